@@ -4,6 +4,7 @@
 
 #include "core/errors.h"
 #include "core/shared_routines.h"
+#include "core/xml_scan.h"
 
 namespace {
 
@@ -88,7 +89,6 @@ PXMLItem TLoadXML::NewItem()
 
 void TLoadXML::LoadFromFile(const QString& ScriptFilename)
 {
-    FProcessedScript.clear();
     FEOF = false;
     FLex.reset();
     FProcStream.reset();
@@ -111,30 +111,31 @@ char16_t TLoadXML::ProcessToken(QStringView& CurValue)
 
 namespace {
 
-// Characters the scanner must look at; everything else is plain text.
-constexpr std::array<bool, 128> MakeSpecial()
-{
-    std::array<bool, 128> t{};
-    for (char c : {'<', '>', ' ', '\r', '\n', '?', '=', '"', '\'', '/'}) t[static_cast<unsigned char>(c)] = true;
-    return t;
-}
-constexpr std::array<bool, 128> kSpecial = MakeSpecial();
+// The scan's events turned into the element tree.
+struct TTreeSink {
+    TLoadXML& Loader;
+    static QStringView Q(std::u16string_view v) { return QStringView(v.data(), qsizetype(v.size())); }
+    void OnTag(std::u16string_view Tag, bool Closing, bool SelfClosed, bool)
+    {
+        if (SelfClosed) {
+            Loader.DoNodeName(Q(Tag), false);
+            Loader.DoNodeName(Q(Tag), true);
+        } else {
+            Loader.DoNodeName(Q(Tag), Closing);
+        }
+    }
+    void OnContent(std::u16string_view Text, bool) { Loader.DoNodeContent(Q(Text)); }
+};
 
 } // namespace
 
-// A character scanner with the outcome of the token walk: a tag's text (name and attributes, without "<", ">"
-// and the slash of an end tag or a self-closing tag) goes to DoNodeName at its ">", the text between a start
-// tag and the next "</" is the element's content, and text in front of a child's start tag is dropped. Collected
-// text keeps every character except U+2028; a line feed without a carriage return before it becomes CR LF.
 bool TLoadXML::LoadXML()
 {
     if (!FLex) return false;
     LastNode = nullptr;
     NewNode = nullptr;
-    int depth = 0;
-    bool prevOpen = false; // nothing but "<" since the last token
-    bool inPI = false, inValue = false, inQuote = false, closing = false, selfClosing = false;
-    bool lastWasCR = false;
+    TTreeSink sink{*this};
+    xml_scan::TScanner<char16_t, TTreeSink> scanner(sink);
     try {
         for (;;) {
             const QStringView chunk = FLex->TakeChunk();
@@ -142,125 +143,7 @@ bool TLoadXML::LoadXML()
                 FEOF = true;
                 return true;
             }
-            const char16_t* p = chunk.utf16();
-            const char16_t* const end = p + chunk.size();
-            const char16_t* run = p; // start of plain text not yet appended
-            // Text that lies in one piece of the chunk is handed on as a view; it is copied only when more
-            // text joins it or the chunk ends.
-            const char16_t* pendB = nullptr;
-            const char16_t* pendE = nullptr;
-            auto materialize = [&]() {
-                if (pendB) FProcessedScript.append(reinterpret_cast<const QChar*>(pendB), pendE - pendB);
-                pendB = nullptr;
-            };
-            auto flush = [&](const char16_t* upTo) {
-                if (upTo <= run) return;
-                if (!pendB && FProcessedScript.isEmpty()) {
-                    pendB = run;
-                    pendE = upTo;
-                    return;
-                }
-                materialize();
-                FProcessedScript.append(reinterpret_cast<const QChar*>(run), upTo - run);
-            };
-            auto text = [&]() -> QStringView {
-                if (pendB && FProcessedScript.isEmpty()) return QStringView(pendB, pendE - pendB);
-                materialize();
-                return FProcessedScript;
-            };
-            auto clear = [&]() {
-                if (!FProcessedScript.isEmpty()) FProcessedScript.resize(0); // resizing a null string allocates
-                pendB = nullptr;
-            };
-            for (; p < end; ++p) {
-                if (!prevOpen) {
-                    // Plain characters only extend the current run.
-                    while (p < end && (*p >= 128 ? *p != 0x2028 : !kSpecial[*p])) ++p;
-                    if (p == end) break;
-                }
-                const char16_t c = *p;
-                switch (c) {
-                case u'<':
-                    flush(p);
-                    run = p + 1;
-                    ++depth;
-                    prevOpen = true;
-                    lastWasCR = false;
-                    continue;
-                case u'>':
-                    flush(p);
-                    run = p + 1;
-                    --depth;
-                    if (depth == 0) {
-                        if (inPI) {
-                            inPI = false;
-                        } else if (selfClosing) {
-                            const QStringView tag = text();
-                            DoNodeName(tag, false);
-                            DoNodeName(tag, true);
-                        } else {
-                            DoNodeName(text(), closing);
-                        }
-                    }
-                    closing = selfClosing = inValue = false;
-                    clear();
-                    prevOpen = false;
-                    lastWasCR = false;
-                    continue;
-                case u' ':
-                case u'\r':
-                    prevOpen = false;
-                    lastWasCR = c == u'\r';
-                    continue;
-                case u'\n':
-                    prevOpen = false;
-                    if (!lastWasCR) {
-                        flush(p);
-                        materialize();
-                        FProcessedScript += QLatin1Char('\r');
-                        run = p;
-                    }
-                    lastWasCR = false;
-                    continue;
-                case 0x2028:
-                    flush(p);
-                    run = p + 1;
-                    prevOpen = false;
-                    lastWasCR = false;
-                    continue;
-                default: break;
-                }
-                lastWasCR = false;
-                if (depth > 0) {
-                    if (c == u'?') {
-                        inPI = true;
-                    } else if (c == u'=') {
-                        inValue = true;
-                    } else if (c == u'"' || c == u'\'') {
-                        inQuote = !inQuote;
-                        if (!inQuote) inValue = false;
-                    } else if (c == u'/' && !inValue) {
-                        flush(p);
-                        run = p + 1;
-                        if (prevOpen) {
-                            SetContent(text());
-                            clear();
-                        } else {
-                            selfClosing = true;
-                        }
-                        closing = true;
-                        prevOpen = false;
-                        continue;
-                    }
-                }
-                if (prevOpen) {
-                    clear(); // the first token of a tag drops the text before it
-                    run = p;
-                    prevOpen = false;
-                }
-            }
-            flush(end);
-            materialize();
+            scanner.Feed(chunk.utf16(), chunk.utf16() + chunk.size());
         }
     } catch (const std::exception&) {
         return false;
@@ -269,40 +152,17 @@ bool TLoadXML::LoadXML()
 
 namespace {
 
-bool IsTagBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-// Splits a tag text into its name and its attribute text without copying.
 void SplitTag(QStringView TagText, QStringView& Name, QStringView& Rest)
 {
-    const QChar* b = TagText.data();
-    const QChar* e = b + TagText.size();
-    while (b < e && IsTagBlank(*b)) ++b;
-    while (e > b && IsTagBlank(e[-1])) --e;
-    const QChar* n = b;
-    while (n < e && !IsTagBlank(*n)) ++n;
-    Name = QStringView(b, n - b);
-    while (n < e && IsTagBlank(*n)) ++n;
-    Rest = QStringView(n, e - n);
+    std::u16string_view name, rest;
+    xml_scan::SplitTag(std::u16string_view(TagText.utf16(), size_t(TagText.size())), name, rest);
+    Name = QStringView(name.data(), qsizetype(name.size()));
+    Rest = QStringView(rest.data(), qsizetype(rest.size()));
 }
 
-// An attribute text needs no rework when no run of blanks outside quotes is longer than one plain blank.
 bool AttributesNormal(QStringView Rest)
 {
-    QChar quote;
-    for (qsizetype i = 0; i < Rest.size(); ++i) {
-        const QChar c = Rest[i];
-        if (!quote.isNull()) {
-            if (c == QLatin1Char('"') || c == QLatin1Char('\'')) quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (IsTagBlank(c) && (c != QLatin1Char(' ') || (i + 1 < Rest.size() && IsTagBlank(Rest[i + 1])))) {
-            return false;
-        }
-    }
-    return true;
+    return xml_scan::AttributesNormal(std::u16string_view(Rest.utf16(), size_t(Rest.size())));
 }
 
 } // namespace
@@ -362,7 +222,7 @@ void TLoadXML::DoNodeName(QStringView AName, bool IsClosed)
     }
 }
 
-void TLoadXML::DoNodeContent(const QString& AContent)
+void TLoadXML::DoNodeContent(QStringView AContent)
 {
     SetContent(AContent);
 }

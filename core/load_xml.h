@@ -41,7 +41,7 @@ public:
     bool LoadXML();
     char16_t ProcessToken(QStringView& CurValue);
     void DoNodeName(QStringView AName, bool IsClosed);
-    void DoNodeContent(const QString& AContent);
+    void DoNodeContent(QStringView AContent);
     void ClearNodes();
     void CleanUp();
 
@@ -66,7 +66,6 @@ private:
     std::unique_ptr<TBufferredLex> FLex;
     bool FEOF = false;
     std::unique_ptr<TMemFileStream> FProcStream;
-    QString FProcessedScript;
     bool FClassAttrOnly = false;
     bool FApplyXMLConcert = true;
     char16_t FToken = 0;

@@ -77,22 +77,22 @@ namespace {
 // both sides. These are read straight from the text; from_chars rounds correctly, as the general reader does, and
 // with no exponent and at most 64 characters neither overflow nor underflow can occur. Anything else returns false
 // and takes the general path.
-bool ParsePlainDecimal(QStringView t, double& Value)
+template <class C>
+bool ParsePlainDecimal(const C* t, qsizetype n, double& Value)
 {
-    const qsizetype n = t.size();
     if (n == 0 || n > 64) return false;
     char buf[64];
     qsizetype i = 0;
-    if (t[0] == QLatin1Char('-')) {
+    if (t[0] == C('-')) {
         buf[0] = '-';
         i = 1;
     }
     qsizetype point = -1;
     for (qsizetype k = i; k < n; ++k) {
-        const char16_t c = t[k].unicode();
-        if (c >= u'0' && c <= u'9') {
+        const C c = t[k];
+        if (c >= C('0') && c <= C('9')) {
             buf[k] = char(c);
-        } else if ((c == u'.' || c == u',') && point < 0) {
+        } else if ((c == C('.') || c == C(',')) && point < 0) {
             point = k;
             buf[k] = '.';
         } else {
@@ -113,7 +113,7 @@ bool ParseXMLFloat(QStringView Text, double& Value)
 {
     const QStringView t = Text.trimmed();
     if (t.isEmpty()) return false;
-    if (ParsePlainDecimal(t, Value)) return true;
+    if (ParsePlainDecimal(t.utf16(), t.size(), Value)) return true;
     bool ok = false;
     double v;
     if (t.contains(QLatin1Char(','))) {
@@ -125,6 +125,12 @@ bool ParseXMLFloat(QStringView Text, double& Value)
     }
     if (ok) Value = v;
     return ok;
+}
+
+bool ParseXMLFloat(std::string_view Utf8, double& Value)
+{
+    if (ParsePlainDecimal(Utf8.data(), qsizetype(Utf8.size()), Value)) return true;
+    return ParseXMLFloat(QString::fromUtf8(Utf8.data(), qsizetype(Utf8.size())), Value);
 }
 
 // --- TPFXMLNode

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <memory>
+#include <string_view>
 
 class QIODevice;
 class TPersistent;
@@ -88,3 +89,4 @@ private:
 // Decimal text of a floating-point value in the running system's number format, and back (both separators read).
 QString FormatXMLFloat(double Value);
 bool ParseXMLFloat(QStringView Text, double& Value);
+bool ParseXMLFloat(std::string_view Utf8, double& Value);

@@ -84,7 +84,8 @@ QString RegistryKey(QStringView Name) { return LowerCase(Name); }
 // ---- TPropInfo
 
 TPropInfo::TPropInfo(const QMetaProperty& Meta, int Index)
-    : FMeta(Meta), FName(QString::fromLatin1(Meta.name())), FIndex(Index), FStored(Meta.isStored()) {
+    : FMeta(Meta), FName(QString::fromLatin1(Meta.name())), FIndex(Index), FStored(Meta.isStored()),
+      FWritable(Meta.isWritable()) {
     FKind = KindOf(Meta, FObjectMeta);
     FTypeId = Meta.metaType().id();
     FTypeSize = int(Meta.metaType().sizeOf());
@@ -97,7 +98,7 @@ TPropInfo::TPropInfo(const QMetaProperty& Meta, int Index)
 bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const {
     if (!Obj || !FCall)
         return false;
-    if (Call == QMetaObject::WriteProperty && !FMeta.isWritable())
+    if (Call == QMetaObject::WriteProperty && !FWritable)
         return false;
     int Status = -1;
     int Flags = 0;
@@ -211,10 +212,8 @@ QString TPropInfo::GetText(const TPersistent* Obj) const {
 }
 
 bool TPropInfo::SetText(TPersistent* Obj, const QString& Value) const {
-    if (FKind == TPropKind::Text) {
-        QString S = Value;
-        return Raw(Obj, QMetaObject::WriteProperty, &S);
-    }
+    if (FKind == TPropKind::Text) // a write only reads the value it is given
+        return Raw(Obj, QMetaObject::WriteProperty, const_cast<QString*>(&Value));
     if (FKind == TPropKind::Variant)
         return Set(Obj, QVariant(Value));
     return false;

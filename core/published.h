@@ -83,7 +83,7 @@ public:
     const char* RawName() const { return FMeta.name(); }
     TPropKind Kind() const { return FKind; }
     bool Stored() const { return FStored; }
-    bool Writable() const { return FMeta.isWritable(); }
+    bool Writable() const { return FWritable; }
     // Position in the class's property list.
     int Index() const { return FIndex; }
     // For Object properties: the declared class of the referenced object (null for others).
@@ -123,6 +123,7 @@ private:
     int FIndex;
     TPropKind FKind;
     bool FStored;
+    bool FWritable;
 };
 
 // The class reference: meta-object, factory and the cached property list of one class.
