@@ -243,7 +243,7 @@ public:
     }
 
     // The scanner's events.
-    void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain)
+    [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain)
     {
         if (!Closing || SelfClosed) Open(Tag, Plain);
         if (SelfClosed)
@@ -251,7 +251,7 @@ public:
         else if (Closing)
             Close(Tag, Plain);
     }
-    void OnContent(View Text, bool MayHaveEntity)
+    [[gnu::always_inline]] void OnContent(View Text, bool MayHaveEntity)
     {
         if (FNew == kNone) return;
         Item(FNew).Content =
@@ -337,6 +337,7 @@ private:
         const quint32 id = quint32(FNames.size());
         if (id >= kIdMask) throw std::length_error("too many element names");
         FNames.push_back(RefOf(Name));
+        FFollow.push_back(kNoName);
         if (FNames.size() * 2 <= FNameSlots.size()) {
             FNameSlots[i] = id;
             return id;
@@ -352,7 +353,7 @@ private:
         return id;
     }
 
-    void Open(View Tag, bool Plain)
+    [[gnu::always_inline]] void Open(View Tag, bool Plain)
     {
         View name = Tag, rest;
         if (!Plain) xml_scan::SplitTag(Tag, name, rest);
@@ -372,7 +373,15 @@ private:
         }
         FNew = item;
         TItem& node = Item(item);
-        node.Name = NameId(name);
+        // Elements come in the same order over and over: the name that followed the last one's name last time
+        // is tried first.
+        quint32 id = FFollow[FLastName];
+        if (id == kNoName || !xml_scan::SameText(ViewOf(FNames[id]), name)) {
+            id = NameId(name);
+            FFollow[FLastName] = id;
+        }
+        FLastName = id + 1;
+        node.Name = id;
         node.Next = kNone;
         node.Content = {};
         if (!rest.empty()) {
@@ -381,7 +390,7 @@ private:
         }
     }
 
-    void Close(View Tag, bool Plain)
+    [[gnu::always_inline]] void Close(View Tag, bool Plain)
     {
         if (FNew == kNone) {
             // The end of an element with children: its parent's children follow (the top element stays).
@@ -410,6 +419,9 @@ private:
     size_t FCount = 0, FCapacity = 0;
     std::vector<TRef> FNames;
     std::vector<quint32> FNameSlots;
+    // By name number plus one (0: the start): the name of the element opened after it last time.
+    std::vector<quint32> FFollow = {kNoName};
+    quint32 FLastName = 0;
     std::vector<TAttr> FAttrs;
     size_t FAttrAt = 0;
     std::vector<TOpen> FOpen;

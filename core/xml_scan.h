@@ -448,7 +448,10 @@ inline size_t HashBytes(const char* p, size_t n)
     } else if (n > 0) {
         h = (h ^ (quint64(quint8(p[0])) << 16 | quint64(quint8(p[n / 2])) << 8 | quint8(p[n - 1]))) * kMul;
     }
-    return size_t(h ^ (h >> 29));
+    // Low bits of a product depend on low bits only: the index takes bits mixed from the whole text.
+    h ^= h >> 32;
+    h *= kMul;
+    return size_t(h >> 32);
 }
 
 template <class C>
