@@ -4,7 +4,8 @@
 
 // Memory for a whole file and the tree read from it. Taken straight from the system, in huge pages where the
 // system offers them: touching fresh memory one small page at a time costs more than reading the file. Untouched
-// parts cost nothing, so a buffer may be reserved for the worst case.
+// parts cost nothing, so a buffer may be reserved for the worst case. Large buffers given back are kept for the
+// next one (a few, while the system does not need their pages); their contents are undefined.
 class TBigBuffer {
 public:
     TBigBuffer() = default;
@@ -17,6 +18,7 @@ public:
     TBigBuffer& operator=(const TBigBuffer&) = delete;
 
     char* Data() const { return FData; }
+    // At least the size asked for.
     size_t Size() const { return FSize; }
 
 private:

@@ -307,7 +307,7 @@ private:
         return View(base + r.Off, size_t(r.Len & ~kPoolBit));
     }
     // A slice of the file stays where it is; any other text is copied to the pool.
-    TRef RefOf(View v)
+    [[gnu::always_inline]] TRef RefOf(View v)
     {
         if (v.empty()) return {};
         if (v.data() >= FText && v.data() + v.size() <= FText + FSize) return {quint32(v.data() - FText), quint32(v.size())};
@@ -386,7 +386,12 @@ private:
         node.Content = {};
         if (!rest.empty()) {
             node.Name |= kHasAttr;
-            FAttrs.push_back({item, AttributesNormal(rest) ? RefOf(rest) : PoolRef(XMLTagAttributes(ToQString(Tag)))});
+            // List items mostly repeat one attribute text: the last one's slice serves again.
+            if (!FAttrs.empty() && xml_scan::SameText(ViewOf(FAttrs.back().Text), rest))
+                FAttrs.push_back({item, FAttrs.back().Text});
+            else
+                FAttrs.push_back(
+                    {item, AttributesNormal(rest) ? RefOf(rest) : PoolRef(XMLTagAttributes(ToQString(Tag)))});
         }
     }
 

@@ -312,7 +312,8 @@ public:
                         if (!last) break; // this "<" goes to the walk
                         clean = true;
                         run = last + 1;
-                        const C* t = SkipContent(run, end);
+                        // Tags mostly follow one another directly.
+                        const C* t = run < end && *run == C('<') ? run : SkipContent(run, end);
                         if (t < end && *t == C('<')) {
                             p = t;
                             continue;
@@ -417,7 +418,7 @@ inline quint32 LoadHalf(const char* p)
     return w;
 }
 
-inline bool SameBytes(const char* a, const char* b, size_t n)
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n)
 {
     if (n >= 8) {
         for (size_t i = 0; i + 8 < n; i += 8)
@@ -429,14 +430,14 @@ inline bool SameBytes(const char* a, const char* b, size_t n)
 }
 
 template <class C>
-bool SameText(std::basic_string_view<C> a, std::basic_string_view<C> b)
+[[gnu::always_inline]] inline bool SameText(std::basic_string_view<C> a, std::basic_string_view<C> b)
 {
     return a.size() == b.size()
            && SameBytes(reinterpret_cast<const char*>(a.data()), reinterpret_cast<const char*>(b.data()),
                         a.size() * sizeof(C));
 }
 
-inline size_t HashBytes(const char* p, size_t n)
+[[gnu::always_inline]] inline size_t HashBytes(const char* p, size_t n)
 {
     constexpr quint64 kMul = 0xFF51AFD7ED558CCDull;
     quint64 h = (n + 1) * 0x9E3779B97F4A7C15ull;

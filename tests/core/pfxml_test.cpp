@@ -185,6 +185,57 @@ TEST_F(PFXML, ReadsAsTheElementTree)
     EXPECT_EQ(h.FItems->Item<TPxItem>(2)->Size, 0); // out of range for an int: not set
 }
 
+// UTF-8 files with their mark are scanned as bytes, other encodings after decoding: both must give what the
+// element tree of TLoadXML gives, whatever the shapes, blanks and line breaks of the tags.
+TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
+{
+    const QString docs[] = {
+        QStringLiteral("<S><HolderName>a\rb\nc\r\nd</HolderName></S>"),
+        QStringLiteral("<S>\r\n <HolderName >x \u00e9\u2028y &lt;z&gt;</HolderName >\n<Items>"
+                       "<ItemsItem Class=\"PxItem\"><Name>n1</Name><Size>3</Size></ItemsItem>"
+                       "<ItemsItem\r\n Class='PxItem'  a=\"1\"><Name>n&amp;2</Name><Size/></ItemsItem>"
+                       "<ItemsItem Class=\"PxItem\"><Name>n3</Nope><Size>4</Size></ItemsItem></Items></S>"),
+        QStringLiteral("<?xml version=\"1.0\"?><S><Items><ItemsItem Class=\"PxItem\"><Name>\u4e2d\u6587</Name>"
+                       "</ItemsItem></Items><HolderName>after items</HolderName></S>"),
+    };
+    auto describe = [](const TPxHolder& h) {
+        QString out = h.HolderName + QLatin1Char('|');
+        for (int i = 0; i < h.FItems->Count(); ++i) {
+            const auto* item = h.FItems->Item<TPxItem>(i);
+            out += item->Name + QLatin1Char(':') + QString::number(item->Size) + QLatin1Char('|');
+        }
+        return out;
+    };
+    for (const QString& doc : docs) {
+        SCOPED_TRACE(doc.toStdString());
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char*>(doc.utf16()), doc.size() * 2);
+        const QByteArray forms[] = {QByteArray("\xEF\xBB\xBF") + doc.toUtf8(), utf16};
+        QStringList read;
+        for (const QByteArray& bytes : forms) {
+            const QString path = Path("enc.xml");
+            WriteAll(path, bytes);
+            TPxHolder h;
+            TPFXML xml;
+            ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), path, &h));
+            read << describe(h);
+            TLoadXML loader;
+            loader.LoadFromFile(path);
+            ASSERT_TRUE(loader.LoadXML());
+            TPxHolder viaTree;
+            TPXMLMapList list;
+            ASSERT_TRUE(list.ParseObject(&viaTree, loader.TopNode));
+            EXPECT_EQ(describe(viaTree), read.last());
+        }
+        EXPECT_EQ(read[0], read[1]);
+    }
+    // A line feed without a carriage return right before it becomes CR LF, also after a lone CR and text.
+    WriteAll(Path("cr.xml"), QByteArray("\xEF\xBB\xBF") + docs[0].toUtf8());
+    TPxHolder h;
+    ASSERT_TRUE(TPFXML().LoadObjectFromFile(QStringLiteral("Project"), Path("cr.xml"), &h));
+    EXPECT_EQ(h.HolderName, QStringLiteral("a\rb\r\nc\r\nd"));
+}
+
 TEST_F(PFXML, FailedSaveKeepsTheOldFile)
 {
     const QString path = Path("keep.xml");
