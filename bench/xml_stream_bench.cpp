@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
+#include <malloc.h>
 #include <QTemporaryDir>
 #include <memory>
 #include <pugixml.hpp>
@@ -130,9 +131,20 @@ void BM_StreamWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.Bytes);
 }
 
+bool ReadSnapshot(const TFixture& f)
+{
+    TBenchSchema schema;
+    TPFXML xml;
+    return xml.LoadObjectFromFile(QStringLiteral("Snapshot"), f.File, &schema) && schema.FTables.Count() == 20000;
+}
+
+// Every reader starts from the same heap (what earlier benchmarks freed goes back to the system) and is timed in
+// its steady state after one untimed run, so none of them meets memory that another benchmark left warm.
 void BM_StreamRead(benchmark::State& state)
 {
     TFixture& f = Fixture();
+    malloc_trim(0);
+    if (!ReadSnapshot(f)) state.SkipWithError("load failed");
     for (auto _ : state) {
         TBenchSchema schema;
         TPFXML xml;
@@ -148,6 +160,12 @@ void BM_StreamRead(benchmark::State& state)
 void BM_StreamParseTree(benchmark::State& state)
 {
     TFixture& f = Fixture();
+    malloc_trim(0);
+    {
+        TLoadXML warm;
+        warm.LoadFromFile(f.File);
+        warm.LoadXML();
+    }
     for (auto _ : state) {
         TLoadXML loader;
         loader.LoadFromFile(f.File);
@@ -161,6 +179,11 @@ void BM_PugixmlParse(benchmark::State& state)
 {
     TFixture& f = Fixture();
     const QByteArray path = f.File.toLocal8Bit();
+    malloc_trim(0);
+    {
+        pugi::xml_document warm;
+        warm.load_file(path.constData());
+    }
     for (auto _ : state) {
         pugi::xml_document doc;
         if (!doc.load_file(path.constData())) state.SkipWithError("pugixml failed");
