@@ -47,88 +47,57 @@ inline bool IsSpecial(char c)
     return kSpecial[u] || u == 0xE2;
 }
 
-#if defined(__SSE2__)
-// A bit per byte of 16 bytes: set where one of the special characters may stand.
-[[gnu::always_inline]] inline unsigned SpecialMask(__m128i v, const char*)
-{
-    __m128i hit = _mm_cmpeq_epi8(v, _mm_set1_epi8('<'));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('?')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('=')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('"')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\'')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('/')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE2))));
-    return unsigned(_mm_movemask_epi8(hit));
-}
-[[gnu::always_inline]] inline unsigned SpecialMask(__m128i v, const char16_t*)
-{
-    __m128i hit = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('\n')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('?')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('=')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('"')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('\'')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('/')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(0x2028))));
-    return unsigned(_mm_movemask_epi8(hit));
-}
-#endif
-
-// The first unit from P on that the scanner must look at, or End.
+// The first unit of a line separator in either width.
 template <class C>
-[[gnu::always_inline]] inline const C* SkipPlain(const C* p, const C* end)
-{
-#if defined(__SSE2__)
-    constexpr int kLanes = 16 / sizeof(C);
-    while (end - p >= kLanes) {
-        const unsigned mask = SpecialMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), p);
-        if (mask != 0) return p + std::countr_zero(mask) / int(sizeof(C));
-        p += kLanes;
-    }
-#endif
-    while (p < end && !IsSpecial(*p)) ++p;
-    return p;
-}
+constexpr C kSeparatorLead = sizeof(C) == 1 ? C(0xE2) : C(0x2028);
 
 #if defined(__SSE2__)
-inline unsigned BlankMask(__m128i v, const char*)
+template <class C>
+[[gnu::always_inline]] inline __m128i Equal(__m128i v, C u)
 {
-    __m128i hit = _mm_cmpeq_epi8(v, _mm_set1_epi8(' '));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\t')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\r')));
-    return unsigned(_mm_movemask_epi8(hit));
+    if constexpr (sizeof(C) == 1)
+        return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(u)));
+    else
+        return _mm_cmpeq_epi16(v, _mm_set1_epi16(short(u)));
 }
-inline unsigned BlankMask(__m128i v, const char16_t*)
-{
-    __m128i hit = _mm_cmpeq_epi16(v, _mm_set1_epi16(' '));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('\t')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('\r')));
-    return unsigned(_mm_movemask_epi8(hit));
-}
-#endif
 
-#if defined(__SSE2__)
+// A bit per byte of 16 bytes, set where one of the units stands.
+template <class C, class... U>
+[[gnu::always_inline]] inline unsigned AnyOf(__m128i v, U... Units)
+{
+    __m128i hit = _mm_setzero_si128();
+    ((hit = _mm_or_si128(hit, Equal<C>(v, C(Units)))), ...);
+    return unsigned(_mm_movemask_epi8(hit));
+}
+
+// Where a special character may stand.
+template <class C>
+[[gnu::always_inline]] inline unsigned SpecialMask(__m128i v)
+{
+    return AnyOf<C>(v, '<', '>', '\n', '?', '=', '"', '\'', '/', kSeparatorLead<C>);
+}
+template <class C>
+[[gnu::always_inline]] inline unsigned BlankMask(__m128i v)
+{
+    return AnyOf<C>(v, ' ', '\t', '\r');
+}
 // What can end the text between two tags: a tag, a stray ">", a line feed, a line separator or an entity.
-[[gnu::always_inline]] inline unsigned ContentMask(__m128i v, const char*)
+template <class C>
+[[gnu::always_inline]] inline unsigned ContentMask(__m128i v)
 {
-    __m128i hit = _mm_cmpeq_epi8(v, _mm_set1_epi8('<'));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('>')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8('&')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE2))));
-    return unsigned(_mm_movemask_epi8(hit));
+    return AnyOf<C>(v, '<', '>', '\n', '&', kSeparatorLead<C>);
 }
-[[gnu::always_inline]] inline unsigned ContentMask(__m128i v, const char16_t*)
+#else
+// Never called without SSE2: they only name the sets for SkipUntil.
+template <class C>
+inline unsigned SpecialMask(int)
 {
-    __m128i hit = _mm_cmpeq_epi16(v, _mm_set1_epi16('<'));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('>')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('\n')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16('&')));
-    hit = _mm_or_si128(hit, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(0x2028))));
-    return unsigned(_mm_movemask_epi8(hit));
+    return 0;
+}
+template <class C>
+inline unsigned ContentMask(int)
+{
+    return 0;
 }
 #endif
 
@@ -141,21 +110,35 @@ inline bool EndsContent(char c)
     return c == '<' || c == '>' || c == '\n' || c == '&' || static_cast<unsigned char>(c) == 0xE2;
 }
 
+// The first unit from P on that Mask (sixteen bytes at a time) and Ends (one unit) take, or End.
+template <class C, auto Mask, bool (*Ends)(C)>
+[[gnu::always_inline]] inline const C* SkipUntil(const C* p, const C* end)
+{
+#if defined(__SSE2__)
+    constexpr int kLanes = 16 / sizeof(C);
+    while (end - p >= kLanes) {
+        const unsigned mask = Mask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+        if (mask != 0) return p + std::countr_zero(mask) / int(sizeof(C));
+        p += kLanes;
+    }
+#endif
+    while (p < end && !Ends(*p)) ++p;
+    return p;
+}
+
+// The first unit from P on that the scanner must look at, or End.
+template <class C>
+[[gnu::always_inline]] inline const C* SkipPlain(const C* p, const C* end)
+{
+    return SkipUntil<C, SpecialMask<C>, IsSpecial>(p, end);
+}
+
 // The first unit from P on that can end the text between two tags, or End. Other special characters change
 // nothing outside a tag.
 template <class C>
 [[gnu::always_inline]] inline const C* SkipContent(const C* p, const C* end)
 {
-#if defined(__SSE2__)
-    constexpr int kLanes = 16 / sizeof(C);
-    while (end - p >= kLanes) {
-        const unsigned mask = ContentMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), p);
-        if (mask != 0) return p + std::countr_zero(mask) / int(sizeof(C));
-        p += kLanes;
-    }
-#endif
-    while (p < end && !EndsContent(*p)) ++p;
-    return p;
+    return SkipUntil<C, ContentMask<C>, EndsContent>(p, end);
 }
 
 #if defined(__SSE2__)
@@ -193,13 +176,13 @@ template <class C>
             Blank = blanks != 0;
             return p + first / sizeof(C);
         }
-        const unsigned mask = SpecialMask(v, p);
+        const unsigned mask = SpecialMask<C>(v);
         if (mask != 0) {
             const unsigned stop = unsigned(std::countr_zero(mask));
-            Blank = blanks != 0 || (BlankMask(v, p) & ((1u << stop) - 1)) != 0;
+            Blank = blanks != 0 || (BlankMask<C>(v) & ((1u << stop) - 1)) != 0;
             return p + stop / sizeof(C);
         }
-        blanks |= BlankMask(v, p);
+        blanks |= BlankMask<C>(v);
         p += kLanes;
     }
     Blank = blanks != 0;
