@@ -1,5 +1,8 @@
 #include "persist_fixtures.h"
 
+#include <QFile>
+#include <gtest/gtest.h>
+
 TPxHolder::TPxHolder()
     : FItems(std::make_unique<TBaseList>(QStringLiteral("Items"), TPxItem::StaticClass())),
       FColl(std::make_unique<TPxCollection>()), FBare(std::make_unique<TPxBareCollection>()),
@@ -70,4 +73,17 @@ std::unique_ptr<TPxHolder> MakeSampleHolder()
     h->FChild->Name = QStringLiteral("child");
     h->Ids = {1, 256};
     return h;
+}
+
+QByteArray ReadAll(const QString& Path)
+{
+    QFile f(Path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void WriteAll(const QString& Path, const QByteArray& Bytes)
+{
+    QFile f(Path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(f.write(Bytes), Bytes.size());
 }

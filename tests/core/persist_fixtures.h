@@ -171,3 +171,7 @@ public:
 void RegisterPersistFixtures();
 // A holder with two items (one of a subclass), a collection of two, a child object and raw values.
 std::unique_ptr<TPxHolder> MakeSampleHolder();
+
+// A whole file's bytes (empty when it cannot be read), and a file written with exactly these bytes.
+QByteArray ReadAll(const QString& Path);
+void WriteAll(const QString& Path, const QByteArray& Bytes);
