@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -221,6 +222,36 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
     TPxHolder h;
     ASSERT_TRUE(TPFXML().LoadObjectFromFile(QStringLiteral("Project"), Path("cr.xml"), &h));
     EXPECT_EQ(h.HolderName, QStringLiteral("a\rb\r\nc\r\nd"));
+}
+
+// Files of some megabytes take the large-buffer path; one of tiny elements outgrows the first guess of its node
+// count and must still read whole.
+TEST_F(PFXML, LargeAndDenseFilesReadWhole)
+{
+    auto source = std::make_unique<TPxHolder>();
+    source->HolderName = QStringLiteral("big");
+    for (int i = 0; i < 20000; ++i) {
+        auto* item = new TPxItem;
+        item->Name = QStringLiteral("item %1").arg(i);
+        item->Size = i;
+        source->FItems->Add(item);
+    }
+    TPFXML xml;
+    ASSERT_TRUE(xml.SaveObjectToFile(QStringLiteral("Snapshot"), Path("big.xml"), source.get()));
+    ASSERT_GT(QFile(Path("big.xml")).size(), 4 << 20);
+    TPxHolder big;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Snapshot"), Path("big.xml"), &big));
+    ASSERT_EQ(big.FItems->Count(), 20000);
+    EXPECT_EQ(big.FItems->Item<TPxItem>(19999)->Name, QStringLiteral("item 19999"));
+    EXPECT_EQ(big.FItems->Item<TPxItem>(12345)->Size, 12345);
+
+    QByteArray dense("\xEF\xBB\xBF<S>");
+    for (int i = 0; i < 1000000; ++i) dense += "<x/>";
+    dense += "<HolderName>found</HolderName></S>";
+    WriteAll(Path("dense.xml"), dense);
+    TPxHolder h;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Snapshot"), Path("dense.xml"), &h));
+    EXPECT_EQ(h.HolderName, QStringLiteral("found"));
 }
 
 TEST_F(PFXML, FailedSaveKeepsTheOldFile)
