@@ -180,7 +180,7 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
     const QString docs[] = {
         QStringLiteral("<S><HolderName>a\rb\nc\r\nd</HolderName></S>"),
         QStringLiteral("<S>\r\n <HolderName >x \u00e9\u2028y &lt;z&gt;</HolderName >\n<Items>"
-                       "<ItemsItem Class=\"PxItem\"><Name>n1</Name><Size>3</Size></ItemsItem>"
+                       "<ItemsItem Class=\"PxItem\"><Name>n1</Name><Size>3</Size><Password Clear=\"1\">pw</Password></ItemsItem>"
                        "<ItemsItem\r\n Class='PxItem'  a=\"1\"><Name>n&amp;2</Name><Size/></ItemsItem>"
                        "<ItemsItem Class=\"PxItem\"><Name>n3</Nope><Size>4</Size></ItemsItem></Items></S>"),
         QStringLiteral("<?xml version=\"1.0\"?><S><Items><ItemsItem Class=\"PxItem\"><Name>\u4e2d\u6587</Name>"
@@ -190,7 +190,8 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
         QString out = h.HolderName + QLatin1Char('|');
         for (int i = 0; i < h.FItems->Count(); ++i) {
             const auto* item = h.FItems->Item<TPxItem>(i);
-            out += item->Name + QLatin1Char(':') + QString::number(item->Size) + QLatin1Char('|');
+            out += item->Name + QLatin1Char(':') + QString::number(item->Size) + QLatin1Char(':') + item->Password
+                   + QLatin1Char('|');
         }
         return out;
     };
@@ -217,6 +218,12 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
         }
         EXPECT_EQ(read[0], read[1]);
     }
+    WriteAll(Path("pw.xml"), QByteArray("\xEF\xBB\xBF") + docs[1].toUtf8());
+    TPxHolder pw;
+    ASSERT_TRUE(TPFXML().LoadObjectFromFile(QStringLiteral("Project"), Path("pw.xml"), &pw));
+    ASSERT_EQ(pw.FItems->Count(), 3);
+    EXPECT_EQ(pw.FItems->Item<TPxItem>(0)->Password, QStringLiteral("pw")); // marked clear: read as it stands
+    EXPECT_EQ(pw.FItems->Item<TPxItem>(1)->Name, QStringLiteral("n&2"));
     // A line feed without a carriage return right before it becomes CR LF, also after a lone CR and text.
     WriteAll(Path("cr.xml"), QByteArray("\xEF\xBB\xBF") + docs[0].toUtf8());
     TPxHolder h;
