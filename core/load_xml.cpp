@@ -6,20 +6,11 @@
 #include "core/shared_routines.h"
 #include "core/xml_scan.h"
 
-namespace {
-
-bool IsBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
-}
-
-} // namespace
-
 QString XMLTagName(QStringView TagText)
 {
     const QStringView t = TagText.trimmed();
     qsizetype i = 0;
-    while (i < t.size() && !IsBlank(t[i])) ++i;
+    while (i < t.size() && !xml_scan::IsTagBlank(t[i].unicode())) ++i;
     return t.left(i).toString();
 }
 
@@ -28,12 +19,12 @@ QString XMLTagAttributes(QStringView TagText)
     const QStringView t = TagText.trimmed();
     QString out;
     qsizetype i = 0;
-    while (i < t.size() && !IsBlank(t[i])) ++i;
+    while (i < t.size() && !xml_scan::IsTagBlank(t[i].unicode())) ++i;
     QChar quote;
     bool pendingBlank = false;
     for (; i < t.size(); ++i) {
         const QChar c = t[i];
-        if (quote.isNull() && IsBlank(c)) {
+        if (quote.isNull() && xml_scan::IsTagBlank(c.unicode())) {
             pendingBlank = true;
             continue;
         }
@@ -56,7 +47,7 @@ QString XMLClassValue(QStringView AttrText)
         const qsizetype at = AttrText.indexOf(QLatin1String("class="), from, Qt::CaseInsensitive);
         if (at < 0) return QString();
         from = at + 6;
-        if (at > 0 && !IsBlank(AttrText[at - 1])) continue;
+        if (at > 0 && !xml_scan::IsTagBlank(AttrText[at - 1].unicode())) continue;
         if (from >= AttrText.size()) return QString();
         const QChar quote = AttrText[from];
         if (quote != QLatin1Char('"') && quote != QLatin1Char('\'')) continue;

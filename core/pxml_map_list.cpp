@@ -144,19 +144,6 @@ bool HasEntity(std::basic_string_view<C> Text)
         return std::find(Text.begin(), Text.end(), C('&')) != Text.end();
 }
 
-// An attribute text of single plain blanks (the common case) needs no closer look.
-template <class C>
-bool AttributesNormal(std::basic_string_view<C> Rest)
-{
-    bool plain = true;
-    C prev = 0;
-    for (C c : Rest) {
-        plain &= !(c == C('\t') || c == C('\r') || c == C('\n') || (c == C(' ') && prev == C(' ')));
-        prev = c;
-    }
-    return plain || xml_scan::AttributesNormal(Rest);
-}
-
 // The element tree of a whole file held compactly over the file's own text (UTF-16, or UTF-8, which then needs
 // no decoding): every text is a slice of it or of one side pool, element names are numbered, and a node takes
 // 16 bytes, so building the tree costs no allocation per element. Built by the scan of TLoadXML and to the same
@@ -391,7 +378,7 @@ private:
                 FAttrs.push_back({item, FAttrs.back().Text});
             else
                 FAttrs.push_back(
-                    {item, AttributesNormal(rest) ? RefOf(rest) : PoolRef(XMLTagAttributes(ToQString(Tag)))});
+                    {item, xml_scan::AttributesNormal(rest) ? RefOf(rest) : PoolRef(XMLTagAttributes(ToQString(Tag)))});
         }
     }
 
