@@ -60,4 +60,4 @@ else
   echo "Tests that need it will be skipped." >&2
 fi
 
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "${ZELVO_JOBS:-$(nproc)}" --timeout 600
