@@ -1,5 +1,5 @@
 // Definition compares per second, as the schema compare runs them for every routine and view.
-#include "core/def_convert.h"
+#include "core/sql/def_convert.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "schema/map_parser.h"
+#include "schema/mapper/map_parser.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,12 +1,12 @@
 // Builds an in-memory schema of 20,000 tables (20 columns, 2 indexes and a foreign key each), walks every published
 // property of every object once, and reports the heap the model takes per column.
 
-#include "core/base_schema.h"
-#include "core/base_table.h"
-#include "core/column.h"
-#include "core/constraint.h"
-#include "core/generic_registration.h"
-#include "core/model_registration.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/model/constraint.h"
+#include "core/model/generic_registration.h"
+#include "core/model/model_registration.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
 // Tokenizer throughput on a generated script of at least 50 MB (UTF-16) per dialect.
-#include "core/sql_tokenizer.h"
+#include "core/sql/sql_tokenizer.h"
 
 #include <QBuffer>
 #include <QByteArray>

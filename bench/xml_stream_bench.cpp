@@ -9,10 +9,10 @@
 #include <memory>
 #include <pugixml.hpp>
 
-#include "core/base_list.h"
-#include "core/basic_object.h"
-#include "core/load_xml.h"
-#include "core/pfxml.h"
+#include "core/model/base_list.h"
+#include "core/model/basic_object.h"
+#include "core/persist/load_xml.h"
+#include "core/persist/pfxml.h"
 
 class TBenchColumn : public TBasicObject {
     Q_GADGET

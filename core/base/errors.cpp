@@ -1,0 +1,3 @@
+#include "core/base/errors.h"
+
+EZelvoError::EZelvoError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}

@@ -1,0 +1,105 @@
+#include "core/base/trace.h"
+
+#include <QReadWriteLock>
+#include <atomic>
+
+namespace {
+
+constexpr int CTraceLimit = 500;
+
+// The trace lists live for the whole program, so they are never freed before a late worker writes.
+struct TTraces {
+    QReadWriteLock Lock;
+    TTraceList Usage;
+    TTraceList Thread;
+    TTraceList Debug;
+};
+
+TTraces& Traces() {
+    static TTraces* Instance = new TTraces;
+    return *Instance;
+}
+
+std::atomic<bool> GReportingError{false};
+
+} // namespace
+
+void AddTrace(qint32 Code) noexcept {
+    if (GReportingError.load(std::memory_order_relaxed)) return;
+    try {
+        TTraces& T = Traces();
+        QWriteLocker Lock(&T.Lock);
+        if (T.Usage.size() >= CTraceLimit) T.Usage.removeFirst();
+        T.Usage.append(Code);
+    } catch (...) {
+        // A trace must never take its caller down.
+    }
+}
+
+void AddThreadTrace(const TTraceList& Codes) noexcept {
+    try {
+        TTraces& T = Traces();
+        QWriteLocker Lock(&T.Lock);
+        T.Thread.append(Codes);
+    } catch (...) {
+    }
+}
+
+void MoveTrace(TTraceList& Source, TTraceList& Dest) noexcept {
+    try {
+        const qsizetype N = std::min<qsizetype>(Source.size(), 100);
+        Dest.append(Source.mid(0, N));
+        Source.clear();
+    } catch (...) {
+    }
+}
+
+void MoveTraceToDebug(TTraceList& Source) noexcept {
+    TTraces& T = Traces();
+    QWriteLocker Lock(&T.Lock);
+    MoveTrace(Source, T.Debug);
+}
+
+QString TraceListToText(const TTraceList& List, int Limit) {
+    QString Text;
+    int Written = 0;
+    for (qsizetype I = List.size() - 1; I >= 0 && Written < Limit; --I, ++Written) {
+        Text += QString::number(List[I]);
+        Text += QLatin1Char(',');
+    }
+    return Text;
+}
+
+QString TraceToText() {
+    TTraces& T = Traces();
+    QReadLocker Lock(&T.Lock);
+    return TraceListToText(T.Usage, 102);
+}
+
+QString ThreadTraceToText() {
+    TTraces& T = Traces();
+    QReadLocker Lock(&T.Lock);
+    return TraceListToText(T.Thread, 102);
+}
+
+QString DebugTraceToText() {
+    TTraces& T = Traces();
+    QReadLocker Lock(&T.Lock);
+    return TraceListToText(T.Debug, 202);
+}
+
+void SetReportingError(bool Value) noexcept {
+    GReportingError.store(Value);
+}
+
+bool ReportingError() noexcept {
+    return GReportingError.load();
+}
+
+void ClearTraces() noexcept {
+    TTraces& T = Traces();
+    QWriteLocker Lock(&T.Lock);
+    T.Usage.clear();
+    T.Thread.clear();
+    T.Debug.clear();
+}

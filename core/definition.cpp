@@ -1,6 +1,0 @@
-#include "core/definition.h"
-
-QString TDefinition::NoCompareList() const {
-    return TBaseDefinition::NoCompareList() +
-           QStringLiteral(" QualifiedName, IncorrectName, OwnerLine, OwnerPos, BracketName, QuoteName, NameFixed, ");
-}

@@ -1,3 +1,0 @@
-#include "core/errors.h"
-
-EZelvoError::EZelvoError(QString message) : FMessage(std::move(message)), FUtf8(FMessage.toUtf8()) {}

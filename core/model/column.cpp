@@ -1,0 +1,163 @@
+#include "core/model/column.h"
+
+#include "core/model/base_table.h"
+#include "core/model/generic_hooks.h"
+#include "core/model/generic_text.h"
+#include "core/base/shared_routines.h"
+#include "core/base/text_rules.h"
+
+using namespace GenericText;
+
+namespace {
+
+// The ",name," test of the type lists: exact, so a capitalised type name is not recognised.
+bool InTypeList(QStringView List, const QString& Type) {
+    return List.contains(QString(u',' + Type + u','));
+}
+
+} // namespace
+
+// ---- TBaseColumn
+
+QString TBaseColumn::NoCompareList() const {
+    return TBasicObject::NoCompareList() + QStringLiteral(" ColPos, ID, ");
+}
+
+// ---- TColumn
+
+QString TColumn::NoCompareList() const {
+    QString R = TBaseColumn::NoCompareList() + FNoCompareData + QStringLiteral(" RawSize, DefaultNameIsSys,");
+    // Precision and scale are compared only for the types that carry them.
+    if (!InTypeList(u",datetime2,datetimeoffset,time,decimal,numeric,", BaseType))
+        R += QStringLiteral(" Precision, Scale,");
+    return R;
+}
+
+void TColumn::SetRawSize(int Value) {
+    FRawSize = Value;
+    FSize = QString::number(Value);
+    FBaseSize = FSize;
+}
+
+void TColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
+    // A column read from a file is linked to its table too; only a conversion has an original.
+    if (auto* Table = As<TBaseTable>(TableViewObject)) InTable = Table;
+    if (!TableViewObject || !OriginalObject) return;
+    if (TableViewObject->ClassName() == u"TSQLAzureTable")
+        FNoCompareData = QStringLiteral(" UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, "
+                                        "NotForReplication, GUIDCol, IsXMLDocument, DefaultName, DefaultOwner, "
+                                        "DefaultValue, RuleName, RuleOwner, ");
+    const auto Convert = GenericModelHooks().CvtForDefault;
+    if (DefaultValue.isEmpty() || !InTable || !Convert) return;
+    if (ClassNameHas(OriginalObject, u"MySQL"))
+        DefaultValue = Convert(InTable->MapParser(), DefaultValue, ltMySQL, ltSQLServer);
+    else if (ClassNameHas(OriginalObject, u"Oracle"))
+        DefaultValue = Convert(InTable->MapParser(), DefaultValue, ltOracle, ltSQLServer);
+}
+
+void TColumn::TakeMaxType(const TSizeMapRule& Rule) {
+    if (Rule.NewMaxType.isEmpty()) return;
+    WriteDataType(Rule.NewMaxType);
+    BaseType = Rule.NewMaxType;
+    const bool CharSized = SameText(Rule.NewMaxType, u"nvarchar2") || SameText(Rule.NewMaxType, u"varchar2");
+    SizeType = CharSized ? QStringLiteral("CHAR") : QString();
+}
+
+int TColumn::SizeConversion(int Value, const QString& PropName, const TPersistent* ObjClass, const TSizeMapRule* Rule) {
+    if (!Rule) return Value;
+    const auto* Src = As<TColumn>(ObjClass);
+    const bool OracleSrc = ClassNameHas(ObjClass, u"oracle");
+
+    if (PropName == u"Precision") {
+        if (Rule->NewPrec != -2) return Rule->NewPrec;
+        if (!OracleSrc) return Value;
+        // An Oracle number without precision and scale holds a float.
+        if (Src && SameText(Src->DataType(), u"number") && Value == -99 && Src->Scale == -99) {
+            WriteDataType(QStringLiteral("float"));
+            BaseType = QStringLiteral("float");
+            return 53;
+        }
+        if (Value > 38 || Value == -99) return 38;
+        return Value;
+    }
+
+    if (PropName == u"Scale") {
+        if (Rule->NewScale != -2) return Rule->NewScale;
+        if (!ClassNameHas(this, u"oracle") && Value < 0) return 0;
+        if (ClassNameHas(this, u"tsql") && Precision < Value) return Precision;
+        return Value;
+    }
+
+    if (PropName == u"RawSize") return RawSizeConversion(Value, Src, OracleSrc, *Rule);
+    return Value;
+}
+
+int TColumn::RawSizeConversion(int Value, const TColumn* Src, bool OracleSrc, const TSizeMapRule& Rule) {
+    const bool NationalType = InTypeList(u",nchar,nvarchar,", BaseType);
+    // Oracle sizes that count characters become bytes; sizes beyond the target's limit become max (-1).
+    auto CharBytes = [&](int Size) {
+        if (!OracleSrc) return Size;
+        if (!(Src && SameText(Src->SizeType, u"char")) && !NationalType) return Size;
+        const qint64 Bytes = qint64(Size) * 4;
+        if (Bytes > 4000 && NationalType) return -1;
+        if (Bytes > 8000 && InTypeList(u",varchar,", BaseType)) return -1;
+        return int(Bytes);
+    };
+    // Size is the source size in bytes already when BytesDone is set.
+    auto MaxTypeRule = [&](int Size, bool BytesDone) {
+        TakeMaxType(Rule);
+        int Result = 0;
+        if (Rule.WantSize) {
+            if (Rule.NewMaxSz == u"-2")
+                Result = BytesDone ? Size : CharBytes(Size);
+            else if (Size == -1)
+                Result = 0;
+            else
+                Result = Rule.NewMaxSz.toInt();
+        }
+        SetRawSize(Result);
+        return Result;
+    };
+
+    if (Rule.HasMaxSz && Rule.MaxValue == Value && Rule.MaxValue < 0 && !Rule.NewMaxType.isEmpty()) {
+        TakeMaxType(Rule);
+        SetRawSize(0);
+        return 0;
+    }
+    if (Rule.HasMaxSz && Rule.MaxValue >= 0 && (Rule.MaxValue < Value || Value == -1)) return MaxTypeRule(Value, false);
+
+    int Result = 0;
+    if (!Rule.WantSize && !Rule.HasMaxSz && !Rule.NewMaxSz.isEmpty()) {
+        Result = Rule.NewMaxSz.toInt();
+    } else {
+        Value = CharBytes(Value);
+        if (Rule.HasMaxSz && Rule.MaxValue >= 0 && Rule.MaxValue < Value)
+            Result = MaxTypeRule(Value, true);
+        else
+            Result = Value;
+    }
+    if (OracleSrc && Src && SameText(Src->DataType(), u"number") && Src->Scale == -99) Result = 8;
+    SetRawSize(Result);
+    if (ClassNameHas(this, u"mysql") && (Rule.WantSize || (Value != Result && !Rule.NewMaxSz.isEmpty()))) {
+        if (!Size().isEmpty())
+            WriteDataType(DataType() + u'(' + Size() + u')');
+        else
+            WriteDataType(DataType() + u'(' + QString::number(Result) + u')');
+    }
+    return Result;
+}
+
+int TColumn::SortColumn(const TPersistent* Item1, const TPersistent* Item2) {
+    const auto* A = As<TColumn>(Item1);
+    const auto* B = As<TColumn>(Item2);
+    const int P1 = A ? A->ColPos : 0;
+    const int P2 = B ? B->ColPos : 0;
+    return P1 < P2 ? -1 : (P1 > P2 ? 1 : 0);
+}
+
+int TColumn::SortColumnName(const TPersistent* Item1, const TPersistent* Item2) {
+    const auto* A = As<TColumn>(Item1);
+    const auto* B = As<TColumn>(Item2);
+    if (!A || !B) return 0;
+    return LocaleCompareText(A->ColName, B->ColName);
+}

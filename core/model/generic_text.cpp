@@ -1,0 +1,12 @@
+#include "core/model/generic_text.h"
+
+#include "core/meta/published.h"
+#include "core/base/text_rules.h"
+
+namespace GenericText {
+
+bool ClassNameHas(const TPersistent* Obj, QStringView Sub) {
+    return Obj && ContainsText(Obj->ClassName(), Sub);
+}
+
+} // namespace GenericText

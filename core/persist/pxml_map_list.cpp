@@ -1,0 +1,736 @@
+#include "core/persist/pxml_map_list.h"
+
+#include <QFile>
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/meta/base_collection.h"
+#include "core/model/base_list.h"
+#include "core/base/big_buffer.h"
+#include "core/meta/collection.h"
+#include "core/base/mem_file_stream.h"
+#include "core/persist/pfxml.h"
+#include "core/persist/property_walk.h"
+#include "core/base/shared_routines.h"
+#include "core/crypto/stored_password.h"
+#include "core/base/xml_scan.h"
+
+namespace {
+
+using std::string_view;
+using std::u16string_view;
+
+QString ToQString(u16string_view v)
+{
+    return QString(reinterpret_cast<const QChar*>(v.data()), qsizetype(v.size()));
+}
+QString ToQString(string_view v)
+{
+    return QString::fromUtf8(v.data(), qsizetype(v.size()));
+}
+QStringView ToView(u16string_view v)
+{
+    return QStringView(v.data(), qsizetype(v.size()));
+}
+
+// A text in the width of a tree's units.
+void Encode(const QString& s, std::u16string& out)
+{
+    out.assign(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
+}
+void Encode(const QString& s, std::string& out)
+{
+    const QByteArray utf8 = s.toUtf8();
+    out.assign(utf8.constData(), size_t(utf8.size()));
+}
+
+// An element name looked for: the property names are ASCII, so a file's UTF-8 names are compared as bytes.
+struct TNameKey {
+    QString Name;
+    QByteArray Latin;
+    TNameKey() = default;
+    explicit TNameKey(const QString& AName) : Name(AName), Latin(AName.toLatin1()) {}
+};
+
+bool SameName(u16string_view NodeName, const TNameKey& Key)
+{
+    const QStringView name(Key.Name);
+    if (qsizetype(NodeName.size()) != name.size()) return false;
+    if (name.isEmpty()) return true;
+    // Names nearly always match exactly: compared in place before the case-blind compare.
+    if (std::memcmp(NodeName.data(), name.data(), size_t(name.size()) * sizeof(QChar)) == 0) return true;
+    return ToView(NodeName).compare(name, Qt::CaseInsensitive) == 0;
+}
+
+bool SameName(string_view NodeName, const TNameKey& Key)
+{
+    const size_t n = size_t(Key.Latin.size());
+    if (NodeName.size() == n && (n == 0 || std::memcmp(NodeName.data(), Key.Latin.constData(), n) == 0)) return true;
+    bool ascii = true;
+    for (char c : NodeName) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    if (!ascii) {
+        const QString wide = ToQString(NodeName);
+        return SameName(u16string_view(reinterpret_cast<const char16_t*>(wide.utf16()), size_t(wide.size())), Key);
+    }
+    if (NodeName.size() != n) return false;
+    for (size_t i = 0; i < n; ++i) {
+        const char a = NodeName[i], b = Key.Latin[qsizetype(i)];
+        if (a != b && ((a | 0x20) != (b | 0x20) || (a | 0x20) < 'a' || (a | 0x20) > 'z')) return false;
+    }
+    return true;
+}
+
+template <class C>
+bool ParseInt64(std::basic_string_view<C> Text, qint64& Value)
+{
+    // Plain decimals, nearly every value of a file, are read here; anything else as the text conversion does.
+    if (!Text.empty() && Text.size() <= 18) {
+        const bool negative = Text[0] == C('-');
+        size_t i = negative ? 1 : 0;
+        qint64 v = 0;
+        for (; i < Text.size(); ++i) {
+            const C c = Text[i];
+            if (c < C('0') || c > C('9')) break;
+            v = v * 10 + (c - C('0'));
+        }
+        if (i == Text.size() && i > (negative ? 1u : 0u)) {
+            Value = negative ? -v : v;
+            return true;
+        }
+    }
+    bool ok = false;
+    const qint64 v = ToQString(Text).trimmed().toLongLong(&ok);
+    if (ok) Value = v;
+    return ok;
+}
+
+bool ParseFloat(u16string_view Text, double& Value)
+{
+    return ParseXMLFloat(ToView(Text), Value);
+}
+bool ParseFloat(string_view Text, double& Value)
+{
+    return ParseXMLFloat(Text, Value);
+}
+
+// The light tree of TLoadXML seen through the interface the property walk needs.
+struct TItemTree {
+    using TNode = PXMLItem;
+    using View = u16string_view;
+    using TKey = const TNameKey*;
+    static constexpr TNode kNone = nullptr;
+    static View V(const QString& s) { return View(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size())); }
+    TNode Child(TNode n) const { return n->Child; }
+    TNode Next(TNode n) const { return n->Next; }
+    View Content(TNode n) const { return V(n->NodeContent); }
+    QString ContentString(TNode n) { return n->NodeContent; }
+    View Attr(TNode n) { return V(n->NodeAttr); }
+    TKey KeyFor(const TNameKey& Name) const { return &Name; }
+    bool Matches(TNode n, TKey Key) const { return SameName(V(n->NodeName), *Key); }
+};
+
+template <class C>
+bool HasEntity(std::basic_string_view<C> Text)
+{
+    if constexpr (sizeof(C) == 1)
+        return std::memchr(Text.data(), '&', Text.size()) != nullptr;
+    else
+        return std::find(Text.begin(), Text.end(), C('&')) != Text.end();
+}
+
+// The element tree of a whole file held compactly over the file's own text (UTF-16, or UTF-8, which then needs
+// no decoding): every text is a slice of it or of one side pool, element names are numbered, and a node takes
+// 16 bytes, so building the tree costs no allocation per element. Built by the scan of TLoadXML and to the same
+// tree, for files read straight into objects.
+template <class C>
+class TCompactTree {
+public:
+    using TNode = qint32;
+    using View = std::basic_string_view<C>;
+    static constexpr TNode kNone = -1;
+    // Slices and node numbers count in 31 bits: longer texts go through TLoadXML.
+    static constexpr size_t kMaxText = 0x7FFFFFFF;
+
+    // Name numbers of the file that match one element name looked for (nearly always exactly one).
+    struct TKey {
+        quint32 Id = kNoName;
+        std::vector<quint32> More;
+    };
+
+    // The text is the caller's and must outlive the tree.
+    TCompactTree(const C* Text, size_t Size) : FText(Text), FSize(Size)
+    {
+        Grow(Size / 16 + 64); // a node takes 25 units of a typical file: rarely grown
+        FNameSlots.assign(256, kNoName);
+        xml_scan::TScanner<C, TCompactTree> scanner(*this);
+        scanner.Feed(Text, Text + Size);
+        FOpen = {};
+        FInterned.resize(kInternSlots);
+    }
+
+    TNode Top() const { return FTop; }
+    TNode Child(TNode n) const { return (Item(n).Name & kHasChild) ? n + 1 : kNone; }
+    TNode Next(TNode n) const { return Item(n).Next; }
+    View Name(TNode n) const { return ViewOf(FNames[Item(n).Name & kIdMask]); }
+    View Content(TNode n) const { return ViewOf(Item(n).Content); }
+    View Attr(TNode n)
+    {
+        if (!(Item(n).Name & kHasAttr)) return {};
+        // Attributes are asked for in file order: the search goes on from the last one found.
+        if (FAttrAt >= FAttrs.size() || FAttrs[FAttrAt].Node > n) FAttrAt = 0;
+        while (FAttrAt < FAttrs.size() && FAttrs[FAttrAt].Node < n) {
+            if (FAttrs[FAttrAt].Node + 64 < n) {
+                FAttrAt = size_t(std::lower_bound(FAttrs.begin() + qsizetype(FAttrAt), FAttrs.end(), n,
+                                                  [](const TAttr& a, TNode v) { return a.Node < v; })
+                                 - FAttrs.begin());
+                break;
+            }
+            ++FAttrAt;
+        }
+        return FAttrAt < FAttrs.size() && FAttrs[FAttrAt].Node == n ? ViewOf(FAttrs[FAttrAt].Text) : View();
+    }
+
+    TKey KeyFor(const TNameKey& Name) const
+    {
+        TKey key;
+        for (quint32 id = 0; id < FNames.size(); ++id)
+            if (SameName(ViewOf(FNames[id]), Name)) {
+                if (key.Id == kNoName)
+                    key.Id = id;
+                else
+                    key.More.push_back(id);
+            }
+        return key;
+    }
+    bool Matches(TNode n, const TKey& Key) const
+    {
+        const quint32 id = Item(n).Name & kIdMask;
+        return id == Key.Id || (!Key.More.empty() && std::find(Key.More.begin(), Key.More.end(), id) != Key.More.end());
+    }
+
+    // Short values repeat all through a file: equal ones share one string.
+    QString ContentString(TNode n)
+    {
+        const View text = Content(n);
+        if (text.empty()) return QString();
+        if (text.size() > 24) return ToQString(text);
+        TSlot& slot = FInterned[Hash(text) & (kInternSlots - 1)];
+        if (slot.Len != text.size() || !xml_scan::SameText(View(slot.Key, slot.Len), text)) {
+            slot.Key = text.data(); // slices stay put once the tree is built
+            slot.Len = text.size();
+            slot.Value = ToQString(text);
+        }
+        return slot.Value;
+    }
+
+    // The scanner's events.
+    [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain)
+    {
+        if (!Closing || SelfClosed) Open(Tag, Plain);
+        if (SelfClosed)
+            FNew = kNone; // closed at once: its name needs no second look
+        else if (Closing)
+            Close(Tag, Plain);
+    }
+    [[gnu::always_inline]] void OnContent(View Text, bool MayHaveEntity)
+    {
+        if (FNew == kNone) return;
+        Item(FNew).Content =
+            MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
+    }
+
+private:
+    struct TRef {
+        quint32 Off = 0;
+        quint32 Len = 0; // the top bit marks a slice of the pool
+    };
+    struct TItem {
+        quint32 Name; // the name's number with the flags below
+        TNode Next;
+        TRef Content;
+    };
+    static_assert(sizeof(TItem) == 16);
+    struct TAttr {
+        TNode Node;
+        TRef Text;
+    };
+    // An element whose children are being read, and the last of them so far.
+    struct TOpen {
+        TNode Node, LastChild;
+    };
+    struct TSlot {
+        const C* Key = nullptr;
+        size_t Len = 0;
+        QString Value;
+    };
+    static constexpr quint32 kPoolBit = 0x80000000u;
+    static constexpr quint32 kHasChild = 0x80000000u; // the first child is the next node
+    static constexpr quint32 kHasAttr = 0x40000000u;
+    static constexpr quint32 kIdMask = 0x3FFFFFFFu;
+    static constexpr quint32 kNoName = 0xFFFFFFFFu;
+    static constexpr size_t kInternSlots = 4096;
+
+    static size_t Hash(View v) { return xml_scan::HashText(v); }
+
+    TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
+    const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
+    void Grow(size_t Capacity)
+    {
+        TBigBuffer bigger(Capacity * sizeof(TItem));
+        if (FCount) std::memcpy(bigger.Data(), FStore.Data(), FCount * sizeof(TItem));
+        FStore = std::move(bigger);
+        FCapacity = Capacity;
+    }
+
+    View ViewOf(TRef r) const
+    {
+        const C* base = (r.Len & kPoolBit) ? FPool.data() : FText;
+        return View(base + r.Off, size_t(r.Len & ~kPoolBit));
+    }
+    // A slice of the file stays where it is; any other text is copied to the pool.
+    [[gnu::always_inline]] TRef RefOf(View v)
+    {
+        if (v.empty()) return {};
+        if (v.data() >= FText && v.data() + v.size() <= FText + FSize) return {quint32(v.data() - FText), quint32(v.size())};
+        const quint32 off = quint32(FPool.size());
+        FPool.append(v);
+        return {off, quint32(v.size()) | kPoolBit};
+    }
+    TRef PoolRef(const QString& s)
+    {
+        std::basic_string<C> encoded;
+        Encode(s, encoded);
+        if (encoded.empty()) return {};
+        const quint32 off = quint32(FPool.size());
+        FPool.append(encoded);
+        return {off, quint32(encoded.size()) | kPoolBit};
+    }
+
+    quint32 NameId(View Name)
+    {
+        size_t mask = FNameSlots.size() - 1;
+        size_t i = Hash(Name) & mask;
+        for (;; i = (i + 1) & mask) {
+            const quint32 id = FNameSlots[i];
+            if (id == kNoName) break;
+            if (xml_scan::SameText(ViewOf(FNames[id]), Name)) return id;
+        }
+        const quint32 id = quint32(FNames.size());
+        if (id >= kIdMask) throw std::length_error("too many element names");
+        FNames.push_back(RefOf(Name));
+        FFollow.push_back(kNoName);
+        if (FNames.size() * 2 <= FNameSlots.size()) {
+            FNameSlots[i] = id;
+            return id;
+        }
+        // Kept at most half full: grown, every name goes in again.
+        FNameSlots.assign(FNameSlots.size() * 2, kNoName);
+        mask = FNameSlots.size() - 1;
+        for (quint32 k = 0; k < FNames.size(); ++k) {
+            size_t j = Hash(ViewOf(FNames[k])) & mask;
+            while (FNameSlots[j] != kNoName) j = (j + 1) & mask;
+            FNameSlots[j] = k;
+        }
+        return id;
+    }
+
+    [[gnu::always_inline]] void Open(View Tag, bool Plain)
+    {
+        View name = Tag, rest;
+        if (!Plain) xml_scan::SplitTag(Tag, name, rest);
+        // The element opened last without children yet becomes the parent of this one.
+        if (FNew != kNone) FOpen.push_back({FNew, kNone});
+        if (FCount == FCapacity) Grow(FCapacity * 2);
+        if (FCount >= kMaxText) throw std::length_error("too many elements");
+        const TNode item = TNode(FCount++);
+        if (FTop == kNone && FOpen.empty()) FTop = item;
+        if (!FOpen.empty()) {
+            TOpen& top = FOpen.back();
+            if (top.LastChild == kNone)
+                Item(top.Node).Name |= kHasChild;
+            else
+                Item(top.LastChild).Next = item;
+            top.LastChild = item;
+        }
+        FNew = item;
+        TItem& node = Item(item);
+        // Elements come in the same order over and over: the name that followed the last one's name last time
+        // is tried first.
+        quint32 id = FFollow[FLastName];
+        if (id == kNoName || !xml_scan::SameText(ViewOf(FNames[id]), name)) {
+            id = NameId(name);
+            FFollow[FLastName] = id;
+        }
+        FLastName = id + 1;
+        node.Name = id;
+        node.Next = kNone;
+        node.Content = {};
+        if (!rest.empty()) {
+            node.Name |= kHasAttr;
+            // List items mostly repeat one attribute text: the last one's slice serves again.
+            if (!FAttrs.empty() && xml_scan::SameText(ViewOf(FAttrs.back().Text), rest))
+                FAttrs.push_back({item, FAttrs.back().Text});
+            else
+                FAttrs.push_back(
+                    {item, xml_scan::AttributesNormal(rest) ? RefOf(rest) : PoolRef(XMLTagAttributes(ToQString(Tag)))});
+        }
+    }
+
+    [[gnu::always_inline]] void Close(View Tag, bool Plain)
+    {
+        if (FNew == kNone) {
+            // The end of an element with children: its parent's children follow (the top element stays).
+            if (FOpen.size() > 1) FOpen.pop_back();
+            return;
+        }
+        // The end of the element still open matches when its first word is the open name.
+        const View open = Name(FNew);
+        if (Plain) {
+            if (xml_scan::SameText(Tag, open)) FNew = kNone;
+            return;
+        }
+        const C* b = Tag.data();
+        const C* e = b + Tag.size();
+        while (b < e && xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(*b)))) ++b;
+        const size_t n = open.size();
+        if (size_t(e - b) >= n && (b + n == e || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(b[n]))))
+            && xml_scan::SameText(View(b, n), open))
+            FNew = kNone;
+    }
+
+    const C* FText;
+    size_t FSize;
+    std::basic_string<C> FPool;
+    TBigBuffer FStore;
+    size_t FCount = 0, FCapacity = 0;
+    std::vector<TRef> FNames;
+    std::vector<quint32> FNameSlots;
+    // By name number plus one (0: the start): the name of the element opened after it last time.
+    std::vector<quint32> FFollow = {kNoName};
+    quint32 FLastName = 0;
+    std::vector<TAttr> FAttrs;
+    size_t FAttrAt = 0;
+    std::vector<TOpen> FOpen;
+    TNode FNew = kNone, FTop = kNone;
+    std::vector<TSlot> FInterned;
+};
+
+// Children mostly follow the property order, so the search starts behind the last match and wraps around.
+template <class Tree, class Key>
+typename Tree::TNode FindChildFrom(const Tree& T, typename Tree::TNode Parent, const Key& Name,
+                                   typename Tree::TNode& Hint)
+{
+    using N = typename Tree::TNode;
+    if (Parent == Tree::kNone) return Tree::kNone;
+    const N start = Hint != Tree::kNone ? Hint : T.Child(Parent);
+    for (N n = start; n != Tree::kNone; n = T.Next(n))
+        if (T.Matches(n, Name)) {
+            Hint = T.Next(n);
+            return n;
+        }
+    for (N n = T.Child(Parent); n != Tree::kNone && n != start; n = T.Next(n))
+        if (T.Matches(n, Name)) {
+            Hint = T.Next(n);
+            return n;
+        }
+    return Tree::kNone;
+}
+
+// List items mostly repeat one class attribute: the class it names is resolved once per run of equal texts.
+template <class C>
+struct TClassCache {
+    std::basic_string<C> Attr;
+    TClassRef Class = nullptr;
+    bool Valid = false;
+    TClassRef Resolve(std::basic_string_view<C> AttrText)
+    {
+        if (!Valid || std::basic_string_view<C>(Attr) != AttrText) {
+            Class = ResolveStoredClass(XMLClassValue(ToQString(AttrText)));
+            Attr.assign(AttrText);
+            Valid = true;
+        }
+        return Class;
+    }
+};
+
+// Looking a method up by name walks the whole method table: which of the load hooks a class has is looked up
+// once per run of items of one class, and a hook it lacks is not called at all.
+struct THookCache {
+    const QMetaObject* Meta = nullptr;
+    bool HasSetTableView = false, HasFixUp = false;
+    void Call(TPersistent* Added, TPersistent* Owner)
+    {
+        const QMetaObject* meta = Added->metaObject();
+        if (meta != Meta) {
+            HasSetTableView = HasPublishedMethod(Added, "SetTableView");
+            HasFixUp = HasPublishedMethod(Added, "FixUpSnapshot");
+            Meta = meta;
+        }
+        if (HasSetTableView) CallHook(Added, "SetTableView", {Owner, nullptr});
+        if (HasFixUp) CallHook(Added, "FixUpSnapshot");
+    }
+};
+
+template <class Tree>
+class TTreeLoader {
+public:
+    using N = typename Tree::TNode;
+    using C = typename Tree::View::value_type;
+    using TKey = typename Tree::TKey;
+
+    explicit TTreeLoader(Tree& ATree) : T(ATree) {}
+
+    void Parse(TPersistent* AObject, N e)
+    {
+        N hint = Tree::kNone;
+        for (const TLoadProp& lp : PlanOf(AObject->ClassType())) {
+            const TPropInfo& prop = *lp.Prop;
+            const N pe = FindChildFrom(T, e, lp.Key, hint);
+            const bool found = pe != Tree::kNone;
+            switch (lp.Kind) {
+            case TPropKind::Integer:
+            case TPropKind::Boolean:
+            case TPropKind::Enumeration:
+            case TPropKind::Set:
+            case TPropKind::Int64: {
+                qint64 v = 0;
+                if (found && ParseInt64(T.Content(pe), v)) {
+                    if (lp.Kind != TPropKind::Int64 && (v < INT_MIN || v > UINT_MAX)) break;
+                    prop.SetOrd(AObject, v);
+                }
+                break;
+            }
+            case TPropKind::Float: {
+                double v = 0;
+                if (found && ParseFloat(T.Content(pe), v)) prop.SetFloat(AObject, v);
+                break;
+            }
+            case TPropKind::Text:
+            case TPropKind::Variant: {
+                if (!found || T.Content(pe).empty()) {
+                    if (lp.Kind == TPropKind::Variant) prop.Set(AObject, QVariant(QString()));
+                    break;
+                }
+                QString value = T.ContentString(pe);
+                if (lp.Password && !ToQString(T.Attr(pe)).contains(QLatin1String("clear"), Qt::CaseInsensitive))
+                    value = DecodePassword(value);
+                if (lp.Kind == TPropKind::Text)
+                    prop.SetText(AObject, value);
+                else
+                    prop.Set(AObject, QVariant(value));
+                break;
+            }
+            case TPropKind::StringList:
+                if (found) prop.Set(AObject, FromCommaText(ToQString(T.Content(pe))));
+                break;
+            case TPropKind::Object: ParseObjectProp(AObject, prop, pe); break;
+            case TPropKind::IntList: {
+                // Older files have no element: the list keeps what it holds.
+                if (!found) break;
+                N itemHint = Tree::kNone;
+                const N item = FindChildFrom(T, pe, lp.ItemKey, itemHint);
+                if (item == Tree::kNone) break;
+                QList<qint32> values = prop.Get(AObject).value<QList<qint32>>();
+                values += RawValuesFromHex(ToQString(T.Content(item)));
+                prop.Set(AObject, QVariant::fromValue(values));
+                break;
+            }
+            case TPropKind::Other: break;
+            }
+        }
+    }
+
+private:
+    // What reading a class needs of each property, worked out once per class and tree.
+    struct TLoadProp {
+        const TPropInfo* Prop;
+        TPropKind Kind;
+        bool Password;
+        TNameKey Name, ItemName; // integer lists: the element of their values
+        TKey Key, ItemKey;
+    };
+    using TLoadPlan = std::vector<TLoadProp>;
+
+    void ParseObjectProp(TPersistent* AObject, const TPropInfo& prop, N pe)
+    {
+        const bool found = pe != Tree::kNone;
+        TPersistent* obj = prop.GetObject(AObject);
+        if (!obj && prop.Writable() && found)
+            obj = CreatePropertyObject(AObject, prop, XMLClassValue(ToQString(T.Attr(pe))));
+        if (!obj || !found) return;
+        if (auto* collection = AsCollection(obj)) {
+            const N own = T.Child(pe);
+            if (own == Tree::kNone) return;
+            Parse(collection, own);
+            for (N item = T.Next(own); item != Tree::kNone; item = T.Next(item)) {
+                try {
+                    Parse(collection->Add(), item);
+                } catch (const std::exception&) {
+                }
+            }
+            if (auto* base = dynamic_cast<TBaseCollection*>(collection)) base->Loaded();
+        } else if (auto* list = AsList(obj)) {
+            TClassCache<C> classes;
+            THookCache hooks;
+            for (N item = T.Child(pe); item != Tree::kNone; item = T.Next(item)) {
+                // An item of unknown class is skipped, never made from another class.
+                TClassRef cls = classes.Resolve(T.Attr(item));
+                if (!cls) continue;
+                try {
+                    std::unique_ptr<TPersistent> child = cls->Create();
+                    if (!child) continue;
+                    Parse(child.get(), item);
+                    TPersistent* added = child.release();
+                    list->AddItem(added);
+                    hooks.Call(added, AObject);
+                } catch (const std::exception&) {
+                }
+            }
+        } else {
+            Parse(obj, pe);
+        }
+    }
+
+    const TLoadPlan& PlanOf(TClassRef Class)
+    {
+        if (Class == FLastClass) return *FLastPlan;
+        auto [it, added] = FPlans.try_emplace(Class);
+        if (added) {
+            for (const TPropInfo& prop : Class->Props()) {
+                if (!prop.Stored()) continue;
+                if (!prop.Writable() && prop.Kind() != TPropKind::Object) continue;
+                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {}, {}, {}};
+                if (lp.Kind == TPropKind::IntList) lp.ItemName = TNameKey(prop.Name() + QLatin1String("Item"));
+                it->second.push_back(std::move(lp));
+            }
+            // The keys point into the plan's own entries, which stay put from here on.
+            for (TLoadProp& lp : it->second) {
+                lp.Key = T.KeyFor(lp.Name);
+                if (lp.Kind == TPropKind::IntList) lp.ItemKey = T.KeyFor(lp.ItemName);
+            }
+        }
+        FLastClass = Class;
+        FLastPlan = &it->second; // elements of the map never move
+        return it->second;
+    }
+
+    Tree& T;
+    std::unordered_map<TClassRef, TLoadPlan> FPlans;
+    TClassRef FLastClass = nullptr;
+    const TLoadPlan* FLastPlan = nullptr;
+};
+
+// Fills AObject from a compact tree built over Text; false when the text holds no element.
+template <class C>
+bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size)
+{
+    TCompactTree<C> tree(Text, Size);
+    if (tree.Top() == TCompactTree<C>::kNone) return false;
+    TTreeLoader<TCompactTree<C>>(tree).Parse(AObject, tree.Top());
+    return true;
+}
+
+} // namespace
+
+TPXMLMapList::TPXMLMapList() = default;
+TPXMLMapList::~TPXMLMapList() = default;
+
+PXMLItem TPXMLMapList::FindNode(PXMLItem AStartNode, QStringView AName)
+{
+    PXMLItem hint = nullptr;
+    const TNameKey key(AName.toString());
+    TItemTree tree;
+    return FindChildFrom(tree, AStartNode, tree.KeyFor(key), hint);
+}
+
+int TPXMLMapList::FindNodeInt(PXMLItem AStartNode, QStringView AName, int DefaultValue)
+{
+    PXMLItem n = FindNode(AStartNode, AName);
+    qint64 v = DefaultValue;
+    if (n && ParseInt64(TItemTree::V(n->NodeContent), v) && v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
+    return DefaultValue;
+}
+
+qint64 TPXMLMapList::FindNodeInt64(PXMLItem AStartNode, QStringView AName, qint64 DefaultValue)
+{
+    PXMLItem n = FindNode(AStartNode, AName);
+    qint64 v = DefaultValue;
+    return n && ParseInt64(TItemTree::V(n->NodeContent), v) ? v : DefaultValue;
+}
+
+double TPXMLMapList::FindNodeFloat(PXMLItem AStartNode, QStringView AName, double DefaultValue)
+{
+    PXMLItem n = FindNode(AStartNode, AName);
+    double v = DefaultValue;
+    return n && ParseXMLFloat(n->NodeContent, v) ? v : DefaultValue;
+}
+
+QString TPXMLMapList::FindNodeString(PXMLItem AStartNode, QStringView AName, const QString& DefaultValue)
+{
+    PXMLItem n = FindNode(AStartNode, AName);
+    return n && !n->NodeContent.isEmpty() ? n->NodeContent : DefaultValue;
+}
+
+bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Filename)
+{
+    Q_UNUSED(CoreName); // the root's name is not checked: older files used other names
+    if (!FObjectToLoad) return false;
+    // The whole file is read in one piece and scanned into a compact tree: UTF-8 with its mark (every file the
+    // engine writes) as it stands, other encodings decoded first. Only files too large for that go through the
+    // element tree of TLoadXML.
+    try {
+        {
+            QFile file(Filename);
+            if (!file.open(QIODevice::ReadOnly)) return false;
+            const qint64 size = file.size();
+            char head[3];
+            if (size >= 3 && size - 3 <= qint64(TCompactTree<char>::kMaxText) && file.read(head, 3) == 3
+                && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) {
+                const qint64 length = size - 3;
+                const TBigBuffer bytes{size_t(length)};
+                if (file.read(bytes.Data(), length) != length) return false;
+                return LoadFromText(FObjectToLoad, static_cast<const char*>(bytes.Data()), size_t(length));
+            }
+        }
+        TMemFileStream stream(Filename, QIODevice::ReadOnly);
+        stream.seek(0);
+        const qint64 bytes = stream.size() - stream.pos();
+        if (bytes <= qint64(TCompactTree<char16_t>::kMaxText)) {
+            TBufferredLex lex(&stream);
+            lex.SetMaxBufferSize(quint32(qMax<qint64>(bytes, 2)));
+            lex.Initialize();
+            const QString text = lex.TakeAll();
+            return LoadFromText(FObjectToLoad, reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+        }
+    } catch (const std::exception&) {
+        return false;
+    }
+    LoadXML = std::make_unique<TLoadXML>();
+    bool ok = false;
+    try {
+        LoadXML->ClearNodes();
+        LoadXML->LoadFromFile(Filename);
+        if (LoadXML->LoadXML() && LoadXML->TopNode) ok = ParseObject(FObjectToLoad, LoadXML->TopNode);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    LoadXML->CleanUp();
+    LoadXML.reset();
+    return ok;
+}
+
+bool TPXMLMapList::ParseObject(TPersistent* AObject, PXMLItem StartNode)
+{
+    if (!AObject) return false;
+    PXMLItem e = StartNode ? StartNode : (LoadXML ? LoadXML->TopNode : nullptr);
+    if (!e) return false;
+    TItemTree tree;
+    TTreeLoader<TItemTree>(tree).Parse(AObject, e);
+    return true;
+}

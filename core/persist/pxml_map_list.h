@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include "core/persist/load_xml.h"
+
+class TPersistent;
+
+// Reads a file written by TPFXMLNodes back into an object, through the streamed element tree of TLoadXML.
+class TPXMLMapList {
+public:
+    TPXMLMapList();
+    ~TPXMLMapList();
+
+    TPersistent* ObjectToLoad() const { return FObjectToLoad; }
+    void SetObjectToLoad(TPersistent* Value) { FObjectToLoad = Value; }
+
+    // False when the file cannot be opened or parsed; the object is then unchanged.
+    bool LoadObjectFromFile(const QString& CoreName, const QString& Filename);
+    // Fills the object from StartNode (the root when null); false for an empty object.
+    bool ParseObject(TPersistent* AObject, PXMLItem StartNode = nullptr);
+
+    // The first child of AStartNode whose name equals AName ignoring letter case; children only.
+    static PXMLItem FindNode(PXMLItem AStartNode, QStringView AName);
+    static int FindNodeInt(PXMLItem AStartNode, QStringView AName, int DefaultValue);
+    static qint64 FindNodeInt64(PXMLItem AStartNode, QStringView AName, qint64 DefaultValue);
+    static double FindNodeFloat(PXMLItem AStartNode, QStringView AName, double DefaultValue);
+    static QString FindNodeString(PXMLItem AStartNode, QStringView AName, const QString& DefaultValue);
+
+private:
+    TPersistent* FObjectToLoad = nullptr;
+    std::unique_ptr<TLoadXML> LoadXML;
+};

@@ -1,0 +1,735 @@
+#include "core/project/project_list.h"
+
+#include "core/persist/object_copy.h"
+#include "core/base/shared_routines.h"
+#include "core/settings/system_settings.h"
+#include "core/base/text_rules.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+QString WithDelimiter(const QString& Folder)
+{
+    if (Folder.isEmpty() || Folder.endsWith(QLatin1Char('/'))) return Folder;
+    return Folder + QLatin1Char('/');
+}
+
+bool IsFileSource(TConnectType Type)
+{
+    return Type == SettingsTypes::ctSnapshot || Type == SettingsTypes::ctBackup || Type == SettingsTypes::ctFolder;
+}
+
+// Any 31-bit hash of the name's 8-bit text; these lists live in memory only.
+int UnselectedHash(const QString& Name)
+{
+    return AnsiNameHash(Name) & 0x7fffffff;
+}
+
+// Reads the value of the first element named Wanted from Pos on, the way older tools scan project files.
+bool ScanElement(const QString& Text, int& Pos, const QString& Wanted, QString& Value)
+{
+    QString tag, collected;
+    bool inTag = false, endTag = false, wantedOpen = false, found = false;
+    int starts = 0;
+    for (; Pos < Text.size(); ++Pos) {
+        const QChar c = Text.at(Pos);
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) continue;
+        if (c == QLatin1Char('<')) {
+            if (wantedOpen) {
+                Value = collected;
+                found = true;
+                wantedOpen = false;
+            }
+            inTag = true;
+            endTag = false;
+            tag.clear();
+            continue;
+        }
+        if (inTag && c == QLatin1Char('/') && tag.isEmpty()) {
+            endTag = true;
+            continue;
+        }
+        if (inTag && c == QLatin1Char('>')) {
+            inTag = false;
+            if (endTag) {
+                if (found || starts > 30) {
+                    ++Pos;
+                    return found;
+                }
+            } else {
+                ++starts;
+                wantedOpen = tag == Wanted;
+                collected.clear();
+            }
+            continue;
+        }
+        if (inTag)
+            tag += c;
+        else
+            collected += c;
+    }
+    return found;
+}
+
+} // namespace
+
+// TProjectListItem
+
+TProjectListItem::TProjectListItem()
+    : FFilterList(std::make_unique<TFilterList>()), FDataFilterList(std::make_unique<TFilterList>()),
+      FSpareFilters(std::make_unique<TFilterList>()), FSpareDataFilters(std::make_unique<TFilterList>())
+{
+}
+
+TProjectListItem::~TProjectListItem() = default;
+
+void TProjectListItem::WriteLastSaved(double Value)
+{
+    FLastSaved = Value;
+    WriteSaved(true);
+}
+
+void TProjectListItem::WriteSaved(bool Value)
+{
+    FSaved = Value;
+    if (Value) {
+        IsNew = false;
+        IsChanged = false;
+    }
+}
+
+bool TProjectListItem::ReadAskSrcPassword() const
+{
+    return FAskSrcPassword && !IsFileSource(SourceType);
+}
+
+bool TProjectListItem::ReadAskTgtPassword() const
+{
+    return FAskTgtPassword && !IsFileSource(TargetType);
+}
+
+void TProjectListItem::WriteNextOnCom(TCompleteItem* Value)
+{
+    FNextOnCom = Value;
+    if (Value && Value->ActionID == 99) EnditAll = true;
+}
+
+TTabType TProjectListItem::ReadTabType() const
+{
+    switch (ProjectType) {
+    case ptSchemaCompare: return ttSchemaCompare;
+    case ptDataCompare: return ttDataCompare;
+    case ptSchemaView: return ttSchemaView;
+    case ptSnapshot: return ttSnapshot;
+    default: return ttNA;
+    }
+}
+
+TProjectList* TProjectListItem::ReadProjectList() const
+{
+    return dynamic_cast<TProjectList*>(Collection());
+}
+
+int TProjectListItem::ReadScriptFontSize() const
+{
+    if (ScriptDisplayCfg.size() < 2) return 9;
+    bool ok = false;
+    const int v = ScriptDisplayCfg.left(2).trimmed().toInt(&ok);
+    return ok ? v : 9;
+}
+
+void TProjectListItem::WriteScriptFontSize(int Value)
+{
+    if (ScriptDisplayCfg.size() < 2) ScriptDisplayCfg += QStringLiteral("  ");
+    const QString text = QString::number(uint(Value)).rightJustified(2, QLatin1Char(' '));
+    ScriptDisplayCfg.replace(0, 2, text.left(2));
+}
+
+bool TProjectListItem::GetScriptFlag(int Position) const
+{
+    return Position >= 1 && Position <= ScriptDisplayCfg.size() && ScriptDisplayCfg.at(Position - 1) == QLatin1Char('Y');
+}
+
+void TProjectListItem::SetScriptFlag(int Position, bool Value)
+{
+    if (Position < 1) return;
+    ScriptDisplayCfg = ScriptDisplayCfg.leftJustified(Position, QLatin1Char(' '));
+    ScriptDisplayCfg[Position - 1] = Value ? QLatin1Char('Y') : QLatin1Char(' ');
+}
+
+void TProjectListItem::Assign(const TPersistent* Source)
+{
+    const auto* s = As<TProjectListItem>(Source);
+    if (!s) return;
+    const int ownID = ID;
+    CopyObjectProperties(s, this);
+    if (ownID != -1) ID = ownID;
+    IsNew = s->IsNew;
+    IsDup = s->IsDup;
+    WriteSaved(s->FSaved);
+    IsChanged = s->IsChanged;
+    Running = s->Running;
+    Loading = s->Loading;
+    Comparing = s->Comparing;
+    StartedRun = s->StartedRun;
+    ItemStatus = s->ItemStatus;
+    AlertMsg = s->AlertMsg;
+    AlertMsgTarget = s->AlertMsgTarget;
+    CompareCfgID = s->CompareCfgID;
+}
+
+bool TProjectListItem::AllowProjectName(const QString& AName) const
+{
+    const TProjectList* list = ReadProjectList();
+    if (!list) return true;
+    for (int i = 0; i < list->Count(); ++i) {
+        const TProjectListItem* e = list->GetItem(i);
+        if (e != this && e->ProjectName.compare(AName, Qt::CaseInsensitive) == 0) return false;
+    }
+    return true;
+}
+
+bool TProjectListItem::SetUntitledName()
+{
+    int highest = 0;
+    static const QString prefix = QStringLiteral("Untitled ");
+    if (const TProjectList* list = ReadProjectList())
+        for (int i = 0; i < list->Count(); ++i) {
+            const QString& n = list->GetItem(i)->ProjectName;
+            if (!n.startsWith(prefix, Qt::CaseInsensitive)) continue;
+            bool ok = false;
+            const int v = n.mid(prefix.size()).trimmed().toInt(&ok);
+            if (ok) highest = std::max(highest, v);
+        }
+    ProjectName = prefix + QString::number(highest + 1);
+    return true;
+}
+
+QString TProjectListItem::CreateDupName(const QString& AName, const QString& OrgFile) const
+{
+    const QFileInfo org(OrgFile);
+    const QString folder = WithDelimiter(org.path());
+    const QString ext = org.suffix().isEmpty() ? QString() : QLatin1Char('.') + org.suffix();
+    const int at = AName.lastIndexOf(QLatin1String("_Copy"), -1, Qt::CaseInsensitive);
+    QString base = AName;
+    int number = 0; // 0: the first candidate has no number
+    if (at >= 0 && AName.size() - (at + 5) <= 2) {
+        base = AName.left(at);
+        number = 2;
+    }
+    for (;;) {
+        const QString candidate = base + QStringLiteral("_Copy") + (number ? QString::number(number) : QString());
+        if (!QFile::exists(folder + candidate + ext)) return candidate;
+        number = number ? number + 1 : 2;
+        if (number > 98) return {};
+    }
+}
+
+QString TProjectListItem::ExtractServer(const QString& Value)
+{
+    const int i = Value.indexOf(QLatin1Char(':'));
+    return i < 0 ? Value : Value.left(i);
+}
+
+QString TProjectListItem::ExtractDB(const QString& Value)
+{
+    const int i = Value.indexOf(QLatin1Char(':'));
+    return i < 0 ? Value : Value.mid(i + 1);
+}
+
+QString TProjectListItem::ProjectPath() const
+{
+    return WithDelimiter(QFileInfo(ProjectFilename).path());
+}
+
+bool TProjectListItem::ChangeProjectPath(const QString& NewPath)
+{
+    if (ProjectFilename.trimmed().isEmpty() || !QDir(NewPath).exists()) return false;
+    const QString candidate = WithDelimiter(NewPath) + QFileInfo(ProjectFilename).fileName();
+    if (!QFileInfo(candidate).isFile()) return false;
+    ProjectFilename = candidate;
+    return true;
+}
+
+bool TProjectListItem::TestProjectFileName(const QString& DefaultPath)
+{
+    if (ProjectFilename.trimmed().isEmpty()) return false;
+    const QFileInfo info(ProjectFilename);
+    if (info.isFile()) return true;
+    QString underscored = info.fileName();
+    underscored.replace(QLatin1Char(' '), QLatin1Char('_'));
+    const QString candidate = WithDelimiter(info.path()) + underscored;
+    if (underscored != info.fileName() && QFileInfo(candidate).isFile()) {
+        ProjectFilename = candidate;
+        return true;
+    }
+    if (QDir(info.path()).exists() || !QDir(DefaultPath).exists()) return false;
+    const QString atDefault = WithDelimiter(DefaultPath) + info.fileName();
+    if (!QFileInfo(atDefault).isFile()) return false;
+    ProjectFilename = atDefault;
+    return true;
+}
+
+bool TProjectListItem::HasSourcePassword()
+{
+    if (IsFileSource(SourceType)) return true;
+    if (RunProject) {
+        TBaseConnection* c = RunProject->ReadSourceConnection();
+        if (c && !IsFileSource(c->ConnectType()) && c->NeedsPassword()) {
+            if (SourcePassword.isEmpty()) return false;
+            c->WritePassword(SourcePassword);
+        }
+        return true;
+    }
+    return !(FAskSrcPassword && SourcePassword.isEmpty());
+}
+
+bool TProjectListItem::HasTargetPassword()
+{
+    if (IsFileSource(TargetType) || ProjectType == ptSchemaView) return true;
+    auto* compare = RunProject ? As<TSchemaCompareProject>(RunProject.get()) : nullptr;
+    if (compare) {
+        TBaseConnection* c = compare->ReadTargetConnection();
+        if (c && !IsFileSource(c->ConnectType()) && c->NeedsPassword()) {
+            if (TargetPassword.isEmpty()) return false;
+            c->WritePassword(TargetPassword);
+        }
+        return true;
+    }
+    return !(FAskTgtPassword && TargetPassword.isEmpty());
+}
+
+void TProjectListItem::ResetVariables()
+{
+    if (FSwitchActive) DidSwitch = true;
+    FSwitchActive = SkipRequested = Printing = Emailing = GeneratingScript = DataScripting = Scripting = false;
+    Updated = DataUpdated = false;
+    FNextOnCom = nullptr;
+}
+
+void TProjectListItem::AddUnSelected(const QString& ObjName)
+{
+    const int h = UnselectedHash(ObjName);
+    if (!FUnSelected.contains(h)) FUnSelected.append(h);
+}
+
+void TProjectListItem::RemoveUnselected(const QString& ObjName)
+{
+    FUnSelected.removeAll(UnselectedHash(ObjName));
+}
+
+bool TProjectListItem::IsUnselected(const QString& ObjName) const
+{
+    return FUnSelected.contains(UnselectedHash(ObjName));
+}
+
+void TProjectListItem::Delete()
+{
+    if (TProjectList* list = ReadProjectList()) list->Delete(Index());
+}
+
+// TProjectListSettings
+
+bool TProjectListSettings::Flag(int Position) const
+{
+    return Position >= 1 && Position <= DisplayFilter.size() && DisplayFilter.at(Position - 1) == QLatin1Char('X');
+}
+
+void TProjectListSettings::SetFlag(int Position, bool Value)
+{
+    DisplayFilter = DisplayFilter.leftJustified(Position, QLatin1Char(' '));
+    DisplayFilter[Position - 1] = Value ? QLatin1Char('X') : QLatin1Char(' ');
+}
+
+void TProjectListSettings::Assign(const TPersistent* Source)
+{
+    if (const auto* s = As<TProjectListSettings>(Source)) {
+        DisplayFilter = s->DisplayFilter;
+        SortValue = s->SortValue;
+        TextFilter = s->TextFilter;
+        LastActive = s->LastActive;
+    }
+}
+
+// TProjectList
+
+TProjectList::TProjectList()
+    : TBaseCollection(TProjectListItem::StaticClass()), FSysLayout(std::make_unique<TSystemLayoutCfg>()),
+      FSettings(std::make_unique<TProjectListSettings>())
+{
+    FSettings->SortValue = 4;
+    FSettings->DisplayFilter = QString(6, QLatin1Char(' '));
+}
+
+TProjectList::~TProjectList() = default;
+
+std::function<bool()>& TProjectList::AllowDelete()
+{
+    static std::function<bool()> fn;
+    return fn;
+}
+
+TProjectListItem* TProjectList::Add()
+{
+    auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
+    item->DisplayPos = Count() - 1;
+    QList<int> ids;
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i) != item) ids << GetItem(i)->ID;
+    std::sort(ids.begin(), ids.end());
+    int id = int(ids.size());
+    for (int i = 0; i < ids.size(); ++i)
+        if (ids[i] != i) {
+            id = i;
+            break;
+        }
+    item->ID = id;
+    item->SetUntitledName();
+    return item;
+}
+
+void TProjectList::Delete(int Index)
+{
+    if (Index < 0 || Index >= Count()) return;
+    const TProjectListItem* e = GetItem(Index);
+    if (AllowDelete() && AllowDelete()() && !e->IsTemporary && QFileInfo(e->ProjectFilename).isFile())
+        QFile::remove(e->ProjectFilename);
+    TBaseCollection::Delete(Index);
+}
+
+void TProjectList::Exchange(int Index1, int Index2)
+{
+    TBaseCollection::Exchange(Index1, Index2);
+}
+
+void TProjectList::Sort(TSortStyle SortStyle, bool Ascending)
+{
+    const double now = QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    const auto rank = [](const TProjectListItem* e) { return e->Favourite == 0 ? INT_MAX : e->Favourite; };
+    const auto runDate = [now](const TProjectListItem* e) { return e->LastRun == 0 ? now : e->LastRun; };
+    const auto cmp = [](auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); };
+    const int dir = Ascending ? 1 : -1;
+    // CustomSort applies its own direction to the whole result; the keys that always ascend undo it.
+    CustomSort(
+        [&](TBaseCollection* L, int A, int B) {
+            const auto* a = L->Item<TProjectListItem>(A);
+            const auto* b = L->Item<TProjectListItem>(B);
+            int r = 0;
+            const auto up = [&](int v) { return v * dir; }; // ascending whatever the direction
+            if (SortStyle == ssGroupRunDate) r = up(cmp(a->ProjectGroupID, b->ProjectGroupID));
+            if (!r && SortStyle == ssGroupName) r = cmp(a->ProjectGroupID, b->ProjectGroupID);
+            if (!r) r = up(cmp(rank(a), rank(b)));
+            if (!r && (SortStyle == ssGroupRunDate || SortStyle == ssRunDate)) r = cmp(runDate(a), runDate(b));
+            if (!r && (SortStyle == ssGroupName || SortStyle == ssProjectName))
+                r = a->ProjectName.toLower().compare(b->ProjectName.toLower());
+            if (!r) r = up(cmp(a->DisplayPos, b->DisplayPos));
+            return r;
+        },
+        Ascending);
+}
+
+void TProjectList::Loaded()
+{
+    for (int i = 0; i < Count(); ++i) GetItem(i)->DisplayPos = i;
+}
+
+TProjectListItem* TProjectList::FindByID(int ProjectID) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->ID == ProjectID) return GetItem(i);
+    return nullptr;
+}
+
+TProjectListItem* TProjectList::FindByName(const QString& AProjectName) const
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->ProjectName.compare(AProjectName, Qt::CaseInsensitive) == 0) return GetItem(i);
+    return nullptr;
+}
+
+TProjectListItem* TProjectList::FindByGroupIndex(int GroupID, int NodeIndex) const
+{
+    for (int i = 0; i < Count(); ++i) {
+        const TProjectListItem* e = GetItem(i);
+        if (e->NodeIndex == NodeIndex && (GroupID == -1 || e->ProjectGroupID == GroupID)) return GetItem(i);
+    }
+    return nullptr;
+}
+
+int TProjectList::CountInGroup(int GroupID) const
+{
+    int n = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->ProjectGroupID == GroupID) ++n;
+    return n;
+}
+
+int TProjectList::RunningCount() const
+{
+    int n = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->Running) ++n;
+    return n;
+}
+
+void TProjectList::SetSelect(int GroupID, bool Action)
+{
+    for (int i = 0; i < Count(); ++i)
+        if (GroupID == -1 || GetItem(i)->ProjectGroupID == GroupID) GetItem(i)->Selected = Action;
+}
+
+void TProjectList::SetIndex(bool WithGroups, const TProjectGroups* ProjectGroups)
+{
+    if (!WithGroups || !ProjectGroups) {
+        for (int i = 0; i < Count(); ++i) GetItem(i)->NodeIndex = i;
+        return;
+    }
+    for (int g = 0; g < ProjectGroups->Count(); ++g) {
+        int n = 0;
+        for (int i = 0; i < Count(); ++i)
+            if (GetItem(i)->ProjectGroupID == ProjectGroups->GetItem(g)->GroupID) GetItem(i)->NodeIndex = n++;
+    }
+}
+
+void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup)
+{
+    if (!AProjectGroup) return;
+    bool hadNoID = false;
+    for (bool again = true; again;) {
+        again = false;
+        for (int i = 0; i < Count() && !again; ++i) {
+            TProjectListItem* e = GetItem(i);
+            e->DisplayPos = i;
+            if (e->ID == -1) hadNoID = true;
+            TProjectGroup* group = nullptr;
+            for (int g = 0; g < AProjectGroup->Count(); ++g)
+                if (AProjectGroup->GetItem(g)->GroupID == e->ProjectGroupID) group = AProjectGroup->GetItem(g);
+            if (!group) {
+                TProjectGroup* added = AProjectGroup->Add();
+                added->GroupName = QStringLiteral("Unknown Group");
+                added->GroupID = e->ProjectGroupID;
+                again = true;
+            } else {
+                group->Active = true;
+            }
+        }
+    }
+    if (hadNoID) FIXNewID();
+}
+
+void TProjectList::MakeFavourite(int Index)
+{
+    if (Index < 0 || Index >= Count()) return;
+    int n = 0;
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->Favourite > 0) ++n;
+    GetItem(Index)->Favourite = n + 1;
+}
+
+void TProjectList::ClearFavourite(int Index)
+{
+    if (Index < 0 || Index >= Count()) return;
+    const int own = GetItem(Index)->Favourite;
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->Favourite > own) --GetItem(i)->Favourite;
+    GetItem(Index)->Favourite = 0;
+}
+
+QString TProjectList::GetProjectCommaList(const QString& ExcludeValue) const
+{
+    QStringList names;
+    for (int i = 0; i < Count(); ++i)
+        if (GetItem(i)->ProjectName != ExcludeValue) names << GetItem(i)->ProjectName;
+    return names.join(QLatin1Char(','));
+}
+
+int TProjectList::FIXNewID()
+{
+    for (int i = 0; i < Count(); ++i) GetItem(i)->ID = i;
+    return Count();
+}
+
+void TProjectList::AssignSettings(const TProjectListSettings* From)
+{
+    if (From) FSettings->Assign(From);
+}
+
+void TProjectList::BeforeListSave()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TProjectListItem* e = GetItem(i);
+        const auto park = [](TFilterList* list, std::unique_ptr<TFilterList>& spare) {
+            if (list->Persist || list->Count() == 0) return;
+            spare->Clear();
+            for (int k = 0; k < list->Count(); ++k) spare->Add()->Assign(list->Items(k));
+            list->Clear();
+        };
+        park(e->FFilterList.get(), e->FSpareFilters);
+        park(e->FDataFilterList.get(), e->FSpareDataFilters);
+    }
+    for (int i = Count() - 1; i >= 0; --i)
+        if (GetItem(i)->IsTemporary) Delete(i);
+}
+
+void TProjectList::AfterListSave()
+{
+    for (int i = 0; i < Count(); ++i) {
+        TProjectListItem* e = GetItem(i);
+        const auto back = [](TFilterList* list, std::unique_ptr<TFilterList>& spare) {
+            for (int k = 0; k < spare->Count(); ++k) list->Add()->Assign(spare->Items(k));
+            spare->Clear();
+        };
+        back(e->FFilterList.get(), e->FSpareFilters);
+        back(e->FDataFilterList.get(), e->FSpareDataFilters);
+    }
+}
+
+bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& CurItem, QString& ErrMsg, bool DoAdd)
+{
+    try {
+        if (!QFileInfo(Filename).isFile()) {
+            ErrMsg = QStringLiteral("Cannot locate the import file");
+            return false;
+        }
+        QFile f(Filename);
+        if (!f.open(QIODevice::ReadOnly)) throw std::runtime_error(f.errorString().toStdString());
+        const QString text = QString::fromUtf8(f.readAll());
+        if (text.size() < 100) {
+            ErrMsg = QStringLiteral("The project file does not appear to be valid or is corrupt. The length of the "
+                                    "file is less than expected");
+            return false;
+        }
+        int pos = 0;
+        QString name, type;
+        if (!ScanElement(text, pos, QStringLiteral("ProjectName"), name)) {
+            int again = 0;
+            QString version;
+            if (ScanElement(text, again, QStringLiteral("Version"), version))
+                ErrMsg = QStringLiteral("An older project should have either an JVL or HZN extension. Try changing "
+                                        "the extension and re-import.\\nIf this doesn't help then the file is "
+                                        "possibly the wrong type or corrupt.");
+            else
+                ErrMsg = QStringLiteral("Cannot find the Project Name line - is this a valid SQL Zelvo project?");
+            return false;
+        }
+        if (TProjectListItem* known = FindByName(name);
+            known && known->ProjectFilename.compare(Filename, Qt::CaseInsensitive) == 0) {
+            CurItem = known;
+            return true;
+        }
+        if (!ScanElement(text, pos, QStringLiteral("ProjectType"), type)) {
+            ErrMsg = QStringLiteral("Cannot find the Project Type line - is this a valid SQL Zelvo project?");
+            return false;
+        }
+        bool ok = false;
+        const int projectType = type.trimmed().toInt(&ok);
+        if (!ok) {
+            ErrMsg = QStringLiteral("Cannot calculate the project type - is this a valid SQL Zelvo project?");
+            return false;
+        }
+        TProjectListItem* item = Add();
+        CurItem = item;
+        if (!DoAdd) item->IsTemporary = true;
+        item->ProjectName = item->AllowProjectName(name) ? name : item->CreateDupName(name, Filename);
+        item->ProjectType = TProjectType(projectType);
+        item->ProjectFilename = Filename;
+        FSettings->LastActive = item->ID;
+        return true;
+    } catch (const std::exception& e) {
+        ErrMsg = QStringLiteral("Cannot import file %1 because %2").arg(Filename, QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+// TXMLProjectList
+
+TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {}
+
+TXMLProjectList::~TXMLProjectList() = default;
+
+bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
+                           const TServerList* ServerList)
+{
+    NewDocument();
+    pugi::xml_node root = IX().append_child("ProjectManager");
+    bool ok;
+    if (ProjectList) {
+        ProjectList->BeforeListSave();
+        FBackup->Clear();
+        for (int i = 0; i < ProjectList->Count(); ++i) FBackup->Add()->Assign(ProjectList->GetItem(i));
+        for (int i = 0; i < ProjectList->Count(); ++i) FBackup->GetItem(i)->ID = ProjectList->GetItem(i)->ID;
+        FBackup->AssignSettings(ProjectList->ProjectSettings());
+        ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList, root);
+        ProjectList->AfterListSave();
+    } else {
+        ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), FBackup.get(), root);
+    }
+    if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), FBackup->ProjectSettings(), root, false);
+    if (ok && ProjectGroups)
+        ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups, root);
+    if (ok && ServerList)
+        ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList, root);
+    if (!ok || Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
+    SaveToFile(Filename());
+    NewDocument();
+    return true;
+}
+
+bool TXMLProjectList::EnsureLoaded()
+{
+    return IsLoaded() || LoadFile(Filename());
+}
+
+bool TXMLProjectList::LoadList(TProjectList* ProjectList)
+{
+    if (!ProjectList || !EnsureLoaded()) return false;
+    const bool ok = CollectionItemLoad(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList);
+    if (ok) {
+        FBackup->Clear();
+        for (int i = 0; i < ProjectList->Count(); ++i) {
+            FBackup->Add()->Assign(ProjectList->GetItem(i));
+            FBackup->GetItem(i)->ID = ProjectList->GetItem(i)->ID;
+        }
+    }
+    pugi::xml_node settings = GetNode(IX().document_element(), u"ProjectSettings", false);
+    if (settings) {
+        ObjectLoad(settings, ProjectList->ProjectSettings());
+        FBackup->AssignSettings(ProjectList->ProjectSettings());
+    }
+    return ok;
+}
+
+bool TXMLProjectList::LoadGroups(TProjectGroups* ProjectGroups)
+{
+    return ProjectGroups && EnsureLoaded() &&
+           CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups);
+}
+
+bool TXMLProjectList::LoadServers(TServerList* ServerList)
+{
+    return ServerList && EnsureLoaded() &&
+           CollectionItemLoad(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList);
+}
+
+TProjectElements MakeProjectElements(TProjectGroups* Groups, TServerList* Servers)
+{
+    return TProjectElements{Groups, Servers};
+}
+
+void RegisterProjectListClasses()
+{
+    RegisterClasses({TProjectListItem::StaticClass(), TProjectListSettings::StaticClass(), TProjectList::StaticClass()});
+}
+
+void InstallProjectListSettings(const TSystemSettings* Settings)
+{
+    if (Settings)
+        TProjectList::AllowDelete() = [Settings] { return Settings->ReadAllowDelete(); };
+    else
+        TProjectList::AllowDelete() = nullptr;
+}

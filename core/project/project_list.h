@@ -1,0 +1,267 @@
+#pragma once
+
+// The project list the project manager shows: one entry per known project, its display settings, and the file
+// "SZSS_ProjectList.xml" that keeps them with the groups and remembered servers.
+
+#include "core/meta/base_collection.h"
+#include "core/project/base_project.h"
+#include "core/persist/base_xml.h"
+#include "core/settings/filter_list.h"
+#include "core/settings/project_groups.h"
+#include "core/settings/settings_types.h"
+#include "core/settings/system_layout_cfg.h"
+
+#include <QList>
+#include <QString>
+#include <memory>
+
+class TProjectList;
+class TSystemSettings;
+
+namespace ProjectListTypes {
+Q_NAMESPACE
+enum TTabType { ttNA, ttSchemaCompare, ttDataCompare, ttSchemaView, ttSnapshot };
+Q_ENUM_NS(TTabType)
+enum TSortStyle { ssGroupRunDate, ssGroupName, ssProjectName, ssRunDate };
+Q_ENUM_NS(TSortStyle)
+enum TRunStyle { rsNormal, rsSchedule, rsCmdLine };
+Q_ENUM_NS(TRunStyle)
+enum TScriptDisplay { sdAlways, sdNever, sdAsk };
+Q_ENUM_NS(TScriptDisplay)
+} // namespace ProjectListTypes
+
+using ProjectListTypes::TSortStyle;
+using ProjectListTypes::TTabType;
+using enum ProjectListTypes::TSortStyle;
+using enum ProjectListTypes::TTabType;
+
+class TProjectListItem : public TCollectionItem {
+    Q_GADGET
+    ZELVO_CLASS(TProjectListItem)
+    Q_PROPERTY(int ID MEMBER ID)
+    Q_PROPERTY(QString ProjectName MEMBER ProjectName)
+    Q_PROPERTY(QString ProjectFilename MEMBER ProjectFilename)
+    Q_PROPERTY(int ProjectGroupID MEMBER ProjectGroupID)
+    Q_PROPERTY(ProjectTypes::TProjectType ProjectType MEMBER ProjectType)
+    Q_PROPERTY(QString Source MEMBER Source)
+    Q_PROPERTY(SettingsTypes::TConnectType SourceType MEMBER SourceType)
+    Q_PROPERTY(QString Target MEMBER Target)
+    Q_PROPERTY(SettingsTypes::TConnectType TargetType MEMBER TargetType)
+    Q_PROPERTY(double LastRun MEMBER LastRun)
+    Q_PROPERTY(double LastSaved READ LastSaved WRITE WriteLastSaved)
+    Q_PROPERTY(bool AskSrcPassword READ ReadAskSrcPassword WRITE WriteAskSrcPassword)
+    Q_PROPERTY(bool AskTgtPassword READ ReadAskTgtPassword WRITE WriteAskTgtPassword)
+    Q_PROPERTY(bool Selected MEMBER Selected)
+    Q_PROPERTY(int Favourite MEMBER Favourite)
+    Q_PROPERTY(int CompareCfgID MEMBER CompareCfgID)
+    Q_PROPERTY(bool AutoDeletePrint MEMBER AutoDeletePrint)
+    Q_PROPERTY(bool AutoDeleteDS MEMBER AutoDeleteDS)
+    Q_PROPERTY(bool AutoSaveScript MEMBER AutoSaveScript)
+    Q_PROPERTY(bool AutoRefresh MEMBER AutoRefresh)
+    Q_PROPERTY(TFilterList* FilterList READ FilterList)
+    Q_PROPERTY(TFilterList* DataFilterList READ DataFilterList)
+    Q_PROPERTY(bool IgnoreDependents MEMBER IgnoreDependents)
+    Q_PROPERTY(bool AllowDependDrops MEMBER AllowDependDrops)
+    Q_PROPERTY(bool HasOnCompletion MEMBER HasOnCompletion)
+    Q_PROPERTY(QString ScriptDisplayCfg MEMBER ScriptDisplayCfg)
+
+public:
+    // Positions of the script view's switches in ScriptDisplayCfg.
+    enum TScriptFlag { Script_ShowSpecial = 3, Script_CaseSens, Script_Whole, Script_WrapS, Script_RegEx, Script_WW };
+
+    TProjectListItem();
+    ~TProjectListItem() override;
+
+    int ID = -1;
+    QString ProjectName;
+    QString ProjectFilename;
+    int ProjectGroupID = 0;
+    TProjectType ProjectType = ptSchemaCompare;
+    QString Source;
+    TConnectType SourceType = SettingsTypes::ctSQLServer;
+    QString Target;
+    TConnectType TargetType = SettingsTypes::ctSQLServer;
+    double LastRun = 0;
+    bool Selected = false;
+    int Favourite = 0;
+    int CompareCfgID = -1;
+    bool AutoDeletePrint = true, AutoDeleteDS = true, AutoSaveScript = false, AutoRefresh = false;
+    bool IgnoreDependents = false, AllowDependDrops = false, HasOnCompletion = false;
+    QString ScriptDisplayCfg;
+
+    // Run state, never stored
+    std::unique_ptr<TBaseProject> EditProject;
+    std::unique_ptr<TBaseProject> RunProject;
+    QString AlertMsg, AlertMsgTarget, UpdateMsg, FileToPrint, PrintName, ScriptFilename, OldFilename, NewFileName;
+    int PrintType = 0;
+    TItemStatus ItemStatus = psNone, DataItemStatus = psNone;
+    ProjectListTypes::TRunStyle RunStyle = ProjectListTypes::rsNormal;
+    int SOC = 0;
+    ProjectListTypes::TScriptDisplay ScriptDisplay = ProjectListTypes::sdAlways;
+    double StartedRun = 0;
+    int NodeIndex = 0;
+    bool IsNew = true, IsDup = false, IsChanged = false, Running = false, DataRunning = false, Loading = false;
+    bool Comparing = false, DataComparing = false, Connecting = false, WarnInEdit = false, Scripting = false;
+    bool DataScripting = false, GeneratingScript = false, Updated = false, DataUpdated = false, Printing = false;
+    bool Emailing = false, SkipRequested = false, AutoRunScript = false, CloseSchemaTab = false, CloseDataTab = false;
+    bool ScheduleForDelete = false, DoDefaultLog = false, EnditAll = false, DidSwitch = false;
+    bool FilterListUsed = false, IsV5Import = false, ForceProjectNameChange = false, RevertPathToStd = false;
+    bool PreventOnComp = false, AsSingleScript = false, AsHistory = false, AsCmdDone = false, IsTemporary = false;
+    QString SourcePassword, TargetPassword;
+    int DisplayPos = 0;
+
+    TFilterList* FilterList() const { return FFilterList.get(); }
+    TFilterList* DataFilterList() const { return FDataFilterList.get(); }
+    double LastSaved() const { return FLastSaved; }
+    void WriteLastSaved(double Value);
+    bool Saved() const { return FSaved; }
+    void WriteSaved(bool Value);
+    bool ReadAskSrcPassword() const;
+    void WriteAskSrcPassword(bool Value) { FAskSrcPassword = Value; }
+    bool ReadAskTgtPassword() const;
+    void WriteAskTgtPassword(bool Value) { FAskTgtPassword = Value; }
+    TCompleteItem* NextOnCom() const { return FNextOnCom; }
+    void WriteNextOnCom(TCompleteItem* Value);
+    bool SwitchActive() const { return FSwitchActive; }
+    void WriteSwitchActive(bool Value) { FSwitchActive = Value; }
+    void WriteAlertMsg(const QString& Value) { AlertMsg = Value; }
+    TTabType ReadTabType() const;
+    TProjectList* ReadProjectList() const;
+    int ReadScriptFontSize() const;
+    void WriteScriptFontSize(int Value);
+    bool GetScriptFlag(int Position) const;
+    void SetScriptFlag(int Position, bool Value);
+
+    void Assign(const TPersistent* Source) override;
+    bool AllowProjectName(const QString& AName) const;
+    bool SetUntitledName();
+    QString CreateDupName(const QString& AName, const QString& OrgFile) const;
+    static QString ExtractServer(const QString& Value);
+    static QString ExtractDB(const QString& Value);
+    QString SourceAndTarget() const { return Source + QStringLiteral(" - ") + Target; }
+    QString ProjectTypeText() const { return ::ProjectTypeText(ProjectType); }
+    QString ProjectPath() const;
+    bool ChangeProjectPath(const QString& NewPath);
+    bool TestProjectFileName(const QString& DefaultPath);
+    bool HasSourcePassword();
+    bool HasTargetPassword();
+    void ResetVariables();
+    void AddUnSelected(const QString& ObjName);
+    void RemoveUnselected(const QString& ObjName);
+    bool IsUnselected(const QString& ObjName) const;
+    void ClearUnselected() { FUnSelected.clear(); }
+    TProjectList* OwnerCollection() const { return ReadProjectList(); }
+    void Delete();
+
+private:
+    friend class TProjectList;
+    std::unique_ptr<TFilterList> FFilterList, FDataFilterList, FSpareFilters, FSpareDataFilters;
+    QList<int> FUnSelected;
+    double FLastSaved = 0;
+    bool FSaved = false;
+    bool FAskSrcPassword = true, FAskTgtPassword = true;
+    bool FSwitchActive = false;
+    TCompleteItem* FNextOnCom = nullptr;
+};
+
+class TProjectListSettings : public TPersistent {
+    Q_GADGET
+    ZELVO_CLASS(TProjectListSettings)
+    Q_PROPERTY(int SortValue MEMBER SortValue)
+    Q_PROPERTY(QString DisplayFilter MEMBER DisplayFilter)
+    Q_PROPERTY(QString TextFilter MEMBER TextFilter)
+    Q_PROPERTY(int LastActive MEMBER LastActive)
+
+public:
+    int SortValue = 0;
+    QString DisplayFilter;
+    QString TextFilter;
+    int LastActive = -1;
+
+    bool ReadCompareFilter() const { return Flag(1); }
+    void WriteCompareFilter(bool V) { SetFlag(1, V); }
+    bool ReadSchemaViewFilter() const { return Flag(2); }
+    void WriteSchemaViewFilter(bool V) { SetFlag(2, V); }
+    bool ReadDataFilter() const { return Flag(3); }
+    void WriteDataFilter(bool V) { SetFlag(3, V); }
+    bool ReadAllChecked() const { return Flag(4); }
+    void WriteAllChecked(bool V) { SetFlag(4, V); }
+    bool ReadGroupsOn() const { return Flag(5); }
+    void WriteGroupsOn(bool V) { SetFlag(5, V); }
+    void Assign(const TPersistent* Source) override;
+
+private:
+    bool Flag(int Position) const;
+    void SetFlag(int Position, bool Value);
+};
+
+class TProjectList : public TBaseCollection {
+    Q_GADGET
+    ZELVO_CLASS(TProjectList)
+
+public:
+    TProjectList();
+    ~TProjectList() override;
+
+    TSystemLayoutCfg* SysLayout() const { return FSysLayout.get(); }
+    TProjectListSettings* ProjectSettings() const { return FSettings.get(); }
+    TProjectListItem* GetItem(int Index) const { return Item<TProjectListItem>(Index); }
+
+    TProjectListItem* Add();
+    // Also deletes the project file when the settings allow it and the entry is not temporary.
+    void Delete(int Index);
+    void Exchange(int Index1, int Index2) override;
+    void Sort(TSortStyle SortStyle, bool Ascending);
+    void Loaded() override;
+    TProjectListItem* FindByID(int ProjectID) const;
+    TProjectListItem* FindByName(const QString& AProjectName) const;
+    TProjectListItem* FindByGroupIndex(int GroupID, int NodeIndex) const;
+    int CountInGroup(int GroupID) const;
+    int RunningCount() const;
+    void SetSelect(int GroupID, bool Action);
+    void SetIndex(bool WithGroups, const TProjectGroups* ProjectGroups);
+    void SetActiveGroups(TProjectGroups* AProjectGroup);
+    void MakeFavourite(int Index);
+    void ClearFavourite(int Index);
+    QString GetProjectCommaList(const QString& ExcludeValue) const;
+    int FIXNewID();
+    void AssignSettings(const TProjectListSettings* From);
+    void BeforeListSave();
+    void AfterListSave();
+    bool ImportV6Project(const QString& Filename, TProjectListItem*& CurItem, QString& ErrMsg, bool DoAdd);
+
+    // Whether deleting an entry deletes its project file; the system settings install it.
+    static std::function<bool()>& AllowDelete();
+
+private:
+    std::unique_ptr<TSystemLayoutCfg> FSysLayout;
+    std::unique_ptr<TProjectListSettings> FSettings;
+};
+
+// Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved.
+class TXMLProjectList : public TBaseXML {
+public:
+    TXMLProjectList();
+    ~TXMLProjectList();
+
+    bool Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups, const TServerList* ServerList);
+    bool LoadList(TProjectList* ProjectList);
+    bool LoadGroups(TProjectGroups* ProjectGroups);
+    bool LoadServers(TServerList* ServerList);
+    TProjectList* Backup() const { return FBackup.get(); }
+
+private:
+    bool EnsureLoaded();
+    std::unique_ptr<TProjectList> FBackup;
+};
+
+struct TProjectElements {
+    TProjectGroups* Groups = nullptr;
+    TServerList* Servers = nullptr;
+};
+TProjectElements MakeProjectElements(TProjectGroups* Groups, TServerList* Servers);
+
+// The list deletes project files with their entries when these settings allow it; null never deletes.
+void InstallProjectListSettings(const TSystemSettings* Settings);
+
+void RegisterProjectListClasses();

@@ -1,0 +1,120 @@
+#include "core/settings/file_schema.h"
+
+#include "core/settings/base_connection.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/base/errors.h"
+#include "core/persist/object_copy.h"
+#include "core/persist/pfxml.h"
+#include "core/settings/project_groups.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString FolderOf(const QString& FileName) { return QFileInfo(FileName).absolutePath(); }
+
+// Columns and foreign keys point back at what the file does not hold.
+void RelinkSchema(TSchema* Schema) {
+    auto* Base = dynamic_cast<TBaseSchema*>(Schema);
+    if (!Base) return;
+    for (TPersistent* Item : *Base->Tables()) {
+        auto* Table = As<TBaseTable>(Item);
+        if (!Table) continue;
+        for (TPersistent* C : *Table->Columns())
+            if (auto* Column = As<TColumn>(C)) Column->InTable = Table;
+    }
+    Base->SetFK(nullptr);
+}
+
+}  // namespace
+
+TFileSchema::TFileSchema(QObject* AOwner, TSnapshotConnection* AOwnerSnapshot)
+    : Created(NowAsDays()), FOwner(AOwner), FOwnerSnapshot(AOwnerSnapshot) {}
+
+TFileSchema::~TFileSchema() {
+    FOwnerSnapshot = nullptr;
+    FreeSchema();
+}
+
+void TFileSchema::FreeSchema() {
+    delete FSchema;
+    FSchema = nullptr;
+}
+
+bool TFileSchema::Save(const QString& FileName) {
+    ErrorMsg.clear();
+    if (FileName.isEmpty()) return false;
+    const QString Folder = FolderOf(FileName);
+    if (!QDir(Folder).exists()) {
+        ErrorMsg = QStringLiteral("The project path %1 no longer exists").arg(Folder);
+        return false;
+    }
+    try {
+        TPFXML Writer;
+        if (Writer.SaveObjectToFile(TopNodeName(), FileName, this)) return true;
+        ErrorMsg = QStringLiteral("The snapshot file %1 could not be written").arg(FileName);
+    } catch (const EZelvoError& E) {
+        ErrorMsg = E.Message();
+    } catch (const std::exception& E) {
+        ErrorMsg = QString::fromLocal8Bit(E.what());
+    }
+    return false;
+}
+
+bool TFileSchema::Load(const QString& FileName) {
+    ErrorMsg.clear();
+    if (FileName.isEmpty()) return false;
+    const QString Folder = FolderOf(FileName);
+    if (!QDir(Folder).exists()) {
+        ErrorMsg = QStringLiteral("The project path %1 no longer exists").arg(Folder);
+        return false;
+    }
+    if (!QFileInfo::exists(FileName)) {
+        ErrorMsg = QStringLiteral("The project file %1 no longer exists").arg(FileName);
+        return false;
+    }
+    FreeSchema();
+    bool Ok = false;
+    try {
+        TPFXML Reader;
+        Ok = Reader.LoadObjectFromFile(TopNodeName(), FileName, this);
+        if (!Ok) ErrorMsg = QStringLiteral("The snapshot file %1 could not be read").arg(FileName);
+    } catch (const EZelvoError& E) {
+        ErrorMsg = E.Message();
+    } catch (const std::exception& E) {
+        ErrorMsg = QString::fromLocal8Bit(E.what());
+    }
+    if (Ok && !FSchema) {
+        Ok = false;
+        ErrorMsg = QStringLiteral("The snapshot file %1 holds no schema").arg(FileName);
+    }
+    if (!Ok) FreeSchema();  // never half a model
+    if (Ok) RelinkSchema(FSchema);
+    if (FOwnerSnapshot) FOwnerSnapshot->WriteLoadType(LoadType);
+    IsLoaded = Ok;
+    return Ok;
+}
+
+QStringList TFileSchema::GetSchemaList() const {
+    try {
+        if (const auto* Base = dynamic_cast<const TBaseSchema*>(FSchema)) return Base->GetSchemaList();
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+void TFileSchema::Assign(const TPersistent* Source) {
+    const auto* S = As<TFileSchema>(Source);
+    if (!S) return;
+    CopyObjectProperties(S, this);
+    ErrorMsg = S->ErrorMsg;
+    IsLoaded = S->IsLoaded;
+    ServerName = S->ServerName;
+    DatabaseName = S->DatabaseName;
+    LoadType = S->LoadType;
+    Created = S->Created;
+    IsFiltered = S->IsFiltered;
+}

@@ -1,0 +1,15 @@
+#include "core/sql/base_dependency_extract.h"
+
+TBaseDependencyExtract::TBaseDependencyExtract(int /*cvtFrom*/) {}
+
+bool TBaseDependencyExtract::LoadReservedWords() {
+    if (FReserved) return false;
+    FReserved = std::make_unique<TStringListEx>();
+    return true;
+}
+
+void TBaseDependencyExtract::ProcessObject(bool /*quoteIdentifier*/, const QString& /*script*/) {}
+
+void TBaseDependencyExtract::ClearLists() {
+    for (TStringList* list : {&FTables, &FFunctions, &FColumns, &FDataTypes, &FIndexes}) list->Clear();
+}

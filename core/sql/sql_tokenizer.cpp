@@ -1,0 +1,428 @@
+#include "core/sql/sql_tokenizer.h"
+
+#include "core/base/text_rules.h"
+
+#include <QIODevice>
+#include <QLocale>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+constexpr std::array<bool, 128> MakeIdentTable() {
+    std::array<bool, 128> t{};
+    for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
+    for (int c = '0'; c <= '9'; ++c) t[c] = true;
+    t['_'] = t['#'] = t['$'] = t['@'] = true;
+    return t;
+}
+constexpr std::array<bool, 128> kIdent = MakeIdentTable();
+
+inline bool IsLetterOrDigit(char16_t c) { return QChar::isLetter(c) || QChar::isDigit(c); }
+inline bool IsIdentChar(char16_t c) { return c < 128 ? kIdent[c] : IsLetterOrDigit(c); }
+inline bool IsNumberChar(char16_t c) { return c < 128 ? (c >= '0' && c <= '9') : QChar::isNumber(c); }
+inline bool IsHexDigit(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline bool IsE(char16_t c) { return c == 'E' || c == 'e'; }
+
+constexpr char16_t kLineSeparator = 0x2028;
+
+} // namespace
+
+TSQLTokenizer::TSQLTokenizer()
+    : FBufPtr(FBuffer), FBufEnd(FBuffer), FSourcePtr(FBuffer), FSourceEnd(FBuffer), FTokenPtr(FBuffer) {
+    FBuffer[0] = 0;
+}
+
+void TSQLTokenizer::SetBufferLimit(int chars) { FMaxCapacity = std::clamp(chars, 4, int(BufferSize)); }
+
+void TSQLTokenizer::Initialize(QIODevice* stream, TTokenizerState state) {
+    FStream = stream;
+    FState = state;
+    FOrigin = 0;
+    ReadBufInItem = false;
+    FCommentDepth = 1;
+    FStreamAtEnd = stream == nullptr;
+    if (stream) {
+        char bom[2];
+        if (stream->peek(bom, 2) == 2 && ((bom[0] == '\xFF' && bom[1] == '\xFE') || (bom[0] == '\xFE' && bom[1] == '\xFF')))
+            stream->read(bom, 2);
+    }
+    qint64 capacity = FMaxCapacity;
+    if (stream && !stream->isSequential()) capacity = std::clamp<qint64>(stream->size(), 4, FMaxCapacity);
+    FBufEnd = FBufPtr + capacity;
+    FSourcePtr = FSourceEnd = FTokenPtr = FBufPtr;
+    *FSourceEnd = 0;
+    FToken = tkNone;
+    FHeldBuffer.clear();
+}
+
+void TSQLTokenizer::RefillBuffer() {
+    const qsizetype rest = FSourceEnd - FSourcePtr;
+    if (FSourcePtr > FBufPtr) {
+        FOrigin += FSourcePtr - FBufPtr;
+        std::memmove(FBufPtr, FSourcePtr, size_t(rest) * sizeof(char16_t));
+    }
+    FSourcePtr = FTokenPtr = FBufPtr;
+    FSourceEnd = FBufPtr + rest;
+    qint64 room = (FBufEnd - FSourceEnd) * qint64(sizeof(char16_t));
+    char* out = reinterpret_cast<char*>(FSourceEnd);
+    qint64 got = 0;
+    while (FStream && !FStreamAtEnd && room - got >= 2) {
+        const qint64 n = FStream->read(out + got, room - got);
+        if (n <= 0) {
+            FStreamAtEnd = true;
+            break;
+        }
+        got += n;
+    }
+    if (FStream && !FStreamAtEnd && FStream->atEnd()) FStreamAtEnd = true;
+    FSourceEnd += got / 2; // a final odd byte is no character
+    *FSourceEnd = 0;
+}
+
+bool TSQLTokenizer::Avail(qsizetype n) {
+    if (FSourceEnd - FSourcePtr >= n) return true;
+    if (FStreamAtEnd) return false;
+    HoldToken();
+    RefillBuffer();
+    return FSourceEnd - FSourcePtr >= n;
+}
+
+void TSQLTokenizer::HoldToken() {
+    if (FSourcePtr > FTokenPtr) FHeldBuffer.append(QStringView(FTokenPtr, FSourcePtr));
+}
+
+template <class Pred>
+void TSQLTokenizer::Scan(Pred pred) {
+    for (;;) {
+        char16_t* p = FSourcePtr;
+        while (pred(*p)) ++p; // the NUL after the text fails every predicate
+        FSourcePtr = p;
+        if (p != FSourceEnd || !Avail(1)) return;
+    }
+}
+
+QString TSQLTokenizer::TokenString() const {
+    if (FHeldBuffer.isEmpty()) return TokenChars().toString();
+    QString r = FHeldBuffer;
+    return r.append(TokenChars());
+}
+
+char16_t TSQLTokenizer::NextToken() {
+    FHeldBuffer.clear();
+    FTokenPtr = FSourcePtr;
+    if (FSourcePtr == FSourceEnd) {
+        RefillBuffer();
+        if (FState != tsNormal) ReadBufInItem = true;
+        if (FSourcePtr == FSourceEnd) return FToken = tkEOF;
+    }
+    char16_t kind = tkEOF;
+    switch (FState) {
+    case tsNormal:
+        kind = ReadNormal();
+        break;
+    case tsSingleQuoteString:
+        kind = tkString;
+        ReadQuoted(u'\'', false);
+        CloseQuoted(u'\'');
+        break;
+    case tsDoubleQuoteString:
+        kind = FQuotedIdentifier ? tkQuotedName : tkString;
+        ReadQuoted(u'"', false);
+        CloseQuoted(u'"');
+        break;
+    case tsBackQuoteString:
+        kind = FLanguage == ltMYSQL ? tkQuotedName : tkString;
+        ReadQuoted(u'`', false);
+        CloseQuoted(u'`');
+        break;
+    case tsIdentifier:
+        kind = tkQuotedName;
+        ReadQuoted(u']', false);
+        CloseQuoted(u']');
+        break;
+    case tsComment:
+        kind = tkBlockComment;
+        ReadBlockComment();
+        break;
+    case tsSLComment:
+        kind = tkLineComment;
+        if (ReadLineRest()) FState = tsNormal;
+        break;
+    }
+    if (FState == tsNormal) ReadBufInItem = false;
+    return FToken = kind;
+}
+
+char16_t TSQLTokenizer::ReadToken() {
+    if (FToken == tkNone) NextToken();
+    return FToken;
+}
+
+char16_t TSQLTokenizer::ReadNormal() {
+    const char16_t c = *FSourcePtr;
+    switch (c) {
+    case '#':
+        if (FLanguage == ltSQLSvr) {
+            ReadWord();
+            return tkWord;
+        }
+        // A comment that runs past the buffered text goes on in the next call.
+        if (!ReadLineRest() && !FStreamAtEnd) FState = tsSLComment;
+        return tkLineComment;
+    case '"':
+        FState = tsDoubleQuoteString;
+        ReadQuoted(c, true);
+        CloseQuoted(c);
+        return FQuotedIdentifier ? tkQuotedName : tkString;
+    case '\'':
+        FState = tsSingleQuoteString;
+        ReadQuoted(c, true);
+        CloseQuoted(c);
+        return tkString;
+    case '`':
+        FState = tsBackQuoteString;
+        ReadQuoted(c, true);
+        CloseQuoted(c);
+        return FLanguage == ltMYSQL ? tkQuotedName : tkString;
+    case '[':
+        FState = tsIdentifier;
+        ReadQuoted(u']', true);
+        CloseQuoted(u']');
+        return tkQuotedName;
+    case '$':
+        if (!Avail(2)) return tkEOF;
+        if (FSourcePtr[1] >= '0' && FSourcePtr[1] <= '9') {
+            FSourcePtr += 2;
+            Scan(IsNumberChar);
+            return NumberTail(tkInteger);
+        }
+        ReadWord();
+        return tkWord;
+    case '@': {
+        if (!Avail(2)) return tkEOF;
+        const char16_t kind = FSourcePtr[1] == '@' ? tkSystemVariable : tkVariable;
+        ++FSourcePtr;
+        Scan(IsIdentChar);
+        return kind;
+    }
+    case 'N':
+    case 'x':
+        if (Avail(2) && (FSourcePtr[1] == '\'' || FSourcePtr[1] == '"')) {
+            const char16_t quote = FSourcePtr[1];
+            ++FSourcePtr;
+            FState = quote == '\'' ? tsSingleQuoteString : tsDoubleQuoteString;
+            ReadQuoted(quote, true);
+            CloseQuoted(quote);
+            return c == 'N' ? tkNationalString : tkHexString;
+        }
+        ReadWord();
+        return tkWord;
+    case '-':
+        if (Avail(2) && FSourcePtr[1] == '-') {
+            FSourcePtr += 2;
+            FState = tsSLComment;
+            ReadLineRest();
+            return tkLineComment;
+        }
+        ++FSourcePtr;
+        return c;
+    case '/':
+        if (Avail(2) && FSourcePtr[1] == '*') {
+            FSourcePtr += 2;
+            FState = tsComment;
+            FCommentDepth = 1;
+            ReadBlockComment();
+            return tkBlockComment;
+        }
+        ++FSourcePtr;
+        return c;
+    default:
+        break;
+    }
+    if (c >= '0' && c <= '9') return ReadNumber();
+    if (c == '_' || IsLetterOrDigit(c)) {
+        ReadWord();
+        return tkWord;
+    }
+    ++FSourcePtr;
+    // Control characters whose codes would read as token kinds count as whitespace.
+    if (QChar::isSpace(c) || c <= 8 || c == 14) return tkWhiteSpace;
+    return c;
+}
+
+void TSQLTokenizer::ReadWord() {
+    ++FSourcePtr;
+    Scan(IsIdentChar);
+}
+
+char16_t TSQLTokenizer::ReadNumber() {
+    if (Avail(2) && FSourcePtr[0] == '0' && FSourcePtr[1] == 'x') {
+        FSourcePtr += 2;
+        Scan(IsHexDigit);
+        return tkHexNumber;
+    }
+    Scan(IsNumberChar);
+    return NumberTail(tkInteger);
+}
+
+char16_t TSQLTokenizer::NumberTail(char16_t kind) {
+    if (IsIdentChar(*FSourcePtr) && Avail(2)) {
+        if (!(IsE(FSourcePtr[0]) && IsNumberChar(FSourcePtr[1]))) {
+            Scan(IsIdentChar); // 12abc is one word
+            return tkWord;
+        }
+    }
+    const char16_t c = *FSourcePtr;
+    if (c != '.' && !IsE(c)) return kind;
+    if (c == '.' && Avail(2) && IsE(FSourcePtr[1])) ++FSourcePtr;
+    if (IsE(*FSourcePtr) && Avail(2) && (FSourcePtr[1] == '+' || FSourcePtr[1] == '-')) ++FSourcePtr;
+    ++FSourcePtr;
+    Scan(IsNumberChar);
+    return tkFloat;
+}
+
+void TSQLTokenizer::ReadQuoted(char16_t quote, bool skipOpening) {
+    if (skipOpening) ++FSourcePtr;
+    const bool backslash = FLanguage == ltMYSQL;
+    for (;;) {
+        char16_t* p = FSourcePtr;
+        if (backslash)
+            while (*p != quote && *p != kLineSeparator && *p != 0 && *p != '\\') ++p;
+        else
+            while (*p != quote && *p != kLineSeparator && *p != 0) ++p;
+        FSourcePtr = p;
+        if (*p == 0) {
+            if (p != FSourceEnd) {
+                ++FSourcePtr; // a NUL inside the text belongs to the string
+                continue;
+            }
+            if (!Avail(1)) return; // unterminated: the state stays
+            continue;
+        }
+        if (*p == quote) {
+            if (Avail(2) && FSourcePtr[1] == quote) {
+                FSourcePtr += 2;
+                continue;
+            }
+            return;
+        }
+        if (*p == '\\') {
+            FSourcePtr += Avail(2) ? 2 : 1;
+            continue;
+        }
+        return; // line separator
+    }
+}
+
+void TSQLTokenizer::CloseQuoted(char16_t quote) {
+    if (FSourcePtr == FSourceEnd) return;
+    if (*FSourcePtr == quote) FState = tsNormal;
+    ++FSourcePtr; // the closing quote, or a line separator after which the token goes on
+}
+
+void TSQLTokenizer::ReadBlockComment() {
+    for (;;) {
+        char16_t* p = FSourcePtr;
+        while (*p != '*' && *p != '/' && *p != 0) ++p;
+        FSourcePtr = p;
+        if (p == FSourceEnd) return; // goes on in the next call, state tsComment
+        if (*p == 0) {
+            ++FSourcePtr;
+            continue;
+        }
+        if (p + 1 == FSourceEnd) {
+            // The next character decides; end this piece here unless the token is still empty.
+            if (FStreamAtEnd) {
+                ++FSourcePtr;
+                continue;
+            }
+            if (FSourcePtr > FTokenPtr) return;
+            RefillBuffer();
+            continue;
+        }
+        if (*p == '/') {
+            if (p[1] == '*') {
+                ++FCommentDepth;
+                FSourcePtr += 2;
+            } else {
+                ++FSourcePtr;
+            }
+            continue;
+        }
+        if (p[1] == '/') {
+            FSourcePtr += 2;
+            if (--FCommentDepth <= 0) {
+                FCommentDepth = 1;
+                FState = tsNormal;
+                return;
+            }
+            continue;
+        }
+        ++FSourcePtr;
+    }
+}
+
+bool TSQLTokenizer::ReadLineRest() {
+    char16_t* p = FSourcePtr;
+    for (;;) {
+        while (*p != '\r' && *p != '\n' && *p != kLineSeparator && *p != 0) ++p;
+        if (*p == 0 && p != FSourceEnd) {
+            ++p;
+            continue;
+        }
+        break;
+    }
+    FSourcePtr = p;
+    return p != FSourceEnd;
+}
+
+bool TSQLTokenizer::SkipChars(int n) {
+    if (FSourceEnd - FSourcePtr < n && !FStreamAtEnd) RefillBuffer();
+    if (FSourceEnd - FSourcePtr >= n) {
+        FSourcePtr += n;
+        return true;
+    }
+    FSourcePtr = FSourceEnd;
+    return false;
+}
+
+void TSQLTokenizer::SetHold() { FHoldPos = SourcePosition(); }
+
+void TSQLTokenizer::RevertToHold() {
+    if (!FStream) return;
+    FStream->seek(0);
+    Initialize(FStream, tsNormal);
+    while (SourcePosition() < FHoldPos && NextToken() != tkEOF) {
+    }
+}
+
+int TSQLTokenizer::TokenInteger() const {
+    bool ok = false;
+    const QString s = TokenString();
+    const int v = s.toInt(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return v;
+}
+
+qint64 TSQLTokenizer::TokenInt64() const {
+    bool ok = false;
+    const QString s = TokenString();
+    const qint64 v = s.toLongLong(&ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(s));
+    return v;
+}
+
+double TSQLTokenizer::TokenFloat() const {
+    bool ok = false;
+    const QString s = TokenString();
+    const double v = QLocale::system().toDouble(s, &ok);
+    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
+    return v;
+}
+
+bool TSQLTokenizer::TokenSymbolIs(QStringView s) const {
+    return FToken == tkWord && SameText(TokenString(), s);
+}

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/base/model_types.h"
+
+#include <QString>
+#include <QStringView>
+
+class QIODevice;
+
+// What a token may leave unfinished for the next call.
+enum TTokenizerState {
+    tsNormal,
+    tsSingleQuoteString,
+    tsBackQuoteString,
+    tsDoubleQuoteString,
+    tsComment,
+    tsIdentifier, // inside [ ]
+    tsSLComment,
+};
+
+// The dialect: the same enumeration as TLoadType (ltOracle is its own), under the tokenizer's names.
+using TLangType = ModelTypes::TLoadType;
+constexpr TLangType ltSQLSvr = ModelTypes::ltSQLServer;
+constexpr TLangType ltMYSQL = ModelTypes::ltMySQL;
+
+// Token kinds; any other value is a one-character symbol token whose kind is its character code.
+constexpr char16_t tkEOF = 0;
+constexpr char16_t tkNone = 1; // nothing read yet
+constexpr char16_t tkWord = 2;
+constexpr char16_t tkString = 3;
+constexpr char16_t tkInteger = 4;
+constexpr char16_t tkFloat = 5;
+constexpr char16_t tkHexNumber = 6; // 0x...
+constexpr char16_t tkWhiteSpace = 7;
+constexpr char16_t tkLineComment = 8;
+constexpr char16_t tkBlockComment = 9;
+constexpr char16_t tkVariable = 10;       // @name
+constexpr char16_t tkSystemVariable = 11; // @@name
+constexpr char16_t tkHexString = 12;      // x'..'
+constexpr char16_t tkNationalString = 13; // N'..'
+constexpr char16_t tkQuotedName = 14;
+
+// Splits UTF-16 (little-endian) SQL read from a stream into tokens, one per NextToken call,
+// through a fixed buffer inside the object: reading allocates nothing except where a token
+// straddles a refill (its first part is held in FHeldBuffer). Never fails on any input.
+// Comments that cross a refill come out in pieces, each piece a token of the same kind, with the
+// state carried in FState. Used by one thread at a time; the stream stays the caller's.
+class TSQLTokenizer {
+public:
+    static constexpr int BufferSize = 0x40000;
+
+    TSQLTokenizer();
+    virtual ~TSQLTokenizer() = default;
+    TSQLTokenizer(const TSQLTokenizer&) = delete;
+    TSQLTokenizer& operator=(const TSQLTokenizer&) = delete;
+
+    void Initialize(QIODevice* stream, TTokenizerState state);
+    char16_t NextToken();
+    virtual char16_t ReadToken();
+
+    QString TokenString() const;
+    // The part of the current token inside the buffer; equals TokenString when nothing is held.
+    QStringView TokenChars() const { return QStringView(FTokenPtr, FSourcePtr); }
+    bool IsBufferEnd() const { return FSourcePtr == FSourceEnd; }
+    // True when part of the current token was read before a refill (TokenString then differs from TokenChars).
+    bool HasHeldPart() const { return !FHeldBuffer.isEmpty(); }
+
+    virtual bool SkipChars(int n);
+    virtual void RefillBuffer();
+
+    void SetHold();
+    void RevertToHold();
+    void RevertToStart() { FSourcePtr = FBufPtr; }
+
+    // 0-based character offsets in the text (after a byte-order mark).
+    qint64 SourcePosition() const { return FOrigin + (FSourcePtr - FBufPtr); }
+    qint64 TokenPosition() const { return FOrigin + (FTokenPtr - FBufPtr) - FHeldBuffer.size(); }
+    // Throw EConvertError when the token is not such a number.
+    int TokenInteger() const;
+    qint64 TokenInt64() const;
+    double TokenFloat() const;
+    bool TokenSymbolIs(QStringView s) const;
+
+    // Caps the buffer below BufferSize (at least 4 characters); takes effect at Initialize.
+    void SetBufferLimit(int chars);
+
+    char16_t FToken = tkNone;
+    TTokenizerState FState = tsNormal;
+    bool FQuotedIdentifier = false; // double quotes delimit names instead of strings
+    TLangType FLanguage = ltSQLSvr;
+    bool ReadBufInItem = false;     // a refill happened inside an unfinished token
+
+private:
+    char16_t ReadNormal();
+    void ReadWord();
+    char16_t ReadNumber();
+    char16_t NumberTail(char16_t kind);
+    void ReadQuoted(char16_t quote, bool skipOpening);
+    void CloseQuoted(char16_t quote);
+    void ReadBlockComment();
+    bool ReadLineRest(); // true when it stopped at a line break
+    template <class Pred>
+    void Scan(Pred pred);
+    bool Avail(qsizetype n);
+    void HoldToken();
+
+    QIODevice* FStream = nullptr;
+    qint64 FOrigin = 0;
+    char16_t* FBufPtr;
+    char16_t* FBufEnd;
+    char16_t* FSourcePtr;
+    char16_t* FSourceEnd;
+    char16_t* FTokenPtr;
+    qint64 FHoldPos = 0;
+    QString FHeldBuffer;
+    int FMaxCapacity = BufferSize;
+    int FCommentDepth = 1;
+    bool FStreamAtEnd = true;
+    char16_t FBuffer[BufferSize + 1];
+};

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/model/general_definition.h"
+#include "schema/mysql/mysql_types.h"
+
+class TMySQLView : public TBaseView {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLView)
+    Q_PROPERTY(TBaseList* Columns READ Columns)
+    Q_PROPERTY(MySQLTypes::TCheckOption CheckOption MEMBER CheckOption)
+    Q_PROPERTY(TBaseList* Permissions READ Permissions)
+
+public:
+    TMySQLView();
+
+    TCheckOption CheckOption = coNone;
+
+    QString ScriptClass() const override { return QStringLiteral("TMySQLViewScript"); }
+    QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                     TDataMapList* AFuncMapList) override;
+};
+
+class TMySQLTrigger : public TTrigger {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLTrigger)
+    Q_PROPERTY(bool TriggerBefore MEMBER TriggerBefore)
+    Q_PROPERTY(QString TriggerEvent MEMBER TriggerEvent)
+    Q_PROPERTY(TBaseList* Permissions READ Permissions)
+
+public:
+    TMySQLTrigger();
+
+    // BEFORE rather than AFTER.
+    bool TriggerBefore = true;
+    // The triggering statement kind as the server's trigger catalogue reports it.
+    QString TriggerEvent;
+
+    QString ScriptClass() const override { return QStringLiteral("TMySQLTriggerScript"); }
+    QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                     TDataMapList* AFuncMapList) override;
+};
+
+class TMySQLStoredProcedure : public TStoredProcedure {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLStoredProcedure)
+    Q_PROPERTY(TBaseList* Permissions READ Permissions)
+
+public:
+    TMySQLStoredProcedure();
+
+    QString ScriptClass() const override { return QStringLiteral("TMySQLSPScript"); }
+    QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                     TDataMapList* AFuncMapList) override;
+};
+
+class TMySQLUserFunction : public TUserFunction {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLUserFunction)
+    Q_PROPERTY(TBaseList* Permissions READ Permissions)
+
+public:
+    TMySQLUserFunction();
+
+    QString ScriptClass() const override { return QStringLiteral("TMySQLFuncScript"); }
+    QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                     TDataMapList* AFuncMapList) override;
+    // Table-valued, CLR and aggregate functions are not converted.
+    int TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* AFuncMapList) override;
+};
+
+class TMySQLUser : public TBaseUser {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLUser)
+
+public:
+    TMySQLUser() = default;
+
+    // No script writer of this name exists; the script manager handles the failed lookup.
+    QString ScriptClass() const override { return QStringLiteral("TMySQLUserScript"); }
+};

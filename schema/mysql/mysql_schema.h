@@ -1,0 +1,43 @@
+#pragma once
+
+#include "core/model/base_schema.h"
+#include "schema/mysql/mysql_types.h"
+
+#include <memory>
+
+// A loaded MySQL or MariaDB database; one class for every server version.
+class TMySQLSchema : public TBaseSchema {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLSchema)
+    Q_PROPERTY(TBaseList* Properties READ Properties)
+    Q_PROPERTY(MySQLTypes::TMySQLVersion SchemaVersion MEMBER SchemaVersion)
+    Q_PROPERTY(QString DefaultEngine MEMBER DefaultEngine)
+    Q_PROPERTY(TBaseList* Catalogs READ Catalogs STORED false)
+    Q_PROPERTY(QString DefaultCharSet MEMBER DefaultCharSet)
+    Q_PROPERTY(int LowercaseNames MEMBER LowercaseNames)
+
+public:
+    TMySQLSchema();
+    ~TMySQLSchema() override;
+
+    bool IgnoreExtendedProperties = false;
+    TMySQLVersion SchemaVersion = svMyNA;
+    QString DefaultCharSet;
+    QString DefaultEngine;
+    // The server's lower-case table name setting (1: names are forced to lower case).
+    int LowercaseNames = 0;
+
+    TBaseList* Properties() const { return FProperties.get(); }
+    TBaseList* Engines() const { return FEngines.get(); }
+
+    TLoadType ReadSchemaType() const override { return ltMySQL; }
+    int SchemaLevel() const override { return 5; }
+    bool ObjectIDPartofSchema(int ID) const override;
+    void SortTables() override;
+    bool ClearLists() override;
+    QStringList GetSchemaList() const override;
+
+private:
+    std::unique_ptr<TBaseList> FProperties;
+    std::unique_ptr<TBaseList> FEngines;
+};

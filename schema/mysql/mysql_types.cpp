@@ -1,0 +1,1 @@
+#include "schema/mysql/mysql_types.h"

@@ -1,1 +1,0 @@
-#include "schema/mysql_types.h"

@@ -1,0 +1,1 @@
+#include "schema/oracle/oracle_types.h"

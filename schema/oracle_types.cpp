@@ -1,1 +1,0 @@
-#include "schema/oracle_types.h"

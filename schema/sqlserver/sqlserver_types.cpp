@@ -1,0 +1,1 @@
+#include "schema/sqlserver/sqlserver_types.h"

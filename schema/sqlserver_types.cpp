@@ -1,1 +1,0 @@
-#include "schema/sqlserver_types.h"

@@ -1,0 +1,72 @@
+#include "core/base/trace.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TraceTest : public testing::Test {
+protected:
+    void SetUp() override { ClearTraces(); }
+    void TearDown() override {
+        SetReportingError(false);
+        ClearTraces();
+    }
+};
+
+TEST_F(TraceTest, KeepsTheNewest500AndWritesNewestFirst) {
+    for (int I = 1; I <= 600; ++I)
+        AddTrace(I);
+    const QString Text = TraceToText();
+    EXPECT_TRUE(Text.startsWith("600,599,"));
+    const QStringList Codes = Text.split(',', Qt::SkipEmptyParts);
+    ASSERT_EQ(Codes.size(), 102);
+    EXPECT_EQ(Codes.last(), "499");
+    EXPECT_TRUE(Text.endsWith(','));
+}
+
+TEST_F(TraceTest, EmptyListGivesEmptyText) {
+    EXPECT_EQ(TraceToText(), "");
+    EXPECT_EQ(ThreadTraceToText(), "");
+    EXPECT_EQ(DebugTraceToText(), "");
+}
+
+TEST_F(TraceTest, ThreeCodesInTheirTextForm) {
+    AddTrace(101);
+    AddTrace(117);
+    AddTrace(118);
+    EXPECT_EQ(TraceToText(), "118,117,101,");
+}
+
+TEST_F(TraceTest, MoveTakesTheFirstHundredAndEmptiesTheSource) {
+    TTraceList Source;
+    for (int I = 0; I < 250; ++I)
+        Source.append(I);
+    TTraceList Dest{-1};
+    MoveTrace(Source, Dest);
+    EXPECT_TRUE(Source.isEmpty());
+    ASSERT_EQ(Dest.size(), 101);
+    EXPECT_EQ(Dest[1], 0);
+    EXPECT_EQ(Dest.last(), 99);
+}
+
+TEST_F(TraceTest, NothingIsRecordedWhileReportingAnError) {
+    SetReportingError(true);
+    AddTrace(5);
+    SetReportingError(false);
+    AddTrace(6);
+    EXPECT_EQ(TraceToText(), "6,");
+}
+
+TEST_F(TraceTest, DebugListWritesAtMost202Codes) {
+    for (int Round = 0; Round < 3; ++Round) {
+        TTraceList Source;
+        for (int I = 0; I < 100; ++I)
+            Source.append(Round * 100 + I);
+        MoveTraceToDebug(Source);
+    }
+    EXPECT_EQ(DebugTraceToText().split(',', Qt::SkipEmptyParts).size(), 202);
+    AddThreadTrace({1, 2});
+    EXPECT_EQ(ThreadTraceToText(), "2,1,");
+}
+
+} // namespace

@@ -1,0 +1,224 @@
+#include "core/base/model_types.h"
+#include "core/meta/published.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TProbeChild : public TPersistent {
+    Q_GADGET
+    ZELVO_CLASS(TProbeChild)
+    Q_PROPERTY(QString Tag MEMBER Tag)
+
+public:
+    QString Tag;
+};
+
+// Flags are bit masks, as Qt sets are.
+namespace ProbeFlags {
+Q_NAMESPACE
+enum TProbeFlag { pfA = 1, pfB = 2, pfC = 4 };
+Q_ENUM_NS(TProbeFlag)
+Q_DECLARE_FLAGS(TProbeFlags, TProbeFlag)
+Q_FLAG_NS(TProbeFlags)
+}  // namespace ProbeFlags
+
+class TProbeBase : public TPersistent {
+    Q_GADGET
+    ZELVO_CLASS(TProbeBase)
+    Q_PROPERTY(int Count MEMBER Count)
+    Q_PROPERTY(QString Title READ GetTitle WRITE SetTitle)
+
+public:
+    int Count = 0;
+    QString FTitle;
+    // Descendants change how the title reads without declaring the property again.
+    virtual QString GetTitle() const { return FTitle; }
+    void SetTitle(const QString& V) { FTitle = V; }
+};
+
+class TProbe : public TProbeBase {
+    Q_GADGET
+    ZELVO_CLASS(TProbe)
+    Q_PROPERTY(bool Flag MEMBER Flag)
+    Q_PROPERTY(ModelTypes::TObjectType Kind MEMBER Kind)
+    Q_PROPERTY(ProbeFlags::TProbeFlags Bits MEMBER Bits)
+    Q_PROPERTY(double Modified MEMBER Modified)
+    Q_PROPERTY(qint64 Big MEMBER Big)
+    Q_PROPERTY(QVariant Any MEMBER Any)
+    Q_PROPERTY(QStringList Names MEMBER Names)
+    Q_PROPERTY(QList<qint32> Raw MEMBER Raw)
+    Q_PROPERTY(TProbeChild* Child READ GetChild)
+    Q_PROPERTY(TProbeChild* Ref MEMBER Ref)
+    Q_PROPERTY(int Scratch MEMBER Scratch STORED false)
+
+public:
+    bool Flag = false;
+    TObjectType Kind = otTable;
+    ProbeFlags::TProbeFlags Bits;
+    double Modified = 0;
+    qint64 Big = 0;
+    QVariant Any;
+    QStringList Names;
+    QList<qint32> Raw;
+    TProbeChild FChild;
+    TProbeChild* Ref = nullptr;
+    int Scratch = 0;
+    TProbeChild* GetChild() const { return const_cast<TProbeChild*>(&FChild); }
+    QString GetTitle() const override { return "[" + FTitle + "]"; }
+
+    TPersistent* Seen1 = nullptr;
+    TPersistent* Seen2 = nullptr;
+    int Calls = 0;
+    Q_INVOKABLE void Touch() { ++Calls; }
+    Q_INVOKABLE void SetPair(TProbeChild* A, TProbe* B) {
+        Seen1 = A;
+        Seen2 = B;
+    }
+};
+
+class TProbeAbstract : public TPersistent {
+    Q_GADGET
+    ZELVO_ABSTRACT_CLASS(TProbeAbstract)
+};
+
+QStringList Names(TClassRef C) {
+    QStringList R;
+    for (const TPropInfo& P : C->Props())
+        R << P.Name();
+    return R;
+}
+
+TEST(Published, OrderIsAncestorsFirstThenDeclaration) {
+    EXPECT_EQ(Names(TProbe::StaticClass()), QStringList({"Count", "Title", "Flag", "Kind", "Bits", "Modified", "Big",
+                                                          "Any", "Names", "Raw", "Child", "Ref", "Scratch"}));
+    EXPECT_EQ(Names(TProbeBase::StaticClass()), QStringList({"Count", "Title"}));
+}
+
+TEST(Published, KindsStoredAndAccess) {
+    struct Row {
+        const char* Name;
+        TPropKind Kind;
+        bool Stored;
+        bool Writable;
+    };
+    const Row Rows[] = {
+        {"Count", TPropKind::Integer, true, true},       {"Title", TPropKind::Text, true, true},
+        {"Flag", TPropKind::Boolean, true, true},        {"Kind", TPropKind::Enumeration, true, true},
+        {"Bits", TPropKind::Set, true, true},            {"Modified", TPropKind::Float, true, true},
+        {"Big", TPropKind::Int64, true, true},           {"Any", TPropKind::Variant, true, true},
+        {"Names", TPropKind::StringList, true, true},    {"Raw", TPropKind::IntList, true, true},
+        {"Child", TPropKind::Object, true, false},       {"Ref", TPropKind::Object, true, true},
+        {"Scratch", TPropKind::Integer, false, true},
+    };
+    for (const Row& R : Rows) {
+        const TPropInfo* P = TProbe::StaticClass()->FindProp(QString::fromLatin1(R.Name));
+        ASSERT_NE(P, nullptr) << R.Name;
+        EXPECT_EQ(P->Kind(), R.Kind) << R.Name;
+        EXPECT_EQ(P->Stored(), R.Stored) << R.Name;
+        EXPECT_EQ(P->Writable(), R.Writable) << R.Name;
+    }
+    EXPECT_EQ(TProbe::StaticClass()->FindProp(u"Kind")->EnumType().valueToKey(otView), QByteArray("otView"));
+    EXPECT_EQ(TProbe::StaticClass()->FindProp(u"Child")->ObjectMeta(), &TProbeChild::staticMetaObject);
+    EXPECT_EQ(TProbe::StaticClass()->FindProp(u"count"), nullptr);
+    EXPECT_NE(TProbe::StaticClass()->FindPropIgnoreCase(u"count"), nullptr);
+}
+
+TEST(Published, GenericAccessThroughBasePointer) {
+    TProbe Obj;
+    TPersistent* Base = &Obj;
+    TClassRef C = Base->ClassType();
+    ASSERT_EQ(C, TProbe::StaticClass());
+    EXPECT_EQ(Base->metaObject(), &TProbe::staticMetaObject);
+
+    EXPECT_TRUE(C->FindProp(u"Count")->SetOrd(Base, 7));
+    EXPECT_TRUE(C->FindProp(u"Title")->SetText(Base, "t"));
+    EXPECT_TRUE(C->FindProp(u"Flag")->SetOrd(Base, 1));
+    EXPECT_TRUE(C->FindProp(u"Kind")->SetOrd(Base, otSecurityPolicy));
+    EXPECT_TRUE(C->FindProp(u"Bits")->SetOrd(Base, ProbeFlags::pfA | ProbeFlags::pfC));
+    EXPECT_TRUE(C->FindProp(u"Modified")->SetFloat(Base, 45000.5));
+    EXPECT_TRUE(C->FindProp(u"Big")->SetOrd(Base, Q_INT64_C(1) << 40));
+    EXPECT_TRUE(C->FindProp(u"Any")->Set(Base, QVariant(3)));
+    EXPECT_EQ(Obj.Count, 7);
+    EXPECT_EQ(Obj.FTitle, "t");
+    EXPECT_TRUE(Obj.Flag);
+    EXPECT_EQ(Obj.Kind, otSecurityPolicy);
+    EXPECT_EQ(int(Obj.Bits), 5);
+    EXPECT_EQ(Obj.Modified, 45000.5);
+    EXPECT_EQ(Obj.Big, Q_INT64_C(1) << 40);
+
+    // Reads go through the most derived accessor.
+    EXPECT_EQ(C->FindProp(u"Title")->GetText(Base), "[t]");
+    EXPECT_EQ(C->FindProp(u"Kind")->GetOrd(Base), otSecurityPolicy);
+    EXPECT_EQ(C->FindProp(u"Kind")->GetText(Base), "51");
+    EXPECT_EQ(C->FindProp(u"Bits")->GetOrd(Base), 5);
+    EXPECT_EQ(C->FindProp(u"Flag")->GetOrd(Base), 1);
+    EXPECT_EQ(C->FindProp(u"Big")->GetOrd(Base), Q_INT64_C(1) << 40);
+
+    EXPECT_EQ(C->FindProp(u"Child")->GetObject(Base), &Obj.FChild);
+    EXPECT_FALSE(C->FindProp(u"Child")->SetObject(Base, nullptr));
+    TProbeChild Other;
+    EXPECT_TRUE(C->FindProp(u"Ref")->SetObject(Base, &Other));
+    EXPECT_EQ(Obj.Ref, &Other);
+    // An object of the wrong class is refused.
+    EXPECT_FALSE(C->FindProp(u"Ref")->SetObject(Base, &Obj));
+    EXPECT_EQ(C->FindProp(u"Ref")->GetObject(Base), &Other);
+    EXPECT_TRUE(C->FindProp(u"Ref")->SetObject(Base, nullptr));
+    EXPECT_EQ(C->FindProp(u"Ref")->GetObject(Base), nullptr);
+    // Typed setters refuse the wrong kind instead of converting.
+    EXPECT_FALSE(C->FindProp(u"Count")->SetText(Base, "9"));
+    EXPECT_FALSE(C->FindProp(u"Title")->SetOrd(Base, 9));
+}
+
+TEST(Published, RegistryCreatesMostDerivedAndIgnoresUnknown) {
+    RegisterClasses({TProbe::StaticClass(), TProbeBase::StaticClass(), TProbe::StaticClass()});
+    RegisterClass(TProbeAbstract::StaticClass());
+    EXPECT_EQ(FindClass(u"TProbe"), TProbe::StaticClass());
+    EXPECT_EQ(FindClass(u"tprobe"), TProbe::StaticClass());
+    EXPECT_EQ(FindClass(u"TNoSuchClass"), nullptr);
+    EXPECT_EQ(CreateObjectByName(u"TNoSuchClass"), nullptr);
+    EXPECT_EQ(CreateObjectByName(u"TProbeAbstract"), nullptr);
+    int Count = 0;
+    for (TClassRef C : RegisteredClasses())
+        Count += C == TProbe::StaticClass();
+    EXPECT_EQ(Count, 1);
+
+    std::unique_ptr<TPersistent> Obj = CreateObjectByName(u"TProbe");
+    ASSERT_NE(Obj, nullptr);
+    EXPECT_EQ(Obj->ClassName(), "TProbe");
+    EXPECT_NE(dynamic_cast<TProbe*>(Obj.get()), nullptr);
+    EXPECT_EQ(Obj->NewInstance()->ClassType(), TProbe::StaticClass());
+    EXPECT_TRUE(Obj->InheritsFrom(TProbeBase::StaticClass()));
+    EXPECT_FALSE(TProbeBase::StaticClass()->InheritsFrom(TProbe::StaticClass()));
+}
+
+TEST(Published, CallsPublishedMethodsByName) {
+    TProbe Obj;
+    TProbeChild Child;
+    EXPECT_TRUE(CallPublished(&Obj, "Touch"));
+    EXPECT_EQ(Obj.Calls, 1);
+    EXPECT_TRUE(CallPublished(&Obj, "SetPair", {&Child, &Obj}));
+    EXPECT_EQ(Obj.Seen1, &Child);
+    EXPECT_EQ(Obj.Seen2, &Obj);
+    EXPECT_TRUE(CallPublished(&Obj, "SetPair", {nullptr, nullptr}));
+    EXPECT_EQ(Obj.Seen1, nullptr);
+    // Wrong class for a parameter, wrong arity and unknown names are refused without a call.
+    EXPECT_FALSE(CallPublished(&Obj, "SetPair", {&Obj, &Obj}));
+    EXPECT_FALSE(CallPublished(&Obj, "SetPair", {&Child}));
+    EXPECT_FALSE(CallPublished(&Obj, "NoSuchHook"));
+    EXPECT_TRUE(HasPublishedMethod(&Obj, "SetPair"));
+    EXPECT_FALSE(HasPublishedMethod(&Child, "SetPair"));
+}
+
+TEST(Published, Sets) {
+    TErrorStates S{esFatal, esBad};
+    EXPECT_TRUE(S.Contains(esBad));
+    EXPECT_FALSE(S.Contains(esNone));
+    EXPECT_FALSE(S.IsEmpty());
+    S.Exclude(esFatal).Exclude(esBad);
+    EXPECT_TRUE(S.IsEmpty());
+}
+
+}  // namespace
+
+#include "published_test.moc"

@@ -1,0 +1,346 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "core/persist/load_xml.h"
+#include "core/persist/pfxml.h"
+#include "core/persist/pxml_map_list.h"
+#include "persist_fixtures.h"
+
+namespace {
+
+void ExpectSampleLoaded(const TPxHolder& h)
+{
+    EXPECT_EQ(h.HolderName, QStringLiteral("Holder & <Co>\r\nline two"));
+    ASSERT_EQ(h.FItems->Count(), 2);
+    auto* a = h.FItems->Item<TPxItem>(0);
+    EXPECT_EQ(a->Name, QStringLiteral("first"));
+    EXPECT_EQ(a->Size, 42);
+    EXPECT_TRUE(a->Flag);
+    EXPECT_EQ(a->Kind, otView);
+    EXPECT_EQ(int(a->Opts), PxFlags::poA | PxFlags::poC);
+    EXPECT_EQ(a->Modified, 45123.25);
+    EXPECT_EQ(a->Big, Q_INT64_C(9000000000));
+    EXPECT_EQ(a->Password, QStringLiteral("s3cret"));
+    EXPECT_EQ(a->Lines, (QStringList{"x", "a,b", "say \"hi\""}));
+    EXPECT_EQ(a->Extra.toString(), QStringLiteral("variant text"));
+    EXPECT_TRUE(a->Note.isEmpty());
+    EXPECT_EQ(a->View, &h);
+    EXPECT_EQ(a->Original, nullptr);
+    EXPECT_TRUE(a->Fixed);
+    auto* b = h.FItems->Item<TPxSubItem>(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->Extra2, QStringLiteral("sub"));
+    EXPECT_EQ(b->Preset, QStringLiteral("preset")); // saved empty: the constructor's value stays
+    ASSERT_EQ(h.FColl->Count(), 2);
+    EXPECT_EQ(h.FColl->Title, QStringLiteral("coll title"));
+    EXPECT_EQ(h.FColl->Item<TPxCollItem>(1)->Caption, QStringLiteral("cap 1"));
+    EXPECT_EQ(h.FColl->Item<TPxCollItem>(1)->Order, 2);
+    EXPECT_EQ(h.FColl->LoadedCalls, 1);
+    ASSERT_EQ(h.FBare->Count(), 2);
+    EXPECT_EQ(h.FBare->Item<TPxCollItem>(0)->Caption, QStringLiteral("bare 0"));
+    ASSERT_NE(h.GetChild(), nullptr);
+    EXPECT_EQ(h.GetChild()->Name, QStringLiteral("child"));
+    EXPECT_EQ(h.Ids, (QList<qint32>{1, 256}));
+    EXPECT_EQ(h.FEmpty->Count(), 0);
+}
+
+class PFXML : public testing::Test {
+protected:
+    void SetUp() override { RegisterPersistFixtures(); }
+    QTemporaryDir Dir;
+    QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
+};
+
+TEST_F(PFXML, RoundTripWithAndWithoutLineBreaks)
+{
+    const auto source = MakeSampleHolder();
+    for (bool crlf : {false, true}) {
+        TPFXML xml;
+        xml.SetAddCRLF(crlf);
+        const QString path = Path(crlf ? "crlf.xml" : "flat.xml");
+        ASSERT_TRUE(xml.SaveObjectToFile(QStringLiteral("Project"), path, source.get()));
+        const QByteArray bytes = ReadAll(path);
+        EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<Project>"));
+        if (crlf) {
+            // Every start tag, value element and end tag on its own line.
+            const QList<QByteArray> lines = bytes.mid(3).split('\n');
+            EXPECT_GT(lines.size(), 50);
+            for (const QByteArray& line : lines.mid(0, lines.size() - 1))
+                EXPECT_TRUE(line.startsWith('<') && line.endsWith(">\r")
+                            && (!line.contains("><") || line.contains("></")))
+                    << line.toStdString();
+        } else {
+            EXPECT_FALSE(bytes.contains('\n'));
+        }
+        TPxHolder loaded;
+        ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), path, &loaded));
+        ExpectSampleLoaded(loaded);
+    }
+}
+
+TEST_F(PFXML, WrittenLayout)
+{
+    const auto source = MakeSampleHolder();
+    TPFXML xml;
+    const QString path = Path("layout.xml");
+    ASSERT_TRUE(xml.SaveObjectToFile(QStringLiteral("Snapshot"), path, source.get()));
+    const QByteArray text = ReadAll(path);
+    EXPECT_TRUE(text.contains("<HolderName>Holder &amp; &lt;Co&gt;&#13;&#10;line two</HolderName>"));
+    EXPECT_TRUE(text.contains("<Items><ItemsItem Class=\"PxItem\"><Name>first</Name><Size>42</Size>"
+                              "<Flag>1</Flag><Kind>1</Kind><Opts>5</Opts><Modified>45123.25</Modified>"
+                              "<Big>9000000000</Big><Password>!"));
+    EXPECT_FALSE(text.contains("s3cret"));
+    EXPECT_TRUE(text.contains("<Lines>x,\"a,b\",\"say \"\"hi\"\"\"</Lines><Extra>variant text</Extra><Preset>"));
+    EXPECT_FALSE(text.contains("<Note>"));
+    EXPECT_TRUE(text.contains("<ItemsItem Class=\"PxSubItem\">"));
+    EXPECT_TRUE(text.contains("<Password></Password>"));
+    EXPECT_TRUE(text.contains("<Coll Class=\"PxCollection\"><Coll><Title>coll title</Title></Coll>"
+                              "<CollItem Class=\"PxCollItem\"><Caption>cap 0</Caption><Order>1</Order></CollItem>"));
+    EXPECT_TRUE(text.contains("<Bare Class=\"PxBareCollection\"><Bare></Bare><BareItem Class=\"PxCollItem\">"));
+    EXPECT_TRUE(text.contains("<Child Class=\"PxItem\"><Name>child</Name>"));
+    EXPECT_TRUE(text.contains("<Ids><IdsItem>0100000000010000</IdsItem></Ids>"));
+    EXPECT_TRUE(text.contains("<Empty/><Lazy/></Snapshot>"));
+}
+
+TEST_F(PFXML, OlderAndForeignFiles)
+{
+    const QString path = Path("old.xml");
+    // Another root name, element names in other letter case, a clear password, an unknown item class, a Boolean
+    // written as text, no Opts element and a missing Size.
+    WriteAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Whatever>\r\n"
+                   "  <holdername>old</holdername>\r\n"
+                   "  <Items>\r\n"
+                   "    <ItemsItem Class=\"Nonexistent\"><Name>lost</Name></ItemsItem>\r\n"
+                   "    <ItemsItem class=\"PxItem\"><NAME>kept</NAME><Flag>True</Flag>"
+                   "<Password clear=\"1\">plain</Password></ItemsItem>\r\n"
+                   "  </Items>\r\n"
+                   "  <Coll Class=\"PxCollection\"><Coll><Title>t</Title></Coll></Coll>\r\n"
+                   "  <Lazy><LazyItem Class=\"PxItem\"><Name>lazy</Name></LazyItem></Lazy>\r\n"
+                   "</Whatever>\r\n");
+    TPxHolder h;
+    auto* existing = static_cast<TPxCollItem*>(h.FColl->Add());
+    existing->Caption = QStringLiteral("existing");
+    TPFXML xml;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), path, &h));
+    EXPECT_EQ(h.HolderName, QStringLiteral("old"));
+    ASSERT_EQ(h.FItems->Count(), 1);
+    auto* item = h.FItems->Item<TPxItem>(0);
+    EXPECT_EQ(item->Name, QStringLiteral("kept"));
+    EXPECT_FALSE(item->Flag);
+    EXPECT_EQ(item->Password, QStringLiteral("plain"));
+    EXPECT_EQ(int(item->Opts), 0);
+    EXPECT_EQ(h.FColl->Count(), 1); // appended to, never emptied
+    EXPECT_EQ(h.FColl->Title, QStringLiteral("t"));
+    ASSERT_NE(h.GetLazy(), nullptr); // created for the empty writable list property
+    ASSERT_EQ(h.GetLazy()->Count(), 1);
+    EXPECT_EQ(h.GetLazy()->Item<TPxItem>(0)->Name, QStringLiteral("lazy"));
+
+    EXPECT_FALSE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("missing.xml"), &h));
+}
+
+// Objects are filled from a compact tree of their own; it must read a file as the element tree of TLoadXML does:
+// lone line feeds, a line separator, entities, unusual blanks in a tag, numbers with blanks, mixed item classes.
+TEST_F(PFXML, ReadsAsTheElementTree)
+{
+    const QString path = Path("tricky.xml");
+    WriteAll(path, "\xEF\xBB\xBF<Snapshot>\n<HolderName>a\nb\xE2\x80\xA8" "c &amp; d</HolderName><Items>"
+                   "<ItemsItem \t Class=\"PxItem\"   x=\"1\"><Name>one</Name><Size> 7 </Size></ItemsItem>"
+                   "<ItemsItem Class=\"PxSubItem\"><Name>two</Name><Extra2>e</Extra2><Size>-12</Size></ItemsItem>"
+                   "<ItemsItem Class=\"PxItem\"><Name>three</Name><Size>99999999999</Size></ItemsItem>"
+                   "</Items></Snapshot>");
+    TLoadXML loader;
+    loader.LoadFromFile(path);
+    ASSERT_TRUE(loader.LoadXML());
+    ASSERT_TRUE(loader.TopNode && loader.TopNode->Child);
+
+    TPxHolder h;
+    TPFXML xml;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), path, &h));
+    EXPECT_EQ(h.HolderName, QStringLiteral("a\r\nbc & d"));
+    EXPECT_EQ(h.HolderName, loader.TopNode->Child->NodeContent);
+    ASSERT_EQ(h.FItems->Count(), 3);
+    EXPECT_EQ(h.FItems->Item<TPxItem>(0)->Size, 7);
+    auto* sub = dynamic_cast<TPxSubItem*>(h.FItems->Items(1));
+    ASSERT_NE(sub, nullptr);
+    EXPECT_EQ(sub->Extra2, QStringLiteral("e"));
+    EXPECT_EQ(sub->Size, -12);
+    EXPECT_EQ(h.FItems->Item<TPxItem>(2)->Name, QStringLiteral("three"));
+    EXPECT_EQ(h.FItems->Item<TPxItem>(2)->Size, 0); // out of range for an int: not set
+}
+
+// UTF-8 files with their mark are scanned as bytes, other encodings after decoding: both must give what the
+// element tree of TLoadXML gives, whatever the shapes, blanks and line breaks of the tags.
+TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
+{
+    const QString docs[] = {
+        QStringLiteral("<S><HolderName>a\rb\nc\r\nd</HolderName></S>"),
+        QStringLiteral("<S>\r\n <HolderName >x \u00e9\u2028y &lt;z&gt;</HolderName >\n<Items>"
+                       "<ItemsItem Class=\"PxItem\"><Name>n1</Name><Size>3</Size><Password Clear=\"1\">pw</Password></ItemsItem>"
+                       "<ItemsItem\r\n Class='PxItem'  a=\"1\"><Name>n&amp;2</Name><Size/></ItemsItem>"
+                       "<ItemsItem Class=\"PxItem\"><Name>n3</Nope><Size>4</Size></ItemsItem></Items></S>"),
+        QStringLiteral("<?xml version=\"1.0\"?><S><Items><ItemsItem Class=\"PxItem\"><Name>\u4e2d\u6587</Name>"
+                       "</ItemsItem></Items><HolderName>after items</HolderName></S>"),
+    };
+    auto describe = [](const TPxHolder& h) {
+        QString out = h.HolderName + QLatin1Char('|');
+        for (int i = 0; i < h.FItems->Count(); ++i) {
+            const auto* item = h.FItems->Item<TPxItem>(i);
+            out += item->Name + QLatin1Char(':') + QString::number(item->Size) + QLatin1Char(':') + item->Password
+                   + QLatin1Char('|');
+        }
+        return out;
+    };
+    for (const QString& doc : docs) {
+        SCOPED_TRACE(doc.toStdString());
+        QByteArray utf16("\xFF\xFE");
+        utf16.append(reinterpret_cast<const char*>(doc.utf16()), doc.size() * 2);
+        const QByteArray forms[] = {QByteArray("\xEF\xBB\xBF") + doc.toUtf8(), utf16};
+        QStringList read;
+        for (const QByteArray& bytes : forms) {
+            const QString path = Path("enc.xml");
+            WriteAll(path, bytes);
+            TPxHolder h;
+            TPFXML xml;
+            ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), path, &h));
+            read << describe(h);
+            TLoadXML loader;
+            loader.LoadFromFile(path);
+            ASSERT_TRUE(loader.LoadXML());
+            TPxHolder viaTree;
+            TPXMLMapList list;
+            ASSERT_TRUE(list.ParseObject(&viaTree, loader.TopNode));
+            EXPECT_EQ(describe(viaTree), read.last());
+        }
+        EXPECT_EQ(read[0], read[1]);
+    }
+    WriteAll(Path("pw.xml"), QByteArray("\xEF\xBB\xBF") + docs[1].toUtf8());
+    TPxHolder pw;
+    ASSERT_TRUE(TPFXML().LoadObjectFromFile(QStringLiteral("Project"), Path("pw.xml"), &pw));
+    ASSERT_EQ(pw.FItems->Count(), 3);
+    EXPECT_EQ(pw.FItems->Item<TPxItem>(0)->Password, QStringLiteral("pw")); // marked clear: read as it stands
+    EXPECT_EQ(pw.FItems->Item<TPxItem>(1)->Name, QStringLiteral("n&2"));
+    // A line feed without a carriage return right before it becomes CR LF, also after a lone CR and text.
+    WriteAll(Path("cr.xml"), QByteArray("\xEF\xBB\xBF") + docs[0].toUtf8());
+    TPxHolder h;
+    ASSERT_TRUE(TPFXML().LoadObjectFromFile(QStringLiteral("Project"), Path("cr.xml"), &h));
+    EXPECT_EQ(h.HolderName, QStringLiteral("a\rb\r\nc\r\nd"));
+}
+
+// Files of some megabytes take the large-buffer path; one of tiny elements outgrows the first guess of its node
+// count and must still read whole.
+TEST_F(PFXML, LargeAndDenseFilesReadWhole)
+{
+    auto source = std::make_unique<TPxHolder>();
+    source->HolderName = QStringLiteral("big");
+    for (int i = 0; i < 20000; ++i) {
+        auto* item = new TPxItem;
+        item->Name = QStringLiteral("item %1").arg(i);
+        item->Size = i;
+        source->FItems->Add(item);
+    }
+    TPFXML xml;
+    ASSERT_TRUE(xml.SaveObjectToFile(QStringLiteral("Snapshot"), Path("big.xml"), source.get()));
+    ASSERT_GT(QFile(Path("big.xml")).size(), 4 << 20);
+    TPxHolder big;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Snapshot"), Path("big.xml"), &big));
+    ASSERT_EQ(big.FItems->Count(), 20000);
+    EXPECT_EQ(big.FItems->Item<TPxItem>(19999)->Name, QStringLiteral("item 19999"));
+    EXPECT_EQ(big.FItems->Item<TPxItem>(12345)->Size, 12345);
+
+    QByteArray dense("\xEF\xBB\xBF<S>");
+    for (int i = 0; i < 1000000; ++i) dense += "<x/>";
+    dense += "<HolderName>found</HolderName></S>";
+    WriteAll(Path("dense.xml"), dense);
+    TPxHolder h;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Snapshot"), Path("dense.xml"), &h));
+    EXPECT_EQ(h.HolderName, QStringLiteral("found"));
+}
+
+TEST_F(PFXML, FailedSaveKeepsTheOldFile)
+{
+    const QString path = Path("keep.xml");
+    WriteAll(path, "old contents");
+    TPFXML xml;
+    EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), path, nullptr));
+    EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), Path("no/such/dir/x.xml"), MakeSampleHolder().get()));
+    EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
+}
+
+TEST(PXMLMapList, FindNodeFamily)
+{
+    TXMLItem parent, a, b;
+    a.NodeName = QStringLiteral("Count");
+    a.NodeContent = QStringLiteral("12");
+    b.NodeName = QStringLiteral("Ratio");
+    b.NodeContent = QStringLiteral("2,5");
+    parent.Child = &a;
+    a.Next = &b;
+    EXPECT_EQ(TPXMLMapList::FindNode(&parent, u"count"), &a);
+    EXPECT_EQ(TPXMLMapList::FindNode(&parent, u"none"), nullptr);
+    EXPECT_EQ(TPXMLMapList::FindNodeInt(&parent, u"COUNT", 7), 12);
+    EXPECT_EQ(TPXMLMapList::FindNodeInt(&parent, u"Ratio", 7), 7);
+    EXPECT_EQ(TPXMLMapList::FindNodeFloat(&parent, u"Ratio", 0), 2.5); // either decimal separator reads
+    EXPECT_EQ(TPXMLMapList::FindNodeInt64(&parent, u"Missing", 99), 99);
+    EXPECT_EQ(TPXMLMapList::FindNodeString(&parent, u"Count", QStringLiteral("d")), QStringLiteral("12"));
+}
+
+} // namespace
+
+// Plain decimals take a direct path; every case must read exactly as the general reader does.
+TEST(XMLFloat, ReadsLikeTheGeneralReader)
+{
+    struct TCase {
+        const char* Text;
+        bool Ok;
+        double Value;
+    };
+    const TCase cases[] = {
+        {"0", true, 0.0},
+        {"42", true, 42.0},
+        {"-17.25", true, -17.25},
+        {"0.1", true, 0.1},
+        {"3,5", true, 3.5},
+        {"  2.5\t", true, 2.5},
+        {"+1.5", true, 1.5},
+        {"1e3", true, 1000.0},
+        {"-2.5E-2", true, -0.025},
+        {".5", true, 0.5},
+        {"45292.7534722222", true, 45292.7534722222},
+        {"123456789012345678901234567890", true, 123456789012345678901234567890.0},
+        {"0.000000000000000000000000000000000000000000000000001", true, 1e-51},
+        {"1e400", false, 0},
+        {"", false, 0},
+        {"   ", false, 0},
+        {"-", false, 0},
+        {"1.2.3", false, 0},
+        {"1,2.3", false, 0},
+        {"12abc", false, 0},
+        {"1 2", false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        const QString text = QString::fromLatin1(c.Text);
+        double v = -99;
+        EXPECT_EQ(ParseXMLFloat(text, v), c.Ok);
+        if (c.Ok) EXPECT_EQ(v, c.Value);
+        else EXPECT_EQ(v, -99);
+        // The general reader: trimmed, commas as points.
+        QString general = text.trimmed();
+        general.replace(QLatin1Char(','), QLatin1Char('.'));
+        bool ok = false;
+        const double g = general.toDouble(&ok);
+        if (!general.isEmpty() && c.Ok) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(std::signbit(v), std::signbit(g));
+            EXPECT_EQ(v, g);
+        }
+    }
+    double z = 1;
+    ASSERT_TRUE(ParseXMLFloat(u"-0.0", z));
+    EXPECT_TRUE(std::signbit(z));
+}

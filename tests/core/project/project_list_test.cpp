@@ -1,0 +1,252 @@
+#include "core/project/project_list.h"
+#include "core/settings/settings_registration.h"
+#include "core/settings/system_settings.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ProjectListTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterSettingsClasses();
+        RegisterProjectClasses();
+        RegisterProjectListClasses();
+    }
+    void Touch(const QString& Name, const QByteArray& Text = "x") {
+        QFile f(Dir.filePath(Name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Text);
+    }
+    QTemporaryDir Dir;
+};
+
+} // namespace
+
+TEST_F(ProjectListTest, IdentitiesAndUntitledNames)
+{
+    TProjectList list;
+    EXPECT_EQ(list.ProjectSettings()->SortValue, 4);
+    EXPECT_EQ(list.ProjectSettings()->DisplayFilter, QString(6, QLatin1Char(' ')));
+    for (int i = 0; i < 3; ++i) list.Add();
+    EXPECT_EQ(list.GetItem(0)->ID, 0);
+    EXPECT_EQ(list.GetItem(2)->ID, 2);
+    EXPECT_EQ(list.GetItem(0)->ProjectName, QStringLiteral("Untitled 1"));
+    EXPECT_EQ(list.GetItem(2)->ProjectName, QStringLiteral("Untitled 3"));
+    list.Delete(1);
+    EXPECT_EQ(list.Add()->ID, 1);
+
+    TProjectList named;
+    named.Add()->ProjectName = QStringLiteral("Untitled 1");
+    named.Add()->ProjectName = QStringLiteral("untitled 4");
+    EXPECT_EQ(named.Add()->ProjectName, QStringLiteral("Untitled 5"));
+    EXPECT_FALSE(named.GetItem(0)->AllowProjectName(QStringLiteral("UNTITLED 4")));
+    EXPECT_TRUE(named.GetItem(1)->AllowProjectName(QStringLiteral("untitled 4")));
+}
+
+TEST_F(ProjectListTest, CopyNames)
+{
+    TProjectListItem item;
+    const QString org = Dir.filePath("Sales.wkf");
+    EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales"), org), QStringLiteral("Sales_Copy"));
+    Touch("Sales_Copy.wkf");
+    EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales"), org), QStringLiteral("Sales_Copy2"));
+    EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales_Copy2"), org), QStringLiteral("Sales_Copy2"));
+    Touch("Sales_Copy2.wkf");
+    EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales_Copy2"), org), QStringLiteral("Sales_Copy3"));
+    for (int i = 3; i <= 98; ++i) Touch(QStringLiteral("Sales_Copy%1.wkf").arg(i));
+    EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales"), org), QString());
+}
+
+TEST_F(ProjectListTest, ScriptDisplayAndSwitches)
+{
+    TProjectListItem item;
+    EXPECT_EQ(item.ReadScriptFontSize(), 9);
+    item.WriteScriptFontSize(12);
+    EXPECT_EQ(item.ScriptDisplayCfg, QStringLiteral("12"));
+    item.SetScriptFlag(TProjectListItem::Script_WW, true);
+    EXPECT_EQ(item.ScriptDisplayCfg, QStringLiteral("12     Y"));
+    EXPECT_TRUE(item.GetScriptFlag(TProjectListItem::Script_WW));
+    EXPECT_FALSE(item.GetScriptFlag(TProjectListItem::Script_CaseSens));
+    item.WriteScriptFontSize(7);
+    EXPECT_EQ(item.ReadScriptFontSize(), 7);
+
+    TProjectListSettings s;
+    EXPECT_FALSE(s.ReadGroupsOn());
+    s.WriteGroupsOn(true);
+    EXPECT_EQ(s.DisplayFilter, QStringLiteral("    X"));
+    EXPECT_TRUE(s.ReadGroupsOn());
+
+    item.SourceType = SettingsTypes::ctSnapshot;
+    EXPECT_FALSE(item.ReadAskSrcPassword());
+    EXPECT_TRUE(item.HasSourcePassword());
+    EXPECT_TRUE(item.ReadAskTgtPassword());
+    EXPECT_FALSE(item.HasTargetPassword());
+    item.TargetPassword = QStringLiteral("pw");
+    EXPECT_TRUE(item.HasTargetPassword());
+    EXPECT_EQ(TProjectListItem::ExtractServer(QStringLiteral("srv:db")), QStringLiteral("srv"));
+    EXPECT_EQ(TProjectListItem::ExtractDB(QStringLiteral("srv:db")), QStringLiteral("db"));
+    item.LastSaved();
+    item.WriteLastSaved(1.5);
+    EXPECT_TRUE(item.Saved());
+    EXPECT_FALSE(item.IsNew);
+}
+
+TEST_F(ProjectListTest, SortingKeepsDisplayOrderForTies)
+{
+    TProjectList list;
+    for (const char* n : {"b", "a", "b", "c"}) list.Add()->ProjectName = QString::fromLatin1(n);
+    list.GetItem(3)->Favourite = 1;
+    for (bool asc : {true, false}) {
+        list.Sort(ssProjectName, asc);
+        QStringList order;
+        for (int i = 0; i < list.Count(); ++i) order << QStringLiteral("%1%2").arg(list.GetItem(i)->ProjectName).arg(list.GetItem(i)->ID);
+        EXPECT_EQ(order, asc ? (QStringList{"c3", "a1", "b0", "b2"}) : (QStringList{"c3", "b0", "b2", "a1"}));
+    }
+    list.MakeFavourite(1);
+    list.ClearFavourite(0);
+    EXPECT_EQ(list.FindByID(3)->Favourite, 0);
+}
+
+TEST_F(ProjectListTest, ListFileRoundTrip)
+{
+    TProjectList list;
+    TProjectListItem* kept = list.Add();
+    kept->ProjectName = QStringLiteral("Kept");
+    kept->ProjectFilename = Dir.filePath("Kept.wkf");
+    kept->ProjectGroupID = 2;
+    kept->LastRun = 45000.5;
+    kept->FilterList()->Add();
+    kept->DataFilterList()->Persist = true;
+    kept->DataFilterList()->Add();
+    TProjectListItem* temp = list.Add();
+    temp->IsTemporary = true;
+    list.ProjectSettings()->TextFilter = QStringLiteral("abc");
+    TProjectGroups groups;
+    TProjectGroup* g = groups.Add();
+    g->GroupName = QStringLiteral("Nightly");
+    g->GroupID = 2;
+    TServerList servers;
+    servers.Add();
+
+    TXMLProjectList xml;
+    xml.WriteFilename(Dir.filePath("SZSS_ProjectList.xml"));
+    ASSERT_TRUE(xml.Save(&list, &groups, &servers));
+    EXPECT_EQ(list.Count(), 1);
+    EXPECT_EQ(kept->FilterList()->Count(), 1); // not written, still held
+    {
+        QFile f(Dir.filePath("SZSS_ProjectList.xml"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        for (const char* part : {"<ProjectManager", "<ProjectList", "Class=\"ProjectListItem\"", "<ProjectSettings",
+                                 "Class=\"ProjectGroup\"", "Class=\"ServerListItem\""})
+            EXPECT_TRUE(text.contains(part)) << part;
+        EXPECT_LT(text.indexOf("<ProjectList"), text.indexOf("<ProjectSettings"));
+        EXPECT_LT(text.indexOf("<ProjectSettings"), text.indexOf("<ProjectGroups"));
+        EXPECT_LT(text.indexOf("<ProjectGroups"), text.indexOf("<ServerList"));
+    }
+
+    TXMLProjectList reader;
+    reader.WriteFilename(Dir.filePath("SZSS_ProjectList.xml"));
+    TProjectList loaded;
+    TProjectGroups loadedGroups;
+    TServerList loadedServers;
+    ASSERT_TRUE(reader.LoadGroups(&loadedGroups));
+    ASSERT_TRUE(reader.LoadServers(&loadedServers));
+    ASSERT_TRUE(reader.LoadList(&loaded));
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.GetItem(0)->ProjectName, QStringLiteral("Kept"));
+    EXPECT_EQ(loaded.GetItem(0)->ProjectGroupID, 2);
+    EXPECT_DOUBLE_EQ(loaded.GetItem(0)->LastRun, 45000.5);
+    EXPECT_EQ(loaded.GetItem(0)->FilterList()->Count(), 0);
+    EXPECT_EQ(loaded.GetItem(0)->DataFilterList()->Count(), 1);
+    EXPECT_EQ(loaded.ProjectSettings()->TextFilter, QStringLiteral("abc"));
+    ASSERT_EQ(loadedGroups.Count(), 1);
+    EXPECT_EQ(loadedGroups.GetItem(0)->GroupName, QStringLiteral("Nightly"));
+    EXPECT_EQ(loadedServers.Count(), 1);
+
+    TXMLProjectList nowhere;
+    nowhere.WriteFilename(Dir.filePath("no/such/SZSS_ProjectList.xml"));
+    EXPECT_FALSE(nowhere.Save(&list, nullptr, nullptr));
+}
+
+TEST_F(ProjectListTest, ImportProjectFiles)
+{
+    TProjectList list;
+    TProjectListItem* item = nullptr;
+    QString err;
+    EXPECT_FALSE(list.ImportV6Project(Dir.filePath("none.wkf"), item, err, true));
+    EXPECT_EQ(err, QStringLiteral("Cannot locate the import file"));
+    Touch("short.wkf", "<Project/>");
+    EXPECT_FALSE(list.ImportV6Project(Dir.filePath("short.wkf"), item, err, true));
+    EXPECT_TRUE(err.startsWith(QStringLiteral("The project file does not appear to be valid")));
+    const QByteArray pad(120, ' ');
+    Touch("old.wkf", "<Settings><Version>5</Version></Settings>" + pad);
+    EXPECT_FALSE(list.ImportV6Project(Dir.filePath("old.wkf"), item, err, true));
+    EXPECT_TRUE(err.contains(QStringLiteral("re-import.\\nIf")));
+    Touch("none2.wkf", "<Settings><Other>5</Other></Settings>" + pad);
+    EXPECT_FALSE(list.ImportV6Project(Dir.filePath("none2.wkf"), item, err, true));
+    EXPECT_EQ(err, QStringLiteral("Cannot find the Project Name line - is this a valid SQL Zelvo project?"));
+    Touch("badtype.wkf", "<Project><ProjectName>P</ProjectName><ProjectType>x</ProjectType></Project>" + pad);
+    EXPECT_FALSE(list.ImportV6Project(Dir.filePath("badtype.wkf"), item, err, true));
+    EXPECT_EQ(err, QStringLiteral("Cannot calculate the project type - is this a valid SQL Zelvo project?"));
+
+    Touch("Sales.wkf", "<Project>\r\n<ProjectName>Sales</ProjectName>\r\n<ProjectType>1</ProjectType></Project>" + pad);
+    ASSERT_TRUE(list.ImportV6Project(Dir.filePath("Sales.wkf"), item, err, false));
+    ASSERT_TRUE(item);
+    EXPECT_EQ(item->ProjectName, QStringLiteral("Sales"));
+    EXPECT_EQ(item->ProjectType, ptDataCompare);
+    EXPECT_TRUE(item->IsTemporary);
+    EXPECT_EQ(list.ProjectSettings()->LastActive, item->ID);
+    TProjectListItem* again = nullptr;
+    ASSERT_TRUE(list.ImportV6Project(Dir.filePath("Sales.wkf"), again, err, true));
+    EXPECT_EQ(again, item);
+    EXPECT_EQ(list.Count(), 1);
+    // The same name from another file gets a copy name.
+    Touch("Other.wkf", "<Project><ProjectName>Sales</ProjectName><ProjectType>0</ProjectType></Project>" + pad);
+    ASSERT_TRUE(list.ImportV6Project(Dir.filePath("Other.wkf"), item, err, true));
+    EXPECT_EQ(item->ProjectName, QStringLiteral("Sales_Copy"));
+}
+
+TEST_F(ProjectListTest, GroupsInUse)
+{
+    TProjectList list;
+    list.Add()->ProjectGroupID = 0;
+    list.Add()->ProjectGroupID = 7;
+    TProjectGroups groups;
+    groups.Add()->GroupID = 0;
+    list.SetActiveGroups(&groups);
+    ASSERT_EQ(groups.Count(), 2);
+    EXPECT_EQ(groups.GetItem(1)->GroupName, QStringLiteral("Unknown Group"));
+    EXPECT_EQ(groups.GetItem(1)->GroupID, 7);
+    EXPECT_TRUE(groups.GetItem(0)->Active);
+    EXPECT_TRUE(groups.GetItem(1)->Active);
+    list.SetIndex(true, &groups);
+    EXPECT_EQ(list.FindByGroupIndex(7, 0), list.GetItem(1));
+    EXPECT_EQ(list.CountInGroup(7), 1);
+    EXPECT_EQ(list.GetProjectCommaList(QStringLiteral("Untitled 1")), QStringLiteral("Untitled 2"));
+}
+
+TEST_F(ProjectListTest, DeletingAnEntryDeletesItsFileOnlyWhenAllowed)
+{
+    TSystemSettings settings;
+    settings.WriteAllowDelete(false);
+    InstallProjectListSettings(&settings);
+    TProjectList list;
+    for (const char* n : {"a.wkf", "b.wkf", "c.wkf"}) {
+        Touch(QString::fromLatin1(n));
+        list.Add()->ProjectFilename = Dir.filePath(QString::fromLatin1(n));
+    }
+    list.Delete(0);
+    EXPECT_TRUE(QFile::exists(Dir.filePath("a.wkf")));
+    settings.WriteAllowDelete(true);
+    list.GetItem(0)->IsTemporary = true;
+    list.Delete(0);
+    EXPECT_TRUE(QFile::exists(Dir.filePath("b.wkf")));
+    list.Delete(0);
+    EXPECT_FALSE(QFile::exists(Dir.filePath("c.wkf")));
+    EXPECT_EQ(list.Count(), 0);
+    InstallProjectListSettings(nullptr);
+}

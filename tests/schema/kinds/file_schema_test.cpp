@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <QObject>
+#include <QTemporaryDir>
+
+#include "core/settings/base_connection.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/model/constraint.h"
+#include "core/settings/file_schema.h"
+#include "core/model/generic_registration.h"
+#include "core/model/model_registration.h"
+#include "core/settings/settings_registration.h"
+#include "schema/mapper/mapper_registration.h"
+#include "schema/mysql/mysql_registration.h"
+#include "schema/oracle/oracle_registration.h"
+#include "schema/sqlserver/sqlserver_registration.h"
+#include "tests/support/qstring_printer.h"
+
+namespace {
+
+struct TKind {
+    const char* Schema;
+    const char* Table;
+    const char* Column;
+    const char* ForeignKey;
+    TLoadType Load;
+};
+
+template <class T>
+T* Create(const char* Name) {
+    std::unique_ptr<TPersistent> Obj = CreateObjectByName(QString::fromLatin1(Name));
+    EXPECT_TRUE(Obj) << Name;
+    return dynamic_cast<T*>(Obj.release());
+}
+
+TBaseTable* AddTable(TBaseSchema* Schema, const TKind& Kind, int ID, const QString& Name) {
+    auto* Table = Create<TBaseTable>(Kind.Table);
+    Table->ID = ID;
+    Table->WriteName(Name);
+    Table->WriteOwner(QStringLiteral("dbo"));
+    Schema->Tables()->Add(Table);
+    for (const char* ColName : {"Id", "Note"}) {
+        auto* Col = Create<TColumn>(Kind.Column);
+        Col->ColName = QString::fromLatin1(ColName);
+        Table->Columns()->Add(Col);
+    }
+    return Table;
+}
+
+class SnapshotFile : public testing::TestWithParam<TKind> {
+protected:
+    static void SetUpTestSuite() {
+        RegisterModelBaseClasses();
+        RegisterGenericKinds();
+        RegisterMapperClasses();
+        RegisterSQLServerClasses();
+        RegisterMySQLClasses();
+        RegisterOracleClasses();
+        RegisterSettingsClasses();
+    }
+};
+
+// A snapshot saved from a tab stands in for the database on a project's side.
+TEST_P(SnapshotFile, SavedSchemaComesBackAsASide) {
+    const TKind& Kind = GetParam();
+    std::unique_ptr<TBaseSchema> Schema(Create<TBaseSchema>(Kind.Schema));
+    ASSERT_TRUE(Schema);
+    Schema->ServerName = QStringLiteral("srv");
+    Schema->DatabaseName = QStringLiteral("Sales");
+    TBaseTable* Orders = AddTable(Schema.get(), Kind, 1, QStringLiteral("Orders"));
+    AddTable(Schema.get(), Kind, 2, QStringLiteral("Customers"));
+    auto* Key = Create<TForeignKey>(Kind.ForeignKey);
+    Key->KeyName = QStringLiteral("FK_Orders_Customers");
+    Key->RefTableID = 2;
+    Key->RefTableName = QStringLiteral("Customers");  // Oracle links by owner and name
+    Key->RefTableOwner = QStringLiteral("dbo");
+    Orders->ForeignKeys()->Add(Key);
+
+    QTemporaryDir Dir;
+    const QString FileName = Dir.filePath(QStringLiteral("Snap_srv_Sales.xml"));
+    {
+        TFileSchema Header;
+        Header.ServerName = QStringLiteral("srv");
+        Header.DatabaseName = QStringLiteral("Sales");
+        Header.LoadType = Kind.Load;
+        Header.IsFiltered = true;
+        Header.WriteServerVersion(QStringLiteral("v1"));
+        Header.WriteSchema(Schema.get());  // lent
+        ASSERT_TRUE(Header.Save(FileName)) << Header.ErrorMsg.toStdString();
+        Header.WriteSchema(nullptr);
+    }
+    ASSERT_EQ(Schema->Tables()->Count(), 2);  // the lender keeps its schema
+
+    QObject Project;
+    TSnapshotConnection Side;
+    Side.WriteServerName(QStringLiteral("srv"));
+    Side.WriteFilename(FileName);
+    Side.WriteOwner(&Project);
+    ASSERT_NE(Side.FileSchema(), nullptr);
+    ASSERT_TRUE(Side.FileSchema()->Load(FileName)) << Side.FileSchema()->ErrorMsg.toStdString();
+    EXPECT_TRUE(Side.Validate(true));
+    EXPECT_EQ(Side.LoadType(), Kind.Load);
+    EXPECT_TRUE(Side.IsFiltered());
+    EXPECT_EQ(Side.FmtDisplayName(), QStringLiteral("Snapshot of Sales on Srv"));
+    TFileSchema* Header = Side.FileSchema();
+    EXPECT_TRUE(Header->IsLoaded);
+    EXPECT_EQ(Header->ReadServerVersion(), QStringLiteral("v1"));
+    auto* Loaded = dynamic_cast<TBaseSchema*>(Header->ReadSchema());
+    ASSERT_NE(Loaded, nullptr);
+    EXPECT_EQ(Loaded->ClassName(), QString::fromLatin1(Kind.Schema));
+    ASSERT_EQ(Loaded->Tables()->Count(), 2);
+    auto* Table = As<TBaseTable>(Loaded->Tables()->Items(0));
+    ASSERT_NE(Table, nullptr);
+    EXPECT_EQ(Table->ClassName(), QString::fromLatin1(Kind.Table));
+    ASSERT_EQ(Table->Columns()->Count(), 2);
+    for (TPersistent* C : *Table->Columns()) EXPECT_EQ(As<TColumn>(C)->InTable, Table);
+    ASSERT_EQ(Table->ForeignKeys()->Count(), 1);
+    auto* LoadedKey = As<TForeignKey>(Table->ForeignKeys()->Items(0));
+    EXPECT_EQ(LoadedKey->RefTable, Loaded->Tables()->Items(1));
+
+    // The run takes the schema over; the header then goes without it.
+    std::unique_ptr<TSchema> Taken(Header->ReadSchema());
+    Side.ReleaseSchema();
+    EXPECT_EQ(Header->ReadSchema(), nullptr);
+    Side.WriteOwner(nullptr);  // a new owner frees the old header
+    EXPECT_EQ(Taken->ServerName, QStringLiteral("srv"));
+
+    // Loading a damaged file leaves no half model behind.
+    QFile F(FileName);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    F.write("<Snapshot><Schema Class=\"");
+    F.close();
+    EXPECT_FALSE(Side.FileSchema()->Load(FileName));
+    EXPECT_FALSE(Side.FileSchema()->ErrorMsg.isEmpty());
+    EXPECT_EQ(Side.FileSchema()->ReadSchema(), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryServerKind, SnapshotFile,
+    testing::Values(TKind{"TSQL2016Schema", "TSQL2016Table", "TSQL2016Column", "TForeignKey", ltSQLServer},
+                    TKind{"TMySQLSchema", "TMySQLTable", "TMySQLColumn", "TMySQLForeignKey", ltMySQL},
+                    TKind{"TOracle12Schema", "TOracleTable", "TOracleColumn", "TOracleForeignKey", ltOracle}),
+    [](const testing::TestParamInfo<TKind>& Info) { return std::string(Info.param.Schema); });
+
+} // namespace
