@@ -8,7 +8,7 @@
 //   export ZELVO_MARIADB_HOST=127.0.0.1 ZELVO_MARIADB_PORT=3306 ZELVO_MARIADB_USER=zelvo
 //   export ZELVO_MARIADB_PASSWORD=... ZELVO_MARIADB_DATABASE=zelvo_test
 //   build/bench/dac_stream_bench
-#include "platform/dac/db_connection.h"
+#include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
 #include "tests/support/mariadb_env.h"
 

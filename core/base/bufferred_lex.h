@@ -6,14 +6,12 @@
 #include <QStringView>
 
 #include "core/base/model_types.h"
+#include "core/base/text_encoding.h"
 
 class QIODevice;
 
 // The break character that followed a token; tbLF is never produced (a line feed is tbCRLF).
 enum TTokenBreak { tbNone, tbSpace, tbCRLF, tbComma, tbLF, tbOpenBracket, tbCloseBracket, tbSemiColon, tbFullStop };
-
-// Encoding of a text file read in blocks; the stream stands behind the byte-order mark.
-enum class TTextEncoding { teNone, teAnsi, teUtf8, teUtf16 };
 
 // Tokenizer for long texts: a file is decoded one block at a time, the unfinished start of a token is carried
 // into the next block, and after each token the break character that followed it is reported and consumed.

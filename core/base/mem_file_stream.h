@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/bufferred_lex.h"
+#include "core/base/text_encoding.h"
 
 #include <QFile>
 #include <QIODevice>

@@ -375,6 +375,11 @@ QString ParamValue(const QString& name, const QString& params) {
     return params;
 }
 
+QString WithDelimiter(const QString& Folder) {
+    if (Folder.isEmpty() || Folder.endsWith(QLatin1Char('/'))) return Folder;
+    return Folder + QLatin1Char('/');
+}
+
 // ---- hashes and identifiers
 
 int AnsiNameHash(const QString& name) {

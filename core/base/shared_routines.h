@@ -53,6 +53,9 @@ int VersionFromClassName(const QString& className);
 QString UnderscoredNameInFolder(const QString& name, const QString& folder);
 int IndexOfPrefixed(const QString& prefix, const QStringList& items);
 
+// A folder path ending in "/" (an empty path stays empty).
+QString WithDelimiter(const QString& Folder);
+
 // Lists and arrays
 bool IntInArray(int value, const QList<int>& items);
 void DeleteIntArrayItem(QList<int>& items, int index);

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string_view>
 
+#include "core/persist/xml_float.h"
+
 class QIODevice;
 class TPersistent;
 class TPXMLMapList;
@@ -86,7 +88,3 @@ private:
     std::unique_ptr<TPXMLMapList> LoadMaster;
 };
 
-// Decimal text of a floating-point value in the running system's number format, and back (both separators read).
-QString FormatXMLFloat(double Value);
-bool ParseXMLFloat(QStringView Text, double& Value);
-bool ParseXMLFloat(std::string_view Utf8, double& Value);

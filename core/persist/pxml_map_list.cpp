@@ -15,7 +15,7 @@
 #include "core/base/big_buffer.h"
 #include "core/meta/collection.h"
 #include "core/base/mem_file_stream.h"
-#include "core/persist/pfxml.h"
+#include "core/persist/xml_float.h"
 #include "core/persist/property_walk.h"
 #include "core/base/shared_routines.h"
 #include "core/crypto/stored_password.h"

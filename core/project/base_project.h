@@ -285,16 +285,7 @@ protected:
     TPasswordStash FHeldTargetPassword;
 };
 
-// Creates the project class of a project type; psInternalFail and no project for the types without one.
-TItemStatus CreateProjectOfType(TProjectType ProjectType, std::unique_ptr<TBaseProject>& Project);
-// Opens a project file, preferring a project still waiting in the save queue; psMissing and psLoadFailed still
-// hand back the project.
-TItemStatus OpenProjectFile(const QString& FileName, TProjectType ProjectType, std::unique_ptr<TBaseProject>& Project);
-
 class TSystemSettings;
 // Points projects, completion templates and the project list at these settings (which must outlive them); null
 // takes them back to their neutral defaults.
 void InstallProjectSettings(const TSystemSettings* Settings);
-
-// Registers the project classes and installs the save queue's access to projects.
-void RegisterProjectClasses();

@@ -19,12 +19,6 @@ int DrawRandom()
     return int(QRandomGenerator::global()->bounded(9999));
 }
 
-QString WithDelimiter(const QString& Folder)
-{
-    if (Folder.isEmpty() || Folder.endsWith(QLatin1Char('/'))) return Folder;
-    return Folder + QLatin1Char('/');
-}
-
 QString CallFolder(const std::function<QString()>& Fn)
 {
     return Fn ? Fn() : QString();

@@ -13,12 +13,6 @@
 
 namespace {
 
-QString WithDelimiter(const QString& Folder)
-{
-    if (Folder.isEmpty() || Folder.endsWith(QLatin1Char('/'))) return Folder;
-    return Folder + QLatin1Char('/');
-}
-
 bool IsFileSource(TConnectType Type)
 {
     return Type == SettingsTypes::ctSnapshot || Type == SettingsTypes::ctBackup || Type == SettingsTypes::ctFolder;

@@ -227,7 +227,7 @@ TSnapshotConnection::~TSnapshotConnection() {
 }
 
 void TSnapshotConnection::EnsureFileSchema() {
-    if (!FFileSchema) FFileSchema = std::make_unique<TFileSchema>(FOwner, this);
+    if (!FFileSchema) FFileSchema = std::make_unique<TFileSchema>(FOwner, [this](ModelTypes::TLoadType T) { WriteLoadType(T); });
 }
 
 void TSnapshotConnection::Assign(const TPersistent* Source) {
@@ -235,7 +235,7 @@ void TSnapshotConnection::Assign(const TPersistent* Source) {
     const auto* S = As<TSnapshotConnection>(Source);
     if (!S) return;
     FFilename = S->FFilename;
-    if (!FFileSchema) FFileSchema = std::make_unique<TFileSchema>(nullptr, this);
+    if (!FFileSchema) FFileSchema = std::make_unique<TFileSchema>(nullptr, [this](ModelTypes::TLoadType T) { WriteLoadType(T); });
     if (S->FFileSchema) FDatabase = S->FFileSchema->DatabaseName;
     RefreshFileSchema = false;
 }

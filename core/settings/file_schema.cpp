@@ -1,6 +1,5 @@
 #include "core/settings/file_schema.h"
 
-#include "core/settings/base_connection.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
@@ -31,11 +30,11 @@ void RelinkSchema(TSchema* Schema) {
 
 }  // namespace
 
-TFileSchema::TFileSchema(QObject* AOwner, TSnapshotConnection* AOwnerSnapshot)
-    : Created(NowAsDays()), FOwner(AOwner), FOwnerSnapshot(AOwnerSnapshot) {}
+TFileSchema::TFileSchema(QObject* AOwner, TLoadTypeSink AOnLoadType)
+    : Created(NowAsDays()), FOwner(AOwner), FOnLoadType(std::move(AOnLoadType)) {}
 
 TFileSchema::~TFileSchema() {
-    FOwnerSnapshot = nullptr;
+    FOnLoadType = nullptr;
     FreeSchema();
 }
 
@@ -93,7 +92,7 @@ bool TFileSchema::Load(const QString& FileName) {
     }
     if (!Ok) FreeSchema();  // never half a model
     if (Ok) RelinkSchema(FSchema);
-    if (FOwnerSnapshot) FOwnerSnapshot->WriteLoadType(LoadType);
+    if (FOnLoadType) FOnLoadType(LoadType);
     IsLoaded = Ok;
     return Ok;
 }

@@ -3,12 +3,13 @@
 // A schema snapshot file: a few descriptive fields and the whole schema model under the root "Snapshot". Reading
 // re-creates the server- and version-specific schema class and every object class by name.
 
+#include <functional>
+
 #include "core/base/model_types.h"
 #include "core/meta/published.h"
 
 class QObject;
 #include "core/model/schema.h"
-class TSnapshotConnection;
 
 class TFileSchema : public TPersistent {
     Q_GADGET
@@ -22,8 +23,10 @@ class TFileSchema : public TPersistent {
     Q_PROPERTY(QString ServerVersion READ ReadServerVersion WRITE WriteServerVersion)
 
 public:
-    TFileSchema() : TFileSchema(nullptr, nullptr) {}
-    TFileSchema(QObject* AOwner, TSnapshotConnection* AOwnerSnapshot);
+    TFileSchema() : TFileSchema(nullptr, {}) {}
+    // Told the load type of every file this header reads (the snapshot connection that owns it).
+    using TLoadTypeSink = std::function<void(ModelTypes::TLoadType)>;
+    TFileSchema(QObject* AOwner, TLoadTypeSink AOnLoadType);
     ~TFileSchema() override;
 
     // The header owns the schema; writing only stores the reference (a lent schema is set back to null by the
@@ -41,7 +44,7 @@ public:
     QObject* Owner() const { return FOwner; }
     QString TopNodeName() const { return QStringLiteral("Snapshot"); }
     // The connection forgets its header before freeing it.
-    void ForgetOwnerSnapshot() { FOwnerSnapshot = nullptr; }
+    void ForgetOwnerSnapshot() { FOnLoadType = nullptr; }
 
     QString ServerName;
     QString DatabaseName;
@@ -57,5 +60,5 @@ private:
     TSchema* FSchema = nullptr;
     QString FServerVersion = QStringLiteral("Not available");
     QObject* FOwner = nullptr;
-    TSnapshotConnection* FOwnerSnapshot = nullptr;
+    TLoadTypeSink FOnLoadType;
 };

@@ -1,9 +1,6 @@
 #include "platform/dac/db_connection.h"
 
 #include "platform/dac/db_error.h"
-#include "platform/dac/mysql_connection.h"
-#include "platform/dac/odbc_connection.h"
-#include "platform/dac/oracle_connection.h"
 
 TDbConnection::TDbConnection(TDbConnectParams params) : FParams(std::move(params)) {}
 
@@ -77,16 +74,4 @@ void TDbConnection::ClaimWire(TDbQuery* query) {
 void TDbConnection::ReleaseWire(TDbQuery* query) {
     if (FWireOwner == query)
         FWireOwner = nullptr;
-}
-
-std::unique_ptr<TDbConnection> CreateDbConnection(const TDbConnectParams& params) {
-    switch (params.Provider) {
-    case TDbProvider::MySql:
-        return std::make_unique<TMySqlDbConnection>(params);
-    case TDbProvider::SqlServer:
-        return std::make_unique<TOdbcDbConnection>(params);
-    case TDbProvider::Oracle:
-        return std::make_unique<TOracleDbConnection>(params);
-    }
-    return nullptr;
 }

@@ -11,7 +11,7 @@
 
 // A connection to one database server, for example:
 //
-//   auto db = CreateDbConnection(params); // nothing is opened yet; the first statement connects
+//   auto db = CreateDbConnection(params); // (db_connection_factory.h) nothing is opened yet; the first statement connects
 //   auto q = db->CreateQuery();
 //   q->SQL() << "SELECT name, object_id FROM sys.objects" << "WHERE type = ?";
 //   q->Params() = {QStringLiteral("U")};
@@ -71,6 +71,3 @@ private:
     TDbQuery* FWireOwner = nullptr;
     std::set<TDbQuery*> FQueries;
 };
-
-// A connection of the provider the parameters name; nothing is opened yet.
-std::unique_ptr<TDbConnection> CreateDbConnection(const TDbConnectParams& params);

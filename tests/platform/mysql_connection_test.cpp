@@ -1,4 +1,4 @@
-#include "platform/dac/db_connection.h"
+#include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
 #include "tests/platform/dac_test_support.h"
 

@@ -1,4 +1,5 @@
 #include "platform/dac/db_error.h"
+#include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_fixture.h"
 #include "platform/dac/recording_connection.h"
 #include "platform/dac/scripted_connection.h"

@@ -1,4 +1,5 @@
 #include "core/project/base_project.h"
+#include "core/project/project_factory.h"
 #include "core/base/errors.h"
 #include "core/options/options.h"
 #include "core/project/project_saver.h"

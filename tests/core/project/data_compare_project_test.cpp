@@ -1,3 +1,4 @@
+#include "core/project/project_factory.h"
 #include "core/model/base_list.h"
 #include "core/project/data_compare_project.h"
 #include "core/model/data_compare_result.h"

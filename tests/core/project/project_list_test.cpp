@@ -1,3 +1,4 @@
+#include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/settings_registration.h"
 #include "core/settings/system_settings.h"
