@@ -1,5 +1,7 @@
 #include "core/model/column.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_table.h"
 #include "core/model/generic_hooks.h"
 #include "core/model/generic_text.h"
@@ -49,9 +51,9 @@ void TColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalOb
                                         "DefaultValue, RuleName, RuleOwner, ");
     const auto Convert = GenericModelHooks().CvtForDefault;
     if (DefaultValue.isEmpty() || !InTable || !Convert) return;
-    if (ClassNameHas(OriginalObject, u"MySQL"))
+    if (IsMySQLModel(OriginalObject))
         DefaultValue = Convert(InTable->MapParser(), DefaultValue, ltMySQL, ltSQLServer);
-    else if (ClassNameHas(OriginalObject, u"Oracle"))
+    else if (IsOracleModel(OriginalObject))
         DefaultValue = Convert(InTable->MapParser(), DefaultValue, ltOracle, ltSQLServer);
 }
 
@@ -66,7 +68,7 @@ void TColumn::TakeMaxType(const TSizeMapRule& Rule) {
 int TColumn::SizeConversion(int Value, const QString& PropName, const TPersistent* ObjClass, const TSizeMapRule* Rule) {
     if (!Rule) return Value;
     const auto* Src = As<TColumn>(ObjClass);
-    const bool OracleSrc = ClassNameHas(ObjClass, u"oracle");
+    const bool OracleSrc = IsOracleModel(ObjClass);
 
     if (PropName == u"Precision") {
         if (Rule->NewPrec != -2) return Rule->NewPrec;
@@ -83,8 +85,8 @@ int TColumn::SizeConversion(int Value, const QString& PropName, const TPersisten
 
     if (PropName == u"Scale") {
         if (Rule->NewScale != -2) return Rule->NewScale;
-        if (!ClassNameHas(this, u"oracle") && Value < 0) return 0;
-        if (ClassNameHas(this, u"tsql") && Precision < Value) return Precision;
+        if (!IsOracleModel(this) && Value < 0) return 0;
+        if (IsSQLServerModel(this) && Precision < Value) return Precision;
         return Value;
     }
 
@@ -138,7 +140,7 @@ int TColumn::RawSizeConversion(int Value, const TColumn* Src, bool OracleSrc, co
     }
     if (OracleSrc && Src && SameText(Src->DataType(), u"number") && Src->Scale == -99) Result = 8;
     SetRawSize(Result);
-    if (ClassNameHas(this, u"mysql") && (Rule.WantSize || (Value != Result && !Rule.NewMaxSz.isEmpty()))) {
+    if (IsMySQLModel(this) && (Rule.WantSize || (Value != Result && !Rule.NewMaxSz.isEmpty()))) {
         if (!Size().isEmpty())
             WriteDataType(DataType() + u'(' + Size() + u')');
         else

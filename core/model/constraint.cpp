@@ -1,5 +1,7 @@
 #include "core/model/constraint.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_table.h"
 #include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
@@ -21,7 +23,7 @@ QString UnlessDefault(const QString& Value, const QString& Default) {
 QString TConstraintCol::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                  TDataMapList* AFuncMapList) {
     QString R = TBasicObject::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (!ClassNameHas(ObjClass, u"ora") || PropName != u"ColName") return R;
+    if (!IsOracleModel(ObjClass) || PropName != u"ColName") return R;
     // An Oracle function-based key column carries its expression instead of a name.
     const auto* Src = As<TConstraintCol>(ObjClass);
     if (R.isEmpty() && Src && !Src->Expression.isEmpty())
@@ -148,7 +150,7 @@ QString TForeignKey::NoCompareList() const {
 
 void TForeignKey::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     // An Oracle key names its referenced table through the constraint it references.
-    if (ClassNameHas(OriginalObject, u"ora")) {
+    if (IsOracleModel(OriginalObject)) {
         if (const auto* Src = As<TForeignKey>(OriginalObject)) {
             RefConstraintOwner = Src->RefConstraintOwner;
             RefConstraintName = Src->RefConstraintName;
@@ -160,7 +162,7 @@ void TForeignKey::SetTableView(TPersistent* TableViewObject, TPersistent* Origin
     }
     if (auto* Table = As<TBaseTable>(TableViewObject)) FKTable = Table;
     // MySQL's RESTRICT is the other servers' default.
-    if (ClassNameHas(OriginalObject, u"MySQL")) {
+    if (IsMySQLModel(OriginalObject)) {
         if (UpdateAction == raRestrict) UpdateAction = raNone;
         if (DeleteAction == raRestrict) DeleteAction = raNone;
     }

@@ -1,5 +1,7 @@
 #include "core/model/permission.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
@@ -79,7 +81,7 @@ QString TExtendedProperty::NoCompareList() const {
 QString TExtendedProperty::TransStr(const QString& Value, const QString& APropName, const TPersistent* ObjClass,
                                     TDataMapList* AFuncMapList) {
     QString R = TBasicObject::TransStr(Value, APropName, ObjClass, AFuncMapList);
-    if (!ClassNameHas(ObjClass, u"ora")) return R;
+    if (!IsOracleModel(ObjClass)) return R;
     // An Oracle comment becomes the description property; one on the object itself names it as the sub-object.
     if (SameText(APropName, u"PropName")) {
         if (!SameText(OwnerType, u"Column")) {
@@ -96,7 +98,7 @@ QString TExtendedProperty::TransStr(const QString& Value, const QString& APropNa
 QVariant TExtendedProperty::TransVariant(const QVariant& Value, const QString& APropName, const TPersistent* ObjClass,
                                          TDataMapList* AFuncMapList) {
     QVariant R = TBasicObject::TransVariant(Value, APropName, ObjClass, AFuncMapList);
-    if (ClassNameHas(ObjClass, u"ora") && SameText(APropName, u"PropValue"))
+    if (IsOracleModel(ObjClass) && SameText(APropName, u"PropValue"))
         return CRLFLineBreaks(RemoveDoubleQuotes(R.toString()));
     return R;
 }

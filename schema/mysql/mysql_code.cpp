@@ -1,5 +1,7 @@
 #include "schema/mysql/mysql_code.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/generic_text.h"
 #include "core/base/text_rules.h"
 #include "schema/mapper/data_map_list.h"
@@ -22,7 +24,7 @@ enum class TCodeKind { View, Trigger, Routine };
 QString TransCode(TBaseDefinition* Obj, TCodeKind Kind, const QString& Value, const QString& PropName,
                   const TPersistent* ObjClass, TDataMapList* Maps) {
     QString R = Value;
-    if (ClassNameHas(ObjClass, u"oracle")) {
+    if (IsOracleModel(ObjClass)) {
         if (PropName == u"Name" || PropName == u"Owner") {
             R.remove(u'"');
         } else if (PropName == u"Definition") {
@@ -35,7 +37,7 @@ QString TransCode(TBaseDefinition* Obj, TCodeKind Kind, const QString& Value, co
         }
         return R;
     }
-    const bool Foreign = Kind == TCodeKind::View ? ClassNameHas(ObjClass, u"tsql") : !ClassNameHas(ObjClass, u"mysql");
+    const bool Foreign = Kind == TCodeKind::View ? IsSQLServerModel(ObjClass) : !IsMySQLModel(ObjClass);
     if (!Foreign) return R;
     if (PropName == u"Owner") {
         R.clear();

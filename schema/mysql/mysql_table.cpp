@@ -1,5 +1,7 @@
 #include "schema/mysql/mysql_table.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
@@ -111,7 +113,7 @@ int TMySQLConstraintCol::TransInt(int Value, const QString& PropName, const TPer
                                   TDataMapList* AFuncMapList) {
     const int R = TConstraintCol::TransInt(Value, PropName, ObjClass, AFuncMapList);
     // MySQL ignores DESC on key parts.
-    if (!ClassNameHas(ObjClass, u"mysql") && PropName == u"SortDir" && R == sdDesc) return sdAsc;
+    if (!IsMySQLModel(ObjClass) && PropName == u"SortDir" && R == sdDesc) return sdAsc;
     return R;
 }
 
@@ -137,7 +139,7 @@ QString TMySQLIndex::TransStr(const QString& Value, const QString& PropName, con
 int TMySQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
                           TDataMapList* AFuncMapList) {
     const int R = TIndex::TransInt(Value, PropName, ObjClass, AFuncMapList);
-    if (ClassNameHas(ObjClass, u"mysql") || PropName != u"IndexType") return R;
+    if (IsMySQLModel(ObjClass) || PropName != u"IndexType") return R;
     if (R != itPrimary && R != itIndex && R != itSpatial) {
         AbortCopy = true;
     } else if (R == itPrimary && !IndexName().isEmpty()) {
@@ -166,14 +168,14 @@ int TMySQLConstraint::TransInt(int Value, const QString& PropName, const TPersis
                                TDataMapList* AFuncMapList) {
     const int R = TConstraint::TransInt(Value, PropName, ObjClass, AFuncMapList);
     // MySQL of these versions does not enforce check constraints.
-    if (!ClassNameHas(ObjClass, u"mysql") && PropName == u"ConstraintType" && R == ctCheck) AbortCopy = true;
+    if (!IsMySQLModel(ObjClass) && PropName == u"ConstraintType" && R == ctCheck) AbortCopy = true;
     return R;
 }
 
 void TMySQLConstraint::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TConstraint::SetTableView(TableViewObject, OriginalObject);
     if (!TableViewObject) return;
-    const bool OracleSource = ClassNameHas(OriginalObject, u"ora");
+    const bool OracleSource = IsOracleModel(OriginalObject);
     auto* Table = As<TMySQLTable>(TableViewObject);
     if (!OracleSource && !Table) return;
     auto* Owner = As<TBaseColumnObject>(TableViewObject);
@@ -227,7 +229,7 @@ QString TMySQLPermission::TransStr(const QString& Value, const QString& PropName
                                    TDataMapList* AFuncMapList) {
     const QString R = TPermission::TransStr(Value, PropName, ObjClass, AFuncMapList);
     // Other servers' permission models do not map onto MySQL grants.
-    if (!ClassNameHas(ObjClass, u"mysql")) AbortCopy = true;
+    if (!IsMySQLModel(ObjClass)) AbortCopy = true;
     return R;
 }
 
@@ -271,7 +273,7 @@ QString TMySQLColumn::TransCollation(const QString& Value) {
 QString TMySQLColumn::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                TDataMapList* AFuncMapList) {
     QString R = TColumn::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (!ClassNameHas(ObjClass, u"column") || ClassNameHas(ObjClass, u"mysql")) return R;
+    if (!ClassNameHas(ObjClass, u"column") || IsMySQLModel(ObjClass)) return R;
 
     if (PropName == u"ColName") {
         R.remove(u'"');
@@ -343,9 +345,9 @@ void TMySQLColumn::SetRawSize(int Value) {
 void TMySQLColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TColumn::SetTableView(TableViewObject, OriginalObject);
     if (!OriginalObject || DefaultValue.isEmpty() || !InTable) return;
-    if (ClassNameHas(OriginalObject, u"Oracle"))
+    if (IsOracleModel(OriginalObject))
         DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctOracle, ctMySQL);
-    else if (ClassNameHas(OriginalObject, u"TSQL"))
+    else if (IsSQLServerModel(OriginalObject))
         DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctSqlSvr, ctMySQL);
 }
 
@@ -372,7 +374,7 @@ bool TMySQLTable::HasPK() const {
 void TMySQLTable::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TBaseTable::SetTableView(TableViewObject, OriginalObject);
     // The key constraints have become indexes by now.
-    if (ClassNameHas(OriginalObject, u"tsql") || ClassNameHas(OriginalObject, u"ora")) {
+    if (IsSQLServerModel(OriginalObject) || IsOracleModel(OriginalObject)) {
         Constraints()->Clear();
         Engine = QStringLiteral("InnoDB");
     }
@@ -381,7 +383,7 @@ void TMySQLTable::SetTableView(TPersistent* TableViewObject, TPersistent* Origin
 QString TMySQLTable::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                               TDataMapList* AFuncMapList) {
     QString R = TBaseTable::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (ClassNameHas(ObjClass, u"mysql")) return Value;
-    if (ClassNameHas(ObjClass, u"ora") && (PropName == u"Name" || PropName == u"Owner")) R.remove(u'"');
+    if (IsMySQLModel(ObjClass)) return Value;
+    if (IsOracleModel(ObjClass) && (PropName == u"Name" || PropName == u"Owner")) R.remove(u'"');
     return R;
 }

@@ -1,5 +1,7 @@
 #include "schema/oracle/oracle_code.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/generic_text.h"
 #include "core/base/text_rules.h"
 #include "schema/mapper/data_map_list.h"
@@ -12,8 +14,6 @@ using GenericText::ClassNameHas;
 
 namespace {
 
-bool IsSqlServer(const TPersistent* Obj) { return ClassNameHas(Obj, u"tsql"); }
-bool IsMySQL(const TPersistent* Obj) { return ClassNameHas(Obj, u"mysql"); }
 
 QString DisplayKey(const TBasicObject* AObject) { return AObject ? AObject->DisplayName() : QString(); }
 
@@ -56,10 +56,10 @@ QString TOracleView::NoCompareList() const {
 
 QString TOracleView::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                               TDataMapList* AFuncMapList) {
-    if (IsSqlServer(ObjClass)) {
+    if (IsSQLServerModel(ObjClass)) {
         if (PropName == u"Name" || PropName == u"Owner") return FixUpIdentifier(Value, 30);
         if (PropName == u"Definition") return ConvertDefinition(this, Value, ctSqlSvr, AFuncMapList);
-    } else if (IsMySQL(ObjClass) && PropName == u"Definition") {
+    } else if (IsMySQLModel(ObjClass) && PropName == u"Definition") {
         return ConvertDefinition(this, Value, ctMySQL, AFuncMapList);
     }
     return Value;
@@ -69,7 +69,7 @@ QString TOracleView::GetDictName(const TBasicObject* AObject) const { return Dis
 
 void TOracleView::SetTableView(TPersistent*, TPersistent* OriginalObject) {
     // SQL Server's extended properties of a view do not reach the Oracle model.
-    if (ClassNameHas(OriginalObject, u"TSQL")) Properties()->Clear();
+    if (IsSQLServerModel(OriginalObject)) Properties()->Clear();
 }
 
 TOracleMaterializedView::TOracleMaterializedView() { ObjectType = otMaterializedView; }
@@ -98,10 +98,10 @@ QString TOracleStoredProcedure::NoCompareList() const {
 
 QString TOracleStoredProcedure::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                          TDataMapList* AFuncMapList) {
-    if (IsSqlServer(ObjClass)) {
+    if (IsSQLServerModel(ObjClass)) {
         if (PropName == u"Name") return FixUpIdentifier(Value, 30);
         if (PropName == u"Definition") return ConvertDefinition(this, Value, ctSqlSvr, AFuncMapList);
-    } else if (IsMySQL(ObjClass)) {
+    } else if (IsMySQLModel(ObjClass)) {
         if (PropName == u"Owner") return QString();
         if (PropName == u"Definition") return ConvertDefinition(this, Value, ctMySQL, AFuncMapList);
     }
@@ -119,7 +119,7 @@ QString TOracleUserFunction::NoCompareList() const {
 QString TOracleUserFunction::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                       TDataMapList* AFuncMapList) {
     const QString R = TUserFunction::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (IsSqlServer(ObjClass)) {
+    if (IsSQLServerModel(ObjClass)) {
         if (PropName == u"Name" || PropName == u"Owner") return FixUpIdentifier(R, 30);
         if (PropName == u"Definition") return ConvertDefinition(this, R, ctSqlSvr, AFuncMapList);
     }
@@ -137,7 +137,7 @@ QString TOracleTrigger::NoCompareList() const {
 QString TOracleTrigger::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                  TDataMapList* AFuncMapList) {
     const QString R = TTrigger::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    return IsSqlServer(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
+    return IsSQLServerModel(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
 }
 
 QString TOracleTrigger::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
@@ -182,7 +182,7 @@ QString TOracleUDT::NoCompareList() const {
 QString TOracleUDT::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                              TDataMapList* AFuncMapList) {
     const QString R = TUDT::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    return IsSqlServer(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
+    return IsSQLServerModel(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
 }
 
 QString TOracleUDT::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
@@ -218,7 +218,7 @@ TOracleSequence::TOracleSequence() {
 QString TOracleSequence::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                   TDataMapList* AFuncMapList) {
     const QString R = TBaseSequence::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    return IsSqlServer(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
+    return IsSQLServerModel(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
 }
 
 QString TOracleSequence::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }

@@ -1,5 +1,7 @@
 #include "schema/oracle/oracle_column.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_table.h"
 #include "core/base/text_rules.h"
 #include "schema/mapper/data_map_list.h"
@@ -13,8 +15,8 @@ enum class TSource { Same, MySQL, SqlServer, Other };
 
 TSource SourceOf(const TPersistent* Self, const TPersistent* Source) {
     if (!Source || Source->ClassName() == Self->ClassName()) return TSource::Same;
-    if (ContainsText(Source->ClassName(), u"MySQL")) return TSource::MySQL;
-    if (ContainsText(Source->ClassName(), u"TSQL")) return TSource::SqlServer;
+    if (IsMySQLModel(Source)) return TSource::MySQL;
+    if (IsSQLServerModel(Source)) return TSource::SqlServer;
     return TSource::Other;
 }
 
@@ -191,9 +193,9 @@ void TOracleColumn::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
     TColumn::SetTableView(TableViewObject, OriginalObject);
     DefaultValue = Default;
     if (!TableViewObject || !OriginalObject || DefaultValue.isEmpty() || !InTable) return;
-    if (ContainsText(OriginalObject->ClassName(), u"MySQL"))
+    if (IsMySQLModel(OriginalObject))
         DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctMySQL, ctOracle);
-    else if (ContainsText(OriginalObject->ClassName(), u"TSQL"))
+    else if (IsSQLServerModel(OriginalObject))
         DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctSqlSvr, ctOracle);
 }
 

@@ -1,5 +1,7 @@
 #include "schema/oracle/oracle_keys.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_table.h"
 #include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
@@ -29,13 +31,7 @@ const QSet<QString>& ReservedWords() {
     return Words;
 }
 
-bool IsSqlServer(const TPersistent* Obj) { return ClassNameHas(Obj, u"tsql"); }
-bool IsMySQL(const TPersistent* Obj) { return ClassNameHas(Obj, u"mysql"); }
 
-// A source of another class than the receiver's own.
-bool IsForeign(const TPersistent* Self, const TPersistent* Source) {
-    return Source && Source->ClassName() != Self->ClassName();
-}
 
 } // namespace
 
@@ -65,7 +61,7 @@ QString QuoteOracleName(const QString& Name) {
 QString TOracleConstraintCol::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                        TDataMapList* AFuncMapList) {
     QString R = TConstraintCol::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (IsForeign(this, ObjClass) && PropName == u"ColName") R = QuoteOracleName(FixUpIdentifier(R, 30));
+    if (IsOtherModelClass(this, ObjClass) && PropName == u"ColName") R = QuoteOracleName(FixUpIdentifier(R, 30));
     return R;
 }
 
@@ -93,7 +89,7 @@ QString TOracleIndex::NoCompareList() const {
 QString TOracleIndex::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                TDataMapList* AFuncMapList) {
     QString R = TBasicObject::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (IsSqlServer(ObjClass) && PropName == u"IndexName") R = QuoteOracleName(FixUpIdentifier(R, 30));
+    if (IsSQLServerModel(ObjClass) && PropName == u"IndexName") R = QuoteOracleName(FixUpIdentifier(R, 30));
     return R;
 }
 
@@ -129,7 +125,7 @@ void TOracleIndex::SetTableView(TPersistent* TableViewObject, TPersistent* Origi
     TIndex::SetTableView(TableViewObject, OriginalObject);
     const auto* Source = As<TIndex>(OriginalObject);
     auto* Table = As<TOracleTable>(TableViewObject);
-    if (!Source || !Table || !(IsSqlServer(OriginalObject) || IsMySQL(OriginalObject))) return;
+    if (!Source || !Table || !(IsSQLServerModel(OriginalObject) || IsMySQLModel(OriginalObject))) return;
 
     InTableView = Table;
     IndexOwner = Table->ReadOwner();
@@ -146,7 +142,7 @@ void TOracleIndex::SetTableView(TPersistent* TableViewObject, TPersistent* Origi
     }
 
     // Oracle enforces a primary key through a constraint that owns its index.
-    const bool FromMySQL = IsMySQL(OriginalObject);
+    const bool FromMySQL = IsMySQLModel(OriginalObject);
     const QString PKName = QuoteOracleName(FromMySQL ? QStringLiteral("PK_") + Table->ReadName() : IndexName());
     const QString PKKey = FromMySQL ? QStringLiteral("PK_%1.%2").arg(Table->ReadName(), Table->ReadOwner())
                                     : IndexName() + u'.' + Table->ReadOwner();
@@ -223,7 +219,7 @@ QString TOracleConstraint::NoCompareList() const {
 QString TOracleConstraint::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                     TDataMapList* AFuncMapList) {
     QString R = TConstraint::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (!IsSqlServer(ObjClass)) return R;
+    if (!IsSQLServerModel(ObjClass)) return R;
     if (PropName == u"ConstraintName") {
         R = QuoteOracleName(FixUpIdentifier(R, 30));
     } else if (PropName == u"CheckClause") {
@@ -273,7 +269,7 @@ TOracleForeignKey::TOracleForeignKey() {
 QString TOracleForeignKey::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                     TDataMapList* AFuncMapList) {
     QString R = TBasicObject::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (!IsForeign(this, ObjClass)) return R;
+    if (!IsOtherModelClass(this, ObjClass)) return R;
     if (PropName == u"KeyName" || PropName == u"FKIndex") R = QuoteOracleName(FixUpIdentifier(R, 30));
     if (PropName == u"KeyName")
         if (const auto* Source = As<TForeignKey>(ObjClass); Source && Source->RefTable)
@@ -285,7 +281,7 @@ int TOracleForeignKey::TransInt(int Value, const QString& PropName, const TPersi
                                 TDataMapList* AFuncMapList) {
     const int R = TForeignKey::TransInt(Value, PropName, ObjClass, AFuncMapList);
     // Oracle keys have no update action.
-    if (IsForeign(this, ObjClass) && PropName == u"UpdateAction") return raNone;
+    if (IsOtherModelClass(this, ObjClass) && PropName == u"UpdateAction") return raNone;
     return R;
 }
 
@@ -293,7 +289,7 @@ QString TOracleForeignKey::GetCompareName() const { return RemoveDoubleQuotes(Ke
 
 void TOracleForeignKey::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TForeignKey::SetTableView(TableViewObject, OriginalObject);
-    if (!IsForeign(this, OriginalObject)) return;
+    if (!IsOtherModelClass(this, OriginalObject)) return;
     if (const auto* Source = As<TForeignKey>(OriginalObject); Source && Source->RefTable) {
         RefTableName = Source->RefTable->ReadName();
         RefTableOwner = Source->RefTable->ReadOwner();

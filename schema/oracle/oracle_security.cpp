@@ -1,5 +1,7 @@
 #include "schema/oracle/oracle_security.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_table.h"
 #include "core/base/text_rules.h"
 #include "schema/oracle/oracle_code.h"
@@ -17,9 +19,6 @@ QString& PlaceholderPassword() {
     return Value;
 }
 
-bool IsForeign(const TPersistent* Self, const TPersistent* Source) {
-    return Source && Source->ClassName() != Self->ClassName();
-}
 
 } // namespace
 
@@ -123,14 +122,14 @@ bool TOraclePermission::AssignPermissions(TBaseList* Item1, void* Item2, void* /
 
 void TOracleExtendedProperty::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TExtendedProperty::SetTableView(TableViewObject, OriginalObject);
-    if (IsForeign(this, OriginalObject) && (SameText(OwnerType, u"constraint") || SameText(OwnerType, u"index")))
+    if (IsOtherModelClass(this, OriginalObject) && (SameText(OwnerType, u"constraint") || SameText(OwnerType, u"index")))
         AbortCopy = true;
 }
 
 QString TOracleExtendedProperty::TransStr(const QString& Value, const QString& APropName,
                                           const TPersistent* ObjClass, TDataMapList* AFuncMapList) {
     QString R = TExtendedProperty::TransStr(Value, APropName, ObjClass, AFuncMapList);
-    if (!IsForeign(this, ObjClass) || !SameText(APropName, u"propname")) return R;
+    if (!IsOtherModelClass(this, ObjClass) || !SameText(APropName, u"propname")) return R;
     // Converted comments carry no name; their owner fields arrived before this one.
     if (SameText(OwnerType, u"column")) {
         OwnerName = QuoteOracleName(OwnerName);

@@ -1,5 +1,7 @@
 #include "schema/oracle/oracle_table.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/generic_text.h"
 #include "core/base/text_rules.h"
 #include "schema/oracle/oracle_code.h"
@@ -63,7 +65,7 @@ QString TOracleTable::TransStr(const QString& Value, const QString& PropName, co
                                TDataMapList* AFuncMapList) {
     QString R = TBaseTable::TransStr(Value, PropName, ObjClass, AFuncMapList);
     // Oracle names have at most 30 characters; the table name is not quoted.
-    if (ClassNameHas(ObjClass, u"TSQL") && !ClassNameHas(ObjClass, u"MySQL") && PropName == u"Name")
+    if (IsSQLServerModel(ObjClass) && !IsMySQLModel(ObjClass) && PropName == u"Name")
         R = FixUpIdentifier(R, 30);
     return R;
 }
@@ -82,7 +84,7 @@ TBaseList* TOracleTable::ReadIndexList() {
 
 void TOracleTable::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TBaseTable::SetTableView(TableViewObject, OriginalObject);
-    if (!ClassNameHas(OriginalObject, u"MySQL")) return;
+    if (!IsMySQLModel(OriginalObject)) return;
     // MySQL blobs become LOBs stored in row. The tablespace stays empty, so the LOB goes to the table's own
     // (the user's default) tablespace: a schema name is no tablespace name.
     for (TPersistent* Item : *Columns()) {

@@ -1,5 +1,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 
+#include "core/model/server_kind.h"
+
 #include <limits>
 
 #include "schema/mapper/data_map_list.h"
@@ -9,10 +11,6 @@
 
 namespace {
 
-bool ClassHasLower(const TPersistent* Obj, const char* Part)
-{
-    return Obj && Obj->ClassName().toLower().contains(QLatin1String(Part));
-}
 
 // The shared definition rule of views, triggers, procedures and functions converted from another dialect.
 QString ConvertCodeText(TBaseDefinition* Self, const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -21,7 +19,7 @@ QString ConvertCodeText(TBaseDefinition* Self, const QString& Value, const QStri
     QString Result = Value;
     if (Value.isEmpty() && PropName == QLatin1String("Definition"))
         return Result;
-    if (ClassHasLower(ObjClass, "oracle")) {
+    if (IsOracleModel(ObjClass)) {
         if (PropName == QLatin1String("Name") || PropName == QLatin1String("Owner")) {
             Result = RemoveQuotes(Result);
         } else if (PropName == QLatin1String("Definition")) {
@@ -34,7 +32,7 @@ QString ConvertCodeText(TBaseDefinition* Self, const QString& Value, const QStri
             Result = ConvertDefinitionToSQL(Self, Result, TCvtSource::Oracle, FuncMapList);
             Self->WriteMappedDef(Result);
         }
-    } else if (ClassHasLower(ObjClass, "mysql")) {
+    } else if (IsMySQLModel(ObjClass)) {
         if (PropName == QLatin1String("Definition")) {
             Result = ConvertDefinitionToSQL(Self, Result, TCvtSource::MySQL, FuncMapList);
             if (IsView)
@@ -293,7 +291,7 @@ TSequence::TSequence()
 void TSequence::SetTableView(TPersistent*, TPersistent* OriginalObject)
 {
     auto* Source = dynamic_cast<const TBaseSequence*>(OriginalObject);
-    if (!Source || !Source->ClassName().contains(QLatin1String("ora"), Qt::CaseInsensitive))
+    if (!Source || !IsOracleModel(Source))
         return;
     try {
         bool Ok = false;

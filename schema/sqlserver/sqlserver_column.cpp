@@ -1,5 +1,7 @@
 #include "schema/sqlserver/sqlserver_column.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/schema.h"
@@ -8,26 +10,10 @@
 
 namespace {
 
-bool ClassHas(const TPersistent* Obj, const char* Part)
-{
-    return Obj && Obj->ClassName().contains(QLatin1String(Part), Qt::CaseInsensitive);
-}
 
 // The conversion stages apply only to a source of another class.
-bool Converting(const TPersistent* Self, const TPersistent* Source)
-{
-    return Source && Source->ClassType() != Self->ClassType();
-}
 
-bool IsMySQL(const TPersistent* Source)
-{
-    return ClassHas(Source, "MySQL");
-}
 
-bool IsOracle(const TPersistent* Source)
-{
-    return ClassHas(Source, "Oracle");
-}
 
 void AddSchemaWarning(TDataMapList* FuncMapList, const QString& Msg)
 {
@@ -101,7 +87,7 @@ QString TSQLBaseColumn::TransStr(const QString& Value, const QString& PropName, 
                                  TDataMapList* FuncMapList)
 {
     QString Result = TColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (!Converting(this, ObjClass))
+    if (!IsOtherModelClass(this, ObjClass))
         return Result;
     auto* Source = dynamic_cast<const TColumn*>(ObjClass);
 
@@ -120,7 +106,7 @@ QString TSQLBaseColumn::TransStr(const QString& Value, const QString& PropName, 
         return false;
     };
 
-    if (IsMySQL(ObjClass)) {
+    if (IsMySQLModel(ObjClass)) {
         if (PropName == QLatin1String("DataType")) {
             OrgDataType = Value;
         } else if (PropName == QLatin1String("BaseType")) {
@@ -133,7 +119,7 @@ QString TSQLBaseColumn::TransStr(const QString& Value, const QString& PropName, 
         } else if (PropName == QLatin1String("DefaultValue") && !Value.isEmpty()) {
             Result = MySQLDefaultForSQL(Value, BaseType);
         }
-    } else if (IsOracle(ObjClass)) {
+    } else if (IsOracleModel(ObjClass)) {
         if (PropName == QLatin1String("ColName") || PropName == QLatin1String("Name")
             || PropName == QLatin1String("Owner")) {
             Result = RemoveQuotes(Result);
@@ -181,10 +167,10 @@ QString TSQLBaseColumn::TransStr(const QString& Value, const QString& PropName, 
 int TSQLBaseColumn::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* FuncMapList)
 {
     int Result = TColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
-    if (!Converting(this, ObjClass))
+    if (!IsOtherModelClass(this, ObjClass))
         return Result;
     auto* Source = dynamic_cast<const TColumn*>(ObjClass);
-    if (IsMySQL(ObjClass)) {
+    if (IsMySQLModel(ObjClass)) {
         Result = SizeConversion(Value, PropName, ObjClass, DataMapItem);
         if (PropName != QLatin1String("RawSize"))
             return Result;
@@ -213,7 +199,7 @@ int TSQLBaseColumn::TransInt(int Value, const QString& PropName, const TPersiste
             Precision = 0;
             Scale = 0;
         }
-    } else if (ClassHas(ObjClass, "oracle")) {
+    } else if (IsOracleModel(ObjClass)) {
         if (PropName == QLatin1String("RawSize") && FForcedRawSize != 0)
             Value = FForcedRawSize;
         Result = SizeConversion(Value, PropName, ObjClass, DataMapItem);
@@ -236,7 +222,7 @@ QString TSQL2000Column::TransStr(const QString& Value, const QString& PropName, 
                                  TDataMapList* FuncMapList)
 {
     QString Result = TSQLBaseColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (!Converting(this, ObjClass) || IsMySQL(ObjClass) || ClassHas(ObjClass, "oracle")
+    if (!IsOtherModelClass(this, ObjClass) || IsMySQLModel(ObjClass) || IsOracleModel(ObjClass)
         || !dynamic_cast<const TSQLColumn*>(ObjClass))
         return Result;
     if (PropName == QLatin1String("DataType")) {
@@ -254,7 +240,7 @@ int TSQL2000Column::TransInt(int Value, const QString& PropName, const TPersiste
                              TDataMapList* FuncMapList)
 {
     const int Result = TSQLBaseColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
-    if (Converting(this, ObjClass) && !IsMySQL(ObjClass) && !ClassHas(ObjClass, "oracle")
+    if (IsOtherModelClass(this, ObjClass) && !IsMySQLModel(ObjClass) && !IsOracleModel(ObjClass)
         && dynamic_cast<const TSQLColumn*>(ObjClass))
         return DowngradeSize(Value, PropName, 1);
     return Result;
@@ -266,12 +252,12 @@ QString TSQLColumn::TransStr(const QString& Value, const QString& PropName, cons
                              TDataMapList* FuncMapList)
 {
     QString Result = TSQLBaseColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (!Converting(this, ObjClass))
+    if (!IsOtherModelClass(this, ObjClass))
         return Result;
     const bool FromLater = dynamic_cast<const TSQL2008Column*>(ObjClass) != nullptr;
     const bool ToLater = dynamic_cast<TSQL2008Column*>(this) || dynamic_cast<TSQLAzureColumn*>(this);
     if (!FromLater || ToLater) {
-        if (PropName == QLatin1String("UDTOwner") && IsOracle(ObjClass))
+        if (PropName == QLatin1String("UDTOwner") && IsOracleModel(ObjClass))
             Result.clear();
         return Result;
     }
@@ -315,7 +301,7 @@ QString TSQL2005Column::TransStr(const QString& Value, const QString& PropName, 
                                  TDataMapList* FuncMapList)
 {
     QString Result = TSQLColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (!Converting(this, ObjClass) || !dynamic_cast<const TSQL2008Column*>(ObjClass) || dynamic_cast<TSQL2008Column*>(this))
+    if (!IsOtherModelClass(this, ObjClass) || !dynamic_cast<const TSQL2008Column*>(ObjClass) || dynamic_cast<TSQL2008Column*>(this))
         return Result;
     if (PropName == QLatin1String("DataType")) {
         OrgDataType = Value;
@@ -330,7 +316,7 @@ int TSQL2005Column::TransInt(int Value, const QString& PropName, const TPersiste
                              TDataMapList* FuncMapList)
 {
     const int Result = TSQLColumn::TransInt(Value, PropName, ObjClass, FuncMapList);
-    if (Converting(this, ObjClass) && !IsMySQL(ObjClass) && !ClassHas(ObjClass, "oracle")
+    if (IsOtherModelClass(this, ObjClass) && !IsMySQLModel(ObjClass) && !IsOracleModel(ObjClass)
         && dynamic_cast<const TSQLColumn*>(ObjClass))
         return DowngradeSize(Value, PropName, 1);
     return Result;
@@ -348,7 +334,7 @@ QString TSQLAzureColumn::TransStr(const QString& Value, const QString& PropName,
                                   TDataMapList* FuncMapList)
 {
     QString Result = TSQLColumn::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (Converting(this, ObjClass) && PropName == QLatin1String("DefaultValue") && dynamic_cast<const TSQLColumn*>(ObjClass)) {
+    if (IsOtherModelClass(this, ObjClass) && PropName == QLatin1String("DefaultValue") && dynamic_cast<const TSQLColumn*>(ObjClass)) {
         const int At = Result.indexOf(QLatin1String("newsequentialid()"), 0, Qt::CaseInsensitive);
         if (At >= 0)
             Result.replace(At, 17, QStringLiteral("newid()"));
@@ -362,7 +348,7 @@ QString TSQL2008Column::TransStr(const QString& Value, const QString& PropName, 
                                  TDataMapList* FuncMapList)
 {
     QString Result = TSQL2005Column::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (!Converting(this, ObjClass))
+    if (!IsOtherModelClass(this, ObjClass))
         return Result;
     if (ObjClass->ClassName() == QLatin1String("TMySQLColumn")) {
         if (FuncMapList && PropName == QLatin1String("BaseType") && Result.toLower() == QLatin1String("datetime")) {
@@ -408,7 +394,7 @@ QString TSQLAzure12Column::TransStr(const QString& Value, const QString& PropNam
                                     TDataMapList* FuncMapList)
 {
     QString Result = TSQL2008Column::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (Converting(this, ObjClass) && PropName == QLatin1String("DefaultValue") && dynamic_cast<const TSQLColumn*>(ObjClass)
+    if (IsOtherModelClass(this, ObjClass) && PropName == QLatin1String("DefaultValue") && dynamic_cast<const TSQLColumn*>(ObjClass)
         && Result.startsWith(QLatin1Char('['))) {
         Result.clear();
         WriteDefaultName(QString());

@@ -1,5 +1,7 @@
 #include "schema/sqlserver/sqlserver_index.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/constraint.h"
@@ -9,10 +11,6 @@
 
 namespace {
 
-bool ClassHas(const TPersistent* Obj, const char* Part)
-{
-    return Obj && Obj->ClassName().contains(QLatin1String(Part), Qt::CaseInsensitive);
-}
 
 int CompareLocale(const QString& A, const QString& B)
 {
@@ -44,7 +42,7 @@ QString TSQLIndex::TransStr(const QString& Value, const QString& PropName, const
                             TDataMapList* FuncMapList)
 {
     QString Result = TIndex::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (ClassHas(ObjClass, "mysql") && PropName == QLatin1String("IndexName")
+    if (IsMySQLModel(ObjClass) && PropName == QLatin1String("IndexName")
         && Value.toUpper() == QLatin1String("PRIMARY")) {
         Result = QStringLiteral("PK_%%%%");
         NeedsNameFixup = true;
@@ -55,14 +53,14 @@ QString TSQLIndex::TransStr(const QString& Value, const QString& PropName, const
 int TSQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* FuncMapList)
 {
     int Result = TIndex::TransInt(Value, PropName, ObjClass, FuncMapList);
-    if (ClassHas(ObjClass, "ora")) {
+    if (IsOracleModel(ObjClass)) {
         if (PropName == QLatin1String("IndexType")) {
             if (Result == itFunction)
                 Result = itIndex;
             else if (Result > itFunction)
                 AbortCopy = true;
         }
-    } else if (ClassHas(ObjClass, "tsql")) {
+    } else if (IsSQLServerModel(ObjClass)) {
         if (auto* Source = dynamic_cast<const TSQLIndex*>(ObjClass))
             FIsPrimaryKey = Source->FIsPrimaryKey;
     }
@@ -74,7 +72,7 @@ int TSQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* O
 int TSQL2005Index::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* FuncMapList)
 {
     const int Result = TSQLIndex::TransInt(Value, PropName, ObjClass, FuncMapList);
-    if (!ObjClass || ClassHas(ObjClass, "mysql") || ClassHas(ObjClass, "oracle"))
+    if (!ObjClass || IsMySQLModel(ObjClass) || IsOracleModel(ObjClass))
         return Result;
     if (PropName == QLatin1String("IndexType")
         && IndexLevelFromClassName(ClassName()) < IndexLevelFromClassName(ObjClass->ClassName())) {
@@ -165,7 +163,7 @@ int TSQL2008Index::TransInt(int Value, const QString& PropName, const TPersisten
     if (ObjClass && ObjClass->ClassType() != ClassType() && dynamic_cast<const TSQL2014Index*>(ObjClass)
         && PropName == QLatin1String("IndexType") && (Value == itClusterColumnStore || Value == itHashIndex))
         Result = itIndex;
-    if (ClassHas(ObjClass, "mysql") && FuncMapList)
+    if (IsMySQLModel(ObjClass) && FuncMapList)
         FTmpSchema = dynamic_cast<TBaseSchema*>(FuncMapList->OwnerSchema());
     return Result;
 }
@@ -183,7 +181,7 @@ void TSQL2008Index::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
     if (IndexType == itPXML && !FXMLPrimaryIndex.isEmpty())
         IndexType = itXML;
     auto* Table = dynamic_cast<TBaseTable*>(TableViewObject);
-    if (ClassHas(OriginalObject, "mysql") && IndexType == itSpatial && Table) {
+    if (IsMySQLModel(OriginalObject) && IndexType == itSpatial && Table) {
         if (FTmpSchema)
             FTmpSchema->SchemaAlerts()->AddAlert(
                 esWarning, QStringLiteral("Conversion"),
@@ -254,7 +252,7 @@ void TSQLAZ12Index::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
 void TSQLBaseConstraint::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject)
 {
     TConstraint::SetTableView(TableViewObject, OriginalObject);
-    if (!TableViewObject || !OriginalObject || !ClassHas(OriginalObject, "oracle")
+    if (!TableViewObject || !OriginalObject || !IsOracleModel(OriginalObject)
         || !dynamic_cast<const TConstraint*>(OriginalObject))
         return;
     if (ConstraintType == ctPrimary) {
@@ -270,7 +268,7 @@ QString TSQL2005Constraint::TransStr(const QString& Value, const QString& PropNa
                                      TDataMapList*)
 {
     auto* Source = dynamic_cast<const TConstraint*>(ObjClass);
-    if (Source && ClassHas(ObjClass, "oracle") && Source->ConstraintType == ctCheck
+    if (Source && IsOracleModel(ObjClass) && Source->ConstraintType == ctCheck
         && PropName == QLatin1String("CheckClause") && Value.contains(QLatin1String("is not null"), Qt::CaseInsensitive)) {
         // A NOT NULL check becomes the column's nullability instead.
         AbortCopy = true;

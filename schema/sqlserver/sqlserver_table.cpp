@@ -1,5 +1,7 @@
 #include "schema/sqlserver/sqlserver_table.h"
 
+#include "core/model/server_kind.h"
+
 #include "core/model/constraint.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
@@ -9,10 +11,6 @@
 
 namespace {
 
-bool ClassHas(const TPersistent* Obj, const char* Part)
-{
-    return Obj && Obj->ClassName().contains(QLatin1String(Part), Qt::CaseInsensitive);
-}
 
 // The index class that holds a primary key converted into this table.
 std::unique_ptr<TIndex> NewPKIndex(const TSQLTable* Table)
@@ -51,7 +49,7 @@ QString TSQLTable::TransStr(const QString& Value, const QString& PropName, const
                             TDataMapList* FuncMapList)
 {
     QString Result = TBaseTable::TransStr(Value, PropName, ObjClass, FuncMapList);
-    if (!ClassHas(ObjClass, "MySQL") && ClassHas(ObjClass, "Oracle") && PropName == QLatin1String("Name"))
+    if (!IsMySQLModel(ObjClass) && IsOracleModel(ObjClass) && PropName == QLatin1String("Name"))
         Result = RemoveQuotes(Result);
     return Result;
 }
@@ -60,7 +58,7 @@ void TSQLTable::SetTableView(TPersistent* TableViewObject, TPersistent* Original
 {
     TBaseTable::SetTableView(TableViewObject, OriginalObject);
     auto* Source = dynamic_cast<const TBaseTable*>(OriginalObject);
-    if (!Source || ClassHas(OriginalObject, "MySQL") || !ClassHas(OriginalObject, "Oracle"))
+    if (!Source || IsMySQLModel(OriginalObject) || !IsOracleModel(OriginalObject))
         return;
     // SQL Server keeps a primary key as a clustered unique index.
     for (int I = 0; I < Source->Constraints()->Count(); ++I) {

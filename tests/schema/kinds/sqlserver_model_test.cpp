@@ -7,7 +7,14 @@
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_table.h"
+#include "schema/oracle/oracle_code.h"
+#include "schema/oracle/oracle_column.h"
+#include "schema/oracle/oracle_keys.h"
+#include "schema/oracle/oracle_registration.h"
+#include "schema/oracle/oracle_security.h"
+#include "schema/oracle/oracle_table.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_index.h"
@@ -19,60 +26,6 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "tests/support/qstring_printer.h"
 
-// Stand-ins for the other dialects' classes: conversion rules recognise a source by its class name.
-// They live in a namespace of their own so they never clash with the real classes of those dialects.
-namespace standin {
-
-class TMySQLColumn : public TColumn {
-    Q_GADGET
-    ZELVO_CLASS(TMySQLColumn)
-    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
-};
-
-class TOracleColumn : public TColumn {
-    Q_GADGET
-    ZELVO_CLASS(TOracleColumn)
-};
-
-class TOracleConstraint : public TConstraint {
-    Q_GADGET
-    ZELVO_CLASS(TOracleConstraint)
-};
-
-class TOracleTable : public TBaseTable {
-    Q_GADGET
-    ZELVO_CLASS(TOracleTable)
-    Q_PROPERTY(TBaseList* Constraints READ Constraints)
-    Q_PROPERTY(TBaseList* CheckConstraints READ CheckConstraints)
-};
-
-class TMySQLIndex : public TIndex {
-    Q_GADGET
-    ZELVO_CLASS(TMySQLIndex)
-};
-
-class TMySQLPermission : public TPermission {
-    Q_GADGET
-    ZELVO_CLASS(TMySQLPermission)
-};
-
-class TOraclePermission : public TPermission {
-    Q_GADGET
-    ZELVO_CLASS(TOraclePermission)
-};
-
-class TOracleSequence : public TBaseSequence {
-    Q_GADGET
-    ZELVO_CLASS(TOracleSequence)
-};
-
-class TOracleView : public TBaseView {
-    Q_GADGET
-    ZELVO_CLASS(TOracleView)
-};
-
-} // namespace standin
-using namespace standin;
 
 namespace {
 
@@ -82,6 +35,8 @@ void RegisterAll()
     RegisterGenericKinds();
     RegisterMapperClasses();
     RegisterSQLServerClasses();
+    RegisterMySQLClasses();
+    RegisterOracleClasses();
 }
 
 class SQLServerModel : public testing::Test {
@@ -203,7 +158,7 @@ TEST_F(SQLServerModel, MySQLColumnsTakeSQLServerDefaultsAndEnumSizes)
         const char* Expected;
     } Cases[] = {{"int", "0", "((0))"}, {"datetime", "'0000-00-00 00:00:00'", "('1899-12-30')"}};
     for (const Case& C : Cases) {
-        standin::TMySQLColumn Source;
+        TMySQLColumn Source;
         Source.WriteDataType(QString::fromLatin1(C.Type));
         Source.BaseType = QString::fromLatin1(C.Type);
         Source.DefaultValue = QString::fromLatin1(C.Default);
@@ -212,7 +167,7 @@ TEST_F(SQLServerModel, MySQLColumnsTakeSQLServerDefaultsAndEnumSizes)
         EXPECT_EQ(Target.DefaultValue, QString::fromLatin1(C.Expected)) << C.Type;
     }
 
-    standin::TMySQLColumn Text;
+    TMySQLColumn Text;
     Text.WriteDataType(QStringLiteral("varchar(20)"));
     Text.BaseType = QStringLiteral("varchar");
     Text.Collation = QStringLiteral("utf8mb4_general_ci");
@@ -224,7 +179,7 @@ TEST_F(SQLServerModel, MySQLColumnsTakeSQLServerDefaultsAndEnumSizes)
     EXPECT_EQ(TextTarget.Collation, QStringLiteral("Latin1_General_CI_AI"));
     EXPECT_EQ(TextTarget.DefaultValue, QStringLiteral("(N'abc')"));
 
-    standin::TMySQLColumn Enum;
+    TMySQLColumn Enum;
     Enum.WriteDataType(QStringLiteral("enum('a','bbb')"));
     Enum.BaseType = QStringLiteral("enum");
     TSQL2005Column EnumTarget;
@@ -397,7 +352,7 @@ TEST_F(SQLServerModel, HashIndexIsDroppedForOlderLevels)
 
 TEST_F(SQLServerModel, MySQLPrimaryIndexGetsAPlaceholderName)
 {
-    standin::TMySQLIndex Source;
+    TMySQLIndex Source;
     Source.WriteIndexName(QStringLiteral("PRIMARY"));
     TSQL2005Index Target;
     ConvertObjectProperties(&Source, &Target, true, nullptr);
@@ -480,7 +435,7 @@ TEST_F(SQLServerModel, TriggerEventsAndMySQLTriggers)
 
 TEST_F(SQLServerModel, OracleViewsGetASQLServerHeader)
 {
-    standin::TOracleView Source;
+    TOracleView Source;
     Source.WriteName(QStringLiteral("\"V1\""));
     Source.WriteOwner(QStringLiteral("HR"));
     Source.Definition = QStringLiteral("SELECT 1 FROM DUAL");
@@ -549,7 +504,7 @@ TEST_F(SQLServerModel, UsersLoginsAndPasswords)
 
 TEST_F(SQLServerModel, PermissionsCarryOverOnlyBetweenSQLServerClasses)
 {
-    standin::TMySQLPermission MySQL;
+    TMySQLPermission MySQL;
     TOraclePermission Oracle;
     TSQLPermission SQLSource;
     SQLSource.User = QStringLiteral("u1");
