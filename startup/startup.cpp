@@ -1,0 +1,23 @@
+#include "startup/startup.h"
+
+#include "core/model/model_registration.h"
+#include "core/options/options.h"
+#include "core/project/project_registration.h"
+#include "core/settings/settings_registration.h"
+#include "schema/mapper/mapper_registration.h"
+#include "schema/mysql/mysql_registration.h"
+#include "schema/oracle/oracle_registration.h"
+#include "schema/sqlserver/sqlserver_registration.h"
+
+void RegisterAllLibraries() {
+    RegisterModelLibrary();
+    RegisterOptionsLibrary();
+    RegisterSettingsLibrary();
+    RegisterProjectLibrary();
+    RegisterMapperLibrary();
+    RegisterSQLServerClasses();
+    RegisterMySQLClasses();
+    RegisterOracleClasses();
+}
+
+void InstallSystemSettings(const TSystemSettings* Settings) { InstallProjectLibrarySettings(Settings); }
