@@ -63,6 +63,8 @@ struct TClassRow {
     QStringList Props;
 };
 
+void PrintTo(const TClassRow& R, std::ostream* Os) { *Os << R.ClassName; }
+
 const QStringList BaseObject = {"ID", "Name", "Owner", "ObjectType", "SystemObject", "Principal", "Modified"};
 const QStringList BaseDef = BaseObject + QStringList{"Definition", "HasExtDef"};
 const QStringList Complex = BaseDef + QStringList{"Quoted", "AnsiNulls", "Encrypted", "IsSystem"};
@@ -464,6 +466,8 @@ struct TSizeCase {
     int Expected;
     const char* ExpectedDataType;
 };
+
+void PrintTo(const TSizeCase& R, std::ostream* Os) { *Os << R.Name; }
 
 TSizeMapRule Rule(int NewPrec = -2, int NewScale = -2, bool WantSize = false, bool HasMaxSz = false, int MaxValue = 0,
                   const char* NewMaxSz = "", const char* NewMaxType = "") {

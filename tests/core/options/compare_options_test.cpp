@@ -9,6 +9,8 @@ struct TOrderRow {
     const char* Names;  // after the ten options of the base
 };
 
+void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+
 class TCompareOrder : public ::testing::TestWithParam<TOrderRow> {};
 
 const char* const BaseTen =
@@ -179,6 +181,8 @@ struct TRuleRow {
     const char* List;
     bool Compared;
 };
+
+void PrintTo(const TRuleRow& R, std::ostream* Os) { *Os << R.Name; }
 
 class TCompareRules : public ::testing::TestWithParam<TRuleRow> {};
 

@@ -7,6 +7,8 @@ struct TOrderRow {
     const char* Names;
 };
 
+void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+
 class TDataOrder : public ::testing::TestWithParam<TOrderRow> {};
 
 TEST_P(TDataOrder, PublishesItsOptionsInElementOrder) {
@@ -54,6 +56,8 @@ struct TDefaultsRow {
     const char* Values;
     const char* Headings;  // the heading entries in order
 };
+
+void PrintTo(const TDefaultsRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
 
 class TDataDefaults : public ::testing::TestWithParam<TDefaultsRow> {};
 
@@ -142,6 +146,8 @@ struct TTypeRow {
     const char* Type;
     bool Char;
 };
+
+void PrintTo(const TTypeRow& R, std::ostream* Os) { *Os << R.Name; }
 
 class TCharTypes : public ::testing::TestWithParam<TTypeRow> {};
 

@@ -23,6 +23,8 @@ struct TClassRow {
     std::vector<TPropRow> Props;
 };
 
+void PrintTo(const TClassRow& R, std::ostream* Os) { *Os << R.ClassName; }
+
 const TPropRow BaseObjectProps[] = {
     {"ID", TPropKind::Integer},          {"Name", TPropKind::Text},          {"Owner", TPropKind::Text},
     {"ObjectType", TPropKind::Enumeration}, {"SystemObject", TPropKind::Boolean}, {"Principal", TPropKind::Text},

@@ -21,6 +21,8 @@ struct TCompositionRow {
     const char* Allowed;
 };
 
+void PrintTo(const TCompositionRow& R, std::ostream* Os) { *Os << int(R.Kind) << " " << R.Objects; }
+
 class TOptionSets : public ::testing::TestWithParam<TCompositionRow> {
 protected:
     void SetUp() override { StartOptions(); }

@@ -9,6 +9,8 @@ struct TOrderRow {
     const char* Names;
 };
 
+void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+
 class TDisplayScriptOrder : public ::testing::TestWithParam<TOrderRow> {};
 
 TEST_P(TDisplayScriptOrder, PublishesItsOptionsInElementOrder) {
@@ -151,6 +153,8 @@ struct TPickRow {
     int Value;
     const char* Expected;
 };
+
+void PrintTo(const TPickRow& R, std::ostream* Os) { *Os << R.Name; }
 
 class TPickLists : public ::testing::TestWithParam<TPickRow> {};
 

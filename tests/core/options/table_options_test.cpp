@@ -10,6 +10,8 @@ struct TOrderRow {
     const char* Names;
 };
 
+void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+
 class TLoadTableOrder : public ::testing::TestWithParam<TOrderRow> {};
 
 TEST_P(TLoadTableOrder, PublishesItsOptionsInElementOrder) {
@@ -185,6 +187,8 @@ struct TRuleRow {
     const char* Property;
     bool Compared;
 };
+
+void PrintTo(const TRuleRow& R, std::ostream* Os) { *Os << R.Name; }
 
 // Every Boolean table option by name, published or not.
 const std::vector<std::pair<QString, void (*)(TBaseTableOptions&, bool)>>& TableSetters() {

@@ -74,6 +74,8 @@ struct TLexCase {
     std::vector<TTok> Want;
 };
 
+void PrintTo(const TLexCase& R, std::ostream* Os) { *Os << R.Name; }
+
 const TLexCase kCases[] = {
     {"Comma", u"a,b", ltSQLServer, {{2, "a", tbComma}, {2, "b", tbNone}}},
     {"CommaBlank", u"a, b", ltSQLServer, {{2, "a", tbComma}, {7, "", tbSpace}, {2, "b", tbNone}}},

@@ -71,6 +71,8 @@ struct TCase {
     std::vector<TTok> Expected;
 };
 
+void PrintTo(const TCase& R, std::ostream* Os) { *Os << R.Name; }
+
 class SqlTokenizerStreams : public testing::TestWithParam<TCase> {};
 
 TEST_P(SqlTokenizerStreams, GivesTheTokens) {

@@ -28,6 +28,8 @@ struct TKind {
     TLoadType Load;
 };
 
+void PrintTo(const TKind& R, std::ostream* Os) { *Os << R.Schema; }
+
 template <class T>
 T* Create(const char* Name) {
     std::unique_ptr<TPersistent> Obj = CreateObjectByName(QString::fromLatin1(Name));

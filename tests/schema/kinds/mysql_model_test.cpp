@@ -51,6 +51,8 @@ struct TPropCase {
     const char* Props;
 };
 
+void PrintTo(const TPropCase& C, std::ostream* Os) { *Os << C.Class; }
+
 #define MY_OBJ "ID,Name,Owner,ObjectType,SystemObject,Principal,Modified"
 #define MY_DEF MY_OBJ ",Definition,HasExtDef,Quoted,AnsiNulls,Encrypted,IsSystem"
 
@@ -95,7 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         TPropCase{"TMySQLFullTextColumn", "ColName,Catalog,ColPos,Size"},
         TPropCase{"TMySQLPermission", "User,ProtectType,Column,ID"},
         TPropCase{"TMySQLTablePartition", MY_OBJ},
-        TPropCase{"TMySQLEngines", "EngineName,HasTransactions,IsDefault"}));
+        TPropCase{"TMySQLEngines", "EngineName,HasTransactions,IsDefault"}),
+    [](const testing::TestParamInfo<TPropCase>& Info) { return std::string(Info.param.Class); });
 
 TEST_F(MySQLModel, SchemaDescribesItself) {
     TMySQLSchema Schema;

@@ -75,6 +75,8 @@ struct TPropCase {
     const char* Props;
 };
 
+void PrintTo(const TPropCase& C, std::ostream* Os) { *Os << C.Class; }
+
 #define ORA_OBJ "ID,Name,Owner,ObjectType,SystemObject,Principal,Modified"
 #define ORA_DEF ORA_OBJ ",Definition,HasExtDef"
 #define ORA_CPX ORA_DEF ",Quoted,AnsiNulls,Encrypted,IsSystem"
@@ -184,7 +186,8 @@ INSTANTIATE_TEST_SUITE_P(
                                             "FlashCache,CellFlashCache,HashCluster,HashKeys,HashExpression,"
                                             "ClusterColumns"},
         TPropCase{"TOracleClusterColumn", "Column,TableOwner,TableName,TableColumn"},
-        TPropCase{"TOracleSchema", ORA_SCHEMA}, TPropCase{"TOracle12Schema", ORA_SCHEMA}));
+        TPropCase{"TOracleSchema", ORA_SCHEMA}, TPropCase{"TOracle12Schema", ORA_SCHEMA}),
+    [](const testing::TestParamInfo<TPropCase>& Info) { return std::string(Info.param.Class); });
 
 // ---- name quoting
 

@@ -22,6 +22,8 @@ struct TTypeCase {
     const char* Expected;
 };
 
+void PrintTo(const TTypeCase& R, std::ostream* Os) { *Os << R.Source; }
+
 class DataMapTypes : public testing::TestWithParam<TTypeCase> {};
 
 TEST_P(DataMapTypes, MapsWithSizeRules) {

@@ -14,6 +14,8 @@ struct TConvertCase {
     const char* Expected;
 };
 
+void PrintTo(const TConvertCase& R, std::ostream* Os) { *Os << R.Name; }
+
 std::string CaseName(const char* name) {
     std::string s = name;
     for (char& c : s)
