@@ -5,7 +5,8 @@ packages=(
   g++ cmake ninja-build ccache pkg-config git
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  libmariadb-dev mariadb-server mariadb-client
+  libmariadb-dev mariadb-server-core mariadb-client
+  clang-format openssl
   unixodbc-dev tdsodbc
   libsqliteodbc
   libpugixml-dev libcrypto++-dev

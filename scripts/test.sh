@@ -18,29 +18,39 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# The server lives in /usr/sbin, which a normal user's PATH may lack.
+server_bin=$(PATH="$PATH:/usr/sbin:/usr/local/sbin" command -v mariadbd || true)
+why=""
+
 start_mariadb() {
   local user_opt=()
   [ "$(id -u)" -eq 0 ] && user_opt=(--user=root)
-  mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$tmp/data" \
-    --auth-root-authentication-method=socket >"$tmp/install.log" 2>&1 || return 1
+  if [ -z "$server_bin" ]; then why="mariadbd was not found (package mariadb-server-core)"; return 1; fi
+  # --skip-name-resolve: containers without /etc/hosts stop at a host-name look-up otherwise.
+  if ! mariadb-install-db --no-defaults "${user_opt[@]}" --datadir="$tmp/data" --skip-name-resolve \
+    --auth-root-authentication-method=socket >"$tmp/install.log" 2>&1; then
+    why="mariadb-install-db failed; its log:"; return 1
+  fi
   local port
   for _ in $(seq 1 50); do
     port=$((20000 + RANDOM % 20000))
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
   done
-  mariadbd --no-defaults "${user_opt[@]}" --datadir="$tmp/data" --socket="$tmp/sock" \
-    --port="$port" --bind-address=127.0.0.1 --pid-file="$tmp/pid" \
+  "$server_bin" --no-defaults "${user_opt[@]}" --datadir="$tmp/data" --socket="$tmp/sock" \
+    --port="$port" --bind-address=127.0.0.1 --pid-file="$tmp/pid" --skip-name-resolve \
     --log-error="$tmp/server.log" >/dev/null 2>&1 &
   pid=$!
   for _ in $(seq 1 300); do
     mariadb-admin --no-defaults --socket="$tmp/sock" -u "$(id -un)" ping >/dev/null 2>&1 && break
-    kill -0 "$pid" 2>/dev/null || return 1
+    if ! kill -0 "$pid" 2>/dev/null; then why="the server stopped during start-up; its log:"; return 1; fi
     sleep 0.1
   done
-  mariadb-admin --no-defaults --socket="$tmp/sock" -u "$(id -un)" ping >/dev/null 2>&1 || return 1
+  if ! mariadb-admin --no-defaults --socket="$tmp/sock" -u "$(id -un)" ping >/dev/null 2>&1; then
+    why="the server did not answer within 30 s; its log:"; return 1
+  fi
   local pass
   pass="t$(od -An -N8 -tx1 /dev/urandom | tr -d ' \n')"
-  mariadb --no-defaults --socket="$tmp/sock" -u "$(id -un)" <<SQL || return 1
+  mariadb --no-defaults --socket="$tmp/sock" -u "$(id -un)" <<SQL || { why="creating the test user failed"; return 1; }
 CREATE DATABASE zelvo_test;
 CREATE USER 'zelvo'@'localhost' IDENTIFIED BY '$pass';
 CREATE USER 'zelvo'@'127.0.0.1' IDENTIFIED BY '$pass';
@@ -54,9 +64,13 @@ SQL
 if start_mariadb; then
   echo "MariaDB test server on 127.0.0.1:$ZELVO_MARIADB_PORT"
 else
-  echo "Could not start the MariaDB test server:" >&2
-  cat "$tmp/install.log" "$tmp/server.log" 2>/dev/null | tail -n 20 >&2 || true
-  if [ "${CI:-}" = "true" ]; then exit 1; fi
+  echo "Could not start the MariaDB test server: $why" >&2
+  case "$why" in
+    mariadb-install-db*) tail -n 20 "$tmp/install.log" >&2 2>/dev/null || true ;;
+    *log:) tail -n 20 "$tmp/server.log" >&2 2>/dev/null || true ;;
+  esac
+  # Without a server binary the MariaDB tests skip; a server that exists but cannot start is a failure.
+  if [ "${CI:-}" = "true" ] || [ -n "$server_bin" ]; then exit 1; fi
   echo "Tests that need it will be skipped." >&2
 fi
 
