@@ -20,8 +20,8 @@ QString Procedure(int i, bool variant) {
 
 void BM_CompareConvert(benchmark::State& state) {
     TDefConvert c;
-    c.FIgnoreCase = c.FIgnoreComments = c.FIgnoreCRLF = c.FIgnoreTabs = c.FIgnoreWhiteSpace = true;
-    c.FIgnoreWITHOrder = c.FIgnoreTopBracket = c.FIgnoreSquareBrackets = true;
+    c.IgnoreCase = c.IgnoreComments = c.IgnoreCRLF = c.IgnoreTabs = c.IgnoreWhiteSpace = true;
+    c.IgnoreWITHOrder = c.IgnoreTopBracket = c.IgnoreSquareBrackets = true;
     QList<QString> sources, targets;
     for (int i = 0; i < 1000; ++i) {
         sources += Procedure(i, false);

@@ -168,9 +168,9 @@ void TDefConvert::AppendNormalized(QString& result, QStringView text) const {
     QChar* out = result.data() + start;
     for (QChar c : text) {
         const char16_t u = c.unicode();
-        if ((u == ' ' && FIgnoreWhiteSpace) || ((u == '\r' || u == '\n') && FIgnoreCRLF) || (u == '\t' && FIgnoreTabs))
+        if ((u == ' ' && IgnoreWhiteSpace) || ((u == '\r' || u == '\n') && IgnoreCRLF) || (u == '\t' && IgnoreTabs))
             continue;
-        *out++ = FIgnoreCase ? LowerAZ(c) : c;
+        *out++ = IgnoreCase ? LowerAZ(c) : c;
     }
     result.truncate(out - result.constData());
 }
@@ -182,24 +182,24 @@ QString TDefConvert::Normalized(const QString& text) const {
 }
 
 void TDefConvert::Add(QString& result, const QString& text) const {
-    if (FIgnoreComments && FTokenState == tsComment) return;
+    if (IgnoreComments && FTokenState == tsComment) return;
     AddPlainly(result, text);
 }
 
 void TDefConvert::AddPlainly(QString& result, const QString& text) const { AppendNormalized(result, text); }
 
 QString TDefConvert::Convert(const QString& def) {
-    FWithValues.clear();
-    FFoundObjectName.clear();
-    const bool tokenize = FIgnoreTabs || FIgnoreWITHOrder || FIgnoreCRLF || FIgnoreSetStatements || FIgnoreWhiteSpace ||
-                          FIgnoreWITH || FIgnoreSquareBrackets || FIgnoreDoubleQuotes || FIgnoreTopBracket ||
-                          FIgnoreComments;
-    if (!tokenize || def.isEmpty()) return FIgnoreCase ? LowerCase(def) : def;
+    WithValues.clear();
+    FoundObjectName.clear();
+    const bool tokenize = IgnoreTabs || IgnoreWITHOrder || IgnoreCRLF || IgnoreSetStatements || IgnoreWhiteSpace ||
+                          IgnoreWITH || IgnoreSquareBrackets || IgnoreDoubleQuotes || IgnoreTopBracket ||
+                          IgnoreComments;
+    if (!tokenize || def.isEmpty()) return IgnoreCase ? LowerCase(def) : def;
 
     TRunScope run(*this, def, ltSQLSvr);
     QString result;
     result.reserve(def.size());
-    bool createSeen = false, headerEnded = false, inTop = false, topDone = !FIgnoreTopBracket;
+    bool createSeen = false, headerEnded = false, inTop = false, topDone = !IgnoreTopBracket;
     int depth = 0;
     FEOF = false;
     QString& v = CurValue;
@@ -220,18 +220,18 @@ QString TDefConvert::Convert(const QString& def) {
             continue;
         }
         if (kind == tkLineComment || kind == tkBlockComment) {
-            if (!FIgnoreComments) AddPlainly(result, v);
+            if (!IgnoreComments) AddPlainly(result, v);
             continue;
         }
         if (kind == tkQuotedName) {
             for (QChar ch : v) {
-                if (FIgnoreSquareBrackets && (ch == u'[' || ch == u']')) continue;
-                result += FIgnoreCase ? LowerAZ(ch) : ch;
+                if (IgnoreSquareBrackets && (ch == u'[' || ch == u']')) continue;
+                result += IgnoreCase ? LowerAZ(ch) : ch;
             }
             topDone = true;
             continue;
         }
-        if (inTop && FIgnoreTopBracket && (kind == u'(' || kind == u')')) {
+        if (inTop && IgnoreTopBracket && (kind == u'(' || kind == u')')) {
             if (kind == u'(') {
                 ++depth;
             } else if (--depth <= 0) {
@@ -243,11 +243,11 @@ QString TDefConvert::Convert(const QString& def) {
         if (!createSeen && SameText(v, u"create")) {
             Add(result, v);
             createSeen = true;
-            if (!FStrictDefinitionCompare) ReadObjectName(result);
+            if (!StrictDefinitionCompare) ReadObjectName(result);
             continue;
         }
         bool afterWith = false;
-        if (!headerEnded && (FIgnoreWITH || FIgnoreWITHOrder) && SameText(v, u"with")) {
+        if (!headerEnded && (IgnoreWITH || IgnoreWITHOrder) && SameText(v, u"with")) {
             const TWithEnd end = ReadWithOptions();
             v = end.Pending + end.Stop;
             stopWord = end.Stop;
@@ -285,7 +285,7 @@ void TDefConvert::ReadObjectName(QString& result) {
         else if (lowerKind == u"server audit" && !SameText(v, u"specification"))
             belongs = true;
         if (belongs) {
-            FFoundObjectName += v;
+            FoundObjectName += v;
             nameStarted = true;
         } else {
             kind = (kind + u' ' + v).trimmed();
@@ -314,7 +314,7 @@ QString TDefConvert::ReadSetStatement(const QString& setWord) {
             continue;
         }
         if (k == tkLineComment || k == tkBlockComment) {
-            if (!FIgnoreComments) prefix += v;
+            if (!IgnoreComments) prefix += v;
             continue;
         }
         return prefix + v;
@@ -334,7 +334,7 @@ TDefConvert::TWithEnd TDefConvert::ReadWithOptions() {
             break;
         }
         if (k == tkWhiteSpace) {
-            if (!FIgnoreCRLF && (v == u"\r" || v == u"\n"))
+            if (!IgnoreCRLF && (v == u"\r" || v == u"\n"))
                 end.Pending += v;
             else
                 options += v;
@@ -342,7 +342,7 @@ TDefConvert::TWithEnd TDefConvert::ReadWithOptions() {
         }
         if (k == tkLineComment || k == tkBlockComment) {
             end.Pending.clear();
-            if (!FIgnoreComments) options += v;
+            if (!IgnoreComments) options += v;
             continue;
         }
         if (SameText(v, u"execute")) inExecute = true;
@@ -354,18 +354,18 @@ TDefConvert::TWithEnd TDefConvert::ReadWithOptions() {
         if (inExecute && SameText(v, u"as")) inExecute = false;
         options += v;
     }
-    FWithValues = FIgnoreCase ? LowerCase(options) : options;
+    WithValues = IgnoreCase ? LowerCase(options) : options;
     return end;
 }
 
 bool TDefConvert::CompareConvert(const QString& defSource, const QString& defTarget) {
-    if (!FHasOwnerMapping && defSource == defTarget) return false;
+    if (!HasOwnerMapping && defSource == defTarget) return false;
     const QString s = Convert(defSource);
-    const QString ws = FWithValues;
+    const QString ws = WithValues;
     const QString t = Convert(defTarget);
-    const QString wt = FWithValues;
+    const QString wt = WithValues;
     if (s != t) return true;
-    if (FIgnoreWITH || !FIgnoreWITHOrder) return false;
+    if (IgnoreWITH || !IgnoreWITHOrder) return false;
     auto sortedOptions = [](const QString& text) {
         TStringListEx list;
         list.SetSorted(true);
@@ -396,7 +396,7 @@ bool TDefConvert::CompareFunctionHeader(const QString& defSource, const QString&
 }
 
 QString TDefConvert::ChangeToAlter(const QString& def, bool removeSchemaBind) {
-    TRunScope run(*this, def, LangTypeOf(FLang));
+    TRunScope run(*this, def, LangTypeOf(Lang));
     QString result;
     result.reserve(def.size());
     CurValue.clear();
@@ -478,7 +478,7 @@ QString TDefConvert::ChangeToAlter(const QString& def, bool removeSchemaBind) {
             continue;
         }
         if (kind == tkWord && !createDone && SameText(v, u"create")) {
-            if (FLang == LangMySQL) {
+            if (Lang == LangMySQL) {
                 result += v;
                 pending = true;
             } else {
@@ -531,7 +531,7 @@ QString TDefConvert::StripTopBrackets(const QString& def) {
     for (;;) {
         const char16_t kind = ProcessToken(v);
         if (kind == tkEOF) break;
-        if (inTop && FIgnoreTopBracket) {
+        if (inTop && IgnoreTopBracket) {
             if (!group.empty()) {
                 group.push_back({kind, v});
                 if (kind == u'(') ++depth;

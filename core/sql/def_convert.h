@@ -16,22 +16,22 @@ class QBuffer;
 class TDefConvert : public TPersistent {
     Q_GADGET
     ZELVO_CLASS(TDefConvert)
-    Q_PROPERTY(bool IgnoreTabs MEMBER FIgnoreTabs)
-    Q_PROPERTY(bool IgnoreWITHOrder MEMBER FIgnoreWITHOrder)
-    Q_PROPERTY(bool IgnoreCRLF MEMBER FIgnoreCRLF)
-    Q_PROPERTY(bool IgnoreCase MEMBER FIgnoreCase)
-    Q_PROPERTY(bool IgnoreSetStatements MEMBER FIgnoreSetStatements)
-    Q_PROPERTY(bool IgnoreWhiteSpace MEMBER FIgnoreWhiteSpace)
-    Q_PROPERTY(bool IgnoreWITH MEMBER FIgnoreWITH)
-    Q_PROPERTY(bool IgnoreComments MEMBER FIgnoreComments)
-    Q_PROPERTY(QString WithValues MEMBER FWithValues)
-    Q_PROPERTY(QString FoundObjectName MEMBER FFoundObjectName)
-    Q_PROPERTY(bool IgnoreSquareBrackets MEMBER FIgnoreSquareBrackets)
-    Q_PROPERTY(bool HasOwnerMapping MEMBER FHasOwnerMapping)
-    Q_PROPERTY(bool IgnoreTopBracket MEMBER FIgnoreTopBracket)
-    Q_PROPERTY(int Lang MEMBER FLang)
-    Q_PROPERTY(bool IgnoreDoubleQuotes MEMBER FIgnoreDoubleQuotes)
-    Q_PROPERTY(bool StrictDefinitionCompare MEMBER FStrictDefinitionCompare)
+    Q_PROPERTY(bool IgnoreTabs MEMBER IgnoreTabs)
+    Q_PROPERTY(bool IgnoreWITHOrder MEMBER IgnoreWITHOrder)
+    Q_PROPERTY(bool IgnoreCRLF MEMBER IgnoreCRLF)
+    Q_PROPERTY(bool IgnoreCase MEMBER IgnoreCase)
+    Q_PROPERTY(bool IgnoreSetStatements MEMBER IgnoreSetStatements)
+    Q_PROPERTY(bool IgnoreWhiteSpace MEMBER IgnoreWhiteSpace)
+    Q_PROPERTY(bool IgnoreWITH MEMBER IgnoreWITH)
+    Q_PROPERTY(bool IgnoreComments MEMBER IgnoreComments)
+    Q_PROPERTY(QString WithValues MEMBER WithValues)
+    Q_PROPERTY(QString FoundObjectName MEMBER FoundObjectName)
+    Q_PROPERTY(bool IgnoreSquareBrackets MEMBER IgnoreSquareBrackets)
+    Q_PROPERTY(bool HasOwnerMapping MEMBER HasOwnerMapping)
+    Q_PROPERTY(bool IgnoreTopBracket MEMBER IgnoreTopBracket)
+    Q_PROPERTY(int Lang MEMBER Lang)
+    Q_PROPERTY(bool IgnoreDoubleQuotes MEMBER IgnoreDoubleQuotes)
+    Q_PROPERTY(bool StrictDefinitionCompare MEMBER StrictDefinitionCompare)
 
 public:
     // Values of Lang: the dialect of the text that ChangeToAlter reads.
@@ -52,23 +52,23 @@ public:
     bool CompareFunctionHeader(const QString& defSource, const QString& defTarget);
     QString StripTopBrackets(const QString& def);
 
-    bool FIgnoreTabs = false;
-    bool FIgnoreWITHOrder = false;
-    bool FIgnoreCRLF = false;
-    bool FIgnoreCase = false;
-    bool FIgnoreSetStatements = false;
-    bool FIgnoreWhiteSpace = false;
-    bool FIgnoreWITH = false;
-    bool FIgnoreComments = false;
-    QString FWithValues;
+    bool IgnoreTabs = false;
+    bool IgnoreWITHOrder = false;
+    bool IgnoreCRLF = false;
+    bool IgnoreCase = false;
+    bool IgnoreSetStatements = false;
+    bool IgnoreWhiteSpace = false;
+    bool IgnoreWITH = false;
+    bool IgnoreComments = false;
+    QString WithValues;
     bool FEOF = false;
-    QString FFoundObjectName;
-    bool FIgnoreSquareBrackets = false;
-    bool FHasOwnerMapping = false;
-    bool FIgnoreTopBracket = false;
-    int FLang = LangSQLServer;
-    bool FIgnoreDoubleQuotes = false;
-    bool FStrictDefinitionCompare = false;
+    QString FoundObjectName;
+    bool IgnoreSquareBrackets = false;
+    bool HasOwnerMapping = false;
+    bool IgnoreTopBracket = false;
+    int Lang = LangSQLServer;
+    bool IgnoreDoubleQuotes = false;
+    bool StrictDefinitionCompare = false;
 
 protected:
     class TRunScope;

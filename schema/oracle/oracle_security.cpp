@@ -66,7 +66,7 @@ int TOraclePermission::SortPermission(const TPersistent* Item1, const TPersisten
     if (!A || !B) return 0;
     auto Key = [](const TOraclePermission* P) {
         return QStringLiteral("%1 %2 %3 %4 %5 %6")
-            .arg(P->User, P->Grantor, P->FActionName, QString::asprintf("%2d", P->ProtectType), P->Column,
+            .arg(P->User, P->Grantor, P->ActionName, QString::asprintf("%2d", P->ProtectType), P->Column,
                  P->Hierarchy ? QStringLiteral("-1") : QStringLiteral("0"));
     };
     return LocaleCompareText(Key(A), Key(B));

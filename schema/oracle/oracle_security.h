@@ -169,7 +169,7 @@ class TOraclePermission : public TPermission {
     Q_PROPERTY(QString Owner MEMBER Owner)
     Q_PROPERTY(QString Name MEMBER Name)
     Q_PROPERTY(bool Hierarchy MEMBER Hierarchy)
-    Q_PROPERTY(QString ActionName MEMBER FActionName)
+    Q_PROPERTY(QString ActionName MEMBER ActionName)
 
 public:
     TOraclePermission() = default;
@@ -182,7 +182,7 @@ public:
     // WITH HIERARCHY OPTION.
     bool Hierarchy = false;
     // The privilege, such as SELECT or CREATE TABLE; separate from TPermission::ActionName.
-    QString FActionName;
+    QString ActionName;
 
     static int SortPermission(const TPersistent* Item1, const TPersistent* Item2);
     static int TempSortPermission(const TPersistent* Item1, const TPersistent* Item2);

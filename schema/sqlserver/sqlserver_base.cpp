@@ -23,7 +23,7 @@ QString TSQLPermission::TransStr(const QString& Value, const QString& PropName, 
     if (ActionName.isEmpty())
         ActionName = ActionAsString();
     if (PropName == QLatin1String("OwnerClass") && ObjClass != this && dynamic_cast<const TSQL2005Permission*>(ObjClass))
-        FIncludeOwner = false;
+        IncludeOwner = false;
     return Result;
 }
 
@@ -54,7 +54,7 @@ void TSQLTablePartition::Assign(const TPersistent* Source)
 {
     TSQLBaseObject::Assign(Source);
     if (auto* Part = dynamic_cast<const TSQLTablePartition*>(Source)) {
-        FCompression = Part->FCompression;
-        FPartition = Part->FPartition;
+        Compression = Part->Compression;
+        Partition = Part->Partition;
     }
 }

@@ -13,14 +13,14 @@ class TSQLPermission : public TPermission {
     ZELVO_CLASS(TSQLPermission)
     Q_PROPERTY(int Action MEMBER Action)
     Q_PROPERTY(QString ActionName MEMBER ActionName)
-    Q_PROPERTY(bool DatabasePermission MEMBER FDatabasePermission)
-    Q_PROPERTY(bool IncludeOwner MEMBER FIncludeOwner)
-    Q_PROPERTY(QString OwnerClass MEMBER FOwnerClass)
+    Q_PROPERTY(bool DatabasePermission MEMBER DatabasePermission)
+    Q_PROPERTY(bool IncludeOwner MEMBER IncludeOwner)
+    Q_PROPERTY(QString OwnerClass MEMBER OwnerClass)
 
 public:
-    bool FDatabasePermission = false;
-    QString FOwnerClass;
-    bool FIncludeOwner = false;
+    bool DatabasePermission = false;
+    QString OwnerClass;
+    bool IncludeOwner = false;
 
     QString NoCompareList() const override;
     int Get_ObjectScriptPosition() const override { return 99; }
@@ -72,12 +72,12 @@ public:
 class TSQLTablePartition : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TSQLTablePartition)
-    Q_PROPERTY(int Partition MEMBER FPartition)
-    Q_PROPERTY(SQLServerTypes::TDataCompression Compression MEMBER FCompression)
+    Q_PROPERTY(int Partition MEMBER Partition)
+    Q_PROPERTY(SQLServerTypes::TDataCompression Compression MEMBER Compression)
 
 public:
-    TDataCompression FCompression = dcNone;
-    int FPartition = -1;
+    TDataCompression Compression = dcNone;
+    int Partition = -1;
 
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrPartitionSchemeScript"); }
     void Assign(const TPersistent* Source) override;

@@ -109,21 +109,21 @@ void TSQLTrigger::TransUnkStr(const QString& Value, const QString& PropName, con
 {
     if (ObjClass && ObjClass->ClassName() == QLatin1String("TMySQLTrigger") && PropName == QLatin1String("TriggerEvent")) {
         const QString Event = Value.toLower();
-        FIsInsert = Event == QLatin1String("insert");
-        FIsUpdate = Event == QLatin1String("update");
-        FIsDelete = Event == QLatin1String("delete");
-        FIsInsteadOf = false;
+        IsInsert = Event == QLatin1String("insert");
+        IsUpdate = Event == QLatin1String("update");
+        IsDelete = Event == QLatin1String("delete");
+        IsInsteadOf = false;
     }
 }
 
 QString TSQLTrigger::TriggerTypeName() const
 {
     QStringList Events;
-    if (FIsInsert)
+    if (IsInsert)
         Events << QStringLiteral("INSERT");
-    if (FIsUpdate)
+    if (IsUpdate)
         Events << QStringLiteral("UPDATE");
-    if (FIsDelete)
+    if (IsDelete)
         Events << QStringLiteral("DELETE");
     return Events.join(QStringLiteral(", "));
 }
@@ -226,7 +226,7 @@ bool TSQLUDT::AddTable(int ID, const QString& Name, const QString& Owner, bool I
         FTable->ID = ID;
         FTable->WriteName(Name);
         FTable->WriteOwner(Owner);
-        FTable->FIsMemoryOpt = IsMem;
+        FTable->IsMemoryOpt = IsMem;
         UDTType = utTableType;
         return true;
     } catch (...) {

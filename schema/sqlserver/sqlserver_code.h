@@ -95,14 +95,14 @@ class TSQLTrigger : public TTrigger {
 public:
     TSQLTrigger();
 
-    QString FExecuteAs;
-    QString FAssembly;
-    QString FAssemblyMethod;
-    QString FAssemblyClass;
-    bool FIsInsteadOf = false;
-    bool FIsDelete = false;
-    bool FIsUpdate = false;
-    bool FIsInsert = false;
+    QString ExecuteAs;
+    QString Assembly;
+    QString AssemblyMethod;
+    QString AssemblyClass;
+    bool IsInsteadOf = false;
+    bool IsDelete = false;
+    bool IsUpdate = false;
+    bool IsInsert = false;
     bool FIsFirst = false;
     bool FIsLast = false;
     QString FGroupTypeDesc;
@@ -120,14 +120,14 @@ public:
 class TSQL2005Trigger : public TSQLTrigger {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Trigger)
-    Q_PROPERTY(QString ExecuteAs MEMBER FExecuteAs)
-    Q_PROPERTY(QString Assembly MEMBER FAssembly)
-    Q_PROPERTY(QString AssemblyClass MEMBER FAssemblyClass)
-    Q_PROPERTY(QString AssemblyMethod MEMBER FAssemblyMethod)
-    Q_PROPERTY(bool IsInsteadOf MEMBER FIsInsteadOf)
-    Q_PROPERTY(bool IsInsert MEMBER FIsInsert)
-    Q_PROPERTY(bool IsUpdate MEMBER FIsUpdate)
-    Q_PROPERTY(bool IsDelete MEMBER FIsDelete)
+    Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
+    Q_PROPERTY(QString Assembly MEMBER Assembly)
+    Q_PROPERTY(QString AssemblyClass MEMBER AssemblyClass)
+    Q_PROPERTY(QString AssemblyMethod MEMBER AssemblyMethod)
+    Q_PROPERTY(bool IsInsteadOf MEMBER IsInsteadOf)
+    Q_PROPERTY(bool IsInsert MEMBER IsInsert)
+    Q_PROPERTY(bool IsUpdate MEMBER IsUpdate)
+    Q_PROPERTY(bool IsDelete MEMBER IsDelete)
 
 public:
     TSQL2005Trigger();
@@ -141,10 +141,10 @@ class TSQL2014Trigger : public TSQL2005Trigger {
 class TSQLAZTrigger : public TSQLTrigger {
     Q_GADGET
     ZELVO_CLASS(TSQLAZTrigger)
-    Q_PROPERTY(bool IsInsteadOf MEMBER FIsInsteadOf)
-    Q_PROPERTY(bool IsInsert MEMBER FIsInsert)
-    Q_PROPERTY(bool IsUpdate MEMBER FIsUpdate)
-    Q_PROPERTY(bool IsDelete MEMBER FIsDelete)
+    Q_PROPERTY(bool IsInsteadOf MEMBER IsInsteadOf)
+    Q_PROPERTY(bool IsInsert MEMBER IsInsert)
+    Q_PROPERTY(bool IsUpdate MEMBER IsUpdate)
+    Q_PROPERTY(bool IsDelete MEMBER IsDelete)
 };
 
 // ---- stored procedures
@@ -160,8 +160,8 @@ public:
 
     std::unique_ptr<TBaseList> FNumberedProcedures;
     std::unique_ptr<TBaseList> FParams;
-    QString FExecuteAs;
-    bool FNativeCompile = false;
+    QString ExecuteAs;
+    bool NativeCompile = false;
 
     TBaseList* ReadPropertyList() const { return Properties(); }
     TBaseList* ReadPermissionList() const { return Permissions(); }
@@ -179,17 +179,17 @@ class TSQL2005StoredProcedure : public TSQLStoredProcedure {
     ZELVO_CLASS(TSQL2005StoredProcedure)
     Q_PROPERTY(TBaseList* NumberedProcedures READ ReadNumberedProcedures)
     Q_PROPERTY(TBaseList* Params READ ReadParams)
-    Q_PROPERTY(QString Assembly MEMBER FAssembly)
-    Q_PROPERTY(QString AssemblyClass MEMBER FAssemblyClass)
-    Q_PROPERTY(QString AssemblyMethod MEMBER FAssemblyMethod)
-    Q_PROPERTY(QString ExecuteAs MEMBER FExecuteAs)
+    Q_PROPERTY(QString Assembly MEMBER Assembly)
+    Q_PROPERTY(QString AssemblyClass MEMBER AssemblyClass)
+    Q_PROPERTY(QString AssemblyMethod MEMBER AssemblyMethod)
+    Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
 
 public:
     TSQL2005StoredProcedure();
 
-    QString FAssembly;
-    QString FAssemblyMethod;
-    QString FAssemblyClass;
+    QString Assembly;
+    QString AssemblyMethod;
+    QString AssemblyClass;
 
     QString ScriptClass() const override { return QStringLiteral("TSQLSvr2005SPScript"); }
     bool AddNumberedProcedure(int Number, const QString& Text) override;
@@ -199,7 +199,7 @@ class TSQLAzureStoredProcedure : public TSQLStoredProcedure {
     Q_GADGET
     ZELVO_CLASS(TSQLAzureStoredProcedure)
     Q_PROPERTY(TBaseList* Params READ ReadParams)
-    Q_PROPERTY(QString ExecuteAs MEMBER FExecuteAs)
+    Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
 
 public:
     TSQLAzureStoredProcedure();
@@ -208,7 +208,7 @@ public:
 class TSQL2014StoredProcedure : public TSQL2005StoredProcedure {
     Q_GADGET
     ZELVO_CLASS(TSQL2014StoredProcedure)
-    Q_PROPERTY(bool NativeCompile MEMBER FNativeCompile)
+    Q_PROPERTY(bool NativeCompile MEMBER NativeCompile)
 };
 
 // ---- functions
@@ -216,14 +216,14 @@ class TSQL2014StoredProcedure : public TSQL2005StoredProcedure {
 class TSQLUserFunction : public TUserFunction {
     Q_GADGET
     ZELVO_CLASS(TSQLUserFunction)
-    Q_PROPERTY(bool NullOnNullInput MEMBER FNullOnNullInput)
+    Q_PROPERTY(bool NullOnNullInput MEMBER NullOnNullInput)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Permissions READ ReadPermissionList)
 
 public:
     TSQLUserFunction();
 
-    bool FNullOnNullInput = false;
+    bool NullOnNullInput = false;
 
     TBaseList* ReadPropertyList() const { return Properties(); }
     TBaseList* ReadPermissionList() const { return Permissions(); }
@@ -237,20 +237,20 @@ class TSQL2005UserFunction : public TSQLUserFunction {
     ZELVO_CLASS(TSQL2005UserFunction)
     Q_PROPERTY(TBaseList* Columns READ ReadColumns)
     Q_PROPERTY(TBaseList* Params READ ReadParams)
-    Q_PROPERTY(QString ExecuteAs MEMBER FExecuteAs)
-    Q_PROPERTY(QString Assembly MEMBER FAssembly)
-    Q_PROPERTY(QString AssemblyClass MEMBER FAssemblyClass)
-    Q_PROPERTY(QString AssemblyMethod MEMBER FAssemblyMethod)
+    Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
+    Q_PROPERTY(QString Assembly MEMBER Assembly)
+    Q_PROPERTY(QString AssemblyClass MEMBER AssemblyClass)
+    Q_PROPERTY(QString AssemblyMethod MEMBER AssemblyMethod)
 
 public:
     TSQL2005UserFunction();
 
     std::unique_ptr<TBaseList> FColumns;
     std::unique_ptr<TBaseList> FParams;
-    QString FExecuteAs;
-    QString FAssembly;
-    QString FAssemblyClass;
-    QString FAssemblyMethod;
+    QString ExecuteAs;
+    QString Assembly;
+    QString AssemblyClass;
+    QString AssemblyMethod;
 
     TBaseList* ReadColumns() const { return FColumns.get(); }
     TBaseList* ReadParams() const { return FParams.get(); }
@@ -423,14 +423,14 @@ public:
 class TAssemblyFile : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TAssemblyFile)
-    Q_PROPERTY(int ParentID MEMBER FParentID)
-    Q_PROPERTY(QString Content MEMBER FContent)
+    Q_PROPERTY(int ParentID MEMBER ParentID)
+    Q_PROPERTY(QString Content MEMBER Content)
 
 public:
     TAssemblyFile();
 
-    int FParentID = 0;
-    QString FContent;
+    int ParentID = 0;
+    QString Content;
     QByteArray FContentData;
 
     QString NoCompareList() const override;
@@ -440,15 +440,15 @@ public:
 class TAssembly : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TAssembly)
-    Q_PROPERTY(SQLServerTypes::TAccessLevel Access MEMBER FAccess)
-    Q_PROPERTY(bool Visible MEMBER FVisible)
+    Q_PROPERTY(SQLServerTypes::TAccessLevel Access MEMBER Access)
+    Q_PROPERTY(bool Visible MEMBER Visible)
     Q_PROPERTY(TBaseList* Files READ ReadFiles)
 
 public:
     TAssembly();
 
-    TAccessLevel FAccess = alSafe;
-    bool FVisible = false;
+    TAccessLevel Access = alSafe;
+    bool Visible = false;
     bool FHasTrustedListing = true;
     std::unique_ptr<TBaseList> FFiles;
     QString FClr_Name;

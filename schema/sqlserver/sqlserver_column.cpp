@@ -378,14 +378,14 @@ QString TSQL2008Column::TransStr(const QString& Value, const QString& PropName, 
 
 bool TSQL2008Column::ColIsDataScriptable() const
 {
-    return TSQL2005Column::ColIsDataScriptable() && !FIsColumnSet && BaseType != QLatin1String("timestamp");
+    return TSQL2005Column::ColIsDataScriptable() && !IsColumnSet && BaseType != QLatin1String("timestamp");
 }
 
 // ---- TSQL2016Column
 
 bool TSQL2016Column::ColIsDataScriptable() const
 {
-    return TSQL2008Column::ColIsDataScriptable() && FGenAlwaysType == 0;
+    return TSQL2008Column::ColIsDataScriptable() && GenAlwaysType == 0;
 }
 
 // ---- TSQLAzure12Column

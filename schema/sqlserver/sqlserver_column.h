@@ -66,21 +66,21 @@ class TSQLColumn : public TSQLBaseColumn {
     Q_GADGET
     ZELVO_CLASS(TSQLColumn)
     Q_PROPERTY(QString UDTOwner MEMBER UDTOwner)
-    Q_PROPERTY(bool DefaultNameIsSys MEMBER FDefaultNameIsSys)
-    Q_PROPERTY(bool AnsiPadded MEMBER FAnsiPadded)
-    Q_PROPERTY(int CollectionID MEMBER FCollectionID)
-    Q_PROPERTY(QString CollectionName MEMBER FCollectionName)
-    Q_PROPERTY(QString CollectionOwner MEMBER FCollectionOwner)
-    Q_PROPERTY(bool IsXMLDocument MEMBER FIsXMLDocument)
+    Q_PROPERTY(bool DefaultNameIsSys MEMBER DefaultNameIsSys)
+    Q_PROPERTY(bool AnsiPadded MEMBER AnsiPadded)
+    Q_PROPERTY(int CollectionID MEMBER CollectionID)
+    Q_PROPERTY(QString CollectionName MEMBER CollectionName)
+    Q_PROPERTY(QString CollectionOwner MEMBER CollectionOwner)
+    Q_PROPERTY(bool IsXMLDocument MEMBER IsXMLDocument)
 
 public:
-    bool FPersisted = false;
-    bool FIsXMLDocument = false;
-    int FCollectionID = 0;
-    bool FDefaultNameIsSys = false;
-    QString FCollectionName;
-    QString FCollectionOwner;
-    bool FAnsiPadded = false;
+    bool Persisted = false;
+    bool IsXMLDocument = false;
+    int CollectionID = 0;
+    bool DefaultNameIsSys = false;
+    QString CollectionName;
+    QString CollectionOwner;
+    bool AnsiPadded = false;
 
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                      TDataMapList* FuncMapList) override;
@@ -95,18 +95,18 @@ protected:
 class TSQLParamColumn : public TSQLColumn {
     Q_GADGET
     ZELVO_CLASS(TSQLParamColumn)
-    Q_PROPERTY(bool ReturnParam MEMBER FReturnParam)
-    Q_PROPERTY(bool IsReadOnly MEMBER FIsReadOnly)
+    Q_PROPERTY(bool ReturnParam MEMBER ReturnParam)
+    Q_PROPERTY(bool IsReadOnly MEMBER IsReadOnly)
 
 public:
-    bool FReturnParam = false;
-    bool FIsReadOnly = false;
+    bool ReturnParam = false;
+    bool IsReadOnly = false;
 };
 
 class TSQL2005Column : public TSQLColumn {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Column)
-    Q_PROPERTY(bool Persisted MEMBER FPersisted)
+    Q_PROPERTY(bool Persisted MEMBER Persisted)
 
 public:
     QString NoCompareList() const override;
@@ -119,7 +119,7 @@ public:
 class TSQLAzureColumn : public TSQLColumn {
     Q_GADGET
     ZELVO_CLASS(TSQLAzureColumn)
-    Q_PROPERTY(bool Persisted MEMBER FPersisted)
+    Q_PROPERTY(bool Persisted MEMBER Persisted)
 
 public:
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -129,22 +129,22 @@ public:
 class TSQL2008Column : public TSQL2005Column {
     Q_GADGET
     ZELVO_CLASS(TSQL2008Column)
-    Q_PROPERTY(bool IsSparse MEMBER FIsSparse)
-    Q_PROPERTY(bool IsFilestream MEMBER FIsFilestream)
-    Q_PROPERTY(bool IsColumnSet MEMBER FIsColumnSet)
+    Q_PROPERTY(bool IsSparse MEMBER IsSparse)
+    Q_PROPERTY(bool IsFilestream MEMBER IsFilestream)
+    Q_PROPERTY(bool IsColumnSet MEMBER IsColumnSet)
 
 public:
-    bool FIsSparse = false;
-    bool FIsFilestream = false;
-    bool FIsColumnSet = false;
-    QString FMaskFunction;
-    QString FColKeyDB;
-    bool FIsHidden = false;
-    QString FColEncKey;
-    int FEncType = 0;
-    int FGenAlwaysType = 0;
-    QString FEncName;
-    bool FIsMasked = false;
+    bool IsSparse = false;
+    bool IsFilestream = false;
+    bool IsColumnSet = false;
+    QString MaskFunction;
+    QString ColKeyDB;
+    bool IsHidden = false;
+    QString ColEncKey;
+    int EncType = 0;
+    int GenAlwaysType = 0;
+    QString EncName;
+    bool IsMasked = false;
     int FColEncKeyID = 0;
 
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -155,14 +155,14 @@ public:
 class TSQL2016Column : public TSQL2008Column {
     Q_GADGET
     ZELVO_CLASS(TSQL2016Column)
-    Q_PROPERTY(int GenAlwaysType MEMBER FGenAlwaysType)
-    Q_PROPERTY(bool IsHidden MEMBER FIsHidden)
-    Q_PROPERTY(int EncType MEMBER FEncType)
-    Q_PROPERTY(QString EncName MEMBER FEncName)
-    Q_PROPERTY(QString ColEncKey MEMBER FColEncKey)
-    Q_PROPERTY(QString ColKeyDB MEMBER FColKeyDB)
-    Q_PROPERTY(bool IsMasked MEMBER FIsMasked)
-    Q_PROPERTY(QString MaskFunction MEMBER FMaskFunction)
+    Q_PROPERTY(int GenAlwaysType MEMBER GenAlwaysType)
+    Q_PROPERTY(bool IsHidden MEMBER IsHidden)
+    Q_PROPERTY(int EncType MEMBER EncType)
+    Q_PROPERTY(QString EncName MEMBER EncName)
+    Q_PROPERTY(QString ColEncKey MEMBER ColEncKey)
+    Q_PROPERTY(QString ColKeyDB MEMBER ColKeyDB)
+    Q_PROPERTY(bool IsMasked MEMBER IsMasked)
+    Q_PROPERTY(QString MaskFunction MEMBER MaskFunction)
 
 public:
     bool ColIsDataScriptable() const override;
@@ -171,14 +171,14 @@ public:
 class TSQLAzure12Column : public TSQL2008Column {
     Q_GADGET
     ZELVO_CLASS(TSQLAzure12Column)
-    Q_PROPERTY(int GenAlwaysType MEMBER FGenAlwaysType)
-    Q_PROPERTY(bool IsHidden MEMBER FIsHidden)
-    Q_PROPERTY(int EncType MEMBER FEncType)
-    Q_PROPERTY(QString EncName MEMBER FEncName)
-    Q_PROPERTY(QString ColEncKey MEMBER FColEncKey)
-    Q_PROPERTY(QString ColKeyDB MEMBER FColKeyDB)
-    Q_PROPERTY(bool IsMasked MEMBER FIsMasked)
-    Q_PROPERTY(QString MaskFunction MEMBER FMaskFunction)
+    Q_PROPERTY(int GenAlwaysType MEMBER GenAlwaysType)
+    Q_PROPERTY(bool IsHidden MEMBER IsHidden)
+    Q_PROPERTY(int EncType MEMBER EncType)
+    Q_PROPERTY(QString EncName MEMBER EncName)
+    Q_PROPERTY(QString ColEncKey MEMBER ColEncKey)
+    Q_PROPERTY(QString ColKeyDB MEMBER ColKeyDB)
+    Q_PROPERTY(bool IsMasked MEMBER IsMasked)
+    Q_PROPERTY(QString MaskFunction MEMBER MaskFunction)
 
 public:
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

@@ -62,7 +62,7 @@ int TSQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* O
         }
     } else if (IsSQLServerModel(ObjClass)) {
         if (auto* Source = dynamic_cast<const TSQLIndex*>(ObjClass))
-            FIsPrimaryKey = Source->FIsPrimaryKey;
+            IsPrimaryKey = Source->IsPrimaryKey;
     }
     return Result;
 }
@@ -77,7 +77,7 @@ int TSQL2005Index::TransInt(int Value, const QString& PropName, const TPersisten
     if (PropName == QLatin1String("IndexType")
         && IndexLevelFromClassName(ClassName()) < IndexLevelFromClassName(ObjClass->ClassName())) {
         auto* Source2014 = dynamic_cast<const TSQL2014Index*>(ObjClass);
-        const int E = Source2014 ? Source2014->FXML_Index_Type : 0;
+        const int E = Source2014 ? Source2014->XML_Index_Type : 0;
         int T = Value;
         if (auto* Source = dynamic_cast<const TIndex*>(ObjClass))
             T = Source->IndexType;
@@ -95,7 +95,7 @@ int TSQL2005Index::TransInt(int Value, const QString& PropName, const TPersisten
         }
     } else if (PropName == QLatin1String("IndexID")) {
         if (auto* Source = dynamic_cast<const TSQL2005Index*>(ObjClass))
-            FIncluded += Source->FIncluded;
+            Included += Source->Included;
     }
     return Result;
 }
@@ -103,14 +103,14 @@ int TSQL2005Index::TransInt(int Value, const QString& PropName, const TPersisten
 QString TSQL2005Index::DisplayIncColumns() const
 {
     QStringList Names;
-    for (const QString& Name : FIncluded)
+    for (const QString& Name : Included)
         Names << SQLBracketName(Name);
     return Names.join(QStringLiteral(", "));
 }
 
 bool TSQL2005Index::FixUpSnapshot()
 {
-    if (IndexType == itXML && FXMLPrimaryIndex.isEmpty())
+    if (IndexType == itXML && XMLPrimaryIndex.isEmpty())
         IndexType = itPXML;
     return true;
 }
@@ -129,8 +129,8 @@ int TSQL2005Index::SortIndex(const TPersistent* Item1, const TPersistent* Item2)
                 Rank = 0;
             int Sub = 0;
             if (Both2014)
-                Sub = I->FXML_Index_Type;
-            else if (I->IndexType == itXML && !I->FXMLSecondaryType.isEmpty())
+                Sub = I->XML_Index_Type;
+            else if (I->IndexType == itXML && !I->XMLSecondaryType.isEmpty())
                 Sub = 5;
             return QString::asprintf("%2d %2d", Rank, Sub);
         };
@@ -175,10 +175,10 @@ void TSQL2008Index::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
         return;
     if (dynamic_cast<TSQL2008Table*>(TableViewObject) && !Statistic && FPartitions->Count() == 0) {
         auto Part = std::make_unique<TSQLTablePartition>();
-        Part->FPartition = 1;
+        Part->Partition = 1;
         FPartitions->AddItem(Part.release());
     }
-    if (IndexType == itPXML && !FXMLPrimaryIndex.isEmpty())
+    if (IndexType == itPXML && !XMLPrimaryIndex.isEmpty())
         IndexType = itXML;
     auto* Table = dynamic_cast<TBaseTable*>(TableViewObject);
     if (IsMySQLModel(OriginalObject) && IndexType == itSpatial && Table) {
@@ -202,14 +202,14 @@ void TSQL2008Index::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
             if (!InIndex)
                 continue;
             if (Col->DataType().compare(QLatin1String("geometry"), Qt::CaseInsensitive) == 0) {
-                FSpatialIndexType = siGeometry;
-                FCellsPerObject = 16;
-                FBoxXMax = 500.0;
-                FBoxYMax = 200.0;
+                SpatialIndexType = siGeometry;
+                CellsPerObject = 16;
+                BoxXMax = 500.0;
+                BoxYMax = 200.0;
                 FLvl1Grid = FLvl2Grid = FLvl3Grid = FLvl4Grid = glMedium;
             } else if (Col->DataType().compare(QLatin1String("geography"), Qt::CaseInsensitive) == 0) {
-                FSpatialIndexType = siGeography;
-                FCellsPerObject = 16;
+                SpatialIndexType = siGeography;
+                CellsPerObject = 16;
             }
         }
         for (int I = 0; I < Table->Indexes()->Count(); ++I) {
@@ -231,7 +231,7 @@ QString TSQL2014Index::NoCompareList() const
 
 bool TSQL2014Index::IsPK() const
 {
-    return TSQL2012Index::IsPK() || FIsPrimaryKey;
+    return TSQL2012Index::IsPK() || IsPrimaryKey;
 }
 
 // ---- TSQLAZ12Index

@@ -13,34 +13,34 @@ class TBaseSchema;
 class TSQLXMLPath : public TBaseObject {
     Q_GADGET
     ZELVO_CLASS(TSQLXMLPath)
-    Q_PROPERTY(int PathID MEMBER FPathID)
-    Q_PROPERTY(int PathType MEMBER FPathType)
-    Q_PROPERTY(QString PathName MEMBER FPathName)
-    Q_PROPERTY(QString Path MEMBER FPath)
-    Q_PROPERTY(QString XQ_TypeDesc MEMBER FXQ_TypeDesc)
-    Q_PROPERTY(int XQ_MaxLen MEMBER FXQ_MaxLen)
-    Q_PROPERTY(QString DataType MEMBER FDataType)
-    Q_PROPERTY(int MaxLen MEMBER FMaxLen)
-    Q_PROPERTY(int Precision MEMBER FPrecision)
-    Q_PROPERTY(int Scale MEMBER FScale)
-    Q_PROPERTY(QString Collation MEMBER FCollation)
-    Q_PROPERTY(bool IsNode MEMBER FIsNode)
-    Q_PROPERTY(bool IsSingleton MEMBER FIsSingleton)
+    Q_PROPERTY(int PathID MEMBER PathID)
+    Q_PROPERTY(int PathType MEMBER PathType)
+    Q_PROPERTY(QString PathName MEMBER PathName)
+    Q_PROPERTY(QString Path MEMBER Path)
+    Q_PROPERTY(QString XQ_TypeDesc MEMBER XQ_TypeDesc)
+    Q_PROPERTY(int XQ_MaxLen MEMBER XQ_MaxLen)
+    Q_PROPERTY(QString DataType MEMBER DataType)
+    Q_PROPERTY(int MaxLen MEMBER MaxLen)
+    Q_PROPERTY(int Precision MEMBER Precision)
+    Q_PROPERTY(int Scale MEMBER Scale)
+    Q_PROPERTY(QString Collation MEMBER Collation)
+    Q_PROPERTY(bool IsNode MEMBER IsNode)
+    Q_PROPERTY(bool IsSingleton MEMBER IsSingleton)
 
 public:
-    QString FPathName;
-    QString FCollation;
-    int FPrecision = 0;
-    QString FXQ_TypeDesc;
-    int FPathID = 0;
-    QString FDataType;
-    int FXQ_MaxLen = 0;
-    int FMaxLen = 0;
-    int FPathType = 0;
-    bool FIsSingleton = false;
-    bool FIsNode = false;
-    int FScale = 0;
-    QString FPath;
+    QString PathName;
+    QString Collation;
+    int Precision = 0;
+    QString XQ_TypeDesc;
+    int PathID = 0;
+    QString DataType;
+    int XQ_MaxLen = 0;
+    int MaxLen = 0;
+    int PathType = 0;
+    bool IsSingleton = false;
+    bool IsNode = false;
+    int Scale = 0;
+    QString Path;
 
     QString NoCompareList() const override;
 };
@@ -62,15 +62,15 @@ public:
     TSQLIndex();
 
     bool FConvFromColStoreIdx = false;
-    bool FIsPrimaryKey = false;
-    QString FXML_URI;
-    QString FXML_Second_Name;
-    int FXML_Index_Type = 0;
-    int FXML_Path_ID = 0;
+    bool IsPrimaryKey = false;
+    QString XML_URI;
+    QString XML_Second_Name;
+    int XML_Index_Type = 0;
+    int XML_Path_ID = 0;
     std::unique_ptr<TBaseList> FXMLPaths;
-    int FXML_Second_ID = -1;
-    int FBucket_count = 0;
-    QString FXML_NS_Prefix;
+    int XML_Second_ID = -1;
+    int Bucket_count = 0;
+    QString XML_NS_Prefix;
 
     TBaseList* ReadXMLPaths() const { return FXMLPaths.get(); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -81,20 +81,20 @@ public:
 class TSQL2005Index : public TSQLIndex {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Index)
-    Q_PROPERTY(bool AllowRowLocks MEMBER FAllowRowLocks)
-    Q_PROPERTY(bool AllowPageLocks MEMBER FAllowPageLocks)
-    Q_PROPERTY(QStringList Included MEMBER FIncluded)
-    Q_PROPERTY(QString XMLPrimaryIndex MEMBER FXMLPrimaryIndex)
-    Q_PROPERTY(QString XMLSecondaryType MEMBER FXMLSecondaryType)
-    Q_PROPERTY(QString PartitionCol MEMBER FPartitionCol)
+    Q_PROPERTY(bool AllowRowLocks MEMBER AllowRowLocks)
+    Q_PROPERTY(bool AllowPageLocks MEMBER AllowPageLocks)
+    Q_PROPERTY(QStringList Included MEMBER Included)
+    Q_PROPERTY(QString XMLPrimaryIndex MEMBER XMLPrimaryIndex)
+    Q_PROPERTY(QString XMLSecondaryType MEMBER XMLSecondaryType)
+    Q_PROPERTY(QString PartitionCol MEMBER PartitionCol)
 
 public:
-    QString FXMLSecondaryType;
-    QString FPartitionCol;
-    QString FXMLPrimaryIndex;
-    QStringList FIncluded;
-    bool FAllowRowLocks = true;
-    bool FAllowPageLocks = true;
+    QString XMLSecondaryType;
+    QString PartitionCol;
+    QString XMLPrimaryIndex;
+    QStringList Included;
+    bool AllowRowLocks = true;
+    bool AllowPageLocks = true;
 
     int TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* FuncMapList) override;
     QString DisplayIncColumns() const;
@@ -106,36 +106,36 @@ public:
 class TSQL2008Index : public TSQL2005Index {
     Q_GADGET
     ZELVO_CLASS(TSQL2008Index)
-    Q_PROPERTY(QString FilterDefinition MEMBER FFilterDefinition)
-    Q_PROPERTY(SQLServerTypes::TSpatialIndexType SpatialIndexType MEMBER FSpatialIndexType)
+    Q_PROPERTY(QString FilterDefinition MEMBER FilterDefinition)
+    Q_PROPERTY(SQLServerTypes::TSpatialIndexType SpatialIndexType MEMBER SpatialIndexType)
     Q_PROPERTY(TBaseList* Partitions READ ReadPartitions)
-    Q_PROPERTY(double BoxXMin MEMBER FBoxXMin)
-    Q_PROPERTY(double BoxYMin MEMBER FBoxYMin)
-    Q_PROPERTY(double BoxXMax MEMBER FBoxXMax)
-    Q_PROPERTY(double BoxYMax MEMBER FBoxYMax)
+    Q_PROPERTY(double BoxXMin MEMBER BoxXMin)
+    Q_PROPERTY(double BoxYMin MEMBER BoxYMin)
+    Q_PROPERTY(double BoxXMax MEMBER BoxXMax)
+    Q_PROPERTY(double BoxYMax MEMBER BoxYMax)
     Q_PROPERTY(SQLServerTypes::TGridLevel Lvl1Grid READ ReadLvl1Grid WRITE WriteLvl1Grid)
     Q_PROPERTY(SQLServerTypes::TGridLevel Lvl2Grid READ ReadLvl2Grid WRITE WriteLvl2Grid)
     Q_PROPERTY(SQLServerTypes::TGridLevel Lvl3Grid READ ReadLvl3Grid WRITE WriteLvl3Grid)
     Q_PROPERTY(SQLServerTypes::TGridLevel Lvl4Grid READ ReadLvl4Grid WRITE WriteLvl4Grid)
-    Q_PROPERTY(int CellsPerObject MEMBER FCellsPerObject)
+    Q_PROPERTY(int CellsPerObject MEMBER CellsPerObject)
 
 public:
     TSQL2008Index();
 
-    QString FFilterDefinition;
+    QString FilterDefinition;
     TGridLevel FLvl2Grid = glNotSet;
     TGridLevel FLvl3Grid = glNotSet;
-    TSpatialIndexType FSpatialIndexType = siNone;
+    TSpatialIndexType SpatialIndexType = siNone;
     TGridLevel FLvl1Grid = glNotSet;
-    int FCellsPerObject = 0;
+    int CellsPerObject = 0;
     TGridLevel FLvl4Grid = glNotSet;
-    double FBoxXMin = 0;
-    double FBoxYMin = 0;
-    double FBoxXMax = 0;
-    double FBoxYMax = 0;
+    double BoxXMin = 0;
+    double BoxYMin = 0;
+    double BoxXMax = 0;
+    double BoxYMax = 0;
     std::unique_ptr<TBaseList> FPartitions;
     TBaseSchema* FTmpSchema = nullptr;
-    bool FOptimize_for_sequential_key = false;
+    bool Optimize_for_sequential_key = false;
 
     TBaseList* ReadPartitions() const { return FPartitions.get(); }
     // While compared, an unset grid level reads as the server default.
@@ -170,14 +170,14 @@ class TSQL2012Index : public TSQL2008Index {
 class TSQL2014Index : public TSQL2012Index {
     Q_GADGET
     ZELVO_CLASS(TSQL2014Index)
-    Q_PROPERTY(int Bucket_count MEMBER FBucket_count)
-    Q_PROPERTY(bool IsPrimaryKey MEMBER FIsPrimaryKey)
-    Q_PROPERTY(int XML_Index_Type MEMBER FXML_Index_Type)
-    Q_PROPERTY(int XML_Path_ID MEMBER FXML_Path_ID)
-    Q_PROPERTY(int XML_Second_ID MEMBER FXML_Second_ID)
-    Q_PROPERTY(QString XML_Second_Name MEMBER FXML_Second_Name)
-    Q_PROPERTY(QString XML_URI MEMBER FXML_URI)
-    Q_PROPERTY(QString XML_NS_Prefix MEMBER FXML_NS_Prefix)
+    Q_PROPERTY(int Bucket_count MEMBER Bucket_count)
+    Q_PROPERTY(bool IsPrimaryKey MEMBER IsPrimaryKey)
+    Q_PROPERTY(int XML_Index_Type MEMBER XML_Index_Type)
+    Q_PROPERTY(int XML_Path_ID MEMBER XML_Path_ID)
+    Q_PROPERTY(int XML_Second_ID MEMBER XML_Second_ID)
+    Q_PROPERTY(QString XML_Second_Name MEMBER XML_Second_Name)
+    Q_PROPERTY(QString XML_URI MEMBER XML_URI)
+    Q_PROPERTY(QString XML_NS_Prefix MEMBER XML_NS_Prefix)
     Q_PROPERTY(TBaseList* XMLPaths READ ReadXMLPaths)
 
 public:
@@ -188,7 +188,7 @@ public:
 class TSQL2019Index : public TSQL2014Index {
     Q_GADGET
     ZELVO_CLASS(TSQL2019Index)
-    Q_PROPERTY(bool Optimize_for_sequential_key MEMBER FOptimize_for_sequential_key)
+    Q_PROPERTY(bool Optimize_for_sequential_key MEMBER Optimize_for_sequential_key)
 };
 
 class TSQLAZ12Index : public TSQL2008Index {
@@ -240,15 +240,15 @@ public:
 class TSQLFullTextColumn : public TFullTextColumn {
     Q_GADGET
     ZELVO_CLASS(TSQLFullTextColumn)
-    Q_PROPERTY(QString TypeCol MEMBER FTypeCol)
-    Q_PROPERTY(int Language MEMBER FLanguage)
-    Q_PROPERTY(bool Semantics MEMBER FSemantics)
+    Q_PROPERTY(QString TypeCol MEMBER TypeCol)
+    Q_PROPERTY(int Language MEMBER Language)
+    Q_PROPERTY(bool Semantics MEMBER Semantics)
 
 public:
     QString FColName;
-    QString FTypeCol;
-    int FLanguage = 1033;
-    bool FSemantics = false;
+    QString TypeCol;
+    int Language = 1033;
+    bool Semantics = false;
 
     static int SortFTColumn(const TPersistent* Item1, const TPersistent* Item2);
     TBaseList::TCompare SortFTColumnFunc() const override { return &SortFTColumn; }
@@ -257,16 +257,16 @@ public:
 class TSQLFullTextIndex : public TFullTextIndex {
     Q_GADGET
     ZELVO_CLASS(TSQLFullTextIndex)
-    Q_PROPERTY(QString UniqueIndex MEMBER FUniqueIndex)
-    Q_PROPERTY(bool Active MEMBER FActive)
-    Q_PROPERTY(SQLServerTypes::TTrackChanges TrackChanges MEMBER FTrackChanges)
+    Q_PROPERTY(QString UniqueIndex MEMBER UniqueIndex)
+    Q_PROPERTY(bool Active MEMBER Active)
+    Q_PROPERTY(SQLServerTypes::TTrackChanges TrackChanges MEMBER TrackChanges)
 
 public:
     TSQLFullTextIndex();
 
-    QString FUniqueIndex;
-    bool FActive = false;
-    TTrackChanges FTrackChanges = tcManual;
+    QString UniqueIndex;
+    bool Active = false;
+    TTrackChanges TrackChanges = tcManual;
     bool FExists = false;
 
     // An index without a catalog is not in effect.
@@ -281,14 +281,14 @@ inline const QString CvtFromMySQLCatalog = QStringLiteral("**CVTFROMMYSQL**");
 class TSQL2008FullTextIndex : public TSQLFullTextIndex {
     Q_GADGET
     ZELVO_CLASS(TSQL2008FullTextIndex)
-    Q_PROPERTY(QString Stoplist MEMBER FStoplist)
+    Q_PROPERTY(QString Stoplist MEMBER Stoplist)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE WriteFileGroup)
-    Q_PROPERTY(bool StopListOff MEMBER FStopListOff)
+    Q_PROPERTY(bool StopListOff MEMBER StopListOff)
 
 public:
-    QString FStoplist;
+    QString Stoplist;
     QString FFilegroup;
-    bool FStopListOff = false;
+    bool StopListOff = false;
     QString FDefaultFileGroup;
 
     QString GetFileGroup() const { return FFilegroup == FDefaultFileGroup ? QString() : FFilegroup; }
@@ -298,8 +298,8 @@ public:
 class TSQL2012FullTextIndex : public TSQL2008FullTextIndex {
     Q_GADGET
     ZELVO_CLASS(TSQL2012FullTextIndex)
-    Q_PROPERTY(QString SearchPropertyList MEMBER FSearchPropertyList)
+    Q_PROPERTY(QString SearchPropertyList MEMBER SearchPropertyList)
 
 public:
-    QString FSearchPropertyList;
+    QString SearchPropertyList;
 };

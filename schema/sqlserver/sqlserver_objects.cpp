@@ -78,7 +78,7 @@ void TSQLStoplist::SortWords()
         auto* W2 = dynamic_cast<const TSQLStopword*>(Item2);
         if (!W1 || !W2)
             return 0;
-        const auto Key = [](const TSQLStopword* W) { return QStringLiteral("%1 %2").arg(W->FLanguageID).arg(W->FWord).toLower(); };
+        const auto Key = [](const TSQLStopword* W) { return QStringLiteral("%1 %2").arg(W->LanguageID).arg(W->Word).toLower(); };
         return QString::localeAwareCompare(Key(W1), Key(W2));
     };
     FAddedStopwords->Sort(Compare);

@@ -11,15 +11,15 @@
 class TMessageType : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TMessageType)
-    Q_PROPERTY(SQLServerTypes::TValidationType Validation MEMBER FValidation)
-    Q_PROPERTY(QString CollectionName MEMBER FCollectionName)
-    Q_PROPERTY(QString CollectionOwner MEMBER FCollectionOwner)
+    Q_PROPERTY(SQLServerTypes::TValidationType Validation MEMBER Validation)
+    Q_PROPERTY(QString CollectionName MEMBER CollectionName)
+    Q_PROPERTY(QString CollectionOwner MEMBER CollectionOwner)
 
 public:
     TMessageType() { ObjectType = otMessageType; }
-    TValidationType FValidation = vtNone;
-    QString FCollectionName;
-    QString FCollectionOwner;
+    TValidationType Validation = vtNone;
+    QString CollectionName;
+    QString CollectionOwner;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrMessageTypeScript"); }
     int Get_ObjectScriptPosition() const override { return 43; }
 };
@@ -27,11 +27,11 @@ public:
 class TContractMessage : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TContractMessage)
-    Q_PROPERTY(SQLServerTypes::TSentBy SentBy MEMBER FSentBy)
+    Q_PROPERTY(SQLServerTypes::TSentBy SentBy MEMBER SentBy)
 
 public:
     TContractMessage();
-    TSentBy FSentBy = sbInitiator;
+    TSentBy SentBy = sbInitiator;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrContractMessageScript"); }
 };
 
@@ -52,24 +52,24 @@ public:
 class TQueue : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TQueue)
-    Q_PROPERTY(int MaxReaders MEMBER FMaxReaders)
-    Q_PROPERTY(QString ActivationProcedure MEMBER FActivationProcedure)
-    Q_PROPERTY(QString ExecuteAs MEMBER FExecuteAs)
-    Q_PROPERTY(bool ActivationEnabled MEMBER FActivationEnabled)
-    Q_PROPERTY(bool ReceiveEnabled MEMBER FReceiveEnabled)
-    Q_PROPERTY(bool EnqueueEnabled MEMBER FEnqueueEnabled)
-    Q_PROPERTY(bool RetentionEnabled MEMBER FRetentionEnabled)
+    Q_PROPERTY(int MaxReaders MEMBER MaxReaders)
+    Q_PROPERTY(QString ActivationProcedure MEMBER ActivationProcedure)
+    Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
+    Q_PROPERTY(bool ActivationEnabled MEMBER ActivationEnabled)
+    Q_PROPERTY(bool ReceiveEnabled MEMBER ReceiveEnabled)
+    Q_PROPERTY(bool EnqueueEnabled MEMBER EnqueueEnabled)
+    Q_PROPERTY(bool RetentionEnabled MEMBER RetentionEnabled)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE WriteFileGroup)
 
 public:
     TQueue() { ObjectType = otQueue; }
-    int FMaxReaders = 0;
-    QString FActivationProcedure;
-    QString FExecuteAs;
-    bool FActivationEnabled = false;
-    bool FReceiveEnabled = false;
-    bool FEnqueueEnabled = false;
-    bool FRetentionEnabled = false;
+    int MaxReaders = 0;
+    QString ActivationProcedure;
+    QString ExecuteAs;
+    bool ActivationEnabled = false;
+    bool ReceiveEnabled = false;
+    bool EnqueueEnabled = false;
+    bool RetentionEnabled = false;
     QString FFileGroup;
     QString FDefaultFileGroup;
 
@@ -82,23 +82,23 @@ public:
 class TSQL2008Queue : public TQueue {
     Q_GADGET
     ZELVO_CLASS(TSQL2008Queue)
-    Q_PROPERTY(bool PoisonMsgHandling MEMBER FPoisonMsgHandling)
+    Q_PROPERTY(bool PoisonMsgHandling MEMBER PoisonMsgHandling)
 
 public:
-    bool FPoisonMsgHandling = false;
+    bool PoisonMsgHandling = false;
 };
 
 class TService : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TService)
-    Q_PROPERTY(QString QueueName MEMBER FQueueName)
-    Q_PROPERTY(QString QueueOwner MEMBER FQueueOwner)
+    Q_PROPERTY(QString QueueName MEMBER QueueName)
+    Q_PROPERTY(QString QueueOwner MEMBER QueueOwner)
     Q_PROPERTY(QString Contracts READ ReadContracts WRITE WriteContracts)
 
 public:
     TService() { ObjectType = otService; }
-    QString FQueueName;
-    QString FQueueOwner;
+    QString QueueName;
+    QString QueueOwner;
     QStringList FContracts;
 
     // One contract name a line, each ended by a line break.
@@ -111,19 +111,19 @@ public:
 class TRoute : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TRoute)
-    Q_PROPERTY(QString ServiceName MEMBER FServiceName)
-    Q_PROPERTY(QString BrokerInstance MEMBER FBrokerInstance)
-    Q_PROPERTY(double Lifetime MEMBER FLifetime)
-    Q_PROPERTY(QString Address MEMBER FAddress)
-    Q_PROPERTY(QString MirrorAddress MEMBER FMirrorAddress)
+    Q_PROPERTY(QString ServiceName MEMBER ServiceName)
+    Q_PROPERTY(QString BrokerInstance MEMBER BrokerInstance)
+    Q_PROPERTY(double Lifetime MEMBER Lifetime)
+    Q_PROPERTY(QString Address MEMBER Address)
+    Q_PROPERTY(QString MirrorAddress MEMBER MirrorAddress)
 
 public:
     TRoute() { ObjectType = otRoute; }
-    QString FServiceName;
-    QString FBrokerInstance;
-    double FLifetime = 0;
-    QString FAddress;
-    QString FMirrorAddress;
+    QString ServiceName;
+    QString BrokerInstance;
+    double Lifetime = 0;
+    QString Address;
+    QString MirrorAddress;
     QString NoCompareList() const override;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrRouteScript"); }
     int Get_ObjectScriptPosition() const override { return 37; }
@@ -132,15 +132,15 @@ public:
 class TRemoteServiceBinding : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TRemoteServiceBinding)
-    Q_PROPERTY(QString ServiceName MEMBER FServiceName)
-    Q_PROPERTY(QString RemoteUser MEMBER FRemoteUser)
-    Q_PROPERTY(bool Anonymous MEMBER FAnonymous)
+    Q_PROPERTY(QString ServiceName MEMBER ServiceName)
+    Q_PROPERTY(QString RemoteUser MEMBER RemoteUser)
+    Q_PROPERTY(bool Anonymous MEMBER Anonymous)
 
 public:
     TRemoteServiceBinding() { ObjectType = otRemoteServiceBinding; }
-    QString FServiceName;
-    QString FRemoteUser;
-    bool FAnonymous = false;
+    QString ServiceName;
+    QString RemoteUser;
+    bool Anonymous = false;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrRemoteServiceBindingScript"); }
     int Get_ObjectScriptPosition() const override { return 38; }
 };
@@ -148,17 +148,17 @@ public:
 class TSQLBrokerPriority : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TSQLBrokerPriority)
-    Q_PROPERTY(QString ServiceContract MEMBER FServiceContract)
-    Q_PROPERTY(QString LocalService MEMBER FLocalService)
-    Q_PROPERTY(QString RemoteService MEMBER FRemoteService)
-    Q_PROPERTY(int Priority MEMBER FPriority)
+    Q_PROPERTY(QString ServiceContract MEMBER ServiceContract)
+    Q_PROPERTY(QString LocalService MEMBER LocalService)
+    Q_PROPERTY(QString RemoteService MEMBER RemoteService)
+    Q_PROPERTY(int Priority MEMBER Priority)
 
 public:
     TSQLBrokerPriority() { ObjectType = otBrokerPriority; }
-    QString FServiceContract;
-    QString FLocalService;
-    QString FRemoteService;
-    int FPriority = 0;
+    QString ServiceContract;
+    QString LocalService;
+    QString RemoteService;
+    int Priority = 0;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrBrokerPriorityScript"); }
     int Get_ObjectScriptPosition() const override { return 48; }
 };
@@ -166,25 +166,25 @@ public:
 class TEventNotification : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TEventNotification)
-    Q_PROPERTY(bool DatabaseScope MEMBER FDatabaseScope)
-    Q_PROPERTY(QString QueueName MEMBER FQueueName)
-    Q_PROPERTY(QString QueueOwner MEMBER FQueueOwner)
-    Q_PROPERTY(QString ServiceName MEMBER FServiceName)
-    Q_PROPERTY(QString BrokerInstance MEMBER FBrokerInstance)
-    Q_PROPERTY(bool CurrentDatabase MEMBER FCurrentDatabase)
-    Q_PROPERTY(bool FanIn MEMBER FFanIn)
-    Q_PROPERTY(QString EventType MEMBER FEventType)
+    Q_PROPERTY(bool DatabaseScope MEMBER DatabaseScope)
+    Q_PROPERTY(QString QueueName MEMBER QueueName)
+    Q_PROPERTY(QString QueueOwner MEMBER QueueOwner)
+    Q_PROPERTY(QString ServiceName MEMBER ServiceName)
+    Q_PROPERTY(QString BrokerInstance MEMBER BrokerInstance)
+    Q_PROPERTY(bool CurrentDatabase MEMBER CurrentDatabase)
+    Q_PROPERTY(bool FanIn MEMBER FanIn)
+    Q_PROPERTY(QString EventType MEMBER EventType)
 
 public:
     TEventNotification();
-    bool FDatabaseScope = false;
-    QString FQueueName;
-    QString FQueueOwner;
-    QString FServiceName;
-    QString FBrokerInstance;
-    bool FCurrentDatabase = false;
-    bool FFanIn = false;
-    QString FEventType;
+    bool DatabaseScope = false;
+    QString QueueName;
+    QString QueueOwner;
+    QString ServiceName;
+    QString BrokerInstance;
+    bool CurrentDatabase = false;
+    bool FanIn = false;
+    QString EventType;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrEventNotificationScript"); }
     int Get_ObjectScriptPosition() const override { return 40; }
 };
@@ -194,15 +194,15 @@ public:
 class TPartitionFunction : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TPartitionFunction)
-    Q_PROPERTY(bool RightBoundary MEMBER FRightBoundary)
+    Q_PROPERTY(bool RightBoundary MEMBER RightBoundary)
     Q_PROPERTY(TBaseList* Params READ ReadParams)
-    Q_PROPERTY(QString RangeList MEMBER FRangeList)
+    Q_PROPERTY(QString RangeList MEMBER RangeList)
 
 public:
     TPartitionFunction();
-    bool FRightBoundary = false;
+    bool RightBoundary = false;
     std::unique_ptr<TBaseList> FParams;
-    QString FRangeList;
+    QString RangeList;
     TBaseList* ReadParams() const { return FParams.get(); }
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrPartitionFunctionScript"); }
     int Get_ObjectScriptPosition() const override { return 6; }
@@ -211,13 +211,13 @@ public:
 class TPartitionScheme : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TPartitionScheme)
-    Q_PROPERTY(QString FunctionName MEMBER FFunctionName)
-    Q_PROPERTY(QString FileGroups MEMBER FFileGroups)
+    Q_PROPERTY(QString FunctionName MEMBER FunctionName)
+    Q_PROPERTY(QString FileGroups MEMBER FileGroups)
 
 public:
     TPartitionScheme() { ObjectType = otPartitionScheme; }
-    QString FFunctionName;
-    QString FFileGroups;
+    QString FunctionName;
+    QString FileGroups;
     QString NoCompareList() const override;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrPartitionSchemeScript"); }
     int Get_ObjectScriptPosition() const override { return 7; }
@@ -226,34 +226,34 @@ public:
 class TSQLFileSpace : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TSQLFileSpace)
-    Q_PROPERTY(QString TypeCode MEMBER FTypeCode)
-    Q_PROPERTY(bool IsDefault MEMBER FIsDefault)
-    Q_PROPERTY(bool IsSystem MEMBER FIsSystem)
+    Q_PROPERTY(QString TypeCode MEMBER TypeCode)
+    Q_PROPERTY(bool IsDefault MEMBER IsDefault)
+    Q_PROPERTY(bool IsSystem MEMBER IsSystem)
 
 public:
     TSQLFileSpace();
-    QString FTypeCode;
-    bool FIsDefault = false;
-    bool FIsSystem = false;
+    QString TypeCode;
+    bool IsDefault = false;
+    bool IsSystem = false;
     QString ScriptClass() const override { return QStringLiteral("TSQLFileSpaceScript"); }
 };
 
 class TSQLStopword : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TSQLStopword)
-    Q_PROPERTY(QString Word MEMBER FWord)
-    Q_PROPERTY(QString Language MEMBER FLanguage)
-    Q_PROPERTY(int LanguageID MEMBER FLanguageID)
-    Q_PROPERTY(bool Dropped MEMBER FDropped)
-    Q_PROPERTY(QString OwnerName MEMBER FOwnerName)
+    Q_PROPERTY(QString Word MEMBER Word)
+    Q_PROPERTY(QString Language MEMBER Language)
+    Q_PROPERTY(int LanguageID MEMBER LanguageID)
+    Q_PROPERTY(bool Dropped MEMBER Dropped)
+    Q_PROPERTY(QString OwnerName MEMBER OwnerName)
 
 public:
     TSQLStopword() { ObjectType = otStoplist; }
-    QString FWord;
-    QString FLanguage;
-    int FLanguageID = 0;
-    bool FDropped = false;
-    QString FOwnerName;
+    QString Word;
+    QString Language;
+    int LanguageID = 0;
+    bool Dropped = false;
+    QString OwnerName;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrStopListScript"); }
     int Get_ObjectScriptPosition() const override { return 19; }
 };
@@ -261,13 +261,13 @@ public:
 class TSQLStoplist : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TSQLStoplist)
-    Q_PROPERTY(bool UseSystemList MEMBER FUseSystemList)
+    Q_PROPERTY(bool UseSystemList MEMBER UseSystemList)
     Q_PROPERTY(TBaseList* AddedStopwords READ ReadAddedStopwords)
     Q_PROPERTY(TBaseList* DeletedStopwords READ ReadDeletedStopwords)
 
 public:
     TSQLStoplist();
-    bool FUseSystemList = false;
+    bool UseSystemList = false;
     std::unique_ptr<TBaseList> FAddedStopwords;
     std::unique_ptr<TBaseList> FDeletedStopwords;
     TBaseList* ReadAddedStopwords() const { return FAddedStopwords.get(); }
@@ -280,14 +280,14 @@ public:
 class TSearchPropertyItem : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TSearchPropertyItem)
-    Q_PROPERTY(QString PropertySetGUID MEMBER FPropertySetGUID)
-    Q_PROPERTY(int PropertyIntID MEMBER FPropertyIntID)
-    Q_PROPERTY(QString Description MEMBER FDescription)
+    Q_PROPERTY(QString PropertySetGUID MEMBER PropertySetGUID)
+    Q_PROPERTY(int PropertyIntID MEMBER PropertyIntID)
+    Q_PROPERTY(QString Description MEMBER Description)
 
 public:
-    QString FPropertySetGUID;
-    int FPropertyIntID = 0;
-    QString FDescription;
+    QString PropertySetGUID;
+    int PropertyIntID = 0;
+    QString Description;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrSearchPropertyListScript"); }
     int Get_ObjectScriptPosition() const override { return 17; }
 };
@@ -308,23 +308,23 @@ public:
 class TSQLPlanGuide : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TSQLPlanGuide)
-    Q_PROPERTY(bool Disabled MEMBER FDisabled)
-    Q_PROPERTY(QString Query MEMBER FQuery)
-    Q_PROPERTY(SQLServerTypes::TScopeType ScopeType MEMBER FScopeType)
-    Q_PROPERTY(QString ScopeObject MEMBER FScopeObject)
-    Q_PROPERTY(QString ScopeBatch MEMBER FScopeBatch)
-    Q_PROPERTY(QString Parameters MEMBER FParameters)
-    Q_PROPERTY(QString Hints MEMBER FHints)
+    Q_PROPERTY(bool Disabled MEMBER Disabled)
+    Q_PROPERTY(QString Query MEMBER Query)
+    Q_PROPERTY(SQLServerTypes::TScopeType ScopeType MEMBER ScopeType)
+    Q_PROPERTY(QString ScopeObject MEMBER ScopeObject)
+    Q_PROPERTY(QString ScopeBatch MEMBER ScopeBatch)
+    Q_PROPERTY(QString Parameters MEMBER Parameters)
+    Q_PROPERTY(QString Hints MEMBER Hints)
 
 public:
     TSQLPlanGuide() { ObjectType = otPlanGuide; }
-    bool FDisabled = false;
-    QString FQuery;
-    TScopeType FScopeType = stObject;
-    QString FScopeObject;
-    QString FScopeBatch;
-    QString FParameters;
-    QString FHints;
+    bool Disabled = false;
+    QString Query;
+    TScopeType ScopeType = stObject;
+    QString ScopeObject;
+    QString ScopeBatch;
+    QString Parameters;
+    QString Hints;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrPlanGuideScript"); }
     int Get_ObjectScriptPosition() const override { return 49; }
 };
@@ -332,11 +332,11 @@ public:
 class TDBSchema : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TDBSchema)
-    Q_PROPERTY(QString SchemaName MEMBER FSchemaName)
+    Q_PROPERTY(QString SchemaName MEMBER SchemaName)
 
 public:
     TDBSchema() { ObjectType = otSchema; }
-    QString FSchemaName;
+    QString SchemaName;
     QString NoCompareList() const override;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrDBSchemaScript"); }
     int Get_ObjectScriptPosition() const override { return 3; }
@@ -345,21 +345,21 @@ public:
 class TDiagram : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TDiagram)
-    Q_PROPERTY(QString Version MEMBER FVersion)
-    Q_PROPERTY(QString SchemaGUID MEMBER FSchemaGUID)
-    Q_PROPERTY(QString DSRefBytes MEMBER FDSRefBytes)
-    Q_PROPERTY(QString DSRefData MEMBER FDSRefData)
-    Q_PROPERTY(QString SchemaBytes MEMBER FSchemaBytes)
-    Q_PROPERTY(QString SchemaData MEMBER FSchemaData)
+    Q_PROPERTY(QString Version MEMBER Version)
+    Q_PROPERTY(QString SchemaGUID MEMBER SchemaGUID)
+    Q_PROPERTY(QString DSRefBytes MEMBER DSRefBytes)
+    Q_PROPERTY(QString DSRefData MEMBER DSRefData)
+    Q_PROPERTY(QString SchemaBytes MEMBER SchemaBytes)
+    Q_PROPERTY(QString SchemaData MEMBER SchemaData)
 
 public:
     TDiagram();
-    QString FVersion;
-    QString FSchemaGUID;
-    QString FDSRefBytes;
-    QString FDSRefData;  // hexadecimal text of the binary value
-    QString FSchemaBytes;
-    QString FSchemaData;  // hexadecimal text of the binary value
+    QString Version;
+    QString SchemaGUID;
+    QString DSRefBytes;
+    QString DSRefData;  // hexadecimal text of the binary value
+    QString SchemaBytes;
+    QString SchemaData;  // hexadecimal text of the binary value
     QByteArray FDSRefStream;
     QByteArray FSchemaStream;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrDiagramScript"); }

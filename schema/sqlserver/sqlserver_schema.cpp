@@ -177,8 +177,8 @@ void TSQLSvrBaseSchema::SetFK(TPersistent* SourceObject)
         if (Catalogs()->Count() > 0)
             if (auto* First = dynamic_cast<TBaseObject*>(Catalogs()->Items(0)))
                 CatalogName = First->ReadName();
-        FTI->FUniqueIndex = Table->FindPKName();
-        if (FTI->FUniqueIndex.isEmpty()) {
+        FTI->UniqueIndex = Table->FindPKName();
+        if (FTI->UniqueIndex.isEmpty()) {
             FTI->Catalog.clear();
             break;
         }
@@ -443,9 +443,9 @@ QStringList TSQLSvrSchema::GetSchemaList() const
         auto* Schema = dynamic_cast<TDBSchema*>(Item);
         if (!Schema)
             continue;
-        if (Schema->FSchemaName.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 || AllowSysSchema
+        if (Schema->SchemaName.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 || AllowSysSchema
             || !Schema->IsSystem)
-            Result << Schema->FSchemaName.toLower();
+            Result << Schema->SchemaName.toLower();
     }
     return Result;
 }

@@ -29,7 +29,7 @@ public:
     QString FDefaultFilePath;
     QString FDefaultFileGroup = QStringLiteral("PRIMARY");
     TSQLServerVersion FCompatSchemaVersion = sv8;
-    bool FHasSysDiagrams = false;
+    bool HasSysDiagrams = false;
     bool FAllowMemoryBased = true;
     bool FIsSubscriber = false;
     bool FIsPublisher = false;
@@ -93,7 +93,7 @@ class TSQL2000Schema : public TSQLSvrBaseSchema {
     Q_PROPERTY(TBaseList* Rules READ ReadRules)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Diagrams READ ReadDiagrams)
-    Q_PROPERTY(bool HasSysDiagrams MEMBER FHasSysDiagrams)
+    Q_PROPERTY(bool HasSysDiagrams MEMBER HasSysDiagrams)
 
 public:
     TSQL2000Schema();
@@ -183,7 +183,7 @@ class TSQL2005Schema : public TSQLSvrSchema {
     Q_PROPERTY(TBaseList* Rules READ ReadRules)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Diagrams READ ReadDiagrams)
-    Q_PROPERTY(bool HasSysDiagrams MEMBER FHasSysDiagrams)
+    Q_PROPERTY(bool HasSysDiagrams MEMBER HasSysDiagrams)
     Q_PROPERTY(TBaseList* Synonyms READ ReadSynonyms)
     Q_PROPERTY(TBaseList* DDLTriggers READ ReadDDLTriggers)
     Q_PROPERTY(TBaseList* Schemas READ ReadSchemas)
@@ -228,8 +228,8 @@ class TSQL2012Schema : public TSQL2008Schema {
     Q_GADGET
     ZELVO_CLASS(TSQL2012Schema)
     Q_PROPERTY(TBaseList* FileTables READ ReadFileTables)
-    Q_PROPERTY(int FileTablesState MEMBER FFileTablesState)
-    Q_PROPERTY(QString FileTablesDIR MEMBER FFileTablesDIR)
+    Q_PROPERTY(int FileTablesState MEMBER FileTablesState)
+    Q_PROPERTY(QString FileTablesDIR MEMBER FileTablesDIR)
     Q_PROPERTY(TBaseList* SearchPropertyList READ ReadSearchPropertyList)
     Q_PROPERTY(TBaseList* Sequences READ ReadSequences)
 
@@ -239,8 +239,8 @@ public:
 
     std::unique_ptr<TBaseList> FSearchPropertyList;
     std::unique_ptr<TBaseList> FFileTables;
-    int FFileTablesState = 0;
-    QString FFileTablesDIR;
+    int FileTablesState = 0;
+    QString FileTablesDIR;
 
     TBaseList* ReadFileTables() const { return FFileTables.get(); }
     TBaseList* ReadSearchPropertyList() const { return FSearchPropertyList.get(); }

@@ -14,8 +14,8 @@ QString TSQL2005Login::NoCompareList() const
 
 void TSQL2005Login::GeneratePassword()
 {
-    if (FPassword.isEmpty())
-        FPassword = TempLoginPassword();
+    if (Password.isEmpty())
+        Password = TempLoginPassword();
 }
 
 TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>())
@@ -64,7 +64,7 @@ TColumnEncKey::TColumnEncKey()
 
 QString TSQLSecurityPredicates::TypeName() const
 {
-    switch (FPredicateType) {
+    switch (PredicateType) {
     case 0:
         return QStringLiteral("FILTER");
     case 1:
@@ -76,7 +76,7 @@ QString TSQLSecurityPredicates::TypeName() const
 
 QString TSQLSecurityPredicates::OperName() const
 {
-    switch (FPredicteOper) {
+    switch (PredicteOper) {
     case 1:
         return QStringLiteral("AFTER INSERT");
     case 2:

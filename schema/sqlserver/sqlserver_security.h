@@ -19,32 +19,32 @@ public:
 class TSQL2005Login : public TSQLLogin {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Login)
-    Q_PROPERTY(GenericTypes::TUserType LoginType MEMBER FLoginType)
-    Q_PROPERTY(QString Language MEMBER FLanguage)
-    Q_PROPERTY(QString Certificate MEMBER FCertificate)
-    Q_PROPERTY(QString AsymmetricKey MEMBER FAsymmetricKey)
-    Q_PROPERTY(bool Disabled MEMBER FDisabled)
-    Q_PROPERTY(QString Credential MEMBER FCredential)
-    Q_PROPERTY(QString CredentialIdentity MEMBER FCredentialIdentity)
-    Q_PROPERTY(int CredentialID MEMBER FCredentialID)
-    Q_PROPERTY(bool PolicyChecked MEMBER FPolicyChecked)
-    Q_PROPERTY(bool ExpirationChecked MEMBER FExpirationChecked)
-    Q_PROPERTY(QString Password MEMBER FPassword)
+    Q_PROPERTY(GenericTypes::TUserType LoginType MEMBER LoginType)
+    Q_PROPERTY(QString Language MEMBER Language)
+    Q_PROPERTY(QString Certificate MEMBER Certificate)
+    Q_PROPERTY(QString AsymmetricKey MEMBER AsymmetricKey)
+    Q_PROPERTY(bool Disabled MEMBER Disabled)
+    Q_PROPERTY(QString Credential MEMBER Credential)
+    Q_PROPERTY(QString CredentialIdentity MEMBER CredentialIdentity)
+    Q_PROPERTY(int CredentialID MEMBER CredentialID)
+    Q_PROPERTY(bool PolicyChecked MEMBER PolicyChecked)
+    Q_PROPERTY(bool ExpirationChecked MEMBER ExpirationChecked)
+    Q_PROPERTY(QString Password MEMBER Password)
 
 public:
     TSQL2005Login() { ObjectType = otLogin; }
 
-    TUserType FLoginType = utSQL;
-    QString FLanguage;
-    QString FCertificate;
-    QString FAsymmetricKey;
-    bool FDisabled = false;
-    QString FCredential;
-    QString FCredentialIdentity;
-    int FCredentialID = 0;
-    bool FPolicyChecked = false;
-    bool FExpirationChecked = false;
-    QString FPassword;
+    TUserType LoginType = utSQL;
+    QString Language;
+    QString Certificate;
+    QString AsymmetricKey;
+    bool Disabled = false;
+    QString Credential;
+    QString CredentialIdentity;
+    int CredentialID = 0;
+    bool PolicyChecked = false;
+    bool ExpirationChecked = false;
+    QString Password;
 
     QString NoCompareList() const override;
     int Get_ObjectScriptPosition() const override { return 1; }
@@ -134,18 +134,18 @@ public:
 class TSymmetricKey : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TSymmetricKey)
-    Q_PROPERTY(SQLServerTypes::TAlgorithmType AlgorithmType MEMBER FAlgorithmType)
-    Q_PROPERTY(int KeyLength MEMBER FKeyLength)
-    Q_PROPERTY(QString KeyGUID MEMBER FKeyGUID)
-    Q_PROPERTY(double Created MEMBER FCreated)
+    Q_PROPERTY(SQLServerTypes::TAlgorithmType AlgorithmType MEMBER AlgorithmType)
+    Q_PROPERTY(int KeyLength MEMBER KeyLength)
+    Q_PROPERTY(QString KeyGUID MEMBER KeyGUID)
+    Q_PROPERTY(double Created MEMBER Created)
 
 public:
     TSymmetricKey() { ObjectType = otSymmetricKey; }
 
-    TAlgorithmType FAlgorithmType = atRC2;
-    int FKeyLength = 0;
-    QString FKeyGUID;
-    double FCreated = 0;
+    TAlgorithmType AlgorithmType = atRC2;
+    int KeyLength = 0;
+    QString KeyGUID;
+    double Created = 0;
 
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrSymmetricKeyScript"); }
     int Get_ObjectScriptPosition() const override { return 1; }
@@ -154,20 +154,20 @@ public:
 class TAsymmetricKey : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TAsymmetricKey)
-    Q_PROPERTY(SQLServerTypes::TEncryptionType EncryptionType MEMBER FEncryptionType)
+    Q_PROPERTY(SQLServerTypes::TEncryptionType EncryptionType MEMBER EncryptionType)
     Q_PROPERTY(QVariant ThumbprintStream READ ReadThumbprintStream WRITE WriteThumbprintStream)
-    Q_PROPERTY(QString Thumbprint MEMBER FThumbprint)
-    Q_PROPERTY(SQLServerTypes::TAlgorithmType AlgorithmType MEMBER FAlgorithmType)
-    Q_PROPERTY(int KeyLength MEMBER FKeyLength)
+    Q_PROPERTY(QString Thumbprint MEMBER Thumbprint)
+    Q_PROPERTY(SQLServerTypes::TAlgorithmType AlgorithmType MEMBER AlgorithmType)
+    Q_PROPERTY(int KeyLength MEMBER KeyLength)
 
 public:
     TAsymmetricKey() { ObjectType = otAsymmetricKey; }
 
-    TEncryptionType FEncryptionType = etNone;
+    TEncryptionType EncryptionType = etNone;
     QByteArray FThumbprintStream;
-    QString FThumbprint;
-    TAlgorithmType FAlgorithmType = atRSA512;
-    int FKeyLength = 0;
+    QString Thumbprint;
+    TAlgorithmType AlgorithmType = atRSA512;
+    int KeyLength = 0;
 
     QVariant ReadThumbprintStream() const { return QVariant(FThumbprintStream); }
     void WriteThumbprintStream(const QVariant& Value) { FThumbprintStream = Value.toByteArray(); }
@@ -178,28 +178,28 @@ public:
 class TCertificate : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TCertificate)
-    Q_PROPERTY(SQLServerTypes::TEncryptionType EncryptionType MEMBER FEncryptionType)
-    Q_PROPERTY(bool Active MEMBER FActive)
-    Q_PROPERTY(QString Issuer MEMBER FIssuer)
-    Q_PROPERTY(QString SerialNumber MEMBER FSerialNumber)
-    Q_PROPERTY(QString Subject MEMBER FSubject)
-    Q_PROPERTY(double StartDate MEMBER FStartDate)
-    Q_PROPERTY(double ExpiryDate MEMBER FExpiryDate)
+    Q_PROPERTY(SQLServerTypes::TEncryptionType EncryptionType MEMBER EncryptionType)
+    Q_PROPERTY(bool Active MEMBER Active)
+    Q_PROPERTY(QString Issuer MEMBER Issuer)
+    Q_PROPERTY(QString SerialNumber MEMBER SerialNumber)
+    Q_PROPERTY(QString Subject MEMBER Subject)
+    Q_PROPERTY(double StartDate MEMBER StartDate)
+    Q_PROPERTY(double ExpiryDate MEMBER ExpiryDate)
     Q_PROPERTY(QVariant ThumbprintStream READ ReadThumbprintStream WRITE WriteThumbprintStream)
-    Q_PROPERTY(QString Thumbprint MEMBER FThumbprint)
+    Q_PROPERTY(QString Thumbprint MEMBER Thumbprint)
 
 public:
     TCertificate() { ObjectType = otCertificate; }
 
-    TEncryptionType FEncryptionType = etNone;
-    bool FActive = false;
-    QString FIssuer;
-    QString FSerialNumber;
-    QString FSubject;
-    double FStartDate = 0;
-    double FExpiryDate = 0;
+    TEncryptionType EncryptionType = etNone;
+    bool Active = false;
+    QString Issuer;
+    QString SerialNumber;
+    QString Subject;
+    double StartDate = 0;
+    double ExpiryDate = 0;
     QByteArray FThumbprintStream;
-    QString FThumbprint;
+    QString Thumbprint;
 
     QVariant ReadThumbprintStream() const { return QVariant(FThumbprintStream); }
     void WriteThumbprintStream(const QVariant& Value) { FThumbprintStream = Value.toByteArray(); }
@@ -210,28 +210,28 @@ public:
 class TColumnMasterKey : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TColumnMasterKey)
-    Q_PROPERTY(QString ProviderName MEMBER FProviderName)
-    Q_PROPERTY(QString KeyPath MEMBER FKeyPath)
+    Q_PROPERTY(QString ProviderName MEMBER ProviderName)
+    Q_PROPERTY(QString KeyPath MEMBER KeyPath)
 
 public:
     TColumnMasterKey() { ObjectType = otMasterKey; }
-    QString FProviderName;
-    QString FKeyPath;
+    QString ProviderName;
+    QString KeyPath;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrMasterKeyScript"); }
 };
 
 class TColumnEncKeyValues : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TColumnEncKeyValues)
-    Q_PROPERTY(QString EncName MEMBER FEncName)
-    Q_PROPERTY(QString EncValue MEMBER FEncValue)
-    Q_PROPERTY(QString MasterName MEMBER FMasterName)
+    Q_PROPERTY(QString EncName MEMBER EncName)
+    Q_PROPERTY(QString EncValue MEMBER EncValue)
+    Q_PROPERTY(QString MasterName MEMBER MasterName)
 
 public:
     TColumnEncKeyValues() { ObjectType = otColumnKey; }
-    QString FEncName;
-    QString FEncValue;
-    QString FMasterName;
+    QString EncName;
+    QString EncValue;
+    QString MasterName;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrColEncKeyScript"); }
 };
 
@@ -250,18 +250,18 @@ public:
 class TSQLSecurityPredicates : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TSQLSecurityPredicates)
-    Q_PROPERTY(QString PredicateValue MEMBER FPredicateValue)
-    Q_PROPERTY(int PredicateType MEMBER FPredicateType)
-    Q_PROPERTY(int PredicteOper MEMBER FPredicteOper)
-    Q_PROPERTY(QString BoundName MEMBER FBoundName)
-    Q_PROPERTY(QString BoundOwner MEMBER FBoundOwner)
+    Q_PROPERTY(QString PredicateValue MEMBER PredicateValue)
+    Q_PROPERTY(int PredicateType MEMBER PredicateType)
+    Q_PROPERTY(int PredicteOper MEMBER PredicteOper)
+    Q_PROPERTY(QString BoundName MEMBER BoundName)
+    Q_PROPERTY(QString BoundOwner MEMBER BoundOwner)
 
 public:
-    QString FPredicateValue;
-    int FPredicateType = 0;  // 0 filter, 1 block
-    int FPredicteOper = 0;   // block operation 1-4
-    QString FBoundName;
-    QString FBoundOwner;
+    QString PredicateValue;
+    int PredicateType = 0;  // 0 filter, 1 block
+    int PredicteOper = 0;   // block operation 1-4
+    QString BoundName;
+    QString BoundOwner;
 
     QString TypeName() const;
     QString OperName() const;
@@ -270,20 +270,20 @@ public:
 class TSQLSecurityPolicy : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TSQLSecurityPolicy)
-    Q_PROPERTY(QString PolicyType MEMBER FPolicyType)
-    Q_PROPERTY(bool IsEnabled MEMBER FIsEnabled)
-    Q_PROPERTY(bool IsNFR MEMBER FIsNFR)
-    Q_PROPERTY(bool UsesDBCollation MEMBER FUsesDBCollation)
-    Q_PROPERTY(bool IsSchemBinding MEMBER FIsSchemBinding)
+    Q_PROPERTY(QString PolicyType MEMBER PolicyType)
+    Q_PROPERTY(bool IsEnabled MEMBER IsEnabled)
+    Q_PROPERTY(bool IsNFR MEMBER IsNFR)
+    Q_PROPERTY(bool UsesDBCollation MEMBER UsesDBCollation)
+    Q_PROPERTY(bool IsSchemBinding MEMBER IsSchemBinding)
     Q_PROPERTY(TBaseList* Predicates READ ReadPredicates)
 
 public:
     TSQLSecurityPolicy();
-    QString FPolicyType;
-    bool FIsEnabled = false;
-    bool FIsNFR = false;
-    bool FUsesDBCollation = false;
-    bool FIsSchemBinding = false;
+    QString PolicyType;
+    bool IsEnabled = false;
+    bool IsNFR = false;
+    bool UsesDBCollation = false;
+    bool IsSchemBinding = false;
     std::unique_ptr<TBaseList> FPredicates;
 
     TBaseList* ReadPredicates() const { return FPredicates.get(); }

@@ -109,7 +109,7 @@ bool TSQLTable::HasSparseCols() const
 {
     for (int I = 0; I < Columns()->Count(); ++I) {
         auto* Col = dynamic_cast<TSQL2008Column*>(Columns()->Items(I));
-        if (Col && Col->FIsSparse)
+        if (Col && Col->IsSparse)
             return true;
     }
     return false;
@@ -220,7 +220,7 @@ void TSQL2008Table::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
     if ((dynamic_cast<TSQL2008Schema*>(TableViewObject) || dynamic_cast<TSQLAzure12Schema*>(TableViewObject))
         && FPartitions->Count() == 0) {
         auto Part = std::make_unique<TSQLTablePartition>();
-        Part->FPartition = 1;
+        Part->Partition = 1;
         FPartitions->AddItem(Part.release());
     }
 }
@@ -229,7 +229,7 @@ bool TSQL2008Table::HasFileStream() const
 {
     for (int I = 0; I < Columns()->Count(); ++I) {
         auto* Col = dynamic_cast<TSQL2008Column*>(Columns()->Items(I));
-        if (Col && Col->FIsFilestream)
+        if (Col && Col->IsFilestream)
             return true;
     }
     return false;
@@ -270,7 +270,7 @@ TSQL2014Table::TSQL2014Table()
 
 QString TSQL2014Table::NoCompareList() const
 {
-    if (FIsMemoryOpt)
+    if (IsMemoryOpt)
         return TBaseObject::NoCompareList();
     return TBaseObject::NoCompareList() + QStringLiteral(" DuraDesc,");
 }
@@ -294,7 +294,7 @@ void TSQL2008Table::SetAzure12Stores()
     IndexListField()->ChangeStoreClass(TSQLAZ12Index::StaticClass());
     FullTextIndexes()->ChangeStoreClass(TSQL2008FullTextIndex::StaticClass());
     Triggers()->ChangeStoreClass(TSQLAZTrigger::StaticClass());
-    FIsMemoryOpt = false;
+    IsMemoryOpt = false;
 }
 
 TSQLAzure12Table::TSQLAzure12Table()

@@ -18,12 +18,12 @@ class TSQLTable : public TBaseTable {
 public:
     TSQLTable();
 
-    bool FChangesTrackColumn = false;
-    QString FFilestream;
-    bool FChangesTrack = false;
-    QString FPartitionCol;
+    bool ChangesTrackColumn = false;
+    QString Filestream;
+    bool ChangesTrack = false;
+    QString PartitionCol;
     std::unique_ptr<TBaseList> FPartitions;
-    TLockEscalation FLockEscalation = leTable;
+    TLockEscalation LockEscalation = leTable;
 
     TBaseList* ReadConstraintList() const { return Constraints(); }
     TBaseList* ReadCheckConstraintList() const { return CheckConstraints(); }
@@ -63,7 +63,7 @@ public:
 class TSQL2005Table : public TSQLTable {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Table)
-    Q_PROPERTY(QString PartitionCol MEMBER FPartitionCol)
+    Q_PROPERTY(QString PartitionCol MEMBER PartitionCol)
     Q_PROPERTY(TBaseList* FullTextIndexes READ ReadFullTextIndexList)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE SetFileGroup)
@@ -87,31 +87,31 @@ public:
 class TSQL2008Table : public TSQL2005Table {
     Q_GADGET
     ZELVO_CLASS(TSQL2008Table)
-    Q_PROPERTY(QString Filestream MEMBER FFilestream)
-    Q_PROPERTY(SQLServerTypes::TLockEscalation LockEscalation MEMBER FLockEscalation)
+    Q_PROPERTY(QString Filestream MEMBER Filestream)
+    Q_PROPERTY(SQLServerTypes::TLockEscalation LockEscalation MEMBER LockEscalation)
     Q_PROPERTY(TBaseList* Partitions READ ReadPartitions)
-    Q_PROPERTY(bool ChangesTrack MEMBER FChangesTrack)
-    Q_PROPERTY(bool ChangesTrackColumn MEMBER FChangesTrackColumn)
+    Q_PROPERTY(bool ChangesTrack MEMBER ChangesTrack)
+    Q_PROPERTY(bool ChangesTrackColumn MEMBER ChangesTrackColumn)
 
 public:
     TSQL2008Table();
 
-    QString FDuraDesc;
-    int FDurability = 0;
-    bool FIsMemoryOpt = false;
-    int FMigrationDir = 0;
-    bool FMigrationState = false;
-    QString FRDTableName;
-    int FPeriodType = 0;
-    QString FHistoryTableName;
-    QString FPerColumnStart;
-    int FTemporalType = 0;
-    bool FIsExternal = false;
-    QString FHistoryTableOwner;
-    QString FPeriodName;
-    bool FIs_RDA_Enabled = false;
-    QString FPerColumnEnd;
-    QString FFilterPredicate;
+    QString DuraDesc;
+    int Durability = 0;
+    bool IsMemoryOpt = false;
+    int MigrationDir = 0;
+    bool MigrationState = false;
+    QString RDTableName;
+    int PeriodType = 0;
+    QString HistoryTableName;
+    QString PerColumnStart;
+    int TemporalType = 0;
+    bool IsExternal = false;
+    QString HistoryTableOwner;
+    QString PeriodName;
+    bool Is_RDA_Enabled = false;
+    QString PerColumnEnd;
+    QString FilterPredicate;
     int FPerColStart = -1;
     int FHistoryTable_ID = 0;
     int FPerColEnd = -1;
@@ -130,22 +130,22 @@ protected:
 class TSQLFileTable : public TSQL2008Table {
     Q_GADGET
     ZELVO_CLASS(TSQLFileTable)
-    Q_PROPERTY(bool IsEnabled MEMBER FIsEnabled)
-    Q_PROPERTY(QString Directory MEMBER FDirectory)
-    Q_PROPERTY(QString FTCollation MEMBER FFTCollation)
-    Q_PROPERTY(QString PrimaryKey MEMBER FPrimaryKey)
-    Q_PROPERTY(QString StreamIDConstraintName MEMBER FStreamIDConstraintName)
-    Q_PROPERTY(QString FullPathConstraintName MEMBER FFullPathConstraintName)
+    Q_PROPERTY(bool IsEnabled MEMBER IsEnabled)
+    Q_PROPERTY(QString Directory MEMBER Directory)
+    Q_PROPERTY(QString FTCollation MEMBER FTCollation)
+    Q_PROPERTY(QString PrimaryKey MEMBER PrimaryKey)
+    Q_PROPERTY(QString StreamIDConstraintName MEMBER StreamIDConstraintName)
+    Q_PROPERTY(QString FullPathConstraintName MEMBER FullPathConstraintName)
 
 public:
     TSQLFileTable();
 
-    QString FStreamIDConstraintName;
-    QString FDirectory;
-    QString FPrimaryKey;
-    QString FFullPathConstraintName;
-    bool FIsEnabled = true;
-    QString FFTCollation;
+    QString StreamIDConstraintName;
+    QString Directory;
+    QString PrimaryKey;
+    QString FullPathConstraintName;
+    bool IsEnabled = true;
+    QString FTCollation;
 
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrFileTableScript"); }
 };
@@ -162,9 +162,9 @@ public:
 class TSQL2014Table : public TSQL2012Table {
     Q_GADGET
     ZELVO_CLASS(TSQL2014Table)
-    Q_PROPERTY(bool IsMemoryOpt MEMBER FIsMemoryOpt)
-    Q_PROPERTY(int Durability MEMBER FDurability)
-    Q_PROPERTY(QString DuraDesc MEMBER FDuraDesc)
+    Q_PROPERTY(bool IsMemoryOpt MEMBER IsMemoryOpt)
+    Q_PROPERTY(int Durability MEMBER Durability)
+    Q_PROPERTY(QString DuraDesc MEMBER DuraDesc)
 
 public:
     TSQL2014Table();
@@ -174,19 +174,19 @@ public:
 class TSQL2016Table : public TSQL2014Table {
     Q_GADGET
     ZELVO_CLASS(TSQL2016Table)
-    Q_PROPERTY(int TemporalType MEMBER FTemporalType)
-    Q_PROPERTY(QString HistoryTableName MEMBER FHistoryTableName)
-    Q_PROPERTY(QString HistoryTableOwner MEMBER FHistoryTableOwner)
-    Q_PROPERTY(bool Is_RDA_Enabled MEMBER FIs_RDA_Enabled)
-    Q_PROPERTY(bool IsExternal MEMBER FIsExternal)
-    Q_PROPERTY(QString RDTableName MEMBER FRDTableName)
-    Q_PROPERTY(QString FilterPredicate MEMBER FFilterPredicate)
-    Q_PROPERTY(int MigrationDir MEMBER FMigrationDir)
-    Q_PROPERTY(bool MigrationState MEMBER FMigrationState)
-    Q_PROPERTY(QString PeriodName MEMBER FPeriodName)
-    Q_PROPERTY(int PeriodType MEMBER FPeriodType)
-    Q_PROPERTY(QString PerColumnStart MEMBER FPerColumnStart)
-    Q_PROPERTY(QString PerColumnEnd MEMBER FPerColumnEnd)
+    Q_PROPERTY(int TemporalType MEMBER TemporalType)
+    Q_PROPERTY(QString HistoryTableName MEMBER HistoryTableName)
+    Q_PROPERTY(QString HistoryTableOwner MEMBER HistoryTableOwner)
+    Q_PROPERTY(bool Is_RDA_Enabled MEMBER Is_RDA_Enabled)
+    Q_PROPERTY(bool IsExternal MEMBER IsExternal)
+    Q_PROPERTY(QString RDTableName MEMBER RDTableName)
+    Q_PROPERTY(QString FilterPredicate MEMBER FilterPredicate)
+    Q_PROPERTY(int MigrationDir MEMBER MigrationDir)
+    Q_PROPERTY(bool MigrationState MEMBER MigrationState)
+    Q_PROPERTY(QString PeriodName MEMBER PeriodName)
+    Q_PROPERTY(int PeriodType MEMBER PeriodType)
+    Q_PROPERTY(QString PerColumnStart MEMBER PerColumnStart)
+    Q_PROPERTY(QString PerColumnEnd MEMBER PerColumnEnd)
 
 public:
     TSQL2016Table();
@@ -196,16 +196,16 @@ public:
 class TSQLAzure12Table : public TSQL2008Table {
     Q_GADGET
     ZELVO_CLASS(TSQLAzure12Table)
-    Q_PROPERTY(int TemporalType MEMBER FTemporalType)
-    Q_PROPERTY(QString HistoryTableName MEMBER FHistoryTableName)
-    Q_PROPERTY(QString HistoryTableOwner MEMBER FHistoryTableOwner)
-    Q_PROPERTY(QString FilterPredicate MEMBER FFilterPredicate)
-    Q_PROPERTY(int MigrationDir MEMBER FMigrationDir)
-    Q_PROPERTY(bool MigrationState MEMBER FMigrationState)
-    Q_PROPERTY(QString PeriodName MEMBER FPeriodName)
-    Q_PROPERTY(int PeriodType MEMBER FPeriodType)
-    Q_PROPERTY(QString PerColumnStart MEMBER FPerColumnStart)
-    Q_PROPERTY(QString PerColumnEnd MEMBER FPerColumnEnd)
+    Q_PROPERTY(int TemporalType MEMBER TemporalType)
+    Q_PROPERTY(QString HistoryTableName MEMBER HistoryTableName)
+    Q_PROPERTY(QString HistoryTableOwner MEMBER HistoryTableOwner)
+    Q_PROPERTY(QString FilterPredicate MEMBER FilterPredicate)
+    Q_PROPERTY(int MigrationDir MEMBER MigrationDir)
+    Q_PROPERTY(bool MigrationState MEMBER MigrationState)
+    Q_PROPERTY(QString PeriodName MEMBER PeriodName)
+    Q_PROPERTY(int PeriodType MEMBER PeriodType)
+    Q_PROPERTY(QString PerColumnStart MEMBER PerColumnStart)
+    Q_PROPERTY(QString PerColumnEnd MEMBER PerColumnEnd)
 
 public:
     TSQLAzure12Table();
@@ -214,19 +214,19 @@ public:
 class TSQLAzure12MTable : public TSQL2008Table {
     Q_GADGET
     ZELVO_CLASS(TSQLAzure12MTable)
-    Q_PROPERTY(bool IsMemoryOpt MEMBER FIsMemoryOpt)
-    Q_PROPERTY(int Durability MEMBER FDurability)
-    Q_PROPERTY(QString DuraDesc MEMBER FDuraDesc)
-    Q_PROPERTY(int TemporalType MEMBER FTemporalType)
-    Q_PROPERTY(QString HistoryTableName MEMBER FHistoryTableName)
-    Q_PROPERTY(QString HistoryTableOwner MEMBER FHistoryTableOwner)
-    Q_PROPERTY(QString FilterPredicate MEMBER FFilterPredicate)
-    Q_PROPERTY(int MigrationDir MEMBER FMigrationDir)
-    Q_PROPERTY(bool MigrationState MEMBER FMigrationState)
-    Q_PROPERTY(QString PeriodName MEMBER FPeriodName)
-    Q_PROPERTY(int PeriodType MEMBER FPeriodType)
-    Q_PROPERTY(QString PerColumnStart MEMBER FPerColumnStart)
-    Q_PROPERTY(QString PerColumnEnd MEMBER FPerColumnEnd)
+    Q_PROPERTY(bool IsMemoryOpt MEMBER IsMemoryOpt)
+    Q_PROPERTY(int Durability MEMBER Durability)
+    Q_PROPERTY(QString DuraDesc MEMBER DuraDesc)
+    Q_PROPERTY(int TemporalType MEMBER TemporalType)
+    Q_PROPERTY(QString HistoryTableName MEMBER HistoryTableName)
+    Q_PROPERTY(QString HistoryTableOwner MEMBER HistoryTableOwner)
+    Q_PROPERTY(QString FilterPredicate MEMBER FilterPredicate)
+    Q_PROPERTY(int MigrationDir MEMBER MigrationDir)
+    Q_PROPERTY(bool MigrationState MEMBER MigrationState)
+    Q_PROPERTY(QString PeriodName MEMBER PeriodName)
+    Q_PROPERTY(int PeriodType MEMBER PeriodType)
+    Q_PROPERTY(QString PerColumnStart MEMBER PerColumnStart)
+    Q_PROPERTY(QString PerColumnEnd MEMBER PerColumnEnd)
 
 public:
     TSQLAzure12MTable();
@@ -237,10 +237,10 @@ public:
 class TUDTTable : public TSQL2005Table {
     Q_GADGET
     ZELVO_CLASS(TUDTTable)
-    Q_PROPERTY(bool IsMemoryOpt MEMBER FIsMemoryOpt)
+    Q_PROPERTY(bool IsMemoryOpt MEMBER IsMemoryOpt)
 
 public:
     TUDTTable();
-    bool FIsMemoryOpt = false;
+    bool IsMemoryOpt = false;
     QString NoCompareList() const override;
 };

@@ -9,30 +9,30 @@ QString S(const char* s) { return QString::fromLatin1(s); }
 TEST(DefConvert, WithoutTokenizingOptionsTheTextStays) {
     TDefConvert c;
     EXPECT_EQ(c.Convert(S("CREATE  VIEW [V]")), S("CREATE  VIEW [V]"));
-    c.FIgnoreCase = true;
-    c.FHasOwnerMapping = true;
-    c.FStrictDefinitionCompare = true;
+    c.IgnoreCase = true;
+    c.HasOwnerMapping = true;
+    c.StrictDefinitionCompare = true;
     EXPECT_EQ(c.Convert(S("CREATE  VIEW [V] -- \xC9")), QStringLiteral("create  view [v] -- \u00C9"));
-    EXPECT_EQ(c.FFoundObjectName, QString());
+    EXPECT_EQ(c.FoundObjectName, QString());
     // The options are published, so the compare engine can set them from its options by name.
     const TPropInfo* lang = TDefConvert::StaticClass()->FindProp(u"Lang");
     ASSERT_NE(lang, nullptr);
     EXPECT_TRUE(lang->SetOrd(&c, TDefConvert::LangOracle));
-    EXPECT_EQ(c.FLang, 2);
+    EXPECT_EQ(c.Lang, 2);
     EXPECT_EQ(TDefConvert::StaticClass()->Props().size(), 16u);
 }
 
 TEST(DefConvert, NormalFormDropsTheObjectName) {
     TDefConvert c;
-    c.FIgnoreWhiteSpace = true;
-    c.FIgnoreCase = true;
+    c.IgnoreWhiteSpace = true;
+    c.IgnoreCase = true;
     EXPECT_EQ(c.Convert(S("CREATE PROCEDURE dbo.p AS SELECT 1")), S("createprocedureasselect1"));
-    EXPECT_EQ(c.FFoundObjectName, S("dbo.p"));
+    EXPECT_EQ(c.FoundObjectName, S("dbo.p"));
     EXPECT_TRUE(c.FEOF);
-    c.FStrictDefinitionCompare = true;
+    c.StrictDefinitionCompare = true;
     EXPECT_EQ(c.Convert(S("CREATE PROCEDURE dbo.p AS SELECT 1")), S("createproceduredbo.passelect1"));
-    EXPECT_EQ(c.FFoundObjectName, QString());
-    c.FStrictDefinitionCompare = false;
+    EXPECT_EQ(c.FoundObjectName, QString());
+    c.StrictDefinitionCompare = false;
 
     struct TRow {
         const char* Def;
@@ -49,13 +49,13 @@ TEST(DefConvert, NormalFormDropsTheObjectName) {
     };
     for (const TRow& row : rows) {
         EXPECT_EQ(c.Convert(S(row.Def)), S(row.Result)) << row.Def;
-        EXPECT_EQ(c.FFoundObjectName, S(row.Name)) << row.Def;
+        EXPECT_EQ(c.FoundObjectName, S(row.Name)) << row.Def;
     }
 }
 
 TEST(DefConvert, SetStatementsOfTheHeaderVanish) {
     TDefConvert c;
-    c.FIgnoreTabs = true; // any tokenizing option
+    c.IgnoreTabs = true; // any tokenizing option
     EXPECT_EQ(c.Convert(S("SET ANSI_NULLS ON\r\nCREATE VIEW v AS SELECT 1")), S("\r\nCREATEVIEWAS SELECT 1"));
     EXPECT_EQ(c.Convert(S("SET QUOTED_IDENTIFIER OFF\nGO")), S("\nGO"));
     EXPECT_EQ(c.Convert(S("SET NOCOUNT ON\r\nSELECT\t1")), S("SET NOCOUNT ON\r\nSELECT1"));
@@ -64,19 +64,19 @@ TEST(DefConvert, SetStatementsOfTheHeaderVanish) {
 
 TEST(DefConvert, WithOptionsCompareAsASet) {
     TDefConvert c;
-    c.FIgnoreWITHOrder = true;
-    c.FIgnoreCRLF = true;
+    c.IgnoreWITHOrder = true;
+    c.IgnoreCRLF = true;
     const QString a = S("CREATE VIEW v WITH ENCRYPTION, SCHEMABINDING AS SELECT 1");
     const QString b = S("CREATE VIEW v WITH SCHEMABINDING,\r\n ENCRYPTION\r\nAS SELECT 1");
     EXPECT_FALSE(c.CompareConvert(a, b));
-    EXPECT_EQ(c.FWithValues, S(" SCHEMABINDING,\r\n ENCRYPTION\r\n"));
+    EXPECT_EQ(c.WithValues, S(" SCHEMABINDING,\r\n ENCRYPTION\r\n"));
     EXPECT_TRUE(c.CompareConvert(a, S("CREATE VIEW v WITH VIEW_METADATA, SCHEMABINDING AS SELECT 1")));
     EXPECT_TRUE(c.CompareConvert(a, S("CREATE VIEW v WITH ENCRYPTION AS SELECT 1")));
     // Option order is free, their letter case is not.
     EXPECT_TRUE(c.CompareConvert(a, S("CREATE VIEW v WITH SCHEMABINDING, encryption AS SELECT 1")));
     // The options stay in the text when neither option asks otherwise.
     TDefConvert plain;
-    plain.FIgnoreTabs = true;
+    plain.IgnoreTabs = true;
     EXPECT_TRUE(plain.CompareConvert(a, b));
     EXPECT_TRUE(plain.Convert(a).contains(S("WITH ENCRYPTION, SCHEMABINDING")));
     EXPECT_FALSE(plain.CompareConvert(a, a));
@@ -84,9 +84,9 @@ TEST(DefConvert, WithOptionsCompareAsASet) {
 
 TEST(DefConvert, IgnoredWithEndsAtTheFirstHeaderWord) {
     TDefConvert c;
-    c.FIgnoreWITH = true;
+    c.IgnoreWITH = true;
     EXPECT_EQ(c.Convert(S("CREATE PROCEDURE p WITH EXECUTE AS OWNER AS SELECT 1")), S("CREATEPROCEDUREAS SELECT 1"));
-    EXPECT_EQ(c.FWithValues, S(" EXECUTE AS OWNER "));
+    EXPECT_EQ(c.WithValues, S(" EXECUTE AS OWNER "));
     EXPECT_FALSE(c.CompareConvert(S("CREATE PROCEDURE p WITH RECOMPILE AS SELECT 1"), S("CREATE PROCEDURE p AS SELECT 1")));
     // A column named s in the header does not end it early.
     EXPECT_EQ(c.Convert(S("CREATE VIEW v (s, n) WITH SCHEMABINDING AS SELECT 1, 2")), S("CREATEVIEW(s, n) AS SELECT 1, 2"));
@@ -94,7 +94,7 @@ TEST(DefConvert, IgnoredWithEndsAtTheFirstHeaderWord) {
 
 TEST(DefConvert, TopParentheses) {
     TDefConvert c;
-    c.FIgnoreTopBracket = true;
+    c.IgnoreTopBracket = true;
     EXPECT_EQ(c.Convert(S("SELECT TOP (5) * FROM t")), c.Convert(S("SELECT TOP 5 * FROM t")));
     EXPECT_EQ(c.Convert(S("SELECT [a] FROM (SELECT TOP (5) b FROM c) d")), S("SELECT [a] FROM (SELECT TOP (5) b FROM c) d"));
 
@@ -111,8 +111,8 @@ TEST(DefConvert, TopParentheses) {
 
 TEST(DefConvert, FunctionHeaders) {
     TDefConvert c;
-    c.FIgnoreCase = c.FIgnoreComments = c.FIgnoreCRLF = c.FIgnoreTabs = c.FIgnoreWhiteSpace = true;
-    c.FStrictDefinitionCompare = true;
+    c.IgnoreCase = c.IgnoreComments = c.IgnoreCRLF = c.IgnoreTabs = c.IgnoreWhiteSpace = true;
+    c.StrictDefinitionCompare = true;
     const QString scalar = S("CREATE FUNCTION dbo.f(@a int) RETURNS int AS BEGIN RETURN @a END");
     EXPECT_FALSE(c.CompareFunctionHeader(scalar, S("create function dbo.f(@a int)\r\nRETURNS INT\r\nAS\r\nBEGIN -- x\r\n RETURN @a + 1 END")));
     EXPECT_TRUE(c.CompareFunctionHeader(scalar, S("CREATE FUNCTION dbo.f(@a int) RETURNS TABLE AS RETURN SELECT 1 x")));
@@ -144,26 +144,26 @@ TEST(DefConvert, ChangeToAlter) {
     for (const TRow& row : rows) EXPECT_EQ(c.ChangeToAlter(S(row.Def), row.RemoveSchemaBind), S(row.Alter)) << row.Def;
     EXPECT_TRUE(c.FEOF);
 
-    c.FLang = TDefConvert::LangMySQL;
+    c.Lang = TDefConvert::LangMySQL;
     EXPECT_EQ(c.ChangeToAlter(S("CREATE DEFINER = x PROCEDURE p"), false), S("CREATE PROCEDURE p"));
     EXPECT_EQ(c.ChangeToAlter(S("CREATE ALGORITHM=MERGE\r\n DEFINER=`a`@`%` SQL SECURITY DEFINER VIEW v AS SELECT 1"), false),
               S("CREATE\r\n VIEW v AS SELECT 1"));
     // MySQL text is read with MySQL rules: the escaped quote does not end the string.
     EXPECT_EQ(c.ChangeToAlter(S("CREATE DEFINER='it\\' procedure' PROCEDURE p()"), false), S("CREATE PROCEDURE p()"));
-    c.FLang = TDefConvert::LangOracle;
+    c.Lang = TDefConvert::LangOracle;
     EXPECT_EQ(c.ChangeToAlter(S("CREATE PROCEDURE p"), false), S("ALTER PROCEDURE p"));
 }
 
 TEST(DefConvert, TokensAcrossTheTokenizerBufferStayWhole) {
     TDefConvert c;
-    c.FIgnoreCRLF = true;
-    c.FIgnoreCase = true;
+    c.IgnoreCRLF = true;
+    c.IgnoreCase = true;
     const int boundary = TSQLTokenizer::BufferSize;
     const QString prefix = S("CREATE VIEW v AS SELECT ");
     const QString pad(boundary - 3 - prefix.size(), u' '); // the column name straddles the first refill
     const QString comment = S("-- comment ") + QString(boundary, u'x');
     const QString def = prefix + pad + S("LongColumnName, 1 ") + comment + S("\r\nFROM t");
     EXPECT_EQ(c.Convert(def), S("createviewas select ") + pad + S("longcolumnname, 1 ") + comment + S("from t"));
-    c.FIgnoreComments = true;
+    c.IgnoreComments = true;
     EXPECT_EQ(c.Convert(def), S("createviewas select ") + pad + S("longcolumnname, 1 from t"));
 }

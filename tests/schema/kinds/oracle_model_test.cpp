@@ -517,7 +517,7 @@ TEST_F(OracleModel, GrantsSortAndAttachToTheirObjects) {
         G->Owner = Q(Owner);
         G->Name = Q(Name);
         G->User = QStringLiteral("SCOTT");
-        G->FActionName = QStringLiteral("SELECT");
+        G->ActionName = QStringLiteral("SELECT");
         return G;
     };
     TOraclePermission A, B;

@@ -193,13 +193,13 @@ TEST_F(SQLServerModel, Azure12DropsBoundDefaults)
     Source.DefaultValue = QStringLiteral("[dbo].[D1]");
     Source.WriteDefaultName(QStringLiteral("D1"));
     Source.WriteDefaultOwner(QStringLiteral("dbo"));
-    Source.FIsSparse = true;
+    Source.IsSparse = true;
     TSQLAzure12Column Target;
     ConvertObjectProperties(&Source, &Target, true, nullptr);
     EXPECT_EQ(Target.DefaultValue, QString());
     EXPECT_EQ(Target.ForceDefaultName(), QString());
     EXPECT_EQ(Target.ForceDefaultOwner(), QString());
-    EXPECT_FALSE(Target.FIsSparse);
+    EXPECT_FALSE(Target.IsSparse);
 }
 
 // ---- tables
@@ -221,7 +221,7 @@ TEST_F(SQLServerModel, TablePeriodColumnsAndLists)
 
     TSQL2014Table Disk;
     EXPECT_TRUE(Disk.NoCompareList().contains(QStringLiteral(" DuraDesc,")));
-    Disk.FIsMemoryOpt = true;
+    Disk.IsMemoryOpt = true;
     EXPECT_FALSE(Disk.NoCompareList().contains(QStringLiteral(" DuraDesc,")));
     TSQL2016Table Temporal;
     EXPECT_TRUE(Temporal.NoCompareList().endsWith(QStringLiteral(" HistoryTable_ID,")));
@@ -302,10 +302,10 @@ TEST_F(SQLServerModel, OraclePrimaryKeyBecomesAClusteredIndex)
 TEST_F(SQLServerModel, IndexStartValuesAndIncludedColumns)
 {
     TSQL2005Index Index;
-    EXPECT_TRUE(Index.FAllowRowLocks);
-    EXPECT_TRUE(Index.FAllowPageLocks);
-    EXPECT_EQ(Index.FXML_Second_ID, -1);
-    Index.FIncluded = {QStringLiteral("A"), QStringLiteral("B")};
+    EXPECT_TRUE(Index.AllowRowLocks);
+    EXPECT_TRUE(Index.AllowPageLocks);
+    EXPECT_EQ(Index.XML_Second_ID, -1);
+    Index.Included = {QStringLiteral("A"), QStringLiteral("B")};
     EXPECT_EQ(Index.DisplayIncColumns(), QStringLiteral("[A], [B]"));
 
     TSQL2008Index Spatial;
@@ -377,7 +377,7 @@ TEST_F(SQLServerModel, FullTextIndexesFromMySQLGetACatalogAndTheirKey)
     EXPECT_EQ(Target->FullTextColumns()->Count(), 1);
     Schema.SetFK(nullptr);
     EXPECT_EQ(Target->Catalog, QStringLiteral("CvtCatalog"));
-    EXPECT_EQ(Target->FUniqueIndex, QStringLiteral("PK_Docs"));
+    EXPECT_EQ(Target->UniqueIndex, QStringLiteral("PK_Docs"));
     ASSERT_EQ(Schema.Catalogs()->Count(), 1);
     EXPECT_EQ(dynamic_cast<TSQLCatalog*>(Schema.Catalogs()->Items(0))->Principal, QStringLiteral("dbo"));
 
@@ -410,7 +410,7 @@ TEST_F(SQLServerModel, SortTablesOrdersChildLists)
     EXPECT_EQ(Order(), QStringLiteral("abc"));
 
     TSQLFileTable FileTable;
-    EXPECT_TRUE(FileTable.FIsEnabled);
+    EXPECT_TRUE(FileTable.IsEnabled);
     EXPECT_EQ(FileTable.ObjectType, otFileTable);
 }
 
@@ -419,18 +419,18 @@ TEST_F(SQLServerModel, SortTablesOrdersChildLists)
 TEST_F(SQLServerModel, TriggerEventsAndMySQLTriggers)
 {
     TSQLTrigger Trigger;
-    Trigger.FIsUpdate = true;
-    Trigger.FIsDelete = true;
+    Trigger.IsUpdate = true;
+    Trigger.IsDelete = true;
     EXPECT_EQ(Trigger.TriggerTypeName(), QStringLiteral("UPDATE, DELETE"));
 
     TMySQLTrigger Source;
     Source.TriggerEvent = QStringLiteral("UPDATE");
     TSQL2005Trigger Target;
-    Target.FIsInsert = true;
+    Target.IsInsert = true;
     ConvertObjectProperties(&Source, &Target, true, nullptr);
-    EXPECT_TRUE(Target.FIsUpdate);
-    EXPECT_FALSE(Target.FIsInsert);
-    EXPECT_FALSE(Target.FIsDelete);
+    EXPECT_TRUE(Target.IsUpdate);
+    EXPECT_FALSE(Target.IsInsert);
+    EXPECT_FALSE(Target.IsDelete);
 }
 
 TEST_F(SQLServerModel, OracleViewsGetASQLServerHeader)
@@ -496,10 +496,10 @@ TEST_F(SQLServerModel, UsersLoginsAndPasswords)
 
     TSQL2005Login Login;
     Login.GeneratePassword();
-    EXPECT_EQ(Login.FPassword, TempLoginPassword());
-    Login.FPassword = QStringLiteral("kept");
+    EXPECT_EQ(Login.Password, TempLoginPassword());
+    Login.Password = QStringLiteral("kept");
     Login.GeneratePassword();
-    EXPECT_EQ(Login.FPassword, QStringLiteral("kept"));
+    EXPECT_EQ(Login.Password, QStringLiteral("kept"));
 }
 
 TEST_F(SQLServerModel, PermissionsCarryOverOnlyBetweenSQLServerClasses)
@@ -530,21 +530,21 @@ TEST_F(SQLServerModel, ServiceContractsAndStopwords)
     const std::pair<const char*, int> Words[] = {{"b", 1033}, {"z", 1031}, {"a", 1033}};
     for (const auto& [Word, Language] : Words) {
         auto* W = AddTo<TSQLStopword>(Stoplist.ReadAddedStopwords());
-        W->FWord = QString::fromLatin1(Word);
-        W->FLanguageID = Language;
+        W->Word = QString::fromLatin1(Word);
+        W->LanguageID = Language;
     }
     Stoplist.SortWords();
     QString Order;
     for (TPersistent* Item : *Stoplist.ReadAddedStopwords())
-        Order += dynamic_cast<TSQLStopword*>(Item)->FWord;
+        Order += dynamic_cast<TSQLStopword*>(Item)->Word;
     EXPECT_EQ(Order, QStringLiteral("zab"));
 
     TSQLSecurityPredicates Predicate;
-    Predicate.FPredicteOper = 5;
-    Predicate.FPredicateType = 2;
+    Predicate.PredicteOper = 5;
+    Predicate.PredicateType = 2;
     EXPECT_EQ(Predicate.OperName(), QString());
     EXPECT_EQ(Predicate.TypeName(), QString());
-    Predicate.FPredicteOper = 4;
+    Predicate.PredicteOper = 4;
     EXPECT_EQ(Predicate.OperName(), QStringLiteral("BEFORE DELETE"));
 }
 
@@ -618,7 +618,7 @@ TEST_F(SQLServerModel, SchemaListKeepsDboAndHidesSystemSchemas)
     const std::pair<const char*, bool> Schemas[] = {{"DBO", true}, {"sys", true}, {"Sales", false}};
     for (const auto& [Name, System] : Schemas) {
         auto* S = AddTo<TDBSchema>(Schema.ReadSchemas());
-        S->FSchemaName = QString::fromLatin1(Name);
+        S->SchemaName = QString::fromLatin1(Name);
         S->IsSystem = System;
     }
     EXPECT_EQ(Schema.GetSchemaList(), QStringList({QStringLiteral("dbo"), QStringLiteral("sales")}));
