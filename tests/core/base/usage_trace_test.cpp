@@ -1,4 +1,4 @@
-#include "core/base/trace.h"
+#include "core/base/usage_trace.h"
 
 #include <gtest/gtest.h>
 
