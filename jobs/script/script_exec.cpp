@@ -234,6 +234,37 @@ void TScriptExec2::Push(const QString& Marker) {
     PopOn(Marker, cmNone, FRowsRead);
 }
 
+// Copies a token that carries no keyword meaning; false for words, numbers, other characters and the end.
+bool TScriptExec2::CopyTextToken() {
+    switch (FToken) {
+    case tkSpace:
+    case tkLineComment:
+    case tkVariable:
+    case tkSysVariable:
+    case tkQuotedName:
+    case u'!':
+    case u',':
+    case u'.':
+        AppendToken();
+        return true;
+    case tkString:
+    case tkBlockComment:
+    case tkHex:
+    case tkMultiLine:
+        AppendToken();
+        CountTokenLines();
+        return true;
+    case u'(':
+        OpenBracketToken();
+        return true;
+    case u')':
+        CloseBracketToken();
+        return true;
+    default:
+        return false;
+    }
+}
+
 void TScriptExec2::OpenBracketToken() {
     if (FLex->EndsWith() != tbCloseBracket) Push(QStringLiteral("("));
     AppendToken();
@@ -545,51 +576,23 @@ TScriptExec2::TStep TScriptExec2::MainLoop() {
         if (IsDelimiter() || (Lang != ltSQLServer && IsSemicolonEnd())) {
             step = StatementEnd();
         } else {
-            switch (FToken) {
-            case tkEnd:
+            if (FToken == tkEnd) {
                 FEOF = true;
                 return stEnd;
-            case tkSpace:
-                if (Lang == ltMySQL && FLex->EndsWith() == tbCRLF && MySQLDelim.isEmpty() &&
-                    InPopList(QStringLiteral("delimiter"), false)) {
-                    // A delimiter written on the line after the DELIMITER word.
-                    const QString text = TrimmedView(FProcessedScript).toString();
-                    if (text == u";") {
-                        SetCurValue(QStringLiteral(";"));
-                        AppendToken();
-                    } else {
-                        MySQLDelim = text;
-                        FProcessedScript = CurValue.toString();
-                    }
-                } else {
+            }
+            if (FToken == tkSpace && Lang == ltMySQL && FLex->EndsWith() == tbCRLF && MySQLDelim.isEmpty() &&
+                InPopList(QStringLiteral("delimiter"), false)) {
+                // A delimiter written on the line after the DELIMITER word.
+                const QString text = TrimmedView(FProcessedScript).toString();
+                if (text == u";") {
+                    SetCurValue(QStringLiteral(";"));
                     AppendToken();
+                } else {
+                    MySQLDelim = text;
+                    FProcessedScript = CurValue.toString();
                 }
-                break;
-            case tkString:
-            case tkBlockComment:
-            case tkHex:
-            case tkMultiLine:
-                AppendToken();
-                CountTokenLines();
-                break;
-            case tkLineComment:
-            case tkVariable:
-            case tkSysVariable:
-            case tkQuotedName:
-            case u'!':
-            case u',':
-            case u'.':
-                AppendToken();
-                break;
-            case u'(':
-                OpenBracketToken();
-                break;
-            case u')':
-                CloseBracketToken();
-                break;
-            default:
+            } else if (!CopyTextToken()) {
                 step = WordRules();
-                break;
             }
         }
         if (step != stNext) return step;
@@ -810,38 +813,11 @@ bool TScriptExec2::ProcessObject() {
         bool keyword =
             (Lang == ltMySQL && (IsDelimiter() || IsSemicolonEnd())) || (Lang == ltOracle && EndsWithSemicolon());
         if (!keyword) {
-            switch (FToken) {
-            case tkEnd:
+            if (FToken == tkEnd) {
                 FEOF = true;
                 break;
-            case tkSpace:
-            case tkLineComment:
-            case tkVariable:
-            case tkSysVariable:
-            case tkQuotedName:
-            case u'!':
-            case u',':
-            case u'.':
-                AppendToken();
-                continue;
-            case tkString:
-            case tkBlockComment:
-            case tkHex:
-            case tkMultiLine:
-                AppendToken();
-                CountTokenLines();
-                continue;
-            case u'(':
-                OpenBracketToken();
-                continue;
-            case u')':
-                CloseBracketToken();
-                continue;
-            default:
-                keyword = true;
-                break;
             }
-            if (FToken == tkEnd) break;
+            if (CopyTextToken()) continue;
         }
         TStep step = stNext;
         switch (Lang) {
@@ -900,6 +876,11 @@ TScriptExec2::TStep TScriptExec2::SQLServerObjectWord(TObjectState& S) {
         }
         return stEnd;
     }
+    return SharedObjectWord(S);
+}
+
+// The keyword steps that SQL Server and MySQL definitions share.
+TScriptExec2::TStep TScriptExec2::SharedObjectWord(TObjectState& S) {
     if (InList(CurValue, kDefinitionStarters) && PopCount() == 0) {
         S.Nested = true;
         S.NestedResult = ProcessObject();
@@ -915,7 +896,7 @@ TScriptExec2::TStep TScriptExec2::SQLServerObjectWord(TObjectState& S) {
         AppendToken();
         S.PrevWord = QStringLiteral("BEGIN");
         if (FLex->EndsWith() == tbSpace) ReadAfterBegin();
-        if (FReuse && IsBeginTransaction()) {
+        if (Lang == ltSQLServer && FReuse && IsBeginTransaction()) {
             FReuse = false;
             AppendToken();
             return stNext;
@@ -1022,29 +1003,7 @@ TScriptExec2::TStep TScriptExec2::MySQLObjectWord(TObjectState& S) {
         if (S.Kind != okPlain && InPopList(QStringLiteral("begin"), false)) return stNext;
         return stEnd;
     }
-    if (InList(CurValue, kDefinitionStarters) && PopCount() == 0) {
-        S.Nested = true;
-        S.NestedResult = ProcessObject();
-        return stEnd;
-    }
-    if ((IsWord(u"is") || IsWord(u"as")) && !S.InBody && !SameText(S.PrevWord, u"execute")) S.InBody = true;
-    if (IsWord(u"end")) {
-        CloseBlock();
-        S.PrevWord = QStringLiteral("END");
-        return stNext;
-    }
-    if (IsWord(u"begin")) {
-        AppendToken();
-        S.PrevWord = QStringLiteral("BEGIN");
-        if (FLex->EndsWith() == tbSpace) ReadAfterBegin();
-        Push(QStringLiteral("begin"));
-        S.InBody = true;
-        return stNext;
-    }
-    if (ProcessBlockKeyword(S.PrevWord)) return stNext;
-    S.PrevWord = CurValue.toString();
-    AppendToken();
-    return stNext;
+    return SharedObjectWord(S);
 }
 
 void TScriptExec2::ReadDefinerClause() {
@@ -1068,36 +1027,11 @@ bool TScriptExec2::ProcessDMLStatements() {
     for (;;) {
         if (ReadStep()) continue;
         if (!IsSemicolonEnd()) {
-            switch (FToken) {
-            case tkEnd:
+            if (FToken == tkEnd) {
                 FEOF = true;
                 return RunBatch(false);
-            case tkSpace:
-            case tkLineComment:
-            case tkVariable:
-            case tkSysVariable:
-            case tkQuotedName:
-            case u'!':
-            case u',':
-            case u'.':
-                AppendToken();
-                continue;
-            case tkString:
-            case tkBlockComment:
-            case tkHex:
-            case tkMultiLine:
-                AppendToken();
-                CountTokenLines();
-                continue;
-            case u'(':
-                OpenBracketToken();
-                continue;
-            case u')':
-                CloseBracketToken();
-                continue;
-            default:
-                break;
             }
+            if (CopyTextToken()) continue;
         }
         if (IsDelimiter() || IsSemicolonEnd()) {
             if (EndsWithSemicolon()) {
@@ -1321,26 +1255,11 @@ bool TScriptExec2::ProcessDelimiterSection() {
             }
         }
         if (ReadStep()) continue;
-        switch (FToken) {
-        case tkEnd:
+        if (FToken == tkEnd) {
             FEOF = true;
             return Result;
-        case tkString:
-        case tkBlockComment:
-        case tkHex:
-        case tkMultiLine:
-            AppendToken();
-            CountTokenLines();
-            continue;
-        case u'(':
-            OpenBracketToken();
-            continue;
-        case u')':
-            CloseBracketToken();
-            continue;
-        default:
-            break;
         }
+        if (CopyTextToken()) continue;
         if (FToken == tkWord && IsWord(u"delimiter")) {
             Result = true;
             QString newDelimiter;

@@ -104,6 +104,7 @@ private:
     bool IsBeginTransaction() const;
     bool IsComment() const;
     void Push(const QString& Marker);
+    bool CopyTextToken();
     void OpenBracketToken();
     void CloseBracketToken();
     int BatchLine() const;
@@ -119,6 +120,7 @@ private:
     TStep SQLServerObjectWord(TObjectState& S);
     TStep OracleObjectWord(TObjectState& S);
     TStep MySQLObjectWord(TObjectState& S);
+    TStep SharedObjectWord(TObjectState& S);
     void ReadDefinerClause();
     bool ProcessDMLStatements();
     bool ProcessPrintStatement(bool IsRemark, qsizetype Keep);

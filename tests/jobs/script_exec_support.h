@@ -29,26 +29,24 @@ inline void RecordEvents(TScriptExec2& exec, QStringList& events) {
     };
 }
 
-inline TScriptLog RunScript(TLoadType lang, const QString& script) {
+// Runs a script loaded by load (text or file) and gathers its events.
+template <typename TLoad> TScriptLog RunLoaded(TLoadType lang, TLoad load) {
     TScriptLog log;
     TScriptExec2 exec;
     RecordEvents(exec, log.Events);
     exec.SetLang(lang);
-    exec.Load(script);
+    load(exec);
     log.Result = exec.ProcessScript();
     exec.Finish();
     return log;
 }
 
+inline TScriptLog RunScript(TLoadType lang, const QString& script) {
+    return RunLoaded(lang, [&](TScriptExec2& exec) { exec.Load(script); });
+}
+
 inline TScriptLog RunScriptFile(TLoadType lang, const QString& fileName) {
-    TScriptLog log;
-    TScriptExec2 exec;
-    RecordEvents(exec, log.Events);
-    exec.SetLang(lang);
-    exec.LoadFromFile(fileName);
-    log.Result = exec.ProcessScript();
-    exec.Finish();
-    return log;
+    return RunLoaded(lang, [&](TScriptExec2& exec) { exec.LoadFromFile(fileName); });
 }
 
 inline void PrintTo(const QString& s, std::ostream* os) {
