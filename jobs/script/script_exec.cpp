@@ -64,22 +64,28 @@ QString ErrorText(const std::exception& e) {
     return QString::fromUtf8(e.what());
 }
 
-// Valid UTF-8 without NUL bytes; the stream is read to its end.
-bool IsUtf8Text(QIODevice& stream) {
+enum class TTextKind { Utf8, WithNul, Other };
+
+// What a file without a byte-order mark holds: valid UTF-8, text with NUL bytes (UTF-16 whose second character
+// lies above U+00FF, which the first bytes cannot tell from 8-bit text) or other 8-bit text. Reads to the end.
+TTextKind ClassifyText(QIODevice& stream) {
     QStringDecoder decoder(QStringConverter::Utf8);
     QByteArray chunk;
     QList<QChar> out;
+    bool utf8 = true;
     for (;;) {
         chunk = stream.read(1 << 20);
         if (chunk.isEmpty()) break;
-        if (chunk.contains('\0')) return false;
+        if (chunk.contains('\0')) return TTextKind::WithNul;
+        if (!utf8) continue;
         out.resize(chunk.size() + 4);
         decoder.appendToBuffer(out.data(), chunk);
-        if (decoder.hasError()) return false;
+        utf8 = !decoder.hasError();
     }
+    if (!utf8) return TTextKind::Other;
     out.resize(8);
     decoder.appendToBuffer(out.data(), QByteArrayView()); // an unfinished sequence at the end
-    return !decoder.hasError();
+    return decoder.hasError() ? TTextKind::Other : TTextKind::Utf8;
 }
 
 } // namespace
@@ -133,8 +139,17 @@ void TScriptExec2::LoadFromFile(const QString& ScriptFilename) {
     auto file = std::make_unique<TMemFileStream>(ScriptFilename, QIODevice::ReadOnly);
     TTextEncoding encoding = file->FEncoding;
     if (encoding == TTextEncoding::teAnsi || encoding == TTextEncoding::teNone) {
-        // A file without a mark that is valid UTF-8 is UTF-8; only other files are 8-bit text.
-        if (IsUtf8Text(*file)) encoding = TTextEncoding::teUtf8;
+        // A file without a mark that is valid UTF-8 is UTF-8, one with NUL bytes UTF-16; the rest is 8-bit text.
+        switch (ClassifyText(*file)) {
+        case TTextKind::Utf8:
+            encoding = TTextEncoding::teUtf8;
+            break;
+        case TTextKind::WithNul:
+            encoding = TTextEncoding::teUtf16;
+            break;
+        case TTextKind::Other:
+            break;
+        }
         file->seek(0);
     }
     StartLexer(std::move(file), int(encoding));

@@ -74,6 +74,15 @@ TEST(ScriptExecFileText, ReadsTextThatIsNoUtf8AsEightBit) {
     EXPECT_EQ(log.Events, QStringList{QStringLiteral("Q@1 select 'café'")});
 }
 
+TEST(ScriptExecFileText, ReadsUtf16WithoutMarkWhoseStartLooksEightBit) {
+    QTemporaryDir dir;
+    const QString script = QStringLiteral("sЖ 'Ω'\ngo\nselect 2");
+    const TScriptLog log =
+        RunScriptFile(ltSQLServer, WriteFile(dir, Encode(script, {"", QStringConverter::Utf16LE, false})));
+    EXPECT_EQ(log.Events, RunScript(ltSQLServer, script).Events);
+    EXPECT_EQ(log.Events.size(), 2);
+}
+
 TEST(ScriptExecFileText, AMissingFileRaises) {
     TScriptExec2 exec;
     EXPECT_THROW(exec.LoadFromFile(QStringLiteral("/nonexistent/zelvo/script.sql")), EZelvoError);

@@ -66,6 +66,7 @@ const TSplitCase kSplitCases[] = {
      ltSQLServer,
      "WITH c AS (SELECT 1 AS a)\nSELECT a FROM c\nGO",
      {"Q@2 WITH c AS (SELECT 1 AS a)\nSELECT a FROM c"}},
+    {"tab_and_form_feed_copied", ltSQLServer, "select\t1\f2\ngo", {"Q@1 select\t1\f2"}},
     {"comment_only_script", ltSQLServer, "-- just a note", {"B@0 -- just a note"}},
     {"blank_script", ltSQLServer, "  \n\t\n", {}},
     // Oracle
@@ -92,6 +93,10 @@ const TSplitCase kSplitCases[] = {
      ltOracle,
      "DELETE FROM t; DELETE FROM u;",
      {"B@0 DELETE FROM t", "B@0 DELETE FROM u"}},
+    {"oracle_statement_terminators_left_out",
+     ltOracle,
+     "DROP TABLE t ;\nDELETE FROM t;\nDROP PROCEDURE p;",
+     {"B@0 DROP TABLE t", "B@1 DELETE FROM t", "B@2 DROP PROCEDURE p"}},
     // MySQL
     {"mysql_slash_delimiter",
      ltMySQL,
@@ -256,6 +261,16 @@ TEST(ScriptExecRun, AHandlerAnsweringFalseStopsTheRun) {
 TEST(ScriptExecRun, ABatchThatIsTheDelimiterIsNotSent) {
     EXPECT_EQ(RunScript(ltSQLServer, QStringLiteral("go\ngo\n")).Events, QStringList());
     EXPECT_EQ(RunScript(ltMySQL, QStringLiteral(";\n;\n")).Events, QStringList());
+}
+
+TEST(ScriptExecRun, DropsPrintsWithoutAHandlerAndMarksAStrayBracket) {
+    TScriptExec2 exec;
+    QStringList ran;
+    exec.OnRunScript = [&](TScriptExec2*, const QString& text, bool, bool&, int, QString&) { ran << LogText(text); };
+    exec.Load(QStringLiteral("PRINT 'a'\nselect ) 1\ngo"));
+    EXPECT_TRUE(exec.ProcessScript());
+    EXPECT_EQ(ran, QStringList{QStringLiteral("select ) 1")});
+    EXPECT_TRUE(exec.ParseError);
 }
 
 TEST(ScriptExecRun, ReloadsAfterFinish) {
