@@ -52,8 +52,6 @@ public:
     bool ProcessScript();
     // Releases the loaded script; harmless when nothing is loaded.
     void Finish();
-    // Reads the next token into the current token and returns its kind.
-    char16_t ProcessToken();
 
     TRunScriptEvent OnRunScript;
     TPrintEvent OnPrint;
@@ -82,6 +80,7 @@ private:
     TStep WordRules();
 
     // token mechanics
+    char16_t ProcessToken();
     bool ReadStep();
     void ReadToken(bool CountLine = true);
     void SetCurValue(const QString& Value);
