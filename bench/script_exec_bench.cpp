@@ -1,7 +1,7 @@
 // Splitting generated scripts of 5 and 50 MB per dialect (100,000 INSERTs in the large one, a 1 MB procedure,
 // GO, "/" and DELIMITER batches), side by side with a bare token walk over the same text. The split should
 // take at most 4 times the walk and grow in proportion to the script.
-#include "core/bufferred_lex.h"
+#include "core/base/bufferred_lex.h"
 #include "jobs/script/script_exec.h"
 
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #include "jobs/script/script_exec.h"
 
-#include "core/bufferred_lex.h"
-#include "core/errors.h"
-#include "core/mem_file_stream.h"
-#include "core/text_rules.h"
+#include "core/base/bufferred_lex.h"
+#include "core/base/errors.h"
+#include "core/base/mem_file_stream.h"
+#include "core/base/text_rules.h"
 
 #include <QBuffer>
 #include <QStringDecoder>

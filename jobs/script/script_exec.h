@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model_types.h"
-#include "core/poplist_mgr.h"
+#include "core/base/model_types.h"
+#include "core/sql/poplist_mgr.h"
 
 #include <QString>
 

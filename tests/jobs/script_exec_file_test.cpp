@@ -1,6 +1,6 @@
 #include "jobs/script/script_exec.h"
 
-#include "core/errors.h"
+#include "core/base/errors.h"
 #include "tests/jobs/script_exec_support.h"
 
 #include <gtest/gtest.h>

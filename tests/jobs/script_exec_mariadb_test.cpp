@@ -1,6 +1,6 @@
 #include "jobs/script/script_exec.h"
 
-#include "platform/dac/db_connection.h"
+#include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "tests/platform/dac_test_support.h"
