@@ -14,11 +14,6 @@ const QString KCancelled = QStringLiteral("Cancelled by user");
 // Longest text shown of a value that is neither a number, a date nor binary.
 constexpr qsizetype KMaxCellText = 102400;
 
-QString ExceptionText(const std::exception& E) {
-    if (const auto* Z = dynamic_cast<const EZelvoError*>(&E)) return Z->Message();
-    return QString::fromLocal8Bit(E.what());
-}
-
 // Splits as a comma-delimited text in which blanks and control characters separate entries too and double quotes
 // keep an entry together ("" inside quotes is one quote). Empty entries are dropped: they filter nothing.
 TStringList SplitFilterText(const QString& Text) {

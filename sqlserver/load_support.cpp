@@ -1,5 +1,7 @@
 #include "sqlserver/load_support.h"
 
+#include "core/errors.h"
+
 #include <chrono>
 
 qint64 SteadyTickMs() {
@@ -15,4 +17,9 @@ void AddLoadTrace(TTraceList& Log, qint32 Code) noexcept {
     } catch (...) {
         // a trace must never end the operation it traces
     }
+}
+
+QString ExceptionText(const std::exception& E) {
+    if (const auto* Z = dynamic_cast<const EZelvoError*>(&E)) return Z->Message();
+    return QString::fromLocal8Bit(E.what());
 }

@@ -149,4 +149,22 @@ TEST(LoadFrameHex, AValueThatIsNoByteArrayFailsTheRow) {
     EXPECT_FALSE(P.ErrorMsg().isEmpty());
 }
 
+TEST(LoadFrameStop, OperationsLeaveTheirBreadcrumbs) {
+    TBasePhysicalConnect P;
+    TBaseConnection Settings;
+    P.SetConnection(&Settings);
+    (void)P.OpenConnection(&Settings);
+    (void)P.StopDataLoad();
+    (void)P.StopLoad();
+    (void)P.GetColFilterQuery("c");
+    (void)P.GetColFilterQuery("c", "s");
+    (void)P.GetObjFilterQuery("o", "s");
+    (void)P.GetSQLConnectText();
+    (void)P.VarBytesToHexLiteral(QVariant());
+    bool Fail = false;
+    P.ErrConnect(EDbError(TDbErrorKind::Lost, "x"), Fail);
+    (void)P.CloseConnection();
+    EXPECT_EQ(P.THLog, TTraceList({1818, 1830, 1823, 1834, 1835, 1822, 1816, 1817, 1820, 1815}));
+}
+
 } // namespace
