@@ -3,6 +3,7 @@
 #include "core/base_connection.h"
 #include "core/errors.h"
 #include "core/sql_literals.h"
+#include "jobs/script/script_exec.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 
@@ -71,13 +72,9 @@ bool IsWholeTextKind(TDbFieldKind K) {
     case TDbFieldKind::DateTime:
     case TDbFieldKind::SqlTimeStamp:
     case TDbFieldKind::SqlTimeStampOffset:
-    case TDbFieldKind::Bytes:
-    case TDbFieldKind::VarBytes:
-    case TDbFieldKind::ExtVarBytes:
-    case TDbFieldKind::Blob:
         return true;
     default:
-        return false;
+        return IsDbBinaryKind(K);
     }
 }
 
@@ -380,44 +377,4 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     int Status = dsError;
     SetExecRow(FErrorMsg, 1, 0, Status);
     return Status != dsPleaseStop && Status != dsPause && Status != dsSuspendTable;
-}
-
-void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select, bool& Continue, int RowsProcessed,
-                                       QString& ErrMsg) {
-    Trace(1828);
-    if (DataLoadFailed) {
-        Continue = false;
-        return;
-    }
-    if (CheckCancelled()) {
-        Continue = false;
-        return;
-    }
-    if (Select) {
-        if (!OpenQuery(Script)) FSelects.clear();
-        return;
-    }
-    FErrorMsg.clear();
-    Continue = ExecuteQuery(Script, RowsProcessed);
-    ErrMsg = FErrorMsg;
-}
-
-void TBasePhysicalConnect::DoPrint(void*, const QString& Statement, bool InIfBlock, bool& Continue, int RowsProcessed) {
-    Trace(1825);
-    if (CheckCancelled()) {
-        Continue = false;
-        return;
-    }
-    int Status = Statement.contains(QStringLiteral("rows of a batch DML statement")) ? dsBatchPrint : dsPrint;
-    // a message inside an IF block is not shown
-    if (!InIfBlock) SetExecRow(Statement, 0, RowsProcessed, Status);
-    Continue = Status != dsPleaseStop && Status != dsPause;
-}
-
-void TBasePhysicalConnect::DoScriptError(void*, const QString& AErrorMsg, const QString&, bool& Continue,
-                                         int RowsProcessed) {
-    Trace(1829);
-    int Status = dsError;
-    SetExecRow(AErrorMsg, 1, RowsProcessed, Status);
-    Continue = Status != dsPleaseStop && Status != dsPause;
 }

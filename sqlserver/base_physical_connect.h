@@ -10,12 +10,14 @@
 #include <QVariant>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class EDbError;
 class QThread;
 class TBaseConnection;
 class TDbQuery;
+class TScriptExec2;
 
 // The abstract connection to one database server: object and column filters with their family switches, stop
 // flags, query streaming to the data events and script runs. Subclasses bring the provider through CreateQuery and
@@ -72,6 +74,11 @@ public:
     virtual void Set_MaxPacket() { MaxPacketSize = -1; }
     virtual QString ServerVerAsTxt(int SvrVer);
 
+    // Run a script batch by batch in the dialect of the connection settings; both answer true. A failure that
+    // ends a run early is left in ErrorMsg; a run that ends is followed by OnDataComplete, and leaves the
+    // connection closed.
+    bool ProcessScriptBlock(const QString& Script);
+    bool ProcessScriptFile(const QString& Filename);
     QString GetColFilterQuery(const QString& ColName);
     QString GetColFilterQuery(const QString& ColName, const QString& SchemaIncName);
     // Two upper-case hexadecimal digits per byte of the first Size bytes.
@@ -126,6 +133,9 @@ protected:
     // Sets "Cancelled by user" when a stop was asked; answers whether it was.
     bool CheckCancelled();
 
+    // The splitter of the running script; null outside a run.
+    std::unique_ptr<TScriptExec2> FScriptExec;
+
     TBaseConnection* FConnectInfo = nullptr;
     QString FErrorMsg;
     std::atomic<bool> FStopDataLoad{false};
@@ -138,6 +148,8 @@ protected:
     QString FSchemaToInclude;
 
 private:
+    void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
+    void ReleaseRunComponents() noexcept;
     QString ColFilterClauses(const QString& ColName) const;
     QString SchemaIncClause(const QString& SchemaIncName) const;
 };
