@@ -202,6 +202,10 @@ QString TBasePhysicalConnect::SchemaIncClause(const QString& SchemaIncName) cons
 }
 
 // Filter entries come from shared project files: their quotes are doubled so an entry stays one literal.
+QString TBasePhysicalConnect::FilterLiteral(const QString& Entry) const {
+    return EscapeQuotes(Entry, false);
+}
+
 QString TBasePhysicalConnect::GetObjFilterQuery(const QString& ColName, const QString& SchemaIncName) {
     QString Result;
     if (!ColName.isEmpty()) {
@@ -209,7 +213,7 @@ QString TBasePhysicalConnect::GetObjFilterQuery(const QString& ColName, const QS
         for (const QString& Entry : ObjFilterList.Lines()) {
             if (Entry.startsWith(u'{')) continue;
             if (!Result.isEmpty()) Result += QStringLiteral(" AND ");
-            Result += Lead + EscapeQuotes(Entry, false) + QStringLiteral("' ");
+            Result += Lead + FilterLiteral(Entry) + QStringLiteral("' ");
         }
         if (!Result.isEmpty()) Result = u'(' + Result + u')';
     }
@@ -224,7 +228,7 @@ QString TBasePhysicalConnect::ColFilterClauses(const QString& ColName) const {
     QString Result;
     for (const QString& Entry : ColFilterList.Lines()) {
         if (!Result.isEmpty()) Result += QStringLiteral(" AND ");
-        Result += u' ' + ColName + QStringLiteral(" NOT LIKE '") + EscapeQuotes(Entry, false) + QStringLiteral("' ");
+        Result += u' ' + ColName + QStringLiteral(" NOT LIKE '") + FilterLiteral(Entry) + QStringLiteral("' ");
     }
     return Result;
 }

@@ -132,6 +132,9 @@ protected:
     void Trace(qint32 Code) const noexcept { AddLoadTrace(THLog, Code); }
     // Sets "Cancelled by user" when a stop was asked; answers whether it was.
     bool CheckCancelled();
+    // The body of the quoted literal that holds a filter entry: quotes doubled. A dialect whose literals also
+    // take backslash escapes (MySQL) doubles those too.
+    virtual QString FilterLiteral(const QString& Entry) const;
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;

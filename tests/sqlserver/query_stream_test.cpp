@@ -68,6 +68,20 @@ TEST_F(LoadFrameStream, StreamsTheHeaderThenEveryRow) {
     EXPECT_EQ(Events.Rows[0].RowsProcessed, 0);
 }
 
+// The filter clause runs as built, a quote in an entry included.
+TEST_F(LoadFrameStream, TheFilterClauseRunsOnTheServer) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Open(Server);
+    Db->Execute("CREATE TEMPORARY TABLE lf_names (name VARCHAR(20))");
+    Db->Execute("INSERT INTO lf_names VALUES ('O''Brien'), ('O''Briens'), ('tmp_1'), ('Smith'), (NULL)");
+    Conn->WriteObjFilter("O'Brien%, tmp%, {Table}");
+    ASSERT_TRUE(
+        Conn->OpenQuery("SELECT name FROM lf_names WHERE " + Conn->GetObjFilterQuery("name", "") + " ORDER BY name"));
+    ASSERT_EQ(Events.Rows.size(), 2);
+    EXPECT_EQ(Events.Rows[0].Cells, QStringList{"(null)"});
+    EXPECT_EQ(Events.Rows[1].Cells, QStringList{"Smith"});
+}
+
 struct TLimitCase {
     const char* Name;
     int MaxRecords;
