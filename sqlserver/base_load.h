@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/model_types.h"
-#include "core/process_events.h"
-#include "schema/map_parser.h"
+#include "core/base/model_types.h"
+#include "core/project/process_events.h"
+#include "schema/mapper/map_parser.h"
 #include "sqlserver/load_support.h"
 
 #include <QString>

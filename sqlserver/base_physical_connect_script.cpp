@@ -1,6 +1,6 @@
 #include "sqlserver/base_physical_connect.h"
 
-#include "core/base_connection.h"
+#include "core/settings/base_connection.h"
 #include "jobs/script/script_exec.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"

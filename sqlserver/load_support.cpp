@@ -1,6 +1,6 @@
 #include "sqlserver/load_support.h"
 
-#include "core/errors.h"
+#include "core/base/errors.h"
 
 #include <chrono>
 

@@ -2,7 +2,7 @@
 
 // What the loader and connection bases share: their own breadcrumb lists and the clock of their time rules.
 
-#include "core/trace.h"
+#include "core/base/usage_trace.h"
 
 #include <QString>
 #include <QtGlobal>

@@ -1,10 +1,10 @@
 #include "sqlserver/base_load.h"
 
-#include "core/alert_list.h"
-#include "core/map_list.h"
-#include "core/schema.h"
+#include "core/model/alert_list.h"
+#include "core/settings/map_list.h"
+#include "core/model/schema.h"
 #include "platform/dac/scripted_connection.h"
-#include "schema/data_map_list.h"
+#include "schema/mapper/data_map_list.h"
 
 #include <gtest/gtest.h>
 

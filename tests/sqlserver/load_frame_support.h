@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/dac/db_connection.h"
+#include "platform/dac/db_connection_factory.h"
 #include "sqlserver/base_physical_connect.h"
 
 #include <QList>

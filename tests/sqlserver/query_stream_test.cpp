@@ -1,4 +1,4 @@
-#include "core/base_connection.h"
+#include "core/settings/base_connection.h"
 #include "platform/dac/scripted_connection.h"
 #include "tests/platform/dac_test_support.h"
 #include "tests/sqlserver/load_frame_support.h"

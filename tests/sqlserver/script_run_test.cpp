@@ -1,4 +1,4 @@
-#include "core/base_connection.h"
+#include "core/settings/base_connection.h"
 #include "jobs/script/script_exec.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/scripted_connection.h"
