@@ -42,8 +42,8 @@ void PadTo(TNameLines& L, const QStringList& Aligned) {
 
 } // namespace
 
-bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results,
-                                  bool& Differs, bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner) {
+bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results, bool& Differs,
+                                  bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner) {
     Differs = false;
     TNameLines L1 = VisibleNames(S), L2 = VisibleNames(T);
     if (ProgramClosing()) return false;
@@ -63,11 +63,28 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
             }
         }
     }
+    // Compared by name, two columns of different names are no pair: each stands alone on its own row.
+    if (ByName) {
+        const bool Fold = ObjectNameCase();
+        for (qsizetype I = 0; I < L1.Names.size() && I < L2.Names.size(); ++I) {
+            const QString& A = L1.Names.at(I);
+            const QString& B = L2.Names.at(I);
+            if (A.trimmed().isEmpty() || B.trimmed().isEmpty() ||
+                A.compare(B, Fold ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
+                continue;
+            L2.Names.insert(I, QString());
+            L2.Index.insert(L2.Index.begin() + I, -1);
+            L1.Names.insert(I + 1, QString());
+            L1.Index.insert(L1.Index.begin() + I + 1, -1);
+            ++I;
+        }
+    }
     for (qsizetype I = 0; I < L1.Names.size(); ++I) {
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;
         if (!L1.Names.at(I).trimmed().isEmpty()) R->Source = S->Item<TColumn>(L1.Index[size_t(I)]);
-        if (I < L2.Names.size() && !L2.Names.at(I).trimmed().isEmpty()) R->Target = T->Item<TColumn>(L2.Index[size_t(I)]);
+        if (I < L2.Names.size() && !L2.Names.at(I).trimmed().isEmpty())
+            R->Target = T->Item<TColumn>(L2.Index[size_t(I)]);
         bool Ok;
         if (ByName) {
             auto* SC = As<TColumn>(R->Source);
@@ -102,7 +119,8 @@ bool TCompareEngine::CompareColumns(TBaseList* SourceCols, TBaseList* TargetCols
         ByName->ColNamesList = true;
         Owner->Properties()->Add(ByName);
         if (ProgramClosing()) return false;
-        if (!AlignColumns(SourceCols, TargetCols, false, Positional, PositionDiffers, RecreateFlag, HasColumnDiff, Owner))
+        if (!AlignColumns(SourceCols, TargetCols, false, Positional, PositionDiffers, RecreateFlag, HasColumnDiff,
+                          Owner))
             return false;
         if (PositionDiffers) {
             SourceCols->Sort(&TColumn::SortColumnName);

@@ -80,13 +80,17 @@ TCompareEngine::TCompareEngine(TSchemaCompareProject* Project) {
 
 TCompareEngine::~TCompareEngine() = default;
 
-TCompareResults* TCompareEngine::CompareResults() const { return FCompareProject->CompareResults(); }
+TCompareResults* TCompareEngine::CompareResults() const {
+    return FCompareProject->CompareResults();
+}
 
 TBaseCompareOptions* TCompareEngine::CompareOptionsOf() const {
     return FOptions ? FOptions->ReadCompareOptions() : nullptr;
 }
 
-TBaseTableOptions* TCompareEngine::TableOptionsOf() const { return FOptions ? FOptions->ReadTableOptions() : nullptr; }
+TBaseTableOptions* TCompareEngine::TableOptionsOf() const {
+    return FOptions ? FOptions->ReadTableOptions() : nullptr;
+}
 
 bool TCompareEngine::LogResults() const {
     const TBaseCompareOptions* C = CompareOptionsOf();
@@ -107,7 +111,9 @@ bool TCompareEngine::ClearResults() {
     return R && R->ClearList();
 }
 
-void TCompareEngine::CancelCompare() { ClearResults(); }
+void TCompareEngine::CancelCompare() {
+    ClearResults();
+}
 
 void TCompareEngine::TakeCompareOptions() {
     FConverted = false;
@@ -324,7 +330,8 @@ bool TCompareEngine::CompareObjectList(TBaseList* SourceList, TBaseList* TargetL
             if (R->Source) Line += QStringLiteral("from Source ") + SourceList->ListName + u' ';
             if (R->Target) {
                 QString Piece = QStringLiteral(" from Target ") + TargetList->ListName + u' ';
-                while (Piece.startsWith(u' ')) Piece.remove(0, 1);
+                while (Piece.startsWith(u' '))
+                    Piece.remove(0, 1);
                 Line += Piece;
             }
             if (R->Source) Line += QStringLiteral("Src Item: ") + R->Source->DisplayName();

@@ -120,6 +120,12 @@ public:
     bool IgnoreMatchName = false;
     bool IgnoreOwners = false;
     bool StripMapQuotes = false;
+    // Owners given to objects whose owner is empty while they are matched (a conversion sets them); the
+    // substitute stays written in the object.
+    bool FSrcEmptyOwnerActive = false;
+    QString FSourceEmptyOwner;
+    bool FTgtEmptyOwnerActive = false;
+    QString FTargetEmptyOwner;
 
 private:
     bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);
@@ -146,10 +152,6 @@ private:
     TBaseConnection* FTargetCon = nullptr;
     TSchema* FSourceSchema = nullptr;
     TSchema* FTargetSchema = nullptr;
-    bool FTgtEmptyOwnerActive = false;
-    QString FSourceEmptyOwner;
-    bool FSrcEmptyOwnerActive = false;
-    QString FTargetEmptyOwner;
     bool FMappingActive = false;
     QString FErrorMsg;
     std::unique_ptr<QStringList> FLogFile;

@@ -30,12 +30,19 @@ const QCollator& NoCaseCollator() {
     return C;
 }
 
+// Folded first: not every locale's collator honours the case setting (the C locale does not).
+QString SortKeyText(const QString& Text) {
+    return Text.toCaseFolded();
+}
+
 const TBaseObject* SideOf(const TOrderItem* O) {
     if (!O) return nullptr;
     return As<TBaseObject>(O->Source ? O->Source : O->Target);
 }
 
-QString NameOwnerKey(const TBaseObject* O) { return O->SortName() + u' ' + O->SortOWner(); }
+QString NameOwnerKey(const TBaseObject* O) {
+    return O->SortName() + u' ' + O->SortOWner();
+}
 
 // Sorts the pairs by "name owner" of their present side; the keys are made once per item.
 void SortByNameOwner(TOrderList& Pairs) {
@@ -43,14 +50,15 @@ void SortByNameOwner(TOrderList& Pairs) {
     Keys.reserve(Pairs.size());
     for (const TOrderItem& P : Pairs) {
         const TBaseObject* O = SideOf(&P);
-        Keys.push_back(NoCaseCollator().sortKey(O ? NameOwnerKey(O) : QString()));
+        Keys.push_back(NoCaseCollator().sortKey(O ? SortKeyText(NameOwnerKey(O)) : QString()));
     }
     std::vector<size_t> Order(Pairs.size());
     std::iota(Order.begin(), Order.end(), size_t(0));
     std::stable_sort(Order.begin(), Order.end(), [&](size_t A, size_t B) { return Keys[A].compare(Keys[B]) < 0; });
     TOrderList Sorted;
     Sorted.reserve(Pairs.size());
-    for (size_t I : Order) Sorted.push_back(Pairs[I]);
+    for (size_t I : Order)
+        Sorted.push_back(Pairs[I]);
     Pairs.swap(Sorted);
 }
 
@@ -72,7 +80,7 @@ int TOrderItem::SortOrderItemNameOwner(const TOrderItem* Item1, const TOrderItem
     const TBaseObject* O1 = SideOf(Item1);
     const TBaseObject* O2 = SideOf(Item2);
     if (!O1 || !O2) return 0;
-    return NoCaseCollator().compare(NameOwnerKey(O1), NameOwnerKey(O2));
+    return NoCaseCollator().compare(SortKeyText(NameOwnerKey(O1)), SortKeyText(NameOwnerKey(O2)));
 }
 
 int TOrderItem::SortOrderItemTypeName(const TOrderItem* P1, const TOrderItem* P2) {
@@ -80,13 +88,13 @@ int TOrderItem::SortOrderItemTypeName(const TOrderItem* P1, const TOrderItem* P2
     const TBasicObject* O1 = P1->Source ? P1->Source : P1->Target;
     const TBasicObject* O2 = P2->Source ? P2->Source : P2->Target;
     auto Cmp = [](const QString& A, const QString& B) { return QString::compare(A, B, Qt::CaseInsensitive); };
-    if (const auto *I1 = As<TIndex>(O1), *I2 = As<TIndex>(O2); I1 && I2)
+    if (const auto* I1 = As<TIndex>(O1), *I2 = As<TIndex>(O2); I1 && I2)
         return Cmp(QStringLiteral("%1 %2").arg(int(I1->IndexType)).arg(I1->IndexName()),
                    QStringLiteral("%1 %2").arg(int(I2->IndexType)).arg(I2->IndexName()));
-    if (const auto *C1 = As<TConstraint>(O1), *C2 = As<TConstraint>(O2); C1 && C2)
+    if (const auto* C1 = As<TConstraint>(O1), *C2 = As<TConstraint>(O2); C1 && C2)
         return Cmp(QStringLiteral("%1 %2").arg(int(C1->ConstraintType)).arg(C1->ConstraintName),
                    QStringLiteral("%1 %2").arg(int(C2->ConstraintType)).arg(C2->ConstraintName));
-    if (const auto *F1 = As<TForeignKey>(O1), *F2 = As<TForeignKey>(O2); F1 && F2) return Cmp(F1->KeyName, F2->KeyName);
+    if (const auto* F1 = As<TForeignKey>(O1), *F2 = As<TForeignKey>(O2); F1 && F2) return Cmp(F1->KeyName, F2->KeyName);
     return 0;
 }
 
@@ -205,8 +213,10 @@ bool TCompareEngine::MatchSchemas(TBaseList* SourceList, TBaseList* TargetList, 
         Pairs.emplace_back(B, *Found);
         Targets.erase(Found);
     }
-    for (TBaseObject* B : Unpaired) Pairs.emplace_back(B, nullptr);
-    for (TBaseObject* C : Targets) Pairs.emplace_back(nullptr, C);
+    for (TBaseObject* B : Unpaired)
+        Pairs.emplace_back(B, nullptr);
+    for (TBaseObject* C : Targets)
+        Pairs.emplace_back(nullptr, C);
     SortByNameOwner(Pairs);
     return true;
 }
@@ -229,7 +239,8 @@ bool TCompareEngine::SchemaOwnerExists(const QString& Name, bool SourceSide) con
 
 void TCompareEngine::ValidateMapList() {
     if (As<TOracleSchema>(FTargetSchema))
-        if (const TScriptOptions* SO = FOptions ? FOptions->ReadScriptOptions() : nullptr; SO && SO->AutoMapTablespaces())
+        if (const TScriptOptions* SO = FOptions ? FOptions->ReadScriptOptions() : nullptr;
+            SO && SO->AutoMapTablespaces())
             MapTablespaces();
     if (!FMapList->ReadActive() || (As<TMySQLSchema>(FSourceSchema) && As<TMySQLSchema>(FTargetSchema))) return;
     // Items whose schemas are gone are left out of this run only: the project's own list stays as the user made it.
@@ -285,6 +296,7 @@ void TCompareEngine::MapTablespaces() {
         if (!Table) continue;
         Table->MappedTablespace = MappedTablespaceOf(Table->SortOWner(), Table->GetFileGroup());
         for (TPersistent* I : *Table->Indexes())
-            if (auto* Index = As<TIndex>(I)) Index->MappedTablespace = MappedTablespaceOf(Table->SortOWner(), Index->GetIndexGroup());
+            if (auto* Index = As<TIndex>(I))
+                Index->MappedTablespace = MappedTablespaceOf(Table->SortOWner(), Index->GetIndexGroup());
     }
 }

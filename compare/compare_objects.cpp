@@ -50,8 +50,10 @@ qsizetype MatchingClose(const QString& S, qsizetype Open) {
         const QChar C = S.at(I);
         if (C == u'\'') Quoted = !Quoted;
         if (Quoted) continue;
-        if (C == u'(') ++Depth;
-        else if (C == u')' && --Depth == 0) return I;
+        if (C == u'(')
+            ++Depth;
+        else if (C == u')' && --Depth == 0)
+            return I;
     }
     return -1;
 }
@@ -60,8 +62,10 @@ bool IsLoneNumber(QStringView S) {
     if (S.isEmpty()) return false;
     bool Digit = false;
     for (QChar C : S) {
-        if (C.isDigit()) Digit = true;
-        else if (C != u'.') return false;
+        if (C.isDigit())
+            Digit = true;
+        else if (C != u'.')
+            return false;
     }
     return Digit;
 }
@@ -71,8 +75,10 @@ bool IsLoneLiteral(QStringView S) {
     if (S.size() < 2 || S.front() != u'\'' || S.back() != u'\'') return false;
     for (qsizetype I = 1; I + 1 < S.size(); ++I)
         if (S.at(I) == u'\'') {
-            if (I + 2 < S.size() && S.at(I + 1) == u'\'') ++I;
-            else return false;
+            if (I + 2 < S.size() && S.at(I + 1) == u'\'')
+                ++I;
+            else
+                return false;
         }
     return true;
 }
@@ -82,7 +88,8 @@ bool IsLoneLiteral(QStringView S) {
 QString WithoutRedundantBrackets(QString S) {
     S.remove(u'\r');
     S.remove(u'\n');
-    while (S.size() >= 2 && S.front() == u'(' && MatchingClose(S, 0) == S.size() - 1) S = S.mid(1, S.size() - 2);
+    while (S.size() >= 2 && S.front() == u'(' && MatchingClose(S, 0) == S.size() - 1)
+        S = S.mid(1, S.size() - 2);
     bool Changed = true;
     while (Changed) {
         Changed = false;
@@ -109,9 +116,12 @@ QString WithoutRedundantBrackets(QString S) {
 int TCompareEngine::ConvertFromKind() const {
     if (!FSourceSchema) return 0;
     switch (FSourceSchema->SchemaType()) {
-    case ltMySQL: return 1;
-    case ltOracle: return 2;
-    default: return 0;
+    case ltMySQL:
+        return 1;
+    case ltOracle:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -120,8 +130,10 @@ QString TCompareEngine::CompareMode(const QString& ListName) const {
     if (!FSourceSchema || !FTargetSchema) return Mode;
     const int S = FSourceSchema->SchemaLevel(), T = FTargetSchema->SchemaLevel();
     if (Mode.isEmpty()) {
-        if (S > 2000 && T == 2000) Mode = QStringLiteral("CvtTo2000");
-        else if (S == 2000 && T > 2000) Mode = QStringLiteral("CvtTo2005");
+        if (S > 2000 && T == 2000)
+            Mode = QStringLiteral("CvtTo2000");
+        else if (S == 2000 && T > 2000)
+            Mode = QStringLiteral("CvtTo2005");
     }
     const int Original = FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S;
     if (Mode == u"CheckConstraints" && T == Original) Mode.clear();
@@ -142,7 +154,8 @@ QString TCompareEngine::NormaliseValue(const QString& Value, const QString& Prop
 
     if (PropName == u"DataType")
         if (const TBaseTableOptions* T = TableOptionsOf(); T && T->Ignore_Str_Types())
-            if (Value.compare(u"varchar", Qt::CaseInsensitive) == 0 || Value.compare(u"nvarchar", Qt::CaseInsensitive) == 0)
+            if (Value.compare(u"varchar", Qt::CaseInsensitive) == 0 ||
+                Value.compare(u"nvarchar", Qt::CaseInsensitive) == 0)
                 return QString();
 
     QString V = Value;
@@ -164,7 +177,8 @@ QString TCompareEngine::NormaliseValue(const QString& Value, const QString& Prop
     if (AIgnoreTabs || AIgnoreSpaces || AIgnoreCRLF || Expression) {
         QString Drop;
         if (AIgnoreSpaces) Drop += u' ';
-        if (Expression) Drop += Kind == ltSQLServer ? QStringLiteral("[]") : Kind == ltOracle ? QStringLiteral("\"") : QString();
+        if (Expression)
+            Drop += Kind == ltSQLServer ? QStringLiteral("[]") : Kind == ltOracle ? QStringLiteral("\"") : QString();
         if (Kind == ltOracle) Drop += u'\r';
         Result.reserve(V.size());
         bool Quoted = false;
@@ -202,13 +216,13 @@ bool TCompareEngine::ValuesDiffer(QString SourceText, QString TargetText) {
     if (FMappingActive && FSourceSchema && FSourceSchema->FuncMapList &&
         (!SourceText.isEmpty() || !TargetText.isEmpty())) {
         TDataMapList* Map = FSourceSchema->FuncMapList;
-        const QStringList Schemas = As<TBaseSchema>(FSourceSchema) ? As<TBaseSchema>(FSourceSchema)->GetSchemaList()
-                                                                    : QStringList();
+        const QStringList Schemas =
+            As<TBaseSchema>(FSourceSchema) ? As<TBaseSchema>(FSourceSchema)->GetSchemaList() : QStringList();
         const auto From = TCvtType(ConvertFromKind());
-        SourceText = LowerCaseIf(FMapParser->ConvertForMap(SourceText, From, false, Map->MapNames(), &Schemas),
-                                 IgnoreValueCase);
-        TargetText = LowerCaseIf(FMapParser->ConvertForMap(TargetText, From, false, Map->MapNames(), &Schemas),
-                                 IgnoreValueCase);
+        SourceText =
+            LowerCaseIf(FMapParser->ConvertForMap(SourceText, From, false, Map->MapNames(), &Schemas), IgnoreValueCase);
+        TargetText =
+            LowerCaseIf(FMapParser->ConvertForMap(TargetText, From, false, Map->MapNames(), &Schemas), IgnoreValueCase);
     }
     if (SourceText == TargetText) return false;
     return WithoutRedundantBrackets(SourceText) != WithoutRedundantBrackets(TargetText);
@@ -225,8 +239,10 @@ bool TCompareEngine::IsTableRecreate(const QString& ItemName, const QString& Val
 
 void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
     auto Counted = [this](int& Counter, const QString& From, const QString& To, const char* One, const char* Many) {
-        if (Counter < 10) AddSourceAlert(QString::fromLatin1(One).arg(From, To));
-        else if (Counter == 10) AddSourceAlert(QString::fromLatin1(Many).arg(From, To));
+        if (Counter < 10)
+            AddSourceAlert(QString::fromLatin1(One).arg(From, To));
+        else if (Counter == 10)
+            AddSourceAlert(QString::fromLatin1(Many).arg(From, To));
         ++Counter;
     };
     if (const auto* Col = As<TColumn>(Source)) {
@@ -331,8 +347,10 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                         if (PositionDiffers) {
                             if (const TBaseTableOptions* TO = TableOptionsOf(); TO && TO->PreserveColumnOrder())
                                 Changed = true;
-                            if (NameDiffers) Changed = true;
-                            else Result->Status = osColOrderDiffers;
+                            if (NameDiffers)
+                                Changed = true;
+                            else
+                                Result->Status = osColOrderDiffers;
                             if (auto* Table = As<TBaseColumnObject>(S)) {
                                 Table->MustRecreate = RecreateFlag;
                                 if (!Table->HasColDiff) Table->HasColDiff = HasColumnDiff;
@@ -344,7 +362,8 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                     bool* Flag = &Result->SubPropertyModified;
                     bool SubChanged = false;
                     bool Ok;
-                    if (LN == u"Indexes" || LN == u"Constraints" || LN == u"CheckConstraints" || LN == u"Foreign Keys") {
+                    if (LN == u"Indexes" || LN == u"Constraints" || LN == u"CheckConstraints" ||
+                        LN == u"Foreign Keys") {
                         Flag = LN == u"Indexes"            ? &Result->IndexModified
                                : LN == u"Constraints"      ? &Result->ConstraintModified
                                : LN == u"CheckConstraints" ? &Result->CheckConstraintModified
@@ -396,7 +415,8 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                 }
                 const QString Vs = Norm(P.GetText(S), Name, Mode, S, false);
                 const QString Vt = Norm(Q.GetText(T), Name, Mode, T, true);
-                const bool Differ = Name == u"DefaultValue" || Name == u"ComputedValue" ? ValuesDiffer(Vs, Vt) : Vs != Vt;
+                const bool Differ =
+                    Name == u"DefaultValue" || Name == u"ComputedValue" ? ValuesDiffer(Vs, Vt) : Vs != Vt;
                 if (Differ) Differs(P, Q, Vs, Vt);
                 break;
             }

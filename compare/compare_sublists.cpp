@@ -104,8 +104,10 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
             if (KS != KT) {
                 qint64 NS = 0, NT = 0;
                 bool SourceFirst;
-                if (WholeNumber(KS, NS) && WholeNumber(KT, NT)) SourceFirst = NS < NT;
-                else SourceFirst = Collator.compare(KS, KT) < 0;
+                if (WholeNumber(KS, NS) && WholeNumber(KT, NT))
+                    SourceFirst = NS < NT;
+                else
+                    SourceFirst = Collator.compare(KS, KT) < 0;
                 (SourceFirst ? R->Target : R->Source) = nullptr;
             }
         }
@@ -127,8 +129,12 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
             return false;
         }
         switch (R->Status) {
-        case osAdded: ++J; break;
-        case osDeleted: ++I; break;
+        case osAdded:
+            ++J;
+            break;
+        case osDeleted:
+            ++I;
+            break;
         default:
             ++I;
             ++J;
@@ -182,7 +188,7 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
         const bool IsFK = LN == u"Foreign Keys";
         if (LN != u"Indexes") {
             const auto Compare = LN == u"Constraints" || LN == u"CheckConstraints" ? &TConstraint::SortConstraintName
-                                                                                 : &TForeignKey::ForeignKeySort;
+                                                                                   : &TForeignKey::ForeignKeySort;
             auto Less = [Compare](const TConstraintObject* A, const TConstraintObject* B) { return Compare(A, B) < 0; };
             std::stable_sort(S.begin(), S.end(), Less);
             std::stable_sort(T.begin(), T.end(), Less);
@@ -191,7 +197,8 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
         auto Treated = [Fold](const TConstraintObject* K) { return LowerCaseIf(K->CompareName().remove(u'"'), Fold); };
         for (auto SI = S.begin(); SI != S.end();) {
             const QString Name = Treated(*SI);
-            const auto TI = std::find_if(T.begin(), T.end(), [&](const TConstraintObject* K) { return Treated(K) == Name; });
+            const auto TI =
+                std::find_if(T.begin(), T.end(), [&](const TConstraintObject* K) { return Treated(K) == Name; });
             if (TI == T.end()) {
                 ++SI;
                 continue;
@@ -201,8 +208,8 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
             SI = S.erase(SI);
         }
         const TBaseTableOptions* TO = TableOptionsOf();
-        const bool Structure = TO && ((!IsFK && TO->IgnoreIndexAndConstraintNames()) ||
-                                      (IsFK && TO->IgnoreForeignKeyNames()));
+        const bool Structure =
+            TO && ((!IsFK && TO->IgnoreIndexAndConstraintNames()) || (IsFK && TO->IgnoreForeignKeyNames()));
         for (TConstraintObject* K : S) {
             auto TI = T.end();
             if (Structure)
@@ -218,7 +225,8 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
             Pairs.emplace_back(K, *TI);
             T.erase(TI);
         }
-        for (TConstraintObject* K : T) Pairs.emplace_back(nullptr, K);
+        for (TConstraintObject* K : T)
+            Pairs.emplace_back(nullptr, K);
         std::stable_sort(Pairs.begin(), Pairs.end(), [](const TOrderItem& A, const TOrderItem& B) {
             return TOrderItem::SortOrderItemTypeName(&A, &B) < 0;
         });
@@ -257,9 +265,11 @@ bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList
                 };
                 bool Same = true;
                 if (!IgnoreOwners)
-                    Same = Norm(FS->RefTable->SortOWner(), "Owner", false) == Norm(FT->RefTable->SortOWner(), "Owner", true);
+                    Same = Norm(FS->RefTable->SortOWner(), "Owner", false) ==
+                           Norm(FT->RefTable->SortOWner(), "Owner", true);
                 if (Same)
-                    Same = Norm(FS->RefTable->SortName(), "Name", false) == Norm(FT->RefTable->SortName(), "Name", true);
+                    Same =
+                        Norm(FS->RefTable->SortName(), "Name", false) == Norm(FT->RefTable->SortName(), "Name", true);
                 if (!Same) R->Status = osModified;
             }
             if (R->Status != osSame) R->ConstraintModified = true;

@@ -10,7 +10,8 @@ const std::array<quint32, 256>& CrcTable() {
         std::array<quint32, 256> T{};
         for (quint32 N = 0; N < 256; ++N) {
             quint32 C = N;
-            for (int K = 0; K < 8; ++K) C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
+            for (int K = 0; K < 8; ++K)
+                C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
             T[N] = C;
         }
         return T;
@@ -31,7 +32,8 @@ quint32 HashBuffer(quint32 Crc, const void* Data, int Len) {
     if (!Data || Len <= 0) return Crc;
     const auto& Table = CrcTable();
     const auto* P = static_cast<const quint8*>(Data);
-    for (int I = 0; I < Len; ++I) Crc = (Crc >> 8) ^ Table[(Crc ^ P[I]) & 0xFF];
+    for (int I = 0; I < Len; ++I)
+        Crc = (Crc >> 8) ^ Table[(Crc ^ P[I]) & 0xFF];
     return Crc;
 }
 
@@ -97,11 +99,13 @@ bool TDiff::Execute(const int* Ints1, const int* Ints2, int Count1, int Count2) 
             PrevK = K - 1;
         const int PrevX = Prev[size_t(Offset + PrevK)];
         const int PrevY = PrevX - PrevK;
-        while (X > PrevX && Y > PrevY) Matches.emplace_back(--X, --Y);
+        while (X > PrevX && Y > PrevY)
+            Matches.emplace_back(--X, --Y);
         X = PrevX;
         Y = PrevY;
     }
-    while (X > 0 && Y > 0) Matches.emplace_back(--X, --Y);
+    while (X > 0 && Y > 0)
+        Matches.emplace_back(--X, --Y);
     std::reverse(Matches.begin(), Matches.end());
 
     int I = 0, J = 0;
