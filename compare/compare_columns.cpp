@@ -6,6 +6,8 @@
 #include "core/message_bus.h"
 #include "core/options.h"
 
+#include <algorithm>
+
 namespace {
 
 // The names of the visible columns, each with its index in the list.
@@ -14,15 +16,25 @@ struct TNameLines {
     std::vector<int> Index;
 };
 
-TNameLines VisibleNames(const TBaseList* List) {
+// Only the indexes: the names are copied out when the two lists differ.
+TNameLines VisibleColumns(const TBaseList* List) {
     TNameLines L;
+    L.Index.reserve(size_t(List->Count()));
     for (int I = 0; I < List->Count(); ++I) {
         const auto* Col = List->Item<TColumn>(I);
-        if (!Col || Col->HiddenColumn) continue;
-        L.Names.append(Col->ColName);
-        L.Index.push_back(I);
+        if (Col && !Col->HiddenColumn) L.Index.push_back(I);
     }
     return L;
+}
+
+const QString& ColName(const TBaseList* List, int Index) {
+    return static_cast<const TColumn*>(List->Items(Index))->ColName;
+}
+
+void FillNames(TNameLines& L, const TBaseList* List) {
+    L.Names.reserve(qsizetype(L.Index.size()));
+    for (int I : L.Index)
+        L.Names.append(ColName(List, I));
 }
 
 // Inserts an empty line wherever the aligned side shows one, so that line i of both sides is one row.
@@ -45,9 +57,16 @@ void PadTo(TNameLines& L, const QStringList& Aligned) {
 bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results, bool& Differs,
                                   bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner) {
     Differs = false;
-    TNameLines L1 = VisibleNames(S), L2 = VisibleNames(T);
+    TNameLines L1 = VisibleColumns(S), L2 = VisibleColumns(T);
     if (ProgramClosing()) return false;
-    {
+    // Equal name lists align row by row as they are; only differing ones need the line difference.
+    const Qt::CaseSensitivity Cs = ObjectNameCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const bool SameNames = L1.Index.size() == L2.Index.size() &&
+                           std::equal(L1.Index.cbegin(), L1.Index.cend(), L2.Index.cbegin(),
+                                      [&](int A, int B) { return ColName(S, A).compare(ColName(T, B), Cs) == 0; });
+    if (!SameNames) {
+        FillNames(L1, S);
+        FillNames(L2, T);
         TDiff Diff;
         if (Diff.ExecuteStrings(&L1.Names, &L2.Names, ObjectNameCase())) {
             QStringList A, B;
@@ -64,7 +83,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
         }
     }
     // Compared by name, two columns of different names are no pair: each stands alone on its own row.
-    if (ByName) {
+    if (ByName && !SameNames) {
         const bool Fold = ObjectNameCase();
         for (qsizetype I = 0; I < L1.Names.size() && I < L2.Names.size(); ++I) {
             const QString& A = L1.Names.at(I);
@@ -79,12 +98,17 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
             ++I;
         }
     }
-    for (qsizetype I = 0; I < L1.Names.size(); ++I) {
+    // A row holds a column unless its line is blank.
+    auto HasLine = [SameNames](const TNameLines& L, const TBaseList* List, qsizetype I) {
+        if (I >= qsizetype(L.Index.size())) return false;
+        const QString& Line = SameNames ? ColName(List, L.Index[size_t(I)]) : L.Names.at(I);
+        return !Line.trimmed().isEmpty();
+    };
+    for (qsizetype I = 0; I < qsizetype(L1.Index.size()); ++I) {
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;
-        if (!L1.Names.at(I).trimmed().isEmpty()) R->Source = S->Item<TColumn>(L1.Index[size_t(I)]);
-        if (I < L2.Names.size() && !L2.Names.at(I).trimmed().isEmpty())
-            R->Target = T->Item<TColumn>(L2.Index[size_t(I)]);
+        if (HasLine(L1, S, I)) R->Source = static_cast<TColumn*>(S->Items(L1.Index[size_t(I)]));
+        if (HasLine(L2, T, I)) R->Target = static_cast<TColumn*>(T->Items(L2.Index[size_t(I)]));
         bool Ok;
         if (ByName) {
             auto* SC = As<TColumn>(R->Source);

@@ -117,6 +117,7 @@ void TCompareEngine::CancelCompare() {
 
 void TCompareEngine::TakeCompareOptions() {
     FConverted = false;
+    FPlans.clear();
     if (const TBaseCompareOptions* C = CompareOptionsOf()) {
         IgnoreValueCase = C->IgnoreScriptCase();
         IgnoreSpaces = C->IgnoreSpaces();

@@ -4,10 +4,12 @@
 #include "core/compare_results.h"
 #include "core/published.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class TBaseConnection;
@@ -128,6 +130,38 @@ public:
     QString FTargetEmptyOwner;
 
 private:
+    // Which comma lists a property name stands in, for one side.
+    enum TSpecialProp : quint8 {
+        spNone,
+        spDataType,
+        spDefaultValue,
+        spComputedValue,
+        spCheckClause,
+        spReference,
+        spDefinition
+    };
+    struct TNormFlags {
+        TSpecialProp Special = spNone;
+        bool NameProp = false;
+        bool OwnerProp = false;
+        bool ExpressionProp = false;
+        bool FileGroupProp = false;
+    };
+    // A compared property of a class pair: its position and its list memberships on each side.
+    struct TPropPlan {
+        int Index = 0;
+        TNormFlags Src, Tgt;
+    };
+    using TComparePlan = std::vector<TPropPlan>;
+
+    TNormFlags NormFlagsOf(const QString& PropName, bool IsTarget) const;
+    QString Normalise(const QString& Value, const QString& ListName, const TBasicObject* Obj, const TNormFlags& Flags,
+                      bool AIgnoreValueCase, bool AIgnoreNameCase, bool AIgnoreSpaces, bool AIgnoreSqBracket,
+                      bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
+    // The properties a pair of these classes compares in this mode: the same for every pair of a run, so it is
+    // worked out once per class pair, mode and skip list.
+    const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, const QString& Mode,
+                                const QString& NoCompare);
     bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);
     bool AddNotSupportedGroup(TBaseList* List, bool FromSource);
     bool WalkSchemaLists();
@@ -164,4 +198,20 @@ private:
     // Read once per run: the schemas' comma lists of owner and file group properties, and their levels.
     QString FSrcOwnerList, FTgtOwnerList, FSrcFileGroupList, FTgtFileGroupList;
     int FSrcLevel = 0, FTgtLevel = 0, FSrcOriginalLevel = 0;
+    struct TTextHash {
+        size_t operator()(const QString& Text) const noexcept { return qHash(Text); }
+    };
+    struct TPlanKey {
+        TClassRef Source;
+        TClassRef Target;
+        QString Mode;
+        bool operator==(const TPlanKey&) const = default;
+    };
+    struct TPlanKeyHash {
+        size_t operator()(const TPlanKey& K) const noexcept {
+            return qHashMulti(0, quintptr(K.Source), quintptr(K.Target), K.Mode);
+        }
+    };
+    // Node-based maps: a plan stays where it is while nested compares add others. Inner key: the skip list.
+    std::unordered_map<TPlanKey, std::unordered_map<QString, TComparePlan, TTextHash>, TPlanKeyHash> FPlans;
 };

@@ -20,6 +20,8 @@
 
 #include <QByteArray>
 
+#include <algorithm>
+
 namespace {
 
 // A property name is listed when it occurs followed by a comma anywhere in the list.
@@ -140,19 +142,43 @@ QString TCompareEngine::CompareMode(const QString& ListName) const {
     return Mode;
 }
 
-QString TCompareEngine::NormaliseValue(const QString& Value, const QString& PropName, const QString& ListName,
-                                       const TBasicObject* Obj, bool AIgnoreValueCase, bool AIgnoreNameCase,
-                                       bool AIgnoreSpaces, bool AIgnoreSqBracket, bool AIgnoreTabs, bool AIgnoreCRLF,
-                                       bool IsTarget) const {
-    if (Value.isEmpty()) return QString();
-    const TLoadType Kind = FTargetSchema ? FTargetSchema->SchemaType() : ltSQLServer;
+TCompareEngine::TNormFlags TCompareEngine::NormFlagsOf(const QString& PropName, bool IsTarget) const {
     const TSchema* Side = IsTarget ? FTargetSchema : FSourceSchema;
     const QString& CachedOwners = IsTarget ? FTgtOwnerList : FSrcOwnerList;
     const QString& CachedGroups = IsTarget ? FTgtFileGroupList : FSrcFileGroupList;
     const QString OwnerList = !CachedOwners.isEmpty() || !Side ? CachedOwners : Side->OwnerNameList();
     const QString GroupList = !CachedGroups.isEmpty() || !Side ? CachedGroups : Side->FileGroupName();
+    TNormFlags F;
+    F.Special = PropName == u"DataType"        ? spDataType
+                : PropName == u"DefaultValue"  ? spDefaultValue
+                : PropName == u"ComputedValue" ? spComputedValue
+                : PropName == u"CheckClause"   ? spCheckClause
+                : PropName == u"Reference"     ? spReference
+                : PropName == u"Definition"    ? spDefinition
+                                               : spNone;
+    F.NameProp = Listed(NameProps(), PropName);
+    F.OwnerProp = Listed(OwnerList, PropName);
+    F.ExpressionProp = Listed(ExpressionProps(), PropName);
+    F.FileGroupProp = Listed(GroupList, PropName);
+    return F;
+}
 
-    if (PropName == u"DataType")
+QString TCompareEngine::NormaliseValue(const QString& Value, const QString& PropName, const QString& ListName,
+                                       const TBasicObject* Obj, bool AIgnoreValueCase, bool AIgnoreNameCase,
+                                       bool AIgnoreSpaces, bool AIgnoreSqBracket, bool AIgnoreTabs, bool AIgnoreCRLF,
+                                       bool IsTarget) const {
+    return Normalise(Value, ListName, Obj, NormFlagsOf(PropName, IsTarget), AIgnoreValueCase, AIgnoreNameCase,
+                     AIgnoreSpaces, AIgnoreSqBracket, AIgnoreTabs, AIgnoreCRLF, IsTarget);
+}
+
+QString TCompareEngine::Normalise(const QString& Value, const QString& ListName, const TBasicObject* Obj,
+                                  const TNormFlags& Flags, bool AIgnoreValueCase, bool AIgnoreNameCase,
+                                  bool AIgnoreSpaces, bool AIgnoreSqBracket, bool AIgnoreTabs, bool AIgnoreCRLF,
+                                  bool IsTarget) const {
+    if (Value.isEmpty()) return QString();
+    const TLoadType Kind = FTargetSchema ? FTargetSchema->SchemaType() : ltSQLServer;
+
+    if (Flags.Special == spDataType)
         if (const TBaseTableOptions* T = TableOptionsOf(); T && T->Ignore_Str_Types())
             if (Value.compare(u"varchar", Qt::CaseInsensitive) == 0 ||
                 Value.compare(u"nvarchar", Qt::CaseInsensitive) == 0)
@@ -160,9 +186,9 @@ QString TCompareEngine::NormaliseValue(const QString& Value, const QString& Prop
 
     QString V = Value;
     if (Kind == ltOracle) V.remove(u'"');
-    if (FMappingActive && Listed(OwnerList, PropName)) {
+    if (FMappingActive && Flags.OwnerProp) {
         V = FMapList->MappedValue(V, AIgnoreNameCase);
-    } else if (Kind == ltOracle && !IsTarget && Listed(GroupList, PropName)) {
+    } else if (Kind == ltOracle && !IsTarget && Flags.FileGroupProp) {
         if (Obj && !Obj->MappedTablespace.isEmpty()) V = Obj->MappedTablespace;
     }
     if (AIgnoreTabs) V.replace(u'\t', u' ');
@@ -173,43 +199,61 @@ QString TCompareEngine::NormaliseValue(const QString& Value, const QString& Prop
     const QString AfterWhiteSpace = V;
 
     QString Result;
-    const bool Expression = AIgnoreSqBracket && Listed(ExpressionProps(), PropName);
+    const bool Expression = AIgnoreSqBracket && Flags.ExpressionProp;
     if (AIgnoreTabs || AIgnoreSpaces || AIgnoreCRLF || Expression) {
-        QString Drop;
-        if (AIgnoreSpaces) Drop += u' ';
-        if (Expression)
-            Drop += Kind == ltSQLServer ? QStringLiteral("[]") : Kind == ltOracle ? QStringLiteral("\"") : QString();
-        if (Kind == ltOracle) Drop += u'\r';
-        Result.reserve(V.size());
-        bool Quoted = false;
-        for (QChar C : std::as_const(V)) {
-            const bool Dropped = Drop.contains(C);
-            if ((C == u'\'' || C == u'"') && !Dropped) Quoted = !Quoted;
-            if (Quoted || !Dropped) Result += C;
+        char16_t Drop[4] = {};
+        int DropCount = 0;
+        if (AIgnoreSpaces) Drop[DropCount++] = u' ';
+        if (Expression && Kind == ltSQLServer) {
+            Drop[DropCount++] = u'[';
+            Drop[DropCount++] = u']';
+        } else if (Expression && Kind == ltOracle) {
+            Drop[DropCount++] = u'"';
+        }
+        if (Kind == ltOracle) Drop[DropCount++] = u'\r';
+        auto Dropped = [&](QChar C) {
+            for (int I = 0; I < DropCount; ++I)
+                if (C.unicode() == Drop[I]) return true;
+            return false;
+        };
+        // Most values hold nothing to drop: they are kept as they are, unshared work avoided.
+        if (std::none_of(V.cbegin(), V.cend(), Dropped)) {
+            Result = V;
+        } else {
+            Result.reserve(V.size());
+            bool Quoted = false;
+            for (QChar C : std::as_const(V)) {
+                const bool Drops = Dropped(C);
+                if ((C == u'\'' || C == u'"') && !Drops) Quoted = !Quoted;
+                if (Quoted || !Drops) Result += C;
+            }
         }
     } else {
         Result = V;
     }
 
     const bool Source = !IsTarget;
-    if (ListName == u"Synonyms" && PropName == u"Reference" && As<TSQLSvrCompareOptions>(CompareOptionsOf()) &&
+    // The expression forms; the cheap tests of the property come before the class tests.
+    const TSpecialProp Sp = Flags.Special;
+    const bool DefaultOrComputed = Sp == spDefaultValue || Sp == spComputedValue;
+    if (Sp == spReference && ListName == u"Synonyms" && As<TSQLSvrCompareOptions>(CompareOptionsOf()) &&
         CompareOptionsOf()->IgnoreDatabaseNameInSynonyms()) {
         Result = LastTwoNameParts(Result);
-    } else if (ListName == u"CheckConstraints" && PropName == u"CheckClause" && As<TSQL2000Constraint>(Obj)) {
+    } else if (Sp == spCheckClause && ListName == u"CheckConstraints" && As<TSQL2000Constraint>(Obj)) {
         Result = StripAndWrapNumberBrackets(Result, true);
-    } else if (ListName == u"CheckConstraints" && PropName == u"CheckClause" && As<TConstraint>(Obj)) {
+    } else if (Sp == spCheckClause && ListName == u"CheckConstraints" && As<TConstraint>(Obj)) {
         Result = StripNumberBrackets(Result, true);
-    } else if (ListName == u"CvtTo2000" && As<TSQL2005Column>(Obj) && Source &&
-               ((PropName == u"DefaultValue" && !Result.startsWith(u'[')) || PropName == u"ComputedValue")) {
+    } else if (DefaultOrComputed && Source && ListName == u"CvtTo2000" && As<TSQL2005Column>(Obj) &&
+               (Sp == spComputedValue || !Result.startsWith(u'['))) {
         Result = StripAndWrapNumberBrackets(Result, true);
-    } else if (ListName == u"CvtTo2005" && As<TSQL2000Column>(Obj) && Source &&
-               (PropName == u"DefaultValue" || PropName == u"ComputedValue") && !Result.startsWith(u'[')) {
+    } else if (DefaultOrComputed && Source && ListName == u"CvtTo2005" && As<TSQL2000Column>(Obj) &&
+               !Result.startsWith(u'[')) {
         QString Out;
         Result = AddNumberBrackets(Result, false, false, Out, false);
-    } else if ((As<TSQL2005Column>(Obj) || As<TSQLAzureColumn>(Obj)) && PropName == u"ComputedValue") {
+    } else if (Sp == spComputedValue && (As<TSQL2005Column>(Obj) || As<TSQLAzureColumn>(Obj))) {
         Result = StripNumberBrackets(AfterWhiteSpace, true);
     }
-    return LowerCaseIf(Result, Listed(NameProps(), PropName) ? AIgnoreNameCase : AIgnoreValueCase);
+    return LowerCaseIf(Result, Flags.NameProp ? AIgnoreNameCase : AIgnoreValueCase);
 }
 
 bool TCompareEngine::ValuesDiffer(QString SourceText, QString TargetText) {
@@ -261,6 +305,26 @@ void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
     }
 }
 
+const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, const TBasicObject* T,
+                                                            const QString& Mode, const QString& NoCompare) {
+    auto& ForClasses = FPlans[TPlanKey{S->ClassType(), T->ClassType(), Mode}];
+    const auto Found = ForClasses.find(NoCompare);
+    if (Found != ForClasses.end()) return Found->second;
+    TComparePlan Plan;
+    const std::vector<TPropInfo>& PS = S->ClassType()->Props();
+    const std::vector<TPropInfo>& PT = T->ClassType()->Props();
+    for (size_t I = 0; I < PS.size() && I < PT.size(); ++I) {
+        const TPropInfo& P = PS[I];
+        const TPropInfo& Q = PT[I];
+        if (!P.Stored() || !Q.Stored() || P.Kind() != Q.Kind() || P.Name().compare(Q.Name(), Qt::CaseInsensitive) != 0)
+            continue;
+        if (NoCompare.contains(u' ' + P.Name() + u',')) continue;
+        if (FOptions && !FOptions->AllowCompare(P.Name(), Q.Name(), Mode)) continue;
+        Plan.push_back({int(I), NormFlagsOf(P.Name(), false), NormFlagsOf(Q.Name(), true)});
+    }
+    return ForClasses.emplace(NoCompare, std::move(Plan)).first->second;
+}
+
 bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListName) {
     try {
         const QString Mode = CompareMode(ListName);
@@ -296,21 +360,18 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             if (!RecreateFlag && SourceIsColumn) RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
             ConversionAlerts(S);
         };
-        auto Norm = [&](const QString& V, const QString& Name, const QString& M, const TBasicObject* Obj, bool Tgt) {
-            return NormaliseValue(V, Name, M, Obj, IgnoreValueCase, IgnoreNameCase, IgnoreSpaces, IgnoreSqBracket,
-                                  IgnoreTabs, IgnoreCRLF, Tgt);
+        const TPropPlan* Current = nullptr;
+        auto Norm = [&](const QString& V, const QString& M, const TBasicObject* Obj, bool Tgt) {
+            return Normalise(V, M, Obj, Tgt ? Current->Tgt : Current->Src, IgnoreValueCase, IgnoreNameCase,
+                             IgnoreSpaces, IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
         };
 
-        for (size_t I = 0; I < PS.size() && I < PT.size(); ++I) {
+        for (const TPropPlan& Plan : PlanFor(S, T, Mode, NoCompare)) {
             if (ProgramClosing()) return false;
-            const TPropInfo& P = PS[I];
-            const TPropInfo& Q = PT[I];
-            if (!P.Stored() || !Q.Stored() || P.Kind() != Q.Kind() ||
-                P.Name().compare(Q.Name(), Qt::CaseInsensitive) != 0)
-                continue;
+            Current = &Plan;
+            const TPropInfo& P = PS[size_t(Plan.Index)];
+            const TPropInfo& Q = PT[size_t(Plan.Index)];
             const QString& Name = P.Name();
-            if (NoCompare.contains(u' ' + Name + u',')) continue;
-            if (FOptions && !FOptions->AllowCompare(Name, Q.Name(), Mode)) continue;
             S->IsComparing = T->IsComparing = true;
             struct TReset {
                 TBasicObject *A, *B;
@@ -400,7 +461,7 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                 break;
             }
             case TPropKind::Text: {
-                if (Name == u"Definition") {
+                if (Plan.Src.Special == spDefinition) {
                     const auto* DS = As<TBaseDefinition>(S);
                     const auto* DT = As<TBaseDefinition>(T);
                     if (!DS || !DS->HasExtDef || !DT) break;
@@ -413,16 +474,17 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                     }
                     break;
                 }
-                const QString Vs = Norm(P.GetText(S), Name, Mode, S, false);
-                const QString Vt = Norm(Q.GetText(T), Name, Mode, T, true);
-                const bool Differ =
-                    Name == u"DefaultValue" || Name == u"ComputedValue" ? ValuesDiffer(Vs, Vt) : Vs != Vt;
+                const QString Vs = Norm(P.GetText(S), Mode, S, false);
+                const QString Vt = Norm(Q.GetText(T), Mode, T, true);
+                const bool Differ = Plan.Src.Special == spDefaultValue || Plan.Src.Special == spComputedValue
+                                        ? ValuesDiffer(Vs, Vt)
+                                        : Vs != Vt;
                 if (Differ) Differs(P, Q, Vs, Vt);
                 break;
             }
             case TPropKind::StringList: {
-                const QString Vs = Norm(P.Get(S).toStringList().join(QStringLiteral("\r\n")), Name, Mode, S, false);
-                const QString Vt = Norm(Q.Get(T).toStringList().join(QStringLiteral("\r\n")), Name, Mode, T, true);
+                const QString Vs = Norm(P.Get(S).toStringList().join(QStringLiteral("\r\n")), Mode, S, false);
+                const QString Vt = Norm(Q.Get(T).toStringList().join(QStringLiteral("\r\n")), Mode, T, true);
                 if (Vs != Vt) Differs(P, Q, Vs, Vt);
                 break;
             }
@@ -447,8 +509,8 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                 try {
                     const QVariant A = P.Get(S), B = Q.Get(T);
                     if (A.typeId() == QMetaType::QString && B.typeId() == QMetaType::QString) {
-                        Ts = Norm(A.toString(), Name, LastList, S, false);
-                        Tt = Norm(B.toString(), Name, LastList, T, true);
+                        Ts = Norm(A.toString(), LastList, S, false);
+                        Tt = Norm(B.toString(), LastList, T, true);
                         Differ = Ts != Tt;
                     } else {
                         Differ = A.typeId() != B.typeId() || A != B;
