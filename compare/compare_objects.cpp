@@ -360,6 +360,20 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             if (!RecreateFlag && SourceIsColumn) RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
             ConversionAlerts(S);
         };
+        // Equal raw texts stay equal when both sides go through the same rules: the same list memberships, no
+        // source-only tablespace, and no rule that hangs on a class or on the source side.
+        const bool SameClass = S->ClassType() == T->ClassType();
+        const bool ConversionMode = Mode.startsWith(u"CvtTo");
+        const bool OracleTarget = FTargetSchema && FTargetSchema->SchemaType() == ltOracle;
+        auto SameRules = [&](const TPropPlan& Plan) {
+            const TNormFlags &A = Plan.Src, &B = Plan.Tgt;
+            if (A.NameProp != B.NameProp || A.OwnerProp != B.OwnerProp || A.ExpressionProp != B.ExpressionProp)
+                return false;
+            if (OracleTarget && A.FileGroupProp) return false;
+            const bool ClassRule =
+                A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
+            return !ClassRule || (SameClass && !ConversionMode);
+        };
         const TPropPlan* Current = nullptr;
         auto Norm = [&](const QString& V, const QString& M, const TBasicObject* Obj, bool Tgt) {
             return Normalise(V, M, Obj, Tgt ? Current->Tgt : Current->Src, IgnoreValueCase, IgnoreNameCase,
@@ -474,8 +488,11 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                     }
                     break;
                 }
-                const QString Vs = Norm(P.GetText(S), Mode, S, false);
-                const QString Vt = Norm(Q.GetText(T), Mode, T, true);
+                const QString RawS = P.GetText(S);
+                const QString RawT = Q.GetText(T);
+                if (RawS == RawT && SameRules(Plan)) break;
+                const QString Vs = Norm(RawS, Mode, S, false);
+                const QString Vt = Norm(RawT, Mode, T, true);
                 const bool Differ = Plan.Src.Special == spDefaultValue || Plan.Src.Special == spComputedValue
                                         ? ValuesDiffer(Vs, Vt)
                                         : Vs != Vt;
