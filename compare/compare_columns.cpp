@@ -2,7 +2,6 @@
 
 #include "compare/line_diff.h"
 #include "core/column.h"
-#include "core/errors.h"
 #include "core/message_bus.h"
 #include "core/options.h"
 
@@ -159,10 +158,7 @@ bool TCompareEngine::CompareColumns(TBaseList* SourceCols, TBaseList* TargetCols
             if (!Ok) return false;
         }
         return true;
-    } catch (const EZelvoError& E) {
-        FErrorMsg = E.Message();
-    } catch (const std::exception& E) {
-        FErrorMsg = QString::fromUtf8(E.what());
+    } catch (const std::exception&) {
+        return Failed(std::current_exception());
     }
-    return false;
 }

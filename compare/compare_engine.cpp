@@ -217,12 +217,8 @@ bool TCompareEngine::CompareSchemas() {
         Result = WalkSchemaLists();
         if (Result && LogResults() && FLogFile && CompareResults())
             CompareResults()->LogFile = std::make_unique<QStringList>(*FLogFile);
-    } catch (const EZelvoError& E) {
-        FErrorMsg = E.Message();
-        Result = false;
-    } catch (const std::exception& E) {
-        FErrorMsg = QString::fromUtf8(E.what());
-        Result = false;
+    } catch (const std::exception&) {
+        Result = Failed(std::current_exception());
     }
     if (!Result) CancelCompare();
     return Result;
@@ -343,6 +339,17 @@ bool TCompareEngine::CompareObjectList(TBaseList* SourceList, TBaseList* TargetL
         Group->Results()->Add(R.release());
     }
     return true;
+}
+
+bool TCompareEngine::Failed(std::exception_ptr E) {
+    try {
+        std::rethrow_exception(E);
+    } catch (const EZelvoError& X) {
+        FErrorMsg = X.Message();
+    } catch (const std::exception& X) {
+        FErrorMsg = QString::fromUtf8(X.what());
+    }
+    return false;
 }
 
 void TCompareEngine::SaveLogData(const TPropInfo* PropInfoS, const TPropInfo* PropInfoT, const QString& ListName,

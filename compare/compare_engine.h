@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <exception>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -162,6 +163,8 @@ private:
     // worked out once per class pair, mode and skip list.
     const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, const QString& Mode,
                                 const QString& NoCompare);
+    // Keeps the message of the error that ended a step in ErrorMsg; always false.
+    bool Failed(std::exception_ptr E);
     bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);
     bool AddNotSupportedGroup(TBaseList* List, bool FromSource);
     bool WalkSchemaLists();

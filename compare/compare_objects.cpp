@@ -7,7 +7,6 @@
 #include "core/constraint.h"
 #include "core/def_convert.h"
 #include "core/definition.h"
-#include "core/errors.h"
 #include "core/map_list.h"
 #include "core/message_bus.h"
 #include "core/options.h"
@@ -555,10 +554,7 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
         Result->WriteSelected(Changed);
         if (SourceIsColumn && Changed) Result->ForceTableRecreate = RecreateFlag;
         return true;
-    } catch (const EZelvoError& E) {
-        FErrorMsg = E.Message();
-    } catch (const std::exception& E) {
-        FErrorMsg = QString::fromUtf8(E.what());
+    } catch (const std::exception&) {
+        return Failed(std::current_exception());
     }
-    return false;
 }

@@ -2,7 +2,6 @@
 
 #include "core/base_table.h"
 #include "core/constraint.h"
-#include "core/errors.h"
 #include "core/general_definition.h"
 #include "core/message_bus.h"
 #include "core/options.h"
@@ -231,12 +230,9 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
             return TOrderItem::SortOrderItemTypeName(&A, &B) < 0;
         });
         return true;
-    } catch (const EZelvoError& E) {
-        FErrorMsg = E.Message();
-    } catch (const std::exception& E) {
-        FErrorMsg = QString::fromUtf8(E.what());
+    } catch (const std::exception&) {
+        return Failed(std::current_exception());
     }
-    return false;
 }
 
 bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList, const QString& ListName,
@@ -277,10 +273,7 @@ bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList
             Group->Results()->Add(R.release());
         }
         return true;
-    } catch (const EZelvoError& E) {
-        FErrorMsg = E.Message();
-    } catch (const std::exception& E) {
-        FErrorMsg = QString::fromUtf8(E.what());
+    } catch (const std::exception&) {
+        return Failed(std::current_exception());
     }
-    return false;
 }

@@ -1,5 +1,6 @@
 #include "compare_test_support.h"
 
+#include "core/def_convert.h"
 #include "core/errors.h"
 #include "core/message_bus.h"
 #include "schema/sqlserver_objects.h"
@@ -95,6 +96,23 @@ TEST_F(CompareEngineWalk, AlertsAboutIgnoredCategories) {
     EXPECT_TRUE(Alerts->AlertItem(0)->Msg.startsWith("Ignoring Index and Constraint Names"));
 }
 
+TEST_F(CompareEngineWalk, DefinitionComparersTakeTheCompareOptions) {
+    CompareOptions()->SetIgnoreScriptCase(true);
+    CompareOptions()->SetIgnoreSquareBrackets(true);
+    CompareOptions()->SetIgnoreSpaces(false);
+    Map("a", "b");
+    TCompareEngine E(Project.get());
+    for (const TDefConvert* D : {E.SrcDefConvert(), E.TgtDefConvert()}) {
+        EXPECT_NE(dynamic_cast<const TSS_DefConvert*>(D), nullptr);
+        EXPECT_TRUE(D->FIgnoreCase);
+        EXPECT_TRUE(D->FIgnoreSquareBrackets);
+        EXPECT_FALSE(D->FIgnoreWhiteSpace);
+        EXPECT_TRUE(D->FHasOwnerMapping);
+        EXPECT_EQ(D->FLang, TDefConvert::LangSQLServer);
+    }
+    EXPECT_TRUE(E.MappingActive());
+}
+
 TEST_F(CompareEngineWalk, MissingProjectOrSchemas) {
     EXPECT_THROW(TCompareEngine(nullptr), EZelvoError);
 
@@ -129,6 +147,28 @@ TEST_F(CompareEngineWalk, ProgramClosingStopsTheCompareAndEmptiesTheResults) {
     const bool Ok = Compare();
     SetProgramClosing(false);
     EXPECT_FALSE(Ok);
+    EXPECT_EQ(Project->CompareResults()->ResultGroups()->Count(), 0);
+}
+
+// A table whose property read fails.
+class TFailingTable : public TSQL2016Table {
+    Q_GADGET
+    ZELVO_CLASS(TFailingTable)
+    Q_PROPERTY(int Boom READ Boom)
+
+public:
+    int Boom() const { throw EZelvoError(QStringLiteral("the catalog row is damaged")); }
+};
+
+TEST_F(CompareEngineWalk, AnErrorInsideEndsTheCompareWithItsMessage) {
+    for (TBaseSchema* S : {Source, Target}) {
+        auto* T = new TFailingTable;
+        T->WriteName("F");
+        T->WriteOwner("dbo");
+        S->Tables()->Add(T);
+    }
+    EXPECT_FALSE(Compare());
+    EXPECT_EQ(Engine->ErrorMsg(), "the catalog row is damaged");
     EXPECT_EQ(Project->CompareResults()->ResultGroups()->Count(), 0);
 }
 

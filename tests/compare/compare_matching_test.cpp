@@ -23,14 +23,6 @@ protected:
         for (const char* N : Names)
             AddItem<TDBSchema>(static_cast<TSQLSvrSchema*>(Schema)->ReadSchemas(), N);
     }
-
-    void Map(const char* From, const char* To) {
-        TMapList* M = Project->ReadMapList();
-        M->WriteActive(true);
-        TMapItem* Item = M->Add();
-        Item->WriteSourceName(From);
-        Item->WriteTargetName(To);
-    }
 };
 
 TEST_F(CompareEngineMatching, TheFirstFittingTargetWins) {

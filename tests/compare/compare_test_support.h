@@ -66,6 +66,15 @@ protected:
         return Schema;
     }
 
+    // Switches the project's map list on and maps the source owner From to the target owner To.
+    void Map(const char* From, const char* To) {
+        TMapList* M = Project->ReadMapList();
+        M->WriteActive(true);
+        TMapItem* Item = M->Add();
+        Item->WriteSourceName(From);
+        Item->WriteTargetName(To);
+    }
+
     TOptions* Options() const { return Project->ReadOptions(); }
     TBaseCompareOptions* CompareOptions() const { return Options()->ReadCompareOptions(); }
     TBaseTableOptions* TableOptions() const { return Options()->ReadTableOptions(); }
