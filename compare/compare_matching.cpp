@@ -9,8 +9,11 @@
 #include "core/options.h"
 #include "core/shared_routines.h"
 #include "schema/mysql_schema.h"
+#include "schema/oracle_column.h"
 #include "schema/oracle_keys.h"
 #include "schema/oracle_schema.h"
+#include "schema/oracle_storage.h"
+#include "schema/oracle_table.h"
 #include "schema/sqlserver_schema.h"
 
 #include <QCollator>
@@ -291,12 +294,26 @@ QString TCompareEngine::MappedTablespaceOf(const QString& Owner, const QString& 
 void TCompareEngine::MapTablespaces() {
     const auto* Source = As<TOracleSchema>(FSourceSchema);
     if (!Source || !Source->Users() || Source->Users()->Count() == 0) return;
+    auto MapIndex = [this](TIndex* Index) {
+        if (!Index) return;
+        const auto* Ora = As<TOracleIndex>(Index);
+        Index->MappedTablespace = MappedTablespaceOf(Ora ? Ora->IndexOwner : QString(), Index->GetIndexGroup());
+    };
     for (TPersistent* Item : *Source->Tables()) {
         auto* Table = As<TBaseTable>(Item);
         if (!Table) continue;
-        Table->MappedTablespace = MappedTablespaceOf(Table->SortOWner(), Table->GetFileGroup());
+        const QString Owner = Table->SortOWner();
+        Table->MappedTablespace = MappedTablespaceOf(Owner, Table->GetFileGroup());
+        for (TPersistent* C : *Table->Columns())
+            if (auto* Col = As<TOracleColumn>(C); Col && Col->Lob())
+                Col->Lob()->MappedTablespace = MappedTablespaceOf(Owner, Col->Lob()->Tablespace);
         for (TPersistent* I : *Table->Indexes())
-            if (auto* Index = As<TIndex>(I))
-                Index->MappedTablespace = MappedTablespaceOf(Table->SortOWner(), Index->GetIndexGroup());
+            MapIndex(As<TIndex>(I));
+        for (TPersistent* K : *Table->Constraints())
+            if (auto* Key = As<TOracleConstraint>(K)) MapIndex(Key->Indexed());
+        if (auto* OraTable = As<TOracleTable>(Table))
+            for (TPersistent* P : *OraTable->Partitions())
+                if (auto* Part = As<TOraclePartition>(P))
+                    Part->MappedTablespace = MappedTablespaceOf(Part->SortOWner(), Part->Tablespace);
     }
 }

@@ -1,5 +1,7 @@
 #include "compare_test_support.h"
 
+#include "core/general_definition.h"
+#include "schema/oracle_registration.h"
 #include "schema/sqlserver_objects.h"
 #include "schema/sqlserver_schema.h"
 
@@ -163,6 +165,29 @@ TEST_F(CompareEngineMatching, PairsSortByNameAndOwnerIgnoringCase) {
     AddTable(Target, "B");
     ASSERT_TRUE(Compare());
     EXPECT_EQ(TablePairs(), QStringList({"dbo.a|", "|dbo.B", "dbo.c|"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompareEngineMatching, OracleTablespacesMapToTheTargetUsersDefault) {
+    RegisterOracleClasses();
+    MakeProject("TOracle12Schema", "TOracle12Schema", otOraComp, "TOracleConnection", "TOracleConnection");
+    AddItem<TBaseUser>(Source->Users(), "SCOTT");
+    AddItem<TBaseUser>(Target->Users(), "SCOTT")->DefaultSchema = "TS_TGT";
+    TBaseTable* S = AddTable(Source, "T", "SCOTT");
+    TBaseTable* T = AddTable(Target, "T", "SCOTT");
+    S->SetFileGroup("USERS");
+    T->SetFileGroup("TS_TGT");
+    ASSERT_TRUE(Compare()) << Engine->ErrorMsg().toStdString();
+    EXPECT_TRUE(Group("Tables")->Result(0)->ModFieldsList.contains("FileGroup"));
+
+    Options()->ReadScriptOptions()->SetAutoMapTablespaces(true);
+    ASSERT_TRUE(Compare()) << Engine->ErrorMsg().toStdString();
+    EXPECT_EQ(S->MappedTablespace, "TS_TGT");
+    const TCompareResult* R = Group("Tables")->Result(0);
+    EXPECT_FALSE(R->ModFieldsList.contains("FileGroup")) << R->ModFieldsList.toStdString();
 }
 
 } // namespace
