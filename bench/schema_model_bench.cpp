@@ -1,10 +1,7 @@
 // Builds an in-memory schema of 20,000 tables (20 columns, 2 indexes and a foreign key each), walks every published
 // property of every object once, and reports the heap the model takes per column.
 
-#include "core/model/base_schema.h"
-#include "core/model/base_table.h"
-#include "core/model/column.h"
-#include "core/model/constraint.h"
+#include "bench/schema_model_builder.h"
 #include "core/model/generic_registration.h"
 #include "core/model/model_registration.h"
 
@@ -15,65 +12,10 @@
 
 namespace {
 
-constexpr int TableCount = 20000;
-constexpr int ColumnsPerTable = 20;
-
-// Texts as a loader makes them: each one read fresh, none shared.
-QString Text(const char* Prefix, int N) {
-    return QString::fromLatin1(Prefix) + QString::number(N);
-}
-
-TConstraintCol* KeyColumn(const QString& Name) {
-    auto* C = new TConstraintCol;
-    C->ColName = Name;
-    return C;
-}
-
-std::unique_ptr<TBaseSchema> BuildSchema() {
-    auto Schema = std::make_unique<TBaseSchema>();
-    TBaseList* Tables = Schema->Tables();
-    for (int T = 0; T < TableCount; ++T) {
-        auto* Table = new TBaseTable;
-        Table->ID = T + 100;
-        Table->WriteOwner(QString::fromLatin1("dbo"));
-        Table->WriteName(Text("Table", T));
-        Table->SetFileGroup(QString::fromLatin1("PRIMARY"));
-        for (int C = 0; C < ColumnsPerTable; ++C) {
-            auto* Col = new TColumn;
-            Col->ColName = Text("Column", C);
-            Col->ColPos = C + 1;
-            Col->ID = C + 1;
-            Col->WriteDataType(QString::fromLatin1(C % 2 ? "varchar" : "int"));
-            Col->BaseType = Col->DataType();
-            Col->SetRawSize(C % 2 ? 50 : 4);
-            Col->Nullable = C > 0;
-            Col->Collation = QString::fromLatin1(C % 2 ? "Latin1_General_CI_AS" : "");
-            Col->InTable = Table;
-            Table->Columns()->Add(Col);
-        }
-        auto* PK = new TIndex;
-        PK->WriteIndexName(Text("PK_Table", T));
-        PK->IndexType = itPrimary;
-        PK->IsUnique = PK->IsClustered = true;
-        PK->Columns()->Add(KeyColumn(QString::fromLatin1("Column0")));
-        Table->Indexes()->Add(PK);
-        auto* IX = new TIndex;
-        IX->WriteIndexName(Text("IX_Table", T));
-        IX->IndexType = itIndex;
-        IX->Columns()->Add(KeyColumn(QString::fromLatin1("Column1")));
-        IX->Columns()->Add(KeyColumn(QString::fromLatin1("Column2")));
-        Table->Indexes()->Add(IX);
-        auto* FK = new TForeignKey;
-        FK->KeyName = Text("FK_Table", T);
-        FK->RefTableID = 100 + (T + 1) % TableCount;
-        FK->Columns()->Add(KeyColumn(QString::fromLatin1("Column3")));
-        FK->References()->Add(KeyColumn(QString::fromLatin1("Column0")));
-        Table->ForeignKeys()->Add(FK);
-        Tables->AddDict(Table->ReadName(), Table);
-    }
-    Schema->SetFK(nullptr);
-    return Schema;
-}
+using bench::BuildSchema;
+using bench::ColumnsPerTable;
+using bench::TableCount;
+using bench::Text;
 
 // Reads every published property of Obj and of every object its object properties hold.
 void Walk(const TPersistent* Obj, qint64& Reads) {

@@ -5,6 +5,8 @@
 
 #include <QBuffer>
 
+#include <map>
+#include <mutex>
 #include <vector>
 
 namespace {
@@ -562,4 +564,38 @@ QString TDefConvert::StripTopBrackets(const QString& def) {
     flushGroup(false);
     FEOF = true;
     return result;
+}
+
+namespace {
+
+std::mutex& DefConvertLock() {
+    static std::mutex M;
+    return M;
+}
+
+std::map<TLoadType, TDefConvertFactory>& DefConvertFactories() {
+    static std::map<TLoadType, TDefConvertFactory> F;
+    return F;
+}
+
+} // namespace
+
+void RegisterDefConvert(TLoadType Kind, TDefConvertFactory Factory) {
+    const std::lock_guard<std::mutex> Guard(DefConvertLock());
+    DefConvertFactories()[Kind] = std::move(Factory);
+}
+
+std::unique_ptr<TDefConvert> CreateDefConvert(TLoadType Kind) {
+    TDefConvertFactory Factory;
+    {
+        const std::lock_guard<std::mutex> Guard(DefConvertLock());
+        const auto It = DefConvertFactories().find(Kind);
+        if (It != DefConvertFactories().end()) Factory = It->second;
+    }
+    if (Factory)
+        if (std::unique_ptr<TDefConvert> Made = Factory()) return Made;
+    if (Kind == ltSQLServer) return std::make_unique<TSS_DefConvert>();
+    auto Plain = std::make_unique<TDefConvert>();
+    Plain->Lang = Kind == ltOracle ? TDefConvert::LangOracle : TDefConvert::LangMySQL;
+    return Plain;
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/base/model_types.h"
 #include "core/meta/published.h"
 #include "core/sql/sql_tokenizer.h"
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QBuffer;
@@ -101,3 +103,18 @@ private:
     TTokenizerState FTokenState = tsNormal;
     std::unique_ptr<TSQLTokenizer> FSpareLex;
 };
+
+// The SQL Server definition comparer: the base rules as they stand.
+class TSS_DefConvert : public TDefConvert {
+    Q_GADGET
+    ZELVO_CLASS(TSS_DefConvert)
+
+public:
+    TSS_DefConvert() = default;
+};
+
+// The definition comparer of a server kind. Back ends register their own at start-up; a kind without one gets a
+// plain TDefConvert set to its dialect.
+using TDefConvertFactory = std::function<std::unique_ptr<TDefConvert>()>;
+void RegisterDefConvert(TLoadType Kind, TDefConvertFactory Factory);
+std::unique_ptr<TDefConvert> CreateDefConvert(TLoadType Kind);

@@ -167,3 +167,16 @@ TEST(DefConvert, TokensAcrossTheTokenizerBufferStayWhole) {
     c.IgnoreComments = true;
     EXPECT_EQ(c.Convert(def), S("createviewas select ") + pad + S("longcolumnname, 1 from t"));
 }
+
+TEST(DefConvert, ComparersByServerKind) {
+    // Without a back end's own comparer: SQL Server's, or a plain one set to the dialect.
+    EXPECT_NE(dynamic_cast<TSS_DefConvert*>(CreateDefConvert(ltSQLServer).get()), nullptr);
+    EXPECT_EQ(CreateDefConvert(ltMySQL)->Lang, TDefConvert::LangMySQL);
+    EXPECT_EQ(CreateDefConvert(ltOracle)->Lang, TDefConvert::LangOracle);
+
+    struct TOwnComparer : TDefConvert {};
+    RegisterDefConvert(ltOracle, [] { return std::make_unique<TOwnComparer>(); });
+    EXPECT_NE(dynamic_cast<TOwnComparer*>(CreateDefConvert(ltOracle).get()), nullptr);
+    RegisterDefConvert(ltOracle, nullptr);
+    EXPECT_EQ(dynamic_cast<TOwnComparer*>(CreateDefConvert(ltOracle).get()), nullptr);
+}

@@ -1,0 +1,220 @@
+#pragma once
+
+#include "core/model/base_list.h"
+#include "core/model/compare_results.h"
+#include "core/meta/published.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <exception>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class TBaseConnection;
+class TBaseObject;
+class TBaseOptions;
+class TBaseTableOptions;
+class TBaseCompareOptions;
+class TDefConvert;
+class TMapList;
+class TMapParser;
+class TOptions;
+class TPropInfo;
+class TSchema;
+class TSchemaCompareProject;
+
+// One candidate pair of the matchers; either side may be absent. A plain value: the lists hold them by value.
+class TOrderItem {
+public:
+    TOrderItem() = default;
+    TOrderItem(TBasicObject* ASource, TBasicObject* ATarget) : Source(ASource), Target(ATarget) {}
+
+    TBasicObject* Source = nullptr;
+    TBasicObject* Target = nullptr;
+
+    // By "name owner" of the present side, ignoring case.
+    static int SortOrderItemNameOwner(const TOrderItem* Item1, const TOrderItem* Item2);
+    // Indexes by kind and name, constraints by kind and name, foreign keys by name, ignoring case.
+    static int SortOrderItemTypeName(const TOrderItem* Item1, const TOrderItem* Item2);
+};
+
+using TOrderList = std::vector<TOrderItem>;
+
+// Turns the two schemas of a compare project into the project's compare results: pairs the objects of each list,
+// compares each pair property by property and files one result group per list. Lives for one compare, on the main
+// thread; the results and any replaced schema belong to the project.
+class TCompareEngine : public TPersistent {
+public:
+    // Throws EZelvoError when Project is null.
+    explicit TCompareEngine(TSchemaCompareProject* Project);
+    ~TCompareEngine() override;
+
+    // The whole compare; false empties the results (ErrorMsg says why when an error ended it).
+    bool CompareSchemas();
+    void CancelCompare();
+    bool ClearResults();
+
+    TSchemaCompareProject* CompareProject() const { return FCompareProject; }
+    TOptions* Options() const { return FOptions; }
+    TBaseConnection* SourceCon() const { return FSourceCon; }
+    TBaseConnection* TargetCon() const { return FTargetCon; }
+    TSchema* SourceSchema() const { return FSourceSchema; }
+    TSchema* TargetSchema() const { return FTargetSchema; }
+    TCompareResults* CompareResults() const;
+    bool MappingActive() const { return FMappingActive; }
+    const QString& ErrorMsg() const { return FErrorMsg; }
+    bool StopConvert() const { return FStopConvert; }
+    void SetStopConvert(bool Value) { FStopConvert = Value; }
+    TDefConvert* SrcDefConvert() const { return FSrcDefConvert.get(); }
+    TDefConvert* TgtDefConvert() const { return FTgtDefConvert.get(); }
+    // The working map list of this run: the project's list less the items whose schemas are gone.
+    TMapList* MapList() const { return FMapList.get(); }
+    const QStringList* LogFile() const { return FLogFile.get(); }
+
+    // Stops with an error when the two models need converting first: conversion is not available yet.
+    void ConvertSchema();
+
+    // Pairs two object lists; Pairs come back sorted by name and owner. Always true.
+    bool MatchObjects(TBaseList* SourceList, TBaseList* TargetList, TOrderList& Pairs);
+    bool MatchSchemas(TBaseList* SourceList, TBaseList* TargetList, TOrderList& Pairs);
+    bool OwnersMatch(QString SourceOwner, QString TargetOwner, const TMapList* AMapList, bool FoldCase) const;
+    QString MappedOwnerOf(const QString& SourceOwner, const TMapList* AMapList, bool FoldCase) const;
+    bool SchemaNamesMatch(const QString& SourceName, const QString& TargetName) const;
+    bool SchemaOwnerExists(const QString& Name, bool SourceSide) const;
+    void ValidateMapList();
+    void DoWantOwner(TBaseObject* Sender, QString& AOwner, bool IsTgt);
+    void MapTablespaces();
+    QString MappedTablespaceOf(const QString& Owner, const QString& Tablespace) const;
+
+    // Compares the two sides of Result and records how they differ; false stops the compare.
+    bool CompareObjects(TCompareResult* Result, const QString& ListName);
+    QString NormaliseValue(const QString& Value, const QString& PropName, const QString& ListName,
+                           const TBasicObject* Obj, bool AIgnoreValueCase, bool AIgnoreNameCase, bool AIgnoreSpaces,
+                           bool AIgnoreSqBracket, bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
+    bool ValuesDiffer(QString SourceText, QString TargetText);
+    bool IsTableRecreate(const QString& ItemName, const QString& ValueSource, const QString& ValueTarget) const;
+    // The dialect of the source schema: 0 SQL Server, 1 MySQL, 2 Oracle.
+    int ConvertFromKind() const;
+
+    bool CompareColumns(TBaseList* SourceCols, TBaseList* TargetCols, bool& PositionDiffers, bool& NameDiffers,
+                        bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner);
+    bool CompareSubList(TBaseList* SourceList, TBaseList* TargetList, bool& Changed, TCompareResult* Owner);
+    bool CompareKeyList(TBaseList* SourceList, TBaseList* TargetList, const QString& ListName, bool& Changed,
+                        TCompareResult* Owner);
+    bool MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList, TBaseList* TargetList, TOrderList& Pairs);
+    bool ColumnListsDiffer(const TBaseList* A, const TBaseList* B, bool CheckSortDir) const;
+
+    void SaveLogData(const TPropInfo* PropInfoS, const TPropInfo* PropInfoT, const QString& ListName,
+                     const QString& Src, const QString& Tgt);
+
+    // Compare flags of the current run, taken from the compare options by CompareSchemas.
+    int DataTypeChangeWarns = 0;
+    int HasFixedName = 0;
+    int DefaultChangeWarns = 0;
+    bool IgnoreValueCase = false;
+    bool IgnoreNameCase = false;
+    bool IgnoreSqBracket = false;
+    bool IgnoreSpaces = false;
+    bool IgnoreTabs = false;
+    bool IgnoreCRLF = false;
+    bool IgnoreMatchName = false;
+    bool IgnoreOwners = false;
+    bool StripMapQuotes = false;
+    // Owners given to objects whose owner is empty while they are matched (a conversion sets them); the
+    // substitute stays written in the object.
+    bool FSrcEmptyOwnerActive = false;
+    QString FSourceEmptyOwner;
+    bool FTgtEmptyOwnerActive = false;
+    QString FTargetEmptyOwner;
+
+private:
+    // Which comma lists a property name stands in, for one side.
+    enum TSpecialProp : quint8 {
+        spNone,
+        spDataType,
+        spDefaultValue,
+        spComputedValue,
+        spCheckClause,
+        spReference,
+        spDefinition
+    };
+    struct TNormFlags {
+        TSpecialProp Special = spNone;
+        bool NameProp = false;
+        bool OwnerProp = false;
+        bool ExpressionProp = false;
+        bool FileGroupProp = false;
+    };
+    // A compared property of a class pair: its position and its list memberships on each side.
+    struct TPropPlan {
+        int Index = 0;
+        TNormFlags Src, Tgt;
+    };
+    using TComparePlan = std::vector<TPropPlan>;
+
+    TNormFlags NormFlagsOf(const QString& PropName, bool IsTarget) const;
+    QString Normalise(const QString& Value, const QString& ListName, const TBasicObject* Obj, const TNormFlags& Flags,
+                      bool AIgnoreValueCase, bool AIgnoreNameCase, bool AIgnoreSpaces, bool AIgnoreSqBracket,
+                      bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
+    // The properties a pair of these classes compares in this mode: the same for every pair of a run, so it is
+    // worked out once per class pair, mode and skip list.
+    const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, const QString& Mode,
+                                const QString& NoCompare);
+    // Keeps the message of the error that ended a step in ErrorMsg; always false.
+    bool Failed(std::exception_ptr E);
+    bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);
+    bool AddNotSupportedGroup(TBaseList* List, bool FromSource);
+    bool WalkSchemaLists();
+    void AlertIgnoredCategories();
+    void TakeCompareOptions();
+    void AddSourceAlert(const QString& Text);
+    // The pair's mode text: the list name, or the conversion direction for a nested compare.
+    QString CompareMode(const QString& ListName) const;
+    bool AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results, bool& Differs,
+                      bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner);
+    void ConversionAlerts(const TBasicObject* Source);
+    void InstallOwnerHooks(TBaseList* List, bool IsTarget);
+    static void RemoveOwnerHooks(TBaseList* List);
+    bool LogResults() const;
+    TBaseCompareOptions* CompareOptionsOf() const;
+    TBaseTableOptions* TableOptionsOf() const;
+    bool ObjectNameCase() const;
+
+    TSchemaCompareProject* FCompareProject = nullptr;
+    TOptions* FOptions = nullptr;
+    TBaseConnection* FSourceCon = nullptr;
+    TBaseConnection* FTargetCon = nullptr;
+    TSchema* FSourceSchema = nullptr;
+    TSchema* FTargetSchema = nullptr;
+    bool FMappingActive = false;
+    QString FErrorMsg;
+    std::unique_ptr<QStringList> FLogFile;
+    bool FStopConvert = false;
+    bool FConverted = false;
+    std::unique_ptr<TMapParser> FMapParser;
+    std::unique_ptr<TDefConvert> FSrcDefConvert;
+    std::unique_ptr<TDefConvert> FTgtDefConvert;
+    std::unique_ptr<TMapList> FMapList;
+    // Read once per run: the schemas' comma lists of owner and file group properties, and their levels.
+    QString FSrcOwnerList, FTgtOwnerList, FSrcFileGroupList, FTgtFileGroupList;
+    int FSrcLevel = 0, FTgtLevel = 0, FSrcOriginalLevel = 0;
+    struct TTextHash {
+        size_t operator()(const QString& Text) const noexcept { return qHash(Text); }
+    };
+    struct TPlanKey {
+        TClassRef Source;
+        TClassRef Target;
+        QString Mode;
+        bool operator==(const TPlanKey&) const = default;
+    };
+    struct TPlanKeyHash {
+        size_t operator()(const TPlanKey& K) const noexcept {
+            return qHashMulti(0, quintptr(K.Source), quintptr(K.Target), K.Mode);
+        }
+    };
+    // Node-based maps: a plan stays where it is while nested compares add others. Inner key: the skip list.
+    std::unordered_map<TPlanKey, std::unordered_map<QString, TComparePlan, TTextHash>, TPlanKeyHash> FPlans;
+};

@@ -1,0 +1,279 @@
+#include "compare/compare_engine.h"
+
+#include "core/model/base_table.h"
+#include "core/model/constraint.h"
+#include "core/model/general_definition.h"
+#include "core/project/message_bus.h"
+#include "core/options/options.h"
+#include "core/model/permission.h"
+#include "core/base/shared_routines.h"
+
+#include <QCollator>
+
+#include <algorithm>
+
+namespace {
+
+bool WholeNumber(const QString& S, qint64& Value) {
+    bool Ok = false;
+    Value = S.toLongLong(&Ok);
+    return Ok;
+}
+
+QString ItemKey(const TBasicObject* Item, bool IgnoreOwnersOption, bool Fold) {
+    const auto* Trigger = As<TTrigger>(Item);
+    const QString Key = IgnoreOwnersOption && Trigger ? Trigger->SortName() : Item->Get_SortValue();
+    return LowerCaseIf(Key, Fold);
+}
+
+} // namespace
+
+void TCompareEngine::InstallOwnerHooks(TBaseList* List, bool IsTarget) {
+    for (TPersistent* Item : *List)
+        if (auto* O = As<TBaseObject>(Item)) {
+            if (IsTarget) O->IsTgt = true;
+            O->OnWantOwner = [this](TBaseObject* Sender, QString& AOwner, bool IsTgt) {
+                DoWantOwner(Sender, AOwner, IsTgt);
+            };
+        }
+}
+
+void TCompareEngine::RemoveOwnerHooks(TBaseList* List) {
+    if (!List) return;
+    for (TPersistent* Item : *List)
+        if (auto* O = As<TBaseObject>(Item)) O->OnWantOwner = nullptr;
+}
+
+bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList, bool& Changed,
+                                    TCompareResult* Owner) {
+    auto* Group = new TCompareResultGroup;
+    Group->ObjectType = SourceList ? SourceList->ListName : TargetList ? TargetList->ListName : QString();
+    Owner->Properties()->Add(Group);
+
+    auto AddOneSided = [&](TBaseList* List, int From, bool AsSource) {
+        for (int I = From; I < List->Count(); ++I) {
+            if (ProgramClosing()) return false;
+            auto* Obj = As<TBasicObject>(List->Items(I));
+            if (!Obj) continue;
+            auto R = std::make_unique<TCompareResult>();
+            R->ResultParent = Owner;
+            (AsSource ? R->Source : R->Target) = Obj;
+            if (!CompareObjects(R.get(), QString())) return false;
+            Group->Results()->Add(R.release());
+            Changed = true;
+        }
+        return true;
+    };
+    if (!SourceList || !TargetList) {
+        if (SourceList) return AddOneSided(SourceList, 0, true);
+        if (TargetList) return AddOneSided(TargetList, 0, false);
+        return true;
+    }
+
+    const TBaseCompareOptions* C = CompareOptionsOf();
+    const bool Fold = C && C->IgnoreObjectNameCase();
+    const bool OwnersOption = C && C->IgnoreOwners();
+    const bool PermissionRule =
+        Group->ObjectType.compare(u"Permissions", Qt::CaseInsensitive) == 0 && C && C->AllowPermissionsIfUserPresent();
+    if (FMappingActive) {
+        InstallOwnerHooks(SourceList, false);
+        InstallOwnerHooks(TargetList, true);
+    }
+    struct THooks {
+        TBaseList *S, *T;
+        bool On;
+        ~THooks() {
+            if (!On) return;
+            RemoveOwnerHooks(S);
+            RemoveOwnerHooks(T);
+        }
+    } Hooks{SourceList, TargetList, FMappingActive};
+
+    QCollator Collator;
+    int I = 0, J = 0;
+    while (I < SourceList->Count()) {
+        if (ProgramClosing()) return false;
+        auto R = std::make_unique<TCompareResult>();
+        R->ResultParent = Owner;
+        R->Source = As<TBasicObject>(SourceList->Items(I));
+        R->Target = J < TargetList->Count() ? As<TBasicObject>(TargetList->Items(J)) : nullptr;
+        if (R->Source && R->Target) {
+            const QString KS = ItemKey(R->Source, OwnersOption, Fold);
+            const QString KT = ItemKey(R->Target, OwnersOption, Fold);
+            if (KS != KT) {
+                qint64 NS = 0, NT = 0;
+                bool SourceFirst;
+                if (WholeNumber(KS, NS) && WholeNumber(KT, NT))
+                    SourceFirst = NS < NT;
+                else
+                    SourceFirst = Collator.compare(KS, KT) < 0;
+                (SourceFirst ? R->Target : R->Source) = nullptr;
+            }
+        }
+        if (PermissionRule) {
+            bool Compare = false;
+            if (R->Source && R->Target) {
+                const auto* P = As<TPermission>(R->Source);
+                Compare = P && std::any_of(TargetList->begin(), TargetList->end(), [P](const TPersistent* Item) {
+                              const auto* Q = As<TPermission>(Item);
+                              return Q && QString::compare(Q->User, P->User, Qt::CaseInsensitive) == 0;
+                          });
+            }
+            if (Compare) {
+                if (!CompareObjects(R.get(), QString())) return false;
+            } else {
+                R->Status = osSame;
+            }
+        } else if (!CompareObjects(R.get(), QString())) {
+            return false;
+        }
+        switch (R->Status) {
+        case osAdded:
+            ++J;
+            break;
+        case osDeleted:
+            ++I;
+            break;
+        default:
+            ++I;
+            ++J;
+            break;
+        }
+        if (R->Status != osSame) {
+            R->SubPropertyModified = true;
+            Changed = true;
+        }
+        Group->Results()->Add(R.release());
+    }
+    if (FMappingActive) {
+        RemoveOwnerHooks(SourceList);
+        RemoveOwnerHooks(TargetList);
+        Hooks.On = false;
+    }
+    return AddOneSided(TargetList, J, false);
+}
+
+bool TCompareEngine::ColumnListsDiffer(const TBaseList* A, const TBaseList* B, bool CheckSortDir) const {
+    if (!A || !B) return A != B;
+    if (A->Count() != B->Count()) return true;
+    const bool Fold = ObjectNameCase();
+    for (int I = 0; I < A->Count(); ++I) {
+        const auto* X = A->Item<TConstraintCol>(I);
+        const auto* Y = B->Item<TConstraintCol>(I);
+        if (!X || !Y) {
+            if (X != Y) return true;
+            continue;
+        }
+        if (LowerCaseIf(X->ColName, Fold) != LowerCaseIf(Y->ColName, Fold) || X->ColPos != Y->ColPos ||
+            (CheckSortDir && X->SortDir != Y->SortDir))
+            return true;
+    }
+    return false;
+}
+
+bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList, TBaseList* TargetList,
+                                                           TOrderList& Pairs) {
+    try {
+        Pairs.clear();
+        if (SourceList->Count() == 0 && TargetList->Count() == 0) return true;
+        auto Working = [](const TBaseList* L) {
+            std::vector<TConstraintObject*> W;
+            for (TPersistent* Item : *L)
+                if (auto* K = As<TConstraintObject>(Item)) W.push_back(K);
+            return W;
+        };
+        std::vector<TConstraintObject*> S = Working(SourceList), T = Working(TargetList);
+        const QString& LN = SourceList->ListName;
+        const bool IsFK = LN == u"Foreign Keys";
+        if (LN != u"Indexes") {
+            const auto Compare = LN == u"Constraints" || LN == u"CheckConstraints" ? &TConstraint::SortConstraintName
+                                                                                   : &TForeignKey::ForeignKeySort;
+            auto Less = [Compare](const TConstraintObject* A, const TConstraintObject* B) { return Compare(A, B) < 0; };
+            std::stable_sort(S.begin(), S.end(), Less);
+            std::stable_sort(T.begin(), T.end(), Less);
+        }
+        const bool Fold = ObjectNameCase();
+        auto Treated = [Fold](const TConstraintObject* K) { return LowerCaseIf(K->CompareName().remove(u'"'), Fold); };
+        for (auto SI = S.begin(); SI != S.end();) {
+            const QString Name = Treated(*SI);
+            const auto TI =
+                std::find_if(T.begin(), T.end(), [&](const TConstraintObject* K) { return Treated(K) == Name; });
+            if (TI == T.end()) {
+                ++SI;
+                continue;
+            }
+            Pairs.emplace_back(*SI, *TI);
+            T.erase(TI);
+            SI = S.erase(SI);
+        }
+        const TBaseTableOptions* TO = TableOptionsOf();
+        const bool Structure =
+            TO && ((!IsFK && TO->IgnoreIndexAndConstraintNames()) || (IsFK && TO->IgnoreForeignKeyNames()));
+        for (TConstraintObject* K : S) {
+            auto TI = T.end();
+            if (Structure)
+                TI = std::find_if(T.begin(), T.end(), [&](const TConstraintObject* C) {
+                    if (ColumnListsDiffer(K->Columns(), C->Columns(), true)) return false;
+                    const auto *FS = As<TForeignKey>(K), *FT = As<TForeignKey>(C);
+                    return !FS || !FT || !ColumnListsDiffer(FS->References(), FT->References(), false);
+                });
+            if (TI == T.end()) {
+                Pairs.emplace_back(K, nullptr);
+                continue;
+            }
+            Pairs.emplace_back(K, *TI);
+            T.erase(TI);
+        }
+        for (TConstraintObject* K : T)
+            Pairs.emplace_back(nullptr, K);
+        std::stable_sort(Pairs.begin(), Pairs.end(), [](const TOrderItem& A, const TOrderItem& B) {
+            return TOrderItem::SortOrderItemTypeName(&A, &B) < 0;
+        });
+        return true;
+    } catch (const std::exception&) {
+        return Failed(std::current_exception());
+    }
+}
+
+bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList, const QString& ListName,
+                                    bool& Changed, TCompareResult* Owner) {
+    Q_UNUSED(ListName);
+    try {
+        auto* Group = new TCompareResultGroup;
+        Group->ObjectType = SourceList->ListName;
+        Owner->Properties()->Add(Group);
+        TOrderList Pairs;
+        if (!MatchIndexesConstraintsAndForeignKeys(SourceList, TargetList, Pairs)) return false;
+        for (const TOrderItem& Pair : Pairs) {
+            if (ProgramClosing()) return false;
+            auto R = std::make_unique<TCompareResult>();
+            R->ResultParent = Owner;
+            R->Source = Pair.Source;
+            R->Target = Pair.Target;
+            if (!CompareObjects(R.get(), Group->ObjectType)) return false;
+            const auto* FS = As<TForeignKey>(R->Source);
+            const auto* FT = As<TForeignKey>(R->Target);
+            if (R->Status == osSame && SourceList->ListName == u"Foreign Keys" && FS && FT && FS->RefTable &&
+                FT->RefTable) {
+                auto Norm = [this](const QString& V, const char* Prop, bool Tgt) {
+                    return NormaliseValue(V, QString::fromLatin1(Prop), QString(), nullptr, IgnoreValueCase,
+                                          IgnoreNameCase, IgnoreSpaces, IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
+                };
+                bool Same = true;
+                if (!IgnoreOwners)
+                    Same = Norm(FS->RefTable->SortOWner(), "Owner", false) ==
+                           Norm(FT->RefTable->SortOWner(), "Owner", true);
+                if (Same)
+                    Same =
+                        Norm(FS->RefTable->SortName(), "Name", false) == Norm(FT->RefTable->SortName(), "Name", true);
+                if (!Same) R->Status = osModified;
+            }
+            if (R->Status != osSame) R->ConstraintModified = true;
+            if (R->Status != osSame && R->Status != osColOrderDiffers) Changed = true;
+            Group->Results()->Add(R.release());
+        }
+        return true;
+    } catch (const std::exception&) {
+        return Failed(std::current_exception());
+    }
+}
