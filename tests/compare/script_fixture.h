@@ -66,9 +66,13 @@ public:
     // Raise on this call of the step describe (counting from 1); 0 never.
     int FailAtCall = 0;
     int Calls = 0;
+    bool FailTableItems = false;
+    // Given to IsMemType by every step describe, as a memory-optimised object would.
+    int MemType = 0;
 
     void Describe(TDependItem* D, bool IsDrop) override {
         if (++Calls == FailAtCall) throw std::runtime_error("dialect failure");
+        if (MemType) WriteIsMemType(MemType);
         Script() << (IsDrop ? QStringLiteral("DROP ") + Label(D->TgtDepend, D->TgtTable)
                             : QStringLiteral("CREATE ") + Label(D->CreateSourceItem(), D->CreateSourceTable()));
     }
@@ -76,6 +80,7 @@ public:
         return QStringLiteral("CREATE ") + SchemaObject->DisplayName();
     }
     void DescribeTableItems(TBaseList*, TBaseTable* SourceTable, TBaseTable*) override {
+        if (FailTableItems) throw std::runtime_error("table items failure");
         Script() << QStringLiteral("ITEMS ") + (SourceTable ? SourceTable->DisplayName() : QString());
     }
     QString Describe_Start_Trans(bool ChangeState) override { return Text("-- start", ChangeState); }
