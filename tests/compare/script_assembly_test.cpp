@@ -138,7 +138,9 @@ TEST(ScriptAssembly, DataLossAndTransactionAlertsAreRaisedOnce) {
     ASSERT_EQ(R.AlertCount("Transactions Disabled"), 1);
     for (int I = 0; I < R.Alerts.Count(); ++I) {
         const TAlertListItem* A = R.Alerts.AlertItem(I);
-        if (A->Header == "Droppping Column") EXPECT_EQ(A->Msg, "T is DROPPING COLUMN \"C\" and data may be lost.");
+        if (A->Header == "Droppping Column") {
+            EXPECT_EQ(A->Msg, "T is DROPPING COLUMN \"C\" and data may be lost.");
+        }
         if (A->Header == "Transactions Disabled") {
             EXPECT_EQ(A->Msg, "Some scripts require transactions to be disabled.");
             EXPECT_EQ(A->AlertType, esWarning);
