@@ -168,6 +168,8 @@ void TDependSorter::AboveToList(TDependItem* OldDI, TDependItem* NewDI) {
 
 bool TDependSorter::Scan(TBaseList* AList, TBaseList* DependentsList) {
     CurDependList = DependentsList;
+    // A partner found in an earlier bucket must not be pulled into this one.
+    Next = nullptr;
     BuildList.Clear();
     DepthMeter = 0;
     int Instance = 1;

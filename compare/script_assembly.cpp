@@ -841,7 +841,18 @@ void TScriptManager::GoMakeScripts() {
                        !(Settings && Settings->ReadNoExec());
     AsFinalScript = false;
 
-    // First pass: keys and catalogs are placed apart; drops make the steps they supersede redundant.
+    try {
+        FirstPass();
+        AssembleSteps();
+    } catch (...) {
+        FinishAssembly();
+        throw;
+    }
+    FinishAssembly();
+}
+
+void TScriptManager::FirstPass() {
+    // Keys and catalogs are placed apart; drops make the steps they supersede redundant.
     for (int I = 0; I < FDependentList->Count();) {
         if (ExtractFKs(I) || ExtractCats(I)) continue;
         TDependItem* D = StepAt(FDependentList, I);
@@ -856,12 +867,4 @@ void TScriptManager::GoMakeScripts() {
         ++I;
     }
     SortSteps(FDependentList, false);
-
-    try {
-        AssembleSteps();
-    } catch (...) {
-        FinishAssembly();
-        throw;
-    }
-    FinishAssembly();
 }

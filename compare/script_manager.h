@@ -151,7 +151,8 @@ public:
     virtual QString Describe(TBasicObject* SchemaObject, TDescription Description);
     // The object's create text.
     virtual QString Describe(TBasicObject* SchemaObject);
-    // Writes the step's text into the sections.
+    // Writes the step's text into the sections. A dialect that overrides one Describe brings the others in with
+    // using TScriptManager::Describe.
     virtual void Describe(TDependItem* DependItem, bool IsDrop);
     virtual void FillDefinitions(TPersistent* Source, bool UseMappedDef);
     virtual void ClearAllScripts();
@@ -253,6 +254,7 @@ protected:
 private:
     void ClearAlterList();
     void ClearBlock();
+    void FirstPass();
     void AssembleSteps();
     void FinishAssembly();
     void CloseGroup();
