@@ -9,22 +9,22 @@ QString Fold(const QString& Name) {
     return Name.toLower();
 }
 
-// Whether Name followed by "," is one whole item of a comma-terminated name list, ignoring case.
-bool ListHolds(const QString& List, const QString& Name) {
-    if (Name.isEmpty()) return false;
-    const QString Item = Name + u',';
-    qsizetype From = 0;
-    while ((From = List.indexOf(Item, From, Qt::CaseInsensitive)) >= 0) {
-        if (From == 0 || List.at(From - 1) == u',') return true;
-        ++From;
-    }
-    return false;
-}
-
 } // namespace
 
 bool TDependReference::References(const QString& Name) const {
-    return ListHolds(Referencing, Name);
+    return !Name.isEmpty() && FFolded.contains(Fold(Name));
+}
+
+void TDependReference::Add(const QString& Name) {
+    if (FFolded.contains(Fold(Name))) return;
+    FFolded.insert(Fold(Name));
+    FNames << Name;
+    Referencing += Name + u',';
+}
+
+void TDependReference::AddAll(const TDependReference& Other) {
+    for (const QString& Name : Other.FNames)
+        Add(Name);
 }
 
 TDependSorter::TDependSorter() : BuildList(QStringLiteral("test"), TDependItem::StaticClass()) {
@@ -34,35 +34,38 @@ TDependSorter::TDependSorter() : BuildList(QStringLiteral("test"), TDependItem::
 
 TDependSorter::~TDependSorter() = default;
 
-QString TDependSorter::NameOf(const TDependItem* DI) const {
-    if (!DI) return QString();
-    const size_t Key = size_t(BuildIsDrop);
-    auto It = FNames[Key].find(DI);
-    if (It == FNames[Key].end()) It = FNames[Key].emplace(DI, DI->DisplayName(BuildIsDrop)).first;
-    return It->second;
-}
-
-QString TDependSorter::Scan2NameOf(const TDependItem* DI) const {
-    if (!BuildIsDrop && DI && !DI->SrcDepend && !DI->SrcTable && DI->TgtTable) return DI->TgtTable->DisplayName();
-    return NameOf(DI);
+const TDependSorter::TStepNames& TDependSorter::NamesOf(const TDependItem* DI) const {
+    auto& Cache = FStepNames[size_t(BuildIsDrop)];
+    auto It = Cache.find(DI);
+    if (It != Cache.end()) return It->second;
+    TStepNames Names;
+    if (DI) {
+        Names.Name = DI->DisplayName(BuildIsDrop);
+        // Scan2 knows a create without a source object by its target table.
+        Names.Scan2Name =
+            !BuildIsDrop && !DI->SrcDepend && !DI->SrcTable && DI->TgtTable ? DI->TgtTable->DisplayName() : Names.Name;
+        Names.Folded = Fold(Names.Name);
+        Names.Scan2Folded = Fold(Names.Scan2Name);
+    }
+    return Cache.emplace(DI, std::move(Names)).first->second;
 }
 
 TDependReference* TDependSorter::FindReference(const QString& Name) const {
     return FReferenceIndex.value(Fold(Name), nullptr);
 }
 
-TDependReference* TDependSorter::AddReference(const QString& Name, const QString& Referencing) {
+TDependReference* TDependSorter::AddReference(const QString& Name, const QString& Referenced) {
     auto Entry = std::make_unique<TDependReference>();
     Entry->ReferenceName = Name;
-    Entry->Referencing = Referencing;
+    Entry->Add(Referenced);
     TDependReference* Result = Entry.get();
     FReferences.push_back(std::move(Entry));
     FReferenceIndex.insert(Fold(Name), Result);
     return Result;
 }
 
-bool TDependSorter::HasReferences(const QString& Name) const {
-    const TDependReference* R = FindReference(Name);
+bool TDependSorter::HasFoldedReferences(const QString& Folded) const {
+    const TDependReference* R = FReferenceIndex.value(Folded, nullptr);
     return R && !R->Referencing.isEmpty();
 }
 
@@ -76,14 +79,14 @@ void TDependSorter::GenerateReferenceList(TBaseList* DependList) {
         if (!D) continue;
         TDependReference* Entry = FindReference(D->ReferencingName);
         if (!Entry)
-            Entry = AddReference(D->ReferencingName, D->ReferencedName + u',');
+            Entry = AddReference(D->ReferencingName, D->ReferencedName);
         else if (!Entry->References(D->ReferencedName))
-            Entry->Referencing += D->ReferencedName + u',';
+            Entry->Add(D->ReferencedName);
         else
             continue;
         GenerateRefList(D->ReferencedName, DependList, 0);
         if (const TDependReference* Referenced = FindReference(D->ReferencedName); Referenced && Referenced != Entry)
-            Entry->Referencing += Referenced->Referencing;
+            Entry->AddAll(*Referenced);
     }
 }
 
@@ -95,9 +98,9 @@ void TDependSorter::GenerateRefList(const QString& DName, TBaseList* DependList,
     for (const TDependency* E : *It) {
         if (E->DependType == dtDefault) continue;
         if (TDependReference* Entry = FindReference(DName)) {
-            if (!Entry->References(E->ReferencedName)) Entry->Referencing += E->ReferencedName + u',';
+            Entry->Add(E->ReferencedName);
         } else {
-            AddReference(DName, E->ReferencedName + u',');
+            AddReference(DName, E->ReferencedName);
             GenerateRefList(E->ReferencedName, DependList, Level + 1);
         }
     }
@@ -129,15 +132,27 @@ QString TDependSorter::LookForDepend(const QString& AValue, int Instance) {
 }
 
 TDependItem* TDependSorter::LookForDI(const QString& AValue, TBaseList* AList) const {
+    const QString Folded = Fold(AValue);
+    if (AList == FScanList) return FFirstByName.value(Folded, nullptr);
+    // BuildList holds steps of the scanned list only: the one step of a name needs no walk.
+    if (AList == &BuildList && FScanList && !FDuplicateNames.contains(Folded)) {
+        TDependItem* Only = FFirstByName.value(Folded, nullptr);
+        return Only && FInBuild.count(Only) ? Only : nullptr;
+    }
     for (TPersistent* P : *AList) {
         auto* DI = static_cast<TDependItem*>(P);
-        if (DI && NameOf(DI).compare(AValue, Qt::CaseInsensitive) == 0) return DI;
+        if (DI && NamesOf(DI).Folded == Folded) return DI;
     }
     return nullptr;
 }
 
 void TDependSorter::AddToList(TDependItem* DI) {
-    if (BuildList.IndexOf(DI) < 0) BuildList.Add(DI);
+    if (FInBuild.insert(DI).second) BuildList.Add(DI);
+}
+
+void TDependSorter::ClearBuildList() {
+    BuildList.Clear();
+    FInBuild.clear();
 }
 
 int TDependSorter::CheckForDepend(TDependItem* ADI, int Instance, TBaseList* AList) {
@@ -156,6 +171,7 @@ void TDependSorter::AboveToList(TDependItem* OldDI, TDependItem* NewDI) {
         AddToList(OldDI);
     } else if (NewPos < 0) {
         BuildList.Insert(OldPos, NewDI);
+        FInBuild.insert(NewDI);
     } else if (OldPos < NewPos) {
         BuildList.Move(NewPos, OldPos);
         if (DepthMeter > MaxDepth) return;
@@ -170,7 +186,18 @@ bool TDependSorter::Scan(TBaseList* AList, TBaseList* DependentsList) {
     CurDependList = DependentsList;
     // A partner found in an earlier bucket must not be pulled into this one.
     Next = nullptr;
-    BuildList.Clear();
+    ClearBuildList();
+    FScanList = AList;
+    FFirstByName.clear();
+    FDuplicateNames.clear();
+    for (TPersistent* P : *AList) {
+        auto* DI = static_cast<TDependItem*>(P);
+        const QString& Folded = NamesOf(DI).Folded;
+        if (FFirstByName.contains(Folded))
+            FDuplicateNames.insert(Folded);
+        else
+            FFirstByName.insert(Folded, DI);
+    }
     DepthMeter = 0;
     int Instance = 1;
     int I = 0;
@@ -207,6 +234,7 @@ bool TDependSorter::Scan(TBaseList* AList, TBaseList* DependentsList) {
     AList->OwnsObjects = Owns;
     for (TPersistent* P : BuildList)
         AList->Add(P);
+    FScanList = nullptr;
     return true;
 }
 
@@ -214,14 +242,14 @@ bool TDependSorter::AddDependItems(const TDependReference* StartRefer, TBaseList
     bool Result = false;
     for (int I = 0; I < AList.Count();) {
         auto* DI = static_cast<TDependItem*>(AList.Items(I));
-        const QString Name = Scan2NameOf(DI);
-        if (!StartRefer->References(Name)) {
+        const QString& Folded = NamesOf(DI).Scan2Folded;
+        if (!StartRefer->ReferencesFolded(Folded)) {
             ++I;
             continue;
         }
         AList.Extract(DI);
         AddToList(DI);
-        Result = Result || HasReferences(Name);
+        Result = Result || HasFoldedReferences(Folded);
     }
     return Result;
 }
@@ -230,24 +258,24 @@ bool TDependSorter::AddDependItemsReverse(const TDependReference* StartRefer) {
     std::vector<TDependItem*> Moving;
     for (TPersistent* P : BuildList) {
         auto* DI = static_cast<TDependItem*>(P);
-        if (StartRefer->References(Scan2NameOf(DI))) Moving.push_back(DI);
+        if (StartRefer->ReferencesFolded(NamesOf(DI).Scan2Folded)) Moving.push_back(DI);
     }
     bool Result = false;
     for (TDependItem* DI : Moving) {
         BuildList.Move(BuildList.IndexOf(DI), BuildList.Count() - 1);
-        Result = Result || HasReferences(Scan2NameOf(DI));
+        Result = Result || HasFoldedReferences(NamesOf(DI).Scan2Folded);
     }
     return Result;
 }
 
 bool TDependSorter::Scan2(TBaseList& AList) {
-    BuildList.Clear();
+    ClearBuildList();
     bool Result = false;
     while (AList.Count() > 0) {
         auto* S = static_cast<TDependItem*>(AList.Items(0));
         AList.Extract(S);
         if (!S || (!S->IsDropStep() && !S->IsCreateStep())) continue;
-        const TDependReference* R = FindReference(Scan2NameOf(S));
+        const TDependReference* R = FReferenceIndex.value(NamesOf(S).Scan2Folded, nullptr);
         if (R && !R->Referencing.isEmpty()) {
             if (BuildIsDrop) {
                 AddToList(S);
@@ -263,7 +291,7 @@ bool TDependSorter::Scan2(TBaseList& AList) {
     if (BuildList.Count() > 0) {
         for (TPersistent* P : BuildList)
             AList.Add(P);
-        BuildList.Clear();
+        ClearBuildList();
     }
     return Result;
 }

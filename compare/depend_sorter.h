@@ -3,8 +3,11 @@
 #include "compare/script_steps.h"
 
 #include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 
 class TDependency;
 
@@ -24,6 +27,15 @@ public:
 
     // Whether Name is one of the listed names, ignoring case.
     bool References(const QString& Name) const;
+    // The same for a name already lower-cased.
+    bool ReferencesFolded(const QString& Folded) const { return FFolded.contains(Folded); }
+    // Lists Name unless it is listed; each name stands once, so the text stays as long as the set of names.
+    void Add(const QString& Name);
+    void AddAll(const TDependReference& Other);
+
+private:
+    QStringList FNames;
+    QSet<QString> FFolded;
 };
 
 // Orders the steps of one phase so that objects are created after what they reference and dropped before it.
@@ -64,9 +76,16 @@ public:
     TDependItem* Next = nullptr;
 
 private:
-    QString NameOf(const TDependItem* DI) const;
-    QString Scan2NameOf(const TDependItem* DI) const;
+    struct TStepNames {
+        QString Name;
+        QString Folded;
+        QString Scan2Name;
+        QString Scan2Folded;
+    };
+    const TStepNames& NamesOf(const TDependItem* DI) const;
+    const QString& NameOf(const TDependItem* DI) const { return NamesOf(DI).Name; }
     void AddToList(TDependItem* DI);
+    void ClearBuildList();
     void AboveToList(TDependItem* OldDI, TDependItem* NewDI);
     int CheckForDepend(TDependItem* ADI, int Instance, TBaseList* AList);
     QString LookForDepend(const QString& AValue, int Instance);
@@ -74,8 +93,8 @@ private:
     bool AddDependItems(const TDependReference* StartRefer, TBaseList& AList);
     bool AddDependItemsReverse(const TDependReference* StartRefer);
     void GenerateRefList(const QString& DName, TBaseList* DependList, int Level);
-    TDependReference* AddReference(const QString& Name, const QString& Referencing);
-    bool HasReferences(const QString& Name) const;
+    TDependReference* AddReference(const QString& Name, const QString& Referenced);
+    bool HasFoldedReferences(const QString& Folded) const;
     void IndexDependents();
 
     bool FIsDrop = false;
@@ -92,5 +111,10 @@ private:
     const TBaseList* FIndexedList = nullptr;
     int FIndexedCount = -1;
     // Names of the steps met so far; a step's objects do not change while it is ordered.
-    mutable std::unordered_map<const TDependItem*, QString> FNames[2];
+    mutable std::unordered_map<const TDependItem*, TStepNames> FStepNames[2];
+    // The list Scan orders, with the first of its steps by folded name, and the steps BuildList holds.
+    const TBaseList* FScanList = nullptr;
+    QHash<QString, TDependItem*> FFirstByName;
+    QSet<QString> FDuplicateNames;
+    std::unordered_set<const TDependItem*> FInBuild;
 };

@@ -162,8 +162,9 @@ void TScriptManager::RemoveFromCreate(TDependItem* FindDI) {
     TBasicObject* X = FindDI->TgtDepend;
     if (!X) return;
     const Qt::CaseSensitivity CS = FIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    const QString XName = CachedName(X);
     auto SameKind = [&](const TBasicObject* Obj) {
-        return Obj && Obj->ClassType() == X->ClassType() && Obj->DisplayName().compare(X->DisplayName(), CS) == 0;
+        return Obj && Obj->ClassType() == X->ClassType() && CachedName(Obj).compare(XName, CS) == 0;
     };
     for (int J = 0; J < CreateList->Count();) {
         TDependItem* P = StepAt(CreateList.get(), J);
@@ -198,6 +199,8 @@ int TScriptManager::FindTgtDrop(TDependItem* F) {
     const auto Remove = [&] { return Deleted ? 2 : 1; };
     const auto Stop = [&] { return Deleted ? 2 : 0; };
     TBasicObject* X = F->TgtDepend;
+    const bool XIsTrigger = dynamic_cast<TTrigger*>(X) != nullptr;
+    const bool XIsDBTrigger = IsDBTrigger(X);
     for (int J = 0; J < DropList->Count();) {
         TDependItem* P = StepAt(DropList.get(), J);
         if (P == F) {
@@ -215,12 +218,12 @@ int TScriptManager::FindTgtDrop(TDependItem* F) {
             P->DropAction = tdNone;
             return Stop();
         }
-        if (dynamic_cast<TTrigger*>(X) && In(F->DropAction, {tdDropAllTriggers, tdDropTrigger, tdDropObject}) && Same &&
+        if (XIsTrigger && In(F->DropAction, {tdDropAllTriggers, tdDropTrigger, tdDropObject}) && Same &&
             P->DropAction == tdDisableTrigger) {
             P->DropAction = tdNone;
             return Stop();
         }
-        if (IsDBTrigger(X) && F->DropAction == tdDropObject && FHasStopDDLTrigger) {
+        if (XIsDBTrigger && F->DropAction == tdDropObject && FHasStopDDLTrigger) {
             // Database triggers are dropped at the end, after the DDL triggers are started again.
             if (std::find(DDLList.begin(), DDLList.end(), F) == DDLList.end()) DDLList.push_back(F);
             return Remove();
@@ -307,6 +310,9 @@ bool TScriptManager::FindCreate(TDependItem* F) {
     auto AddDDL = [this](TDependItem* D) {
         if (std::find(DDLList.begin(), DDLList.end(), D) == DDLList.end()) DDLList.push_back(D);
     };
+    const bool FIsDBTrigger = FHasStopDDLTrigger && IsDBTrigger(F->CreateSourceItem());
+    const bool NameRule = F->TgtDepend && !dynamic_cast<TExtendedProperty*>(F->TgtDepend);
+    const QString FName = NameRule ? CachedName(F->TgtDepend) : QString();
     for (int J = 0; J < CreateList->Count();) {
         TDependItem* P = StepAt(CreateList.get(), J);
         if (P == F) {
@@ -335,7 +341,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             P->TgtTable == F->TgtTable)
             return true;
         if (SameSrc && F->CreateAction == tdCreateSchemaBoundView && P->CreateAction == tdAlterDefView) return true;
-        if (IsDBTrigger(F->CreateSourceItem()) && FHasStopDDLTrigger) {
+        if (FIsDBTrigger) {
             // Database triggers are created at the end, once the DDL triggers run again.
             if (IsDBTrigger(P->SrcDepend)) {
                 if (P->CreateAction == tdStartDDLTrigger) {
@@ -350,8 +356,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             }
             return true;
         }
-        if (F->TgtDepend && !dynamic_cast<TExtendedProperty*>(F->TgtDepend) && P->CreateSourceItem() &&
-            NameOf(F->TgtDepend).compare(NameOf(P->CreateSourceItem()), CS) == 0) {
+        if (NameRule && P->CreateSourceItem() && FName.compare(CachedName(P->CreateSourceItem()), CS) == 0) {
             if (P->CreateAction == F->CreateAction && P->TgtDepend == F->TgtDepend &&
                 (F->IsDropStep() || P->IsDropStep())) {
                 CreateList->Delete(J);
@@ -376,13 +381,13 @@ bool TScriptManager::DupDDL(TDependItem* FindDI) {
         for (const TDependItem* D : DDLList)
             if (In(D->CreateAction, {tdDisableTrigger, tdDropObject})) return true;
     const Qt::CaseSensitivity CS = FIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    const QString Name = NameOf(FindDI->CreateSourceItem());
+    const QString Name = CachedName(FindDI->CreateSourceItem());
     for (const TDependItem* D : DDLList) {
         if (D == FindDI) {
             if (!FindDI->CreateDependencyDone) return false;
             continue;
         }
-        if (D->CreateSourceItem() && NameOf(D->CreateSourceItem()).compare(Name, CS) == 0 &&
+        if (D->CreateSourceItem() && CachedName(D->CreateSourceItem()).compare(Name, CS) == 0 &&
             (D->CreateAction == FindDI->CreateAction || D->CreateAction == tdDropObject ||
              FindDI->CreateAction == tdDropObject))
             return true;
@@ -534,6 +539,14 @@ void TScriptManager::PlaceForeignKeyCreates(TBaseList* ACreateList, TBaseList* A
             }
         }
     }
+}
+
+const QString& TScriptManager::CachedName(const TBasicObject* Obj) {
+    static const QString None;
+    if (!Obj) return None;
+    auto It = FNameCache.find(Obj);
+    if (It == FNameCache.end()) It = FNameCache.emplace(Obj, Obj->DisplayName()).first;
+    return It->second;
 }
 
 void TScriptManager::ClearBlock() {
@@ -787,6 +800,7 @@ void TScriptManager::FinishAssembly() {
     FDependFKs.reset();
     FDependCats.reset();
     DDLList.clear();
+    FNameCache.clear();
     OverrideClear = false;
 
     FPreNoTransScript.append(APreTransScript);
@@ -830,6 +844,7 @@ void TScriptManager::GoMakeScripts() {
     FHasStopDDLTrigger = false;
     FRemovedStartDDL = false;
     FSeenStopIndexVer = false;
+    FNameCache.clear();
     APreTransScript.clear();
     APreScript.clear();
     AScript.clear();

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <memory>
+#include <unordered_map>
 
 class TBaseTable;
 class TColumn;
@@ -260,4 +261,7 @@ private:
     void CloseGroup();
     void WriteCreateRun(bool SkipExtProps);
     bool FSeenStopIndexVer = false;
+    // Display names of the objects met while one script is assembled; they do not change meanwhile.
+    const QString& CachedName(const TBasicObject* Obj);
+    std::unordered_map<const TBasicObject*, QString> FNameCache;
 };

@@ -110,7 +110,10 @@ TEST(DependSorter, TheReferenceListDoesNotFollowDefaultsBelowTheFirstLevel) {
 
 TEST(DependSorter, AReferenceIsMatchedAsAWholeName) {
     TDependReference R;
-    R.Referencing = QStringLiteral("dbo.AV1,x.V2,");
+    R.Add(QStringLiteral("dbo.AV1"));
+    R.Add(QStringLiteral("x.V2"));
+    R.Add(QStringLiteral("X.v2"));
+    EXPECT_EQ(R.Referencing, "dbo.AV1,x.V2,");
     EXPECT_FALSE(R.References("V1"));
     EXPECT_TRUE(R.References("DBO.av1"));
     EXPECT_TRUE(R.References("x.V2"));
