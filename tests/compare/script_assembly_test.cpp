@@ -30,6 +30,28 @@ TEST(ScriptAssembly, ATableDropRemovesTheRecreationOfItsIndex) {
     EXPECT_EQ(R.Alerts.AlertItem(0)->AlertType, esBad);
 }
 
+TEST(ScriptAssembly, DroppingATableDropsItsPropertiesWithIt) {
+    TAssemblyRig R;
+    auto* T = R.Pool.Named<TBaseTable>("T");
+    auto* U = R.Pool.Named<TBaseTable>("U");
+    R.Manager.NewDropScript(R.Pool.Named<TExtendedProperty>("PT"), T, tdDropProperty);
+    R.Manager.NewDropScript(R.Pool.Named<TExtendedProperty>("PU"), U, tdDropProperty);
+    R.Manager.NewDropScript(T, T, tdDropTable);
+    R.Manager.GoMakeScripts();
+    EXPECT_EQ(R.Lines(), (QStringList{"DROP PU", "DROP T"}));
+}
+
+TEST(ScriptAssembly, CatalogsAreDroppedAfterTheirFullTextIndexesAndCreatedBeforeThem) {
+    TAssemblyRig R;
+    auto* T = R.Pool.Named<TBaseTable>("T");
+    auto* Cat = R.Pool.Named<TCatalog>("CAT");
+    auto* Fti = R.Pool.Named<TBaseView>("FTI");
+    R.Manager.NewScript(Cat, nullptr, Cat, nullptr, tdDropCatalog, tdCreateCatalog, false);
+    R.Manager.NewScript(Fti, T, Fti, T, tdDropFullTextIndex, tdCreateFullTextIndex, false);
+    R.Manager.GoMakeScripts();
+    EXPECT_EQ(R.Lines(), (QStringList{"DROP FTI", "DROP CAT", "CREATE CAT", "CREATE FTI"}));
+}
+
 TEST(ScriptAssembly, OfTwoDropsDifferingOnlyInTheirIdOneStays) {
     TAssemblyRig R;
     auto* V = R.Pool.Named<TBaseView>("V");
