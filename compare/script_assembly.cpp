@@ -751,6 +751,9 @@ void TScriptManager::AssembleSteps() {
 
     for (int I = 0; I < DropList->Count(); ++I) {
         TDependItem* D = StepAt(DropList.get(), I);
+        const bool CreateOnly = !D->IsDropStep() && !In(D->CreateAction, {tdUpdateTableCreates, tdUpdateTableDrops});
+        // A step that lost its drop and is still to be created is written once, by the create run.
+        if (CreateOnly && CreateList->IndexOf(D) >= 0) continue;
         ClearBlock();
         if (In(D->CreateAction, {tdUpdateTableCreates, tdUpdateTableDrops}))
             DescribeTableItems(&FAlterList, dynamic_cast<TBaseTable*>(D->SrcTable),
@@ -765,6 +768,7 @@ void TScriptManager::AssembleSteps() {
         }
         DoTrans();
         D->DropAction = tdNone;
+        if (CreateOnly) D->CreateAction = tdNone;
     }
     CloseGroup();
 

@@ -377,7 +377,10 @@ void TDepender::OrderByPhase(TBaseList* AList, bool IsDrop) {
     for (TPersistent* P : *AList) {
         auto* D = static_cast<TDependItem*>(P);
         if (!D) continue;
-        const int Phase = FindPhase(IsDrop ? D->DropAction : D->CreateAction);
+        const TDescription Action = IsDrop ? D->DropAction : D->CreateAction;
+        // A step whose action on this side was cleared has nothing to write here.
+        if (Action == tdNone) continue;
+        const int Phase = FindPhase(Action);
         (Phase < 0 ? NoPhase : Buckets[size_t(Phase)]).push_back(D);
     }
     const bool Owns = AList->OwnsObjects;

@@ -52,6 +52,20 @@ TEST(ScriptAssembly, CatalogsAreDroppedAfterTheirFullTextIndexesAndCreatedBefore
     EXPECT_EQ(R.Lines(), (QStringList{"DROP FTI", "DROP CAT", "CREATE CAT", "CREATE FTI"}));
 }
 
+// The second re-creation of one index loses its drop; with no dependency lists the drops keep their order.
+TEST(ScriptAssembly, AStepThatLostItsDropIsCreatedOnce) {
+    TAssemblyRig R;
+    R.Manager.WriteSourceDependents(nullptr);
+    R.Manager.UseTargetDependents(nullptr);
+    auto* T = R.Pool.Named<TBaseTable>("T");
+    auto* IX = R.Pool.Named<TIndex>("IX");
+    auto* SourceIX = R.Pool.Named<TIndex>("IX");
+    R.Manager.NewScript(SourceIX, T, IX, T, tdDropIndex, tdCreateTableItem, false);
+    R.Manager.NewScript(SourceIX, T, IX, T, tdDropIndex, tdAlterTableItem, false);
+    R.Manager.GoMakeScripts();
+    EXPECT_EQ(R.Lines(), (QStringList{"DROP IX", "CREATE IX", "CREATE IX"}));
+}
+
 TEST(ScriptAssembly, OfTwoDropsDifferingOnlyInTheirIdOneStays) {
     TAssemblyRig R;
     auto* V = R.Pool.Named<TBaseView>("V");
