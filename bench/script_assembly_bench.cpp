@@ -1,0 +1,94 @@
+// Ordering and assembling the script steps of large schemas.
+
+#include "compare/script_manager.h"
+#include "core/model/general_definition.h"
+#include "core/model/permission.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QRandomGenerator>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Views that each reference up to three views made before them, in a shuffled queue order.
+struct TViewSet {
+    std::vector<std::unique_ptr<TBaseView>> Views;
+    TBaseList Deps{QStringLiteral("Deps"), TDependency::StaticClass()};
+    QList<int> Order;
+
+    explicit TViewSet(int Count) {
+        QRandomGenerator Random(7);
+        for (int I = 0; I < Count; ++I) {
+            Views.push_back(std::make_unique<TBaseView>());
+            Views.back()->WriteName(QStringLiteral("V%1").arg(I));
+            Views.back()->WriteOwner(QStringLiteral("dbo"));
+            Order << I;
+            for (int K = 0; I > 0 && K < 3; ++K) {
+                auto* D = new TDependency;
+                D->ReferencingName = QStringLiteral("dbo.V%1").arg(I);
+                D->ReferencedName = QStringLiteral("dbo.V%1").arg(Random.bounded(I));
+                Deps.Add(D);
+            }
+        }
+        std::shuffle(Order.begin(), Order.end(), Random);
+    }
+};
+
+// A dialect that writes one line a step.
+class TLineManager : public TScriptManager {
+public:
+    using TScriptManager::Describe;
+    void Describe(TDependItem* D, bool IsDrop) override { Script() << (IsDrop ? D->TargetName() : D->SourceName()); }
+};
+
+void BM_OrderByPhase(benchmark::State& State) {
+    TViewSet Set(int(State.range(0)));
+    TDepender Depender;
+    Depender.WriteSourceDependents(&Set.Deps);
+    for (auto _ : State) {
+        State.PauseTiming();
+        TBaseList Steps(QStringLiteral("Steps"), TDependItem::StaticClass());
+        for (int I : Set.Order) {
+            auto* D = new TDependItem;
+            D->SrcDepend = Set.Views[size_t(I)].get();
+            D->CreateAction = I % 2 ? tdCreateView : tdCreateSchemaBoundView;
+            D->ID = Steps.Count();
+            Steps.Add(D);
+        }
+        State.ResumeTiming();
+        Depender.OrderByPhase(&Steps, false);
+        benchmark::DoNotOptimize(Steps.Count());
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_OrderByPhase)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+void BM_GoMakeScripts(benchmark::State& State) {
+    TViewSet Set(int(State.range(0)));
+    for (auto _ : State) {
+        State.PauseTiming();
+        TBaseList Queue(QStringLiteral("Queue"), TDependItem::StaticClass());
+        TLineManager Manager;
+        Manager.WriteDependentList(&Queue);
+        Manager.WriteSourceDependents(&Set.Deps);
+        Manager.UseTargetDependents(&Set.Deps);
+        for (int I : Set.Order) {
+            TBaseView* V = Set.Views[size_t(I)].get();
+            if (I % 3 == 0)
+                Manager.NewScript(V, V, V, V, tdDropView, tdCreateView, false);
+            else
+                Manager.NewCreateScript(V, V, tdCreateView);
+        }
+        State.ResumeTiming();
+        Manager.GoMakeScripts();
+        benchmark::DoNotOptimize(Manager.Script().size());
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_GoMakeScripts)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

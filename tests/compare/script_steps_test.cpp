@@ -1,0 +1,218 @@
+#include "script_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TQueueRig {
+    TModelPool Pool;
+    TBaseList Queue{QStringLiteral("Queue"), TDependItem::StaticClass()};
+    TDepender Depender;
+    TQueueRig() { Depender.WriteDependentList(&Queue); }
+};
+
+TEST(ScriptStepsQueue, SkipsAStepEqualInAllSevenFieldsAndNumbersByAppendIndex) {
+    TQueueRig R;
+    auto* T = R.Pool.Named<TBaseTable>("T");
+    auto* Col = R.Pool.Named<TColumn>("C");
+    R.Depender.NewDropScript(T, T, tdDropTable);
+    R.Depender.NewDropScript(T, T, tdDropTable);
+    R.Depender.NewScript(nullptr, nullptr, T, T, tdDropTable, tdNone, true);
+    R.Depender.NewCreateScript(Col, T, tdCreateColumn);
+    ASSERT_EQ(R.Queue.Count(), 3);
+    EXPECT_FALSE(R.Queue.Item<TDependItem>(0)->UseTarget);
+    EXPECT_TRUE(R.Queue.Item<TDependItem>(1)->UseTarget);
+    for (int I = 0; I < 3; ++I)
+        EXPECT_EQ(R.Queue.Item<TDependItem>(I)->ID, I);
+    EXPECT_EQ(R.Depender.ObjInActionList(Col, T, false), 2);
+    EXPECT_EQ(R.Depender.ObjInActionList(Col, R.Pool.Named<TBaseTable>("U"), false), -1);
+    EXPECT_TRUE(R.Depender.ObjExistsForAction(T, tdCreateColumn));
+    EXPECT_FALSE(R.Depender.ObjExistsForAction(T, tdCreateTableItem));
+}
+
+TEST(ScriptStepsQueue, WithoutAQueueNothingIsQueuedOrRaised) {
+    TModelPool Pool;
+    TDepender Depender;
+    auto* T = Pool.Named<TBaseTable>("T");
+    EXPECT_NO_THROW(Depender.NewDropScript(T, T, tdDropTable));
+    EXPECT_EQ(Depender.ObjInActionList(T, nullptr, true), -1);
+    EXPECT_FALSE(Depender.ObjExistsForAction(T, tdDropTable));
+    EXPECT_NO_THROW(Depender.ResetDependent(0));
+    EXPECT_NO_THROW(Depender.AddAlert(esWarning, "h", "d", -1, QString(), false));
+}
+
+TEST(ScriptStepsQueue, ChangeScriptKeepsTheTableRecreationAndResetDependentTruncates) {
+    TQueueRig R;
+    auto* T = R.Pool.Named<TBaseTable>("T");
+    auto* U = R.Pool.Named<TBaseTable>("U");
+    R.Depender.NewCreateScript(R.Pool.Named<TColumn>("C"), T, tdCreateColumn);
+    R.Depender.NewScript(T, T, T, T, tdDropTable, tdRecreateTable, false);
+    R.Depender.NewDropScript(R.Pool.Named<TIndex>("IX"), T, tdDropIndex);
+    R.Depender.NewCreateScript(U, U, tdCreateObject);
+    R.Depender.ChangeScript(T);
+    ASSERT_EQ(R.Queue.Count(), 2);
+    EXPECT_EQ(R.Queue.Item<TDependItem>(0)->CreateAction, tdRecreateTable);
+    EXPECT_EQ(R.Queue.Item<TDependItem>(1)->SrcTable, U);
+
+    R.Depender.ResetDependent(5);
+    EXPECT_EQ(R.Queue.Count(), 2);
+    R.Depender.ResetDependent(1);
+    EXPECT_EQ(R.Queue.Count(), 1);
+    R.Depender.ResetDependent(0);
+    EXPECT_EQ(R.Queue.Count(), 0);
+}
+
+TEST(ScriptStepsDescription, OrdinalsBoundTheStepKinds) {
+    EXPECT_EQ(DescriptionCount, 170);
+    EXPECT_EQ(int(TDepender::FirstScriptDesc()), 12);
+    EXPECT_EQ(int(TDepender::LastScriptDesc()), 165);
+    EXPECT_EQ(int(tdRefreshObjMod), 169);
+}
+
+struct TTextRow {
+    const char* Name;
+    TDescription Action;
+    const char* Text;
+};
+void PrintTo(const TTextRow& Row, std::ostream* Os) {
+    *Os << Row.Name;
+}
+
+class ScriptStepsText : public testing::TestWithParam<TTextRow> {};
+
+TEST_P(ScriptStepsText, NamesTheListedKindsAndNumbersTheRest) {
+    EXPECT_EQ(DescriptionToText(GetParam().Action), QString::fromLatin1(GetParam().Text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScriptStepsText,
+                         testing::Values(TTextRow{"None", tdNone, "tdNone"},
+                                         TTextRow{"Trigger", tdTrigger, "tdTrigger"},
+                                         TTextRow{"DropPK", tdDropPK, "tdDropPk"},
+                                         TTextRow{"DropSequence", tdDropSequence, "29"},
+                                         TTextRow{"DisableTrigger", tdDisableTrigger, "11"},
+                                         TTextRow{"CreatePerm", tdCreatePerm, "tdCreatePerm"},
+                                         TTextRow{"StartDDLTrigger", tdStartDDLTrigger, "tdStartDDLTrigger"},
+                                         TTextRow{"RefreshObjMod", tdRefreshObjMod, "169"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+struct TPhaseRow {
+    const char* Name;
+    TDescription Action;
+    int Phase;
+};
+void PrintTo(const TPhaseRow& Row, std::ostream* Os) {
+    *Os << Row.Name;
+}
+
+class ScriptStepsPhase : public testing::TestWithParam<TPhaseRow> {};
+
+TEST_P(ScriptStepsPhase, FindsTheFirstPhaseHoldingTheAction) {
+    EXPECT_EQ(TDepender::FindPhase(GetParam().Action), GetParam().Phase);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptStepsPhase,
+    testing::Values(TPhaseRow{"StopDDLTrigger", tdStopDDLTrigger, 0},
+                    TPhaseRow{"AlterDBChangeTrack", tdAlterDBChangeTrack, 3}, TPhaseRow{"DropRefFK", tdDropRefFK, 16},
+                    TPhaseRow{"DropTblChange", tdDropTblChange, 17}, TPhaseRow{"DropTable", tdDropTable, 31},
+                    TPhaseRow{"RecreateTableNoEnc", tdRecreateTableNoEnc, 40},
+                    TPhaseRow{"CreateView", tdCreateView, 46}, TPhaseRow{"DropCEK", tdDropCEK, 53},
+                    TPhaseRow{"ReBind", tdReBind, 54}, TPhaseRow{"StartDDLTrigger", tdStartDDLTrigger, 68},
+                    TPhaseRow{"None", tdNone, -1}, TPhaseRow{"TextRequest", tdSelectColumn, -1},
+                    TPhaseRow{"AlterPackage", tdAlterPackage, -1}, TPhaseRow{"AlterPackBody", tdAlterPackBody, -1},
+                    TPhaseRow{"RefreshObjMod", tdRefreshObjMod, -1}),
+    [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(ScriptStepsPhase, EveryStepKindButThreeIsInExactlyOnePhase) {
+    const QList<int> Empty{18, 26, 29, 30};
+    int Placed = 0;
+    for (int Phase = 0; Phase < PhaseCount; ++Phase) {
+        EXPECT_EQ(TDepender::PhaseSet(Phase).none(), Empty.contains(Phase)) << Phase;
+        Placed += int(TDepender::PhaseSet(Phase).count());
+    }
+    const QList<TDescription> Unphased{
+        tdNone,         tdTable,        tdColumn,          tdDataType,         tdUDT,
+        tdComment,      tdSelect,       tdCompareInfo,     tdIndexCompareInfo, tdFKCompareInfo,
+        tdTrigger,      tdSelectColumn, tdRawSelectColumn, tdAlterPackage,     tdAlterPackBody,
+        tdRefreshObjMod};
+    EXPECT_EQ(Placed, DescriptionCount - Unphased.size());
+    for (int I = 0; I < DescriptionCount; ++I)
+        EXPECT_EQ(TDepender::FindPhase(TDescription(I)) < 0, Unphased.contains(TDescription(I))) << I;
+}
+
+// Steps of one side through OrderByPhase, named by their objects.
+struct TOrderRig {
+    TModelPool Pool;
+    TBaseList Deps{QStringLiteral("Deps"), TDependency::StaticClass()};
+    TBaseList Steps{QStringLiteral("Steps"), TDependItem::StaticClass()};
+    TDepender Depender;
+    TOrderRig() { Depender.WriteSourceDependents(&Deps); }
+    TDependItem* Create(const QString& Name, TDescription Action) {
+        auto* D = new TDependItem;
+        D->SrcDepend = Pool.Named<TBaseView>(Name);
+        D->CreateAction = Action;
+        D->ID = Steps.Count();
+        Steps.Add(D);
+        return D;
+    }
+    QStringList Order() const {
+        QStringList R;
+        for (TPersistent* P : Steps)
+            R << static_cast<TDependItem*>(P)->SourceName();
+        return R;
+    }
+};
+
+TEST(ScriptStepsOrder, PhasesComeFirstThenDependenciesWithinAPhase) {
+    TOrderRig R;
+    R.Create("V1", tdDropTable);
+    R.Create("V2", tdDropTable);
+    R.Create("K", tdDropRefFK);
+    AddDependency(R.Deps, "V1", "V2");
+    R.Depender.OrderByPhase(&R.Steps, false);
+    EXPECT_EQ(R.Order(), (QStringList{"K", "V2", "V1"}));
+}
+
+TEST(ScriptStepsOrder, StepsOfNoPhaseAreKeptLastInQueueOrder) {
+    TOrderRig R;
+    R.Create("P", tdRefreshObjMod);
+    R.Create("V", tdCreateView);
+    R.Create("Q", tdAlterPackage);
+    R.Depender.OrderByPhase(&R.Steps, false);
+    EXPECT_EQ(R.Order(), (QStringList{"V", "P", "Q"}));
+}
+
+TEST(ScriptStepsOrder, WithoutTheSidesDependenciesTheListStandsAsItIs) {
+    TOrderRig R;
+    R.Depender.WriteSourceDependents(nullptr);
+    R.Create("Q", tdAlterPackage);
+    R.Create("V", tdCreateView);
+    R.Depender.OrderByPhase(&R.Steps, false);
+    EXPECT_EQ(R.Order(), (QStringList{"Q", "V"}));
+}
+
+TEST(ScriptStepsOrder, AnOracleTargetStripsDoubleQuotesFromTheDependencyNames) {
+    TOrderRig R;
+    R.Depender.WriteCvtTo(ctOracle);
+    R.Create("V1", tdCreateView);
+    R.Create("V2", tdCreateView);
+    TDependency* D = AddDependency(R.Deps, "\"V1\"", "\"V2\"");
+    R.Depender.OrderByPhase(&R.Steps, false);
+    EXPECT_EQ(D->ReferencingName, "V1");
+    EXPECT_EQ(D->ReferencedName, "V2");
+    EXPECT_EQ(R.Order(), (QStringList{"V2", "V1"}));
+}
+
+TEST(ScriptStepsOrder, SortUsingDependenciesOrdersByActionThenIdAndTheDependenciesByIds) {
+    TOrderRig R;
+    R.Create("A", tdCreateView);
+    R.Create("B", tdCreateSchema);
+    R.Create("C", tdCreateSchema);
+    AddDependency(R.Deps, "x", "y")->ReferencingID = 9;
+    AddDependency(R.Deps, "x", "y")->ReferencingID = 3;
+    R.Depender.SortUsingDependencies(&R.Steps, false);
+    EXPECT_EQ(R.Order(), (QStringList{"B", "C", "A"}));
+    EXPECT_EQ(R.Deps.Item<TDependency>(0)->ReferencingID, 3);
+}
+
+} // namespace
