@@ -1,5 +1,6 @@
 #include "startup/startup.h"
 
+#include "compare/script_manager.h"
 #include "core/model/model_registration.h"
 #include "core/options/options.h"
 #include "core/project/project_registration.h"
@@ -20,4 +21,7 @@ void RegisterAllLibraries() {
     RegisterOracleClasses();
 }
 
-void InstallSystemSettings(const TSystemSettings* Settings) { InstallProjectLibrarySettings(Settings); }
+void InstallSystemSettings(const TSystemSettings* Settings) {
+    InstallProjectLibrarySettings(Settings);
+    InstallScriptSettings(Settings);
+}
