@@ -156,6 +156,13 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     connect(tbMaster, &QTabBar::tabCloseRequested, this, [this](int Index) {
         if (tbMasterTabCloseQuery(Index)) tbMasterTabClosed(Index);
     });
+    connect(tbMaster, &QTabBar::tabMoved, this, [this](int From, int To) {
+        // The project manager tab stays first.
+        if (FReverting || (From != 0 && To != 0)) return;
+        FReverting = true;
+        tbMaster->moveTab(To, From);
+        FReverting = false;
+    });
     qApp->installEventFilter(this);
 
     TErrorHandlerHooks H;
@@ -377,6 +384,40 @@ void TfMaster::SaveSystemSettings(qintptr WParam) {
     FSettings->MBounds = {R.left(), R.top(), R.width(), R.height()};
     FSettings->WriteMonitorPlacement(MonitorOfWidget(this));
     FSettings->Save();
+    if (WParam != 1 && WParam != 2) return;
+    // The project folder changed: the open tabs belong to the old one.
+    TfProjectManager* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
+    if (!PM) return;
+    if (CloseOtherTabs()) {
+        ShowNote(QStringLiteral("One or more tabs is still open and cannot be closed at the moment. The System "
+                                "Settings change has not been automatically refreshed. Restart SQL Zelvo."),
+                 10000);
+        return;
+    }
+    PM->ResetProjectList();
+    PM->LoadList(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + FSettings->ReadProjectListFilename());
+    if (WParam == 1 && FPrompt &&
+        FPrompt->Confirm(QStringLiteral("Update the project list to use your new project folder path ?")))
+        PM->ChangePathforProjectList();
+}
+
+bool TfMaster::CloseOtherTabs() {
+    QList<int> Refused;
+    int Index = tbMaster->count() - 1;
+    while (Index >= 1) {
+        const int ID = TTabManager::IDOf(tbMaster, Index);
+        if (Refused.contains(ID)) {
+            --Index;
+        } else if (tbMasterTabCloseQuery(Index)) {
+            tbMasterTabClosed(Index);
+            // Closing a tab can close its associated tabs: start again from the last.
+            Index = tbMaster->count() - 1;
+        } else {
+            Refused.append(ID);
+            --Index;
+        }
+    }
+    return !Refused.isEmpty();
 }
 
 void TfMaster::SZStartUp() {
@@ -453,11 +494,16 @@ void TfMaster::ShowAlerts() {
     PM->LocateLastActive();
 }
 
+bool TfMaster::LowColourCheck(int Depth, TSystemSettings* Settings) {
+    if (!Settings || Depth > 23 || Settings->NoWarnColor()) return false;
+    Settings->WriteNoWarnColor(true);
+    return true;
+}
+
 bool TfMaster::CheckLowRes(bool WithMsg) {
     AddTrace(139);
     const QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
-    if (!S || !FSettings || S->depth() > 23 || FSettings->NoWarnColor()) return false;
-    FSettings->WriteNoWarnColor(true);
+    if (!S || !LowColourCheck(S->depth(), FSettings.get())) return false;
     if (WithMsg)
         ShowNote(QStringLiteral("The current display adapter color setting is not supported. SQL Zelvo will run "
                                 "however the graphics will not display as intended"),

@@ -50,7 +50,11 @@ public:
 
     // Closes tabs from the last down; true when a tab refused (it is then selected).
     bool CloseAllTabs();
+    // Closes every tab but the project manager's; true when a tab refused.
+    bool CloseOtherTabs();
     bool CheckLowRes(bool WithMsg);
+    // A colour depth of 23 bits or less warns once: the switch is stored with the settings.
+    static bool LowColourCheck(int Depth, TSystemSettings* Settings);
     // A note in the top-right corner; none in quiet mode.
     void ShowNote(const QString& Text, int Ms);
     const QStringList& ShownNotes() const { return FShownNotes; }

@@ -1,5 +1,6 @@
 #include "shell/project_manager_form.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
@@ -36,6 +37,11 @@ void TfProjectManager::NewProject() {
     FStatus->setText(QStringLiteral("The project list and the project editor are not built yet."));
 }
 
+void TfProjectManager::LoadList(const QString& FileName) {
+    if (FileName.isEmpty()) throw EZelvoError(QStringLiteral("The project list file name was not defined."));
+    ++FListChanges;
+}
+
 void TfProjectManager::GoCmdLine() {
     const QString Text = QStringLiteral("Command-line runs are not built yet.");
     if (QuietMode()) {
@@ -53,8 +59,8 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
         AddTrace(2101);
         if (FTabMgr) FTabMgr->OpenStubTab(QStringLiteral("Help"));
         break;
-    case ZM_GotoTab:
-        FStatus->setText(QStringLiteral("A tab could not be closed."));
+    case ZM_TabActivated:
+        setFocus();
         break;
     default:
         break;

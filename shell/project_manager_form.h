@@ -22,6 +22,11 @@ public:
     int ProjectCount() const { return 0; }
     void NewProject();
     void LocateLastActive() {}
+    // The project list is not built yet: these only count, so a caller can be checked.
+    void ResetProjectList() { ++FListChanges; }
+    void LoadList(const QString& FileName);
+    void ChangePathforProjectList() { ++FListChanges; }
+    int ListChanges() const { return FListChanges; }
     // The command-line runs: not built yet. A quiet run ends with -1 saying so; otherwise a note says so.
     void GoCmdLine();
     QString StatusText() const;
@@ -33,4 +38,5 @@ private:
     TTabManager* FTabMgr;
     TSystemSettings* FSettings;
     QLabel* FStatus;
+    int FListChanges = 0;
 };

@@ -1,6 +1,7 @@
 #include "shell/tab_manager.h"
 
 #include "core/base/usage_trace.h"
+#include "core/project/message_ids.h"
 #include "shell/project_manager_form.h"
 
 #include <QLabel>
@@ -102,7 +103,14 @@ void TTabManager::InternalCloseTab(int Index) {
 void TTabManager::UpdateTabDetail(int /*FromID*/, int ToID) {
     ++FUpdateCount;
     const int Index = IndexOfID(ToID);
-    if (const TTabItem* Item = ItemAt(Index); Item && Item->Form && FHost) FHost->setCurrentWidget(Item->Form);
+    const TTabItem* Item = ItemAt(Index);
+    if (!Item || !Item->Form) return;
+    if (FHost) FHost->setCurrentWidget(Item->Form);
+    // The tab's form takes the focus.
+    if (auto* Receiver = dynamic_cast<TMessageReceiver*>(Item->Form)) {
+        TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
+        Receiver->HandleMessage(M);
+    }
 }
 
 void TTabManager::ShowStartupAlerts(const std::function<void(const QString&)>& Show) {

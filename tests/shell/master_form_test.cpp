@@ -369,6 +369,52 @@ TEST_F(MasterForm, FastTabSwitchesCostOneTabUpdate) {
     EXPECT_EQ(M->TabMgr()->UpdateCount(), Before + 1);
 }
 
+TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    TfProjectManager* PM = M->TabMgr()->ProjectManager();
+    M->TabMgr()->OpenStubTab("Edits");
+    M->TabMgr()->ItemAt(1)->CanClose = [] { return false; };
+    M->TabMgr()->OpenStubTab("Other");
+    TMessageRec Change = MakeMessageRec(ZM_SaveSettings, 1, 0);
+    M->HandleMessage(Change);
+    EXPECT_TRUE(M->ShownNotes().last().startsWith("One or more tabs is still open"));
+    EXPECT_EQ(PM->ListChanges(), 0);
+    EXPECT_TRUE(Prompt.Questions.isEmpty());
+    // The other tab was closed all the same.
+    EXPECT_EQ(M->tbMaster->count(), 2);
+
+    M->TabMgr()->ItemAt(1)->CanClose = nullptr;
+    M->HandleMessage(Change);
+    EXPECT_EQ(M->tbMaster->count(), 1);
+    EXPECT_EQ(PM->ListChanges(), 3);
+    EXPECT_EQ(Prompt.Questions, QStringList{"Update the project list to use your new project folder path ?"});
+    TMessageRec NoQuestion = MakeMessageRec(ZM_SaveSettings, 2, 0);
+    M->HandleMessage(NoQuestion);
+    EXPECT_EQ(Prompt.Questions.size(), 1);
+}
+
+TEST_F(MasterForm, TheProjectManagerTabStaysFirst) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("One");
+    M->TabMgr()->OpenStubTab("Two");
+    M->tbMaster->moveTab(0, 2);
+    EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
+    M->tbMaster->moveTab(2, 0);
+    EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
+    M->tbMaster->moveTab(1, 2);
+    EXPECT_EQ(M->tbMaster->tabText(2), "One");
+}
+
+TEST(MasterFormColour, ALowColourScreenWarnsOnce) {
+    TSystemSettings S;
+    EXPECT_FALSE(TfMaster::LowColourCheck(24, &S));
+    EXPECT_TRUE(TfMaster::LowColourCheck(16, &S));
+    EXPECT_FALSE(TfMaster::LowColourCheck(16, &S));
+    EXPECT_TRUE(S.NoWarnColor());
+}
+
 // Receivers of one project item.
 class TItemForm : public TMessageReceiver {
 public:
