@@ -89,7 +89,11 @@ bool TProgramEntry::Start() {
         FOwnPrompt = std::make_unique<TBoxPrompt>();
         Prompt = FOwnPrompt.get();
     }
-    FMaster = std::make_unique<TfMaster>(Prompt);
+    try {
+        FMaster = std::make_unique<TfMaster>(Prompt);
+    } catch (...) {
+        FMaster.reset();
+    }
     if (!FMaster) {
         std::fprintf(stderr, "The main display object was not created. Please report this error to "
                              "support@sqlzelvo.example.\n");

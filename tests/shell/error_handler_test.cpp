@@ -85,17 +85,23 @@ TEST_F(ErrorHandler, ReportsAtMostOnceIn15WholeSeconds) {
     EXPECT_EQ(TraceToText(), "");
 }
 
-TEST_F(ErrorHandler, The101stErrorEndsTheProgramWithAFailureCode) {
-    for (int I = 0; I < 100; ++I) {
-        At(I * 20.0);
-        Handler->GenericError("again");
+TEST_F(ErrorHandler, The101stErrorEndsTheProgramWithAFailureCodeAtAnyInterval) {
+    for (const double Interval : {0.0, 20.0}) {
+        SetUp();
+        for (int I = 0; I < 100; ++I) {
+            At(I * Interval);
+            Handler->GenericError("again");
+        }
+        EXPECT_TRUE(ExitCodes.empty());
+        const size_t Reported = Reports.size();
+        EXPECT_EQ(Reported, Interval == 0 ? 1u : 100u);
+        At(100 * Interval);
+        Handler->GenericError("one too many");
+        EXPECT_EQ(ExitCodes, std::vector<int>{-1}) << "interval " << Interval;
+        EXPECT_EQ(Reports.size(), Reported);
+        Reports.clear();
+        ExitCodes.clear();
     }
-    EXPECT_TRUE(ExitCodes.empty());
-    EXPECT_EQ(Reports.size(), 100u);
-    At(100 * 20.0);
-    Handler->GenericError("one too many");
-    EXPECT_EQ(ExitCodes, std::vector<int>{-1});
-    EXPECT_EQ(Reports.size(), 100u);
 }
 
 TEST_F(ErrorHandler, ResourceAndClipboardErrorsShowTheirMessageAndAreReported) {

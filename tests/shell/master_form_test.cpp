@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
+#include "core/crypto/stored_password.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
@@ -58,6 +59,7 @@ protected:
     }
     void TearDown() override {
         Entry.reset();
+        SetStoredPasswordKey(QString(), QString());
         SetKeyStateHook(nullptr);
         SetProgramClosing(false);
         SetThreadClosing(false);
@@ -123,6 +125,7 @@ bool NotOneColour(const QImage& Image, const QRect& Area) {
 
 TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     TSettingsStore Store(StoreFile);
+    Store.WriteString(kProgramKey, "Stored Key", "SITE-KEY-TEXT");
     Store.WriteString(kProgramKey, "Temp Login Password", "Site#Temp1");
     Store.WriteString(kProgramKey, "Oracle Placeholder Password", "Site#Ora1");
     Store.WriteString(kProgramKey, "Script Digest Prefix", "pre");
@@ -137,6 +140,8 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     TfMaster* M = StartAndSettle();
     ASSERT_TRUE(M);
     // Secrets are installed from the store before anything is read; an absent one keeps its default.
+    EXPECT_EQ(StoredKeyText(0), "SITE-KEY-TEXT");
+    EXPECT_EQ(StoredKeyText(1), DefaultStoredPassPhrase());
     EXPECT_EQ(TempLoginPassword(), "Site#Temp1");
     EXPECT_EQ(OraclePlaceholderPassword(), "Site#Ora1");
     EXPECT_EQ(ScriptDigestAffixes().Prefix, "pre");
