@@ -1,8 +1,13 @@
-# zelvo_add_test(<name> SOURCES ... LIBS ...): one GoogleTest binary for a folder.
+# zelvo_add_test(<name> [OWN_MAIN] SOURCES ... LIBS ...): one GoogleTest binary for a folder. OWN_MAIN: the sources
+# bring their own main (widget tests need a QApplication).
 function(zelvo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock zelvo_test_main)
+  if(ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock)
+  else()
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock zelvo_test_main)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
     # One variable per property: the discovery script splits list values into separate arguments.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"

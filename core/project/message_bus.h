@@ -19,6 +19,8 @@ struct TErrorRec {
     bool Silent = false;
 };
 
+class TPersistent;
+
 struct TMessageRec {
     int Msg = 0;
     qintptr WParam = 0;
@@ -26,6 +28,10 @@ struct TMessageRec {
     qintptr Result = 0;
     // Set for the error message only.
     std::shared_ptr<const TErrorRec> Error;
+    // Texts and objects travel by value, so a posted message outlives its sender's copy (note texts, error and
+    // answer texts, an object kind's name, an e-mail to send).
+    QString Text;
+    std::shared_ptr<TPersistent> Object;
 };
 
 constexpr int WM_ZELVO_ERROR = 11073;

@@ -3,6 +3,10 @@
 namespace {
 
 bool GCommandLineMode = false;
+bool GRunCheckedProjects = false;
+bool GHistoryRunMode = false;
+bool GQuietMode = false;
+int GMonitorOverride = -1;
 
 QList<TProjectListItem*>& RunList()
 {
@@ -57,4 +61,44 @@ void RemoveCLIItem(const TProjectListItem* Item)
 const QList<TProjectListItem*>& CLIRunList()
 {
     return RunList();
+}
+
+bool RunCheckedProjects()
+{
+    return GRunCheckedProjects;
+}
+
+void SetRunCheckedProjects(bool Value)
+{
+    GRunCheckedProjects = Value;
+}
+
+bool HistoryRunMode()
+{
+    return GHistoryRunMode;
+}
+
+void SetHistoryRunMode(bool Value)
+{
+    GHistoryRunMode = Value;
+}
+
+bool QuietMode()
+{
+    return GQuietMode;
+}
+
+void SetQuietMode(bool Value)
+{
+    GQuietMode = Value;
+}
+
+int MonitorOverride()
+{
+    return GMonitorOverride;
+}
+
+void SetMonitorOverride(int Value)
+{
+    GMonitorOverride = Value;
 }

@@ -59,10 +59,25 @@ struct TCLI_Data {
 
 // Command-line run state; the main thread fills and reads it.
 TCLI_Data& CLIData();
-// Project names given on the command line (lower-cased, quotes removed).
+// Project names and project file paths given on the command line (quotes removed, case kept).
 QStringList& CLIProjectNames();
 bool CommandLineMode();
 void SetCommandLineMode(bool Value);
+// The run is driven by the command line; the same flag as CommandLineMode.
+inline bool AutomationMode() { return CommandLineMode(); }
+inline void SetAutomationMode(bool Value) { SetCommandLineMode(Value); }
+// /A: run every checked project.
+bool RunCheckedProjects();
+void SetRunCheckedProjects(bool Value);
+// /R: command-line runs are history runs.
+bool HistoryRunMode();
+void SetHistoryRunMode(bool Value);
+// /Q: hidden window (with automation), close when done, no notes.
+bool QuietMode();
+void SetQuietMode(bool Value);
+// /M:n: the monitor for the main window; -1 keeps the stored one.
+int MonitorOverride();
+void SetMonitorOverride(int Value);
 // The project list entries whose command-line runs have not finished.
 void AddCLIItem(TProjectListItem* Item);
 bool IsCLIItem(const TProjectListItem* Item);

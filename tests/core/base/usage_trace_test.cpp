@@ -1,6 +1,8 @@
 #include "core/base/usage_trace.h"
 
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -67,6 +69,30 @@ TEST_F(TraceTest, DebugListWritesAtMost202Codes) {
     EXPECT_EQ(DebugTraceToText().split(',', Qt::SkipEmptyParts).size(), 202);
     AddThreadTrace({1, 2});
     EXPECT_EQ(ThreadTraceToText(), "2,1,");
+}
+
+// Workers trace, hand over their lists and read the texts at once; every list comes out whole.
+TEST_F(TraceTest, EightThreadsAtOnce) {
+    std::vector<std::thread> Threads;
+    for (int T = 0; T < 8; ++T)
+        Threads.emplace_back([T] {
+            for (int I = 0; I < 2000; ++I) {
+                AddTrace(T * 10000 + I);
+                if (I % 100 == 0) {
+                    AddThreadTrace({T, I});
+                    TTraceList Own{T, I, -1};
+                    MoveTraceToDebug(Own);
+                    SetReportingError(T == 0 && I == 1000);
+                    (void)TraceToText();
+                }
+            }
+        });
+    for (std::thread& T : Threads)
+        T.join();
+    EXPECT_EQ(TraceToText().split(',', Qt::SkipEmptyParts).size(), 102);
+    EXPECT_EQ(ThreadTraceToText().split(',', Qt::SkipEmptyParts).size(), 102);
+    EXPECT_EQ(DebugTraceToText().split(',', Qt::SkipEmptyParts).size(), 202);
+    EXPECT_FALSE(ReportingError());
 }
 
 } // namespace

@@ -1,0 +1,783 @@
+#include "shell/master_form.h"
+
+#include "core/base/errors.h"
+#include "core/base/usage_trace.h"
+#include "core/project/message_ids.h"
+#include "core/project/process_events.h"
+#include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
+#include "shell/closing_flags.h"
+#include "shell/error_form.h"
+#include "shell/project_manager_form.h"
+#include "shell/reg_details.h"
+#include "shell/tab_manager.h"
+#include "shell/user_prompt.h"
+#include "shell/window_placement.h"
+#include "ui/common/control_helpers.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <cstdio>
+
+namespace {
+
+constexpr int CTabRowHeight = 33;
+
+void ToStdErr(const QString& Text) {
+    std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+}
+
+QToolButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint) {
+    auto* B = new QToolButton(Parent);
+    B->setObjectName(Name);
+    B->setText(Text);
+    B->setToolTip(Hint);
+    B->setFixedSize(26, 24);
+    B->setAutoRaise(false);
+    return B;
+}
+
+} // namespace
+
+TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
+    : QWidget(Parent), TMessageReceiver(QStringLiteral("fMaster")), FPrompt(Prompt),
+      FErrorHandler(TErrorHandlerHooks{}) {
+    AddTrace(101);
+    setObjectName(QStringLiteral("fMaster"));
+    setWindowTitle(QStringLiteral("SQL Zelvo"));
+    setMinimumSize(875, 650);
+    SetThreadClosing(false);
+    SetThreadCloseRequested(false);
+    SetProgramClosing(false);
+
+    gpTabPanel = new QFrame(this);
+    gpTabPanel->setObjectName(QStringLiteral("gpTabPanel"));
+    gpTabPanel->setFixedHeight(CTabRowHeight);
+    gpTabPanel->setStyleSheet(QStringLiteral(
+        "#gpTabPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fc, stop:0.5 #dbe7f5, "
+        "stop:0.51 #c9daef, stop:1 #b7cbe6); border-bottom: 1px solid #7f9db9; }"
+        "QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #9fbbe0); "
+        "border: 1px solid #5577aa; border-radius: 3px; color: #203050; font-weight: bold; }"
+        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff7e0, stop:1 #f0c060); }"
+        "QToolButton:disabled { color: #8090a8; }"
+        "QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d4e0f0); "
+        "border: 1px solid #7f9db9; padding: 4px 10px; margin-top: 5px; }"
+        "QTabBar::tab:selected { background: #ffffff; border-bottom-color: #ffffff; }"));
+    tbMaster = new QTabBar(gpTabPanel);
+    tbMaster->setObjectName(QStringLiteral("tbMaster"));
+    tbMaster->setTabsClosable(true);
+    tbMaster->setExpanding(false);
+    tbMaster->setDocumentMode(true);
+    bOptions = MakeButton(gpTabPanel, QStringLiteral("bOptions"), QStringLiteral("O"), QStringLiteral("Options"));
+    bHelp = MakeButton(gpTabPanel, QStringLiteral("bHelp"), QStringLiteral("?"), QString());
+    bFeedback = MakeButton(gpTabPanel, QStringLiteral("bFeedback"), QStringLiteral("F"),
+                           QStringLiteral("Provide us with feedback"));
+    bOptions->setEnabled(false);
+    bHelp->setEnabled(false);
+    auto* Row = new QHBoxLayout(gpTabPanel);
+    Row->setContentsMargins(8, 0, 6, 0);
+    Row->setSpacing(4);
+    Row->addWidget(tbMaster, 1, Qt::AlignBottom);
+    Row->addWidget(bOptions);
+    Row->addWidget(bHelp);
+    Row->addWidget(bFeedback);
+
+    pAppOptions = new QMenu(this);
+    pAppOptions->setObjectName(QStringLiteral("pAppOptions"));
+    for (const char* Item : {"Preferences", "Bulk Project Tools", "-", "Check for Updates", "-", "Release Notes",
+                             "About", "-", "Move to Default Screen"}) {
+        const QString Text = QLatin1String(Item);
+        if (Text == QLatin1String("-")) {
+            pAppOptions->addSeparator();
+            continue;
+        }
+        pAppOptions->addAction(Text, this, [this, Text]() {
+            if (Text == QLatin1String("Move to Default Screen")) {
+                bool Moved = true;
+                PlaceFormOnMonitor(this, Moved, MonitorUnderMouse());
+                return;
+            }
+            if (Text == QLatin1String("Bulk Project Tools")) {
+                AddTrace(178);
+                if (CloseAllTabs()) return;
+            }
+            OpenStub(Text);
+        });
+    }
+
+    pBasePanel = new QFrame(this);
+    pBasePanel->setObjectName(QStringLiteral("pBasePanel"));
+    auto* BaseLayout = new QVBoxLayout(pBasePanel);
+    BaseLayout->setContentsMargins(0, 0, 0, 0);
+    FTabHost = new QStackedWidget(pBasePanel);
+    FBaseCaption = new QLabel(FTabHost);
+    FBaseCaption->setAlignment(Qt::AlignCenter);
+    FTabHost->addWidget(FBaseCaption);
+    BaseLayout->addWidget(FTabHost);
+
+    auto* Main = new QVBoxLayout(this);
+    Main->setContentsMargins(0, 0, 0, 0);
+    Main->setSpacing(0);
+    Main->addWidget(gpTabPanel);
+    Main->addWidget(pBasePanel, 1);
+
+    FNoteLabel = new QLabel(this);
+    FNoteLabel->setObjectName(QStringLiteral("Note"));
+    FNoteLabel->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #cdf3ce, "
+                                             "stop:1 #45b311); border: 1px solid #145c16; padding: 8px;"));
+    FNoteLabel->setWordWrap(true);
+    FNoteLabel->hide();
+    FNoteTimer = new QTimer(this);
+    FNoteTimer->setSingleShot(true);
+    connect(FNoteTimer, &QTimer::timeout, FNoteLabel, &QLabel::hide);
+
+    TabListTimer = new QTimer(this);
+    TabListTimer->setInterval(15);
+    connect(TabListTimer, &QTimer::timeout, this, &TfMaster::TabListTimerTick);
+
+    connect(bOptions, &QToolButton::clicked, this, &TfMaster::bOptionsClick);
+    connect(bHelp, &QToolButton::clicked, this, &TfMaster::bHelpClick);
+    connect(bFeedback, &QToolButton::clicked, this, &TfMaster::bFeedbackClick);
+    connect(tbMaster, &QTabBar::currentChanged, this, &TfMaster::tbMasterTabSelected);
+    connect(tbMaster, &QTabBar::tabCloseRequested, this, [this](int Index) {
+        if (tbMasterTabCloseQuery(Index)) tbMasterTabClosed(Index);
+    });
+    connect(tbMaster, &QTabBar::tabMoved, this, [this](int From, int To) {
+        // The project manager tab stays first.
+        if (FReverting || (From != 0 && To != 0)) return;
+        FReverting = true;
+        tbMaster->moveTab(To, From);
+        FReverting = false;
+    });
+    qApp->installEventFilter(this);
+
+    TErrorHandlerHooks H;
+    H.Now = [] { return NowAsDays(); };
+    H.Closing = [this] { return FDestroying || ThreadClosing(); };
+    H.ShowBox = [this](const QString& Text) {
+        if (QuietMode() || !FPrompt)
+            ToStdErr(Text);
+        else
+            FPrompt->ShowMessage(Text);
+    };
+    H.ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    H.HaveReporter = [this] { return FRegDetail != nullptr; };
+    H.SendError = [this](const QString& Msg, int ID, bool Contact, const QString& Email) {
+        if (FRegDetail) FRegDetail->SendError(Msg, ID, Contact, Email);
+    };
+    H.ShowErrorForm = [this](const QString& Text) {
+        if (QuietMode()) {
+            ToStdErr(Text);
+            SetReportingError(false);
+            return;
+        }
+        auto* Form = new TfError;
+        Form->RegDetail = FRegDetail.get();
+        Form->OnErrDone = [this](TfError* F) {
+            FErrorHandler.ErrorFormDone(F->mError->toPlainText(), F->cbTell->isChecked(), F->eEmail->text());
+            F->close();
+        };
+        Form->Load(Text);
+        Form->show();
+    };
+    H.SetNextCheck = [this](double Now) {
+        if (FSettings) FSettings->WriteNextCheck(Now);
+    };
+    H.Terminate = [this](int Code) { Terminate(Code); };
+    FErrorHandler = TErrorHandler(std::move(H));
+}
+
+TfMaster::~TfMaster() {
+    AddTrace(102);
+    FDestroying = true;
+    SetDestroying();
+    qApp->removeEventFilter(this);
+    TabListTimer->stop();
+    FTabMgr.reset();
+    FRegDetail.reset();
+    FSettings.reset();
+}
+
+void TfMaster::BaseConfig(std::unique_ptr<TSystemSettings> Settings, std::unique_ptr<TRegDetails> RegDetail) {
+    AddTrace(132);
+    FSettings = std::move(Settings);
+    FRegDetail = std::move(RegDetail);
+    try {
+        if (FRegDetail) {
+            FRegDetail->LoadFolderDetails();
+            FSettings->WriteProjectFolder(FRegDetail->ProjectFolder());
+        }
+        const QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
+        if (S) FSettings->MBounds = DefaultBounds(S->availableGeometry());
+    } catch (...) {
+    }
+}
+
+void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
+    FTabMgr = std::move(Manager);
+    if (!FTabMgr) return;
+    FTabMgr->SetMainTabBar(tbMaster);
+    FTabMgr->SetTabHost(FTabHost);
+    FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+}
+
+void TfMaster::ShowMainWindow() {
+    AddTrace(107);
+    if (!FSettings) {
+        show();
+        return;
+    }
+    bool Moved = true;
+    PlaceFormOnMonitor(this, Moved, FSettings->ReadMonitorPlacement());
+    setGeometry(StoredBoundsRect(FSettings->MBounds, FSettings->ReadMonitorPlacement(), ScreenMonitors(), geometry()));
+    // The restored geometry is set before maximising, so a later restore lands there.
+    if (FSettings->ReadIsMaximised())
+        showMaximized();
+    else
+        show();
+}
+
+void TfMaster::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    // Offscreen and some window managers never activate a window: the first show stands for the first activation.
+    if (!FirstTimeActions) return;
+    AddTrace(116);
+    SetBaseCaption(QStringLiteral("Preparing Project Manager..."));
+    PostToSelf(ZM_StartUp);
+    FirstTimeActions = false;
+}
+
+void TfMaster::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
+    AddTrace(104);
+    if (FNoteLabel->isVisible()) FNoteLabel->move(width() - FNoteLabel->width() - 10, CTabRowHeight + 10);
+    if (!FirstTimeActions) PostToAllForms(MakeMessageRec(ZM_MainResized, 0, 0));
+}
+
+void TfMaster::PostToSelf(int Msg, qintptr WParam, qintptr LParam) {
+    QMetaObject::invokeMethod(
+        this,
+        [this, Msg, WParam, LParam]() {
+            TMessageRec M = MakeMessageRec(Msg, WParam, LParam);
+            HandleMessage(M);
+        },
+        Qt::QueuedConnection);
+}
+
+void TfMaster::HandleMessage(TMessageRec& Message) {
+    if (FDestroying) return;
+    try {
+        switch (Message.Msg) {
+        case ZM_SaveSettings:
+            SaveSystemSettings(Message.WParam);
+            break;
+        case ZM_StartUp:
+            SZStartUp();
+            break;
+        case ZM_StartProjectMgr:
+            StartProjectMgr();
+            break;
+        case ZM_ShowAlerts:
+            ShowAlerts();
+            break;
+        case ZM_SendFeedback:
+            AddTrace(120);
+            break;
+        case ZM_ShowNote:
+            ShowNote(Message.Text, 12000);
+            break;
+        case ZM_WebReturned:
+            AddTrace(128);
+            break;
+        case ZM_BetaDone:
+            AddTrace(133);
+            break;
+        case ZM_Error:
+            if (Message.Error) FErrorHandler.HandleErr(*Message.Error);
+            break;
+        case ZM_ClearErrTab:
+            if (FTabMgr) FTabMgr->ClearKillList();
+            break;
+        case ZM_ChangeAppEv:
+            break;
+        case ZM_CloseAllTabs:
+            CloseAllTabs();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        FErrorHandler.GenericError(ExceptionText(std::current_exception()));
+    }
+}
+
+void TfMaster::HandleError(const QString& Text) {
+    FErrorHandler.GenericError(Text);
+}
+
+void TfMaster::SetBaseCaption(const QString& Text) {
+    FBaseCaption->setText(Text);
+}
+
+QString TfMaster::BaseCaption() const {
+    return FBaseCaption->text();
+}
+
+void TfMaster::ShowNote(const QString& Text, int Ms) {
+    if (QuietMode()) return;
+    FShownNotes.append(Text);
+    FNoteLabel->setText(Text);
+    FNoteLabel->setFixedWidth(std::min(360, std::max(120, width() / 3)));
+    FNoteLabel->adjustSize();
+    FNoteLabel->move(width() - FNoteLabel->width() - 10, CTabRowHeight + 10);
+    FNoteLabel->show();
+    FNoteLabel->raise();
+    FNoteTimer->start(Ms);
+}
+
+void TfMaster::ShowAlert(const QString& Text) {
+    if (QuietMode())
+        ToStdErr(Text);
+    else
+        ShowNote(Text, 10000);
+}
+
+void TfMaster::OpenStub(const QString& Caption) {
+    if (FTabMgr) FTabMgr->OpenStubTab(Caption);
+}
+
+void TfMaster::Terminate(int Code) {
+    FExitCode = Code;
+    FForceClose = true;
+    if (isVisible()) {
+        close();
+        return;
+    }
+    // A hidden window gets no close event of its own.
+    if (FClosed) return;
+    FClosed = true;
+    SetProgramClosing(true);
+    SetThreadClosing(true);
+    if (OnClosed) OnClosed(FExitCode);
+}
+
+void TfMaster::SaveSystemSettings(qintptr WParam) {
+    AddTrace(117);
+    if (FirstTimeActions || !FSettings) return;
+    if (WParam == 99) return;
+    const QRect R = isMaximized() ? normalGeometry() : geometry();
+    FSettings->WriteIsMaximised(isMaximized());
+    FSettings->MBounds = {R.left(), R.top(), R.width(), R.height()};
+    FSettings->WriteMonitorPlacement(MonitorOfWidget(this));
+    FSettings->Save();
+    if (WParam != 1 && WParam != 2) return;
+    // The project folder changed: the open tabs belong to the old one.
+    TfProjectManager* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
+    if (!PM) return;
+    if (CloseOtherTabs()) {
+        ShowNote(QStringLiteral("One or more tabs is still open and cannot be closed at the moment. The System "
+                                "Settings change has not been automatically refreshed. Restart SQL Zelvo."),
+                 10000);
+        return;
+    }
+    PM->ResetProjectList();
+    PM->LoadList(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + FSettings->ReadProjectListFilename());
+    if (WParam == 1 && FPrompt &&
+        FPrompt->Confirm(QStringLiteral("Update the project list to use your new project folder path ?")))
+        PM->ChangePathforProjectList();
+}
+
+bool TfMaster::CloseOtherTabs() {
+    QList<int> Refused;
+    int Index = tbMaster->count() - 1;
+    while (Index >= 1) {
+        const int ID = TTabManager::IDOf(tbMaster, Index);
+        if (Refused.contains(ID)) {
+            --Index;
+        } else if (tbMasterTabCloseQuery(Index)) {
+            tbMasterTabClosed(Index);
+            // Closing a tab can close its associated tabs: start again from the last.
+            Index = tbMaster->count() - 1;
+        } else {
+            Refused.append(ID);
+            --Index;
+        }
+    }
+    return !Refused.isEmpty();
+}
+
+void TfMaster::SZStartUp() {
+    AddTrace(118);
+    const QString Folder = FSettings->ReadProjectFolder();
+    if (!QDir(Folder).exists()) {
+        if (!QDir().mkpath(Folder))
+            throw EZelvoError(QStringLiteral("The project files folder %1 cannot be created.").arg(Folder));
+        if (FTabMgr)
+            FTabMgr->AddStartupAlert(
+                QStringLiteral("Configuration error detected. Created a new project files folder."));
+    }
+    repaint();
+    FTimerEnabled = true;
+    PostToSelf(ZM_StartProjectMgr);
+    if (FSettings->ReadShowStartupNotice() && !AutomationMode()) {
+        if (FSettings->ReadStartupMsgState() <= 0) {
+            FSettings->WriteAutoJumpToRun(FPrompt->Confirm(QStringLiteral(
+                "A new global option is available to auto switch to the new running project tab.\r\nThis feature "
+                "can be configured in Global Options/Preferences.\r\n\r\nSwitch this feature on ?")));
+            FSettings->WriteStartupMsgState(1);
+        }
+        if (FSettings->ReadStartupMsgState() == 1) {
+            FSettings->WriteAllowTabMove(FPrompt->Confirm(QStringLiteral(
+                "An option is available to allow dragging tabs to a new position.\r\nThis feature can be "
+                "configured in Global Options/Preferences.\r\n\r\nSwitch this feature on ?")));
+            FSettings->WriteStartupMsgState(2);
+        }
+        FSettings->WriteShowStartupNotice(false);
+    }
+    tbMaster->setMovable(FSettings->ReadAllowTabMove());
+}
+
+void TfMaster::StartProjectMgr() {
+    if (FStartedPM || !FTabMgr) return;
+    FStartedPM = true;
+    bOptions->setEnabled(true);
+    bHelp->setEnabled(true);
+    // The background new-version check joins with the web requests.
+    TfProjectManager* PM = FTabMgr->CreateProjectManagerTab();
+    if (PM) {
+        PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+        PM->Terminate = [this](int Code) { Terminate(Code); };
+    }
+    LastSelTab = 0;
+    PushTabHistory(0);
+    FSelectedIndex = tbMaster->currentIndex();
+    SetBaseCaption(QString());
+    PostToSelf(ZM_ShowAlerts);
+}
+
+void TfMaster::ShowAlerts() {
+    AddTrace(119);
+    CheckLowRes(true);
+    if (FTabMgr) FTabMgr->ShowStartupAlerts([this](const QString& Text) { ShowAlert(Text); });
+    setWindowTitle(TRegDetails::GetProductName(false).replace(QLatin1String("&&"), QLatin1String("&")));
+    TfProjectManager* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
+    if (!PM) return;
+    if (AutomationMode()) {
+        if (IsKeyDown(Qt::Key_Home)) {
+            // Held Home skips the runs; a hidden run would then wait for ever.
+            if (QuietMode()) {
+                ToStdErr(QStringLiteral("The Home key was held down: the command-line runs were not started."));
+                Terminate(-1);
+                return;
+            }
+        } else {
+            PM->GoCmdLine();
+        }
+        if (QuietMode()) return;
+    } else if (PM->ProjectCount() == 0) {
+        PM->NewProject();
+    }
+    PM->LocateLastActive();
+}
+
+bool TfMaster::LowColourCheck(int Depth, TSystemSettings* Settings) {
+    if (!Settings || Depth > 23 || Settings->NoWarnColor()) return false;
+    Settings->WriteNoWarnColor(true);
+    return true;
+}
+
+bool TfMaster::CheckLowRes(bool WithMsg) {
+    AddTrace(139);
+    const QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!S || !LowColourCheck(S->depth(), FSettings.get())) return false;
+    if (WithMsg)
+        ShowNote(QStringLiteral("The current display adapter color setting is not supported. SQL Zelvo will run "
+                                "however the graphics will not display as intended"),
+                 13000);
+    return true;
+}
+
+void TfMaster::bOptionsClick() {
+    AddTrace(136);
+    if (!FTabSelActive || !bOptions->isEnabled()) return;
+    pAppOptions->popup(bOptions->mapToGlobal(QPoint(bOptions->width() / 2, bOptions->height())));
+}
+
+void TfMaster::bHelpClick() {
+    AddTrace(135);
+    if (!FTabSelActive || !bHelp->isEnabled()) return;
+    PostToProjectManager(MakeMessageRec(ZM_OpenHelp, 0, 0));
+}
+
+void TfMaster::bFeedbackClick() {
+    AddTrace(134);
+    OpenStub(QStringLiteral("Feedback"));
+}
+
+int TfMaster::SelectedID() const {
+    const int Index = tbMaster->currentIndex();
+    return Index < 0 ? -1 : TTabManager::IDOf(tbMaster, Index);
+}
+
+void TfMaster::SelectTabID(int ID) {
+    if (!FTabMgr) return;
+    const int Index = FTabMgr->IndexOfID(ID);
+    if (Index >= 0) tbMaster->setCurrentIndex(Index);
+}
+
+void TfMaster::PushTabHistory(int ID) {
+    if (ID < 0) return;
+    FTabHistory.removeAll(ID);
+    FTabHistory.prepend(ID);
+}
+
+void TfMaster::tbMasterTabSelected(int Index) {
+    AddTrace(111);
+    if (FReverting || Index < 0) return;
+    TabSelecting = false;
+    if (ProgramClosing() || ThreadClosing()) return;
+    if (FNoSelect && FSelectedIndex >= 0 && FSelectedIndex < tbMaster->count() && FSelectedIndex != Index) {
+        // A tab close is under way: the selection is refused.
+        FReverting = true;
+        tbMaster->setCurrentIndex(FSelectedIndex);
+        FReverting = false;
+        return;
+    }
+    FSelectedIndex = Index;
+    try {
+        const int ID = TTabManager::IDOf(tbMaster, Index);
+        if (FForceTabChange) {
+            TabListTimerTick();
+        } else {
+            TabListLocked = true;
+            InternalTabList.append(ID);
+            if (FTimerEnabled && !TabListTimer->isActive()) TabListTimer->start();
+            if (!FLockTabHistory) PushTabHistory(ID);
+        }
+    } catch (...) {
+        AddTrace(148);
+    }
+    TabListLocked = false;
+    FForceTabChange = false;
+}
+
+void TfMaster::TabListTimerTick() {
+    if (FDestroying || ProgramClosing() || TabSelecting || TabListLocked || !FTabMgr) return;
+    if (!InternalTabList.isEmpty()) {
+        InternalTabList.removeFirst();
+        return;
+    }
+    TabListTimer->stop();
+    SetBaseCaption(QStringLiteral("Preparing tab..."));
+    const int ID = SelectedID();
+    FTabMgr->UpdateTabDetail(LastSelTab, ID);
+    LastSelTab = ID;
+    SetBaseCaption(QString());
+}
+
+bool TfMaster::tbMasterTabCloseQuery(int Index) {
+    AddTrace(110);
+    if (!FTabSelActive || !FTabMgr) return false;
+    try {
+        const int ID = TTabManager::IDOf(tbMaster, Index);
+        if (ID == 0 && !ThreadCloseRequested()) return false;
+        const bool Allowed = FTabMgr->RequestCloseTab(Index);
+        if (Allowed) {
+            if (!FNoSelect) FNoSelect = true;
+            tbMaster->setTabEnabled(Index, false);
+        } else if (const TTabItem* Item = FTabMgr->ItemAt(Index); Item && Item->ProjectItemID >= 0) {
+            TMessageRec M = MakeMessageRec(ZM_GotoTab, -Item->TabKind, Item->ProjectItemID);
+            SendToProjectManager(M);
+        }
+        return Allowed;
+    } catch (...) {
+        PostSilentError(QStringLiteral("On Tab Close"), std::current_exception());
+        return false;
+    }
+}
+
+void TfMaster::tbMasterTabClosed(int Index) {
+    AddTrace(109);
+    try {
+        const int ID = TTabManager::IDOf(tbMaster, Index);
+        if (LastSelTab == ID) LastSelTab = -1;
+        FForceTabChange = true;
+        FTabMgr->RemoveFromKillList(ID);
+        FTabHistory.removeAll(ID);
+        // The removal selects a neighbour, which is processed at once (FForceTabChange) while FNoSelect still holds
+        // for other selections; so the flag is cleared first.
+        FNoSelect = false;
+        FTabMgr->InternalCloseTab(Index);
+        FSelectedIndex = tbMaster->currentIndex();
+        FForceTabChange = false;
+    } catch (...) {
+    }
+}
+
+bool TfMaster::CloseAllTabs() {
+    for (int Pass = 0; Pass < 100 && tbMaster->count() > 1; ++Pass) {
+        const int Last = tbMaster->count() - 1;
+        if (tbMasterTabCloseQuery(Last)) {
+            tbMasterTabClosed(Last);
+        } else {
+            tbMaster->setCurrentIndex(Last);
+            return true;
+        }
+        QCoreApplication::processEvents();
+    }
+    return false;
+}
+
+void TfMaster::CycleTabs(bool Forward) {
+    if (ProgramClosing() || TabListLocked || FTabHistory.size() < 2 || tbMaster->count() < 2) return;
+    FLockTabHistory = true;
+    const int Current = tbMaster->currentIndex();
+    if (!FSettings || !FSettings->ReadTabHistoryAsLastFocus()) {
+        const int N = tbMaster->count();
+        tbMaster->setCurrentIndex(Forward ? (Current + 1) % N : (Current - 1 + N) % N);
+    } else {
+        const int SelectedTab = SelectedID();
+        const int N = int(FTabHistory.size());
+        if (Forward) {
+            for (int Step = 0; Step < N; ++Step) {
+                FTabHistoryID = (FTabHistoryID + 1) % N;
+                if (FTabHistory[FTabHistoryID] != SelectedTab) break;
+            }
+        } else {
+            FTabHistoryID = (FTabHistoryID - 1 + N) % N;
+        }
+        SelectTabID(FTabHistory[FTabHistoryID]);
+    }
+    FLockTabHistory = false;
+}
+
+bool TfMaster::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress && Event->type() != QEvent::KeyRelease) return false;
+    auto* W = qobject_cast<QWidget*>(Watched);
+    if (!W || W->window() != this) return false;
+    auto* K = static_cast<QKeyEvent*>(Event);
+    // An unhandled key travels up to the window and passes the filter once per widget: handle it once.
+    const TSeenKey Seen{K, K->timestamp(), K->key(), int(K->type())};
+    if (Seen == FLastSeenKey) return false;
+    FLastSeenKey = Seen;
+    if (Event->type() == QEvent::KeyPress)
+        FormKeyDown(K);
+    else
+        FormKeyUp(K);
+    const bool Handled = FKeyHandled;
+    FKeyHandled = false;
+    return Handled;
+}
+
+void TfMaster::FormKeyDown(QKeyEvent* Event) {
+    AddTrace(103);
+    const Qt::KeyboardModifiers M = Event->modifiers();
+    const int Key = Event->key();
+    if (Key == Qt::Key_Control) FCtrlDown = true;
+    bool Handled = true;
+    if ((Key == Qt::Key_Tab || Key == Qt::Key_Backtab) && M.testFlag(Qt::ControlModifier)) {
+        CycleTabs(Key == Qt::Key_Tab && !M.testFlag(Qt::ShiftModifier));
+    } else if (M == Qt::AltModifier && Key >= Qt::Key_0 && Key <= Qt::Key_9) {
+        const int Position = Key - Qt::Key_0;
+        if (Position < tbMaster->count())
+            tbMaster->setCurrentIndex(Position);
+        else
+            Handled = false;
+    } else if (M == Qt::ControlModifier && (Key == Qt::Key_W || Key == Qt::Key_F4)) {
+        const int Index = tbMaster->currentIndex();
+        if (Index > 0 && tbMasterTabCloseQuery(Index)) tbMasterTabClosed(Index);
+    } else if (M == Qt::NoModifier && Key == Qt::Key_F10) {
+        bOptionsClick();
+    } else if (M == Qt::NoModifier && Key == Qt::Key_F1) {
+        bHelpClick();
+    } else if (M == Qt::NoModifier && Key == Qt::Key_F11) {
+        bFeedbackClick();
+    } else if (M == Qt::NoModifier && Key == Qt::Key_F4) {
+        if (const TTabItem* Item = FTabMgr ? FTabMgr->ItemAt(tbMaster->currentIndex()) : nullptr)
+            if (auto* R = dynamic_cast<TMessageReceiver*>(Item->Form)) {
+                TMessageRec Msg = MakeMessageRec(ZM_FilterPanel, 0, Item->ProjectItemID);
+                R->HandleMessage(Msg);
+            }
+    } else {
+        Handled = false;
+    }
+    FKeyHandled = Handled;
+}
+
+void TfMaster::FormKeyUp(QKeyEvent* Event) {
+    const int Key = Event->key();
+    const bool CtrlReleased = Key == Qt::Key_Control;
+    if (CtrlReleased) FCtrlDown = false;
+    const bool TabWithoutCtrl = Key == Qt::Key_Tab && !Event->modifiers().testFlag(Qt::ControlModifier);
+    if ((TabWithoutCtrl || (CtrlReleased && FLastKey == Qt::Key_Tab)) && !ProgramClosing()) {
+        PushTabHistory(SelectedID());
+        FTabHistoryID = 0;
+    }
+    FLastKey = Key;
+    FKeyHandled = false;
+}
+
+bool TfMaster::FormCloseQuery() {
+    AddTrace(106);
+    if (tbMaster->count() > 0) tbMaster->setCurrentIndex(0);
+    SaveSystemSettings(0);
+    QCoreApplication::processEvents();
+    SetProgramClosing(true);
+    SetThreadCloseRequested(true);
+    SetBaseCaption(QStringLiteral("Closing Application..."));
+    // A quiet run, a second request or an exit code end the program whatever the tabs say.
+    if (TriedShutDown || FForceClose || (AutomationMode() && QuietMode())) {
+        SetThreadClosing(true);
+        return true;
+    }
+    TriedShutDown = true;
+    if (CloseAllTabs()) {
+        // A tab refused (its edits would be lost): stay open, and let the next request force the close.
+        SetProgramClosing(false);
+        SetThreadCloseRequested(false);
+        SetBaseCaption(QString());
+        return false;
+    }
+    return true;
+}
+
+void TfMaster::FormClose() {
+    AddTrace(105);
+    SetThreadClosing(true);
+    SetBaseCaption(QStringLiteral("Closing Application..."));
+    if (FTabMgr) {
+        FTabMgr->ClearUnseenTabs();
+        if (const TTabItem* First = FTabMgr->ItemAt(0); First && First->Form) First->Form->hide();
+    }
+    QCoreApplication::processEvents();
+    if (FTabMgr && tbMaster->count() == 1) FTabMgr->InternalCloseTab(0);
+}
+
+void TfMaster::closeEvent(QCloseEvent* Event) {
+    if (FClosed) {
+        Event->accept();
+        return;
+    }
+    if (!FormCloseQuery()) {
+        Event->ignore();
+        return;
+    }
+    FormClose();
+    FClosed = true;
+    Event->accept();
+    if (OnClosed) OnClosed(FExitCode);
+}

@@ -1,0 +1,151 @@
+#include "shell/program_entry.h"
+
+#include "core/base/usage_trace.h"
+#include "core/crypto/stored_password.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/process_events.h"
+#include "core/settings/system_settings.h"
+#include "platform/os/settings_store.h"
+#include "schema/oracle/oracle_security.h"
+#include "schema/sqlserver/sqlserver_rules.h"
+#include "shell/command_line.h"
+#include "shell/master_form.h"
+#include "shell/reg_details.h"
+#include "shell/tab_manager.h"
+#include "shell/user_prompt.h"
+#include "startup/startup.h"
+
+#include <QFileInfo>
+#include <QPointer>
+#include <cstdio>
+
+namespace {
+
+QPointer<TfMaster>& ErrorWindow() {
+    static QPointer<TfMaster> Window;
+    return Window;
+}
+
+void ReportEscaped(const QString& Text) {
+    if (TfMaster* M = ErrorWindow())
+        M->HandleError(Text);
+    else
+        std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+}
+
+} // namespace
+
+TZelvoApplication::TZelvoApplication(int& Argc, char** Argv) : QApplication(Argc, Argv) {
+    setApplicationName(QStringLiteral("SQL Zelvo"));
+    setApplicationDisplayName(QStringLiteral("SQL Zelvo"));
+}
+
+bool TZelvoApplication::notify(QObject* Receiver, QEvent* Event) {
+    try {
+        return QApplication::notify(Receiver, Event);
+    } catch (...) {
+        ReportEscaped(ExceptionText(std::current_exception()));
+    }
+    return false;
+}
+
+void TZelvoApplication::SetErrorWindow(TfMaster* Master) {
+    ErrorWindow() = Master;
+}
+
+TProgramEntry::TProgramEntry(TEntryOptions Options) : FOptions(std::move(Options)) {}
+
+TProgramEntry::~TProgramEntry() {
+    TZelvoApplication::SetErrorWindow(nullptr);
+    FMaster.reset();
+    InstallSystemSettings(nullptr);
+}
+
+void TProgramEntry::InstallSecrets(const TSettingsStore& Store) {
+    // Site values replace the built-in ones; an absent value keeps the default. None of them is ever logged.
+    const QString Key = QLatin1String(kProgramKey);
+    SetStoredPasswordKey(Store.ReadString(Key, QStringLiteral("Stored Key")),
+                         Store.ReadString(Key, QStringLiteral("Stored Pass Phrase")));
+    if (Store.ValueExists(Key, QStringLiteral("Temp Login Password")))
+        SetTempLoginPassword(Store.ReadString(Key, QStringLiteral("Temp Login Password")));
+    if (Store.ValueExists(Key, QStringLiteral("Oracle Placeholder Password")))
+        SetOraclePlaceholderPassword(Store.ReadString(Key, QStringLiteral("Oracle Placeholder Password")));
+    TScriptDigestAffixes& Affixes = ScriptDigestAffixes();
+    const TScriptDigestAffixes Defaults;
+    Affixes.Prefix = Store.ReadString(Key, QStringLiteral("Script Digest Prefix"), Defaults.Prefix);
+    Affixes.Suffix = Store.ReadString(Key, QStringLiteral("Script Digest Suffix"), Defaults.Suffix);
+}
+
+bool TProgramEntry::Start() {
+    // Every class a file names is registered before the first file is read.
+    RegisterAllLibraries();
+    FStore = std::make_unique<TSettingsStore>(FOptions.StoreFileName);
+    InstallSecrets(*FStore);
+    QApplication::setApplicationName(QStringLiteral("SQL Zelvo"));
+
+    IUserPrompt* Prompt = FOptions.Prompt;
+    if (!Prompt) {
+        FOwnPrompt = std::make_unique<TBoxPrompt>();
+        Prompt = FOwnPrompt.get();
+    }
+    try {
+        FMaster = std::make_unique<TfMaster>(Prompt);
+    } catch (...) {
+        FMaster.reset();
+    }
+    if (!FMaster) {
+        std::fprintf(stderr, "The main display object was not created. Please report this error to "
+                             "support@sqlzelvo.example.\n");
+        return false;
+    }
+    if (auto* Boxes = dynamic_cast<TBoxPrompt*>(Prompt)) Boxes->SetParent(FMaster.get());
+    TZelvoApplication::SetErrorWindow(FMaster.get());
+    FMaster->OnClosed = [this](int Code) {
+        FClosed = true;
+        FExitCode = Code;
+        QCoreApplication::exit(Code);
+    };
+
+    auto Settings = std::make_unique<TSystemSettings>();
+    TSystemSettings* S = Settings.get();
+    const QString AppName = FOptions.Arguments.isEmpty() ? QString() : FOptions.Arguments.first();
+    FMaster->BaseConfig(std::move(Settings), std::make_unique<TRegDetails>(AppName, FStore.get(), S));
+    FMaster->SetTabManager(std::make_unique<TTabManager>(S, nullptr));
+
+    ResetCommandLineState();
+    if (FOptions.Arguments.size() > 1) ParseCommandLine(FOptions.Arguments);
+
+    const QString SettingsFile = IncludeTrailingPathDelimiter(S->ReadProjectFolder()) + S->SystemSettingsFilename();
+    // A first start has no settings file yet; only a file that exists and cannot be read is an alert.
+    if (!S->Load() && QFileInfo::exists(SettingsFile))
+        FMaster->TabMgr()->AddStartupAlert(QStringLiteral("Cannot load System Settings"));
+    InstallSystemSettings(S);
+    if (MonitorOverride() >= 0) S->WriteMonitorPlacement(MonitorOverride());
+
+    if (AutomationMode() && QuietMode()) {
+        // Never shown, so never activated: the entry starts the start-up itself.
+        FMaster->PostToSelf(ZM_StartUp);
+    } else {
+        FMaster->ShowMainWindow();
+    }
+    return true;
+}
+
+int TProgramEntry::Exec() {
+    if (!FMaster) return -1;
+    if (FClosed) return FExitCode;
+    const int Code = QApplication::exec();
+    return FClosed ? FExitCode : Code;
+}
+
+int RunProgram(int Argc, char** Argv) {
+    TZelvoApplication App(Argc, Argv);
+    TEntryOptions Options;
+    Options.Arguments = App.arguments();
+    // The arguments were copied: blank the passwords in the process's own view of them.
+    ScrubPasswordArguments(Argc, Argv);
+    TProgramEntry Entry(std::move(Options));
+    if (!Entry.Start()) return -1;
+    return Entry.Exec();
+}

@@ -1,0 +1,68 @@
+#include "shell/project_manager_form.h"
+
+#include "core/base/errors.h"
+#include "core/base/usage_trace.h"
+#include "core/project/message_ids.h"
+#include "core/project/process_events.h"
+#include "shell/tab_manager.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+#include <cstdio>
+
+TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent)
+    : QWidget(Parent), TMessageReceiver(QStringLiteral("fProjectManager")), FTabMgr(TabMgr), FSettings(Settings) {
+    setObjectName(QStringLiteral("fProjectManager"));
+    auto* Layout = new QVBoxLayout(this);
+    auto* Title = new QLabel(QStringLiteral("Project Manager"), this);
+    Title->setAlignment(Qt::AlignCenter);
+    FStatus = new QLabel(this);
+    FStatus->setAlignment(Qt::AlignCenter);
+    FStatus->setWordWrap(true);
+    Layout->addStretch();
+    Layout->addWidget(Title);
+    Layout->addWidget(FStatus);
+    Layout->addStretch();
+}
+
+TfProjectManager::~TfProjectManager() {
+    SetDestroying();
+}
+
+QString TfProjectManager::StatusText() const {
+    return FStatus->text();
+}
+
+void TfProjectManager::NewProject() {
+    FStatus->setText(QStringLiteral("The project list and the project editor are not built yet."));
+}
+
+void TfProjectManager::LoadList(const QString& FileName) {
+    if (FileName.isEmpty()) throw EZelvoError(QStringLiteral("The project list file name was not defined."));
+    ++FListChanges;
+}
+
+void TfProjectManager::GoCmdLine() {
+    const QString Text = QStringLiteral("Command-line runs are not built yet.");
+    if (QuietMode()) {
+        std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+        if (Terminate) Terminate(-1);
+        return;
+    }
+    FStatus->setText(Text);
+    if (ShowNote) ShowNote(Text, 10000);
+}
+
+void TfProjectManager::HandleMessage(TMessageRec& Message) {
+    switch (Message.Msg) {
+    case ZM_OpenHelp:
+        AddTrace(2101);
+        if (FTabMgr) FTabMgr->OpenStubTab(QStringLiteral("Help"));
+        break;
+    case ZM_TabActivated:
+        setFocus();
+        break;
+    default:
+        break;
+    }
+}

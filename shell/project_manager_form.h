@@ -1,0 +1,42 @@
+#pragma once
+
+#include "core/project/message_bus.h"
+
+#include <QWidget>
+#include <functional>
+
+class QLabel;
+class TSystemSettings;
+class TTabManager;
+
+// The project manager tab until the project manager is built: it receives its messages, opens a plain tab for
+// what it cannot do yet and says so.
+class TfProjectManager : public QWidget, public TMessageReceiver {
+    Q_OBJECT
+public:
+    TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent = nullptr);
+    ~TfProjectManager() override;
+
+    void HandleMessage(TMessageRec& Message) override;
+
+    int ProjectCount() const { return 0; }
+    void NewProject();
+    void LocateLastActive() {}
+    // The project list is not built yet: these only count, so a caller can be checked.
+    void ResetProjectList() { ++FListChanges; }
+    void LoadList(const QString& FileName);
+    void ChangePathforProjectList() { ++FListChanges; }
+    int ListChanges() const { return FListChanges; }
+    // The command-line runs: not built yet. A quiet run ends with -1 saying so; otherwise a note says so.
+    void GoCmdLine();
+    QString StatusText() const;
+
+    std::function<void(const QString&, int)> ShowNote;
+    std::function<void(int)> Terminate;
+
+private:
+    TTabManager* FTabMgr;
+    TSystemSettings* FSettings;
+    QLabel* FStatus;
+    int FListChanges = 0;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// The questions and boxes the shell shows, injected so tests answer them. The in-window dialogs replace the boxes
+// later; quiet runs never reach a box (their text goes to standard error).
+class IUserPrompt {
+public:
+    virtual ~IUserPrompt() = default;
+    // Yes (true) or No.
+    virtual bool Confirm(const QString& Text) = 0;
+    virtual void ShowMessage(const QString& Text) = 0;
+};
+
+// Plain message boxes over the given window.
+class TBoxPrompt : public IUserPrompt {
+public:
+    explicit TBoxPrompt(QWidget* Parent = nullptr) : FParent(Parent) {}
+    void SetParent(QWidget* Parent) { FParent = Parent; }
+    bool Confirm(const QString& Text) override;
+    void ShowMessage(const QString& Text) override;
+
+private:
+    QWidget* FParent;
+};

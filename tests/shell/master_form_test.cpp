@@ -1,0 +1,472 @@
+#include "shell/master_form.h"
+
+#include "core/base/errors.h"
+#include "core/base/usage_trace.h"
+#include "core/crypto/stored_password.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/process_events.h"
+#include "core/settings/system_settings.h"
+#include "platform/os/settings_store.h"
+#include "schema/oracle/oracle_security.h"
+#include "schema/sqlserver/sqlserver_rules.h"
+#include "shell/closing_flags.h"
+#include "shell/command_line.h"
+#include "shell/program_entry.h"
+#include "shell/project_manager_form.h"
+#include "shell/tab_manager.h"
+#include "shell/user_prompt.h"
+#include "tests/shell/shell_test_support.h"
+#include "ui/common/control_helpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFrame>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TFakePrompt : public IUserPrompt {
+public:
+    bool Confirm(const QString& Text) override {
+        Questions.append(Text);
+        if (OnConfirm) OnConfirm();
+        return Answer;
+    }
+    void ShowMessage(const QString& Text) override { Messages.append(Text); }
+    QStringList Questions, Messages;
+    bool Answer = true;
+    std::function<void()> OnConfirm;
+};
+
+// One start of the program over a temporary machine store and project folder.
+class MasterForm : public testing::Test {
+protected:
+    void SetUp() override {
+        ClearTraces();
+        ASSERT_TRUE(Dir.isValid());
+        ProjectFolder = Dir.path() + "/Projects/";
+        StoreFile = Dir.path() + "/store.ini";
+        TSettingsStore Store(StoreFile);
+        Store.WriteString(kProgramKey, kProjectFolderValue, ProjectFolder);
+    }
+    void TearDown() override {
+        Entry.reset();
+        SetStoredPasswordKey(QString(), QString());
+        SetKeyStateHook(nullptr);
+        SetProgramClosing(false);
+        SetThreadClosing(false);
+        SetThreadCloseRequested(false);
+        ResetCommandLineState();
+        ClearTraces();
+    }
+
+    TfMaster* Start(const QStringList& Params = {}) {
+        Entry.reset();
+        TEntryOptions O;
+        O.Arguments = QStringList{"SQLQRV_SM"} + Params;
+        O.StoreFileName = StoreFile;
+        O.Prompt = &Prompt;
+        Entry = std::make_unique<TProgramEntry>(O);
+        EXPECT_TRUE(Entry->Start());
+        return Entry->Master();
+    }
+    // Runs the start-up messages to their end.
+    TfMaster* StartAndSettle(const QStringList& Params = {}) {
+        TfMaster* M = Start(Params);
+        EXPECT_TRUE(PumpUntil([this] { return TraceToText().contains("119,") || Entry->Closed(); }));
+        PumpFor(30);
+        return M;
+    }
+    void WriteSettings(const QString& Body) {
+        QDir().mkpath(ProjectFolder);
+        QFile F(ProjectFolder + "SystemSettings.xml");
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write(Body.toUtf8());
+    }
+    // The settings as a finished start-up leaves them: no questions.
+    void WriteQuietSettings() {
+        TSystemSettings S;
+        S.WriteProjectFolder(ProjectFolder);
+        S.WriteStartupMsgState(2);
+        S.WriteShowStartupNotice(false);
+        S.MBounds = {40, 30, 900, 700};
+        QDir().mkpath(ProjectFolder);
+        ASSERT_TRUE(S.Save());
+    }
+    int IndexInTrace(int Code) const {
+        // TraceToText is newest first; the position from the end is the order of recording.
+        const QStringList Codes = TraceToText().split(',', Qt::SkipEmptyParts);
+        const qsizetype I = Codes.indexOf(QString::number(Code));
+        return I < 0 ? -1 : int(Codes.size() - I);
+    }
+
+    QTemporaryDir Dir;
+    QString ProjectFolder, StoreFile;
+    TFakePrompt Prompt;
+    std::unique_ptr<TProgramEntry> Entry;
+};
+
+bool NotOneColour(const QImage& Image, const QRect& Area) {
+    const QRect R = Area.intersected(Image.rect());
+    const QRgb First = Image.pixel(R.topLeft());
+    for (int Y = R.top(); Y <= R.bottom(); ++Y)
+        for (int X = R.left(); X <= R.right(); ++X)
+            if (Image.pixel(X, Y) != First) return true;
+    return false;
+}
+
+TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
+    TSettingsStore Store(StoreFile);
+    Store.WriteString(kProgramKey, "Stored Key", "SITE-KEY-TEXT");
+    Store.WriteString(kProgramKey, "Temp Login Password", "Site#Temp1");
+    Store.WriteString(kProgramKey, "Oracle Placeholder Password", "Site#Ora1");
+    Store.WriteString(kProgramKey, "Script Digest Prefix", "pre");
+    bool PMAtFirstQuestion = false;
+    Prompt.OnConfirm = [&] {
+        if (Prompt.Questions.size() == 1) {
+            // A question box runs its own loop: the posted start of the project manager gets through meanwhile.
+            PumpFor(30);
+            PMAtFirstQuestion = Entry->Master()->TabMgr()->ProjectManager() != nullptr;
+        }
+    };
+    TfMaster* M = StartAndSettle();
+    ASSERT_TRUE(M);
+    // Secrets are installed from the store before anything is read; an absent one keeps its default.
+    EXPECT_EQ(StoredKeyText(0), "SITE-KEY-TEXT");
+    EXPECT_EQ(StoredKeyText(1), DefaultStoredPassPhrase());
+    EXPECT_EQ(TempLoginPassword(), "Site#Temp1");
+    EXPECT_EQ(OraclePlaceholderPassword(), "Site#Ora1");
+    EXPECT_EQ(ScriptDigestAffixes().Prefix, "pre");
+    EXPECT_EQ(ScriptDigestAffixes().Suffix, TScriptDigestAffixes().Suffix);
+
+    EXPECT_TRUE(M->isVisible());
+    EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
+    EXPECT_EQ(TTabManager::TagOf(M->tbMaster, 0), 1);
+    EXPECT_EQ(M->windowTitle(), "SQL Zelvo");
+    EXPECT_TRUE(M->bOptions->isEnabled());
+    EXPECT_TRUE(M->bHelp->isEnabled());
+
+    // 11035, 11094 (the project manager tab), 11062, in this order.
+    EXPECT_LT(IndexInTrace(118), IndexInTrace(2001));
+    EXPECT_LT(IndexInTrace(2001), IndexInTrace(119));
+    ASSERT_EQ(Prompt.Questions.size(), 2);
+    EXPECT_TRUE(PMAtFirstQuestion);
+    EXPECT_TRUE(M->Settings()->ReadAutoJumpToRun());
+    EXPECT_TRUE(M->Settings()->ReadAllowTabMove());
+    EXPECT_EQ(M->Settings()->ReadStartupMsgState(), 2);
+    EXPECT_FALSE(M->Settings()->ReadShowStartupNotice());
+    EXPECT_TRUE(M->tbMaster->isMovable());
+
+    // The missing project folder was created and said so.
+    EXPECT_TRUE(QDir(ProjectFolder).exists());
+    EXPECT_TRUE(
+        M->TabMgr()->ShownAlerts().contains("Configuration error detected. Created a new project files folder."));
+    EXPECT_FALSE(M->TabMgr()->ShownAlerts().contains("Cannot load System Settings"));
+
+    QStringList Menu;
+    for (const QAction* A : M->pAppOptions->actions())
+        if (!A->isSeparator()) Menu.append(A->text());
+    EXPECT_EQ(Menu, (QStringList{"Preferences", "Bulk Project Tools", "Check for Updates", "Release Notes", "About",
+                                 "Move to Default Screen"}));
+
+    M->resize(1000, 700);
+    PumpFor(30);
+    const QImage Shot = M->grab().toImage();
+    Shot.save(QDir::currentPath() + "/shell_master_form.png");
+    EXPECT_GE(Shot.width(), 875);
+    EXPECT_GE(Shot.height(), 650);
+    EXPECT_EQ(M->gpTabPanel->height(), 33);
+    EXPECT_TRUE(NotOneColour(Shot, M->gpTabPanel->geometry()));
+    for (const QToolButton* B : {M->bOptions, M->bHelp, M->bFeedback}) {
+        const QRect Area(B->mapTo(M, QPoint(0, 0)), B->size());
+        EXPECT_TRUE(NotOneColour(Shot, Area)) << B->objectName().toStdString();
+    }
+}
+
+TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->bHelpClick();
+    PumpUntil([M] { return M->tbMaster->count() == 2; });
+    M->bFeedbackClick();
+    for (QAction* A : M->pAppOptions->actions())
+        if (!A->isSeparator() && A->text() != "Move to Default Screen" && A->text() != "Bulk Project Tools")
+            A->trigger();
+    QStringList Tabs;
+    for (int I = 0; I < M->tbMaster->count(); ++I)
+        Tabs.append(M->tbMaster->tabText(I));
+    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help", "Feedback", "Preferences", "Check for Updates",
+                                 "Release Notes", "About"}));
+    const TTabItem* Help = M->TabMgr()->ItemAt(1);
+    ASSERT_TRUE(Help && Help->Form);
+    EXPECT_EQ(Help->Form->property("text").toString(), "Help is not built yet.");
+    // No question once the start-up notices were answered; an empty project list asks for a new project.
+    EXPECT_TRUE(Prompt.Questions.isEmpty());
+    EXPECT_EQ(M->TabMgr()->ProjectManager()->StatusText(),
+              "The project list and the project editor are not built yet.");
+}
+
+TEST_F(MasterForm, AutomationNeverAsksAndSaysRunsAreNotBuilt) {
+    TfMaster* M = StartAndSettle({"Nightly Compare"});
+    EXPECT_TRUE(M->isVisible());
+    EXPECT_TRUE(Prompt.Questions.isEmpty());
+    EXPECT_EQ(CLIProjectNames(), QStringList{"Nightly Compare"});
+    EXPECT_TRUE(M->ShownNotes().contains("Command-line runs are not built yet."));
+    EXPECT_FALSE(Entry->Closed());
+}
+
+TEST_F(MasterForm, DamagedSettingsFileAlertsAndKeepsDefaults) {
+    WriteSettings("<SystemSettings><StartupMsgState>2</Start");
+    TfMaster* M = StartAndSettle();
+    EXPECT_TRUE(M->TabMgr()->ShownAlerts().contains("Cannot load System Settings"));
+    EXPECT_EQ(M->Settings()->ReadConnectionTimeOut(), 30);
+    EXPECT_EQ(QDir::cleanPath(M->Settings()->ReadProjectFolder()), QDir::cleanPath(ProjectFolder));
+}
+
+TEST_F(MasterForm, QuietRunStaysHiddenSavesNothingAndFailsClearly) {
+    TfMaster* M = Start({"proj", "/Q"});
+    EXPECT_FALSE(M->isVisible());
+    ASSERT_TRUE(PumpUntil([this] { return Entry->Closed(); }));
+    EXPECT_FALSE(M->isVisible());
+    EXPECT_EQ(Entry->ExitCode(), -1);
+    EXPECT_EQ(Entry->Exec(), -1);
+    EXPECT_FALSE(QFile::exists(ProjectFolder + "SystemSettings.xml"));
+    EXPECT_TRUE(Prompt.Questions.isEmpty());
+}
+
+TEST_F(MasterForm, HomeHeldSkipsTheRunsAndAQuietRunEnds) {
+    SetKeyStateHook([](int Key) { return Key == Qt::Key_Home; });
+    TfMaster* M = Start({"proj", "/Q"});
+    ASSERT_TRUE(PumpUntil([this] { return Entry->Closed(); }));
+    EXPECT_EQ(Entry->ExitCode(), -1);
+    EXPECT_FALSE(M->isVisible());
+
+    // Without /Q the window stays and nothing runs.
+    SetProgramClosing(false);
+    M = StartAndSettle({"proj"});
+    EXPECT_TRUE(M->isVisible());
+    EXPECT_FALSE(Entry->Closed());
+    EXPECT_FALSE(M->ShownNotes().contains("Command-line runs are not built yet."));
+}
+
+TEST_F(MasterForm, CloseSavesThePlacementAndTheNextStartRestoresIt) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->setGeometry(120, 90, 960, 720);
+    PumpFor(20);
+    const QRect Normal = M->geometry();
+    M->close();
+    ASSERT_TRUE(Entry->Closed());
+    EXPECT_EQ(Entry->ExitCode(), 0);
+    TSystemSettings Saved;
+    Saved.WriteProjectFolder(ProjectFolder);
+    ASSERT_TRUE(Saved.Load());
+    EXPECT_EQ(Saved.ReadStBounds(),
+              QString("%1,%2,%3,%4").arg(Normal.x()).arg(Normal.y()).arg(Normal.width()).arg(Normal.height()));
+    EXPECT_FALSE(Saved.ReadIsMaximised());
+    EXPECT_EQ(Saved.ReadMonitorPlacement(), 0);
+
+    M = StartAndSettle();
+    EXPECT_EQ(M->geometry(), Normal);
+    M->showMaximized();
+    PumpFor(30);
+    M->close();
+    ASSERT_TRUE(Entry->Closed());
+
+    M = StartAndSettle();
+    EXPECT_TRUE(M->isMaximized());
+    EXPECT_EQ(M->normalGeometry(), Normal);
+}
+
+TEST_F(MasterForm, AFirstCloseThatATabRefusesKeepsTheProgramOpen) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("Edits");
+    bool Refuse = true;
+    M->TabMgr()->ItemAt(1)->CanClose = [&Refuse] { return !Refuse; };
+    M->TabMgr()->OpenStubTab("Other");
+    M->tbMaster->setCurrentIndex(0);
+
+    M->close();
+    EXPECT_TRUE(M->isVisible());
+    EXPECT_FALSE(Entry->Closed());
+    EXPECT_FALSE(ProgramClosing());
+    EXPECT_FALSE(ThreadCloseRequested());
+    EXPECT_EQ(M->tbMaster->count(), 2);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 1);
+    // The bus works again.
+    PostToMaster(MakeTextMessage(ZM_ShowNote, 0, 0, "still open"));
+    PumpFor(20);
+    EXPECT_TRUE(M->ShownNotes().contains("still open"));
+
+    // The second request forces the close.
+    M->close();
+    EXPECT_TRUE(Entry->Closed());
+    EXPECT_TRUE(ProgramClosing());
+}
+
+TEST_F(MasterForm, KeysWorkAcrossTabs) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    for (const char* Caption : {"One", "Two", "Three"})
+        M->TabMgr()->OpenStubTab(Caption);
+    auto Press = [M](int Key, Qt::KeyboardModifiers Mods) {
+        QKeyEvent Down(QEvent::KeyPress, Key, Mods);
+        QCoreApplication::sendEvent(M->tbMaster, &Down);
+        QKeyEvent Up(QEvent::KeyRelease, Key, Mods);
+        QCoreApplication::sendEvent(M->tbMaster, &Up);
+    };
+    Press(Qt::Key_1, Qt::AltModifier);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 1);
+    Press(Qt::Key_5, Qt::AltModifier);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 1);
+    Press(Qt::Key_0, Qt::AltModifier);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(M->tbMaster->count(), 4);
+    Press(Qt::Key_3, Qt::AltModifier);
+    Press(Qt::Key_W, Qt::ControlModifier);
+    EXPECT_EQ(M->tbMaster->count(), 3);
+    Press(Qt::Key_F11, Qt::NoModifier);
+    EXPECT_EQ(M->tbMaster->tabText(M->tbMaster->currentIndex()), "Feedback");
+}
+
+TEST_F(MasterForm, CtrlTabWalksTheHistoryWithoutReorderingIt) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    for (const char* Caption : {"One", "Two", "Three"})
+        M->TabMgr()->OpenStubTab(Caption);
+    // Focus order, newest first: Three, Two, One, Project Manager.
+    const QList<int> Before = M->TabHistory();
+    ASSERT_EQ(Before.size(), 4);
+    for (int I = 0; I < 3; ++I) {
+        QKeyEvent Tab(QEvent::KeyPress, Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::sendEvent(M, &Tab);
+        QKeyEvent TabUp(QEvent::KeyRelease, Qt::Key_Tab, Qt::ControlModifier);
+        QCoreApplication::sendEvent(M, &TabUp);
+    }
+    EXPECT_EQ(M->TabHistory(), Before);
+    EXPECT_EQ(M->tbMaster->tabText(M->tbMaster->currentIndex()), "Project Manager");
+    QKeyEvent CtrlUp(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCoreApplication::sendEvent(M, &CtrlUp);
+    EXPECT_EQ(M->TabHistory().front(), 0);
+}
+
+TEST_F(MasterForm, FastTabSwitchesCostOneTabUpdate) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("One");
+    M->TabMgr()->OpenStubTab("Two");
+    PumpUntil([M] { return M->BaseCaption().isEmpty() && M->TabMgr()->UpdateCount() > 0; });
+    PumpFor(100);
+    const int Before = M->TabMgr()->UpdateCount();
+    for (int I = 0; I < 20; ++I)
+        M->tbMaster->setCurrentIndex(I % 3);
+    PumpUntil([M, Before] { return M->TabMgr()->UpdateCount() > Before; });
+    PumpFor(100);
+    EXPECT_EQ(M->TabMgr()->UpdateCount(), Before + 1);
+}
+
+TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    TfProjectManager* PM = M->TabMgr()->ProjectManager();
+    M->TabMgr()->OpenStubTab("Edits");
+    M->TabMgr()->ItemAt(1)->CanClose = [] { return false; };
+    M->TabMgr()->OpenStubTab("Other");
+    TMessageRec Change = MakeMessageRec(ZM_SaveSettings, 1, 0);
+    M->HandleMessage(Change);
+    EXPECT_TRUE(M->ShownNotes().last().startsWith("One or more tabs is still open"));
+    EXPECT_EQ(PM->ListChanges(), 0);
+    EXPECT_TRUE(Prompt.Questions.isEmpty());
+    // The other tab was closed all the same.
+    EXPECT_EQ(M->tbMaster->count(), 2);
+
+    M->TabMgr()->ItemAt(1)->CanClose = nullptr;
+    M->HandleMessage(Change);
+    EXPECT_EQ(M->tbMaster->count(), 1);
+    EXPECT_EQ(PM->ListChanges(), 3);
+    EXPECT_EQ(Prompt.Questions, QStringList{"Update the project list to use your new project folder path ?"});
+    TMessageRec NoQuestion = MakeMessageRec(ZM_SaveSettings, 2, 0);
+    M->HandleMessage(NoQuestion);
+    EXPECT_EQ(Prompt.Questions.size(), 1);
+}
+
+TEST_F(MasterForm, TheProjectManagerTabStaysFirst) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("One");
+    M->TabMgr()->OpenStubTab("Two");
+    M->tbMaster->moveTab(0, 2);
+    EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
+    M->tbMaster->moveTab(2, 0);
+    EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
+    M->tbMaster->moveTab(1, 2);
+    EXPECT_EQ(M->tbMaster->tabText(2), "One");
+}
+
+TEST(MasterFormColour, ALowColourScreenWarnsOnce) {
+    TSystemSettings S;
+    EXPECT_FALSE(TfMaster::LowColourCheck(24, &S));
+    EXPECT_TRUE(TfMaster::LowColourCheck(16, &S));
+    EXPECT_FALSE(TfMaster::LowColourCheck(16, &S));
+    EXPECT_TRUE(S.NoWarnColor());
+}
+
+// Receivers of one project item.
+class TItemForm : public TMessageReceiver {
+public:
+    TItemForm(const QString& Name, int ID) : TMessageReceiver(Name), ID(ID) {}
+    void HandleMessage(TMessageRec& Message) override {
+        if (IsForItem(Message, ID)) Got.append(Message.Msg);
+    }
+    int ID;
+    QList<int> Got;
+};
+
+TEST_F(MasterForm, MessagesCarryTheirTextsAndStayWithTheirItem) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    {
+        QString Text = QStringLiteral("Saved %1 objects").arg(3);
+        PostToMaster(MakeTextMessage(ZM_ShowNote, 0, 0, Text));
+        Text = "overwritten by the sender";
+    }
+    PumpFor(20);
+    EXPECT_TRUE(M->ShownNotes().contains("Saved 3 objects"));
+
+    TItemForm A("fItemA", 7), B("fItemB", 8);
+    BroadcastToForms(MakeMessageRec(ZM_RunState, 0, 7), false);
+    EXPECT_EQ(A.Got, QList<int>{ZM_RunState});
+    EXPECT_TRUE(B.Got.isEmpty());
+
+    // While closing the bus delivers nothing; the window's own posts still run.
+    SetProgramClosing(true);
+    PostToMaster(MakeTextMessage(ZM_ShowNote, 0, 0, "by the bus"));
+    M->PostToSelf(ZM_BetaDone);
+    PumpFor(20);
+    SetProgramClosing(false);
+    EXPECT_FALSE(M->ShownNotes().contains("by the bus"));
+    EXPECT_TRUE(TraceToText().startsWith("133,"));
+}
+
+TEST_F(MasterForm, ExceptionsOfEventHandlersReachTheErrorHandler) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    QMetaObject::invokeMethod(
+        qApp, [] { throw EZelvoError("handler failed"); }, Qt::QueuedConnection);
+    PumpFor(20);
+    EXPECT_EQ(M->ErrorHandler().TotalErrorCount, 1);
+    PostError("posted from a worker");
+    PumpFor(20);
+    EXPECT_EQ(M->ErrorHandler().TotalErrorCount, 2);
+}
+
+} // namespace

@@ -1,0 +1,19 @@
+#include "shell/program_entry.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+// The shell's own application object, with home and configuration folders of its own, so no test writes into the
+// user's documents or machine settings.
+int main(int argc, char** argv) {
+    QTemporaryDir Home;
+    qputenv("HOME", Home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (Home.path() + QStringLiteral("/config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (Home.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_DOCUMENTS_DIR", (Home.path() + QStringLiteral("/Documents")).toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TZelvoApplication App(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

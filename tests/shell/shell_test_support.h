@@ -1,0 +1,27 @@
+#pragma once
+
+#include "tests/support/qstring_printer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <functional>
+
+// Runs the event loop until Done holds or the wait gives up (a failing test, never a timing goal).
+inline bool PumpUntil(const std::function<bool()>& Done, int GiveUpMs = 5000) {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (!Done()) {
+        if (Clock.elapsed() > GiveUpMs) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+inline void PumpFor(int Ms) {
+    QElapsedTimer Clock;
+    Clock.start();
+    while (Clock.elapsed() < Ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
