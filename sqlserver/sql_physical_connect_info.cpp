@@ -133,8 +133,8 @@ QString TSQLPhysicalConnect::GetDatabaseList() {
     FDatabaseList.clear();
     QString Result;
     try {
-        TQueryScope Scope(FQ.get());
         const TSQLServerVersion Version = ReadServerVersion();
+        TQueryScope Scope(FQ.get());
         FQ->SQL() << (Version == sv7 || Version == sv8
                           ? QStringLiteral("Select name From master.dbo.sysdatabases WITH (NOLOCK)")
                           : QStringLiteral("Select name From sys.databases WITH (NOLOCK)"));
