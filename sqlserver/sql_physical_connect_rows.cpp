@@ -188,6 +188,8 @@ QString TSQLPhysicalConnect::CellText(TDbQuery* RS, int ColN) {
     case TDbFieldKind::UInt64:
         return F.AsString();
     case TDbFieldKind::Single:
+        // the layer reports no scale for real columns: fixed notation would round every fraction away
+        if (Def.Scale == 0) return GeneralText(F.AsFloat(), ClampPrecision(NumberLength(Def), KSingleDigits), 0);
         return FixedText(F.AsFloat(), ClampPrecision(NumberLength(Def), KSingleDigits), Def.Scale);
     case TDbFieldKind::Float:
     case TDbFieldKind::Extended:
