@@ -103,6 +103,8 @@ private:
     QString VariantText(const TDbField& F);
     // "0x" and the hexadecimal digits of the value, cut at MaxBlobSize digits with "..".
     QString HexLiteral(const TDbField& F, bool Pieces) const;
+    // A large object's text: its hexadecimal literal, or "(blob)" when values are left out.
+    QString BlobText(const TDbField& F) const;
     // Runs the folder statement of one registry value; the first column of its row, or empty.
     QString ReadDefaultFolder(const QString& Value, int FileId);
 

@@ -166,18 +166,8 @@ QString TSQLPhysicalConnect::CellText(TDbQuery* RS, int ColN) {
     const TDbField F = RS->Field(ColN);
     if (F.IsNull()) return KNull;
     const TDbFieldDef& Def = F.Def();
+    if (Def.Kind == TDbFieldKind::Unknown || IsDbTextKind(Def.Kind)) return F.AsString();
     switch (Def.Kind) {
-    case TDbFieldKind::Unknown:
-    case TDbFieldKind::String:
-    case TDbFieldKind::ExtString:
-    case TDbFieldKind::WideString:
-    case TDbFieldKind::ExtWideString:
-    case TDbFieldKind::FixedChar:
-    case TDbFieldKind::FixedWideChar:
-    case TDbFieldKind::Memo:
-    case TDbFieldKind::WideMemo:
-    case TDbFieldKind::Guid:
-    case TDbFieldKind::Xml:
     case TDbFieldKind::Int8:
     case TDbFieldKind::Int16:
     case TDbFieldKind::Int32:
@@ -214,18 +204,10 @@ QString TSQLPhysicalConnect::CellText(TDbQuery* RS, int ColN) {
         return F.AsBoolean() ? QStringLiteral("True") : QStringLiteral("False");
     case TDbFieldKind::Bytes:
     case TDbFieldKind::VarBytes:
-    case TDbFieldKind::ExtVarBytes: {
-        TRowData Cell;
-        Cell.ColData.resize(ColN + 1);
-        AssignLargeBytes(&Cell, RS, ColN);
-        return Cell.ColData[ColN].Text;
-    }
-    case TDbFieldKind::Blob: {
-        TRowData Cell;
-        Cell.ColData.resize(ColN + 1);
-        AssignBlob(&Cell, RS, ColN);
-        return Cell.ColData[ColN].Text;
-    }
+    case TDbFieldKind::ExtVarBytes:
+        return HexLiteral(F, false);
+    case TDbFieldKind::Blob:
+        return BlobText(F);
     case TDbFieldKind::Variant:
         return VariantText(F);
     default:
@@ -287,7 +269,11 @@ bool TSQLPhysicalConnect::AssignLargeBytes(TRowData* MyData, TDbQuery* RS, int C
     return true;
 }
 
+QString TSQLPhysicalConnect::BlobText(const TDbField& F) const {
+    return ReturnBlobsValues ? HexLiteral(F, true) : QStringLiteral("(blob)");
+}
+
 bool TSQLPhysicalConnect::AssignBlob(TRowData* MyData, TDbQuery* RS, int ColN) {
-    MyData->ColData[ColN].Text = ReturnBlobsValues ? HexLiteral(RS->Field(ColN), true) : QStringLiteral("(blob)");
+    MyData->ColData[ColN].Text = BlobText(RS->Field(ColN));
     return true;
 }

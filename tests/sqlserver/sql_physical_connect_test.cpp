@@ -2,15 +2,11 @@
 
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
+#include "tests/platform/dac_test_support.h"
 #include "tests/sqlserver/load_frame_support.h"
 #include "tests/sqlserver/sql_connect_support.h"
 
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <ostream>
 
@@ -262,19 +258,8 @@ TEST(SqlPhysicalConnectError, OkClearsTheMessage) {
 
 // Pins the "no server there" words of the real ODBC driver: a loopback port nobody listens on.
 TEST(SqlPhysicalConnectError, AClosedPortOverOdbcIsAServerNotFound) {
-    quint16 Port = 0;
-    {
-        const int Fd = socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(Fd, 0);
-        sockaddr_in Addr{};
-        Addr.sin_family = AF_INET;
-        Addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t Len = sizeof Addr;
-        ASSERT_EQ(bind(Fd, reinterpret_cast<sockaddr*>(&Addr), sizeof Addr), 0);
-        ASSERT_EQ(getsockname(Fd, reinterpret_cast<sockaddr*>(&Addr), &Len), 0);
-        Port = ntohs(Addr.sin_port);
-        close(Fd);
-    }
+    const quint16 Port = UnusedLoopbackPort();
+    ASSERT_NE(Port, 0);
     TSQLConnection Settings;
     Settings.WriteServerName("127.0.0.1");
     Settings.WriteDatabase("D");
