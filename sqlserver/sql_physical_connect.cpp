@@ -162,7 +162,8 @@ void TSQLPhysicalConnect::SetNewConnection(TBaseConnection* Connect) {
     Params.ApplicationName = QStringLiteral("sqlzelvo");
     Params.Options.insert(QStringLiteral("Driver"), OdbcDriver);
     Params.ConnectTimeoutSec = Connect->ConnectionTimeOut != 0 ? Connect->ConnectionTimeOut : KDefaultConnectTimeout;
-    // The layer has one time-out for the queries and commands of a connection.
+    // The layer has one time-out for the queries and commands of a connection. Auto-commit stays on as the layer
+    // keeps it: a script run closes the connection at its end, which would roll its changes back otherwise.
     Params.CommandTimeoutSec = Connect->CommandTimeout != 0 ? Connect->CommandTimeout : KDefaultCommandTimeout;
     FDB->SetParams(Params);
 }
