@@ -206,6 +206,10 @@ QString TBasePhysicalConnect::FilterLiteral(const QString& Entry) const {
     return EscapeQuotes(Entry, false);
 }
 
+QString TBasePhysicalConnect::ExecuteFailureText(const std::exception& E) const {
+    return ExceptionText(E);
+}
+
 QString TBasePhysicalConnect::GetObjFilterQuery(const QString& ColName, const QString& SchemaIncName) {
     QString Result;
     if (!ColName.isEmpty()) {
@@ -367,7 +371,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
             QExec->SetText(Query);
             QExec->Execute();
         } catch (const std::exception& E) {
-            Failure = ExceptionText(E);
+            Failure = ExecuteFailureText(E);
             if (Failure.isEmpty()) Failure = QStringLiteral("The command failed");
         }
     }

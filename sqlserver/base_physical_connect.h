@@ -135,6 +135,8 @@ protected:
     // The body of the quoted literal that holds a filter entry: quotes doubled. A dialect whose literals also
     // take backslash escapes (MySQL) doubles those too.
     virtual QString FilterLiteral(const QString& Entry) const;
+    // The message ExecuteQuery reports for a failed command; a provider may put its own words to known failures.
+    virtual QString ExecuteFailureText(const std::exception& E) const;
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;

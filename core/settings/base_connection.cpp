@@ -101,6 +101,7 @@ void TSQLConnection::Assign(const TPersistent* Source) {
     IsAzure = S->IsAzure;
     FLoadSystemDatabases = S->FLoadSystemDatabases;
     FDriverType = S->FDriverType;
+    TrustServerCertificate = S->TrustServerCertificate;
 }
 
 QString TSQLConnection::DisplayName() const { return ServerAndDatabase(FServerName, FDatabase); }

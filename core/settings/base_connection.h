@@ -115,6 +115,7 @@ class TSQLConnection : public TBaseConnection {
     Q_PROPERTY(QString Database READ ReadDatabase WRITE WriteDatabase)
     Q_PROPERTY(SettingsTypes::TADODriverType DriverType READ ReadDriverType WRITE WriteDriverType)
     Q_PROPERTY(bool LoadSystemDatabases READ ReadLoadSystemDatabases WRITE WriteLoadSystemDatabases)
+    Q_PROPERTY(bool TrustServerCertificate MEMBER TrustServerCertificate)
 
 public:
     TSQLConnection();
@@ -138,6 +139,8 @@ public:
     void WriteLoadSystemDatabases(bool Value) { FLoadSystemDatabases = Value; }
 
     bool IsAzure = false;
+    // An encrypted session accepts the server's certificate unchecked; off, so the certificate is checked.
+    bool TrustServerCertificate = false;
 
 private:
     bool FUseWinAuth = true;

@@ -25,7 +25,11 @@ public:
     void Write(const TDbFixtureRecord& record);
 
 protected:
-    void DoOpen() override { FInner->Open(); }
+    // Settings given to the recorder after it was made reach the real connection when it opens.
+    void DoOpen() override {
+        FInner->SetParams(Params());
+        FInner->Open();
+    }
     void DoClose() override { FInner->Close(); }
     std::unique_ptr<TDbQuery> DoCreateQuery() override;
     qint64 DoExecute(const QString& sql, const QVariantList& params) override;

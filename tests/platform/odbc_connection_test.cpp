@@ -1,5 +1,6 @@
 #include "platform/dac/db_error.h"
 #include "platform/dac/odbc_connection.h"
+#include "tests/platform/dac_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,6 @@
 
 #include <sql.h>
 #include <sqlext.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace {
 
@@ -106,20 +102,8 @@ TEST(OdbcErrorKind, MapsSqlStates) {
 }
 
 TEST(OdbcConnection, RefusedConnectionIsAConnectError) {
-    // A loopback port that was free a moment ago: nothing listens there.
-    quint16 port = 0;
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM, 0);
-        ASSERT_GE(fd, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t len = sizeof addr;
-        ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-        ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
-        port = ntohs(addr.sin_port);
-        close(fd);
-    }
+    const quint16 port = UnusedLoopbackPort();
+    ASSERT_NE(port, 0);
     TDbConnectParams p = Sql("127.0.0.1", "sa", "Very-Secret-Word");
     p.Port = port;
     p.ConnectTimeoutSec = 5;

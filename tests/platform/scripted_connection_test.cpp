@@ -195,6 +195,21 @@ TEST(FixtureFormat, WritesWhatItReads) {
     EXPECT_EQ(back[0].Rows, r.Rows) << text.toStdString();
 }
 
+TEST(RecordingConnection, SettingsGivenLaterReachTheRealConnection) {
+    QTemporaryDir dir;
+    auto inner = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Lenient);
+    TScriptedDbConnection* real = inner.get();
+    TRecordingDbConnection rec(std::move(inner), dir.filePath(QStringLiteral("later.fixture")));
+    TDbConnectParams p;
+    p.Server = QStringLiteral("db1");
+    p.Database = QStringLiteral("Sales");
+    rec.SetParams(p);
+    rec.Open();
+    EXPECT_TRUE(real->Connected());
+    EXPECT_EQ(real->Params().Server, QStringLiteral("db1"));
+    EXPECT_EQ(real->Params().Database, QStringLiteral("Sales"));
+}
+
 TEST(RecordingConnection, CapturesWhatTheServerAnsweredForReplay) {
     ZELVO_REQUIRE_MARIADB(server);
     QTemporaryDir dir;
