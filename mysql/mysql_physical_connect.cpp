@@ -234,12 +234,17 @@ QString TMySQLPhysicalConnect::FilterLiteral(const QString& Entry) const {
     return MySQLLiteralBody(Entry);
 }
 
-bool TMySQLPhysicalConnect::FirstRowValue(const QString& Sql, QString& Value) {
-    Value.clear();
+TDbQuery& TMySQLPhysicalConnect::OpenCatalog(const QString& Sql) {
     FQ->Close();
     FQ->SetText(Sql);
     FQ->Params().clear();
     FQ->Open();
+    return *FQ;
+}
+
+bool TMySQLPhysicalConnect::FirstRowValue(const QString& Sql, QString& Value) {
+    Value.clear();
+    OpenCatalog(Sql);
     bool Found = false;
     if (!FQ->Eof() && FQ->FieldCount() > 1 && !FQ->Field(1).IsNull()) {
         Value = FQ->Field(1).AsString();
@@ -292,10 +297,7 @@ QString TMySQLPhysicalConnect::GetDatabaseList() {
     FDatabaseList.clear();
     try {
         EnsureOpen();
-        FQ->Close();
-        FQ->SetText(QStringLiteral("SHOW DATABASES"));
-        FQ->Params().clear();
-        for (FQ->Open(); !FQ->Eof(); FQ->Next()) {
+        for (OpenCatalog(QStringLiteral("SHOW DATABASES")); !FQ->Eof(); FQ->Next()) {
             const QString Name = FQ->Field(0).AsString();
             if (!Info->LoadSystemDatabases && Name.toUpper() == u"INFORMATION_SCHEMA") continue;
             if (!FDatabaseList.isEmpty()) FDatabaseList += u',';
@@ -318,10 +320,7 @@ QString TMySQLPhysicalConnect::GetCollationList() {
     Info->CollationList.clear();
     try {
         EnsureOpen();
-        FQ->Close();
-        FQ->SetText(QStringLiteral("SHOW CHARACTER SET;"));
-        FQ->Params().clear();
-        for (FQ->Open(); !FQ->Eof(); FQ->Next()) {
+        for (OpenCatalog(QStringLiteral("SHOW CHARACTER SET;")); !FQ->Eof(); FQ->Next()) {
             const QString Description = FQ->Field(1).AsString();
             if (!Info->CharSetList.isEmpty()) {
                 Info->CharSetList += u';';

@@ -68,6 +68,8 @@ protected:
     QString FilterLiteral(const QString& Entry) const override;
 
 private:
+    // FQ opened on a statement without parameters.
+    TDbQuery& OpenCatalog(const QString& Sql);
     // The second column of the first row of a two-column answer; false for no row or NULL.
     bool FirstRowValue(const QString& Sql, QString& Value);
     void EnsureOpen();

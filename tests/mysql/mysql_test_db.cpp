@@ -5,6 +5,7 @@
 #include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
+#include "tests/platform/dac_test_support.h"
 
 #include <QCoreApplication>
 #include <QUuid>
@@ -13,12 +14,8 @@ TMySQLTestDb::TMySQLTestDb(const TMariaDbTestServer& Server) : FServer(Server) {
     FName = QStringLiteral("zt_%1_%2")
                 .arg(QCoreApplication::applicationPid())
                 .arg(QUuid::createUuid().toString(QUuid::Id128).left(12));
-    TDbConnectParams Params;
-    Params.Provider = TDbProvider::MySql;
-    Params.Server = Server.Host;
-    Params.Port = Server.Port;
-    Params.User = Server.User;
-    Params.Password = Server.Password;
+    TDbConnectParams Params = MariaDbParams(Server);
+    Params.Database.clear();
     FAdmin = CreateDbConnection(Params);
     FAdmin->Execute(QStringLiteral("CREATE DATABASE `%1` CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci").arg(FName));
 }
