@@ -136,9 +136,10 @@ bool TMySQLLoad::ReportsDefaultsAsSQL() const {
     return PhysicalConnect->IsMariaDB() && PhysicalConnect->ServerVersionNumber() >= 100207;
 }
 
+// GENERATION_EXPRESSION came with MariaDB 10.2.5 and MySQL 5.7.6 (the 6.0 line never had it).
 bool TMySQLLoad::HasGeneratedColumns() const {
     const int Number = PhysicalConnect->ServerVersionNumber();
-    return PhysicalConnect->IsMariaDB() ? Number >= 100205 : Number >= 50700;
+    return PhysicalConnect->IsMariaDB() ? Number >= 100205 : Number >= 50706 && Number < 60000;
 }
 
 // INFORMATION_SCHEMA.CHECK_CONSTRAINTS came with MariaDB 10.2.22 and 10.3.10.

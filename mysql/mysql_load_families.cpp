@@ -470,7 +470,9 @@ bool TMySQLLoad::LoadForeignKeys() {
                 Key->Disabled = false;
                 Key->RefTableID = -1;
                 const QString RefName = Text(*Q, 5);
-                Key->RefTable = FindTable(RefName);
+                // a key into another database must not take a local table of the same name
+                const bool Local = Text(*Q, 9).compare(DatabaseName(), Qt::CaseInsensitive) == 0;
+                Key->RefTable = Local ? FindTable(RefName) : nullptr;
                 auto SameKey = [&] { return !Q->Eof() && Text(*Q, 2) == TableName && Text(*Q, 0) == KeyName; };
                 if (!Key->RefTable) {
                     if (!SchemaToInclude.isEmpty())

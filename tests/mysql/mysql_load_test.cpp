@@ -442,6 +442,19 @@ TEST_F(MySQLLoadRun, AKeyToAFilteredTableGivesOneAlert) {
     }
 }
 
+TEST_F(MySQLLoadRun, AKeyIntoAnotherDatabaseIsNotTakenForALocalTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    auto Other = MakeDb(Server, QStringLiteral("CREATE TABLE ex (id INT PRIMARY KEY)"));
+    auto Db = MakeDb(Server, KSmall + QStringLiteral(";CREATE TABLE xfk (r INT, CONSTRAINT fk_x FOREIGN KEY (r) "
+                                                     "REFERENCES `%1`.ex (id))")
+                                          .arg(Other->Name()));
+    TSide Side(*Db);
+    ASSERT_TRUE(Side.Load->LoadSchema()) << Side.AllAlerts();
+    EXPECT_EQ(Side.Table(QStringLiteral("xfk"))->ForeignKeys()->Count(), 0);
+    EXPECT_EQ(Side.Alerts(esBad).filter(QStringLiteral("fk_x")).size(), 1) << Side.AllAlerts();
+    EXPECT_EQ(Side.Table(QStringLiteral("fk"))->ForeignKeys()->Count(), 1);
+}
+
 TEST_F(MySQLLoadRun, OwnersAreTheDatabaseWhenAsked) {
     ZELVO_REQUIRE_MARIADB(Server);
     auto Db = MakeDb(Server, KSmall);
@@ -492,7 +505,7 @@ TEST_F(MySQLLoadRun, FailedOpensEndTheLoadWithTheReason) {
         Side.Settings.UseSSL = true;
         EXPECT_FALSE(Side.Load->LoadSchema());
         ASSERT_EQ(Side.Alerts(esFatal).size(), 1) << Side.AllAlerts();
-        EXPECT_FALSE(Side.Alerts(esFatal)[0].trimmed().endsWith(u'-'));
+        EXPECT_TRUE(Side.Alerts(esFatal)[0].contains(QStringLiteral("SSL"))) << Side.AllAlerts();
     }
     {
         TSide Side(*Db);
