@@ -133,8 +133,7 @@ bool TMySQLLoad::LoadColumns() {
             if (First || TableName != LastTable) {
                 First = false;
                 LastTable = TableName;
-                const QString Key = UseOwner() ? DatabaseName() + u'.' + TableName : TableName;
-                Table = dynamic_cast<TMySQLTable*>(S->Tables()->GetDict(Key));
+                Table = FindTable(TableName);
             }
             if (!Table) continue;
             auto* Col = new TMySQLColumn;
@@ -328,21 +327,24 @@ bool TMySQLLoad::LoadTriggers() {
 void TMySQLLoad::AddTriggerToTable(TMySQLTrigger* Trigger) {
     std::unique_ptr<TMySQLTrigger> Owned(Trigger);
     try {
-        for (TPersistent* Item : *MySQLSchema()->Tables()) {
-            auto* Table = dynamic_cast<TMySQLTable*>(Item);
-            if (!Table || Table->ReadName() != Trigger->OwnerName) continue;
+        // a trigger of a table that is not loaded is dropped with it
+        if (TMySQLTable* Table = FindTable(Trigger->OwnerName)) {
             Trigger->OwnerFound = true;
             Table->Triggers()->Add(Owned.release());
-            return;
         }
-        // a trigger of a table that is not loaded is dropped with it
     } catch (const std::exception& E) {
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Map Triggers"));
     }
 }
 
+// By exact name through the table dictionary: large schemas attach their rows without a walk per table.
 TMySQLTable* TMySQLLoad::FindTable(const QString& Name) const {
-    for (TPersistent* Item : *MySQLSchema()->Tables())
+    const TBaseList* Tables = MySQLSchema()->Tables();
+    const QString Key = UseOwner() ? DatabaseName() + u'.' + Name : Name;
+    if (auto* Table = dynamic_cast<TMySQLTable*>(Tables->GetDict(Key)); Table && Table->ReadName() == Name)
+        return Table;
+    // display names lose leading blanks; the rare table whose name has them is found by a walk
+    for (TPersistent* Item : *Tables)
         if (auto* Table = dynamic_cast<TMySQLTable*>(Item); Table && Table->ReadName() == Name) return Table;
     return nullptr;
 }
