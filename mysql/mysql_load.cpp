@@ -14,8 +14,6 @@
 
 namespace {
 
-const QString KWrongClass = QStringLiteral("The connection is not a type that is expected. Following an error of this "
-                                           "type we recommed either check for updates or reinstall.");
 const QString KLoadSchema = QStringLiteral("MySQL Load Schema");
 
 } // namespace
@@ -44,7 +42,7 @@ bool TMySQLLoad::OpenConnection(TBaseConnection* Connect) {
     if (!TLoad::OpenConnection(Connect)) {
         Error = QStringLiteral("No connection settings were given");
     } else if (!dynamic_cast<TMySQLConnection*>(Connect)) {
-        Error = KWrongClass;
+        Error = MySQLWrongClassMessage();
     } else if (!PhysicalConnect) {
         Error = QStringLiteral("Internal Error - Database connection not created");
     } else if (!PhysicalConnect->OpenConnection(Connect)) {

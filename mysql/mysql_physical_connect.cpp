@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString KWrongClass = QStringLiteral("The connection is not a type that is expected. Following an error of this "
-                                           "type we recommed either check for updates or reinstall.");
 const QString KNotCreated = QStringLiteral("Internal Error - Database connection not created");
 const QString KNoTunnel =
     QStringLiteral("The HTTP tunnel is not available: the MySQL client library in use cannot connect through an HTTP "
@@ -25,6 +23,12 @@ constexpr int KConnectTimeout = 180;
 constexpr int KCommandTimeout = 300;
 
 } // namespace
+
+const QString& MySQLWrongClassMessage() {
+    static const QString KText = QStringLiteral("The connection is not a type that is expected. Following an error of "
+                                                "this type we recommed either check for updates or reinstall.");
+    return KText;
+}
 
 QString MySQLLiteralBody(const QString& Text) {
     QString Result = Text;
@@ -108,7 +112,7 @@ void TMySQLPhysicalConnect::SetConnection(TBaseConnection* Connect) {
     ActualVersion.clear();
     auto* Info = dynamic_cast<TMySQLConnection*>(Connect);
     if (!Info) {
-        FErrorMsg = KWrongClass;
+        FErrorMsg = MySQLWrongClassMessage();
         return;
     }
     if (!FDB) {

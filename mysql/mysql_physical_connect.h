@@ -11,6 +11,8 @@ class TDbConnection;
 class TDbQuery;
 class TMySQLConnection;
 
+// The error of settings that are not a MySQL side's.
+const QString& MySQLWrongClassMessage();
 // The body of a MySQL string literal: apostrophes and backslashes doubled, so the text stays one literal
 // whatever it holds.
 QString MySQLLiteralBody(const QString& Text);
