@@ -15,6 +15,7 @@
 #include "platform/dac/db_connection_factory.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
+#include "tests/platform/dac_test_support.h"
 #include "tests/support/mariadb_env.h"
 
 #include <benchmark/benchmark.h>
@@ -30,12 +31,8 @@ const QString KDatabase = QStringLiteral("zelvo_bench_load");
 TMariaDbTestServer GServer;
 
 void EnsureDatabase() {
-    TDbConnectParams p;
-    p.Provider = TDbProvider::MySql;
-    p.Server = GServer.Host;
-    p.Port = GServer.Port;
-    p.User = GServer.User;
-    p.Password = GServer.Password;
+    TDbConnectParams p = MariaDbParams(GServer);
+    p.Database.clear();
     auto c = CreateDbConnection(p);
     c->Open();
     c->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(KDatabase));
