@@ -358,6 +358,7 @@ TMySQLTable::TMySQLTable() {
     Indexes()->ChangeStoreClass(TMySQLIndex::StaticClass());
     IndexListField()->ChangeStoreClass(TMySQLIndex::StaticClass());
     Constraints()->ChangeStoreClass(TMySQLConstraint::StaticClass());
+    CheckConstraints()->ChangeStoreClass(TMySQLConstraint::StaticClass());
     ForeignKeys()->ChangeStoreClass(TMySQLForeignKey::StaticClass());
     FullTextIndexes()->ChangeStoreClass(TMySQLFullTextIndex::StaticClass());
     Triggers()->ChangeStoreClass(TMySQLTrigger::StaticClass());

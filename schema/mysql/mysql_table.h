@@ -127,6 +127,9 @@ class TMySQLColumn : public TColumn {
     Q_PROPERTY(bool HasDefault MEMBER HasDefault)
     Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
     Q_PROPERTY(bool IsUnsigned MEMBER IsUnsigned)
+    // A generated column and its expression.
+    Q_PROPERTY(bool Computed MEMBER Computed)
+    Q_PROPERTY(QString ComputedValue MEMBER ComputedValue)
 
 public:
     TMySQLColumn() = default;
@@ -162,6 +165,7 @@ class TMySQLTable : public TBaseTable {
     Q_PROPERTY(qint64 AutoInc MEMBER AutoInc)
     Q_PROPERTY(QString BaseCollation MEMBER BaseCollation)
     Q_PROPERTY(QString BaseCharSet MEMBER BaseCharSet)
+    Q_PROPERTY(TBaseList* CheckConstraints READ CheckConstraints)
 
 public:
     TMySQLTable();

@@ -78,10 +78,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ServerVersion,Tables,Views,Procedures,Functions,Properties,SchemaVersion,"
                                   "DefaultEngine,Catalogs,DefaultCharSet,LowercaseNames"},
         TPropCase{"TMySQLTable", MY_OBJ ",Columns,Indexes,Constraints,ForeignKeys,Permissions,Triggers,"
-                                 "FullTextIndexes,Engine,AutoInc,BaseCollation,BaseCharSet"},
+                                 "FullTextIndexes,Engine,AutoInc,BaseCollation,BaseCharSet,CheckConstraints"},
         TPropCase{"TMySQLColumn", "ColName,ColPos,ID,UDTType,DataType,BaseType,Size,BaseSize,Precision,Scale,"
                                   "RawSize,Collation,Identity,IdentitySettings,Nullable,Extra,CharSetName,Comment,"
-                                  "HasDefault,DefaultValue,IsUnsigned"},
+                                  "HasDefault,DefaultValue,IsUnsigned,Computed,ComputedValue"},
         TPropCase{"TMySQLView", MY_DEF ",Columns,CheckOption,Permissions"},
         TPropCase{"TMySQLTrigger", MY_DEF ",ParentID,TriggerType,TriggerOwner,Enabled,OwnerOwner,OwnerName,"
                                    "OwnerFound,TriggerBefore,TriggerEvent,Permissions"},

@@ -1,0 +1,518 @@
+// The family loaders of TMySQLLoad: one catalog query each, rows attached to the tables as they stream by.
+
+#include "mysql/mysql_load.h"
+
+#include "core/base/shared_routines.h"
+#include "core/settings/base_connection.h"
+#include "mysql/mysql_physical_connect.h"
+#include "platform/dac/db_query.h"
+#include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
+
+#include <climits>
+
+namespace {
+
+bool InCommaText(const QString& List, const QString& Item) {
+    return List.contains(u',' + Item + u',');
+}
+
+// A catalog size that does not fit (longtext reports 4294967295) is held as the largest int.
+int ClampedInt(const TDbField& F) {
+    if (F.IsNull()) return 0;
+    const qint64 Value = F.AsInt64();
+    return Value > INT_MAX ? INT_MAX : Value < INT_MIN ? INT_MIN : int(Value);
+}
+
+TReferentialAction RuleAction(const QString& Rule, TReferentialAction Current) {
+    if (Rule == u"NO ACTION") return raNone;
+    if (Rule == u"CASCADE") return raCascade;
+    if (Rule == u"SET NULL") return raSetNull;
+    if (Rule == u"SET DEFAULT") return raSetDefault;
+    if (Rule == u"RESTRICT") return raRestrict;
+    return Current;
+}
+
+TCheckOption CheckOptionOf(const QString& Text) {
+    if (Text.compare(u"CASCADED", Qt::CaseInsensitive) == 0) return coCascaded;
+    if (Text.compare(u"LOCAL", Qt::CaseInsensitive) == 0) return coLocal;
+    return coNone;
+}
+
+} // namespace
+
+QString MySQLColumnDefault(const QVariant& CatalogDefault, const QString& BaseType, bool SQLText, bool& HasDefault) {
+    HasDefault = false;
+    if (!CatalogDefault.isValid() || CatalogDefault.isNull()) return QString();
+    const QString Default = CatalogDefault.toString();
+    if (SQLText) {
+        // already SQL: 'abc', b'1', (1 + 2), current_timestamp(); the bare word NULL is no default
+        if (Default == u"NULL") return QString();
+        HasDefault = true;
+        return Default;
+    }
+    HasDefault = true;
+    const QString Base = BaseType.toLower();
+    const bool Quote =
+        InCommaText(QStringLiteral(",datetime,date,time,timestamp,year,"), Base)
+            ? !Default.toLower().contains(QStringLiteral("current"))
+            : InCommaText(QStringLiteral(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,"), Base);
+    return Quote ? u'\'' + MySQLLiteralBody(Default) + u'\'' : Default;
+}
+
+bool TMySQLLoad::LoadTables() {
+    if (PhysicalConnect->IsStopLoad(QStringLiteral("Table"))) return true;
+    TMySQLSchema* S = MySQLSchema();
+    try {
+        // system-versioned tables and sequences are read only to say that they are not compared
+        TDbQuery& Q = OpenCatalog({QStringLiteral("Select TABLE_NAME, ENGINE, AUTO_INCREMENT, TABLE_COLLATION, "
+                                                  "TABLE_COMMENT, TABLE_TYPE"),
+                                   QStringLiteral("FROM INFORMATION_SCHEMA.TABLES"),
+                                   QStringLiteral("WHERE TABLE_TYPE IN ('BASE TABLE', 'SYSTEM VERSIONED', 'SEQUENCE') "
+                                                  "AND TABLE_SCHEMA = ?") +
+                                       ObjFilter(QStringLiteral("TABLE_NAME")),
+                                   QStringLiteral("Order By TABLE_NAME")});
+        for (int Row = 1; !Q.Eof(); Q.Next(), ++Row) {
+            if (CancelProcess(QStringLiteral("Loading Tables"), Row, 10000)) return false;
+            if (Q.Field(0).IsNull() || Q.Field(1).IsNull()) continue;
+            const QString Name = Q.Field(0).AsString();
+            const QString Type = Q.Field(5).AsString();
+            if (Type == u"SYSTEM VERSIONED") {
+                AddAlert(QStringLiteral("The system-versioned table is not loaded, so it is not compared"), esWarning,
+                         Name);
+                continue;
+            }
+            if (Type == u"SEQUENCE") {
+                AddAlert(QStringLiteral("The sequence is not loaded, so it is not compared"), esWarning, Name);
+                continue;
+            }
+            auto* Table = new TMySQLTable;
+            Table->ID = GID++;
+            Table->WriteName(Name);
+            if (UseOwner()) Table->WriteOwner(DatabaseName());
+            Table->Engine = Q.Field(1).AsString();
+            Table->AutoInc = Q.Field(2).IsNull() ? -1 : Q.Field(2).AsInt64();
+            if (!Q.Field(3).IsNull()) {
+                Table->BaseCollation = Q.Field(3).AsString();
+                const qsizetype Cut = Table->BaseCollation.indexOf(u'_');
+                if (Cut >= 0) Table->BaseCharSet = Table->BaseCollation.left(Cut);
+            }
+            Table->FTableComment = Text(Q, 4);
+            Table->ParentSchema = S;
+            S->Tables()->AddDict(Table->DisplayName(), Table);
+        }
+        Q.Close();
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Tables"));
+    }
+    return true;
+}
+
+bool TMySQLLoad::LoadColumns() {
+    TMySQLSchema* S = MySQLSchema();
+    const bool Generated = HasGeneratedColumns();
+    const bool SQLDefaults = ReportsDefaultsAsSQL();
+    try {
+        QString Where = QStringLiteral("FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = ?");
+        if (PhysicalConnect->ColFilterList.Count() > 0)
+            Where += QStringLiteral(" AND ") + PhysicalConnect->GetColFilterQuery(QStringLiteral("COLUMN_NAME"));
+        TDbQuery& Q = OpenCatalog(
+            {QStringLiteral("SELECT COLUMN_NAME, TABLE_NAME, ORDINAL_POSITION, DATA_TYPE,"),
+             QStringLiteral("CHARACTER_MAXIMUM_LENGTH, NUMERIC_PRECISION, NUMERIC_SCALE, COLLATION_NAME,"),
+             QStringLiteral("IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_TYPE, COLUMN_COMMENT, CHARACTER_SET_NAME") +
+                 (Generated ? QStringLiteral(", GENERATION_EXPRESSION") : QString()),
+             Where, QStringLiteral("ORDER BY TABLE_NAME, ORDINAL_POSITION")});
+        const int Total = S->Tables()->Count();
+        QString LastTable;
+        bool First = true;
+        TMySQLTable* Table = nullptr;
+        for (; !Q.Eof(); Q.Next()) {
+            if (CancelProcess(QStringLiteral("Loading Columns"), 0, Total)) return false;
+            const QString TableName = Text(Q, 1, QStringLiteral("Column Table Name is null"));
+            if (First || TableName != LastTable) {
+                First = false;
+                LastTable = TableName;
+                Table = FindTable(TableName);
+            }
+            if (!Table) continue;
+            auto* Col = new TMySQLColumn;
+            Col->InTable = Table;
+            Table->Columns()->Add(Col);
+            Col->ColPos = Q.Field(2).IsNull() ? 0 : Q.Field(2).AsInteger();
+            if (Q.Field(2).IsNull()) NullCheck(QVariant(), 0, esBad, QStringLiteral("Column Position is null"));
+            Col->ColName = Text(Q, 0, QStringLiteral("Column Name is null"));
+            Col->WriteDataType(Text(Q, 11, QStringLiteral("Column Datatype is null")));
+            Col->IsUnsigned = Col->DataType().contains(QStringLiteral("unsigned"), Qt::CaseInsensitive);
+            Col->BaseType = Text(Q, 3, QStringLiteral("Column Datatype is null"));
+            Col->Precision = ClampedInt(Q.Field(5));
+            Col->Scale = ClampedInt(Q.Field(6));
+            Col->SetRawSize(ClampedInt(Q.Field(4)));
+            Col->Computed = false;
+            Col->Collation = Text(Q, 7);
+            Col->CharSetName = Text(Q, 13);
+            Col->Extra = Text(Q, 10);
+            Col->Comment = Text(Q, 12);
+            Col->Nullable = Text(Q, 8) == u"YES";
+            Col->Identity = Col->Extra.toLower() == u"auto_increment";
+            // generated columns carry their expression, so a changed expression is a difference
+            if (Generated && Col->Extra.contains(QStringLiteral("GENERATED"), Qt::CaseInsensitive) &&
+                !Q.Field(14).IsNull()) {
+                Col->Computed = true;
+                Col->ComputedValue = Q.Field(14).AsString();
+            }
+            Col->DefaultValue = MySQLColumnDefault(Q.Field(9).AsVariant(), Col->BaseType, SQLDefaults, Col->HasDefault);
+            Table->SetTextFileGroup(QString());
+        }
+        Q.Close();
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Columns"));
+    }
+    return true;
+}
+
+bool TMySQLLoad::LoadCheckConstraints() {
+    if (!HasCheckConstraints()) return true;
+    try {
+        TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT TABLE_NAME, CONSTRAINT_NAME, CHECK_CLAUSE"),
+                                   QStringLiteral("FROM INFORMATION_SCHEMA.CHECK_CONSTRAINTS"),
+                                   QStringLiteral("WHERE CONSTRAINT_SCHEMA = ?"),
+                                   QStringLiteral("ORDER BY TABLE_NAME, CONSTRAINT_NAME")});
+        for (; !Q.Eof(); Q.Next()) {
+            TMySQLTable* Table = FindTable(Text(Q, 0));
+            if (!Table) continue;
+            auto* Check = new TMySQLConstraint;
+            Check->ConstraintType = ctCheck;
+            Check->ConstraintName = Text(Q, 1, QStringLiteral("Check Constraint Name is null"));
+            Check->CheckClause = Text(Q, 2);
+            Check->InTable = Table;
+            Table->CheckConstraints()->Add(Check);
+        }
+        Q.Close();
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Check Constraints"));
+    }
+    return true;
+}
+
+bool TMySQLLoad::LoadViews() {
+    if (PhysicalConnect->IsStopLoad(QStringLiteral("View"))) return true;
+    TMySQLSchema* S = MySQLSchema();
+    try {
+        TDbQuery& Q =
+            OpenCatalog({QStringLiteral("SELECT TABLE_NAME, VIEW_DEFINITION, CHECK_OPTION, IS_UPDATABLE, DEFINER, "
+                                        "SECURITY_TYPE"),
+                         QStringLiteral("FROM INFORMATION_SCHEMA.VIEWS"),
+                         QStringLiteral("WHERE TABLE_SCHEMA = ?") + ObjFilter(QStringLiteral("TABLE_NAME")),
+                         QStringLiteral("ORDER BY TABLE_NAME")});
+        for (int Row = 1; !Q.Eof(); Q.Next(), ++Row) {
+            if (CancelProcess(QStringLiteral("Loading Views"), Row, 10000)) return false;
+            auto* View = new TMySQLView;
+            View->ID = GID++;
+            View->WriteName(Text(Q, 0, QStringLiteral("View name is null")));
+            if (UseOwner()) View->WriteOwner(DatabaseName());
+            View->Definition = Text(Q, 1, QStringLiteral("Table definition is null"));
+            View->CheckOption = CheckOptionOf(Text(Q, 2));
+            View->HasExtDef = true;
+            View->ParentSchema = S;
+            S->Views()->AddDict(View->DisplayName(), View);
+        }
+        Q.Close();
+        // the server hides the definition from users without rights on the view
+        std::vector<TMySQLView*> Hidden;
+        for (TPersistent* Item : *S->Views())
+            if (auto* View = dynamic_cast<TMySQLView*>(Item); View && View->Definition.isEmpty())
+                Hidden.push_back(View);
+        for (TMySQLView* View : Hidden) {
+            TDbQuery& Show = OpenCatalog({QStringLiteral("SHOW CREATE VIEW ") + MySQLBackQuoted(View->ReadName())}, 0);
+            if (!Show.Eof() && Show.FieldCount() > 1 && !Show.Field(1).IsNull())
+                View->Definition = LFToCRLF(Show.Field(1).AsString());
+            else
+                S->Views()->Remove(View);
+            Show.Close();
+        }
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Views"));
+    }
+    return true;
+}
+
+bool TMySQLLoad::LoadProcedures() {
+    if (PhysicalConnect->IsStopLoad(QStringLiteral("Stored Procedure"))) return true;
+    return LoadRoutines(false);
+}
+
+bool TMySQLLoad::LoadFunctions() {
+    if (PhysicalConnect->IsStopLoad(QStringLiteral("Function"))) return true;
+    return LoadRoutines(true);
+}
+
+bool TMySQLLoad::LoadRoutines(bool Functions) {
+    TMySQLSchema* S = MySQLSchema();
+    TBaseList* List = Functions ? S->Functions() : S->Procedures();
+    const QString Kind = Functions ? QStringLiteral("FUNCTION") : QStringLiteral("PROCEDURE");
+    try {
+        TDbQuery& Q = OpenCatalog(
+            {QStringLiteral("SELECT ROUTINE_NAME"), QStringLiteral("FROM INFORMATION_SCHEMA.ROUTINES"),
+             QStringLiteral("WHERE ROUTINE_SCHEMA = ?"),
+             QStringLiteral("AND ROUTINE_TYPE = '%1'").arg(Kind) + ObjFilter(QStringLiteral("ROUTINE_NAME")),
+             QStringLiteral("ORDER BY ROUTINE_NAME")});
+        for (int Row = 1; !Q.Eof(); Q.Next(), ++Row) {
+            if (CancelProcess(Functions ? QStringLiteral("Loading Functions") : QStringLiteral("Loading Procedures"),
+                              Row, 10000))
+                return false;
+            TComplexDefinition* Routine = Functions ? static_cast<TComplexDefinition*>(new TMySQLUserFunction)
+                                                    : static_cast<TComplexDefinition*>(new TMySQLStoredProcedure);
+            Routine->ID = GID++;
+            Routine->WriteName(Text(
+                Q, 0, Functions ? QStringLiteral("Function name is null") : QStringLiteral("Procedure name is null")));
+            if (UseOwner()) Routine->WriteOwner(DatabaseName());
+            List->AddDict(Routine->DisplayName(), Routine);
+        }
+        Q.Close();
+        std::vector<TComplexDefinition*> Routines;
+        for (TPersistent* Item : *List)
+            if (auto* Routine = dynamic_cast<TComplexDefinition*>(Item)) Routines.push_back(Routine);
+        for (TComplexDefinition* Routine : Routines) {
+            TDbQuery& Show =
+                OpenCatalog({QStringLiteral("SHOW CREATE %1 ").arg(Kind) + MySQLBackQuoted(Routine->ReadName())}, 0);
+            // without rights on the routine the text is NULL: it cannot be compared, so it is left out
+            if (!Show.Eof() && Show.FieldCount() > 2 && !Show.Field(2).IsNull()) {
+                Routine->Definition = LFToCRLF(Show.Field(2).AsString());
+                Routine->HasExtDef = true;
+            } else {
+                List->Remove(Routine);
+            }
+            Show.Close();
+        }
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, Functions ? QStringLiteral("My SQL Load Funcs") : QStringLiteral("Procedures"));
+    }
+    return true;
+}
+
+bool TMySQLLoad::LoadTriggers() {
+    if (PhysicalConnect->IsStopLoad(QStringLiteral("Trigger"))) return true;
+    TDbQuery* Q = nullptr;
+    try {
+        Q = &OpenCatalog({QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
+                                         "EVENT_MANIPULATION"),
+                          QStringLiteral("FROM INFORMATION_SCHEMA.TRIGGERS"),
+                          QStringLiteral("WHERE TRIGGER_SCHEMA = ?") + ObjFilter(QStringLiteral("TRIGGER_NAME")),
+                          QStringLiteral("ORDER BY TRIGGER_NAME")});
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Triggers"));
+    }
+    try {
+        for (int Row = 1; !Q->Eof(); Q->Next(), ++Row) {
+            if (CancelProcess(QStringLiteral("Loading Triggers"), Row, 10000)) return false;
+            auto* Trigger = new TMySQLTrigger;
+            Trigger->ID = GID++;
+            Trigger->WriteName(Text(*Q, 0, QStringLiteral("Trigger name is null")));
+            if (UseOwner()) Trigger->WriteOwner(DatabaseName());
+            Trigger->OwnerName = Text(*Q, 1, QStringLiteral("Trigger table name is null"));
+            if (!Q->Field(2).IsNull()) Trigger->Definition = LFToCRLF(Q->Field(2).AsString());
+            Trigger->TriggerBefore = Text(*Q, 3, QString(), QStringLiteral("BEFORE")) == u"BEFORE";
+            Trigger->TriggerEvent = Text(*Q, 4, QStringLiteral("Trigger event is null"));
+            Trigger->HasExtDef = false;
+            AddTriggerToTable(Trigger);
+        }
+        Q->Close();
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Triggers"));
+    }
+    return true;
+}
+
+void TMySQLLoad::AddTriggerToTable(TMySQLTrigger* Trigger) {
+    std::unique_ptr<TMySQLTrigger> Owned(Trigger);
+    try {
+        // a trigger of a table that is not loaded is dropped with it
+        if (TMySQLTable* Table = FindTable(Trigger->OwnerName)) {
+            Trigger->OwnerFound = true;
+            Table->Triggers()->Add(Owned.release());
+        }
+    } catch (const std::exception& E) {
+        AddAlert(ExceptionText(E), esBad, QStringLiteral("Map Triggers"));
+    }
+}
+
+// By exact name through the table dictionary: large schemas attach their rows without a walk per table.
+TMySQLTable* TMySQLLoad::FindTable(const QString& Name) const {
+    const TBaseList* Tables = MySQLSchema()->Tables();
+    const QString Key = UseOwner() ? DatabaseName() + u'.' + Name : Name;
+    if (auto* Table = dynamic_cast<TMySQLTable*>(Tables->GetDict(Key)); Table && Table->ReadName() == Name)
+        return Table;
+    // display names lose leading blanks; the rare table whose name has them is found by a walk
+    for (TPersistent* Item : *Tables)
+        if (auto* Table = dynamic_cast<TMySQLTable*>(Item); Table && Table->ReadName() == Name) return Table;
+    return nullptr;
+}
+
+bool TMySQLLoad::LoadIndexes() {
+    TMySQLSchema* S = MySQLSchema();
+    const bool Comments = S->SchemaVersion >= svMy55;
+    try {
+        TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME,"),
+                                   QStringLiteral("SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART") +
+                                       (Comments ? QStringLiteral(", INDEX_COMMENT") : QString()),
+                                   QStringLiteral("FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = ?"),
+                                   QStringLiteral("ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX")});
+        // Rows find their table by exact name: the server's name order is not the client's, and a merge by
+        // order would pass over the indexes of tables that sort differently.
+        int Position = 0;
+        QString LastTable;
+        bool First = true;
+        TMySQLTable* Table = nullptr;
+        while (!Q.Eof()) {
+            const QString TableName = Text(Q, 1, QStringLiteral("Index Table Name is null"));
+            if (First || TableName != LastTable) {
+                First = false;
+                LastTable = TableName;
+                Table = FindTable(TableName);
+                if (Table && CancelProcess(QStringLiteral("Loading Indexes"), Position++, 1)) return false;
+            }
+            if (!Table) {
+                Q.Next();
+                continue;
+            }
+            const QString Style = Text(Q, 5, QStringLiteral("Index Type is null"));
+            if (Style == u"FULLTEXT") {
+                auto* Index = new TMySQLFullTextIndex;
+                Index->InTable = Table;
+                Table->FullTextIndexes()->Add(Index);
+                ReadFullTextIndex(Q, Table, Index);
+            } else {
+                auto* Index = new TMySQLIndex;
+                Index->InTableView = Table;
+                Table->Indexes()->Add(Index);
+                ReadIndex(Q, Table, Index);
+            }
+        }
+        Q.Close();
+    } catch (const std::exception& E) {
+        return FamilyFailed(E, QStringLiteral("Indexes"));
+    }
+    return true;
+}
+
+// The key parts of one index; a SPATIAL key's SUB_PART is the server's own, not a prefix the user gave.
+void TMySQLLoad::ReadIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLIndex* Index) {
+    const bool Comments = MySQLSchema()->SchemaVersion >= svMy55;
+    Index->WriteIndexName(Text(Q, 0, QStringLiteral("Index Name is null")));
+    Index->IndexStyle = Text(Q, 5);
+    Index->IndexType = Index->IndexName() == u"PRIMARY"  ? itPrimary
+                       : Index->IndexStyle == u"SPATIAL" ? itSpatial
+                                                         : itIndex;
+    Index->IsUnique = (Q.Field(4).IsNull() ? 0 : Q.Field(4).AsInteger()) == 0;
+    if (Comments) Index->Comment = Text(Q, 7);
+    while (!Q.Eof() && Text(Q, 0) == Index->IndexName() && Text(Q, 1) == Table->ReadName()) {
+        auto* Col = new TMySQLConstraintCol;
+        Index->Columns()->Add(Col);
+        Col->ColName = Text(Q, 2, QStringLiteral("Index Column Name is null"));
+        Col->ColPos = Q.Field(3).IsNull() ? 0 : Q.Field(3).AsInteger();
+        if (Q.Field(3).IsNull()) NullCheck(QVariant(), 0, esBad, QStringLiteral("Index Column Position is null"));
+        if (Index->IndexType != itSpatial) Col->Size = Text(Q, 6);
+        Q.Next();
+    }
+}
+
+void TMySQLLoad::ReadFullTextIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLFullTextIndex* Index) {
+    const bool Comments = MySQLSchema()->SchemaVersion >= svMy55;
+    Index->IndexName = Text(Q, 0, QStringLiteral("Index Name is null"));
+    Index->OwnerName = Table->ReadName();
+    Index->IndexStyle = Text(Q, 5);
+    if (Comments) Index->Comment = Text(Q, 7);
+    while (!Q.Eof() && Text(Q, 0) == Index->IndexName && Text(Q, 1) == Table->ReadName()) {
+        auto* Col = new TMySQLFullTextColumn;
+        Index->FullTextColumns()->Add(Col);
+        Col->ColName = Text(Q, 2, QStringLiteral("Index Column Name is null"));
+        Col->ColPos = Q.Field(3).IsNull() ? 0 : Q.Field(3).AsInteger();
+        Col->Size = Text(Q, 6);
+        Col->FullTextIndex = Index;
+        Q.Next();
+    }
+}
+
+bool TMySQLLoad::LoadForeignKeys() {
+    TMySQLSchema* S = MySQLSchema();
+    if (S->SchemaVersion < svMy55) return true;
+    TDbQuery* Q = nullptr;
+    try {
+        Q = &OpenCatalog({QStringLiteral("select rc.CONSTRAINT_NAME, rc.CONSTRAINT_SCHEMA, rc.TABLE_NAME"),
+                          QStringLiteral(",rc.UPDATE_RULE, rc.DELETE_RULE, rc.REFERENCED_TABLE_NAME"),
+                          QStringLiteral(",cu.COLUMN_NAME, cu.ORDINAL_POSITION, cu.POSITION_IN_UNIQUE_CONSTRAINT"),
+                          QStringLiteral(",cu.REFERENCED_TABLE_SCHEMA, cu.REFERENCED_COLUMN_NAME"),
+                          QStringLiteral("from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS rc"),
+                          QStringLiteral("inner join INFORMATION_SCHEMA.KEY_COLUMN_USAGE cu"),
+                          QStringLiteral("on rc.CONSTRAINT_NAME = cu.CONSTRAINT_NAME and rc.CONSTRAINT_SCHEMA = "
+                                         "cu.CONSTRAINT_SCHEMA"),
+                          // only the referencing columns: a unique key of the same name must not add its own
+                          QStringLiteral("and rc.TABLE_NAME = cu.TABLE_NAME and cu.REFERENCED_TABLE_NAME is not null"),
+                          QStringLiteral("where rc.CONSTRAINT_SCHEMA = ?"),
+                          QStringLiteral("order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION")});
+        const QString SchemaToInclude = ConnectInfo ? ConnectInfo->SchemaToInclude() : QString();
+        while (!Q->Eof()) {
+            const QString TableName = Text(*Q, 2);
+            TMySQLTable* Table = FindTable(TableName);
+            if (!Table) {
+                Q->Next();
+                continue;
+            }
+            while (!Q->Eof() && Text(*Q, 2) == TableName) {
+                const QString KeyName = Text(*Q, 0, QStringLiteral("KeyName is Null in ") + TableName);
+                auto Key = std::make_unique<TMySQLForeignKey>();
+                Key->KeyName = KeyName;
+                Key->FKTable = Table;
+                Key->UpdateAction = RuleAction(Text(*Q, 3), Key->UpdateAction);
+                Key->DeleteAction = RuleAction(Text(*Q, 4), Key->DeleteAction);
+                Key->FKIndex.clear();
+                Key->NotTrusted = false;
+                Key->NotReplicatedFK = false;
+                Key->Disabled = false;
+                Key->RefTableID = -1;
+                const QString RefName = Text(*Q, 5);
+                // a key into another database must not take a local table of the same name
+                const bool Local = Text(*Q, 9).compare(DatabaseName(), Qt::CaseInsensitive) == 0;
+                Key->RefTable = Local ? FindTable(RefName) : nullptr;
+                auto SameKey = [&] { return !Q->Eof() && Text(*Q, 2) == TableName && Text(*Q, 0) == KeyName; };
+                if (!Key->RefTable) {
+                    if (!SchemaToInclude.isEmpty())
+                        AddAlert(QStringLiteral("Foreign Key Reference %1 has possibly been excluded due to Schema "
+                                                "filter. This FK is ignored.")
+                                     .arg(KeyName),
+                                 esWarning, KeyName);
+                    else
+                        AddAlert(QStringLiteral("The reference table could not be located for the ") + KeyName +
+                                     QStringLiteral(" foreign key"),
+                                 esBad, QStringLiteral("Foreign Key"));
+                    while (SameKey())
+                        Q->Next();
+                    continue;
+                }
+                Key->RefTableID = Key->RefTable->ID;
+                for (; SameKey(); Q->Next()) {
+                    if (TColumn* Col = Table->GetAColumn(Text(*Q, 6), false)) {
+                        auto* Part = new TMySQLConstraintCol;
+                        Key->Columns()->Add(Part);
+                        Part->ColName = Col->ColName;
+                        Part->ColPos = Q->Field(7).IsNull() ? 0 : Q->Field(7).AsInteger();
+                    }
+                    if (TColumn* Col = Key->RefTable->GetAColumn(Text(*Q, 10), false)) {
+                        auto* Part = new TMySQLConstraintCol;
+                        Key->References()->Add(Part);
+                        Part->ColName = Col->ColName;
+                        Part->ColPos = Q->Field(8).IsNull() ? 0 : Q->Field(8).AsInteger();
+                    }
+                }
+                Table->ForeignKeys()->Add(Key.release());
+            }
+        }
+        Q->Close();
+    } catch (const std::exception& E) {
+        // a foreign key that cannot be read does not end the load
+        AddAlert(ExceptionText(E), esBad, QStringLiteral("Foreign Key"));
+        if (Q) Q->Close();
+    }
+    return true;
+}

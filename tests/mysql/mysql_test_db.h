@@ -1,0 +1,33 @@
+#pragma once
+
+#include "tests/support/mariadb_env.h"
+
+#include <QString>
+
+#include <memory>
+
+class TDbConnection;
+class TMySQLConnection;
+
+// A database of its own on the test server for one test or suite, under a name no parallel run shares; dropped
+// when the object goes.
+class TMySQLTestDb {
+public:
+    explicit TMySQLTestDb(const TMariaDbTestServer& Server);
+    ~TMySQLTestDb();
+    TMySQLTestDb(const TMySQLTestDb&) = delete;
+    TMySQLTestDb& operator=(const TMySQLTestDb&) = delete;
+
+    const QString& Name() const { return FName; }
+    // Settings of a side on this database.
+    void Fill(TMySQLConnection& Connection) const;
+    // Runs tests/data/mysql/<File> through the script runner; the errors it reported, empty when none.
+    QString RunFixture(const QString& File);
+    // One statement on the database through a connection of its own.
+    void Exec(const QString& Sql);
+
+private:
+    TMariaDbTestServer FServer;
+    QString FName;
+    std::unique_ptr<TDbConnection> FAdmin;
+};
