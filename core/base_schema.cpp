@@ -4,6 +4,7 @@
 #include "core/catalog.h"
 #include "core/column.h"
 #include "core/constraint.h"
+#include "core/errors.h"
 #include "core/general_definition.h"
 #include "core/generic_hooks.h"
 #include "core/permission.h"
@@ -165,7 +166,9 @@ void TBaseSchema::SetFK(TPersistent*) {
             }
         }
         AssignUDTToObjects(true);
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // Keys left unlinked would compare as missing references: the side is marked as not to be trusted.
+        SchemaAlerts()->AddAlert(esBad, QStringLiteral("Foreign keys not linked"), E.Message());
     }
 }
 

@@ -4,6 +4,7 @@
 #include "core/filter_list.h"
 #include "core/map_list.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -270,6 +271,14 @@ TEST(FilterList, ExportAndImport) {
 
     EXPECT_THROW(List.ExportList(QString()), EZelvoError);
     EXPECT_THROW(Into.ImportList(Dir.filePath(QStringLiteral("DVF_none.xml"))), EZelvoError);
+    // A filter file nested a million levels deep is refused, never a crash.
+    const QString Deep = Dir.filePath(QStringLiteral("DCF_deep.xml"));
+    QFile DeepFile(Deep);
+    ASSERT_TRUE(DeepFile.open(QIODevice::WriteOnly));
+    DeepFile.write("<Filters>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) + "</Filters>");
+    DeepFile.close();
+    EXPECT_THROW(Into.ImportList(Deep), EZelvoError);
+    EXPECT_EQ(Into.Count(), 3);
     TFilterList Copy;
     Copy.Assign(&Into);
     EXPECT_EQ(Copy.Count(), 3);

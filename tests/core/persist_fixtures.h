@@ -10,6 +10,7 @@
 #include "core/base_collection.h"
 #include "core/base_list.h"
 #include "core/basic_object.h"
+#include "core/errors.h"
 #include "core/model_types.h"
 
 namespace PxFlags {
@@ -60,7 +61,11 @@ public:
         Original = AOriginal;
         ++ViewCalls;
     }
-    Q_INVOKABLE void FixUpSnapshot() { Fixed = true; }
+    Q_INVOKABLE void FixUpSnapshot()
+    {
+        if (Name == QLatin1String("fails to fix up")) throw EZelvoError(QStringLiteral("cannot fix up"));
+        Fixed = true;
+    }
 };
 
 class TPxSubItem : public TPxItem {
