@@ -1,5 +1,7 @@
 #include "schema/mysql_table.h"
 
+#include <QRegularExpression>
+
 #include "core/generic_text.h"
 #include "core/shared_routines.h"
 #include "core/text_rules.h"
@@ -252,6 +254,12 @@ QString TMySQLColumn::TransDefault(const QString& Value) {
             R = Text;
         else
             R = QuoteWithChar(Text, u'\'');
+    } else if (InCommaList(u",tinyint,smallint,mediumint,int,integer,bigint,decimal,numeric,dec,fixed,float,double,"
+                           u"real,bit,bool,boolean,year,",
+                           DataType())) {
+        // A number reads the same in MySQL; anything else here is an expression without a MySQL form.
+        static const QRegularExpression Number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        if (Number.match(Text).hasMatch()) R = Text;
     }
     HasDefault = !R.isEmpty();
     return R;

@@ -145,8 +145,9 @@ TEST(StoredPassword, KeyFromSettingsAndFailures)
     bool ok = true;
     EXPECT_EQ(EncodePassword(QStringLiteral("secret"), 0, &ok), QString());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(DecodePassword(stored, 0, &ok), stored);
+    EXPECT_EQ(DecodePassword(stored, 0, &ok), QString()); // never the enciphered text as the password
     EXPECT_FALSE(ok);
+    EXPECT_EQ(DecodePassword(stored), QString());
 
     SetStoredPasswordKey(QString(), QString());
     EXPECT_EQ(EncodePassword(QStringLiteral("secret")), stored);
