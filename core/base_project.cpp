@@ -3,6 +3,7 @@
 #include "core/compare_results.h"
 #include "core/data_compare_project.h"
 #include "core/errors.h"
+#include "core/main_thread.h"
 #include "core/object_copy.h"
 #include "core/options.h"
 #include "core/pfxml.h"
@@ -48,10 +49,19 @@ bool EndsWithRoot(const QString& File)
 
 } // namespace
 
-TProjectEnvironment& ProjectEnvironment()
+namespace {
+TProjectEnvironment GProjectEnvironment;
+} // namespace
+
+const TProjectEnvironment& ProjectEnvironment()
 {
-    static TProjectEnvironment env;
-    return env;
+    return GProjectEnvironment;
+}
+
+TProjectEnvironment& EditProjectEnvironment()
+{
+    Q_ASSERT(OnMainThread());
+    return GProjectEnvironment;
 }
 
 // TSchemaSide
@@ -564,10 +574,10 @@ void RegisterProjectClasses()
 
 void InstallProjectSettings(const TSystemSettings* Settings)
 {
-    TCompletionFolders& folders = CompletionFolders();
+    TCompletionFolders& folders = EditCompletionFolders();
     if (!Settings) {
         folders = TCompletionFolders();
-        ProjectEnvironment() = TProjectEnvironment();
+        EditProjectEnvironment() = TProjectEnvironment();
         return;
     }
     folders.ProjectFolder = [Settings] { return Settings->ReadProjectFolder(); };
@@ -576,5 +586,5 @@ void InstallProjectSettings(const TSystemSettings* Settings)
     folders.LogFolder = [Settings](const QString& ProjectFolder, const QString& FileName) {
         return Settings->CheckOutputFolder(ProjectFolder, FileName, 0);
     };
-    ProjectEnvironment().FormatProjectXML = [Settings] { return Settings->ReadFormatProjectXML(); };
+    EditProjectEnvironment().FormatProjectXML = [Settings] { return Settings->ReadFormatProjectXML(); };
 }

@@ -1,6 +1,7 @@
 #include "core/on_completion.h"
 
 #include "core/hash_manager.h"
+#include "core/main_thread.h"
 #include "core/project_types.h"
 #include "core/shared_routines.h"
 #include "core/text_rules.h"
@@ -64,16 +65,31 @@ bool HasExtension(const QString& Name)
 
 } // namespace
 
-TCompletionFolders& CompletionFolders()
+namespace {
+TCompletionFolders GCompletionFolders;
+TScriptDigestAffixes GScriptDigestAffixes;
+} // namespace
+
+const TCompletionFolders& CompletionFolders()
 {
-    static TCompletionFolders folders;
-    return folders;
+    return GCompletionFolders;
 }
 
-TScriptDigestAffixes& ScriptDigestAffixes()
+TCompletionFolders& EditCompletionFolders()
 {
-    static TScriptDigestAffixes affixes;
-    return affixes;
+    Q_ASSERT(OnMainThread());
+    return GCompletionFolders;
+}
+
+const TScriptDigestAffixes& ScriptDigestAffixes()
+{
+    return GScriptDigestAffixes;
+}
+
+TScriptDigestAffixes& EditScriptDigestAffixes()
+{
+    Q_ASSERT(OnMainThread());
+    return GScriptDigestAffixes;
 }
 
 // TCompleteItem

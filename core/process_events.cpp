@@ -1,11 +1,16 @@
 #include "core/process_events.h"
 
+#include <atomic>
+
+#include "core/main_thread.h"
+
 namespace {
 
-bool GCommandLineMode = false;
+std::atomic<bool> GCommandLineMode = false;
 
 QList<TProjectListItem*>& RunList()
 {
+    Q_ASSERT(OnMainThread());
     static QList<TProjectListItem*> list;
     return list;
 }
@@ -19,12 +24,14 @@ TEventRec MakeEventRec(TEventTypeItem EventType, const QString& EventName)
 
 TCLI_Data& CLIData()
 {
+    Q_ASSERT(OnMainThread());
     static TCLI_Data data;
     return data;
 }
 
 QStringList& CLIProjectNames()
 {
+    Q_ASSERT(OnMainThread());
     static QStringList names;
     return names;
 }

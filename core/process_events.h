@@ -59,8 +59,9 @@ struct TCLI_Data {
 
 // Command-line run state; the main thread fills and reads it.
 TCLI_Data& CLIData();
-// Project names given on the command line (lower-cased, quotes removed).
+// Project names given on the command line (lower-cased, quotes removed). Main thread only, as is the run list.
 QStringList& CLIProjectNames();
+// Safe from any thread.
 bool CommandLineMode();
 void SetCommandLineMode(bool Value);
 // The project list entries whose command-line runs have not finished.

@@ -1,5 +1,6 @@
 #include "core/project_list.h"
 
+#include "core/main_thread.h"
 #include "core/object_copy.h"
 #include "core/shared_routines.h"
 #include "core/system_settings.h"
@@ -370,6 +371,7 @@ TProjectList::~TProjectList() = default;
 
 std::function<bool()>& TProjectList::AllowDelete()
 {
+    Q_ASSERT(OnMainThread());
     static std::function<bool()> fn;
     return fn;
 }

@@ -5,6 +5,9 @@
 #include "core/map_list.h"
 
 #include <QFile>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -177,6 +180,21 @@ TEST(FilterItem, RegularExpressionsKeepThePattern) {
     F->ForceRegEx = true;
     EXPECT_TRUE(F->EvalItem(QStringLiteral("DBO.Orders")));
     EXPECT_TRUE(List.RegExError.isEmpty());
+}
+
+// Workers evaluate one filter list at once; the thread sanitizer build watches this.
+TEST(FilterItem, EvaluatedFromSeveralThreads) {
+    TFilterList List;
+    const TFilterItem* F = AddFilter(List, foRegEx, fioObject, QStringLiteral("^tbl\\d+$"));
+    std::atomic<int> Matched = 0;
+    std::vector<std::thread> Workers;
+    for (int T = 0; T < 4; ++T)
+        Workers.emplace_back([&, T] {
+            for (int I = 0; I < 200; ++I)
+                if (F->EvalItem(QStringLiteral("TBL%1").arg(I * 4 + T))) ++Matched;
+        });
+    for (std::thread& W : Workers) W.join();
+    EXPECT_EQ(Matched, 800);
 }
 
 TEST(FilterList, AndOrRows) {
