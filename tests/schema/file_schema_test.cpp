@@ -19,6 +19,7 @@
 #include "schema/oracle_registration.h"
 #include "schema/sqlserver_registration.h"
 #include "tests/schema/qstring_printer.h"
+#include "tests/support/fuzz_mutations.h"
 
 namespace {
 
@@ -192,6 +193,25 @@ TEST_F(DamagedSnapshot, EveryCutFails) {
     Write(CutName, Whole.left(End));
     ASSERT_TRUE(Header.Load(CutName)) << Header.ErrorMsg.toStdString();
     EXPECT_EQ(dynamic_cast<TBaseSchema*>(Header.ReadSchema())->Tables()->Count(), 3);
+}
+
+// Damaged copies either load whole or fail with a message, leaving no schema behind and the file as it was.
+TEST_F(DamagedSnapshot, FuzzedCopiesLoadOrFailCleanly) {
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    const QByteArray Whole = SaveSample(FileName);
+    for (const TDamagedCopy& Copy : DamagedCopies(Whole, FuzzCount(270), FuzzSeed(16))) {
+        SCOPED_TRACE(Copy.What.toStdString());
+        Write(FileName, Copy.Bytes);
+        TFileSchema Header;
+        if (Header.Load(FileName)) {
+            EXPECT_NE(Header.ReadSchema(), nullptr);
+        } else {
+            EXPECT_EQ(Header.ReadSchema(), nullptr);
+            EXPECT_FALSE(Header.ErrorMsg.isEmpty());
+        }
+        EXPECT_EQ(FolderState(Dir.path()), (QMap<QString, QByteArray>{{QStringLiteral("Snap.xml"), Copy.Bytes}}));
+        if (HasFailure()) return;
+    }
 }
 
 // Objects of unknown classes are left out, but the side says so: the compare can refuse it.
