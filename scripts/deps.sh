@@ -9,6 +9,7 @@ packages=(
   unixodbc-dev tdsodbc
   libsqliteodbc
   libpugixml-dev libcrypto++-dev
+  openssl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -200,9 +201,19 @@ TEST_F(BaseXML, FailedSaveKeepsTheOldFile)
     const QString path = Path("keep.xml");
     WriteAll(path, "old");
     TBaseXML xml;
-    xml.IX().append_child("R");
-    EXPECT_THROW(xml.SaveToFile(Path("no/dir/x.xml")), EZelvoError);
+    xml.NewDocument();
+    pugi::xml_node root = xml.IX().append_child("Settings");
+    auto source = MakeSampleHolder();
+    source->FItems->Add(new TPxThrows);
+    EXPECT_THROW(xml.ObjectSave(QString(), source.get(), root, false), EZelvoError);
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    xml.IX().reset();
+    xml.IX().append_child("R");
+    EXPECT_THROW(xml.SaveToFile(Dir.filePath(QStringLiteral("keep.xml/x.xml"))), EZelvoError);
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xml")});
+    xml.SaveToFile(path);
+    EXPECT_TRUE(ReadAll(path).contains("<R"));
 }
 
 } // namespace

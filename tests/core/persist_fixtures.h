@@ -77,6 +77,16 @@ public:
     QString Extra2;
 };
 
+// Reading its property fails, as a save that breaks off half-way does.
+class TPxThrows : public TBasicObject {
+    Q_GADGET
+    ZELVO_CLASS(TPxThrows)
+    Q_PROPERTY(QString Boom READ ReadBoom)
+
+public:
+    QString ReadBoom() const { throw EZelvoError(QStringLiteral("cannot be read")); }
+};
+
 class TPxCollItem : public TCollectionItem {
     Q_GADGET
     ZELVO_CLASS(TPxCollItem)

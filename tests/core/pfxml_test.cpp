@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -343,8 +344,17 @@ TEST_F(PFXML, FailedSaveKeepsTheOldFile)
     WriteAll(path, "old contents");
     TPFXML xml;
     EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), path, nullptr));
-    EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), Path("no/such/dir/x.xml"), MakeSampleHolder().get()));
+    // Megabytes are written before a property read fails: the old file stays and the partial one goes.
+    auto source = MakeSampleHolder();
+    for (int i = 0; i < 20000; ++i) {
+        auto* item = new TPxItem;
+        item->Name = QStringLiteral("item %1").arg(i);
+        source->FItems->Add(item);
+    }
+    source->FItems->Add(new TPxThrows);
+    EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), path, source.get()));
     EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xml")});
 }
 
 TEST(PXMLMapList, FindNodeFamily)
