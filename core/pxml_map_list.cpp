@@ -184,6 +184,11 @@ public:
     // False when the file ended with an element still open; OpenName is then the innermost one.
     bool Whole() const { return FNesting.Whole(); }
     const QString& OpenName() const { return FOpenName; }
+    // A place in the file for a message.
+    QString At(size_t Offset) const
+    {
+        return (sizeof(C) == 1 ? QStringLiteral("byte %1") : QStringLiteral("character %1")).arg(FBase + qint64(Offset));
+    }
     TNode Child(TNode n) const { return (Item(n).Name & kHasChild) ? n + 1 : kNone; }
     TNode Next(TNode n) const { return Item(n).Next; }
     View Name(TNode n) const { return ViewOf(FNames[Item(n).Name & kIdMask]); }
@@ -295,16 +300,6 @@ private:
                               .arg(xml_scan::kMaxDepth)
                               .arg(At(inText ? size_t(Tag.data() - FText) : FSize)));
     }
-
-public:
-    // A place in the file for a message.
-    QString At(size_t Offset) const
-    {
-        return (sizeof(C) == 1 ? QStringLiteral("byte %1") : QStringLiteral("character %1")).arg(FBase + qint64(Offset));
-    }
-    size_t Size() const { return FSize; }
-
-private:
 
     TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
     const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
