@@ -1,0 +1,211 @@
+#pragma once
+
+#include "core/base_dependency_extract.h"
+#include "core/errors.h"
+#include "schema/map_parser.h"
+
+#include <QStringView>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QBuffer;
+class TSQLTokenizer;
+
+// Word lists and recording rules that every dependency extractor shares.
+namespace DependText {
+
+inline constexpr char16_t NoToken = 0; // the one-character token text that stands for "no token"
+
+bool IsEndToken(QStringView token);
+// The operators that read as a list separator; WithNull adds NULL (the tokenizer-based extractor).
+bool IsOperator(QStringView token, bool withNull);
+// True for an empty name and for the built-in data types of the dialect; quotes are ignored.
+bool IsBuiltInType(QStringView name, TCvtType cvt);
+QString StripQuotes(QStringView name);
+// Adds Name unless List holds it already (ignoring case): the form met first stays.
+void AddUnique(TStringList& list, const QString& name);
+bool EndsWithText(QStringView text, QStringView suffix);
+
+// The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
+template <class Handler> class TKeywordTable {
+public:
+    void Add(std::initializer_list<const char*> words, Handler h) {
+        for (const char* w : words)
+            FEntries.push_back({QString::fromLatin1(w).toLower(), h});
+    }
+    // Sorts once; a keyword added twice keeps its first binding.
+    void Sort() {
+        std::stable_sort(FEntries.begin(), FEntries.end(),
+                         [](const TEntry& a, const TEntry& b) { return a.Word < b.Word; });
+        FEntries.erase(std::unique(FEntries.begin(), FEntries.end(),
+                                   [](const TEntry& a, const TEntry& b) { return a.Word == b.Word; }),
+                       FEntries.end());
+    }
+    bool Contains(QStringView word) const { return bool(Find(word)); }
+    // Binary search ignoring case; keywords are ASCII, so longer or non-ASCII tokens never match.
+    Handler Find(QStringView word) const {
+        constexpr qsizetype MaxLen = 48;
+        if (word.isEmpty() || word.size() > MaxLen) return Handler{};
+        char16_t folded[MaxLen];
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            char16_t c = word[i].unicode();
+            if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
+            folded[i] = c;
+        }
+        const QStringView key(folded, word.size());
+        auto it = std::lower_bound(FEntries.begin(), FEntries.end(), key,
+                                   [](const TEntry& e, QStringView k) { return QStringView(e.Word) < k; });
+        return it != FEntries.end() && QStringView(it->Word) == key ? it->Call : Handler{};
+    }
+    int Count() const { return int(FEntries.size()); }
+
+private:
+    struct TEntry {
+        QString Word;
+        Handler Call;
+    };
+    std::vector<TEntry> FEntries;
+};
+
+// The tokenizer and text stream of one pass; the tokenizer (a large buffer) is reused per thread.
+class TDependLexer {
+public:
+    TDependLexer(const QString& script, TCvtType cvt, bool quoteIdentifier);
+    ~TDependLexer();
+    TDependLexer(const TDependLexer&) = delete;
+    TDependLexer& operator=(const TDependLexer&) = delete;
+
+    TSQLTokenizer* Lex() const { return FLex.get(); }
+
+private:
+    std::unique_ptr<QBuffer> FStream;
+    std::unique_ptr<TSQLTokenizer> FLex;
+};
+
+// Runs one pass and turns any failure into a plain error with the same message; the lists keep what was
+// recorded before it.
+template <class Pass> bool RunPass(Pass&& pass) {
+    try {
+        pass();
+    } catch (const EZelvoError& e) {
+        throw EZelvoError(e.Message());
+    } catch (const std::exception& e) {
+        throw EZelvoError(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+} // namespace DependText
+
+enum TProcessedMode { pmCheck, pmFunction, pmContinue, pmBreak, pmTable };
+
+// The keyword-driven extractor: each keyword is bound to a handler that reads its construct, records the
+// names it finds and hands the rest back. One instance serves one definition on one thread.
+class TDependencyExtract : public TBaseDependencyExtract {
+    Q_GADGET
+    ZELVO_CLASS(TDependencyExtract)
+
+public:
+    using THandler = void (TDependencyExtract::*)(const QString& buffer, QString& currentToken,
+                                                  TProcessedMode& Processed);
+    using TTable = DependText::TKeywordTable<THandler>;
+
+    explicit TDependencyExtract(TCvtType CvtFrom = ctSqlSvr);
+    ~TDependencyExtract() override;
+
+    bool LoadReservedWords() override;
+    bool ProcessObject(bool QuoteIdentifier, const QString& Script) override;
+    // The keyword table this instance dispatches through.
+    const TTable* KeywordTable() const { return FTable; }
+
+    // Handlers, bound by the keyword table; a subclass that overrides one replaces it for all its keywords.
+    virtual void AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CastFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CommaMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ConvertFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CreateFunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CursorMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void DeclareFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void DropMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ForceSeekMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void FromMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void HistoryTable(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void IgnoreToken(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void MatchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void NextValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void RowValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SecurityMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SelectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void StartValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TruncateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UnionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ValueNext(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+
+    // The table of this class, built on first use.
+    static const TTable& StandardTable();
+
+protected:
+    // Binds the table a subclass builds (once) in its own LoadReservedWords.
+    void BindTable(const TTable* table) { FTable = table; }
+    static void FillStandardTable(TTable& table);
+
+    void NextWord(QString& Token);
+    void NextAndDispatch(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
+    void Read(const QString& buffer, TProcessedMode& Processed, QString& currentToken) {
+        NextAndDispatch(buffer, Processed, false, currentToken);
+    }
+    THandler FindHandler(QStringView Word) const { return FTable ? FTable->Find(Word) : nullptr; }
+    static bool AppendNamePart(QString& Name, const QString& Token);
+    // Pops the newest entry when it is Keyword (an end token the caller consumed).
+    bool PopIfNewest(const QString& Keyword);
+
+    void AddTable(const QString& Name);
+    void AddFunction(const QString& Name);
+    void AddDataType(const QString& Name);
+    void AddIndex(const QString& Name);
+    void AddColumn(const QString&) {}
+
+    std::unique_ptr<DependText::TDependLexer> FLex;
+    TCvtType FCvtFrom = ctSqlSvr;
+    char16_t FToken = 0;
+    bool FEOF = false;
+    bool EndFlagged = false;
+    bool skipGetNext = false;
+    QString WithTable;
+    bool userVariable = false;
+    bool asFound = false;
+
+private:
+    const TTable* FTable = nullptr;
+};
