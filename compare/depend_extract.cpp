@@ -223,28 +223,6 @@ bool IsValueMethod(QStringView name) {
     return false;
 }
 
-// Keeps a marker on the stack for the lifetime of a handler, also when the pass fails inside it.
-class TPush {
-public:
-    TPush(TPoplistMgr& stack, const QString& keyword, TCurrentMode mode) : FStack(stack), FKeyword(keyword) {
-        stack.PopOn(keyword, mode, -1);
-    }
-    ~TPush() {
-        if (FActive) FStack.PopOff(FKeyword);
-    }
-    void Pop() {
-        if (FActive) FStack.PopOff(FKeyword);
-        FActive = false;
-    }
-    TPush(const TPush&) = delete;
-    TPush& operator=(const TPush&) = delete;
-
-private:
-    TPoplistMgr& FStack;
-    QString FKeyword;
-    bool FActive = true;
-};
-
 } // namespace
 
 TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom), FCvtFrom(CvtFrom) {

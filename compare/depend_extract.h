@@ -85,6 +85,26 @@ private:
     std::unique_ptr<TSQLTokenizer> FLex;
 };
 
+// Keeps a marker on the stack while a handler runs, also when the pass fails inside it.
+class TPush {
+public:
+    TPush(TPoplistMgr& stack, const QString& keyword, TCurrentMode mode = cmNone) : FStack(stack), FKeyword(keyword) {
+        stack.PopOn(keyword, mode, -1);
+    }
+    ~TPush() { Pop(); }
+    void Pop() {
+        if (FActive) FStack.PopOff(FKeyword);
+        FActive = false;
+    }
+    TPush(const TPush&) = delete;
+    TPush& operator=(const TPush&) = delete;
+
+private:
+    TPoplistMgr& FStack;
+    QString FKeyword;
+    bool FActive = true;
+};
+
 // Runs one pass and turns any failure into a plain error with the same message; the lists keep what was
 // recorded before it.
 template <class Pass> bool RunPass(Pass&& pass) {
