@@ -1,0 +1,176 @@
+#include "compare/ora_depend_extract.h"
+
+#include <QStringView>
+
+namespace {
+
+bool Is(const QString& token, QStringView word) {
+    return token.compare(word, Qt::CaseInsensitive) == 0;
+}
+
+// Built-in types that end an attribute of an object type.
+bool IsOracleAttributeType(const QString& token) {
+    static constexpr QStringView types[] = {u"BFILE",    u"BINARY_FLOAT", u"BINARY_DOUBLE", u"BLOB",      u"CHAR",
+                                            u"CLOB",     u"DATE",         u"NCHAR",         u"NCLOB",     u"NVARCHAR2",
+                                            u"NUMBER",   u"RAW",          u"ROWID",         u"TIMESTAMP", u"VARCHAR",
+                                            u"VARCHAR2", u"UROWID",       u"XMLDATA"};
+    for (QStringView t : types)
+        if (Is(token, t)) return true;
+    return false;
+}
+
+bool Consumed(TProcessedMode p) {
+    return p == pmFunction || p == pmContinue || p == pmTable;
+}
+
+} // namespace
+
+TOraDependencyExtract::TOraDependencyExtract(TCvtType CvtFrom) : TDependencyExtract(CvtFrom) {
+    // The base constructor bound the inherited table; this class dispatches through its own.
+    BindTable(&OracleTable());
+}
+
+const TDependencyExtract::TTable& TOraDependencyExtract::OracleTable() {
+    static const TTable table = [] {
+        using T = TOraDependencyExtract;
+        TTable t;
+        FillStandardTable(t);
+        // Added after the inherited keywords: one already bound ("under") keeps its entry.
+        t.Add({"body"}, &TDependencyExtract::IgnoreToken);
+        t.Add({"is"}, &TDependencyExtract::AsMode);
+        t.Add({"object"}, static_cast<THandler>(&T::ObjectMode));
+        t.Add({"type"}, static_cast<THandler>(&T::TypeMode));
+        t.Add({"under"}, &TDependencyExtract::UnderMode);
+        t.Add({"function"}, &TDependencyExtract::CreateFunctionMode);
+        t.Add({"trigger"}, &TDependencyExtract::TriggerMode);
+        t.Add({"view"}, &TDependencyExtract::ViewMode);
+        t.Sort();
+        return t;
+    }();
+    return table;
+}
+
+bool TOraDependencyExtract::LoadReservedWords() {
+    const bool created = TDependencyExtract::LoadReservedWords();
+    if (created) BindTable(&OracleTable());
+    return created;
+}
+
+void TOraDependencyExtract::UnderMode(const QString&, QString&, TProcessedMode&) {}
+
+void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    Processed = pmCheck;
+    DependText::TPush push(*this, QStringLiteral("type"), cmTable);
+    QString name, typeName;
+    bool nameFlag = true, typeFlag = true;
+    for (;;) {
+        Read(name, Processed, currentToken);
+        if (EndFlagged) {
+            if (IsLastPop(QStringLiteral(")")) && InPopList(QStringLiteral("("), false)) {
+                PopOff(QStringLiteral(")"));
+                PopOff(QStringLiteral("("));
+            } else if (FEOF) {
+                break;
+            } else {
+                AddDataType(typeName);
+            }
+            EndFlagged = false;
+            continue;
+        }
+        if (Processed == pmBreak) {
+            AddDataType(typeName);
+            break;
+        }
+        if (Consumed(Processed)) {
+            if (currentToken == u"(") {
+                PopOn(QStringLiteral("("), cmNone, -1);
+                Processed = pmContinue;
+            } else {
+                name = currentToken;
+                Processed = pmCheck;
+            }
+            continue;
+        }
+        // UNDER introduces the supertype: the keyword is no part of its name.
+        if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"under")) continue;
+        if (currentToken == u".") {
+            if (!typeName.isEmpty()) {
+                typeName += u'.';
+                name.clear();
+                typeFlag = true;
+            } else {
+                name += u'.';
+                nameFlag = true;
+            }
+        } else if (nameFlag) {
+            nameFlag = AppendNamePart(name, currentToken);
+        } else if (typeFlag) {
+            name.clear();
+            typeFlag = AppendNamePart(typeName, currentToken);
+        }
+    }
+    push.Pop();
+    currentToken.clear();
+    Processed = pmTable;
+}
+
+void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    Processed = pmCheck;
+    QString attr, typeName;
+    bool attrFlag = true, typeFlag = true;
+    for (;;) {
+        Read(attr, Processed, currentToken);
+        if (EndFlagged) {
+            if (IsLastPop(QStringLiteral(")")) && InPopList(QStringLiteral("("), false)) {
+                PopOff(QStringLiteral(")"));
+                PopOff(QStringLiteral("("));
+            } else if (FEOF) {
+                break;
+            } else {
+                AddDataType(typeName);
+            }
+            EndFlagged = false;
+            continue;
+        }
+        if (Processed == pmBreak) {
+            AddDataType(typeName);
+            break;
+        }
+        if (Consumed(Processed)) {
+            if (currentToken == u"(") {
+                PopOn(QStringLiteral("("), cmNone, -1);
+                Processed = pmContinue;
+            } else {
+                attr = currentToken;
+                Processed = pmCheck;
+            }
+            continue;
+        }
+        if (IsOracleAttributeType(currentToken)) {
+            attr.clear();
+            typeName.clear();
+            attrFlag = false;
+        } else if (currentToken == u",") {
+            AddDataType(typeName);
+            attr.clear();
+            typeName.clear();
+            attrFlag = typeFlag = true;
+        } else if (currentToken == u".") {
+            if (!typeName.isEmpty()) {
+                typeName += u'.';
+                attr.clear();
+                typeFlag = true;
+            } else {
+                attr += u'.';
+                attrFlag = true;
+            }
+        } else if (attrFlag) {
+            attrFlag = AppendNamePart(attr, currentToken);
+        } else if (typeFlag) {
+            attr.clear();
+            typeFlag = AppendNamePart(typeName, currentToken);
+        }
+    }
+    currentToken.clear();
+    Processed = pmTable;
+}
