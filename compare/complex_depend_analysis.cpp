@@ -26,6 +26,8 @@
 #include <QMetaProperty>
 
 #include <algorithm>
+#include <climits>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace {
@@ -57,6 +59,35 @@ QString OracleSearchForm(const QString& Name, const QString& Owner) {
         p = u'"' + UpperCase(p) + u'"';
     if (parts.size() == 1 && !Owner.isEmpty()) parts.prepend(u'"' + UpperCase(Owner) + u'"');
     return parts.join(u'.');
+}
+
+// Empties List without freeing its items and hands them over in their order.
+std::vector<TPersistent*> TakeAll(TBaseList& List) {
+    std::vector<TPersistent*> items(List.begin(), List.end());
+    const bool owned = List.OwnsObjects;
+    List.OwnsObjects = false;
+    List.Clear();
+    List.OwnsObjects = owned;
+    return items;
+}
+
+// By referencing ID, then referenced ID (the order of SortDependencyIDList), keeping the order of equal entries:
+// the keys are read once per entry, not once per comparison.
+void SortByIDs(TBaseList& List) {
+    struct TKeyed {
+        qint64 Key;
+        TPersistent* Item;
+    };
+    std::vector<TKeyed> keyed;
+    keyed.reserve(size_t(List.Count()));
+    for (TPersistent* p : TakeAll(List)) {
+        const auto* d = dynamic_cast<const TDependency*>(p);
+        const qint64 key = d ? (qint64(d->ReferencingID) << 32) + (qint64(d->ReferencedID) - qint64(INT_MIN)) : 0;
+        keyed.push_back({key, p});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const TKeyed& a, const TKeyed& b) { return a.Key < b.Key; });
+    for (const TKeyed& k : keyed)
+        List.Add(k.Item);
 }
 
 } // namespace
@@ -218,7 +249,7 @@ bool TComplexDependAnalysis::AddExtractorResults(TBaseObject* Obj, const TBaseDe
                     } else if (CvtTo == ctMySQL) {
                         name = name.mid(name.lastIndexOf(u'.') + 1).remove(u'`');
                     }
-                    into.push_back({name, Obj});
+                    into.push_back({name, Obj, QString()});
                 }
             } catch (const std::exception&) {
                 Fail(QStringLiteral("CA Load into DL:"));
@@ -238,6 +269,7 @@ bool TComplexDependAnalysis::ProcessTables(const TBaseList* Tables) {
     Trace(6509);
     try {
         auto* schema = dynamic_cast<TBaseSchema*>(FSchema);
+        std::unique_ptr<std::unordered_map<int, TBaseObject*>> byID;
         bool ok = true;
         ForEach(Tables, [&](TBaseObject* o) {
             if (!ok) return;
@@ -267,13 +299,15 @@ bool TComplexDependAnalysis::ProcessTables(const TBaseList* Tables) {
                         addGroup(PropText(index, "FileGroup"));
                     }
             }
-            if (auto* t = As<TSQL2008Table>(table); t && (As<TSQL2016Table>(table) || As<TSQLAzure12Table>(table))) {
-                if (schema && schema->Tables())
-                    for (TPersistent* p : *schema->Tables())
-                        if (auto* h = dynamic_cast<TBaseObject*>(p); h && h->ID == t->FHistoryTable_ID && h != t) {
-                            from += h->DisplayName();
-                            break;
-                        }
+            if (auto* t = As<TSQL2008Table>(table);
+                t && t->FHistoryTable_ID != 0 && (As<TSQL2016Table>(table) || As<TSQLAzure12Table>(table))) {
+                if (!byID) {
+                    // Built on the first temporal table: history tables are found by ID without a scan each.
+                    byID = std::make_unique<std::unordered_map<int, TBaseObject*>>();
+                    ForEach(schema ? schema->Tables() : nullptr, [&](TBaseObject* h) { byID->emplace(h->ID, h); });
+                }
+                if (auto it = byID->find(t->FHistoryTable_ID); it != byID->end() && it->second != t)
+                    from += it->second->DisplayName();
             }
             if (table->Columns())
                 for (TPersistent* p : *table->Columns()) {
@@ -412,7 +446,7 @@ bool TComplexDependAnalysis::ProcessDependencies(TNameList* Names, const TLookup
                     if (udt->RuleID > 0) SaveDep(udt, udt->RuleID, udt->RuleOwner + u'.' + udt->RuleName, dtRule);
                 });
         }
-        SortDependencyIDList(DependList.get());
+        FSortPending = true;
         return true;
     } catch (const std::exception&) {
         Fail(QStringLiteral("CA ProcessDependencies:"));
@@ -424,7 +458,7 @@ bool TComplexDependAnalysis::ProcessTriggerDependencies(TNameList* Names, const 
     Trace(6511);
     try {
         ResolveNames(*Names, Lookup, nullptr, false);
-        SortDependencyIDList(DependList.get());
+        FSortPending = true;
         return true;
     } catch (const std::exception&) {
         Fail(QStringLiteral("CA ProcessDependencies:"));
@@ -432,8 +466,15 @@ bool TComplexDependAnalysis::ProcessTriggerDependencies(TNameList* Names, const 
     }
 }
 
+void TComplexDependAnalysis::SortPending() {
+    if (!FSortPending) return;
+    FSortPending = false;
+    SortByIDs(*DependList);
+}
+
 void TComplexDependAnalysis::RoleSchemaDeps(const TBaseList* DBSchemas, const TBaseList* Roles) {
     Trace(6512);
+    SortPending();
     TLookupList roles;
     ForEach(Roles, [&](TBaseObject* r) { roles.Add(r->DisplayName(), r); });
     roles.Sort();
@@ -454,10 +495,11 @@ void TComplexDependAnalysis::RoleSchemaDeps(const TBaseList* DBSchemas, const TB
 
 void TComplexDependAnalysis::SortNameLists() {
     Trace(6513);
+    // Each name folded once, then sorted by the folded text.
     const auto sort = [](TNameList& list) {
-        std::stable_sort(list.begin(), list.end(), [](const TNameRef& a, const TNameRef& b) {
-            return QString::compare(a.Name, b.Name, Qt::CaseInsensitive) < 0;
-        });
+        for (TNameRef& ref : list)
+            ref.Key = ref.Name.toCaseFolded();
+        std::stable_sort(list.begin(), list.end(), [](const TNameRef& a, const TNameRef& b) { return a.Key < b.Key; });
     };
     sort(FTableDependencies);
     sort(FFunctionDependencies);
@@ -467,25 +509,27 @@ void TComplexDependAnalysis::SortNameLists() {
 
 void TComplexDependAnalysis::RemoveDuplicates() {
     Trace(6514);
+    SortPending();
     int lastRefing = -1, lastRefed = -1;
     QString lastRefingName, lastRefedName;
-    for (int i = 0; i < DependList->Count();) {
-        auto* d = DependList->Item<TDependency>(i);
+    // One pass that rebuilds the list: deleting in place would move the tail once per duplicate.
+    for (TPersistent* p : TakeAll(*DependList)) {
+        auto* d = dynamic_cast<TDependency*>(p);
         if (!d) {
-            ++i;
+            DependList->Add(p);
             continue;
         }
         const bool same = CvtTo == ctOracle ? d->ReferencedName == lastRefedName && d->ReferencingName == lastRefingName
                                             : d->ReferencedID == lastRefed && d->ReferencingID == lastRefing;
         if (same) {
-            DependList->Delete(i);
+            delete p;
             continue;
         }
         lastRefing = d->ReferencingID;
         lastRefed = d->ReferencedID;
         lastRefingName = d->ReferencingName;
         lastRefedName = d->ReferencedName;
-        ++i;
+        DependList->Add(p);
     }
 }
 
@@ -493,6 +537,7 @@ void TComplexDependAnalysis::MergeSchemaDeplist() {
     Trace(6515);
     TBaseList* own = FSchema ? FSchema->DependencyList() : nullptr;
     if (!own || !DependList) return;
+    SortPending();
     // Pairs already listed, by key: no pairwise scan.
     std::unordered_set<QString> known;
     const auto key = [](const TDependency* d) {
@@ -501,18 +546,13 @@ void TComplexDependAnalysis::MergeSchemaDeplist() {
     for (TPersistent* p : *DependList)
         if (auto* d = dynamic_cast<TDependency*>(p)) known.insert(key(d));
     std::vector<TPersistent*> keep;
-    const bool owned = own->OwnsObjects;
-    own->OwnsObjects = false;
-    while (own->Count() > 0) {
-        TPersistent* p = own->Items(0);
-        own->Delete(0);
+    for (TPersistent* p : TakeAll(*own)) {
         auto* d = dynamic_cast<TDependency*>(p);
         if (d && known.count(key(d)))
             delete p;
         else
             keep.push_back(p);
     }
-    own->OwnsObjects = owned;
     for (TPersistent* p : keep)
         DependList->Add(p);
 }
@@ -531,6 +571,7 @@ bool TComplexDependAnalysis::Load(TSchema* ASchema, TOptions* LoadOptions, TMapL
     try {
         FSchema = ASchema;
         FLoadOptions = LoadOptions;
+        FSortPending = false;
         DependList = std::make_unique<TBaseList>(QStringLiteral("Complex DependList"), TDependency::StaticClass());
         SchemaDList = std::make_unique<TBaseList>(QStringLiteral("Schema DependList"), TDependency::StaticClass());
         ClearWorkLists();

@@ -64,6 +64,7 @@ public:
     struct TNameRef {
         QString Name;
         TBaseObject* Obj;
+        QString Key; // the folded name, while the list is sorted
     };
     using TNameList = std::vector<TNameRef>;
 
@@ -89,6 +90,8 @@ private:
     void RoleSchemaDeps(const TBaseList* DBSchemas, const TBaseList* Roles);
     void SortNameLists();
     void RemoveDuplicates();
+    // The sort after each dependency step, done once before the list is next read or appended to out of order.
+    void SortPending();
     void ClearWorkLists();
 
     TSchema* FSchema = nullptr;
@@ -104,4 +107,5 @@ private:
     TOptions* FLoadOptions = nullptr;
     std::unique_ptr<TBaseList> DependList;
     std::unique_ptr<TBaseList> SchemaDList;
+    bool FSortPending = false;
 };

@@ -13,8 +13,19 @@ namespace {
 
 bool InWords(QStringView token, std::initializer_list<QStringView> words) {
     for (QStringView w : words)
-        if (token.compare(w, Qt::CaseInsensitive) == 0) return true;
+        if (token.size() == w.size() && token.compare(w, Qt::CaseInsensitive) == 0) return true;
     return false;
+}
+
+// The shared text of a one-character ASCII token: no allocation per token.
+const QString& SymbolText(char16_t c) {
+    static const auto table = [] {
+        std::array<QString, 128> t;
+        for (int i = 0; i < 128; ++i)
+            t[size_t(i)] = QString(QChar(char16_t(i)));
+        return t;
+    }();
+    return table[c];
 }
 
 std::unique_ptr<TSQLTokenizer>& CachedTokenizer() {
@@ -36,8 +47,16 @@ TLangType LangOf(TCvtType cvt) {
 } // namespace
 
 bool IsEndToken(QStringView token) {
-    if (token.size() == 1) return token[0] == u';' || token[0] == u')';
-    return InWords(token, {u"end", u"go"});
+    switch (token.size()) {
+    case 1:
+        return token[0] == u';' || token[0] == u')';
+    case 2:
+        return (token[0] == u'g' || token[0] == u'G') && (token[1] == u'o' || token[1] == u'O');
+    case 3:
+        return token.compare(u"end", Qt::CaseInsensitive) == 0;
+    default:
+        return false;
+    }
 }
 
 bool IsOperator(QStringView token, bool withNull) {
@@ -62,6 +81,17 @@ bool IsOperator(QStringView token, bool withNull) {
         }
     }
     if (token.size() < 2 || token.size() > 7) return false;
+    switch (token[0].unicode() | 0x20) {
+    case 'a':
+    case 'b':
+    case 'l':
+    case 'o':
+    case 'i':
+    case 'n':
+        break;
+    default:
+        return false;
+    }
     if (InWords(token, {u"AND", u"BETWEEN", u"LIKE", u"OR", u"IN", u"NOT"})) return true;
     return withNull && token.compare(u"NULL", Qt::CaseInsensitive) == 0;
 }
@@ -168,10 +198,29 @@ QString StripQuotes(QStringView name) {
     return r;
 }
 
-void AddUnique(TStringList& list, const QString& name) {
-    for (int i = 0; i < list.Count(); ++i)
-        if (list[i].compare(name, Qt::CaseInsensitive) == 0) return;
+void TSeenNames::Add(TStringList& list, const QString& name) {
+    const QString key = name.toCaseFolded();
+    if (FSeen.contains(key)) return;
+    FSeen.insert(key);
     list.Add(name);
+}
+
+const QString& SingleCharToken(char16_t c) {
+    return SymbolText(c);
+}
+
+void AssignToken(QString& Token, const TSQLTokenizer& lex) {
+    if (lex.HasHeldPart()) {
+        Token = lex.TokenString();
+        return;
+    }
+    const QStringView chars = lex.TokenChars();
+    if (Token.isDetached() && Token.capacity() >= chars.size()) {
+        Token.resize(chars.size());
+        std::copy(chars.begin(), chars.end(), Token.begin());
+    } else {
+        Token = chars.toString();
+    }
 }
 
 bool EndsWithText(QStringView text, QStringView suffix) {
@@ -568,9 +617,11 @@ bool TDependencyExtract::LoadReservedWords() {
 }
 
 void TDependencyExtract::NextWord(QString& Token) {
-    Token = QString(QChar(NoToken));
     TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    if (!lex) return;
+    if (!lex) {
+        Token = SingleCharToken(NoToken);
+        return;
+    }
     userVariable = false;
     for (;;) {
         if (skipGetNext)
@@ -580,6 +631,7 @@ void TDependencyExtract::NextWord(QString& Token) {
         switch (FToken) {
         case tkEOF:
             FEOF = true;
+            Token = SingleCharToken(NoToken);
             return;
         case tkWhiteSpace:
         case tkLineComment:
@@ -587,7 +639,7 @@ void TDependencyExtract::NextWord(QString& Token) {
             continue;
         case tkVariable:
             userVariable = true;
-            Token.clear();
+            EmptyToken(Token);
             return;
         case tkString:
         case tkInteger:
@@ -596,23 +648,21 @@ void TDependencyExtract::NextWord(QString& Token) {
         case tkSystemVariable:
         case tkHexString:
         case tkNationalString:
-            Token.clear();
+            EmptyToken(Token);
             return;
         case tkQuotedName:
-            Token = lex->TokenString();
+            AssignToken(Token, *lex);
             return;
         default:
             break;
         }
         const QStringView chars = lex->TokenChars();
-        if (!lex->HasHeldPart() && chars.size() == 1) {
+        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
             if (chars[0] == u'$') continue;
-            if (IsOperator(chars, false)) {
-                Token = QStringLiteral(",");
-                return;
-            }
+            Token = IsOperator(chars, false) ? SymbolText(u',') : SymbolText(chars[0].unicode());
+            return;
         }
-        Token = lex->TokenString();
+        AssignToken(Token, *lex);
         if (Token == u"$") continue;
         if (IsOperator(Token, false)) Token = QStringLiteral(",");
         return;
@@ -653,25 +703,25 @@ void TDependencyExtract::AddTable(const QString& Name) {
     const QString plain = StripQuotes(Name);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
     if (Is(plain, WithTable) || Is(plain, u"inserted") || Is(plain, u"deleted")) return;
-    AddUnique(FTables, plain);
+    FSeenTables.Add(FTables, plain);
 }
 
 void TDependencyExtract::AddFunction(const QString& Name) {
     if (Name.isEmpty()) return;
     const QString plain = StripQuotes(Name);
-    if (!plain.isEmpty()) AddUnique(FFunctions, plain);
+    if (!plain.isEmpty()) FSeenFunctions.Add(FFunctions, plain);
 }
 
 void TDependencyExtract::AddDataType(const QString& Name) {
     const QString plain = StripQuotes(Name);
     if (IsBuiltInType(plain, FCvtFrom)) return;
-    AddUnique(FDataTypes, plain);
+    FSeenDataTypes.Add(FDataTypes, plain);
 }
 
 void TDependencyExtract::AddIndex(const QString& Name) {
     if (Name.isEmpty()) return;
     const QString plain = StripQuotes(Name);
-    if (!plain.isEmpty()) AddUnique(FIndexes, plain);
+    if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
 
 bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script) {
@@ -686,6 +736,8 @@ bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Scri
     } free{FLex};
     FLex = std::make_unique<TDependLexer>(Script, FCvtFrom, QuoteIdentifier);
     ClearLists();
+    for (TSeenNames* seen : {&FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
+        seen->Clear();
     return RunPass([&] {
         QString token;
         TProcessedMode processed = pmCheck;

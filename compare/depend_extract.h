@@ -4,9 +4,11 @@
 #include "core/errors.h"
 #include "schema/map_parser.h"
 
+#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -25,11 +27,31 @@ bool IsOperator(QStringView token, bool withNull);
 // True for an empty name and for the built-in data types of the dialect; quotes are ignored.
 bool IsBuiltInType(QStringView name, TCvtType cvt);
 QString StripQuotes(QStringView name);
-// Adds Name unless List holds it already (ignoring case): the form met first stays.
-void AddUnique(TStringList& list, const QString& name);
+// The names a pass has recorded in one result list, folded: a look-up before each add without scanning the list.
+class TSeenNames {
+public:
+    // Adds Name to List unless it holds it already (ignoring case): the form met first stays.
+    void Add(TStringList& list, const QString& name);
+    void Clear() { FSeen.clear(); }
+
+private:
+    QSet<QString> FSeen;
+};
 bool EndsWithText(QStringView text, QStringView suffix);
+// The shared text of a one-character ASCII token.
+const QString& SingleCharToken(char16_t c);
+// Copies the tokenizer's current token into Token, reusing Token's buffer when no one else holds it.
+void AssignToken(QString& Token, const TSQLTokenizer& lex);
+// Empties Token, keeping its buffer when no one else holds it.
+inline void EmptyToken(QString& Token) {
+    if (Token.isDetached())
+        Token.truncate(0);
+    else
+        Token = QString();
+}
 
 // The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
+// A look-up is a binary search ignoring case, within the keywords of the token's first character.
 template <class Handler> class TKeywordTable {
 public:
     void Add(std::initializer_list<const char*> words, Handler h) {
@@ -39,13 +61,21 @@ public:
     // Sorts once; a keyword added twice keeps its first binding.
     void Sort() {
         std::stable_sort(FEntries.begin(), FEntries.end(),
-                         [](const TEntry& a, const TEntry& b) { return a.Word < b.Word; });
+                         [](const TEntry& a, const TEntry& b) { return Less(a.Word, b.Word); });
         FEntries.erase(std::unique(FEntries.begin(), FEntries.end(),
                                    [](const TEntry& a, const TEntry& b) { return a.Word == b.Word; }),
                        FEntries.end());
+        FFirst.fill(0);
+        FLast.fill(0);
+        for (size_t i = FEntries.size(); i-- > 0;) {
+            const char16_t c = FEntries[i].Word[0].unicode();
+            if (c >= 128) continue;
+            if (FLast[c] == 0) FLast[c] = int(i) + 1;
+            FFirst[c] = int(i);
+        }
     }
     bool Contains(QStringView word) const { return bool(Find(word)); }
-    // Binary search ignoring case; keywords are ASCII, so longer or non-ASCII tokens never match.
+    // Keywords are ASCII, so longer or non-ASCII tokens never match.
     Handler Find(QStringView word) const {
         constexpr qsizetype MaxLen = 48;
         if (word.isEmpty() || word.size() > MaxLen) return Handler{};
@@ -55,10 +85,19 @@ public:
             if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
             folded[i] = c;
         }
+        if (folded[0] >= 128) return Handler{};
         const QStringView key(folded, word.size());
-        auto it = std::lower_bound(FEntries.begin(), FEntries.end(), key,
-                                   [](const TEntry& e, QStringView k) { return QStringView(e.Word) < k; });
-        return it != FEntries.end() && QStringView(it->Word) == key ? it->Call : Handler{};
+        int lo = FFirst[folded[0]], hi = FLast[folded[0]];
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int c = Compare(FEntries[size_t(mid)].Word, key);
+            if (c == 0) return FEntries[size_t(mid)].Call;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return Handler{};
     }
     int Count() const { return int(FEntries.size()); }
 
@@ -67,7 +106,18 @@ private:
         QString Word;
         Handler Call;
     };
+    static int Compare(QStringView a, QStringView b) {
+        const qsizetype n = std::min(a.size(), b.size());
+        const char16_t* x = a.utf16();
+        const char16_t* y = b.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+    static bool Less(const QString& a, const QString& b) { return Compare(a, b) < 0; }
     std::vector<TEntry> FEntries;
+    std::array<int, 128> FFirst{};
+    std::array<int, 128> FLast{};
 };
 
 // The tokenizer and text stream of one pass; the tokenizer (a large buffer) is reused per thread.
@@ -217,6 +267,7 @@ protected:
     void AddColumn(const QString&) {}
 
     std::unique_ptr<DependText::TDependLexer> FLex;
+    DependText::TSeenNames FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
     TCvtType FCvtFrom = ctSqlSvr;
     char16_t FToken = 0;
     bool FEOF = false;

@@ -391,14 +391,17 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
 }
 
 void TDependencyExtract2::NextWord(QString& Token) {
-    Token = QString(QChar(NoToken));
     TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    if (!lex) return;
+    if (!lex) {
+        Token = SingleCharToken(NoToken);
+        return;
+    }
     for (;;) {
         FToken = lex->NextToken();
         switch (FToken) {
         case tkEOF:
             FEOF = true;
+            Token = SingleCharToken(NoToken);
             return;
         case tkWhiteSpace:
         case tkLineComment:
@@ -406,7 +409,7 @@ void TDependencyExtract2::NextWord(QString& Token) {
             continue;
         case tkVariable:
             FCurTokenState = tsUserVar;
-            Token.clear();
+            EmptyToken(Token);
             return;
         case tkString:
         case tkInteger:
@@ -416,16 +419,24 @@ void TDependencyExtract2::NextWord(QString& Token) {
         case tkHexString:
         case tkNationalString:
             FCurTokenState = tsIgnoreToken;
-            Token.clear();
+            EmptyToken(Token);
             return;
         case tkQuotedName:
             FCurTokenState = tsIdentifier;
-            Token = lex->TokenString();
+            AssignToken(Token, *lex);
             return;
         default:
             break;
         }
-        Token = lex->TokenString();
+        const QStringView chars = lex->TokenChars();
+        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
+            if (chars[0] == u'$') continue;
+            const bool op = IsOperator(chars, true);
+            Token = SingleCharToken(op ? u',' : chars[0].unicode());
+            FCurTokenState = op ? tsIgnoreToken : chars[0] == u',' ? tsRealComma : tsIdentifier;
+            return;
+        }
+        AssignToken(Token, *lex);
         if (Token == u"$") continue;
         if (IsOperator(Token, true)) {
             Token = QStringLiteral(",");
@@ -490,7 +501,9 @@ void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, 
 }
 
 void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentToken, int Kind) {
-    if (currentToken.isEmpty() || currentToken == QString(QChar(NoToken)) || currentToken == u",") return;
+    if (currentToken.isEmpty() || (currentToken.size() == 1 && currentToken[0] == QChar(NoToken)) ||
+        currentToken == u",")
+        return;
     QString name = currentToken;
     if (!FSysFuncName.isEmpty()) {
         name = FSysFuncName + currentToken;
@@ -553,13 +566,13 @@ void TDependencyExtract2::AddColumn(const QString& Name) {
     QString plain = StripQuotes(Name);
     if (plain.isEmpty()) return;
     if (plain.endsWith(u'.')) plain += u'*';
-    AddUnique(FColumns, plain);
+    FSeenColumns.Add(FColumns, plain);
 }
 
 void TDependencyExtract2::AddTable(const QString& Name) {
     const QString plain = StripQuotes(Name);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
-    AddUnique(FTables, plain);
+    FSeenTables.Add(FTables, plain);
 }
 
 void TDependencyExtract2::AddFunction(const QString& Name) {
@@ -569,17 +582,17 @@ void TDependencyExtract2::AddFunction(const QString& Name) {
         return;
     }
     const QString plain = StripQuotes(Name);
-    if (!plain.isEmpty()) AddUnique(FFunctions, plain);
+    if (!plain.isEmpty()) FSeenFunctions.Add(FFunctions, plain);
 }
 
 void TDependencyExtract2::AddDataType(const QString& Name) {
     if (IsBuiltInType(Name)) return;
-    AddUnique(FDataTypes, StripQuotes(Name));
+    FSeenDataTypes.Add(FDataTypes, StripQuotes(Name));
 }
 
 void TDependencyExtract2::AddIndex(const QString& Name) {
     const QString plain = StripQuotes(Name);
-    if (!plain.isEmpty()) AddUnique(FIndexes, plain);
+    if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
 
 bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script) {
@@ -593,6 +606,8 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     FFromName = false;
     FCurTokenState = tsIgnoreToken;
     ClearLists();
+    for (TSeenNames* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
+        seen->Clear();
     struct TFree {
         TDependencyExtract2& Owner;
         ~TFree() {

@@ -147,6 +147,7 @@ private:
     void ColumnType(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
 
     std::unique_ptr<DependText::TDependLexer> FLex;
+    DependText::TSeenNames FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
     TCvtType FCvtFrom = ctSqlSvr;
     TTokenState FCurTokenState = tsIgnoreToken;
     QString FLastIdentifier;
