@@ -683,6 +683,8 @@ void TDependencyExtract::NextAndDispatch(const QString& buffer, TProcessedMode& 
         return;
     }
     if (currentToken.isEmpty() || NoDispatch) return;
+    // Nesting this deep is no real definition: reading goes on without handlers, so the recursion stays bounded.
+    if (PopCount() > MaxStackDepth) return;
     if (THandler h = FindHandler(currentToken)) (this->*h)(buffer, currentToken, Processed);
 }
 

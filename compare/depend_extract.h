@@ -183,6 +183,8 @@ public:
                                                   TProcessedMode& Processed);
     using TTable = DependText::TKeywordTable<THandler>;
 
+    static constexpr int MaxStackDepth = 1500;
+
     explicit TDependencyExtract(TCvtType CvtFrom = ctSqlSvr);
     ~TDependencyExtract() override;
 

@@ -377,7 +377,9 @@ bool TDependencyExtract2::LoadReservedWords() {
 }
 
 // Markers are stored in lower case and tested with lower-case words: no folding, no copy of the word.
-bool TDependencyExtract2::Newest(QStringView keyword) const { return NewestKeyword() == keyword; }
+bool TDependencyExtract2::Newest(QStringView keyword) const {
+    return NewestKeyword() == keyword;
+}
 
 bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
     static constexpr std::array<QStringView, 11> methods = {

@@ -78,6 +78,20 @@ TEST(DependExtract, KeywordTableHas330Entries) {
     EXPECT_EQ(extract.KeywordTable(), other.KeywordTable());
 }
 
+TEST(DependExtract, DeepNestingStopsDispatchingAndThePassCompletes) {
+    constexpr int depth = 300000;
+    QString script = QStringLiteral("SELECT ");
+    for (int i = 0; i < depth; ++i)
+        script += QStringLiteral("dbo.f(");
+    script += u'x';
+    for (int i = 0; i < depth; ++i)
+        script += u')';
+    script += QStringLiteral(" FROM dbo.Last");
+    TDependencyExtract extract;
+    EXPECT_TRUE(extract.ProcessObject(true, script));
+    EXPECT_EQ(extract.FFunctions.Lines(), QStringList{QStringLiteral("dbo.f")});
+}
+
 TEST(DependExtract, AnotherPassStartsFromEmptyLists) {
     TDependencyExtract extract;
     extract.ProcessObject(true, QStringLiteral("SELECT * FROM dbo.A"));
