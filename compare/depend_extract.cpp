@@ -46,6 +46,239 @@ TLangType LangOf(TCvtType cvt) {
 
 } // namespace
 
+// Built-in function names both extractors skip (each adds a few of its own).
+const std::vector<const char*>& CommonSystemFunctions() {
+    static const std::vector<const char*> names = {"abs",
+                                                   "acos",
+                                                   "app_name",
+                                                   "applock_mode",
+                                                   "applock_test",
+                                                   "ascii",
+                                                   "asin",
+                                                   "assemblyproperty",
+                                                   "asymkey_id",
+                                                   "asymkeyproperty",
+                                                   "atan",
+                                                   "atn2",
+                                                   "avg",
+                                                   "binary_checksum",
+                                                   "ceiling",
+                                                   "certencoded",
+                                                   "certprivatekey",
+                                                   "certproperty",
+                                                   "cert_id",
+                                                   "charindex",
+                                                   "checksum",
+                                                   "checksum_agg",
+                                                   "choose",
+                                                   "coalesce",
+                                                   "collationproperty",
+                                                   "columnproperty",
+                                                   "columns_updated",
+                                                   "col_length",
+                                                   "col_name",
+                                                   "connectionproperty",
+                                                   "context_info",
+                                                   "cos",
+                                                   "cot",
+                                                   "count",
+                                                   "count_big",
+                                                   "crypt_gen_random",
+                                                   "cume_dist",
+                                                   "current_date",
+                                                   "current_request_id",
+                                                   "current_time",
+                                                   "current_timestamp",
+                                                   "current_user",
+                                                   "cursor_status",
+                                                   "databaseproperty",
+                                                   "databasepropertyex",
+                                                   "database_principal_id",
+                                                   "datalength",
+                                                   "dateadd",
+                                                   "datediff",
+                                                   "datefromparts",
+                                                   "datename",
+                                                   "datepart",
+                                                   "datetime2fromparts",
+                                                   "datetimefromparts",
+                                                   "datetimeoffsetfromparts",
+                                                   "day",
+                                                   "db_id",
+                                                   "db_name",
+                                                   "decryptbyasymkey",
+                                                   "decryptbycert",
+                                                   "decryptbykey",
+                                                   "decryptbykeyautoasymkey",
+                                                   "decryptbykeyautocert",
+                                                   "decryptbypassphrase",
+                                                   "degrees",
+                                                   "dense_rank",
+                                                   "difference",
+                                                   "encryptbyasymkey",
+                                                   "encryptbycert",
+                                                   "encryptbykey",
+                                                   "encryptbypassphrase",
+                                                   "eomonth",
+                                                   "error_line",
+                                                   "error_message",
+                                                   "error_number",
+                                                   "error_procedure",
+                                                   "error_severity",
+                                                   "error_state",
+                                                   "eventdata",
+                                                   "exp",
+                                                   "exists",
+                                                   "filegroupproperty",
+                                                   "filegroup_id",
+                                                   "filegroup_name",
+                                                   "fileproperty",
+                                                   "file_id",
+                                                   "file_idex",
+                                                   "file_name",
+                                                   "floor",
+                                                   "fn_helpcollations",
+                                                   "fn_listextendedproperty",
+                                                   "fn_servershareddrives",
+                                                   "fn_trace_geteventinfo",
+                                                   "fn_trace_getfilterinfo",
+                                                   "fn_trace_getinfo",
+                                                   "fn_trace_gettable",
+                                                   "fn_virtualfilestats",
+                                                   "first_value",
+                                                   "formatmessage",
+                                                   "fulltextcatalogproperty",
+                                                   "fulltextserviceproperty",
+                                                   "getansinull",
+                                                   "getdate",
+                                                   "getutcdate",
+                                                   "get_filestream_transaction_context",
+                                                   "grouping",
+                                                   "grouping_id",
+                                                   "hashbytes",
+                                                   "has_dbaccess",
+                                                   "has_perms_by_name",
+                                                   "host_id",
+                                                   "host_name",
+                                                   "ident_current",
+                                                   "ident_incr",
+                                                   "ident_seed",
+                                                   "iif",
+                                                   "indexkey_property",
+                                                   "indexproperty",
+                                                   "index_col",
+                                                   "isdate",
+                                                   "isnumeric",
+                                                   "is_member",
+                                                   "is_objectsigned",
+                                                   "is_rolemember",
+                                                   "is_srvrolemember",
+                                                   "key_guid",
+                                                   "key_id",
+                                                   "key_name",
+                                                   "lag",
+                                                   "last_value",
+                                                   "lead",
+                                                   "len",
+                                                   "log",
+                                                   "log10",
+                                                   "loginproperty",
+                                                   "lower",
+                                                   "ltrim",
+                                                   "max",
+                                                   "min",
+                                                   "min_active_rowversion",
+                                                   "month",
+                                                   "newid",
+                                                   "newsequentialid",
+                                                   "ntile",
+                                                   "objectproperty",
+                                                   "objectpropertyex",
+                                                   "object_definition",
+                                                   "object_id",
+                                                   "object_name",
+                                                   "object_schema_name",
+                                                   "original_db_name",
+                                                   "original_login",
+                                                   "parse",
+                                                   "parsename",
+                                                   "patindex",
+                                                   "percentile_cont",
+                                                   "percentile_disc",
+                                                   "percent_rank",
+                                                   "permissions",
+                                                   "pi",
+                                                   "power",
+                                                   "publishingservername",
+                                                   "pwdencrypt",
+                                                   "pwdcompare",
+                                                   "quotename",
+                                                   "radians",
+                                                   "rand",
+                                                   "rank",
+                                                   "replace",
+                                                   "replicate",
+                                                   "reverse",
+                                                   "round",
+                                                   "rowcount_big",
+                                                   "row_number",
+                                                   "rtrim",
+                                                   "schema_id",
+                                                   "schema_name",
+                                                   "scope_identity",
+                                                   "serverproperty",
+                                                   "sessionproperty",
+                                                   "session_user",
+                                                   "sign",
+                                                   "signbyasymkey",
+                                                   "signbycert",
+                                                   "sin",
+                                                   "smalldatetimefromparts",
+                                                   "soundex",
+                                                   "space",
+                                                   "sql_variant_property",
+                                                   "sqrt",
+                                                   "square",
+                                                   "stats_date",
+                                                   "stdev",
+                                                   "stdevp",
+                                                   "str",
+                                                   "stuff",
+                                                   "substring",
+                                                   "sum",
+                                                   "suser_sid",
+                                                   "suser_sname",
+                                                   "symkeyproperty",
+                                                   "switchoffset",
+                                                   "sysdatetime",
+                                                   "sysdatetimeoffset",
+                                                   "system_user",
+                                                   "sysutcdatetime",
+                                                   "tan",
+                                                   "tertiary_weights",
+                                                   "textptr",
+                                                   "textvalid",
+                                                   "timefromparts",
+                                                   "todatetimeoffset",
+                                                   "trigger_nestlevel",
+                                                   "try_convert",
+                                                   "try_parse",
+                                                   "typeproperty",
+                                                   "type_id",
+                                                   "type_name",
+                                                   "unicode",
+                                                   "upper",
+                                                   "user_id",
+                                                   "user_name",
+                                                   "var",
+                                                   "varp",
+                                                   "verifysignedbycert",
+                                                   "verifysignedbyasymkey",
+                                                   "xact_state",
+                                                   "year"};
+    return names;
+}
+
 bool IsEndToken(QStringView token) {
     switch (token.size()) {
     case 1:
@@ -368,236 +601,8 @@ void TDependencyExtract::FillStandardTable(TTable& t) {
            "unknown",
            "view_metadata"},
           &T::IgnoreToken);
-    t.Add({"abs",
-           "acos",
-           "app_name",
-           "applock_mode",
-           "applock_test",
-           "ascii",
-           "asin",
-           "assemblyproperty",
-           "asymkey_id",
-           "asymkeyproperty",
-           "atan",
-           "atn2",
-           "avg",
-           "binary_checksum",
-           "ceiling",
-           "certencoded",
-           "certprivatekey",
-           "certproperty",
-           "cert_id",
-           "charindex",
-           "checksum",
-           "checksum_agg",
-           "choose",
-           "coalesce",
-           "collationproperty",
-           "columnproperty",
-           "columns_updated",
-           "col_length",
-           "col_name",
-           "connectionproperty",
-           "context_info",
-           "cos",
-           "cot",
-           "count",
-           "count_big",
-           "crypt_gen_random",
-           "cume_dist",
-           "current_date",
-           "current_request_id",
-           "current_time",
-           "current_timestamp",
-           "current_user",
-           "cursor_status",
-           "databaseproperty",
-           "databasepropertyex",
-           "database_principal_id",
-           "datalength",
-           "dateadd",
-           "datediff",
-           "datefromparts",
-           "datename",
-           "datepart",
-           "datetime2fromparts",
-           "datetimefromparts",
-           "datetimeoffsetfromparts",
-           "day",
-           "db_id",
-           "db_name",
-           "decryptbyasymkey",
-           "decryptbycert",
-           "decryptbykey",
-           "decryptbykeyautoasymkey",
-           "decryptbykeyautocert",
-           "decryptbypassphrase",
-           "degrees",
-           "dense_rank",
-           "difference",
-           "encryptbyasymkey",
-           "encryptbycert",
-           "encryptbykey",
-           "encryptbypassphrase",
-           "eomonth",
-           "error_line",
-           "error_message",
-           "error_number",
-           "error_procedure",
-           "error_severity",
-           "error_state",
-           "eventdata",
-           "exp",
-           "exists",
-           "filegroupproperty",
-           "filegroup_id",
-           "filegroup_name",
-           "fileproperty",
-           "file_id",
-           "file_idex",
-           "file_name",
-           "floor",
-           "fn_helpcollations",
-           "fn_listextendedproperty",
-           "fn_servershareddrives",
-           "fn_trace_geteventinfo",
-           "fn_trace_getfilterinfo",
-           "fn_trace_getinfo",
-           "fn_trace_gettable",
-           "fn_virtualfilestats",
-           "first_value",
-           "formatmessage",
-           "fulltextcatalogproperty",
-           "fulltextserviceproperty",
-           "getansinull",
-           "getdate",
-           "getutcdate",
-           "get_filestream_transaction_context",
-           "grouping",
-           "grouping_id",
-           "hashbytes",
-           "has_dbaccess",
-           "has_perms_by_name",
-           "host_id",
-           "host_name",
-           "ident_current",
-           "ident_incr",
-           "ident_seed",
-           "iif",
-           "indexkey_property",
-           "indexproperty",
-           "index_col",
-           "isdate",
-           "isnull",
-           "isnumeric",
-           "is_member",
-           "is_objectsigned",
-           "is_rolemember",
-           "is_srvrolemember",
-           "key_guid",
-           "key_id",
-           "key_name",
-           "lag",
-           "last_value",
-           "lead",
-           "len",
-           "log",
-           "log10",
-           "loginproperty",
-           "lower",
-           "ltrim",
-           "max",
-           "min",
-           "min_active_rowversion",
-           "month",
-           "newid",
-           "newsequentialid",
-           "ntile",
-           "objectproperty",
-           "objectpropertyex",
-           "object_definition",
-           "object_id",
-           "object_name",
-           "object_schema_name",
-           "original_db_name",
-           "original_login",
-           "parse",
-           "parsename",
-           "patindex",
-           "percentile_cont",
-           "percentile_disc",
-           "percent_rank",
-           "permissions",
-           "pi",
-           "power",
-           "publishingservername",
-           "pwdencrypt",
-           "pwdcompare",
-           "quotename",
-           "radians",
-           "rand",
-           "rank",
-           "replace",
-           "replicate",
-           "reverse",
-           "round",
-           "rowcount_big",
-           "row_number",
-           "rtrim",
-           "schema_id",
-           "schema_name",
-           "scope_identity",
-           "serverproperty",
-           "sessionproperty",
-           "session_user",
-           "sign",
-           "signbyasymkey",
-           "signbycert",
-           "sin",
-           "smalldatetimefromparts",
-           "soundex",
-           "space",
-           "sql_variant_property",
-           "sqrt",
-           "square",
-           "stats_date",
-           "stdev",
-           "stdevp",
-           "str",
-           "stuff",
-           "substring",
-           "sum",
-           "suser_sid",
-           "suser_sname",
-           "symkeyproperty",
-           "switchoffset",
-           "sysdatetime",
-           "sysdatetimeoffset",
-           "system_user",
-           "sysutcdatetime",
-           "tan",
-           "tertiary_weights",
-           "textptr",
-           "textvalid",
-           "timefromparts",
-           "todatetimeoffset",
-           "trigger_nestlevel",
-           "try_convert",
-           "try_parse",
-           "typeproperty",
-           "type_id",
-           "type_name",
-           "unicode",
-           "upper",
-           "user_id",
-           "user_name",
-           "var",
-           "varp",
-           "verifysignedbycert",
-           "verifysignedbyasymkey",
-           "xact_state",
-           "year"},
-          &T::SystemFunction);
+    t.Add(CommonSystemFunctions(), &T::SystemFunction);
+    t.Add({"isnull"}, &T::SystemFunction);
 }
 
 const TDependencyExtract::TTable& TDependencyExtract::StandardTable() {
@@ -691,6 +696,13 @@ void TDependencyExtract::NextAndDispatch(const QString& buffer, TProcessedMode& 
 bool TDependencyExtract::AppendNamePart(QString& Name, const QString& Token) {
     Name += Token;
     return !Token.isEmpty() && Token.endsWith(u'.');
+}
+
+bool TDependencyExtract::PopNestedBracket() {
+    if (!IsLastPop(QStringLiteral(")")) || !InPopList(QStringLiteral("("), false)) return false;
+    PopOff(QStringLiteral(")"));
+    PopOff(QStringLiteral("("));
+    return true;
 }
 
 bool TDependencyExtract::PopIfNewest(const QString& Keyword) {
@@ -1200,48 +1212,21 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     Processed = pmCheck;
 }
 
-void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract::TargetStatement(const QString& marker, TCurrentMode mode, bool updateOf, QString& currentToken,
+                                         TProcessedMode& Processed) {
+    // The event list of a trigger header names no statement.
     if (InPopList(QStringLiteral("trigger"), false) && !asFound) {
         Processed = pmContinue;
         return;
     }
-    TPush push(*this, QStringLiteral("insert"), cmInsert);
-    bool nameFlag = true;
-    QString name;
-    for (;;) {
-        // Target names are tables, never calls: the column list after them is read without a buffer.
-        Read(QString(), Processed, currentToken);
-        if (EndFlagged) {
-            AddTable(name);
-            break;
-        }
-        if (ResetIfConsumed(Processed)) continue;
-        if (Is(currentToken, u"into")) {
-            AddTable(name);
-            name.clear();
-        } else if (currentToken == u".") {
-            name += u'.';
-            nameFlag = true;
-        } else if (nameFlag) {
-            nameFlag = AppendNamePart(name, currentToken);
-        }
-    }
-    push.Pop();
-    Processed = pmCheck;
-}
-
-void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("trigger"), false) && !asFound) {
-        Processed = pmContinue;
-        return;
-    }
-    TPush push(*this, QStringLiteral("update"), cmUpdate);
+    TPush push(*this, marker, mode);
     bool nameFlag = true;
     bool firstRead = true;
     QString name;
     for (;;) {
+        // Target names are tables, never calls: the column list after them is read without a buffer.
         Read(QString(), Processed, currentToken);
-        if (firstRead && !EndFlagged && Is(currentToken, u"of")) {
+        if (updateOf && firstRead && !EndFlagged && Is(currentToken, u"of")) {
             Processed = pmContinue;
             return;
         }
@@ -1251,33 +1236,7 @@ void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProc
             break;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken == u".") {
-            name += u'.';
-            nameFlag = true;
-        } else if (nameFlag) {
-            nameFlag = AppendNamePart(name, currentToken);
-        }
-    }
-    push.Pop();
-    Processed = pmCheck;
-}
-
-void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("trigger"), false) && !asFound) {
-        Processed = pmContinue;
-        return;
-    }
-    TPush push(*this, QStringLiteral("delete"), cmDelete);
-    bool nameFlag = true;
-    QString name;
-    for (;;) {
-        Read(QString(), Processed, currentToken);
-        if (EndFlagged) {
-            AddTable(name);
-            break;
-        }
-        if (ResetIfConsumed(Processed)) continue;
-        if (Is(currentToken, u"into")) {
+        if (!updateOf && Is(currentToken, u"into")) {
             AddTable(name);
             name.clear();
         } else if (currentToken == u".") {
@@ -1289,6 +1248,18 @@ void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProc
     }
     push.Pop();
     Processed = pmCheck;
+}
+
+void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    TargetStatement(QStringLiteral("insert"), cmInsert, false, currentToken, Processed);
+}
+
+void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    TargetStatement(QStringLiteral("update"), cmUpdate, true, currentToken, Processed);
+}
+
+void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    TargetStatement(QStringLiteral("delete"), cmDelete, false, currentToken, Processed);
 }
 
 void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
@@ -1822,9 +1793,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
             if (InPopList(QStringLiteral("row"), false) && IsLastPop(QStringLiteral("end"))) {
                 PopOff(QStringLiteral("end"));
                 PopOff(QStringLiteral("row"));
-            } else if (IsLastPop(QStringLiteral(")")) && InPopList(QStringLiteral("("), false)) {
-                PopOff(QStringLiteral(")"));
-                PopOff(QStringLiteral("("));
+            } else if (PopNestedBracket()) {
             } else if (InPopList(QStringLiteral("starttable"), false) && IsLastPop(QStringLiteral(")"))) {
                 PopOff(QStringLiteral(")"));
                 PopOff(QStringLiteral("starttable"));

@@ -22,6 +22,7 @@ namespace DependText {
 inline constexpr char16_t NoToken = 0; // the one-character token text that stands for "no token"
 
 bool IsEndToken(QStringView token);
+const std::vector<const char*>& CommonSystemFunctions();
 // The operators that read as a list separator; WithNull adds NULL (the tokenizer-based extractor).
 bool IsOperator(QStringView token, bool withNull);
 // True for an empty name and for the built-in data types of the dialect; quotes are ignored.
@@ -54,7 +55,8 @@ inline void EmptyToken(QString& Token) {
 // A look-up is a binary search ignoring case, within the keywords of the token's first character.
 template <class Handler> class TKeywordTable {
 public:
-    void Add(std::initializer_list<const char*> words, Handler h) {
+    void Add(std::initializer_list<const char*> words, Handler h) { Add(std::vector<const char*>(words), h); }
+    void Add(const std::vector<const char*>& words, Handler h) {
         for (const char* w : words)
             FEntries.push_back({QString::fromLatin1(w).toLower(), h});
     }
@@ -257,10 +259,15 @@ protected:
     void Read(const QString& buffer, TProcessedMode& Processed, QString& currentToken) {
         NextAndDispatch(buffer, Processed, false, currentToken);
     }
+    // INSERT, UPDATE and DELETE: the name after the keyword (or after INTO) is the target table.
+    void TargetStatement(const QString& marker, TCurrentMode mode, bool updateOf, QString& currentToken,
+                         TProcessedMode& Processed);
     THandler FindHandler(QStringView Word) const { return FTable ? FTable->Find(Word) : nullptr; }
     static bool AppendNamePart(QString& Name, const QString& Token);
     // Pops the newest entry when it is Keyword (an end token the caller consumed).
     bool PopIfNewest(const QString& Keyword);
+    // At an end: a ")" that closes a "(" pushed by the handler pops both.
+    bool PopNestedBracket();
 
     void AddTable(const QString& Name);
     void AddFunction(const QString& Name);

@@ -128,241 +128,8 @@ const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
         t.Add({"view"}, &T::ViewMode);
         t.Add({"where"}, &T::WhereMode);
         t.Add({"with"}, &T::WithMode);
-        t.Add({"abs",
-               "acos",
-               "app_name",
-               "applock_mode",
-               "applock_test",
-               "ascii",
-               "asin",
-               "assemblyproperty",
-               "asymkey_id",
-               "asymkeyproperty",
-               "atan",
-               "atn2",
-               "avg",
-               "binary_checksum",
-               "ceiling",
-               "certencoded",
-               "certprivatekey",
-               "certproperty",
-               "cert_id",
-               "charindex",
-               "checksum",
-               "checksum_agg",
-               "choose",
-               "coalesce",
-               "collationproperty",
-               "columnproperty",
-               "columns_updated",
-               "col_length",
-               "col_name",
-               "connectionproperty",
-               "context_info",
-               "cos",
-               "cot",
-               "count",
-               "count_big",
-               "crypt_gen_random",
-               "cume_dist",
-               "current_date",
-               "current_request_id",
-               "current_time",
-               "current_timestamp",
-               "current_user",
-               "cursor_status",
-               "databaseproperty",
-               "databasepropertyex",
-               "database_principal_id",
-               "datalength",
-               "dateadd",
-               "datediff",
-               "datefromparts",
-               "datename",
-               "datepart",
-               "datetime2fromparts",
-               "datetimefromparts",
-               "datetimeoffsetfromparts",
-               "day",
-               "db_id",
-               "db_name",
-               "decryptbyasymkey",
-               "decryptbycert",
-               "decryptbykey",
-               "decryptbykeyautoasymkey",
-               "decryptbykeyautocert",
-               "decryptbypassphrase",
-               "degrees",
-               "dense_rank",
-               "difference",
-               "encryptbyasymkey",
-               "encryptbycert",
-               "encryptbykey",
-               "encryptbypassphrase",
-               "eomonth",
-               "error_line",
-               "error_message",
-               "error_number",
-               "error_procedure",
-               "error_severity",
-               "error_state",
-               "eventdata",
-               "exp",
-               "exists",
-               "filegroupproperty",
-               "filegroup_id",
-               "filegroup_name",
-               "fileproperty",
-               "file_id",
-               "file_idex",
-               "file_name",
-               "floor",
-               "fn_helpcollations",
-               "fn_listextendedproperty",
-               "fn_servershareddrives",
-               "fn_trace_geteventinfo",
-               "fn_trace_getfilterinfo",
-               "fn_trace_getinfo",
-               "fn_trace_gettable",
-               "fn_virtualfilestats",
-               "first_value",
-               "format",
-               "formatmessage",
-               "fulltextcatalogproperty",
-               "fulltextserviceproperty",
-               "getansinull",
-               "getdate",
-               "getutcdate",
-               "get_filestream_transaction_context",
-               "grouping",
-               "grouping_id",
-               "hashbytes",
-               "has_dbaccess",
-               "has_perms_by_name",
-               "host_id",
-               "host_name",
-               "ident_current",
-               "ident_incr",
-               "ident_seed",
-               "iif",
-               "indexkey_property",
-               "indexproperty",
-               "index_col",
-               "isdate",
-               "isjson",
-               "isnumeric",
-               "is_member",
-               "is_objectsigned",
-               "is_rolemember",
-               "is_srvrolemember",
-               "json_query",
-               "json_modify",
-               "json_value",
-               "key_guid",
-               "key_id",
-               "key_name",
-               "lag",
-               "last_value",
-               "lead",
-               "len",
-               "log",
-               "log10",
-               "loginproperty",
-               "lower",
-               "ltrim",
-               "max",
-               "min",
-               "min_active_rowversion",
-               "month",
-               "newid",
-               "newsequentialid",
-               "ntile",
-               "nullif",
-               "objectproperty",
-               "objectpropertyex",
-               "object_definition",
-               "object_id",
-               "object_name",
-               "object_schema_name",
-               "original_db_name",
-               "original_login",
-               "parse",
-               "parsename",
-               "patindex",
-               "percentile_cont",
-               "percentile_disc",
-               "percent_rank",
-               "permissions",
-               "pi",
-               "power",
-               "publishingservername",
-               "pwdencrypt",
-               "pwdcompare",
-               "quotename",
-               "radians",
-               "rand",
-               "rank",
-               "replace",
-               "replicate",
-               "reverse",
-               "round",
-               "rowcount_big",
-               "row_number",
-               "rtrim",
-               "schema_id",
-               "schema_name",
-               "scope_identity",
-               "serverproperty",
-               "sessionproperty",
-               "session_user",
-               "system_time",
-               "sign",
-               "signbyasymkey",
-               "signbycert",
-               "sin",
-               "smalldatetimefromparts",
-               "soundex",
-               "space",
-               "sql_variant_property",
-               "sqrt",
-               "square",
-               "stats_date",
-               "stdev",
-               "stdevp",
-               "str",
-               "stuff",
-               "substring",
-               "sum",
-               "suser_sid",
-               "suser_sname",
-               "symkeyproperty",
-               "switchoffset",
-               "sysdatetime",
-               "sysdatetimeoffset",
-               "system_user",
-               "sysutcdatetime",
-               "tan",
-               "tertiary_weights",
-               "textptr",
-               "textvalid",
-               "timefromparts",
-               "todatetimeoffset",
-               "trigger_nestlevel",
-               "try_convert",
-               "try_parse",
-               "typeproperty",
-               "type_id",
-               "type_name",
-               "unicode",
-               "upper",
-               "user_id",
-               "user_name",
-               "var",
-               "varp",
-               "verifysignedbycert",
-               "verifysignedbyasymkey",
-               "xact_state",
-               "year"},
+        t.Add(CommonSystemFunctions(), &T::SystemFunction);
+        t.Add({"format", "isjson", "json_query", "json_modify", "json_value", "nullif", "system_time"},
               &T::SystemFunction);
         t.Sort();
         return t;
@@ -868,17 +635,13 @@ void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
-        currentToken.clear();
-        Processed = pmCheck;
-        return;
-    }
-    const bool matched = Newest(u"matched");
-    TPush push(*this, QStringLiteral("insert"));
+void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, const QString& buffer,
+                                          QString& currentToken, TProcessedMode& Processed) {
+    TPush push(*this, marker);
     bool firstIteration = true, firstName = true;
     do {
         Read(buffer, Processed, currentToken);
+        // MERGE ... WHEN MATCHED THEN UPDATE/INSERT has no target of its own.
         if (firstIteration && matched) {
             Processed = pmCheck;
             currentToken.clear();
@@ -899,6 +662,15 @@ void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToke
             break;
         }
     } while (!FEOF && Processed != pmEnd);
+}
+
+void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+    if (Newest(u"triggeraction")) {
+        currentToken.clear();
+        Processed = pmCheck;
+        return;
+    }
+    TargetStatement(QStringLiteral("insert"), Newest(u"matched"), buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -907,53 +679,11 @@ void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToke
         Processed = pmCheck;
         return;
     }
-    const bool matched = Newest(u"matched");
-    TPush push(*this, QStringLiteral("update"));
-    bool firstIteration = true, firstName = true;
-    do {
-        Read(buffer, Processed, currentToken);
-        if (firstIteration && matched) {
-            Processed = pmCheck;
-            currentToken.clear();
-        }
-        firstIteration = false;
-        if (Processed == pmCheck) {
-            if (firstName && !NoName(currentToken)) {
-                firstName = false;
-                ReadName(Processed, currentToken, nkTable);
-                if (currentToken != u";") Processed = pmCheck;
-            } else {
-                ReadName(Processed, currentToken, nkColumn);
-            }
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!FEOF && Processed != pmEnd);
+    TargetStatement(QStringLiteral("update"), Newest(u"matched"), buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("merge"));
-    bool firstName = true;
-    do {
-        Read(buffer, Processed, currentToken);
-        if (Processed == pmCheck) {
-            if (firstName && !NoName(currentToken)) {
-                firstName = false;
-                ReadName(Processed, currentToken, nkTable);
-                if (currentToken != u";") Processed = pmCheck;
-            } else {
-                ReadName(Processed, currentToken, nkColumn);
-            }
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!FEOF && Processed != pmEnd);
+    TargetStatement(QStringLiteral("merge"), false, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {

@@ -137,6 +137,9 @@ private:
                     AfterName afterName);
     void ListLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
                   TProcessedMode& Processed);
+    // INSERT, UPDATE and MERGE: the first name is the target table, later names are columns.
+    void TargetStatement(const QString& marker, bool matched, const QString& buffer, QString& currentToken,
+                         TProcessedMode& Processed);
     void FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void FunctionArguments(const QString& Name, QString& currentToken, TProcessedMode& Processed);
     void SubItem(const QString& buffer, QString& currentToken, TProcessedMode& Processed);

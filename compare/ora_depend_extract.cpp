@@ -59,16 +59,22 @@ bool TOraDependencyExtract::LoadReservedWords() {
 void TOraDependencyExtract::UnderMode(const QString&, QString&, TProcessedMode&) {}
 
 void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    Processed = pmCheck;
     DependText::TPush push(*this, QStringLiteral("type"), cmTable);
+    TypeBody(false, currentToken, Processed);
+}
+
+void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    TypeBody(true, currentToken, Processed);
+}
+
+void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TProcessedMode& Processed) {
+    Processed = pmCheck;
     QString name, typeName;
     bool nameFlag = true, typeFlag = true;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged) {
-            if (IsLastPop(QStringLiteral(")")) && InPopList(QStringLiteral("("), false)) {
-                PopOff(QStringLiteral(")"));
-                PopOff(QStringLiteral("("));
+            if (PopNestedBracket()) {
             } else if (FEOF) {
                 break;
             } else {
@@ -91,9 +97,18 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
             }
             continue;
         }
-        // UNDER introduces the supertype: the keyword is no part of its name.
-        if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"under")) continue;
-        if (currentToken == u".") {
+        if (attributes && IsOracleAttributeType(currentToken)) {
+            name.clear();
+            typeName.clear();
+            nameFlag = false;
+        } else if (attributes && currentToken == u",") {
+            AddDataType(typeName);
+            name.clear();
+            typeName.clear();
+            nameFlag = typeFlag = true;
+        } else if (!attributes && (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"under"))) {
+            // UNDER introduces the supertype: the keyword is no part of its name.
+        } else if (currentToken == u".") {
             if (!typeName.isEmpty()) {
                 typeName += u'.';
                 name.clear();
@@ -106,68 +121,6 @@ void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TPro
             nameFlag = AppendNamePart(name, currentToken);
         } else if (typeFlag) {
             name.clear();
-            typeFlag = AppendNamePart(typeName, currentToken);
-        }
-    }
-    push.Pop();
-    currentToken.clear();
-    Processed = pmTable;
-}
-
-void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    Processed = pmCheck;
-    QString attr, typeName;
-    bool attrFlag = true, typeFlag = true;
-    for (;;) {
-        Read(attr, Processed, currentToken);
-        if (EndFlagged) {
-            if (IsLastPop(QStringLiteral(")")) && InPopList(QStringLiteral("("), false)) {
-                PopOff(QStringLiteral(")"));
-                PopOff(QStringLiteral("("));
-            } else if (FEOF) {
-                break;
-            } else {
-                AddDataType(typeName);
-            }
-            EndFlagged = false;
-            continue;
-        }
-        if (Processed == pmBreak) {
-            AddDataType(typeName);
-            break;
-        }
-        if (Consumed(Processed)) {
-            if (currentToken == u"(") {
-                PopOn(QStringLiteral("("), cmNone, -1);
-                Processed = pmContinue;
-            } else {
-                attr = currentToken;
-                Processed = pmCheck;
-            }
-            continue;
-        }
-        if (IsOracleAttributeType(currentToken)) {
-            attr.clear();
-            typeName.clear();
-            attrFlag = false;
-        } else if (currentToken == u",") {
-            AddDataType(typeName);
-            attr.clear();
-            typeName.clear();
-            attrFlag = typeFlag = true;
-        } else if (currentToken == u".") {
-            if (!typeName.isEmpty()) {
-                typeName += u'.';
-                attr.clear();
-                typeFlag = true;
-            } else {
-                attr += u'.';
-                attrFlag = true;
-            }
-        } else if (attrFlag) {
-            attrFlag = AppendNamePart(attr, currentToken);
-        } else if (typeFlag) {
-            attr.clear();
             typeFlag = AppendNamePart(typeName, currentToken);
         }
     }

@@ -17,4 +17,8 @@ public:
     void ObjectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     // The supertype of CREATE TYPE t UNDER s is collected by TypeMode, so the keyword itself does nothing.
     void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) override;
+
+private:
+    // A type's name and supertype (TYPE) or its attribute list (OBJECT), recording the user types met.
+    void TypeBody(bool attributes, QString& currentToken, TProcessedMode& Processed);
 };
