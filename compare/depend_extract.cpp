@@ -892,8 +892,9 @@ void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, 
     Processed = pmCheck;
 }
 
-void TDependencyExtract::ViewMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("view"), cmCreateView);
+void TDependencyExtract::SkipToEnd(const QString& marker, TCurrentMode mode, QString& currentToken,
+                                   TProcessedMode& Processed) {
+    TPush push(*this, marker, mode);
     while (!EndFlagged) {
         Read(QString(), Processed, currentToken);
         ResetIfConsumed(Processed);
@@ -902,56 +903,43 @@ void TDependencyExtract::ViewMode(const QString&, QString& currentToken, TProces
     Processed = pmCheck;
 }
 
+void TDependencyExtract::ViewMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    SkipToEnd(QStringLiteral("view"), cmCreateView, currentToken, Processed);
+}
+
 void TDependencyExtract::DropMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("drop"), cmDrop);
-    while (!EndFlagged) {
+    SkipToEnd(QStringLiteral("drop"), cmDrop, currentToken, Processed);
+}
+
+void TDependencyExtract::RoutineHeader(const QString& marker, bool resetTable, QString& currentToken,
+                                       TProcessedMode& Processed) {
+    asFound = false;
+    TPush push(*this, marker, cmCreateProc);
+    for (;;) {
         Read(QString(), Processed, currentToken);
-        ResetIfConsumed(Processed);
+        if (Is(currentToken, u"as")) asFound = true;
+        if (!asFound && userVariable) {
+            DeclareFunction(QString(), currentToken, Processed);
+            asFound = true;
+        }
+        if (EndFlagged) {
+            if (asFound || FEOF || !IsLastPop(QStringLiteral(";"))) break;
+            EndFlagged = false;
+            PopOff(QStringLiteral(";"));
+        }
+        if (Processed == pmFunction || Processed == pmContinue || (resetTable && Processed == pmTable))
+            Processed = pmCheck;
     }
     push.Pop();
     Processed = pmCheck;
 }
 
 void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    asFound = false;
-    TPush push(*this, buffer.isEmpty() ? QStringLiteral("procedure") : buffer, cmCreateProc);
-    for (;;) {
-        Read(QString(), Processed, currentToken);
-        if (Is(currentToken, u"as")) asFound = true;
-        if (!asFound && userVariable) {
-            DeclareFunction(QString(), currentToken, Processed);
-            asFound = true;
-        }
-        if (EndFlagged) {
-            if (asFound || FEOF || !IsLastPop(QStringLiteral(";"))) break;
-            EndFlagged = false;
-            PopOff(QStringLiteral(";"));
-        }
-        ResetIfConsumed(Processed);
-    }
-    push.Pop();
-    Processed = pmCheck;
+    RoutineHeader(buffer.isEmpty() ? QStringLiteral("procedure") : buffer, true, currentToken, Processed);
 }
 
 void TDependencyExtract::TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    asFound = false;
-    TPush push(*this, buffer.isEmpty() ? QStringLiteral("trigger") : buffer, cmCreateProc);
-    for (;;) {
-        Read(QString(), Processed, currentToken);
-        if (Is(currentToken, u"as")) asFound = true;
-        if (!asFound && userVariable) {
-            DeclareFunction(QString(), currentToken, Processed);
-            asFound = true;
-        }
-        if (EndFlagged) {
-            if (asFound || FEOF || !IsLastPop(QStringLiteral(";"))) break;
-            EndFlagged = false;
-            PopOff(QStringLiteral(";"));
-        }
-        if (Processed == pmFunction || Processed == pmContinue) Processed = pmCheck;
-    }
-    push.Pop();
-    Processed = pmCheck;
+    RoutineHeader(buffer.isEmpty() ? QStringLiteral("trigger") : buffer, false, currentToken, Processed);
 }
 
 void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToken, TProcessedMode& Processed) {

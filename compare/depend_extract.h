@@ -262,6 +262,10 @@ protected:
     // INSERT, UPDATE and DELETE: the name after the keyword (or after INTO) is the target table.
     void TargetStatement(const QString& marker, TCurrentMode mode, bool updateOf, QString& currentToken,
                          TProcessedMode& Processed);
+    // Reads to the end of the construct, recording what nested handlers find.
+    void SkipToEnd(const QString& marker, TCurrentMode mode, QString& currentToken, TProcessedMode& Processed);
+    // The header of a procedure or trigger up to its AS, with the parameter list.
+    void RoutineHeader(const QString& marker, bool resetTable, QString& currentToken, TProcessedMode& Processed);
     THandler FindHandler(QStringView Word) const { return FTable ? FTable->Find(Word) : nullptr; }
     static bool AppendNamePart(QString& Name, const QString& Token);
     // Pops the newest entry when it is Keyword (an end token the caller consumed).

@@ -399,12 +399,13 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
 // ---- loop shapes ----
 
 void TDependencyExtract2::NameLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
-                                   TProcessedMode& Processed, TCurrentMode mode) {
+                                   TProcessedMode& Processed, TCurrentMode mode, bool stopAtRealComma) {
     TPush push(*this, marker, mode);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck) {
             ReadName(Processed, currentToken, kind);
+            if (stopAtRealComma && RealComma(currentToken)) break;
         } else if (Processed == pmIgnore) {
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
@@ -885,19 +886,7 @@ void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken
 }
 
 void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("next"));
-    do {
-        Read(QString(), Processed, currentToken);
-        if (Processed == pmCheck) {
-            ReadName(Processed, currentToken, nkTable);
-            if (RealComma(currentToken)) break;
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!FEOF && Processed != pmEnd);
+    NameLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, cmNone, true);
 }
 
 void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
@@ -906,19 +895,8 @@ void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProc
         currentToken.clear();
         return;
     }
-    TPush push(*this, QStringLiteral("value"));
-    do {
-        Read(QString(), Processed, currentToken);
-        if (Processed == pmCheck) {
-            ReadName(Processed, currentToken, nkTable);
-            if (RealComma(currentToken)) break;
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!FEOF && Processed != pmEnd);
+    // NEXT VALUE FOR: the sequence is listed with the tables.
+    NameLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, cmNone, true);
 }
 
 void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -935,19 +913,7 @@ void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToke
 }
 
 void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("default"));
-    do {
-        Read(QString(), Processed, currentToken);
-        if (Processed == pmCheck) {
-            ReadName(Processed, currentToken, nkFunction);
-            if (RealComma(currentToken)) break;
-        } else if (Processed == pmIgnore) {
-            Processed = pmCheck;
-        } else if (Processed == pmBreak) {
-            Processed = pmCheck;
-            break;
-        }
-    } while (!FEOF && Processed != pmEnd);
+    NameLoop(QStringLiteral("default"), nkFunction, QString(), currentToken, Processed, cmNone, true);
 }
 
 void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, TProcessedMode& Processed) {

@@ -129,7 +129,7 @@ private:
 
     void DataTypeDetail(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void NameLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
-                  TProcessedMode& Processed, TCurrentMode mode = cmNone);
+                  TProcessedMode& Processed, TCurrentMode mode = cmNone, bool stopAtRealComma = false);
     void SkipLoop(const QString& marker, const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     // Reads the header of a CREATE/ALTER; returns after the own name with the token of the handler's own step.
     template <class AfterName>
