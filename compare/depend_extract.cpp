@@ -279,6 +279,61 @@ const std::vector<const char*>& CommonSystemFunctions() {
     return names;
 }
 
+TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& kind, bool reuseKind,
+                                bool nullIsOperator) {
+    if (!lex) {
+        Token = SymbolText(NoToken);
+        return tcEnd;
+    }
+    for (;;) {
+        if (!reuseKind) kind = lex->NextToken();
+        reuseKind = false;
+        switch (kind) {
+        case tkEOF:
+            Token = SymbolText(NoToken);
+            return tcEnd;
+        case tkWhiteSpace:
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkVariable:
+            EmptyToken(Token);
+            return tcVariable;
+        case tkString:
+        case tkInteger:
+        case tkFloat:
+        case tkHexNumber:
+        case tkSystemVariable:
+        case tkHexString:
+        case tkNationalString:
+            EmptyToken(Token);
+            return tcLiteral;
+        case tkQuotedName:
+            AssignToken(Token, *lex);
+            return tcName;
+        default:
+            break;
+        }
+        const QStringView chars = lex->TokenChars();
+        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
+            if (chars[0] == u'$') continue;
+            if (IsOperator(chars, nullIsOperator)) {
+                Token = SymbolText(u',');
+                return tcOperator;
+            }
+            Token = SymbolText(chars[0].unicode());
+            return chars[0] == u',' ? tcComma : tcName;
+        }
+        AssignToken(Token, *lex);
+        if (Token == u"$") continue;
+        if (IsOperator(Token, nullIsOperator)) {
+            Token = SymbolText(u',');
+            return tcOperator;
+        }
+        return tcName;
+    }
+}
+
 bool IsEndToken(QStringView token) {
     switch (token.size()) {
     case 1:
@@ -622,56 +677,12 @@ bool TDependencyExtract::LoadReservedWords() {
 }
 
 void TDependencyExtract::NextWord(QString& Token) {
-    TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    if (!lex) {
-        Token = SingleCharToken(NoToken);
-        return;
-    }
     userVariable = false;
-    for (;;) {
-        if (skipGetNext)
-            skipGetNext = false;
-        else
-            FToken = lex->NextToken();
-        switch (FToken) {
-        case tkEOF:
-            FEOF = true;
-            Token = SingleCharToken(NoToken);
-            return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
-            continue;
-        case tkVariable:
-            userVariable = true;
-            EmptyToken(Token);
-            return;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            EmptyToken(Token);
-            return;
-        case tkQuotedName:
-            AssignToken(Token, *lex);
-            return;
-        default:
-            break;
-        }
-        const QStringView chars = lex->TokenChars();
-        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
-            if (chars[0] == u'$') continue;
-            Token = IsOperator(chars, false) ? SymbolText(u',') : SymbolText(chars[0].unicode());
-            return;
-        }
-        AssignToken(Token, *lex);
-        if (Token == u"$") continue;
-        if (IsOperator(Token, false)) Token = QStringLiteral(",");
-        return;
-    }
+    TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
+    const TTokenClass kind = ReadMeaningfulToken(lex, Token, FToken, skipGetNext, false);
+    skipGetNext = false;
+    if (kind == tcEnd) FEOF = lex != nullptr;
+    userVariable = kind == tcVariable;
 }
 
 void TDependencyExtract::NextAndDispatch(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
@@ -1670,8 +1681,9 @@ void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, 
     Processed = pmContinue;
 }
 
-void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("openquery"), cmOpenQuery);
+void TDependencyExtract::SkipBracketed(const QString& marker, TCurrentMode mode, QString& currentToken,
+                                       TProcessedMode& Processed) {
+    TPush push(*this, marker, mode);
     NextAndDispatch(QString(), Processed, true, currentToken);
     while (!EndFlagged) {
         Read(QString(), Processed, currentToken);
@@ -1683,17 +1695,12 @@ void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TP
     Processed = pmContinue;
 }
 
+void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    SkipBracketed(QStringLiteral("openquery"), cmOpenQuery, currentToken, Processed);
+}
+
 void TDependencyExtract::OptionMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("option"), cmOption);
-    NextAndDispatch(QString(), Processed, true, currentToken);
-    while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
-        ResetIfConsumed(Processed);
-    }
-    if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
-    push.Pop();
-    currentToken.clear();
-    Processed = pmContinue;
+    SkipBracketed(QStringLiteral("option"), cmOption, currentToken, Processed);
 }
 
 void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProcessedMode& Processed) {

@@ -22,6 +22,13 @@ namespace DependText {
 inline constexpr char16_t NoToken = 0; // the one-character token text that stands for "no token"
 
 bool IsEndToken(QStringView token);
+
+// What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
+// @variable, the no-token character at the end).
+enum TTokenClass { tcEnd, tcVariable, tcLiteral, tcName, tcComma, tcOperator };
+// Skips blanks, comments and "$"; reuses Kind instead of reading when ReuseKind is set.
+TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& Kind, bool ReuseKind,
+                                bool NullIsOperator);
 const std::vector<const char*>& CommonSystemFunctions();
 // The operators that read as a list separator; WithNull adds NULL (the tokenizer-based extractor).
 bool IsOperator(QStringView token, bool withNull);
@@ -262,6 +269,8 @@ protected:
     // INSERT, UPDATE and DELETE: the name after the keyword (or after INTO) is the target table.
     void TargetStatement(const QString& marker, TCurrentMode mode, bool updateOf, QString& currentToken,
                          TProcessedMode& Processed);
+    // A bracketed construct whose contents are not recorded: OPENQUERY(...), OPTION(...).
+    void SkipBracketed(const QString& marker, TCurrentMode mode, QString& currentToken, TProcessedMode& Processed);
     // Reads to the end of the construct, recording what nested handlers find.
     void SkipToEnd(const QString& marker, TCurrentMode mode, QString& currentToken, TProcessedMode& Processed);
     // The header of a procedure or trigger up to its AS, with the parameter list.

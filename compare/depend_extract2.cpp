@@ -160,59 +160,23 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
 
 void TDependencyExtract2::NextWord(QString& Token) {
     TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    if (!lex) {
-        Token = SingleCharToken(NoToken);
-        return;
-    }
-    for (;;) {
-        FToken = lex->NextToken();
-        switch (FToken) {
-        case tkEOF:
-            FEOF = true;
-            Token = SingleCharToken(NoToken);
-            return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
-            continue;
-        case tkVariable:
-            FCurTokenState = tsUserVar;
-            EmptyToken(Token);
-            return;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            FCurTokenState = tsIgnoreToken;
-            EmptyToken(Token);
-            return;
-        case tkQuotedName:
-            FCurTokenState = tsIdentifier;
-            AssignToken(Token, *lex);
-            return;
-        default:
-            break;
-        }
-        const QStringView chars = lex->TokenChars();
-        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
-            if (chars[0] == u'$') continue;
-            const bool op = IsOperator(chars, true);
-            Token = SingleCharToken(op ? u',' : chars[0].unicode());
-            FCurTokenState = op ? tsIgnoreToken : chars[0] == u',' ? tsRealComma : tsIdentifier;
-            return;
-        }
-        AssignToken(Token, *lex);
-        if (Token == u"$") continue;
-        if (IsOperator(Token, true)) {
-            Token = QStringLiteral(",");
-            FCurTokenState = tsIgnoreToken;
-        } else {
-            FCurTokenState = Token == u"," ? tsRealComma : tsIdentifier;
-        }
-        return;
+    switch (ReadMeaningfulToken(lex, Token, FToken, false, true)) {
+    case tcEnd:
+        FEOF = lex != nullptr;
+        break;
+    case tcVariable:
+        FCurTokenState = tsUserVar;
+        break;
+    case tcLiteral:
+    case tcOperator:
+        FCurTokenState = tsIgnoreToken;
+        break;
+    case tcComma:
+        FCurTokenState = tsRealComma;
+        break;
+    case tcName:
+        FCurTokenState = tsIdentifier;
+        break;
     }
 }
 
@@ -1057,20 +1021,21 @@ void TDependencyExtract2::CastFunction(const QString&, QString& currentToken, TP
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QString& currentToken,
+                                               TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("cast"));
-        ReadRaw(currentToken);
-        bool typeRead = false;
+        if (readOpen) ReadRaw(currentToken);
+        bool firstRead = false;
         do {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
                 if (NoName(currentToken)) continue;
-                ReadName(Processed, currentToken, typeRead ? nkColumn : nkDataType);
-                typeRead = true;
+                ReadName(Processed, currentToken, firstRead ? nkColumn : firstKind);
+                firstRead = true;
             } else if (Processed == pmIgnore) {
                 Processed = pmCheck;
-                typeRead = true;
+                firstRead = true;
             } else {
                 break;
             }
@@ -1079,25 +1044,12 @@ void TDependencyExtract2::ConvertFunction(const QString&, QString& currentToken,
     Processed = pmIgnore;
 }
 
+void TDependencyExtract2::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+    FirstNameThenColumns(true, nkDataType, currentToken, Processed);
+}
+
 void TDependencyExtract2::ContainsTableFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    {
-        TPush push(*this, QStringLiteral("cast"));
-        bool tableRead = false;
-        do {
-            Read(QString(), Processed, currentToken);
-            if (Processed == pmCheck) {
-                if (NoName(currentToken)) continue;
-                ReadName(Processed, currentToken, tableRead ? nkColumn : nkTable);
-                tableRead = true;
-            } else if (Processed == pmIgnore) {
-                Processed = pmCheck;
-                tableRead = true;
-            } else {
-                break;
-            }
-        } while (!FEOF && Processed != pmEnd);
-    }
-    Processed = pmIgnore;
+    FirstNameThenColumns(false, nkTable, currentToken, Processed);
 }
 
 void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {

@@ -140,6 +140,8 @@ private:
     // INSERT, UPDATE and MERGE: the first name is the target table, later names are columns.
     void TargetStatement(const QString& marker, bool matched, const QString& buffer, QString& currentToken,
                          TProcessedMode& Processed);
+    // CONVERT(type, ...) and CONTAINSTABLE(table, ...): the first name by Kind, the rest as columns.
+    void FirstNameThenColumns(bool readOpen, int firstKind, QString& currentToken, TProcessedMode& Processed);
     void FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
     void FunctionArguments(const QString& Name, QString& currentToken, TProcessedMode& Processed);
     void SubItem(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
