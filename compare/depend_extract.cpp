@@ -1042,41 +1042,28 @@ void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
     const bool inProc = CurrentPopMode() == cmCreateProc;
     TPush push(*this, QStringLiteral("declare"), cmDeclare);
-    bool varFlag = !inProc;
-    bool typeFlag = true;
-    QString varName, typeName;
+    TNameThenType v;
+    v.NameMore = !inProc;
     for (;;) {
-        Read(varName, Processed, currentToken);
+        Read(v.Name, Processed, currentToken);
         if (EndFlagged) {
-            AddDataType(typeName);
+            AddDataType(v.Type);
             if (!FEOF) PopOff(FirstPopItem());
             break;
         }
         if (ResetIfConsumed(Processed)) continue;
         if (Processed == pmBreak) {
-            AddDataType(typeName);
+            AddDataType(v.Type);
             break;
         }
         if (currentToken == u",") {
-            AddDataType(typeName);
-            varName.clear();
-            typeName.clear();
-            varFlag = typeFlag = true;
+            AddDataType(v.Type);
+            v.Restart();
         } else if (Is(currentToken, u"as")) {
         } else if (currentToken == u".") {
-            if (!typeName.isEmpty()) {
-                typeName += u'.';
-                varName.clear();
-                typeFlag = true;
-            } else {
-                varName += u'.';
-                varFlag = true;
-            }
-        } else if (varFlag) {
-            varFlag = AppendNamePart(varName, currentToken);
-        } else if (typeFlag) {
-            varName.clear();
-            typeFlag = AppendNamePart(typeName, currentToken);
+            v.Dot();
+        } else {
+            v.Word(currentToken);
         }
     }
     push.Pop();
@@ -1773,16 +1760,9 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
         return;
     }
     TPush push(*this, QStringLiteral("table"), cmTable);
-    QString column, typeName;
-    bool colMore = true, typeMore = true;
-    const auto restart = [&] {
-        column.clear();
-        typeName.clear();
-        colMore = true;
-        typeMore = true;
-    };
+    TNameThenType c;
     for (;;) {
-        Read(column, Processed, currentToken);
+        Read(c.Name, Processed, currentToken);
         if (EndFlagged) {
             if (FEOF) break;
             if (InPopList(QStringLiteral("row"), false) && IsLastPop(QStringLiteral("end"))) {
@@ -1792,17 +1772,17 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
             } else if (InPopList(QStringLiteral("starttable"), false) && IsLastPop(QStringLiteral(")"))) {
                 PopOff(QStringLiteral(")"));
                 PopOff(QStringLiteral("starttable"));
-                AddDataType(typeName);
+                AddDataType(c.Type);
                 EndFlagged = false;
                 break;
             } else {
-                AddDataType(typeName);
+                AddDataType(c.Type);
             }
             EndFlagged = false;
             continue;
         }
         if (Processed == pmBreak) {
-            AddDataType(typeName);
+            AddDataType(c.Type);
             break;
         }
         if (Consumed(Processed)) {
@@ -1810,36 +1790,26 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
                 PopOn(QStringLiteral("("), cmNone, -1);
                 Processed = pmContinue;
             } else {
-                column = currentToken;
+                c.Name = currentToken;
                 Processed = pmCheck;
             }
             continue;
         }
         if (currentToken == u"(") {
             if (!InPopList(QStringLiteral("starttable"), false)) {
-                restart();
+                c.Restart();
                 PopOn(QStringLiteral("starttable"), cmTable, -1);
             } else {
                 PopOn(QStringLiteral("("), cmNone, -1);
             }
         } else if (currentToken == u",") {
-            AddDataType(typeName);
-            restart();
+            AddDataType(c.Type);
+            c.Restart();
         } else if (Is(currentToken, u"as")) {
         } else if (currentToken == u".") {
-            if (typeName.isEmpty()) {
-                column += u'.';
-                colMore = true;
-            } else {
-                typeName += u'.';
-                typeMore = true;
-                column.clear();
-            }
-        } else if (colMore) {
-            colMore = AppendNamePart(column, currentToken);
-        } else if (typeMore) {
-            column.clear();
-            typeMore = AppendNamePart(typeName, currentToken);
+            c.Dot();
+        } else {
+            c.Word(currentToken);
         }
     }
     push.Pop();

@@ -277,6 +277,35 @@ protected:
     void RoutineHeader(const QString& marker, bool resetTable, QString& currentToken, TProcessedMode& Processed);
     THandler FindHandler(QStringView Word) const { return FTable ? FTable->Find(Word) : nullptr; }
     static bool AppendNamePart(QString& Name, const QString& Token);
+    // A name followed by its type (a variable, a column, an attribute): words extend the name while it goes on,
+    // then the type; a "." joins the type once it has begun.
+    struct TNameThenType {
+        QString Name, Type;
+        bool NameMore = true, TypeMore = true;
+        void Restart() {
+            Name.clear();
+            Type.clear();
+            NameMore = TypeMore = true;
+        }
+        void Dot() {
+            if (!Type.isEmpty()) {
+                Type += u'.';
+                Name.clear();
+                TypeMore = true;
+            } else {
+                Name += u'.';
+                NameMore = true;
+            }
+        }
+        void Word(const QString& token) {
+            if (NameMore) {
+                NameMore = AppendNamePart(Name, token);
+            } else if (TypeMore) {
+                Name.clear();
+                TypeMore = AppendNamePart(Type, token);
+            }
+        }
+    };
     // Pops the newest entry when it is Keyword (an end token the caller consumed).
     bool PopIfNewest(const QString& Keyword);
     // At an end: a ")" that closes a "(" pushed by the handler pops both.

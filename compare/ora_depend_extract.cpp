@@ -69,22 +69,21 @@ void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TP
 
 void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TProcessedMode& Processed) {
     Processed = pmCheck;
-    QString name, typeName;
-    bool nameFlag = true, typeFlag = true;
+    TNameThenType n;
     for (;;) {
-        Read(name, Processed, currentToken);
+        Read(n.Name, Processed, currentToken);
         if (EndFlagged) {
             if (PopNestedBracket()) {
             } else if (FEOF) {
                 break;
             } else {
-                AddDataType(typeName);
+                AddDataType(n.Type);
             }
             EndFlagged = false;
             continue;
         }
         if (Processed == pmBreak) {
-            AddDataType(typeName);
+            AddDataType(n.Type);
             break;
         }
         if (Consumed(Processed)) {
@@ -92,36 +91,24 @@ void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TPr
                 PopOn(QStringLiteral("("), cmNone, -1);
                 Processed = pmContinue;
             } else {
-                name = currentToken;
+                n.Name = currentToken;
                 Processed = pmCheck;
             }
             continue;
         }
         if (attributes && IsOracleAttributeType(currentToken)) {
-            name.clear();
-            typeName.clear();
-            nameFlag = false;
+            n.Name.clear();
+            n.Type.clear();
+            n.NameMore = false;
         } else if (attributes && currentToken == u",") {
-            AddDataType(typeName);
-            name.clear();
-            typeName.clear();
-            nameFlag = typeFlag = true;
+            AddDataType(n.Type);
+            n.Restart();
         } else if (!attributes && (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"under"))) {
             // UNDER introduces the supertype: the keyword is no part of its name.
         } else if (currentToken == u".") {
-            if (!typeName.isEmpty()) {
-                typeName += u'.';
-                name.clear();
-                typeFlag = true;
-            } else {
-                name += u'.';
-                nameFlag = true;
-            }
-        } else if (nameFlag) {
-            nameFlag = AppendNamePart(name, currentToken);
-        } else if (typeFlag) {
-            name.clear();
-            typeFlag = AppendNamePart(typeName, currentToken);
+            n.Dot();
+        } else {
+            n.Word(currentToken);
         }
     }
     currentToken.clear();
