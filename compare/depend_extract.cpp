@@ -325,7 +325,7 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
             return chars[0] == u',' ? tcComma : tcName;
         }
         AssignToken(Token, *lex);
-        if (Token == u"$") continue;
+        if (IsSymbol(Token, u'$')) continue;
         if (IsOperator(Token, nullIsOperator)) {
             Token = SymbolText(u',');
             return tcOperator;
@@ -964,7 +964,7 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
                 DeclareFunction(QString(), currentToken, Processed);
                 asFound = false;
                 EndFlagged = false;
-            } else if (currentToken == u"(") {
+            } else if (IsSymbol(currentToken, u'(')) {
                 DeclareFunction(QString(), currentToken, Processed);
                 EndFlagged = false;
             }
@@ -1009,7 +1009,7 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
             continue;
         }
         if (!fromSeen || consumed) continue;
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             more = true;
         } else if (more) {
@@ -1025,11 +1025,11 @@ void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProce
     QString name;
     for (;;) {
         Read(QString(), Processed, currentToken);
-        if (currentToken == u"," || EndFlagged || Processed == pmBreak || Consumed(Processed)) {
+        if (IsSymbol(currentToken, u',') || EndFlagged || Processed == pmBreak || Consumed(Processed)) {
             AddDataType(name);
             break;
         }
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             if (!name.isEmpty()) name += u'.';
         } else if (!Is(currentToken, u"as")) {
             name += currentToken;
@@ -1056,11 +1056,11 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
             AddDataType(v.Type);
             break;
         }
-        if (currentToken == u",") {
+        if (IsSymbol(currentToken, u',')) {
             AddDataType(v.Type);
             v.Restart();
         } else if (Is(currentToken, u"as")) {
-        } else if (currentToken == u".") {
+        } else if (IsSymbol(currentToken, u'.')) {
             v.Dot();
         } else {
             v.Word(currentToken);
@@ -1088,8 +1088,8 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             if (InPopList(QStringLiteral("security"), false)) AddTable(item);
             break;
         }
-        if (currentToken == u"(") ++depth;
-        if (currentToken == u")") --depth;
+        if (IsSymbol(currentToken, u'(')) ++depth;
+        if (IsSymbol(currentToken, u')')) --depth;
         if (!EndFlagged && Is(currentToken, u"into")) FromMode(item, currentToken, Processed);
         if (EndFlagged) {
             if (InPopList(QStringLiteral("security"), false)) {
@@ -1099,7 +1099,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             }
             PopIfNewest(currentToken.toLower());
             if (Is(first, u"on")) break;
-            if ((currentToken == u";" || Is(currentToken, u"end")) && Is(first, u"if")) {
+            if ((IsSymbol(currentToken, u';') || Is(currentToken, u"end")) && Is(first, u"if")) {
                 EndFlagged = false;
                 break;
             }
@@ -1109,7 +1109,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 break;
             }
             if (Is(first, u"select")) EndFlagged = false;
-            if (depth < 0 || (depth == 0 && currentToken != u")")) break;
+            if (depth < 0 || (depth == 0 && !IsSymbol(currentToken, u')'))) break;
             EndFlagged = false;
             continue;
         }
@@ -1119,7 +1119,7 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
             Processed = pmCheck;
         } else if (Processed == pmContinue) {
             Processed = pmCheck;
-        } else if (currentToken == u",") {
+        } else if (IsSymbol(currentToken, u',')) {
             if (InPopList(QStringLiteral("security"), false)) {
                 AddTable(item);
                 Processed = pmCheck;
@@ -1172,7 +1172,7 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
             Processed = pmCheck;
             continue;
         }
-        if (currentToken == u",") {
+        if (IsSymbol(currentToken, u',')) {
             if (!done) AddTable(name);
             name.clear();
             alias.clear();
@@ -1185,7 +1185,7 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
             if (Is(currentToken, u"server") || Is(currentToken, u"database")) return; // TPush pops
         }
         if (done) continue;
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             nameFlag = true;
         } else if (nameFlag) {
@@ -1225,7 +1225,7 @@ void TDependencyExtract::TargetStatement(const QString& marker, TCurrentMode mod
         if (!updateOf && Is(currentToken, u"into")) {
             AddTable(name);
             name.clear();
-        } else if (currentToken == u".") {
+        } else if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             nameFlag = true;
         } else if (nameFlag) {
@@ -1260,7 +1260,7 @@ void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProce
         }
         if (ResetIfConsumed(Processed)) continue;
         if (Is(currentToken, u"into")) continue;
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             nameFlag = true;
         } else if (nameFlag) {
@@ -1287,7 +1287,7 @@ void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TPr
         Read(name, Processed, currentToken);
         if (EndFlagged) break;
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             more = true;
         } else if (more) {
@@ -1328,13 +1328,13 @@ void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TPr
     QString name;
     for (;;) {
         Read(name, Processed, currentToken);
-        if (EndFlagged || currentToken == u",") {
+        if (EndFlagged || IsSymbol(currentToken, u',')) {
             AddTable(name);
             break;
         }
         if (Processed == pmFunction || Processed == pmTable) break;
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             more = true;
         } else if (more) {
@@ -1363,7 +1363,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
                 WithTable = StripQuotes(name).toLower();
                 break;
             }
-            if (currentToken == u"(") {
+            if (IsSymbol(currentToken, u'(')) {
                 WithTable = StripQuotes(name).toLower();
                 while (!EndFlagged)
                     NextAndDispatch(QString(), Processed, true, currentToken);
@@ -1381,7 +1381,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
     bool first = true;
     for (;;) {
         Read(QString(), Processed, currentToken);
-        const bool skipped = first && currentToken == u"(";
+        const bool skipped = first && IsSymbol(currentToken, u'(');
         first = false;
         ResetIfConsumed(Processed);
         if (skipped) continue;
@@ -1464,7 +1464,7 @@ void TDependencyExtract::CursorMode(const QString&, QString& currentToken, TProc
     while (!EndFlagged) {
         Read(QString(), Processed, currentToken);
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken == u",") break;
+        if (IsSymbol(currentToken, u',')) break;
     }
     push.Pop();
     Processed = pmCheck;
@@ -1494,8 +1494,8 @@ void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProces
     QString name;
     while (!FEOF) {
         Read(name, Processed, currentToken);
-        if (currentToken == u"(") ++depth;
-        if (currentToken == u")") --depth;
+        if (IsSymbol(currentToken, u'(')) ++depth;
+        if (IsSymbol(currentToken, u')')) --depth;
         if (EndFlagged) {
             if (FEOF) break;
             PopIfNewest(currentToken.toLower());
@@ -1506,10 +1506,10 @@ void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProces
             continue;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken == u",") {
+        if (IsSymbol(currentToken, u',')) {
             name.clear();
             more = true;
-        } else if (currentToken == u".") {
+        } else if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             more = true;
         } else if (Is(currentToken, u"as")) {
@@ -1559,10 +1559,10 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
             arg.clear();
             continue;
         }
-        if (currentToken == u",") {
+        if (IsSymbol(currentToken, u',')) {
             arg.clear();
             more = true;
-        } else if (currentToken == u".") {
+        } else if (IsSymbol(currentToken, u'.')) {
             arg += u'.';
             more = true;
         } else if (more) {
@@ -1599,17 +1599,17 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
             if (!afterAs) {
                 if (Is(currentToken, u"as")) {
                     afterAs = true;
-                } else if (currentToken == u",") {
+                } else if (IsSymbol(currentToken, u',')) {
                     operand.clear();
                     opMore = true;
                     opDone = false;
-                } else if (!opDone && currentToken == u".") {
+                } else if (!opDone && IsSymbol(currentToken, u'.')) {
                     operand += u'.';
                     opMore = true;
                 } else if (!opDone && opMore) {
                     opMore = AppendNamePart(operand, currentToken);
                 }
-            } else if (currentToken == u".") {
+            } else if (IsSymbol(currentToken, u'.')) {
                 typeName += u'.';
                 typeMore = true;
             } else if (typeMore) {
@@ -1641,19 +1641,19 @@ void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, 
             if (ResetIfConsumed(Processed)) continue;
             if (EndFlagged) break;
             if (inType) {
-                if (currentToken == u",") {
+                if (IsSymbol(currentToken, u',')) {
                     inType = false;
-                } else if (currentToken == u".") {
+                } else if (IsSymbol(currentToken, u'.')) {
                     typeName += u'.';
                     typeMore = true;
                 } else if (typeMore) {
                     typeMore = AppendNamePart(typeName, currentToken);
                 }
-            } else if (currentToken == u",") {
+            } else if (IsSymbol(currentToken, u',')) {
                 expr.clear();
                 exprMore = true;
                 exprDone = false;
-            } else if (!exprDone && currentToken == u".") {
+            } else if (!exprDone && IsSymbol(currentToken, u'.')) {
                 expr += u'.';
                 exprMore = true;
             } else if (!exprDone && exprMore) {
@@ -1705,7 +1705,7 @@ void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProce
             text.clear();
             Processed = pmCheck;
         } else if (ResetIfConsumed(Processed)) {
-        } else if (currentToken == u",") {
+        } else if (IsSymbol(currentToken, u',')) {
             AddIndex(text);
             text.clear();
         } else {
@@ -1723,7 +1723,7 @@ void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TP
     Processed = pmCheck;
     TPush seek(*this, QStringLiteral("forceseek"), cmForceSeek);
     Read(QString(), Processed, currentToken);
-    if (currentToken != u"(" || EndFlagged) {
+    if (!IsSymbol(currentToken, u'(') || EndFlagged) {
         seek.Pop();
         Processed = pmCheck;
         return;
@@ -1786,7 +1786,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
             break;
         }
         if (Consumed(Processed)) {
-            if (currentToken == u"(") {
+            if (IsSymbol(currentToken, u'(')) {
                 PopOn(QStringLiteral("("), cmNone, -1);
                 Processed = pmContinue;
             } else {
@@ -1795,18 +1795,18 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
             }
             continue;
         }
-        if (currentToken == u"(") {
+        if (IsSymbol(currentToken, u'(')) {
             if (!InPopList(QStringLiteral("starttable"), false)) {
                 c.Restart();
                 PopOn(QStringLiteral("starttable"), cmTable, -1);
             } else {
                 PopOn(QStringLiteral("("), cmNone, -1);
             }
-        } else if (currentToken == u",") {
+        } else if (IsSymbol(currentToken, u',')) {
             AddDataType(c.Type);
             c.Restart();
         } else if (Is(currentToken, u"as")) {
-        } else if (currentToken == u".") {
+        } else if (IsSymbol(currentToken, u'.')) {
             c.Dot();
         } else {
             c.Word(currentToken);
@@ -1837,12 +1837,12 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
             continue;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken == u",") {
+        if (IsSymbol(currentToken, u',')) {
             if (!done) AddTable(name);
             break;
         }
         if (done) continue;
-        if (currentToken == u".") {
+        if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             more = true;
         } else if (more) {

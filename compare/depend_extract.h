@@ -46,6 +46,10 @@ private:
     QSet<QString> FSeen;
 };
 bool EndsWithText(QStringView text, QStringView suffix);
+// A one-character token, compared without measuring a literal.
+inline bool IsSymbol(const QString& token, char16_t c) {
+    return token.size() == 1 && token[0] == c;
+}
 // The shared text of a one-character ASCII token.
 const QString& SingleCharToken(char16_t c);
 // Copies the tokenizer's current token into Token, reusing Token's buffer when no one else holds it.

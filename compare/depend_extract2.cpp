@@ -26,7 +26,7 @@ bool IsTableHint(const QString& token) {
 }
 
 bool NoName(const QString& token) {
-    return token.isEmpty() || token == u",";
+    return token.isEmpty() || IsSymbol(token, u',');
 }
 
 } // namespace
@@ -189,9 +189,9 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         FFromName = false;
         return;
     }
-    if (currentToken == u"(") ++FOpenBracketCount;
+    if (IsSymbol(currentToken, u'(')) ++FOpenBracketCount;
     if (IsEndToken(currentToken)) {
-        if (currentToken == u")") --FOpenBracketCount;
+        if (IsSymbol(currentToken, u')')) --FOpenBracketCount;
         Processed = pmEnd;
         FFromName = false;
         return;
@@ -200,7 +200,7 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         FFromName = false;
         return;
     }
-    if (FActiveSysFunc && currentToken != u"(") return;
+    if (FActiveSysFunc && !IsSymbol(currentToken, u'(')) return;
     FActiveSysFunc = false;
     FSysFuncName.clear();
     if (PopCount() > MaxStackDepth) {
@@ -224,8 +224,8 @@ void TDependencyExtract2::ReadRaw(QString& currentToken) {
 void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, TProcessedMode& Processed) {
     if (Is(currentToken, u"xml")) return;
     ReadRaw(currentToken);
-    if (currentToken == u"(") {
-        while (!FEOF && currentToken != u")")
+    if (IsSymbol(currentToken, u'(')) {
+        while (!FEOF && !IsSymbol(currentToken, u')'))
             ReadRaw(currentToken);
         if (!FEOF) ReadRaw(currentToken);
     }
@@ -234,14 +234,14 @@ void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, 
 
 void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentToken, int Kind) {
     if (currentToken.isEmpty() || (currentToken.size() == 1 && currentToken[0] == QChar(NoToken)) ||
-        currentToken == u",")
+        IsSymbol(currentToken, u','))
         return;
     QString name = currentToken;
     if (!FSysFuncName.isEmpty()) {
         name = FSysFuncName + currentToken;
         FSysFuncName.clear();
     }
-    bool dot = currentToken == u".";
+    bool dot = IsSymbol(currentToken, u'.');
     if (FCurTokenState == tsIdentifier) FLastIdentifier = currentToken;
     for (;;) {
         FFromName = true;
@@ -251,16 +251,17 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
             Processed = pmCheck;
             return;
         }
-        const bool stop = (Newest(u"subitem") && currentToken == u")") || (Newest(u"cast") && Is(currentToken, u"as"));
+        const bool stop =
+            (Newest(u"subitem") && IsSymbol(currentToken, u')')) || (Newest(u"cast") && Is(currentToken, u"as"));
         if (Processed == pmIgnore) {
             name.clear();
             dot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
-        } else if (currentToken == u"," || Processed == pmEnd || stop || FEOF) {
+        } else if (IsSymbol(currentToken, u',') || Processed == pmEnd || stop || FEOF) {
             break;
-        } else if (currentToken == u".") {
+        } else if (IsSymbol(currentToken, u'.')) {
             dot = true;
             name += u'.';
         } else if (dot && FCurTokenState == tsIdentifier) {
@@ -281,7 +282,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
         break;
     case nkDataType:
         AddDataType(name);
-        if (currentToken == u")" && !Newest(u"cast")) {
+        if (IsSymbol(currentToken, u')') && !Newest(u"cast")) {
             Processed = pmCheck;
             currentToken.clear();
         }
@@ -616,7 +617,7 @@ void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, c
             if (firstName && !NoName(currentToken)) {
                 firstName = false;
                 ReadName(Processed, currentToken, nkTable);
-                if (currentToken != u";") Processed = pmCheck;
+                if (!IsSymbol(currentToken, u';')) Processed = pmCheck;
             } else {
                 ReadName(Processed, currentToken, nkColumn);
             }
@@ -719,12 +720,12 @@ void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProces
             } else if (Processed == pmIgnore) {
                 Processed = pmCheck;
             } else if (Processed == pmEnd) {
-                if (currentToken == u";") break;
+                if (IsSymbol(currentToken, u';')) break;
                 Processed = pmCheck;
             } else if (Processed == pmBreak) {
                 break;
             }
-        } while (!FEOF && currentToken != u";");
+        } while (!FEOF && !IsSymbol(currentToken, u';'));
     }
     Processed = pmIgnore;
 }
@@ -823,7 +824,7 @@ void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken,
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck) {
-                if (currentToken != u"(" || local.isEmpty())
+                if (!IsSymbol(currentToken, u'(') || local.isEmpty())
                     local = currentToken;
                 else
                     FunctionArguments(local, currentToken, Processed);
@@ -887,7 +888,7 @@ void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, T
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
                 Read(QString(), Processed, currentToken);
-                if (currentToken == u"," || Is(currentToken, u"start")) break;
+                if (IsSymbol(currentToken, u',') || Is(currentToken, u"start")) break;
             } else if (Processed == pmIgnore) {
                 Processed = pmCheck;
             } else if (Processed == pmBreak) {
@@ -914,12 +915,12 @@ void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& curre
             if (!named) {
                 named = true;
                 ReadName(Processed, currentToken, nkTable);
-                afterComma = currentToken == u",";
+                afterComma = IsSymbol(currentToken, u',');
             } else if (afterComma) {
                 Read(buffer, Processed, currentToken);
             }
         }
-    } while (!FEOF && currentToken != u")" && Processed != pmEnd);
+    } while (!FEOF && !IsSymbol(currentToken, u')') && Processed != pmEnd);
 }
 
 void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -1103,13 +1104,13 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
     {
         TPush push(*this, QStringLiteral("with"));
         Read(buffer, Processed, currentToken);
-        bracket = currentToken == u"(";
+        bracket = IsSymbol(currentToken, u'(');
         while (Processed != pmBreak && !FEOF && Processed != pmEnd) {
             Read(buffer, Processed, currentToken);
             if (Processed == pmIgnore) Processed = pmCheck;
         }
     }
-    if (bracket && currentToken == u")") {
+    if (bracket && IsSymbol(currentToken, u')')) {
         if (Newest(u"from") || Newest(u"into")) {
             Processed = pmCheck;
             currentToken.clear();
@@ -1180,12 +1181,12 @@ void TDependencyExtract2::ComputedColumn(const QString& buffer, QString& current
         } else if (Processed == pmIgnore) {
             if (RealComma(currentToken)) break;
         } else if (Processed == pmEnd) {
-            if (currentToken == u",") return;
+            if (IsSymbol(currentToken, u',')) return;
         } else if (Processed == pmBreak) {
             break;
         }
     } while (!FEOF && Processed != pmEnd);
-    if (currentToken == u")") currentToken.clear();
+    if (IsSymbol(currentToken, u')')) currentToken.clear();
     Processed = pmCheck;
 }
 
@@ -1294,7 +1295,7 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
                 ReadName(Processed, currentToken, FSaveCreateTableName ? nkTable : nkNone);
             } else {
                 ColumnDefinition(buffer, currentToken, Processed);
-                if (currentToken != u")") Processed = pmCheck;
+                if (!IsSymbol(currentToken, u')')) Processed = pmCheck;
             }
         }
     } while (!FEOF && Processed != pmEnd);
@@ -1332,10 +1333,10 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
             ReadName(Processed, currentToken, nkIndex);
-            if (currentToken == u"," || Processed == pmEnd || FEOF) break;
+            if (IsSymbol(currentToken, u',') || Processed == pmEnd || FEOF) break;
         }
     }
-    if (currentToken != u",") currentToken.clear();
+    if (!IsSymbol(currentToken, u',')) currentToken.clear();
     Processed = pmCheck;
 }
 
@@ -1417,7 +1418,7 @@ void TDependencyExtract2::ColumnDefinition(const QString& buffer, QString& curre
         } else if (Processed == pmIgnore) {
             Processed = pmCheck;
         } else if (Processed == pmEnd) {
-            if (currentToken == u",") return;
+            if (IsSymbol(currentToken, u',')) return;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             break;
@@ -1429,9 +1430,9 @@ void TDependencyExtract2::ColumnType(const QString& buffer, QString& currentToke
     if (NoName(currentToken)) return;
     for (;;) {
         Read(buffer, Processed, currentToken);
-        if (FFoundSysType || currentToken == u",") return;
+        if (FFoundSysType || IsSymbol(currentToken, u',')) return;
         if (Processed == pmCheck) {
-            if (currentToken != u")") ReadName(Processed, currentToken, nkDataType);
+            if (!IsSymbol(currentToken, u')')) ReadName(Processed, currentToken, nkDataType);
             return;
         }
         if (Processed == pmIgnore || Processed == pmEnd || Processed == pmBreak) return;

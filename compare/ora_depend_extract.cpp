@@ -87,7 +87,7 @@ void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TPr
             break;
         }
         if (Consumed(Processed)) {
-            if (currentToken == u"(") {
+            if (DependText::IsSymbol(currentToken, u'(')) {
                 PopOn(QStringLiteral("("), cmNone, -1);
                 Processed = pmContinue;
             } else {
@@ -100,12 +100,12 @@ void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TPr
             n.Name.clear();
             n.Type.clear();
             n.NameMore = false;
-        } else if (attributes && currentToken == u",") {
+        } else if (attributes && DependText::IsSymbol(currentToken, u',')) {
             AddDataType(n.Type);
             n.Restart();
         } else if (!attributes && (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"under"))) {
             // UNDER introduces the supertype: the keyword is no part of its name.
-        } else if (currentToken == u".") {
+        } else if (DependText::IsSymbol(currentToken, u'.')) {
             n.Dot();
         } else {
             n.Word(currentToken);
