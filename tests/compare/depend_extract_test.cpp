@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 namespace {
 
 class DependExtractCases : public ::testing::TestWithParam<TExtractCase> {};
@@ -90,6 +92,16 @@ TEST(DependExtract, DeepNestingStopsDispatchingAndThePassCompletes) {
     TDependencyExtract extract;
     EXPECT_TRUE(extract.ProcessObject(true, script));
     EXPECT_EQ(extract.FFunctions.Lines(), QStringList{QStringLiteral("dbo.f")});
+}
+
+TEST(DependExtract, AFailedPassBecomesAPlainErrorWithItsMessage) {
+    const auto pass = [] { DependText::RunPass([] { throw std::runtime_error("tokenizer gave up"); }); };
+    try {
+        pass();
+        FAIL() << "no error";
+    } catch (const EZelvoError& e) {
+        EXPECT_EQ(e.Message(), QStringLiteral("tokenizer gave up"));
+    }
 }
 
 TEST(DependExtract, AnotherPassStartsFromEmptyLists) {
