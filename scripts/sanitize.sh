@@ -5,6 +5,8 @@
 #   scripts/sanitize.sh thread    ThreadSanitizer over the tests that run threads (build-tsan/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Paths below the checkout hash the same wherever it lies, so a fresh clone reuses the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
 case "${1:-address}" in
   address) preset=asan ;;
   thread) preset=tsan ;;
