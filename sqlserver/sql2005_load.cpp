@@ -178,7 +178,9 @@ bool TSQL2005Load::LoadSchema() {
             }
             if (StopLoad.load()) return false;
             const TSQLServerVersion Version = ServerVersion();
-            const TSQLServerVersion CompatLevel = PhysicalConnect->ReadDBCompatLevel();
+            TSQLServerVersion CompatLevel = PhysicalConnect->ReadDBCompatLevel();
+            // First-generation Azure has no level to read: its database is as the server, not incompatible.
+            if (CompatLevel == svNA) CompatLevel = Version;
             S->FCompatSchemaVersion = CompatLevel;
             if (NotOnline(PhysicalConnect->DatabaseState())) {
                 WriteErrorMsg(QStringLiteral("Database is not online"));
