@@ -1,0 +1,4 @@
+#pragma once
+
+// Lets the SQL Server loaders write each loaded object's definition through the script manager.
+void InstallSQLScriptDefs();
