@@ -93,3 +93,23 @@ TEST(SqlIndexFormKinds, KeysFiltersHashSpatialXmlAndColumnstoreMatchGolden) {
     Log.Add(QStringLiteral("disabled index"), Form(*W, Off, false, 0));
     EXPECT_GOLDEN("sqlserver", "index_form/kinds.sql", Log.Text);
 }
+
+// The index list without keys, and the 2008 constraint list with its PRINT and hint above it.
+TEST(SqlIndexFormLists, IndexesWithoutKeyAndConstraintHeaders) {
+    TTableRig Rig(2008);
+    AddIndex(Rig.Table, QStringLiteral("PK_T"), itPrimary, {QStringLiteral("ID")});
+    AddIndex(Rig.Table, QStringLiteral("IX_Code"), itIndex, {QStringLiteral("Code")})->IsUnique = true;
+    auto* Unique = NewItem<TConstraint>(Rig.Table->Constraints());
+    ASSERT_NE(Unique, nullptr);
+    Unique->ConstraintName = QStringLiteral("UQ_T_Name");
+    NewItem<TConstraintCol>(Unique->Columns())->ColName = QStringLiteral("Name");
+    auto W = Rig.LevelWriter();
+    W->ShowHints = true;
+    W->ShowPrint = true;
+    ASSERT_TRUE(W->DescribeIndexesWithoutPK());
+    ASSERT_TRUE(W->DescribeConstraints());
+    TCaseLog Log;
+    Log.Add(QStringLiteral("indexes"), JoinLines(W->FIndexes));
+    Log.Add(QStringLiteral("constraints"), JoinLines(W->FConstraints));
+    EXPECT_GOLDEN("sqlserver", "index_form/lists.sql", Log.Text);
+}
