@@ -75,7 +75,9 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
         AddStr(QStringLiteral("%1FROM %2 WITH (SNAPSHOT)").arg(ISpaces(), From), teNo);
     else
         AddStr(QStringLiteral("%1FROM %2").arg(ISpaces(), From), teNo);
-    // A failed copy stops the script here, before the drop of the rows' only other home.
+    // A copy that failed, or that its guard skipped, stops the script here, before the drop of the rows' only
+    // other home.
+    AddStr(QStringLiteral("ELSE SET NOEXEC ON"), teNo);
     AddCopyErrorStop();
     if (HasIdentity) {
         Script().insert(Position, QStringLiteral("SET IDENTITY_INSERT %1 ON").arg(Into));

@@ -127,3 +127,20 @@ TEST(SqlRecreateCopy, NoColumnsToCopyWritesTheCommentOnly) {
     EXPECT_TRUE(Text.contains(QStringLiteral("-- No matching columns found to copy from target")));
     EXPECT_FALSE(Text.contains(QStringLiteral("INSERT INTO")));
 }
+
+// Without transactions nothing else keeps a failed or skipped copy from being followed by the drop.
+TEST(SqlRecreateCopy, AFailedOrSkippedCopyStopsTheScriptInItsOwnBatchBeforeTheDrop) {
+    TRecreateRig Rig(2005);
+    Rig.Options->ReadScriptOptions()->SetUseTransactions(false);
+    Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
+    Rig.Copy.Add(QStringLiteral("ID"));
+    const QStringList Lines = SplitLines(Rig.Recreate());
+    const qsizetype Insert = Lines.indexOf(QStringLiteral("INSERT INTO [dbo].[_zelvo_xxx_T] "));
+    const qsizetype Drop = Lines.indexOf(QStringLiteral("  DROP TABLE [dbo].[T]"));
+    ASSERT_GE(Insert, 1);
+    ASSERT_GT(Drop, Insert);
+    EXPECT_EQ(Lines.at(Insert - 1), QStringLiteral("IF (@@ERROR = 0)"));
+    const QStringList Batch = Lines.mid(Insert, Lines.indexOf(QStringLiteral("GO"), Insert) - Insert);
+    EXPECT_TRUE(Batch.contains(QStringLiteral("ELSE SET NOEXEC ON")));
+    EXPECT_TRUE(Batch.contains(QStringLiteral("IF (@@ERROR <> 0) SET NOEXEC ON")));
+}

@@ -12,6 +12,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID], [Added])
 SELECT [ID], NULL
    FROM [dbo].[T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
@@ -41,6 +42,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID], [Added])
 SELECT [ID], NULL
    FROM [dbo].[T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
@@ -70,6 +72,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID], [Added])
 SELECT [ID], NULL
    FROM [dbo].[T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF

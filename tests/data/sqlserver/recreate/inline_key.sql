@@ -10,6 +10,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)

@@ -10,6 +10,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
@@ -29,6 +30,7 @@ INSERT INTO [dbo].[T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[_zelvo_xxx_T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
@@ -46,6 +48,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[T] WITH (SNAPSHOT)
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
@@ -65,6 +68,7 @@ INSERT INTO [dbo].[T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[_zelvo_xxx_T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)

@@ -11,6 +11,7 @@ INSERT INTO [dbo].[_zelvo_xxx_T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]
@@ -38,6 +39,7 @@ INSERT INTO [dbo].[T]
       ([ID])
 SELECT [ID]
    FROM [dbo].[_zelvo_xxx_T]
+ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
