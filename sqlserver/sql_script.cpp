@@ -482,12 +482,15 @@ QString TSQLSvrScript::DescribeIfExists(const QString& ItemName, bool IsCreate, 
 }
 
 QString TSQLSvrScript::Describe_IfE_Def(TBaseObject* ItemName, const QString& DefText, int FromWhere) {
+    return GuardedDefinition(ScriptObjectName(ItemName), DefText, FromWhere);
+}
+
+QString TSQLSvrScript::GuardedDefinition(const QString& GuardName, const QString& DefText, int FromWhere) {
     if (GenScriptMode != gsmScripter) return DefText;
     if (const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr; S && !S->AddNotExistCheck())
         return DefText;
-    const QString Name = ScriptObjectName(ItemName);
-    QString Guard = FromWhere < 0 ? DescribeIfExists(Name, false, -FromWhere - 1, QString())
-                                  : DescribeIfExists(Name, true, FromWhere, QString());
+    QString Guard = FromWhere < 0 ? DescribeIfExists(GuardName, false, -FromWhere - 1, QString())
+                                  : DescribeIfExists(GuardName, true, FromWhere, QString());
     if (!Guard.isEmpty()) Guard += CRLF;
     return Guard + QStringLiteral("exec sp_executesql N'") + EscapeQuotes(DefText, false) + u'\'';
 }
@@ -613,7 +616,8 @@ QString TSQLSvrScript::Describe_SpecialSchema(TBaseObject* Item) {
     const QString Text = C && C->IgnoreAuthorization() ? QStringLiteral("CREATE SCHEMA ") + Owner
                                                        : QStringLiteral("CREATE SCHEMA ") + Owner + CRLF +
                                                              QStringLiteral("AUTHORIZATION ") + Owner;
-    const QString Result = Describe_IfE_Def(Item, Text, 8);
+    // The guard tests the schema being created, not the object that lives in it.
+    const QString Result = GuardedDefinition(Item->ReadOwner(), Text, 8);
     AddStr(Result, teGO);
     return Result;
 }

@@ -180,6 +180,8 @@ protected:
     };
 
     TSQLSvrScriptOptions* SQLScriptOptions() const;
+    // DefText as an sp_executesql call behind the guard of form FromWhere for GuardName, in scripter mode.
+    QString GuardedDefinition(const QString& GuardName, const QString& DefText, int FromWhere);
     // The object's indexes when it is a table or a view.
     static TBaseList* IndexesOf(TBasicObject* Object);
 

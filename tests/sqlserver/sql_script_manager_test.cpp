@@ -144,6 +144,33 @@ TEST(SqlScriptManagerFrame, IsolationLevelAndXactAbortFollowOptionsAndSettings) 
     InstallScriptSettings(nullptr);
 }
 
+namespace {
+
+// Sets the count of transactions the assembly stopped, as a script with memory-optimised objects does.
+class TStoppingManager : public TSQLScriptManager {
+public:
+    using TSQLScriptManager::TSQLScriptManager;
+    void Stopped(int Value) { HasStoppedTrans = Value; }
+};
+
+} // namespace
+
+TEST(SqlScriptManagerFrame, StoppedTransactionsRestartAndStopWithTheirIsolation) {
+    TManagerRig Rig;
+    TStoppingManager M(Rig.Source.get(), Rig.Target.get());
+    M.WriteOptions(Rig.Options.get());
+    M.Stopped(1);
+    EXPECT_EQ(M.Describe_Top_Running_Trans(true),
+              QStringLiteral("IF (@@TRANCOUNT = 0) BEGIN TRANSACTION\r\nGO\r\nBEGIN TRANSACTION\r\nGO\r\n"
+                             "SET TRANSACTION ISOLATION LEVEL SERIALIZABLE\r\nGO"));
+    EXPECT_EQ(M.Describe_Pause_Running_Trans(true),
+              QStringLiteral("-- Transactions must be disabled \r\nIF (@@TRANCOUNT > 0)\r\n   COMMIT TRANSACTION\r\n"
+                             "GO\r\nIF (@@TRANCOUNT > 0)\r\n  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT "
+                             "TRANSACTION\r\nGO\r\nSET TRANSACTION ISOLATION LEVEL READ COMMITTED\r\nGO"));
+    EXPECT_EQ(M.TransactionCount(), 0);
+    EXPECT_EQ(M.PostScript().size(), 1);
+}
+
 // ---- factory
 
 struct TFactoryRow {
@@ -259,6 +286,17 @@ TEST(SqlScriptManagerFileSpaces, NothingBelow2005OrOnAzure) {
         AddFileSpace(*Rig.Target, QStringLiteral("PRIMARY"), QStringLiteral("FG"), true);
         EXPECT_EQ(Rig.Manager->Describe_MissingFileSpaces(), QString());
     }
+}
+
+TEST(SqlScriptManagerFrame, DataActionSwitchesIdentityThroughTheObjectsWriter) {
+    TManagerRig Rig;
+    TSQLTable* Table = AddTable(*Rig.Source, QStringLiteral("dbo"), QStringLiteral("Orders"));
+    EXPECT_EQ(Rig.Manager->Describe_DataAction(Table, ddaSetIdentON),
+              QStringLiteral("SET IDENTITY_INSERT [dbo].[Orders] ON"));
+    Rig.Manager->Describe_DataAction(Table, ddaSetIdentOFF);
+    EXPECT_EQ(Rig.Manager->Script(),
+              QStringList({QStringLiteral("SET IDENTITY_INSERT [dbo].[Orders] ON"), QStringLiteral("GO"),
+                           QStringLiteral("SET IDENTITY_INSERT [dbo].[Orders] OFF"), QStringLiteral("GO")}));
 }
 
 TEST(SqlScriptManagerFrame, CreateDatabaseAndIdentitySwitches) {

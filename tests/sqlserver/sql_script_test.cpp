@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "core/settings/system_settings.h"
+#include "schema/sqlserver/sqlserver_code.h"
 #include "sqlserver/sql_script_manager.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
@@ -404,4 +405,39 @@ TEST(SqlIndexText, MemoryTableIndexDropsByAlterTableOutsideTransactions) {
     EXPECT_EQ(Writer.ScriptAsText(), QStringLiteral("ALTER TABLE [dbo].[Hot] DROP INDEX [IX_Hot]\r\nGO\r\n"));
     EXPECT_TRUE(Manager.StopTransaction);
     EXPECT_EQ(Writer.IsMemType(), 1);
+}
+
+TEST(SqlWriterBaseTexts, AlterOfADefinitionIsGuardedWithItsSettings) {
+    TWriterRig Rig;
+    TSQLView View;
+    View.WriteOwner(QStringLiteral("dbo"));
+    View.WriteName(QStringLiteral("Recent"));
+    View.ObjectType = otView;
+    View.AnsiNulls = false;
+    View.Definition = QStringLiteral("CREATE VIEW dbo.Recent AS SELECT 'x' AS A");
+    ASSERT_TRUE(Rig.Writer.DescribeAlter(&View, 0));
+    EXPECT_EQ(Rig.Writer.ScriptAsText(),
+              QStringLiteral("SET ANSI_NULLS OFF\r\nGO\r\n"
+                             "IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.Recent') )\r\n"
+                             "exec sp_executesql N'ALTER VIEW dbo.Recent AS SELECT ''x'' AS A'\r\nGO\r\n"));
+}
+
+TEST(SqlWriterBaseTexts, AuthorizationSchemaAndChangeTracking) {
+    TWriterRig Rig;
+    Rig.Writer.ShowHints = false;
+    TSQLTable* Table = AddTable(*Rig.Source, QStringLiteral("sales"), QStringLiteral("Orders"));
+    Table->Principal = QStringLiteral("Ann");
+    Rig.Writer.WriteScriptObject(Table);
+    EXPECT_EQ(Rig.Writer.Describe_AlterAuth(), QString());
+    EXPECT_EQ(Rig.Writer.ScriptAsText(),
+              QStringLiteral("ALTER AUTHORIZATION ON Object::[sales].[Orders] TO [Ann] \r\nGO\r\n"));
+    Rig.Writer.ClearAllScript();
+    EXPECT_EQ(Rig.Writer.Describe_SpecialSchema(Table),
+              QStringLiteral("IF SCHEMA_ID(N'sales') IS NULL\r\nexec sp_executesql N'CREATE SCHEMA [sales]\r\n"
+                             "AUTHORIZATION [sales]'"));
+    EXPECT_EQ(Rig.Writer.Describe_Alter_DB_Change_Track(),
+              QStringLiteral("ALTER DATABASE [Sales] \r\n  SET CHANGE_TRACKING = ON\r\nGO\r\n"));
+    EXPECT_EQ(Rig.Writer.CurrentSetMode, ttTranPre);
+    dynamic_cast<TSQL2008Schema*>(Rig.Target.get())->FChangeTrackDB = true;
+    EXPECT_EQ(Rig.Writer.Describe_Alter_DB_Change_Track(), QString());
 }
