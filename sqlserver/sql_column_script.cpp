@@ -47,6 +47,11 @@ void TypeAndSize(const TColumn* C, bool ForceWithBaseType, QString& Type, QStrin
     }
 }
 
+// " (size)", or MaxText for the size -1.
+QString SizeSuffix(const QString& Size, const QString& MaxText) {
+    return Size != QLatin1String("-1") ? QStringLiteral(" (") + Size + u')' : MaxText;
+}
+
 } // namespace
 
 const TBaseTableOptions* WriterTableOptions(const TBaseScript* Writer) {
@@ -131,14 +136,10 @@ QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
         InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,datetime2,datetimeoffset,"
                "time,",
                Type)) {
-        if (Size != QLatin1String("-1"))
-            Result += QStringLiteral(" (") + Size + u')';
-        else if (Type == QLatin1String("nvarchar"))
-            Result += QStringLiteral(" (4000)");
-        else if (Type == QLatin1String("varchar") || Type == QLatin1String("varbinary"))
-            Result += QStringLiteral(" (8000)");
-        else
-            Result += QStringLiteral(" (-1)");
+        // The 2000 level has no max types: -1 reads as the largest size.
+        Result += SizeSuffix(Size, Type == QLatin1String("nvarchar")     ? QStringLiteral(" (4000)")
+                                   : InList(",varchar,varbinary,", Type) ? QStringLiteral(" (8000)")
+                                                                         : QStringLiteral(" (-1)"));
     }
     return Result;
 }
@@ -319,12 +320,8 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
         if (C->Scale != 7) Result += QStringLiteral(" (%1)").arg(C->Scale);
     } else if (!Size.isEmpty() &&
                InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,", Type)) {
-        if (Size != QLatin1String("-1"))
-            Result += QStringLiteral(" (") + Size + u')';
-        else if (InList(",nvarchar,varbinary,varchar,", Type))
-            Result += QStringLiteral(" (max)");
-        else
-            Result += QStringLiteral(" (-1)");
+        Result += SizeSuffix(Size, InList(",nvarchar,varbinary,varchar,", Type) ? QStringLiteral(" (max)")
+                                                                                : QStringLiteral(" (-1)"));
     }
     return Result;
 }

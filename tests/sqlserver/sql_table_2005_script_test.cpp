@@ -28,22 +28,9 @@ void MakeMemoryTable(TTableRig& Rig) {
 
 // A system-versioned dbo.T with its period columns and history table.
 void MakeVersionedTable(TTableRig& Rig) {
-    TSQL2008Table* T = Table8(Rig);
-    T->TemporalType = 2;
-    T->HistoryTableOwner = QStringLiteral("dbo");
-    T->HistoryTableName = QStringLiteral("T_History");
-    T->PeriodName = QStringLiteral("SYSTEM_TIME");
-    T->PerColumnStart = QStringLiteral("ValidFrom");
-    T->PerColumnEnd = QStringLiteral("ValidTo");
-    Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
-    for (const char* Name : {"ValidFrom", "ValidTo"}) {
-        auto* C =
-            dynamic_cast<TSQL2008Column*>(Rig.AddColumn(QLatin1String(Name), QStringLiteral("datetime2"), 8, false));
-        if (!C) continue;
-        C->Scale = 7;
-        C->GenAlwaysType = Name[5] == 'F' ? 1 : 2;
-    }
-    AddIndex(T, QStringLiteral("PK_T"), itPrimary, {QStringLiteral("ID")})->IsClustered = true;
+    MakeVersioned(Table8(Rig));
+    AddPeriodColumns(Rig);
+    AddIndex(Rig.Table, QStringLiteral("PK_T"), itPrimary, {QStringLiteral("ID")})->IsClustered = true;
 }
 
 void AddPartition(TSQL2008Table* T, int Number, TDataCompression Kind) {

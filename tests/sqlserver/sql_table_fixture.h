@@ -104,6 +104,29 @@ struct TTableRig {
     }
 };
 
+// A system-versioned table with its period and history table dbo.T_History.
+inline void MakeVersioned(TSQL2008Table* T) {
+    T->TemporalType = 2;
+    T->HistoryTableOwner = QStringLiteral("dbo");
+    T->HistoryTableName = QStringLiteral("T_History");
+    T->PeriodName = QStringLiteral("SYSTEM_TIME");
+    T->PerColumnStart = QStringLiteral("ValidFrom");
+    T->PerColumnEnd = QStringLiteral("ValidTo");
+}
+
+// ID and the two period columns of a system-versioned table.
+inline void AddPeriodColumns(TTableRig& Rig) {
+    Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
+    for (const int Kind : {1, 2}) {
+        auto* C = dynamic_cast<TSQL2008Column*>(
+            Rig.AddColumn(Kind == 1 ? QStringLiteral("ValidFrom") : QStringLiteral("ValidTo"),
+                          QStringLiteral("datetime2"), 8, false));
+        ASSERT_NE(C, nullptr);
+        C->Scale = 7;
+        C->GenAlwaysType = Kind;
+    }
+}
+
 // All five sections of a writer, each under a marker line when not empty.
 inline QString Sections(const TBaseScript& W) {
     QString Text;

@@ -70,22 +70,9 @@ TEST(SqlRecreateStaging, VersionedTargetGoesThroughStagingWithoutPeriodColumnsBa
     auto* Source = dynamic_cast<TSQL2008Table*>(Rig.Table);
     auto* Target = dynamic_cast<TSQL2008Table*>(Rig.Existing);
     ASSERT_TRUE(Source && Target);
-    for (TSQL2008Table* T : {Source, Target}) {
-        T->TemporalType = 2;
-        T->HistoryTableOwner = QStringLiteral("dbo");
-        T->HistoryTableName = QStringLiteral("T_History");
-        T->PeriodName = QStringLiteral("SYSTEM_TIME");
-        T->PerColumnStart = QStringLiteral("ValidFrom");
-        T->PerColumnEnd = QStringLiteral("ValidTo");
-    }
-    Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
-    for (const char* Name : {"ValidFrom", "ValidTo"}) {
-        auto* C =
-            dynamic_cast<TSQL2008Column*>(Rig.AddColumn(QLatin1String(Name), QStringLiteral("datetime2"), 8, false));
-        ASSERT_NE(C, nullptr);
-        C->Scale = 7;
-        C->GenAlwaysType = Name[5] == 'F' ? 1 : 2;
-    }
+    MakeVersioned(Source);
+    MakeVersioned(Target);
+    AddPeriodColumns(Rig);
     Rig.Copy.Add(QStringLiteral("ID"));
     Rig.Copy.Add(QStringLiteral("ValidFrom"), true, false, true);
     Rig.Copy.Add(QStringLiteral("ValidTo"), true, false, true);
