@@ -57,7 +57,9 @@ zelvo_start_mariadb() {
     port=$((20000 + RANDOM % 20000))
     (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null || break
   done
-  "$zelvo_mariadb_bin" --no-defaults "${user_opt[@]}" --datadir="$tmp/data" --socket="$tmp/sock" \
+  # A temp folder of its own: servers of parallel runs must not share (or clean) each other's temporary tables.
+  mkdir -p "$tmp/tmpdir"
+  "$zelvo_mariadb_bin" --no-defaults "${user_opt[@]}" --datadir="$tmp/data" --socket="$tmp/sock" --tmpdir="$tmp/tmpdir" \
     --port="$port" --bind-address=127.0.0.1 --pid-file="$tmp/pid" --skip-name-resolve "${ssl_opt[@]}" \
     --log-error="$tmp/server.log" >/dev/null 2>&1 &
   zelvo_mariadb_pid=$!
