@@ -1,0 +1,142 @@
+// What the 2005+ families share: the family frame, the option predicates, the system-object clause and the
+// notice of a family failure.
+
+#include "sqlserver/sql2005_load.h"
+
+#include "core/options/options.h"
+#include "platform/dac/db_query.h"
+#include "schema/sqlserver/sqlserver_schema.h"
+#include "sqlserver/sql_physical_connect.h"
+
+#include <mutex>
+
+namespace {
+
+using TNoticeHook = std::function<void(const QString&, const QString&)>;
+
+std::mutex& NoticeMutex() {
+    static std::mutex M;
+    return M;
+}
+
+TNoticeHook& NoticeSlot() {
+    static TNoticeHook Hook;
+    return Hook;
+}
+
+const TBaseTableOptions* TableOptionsOf(const TOptions* Options) {
+    return Options ? Options->ReadTableOptions() : nullptr;
+}
+
+const TCustomSQLSvrTableOptions* SQLTableOptionsOf(const TOptions* Options) {
+    return dynamic_cast<const TCustomSQLSvrTableOptions*>(TableOptionsOf(Options));
+}
+
+} // namespace
+
+void TSQL2005Load::InstallNoticeHook(std::function<void(const QString& Caption, const QString& Msg)> Hook) {
+    std::lock_guard Lock(NoticeMutex());
+    NoticeSlot() = std::move(Hook);
+}
+
+void TSQL2005Load::ThreadShowMsg(const QString& Msg) {
+    TNoticeHook Hook;
+    {
+        std::lock_guard Lock(NoticeMutex());
+        Hook = NoticeSlot();
+    }
+    // An unattended run must not wait for anyone to close a box.
+    if (Hook) Hook(QStringLiteral("Alert"), Msg);
+}
+
+bool TSQL2005Load::WantCheckConstraints() const {
+    const TBaseTableOptions* T = TableOptionsOf(LoadOptions);
+    return !T || !T->IgnoreCheckConstraints();
+}
+
+bool TSQL2005Load::WantIndexesAndConstraints() const {
+    const TBaseTableOptions* T = TableOptionsOf(LoadOptions);
+    return !T || !(T->IgnoreIndexesAndConstraints() || T->IgnoreAllIndexesAndConstraints());
+}
+
+bool TSQL2005Load::WantForeignKeys() const {
+    const TBaseTableOptions* T = TableOptionsOf(LoadOptions);
+    return !T || !T->IgnoreForeignKeys();
+}
+
+bool TSQL2005Load::WantAnyIndexesAndConstraints() const {
+    const TBaseTableOptions* T = TableOptionsOf(LoadOptions);
+    return !T || !T->IgnoreAllIndexesAndConstraints();
+}
+
+bool TSQL2005Load::IgnoresIndexesAndConstraints() const {
+    const TBaseTableOptions* T = TableOptionsOf(LoadOptions);
+    return T && T->IgnoreIndexesAndConstraints();
+}
+
+bool TSQL2005Load::IgnoresDataCompression() const {
+    const TCustomSQLSvrTableOptions* T = SQLTableOptionsOf(LoadOptions);
+    return T && T->IgnoreDataCompression();
+}
+
+bool TSQL2005Load::IgnoresFileGroups() const {
+    const TCustomSQLSvrTableOptions* T = SQLTableOptionsOf(LoadOptions);
+    return T && T->IgnoreFileGroups();
+}
+
+void TSQL2005Load::AddSystemObjectFilter(const QString& Alias) {
+    if (LoadSystemDatabases()) return;
+    QStringList& SQL = Q()->SQL();
+    SQL << QStringLiteral("And CAST(Case When ") + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1");
+    const auto* S = dynamic_cast<const TSQLSvrBaseSchema*>(Schema());
+    if (S && S->FIgnoreExtendedProperties) {
+        SQL << QStringLiteral("Else 0 end AS bit) = 0");
+        return;
+    }
+    SQL << QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = ") +
+               Alias + QStringLiteral(".object_id And minor_id = 0 And class = 1 ")
+        << QStringLiteral("And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) = 0");
+}
+
+bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void()>& ReadObject) {
+    if (F.Code) Trace(F.Code);
+    if (!PhysicalConnect) return false;
+    if (!F.FamilyName.isEmpty() && PhysicalConnect->IsStopLoad(F.FamilyName)) return true;
+    bool Result = true;
+    TDbQuery* Query = Q();
+    try {
+        int Total = F.Total;
+        if (!F.CountSQL.isEmpty()) {
+            Query->Close();
+            Query->SQL().clear();
+            Query->SQL() << F.CountSQL;
+            Query->Open();
+            // A count that comes back without a row counts nothing.
+            Total = Query->Eof() ? 0 : ColInt(0);
+            Query->Close();
+            if (Total == 0) return true;
+        }
+        Query->Close();
+        Query->SQL().clear();
+        Query->SQL() << F.Lines;
+        if (!F.FilterName.isEmpty()) {
+            const QString Filter = PhysicalConnect->GetObjFilterQuery(F.FilterName, F.FilterOwner);
+            if (!Filter.isEmpty()) Query->SQL() << F.FilterPrefix + Filter;
+        }
+        if (!F.OrderBy.isEmpty()) Query->SQL() << F.OrderBy;
+        Query->Open();
+        for (int Counter = F.ProgressAtEvenIndex ? 0 : 1; !Query->Eof(); ++Counter) {
+            if (!F.ProgressText.isEmpty() && Counter % 2 == 0 && CancelProcess(F.ProgressText, Counter, Total)) {
+                Result = false;
+                break;
+            }
+            ReadObject();
+            Query->Next();
+        }
+    } catch (const std::exception& E) {
+        AddAlert(ExceptionText(E), esBad, F.AlertName);
+        Result = F.FailResult;
+    }
+    CloseQ();
+    return Result;
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+#include "core/base/model_types.h"
+#include "sqlserver/base_load.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TBaseObject;
+class TDbConnection;
+class TDbQuery;
+class TOptions;
+class TSQLPhysicalConnect;
+class TTrigger;
+
+// What a SQL Server loader hands the script manager to write the definition text of every loaded object.
+struct TSQLScriptDefsRequest {
+    TSchema* Schema = nullptr;
+    // The caller's own options, referenced: the manager writes through them.
+    TOptions* Options = nullptr;
+    TMapList* MapList = nullptr;
+    bool ShowExtended = false;
+    bool ShowProperties = false;
+    bool IncludeAddionalObjects = false;
+    // The manager writes in compare mode without hints; FillDefinitions gets UseMappedDef.
+    bool UseMappedDef = false;
+};
+// Writes the definitions; raises when it cannot (a schema that is not SQL Server, a writer failure).
+using TSQLScriptDefsHook = std::function<void(const TSQLScriptDefsRequest&)>;
+// The script writers install it once at start-up; without one the definitions stay as loaded.
+void InstallSQLScriptDefsHook(TSQLScriptDefsHook Hook);
+TSQLScriptDefsHook SQLScriptDefsHook();
+
+// The SQL Server schema loader: connection, the common object columns, schema class changes, the shared sorting
+// and trigger filing. TSQLLoad serves 7.0 and 2000 (and unknown levels), TSQL2005Load every later level.
+//
+// The loader never frees its physical connection. Families run one after another on the one catalog query Q; a
+// family that needs a second query at the same time asks NewQuery and frees it itself.
+class TSQLLoad : public TLoad {
+public:
+    explicit TSQLLoad(TBasePhysicalConnect* APhysicalConnect);
+    ~TSQLLoad() override;
+
+    bool ReadIsSupported() const override;
+    bool OpenConnection(TBaseConnection* Connect) override;
+    bool CloseConnection() override;
+
+    virtual bool ReadObjectRow(TBaseObject* AObject, const QString& AKind, int ASystemColumn);
+    virtual bool FetchCatalogs();
+    virtual bool FetchFullTextIndexes();
+    virtual bool FetchColumns();
+    virtual bool FetchConstraints();
+    virtual bool FetchIndexes();
+    virtual bool FetchForeignKeys();
+    virtual bool FetchViews();
+    virtual bool FetchViewColumns();
+    virtual bool FetchProcedures();
+    virtual bool FetchFunctions();
+    virtual bool FetchTriggers();
+    virtual bool FetchUDTs();
+    virtual bool FetchUsers();
+    virtual bool FetchRoles();
+    virtual bool FetchDiagrams();
+    virtual bool FetchDependencies();
+    virtual bool FetchProperties();
+    virtual bool FetchPermissions();
+    virtual bool LoadTables();
+    // Orders the lists both schema generations share; always true.
+    virtual bool SortSchema();
+
+    // A second query on the connection; the caller closes and frees it. Null without a SQL Server connection.
+    std::unique_ptr<TDbQuery> NewQuery();
+    // Replaces Schema by the schema class of AVersion (2016 for every later level); silent on failure, when the
+    // schema in place at that moment stays. Callers read Schema again afterwards.
+    void ConvertSchemaClass(TSQLServerVersion AVersion);
+    // Files a trigger under its table or view by ParentID, walking Cursor forward through the id-ordered list;
+    // database triggers go to DDLTriggers. False when it filed nothing.
+    bool MapTriggers(TTrigger* ATrigger, int& Cursor);
+
+    TDbConnection* DB() const;
+    // The catalog query; reading it under a slow-connection load first makes it fetch row by row.
+    TDbQuery* Q();
+
+    bool IgnoreCollationOrder() const { return FIgnoreCollationOrder; }
+    void WriteIgnoreCollationOrder(bool Value) { FIgnoreCollationOrder = Value; }
+    bool IgnoreOwners() const { return FIgnoreOwners; }
+    void WriteIgnoreOwners(bool Value) { FIgnoreOwners = Value; }
+    bool IgnoreAll() const { return FIgnoreAll; }
+    void WriteIgnoreAll(bool Value) { FIgnoreAll = Value; }
+
+    // Set only for a SQL Server connection; a loader without one fails to open and loads nothing.
+    TSQLPhysicalConnect* PhysicalConnect = nullptr;
+
+protected:
+    // Typed reads of column N of Q's current row: NULL gives 0, false, empty text or the zero date-time.
+    int ColInt(int N);
+    bool ColBool(int N);
+    QString ColText(int N);
+    double ColDateTime(int N);
+    // A NULL gives Default and, at esFatal, esBad or esWarning, an alert under "Value Assign" with Msg.
+    QString TextOr(int N, const QString& Default, TErrorState AErrorState, const QString& Msg);
+    int IntOr(int N, int Default, TErrorState AErrorState, const QString& Msg);
+    bool BoolOr(int N, bool Default, TErrorState AErrorState, const QString& Msg);
+    double DateTimeOr(int N, double Default, TErrorState AErrorState, const QString& Msg);
+    // A NULL keeps Value and files an esBad alert with Msg and no object name; a text that is no integer keeps
+    // Value silently.
+    void Read64(int N, qint64& Value, const QString& Msg);
+    // Only a value that is there replaces Target; one that does not convert is passed over.
+    void IfNotNullText(int N, QString& Target);
+    void IfNotNullDateTime(int N, double& Target);
+    // The load options are SQL Server load options asking for a slow connection.
+    bool SlowLoad() const;
+
+    bool FIgnoreCollationOrder = false;
+    bool FIgnoreOwners = false;
+    bool FIgnoreAll = true;
+};

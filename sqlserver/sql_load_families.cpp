@@ -1,0 +1,61 @@
+// The 7.0/2000 object families. Each answers true until its family is built, so a load runs past it.
+
+#include "sqlserver/sql_load.h"
+
+bool TSQLLoad::FetchCatalogs() {
+    return true;
+}
+bool TSQLLoad::FetchFullTextIndexes() {
+    return true;
+}
+bool TSQLLoad::FetchColumns() {
+    return true;
+}
+bool TSQLLoad::FetchConstraints() {
+    return true;
+}
+bool TSQLLoad::FetchIndexes() {
+    return true;
+}
+bool TSQLLoad::FetchForeignKeys() {
+    return true;
+}
+bool TSQLLoad::FetchViews() {
+    return true;
+}
+bool TSQLLoad::FetchViewColumns() {
+    return true;
+}
+bool TSQLLoad::FetchProcedures() {
+    return true;
+}
+bool TSQLLoad::FetchFunctions() {
+    return true;
+}
+bool TSQLLoad::FetchTriggers() {
+    return true;
+}
+bool TSQLLoad::FetchUDTs() {
+    return true;
+}
+bool TSQLLoad::FetchUsers() {
+    return true;
+}
+bool TSQLLoad::FetchRoles() {
+    return true;
+}
+bool TSQLLoad::FetchDiagrams() {
+    return true;
+}
+bool TSQLLoad::FetchDependencies() {
+    return true;
+}
+bool TSQLLoad::FetchProperties() {
+    return true;
+}
+bool TSQLLoad::FetchPermissions() {
+    return true;
+}
+bool TSQLLoad::LoadTables() {
+    return true;
+}
