@@ -94,12 +94,8 @@ void TSQL2005Load::ProbeExtendedProperties() {
         S->FIgnoreExtendedProperties = true;
         return;
     }
-    TDbQuery* Query = Q();
     try {
-        Query->Close();
-        Query->SQL().clear();
-        Query->SQL() << QStringLiteral("Select Count(*) From sys.extended_properties WITH (NOLOCK)");
-        Query->Open();
+        OpenQ({QStringLiteral("Select Count(*) From sys.extended_properties WITH (NOLOCK)")});
     } catch (const std::exception&) {
         S->FIgnoreExtendedProperties = true;
     }
@@ -107,12 +103,8 @@ void TSQL2005Load::ProbeExtendedProperties() {
 }
 
 void TSQL2005Load::ReadDatabaseFilename() {
-    TDbQuery* Query = Q();
     try {
-        Query->Close();
-        Query->SQL().clear();
-        Query->SQL() << QStringLiteral("Select physical_name From sys.database_files WHERE file_id=1");
-        Query->Open();
+        TDbQuery* Query = OpenQ({QStringLiteral("Select physical_name From sys.database_files WHERE file_id=1")});
         if (!Query->Eof() && !Query->Field(0).IsNull()) Schema()->DatabaseFilename = Query->Field(0).AsString();
     } catch (const std::exception&) {
         Schema()->DatabaseFilename = QStringLiteral("Unknown filename");
@@ -186,7 +178,9 @@ bool TSQL2005Load::LoadSchema() {
             }
             if (StopLoad.load()) return false;
             const TSQLServerVersion Version = ServerVersion();
-            const TSQLServerVersion CompatLevel = PhysicalConnect->ReadDBCompatLevel();
+            TSQLServerVersion CompatLevel = PhysicalConnect->ReadDBCompatLevel();
+            // First-generation Azure has no level to read: its database is as the server, not incompatible.
+            if (CompatLevel == svNA) CompatLevel = Version;
             S->FCompatSchemaVersion = CompatLevel;
             if (NotOnline(PhysicalConnect->DatabaseState())) {
                 WriteErrorMsg(QStringLiteral("Database is not online"));
@@ -200,14 +194,10 @@ bool TSQL2005Load::LoadSchema() {
                 S->InCompatMode = true;
             }
             ProbeExtendedProperties();
-            TDbQuery* Query = Q();
             try {
-                Query->Close();
-                Query->SQL().clear();
-                Query->SQL() << QStringLiteral(
+                TDbQuery* Query = OpenQ({QStringLiteral(
                     "SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported'),        DatabasePropertyEx(Db_Name(), "
-                    "'IsPublished'),        DatabasePropertyEx(Db_Name(), 'IsSubscribed');");
-                Query->Open();
+                    "'IsPublished'),        DatabasePropertyEx(Db_Name(), 'IsSubscribed');")});
                 if (!Query->Eof()) {
                     S->WriteAllowMemoryBased(ColBool(0));
                     S->FIsPublisher = ColBool(1);
@@ -291,12 +281,9 @@ bool TSQL2005Load::LoadDataSchema() {
             }
             S->FSchemaVersion = Version;
             if (Version == svAZ12) {
-                TDbQuery* Query = Q();
                 try {
-                    Query->Close();
-                    Query->SQL().clear();
-                    Query->SQL() << QStringLiteral("SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');");
-                    Query->Open();
+                    TDbQuery* Query =
+                        OpenQ({QStringLiteral("SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');")});
                     S->WriteAllowMemoryBased(!Query->Eof() && !Query->Field(0).IsNull() && ColInt(0) == 1);
                 } catch (const std::exception&) {
                     S->WriteAllowMemoryBased(false);

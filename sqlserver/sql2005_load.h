@@ -171,9 +171,6 @@ public:
     int FTotalFileGroups = 0;
     int FTotalUTT = 0;
 
-    // Where ThreadShowMsg hands its text (caption, text); the shell may install one. Runs on the worker thread.
-    static void InstallNoticeHook(std::function<void(const QString& Caption, const QString& Msg)> Hook);
-
 protected:
     // The frame every 2005+ family follows: breadcrumb, family switch, count, query lines, object filter, ORDER BY,
     // row loop with progress, failure alert. ReadObject reads the current row into an object and files it; the

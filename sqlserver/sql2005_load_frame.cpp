@@ -8,21 +8,7 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sql_physical_connect.h"
 
-#include <mutex>
-
 namespace {
-
-using TNoticeHook = std::function<void(const QString&, const QString&)>;
-
-std::mutex& NoticeMutex() {
-    static std::mutex M;
-    return M;
-}
-
-TNoticeHook& NoticeSlot() {
-    static TNoticeHook Hook;
-    return Hook;
-}
 
 const TBaseTableOptions* TableOptionsOf(const TOptions* Options) {
     return Options ? Options->ReadTableOptions() : nullptr;
@@ -34,19 +20,9 @@ const TCustomSQLSvrTableOptions* SQLTableOptionsOf(const TOptions* Options) {
 
 } // namespace
 
-void TSQL2005Load::InstallNoticeHook(std::function<void(const QString& Caption, const QString& Msg)> Hook) {
-    std::lock_guard Lock(NoticeMutex());
-    NoticeSlot() = std::move(Hook);
-}
-
 void TSQL2005Load::ThreadShowMsg(const QString& Msg) {
-    TNoticeHook Hook;
-    {
-        std::lock_guard Lock(NoticeMutex());
-        Hook = NoticeSlot();
-    }
     // An unattended run must not wait for anyone to close a box.
-    if (Hook) Hook(QStringLiteral("Alert"), Msg);
+    if (const TLoadNoticeHook Hook = LoadNoticeHook()) Hook(QStringLiteral("Alert"), Msg);
 }
 
 bool TSQL2005Load::WantCheckConstraints() const {
@@ -103,28 +79,22 @@ bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void(
     if (!PhysicalConnect) return false;
     if (!F.FamilyName.isEmpty() && PhysicalConnect->IsStopLoad(F.FamilyName)) return true;
     bool Result = true;
-    TDbQuery* Query = Q();
     try {
         int Total = F.Total;
         if (!F.CountSQL.isEmpty()) {
-            Query->Close();
-            Query->SQL().clear();
-            Query->SQL() << F.CountSQL;
-            Query->Open();
+            TDbQuery* Count = OpenQ({F.CountSQL});
             // A count that comes back without a row counts nothing.
-            Total = Query->Eof() ? 0 : ColInt(0);
-            Query->Close();
+            Total = Count->Eof() ? 0 : ColInt(0);
+            Count->Close();
             if (Total == 0) return true;
         }
-        Query->Close();
-        Query->SQL().clear();
-        Query->SQL() << F.Lines;
+        QStringList Lines = F.Lines;
         if (!F.FilterName.isEmpty()) {
             const QString Filter = PhysicalConnect->GetObjFilterQuery(F.FilterName, F.FilterOwner);
-            if (!Filter.isEmpty()) Query->SQL() << F.FilterPrefix + Filter;
+            if (!Filter.isEmpty()) Lines << F.FilterPrefix + Filter;
         }
-        if (!F.OrderBy.isEmpty()) Query->SQL() << F.OrderBy;
-        Query->Open();
+        if (!F.OrderBy.isEmpty()) Lines << F.OrderBy;
+        TDbQuery* Query = OpenQ(Lines);
         for (int Counter = F.ProgressAtEvenIndex ? 0 : 1; !Query->Eof(); ++Counter) {
             if (!F.ProgressText.isEmpty() && Counter % 2 == 0 && CancelProcess(F.ProgressText, Counter, Total)) {
                 Result = false;

@@ -15,13 +15,30 @@
 
 namespace {
 
-std::mutex& HookMutex() {
-    static std::mutex M;
-    return M;
+// A hook installed at start-up and read by the worker threads.
+template <class THook> class TLockedHook {
+public:
+    void Set(THook Hook) {
+        std::lock_guard Lock(FMutex);
+        FHook = std::move(Hook);
+    }
+    THook Get() {
+        std::lock_guard Lock(FMutex);
+        return FHook;
+    }
+
+private:
+    std::mutex FMutex;
+    THook FHook;
+};
+
+TLockedHook<TSQLScriptDefsHook>& DefsHook() {
+    static TLockedHook<TSQLScriptDefsHook> Hook;
+    return Hook;
 }
 
-TSQLScriptDefsHook& HookSlot() {
-    static TSQLScriptDefsHook Hook;
+TLockedHook<TLoadNoticeHook>& NoticeHook() {
+    static TLockedHook<TLoadNoticeHook> Hook;
     return Hook;
 }
 
@@ -56,13 +73,19 @@ const char* ConvertClassName(TSQLServerVersion AVersion) {
 } // namespace
 
 void InstallSQLScriptDefsHook(TSQLScriptDefsHook Hook) {
-    std::lock_guard Lock(HookMutex());
-    HookSlot() = std::move(Hook);
+    DefsHook().Set(std::move(Hook));
 }
 
 TSQLScriptDefsHook SQLScriptDefsHook() {
-    std::lock_guard Lock(HookMutex());
-    return HookSlot();
+    return DefsHook().Get();
+}
+
+void InstallLoadNoticeHook(TLoadNoticeHook Hook) {
+    NoticeHook().Set(std::move(Hook));
+}
+
+TLoadNoticeHook LoadNoticeHook() {
+    return NoticeHook().Get();
 }
 
 TSQLLoad::TSQLLoad(TBasePhysicalConnect* APhysicalConnect) : TLoad(APhysicalConnect) {
@@ -268,6 +291,14 @@ void FileNullAlert(TLoad& Load, TErrorState AErrorState, const QString& Msg) {
 
 } // namespace
 
+TDbQuery* TSQLLoad::OpenQ(const QStringList& Lines) {
+    TDbQuery* Query = Q();
+    Query->Close();
+    Query->SQL() = Lines;
+    Query->Open();
+    return Query;
+}
+
 int TSQLLoad::ColInt(int N) {
     return Q()->Field(N).AsInteger();
 }
@@ -285,32 +316,32 @@ double TSQLLoad::ColDateTime(int N) {
     return F.IsNull() ? 0.0 : F.AsDateTime();
 }
 
-QString TSQLLoad::TextOr(int N, const QString& Default, TErrorState AErrorState, const QString& Msg) {
-    const TDbField F = Q()->Field(N);
-    if (!F.IsNull()) return F.AsString();
-    FileNullAlert(*this, AErrorState, Msg);
+namespace {
+
+// A NULL gives Default and files the alert its severity asks for; otherwise Read gives the value.
+template <class T, class TRead>
+T ValueOr(TSQLLoad& Load, const TDbField& F, T Default, TErrorState AErrorState, const QString& Msg, TRead Read) {
+    if (!F.IsNull()) return Read(F);
+    FileNullAlert(Load, AErrorState, Msg);
     return Default;
+}
+
+} // namespace
+
+QString TSQLLoad::TextOr(int N, const QString& Default, TErrorState AErrorState, const QString& Msg) {
+    return ValueOr(*this, Q()->Field(N), Default, AErrorState, Msg, [](const TDbField& F) { return F.AsString(); });
 }
 
 int TSQLLoad::IntOr(int N, int Default, TErrorState AErrorState, const QString& Msg) {
-    const TDbField F = Q()->Field(N);
-    if (!F.IsNull()) return F.AsInteger();
-    FileNullAlert(*this, AErrorState, Msg);
-    return Default;
+    return ValueOr(*this, Q()->Field(N), Default, AErrorState, Msg, [](const TDbField& F) { return F.AsInteger(); });
 }
 
 bool TSQLLoad::BoolOr(int N, bool Default, TErrorState AErrorState, const QString& Msg) {
-    const TDbField F = Q()->Field(N);
-    if (!F.IsNull()) return F.AsBoolean();
-    FileNullAlert(*this, AErrorState, Msg);
-    return Default;
+    return ValueOr(*this, Q()->Field(N), Default, AErrorState, Msg, [](const TDbField& F) { return F.AsBoolean(); });
 }
 
 double TSQLLoad::DateTimeOr(int N, double Default, TErrorState AErrorState, const QString& Msg) {
-    const TDbField F = Q()->Field(N);
-    if (!F.IsNull()) return F.AsDateTime();
-    FileNullAlert(*this, AErrorState, Msg);
-    return Default;
+    return ValueOr(*this, Q()->Field(N), Default, AErrorState, Msg, [](const TDbField& F) { return F.AsDateTime(); });
 }
 
 void TSQLLoad::Read64(int N, qint64& Value, const QString& Msg) {

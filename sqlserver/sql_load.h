@@ -4,6 +4,7 @@
 #include "sqlserver/base_load.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -32,6 +33,12 @@ using TSQLScriptDefsHook = std::function<void(const TSQLScriptDefsRequest&)>;
 // The script writers install it once at start-up; without one the definitions stay as loaded.
 void InstallSQLScriptDefsHook(TSQLScriptDefsHook Hook);
 TSQLScriptDefsHook SQLScriptDefsHook();
+
+// Where a loader hands a notice for the user (caption, text); the shell may install one. Called on the worker
+// thread, which does not wait for it.
+using TLoadNoticeHook = std::function<void(const QString& Caption, const QString& Msg)>;
+void InstallLoadNoticeHook(TLoadNoticeHook Hook);
+TLoadNoticeHook LoadNoticeHook();
 
 // The SQL Server schema loader: connection, the common object columns, schema class changes, the shared sorting
 // and trigger filing. TSQLLoad serves 7.0 and 2000 (and unknown levels), TSQL2005Load every later level.
@@ -110,6 +117,8 @@ protected:
     // Only a value that is there replaces Target; one that does not convert is passed over.
     void IfNotNullText(int N, QString& Target);
     void IfNotNullDateTime(int N, double& Target);
+    // Closes Q, puts these lines in place of its text and opens it.
+    TDbQuery* OpenQ(const QStringList& Lines);
     // The load options are SQL Server load options asking for a slow connection.
     bool SlowLoad() const;
 

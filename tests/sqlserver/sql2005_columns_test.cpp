@@ -42,13 +42,12 @@ TEST(Sql2005TablesColumns, AFailedCountLeavesTheNullFormsAndTheLoadGoesOn) {
 
 TEST(Sql2005TablesColumns, AFailureFilesTheStageAndHandsTheNoticeOn) {
     QStringList Notices;
-    TSQL2005Load::InstallNoticeHook(
-        [&](const QString& Caption, const QString& Msg) { Notices << Caption + u'|' + Msg; });
+    InstallLoadNoticeHook([&](const QString& Caption, const QString& Msg) { Notices << Caption + u'|' + Msg; });
     TTablesScene X(sv14);
     X.UseTables("columns_fail_sv14.fixture");
     X.AddTable(102, QStringLiteral("Tracked"));
     EXPECT_FALSE(X.Load->FetchColumns());
-    TSQL2005Load::InstallNoticeHook({});
+    InstallLoadNoticeHook({});
     ASSERT_EQ(X.Alerts().size(), 1);
     EXPECT_TRUE(X.Alerts().at(0).startsWith("Within:Columns - ")) << X.Alerts().at(0).toStdString();
     EXPECT_TRUE(X.Alerts().at(0).endsWith("Query timeout expired 7")) << X.Alerts().at(0).toStdString();

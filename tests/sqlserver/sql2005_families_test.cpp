@@ -6,6 +6,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "schema/sqlserver/sqlserver_table.h"
 #include "tests/sqlserver/sql2005_load_support.h"
 
 #include <gtest/gtest.h>
@@ -281,9 +282,9 @@ TEST(Sql2005DriverPredicates, ThreadShowMsgHandsTheTextOnWithoutWaiting) {
     TSql2005Scene Scene(sv16);
     Scene.Load->ThreadShowMsg("nobody listens"); // no hook: nothing happens
     QStringList Seen;
-    TSQL2005Load::InstallNoticeHook([&](const QString& Caption, const QString& Msg) { Seen << Caption << Msg; });
+    InstallLoadNoticeHook([&](const QString& Caption, const QString& Msg) { Seen << Caption << Msg; });
     Scene.Load->ThreadShowMsg("Error at 3");
-    TSQL2005Load::InstallNoticeHook({});
+    InstallLoadNoticeHook({});
     EXPECT_EQ(Seen, QStringList({"Alert", "Error at 3"}));
 }
 
@@ -321,6 +322,39 @@ TEST(Sql2005DriverDataSpaces, AFailureNeverStopsTheLoad) {
     ASSERT_EQ(Scene.Load->SchemaAlerts()->Count(), 1);
     EXPECT_EQ(Scene.Load->SchemaAlerts()->AlertItem(0)->ObjectName, "File Data Spaces");
     EXPECT_EQ(dynamic_cast<TSQL2016Schema*>(Scene.Load->Schema())->FDefaultFileGroup, "PRIMARY");
+}
+
+TEST(Sql2005DriverDataSpaces, FileTables) {
+    TSql2005Scene Scene(sv16);
+    Scene.Use("file_tables_two.fixture");
+    Scene.Load->WriteSchema(std::make_unique<TSQL2016Schema>());
+    auto* S = dynamic_cast<TSQL2016Schema*>(Scene.Load->Schema());
+    ASSERT_TRUE(Scene.Load->FetchFileTables());
+    ASSERT_EQ(S->ReadFileTables()->Count(), 2);
+    auto* Docs = S->ReadFileTables()->Item<TSQLFileTable>(0);
+    EXPECT_EQ(Docs->DisplayName(), "dbo.Documents");
+    EXPECT_EQ(Docs->Directory, "docs");
+    EXPECT_EQ(Docs->Filestream, "FileStreamGroup");
+    EXPECT_TRUE(Docs->IsEnabled);
+    auto* Scans = S->ReadFileTables()->Item<TSQLFileTable>(1);
+    EXPECT_TRUE(Scans->Filestream.isEmpty());
+    EXPECT_TRUE(Scans->FTCollation.isEmpty());
+    EXPECT_FALSE(Scans->IsEnabled);
+    EXPECT_EQ(Scene.Load->SchemaAlerts()->Count(), 0);
+}
+
+TEST(Sql2005DriverDataSpaces, FileTablesFollowTheObjectFilter) {
+    TSql2005Scene Scene(sv16);
+    Scene.Load->WriteSchema(std::make_unique<TSQL2016Schema>());
+    Scene.S.Conn->WriteObjFilter("\"{File Table}\"");
+    EXPECT_TRUE(Scene.Load->FetchFileTables());
+    EXPECT_TRUE(Scene.S.Scripted->Asked().isEmpty());
+    Scene.S.Conn->WriteObjFilter("Doc%");
+    const QString Filter = Scene.S.Conn->GetObjFilterQuery("st.name", "sh.name");
+    ASSERT_FALSE(Filter.isEmpty());
+    EXPECT_FALSE(Scene.Load->FetchFileTables()); // no record for the filtered statement: a failure
+    EXPECT_TRUE(Scene.S.Scripted->Asked().last().contains(" WHERE " + Filter + " Order By ft.object_id"));
+    EXPECT_EQ(Scene.Load->SchemaAlerts()->AlertItem(0)->ObjectName, "File Tables");
 }
 
 // ---- schemas and sequences

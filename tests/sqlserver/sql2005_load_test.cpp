@@ -193,6 +193,10 @@ TEST(Sql2005DriverProbes, FirstAzureAsksNeitherExtendedPropertiesNorFiles) {
     EXPECT_TRUE(S->FIgnoreExtendedProperties);
     EXPECT_TRUE(S->DatabaseFilename.isEmpty());
     EXPECT_TRUE(S->FDefaultFilePath.isEmpty());
+    // No compatibility level to read is no compatibility mode.
+    EXPECT_FALSE(S->InCompatMode);
+    EXPECT_EQ(S->FCompatSchemaVersion, svAZ);
+    EXPECT_EQ(Scene.Load->SchemaAlerts()->Count(), 0) << Scene.Alerts().join(u'\n').toStdString();
     EXPECT_FALSE(Scene.Asked(KExtProbe));
     EXPECT_FALSE(Scene.Asked(QStringLiteral("Select physical_name")));
     EXPECT_FALSE(Scene.Asked(QStringLiteral("select data_space_id")));
