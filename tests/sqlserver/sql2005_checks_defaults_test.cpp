@@ -56,6 +56,19 @@ TEST(Sql2005TablesDefaults, AFailureNamesItsStageAndTheCommandTimeout) {
     EXPECT_TRUE(X.Alerts().at(0).endsWith(Expected)) << X.Alerts().at(0).toStdString();
 }
 
+// With system objects loaded the families read sys.all_objects and keep shipped objects; the fixture holds the texts.
+TEST(Sql2005TablesDefaults, SystemObjectsUseTheAllObjectsForms) {
+    TTablesScene X(sv14);
+    X.S.Settings.WriteLoadSystemDatabases(true);
+    X.UseTables("system_forms_sv14.fixture");
+    X.AddTable(100, QStringLiteral("T100"));
+    X.AddTableType(259, 300);
+    EXPECT_TRUE(X.Load->FetchColumns()) << X.Alerts().join(u'\n').toStdString();
+    EXPECT_TRUE(X.Load->FetchDefaults()) << X.Alerts().join(u'\n').toStdString();
+    EXPECT_TRUE(X.Load->FetchCheckConstraints()) << X.Alerts().join(u'\n').toStdString();
+    EXPECT_TRUE(X.Alerts().isEmpty());
+}
+
 TEST(Sql2005TablesChecks, NotForReplicationChecksAreLeftToTheServer) {
     TTablesScene X(sv14);
     X.Options.ReadTableOptions()->SetIgnoreReplicationSettings(true);

@@ -264,6 +264,8 @@ const TLevelCase KLevels[] = {
     {"AzureV12", svAZ12, "tables_svAZ12.fixture", "TSQLAzure12MTable", "TSQLAzure12Column", "TSQLAzure12UDT", true},
     {"Sql2014", sv14, "tables_sv14.fixture", "TSQL2014Table", "TSQL2008Column", "TSQL2008UDT", true},
     {"Sql2016", sv16, "tables_sv16.fixture", "TSQL2016Table", "TSQL2016Column", "TSQL2008UDT", true},
+    // 2017 and 2019 ask what 2016 asks.
+    {"Sql2019", sv19, "tables_sv16.fixture", "TSQL2016Table", "TSQL2016Column", "TSQL2008UDT", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Sql2005Tables, Sql2005TablesLevels, testing::ValuesIn(KLevels),
