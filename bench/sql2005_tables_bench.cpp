@@ -35,6 +35,15 @@ TDbFieldDef Def(const char* Name, TDbFieldKind Kind) {
     return D;
 }
 
+// Two filegroups, so that the table query joins the data spaces and partitions.
+TDbFixtureRecord GroupCount() {
+    TDbFixtureRecord Groups;
+    Groups.Lines << QStringLiteral("Select Count(*) From sys.filegroups WITH (NOLOCK)");
+    Groups.Columns << Def("n", TDbFieldKind::Int32);
+    Groups.Rows.push_back({Num(2)});
+    return Groups;
+}
+
 // A loader on a scripted 2014 server; unknown statements answer empty results.
 struct TBenchScene {
     TBenchScene() {
@@ -68,8 +77,7 @@ struct TBenchScene {
     std::unique_ptr<TSQL2005Load> Load;
 };
 
-// The statements the families send, as a dry run against empty answers asks them; the first is the filegroup
-// count, which must answer for the filegroup joins to be asked.
+// The statements the families send, as a dry run against empty answers asks them.
 struct TStatements {
     QString Tables;
     QString Columns;
@@ -77,11 +85,7 @@ struct TStatements {
 
 TStatements AskedStatements() {
     TBenchScene Dry;
-    TDbFixtureRecord Groups;
-    Groups.Lines << QStringLiteral("Select Count(*) From sys.filegroups WITH (NOLOCK)");
-    Groups.Columns << Def("n", TDbFieldKind::Int32);
-    Groups.Rows.push_back({Num(2)});
-    Dry.Scripted->AddRecord(Groups);
+    Dry.Scripted->AddRecord(GroupCount());
     Dry.Load->LoadTables();
     Dry.Load->FetchColumns();
     TStatements S;
@@ -93,11 +97,7 @@ TStatements AskedStatements() {
 }
 
 void AddCatalog(TScriptedDbConnection& Db, const TStatements& S, int Tables) {
-    TDbFixtureRecord Groups;
-    Groups.Lines << QStringLiteral("Select Count(*) From sys.filegroups WITH (NOLOCK)");
-    Groups.Columns << Def("n", TDbFieldKind::Int32);
-    Groups.Rows.push_back({Num(2)});
-    Db.AddRecord(Groups);
+    Db.AddRecord(GroupCount());
 
     TDbFixtureRecord T;
     T.Lines << S.Tables;
