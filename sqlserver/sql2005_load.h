@@ -6,9 +6,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class TBaseList;
+class TBaseTable;
 class TSQL2005Load;
+class TSQL2008Table;
+class TSQLColumn;
+class TSQLDefinition;
 
 // What the gates of the family table look at, read afresh before each family runs.
 struct TSQL2005FamilyFacts {
@@ -98,6 +104,9 @@ public:
 
     // Families. Each answers true when it loaded or was switched off, false on a stop or failure.
     bool LoadTables() override;
+    // The current row of Q into a new table of Tables; false, with an alert, when the row could not be read.
+    // From 2008 on it moves Q past the table's partition rows. A system table's row has four columns.
+    bool ReadTableRow(bool SystemRow);
     bool FetchTableTypes();
     bool FetchSystemTables();
     bool FetchColumns() override;
@@ -173,6 +182,19 @@ protected:
     bool LoadSystemDatabases() const;
 
 private:
+    void ReadTablePartitions(TSQL2008Table& Table, bool& Moved);
+    // Moves Q past the rows of the table ID after its row failed; Moved tells whether Q left the first row.
+    void SkipTableRows(int ID, bool Moved);
+    // The current row of Q into a new column of the level's class; Stage follows the reading.
+    std::unique_ptr<TSQLColumn> ReadColumnRow(int& Stage);
+    // Tables that cannot hold large values keep no text filegroup.
+    void ClearTextFileGroup(TBaseTable* Table);
+    // The row of a stand-alone default or rule.
+    void ReadBoundObjectRow(TSQLDefinition& Object);
+    // The rows of Q into Into, progress at even counts from FirstCount; the number taken. Stopped on a stop.
+    int ReadBoundObjects(const QString& ProgressText, int FirstCount, TBaseList& Into,
+                         const std::function<std::unique_ptr<TSQLDefinition>()>& Make, bool& Stopped);
+
     // Creates the schema of the server's level unless the loader holds one; false with ErrorMsg set otherwise.
     bool CreateLevelSchema(bool ForSchemaLoad);
     void ProbeExtendedProperties();

@@ -100,8 +100,9 @@ struct TSql2005Scene {
     }
     // The fixtures of a small database that loads on every level.
     void UseSmallDatabase() {
-        for (const char* F : {"server_paths.fixture", "probes.fixture", "data_spaces.fixture", "schemas.fixture",
-                              "sequences.fixture", "dependencies.fixture", "file_tables.fixture"})
+        for (const char* F :
+             {"server_paths.fixture", "probes.fixture", "data_spaces.fixture", "schemas.fixture", "sequences.fixture",
+              "dependencies.fixture", "file_tables.fixture", "tables/empty.fixture"})
             Use(F);
     }
     bool Asked(const QString& Start) const {
