@@ -53,7 +53,7 @@ unsigned SQLColumnBindingBits(const TColumn* Source, const TColumn* Target, cons
             if (!S.Any())
                 Bits |= T.Value.startsWith(u'[') ? cbUnbindDefault : cbDropDefault;
             else if (T.Any())
-                Bits |= T.Value.startsWith(u'[') ? cbChangeDefaultObject : cbChangeDefault;
+                Bits |= S.Value.startsWith(u'[') ? cbChangeDefaultObject : cbChangeDefault;
             else
                 Bits |= S.Value.startsWith(u'[') ? cbAddDefaultObject : cbAddDefault;
         }

@@ -51,10 +51,10 @@ const TBitsRow BitsRows[] = {
          T.DefaultValue = "(0)";
      },
      cbChangeDefault},
-    {"BoundDefaultReplaced",
+    {"BoundDefaultReplaces",
      [](auto& S, auto& T, auto&) {
-         S.DefaultValue = "(1)";
-         T.DefaultValue = "[dbo].[d]";
+         S.DefaultValue = "[dbo].[d]";
+         T.DefaultValue = "(0)";
      },
      cbChangeDefaultObject},
     {"DefaultOnlyInSource", [](auto& S, auto&, auto&) { S.DefaultValue = "(1)"; }, cbAddDefault},
