@@ -521,9 +521,12 @@ void TSQLSvr_MakeScriptEngine::SetSingleScripts(QStringList& Master, bool NoTran
         FSingleTransStarted = false;
         Master << M->Describe_Start() << M->Describe_MissingFileSpaces();
     }
-    // An entry that stands outside the transaction does not open it: the first one that needs it does.
+    // An entry that stands outside the transaction does not open it: the first one that needs it does, unless
+    // the manager opened it in the entry's own text, where a second start would leave a transaction open.
     if (!NoTrans && HasTransLines && !FSingleTransStarted) {
-        Master << M->Describe_Start_Trans(true);
+        const QString Start = M->Describe_Start_Trans(false);
+        const QString Entry = (M->PreScript() + M->Script() + M->PostScript()).join(QStringLiteral("\r\n"));
+        if (Start.isEmpty() || !Entry.contains(Start.trimmed())) Master << M->Describe_Start_Trans(true);
         FSingleTransStarted = true;
     }
     Master << M->PreTransScript();

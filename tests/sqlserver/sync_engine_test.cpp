@@ -1,5 +1,8 @@
 #include "sqlserver/sync_engine.h"
 
+#include "compare/compare_engine.h"
+#include "tests/support/sqlserver_model_builder.h"
+
 #include "compare/script_environment.h"
 #include "core/model/alert_list.h"
 #include "core/model/general_definition.h"
@@ -462,6 +465,75 @@ TEST_F(SqlSyncEngineScripts, EmptyScriptIsTheFrameAndTheSameOnASecondRun) {
     EXPECT_GOLDEN("sqlserver", "sync_empty.sql", Text);
     EXPECT_EQ(Run(false), Text);
     EXPECT_GOLDEN("sqlserver", "sync_empty_single.sql", Run(true));
+}
+
+// The real pipeline: compare two in-code models, start from every difference, and script it.
+class SqlSyncEngineCompared : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllLibraries(); }
+    void SetUp() override {
+        Project = std::make_unique<TSchemaCompareProject>();
+        Project->WriteSourceType("TSQLConnection");
+        Project->WriteTargetType("TSQLConnection");
+        Project->ReadOptions()->WriteOptionsType(otSSComp);
+        Source = SqlModel::NewSchema(sv10, "SRC", "Dev").release();
+        Target = SqlModel::NewSchema(sv10, "PROD1", "Sales").release();
+        Project->SetSourceSchema(Source);
+        Project->SetTargetSchema(Target);
+    }
+    QString Script(bool Single = false) {
+        TCompareEngine Compare(Project.get());
+        EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
+        std::vector<TResult> Starts;
+        for (TPersistent* G : *Project->CompareResults()->ResultGroups()) {
+            auto* Group = dynamic_cast<TCompareResultGroup*>(G);
+            for (int I = 0; Group && I < Group->GetResultCount(); ++I) {
+                TCompareResult* R = Group->Result(I);
+                const auto* Obj = dynamic_cast<const TBaseObject*>(R->Source ? R->Source : R->Target);
+                if (R->Status == osSame || !Obj) continue;
+                TResult Rec;
+                Rec.TypeImgID = Obj->ObjectType;
+                Rec.Status = R->Status;
+                Rec.Selected = true;
+                Rec.CResult = R;
+                Starts.push_back(Rec);
+            }
+        }
+        TScriptEnvironmentScope Env(PinnedEnvironment());
+        TSQLSvr_MakeScriptEngine Engine;
+        Engine.SetProject(Project.get(), false);
+        Engine.SetDependencyLists();
+        Engine.StartResultList = &Starts;
+        Engine.PreparePrimary();
+        if (Single)
+            Engine.GenerateSingleScript();
+        else
+            Engine.GenerateScript();
+        Alerts.clear();
+        for (int I = 0; I < Engine.Alerts()->Count(); ++I)
+            Alerts << Engine.Alerts()->AlertItem(I)->Msg;
+        return Engine.ScriptText();
+    }
+
+    std::unique_ptr<TSchemaCompareProject> Project;
+    TSQLSvrBaseSchema* Source = nullptr;
+    TSQLSvrBaseSchema* Target = nullptr;
+    QStringList Alerts;
+};
+
+TEST_F(SqlSyncEngineCompared, AgainstAnEmptySourceEveryObjectIsDropped) {
+    SqlModel::AddTable(*Target, "dbo", "Orders");
+    SqlModel::AddTable(*Target, "sales", "Lines");
+    auto* P = SqlModel::NewItem<TSQLStoredProcedure>(Target->Procedures());
+    ASSERT_NE(P, nullptr);
+    P->WriteOwner("dbo");
+    P->WriteName("GetOrders");
+    const QString Text = Script();
+    EXPECT_GOLDEN("sqlserver", "sync_drop_all.sql", Text);
+    EXPECT_EQ(Script(), Text) << "a second run gives the same text";
+    EXPECT_GOLDEN("sqlserver", "sync_drop_all_single.sql", Script(true));
+    EXPECT_EQ(Alerts, (QStringList{"DROP Table dbo.Orders may cause loss of data",
+                                   "DROP Table sales.Lines may cause loss of data"}));
 }
 
 } // namespace
