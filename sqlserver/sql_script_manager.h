@@ -121,6 +121,9 @@ public:
     void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                     TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
                                     TDescription Action) override;
+    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
+    // One changed column: the binding steps it needs are queued, its statements written.
+    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* SrcTable, TBaseTable* TgtTable);
     bool TestColumnType(TColumn* Source, TColumn* Target) override;
     unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
 

@@ -8,6 +8,8 @@
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/model/permission.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_table.h"
@@ -158,6 +160,64 @@ void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchemaOb
                  .arg(SourceSchemaObject->DisplayName(), SourceSchemaObject->ClassName(), Owned(SourceParentObject)),
              -1, SourceSchemaObject->DisplayName(), false);
     Q_UNUSED(Action);
+}
+
+void TSQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
+    AddTrace(3862);
+    if (!Alter || Alter->Count() == 0) return;
+    ClearAllScripts();
+    const TScriptOptions* O = FOptions ? FOptions->ReadScriptOptions() : nullptr;
+    const bool Individually = O && O->ScriptColumnsIndividually();
+    bool HeaderWritten = false;
+    for (TColumnChangeGroup& G : TakeColumnChangeGroups(*Alter, SourceTable, TargetTable, Individually)) {
+        const qsizetype At = FScript.size();
+        for (const auto& Item : G.Items) {
+            auto* S = dynamic_cast<TColumn*>(Item->SrcItem);
+            auto* T = dynamic_cast<TColumn*>(Item->TgtItem);
+            if (G.Action == 2)
+                DescribeTableColumnAlter(S, T, Item->SrcTable, Item->TgtTable);
+            else
+                ReportUnwritten(G.Action == 1 ? tdCreateColumn : tdDropColumn, G.Action == 1 ? S : T);
+        }
+        // One header over the changes of the table, whatever the hint mode.
+        if (!HeaderWritten && FScript.size() > At && G.Table) {
+            FScript.insert(At, QStringLiteral("GO"));
+            FScript.insert(At, QStringLiteral("PRINT N'Altering Table %1'")
+                                   .arg(G.Table->DisplayName().replace(u'\'', QStringLiteral("''"))));
+            HeaderWritten = true;
+        }
+        if (IsMemoryOptimised(G.Table)) StopTransaction = true;
+    }
+}
+
+void TSQLScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* SrcTable,
+                                                 TBaseTable* TgtTable) {
+    using namespace ColumnBits;
+    if (!Source) return;
+    const bool Full = !TgtTable || TestColumnType(Source, Target);
+    const unsigned Bits = TgtTable ? TestColumnBindings(Source, Target) : 0;
+    if (Full) ReportUnwritten(tdAlterColumn, Source);
+    if (Bits & cbDropDefault) NewDropScript(Target, TgtTable, tdDropDefault);
+    if (Bits & cbUnbindDefault) NewDropScript(Target, TgtTable, tdUnbindDefault);
+    if (Bits & cbDropRule) NewDropScript(Target, TgtTable, tdDropRule);
+    if (Bits & (cbChangeDefault | cbAddDefault | cbBindRule)) {
+        if (Bits & cbChangeDefault) {
+            NewDropScript(Target, TgtTable, tdDropDefault);
+            NewCreateScript(Source, SrcTable, tdBindDefault);
+        } else if (Bits & cbBindRule) {
+            NewCreateScript(Source, SrcTable, tdBindRule);
+        } else {
+            NewCreateScript(Source, SrcTable, tdBindDefault);
+        }
+    }
+    if (Bits & (cbChangeDefaultObject | cbAddDefaultObject)) {
+        if (Bits & cbChangeDefaultObject) NewDropScript(Target, TgtTable, tdUnbindDefault);
+        NewCreateScript(Source, SrcTable, tdBindDefault);
+    }
+    // The renames and attribute alters are the table writer's column statements.
+    const unsigned Statements = cbAddRowGuid | cbDropRowGuid | cbAddNotForRepl | cbDropNotForRepl | cbAddSparse |
+                                cbDropSparse | cbCollation | cbSourceCollection | cbTargetCollection;
+    if ((Bits & cbRename) || (!Full && (Bits & Statements))) ReportUnwritten(tdAlterColumn, Source);
 }
 
 bool TSQLScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {

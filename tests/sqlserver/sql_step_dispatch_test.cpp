@@ -207,4 +207,22 @@ TEST_F(SqlTableItemScripts, ColumnBindingsOfTheManagerAddTheSqlServerBits) {
     EXPECT_TRUE(Rig.Manager->TestColumnType(SC, TC));
 }
 
+TEST_F(SqlTableItemScripts, ChangedColumnQueuesItsBindingSteps) {
+    TSQLTable* S = AddTable(*Rig.Source, "dbo", "t");
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
+    auto* SC = NewItem<TSQL2008Column>(S->Columns());
+    auto* TC = NewItem<TSQL2008Column>(T->Columns());
+    ASSERT_TRUE(SC && TC);
+    SC->ColName = TC->ColName = "c";
+    SC->InTable = S;
+    TC->InTable = T;
+    SC->DefaultValue = "(1)";
+    TC->DefaultValue = "(0)";
+    SC->RuleName = "r";
+    Rig.Manager->DescribeTableColumnAlter(SC, TC, S, T);
+    EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdDropDefault c", "create:tdBindDefault c"}))
+        << "a changed default wins over the rule binding";
+    EXPECT_EQ(Rig.Alerts.Count(), 0) << "no type change: no full alter";
+}
+
 } // namespace
