@@ -367,19 +367,21 @@ TBaseObject* TMakeScriptEngine::FindObjectByDependencyID(const TDependency* Dep,
     return nullptr;
 }
 
-bool TMakeScriptEngine::CheckSourceSubItem(TBasicObject* Item, TBaseObject* Table) {
-    const TMakeItem* Found = nullptr;
-    if (Table) {
-        const QString Key = OwnerKey(Table->ReadOwner(), false, true);
-        for (const auto& M : FMakeList) {
-            const auto* S = M->Result ? dynamic_cast<const TBaseObject*>(M->Result->Source) : nullptr;
-            if (M->ObjectKind == otTable && S && S->ReadName() == Table->ReadName() &&
-                OwnerKey(S->ReadOwner(), false, true) == Key) {
-                Found = M.get();
-                break;
-            }
-        }
+const TMakeItem* TMakeScriptEngine::FindTableItem(const TBaseObject* Table, bool FromSource) const {
+    if (!Table) return nullptr;
+    const QString Key = OwnerKey(Table->ReadOwner(), false, FromSource);
+    for (const auto& M : FMakeList) {
+        const TBasicObject* Side = M->Result ? (FromSource ? M->Result->Source : M->Result->Target) : nullptr;
+        const auto* O = dynamic_cast<const TBaseObject*>(Side);
+        if (M->ObjectKind == otTable && O && O->ReadName() == Table->ReadName() &&
+            OwnerKey(O->ReadOwner(), false, FromSource) == Key)
+            return M.get();
     }
+    return nullptr;
+}
+
+bool TMakeScriptEngine::CheckSourceSubItem(TBasicObject* Item, TBaseObject* Table) {
+    const TMakeItem* Found = FindTableItem(Table, true);
     const bool IsColumn = dynamic_cast<TColumn*>(Item);
     const bool IsIndex = dynamic_cast<TIndex*>(Item);
     if (!Found) return IsColumn ? ExistsInTargetTable(Item, 3) : IsIndex ? ExistsInTargetTable(Item, 1) : false;
@@ -397,18 +399,7 @@ bool TMakeScriptEngine::CheckSourceSubItem(TBasicObject* Item, TBaseObject* Tabl
 }
 
 bool TMakeScriptEngine::CheckTargetSubItem(TBasicObject* Item, TBaseObject* Table) {
-    const TMakeItem* Found = nullptr;
-    if (Table) {
-        const QString Key = OwnerKey(Table->ReadOwner(), false, false);
-        for (const auto& M : FMakeList) {
-            const auto* T = M->Result ? dynamic_cast<const TBaseObject*>(M->Result->Target) : nullptr;
-            if (M->ObjectKind == otTable && T && T->ReadName() == Table->ReadName() &&
-                OwnerKey(T->ReadOwner(), false, false) == Key) {
-                Found = M.get();
-                break;
-            }
-        }
-    }
+    const TMakeItem* Found = FindTableItem(Table, false);
     if (!Found) return true;
     const TCompareResult* R = Found->Result;
     if (Found->Status == osAdded || Found->Status == osDeleted || Found->Recreate || R->ForceTableRecreate)

@@ -225,6 +225,8 @@ private:
     // The key by which owners of the two schemas are matched.
     QString OwnerKey(const QString& Owner, bool IgnoreCase, bool FromSource) const;
     void ClearForGeneration();
+    // The make item of a table, found by the table's name and owner on one side.
+    const TMakeItem* FindTableItem(const TBaseObject* Table, bool FromSource) const;
     // The item's object: the target of a drop, else the source; null when that is no TBaseObject.
     static TBaseObject* ItemObject(const TMakeItem* Item, bool& FromSource);
 };

@@ -18,6 +18,7 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
+#include "sqlserver/script_object_lists.h"
 #include "sqlserver/sql_script.h"
 
 namespace {
@@ -38,18 +39,6 @@ void SetObjectFlags(TSQLSvrScript& W, bool Scripter, THintMode Hints) {
 bool IsClrFunction(const TBasicObject* Obj) {
     const auto* F = dynamic_cast<const TUserFunction*>(Obj);
     return F && (F->FunctionType == ftCLRScalar || F->FunctionType == ftCLRTable || F->FunctionType == ftAggregate);
-}
-
-TBaseList* PropertiesOf(TBasicObject* Obj) {
-    if (auto* G = dynamic_cast<TGeneralDefinition*>(Obj)) return G->Properties();
-    if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Properties();
-    return nullptr;
-}
-
-TBaseList* PermissionsOf(TBasicObject* Obj) {
-    if (auto* G = dynamic_cast<TGeneralDefinition*>(Obj)) return G->Permissions();
-    if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Permissions();
-    return nullptr;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_table.h"
+#include "sqlserver/script_object_lists.h"
 #include "sqlserver/sql_script.h"
 
 #include <QMetaEnum>
@@ -31,11 +32,6 @@ QString Joined(const QStringList& L) {
     return L.join(QStringLiteral("\r\n"));
 }
 
-bool IsMemoryOptimised(const TBasicObject* Obj) {
-    const auto* T = dynamic_cast<const TSQL2008Table*>(Obj);
-    return T && T->IsMemoryOpt;
-}
-
 TBaseList* TableOrViewIndexes(TBasicObject* Obj) {
     if (auto* T = dynamic_cast<TBaseColumnObject*>(Obj)) return T->Indexes();
     if (auto* V = dynamic_cast<TSQLView*>(Obj)) return V->Indexes();
@@ -45,12 +41,6 @@ TBaseList* TableOrViewIndexes(TBasicObject* Obj) {
 TBaseList* TableOrViewTriggers(TBasicObject* Obj) {
     if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Triggers();
     if (auto* V = dynamic_cast<TSQLView*>(Obj)) return V->Triggers();
-    return nullptr;
-}
-
-TBaseList* PropertyListOf(TBasicObject* Obj) {
-    if (auto* G = dynamic_cast<TGeneralDefinition*>(Obj)) return G->Properties();
-    if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Properties();
     return nullptr;
 }
 
@@ -427,7 +417,7 @@ QString TSQLScriptManager::DescribeChangeTrackStep(TBasicObject* Object) {
 }
 
 QString TSQLScriptManager::DescribeDropAllProps(TBasicObject* Object) {
-    TBaseList* Props = PropertyListOf(Object);
+    TBaseList* Props = PropertiesOf(Object);
     if (!Props) return QString();
     auto W = CreateScriptObject(Object, 8);
     W->DescribeDropExtProperties(Props);
@@ -574,7 +564,7 @@ QString TSQLScriptManager::DescribeObjectPermissions(TBasicObject* Object) {
 }
 
 QString TSQLScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObject) {
-    TBaseList* Props = PropertyListOf(SchemaObject);
+    TBaseList* Props = PropertiesOf(SchemaObject);
     if (!Props) return QString();
     auto W = CreateScriptObject(SchemaObject, dynamic_cast<TBaseTable*>(SchemaObject) ? 0 : 8);
     W->DescribeExtendedProperties(Props);
@@ -720,7 +710,7 @@ QString TSQLScriptManager::DescribeSysVersioning(TBasicObject* Index, TBaseObjec
 }
 
 void TSQLScriptManager::QueueItemExtProps(TBasicObject* Item, TBasicObject* Object) {
-    TBaseList* Props = PropertyListOf(Object);
+    TBaseList* Props = PropertiesOf(Object);
     if (!Props) return;
     const QString Name = Item ? Item->DisplayName() : QString();
     if (Item && Name.isEmpty()) return;
@@ -731,7 +721,7 @@ void TSQLScriptManager::QueueItemExtProps(TBasicObject* Item, TBasicObject* Obje
 }
 
 void TSQLScriptManager::QueueItemExtPropDrops(TBasicObject* Item, TBasicObject* Object) {
-    TBaseList* Props = PropertyListOf(Object);
+    TBaseList* Props = PropertiesOf(Object);
     if (!Props) return;
     const QString Name = Item ? Item->DisplayName() : QString();
     for (TPersistent* P : *Props) {

@@ -14,14 +14,10 @@
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/column_change.h"
+#include "sqlserver/script_object_lists.h"
 #include "sqlserver/sql_script.h"
 
 namespace {
-
-bool IsMemoryOptimised(const TBasicObject* Obj) {
-    const auto* T = dynamic_cast<const TSQL2008Table*>(Obj);
-    return T && T->IsMemoryOpt;
-}
 
 QString Owned(const TBaseObject* Table) {
     return Table ? Table->DisplayName() : QString();
