@@ -9,12 +9,6 @@ protected:
         Src = AddObject<TBaseTable>(Source->Tables(), "T", "dbo", otTable);
         Tgt = AddObject<TBaseTable>(Target->Tables(), "T", "dbo", otTable);
     }
-    int Count(const QString& Fragment) const {
-        int N = 0;
-        for (const QString& T : AlertTexts())
-            N += T.contains(Fragment);
-        return N;
-    }
     TBaseTable* Src = nullptr;
     TBaseTable* Tgt = nullptr;
 };
@@ -48,7 +42,7 @@ TEST_P(RecreateMappingNames, RenamedColumnAtTheSamePlaceIsCopiedWithAnAlert) {
     ASSERT_NE(A, nullptr) << AlertTexts().join('\n').toStdString();
     EXPECT_EQ(A->AlertType, C.Level);
     EXPECT_EQ(A->Header, "Change of name");
-    EXPECT_EQ(Count("DROPPING COLUMN"), 0);
+    EXPECT_EQ(AlertsContaining("DROPPING COLUMN"), 0);
 }
 
 const TNameCase NameCases[] = {
@@ -72,7 +66,7 @@ TEST_F(RecreateMapping, NewNotNullColumnsGetTheHooksDefaultAndOneAlertPerTable) 
     EXPECT_EQ(N1->TargetName, "0");
     EXPECT_TRUE(N2->Keep);
     EXPECT_FALSE(Nullable->Keep);
-    EXPECT_EQ(Count("one or more columns is NOT NULL with no default value"), 1);
+    EXPECT_EQ(AlertsContaining("one or more columns is NOT NULL with no default value"), 1);
     EXPECT_EQ(AlertStarting("Recreating dbo.T, one or more")->Header, "No default value");
 }
 
@@ -83,12 +77,12 @@ TEST_F(RecreateMapping, EachOldOnlyColumnIsReportedDroppedUnlessComputed) {
     AddCol(Tgt, "calc")->Computed = true;
     AddCol(Tgt, "old2");
     Engine->MapRecreateTable(Src, Tgt);
-    EXPECT_EQ(Count("DROPPING COLUMN"), 2);
+    EXPECT_EQ(AlertsContaining("DROPPING COLUMN"), 2);
     const TAlertListItem* A = AlertStarting("Recreating dbo.T, DROPPING COLUMN \"old1\" and data may be lost.");
     ASSERT_NE(A, nullptr);
     EXPECT_EQ(A->AlertType, esBad);
     EXPECT_TRUE(A->IsDrop);
-    EXPECT_EQ(Count("\"calc\""), 0);
+    EXPECT_EQ(AlertsContaining("\"calc\""), 0);
 }
 
 TEST_F(RecreateMapping, MovedColumnsAreCopiedFromWhereTheyWere) {
@@ -123,8 +117,8 @@ TEST_F(RecreateMapping, SizeChangesWarnOrRefuse) {
     EXPECT_EQ(A->Header, "Change of size ");
 
     EXPECT_TRUE(Limited->TargetName.isEmpty());
-    EXPECT_EQ(Count("DROPPING COLUMN \"notes\""), 1);
-    EXPECT_EQ(Count("truncate data for column \"notes2\""), 0);
+    EXPECT_EQ(AlertsContaining("DROPPING COLUMN \"notes\""), 1);
+    EXPECT_EQ(AlertsContaining("truncate data for column \"notes2\""), 0);
 }
 
 TEST_F(RecreateMapping, BaseHooksCopyNoData) {
@@ -162,13 +156,13 @@ TEST_F(RecreateMapping, ConfigPairsByNameThenByPosition) {
     EXPECT_TRUE(Id->Keep);
     // Same name, another type: no partner, and said so.
     EXPECT_EQ(Code->NonScriptState, 2);
-    EXPECT_EQ(Count("\"code\" has an incompatible data type"), 1);
+    EXPECT_EQ(AlertsContaining("\"code\" has an incompatible data type"), 1);
     // Same place, compatible, same size: copied by position.
     EXPECT_EQ(Extra->TargetName, "[other]");
     EXPECT_EQ(Extra->NonScriptState, 0);
     // Left over in the old table: the old code column.
-    EXPECT_EQ(Count("DROPPING COLUMN \"code\""), 1);
-    EXPECT_EQ(Count("DROPPING COLUMN"), 1);
+    EXPECT_EQ(AlertsContaining("DROPPING COLUMN \"code\""), 1);
+    EXPECT_EQ(AlertsContaining("DROPPING COLUMN"), 1);
 }
 
 } // namespace

@@ -117,6 +117,12 @@ protected:
             Texts << A->AlertItem(I)->Msg;
         return Texts;
     }
+    int AlertsContaining(const QString& Fragment) const {
+        int N = 0;
+        for (const QString& T : AlertTexts())
+            N += T.contains(Fragment);
+        return N;
+    }
     const TAlertListItem* AlertStarting(const QString& Start) const {
         const TAlertList* A = Engine->Alerts();
         for (int I = 0; A && I < A->Count(); ++I)

@@ -73,12 +73,6 @@ protected:
         return ReCreate;
     }
     bool Queued(const QString& Step) const { return StepTexts().contains(Step); }
-    int AlertsContaining(const QString& Fragment) const {
-        int N = 0;
-        for (const QString& T : AlertTexts())
-            N += T.contains(Fragment);
-        return N;
-    }
 
     TBaseTable* Src = nullptr;
     TBaseTable* Tgt = nullptr;
