@@ -1,5 +1,7 @@
 #include "sqlserver/sql_writer_registry.h"
 
+#include "sqlserver/sql_definition_manager.h"
+
 std::vector<TClassRef> SQLServerScriptClasses() {
     return {
         TSQLSvrScript::StaticClass(),
@@ -68,4 +70,5 @@ std::vector<TClassRef> SQLServerScriptClasses() {
 void RegisterSQLServerScriptClasses() {
     for (TClassRef Class : SQLServerScriptClasses())
         RegisterClass(Class);
+    RegisterSQLServerDefinitionManager();
 }

@@ -59,14 +59,19 @@ protected:
     void SetUp() override {
         Record = {};
         CloseWhenMade = false;
-        for (TLoadType K : {ltSQLServer, ltMySQL, ltOracle})
+        for (TLoadType K : {ltSQLServer, ltMySQL, ltOracle}) {
+            const TDefinitionManagerFactory* F = DefinitionManagerFor(K);
+            Saved.push_back(F ? *F : TDefinitionManagerFactory());
             RegisterDefinitionManager(K, MakeFake);
+        }
     }
     void TearDown() override {
         SetProgramClosing(false);
+        int I = 0;
         for (TLoadType K : {ltSQLServer, ltMySQL, ltOracle})
-            RegisterDefinitionManager(K, nullptr);
+            RegisterDefinitionManager(K, Saved[size_t(I++)]);
     }
+    std::vector<TDefinitionManagerFactory> Saved;
     void Convert() {
         Engine = std::make_unique<TCompareEngine>(Project.get());
         Engine->ConvertSchema();
