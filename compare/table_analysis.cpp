@@ -171,7 +171,6 @@ void TColumnAnalysis::MatchColumnResult(TCompareResult* C) {
         return;
     }
     if (MatchByName(C, false)) C->IsMapped = true;
-    if (E.WantReCreate) return;
     if (MatchByName(C, true) && !C->IsMapped) {
         if (C->Source) QueueColumnResult(C, qmCreateOnly);
         C->IsMapped = true;

@@ -211,4 +211,30 @@ TEST_F(NeedList, FunctionCallsInColumnsAndDependentViewsAreQueued) {
                                         "tdDropDefault/tdNone:d"}));
 }
 
+TEST_F(NeedList, DependentViewsAreDroppedAndRecreatedByTheirMakeItems) {
+    auto* Table = AddObject<TBaseTable>(Target->Tables(), "t", "dbo", otTable);
+    Table->ID = 90;
+    TBaseView* Views[3];
+    for (int I = 0; I < 3; ++I) {
+        Views[I] = AddObject<TBaseView>(Target->Views(), QStringLiteral("v%1").arg(I + 1), "dbo", otView);
+        Views[I]->ID = 91 + I;
+        Depends(false, 91 + I, 90);
+    }
+    auto* SourceView = Obj<TBaseView>("v2", 92, otView);
+    const std::pair<TCompareResult*, TObjectStatus> Items[] = {
+        {Result(osAdded, nullptr, Views[0]), osAdded},
+        {Result(osModified, SourceView, Views[1]), osModified},
+    };
+    for (const auto& [R, Status] : Items) {
+        auto Item = std::make_unique<TMakeItem>();
+        Item->ObjectKind = otView;
+        Item->Status = Status;
+        Item->Result = R;
+        Engine->MakeList().push_back(std::move(Item));
+    }
+    Engine->DropDependViews(Table);
+    // The third view has no make item and is left alone.
+    EXPECT_EQ(StepTexts(), QStringList({"tdDropTmpView/tdNone:dbo.v1", "tdDropTmpView/tdCreateView:dbo.v2"}));
+}
+
 } // namespace
