@@ -4,6 +4,7 @@
 
 #include <memory>
 
+class TBaseSchema;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 
@@ -65,10 +66,75 @@ public:
     // Whether the target has the source's file group; a name of two types raises an alert.
     bool TargetHasFileSpace(const TBasicObject* Source);
 
+    // Step dispatch: one step kind on an object, and one queued step.
+    using TScriptManager::Describe;
+    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
+    void Describe(TDependItem* DependItem, bool IsDrop) override;
+    QString DescribeTableTriggers(TBasicObject* TableOrView) override;
+    QString DescribeTableIndexes(TBasicObject* TableOrView) override;
+    bool DropTableFKs(TBasicObject* Table) override;
+    QString DescribeTriggerText(TBasicObject* TableOrView) override;
+    QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
+    QString DescribeCheckConstraintsText(TBasicObject* Table) override;
+    QString DescribeObjectPermissions(TBasicObject* Object) override;
+    QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
+    void DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) override;
+    void DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty, TScriptMode Mode) override;
+    void DescribeDDLTriggerState(TBasicObject* Trigger, bool Enable);
+    QString DescribeEarlyDropRole(TBasicObject* Role);
+    QString DescribeAlterAuthStep(TBasicObject* Object);
+    QString DescribeCommonAlterStep(TBasicObject* Object);
+    QString DescribeChangeTrackStep(TBasicObject* Object);
+    QString DescribeDropAllProps(TBasicObject* Object);
+    QString DescribeDropIndexScript(TBasicObject* Index);
+    QString DescribeDropCEK(TBasicObject* Object);
+    QString DescribeDropDefaultScript(TBasicObject* Object);
+    QString DescribeRefreshModuleStep(TBasicObject* Object);
+    QString DescribeSpecialSchema(TBasicObject* Object);
+    QString DescribeSysVersioning(TBasicObject* Index, TBaseObject* Table, bool SwitchON);
+    // Queues the create (or drop) steps of the extended properties of Object, or only of its sub-object Item.
+    void QueueItemExtProps(TBasicObject* Item, TBasicObject* Object);
+    void QueueItemExtPropDrops(TBasicObject* Item, TBasicObject* Object);
+
+    // Whole objects: create, drop, drop and create, alter; items asked for by themselves; schema-bound views.
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    using TScriptManager::DescribeScriptAsCreate;
+    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
+    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    QString DescribeCreateObject(TBasicObject* Object);
+    QString DescribeCreateTable(TBasicObject* Table, bool AddNewScriptItems);
+    QString DescribeDropObject(TBasicObject* Object);
+    QString DescribeDropTable(TBasicObject* Table);
+    QString DescribeAlterObject(TBasicObject* Source, TBasicObject* Target);
+    QString DescribeItemAsCreate(TBasicObject* Item);
+    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
+    TBaseObject* FindSourceView(TBaseObject* TgtView) override;
+    void SchemaBoundCheck(TBaseObject* FindObject) override;
+    void GenerateSchemaBoundRefList() override;
+    void GenerateDDLTrigersDeps() override;
+    void ClearSBLists() override;
+
+    // Table items and column changes.
+    void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                     TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
+                                     TDescription Action) override;
+    void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                    TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
+                                    TDescription Action) override;
+    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
+    // One changed column: the binding steps it needs are queued, its statements written.
+    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* SrcTable, TBaseTable* TgtTable);
+    bool TestColumnType(TColumn* Source, TColumn* Target) override;
+    unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
+
 private:
     // The transaction texts are off: SQL Server script options without UseTransactions.
     bool TransactionsOff() const;
     // What every writer takes from the manager: options, modes, level, queue and feature.
     void CopyBasics(TSQLSvrScript& Writer) const;
     std::unique_ptr<TSQLSvrScript> NewWriter(const char* ClassName, TBasicObject* Object, TMapList* AMapList) const;
+    // A step whose writer operation has no text yet: reported, never dropped in silence.
+    void ReportUnwritten(TDescription Action, const TBasicObject* Object);
+    void FillSBList(std::vector<std::unique_ptr<TSchemaBoundItem>>& List, const TBaseSchema* Schema,
+                    const TBaseList* Dependencies);
 };

@@ -1,0 +1,3 @@
+PRINT 'Script deployment completed'
+GO
+

@@ -1,0 +1,228 @@
+#include "tests/sqlserver/step_rig.h"
+
+#include "core/options/script_options.h"
+#include "schema/sqlserver/sqlserver_code.h"
+#include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_security.h"
+#include "startup/startup.h"
+
+using namespace SqlModel;
+
+namespace {
+
+class SqlStepDispatch : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllLibraries(); }
+    TStepRig Rig;
+};
+
+TEST_F(SqlStepDispatch, DDLTriggerStopWithoutObjectsGoesToTheVeryTop) {
+    Rig.Manager->PreTransScript() << "-- already there";
+    TDependItem Step;
+    Step.DropAction = tdStopDDLTrigger;
+    Rig.Manager->Describe(&Step, true);
+    EXPECT_EQ(Rig.Manager->PreTransScript(),
+              (QStringList{"PRINT N'Disable DDL Triggers'", "GO", "DISABLE TRIGGER ALL ON DATABASE", "GO",
+                           "-- already there"}));
+    Rig.Manager->Describe(nullptr, tdStartDDLTrigger);
+    EXPECT_EQ(Rig.Manager->PostTransScript(),
+              (QStringList{"PRINT N'Enable DDL Triggers'", "GO", "ENABLE TRIGGER ALL ON DATABASE", "GO"}));
+}
+
+TEST_F(SqlStepDispatch, ForeignKeysOfATableAreQueuedAViewHasNone) {
+    TSQLTable* Orders = AddTable(*Rig.Target, "dbo", "Orders");
+    auto* Key = NewItem<TForeignKey>(Orders->ForeignKeys());
+    Key->KeyName = "FK_Orders_Customers";
+    auto* View = TStepRig::Add<TSQLView>(Rig.Target->Views(), "dbo", "v");
+    EXPECT_TRUE(Rig.Manager->DropTableFKs(View));
+    EXPECT_TRUE(Rig.Queue.Count() == 0);
+    EXPECT_TRUE(Rig.Manager->DropTableFKs(Orders));
+    EXPECT_EQ(Rig.Steps(), QStringList{"drop:tdDropRefFK FK_Orders_Customers"});
+}
+
+TEST_F(SqlStepDispatch, DroppingAllIndexesTakesTheSecondaryXmlIndexFirst) {
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "Docs");
+    auto AddXml = [&](const char* Name, const char* Primary) {
+        auto* I = NewItem<TSQL2005Index>(T->Indexes());
+        ASSERT_NE(I, nullptr);
+        I->WriteIndexName(Name);
+        I->IndexType = itXML;
+        I->XMLPrimaryIndex = Primary;
+        I->InTableView = T;
+    };
+    AddXml("PXML_Docs", "");
+    AddXml("SXML_Docs", "PXML_Docs");
+    AddIndex(T, "IX_Docs", itIndex, {"id"});
+    const QString Text = Rig.Manager->Describe(T, tdDropAllIndexes);
+    const auto Secondary = Text.indexOf("SXML_Docs");
+    const auto Primary = Text.indexOf("PXML_Docs");
+    const auto Plain = Text.indexOf("IX_Docs");
+    ASSERT_GE(Secondary, 0) << Text.toStdString();
+    EXPECT_LT(Secondary, Primary);
+    EXPECT_LT(Primary, Plain);
+}
+
+TEST_F(SqlStepDispatch, DefaultBoundToTwoTypesQueuesBothRebindsBeforeItsDrop) {
+    auto* Default = TStepRig::Add<TSQLDefault>(Rig.Target->ReadDefaults(), "dbo", "DF_Zero");
+    for (const char* Name : {"Money", "Amount"}) {
+        auto* Type = TStepRig::Add<TSQL2008UDT>(Rig.Target->UDTs(), "dbo", Name);
+        Type->WriteDefaultName("df_zero");
+        Type->WriteDefaultOwner("DBO");
+    }
+    TStepRig::Add<TSQL2008UDT>(Rig.Target->UDTs(), "dbo", "Plain");
+    Rig.Manager->DescribeDropDefaultScript(Default);
+    EXPECT_EQ(Rig.Steps(), (QStringList{"create:tdReBind dbo.Money", "create:tdReBind dbo.Amount"}));
+    EXPECT_TRUE(Rig.All().contains("DF_Zero")) << Rig.All().toStdString();
+    EXPECT_FALSE(Rig.Manager->OverrideClear);
+}
+
+TEST_F(SqlStepDispatch, UnservedStepKindRaisesWithItsName) {
+    TSQLTable* T = AddTable(*Rig.Source, "dbo", "t");
+    try {
+        Rig.Manager->Describe(T, tdCreateRole);
+        FAIL() << "no exception";
+    } catch (const EScriptError& E) {
+        EXPECT_EQ(E.Message(), "No Description found tdCreateRole");
+    }
+}
+
+class SqlObjectScripts : public SqlStepDispatch {};
+
+TEST_F(SqlObjectScripts, RoleChangeIsAnEarlyDropAndACreate) {
+    auto* S = TStepRig::Add<TSQL2005Role>(Rig.Source->Roles(), "", "auditors");
+    auto* T = TStepRig::Add<TSQL2005Role>(Rig.Target->Roles(), "", "auditors");
+    Rig.Manager->DescribeAlterObject(S, T);
+    EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdEarlyDropRole auditors", "create:tdCreateRole auditors"}));
+    EXPECT_TRUE(Rig.All().isEmpty());
+}
+
+TEST_F(SqlObjectScripts, SchemaBoundCheckFindsAViewThroughAnotherBoundView) {
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
+    T->ID = 10;
+    auto* Inner = TStepRig::Add<TSQLView>(Rig.Target->Views(), "dbo", "inner");
+    Inner->ID = 20;
+    Inner->SchemaBound = true;
+    auto* Outer = TStepRig::Add<TSQLView>(Rig.Target->Views(), "dbo", "outer");
+    Outer->ID = 30;
+    Outer->SchemaBound = true;
+    auto* Loose = TStepRig::Add<TSQLView>(Rig.Target->Views(), "dbo", "loose");
+    Loose->ID = 40;
+    auto Dep = [&](int From, int To) {
+        auto* D = new TDependency;
+        D->ReferencingID = From;
+        D->ReferencedID = To;
+        Rig.TargetDeps.Add(D);
+    };
+    Dep(20, 10);
+    Dep(30, 20);
+    Dep(40, 10);
+    Rig.Manager->GenerateSchemaBoundRefList();
+    Rig.Manager->SchemaBoundCheck(T);
+    EXPECT_EQ(Rig.Steps(),
+              (QStringList{"drop:tdDropSchemaBoundView dbo.inner", "create:tdCreateSchemaBoundView dbo.inner",
+                           "drop:tdDropSchemaBoundView dbo.outer", "create:tdCreateSchemaBoundView dbo.outer"}));
+}
+
+TEST_F(SqlObjectScripts, DDLTriggerStepsOnlyWithTheOption) {
+    auto* T = TStepRig::Add<TSQL2005Trigger>(Rig.Target->DDLTriggers(), "", "audit");
+    T->Enabled = true;
+    auto* S = TStepRig::Add<TSQL2005Trigger>(Rig.Source->DDLTriggers(), "", "audit");
+    S->Enabled = true;
+    Rig.Options->ReadScriptOptions()->SetDisableDDLTriggers(false);
+    Rig.Manager->GenerateDDLTrigersDeps();
+    EXPECT_TRUE(Rig.Steps().isEmpty());
+    Rig.Options->ReadScriptOptions()->SetDisableDDLTriggers(true);
+    Rig.Manager->GenerateDDLTrigersDeps();
+    EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdStopDDLTrigger ", "create:tdStartDDLTrigger audit"}));
+}
+
+TEST_F(SqlObjectScripts, IndexWithoutTableIsAnInternalProblem) {
+    TIndex Lost;
+    Lost.WriteIndexName("IX_Lost");
+    const QString Text = Rig.Manager->DescribeItemAsCreate(&Lost);
+    EXPECT_EQ(Text,
+              "Internal Problem: Dont understand who owns this index or even if the index has an owner... IX_Lost");
+    EXPECT_EQ(Rig.Manager->Script(), (QStringList{Text, "GO"}));
+}
+
+class SqlTableItemScripts : public SqlStepDispatch {};
+
+TEST_F(SqlTableItemScripts, ViewIndexEnabledOnlyInTheSourceIsRebuilt) {
+    auto* SV = TStepRig::Add<TSQL2008View>(Rig.Source->Views(), "dbo", "v");
+    auto* TV = TStepRig::Add<TSQL2008View>(Rig.Target->Views(), "dbo", "v");
+    auto ViewIndex = [](TSQLView* V) {
+        auto* I = new TSQL2008Index;
+        I->WriteIndexName("CX_v");
+        I->IndexType = itIndex;
+        I->InTableView = V;
+        V->Indexes()->Add(I);
+        return I;
+    };
+    TSQLIndex* S = ViewIndex(SV);
+    TSQLIndex* T = ViewIndex(TV);
+    S->IsClustered = T->IsClustered = true;
+    T->Disabled = true;
+    Rig.Manager->DescribeRawObjectItemScript(S, T, SV, TV, sAlter, tdCreateViewIndex);
+    EXPECT_TRUE(Rig.All().contains("ALTER INDEX [CX_v] ON [dbo].[v] REBUILD")) << Rig.All().toStdString();
+    EXPECT_FALSE(Rig.All().contains("DISABLE"));
+
+    // Disabled in the source only: the index is disabled, not dropped.
+    Rig.Manager->ClearAllScripts();
+    S->Disabled = true;
+    T->Disabled = false;
+    Rig.Manager->DescribeRawObjectItemScript(S, T, SV, TV, sAlter, tdCreateViewIndex);
+    EXPECT_TRUE(Rig.All().contains("DISABLE")) << Rig.All().toStdString();
+    EXPECT_FALSE(Rig.All().contains("DROP INDEX"));
+}
+
+TEST_F(SqlTableItemScripts, AlteredIndexIsQueuedAsDropAndCreate) {
+    TSQLTable* S = AddTable(*Rig.Source, "dbo", "t");
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
+    TSQLIndex* SI = AddIndex(S, "IX_t", itIndex, {"a"});
+    TSQLIndex* TI = AddIndex(T, "IX_t", itIndex, {"b"});
+    Rig.Manager->DescribeRawTableItemScript(SI, TI, S, T, sAlter, tdAlterTableItem);
+    EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdDropTableItem IX_t", "create:tdCreateTableItem IX_t"}));
+}
+
+TEST_F(SqlTableItemScripts, ItemWithoutAWriterIsReportedNotLost) {
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
+    TFullTextColumn Odd;
+    Odd.ColName = "body";
+    Rig.Manager->DescribeRawTableItemScript(nullptr, &Odd, nullptr, T, sDrop, tdDropTableItem);
+    ASSERT_EQ(Rig.Alerts.Count(), 1);
+    EXPECT_EQ(Rig.Alerts.AlertItem(0)->AlertType, esBad);
+    EXPECT_EQ(Rig.Alerts.AlertItem(0)->Msg, "body of class TFullTextColumn on table dbo.t could not be scripted.");
+}
+
+TEST_F(SqlTableItemScripts, ColumnBindingsOfTheManagerAddTheSqlServerBits) {
+    TSQLTable* S = AddTable(*Rig.Source, "dbo", "t");
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
+    auto* SC = NewItem<TSQL2008Column>(S->Columns());
+    auto* TC = NewItem<TSQL2008Column>(T->Columns());
+    ASSERT_TRUE(SC && TC);
+    SC->ColName = TC->ColName = "c";
+    TC->NotForReplication = true;
+    EXPECT_EQ(Rig.Manager->TestColumnBindings(SC, TC), 4096u);
+    SC->Nullable = true;
+    EXPECT_TRUE(Rig.Manager->TestColumnType(SC, TC));
+}
+
+TEST_F(SqlTableItemScripts, ChangedColumnQueuesItsBindingSteps) {
+    TSQLTable* S = AddTable(*Rig.Source, "dbo", "t");
+    TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
+    auto* SC = NewItem<TSQL2008Column>(S->Columns());
+    auto* TC = NewItem<TSQL2008Column>(T->Columns());
+    ASSERT_TRUE(SC && TC);
+    SC->ColName = TC->ColName = "c";
+    SC->InTable = S;
+    TC->InTable = T;
+    SC->DefaultValue = "(1)";
+    TC->DefaultValue = "(0)";
+    SC->RuleName = "r";
+    Rig.Manager->DescribeTableColumnAlter(SC, TC, S, T);
+    EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdDropDefault c", "create:tdBindDefault c"}))
+        << "a changed default wins over the rule binding";
+    EXPECT_EQ(Rig.Alerts.Count(), 0) << "no type change: no full alter";
+}
+
+} // namespace
