@@ -107,13 +107,13 @@ TBaseSchema* TMakeScriptEngine::TargetBase() const {
 }
 
 void TMakeScriptEngine::AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType,
-                                 const QString& ObjectName) {
+                                 const QString& ObjectName, bool Drop) {
     if (FScripter && FScripter->Alerts()) {
-        FScripter->AddAlert(Level, Header, Detail, ObjectType, ObjectName, false);
+        FScripter->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
         return;
     }
     if (!FAlerts) FAlerts = std::make_unique<TAlertList>();
-    FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, false);
+    FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
 }
 
 void TMakeScriptEngine::CreateAlerts() {
@@ -523,7 +523,6 @@ void TMakeScriptEngine::ScriptTableColumnTypes(TBaseObject*) {}
 QString TMakeScriptEngine::LargeTypeList() {
     return QString();
 }
-void TMakeScriptEngine::ScriptReferencingFKs(TBaseList*, TBaseObject*, const QString&, int, bool) {}
 void TMakeScriptEngine::ScriptColumnConstraints(TColumn*, TBaseObject*, TBaseObject*, bool, bool) {}
 void TMakeScriptEngine::ScriptIndexDependents(TIndex*, TBaseObject*, bool, bool, bool, bool) {}
 bool TMakeScriptEngine::DataTypesMatch(const QString& SrcDataType, const QString&, const QString& TgtDataType,
@@ -532,11 +531,6 @@ bool TMakeScriptEngine::DataTypesMatch(const QString& SrcDataType, const QString
 }
 TBaseObject* TMakeScriptEngine::LocateTgtObject(TDCTable*) {
     return nullptr;
-}
-void TMakeScriptEngine::DropDependentFuncItems(TUserFunction*) {}
-bool TMakeScriptEngine::ScriptModifiedTable(TCompareResult*, bool& ReCreate, bool) {
-    ReCreate = false;
-    return false;
 }
 
 void TMakeScriptEngine::SendProcessMsg(const QString& Msg, int Item, int Total) {

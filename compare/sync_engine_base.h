@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compare/script_steps.h"
 #include "core/meta/published.h"
 #include "core/model/base_list.h"
 #include "core/model/compare_results.h"
@@ -162,6 +163,44 @@ public:
     virtual void PreparePrimary();
     virtual QString Generate_DBCreateScript(const QString& Details);
 
+    // Needed and dependent objects.
+    // Marks the further results the selected ones need or break, and lists them in NeedList.
+    void CreateNeedList(TCompareResults* ResultsList);
+    virtual bool CheckAndScriptForPermissionChanges(TCompareResult* ResValue);
+    // The target views that depend on TargetObject, in dependency order; ViewList does not own them.
+    bool DependViews(TBaseObject* TargetObject, TBaseList* ViewList);
+    virtual void DropDependViews(TBaseObject* ATable);
+    virtual void RecreateReferencingFKs(TBaseObject* Table);
+    virtual void ScriptColumnDependents(TColumn* Col, TColumn* OtherCol, TBaseObject* SourceTable,
+                                        TBaseObject* TargetTable, bool AllKeys, bool DropOnly, bool IndexesToo,
+                                        bool KeepBindings, bool SkipConstraints, bool KeepPK, bool NameChanged,
+                                        bool ComputedToo);
+
+    // Table change analysis and re-creation.
+    virtual void ProcessColumns(TCompareResult* ResValue, TCompareResultGroup* ColOrderProps,
+                                TCompareResultGroup* ColNameProps, bool IgnoreCase, bool& ReCreate);
+    virtual void ScriptReCreateTable(TCompareResult* ResValue, TDescription NewAction);
+    bool Table_CheckForReCreate(TCompareResult* ResValue, TCompareResultGroup* ColResultGroup, const QString& DTypes,
+                                bool IgnoreCase);
+    virtual bool Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test, bool IgnoreCase);
+    bool Table_AllDelete(TCompareResult* ResValue, int DropCount);
+    bool Table_CheckForCompleteColChange(TColumn* SrcCol, TColumn* TgtCol, bool& NotTgt, bool& ReCreate,
+                                         bool IgnoreCase);
+    bool Table_CheckForChangeInName(TCompareResultGroup* ColNameProps, const QString& AColName, bool IgnoreCase);
+    int Table_FindCol(TCompareResultGroup* ColOrderProps, const QString& AColName, bool UseTarget, bool IgnoreCase);
+    bool Table_Mappable(TCompareResultGroup* ColNameProps, TCompareResult* CheckItem);
+    bool Table_FixMappedCol(TCompareResultGroup* ColNameProps, TCompareResult* CheckItem);
+    TCompareResult* GetCompResult(TCompareResultGroup* ColNameProps, TCompareResult* CheckItem, bool AsTgt);
+    virtual bool TableMod_CheckRemove(TCompareResult* Item, TCompareResult* ResValue, int& State);
+    virtual bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& State);
+    virtual bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& State);
+
+    // Column mapping of a re-created table: marks on the source columns say which old column feeds each.
+    // By a difference of the two name lists.
+    virtual void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
+    // By name, then by position.
+    virtual void ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable);
+
     void SendProcessMsg(const QString& Msg, int Item, int Total);
     TColumn* FindCol(const TColumn* FC, const TBaseTable* Table) const;
     void ResetSelected(TCompareResultGroup* Group);
@@ -175,7 +214,7 @@ protected:
     TBaseSchema* TargetBase() const;
     // Adds to the scripter's alerts, or to the engine's own while the scripter has none.
     void AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType = -1,
-                  const QString& ObjectName = QString());
+                  const QString& ObjectName = QString(), bool Drop = false);
     // The object list of a schema for the kinds the look-ups serve; null for the others.
     static TBaseList* KindList(const TBaseSchema* Schema, TObjectType Kind);
 
@@ -222,6 +261,9 @@ public:
     bool ColCheckMode = false;
 
 private:
+    friend class TRecreateMapping;
+    friend class TNeedListBuilder;
+    friend class TColumnAnalysis;
     // The key by which owners of the two schemas are matched.
     QString OwnerKey(const QString& Owner, bool IgnoreCase, bool FromSource) const;
     void ClearForGeneration();

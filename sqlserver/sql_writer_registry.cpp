@@ -1,6 +1,7 @@
 #include "sqlserver/sql_writer_registry.h"
 
 #include "sqlserver/sql_script_defs.h"
+#include "sqlserver/sql_definition_manager.h"
 
 std::vector<TClassRef> SQLServerScriptClasses() {
     return {
@@ -71,4 +72,5 @@ void RegisterSQLServerScriptClasses() {
     for (TClassRef Class : SQLServerScriptClasses())
         RegisterClass(Class);
     InstallSQLScriptDefs();
+    RegisterSQLServerDefinitionManager();
 }
