@@ -5,10 +5,12 @@
 #include "core/options/options.h"
 #include "core/project/project_registration.h"
 #include "core/settings/settings_registration.h"
+#include "mysql/mysql_library.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
+#include "sqlserver/sqlserver_library.h"
 
 void RegisterAllLibraries() {
     RegisterModelLibrary();
@@ -19,6 +21,8 @@ void RegisterAllLibraries() {
     RegisterSQLServerClasses();
     RegisterMySQLClasses();
     RegisterOracleClasses();
+    RegisterSQLServerLibrary();
+    RegisterMySQLLibrary();
 }
 
 void InstallSystemSettings(const TSystemSettings* Settings) {
