@@ -71,7 +71,7 @@ void TProgramEntry::InstallSecrets(const TSettingsStore& Store) {
         SetTempLoginPassword(Store.ReadString(Key, QStringLiteral("Temp Login Password")));
     if (Store.ValueExists(Key, QStringLiteral("Oracle Placeholder Password")))
         SetOraclePlaceholderPassword(Store.ReadString(Key, QStringLiteral("Oracle Placeholder Password")));
-    TScriptDigestAffixes& Affixes = ScriptDigestAffixes();
+    TScriptDigestAffixes& Affixes = EditScriptDigestAffixes();
     const TScriptDigestAffixes Defaults;
     Affixes.Prefix = Store.ReadString(Key, QStringLiteral("Script Digest Prefix"), Defaults.Prefix);
     Affixes.Suffix = Store.ReadString(Key, QStringLiteral("Script Digest Suffix"), Defaults.Suffix);

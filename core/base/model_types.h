@@ -37,8 +37,9 @@ Q_ENUM_NS(TSQLServerVersion)
 enum TServerClass { scSQLServer, scOracle, scMySQL };
 Q_ENUM_NS(TServerClass)
 
-// Chooses the physical connection and the loader.
-enum TLoadType { ltSQLServer, ltOracle, ltMySQL };
+// Chooses the physical connection and the loader. Of a fixed type: a damaged file can hold any number here, and
+// ConnectionLoadType must be able to tell.
+enum TLoadType : int { ltSQLServer, ltOracle, ltMySQL };
 Q_ENUM_NS(TLoadType)
 
 // Severity of an alert and of a load's outcome.

@@ -387,6 +387,33 @@ private:
     bool FEndedCR = false;
 };
 
+// Files nest a few dozen levels at most; deeper ones are refused before anything reads them recursively.
+inline constexpr int kMaxDepth = 256;
+
+// Counts open elements over the scan's tag events. A file is whole once its first element is closed again; a
+// file that ends with an element still open was cut short. Declarations and comments ("<!...>") open nothing.
+struct TNesting {
+    int Depth = 0;
+    bool Closed = false;
+
+    // False when a start tag goes past kMaxDepth.
+    template <class C>
+    bool OnTag(std::basic_string_view<C> Tag, bool Closing, bool SelfClosed)
+    {
+        if (SelfClosed) {
+            if (Depth <= 0) Closed = true;
+            return true;
+        }
+        if (Closing) {
+            if (--Depth <= 0) Closed = true;
+            return true;
+        }
+        if (!Tag.empty() && Tag[0] == C('!')) return true;
+        return ++Depth <= kMaxDepth;
+    }
+    bool Whole() const { return Closed && Depth <= 0; }
+};
+
 // Short texts compared and hashed a word at a time; the words of a short text overlap instead of reading past it.
 inline quint64 LoadWord(const char* p)
 {

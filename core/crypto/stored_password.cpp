@@ -72,8 +72,10 @@ QString DecodePassword(const QString& value, int selector, bool* ok)
     try {
         TCipherManager cipher;
         return cipher.DecodeString(value.mid(1), DecipherStoredKey(StoredKeyText(selector)), true, 2);
-    } catch (const std::exception&) {
+    } catch (const std::exception& e) {
+        // The enciphered text is no password: handed on, it would be sent to a server as one.
+        qWarning("A stored password could not be deciphered and is left empty: %s", e.what());
     }
     if (ok) *ok = false;
-    return value;
+    return QString();
 }

@@ -17,6 +17,6 @@ QString StoredKeyText(int selector);
 QString DecipherStoredKey(const QString& keyText);
 
 // Never throw. A password that cannot be enciphered is stored as an empty value (never in clear) and *ok is
-// set false; a value that cannot be deciphered is returned unchanged.
+// set false; a value that cannot be deciphered gives a warning, an empty password and *ok false.
 QString EncodePassword(const QString& value, int selector = 0, bool* ok = nullptr);
 QString DecodePassword(const QString& value, int selector = 0, bool* ok = nullptr);

@@ -209,10 +209,10 @@ bool TBaseList::Copy(const TBaseList* AList) {
     for (TPersistent* Item : AList->FItems) {
         if (!Item)
             continue;
-        TClassRef Class = FindClass(Item->ClassName());
-        std::unique_ptr<TPersistent> Obj = Class ? Class->Create() : nullptr;
+        // The item's own class makes the copy: registered or not, nothing is dropped.
+        std::unique_ptr<TPersistent> Obj = Item->ClassType()->Create();
         if (!Obj)
-            continue;
+            return false;
         Obj->Assign(Item);
         Add(Obj.release());
     }

@@ -8,6 +8,7 @@
 #include "core/model/generic_hooks.h"
 #include "core/model/permission.h"
 #include "core/base/text_rules.h"
+#include "core/base/errors.h"
 
 #include <QHash>
 
@@ -165,7 +166,9 @@ void TBaseSchema::SetFK(TPersistent*) {
             }
         }
         AssignUDTToObjects(true);
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // Keys left unlinked would compare as missing references: the side is marked as not to be trusted.
+        SchemaAlerts()->AddAlert(esBad, QStringLiteral("Foreign keys not linked"), E.Message());
     }
 }
 

@@ -16,9 +16,13 @@ constexpr int InfoArrColumns = 1024;
 
 int InfoByteIndex(int N);
 quint8 InfoBitMask(int N);
-// Bounded access to the column bits: a column outside 0..1023 has no bit, so it is never set and reads as clear.
+// Bounded access to the column bits: a column outside 0..1023 has no bit, so it reads as clear and setting it
+// answers false.
 bool InfoBitSet(const TInfoArr& Info, int N);
-void SetInfoBit(TInfoArr& Info, int N, bool Value = true);
+bool SetInfoBit(TInfoArr& Info, int N, bool Value = true);
+// Throws EZelvoError naming the table when it has more columns than the bits can mark: a difference in a
+// column without a bit would be reported as equal.
+void CheckInfoArrColumns(const QString& TableName, int ColumnCount);
 
 static_assert(std::endian::native == std::endian::little, "data compare index files are little-endian");
 

@@ -4,6 +4,7 @@
 #include "core/base/errors.h"
 #include "core/persist/object_copy.h"
 
+#include <mutex>
 #include <QDir>
 #include <array>
 
@@ -136,8 +137,10 @@ std::unique_ptr<T> MakeOptions(TClassRef Class, bool IsViewOptions) {
     return Result;
 }
 
-// The global option sets, one per kind that has a file; main thread only.
+// The global option sets, one per kind that has a file. Workers make option objects too: every use holds Lock,
+// which the thread reading a global file holds again while the sets it makes ask for their defaults.
 struct TGlobalCache {
+    std::recursive_mutex Lock;
     bool Ready = false;
     // While a global file is read, the set being read takes built-in defaults only.
     bool Reading = false;
@@ -164,6 +167,7 @@ QString InFolder(const QString& Folder, const QString& FileName) {
 // The option set a global file holds; null when the file is missing, damaged or not an option set.
 std::unique_ptr<TOptions> ReadGlobalFile(const QString& Path) {
     TGlobalCache& Cache = GlobalCache();
+    std::lock_guard Guard(Cache.Lock);
     Cache.Reading = true;
     std::unique_ptr<TOptions> Result;
     try {
@@ -382,6 +386,7 @@ QString TOptions::GlobalFileName(TOptionsType Kind) {
 
 bool TOptions::LoadExternalDefaults() {
     TGlobalCache& Cache = GlobalCache();
+    std::lock_guard Guard(Cache.Lock);
     const QString FileName = GlobalFileName(FOptionsType);
     if (!Cache.Ready || Cache.Reading || FExternalFolder.isEmpty() || FileName.isEmpty())
         return false;
@@ -409,6 +414,7 @@ bool TOptions::LoadExternalDefaults() {
 
 bool TOptions::SaveExternalDefaults() {
     TGlobalCache& Cache = GlobalCache();
+    std::lock_guard Guard(Cache.Lock);
     const QString FileName = GlobalFileName(FOptionsType);
     if (!Cache.Ready || FExternalFolder.isEmpty() || FileName.isEmpty())
         return false;
@@ -426,6 +432,7 @@ bool TOptions::SaveExternalDefaults() {
 
 void RegisterOptionClasses() {
     TGlobalCache& Cache = GlobalCache();
+    std::lock_guard Guard(Cache.Lock);
     if (!Cache.Ready) {
         for (int Kind = otSSView; Kind <= otOraSSComp; ++Kind) {
             auto Set = std::make_unique<TOptions>();
@@ -462,6 +469,7 @@ void RegisterOptionClasses() {
 
 void FreeGlobalOptionsCache() {
     TGlobalCache& Cache = GlobalCache();
+    std::lock_guard Guard(Cache.Lock);
     Cache.Ready = false;
     for (auto& Set : Cache.Sets)
         Set.reset();

@@ -13,6 +13,7 @@
 #include "core/persist/pfxml.h"
 #include "core/persist/property_walk.h"
 #include "core/crypto/stored_password.h"
+#include "core/base/xml_scan.h"
 
 namespace {
 
@@ -43,17 +44,56 @@ pugi::xml_attribute AttrNoCase(pugi::xml_node Node, QStringView Name)
     return {};
 }
 
-// First pass along the siblings from First; then, when asked, each sibling's children by the same rule.
-pugi::xml_node SearchSiblings(pugi::xml_node First, QStringView Value, bool IncChildren)
+pugi::xml_node FirstNamed(pugi::xml_node First, QStringView Value)
 {
     for (pugi::xml_node n = First; n; n = n.next_sibling())
         if (NameIs(n, Value)) return n;
+    return {};
+}
+
+// First pass along the siblings from First; then, when asked, each sibling's children by the same rule. The
+// levels still to search are kept on a stack of their own, so deep documents cannot exhaust the call stack.
+pugi::xml_node SearchSiblings(pugi::xml_node First, QStringView Value, bool IncChildren)
+{
+    if (pugi::xml_node found = FirstNamed(First, Value)) return found;
     if (!IncChildren) return {};
-    for (pugi::xml_node n = First; n; n = n.next_sibling()) {
-        if (n.type() != pugi::node_element) continue;
-        if (pugi::xml_node found = SearchSiblings(n.first_child(), Value, true)) return found;
+    std::vector<pugi::xml_node> pending{First}; // per level: the next sibling whose children are to be searched
+    while (!pending.empty()) {
+        pugi::xml_node n = pending.back();
+        while (n && n.type() != pugi::node_element) n = n.next_sibling();
+        if (!n) {
+            pending.pop_back();
+            continue;
+        }
+        pending.back() = n.next_sibling();
+        if (pugi::xml_node found = FirstNamed(n.first_child(), Value)) return found;
+        pending.push_back(n.first_child());
     }
     return {};
+}
+
+// Throws when elements nest deeper than any file of the system does; Where names the document.
+void CheckDepth(const pugi::xml_document& Doc, const QString& Where)
+{
+    int depth = 0;
+    pugi::xml_node n = Doc.first_child();
+    while (n) {
+        if (n.first_child()) {
+            if (++depth > xml_scan::kMaxDepth)
+                throw EZelvoError(QStringLiteral("%1 nests elements deeper than %2 levels (at byte %3).")
+                                      .arg(Where)
+                                      .arg(xml_scan::kMaxDepth)
+                                      .arg(qint64(n.offset_debug())));
+            n = n.first_child();
+            continue;
+        }
+        while (n && !n.next_sibling()) {
+            n = n.parent();
+            --depth;
+            if (n == Doc) return;
+        }
+        if (n) n = n.next_sibling();
+    }
 }
 
 // The text of an element that holds text only, with line ends as CR LF; false for anything else.
@@ -98,7 +138,9 @@ bool TBaseXML::LoadFile(const QString& AFilename)
         throw EZelvoError(QStringLiteral("\"%1\" is not a readable XML document: %2 (at byte %3).")
                               .arg(AFilename, QString::fromUtf8(result.description()))
                               .arg(result.offset));
+    CheckDepth(doc, QStringLiteral("\"%1\"").arg(AFilename));
     FDoc.reset(doc);
+    FSkipped.clear();
     FFilename = AFilename;
     InitLoad();
     FIsLoaded = true;
@@ -223,6 +265,7 @@ void TBaseXML::LoadString(const QString& XmlText, pugi::xml_document& Into)
     if (!result)
         throw EZelvoError(QStringLiteral("The text is not a readable XML document: %1.")
                               .arg(QString::fromUtf8(result.description())));
+    CheckDepth(Into, QStringLiteral("The text"));
 }
 
 QString TBaseXML::FindClassName(QStringView Value)
@@ -256,7 +299,15 @@ void TBaseXML::SavePropertyValue(const TPersistent* Obj, int PropIndex, pugi::xm
         SetText(Element, value);
         break;
     }
-    case TPropKind::StringList: SetText(Element, ToCommaText(prop.Get(Obj).toStringList())); break;
+    case TPropKind::StringList: {
+        // Line breaks inside an item would be taken for layout on reading: they are written as references.
+        QString text = ToCommaText(prop.Get(Obj).toStringList());
+        text.replace(QLatin1String("\r\n"), QLatin1String("&#13;&#10;"));
+        text.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+        text.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+        SetText(Element, text);
+        break;
+    }
     case TPropKind::IntList: {
         pugi::xml_node item = Element.append_child(Utf8(prop.Name() + QLatin1String("Item")).constData());
         SetText(item, RawValuesHex(prop.Get(Obj).value<QList<qint32>>()));
@@ -352,8 +403,11 @@ void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node
                                          && name.contains(QLatin1String("password"), Qt::CaseInsensitive))) {
             if (GetNodeAttrText(E, name, u"clear").isEmpty()) text = DecodePassword(text);
         }
-        if (prop.Kind() == TPropKind::StringList)
+        if (prop.Kind() == TPropKind::StringList) {
+            text.replace(QLatin1String("&#13;"), QLatin1String("\r"));
+            text.replace(QLatin1String("&#10;"), QLatin1String("\n"));
             prop.Set(Obj, FromCommaText(text));
+        }
         else
             prop.Set(Obj, QVariant(text));
         break;
@@ -447,22 +501,41 @@ bool TBaseXML::ListItemLoad(const QString& CollectionName, const QString& Elemen
     if (!listElement) return false;
     ObjectLoad(listElement, Collection);
     TClassRef previous = nullptr;
+    int index = 0;
     for (pugi::xml_node item = GetNode(listElement, ElementName, false); item; item = item.next_sibling()) {
         if (!NameIs(item, ElementName)) continue;
+        ++index;
+        auto skip = [&](const QString& Reason) {
+            QString name;
+            ElementText(GetNode(item, u"Name", false), name);
+            FSkipped << SkippedItemText(CollectionName, index, name, Reason);
+        };
         const pugi::xml_attribute classAttr = AttrNoCase(item, u"Class");
         // Without the attribute an item takes the class before it; an unknown class skips the item.
         TClassRef cls = classAttr ? ResolveStoredClass(QString::fromUtf8(classAttr.value())) : previous;
         if (classAttr) previous = cls;
-        if (!cls) continue;
+        if (!cls) {
+            skip(classAttr ? QStringLiteral("the class \"%1\" is unknown").arg(QString::fromUtf8(classAttr.value()))
+                           : QStringLiteral("it names no class"));
+            continue;
+        }
         try {
             std::unique_ptr<TPersistent> obj = cls->Create();
-            if (!obj) continue;
+            if (!obj) {
+                skip(QStringLiteral("its class cannot be made"));
+                continue;
+            }
             ObjectLoad(item, obj.get());
             TPersistent* added = obj.release();
             Collection->AddItem(added);
-            CallHook(added, "SetTableView", {ParentObject, nullptr});
-            CallHook(added, "FixUpSnapshot");
-        } catch (const std::exception&) {
+            QString error;
+            if (!CallHook(added, "SetTableView", {ParentObject, nullptr}, &error)
+                || !CallHook(added, "FixUpSnapshot", {}, &error)) {
+                Collection->Remove(added);
+                skip(error);
+            }
+        } catch (const EZelvoError& E) {
+            skip(E.Message());
         }
     }
     return true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <pugixml.hpp>
 
 class TPersistent;
@@ -64,6 +65,9 @@ public:
     bool ListItemLoad(const QString& CollectionName, const QString& ElementName, TBaseList* Collection,
                       pugi::xml_node StartNode, TPersistent* ParentObject);
 
+    // The list items left out since the last LoadFile (unknown class, failed read), each named with the reason.
+    const QStringList& Skipped() const { return FSkipped; }
+
     // The registered class name a "Class" value stands for; empty when none is registered.
     static QString FindClassName(QStringView Value);
 
@@ -75,4 +79,5 @@ private:
     bool FIsLoaded = false;
     QString FFilename;
     pugi::xml_node FCurrentNode;
+    QStringList FSkipped;
 };

@@ -105,9 +105,12 @@ namespace {
 // The scan's events turned into the element tree.
 struct TTreeSink {
     TLoadXML& Loader;
+    xml_scan::TNesting Nesting;
     static QStringView Q(std::u16string_view v) { return QStringView(v.data(), qsizetype(v.size())); }
     void OnTag(std::u16string_view Tag, bool Closing, bool SelfClosed, bool)
     {
+        if (!Nesting.OnTag(Tag, Closing, SelfClosed))
+            throw EZelvoError(QStringLiteral("Elements are nested deeper than %1 levels.").arg(xml_scan::kMaxDepth));
         if (SelfClosed) {
             Loader.DoNodeName(Q(Tag), false);
             Loader.DoNodeName(Q(Tag), true);
@@ -125,18 +128,25 @@ bool TLoadXML::LoadXML()
     if (!FLex) return false;
     LastNode = nullptr;
     NewNode = nullptr;
-    TTreeSink sink{*this};
+    FError.clear();
+    FWhole = false;
+    TTreeSink sink{*this, {}};
     xml_scan::TScanner<char16_t, TTreeSink> scanner(sink);
     try {
         for (;;) {
             const QStringView chunk = FLex->TakeChunk();
             if (chunk.isEmpty()) {
                 FEOF = true;
+                FWhole = sink.Nesting.Whole();
                 return true;
             }
             scanner.Feed(chunk.utf16(), chunk.utf16() + chunk.size());
         }
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        FError = E.Message();
+        return false;
+    } catch (const std::exception& E) {
+        FError = QString::fromLocal8Bit(E.what());
         return false;
     }
 }

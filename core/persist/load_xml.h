@@ -27,7 +27,8 @@ struct TXMLItem {
 };
 
 // Turns an XML file into a light tree of TXMLItem without a document object, reading the file in blocks through
-// TBufferredLex. Malformed XML is not reported: the tree holds what could be read.
+// TBufferredLex. Malformed XML is not reported: the tree holds what could be read. Whether the file ended with
+// every element closed is told by IsWhole; nesting past the limit stops the read.
 class TLoadXML {
 public:
     TLoadXML();
@@ -37,8 +38,11 @@ public:
 
     // Opens the file read-only; throws EZelvoError when it cannot be opened or read.
     void LoadFromFile(const QString& ScriptFilename);
-    // True when the end of the file was reached; false without a lexer or when reading failed.
+    // True when the end of the file was reached; false without a lexer or when reading failed (ErrorMsg says why).
     bool LoadXML();
+    // After a read to the end: the first element was closed and nothing was left open.
+    bool IsWhole() const { return FWhole; }
+    const QString& ErrorMsg() const { return FError; }
     char16_t ProcessToken(QStringView& CurValue);
     void DoNodeName(QStringView AName, bool IsClosed);
     void DoNodeContent(QStringView AContent);
@@ -65,6 +69,8 @@ private:
 
     std::unique_ptr<TBufferredLex> FLex;
     bool FEOF = false;
+    bool FWhole = false;
+    QString FError;
     std::unique_ptr<TMemFileStream> FProcStream;
     bool FClassAttrOnly = false;
     bool FApplyXMLConcert = true;

@@ -334,10 +334,18 @@ bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename,
 
 bool TPFXML::LoadObjectFromFile(const QString& CoreName, const QString& Filename, TPersistent* AObject)
 {
-    if (!AObject || !QFile::exists(Filename)) return false;
+    FError.clear();
+    FSkipped.clear();
+    if (!AObject) return false;
+    if (!QFile::exists(Filename)) {
+        FError = QStringLiteral("\"%1\" does not exist.").arg(Filename);
+        return false;
+    }
     LoadMaster = std::make_unique<TPXMLMapList>();
     LoadMaster->SetObjectToLoad(AObject);
     const bool ok = LoadMaster->LoadObjectFromFile(CoreName, Filename);
+    FError = LoadMaster->ErrorMsg();
+    FSkipped = LoadMaster->Skipped();
     LoadMaster.reset();
     return ok;
 }

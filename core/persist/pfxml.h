@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <string_view>
 
@@ -79,10 +80,16 @@ public:
     // The file is replaced only when the whole document was written; any failure gives false.
     bool SaveObjectToFile(const QString& CoreName, const QString& AFilename, const TPersistent* AObject);
     bool SaveObjectToStream(const QString& CoreName, const TPersistent* AObject, QIODevice* AFS);
+    // False, with ErrorMsg saying why, when the file is missing or cannot be read whole: the object is then as it
+    // was. Items that could not be read are left out and named in Skipped.
     bool LoadObjectFromFile(const QString& CoreName, const QString& Filename, TPersistent* AObject);
+    const QString& ErrorMsg() const { return FError; }
+    const QStringList& Skipped() const { return FSkipped; }
     void ClearList();
 
 private:
+    QString FError;
+    QStringList FSkipped;
     bool FAddCRLF = false;
     std::unique_ptr<TPFXMLNodes> Master;
     std::unique_ptr<TPXMLMapList> LoadMaster;

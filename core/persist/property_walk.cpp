@@ -3,6 +3,7 @@
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
 #include "core/meta/collection.h"
+#include "core/base/errors.h"
 
 bool IsPasswordProperty(const TPropInfo& Prop)
 {
@@ -72,12 +73,23 @@ TPersistent* CreatePropertyObject(TPersistent* Owner, const TPropInfo& Prop, QSt
     return CreatePropertyObject(Owner, Prop, ResolveStoredClass(ClassValue));
 }
 
-void CallHook(TPersistent* Obj, const char* Method, std::initializer_list<TPersistent*> Args)
+bool CallHook(TPersistent* Obj, const char* Method, std::initializer_list<TPersistent*> Args, QString* Error)
 {
     try {
         CallPublished(Obj, Method, Args);
-    } catch (...) {
+        return true;
+    } catch (const EZelvoError& E) {
+        if (Error) *Error = E.Message();
+        return false;
     }
+}
+
+QString SkippedItemText(const QString& ListName, int Index, const QString& ItemName, const QString& Reason)
+{
+    const QString where = ItemName.isEmpty()
+                              ? QStringLiteral("Item %1 of \"%2\"").arg(Index).arg(ListName)
+                              : QStringLiteral("Item %1 (\"%2\") of \"%3\"").arg(Index).arg(ItemName, ListName);
+    return QStringLiteral("%1 was skipped: %2").arg(where, Reason);
 }
 
 QString ToCommaText(const QStringList& Items)

@@ -35,8 +35,13 @@ TPersistent* CreatePropertyObject(TPersistent* Owner, const TPropInfo& Prop, QSt
 // The same with an explicit class (copy and conversion make the source object's class).
 TPersistent* CreatePropertyObject(TPersistent* Owner, const TPropInfo& Prop, TClassRef Class);
 
-// Calls a published hook when the object has it; a failure inside is ignored.
-void CallHook(TPersistent* Obj, const char* Method, std::initializer_list<TPersistent*> Args = {});
+// Calls a published hook when the object has it. False when the hook failed with one of the system's own errors,
+// whose message then goes to Error; any other exception passes on.
+bool CallHook(TPersistent* Obj, const char* Method, std::initializer_list<TPersistent*> Args = {},
+              QString* Error = nullptr);
+
+// What a reader reports for a list or collection item it could not read: where it stood and why.
+QString SkippedItemText(const QString& ListName, int Index, const QString& ItemName, const QString& Reason);
 
 // Comma text: items joined by ","; an item holding "," or a double quote, and a lone empty item, are quoted
 // with inner quotes doubled.

@@ -20,6 +20,7 @@
 #include "core/base/shared_routines.h"
 #include "core/crypto/stored_password.h"
 #include "core/base/xml_scan.h"
+#include "core/base/errors.h"
 
 namespace {
 
@@ -164,17 +165,30 @@ public:
     };
 
     // The text is the caller's and must outlive the tree.
-    TCompactTree(const C* Text, size_t Size) : FText(Text), FSize(Size)
+    // Base: where the text starts in the file, for the positions in messages.
+    TCompactTree(const C* Text, size_t Size, qint64 Base = 0) : FText(Text), FSize(Size), FBase(Base)
     {
         Grow(Size / 16 + 64); // a node takes 25 units of a typical file: rarely grown
         FNameSlots.assign(256, kNoName);
         xml_scan::TScanner<C, TCompactTree> scanner(*this);
         scanner.Feed(Text, Text + Size);
+        if (!FNesting.Whole()) {
+            const TNode open = FNew != kNone ? FNew : !FOpen.empty() ? FOpen.back().Node : FTop;
+            if (open != kNone) FOpenName = ToQString(Name(open));
+        }
         FOpen = {};
         FInterned.resize(kInternSlots);
     }
 
     TNode Top() const { return FTop; }
+    // False when the file ended with an element still open; OpenName is then the innermost one.
+    bool Whole() const { return FNesting.Whole(); }
+    const QString& OpenName() const { return FOpenName; }
+    // A place in the file for a message.
+    QString At(size_t Offset) const
+    {
+        return (sizeof(C) == 1 ? QStringLiteral("byte %1") : QStringLiteral("character %1")).arg(FBase + qint64(Offset));
+    }
     TNode Child(TNode n) const { return (Item(n).Name & kHasChild) ? n + 1 : kNone; }
     TNode Next(TNode n) const { return Item(n).Next; }
     View Name(TNode n) const { return ViewOf(FNames[Item(n).Name & kIdMask]); }
@@ -232,6 +246,7 @@ public:
     // The scanner's events.
     [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain)
     {
+        if (!FNesting.OnTag(Tag, Closing, SelfClosed)) TooDeep(Tag);
         if (!Closing || SelfClosed) Open(Tag, Plain);
         if (SelfClosed)
             FNew = kNone; // closed at once: its name needs no second look
@@ -277,6 +292,14 @@ private:
     static constexpr size_t kInternSlots = 4096;
 
     static size_t Hash(View v) { return xml_scan::HashText(v); }
+
+    [[gnu::noinline]] void TooDeep(View Tag) const
+    {
+        const bool inText = Tag.data() >= FText && Tag.data() <= FText + FSize;
+        throw EZelvoError(QStringLiteral("Elements are nested deeper than %1 levels (at %2).")
+                              .arg(xml_scan::kMaxDepth)
+                              .arg(At(inText ? size_t(Tag.data() - FText) : FSize)));
+    }
 
     TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
     const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
@@ -406,6 +429,7 @@ private:
 
     const C* FText;
     size_t FSize;
+    qint64 FBase;
     std::basic_string<C> FPool;
     TBigBuffer FStore;
     size_t FCount = 0, FCapacity = 0;
@@ -419,6 +443,8 @@ private:
     std::vector<TOpen> FOpen;
     TNode FNew = kNone, FTop = kNone;
     std::vector<TSlot> FInterned;
+    xml_scan::TNesting FNesting;
+    QString FOpenName;
 };
 
 // Children mostly follow the property order, so the search starts behind the last match and wraps around.
@@ -464,7 +490,8 @@ struct TClassCache {
 struct THookCache {
     const QMetaObject* Meta = nullptr;
     bool HasSetTableView = false, HasFixUp = false;
-    void Call(TPersistent* Added, TPersistent* Owner)
+    // False when a hook failed; Error then says why.
+    bool Call(TPersistent* Added, TPersistent* Owner, QString& Error)
     {
         const QMetaObject* meta = Added->metaObject();
         if (meta != Meta) {
@@ -472,8 +499,8 @@ struct THookCache {
             HasFixUp = HasPublishedMethod(Added, "FixUpSnapshot");
             Meta = meta;
         }
-        if (HasSetTableView) CallHook(Added, "SetTableView", {Owner, nullptr});
-        if (HasFixUp) CallHook(Added, "FixUpSnapshot");
+        if (HasSetTableView && !CallHook(Added, "SetTableView", {Owner, nullptr}, &Error)) return false;
+        return !HasFixUp || CallHook(Added, "FixUpSnapshot", {}, &Error);
     }
 };
 
@@ -484,7 +511,8 @@ public:
     using C = typename Tree::View::value_type;
     using TKey = typename Tree::TKey;
 
-    explicit TTreeLoader(Tree& ATree) : T(ATree) {}
+    // Items that cannot be read are left out and named in Skipped.
+    TTreeLoader(Tree& ATree, QStringList& Skipped) : T(ATree), FSkipped(Skipped) {}
 
     void Parse(TPersistent* AObject, N e)
     {
@@ -568,33 +596,62 @@ private:
             const N own = T.Child(pe);
             if (own == Tree::kNone) return;
             Parse(collection, own);
+            int index = 0;
             for (N item = T.Next(own); item != Tree::kNone; item = T.Next(item)) {
+                ++index;
                 try {
                     Parse(collection->Add(), item);
-                } catch (const std::exception&) {
+                } catch (const EZelvoError& E) {
+                    collection->Delete(collection->Count() - 1);
+                    Skip(prop, index, item, E.Message());
                 }
             }
             if (auto* base = dynamic_cast<TBaseCollection*>(collection)) base->Loaded();
         } else if (auto* list = AsList(obj)) {
             TClassCache<C> classes;
             THookCache hooks;
+            int index = 0;
             for (N item = T.Child(pe); item != Tree::kNone; item = T.Next(item)) {
+                ++index;
                 // An item of unknown class is skipped, never made from another class.
                 TClassRef cls = classes.Resolve(T.Attr(item));
-                if (!cls) continue;
+                if (!cls) {
+                    const QString named = XMLClassValue(ToQString(T.Attr(item)));
+                    Skip(prop, index, item,
+                         named.isEmpty() ? QStringLiteral("it names no class")
+                                         : QStringLiteral("the class \"%1\" is unknown").arg(named));
+                    continue;
+                }
                 try {
                     std::unique_ptr<TPersistent> child = cls->Create();
-                    if (!child) continue;
+                    if (!child) {
+                        Skip(prop, index, item, QStringLiteral("its class cannot be made"));
+                        continue;
+                    }
                     Parse(child.get(), item);
                     TPersistent* added = child.release();
                     list->AddItem(added);
-                    hooks.Call(added, AObject);
-                } catch (const std::exception&) {
+                    QString error;
+                    if (!hooks.Call(added, AObject, error)) {
+                        list->Remove(added);
+                        Skip(prop, index, item, error);
+                    }
+                } catch (const EZelvoError& E) {
+                    Skip(prop, index, item, E.Message());
                 }
             }
         } else {
             Parse(obj, pe);
         }
+    }
+
+    void Skip(const TPropInfo& Prop, int Index, N Item, const QString& Reason)
+    {
+        const TNameKey nameKey(QStringLiteral("Name"));
+        N hint = Tree::kNone;
+        const N name = FindChildFrom(T, Item, T.KeyFor(nameKey), hint);
+        FSkipped << SkippedItemText(Prop.Name(), Index, name == Tree::kNone ? QString() : ToQString(T.Content(name)),
+                                    Reason);
     }
 
     const TLoadPlan& PlanOf(TClassRef Class)
@@ -621,18 +678,28 @@ private:
     }
 
     Tree& T;
+    QStringList& FSkipped;
     std::unordered_map<TClassRef, TLoadPlan> FPlans;
     TClassRef FLastClass = nullptr;
     const TLoadPlan* FLastPlan = nullptr;
 };
 
-// Fills AObject from a compact tree built over Text; false when the text holds no element.
+// Fills AObject from a compact tree built over Text (Base: where the text starts in the file). False with Error
+// set when the text holds no element or ends inside one; the object is then untouched.
 template <class C>
-bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size)
+bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size, qint64 Base, QString& Error, QStringList& Skipped)
 {
-    TCompactTree<C> tree(Text, Size);
-    if (tree.Top() == TCompactTree<C>::kNone) return false;
-    TTreeLoader<TCompactTree<C>>(tree).Parse(AObject, tree.Top());
+    TCompactTree<C> tree(Text, Size, Base);
+    if (tree.Top() == TCompactTree<C>::kNone) {
+        Error = QStringLiteral("It holds no element.");
+        return false;
+    }
+    if (!tree.Whole()) {
+        Error = QStringLiteral("It ends inside the element \"%1\" (at %2): the file was cut short or damaged.")
+                    .arg(tree.OpenName(), tree.At(Size));
+        return false;
+    }
+    TTreeLoader<TCompactTree<C>>(tree, Skipped).Parse(AObject, tree.Top());
     return true;
 }
 
@@ -680,22 +747,31 @@ QString TPXMLMapList::FindNodeString(PXMLItem AStartNode, QStringView AName, con
 bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Filename)
 {
     Q_UNUSED(CoreName); // the root's name is not checked: older files used other names
+    FError.clear();
+    FSkipped.clear();
     if (!FObjectToLoad) return false;
+    auto fail = [&](const QString& Why) {
+        FError = QStringLiteral("\"%1\" cannot be read. %2").arg(Filename, Why);
+        return false;
+    };
     // The whole file is read in one piece and scanned into a compact tree: UTF-8 with its mark (every file the
     // engine writes) as it stands, other encodings decoded first. Only files too large for that go through the
     // element tree of TLoadXML.
     try {
         {
             QFile file(Filename);
-            if (!file.open(QIODevice::ReadOnly)) return false;
+            if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
             const qint64 size = file.size();
             char head[3];
             if (size >= 3 && size - 3 <= qint64(TCompactTree<char>::kMaxText) && file.read(head, 3) == 3
                 && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) {
                 const qint64 length = size - 3;
                 const TBigBuffer bytes{size_t(length)};
-                if (file.read(bytes.Data(), length) != length) return false;
-                return LoadFromText(FObjectToLoad, static_cast<const char*>(bytes.Data()), size_t(length));
+                if (file.read(bytes.Data(), length) != length) return fail(file.errorString());
+                QString why;
+                if (LoadFromText(FObjectToLoad, static_cast<const char*>(bytes.Data()), size_t(length), 3, why, FSkipped))
+                    return true;
+                return fail(why);
             }
         }
         TMemFileStream stream(Filename, QIODevice::ReadOnly);
@@ -706,19 +782,34 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
             lex.SetMaxBufferSize(quint32(qMax<qint64>(bytes, 2)));
             lex.Initialize();
             const QString text = lex.TakeAll();
-            return LoadFromText(FObjectToLoad, reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+            QString why;
+            if (LoadFromText(FObjectToLoad, reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()), 0,
+                             why, FSkipped))
+                return true;
+            return fail(why);
         }
-    } catch (const std::exception&) {
-        return false;
+    } catch (const EZelvoError& E) {
+        return fail(E.Message());
+    } catch (const std::exception& E) {
+        return fail(QString::fromLocal8Bit(E.what()));
     }
     LoadXML = std::make_unique<TLoadXML>();
     bool ok = false;
     try {
         LoadXML->ClearNodes();
         LoadXML->LoadFromFile(Filename);
-        if (LoadXML->LoadXML() && LoadXML->TopNode) ok = ParseObject(FObjectToLoad, LoadXML->TopNode);
-    } catch (const std::exception&) {
-        ok = false;
+        if (!LoadXML->LoadXML())
+            fail(LoadXML->ErrorMsg());
+        else if (!LoadXML->TopNode)
+            fail(QStringLiteral("It holds no element."));
+        else if (!LoadXML->IsWhole())
+            fail(QStringLiteral("It ends inside an element: the file was cut short or damaged."));
+        else
+            ok = ParseObject(FObjectToLoad, LoadXML->TopNode);
+    } catch (const EZelvoError& E) {
+        ok = fail(E.Message());
+    } catch (const std::exception& E) {
+        ok = fail(QString::fromLocal8Bit(E.what()));
     }
     LoadXML->CleanUp();
     LoadXML.reset();
@@ -731,6 +822,6 @@ bool TPXMLMapList::ParseObject(TPersistent* AObject, PXMLItem StartNode)
     PXMLItem e = StartNode ? StartNode : (LoadXML ? LoadXML->TopNode : nullptr);
     if (!e) return false;
     TItemTree tree;
-    TTreeLoader<TItemTree>(tree).Parse(AObject, e);
+    TTreeLoader<TItemTree>(tree, FSkipped).Parse(AObject, e);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "core/persist/load_xml.h"
@@ -16,8 +17,12 @@ public:
     TPersistent* ObjectToLoad() const { return FObjectToLoad; }
     void SetObjectToLoad(TPersistent* Value) { FObjectToLoad = Value; }
 
-    // False when the file cannot be opened or parsed; the object is then unchanged.
+    // False when the file cannot be opened or read whole (cut short, nested too deep); the object is then
+    // unchanged and ErrorMsg says why.
     bool LoadObjectFromFile(const QString& CoreName, const QString& Filename);
+    const QString& ErrorMsg() const { return FError; }
+    // The list and collection items the last load left out, each named with the reason.
+    const QStringList& Skipped() const { return FSkipped; }
     // Fills the object from StartNode (the root when null); false for an empty object.
     bool ParseObject(TPersistent* AObject, PXMLItem StartNode = nullptr);
 
@@ -31,4 +36,6 @@ public:
 private:
     TPersistent* FObjectToLoad = nullptr;
     std::unique_ptr<TLoadXML> LoadXML;
+    QString FError;
+    QStringList FSkipped;
 };

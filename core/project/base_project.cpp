@@ -9,6 +9,8 @@
 #include "core/project/save_queue.h"
 #include "core/model/schema.h"
 #include "core/settings/system_settings.h"
+#include "core/project/data_compare_project.h"
+#include "core/base/main_thread.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -42,10 +44,19 @@ bool EndsWithRoot(const QString& File)
 
 } // namespace
 
-TProjectEnvironment& ProjectEnvironment()
+namespace {
+TProjectEnvironment GProjectEnvironment;
+} // namespace
+
+const TProjectEnvironment& ProjectEnvironment()
 {
-    static TProjectEnvironment env;
-    return env;
+    return GProjectEnvironment;
+}
+
+TProjectEnvironment& EditProjectEnvironment()
+{
+    Q_ASSERT(OnMainThread());
+    return GProjectEnvironment;
 }
 
 // TSchemaSide
@@ -491,10 +502,10 @@ bool TSchemaCompareProject::SchemaServerDB(bool Target, QString& Server, QString
 
 void InstallProjectSettings(const TSystemSettings* Settings)
 {
-    TCompletionFolders& folders = CompletionFolders();
+    TCompletionFolders& folders = EditCompletionFolders();
     if (!Settings) {
         folders = TCompletionFolders();
-        ProjectEnvironment() = TProjectEnvironment();
+        EditProjectEnvironment() = TProjectEnvironment();
         return;
     }
     folders.ProjectFolder = [Settings] { return Settings->ReadProjectFolder(); };
@@ -503,5 +514,5 @@ void InstallProjectSettings(const TSystemSettings* Settings)
     folders.LogFolder = [Settings](const QString& ProjectFolder, const QString& FileName) {
         return Settings->CheckOutputFolder(ProjectFolder, FileName, 0);
     };
-    ProjectEnvironment().FormatProjectXML = [Settings] { return Settings->ReadFormatProjectXML(); };
+    EditProjectEnvironment().FormatProjectXML = [Settings] { return Settings->ReadFormatProjectXML(); };
 }

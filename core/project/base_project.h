@@ -24,7 +24,9 @@ struct TProjectEnvironment {
     // Project files written with line breaks between elements.
     std::function<bool()> FormatProjectXML;
 };
-TProjectEnvironment& ProjectEnvironment();
+// Read from any thread; installed through EditProjectEnvironment by the main thread before workers start.
+const TProjectEnvironment& ProjectEnvironment();
+TProjectEnvironment& EditProjectEnvironment();
 
 // The schemas one side of a run holds: the first one ever set stays as the side's backup.
 struct TSchemaSide {

@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
+#include <QThread>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -27,7 +29,8 @@ std::vector<TBusEntry>& Receivers()
 }
 
 quint64 GNextID = 1;
-thread_local bool TClosing = false;
+// Program-wide: closing on the main thread also silences the workers.
+std::atomic<bool> GClosing = false;
 
 // The receiver with that id when it is still registered and not being destroyed. Caller holds the lock.
 TMessageReceiver* LiveReceiver(quint64 ID)
@@ -52,8 +55,21 @@ quint64 FirstMatching(Pred pred)
     return 0;
 }
 
+// Receivers live on the main thread: a message sent from another thread is handled there, and the sender waits.
 void Send(quint64 ID, TMessageRec& Message)
 {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread()) {
+        if (ID == 0) return;
+        QMetaObject::invokeMethod(
+            app,
+            [ID, &Message]() {
+                if (GClosing) return;
+                if (TMessageReceiver* r = FindLive(ID)) r->HandleMessage(Message);
+            },
+            Qt::BlockingQueuedConnection);
+        return;
+    }
     if (TMessageReceiver* r = FindLive(ID)) r->HandleMessage(Message);
 }
 
@@ -65,7 +81,7 @@ void Post(quint64 ID, const TMessageRec& Message)
     QMetaObject::invokeMethod(
         app,
         [ID, Message]() {
-            if (TClosing) return;
+            if (GClosing) return;
             TMessageRec m = Message;
             Send(ID, m);
         },
@@ -126,10 +142,10 @@ int BroadcastToForms(const TMessageRec& Message, bool Post)
         for (const TBusEntry& e : Receivers()) ids.push_back(e.ID);
     }
     const int count = int(ids.size());
-    if (TClosing) return count;
+    if (GClosing) return count;
     // A receiver closed by a handler during the walk is skipped: each step looks it up again.
     for (quint64 id : ids) {
-        if (TClosing) break;
+        if (GClosing) break;
         TMessageRec m = Message;
         if (Post)
             ::Post(id, m);
@@ -146,31 +162,31 @@ int PostToAllForms(const TMessageRec& Message)
 
 void SendToProjectManager(TMessageRec& Message)
 {
-    if (TClosing) return;
+    if (GClosing) return;
     Send(FirstMatching([](const QString& n) { return n == QLatin1String("fProjectManager"); }), Message);
 }
 
 void PostToProjectManager(const TMessageRec& Message)
 {
-    if (TClosing) return;
+    if (GClosing) return;
     Post(FirstMatching([](const QString& n) { return n == QLatin1String("fProjectManager"); }), Message);
 }
 
 void PostToMaster(const TMessageRec& Message)
 {
-    if (TClosing) return;
+    if (GClosing) return;
     Post(FirstMatching([](const QString& n) { return n.contains(QLatin1String("Master"), Qt::CaseSensitive); }),
          Message);
 }
 
 void SetProgramClosing(bool Value)
 {
-    TClosing = Value;
+    GClosing = Value;
 }
 
 bool ProgramClosing()
 {
-    return TClosing;
+    return GClosing;
 }
 
 QString ExceptionText(const std::exception_ptr& E)

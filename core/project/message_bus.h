@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QString>
+#include <atomic>
 #include <exception>
 #include <memory>
 
 // The message bus between forms: numbered messages sent (handled before the call returns) or posted (handled later
 // on the main thread's event loop) to every live receiver, to the project manager or to the main window.
-// Receivers are registered on the main thread; posting is safe from any thread.
+// Receivers are registered on the main thread and handle every message there: posting is safe from any thread, and
+// a send from another thread waits until the main thread has handled it.
 
 enum TErrorMode { teReport, teNoReport, teHidden };
 
@@ -46,7 +48,7 @@ public:
 
     const QString& Name() const { return FName; }
     // A receiver that is being destroyed gets no more messages.
-    void SetDestroying() { FDestroying = true; }
+    void SetDestroying() { FDestroying = true; } // safe from any thread
     bool Destroying() const { return FDestroying; }
 
     virtual void HandleMessage(TMessageRec& Message) = 0;
@@ -54,7 +56,7 @@ public:
 private:
     QString FName;
     quint64 FBusID = 0;
-    bool FDestroying = false;
+    std::atomic<bool> FDestroying = false;
 };
 
 TMessageRec MakeMessageRec(int Msg, qintptr WParam, qintptr LParam);
@@ -67,7 +69,7 @@ void PostToProjectManager(const TMessageRec& Message);
 // The first receiver whose name contains "Master" (case-sensitive). Safe from any thread.
 void PostToMaster(const TMessageRec& Message);
 
-// The calling thread's closing flag: while set, the bus delivers nothing from this thread.
+// The program's closing flag: while set, the bus delivers nothing from any thread.
 void SetProgramClosing(bool Value);
 bool ProgramClosing();
 

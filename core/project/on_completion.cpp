@@ -4,6 +4,7 @@
 #include "core/project/project_types.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
+#include "core/base/main_thread.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,16 +59,31 @@ bool HasExtension(const QString& Name)
 
 } // namespace
 
-TCompletionFolders& CompletionFolders()
+namespace {
+TCompletionFolders GCompletionFolders;
+TScriptDigestAffixes GScriptDigestAffixes;
+} // namespace
+
+const TCompletionFolders& CompletionFolders()
 {
-    static TCompletionFolders folders;
-    return folders;
+    return GCompletionFolders;
 }
 
-TScriptDigestAffixes& ScriptDigestAffixes()
+TCompletionFolders& EditCompletionFolders()
 {
-    static TScriptDigestAffixes affixes;
-    return affixes;
+    Q_ASSERT(OnMainThread());
+    return GCompletionFolders;
+}
+
+const TScriptDigestAffixes& ScriptDigestAffixes()
+{
+    return GScriptDigestAffixes;
+}
+
+TScriptDigestAffixes& EditScriptDigestAffixes()
+{
+    Q_ASSERT(OnMainThread());
+    return GScriptDigestAffixes;
 }
 
 // TCompleteItem

@@ -52,7 +52,9 @@ struct TCompletionFolders {
     // installed.
     std::function<QString(const QString& ProjectFolder, const QString& FileName)> LogFolder;
 };
-TCompletionFolders& CompletionFolders();
+// Read from any thread; installed through EditCompletionFolders by the main thread before workers start.
+const TCompletionFolders& CompletionFolders();
+TCompletionFolders& EditCompletionFolders();
 
 // The fixed affixes around a user script before its digest is taken. A setting, so that a site can change them;
 // the defaults are what stored projects were digested with.
@@ -60,7 +62,9 @@ struct TScriptDigestAffixes {
     QString Prefix = QStringLiteral("Zq7#");
     QString Suffix = QStringLiteral("@x9Lk");
 };
-TScriptDigestAffixes& ScriptDigestAffixes();
+// Read from any thread; changed through EditScriptDigestAffixes by the main thread before workers start.
+const TScriptDigestAffixes& ScriptDigestAffixes();
+TScriptDigestAffixes& EditScriptDigestAffixes();
 
 class TCompleteItem : public TCollectionItem {
     Q_GADGET

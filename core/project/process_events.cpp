@@ -1,8 +1,12 @@
 #include "core/project/process_events.h"
 
+#include <atomic>
+
+#include "core/base/main_thread.h"
+
 namespace {
 
-bool GCommandLineMode = false;
+std::atomic<bool> GCommandLineMode = false;
 bool GRunCheckedProjects = false;
 bool GHistoryRunMode = false;
 bool GQuietMode = false;
@@ -10,6 +14,7 @@ int GMonitorOverride = -1;
 
 QList<TProjectListItem*>& RunList()
 {
+    Q_ASSERT(OnMainThread());
     static QList<TProjectListItem*> list;
     return list;
 }
@@ -23,12 +28,14 @@ TEventRec MakeEventRec(TEventTypeItem EventType, const QString& EventName)
 
 TCLI_Data& CLIData()
 {
+    Q_ASSERT(OnMainThread());
     static TCLI_Data data;
     return data;
 }
 
 QStringList& CLIProjectNames()
 {
+    Q_ASSERT(OnMainThread());
     static QStringList names;
     return names;
 }

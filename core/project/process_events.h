@@ -59,8 +59,10 @@ struct TCLI_Data {
 
 // Command-line run state; the main thread fills and reads it.
 TCLI_Data& CLIData();
-// Project names and project file paths given on the command line (quotes removed, case kept).
+// Project names and project file paths given on the command line (quotes removed, case kept). Main thread only, as
+// is the run list.
 QStringList& CLIProjectNames();
+// Safe from any thread.
 bool CommandLineMode();
 void SetCommandLineMode(bool Value);
 // The run is driven by the command line; the same flag as CommandLineMode.

@@ -4,6 +4,7 @@
 #include "core/base/shared_routines.h"
 #include "core/settings/system_settings.h"
 #include "core/base/text_rules.h"
+#include "core/base/main_thread.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -364,6 +365,7 @@ TProjectList::~TProjectList() = default;
 
 std::function<bool()>& TProjectList::AllowDelete()
 {
+    Q_ASSERT(OnMainThread());
     static std::function<bool()> fn;
     return fn;
 }

@@ -7,6 +7,8 @@
 #include "core/persist/object_copy.h"
 #include "core/persist/pfxml.h"
 #include "core/settings/project_groups.h"
+#include "core/model/alert_list.h"
+#include "core/settings/base_connection.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -77,10 +79,12 @@ bool TFileSchema::Load(const QString& FileName) {
     }
     FreeSchema();
     bool Ok = false;
+    QStringList Skipped;
     try {
         TPFXML Reader;
         Ok = Reader.LoadObjectFromFile(TopNodeName(), FileName, this);
-        if (!Ok) ErrorMsg = QStringLiteral("The snapshot file %1 could not be read").arg(FileName);
+        if (!Ok) ErrorMsg = QStringLiteral("The snapshot file %1 could not be read. %2").arg(FileName, Reader.ErrorMsg());
+        Skipped = Reader.Skipped();
     } catch (const EZelvoError& E) {
         ErrorMsg = E.Message();
     } catch (const std::exception& E) {
@@ -92,6 +96,13 @@ bool TFileSchema::Load(const QString& FileName) {
     }
     if (!Ok) FreeSchema();  // never half a model
     if (Ok) RelinkSchema(FSchema);
+    if (Ok && !Skipped.isEmpty()) {
+        // Still a side, but not a whole one: the compare must see what is missing from it.
+        for (const QString& Item : Skipped)
+            FSchema->SchemaAlerts()->AddAlert(esBad, QStringLiteral("Snapshot object skipped"), Item);
+        ErrorMsg = QStringLiteral("The snapshot file %1 was read without these objects:\n%2")
+                       .arg(FileName, Skipped.join(QLatin1Char('\n')));
+    }
     if (FOnLoadType) FOnLoadType(LoadType);
     IsLoaded = Ok;
     return Ok;

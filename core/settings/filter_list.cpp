@@ -42,18 +42,24 @@ bool TFilterItem::HasResultFilters() const {
 bool TFilterItem::MatchRegEx(const QString& Subject) const {
     const QRegularExpression::PatternOptions Options =
         IgnoreCase ? QRegularExpression::CaseInsensitiveOption : QRegularExpression::NoPatternOption;
-    if (FRegEx.pattern() != Value || FRegEx.patternOptions() != Options) {
-        FRegEx.setPattern(Value);
-        FRegEx.setPatternOptions(Options);
+    std::shared_ptr<const QRegularExpression> RegEx;
+    {
+        std::lock_guard Guard(FRegExLock);
+        if (!FRegEx || FRegEx->pattern() != Value || FRegEx->patternOptions() != Options) {
+            auto Made = std::make_shared<QRegularExpression>(Value, Options);
+            Made->optimize();
+            FRegEx = std::move(Made);
+        }
+        RegEx = FRegEx;
     }
-    if (!FRegEx.isValid()) {
+    if (!RegEx->isValid()) {
         if (auto* List = dynamic_cast<TFilterList*>(Collection()))
             List->RegExError = QStringLiteral("The regular expression \"%1\" is not valid: %2 (at offset %3)")
-                                   .arg(Value, FRegEx.errorString())
-                                   .arg(FRegEx.patternErrorOffset());
+                                   .arg(Value, RegEx->errorString())
+                                   .arg(RegEx->patternErrorOffset());
         return false;
     }
-    return FRegEx.match(Subject).hasMatch();
+    return RegEx->match(Subject).hasMatch();
 }
 
 bool TFilterItem::EvalItem(const QString& SearchValue) const {

@@ -7,6 +7,8 @@
 #include "core/settings/settings_types.h"
 
 #include <QRegularExpression>
+#include <memory>
+#include <mutex>
 
 class QObject;
 
@@ -64,7 +66,10 @@ public:
 private:
     bool MatchRegEx(const QString& Subject) const;
 
-    mutable QRegularExpression FRegEx;
+    // The compiled pattern of the last Value and letter-case rule: made once per change and shared by the threads
+    // that evaluate the item.
+    mutable std::mutex FRegExLock;
+    mutable std::shared_ptr<const QRegularExpression> FRegEx;
 };
 
 class TFilterList : public TBaseCollection {

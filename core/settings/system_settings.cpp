@@ -271,8 +271,9 @@ bool TSystemSettings::SaveProjectHistory(const THistoryList* History, const QStr
         TBaseXML Xml;
         Xml.NewDocument();
         pugi::xml_node Items = Xml.IX().append_child("History").append_child("HistoryItems");
-        if (Xml.CollectionItemSave(QStringLiteral("HistoryList"), QStringLiteral("HistoryItem"), History, Items))
-            Xml.SaveToFile(FileName);
+        if (!Xml.CollectionItemSave(QStringLiteral("HistoryList"), QStringLiteral("HistoryItem"), History, Items))
+            return false;
+        Xml.SaveToFile(FileName);
         return true;
     } catch (const std::exception&) {
         // A file that could not be written is not reported as saved.

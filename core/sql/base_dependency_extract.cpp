@@ -8,7 +8,7 @@ bool TBaseDependencyExtract::LoadReservedWords() {
     return true;
 }
 
-void TBaseDependencyExtract::ProcessObject(bool /*quoteIdentifier*/, const QString& /*script*/) {}
+bool TBaseDependencyExtract::ProcessObject(bool /*quoteIdentifier*/, const QString& /*script*/) { return true; }
 
 void TBaseDependencyExtract::ClearLists() {
     for (TStringList* list : {&FTables, &FFunctions, &FColumns, &FDataTypes, &FIndexes}) list->Clear();

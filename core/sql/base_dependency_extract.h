@@ -18,8 +18,8 @@ public:
 
     // Creates the (empty) reserved-word list; false when it exists already, so subclasses fill it once.
     virtual bool LoadReservedWords();
-    // Analyses one object's definition and fills the lists.
-    virtual void ProcessObject(bool quoteIdentifier, const QString& script);
+    // Analyses one object's definition and fills the lists; true when the pass completed.
+    virtual bool ProcessObject(bool quoteIdentifier, const QString& script);
 
     void ClearLists();
     void ClearReservedWords() { FReserved.reset(); }

@@ -65,6 +65,11 @@ bool TPoplistMgr::SetInPopList(const QStringList& keywords) const {
 
 QString TPoplistMgr::FirstPopItem() const { return FPopList.isEmpty() ? QString() : FPopList.front().Keyword; }
 
+const QString& TPoplistMgr::NewestKeyword() const {
+    static const QString empty;
+    return FPopList.isEmpty() ? empty : FPopList.front().Keyword;
+}
+
 TCurrentMode TPoplistMgr::CurrentPopMode() const { return FPopList.isEmpty() ? cmNone : FPopList.front().Data.Mode; }
 
 int TPoplistMgr::PopLineNum(const QString& keyword) const {

@@ -41,6 +41,8 @@ public:
     bool IsInPopList(const QString& keyword, int upTo) const;
     bool SetInPopList(const QStringList& keywords) const;
     QString FirstPopItem() const;
+    // The newest keyword without a copy; empty when the stack is.
+    const QString& NewestKeyword() const;
     TCurrentMode CurrentPopMode() const;
     int PopLineNum(const QString& keyword) const;
     QString StackTrace() const;

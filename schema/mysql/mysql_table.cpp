@@ -1,13 +1,13 @@
 #include "schema/mysql/mysql_table.h"
 
 #include "core/model/server_kind.h"
-
 #include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/map_parser.h"
 #include "schema/mysql/mysql_code.h"
+#include <QRegularExpression>
 
 using GenericText::ClassNameHas;
 
@@ -250,6 +250,12 @@ QString TMySQLColumn::TransDefault(const QString& Value) {
             R = Text;
         else
             R = QuoteWithChar(Text, u'\'');
+    } else if (InCommaList(u",tinyint,smallint,mediumint,int,integer,bigint,decimal,numeric,dec,fixed,float,double,"
+                           u"real,bit,bool,boolean,year,",
+                           DataType())) {
+        // A number reads the same in MySQL; anything else here is an expression without a MySQL form.
+        static const QRegularExpression Number(QStringLiteral("^[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?$"));
+        if (Number.match(Text).hasMatch()) R = Text;
     }
     HasDefault = !R.isEmpty();
     return R;

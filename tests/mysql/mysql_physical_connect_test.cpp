@@ -152,8 +152,10 @@ TEST_F(MySQLConnectServer, ReadsThePacketLimitAndTheSSLState) {
     P.Set_MaxPacket();
     EXPECT_EQ(P.MaxPacketSize, 16777216);
     EXPECT_FALSE(P.IsSSLActive());
-    EXPECT_TRUE(P.SSLDisabled);
-    EXPECT_TRUE(P.IsSSLDisabled());
+    // The test command starts the server with SSL when it could make a throwaway CA.
+    const bool ServerHasSSL = !qEnvironmentVariableIsEmpty("ZELVO_MARIADB_SSL_CA");
+    EXPECT_EQ(P.SSLDisabled, !ServerHasSSL);
+    EXPECT_EQ(P.IsSSLDisabled(), !ServerHasSSL);
 }
 
 TEST_F(MySQLConnectServer, AQueryAfterCloseConnectsAgain) {

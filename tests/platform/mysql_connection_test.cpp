@@ -116,19 +116,41 @@ TEST_F(MySqlConnection, ReadsTypedValuesMetadataAndNulls) {
     EXPECT_THROW(q->FieldByName("nope"), EDbError);
 }
 
-TEST_F(MySqlConnection, EncryptionIsEnforcedWhenAsked) {
+// The test server's certificate is signed by a throwaway authority: asked for SSL, a session comes only with that
+// authority given or with the server trusted as it is, never unchecked or in the clear.
+TEST_F(MySqlConnection, ServerCertificateIsChecked) {
     ZELVO_REQUIRE_MARIADB(server);
-    // The test server has no certificate of a trusted authority (or no SSL at all): asking for SSL must fail
-    // rather than fall back to a plain or unchecked session.
+    if (server.SslCa.isEmpty()) {
+        if (qEnvironmentVariable("CI") == QLatin1String("true")) FAIL() << "the test server runs without SSL under CI";
+        GTEST_SKIP() << "the test server runs without SSL (no openssl)";
+    }
+    auto cipherOf = [](TDbConnection& c) {
+        auto q = c.CreateQuery();
+        q->SetText("SHOW SESSION STATUS LIKE 'Ssl_cipher'");
+        q->Open();
+        return q->Eof() ? QString() : q->Field(1).AsString();
+    };
     TDbConnectParams p = MariaDbParams(server);
     p.Encrypt = true;
-    auto c = CreateDbConnection(p);
+    auto unknown = CreateDbConnection(p);
     try {
-        c->Open();
-        FAIL() << "connected without a verified SSL session";
+        unknown->Open();
+        FAIL() << "connected to a server whose certificate no known authority signed";
     } catch (const EDbError& e) {
-        EXPECT_EQ(e.Kind(), TDbErrorKind::Connect);
+        EXPECT_EQ(e.Kind(), TDbErrorKind::Connect) << e.Message().toStdString();
     }
+
+    p.SslCa = server.SslCa;
+    auto verified = CreateDbConnection(p);
+    ASSERT_NO_THROW(verified->Open());
+    EXPECT_FALSE(cipherOf(*verified).isEmpty());
+
+    p.SslCa.clear();
+    p.TrustServerCertificate = true;
+    auto trusted = CreateDbConnection(p);
+    ASSERT_NO_THROW(trusted->Open());
+    EXPECT_FALSE(cipherOf(*trusted).isEmpty());
+
 }
 
 TEST_F(MySqlConnection, ZeroDateReadsAsEarliestDay) {
@@ -247,11 +269,20 @@ TEST_F(MySqlConnection, StatementErrorsTimeOutAndCancel) {
     }
     EXPECT_TRUE(c->Connected());
 
-    // Cancel from another thread while a long statement runs.
+    // Cancel from another thread once the server shows the statement running; the server ends it after 20 s in
+    // any case, so a cancel that does not work fails here instead of at the test time-out.
     auto q = c->CreateQuery();
-    q->SetText("SELECT BENCHMARK(2000000000, SHA2('zelvo', 256))");
+    q->SetText("SET STATEMENT max_statement_time=20 FOR SELECT BENCHMARK(2000000000, SHA2('zelvo cancel', 256))");
+    auto watcher = Connect(server);
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        for (int i = 0; i < 400; ++i) {
+            auto w = watcher->CreateQuery();
+            w->SetText("SELECT COUNT(*) FROM information_schema.PROCESSLIST "
+                       "WHERE INFO LIKE '%zelvo cancel%' AND ID <> CONNECTION_ID()");
+            w->Open();
+            if (w->Field(0).AsInteger() > 0) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        }
         c->Cancel();
     });
     try {

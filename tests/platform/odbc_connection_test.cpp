@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <atomic>
 #include <thread>
 
 #include <sql.h>
@@ -222,12 +223,17 @@ TEST_F(OdbcOverSqlite, ParametersAreValuesAndErrorsCarryTheirState) {
 }
 
 TEST_F(OdbcOverSqlite, CancelFromAnotherThreadStopsTheStatement) {
+    // Some seconds of counting: a cancel that does not work fails here instead of at the test time-out.
     auto q = FDb->CreateQuery();
-    q->SetText("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 2000000000) "
+    q->SetText("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 100000000) "
                "SELECT COUNT(*) FROM c");
+    // A cancel before the statement runs does nothing: it is asked for until the statement ends.
+    std::atomic<bool> ended = false;
     std::thread canceller([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        FDb->Cancel();
+        while (!ended) {
+            FDb->Cancel();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
     });
     try {
         q->Open();
@@ -235,6 +241,7 @@ TEST_F(OdbcOverSqlite, CancelFromAnotherThreadStopsTheStatement) {
     } catch (const EDbError& e) {
         EXPECT_EQ(e.Kind(), TDbErrorKind::Cancelled) << e.Message().toStdString();
     }
+    ended = true;
     canceller.join();
     q->SetText("SELECT 5");
     q->Open();

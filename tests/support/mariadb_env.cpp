@@ -12,5 +12,6 @@ std::optional<TMariaDbTestServer> MariaDbTestServer() {
     s.User = qEnvironmentVariable("ZELVO_MARIADB_USER");
     s.Password = qEnvironmentVariable("ZELVO_MARIADB_PASSWORD");
     s.Database = qEnvironmentVariable("ZELVO_MARIADB_DATABASE");
+    s.SslCa = qEnvironmentVariable("ZELVO_MARIADB_SSL_CA");
     return s;
 }

@@ -11,6 +11,7 @@ struct TMariaDbTestServer {
     QString User;
     QString Password;
     QString Database;
+    QString SslCa; // the throwaway certificate authority the server's certificate is signed by; empty without SSL
 };
 
 // The server from the environment, or nothing when the test command started none.

@@ -78,9 +78,12 @@ TEST(CipherManager, BlowfishVectorThroughTheMode)
     EXPECT_EQ(cipher.Encrypt(plain, ones), f);
     EXPECT_EQ(cipher.Decrypt(f, ones), plain);
 
+    // Under key 00.. the feedback vector is E(FF..) = 014933E0CDAFF6E4, another published value: that block
+    // enciphers to E(00..).
     const QByteArray zeros(8, 0);
-    const QByteArray fz = cipher.Encrypt(zeros, zeros); // E(0 ^ E(FF..)) under key 0
-    EXPECT_EQ(cipher.Decrypt(fz, zeros), zeros);
+    const QByteArray fz = Hex("014933e0cdaff6e4");
+    EXPECT_EQ(cipher.Encrypt(fz, zeros), Hex("4ef997456198dd78"));
+    EXPECT_EQ(cipher.Decrypt(Hex("4ef997456198dd78"), zeros), fz);
 }
 
 TEST(CipherManager, RoundTripsEveryLengthAndCipher)
@@ -145,8 +148,9 @@ TEST(StoredPassword, KeyFromSettingsAndFailures)
     bool ok = true;
     EXPECT_EQ(EncodePassword(QStringLiteral("secret"), 0, &ok), QString());
     EXPECT_FALSE(ok);
-    EXPECT_EQ(DecodePassword(stored, 0, &ok), stored);
+    EXPECT_EQ(DecodePassword(stored, 0, &ok), QString()); // never the enciphered text as the password
     EXPECT_FALSE(ok);
+    EXPECT_EQ(DecodePassword(stored), QString());
 
     SetStoredPasswordKey(QString(), QString());
     EXPECT_EQ(EncodePassword(QStringLiteral("secret")), stored);

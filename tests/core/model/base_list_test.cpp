@@ -200,7 +200,8 @@ TEST(BaseList, CopyMakesEachItemOfItsOwnClass) {
     Dst.WriteUseHashList(true);
     Dst.Add(Named("kept"));
     EXPECT_TRUE(Dst.Copy(&Src));
-    ASSERT_EQ(NamesOf(Dst), QStringList({"kept", "first", "second"}));
+    ASSERT_EQ(NamesOf(Dst), QStringList({"kept", "first", "second", "alien"}));
+    EXPECT_EQ(Dst.Items(3)->ClassType(), TUnregistered::StaticClass());
     EXPECT_EQ(Dst.Items(1)->ClassType(), TTracked::StaticClass());
     ASSERT_EQ(Dst.Items(2)->ClassType(), TDefinition::StaticClass());
     EXPECT_EQ(Dst.Item<TDefinition>(2)->Definition, Def->Definition);
@@ -211,7 +212,7 @@ TEST(BaseList, CopyMakesEachItemOfItsOwnClass) {
     TBaseList Empty;
     EXPECT_TRUE(Empty.Copy(&OnlyAliens));
     EXPECT_TRUE(Empty.Copy(nullptr));
-    EXPECT_EQ(Empty.Count(), 0);
+    EXPECT_EQ(Empty.Count(), 1);
     EXPECT_EQ(Empty.NoCompareList(), "");
 }
 

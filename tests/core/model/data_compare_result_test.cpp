@@ -1,4 +1,5 @@
 #include "core/model/data_compare_result.h"
+#include "core/base/errors.h"
 
 #include <gtest/gtest.h>
 
@@ -82,8 +83,8 @@ TEST(InfoBits, AddressColumnsByByteAndMask) {
 TEST(InfoBits, SetAndReadStayInsideTheArray) {
     TInfoArr Info{};
     Info[0] = 1;
-    SetInfoBit(Info, 10);
-    SetInfoBit(Info, 1023);
+    EXPECT_TRUE(SetInfoBit(Info, 10));
+    EXPECT_TRUE(SetInfoBit(Info, 1023));
     EXPECT_EQ(Info[2], 4);
     EXPECT_EQ(Info[128], 128);
     EXPECT_TRUE(InfoBitSet(Info, 10));
@@ -91,10 +92,18 @@ TEST(InfoBits, SetAndReadStayInsideTheArray) {
 
     // Columns past the bitmap have no bit: nothing outside bytes 1..128 changes, and they read as clear.
     TInfoArr Before = Info;
-    SetInfoBit(Info, 1024);
-    SetInfoBit(Info, 5000);
-    SetInfoBit(Info, -1);
+    EXPECT_FALSE(SetInfoBit(Info, 1024));
+    EXPECT_FALSE(SetInfoBit(Info, 5000));
+    EXPECT_FALSE(SetInfoBit(Info, -1));
     EXPECT_EQ(Info, Before);
+    // A table with more columns is refused, never compared as partly equal.
+    EXPECT_NO_THROW(CheckInfoArrColumns(QStringLiteral("dbo.Wide"), 1024));
+    try {
+        CheckInfoArrColumns(QStringLiteral("dbo.Wide"), 1025);
+        ADD_FAILURE() << "accepted";
+    } catch (const EZelvoError& E) {
+        EXPECT_TRUE(E.Message().contains(QLatin1String("dbo.Wide has 1025 columns"))) << E.what();
+    }
     EXPECT_FALSE(InfoBitSet(Info, 1024));
     EXPECT_FALSE(InfoBitSet(Info, -1));
 

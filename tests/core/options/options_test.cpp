@@ -3,6 +3,9 @@
 #include "core/base/errors.h"
 #include "core/persist/pfxml.h"
 
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
@@ -385,6 +388,24 @@ protected:
 
     QTemporaryDir Dir;
 };
+
+// Workers make option sets too: the first ones to ask read the global file together.
+TEST_F(TGlobalOptionFiles, ReadFromSeveralThreadsAtOnce) {
+    auto Saved = NewSet(otSSComp);
+    Saved->LoadOptions()->SetCommandTimeout(77);
+    ASSERT_TRUE(Saved->SaveExternalDefaults());
+    FreeGlobalOptionsCache();
+    RegisterOptionClasses();
+    std::atomic<int> Read = 0;
+    std::vector<std::thread> Workers;
+    for (int T = 0; T < 4; ++T)
+        Workers.emplace_back([&] {
+            auto Set = NewSet(otSSComp);
+            if (Set->LoadExternalDefaults() && Set->LoadOptions()->CommandTimeout() == 77) ++Read;
+        });
+    for (std::thread& W : Workers) W.join();
+    EXPECT_EQ(Read, 4);
+}
 
 TEST_F(TGlobalOptionFiles, SavedDefaultsAreWrittenAndReadBack) {
     auto Saved = NewSet(otSSComp);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -112,6 +113,53 @@ TEST_F(BaseXML, ReadingRules)
     EXPECT_EQ(h.FItems->Item<TPxItem>(1)->Name, QStringLiteral("same class as before"));
     ASSERT_EQ(h.FBare->Count(), 2); // appended
     EXPECT_EQ(h.FBare->Item<TPxCollItem>(1)->Caption, QStringLiteral("      "));
+    EXPECT_EQ(xml.Skipped(), QStringList{QStringLiteral(
+                                 "Item 3 (\"skipped\") of \"Items\" was skipped: the class \"Unknown\" is unknown")});
+}
+
+// Line breaks inside a list item (a definition's lines, a comment) come back as they were.
+TEST_F(BaseXML, LineBreaksInListItemsComeBack)
+{
+    TPxHolder source;
+    auto* item = new TPxItem;
+    item->Lines = QStringList{QStringLiteral("CREATE VIEW v AS\r\nSELECT 1"), QStringLiteral("a\nb"),
+                              QStringLiteral("c\rd"), QStringLiteral("e, \"f\"\r\n")};
+    source.FItems->Add(item);
+    const QString path = Path("lines.xml");
+    SaveHolder(source, path);
+    TBaseXML xml;
+    ASSERT_TRUE(xml.LoadFile(path));
+    TPxHolder h;
+    ASSERT_TRUE(xml.ObjectLoad(xml.Start(QStringLiteral("Settings")), &h));
+    ASSERT_EQ(h.FItems->Count(), 1);
+    EXPECT_EQ(h.FItems->Item<TPxItem>(0)->Lines, item->Lines);
+}
+
+// Deep documents are searched without recursion, and past the nesting limit refused with a clear error.
+TEST_F(BaseXML, DeepDocuments)
+{
+    const QByteArray levels200 = "<r>" + QByteArray("<a>").repeated(200) + "<c>deep</c>" + QByteArray("</a>").repeated(200)
+                                 + "<b><c>shallow</c></b></r>";
+    pugi::xml_document doc;
+    TBaseXML::LoadString(QString::fromLatin1(levels200), doc);
+    TBaseXML xml;
+    xml.IX().reset(doc);
+    // A level's siblings first, then each sibling's descendants in turn: the first sibling's, however deep, come
+    // before the next sibling's children.
+    const pugi::xml_node r = xml.IX().document_element();
+    EXPECT_STREQ(xml.GetNode(r, u"c", true).text().get(), "deep");
+    EXPECT_STREQ(xml.GetNode(xml.GetNode(r, u"b", false), u"c", true).text().get(), "shallow");
+    EXPECT_FALSE(xml.GetNode(r, u"c", false));
+
+    const QByteArray tooDeep = "<r>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) + "</r>";
+    WriteAll(Path("deep.xml"), tooDeep);
+    try {
+        xml.LoadFile(Path("deep.xml"));
+        ADD_FAILURE() << "loaded";
+    } catch (const EZelvoError& e) {
+        EXPECT_TRUE(e.Message().contains(QLatin1String("deeper than 256 levels (at byte "))) << e.what();
+    }
+    EXPECT_THROW(TBaseXML::LoadString(QString::fromLatin1(tooDeep), doc), EZelvoError);
 }
 
 TEST_F(BaseXML, LookupsAndErrors)
@@ -153,9 +201,19 @@ TEST_F(BaseXML, FailedSaveKeepsTheOldFile)
     const QString path = Path("keep.xml");
     WriteAll(path, "old");
     TBaseXML xml;
-    xml.IX().append_child("R");
-    EXPECT_THROW(xml.SaveToFile(Path("no/dir/x.xml")), EZelvoError);
+    xml.NewDocument();
+    pugi::xml_node root = xml.IX().append_child("Settings");
+    auto source = MakeSampleHolder();
+    source->FItems->Add(new TPxThrows);
+    EXPECT_THROW(xml.ObjectSave(QString(), source.get(), root, false), EZelvoError);
     EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    xml.IX().reset();
+    xml.IX().append_child("R");
+    EXPECT_THROW(xml.SaveToFile(Dir.filePath(QStringLiteral("keep.xml/x.xml"))), EZelvoError);
+    EXPECT_EQ(ReadAll(path), QByteArray("old"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xml")});
+    xml.SaveToFile(path);
+    EXPECT_TRUE(ReadAll(path).contains("<R"));
 }
 
 } // namespace

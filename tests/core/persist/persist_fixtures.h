@@ -11,6 +11,7 @@
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
 #include "core/base/model_types.h"
+#include "core/base/errors.h"
 
 namespace PxFlags {
 Q_NAMESPACE
@@ -60,7 +61,11 @@ public:
         Original = AOriginal;
         ++ViewCalls;
     }
-    Q_INVOKABLE void FixUpSnapshot() { Fixed = true; }
+    Q_INVOKABLE void FixUpSnapshot()
+    {
+        if (Name == QLatin1String("fails to fix up")) throw EZelvoError(QStringLiteral("cannot fix up"));
+        Fixed = true;
+    }
 };
 
 class TPxSubItem : public TPxItem {
@@ -70,6 +75,16 @@ class TPxSubItem : public TPxItem {
 
 public:
     QString Extra2;
+};
+
+// Reading its property fails, as a save that breaks off half-way does.
+class TPxThrows : public TBasicObject {
+    Q_GADGET
+    ZELVO_CLASS(TPxThrows)
+    Q_PROPERTY(QString Boom READ ReadBoom)
+
+public:
+    QString ReadBoom() const { throw EZelvoError(QStringLiteral("cannot be read")); }
 };
 
 class TPxCollItem : public TCollectionItem {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -116,6 +117,7 @@ TEST_F(PFXML, OlderAndForeignFiles)
                    "  <holdername>old</holdername>\r\n"
                    "  <Items>\r\n"
                    "    <ItemsItem Class=\"Nonexistent\"><Name>lost</Name></ItemsItem>\r\n"
+                   "    <ItemsItem Class=\"PxItem\"><Name>fails to fix up</Name></ItemsItem>\r\n"
                    "    <ItemsItem class=\"PxItem\"><NAME>kept</NAME><Flag>True</Flag>"
                    "<Password clear=\"1\">plain</Password></ItemsItem>\r\n"
                    "  </Items>\r\n"
@@ -139,8 +141,14 @@ TEST_F(PFXML, OlderAndForeignFiles)
     ASSERT_NE(h.GetLazy(), nullptr); // created for the empty writable list property
     ASSERT_EQ(h.GetLazy()->Count(), 1);
     EXPECT_EQ(h.GetLazy()->Item<TPxItem>(0)->Name, QStringLiteral("lazy"));
+    // Left out, but never silently.
+    EXPECT_EQ(xml.Skipped(),
+              (QStringList{QStringLiteral("Item 1 (\"lost\") of \"Items\" was skipped: the class \"Nonexistent\" is unknown"),
+                           QStringLiteral("Item 2 (\"fails to fix up\") of \"Items\" was skipped: cannot fix up")}));
 
     EXPECT_FALSE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("missing.xml"), &h));
+    EXPECT_TRUE(xml.Skipped().isEmpty());
+    EXPECT_FALSE(xml.ErrorMsg().isEmpty());
 }
 
 // Objects are filled from a compact tree of their own; it must read a file as the element tree of TLoadXML does:
@@ -261,14 +269,92 @@ TEST_F(PFXML, LargeAndDenseFilesReadWhole)
     EXPECT_EQ(h.HolderName, QStringLiteral("found"));
 }
 
+// A file cut anywhere is a failed load that says where it ends, in either encoding and either reader, and the
+// object stays as it was: a compare must never see half a file as the whole.
+TEST_F(PFXML, CutFilesFailAndLeaveTheObject)
+{
+    TPFXML xml;
+    xml.SetAddCRLF(true);
+    const QString path = Path("whole.xml");
+    ASSERT_TRUE(xml.SaveObjectToFile(QStringLiteral("Project"), path, MakeSampleHolder().get()));
+    const QByteArray utf8 = ReadAll(path);
+    const QString text = QString::fromUtf8(utf8.mid(3));
+    QByteArray utf16("\xFF\xFE");
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const qsizetype rootEnd = utf8.lastIndexOf("</Project>") + 10;
+    for (const QByteArray& form : {utf8, utf16}) {
+        const int unit = form == utf8 ? 1 : 2;
+        const qsizetype last = form == utf8 ? rootEnd : 2 + 2 * text.lastIndexOf(QLatin1String("</Project>")) + 20;
+        for (qsizetype cut = 0; cut < last; cut += unit) {
+            WriteAll(Path("cut.xml"), form.left(cut));
+            TPxHolder h;
+            h.HolderName = QStringLiteral("as it was");
+            ASSERT_FALSE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("cut.xml"), &h)) << cut;
+            EXPECT_EQ(h.HolderName, QStringLiteral("as it was"));
+            EXPECT_EQ(h.FItems->Count(), 0);
+            EXPECT_FALSE(xml.ErrorMsg().isEmpty());
+        }
+    }
+    const qsizetype inName = utf8.indexOf("<Name>first") + 8;
+    WriteAll(Path("cut.xml"), utf8.left(inName));
+    TPxHolder h;
+    EXPECT_FALSE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("cut.xml"), &h));
+    EXPECT_TRUE(xml.ErrorMsg().contains(QStringLiteral("inside the element \"Name\" (at byte %1)").arg(inName)))
+        << xml.ErrorMsg().toStdString();
+    // The line break after the root's end is not needed.
+    WriteAll(Path("cut.xml"), utf8.left(rootEnd));
+    EXPECT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("cut.xml"), &h));
+
+    // The element tree of the largest files tells the same.
+    WriteAll(Path("cut.xml"), utf8.left(inName));
+    TLoadXML loader;
+    loader.LoadFromFile(Path("cut.xml"));
+    ASSERT_TRUE(loader.LoadXML());
+    EXPECT_FALSE(loader.IsWhole());
+    loader.LoadFromFile(path);
+    ASSERT_TRUE(loader.LoadXML());
+    EXPECT_TRUE(loader.IsWhole());
+}
+
+// Nesting past the limit stops both readers with a clear error instead of exhausting the stack.
+TEST_F(PFXML, DeepNestingIsRefused)
+{
+    auto nested = [](int Levels) {
+        return QByteArray("\xEF\xBB\xBF<S>") + QByteArray("<a>").repeated(Levels) + "<HolderName>deep</HolderName>"
+               + QByteArray("</a>").repeated(Levels) + "<HolderName>top</HolderName></S>";
+    };
+    TPFXML xml;
+    WriteAll(Path("ok.xml"), nested(200));
+    TPxHolder h;
+    ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("S"), Path("ok.xml"), &h)) << xml.ErrorMsg().toStdString();
+    EXPECT_EQ(h.HolderName, QStringLiteral("top"));
+
+    WriteAll(Path("deep.xml"), nested(100000));
+    EXPECT_FALSE(xml.LoadObjectFromFile(QStringLiteral("S"), Path("deep.xml"), &h));
+    EXPECT_TRUE(xml.ErrorMsg().contains(QLatin1String("deeper than 256 levels (at byte "))) << xml.ErrorMsg().toStdString();
+    TLoadXML loader;
+    loader.LoadFromFile(Path("deep.xml"));
+    EXPECT_FALSE(loader.LoadXML());
+    EXPECT_TRUE(loader.ErrorMsg().contains(QLatin1String("deeper than 256 levels")));
+}
+
 TEST_F(PFXML, FailedSaveKeepsTheOldFile)
 {
     const QString path = Path("keep.xml");
     WriteAll(path, "old contents");
     TPFXML xml;
     EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), path, nullptr));
-    EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), Path("no/such/dir/x.xml"), MakeSampleHolder().get()));
+    // Megabytes are written before a property read fails: the old file stays and the partial one goes.
+    auto source = MakeSampleHolder();
+    for (int i = 0; i < 20000; ++i) {
+        auto* item = new TPxItem;
+        item->Name = QStringLiteral("item %1").arg(i);
+        source->FItems->Add(item);
+    }
+    source->FItems->Add(new TPxThrows);
+    EXPECT_FALSE(xml.SaveObjectToFile(QStringLiteral("Project"), path, source.get()));
     EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xml")});
 }
 
 TEST(PXMLMapList, FindNodeFamily)

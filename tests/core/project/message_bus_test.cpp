@@ -2,6 +2,7 @@
 #include "core/project/process_events.h"
 
 #include <QCoreApplication>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -53,6 +54,39 @@ TEST(MessageBus, ClosingFlagSilencesTheBusButCountsForms)
     SetProgramClosing(false);
     Pump();
     EXPECT_TRUE(a.Got.empty());
+}
+
+// Receivers live on the main thread: a worker's send is handled there, with the worker waiting for the result, and
+// closing on the main thread silences the workers too.
+TEST(MessageBus, SendsFromWorkersAreHandledOnTheMainThread)
+{
+    TFakeForm a(QStringLiteral("fProjectManager"));
+    std::thread::id handledOn;
+    a.OnMessage = [&] { handledOn = std::this_thread::get_id(); };
+    std::atomic<bool> done = false;
+    qintptr result = 0;
+    std::thread worker([&] {
+        TMessageRec m = MakeMessageRec(5, 0, 0);
+        SendToProjectManager(m);
+        result = m.Result;
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    worker.join();
+    EXPECT_EQ(a.Got, std::vector<int>{5});
+    EXPECT_EQ(handledOn, std::this_thread::get_id());
+    EXPECT_EQ(result, 1);
+
+    SetProgramClosing(true);
+    std::thread closing([] {
+        EXPECT_TRUE(ProgramClosing());
+        EXPECT_EQ(BroadcastToForms(MakeMessageRec(6, 0, 0), false), 1);
+        PostToMaster(MakeMessageRec(7, 0, 0));
+    });
+    closing.join();
+    SetProgramClosing(false);
+    Pump();
+    EXPECT_EQ(a.Got, std::vector<int>{5});
 }
 
 TEST(MessageBus, FormsClosedOrDestroyingAreSkipped)

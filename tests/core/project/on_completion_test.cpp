@@ -35,14 +35,14 @@ public:
 class OnCompletionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        CompletionFolders().ProjectFolder = [] { return QStringLiteral("/data"); };
-        CompletionFolders().ReportFolder = [] { return QStringLiteral("/reports/"); };
-        CompletionFolders().ScriptFolder = [] { return QStringLiteral("/scripts"); };
-        CompletionFolders().DocumentsFolder = [] { return QStringLiteral("/home/me/Documents"); };
+        EditCompletionFolders().ProjectFolder = [] { return QStringLiteral("/data"); };
+        EditCompletionFolders().ReportFolder = [] { return QStringLiteral("/reports/"); };
+        EditCompletionFolders().ScriptFolder = [] { return QStringLiteral("/scripts"); };
+        EditCompletionFolders().DocumentsFolder = [] { return QStringLiteral("/home/me/Documents"); };
         Parent.Filename = QStringLiteral("Sales Compare");
         Parent.ProjectName = QStringLiteral("Sales Compare");
     }
-    void TearDown() override { CompletionFolders() = TCompletionFolders(); }
+    void TearDown() override { EditCompletionFolders() = TCompletionFolders(); }
 
     TFakeParent Parent;
     TOnCompletion List{&Parent};
@@ -119,7 +119,7 @@ TEST_F(OnCompletionTest, LogFileNameIsFixedOnce)
     EXPECT_EQ(List.GetLogFilename(), QStringLiteral("/projects/SQLZelvoLog_Nightly.txt"));
 
     TOnCompletion withTemplate(&Parent);
-    CompletionFolders().LogFolder = [](const QString&, const QString&) { return QStringLiteral("/logs"); };
+    EditCompletionFolders().LogFolder = [](const QString&, const QString&) { return QStringLiteral("/logs"); };
     withTemplate.LogFileName = QStringLiteral("%f/%p.log");
     EXPECT_EQ(withTemplate.GetLogFilename(), QStringLiteral("/logs/Sales Compare.log"));
 
@@ -211,9 +211,9 @@ TEST_F(OnCompletionTest, ScriptDigest)
     EXPECT_NE(item->GetHashScript(), digest);
     // The affixes are part of the digest.
     item->ExecScript = QStringLiteral("UPDATE t SET a = 1");
-    ScriptDigestAffixes().Prefix = QStringLiteral("abcd");
+    EditScriptDigestAffixes().Prefix = QStringLiteral("abcd");
     EXPECT_NE(item->GetHashScript(), digest);
-    ScriptDigestAffixes() = TScriptDigestAffixes();
+    EditScriptDigestAffixes() = TScriptDigestAffixes();
     EXPECT_EQ(item->GetHashScript(), digest);
 }
 

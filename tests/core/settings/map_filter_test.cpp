@@ -4,6 +4,10 @@
 #include "core/settings/filter_list.h"
 #include "core/settings/map_list.h"
 
+#include <QFile>
+#include <atomic>
+#include <thread>
+#include <vector>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -178,6 +182,21 @@ TEST(FilterItem, RegularExpressionsKeepThePattern) {
     EXPECT_TRUE(List.RegExError.isEmpty());
 }
 
+// Workers evaluate one filter list at once; the thread sanitizer build watches this.
+TEST(FilterItem, EvaluatedFromSeveralThreads) {
+    TFilterList List;
+    const TFilterItem* F = AddFilter(List, foRegEx, fioObject, QStringLiteral("^tbl\\d+$"));
+    std::atomic<int> Matched = 0;
+    std::vector<std::thread> Workers;
+    for (int T = 0; T < 4; ++T)
+        Workers.emplace_back([&, T] {
+            for (int I = 0; I < 200; ++I)
+                if (F->EvalItem(QStringLiteral("TBL%1").arg(I * 4 + T))) ++Matched;
+        });
+    for (std::thread& W : Workers) W.join();
+    EXPECT_EQ(Matched, 800);
+}
+
 TEST(FilterList, AndOrRows) {
     TFilterList List;
     TFilterCompareValues V;
@@ -270,6 +289,14 @@ TEST(FilterList, ExportAndImport) {
 
     EXPECT_THROW(List.ExportList(QString()), EZelvoError);
     EXPECT_THROW(Into.ImportList(Dir.filePath(QStringLiteral("DVF_none.xml"))), EZelvoError);
+    // A filter file nested a million levels deep is refused, never a crash.
+    const QString Deep = Dir.filePath(QStringLiteral("DCF_deep.xml"));
+    QFile DeepFile(Deep);
+    ASSERT_TRUE(DeepFile.open(QIODevice::WriteOnly));
+    DeepFile.write("<Filters>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) + "</Filters>");
+    DeepFile.close();
+    EXPECT_THROW(Into.ImportList(Deep), EZelvoError);
+    EXPECT_EQ(Into.Count(), 3);
     TFilterList Copy;
     Copy.Assign(&Into);
     EXPECT_EQ(Copy.Count(), 3);

@@ -15,8 +15,13 @@ QString ReadText(const QString& FileName) {
 QString CompareWithGolden(const QString& GoldenName, const QString& Actual) {
     const QString Path = qEnvironmentVariable("ZELVO_TEST_DATA") + QStringLiteral("/core/") + GoldenName;
     if (!qEnvironmentVariableIsEmpty("ZELVO_UPDATE_GOLDEN")) {
+        // A rewritten golden proves nothing by itself: the run fails until the diff is reviewed and the run repeated.
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))
+            return QStringLiteral("ZELVO_UPDATE_GOLDEN is refused under CI=true");
         QFile F(Path);
-        if (F.open(QIODevice::WriteOnly)) F.write(Actual.toUtf8());
+        if (!F.open(QIODevice::WriteOnly) || F.write(Actual.toUtf8()) < 0)
+            return QStringLiteral("golden %1 could not be rewritten").arg(Path);
+        return QStringLiteral("golden rewritten, review the diff: ") + Path;
     }
     const QString Golden = ReadText(Path);
     if (Golden.isEmpty()) return QStringLiteral("no golden file ") + Path;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QObject>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include "core/settings/base_connection.h"
@@ -17,6 +18,8 @@
 #include "schema/oracle/oracle_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "tests/support/qstring_printer.h"
+#include "core/model/alert_list.h"
+#include "tests/support/fuzz_mutations.h"
 
 namespace {
 
@@ -145,5 +148,90 @@ INSTANTIATE_TEST_SUITE_P(
                     TKind{"TMySQLSchema", "TMySQLTable", "TMySQLColumn", "TMySQLForeignKey", ltMySQL},
                     TKind{"TOracle12Schema", "TOracleTable", "TOracleColumn", "TOracleForeignKey", ltOracle}),
     [](const testing::TestParamInfo<TKind>& Info) { return std::string(Info.param.Schema); });
+
+class DamagedSnapshot : public SnapshotFile {
+protected:
+    // A three-table snapshot's bytes.
+    QByteArray SaveSample(const QString& FileName) {
+        const TKind Kind{"TSQL2016Schema", "TSQL2016Table", "TSQL2016Column", "TForeignKey", ltSQLServer};
+        std::unique_ptr<TBaseSchema> Schema(Create<TBaseSchema>(Kind.Schema));
+        for (int I = 1; I <= 3; ++I) AddTable(Schema.get(), Kind, I, QStringLiteral("T%1").arg(I));
+        TFileSchema Header;
+        Header.WriteSchema(Schema.get());
+        EXPECT_TRUE(Header.Save(FileName)) << Header.ErrorMsg.toStdString();
+        Header.WriteSchema(nullptr);
+        QFile F(FileName);
+        EXPECT_TRUE(F.open(QIODevice::ReadOnly));
+        return F.readAll();
+    }
+    static void Write(const QString& FileName, const QByteArray& Bytes) {
+        QFile F(FileName);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Bytes);
+    }
+    QTemporaryDir Dir;
+};
+
+// A snapshot cut anywhere is no schema at all: a compare would show every missing object as dropped.
+TEST_F(DamagedSnapshot, EveryCutFails) {
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    const QByteArray Whole = SaveSample(FileName);
+    const qsizetype End = Whole.lastIndexOf("</Snapshot>") + 11;
+    ASSERT_GT(End, 11);
+    const QString CutName = Dir.filePath(QStringLiteral("Cut.xml"));
+    TFileSchema Header;
+    int Tried = 0;
+    for (qsizetype Cut = 0; Cut < End; ++Cut) {
+        // Every cut at a tag's end, where a lenient reader would see a smaller whole, and a spread of the others.
+        if (Cut % 17 != 0 && Whole[Cut - 1] != '>') continue;
+        Write(CutName, Whole.left(Cut));
+        ++Tried;
+        ASSERT_FALSE(Header.Load(CutName)) << Cut;
+        EXPECT_FALSE(Header.IsLoaded);
+        EXPECT_EQ(Header.ReadSchema(), nullptr);
+        EXPECT_TRUE(Header.ErrorMsg.contains(QLatin1String("could not be read"))) << Header.ErrorMsg.toStdString();
+    }
+    EXPECT_GT(Tried, 100);
+    Write(CutName, Whole.left(End));
+    ASSERT_TRUE(Header.Load(CutName)) << Header.ErrorMsg.toStdString();
+    EXPECT_EQ(dynamic_cast<TBaseSchema*>(Header.ReadSchema())->Tables()->Count(), 3);
+}
+
+// Damaged copies either load whole or fail with a message, leaving no schema behind and the file as it was.
+TEST_F(DamagedSnapshot, FuzzedCopiesLoadOrFailCleanly) {
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    const QByteArray Whole = SaveSample(FileName);
+    for (const TDamagedCopy& Copy : DamagedCopies(Whole, FuzzCount(270), FuzzSeed(16))) {
+        SCOPED_TRACE(Copy.What.toStdString());
+        Write(FileName, Copy.Bytes);
+        TFileSchema Header;
+        if (Header.Load(FileName)) {
+            EXPECT_NE(Header.ReadSchema(), nullptr);
+        } else {
+            EXPECT_EQ(Header.ReadSchema(), nullptr);
+            EXPECT_FALSE(Header.ErrorMsg.isEmpty());
+        }
+        EXPECT_EQ(FolderState(Dir.path()), (QMap<QString, QByteArray>{{QStringLiteral("Snap.xml"), Copy.Bytes}}));
+        if (HasFailure()) return;
+    }
+}
+
+// Objects of unknown classes are left out, but the side says so: the compare can refuse it.
+TEST_F(DamagedSnapshot, SkippedObjectsAreNamed) {
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    QByteArray Bytes = SaveSample(FileName);
+    const qsizetype At = Bytes.indexOf("Class=\"SQL2016Table\"");
+    ASSERT_GT(At, 0);
+    Bytes.replace(At, 20, "Class=\"FutureTable\"");
+    Write(FileName, Bytes);
+    TFileSchema Header;
+    ASSERT_TRUE(Header.Load(FileName)) << Header.ErrorMsg.toStdString();
+    auto* Schema = dynamic_cast<TBaseSchema*>(Header.ReadSchema());
+    ASSERT_NE(Schema, nullptr);
+    EXPECT_EQ(Schema->Tables()->Count(), 2);
+    EXPECT_TRUE(Schema->SchemaAlerts()->ErrorStateExists(TErrorStates{esBad}));
+    EXPECT_TRUE(Header.ErrorMsg.contains(QLatin1String("Item 1")) && Header.ErrorMsg.contains(QLatin1String("\"FutureTable\"")))
+        << Header.ErrorMsg.toStdString();
+}
 
 } // namespace

@@ -217,7 +217,11 @@ TEST_F(MySQLModel, ColumnDefaultsFromSqlServer) {
         const char* Expected;
     } Cases[] = {
         {"datetime", "(getdate())", ""},
-        {"int", "((0))", ""},
+        {"int", "((0))", "0"},
+        {"decimal", "((-12.50))", "-12.50"},
+        {"float", "(1e3)", "1e3"},
+        {"int", "(newid())", ""},
+        {"datetime", "((0))", ""},
         {"varchar", "('abc')", "'abc'"},
         {"varchar", "((-1))", "-1"},
         {"varchar", "(N)", "'N'"},

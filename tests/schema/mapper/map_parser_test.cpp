@@ -369,6 +369,9 @@ TEST(MapParser, DeeplyNestedCallsDoNotExhaustTheStack) {
     const QString result = parser.CvtForDefault(text, ctSqlSvr, ctOracle);
     EXPECT_TRUE(result.startsWith("CEIL(CEIL("));
     EXPECT_EQ(result.count(u'('), depth);
+    // Calls nested past 200 levels are left as written.
+    EXPECT_EQ(result.count(QStringLiteral("CEIL(")), 200);
+    EXPECT_EQ(result.count(QStringLiteral("ceiling(")), depth - 200);
     EXPECT_TRUE(result.endsWith("x" + QString(depth, u')')));
 }
 

@@ -1,0 +1,337 @@
+#pragma once
+
+#include "core/sql/base_dependency_extract.h"
+#include "core/base/errors.h"
+#include "schema/mapper/map_parser.h"
+
+#include <QSet>
+#include <QStringView>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QBuffer;
+class TSQLTokenizer;
+
+// Word lists and recording rules that every dependency extractor shares.
+namespace DependText {
+
+inline constexpr char16_t NoToken = 0; // the one-character token text that stands for "no token"
+
+bool IsEndToken(QStringView token);
+
+// What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
+// @variable, the no-token character at the end).
+enum TTokenClass { tcEnd, tcVariable, tcLiteral, tcName, tcComma, tcOperator };
+// Skips blanks, comments and "$"; reuses Kind instead of reading when ReuseKind is set.
+TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& Kind, bool ReuseKind,
+                                bool NullIsOperator);
+const std::vector<const char*>& CommonSystemFunctions();
+// The operators that read as a list separator; WithNull adds NULL (the tokenizer-based extractor).
+bool IsOperator(QStringView token, bool withNull);
+// True for an empty name and for the built-in data types of the dialect; quotes are ignored.
+bool IsBuiltInType(QStringView name, TCvtType cvt);
+QString StripQuotes(QStringView name);
+// The names a pass has recorded in one result list, folded: a look-up before each add without scanning the list.
+class TSeenNames {
+public:
+    // Adds Name to List unless it holds it already (ignoring case): the form met first stays.
+    void Add(TStringList& list, const QString& name);
+    void Clear() { FSeen.clear(); }
+
+private:
+    QSet<QString> FSeen;
+};
+bool EndsWithText(QStringView text, QStringView suffix);
+// A one-character token, compared without measuring a literal.
+inline bool IsSymbol(const QString& token, char16_t c) {
+    return token.size() == 1 && token[0] == c;
+}
+// The shared text of a one-character ASCII token.
+const QString& SingleCharToken(char16_t c);
+// Copies the tokenizer's current token into Token, reusing Token's buffer when no one else holds it.
+void AssignToken(QString& Token, const TSQLTokenizer& lex);
+// Empties Token, keeping its buffer when no one else holds it.
+inline void EmptyToken(QString& Token) {
+    if (Token.isDetached())
+        Token.truncate(0);
+    else
+        Token = QString();
+}
+
+// The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
+// A look-up is a binary search ignoring case, within the keywords of the token's first character.
+template <class Handler> class TKeywordTable {
+public:
+    void Add(std::initializer_list<const char*> words, Handler h) { Add(std::vector<const char*>(words), h); }
+    void Add(const std::vector<const char*>& words, Handler h) {
+        for (const char* w : words)
+            FEntries.push_back({QString::fromLatin1(w).toLower(), h});
+    }
+    // Sorts once; a keyword added twice keeps its first binding.
+    void Sort() {
+        std::stable_sort(FEntries.begin(), FEntries.end(),
+                         [](const TEntry& a, const TEntry& b) { return Less(a.Word, b.Word); });
+        FEntries.erase(std::unique(FEntries.begin(), FEntries.end(),
+                                   [](const TEntry& a, const TEntry& b) { return a.Word == b.Word; }),
+                       FEntries.end());
+        FFirst.fill(0);
+        FLast.fill(0);
+        for (size_t i = FEntries.size(); i-- > 0;) {
+            const char16_t c = FEntries[i].Word[0].unicode();
+            if (c >= 128) continue;
+            if (FLast[c] == 0) FLast[c] = int(i) + 1;
+            FFirst[c] = int(i);
+        }
+    }
+    bool Contains(QStringView word) const { return bool(Find(word)); }
+    // Keywords are ASCII, so longer or non-ASCII tokens never match.
+    Handler Find(QStringView word) const {
+        constexpr qsizetype MaxLen = 48;
+        if (word.isEmpty() || word.size() > MaxLen) return Handler{};
+        char16_t folded[MaxLen];
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            char16_t c = word[i].unicode();
+            if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
+            folded[i] = c;
+        }
+        if (folded[0] >= 128) return Handler{};
+        const QStringView key(folded, word.size());
+        int lo = FFirst[folded[0]], hi = FLast[folded[0]];
+        while (lo < hi) {
+            const int mid = (lo + hi) / 2;
+            const int c = Compare(FEntries[size_t(mid)].Word, key);
+            if (c == 0) return FEntries[size_t(mid)].Call;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return Handler{};
+    }
+    int Count() const { return int(FEntries.size()); }
+
+private:
+    struct TEntry {
+        QString Word;
+        Handler Call;
+    };
+    static int Compare(QStringView a, QStringView b) {
+        const qsizetype n = std::min(a.size(), b.size());
+        const char16_t* x = a.utf16();
+        const char16_t* y = b.utf16();
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i]) return x[i] < y[i] ? -1 : 1;
+        return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    }
+    static bool Less(const QString& a, const QString& b) { return Compare(a, b) < 0; }
+    std::vector<TEntry> FEntries;
+    std::array<int, 128> FFirst{};
+    std::array<int, 128> FLast{};
+};
+
+// The tokenizer and text stream of one pass; the tokenizer (a large buffer) is reused per thread.
+class TDependLexer {
+public:
+    TDependLexer(const QString& script, TCvtType cvt, bool quoteIdentifier);
+    ~TDependLexer();
+    TDependLexer(const TDependLexer&) = delete;
+    TDependLexer& operator=(const TDependLexer&) = delete;
+
+    TSQLTokenizer* Lex() const { return FLex.get(); }
+
+private:
+    std::unique_ptr<QBuffer> FStream;
+    std::unique_ptr<TSQLTokenizer> FLex;
+};
+
+// Keeps a marker on the stack while a handler runs, also when the pass fails inside it.
+class TPush {
+public:
+    TPush(TPoplistMgr& stack, const QString& keyword, TCurrentMode mode = cmNone) : FStack(stack), FKeyword(keyword) {
+        stack.PopOn(keyword, mode, -1);
+    }
+    ~TPush() { Pop(); }
+    void Pop() {
+        if (FActive) FStack.PopOff(FKeyword);
+        FActive = false;
+    }
+    TPush(const TPush&) = delete;
+    TPush& operator=(const TPush&) = delete;
+
+private:
+    TPoplistMgr& FStack;
+    QString FKeyword;
+    bool FActive = true;
+};
+
+// Runs one pass and turns any failure into a plain error with the same message; the lists keep what was
+// recorded before it.
+template <class Pass> bool RunPass(Pass&& pass) {
+    try {
+        pass();
+    } catch (const EZelvoError& e) {
+        throw EZelvoError(e.Message());
+    } catch (const std::exception& e) {
+        throw EZelvoError(QString::fromUtf8(e.what()));
+    }
+    return true;
+}
+
+} // namespace DependText
+
+enum TProcessedMode { pmCheck, pmFunction, pmContinue, pmBreak, pmTable };
+
+// The keyword-driven extractor: each keyword is bound to a handler that reads its construct, records the
+// names it finds and hands the rest back. One instance serves one definition on one thread.
+class TDependencyExtract : public TBaseDependencyExtract {
+    Q_GADGET
+    ZELVO_CLASS(TDependencyExtract)
+
+public:
+    using THandler = void (TDependencyExtract::*)(const QString& buffer, QString& currentToken,
+                                                  TProcessedMode& Processed);
+    using TTable = DependText::TKeywordTable<THandler>;
+
+    static constexpr int MaxStackDepth = 1500;
+
+    explicit TDependencyExtract(TCvtType CvtFrom = ctSqlSvr);
+    ~TDependencyExtract() override;
+
+    bool LoadReservedWords() override;
+    bool ProcessObject(bool QuoteIdentifier, const QString& Script) override;
+    // The keyword table this instance dispatches through.
+    const TTable* KeywordTable() const { return FTable; }
+
+    // Handlers, bound by the keyword table; a subclass that overrides one replaces it for all its keywords.
+    virtual void AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CastFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CommaMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ConvertFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CreateFunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void CursorMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void DeclareFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void DropMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ForceSeekMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void FromMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void HistoryTable(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void IgnoreToken(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void MatchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void NextValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void RowValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SecurityMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SelectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void StartValue(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void SystemFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void TruncateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UnionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ValueNext(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    virtual void WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+
+    // The table of this class, built on first use.
+    static const TTable& StandardTable();
+
+protected:
+    // Binds the table a subclass builds (once) in its own LoadReservedWords.
+    void BindTable(const TTable* table) { FTable = table; }
+    static void FillStandardTable(TTable& table);
+
+    void NextWord(QString& Token);
+    void NextAndDispatch(const QString& buffer, TProcessedMode& Processed, bool NoDispatch, QString& currentToken);
+    void Read(const QString& buffer, TProcessedMode& Processed, QString& currentToken) {
+        NextAndDispatch(buffer, Processed, false, currentToken);
+    }
+    // INSERT, UPDATE and DELETE: the name after the keyword (or after INTO) is the target table.
+    void TargetStatement(const QString& marker, TCurrentMode mode, bool updateOf, QString& currentToken,
+                         TProcessedMode& Processed);
+    // A bracketed construct whose contents are not recorded: OPENQUERY(...), OPTION(...).
+    void SkipBracketed(const QString& marker, TCurrentMode mode, QString& currentToken, TProcessedMode& Processed);
+    // Reads to the end of the construct, recording what nested handlers find.
+    void SkipToEnd(const QString& marker, TCurrentMode mode, QString& currentToken, TProcessedMode& Processed);
+    // The header of a procedure or trigger up to its AS, with the parameter list.
+    void RoutineHeader(const QString& marker, bool resetTable, QString& currentToken, TProcessedMode& Processed);
+    THandler FindHandler(QStringView Word) const { return FTable ? FTable->Find(Word) : nullptr; }
+    static bool AppendNamePart(QString& Name, const QString& Token);
+    // A name followed by its type (a variable, a column, an attribute): words extend the name while it goes on,
+    // then the type; a "." joins the type once it has begun.
+    struct TNameThenType {
+        QString Name, Type;
+        bool NameMore = true, TypeMore = true;
+        void Restart() {
+            Name.clear();
+            Type.clear();
+            NameMore = TypeMore = true;
+        }
+        void Dot() {
+            if (!Type.isEmpty()) {
+                Type += u'.';
+                Name.clear();
+                TypeMore = true;
+            } else {
+                Name += u'.';
+                NameMore = true;
+            }
+        }
+        void Word(const QString& token) {
+            if (NameMore) {
+                NameMore = AppendNamePart(Name, token);
+            } else if (TypeMore) {
+                Name.clear();
+                TypeMore = AppendNamePart(Type, token);
+            }
+        }
+    };
+    // Pops the newest entry when it is Keyword (an end token the caller consumed).
+    bool PopIfNewest(const QString& Keyword);
+    // At an end: a ")" that closes a "(" pushed by the handler pops both.
+    bool PopNestedBracket();
+
+    void AddTable(const QString& Name);
+    void AddFunction(const QString& Name);
+    void AddDataType(const QString& Name);
+    void AddIndex(const QString& Name);
+    void AddColumn(const QString&) {}
+
+    std::unique_ptr<DependText::TDependLexer> FLex;
+    DependText::TSeenNames FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
+    TCvtType FCvtFrom = ctSqlSvr;
+    char16_t FToken = 0;
+    bool FEOF = false;
+    bool EndFlagged = false;
+    bool skipGetNext = false;
+    QString WithTable;
+    bool userVariable = false;
+    bool asFound = false;
+
+private:
+    const TTable* FTable = nullptr;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "compare/depend_extract.h"
+
+// The keyword-driven extractor for PL/SQL: eight more keywords and the attribute lists of Oracle object types.
+class TOraDependencyExtract : public TDependencyExtract {
+    Q_GADGET
+    ZELVO_CLASS(TOraDependencyExtract)
+
+public:
+    explicit TOraDependencyExtract(TCvtType CvtFrom = ctOracle);
+
+    bool LoadReservedWords() override;
+    static const TTable& OracleTable();
+
+    void TypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void ObjectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    // The supertype of CREATE TYPE t UNDER s is collected by TypeMode, so the keyword itself does nothing.
+    void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) override;
+
+private:
+    // A type's name and supertype (TYPE) or its attribute list (OBJECT), recording the user types met.
+    void TypeBody(bool attributes, QString& currentToken, TProcessedMode& Processed);
+};

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds the suite with sanitizers into a folder of its own (the presets in CMakePresets.json) and runs it against
+# the throwaway MariaDB server of scripts/test.sh.
+#   scripts/sanitize.sh           AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite (build-asan/)
+#   scripts/sanitize.sh thread    ThreadSanitizer over the tests that run threads (build-tsan/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+# Paths below the checkout hash the same wherever it lies, so a fresh clone reuses the compiler cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+case "${1:-address}" in
+  address) preset=asan ;;
+  thread) preset=tsan ;;
+  *)
+    echo "usage: $0 [address|thread]" >&2
+    exit 2
+    ;;
+esac
+"$root/scripts/deps.sh"
+cd "$root"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "${ZELVO_JOBS:-$(nproc)}"
+
+# shellcheck source=scripts/mariadb_server.sh
+. "$root/scripts/mariadb_server.sh"
+zelvo_mariadb_up
+
+ctest --preset "$preset" -j "${ZELVO_JOBS:-$(nproc)}" --timeout 600

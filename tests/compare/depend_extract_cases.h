@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/sql/base_dependency_extract.h"
+#include "schema/mapper/map_parser.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+// One definition with the names each list must hold, joined by "," in the order they are met.
+struct TExtractCase {
+    const char* Name;
+    TCvtType Cvt;
+    const char* Script;
+    const char* Tables;
+    const char* Functions;
+    const char* DataTypes;
+    const char* Columns;
+    const char* Indexes = "";
+};
+
+inline void PrintTo(const TExtractCase& c, std::ostream* os) {
+    *os << c.Name << ": " << c.Script;
+}
+
+inline std::string CaseName(const ::testing::TestParamInfo<TExtractCase>& info) {
+    return info.param.Name;
+}
+
+inline void ExpectLists(const TBaseDependencyExtract& e, const TExtractCase& c) {
+    const auto joined = [](const TStringList& l) { return l.Lines().join(u',').toStdString(); };
+    EXPECT_EQ(joined(e.FTables), c.Tables) << "Tables";
+    EXPECT_EQ(joined(e.FFunctions), c.Functions) << "Functions";
+    EXPECT_EQ(joined(e.FDataTypes), c.DataTypes) << "DataTypes";
+    EXPECT_EQ(joined(e.FColumns), c.Columns) << "Columns";
+    EXPECT_EQ(joined(e.FIndexes), c.Indexes) << "Indexes";
+}
