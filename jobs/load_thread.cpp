@@ -1,5 +1,6 @@
 #include "jobs/load_thread.h"
 
+#include "compare/complex_depend_analysis.h"
 #include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
@@ -350,17 +351,12 @@ private:
 } // namespace
 
 // A list read after a successful connection test: the physical connection's error replaces the list.
-#define ZELVO_LIST_RESULT(Target)                                                                                      \
-    do {                                                                                                               \
-        if (!PhysicalConnect->ErrorMsg().isEmpty()) {                                                                  \
-            Target = PhysicalConnect->ErrorMsg();                                                                      \
-            LastConnectStatus = csError;                                                                               \
-            FReturnValue = 0;                                                                                          \
-        } else {                                                                                                       \
-            LastConnectStatus = csOK;                                                                                  \
-            FReturnValue = 1;                                                                                          \
-        }                                                                                                              \
-    } while (false)
+void TLoadThread::ListResult(QString& List) {
+    const bool failed = !PhysicalConnect->ErrorMsg().isEmpty();
+    if (failed) List = PhysicalConnect->ErrorMsg();
+    LastConnectStatus = failed ? csError : csOK;
+    FReturnValue = failed ? 0 : 1;
+}
 
 void TLoadThread::LoadDatabases() {
     Trace(1671);
@@ -377,7 +373,7 @@ void TLoadThread::LoadDatabases() {
     const TLoadKind* kind = FindLoadKind(FConnection->LoadType());
     if (kind && kind->DatabaseList && FConnection->LoadType() != ltOracle)
         DatabaseList = kind->DatabaseList(*PhysicalConnect);
-    ZELVO_LIST_RESULT(DatabaseList);
+    ListResult(DatabaseList);
 }
 
 void TLoadThread::LoadServers() {
@@ -390,7 +386,7 @@ void TLoadThread::LoadServers() {
     const TLoadKind* kind = FindLoadKind(FConnection->LoadType());
     if (kind && kind->ServerList && FConnection->LoadType() == ltSQLServer)
         ServerList = kind->ServerList(*PhysicalConnect);
-    ZELVO_LIST_RESULT(ServerList);
+    ListResult(ServerList);
 }
 
 void TLoadThread::LoadSchemaNames() {
@@ -401,7 +397,7 @@ void TLoadThread::LoadSchemaNames() {
         return;
     }
     DatabaseList = PhysicalConnect->SchemaList();
-    ZELVO_LIST_RESULT(DatabaseList);
+    ListResult(DatabaseList);
 }
 
 void TLoadThread::ServerDefaults() {
@@ -418,10 +414,8 @@ void TLoadThread::ServerDefaults() {
     }
     const TLoadKind* kind = FindLoadKind(FConnection->LoadType());
     if (kind && kind->ServerDefaults) Defaults = kind->ServerDefaults(*PhysicalConnect);
-    ZELVO_LIST_RESULT(Defaults);
+    ListResult(Defaults);
 }
-
-#undef ZELVO_LIST_RESULT
 
 // ---- schema loads
 
@@ -456,6 +450,13 @@ bool TLoadThread::CreateLoader(bool Target, bool ForSchema) {
     return true;
 }
 
+QString LoaderFailure(TLoad& Load) {
+    const TAlertList* alerts = Load.SchemaAlerts();
+    if (Load.ErrorMsg().isEmpty() && alerts && alerts->Count() > 0)
+        Load.WriteErrorMsg(alerts->AlertItem(alerts->Count() - 1)->Msg);
+    return Load.ErrorMsg();
+}
+
 void TLoadThread::LoadSchema() {
     Trace(1673);
     if (IsFileConnection(FConnection.get())) {
@@ -475,6 +476,7 @@ void TLoadThread::LoadSchema() {
                 EventMessage(QStringLiteral("Starting Schema Load..."), rsProgress, 1, 0, 0);
                 if (FLoad->LoadSchema() && !Terminated()) {
                     EventMessage(QStringLiteral("Completed Schema Load..."), rsProgress, 1, 0, 0);
+                    FReturnValue = 1;
                     Schema = FLoad->TakeSchema();
                     if (Schema) {
                         if (FLoad->SchemaAlerts()) {
@@ -490,11 +492,8 @@ void TLoadThread::LoadSchema() {
                         }
                         Schema->MaxPacketSize = PhysicalConnect->MaxPacketSize;
                     }
-                    FReturnValue = 1;
                 } else {
-                    if (FLoad->ErrorMsg().isEmpty() && FLoad->SchemaAlerts() && FLoad->SchemaAlerts()->Count() > 0)
-                        FLoad->WriteErrorMsg(FLoad->SchemaAlerts()->AlertItem(FLoad->SchemaAlerts()->Count() - 1)->Msg);
-                    FErrorMsg = FLoad->ErrorMsg();
+                    FErrorMsg = LoaderFailure(*FLoad);
                     FReturnValue = 0;
                 }
             }
@@ -535,9 +534,9 @@ void TLoadThread::SnapshotLoad() {
         Schema.reset(loaded);
         Schema->Created = file->Created;
         Schema->SnapshotLoad_Cleanup();
-        if (FWantDependAnal) DependencyAnalysis();
         LastConnectStatus = csOK;
         FReturnValue = 1;
+        if (FWantDependAnal) DependencyAnalysis();
     } catch (const std::exception& E) {
         SetErrorMsg(ExceptionText(E));
         FReturnValue = 0;
@@ -555,9 +554,7 @@ void TLoadThread::LoadDataSchema() {
                 Schema = FLoad->TakeSchema();
                 FReturnValue = 1;
             } else {
-                if (FLoad->ErrorMsg().isEmpty() && FLoad->SchemaAlerts() && FLoad->SchemaAlerts()->Count() > 0)
-                    FLoad->WriteErrorMsg(FLoad->SchemaAlerts()->AlertItem(FLoad->SchemaAlerts()->Count() - 1)->Msg);
-                FErrorMsg = FLoad->ErrorMsg();
+                FErrorMsg = LoaderFailure(*FLoad);
             }
         }
     } catch (const std::exception& E) {
@@ -570,11 +567,34 @@ void TLoadThread::LoadDataSchema() {
     if (FLoad) MoveTraceFrom(FLoad->THLog);
 }
 
+namespace {
+
+TCvtType CvtForSchema(const TSchema& S) {
+    if (TClassRef c = FindClass(u"TMySQLSchema"); c && S.InheritsFrom(c)) return ctMySQL;
+    if (TClassRef c = FindClass(u"TOracleSchema"); c && S.InheritsFrom(c)) return ctOracle;
+    return ctSqlSvr;
+}
+
+} // namespace
+
 bool TLoadThread::DependencyAnalysis() {
     Trace(1652);
     CDAResult = false;
     DependReleased = false;
-    return true;
+    if (!Schema) return false;
+    TComplexDependAnalysis cda;
+    cda.CvtFrom = cda.CvtTo = CvtForSchema(*Schema);
+    CDAResult = cda.Load(Schema.get(), LoadOptions.get(), FMapList.get());
+    // The lists now hang on the schema.
+    DependReleased = true;
+    if (CDAResult) {
+        FReturnValue = 1;
+    } else {
+        FReturnValue = 0;
+        FErrorMsg = cda.ErrMsg();
+    }
+    MoveTrace(cda.THLog, DebugLog);
+    return CDAResult;
 }
 
 // ---- data loads

@@ -35,6 +35,9 @@ public:
     QStringList Lines;
 };
 
+// A failed loader's message: its own, else the text of its last alert (kept as its message).
+QString LoaderFailure(TLoad& Load);
+
 class TLoadThread : public QThread {
 public:
     // Copies of the connections (either may be null); the thread is configured, then started.
@@ -104,6 +107,7 @@ private:
     void FreePhysicalConnects();
 
     bool ConnectionTest(bool Target);
+    void ListResult(QString& List);
     void LoadDatabases();
     void LoadServers();
     void LoadSchemaNames();

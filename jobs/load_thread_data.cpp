@@ -78,9 +78,7 @@ bool TLoadThread::LoadDataSide(bool Target) {
     EventMessage(Target ? QStringLiteral("Loading target schema...") : QStringLiteral("Loading source schema..."),
                  rsProgress, 1, 0, 0);
     if (!FLoad->LoadDataSchema()) {
-        if (FLoad->ErrorMsg().isEmpty() && FLoad->SchemaAlerts() && FLoad->SchemaAlerts()->Count() > 0)
-            FLoad->WriteErrorMsg(FLoad->SchemaAlerts()->AlertItem(FLoad->SchemaAlerts()->Count() - 1)->Msg);
-        FailDataRun(FLoad->ErrorMsg());
+        FailDataRun(LoaderFailure(*FLoad));
         return false;
     }
     if (Terminated()) return false;

@@ -3,6 +3,7 @@
 // Fakes of the server kinds and a caller that records what reaches it, for the control unit and load thread tests.
 
 #include "core/model/alert_list.h"
+#include "core/model/base_schema.h"
 #include "core/model/schema.h"
 #include "core/settings/base_connection.h"
 #include "jobs/control_unit.h"
@@ -74,7 +75,7 @@ private:
             AddAlert(a, esWarning, QStringLiteral("t1"));
         if (!FServer.LoadError.isEmpty()) WriteErrorMsg(FServer.LoadError);
         if (FServer.LoadOK && FServer.LoadGivesSchema) {
-            auto s = std::make_unique<TSchema>();
+            auto s = std::make_unique<TBaseSchema>();
             s->DatabaseName = PhysicalConnect->ConnectInfo()->ReadDatabase();
             WriteSchema(std::move(s));
         }

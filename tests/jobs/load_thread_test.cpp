@@ -110,7 +110,7 @@ TEST_P(LoadThreadOutcome, ResultFollowsTheLoader) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, LoadThreadOutcome,
     testing::Values(
-        TLoadOutcome{"Schema", true, true, true, {}, {}, rsOK, esNone, {}, "TSchema"},
+        TLoadOutcome{"Schema", true, true, true, {}, {}, rsOK, esNone, {}, "TBaseSchema"},
         TLoadOutcome{
             "AlertsOnly", true, true, false, {}, {QStringLiteral("odd")}, rsOK, esPassingAlerts, {}, "TAlertList"},
         TLoadOutcome{"LoadError",
