@@ -92,8 +92,15 @@ void TLoadThread::SetCaller(TJobCaller* Value) {
 }
 
 void TLoadThread::Trace(qint32 Code) {
+    // Restart and the stops trace from the main thread while the worker runs.
+    std::lock_guard guard(FTraceLock);
     THLog.append(Code);
     if (THLog.size() > 500) THLog.removeFirst();
+}
+
+TTraceList TLoadThread::TraceCopy() {
+    std::lock_guard guard(FTraceLock);
+    return THLog;
 }
 
 void TLoadThread::MoveTraceFrom(TTraceList& Codes) {
@@ -193,7 +200,7 @@ std::unique_ptr<TBasePhysicalConnect> TLoadThread::CreatePhysicalConnect(TBaseCo
     std::unique_ptr<TBasePhysicalConnect> p = kind->CreatePhysicalConnect();
     if (!p) return nullptr;
     p->InThread = this;
-    p->THLog = THLog;
+    p->THLog = TraceCopy();
     return p;
 }
 
@@ -419,8 +426,7 @@ void TLoadThread::ServerDefaults() {
 
 // ---- schema loads
 
-bool TLoadThread::CreateLoader(bool Target, bool ForSchema) {
-    Q_UNUSED(ForSchema);
+bool TLoadThread::CreateLoader(bool Target) {
     Trace(1657);
     TBasePhysicalConnect* phys = Target ? TgtPhysicalConnect.get() : PhysicalConnect.get();
     TBaseConnection* conn = Target ? FTgtConnection.get() : FConnection.get();
@@ -444,7 +450,7 @@ bool TLoadThread::CreateLoader(bool Target, bool ForSchema) {
     load->LoadOptions = LoadOptions.get();
     load->WriteMapList(FMapList.get());
     load->IsTarget = Target || FIsTarget;
-    load->THLog = THLog;
+    load->THLog = TraceCopy();
     std::lock_guard guard(FPhysicalLock);
     FLoad = std::move(load);
     return true;
@@ -466,7 +472,7 @@ void TLoadThread::LoadSchema() {
     FDataLoadActive = true;
     try {
         if (!Terminated() && ConnectionTest(false)) {
-            if (!CreateLoader(false, true)) {
+            if (!CreateLoader(false)) {
                 FReturnValue = 0;
             } else {
                 if (FConnection->LoadType() == ltMySQL) PhysicalConnect->Set_MaxPacket();
@@ -549,7 +555,7 @@ void TLoadThread::LoadDataSchema() {
     if (IsFileConnection(FConnection.get())) return;
     FDataLoadActive = true;
     try {
-        if (ConnectionTest(false) && CreateLoader(false, false)) {
+        if (ConnectionTest(false) && CreateLoader(false)) {
             if (FLoad->LoadDataSchema()) {
                 Schema = FLoad->TakeSchema();
                 FReturnValue = 1;

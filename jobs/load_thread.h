@@ -78,6 +78,7 @@ public:
     int ReturnValue() const { return FReturnValue.load(); }
     TBaseConnection* Connection() const { return FConnection.get(); }
     TBaseConnection* TgtConnection() const { return FTgtConnection.get(); }
+    // Read once the worker has ended.
     const TTraceList& TraceList() const { return THLog; }
     TTraceList& DebugList() { return DebugLog; }
     bool DataLoadActive() const;
@@ -101,6 +102,7 @@ protected:
 private:
     void Execute();
     void Trace(qint32 Code);
+    TTraceList TraceCopy();
     void MoveTraceFrom(TTraceList& Codes);
     bool Stopping() const;
     std::unique_ptr<TBasePhysicalConnect> CreatePhysicalConnect(TBaseConnection* Connect);
@@ -112,7 +114,7 @@ private:
     void LoadServers();
     void LoadSchemaNames();
     void ServerDefaults();
-    bool CreateLoader(bool Target, bool ForSchema);
+    bool CreateLoader(bool Target);
     void LoadSchema();
     void SnapshotLoad();
     void LoadDataSchema();
@@ -158,6 +160,7 @@ private:
     std::unique_ptr<TSchema> Schema;
     bool DependReleased = false;
     bool CDAResult = false;
+    std::mutex FTraceLock;
     TTraceList THLog;
     TTraceList DebugLog;
     std::atomic<int> FReturnValue{0};

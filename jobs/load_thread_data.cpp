@@ -74,7 +74,7 @@ void TLoadThread::FailDataRun(const QString& Msg) {
 bool TLoadThread::LoadDataSide(bool Target) {
     TBasePhysicalConnect* phys = Target ? TgtPhysicalConnect.get() : PhysicalConnect.get();
     TBaseConnection* conn = Target ? FTgtConnection.get() : FConnection.get();
-    if (!CreateLoader(Target, false)) return false;
+    if (!CreateLoader(Target)) return false;
     EventMessage(Target ? QStringLiteral("Loading target schema...") : QStringLiteral("Loading source schema..."),
                  rsProgress, 1, 0, 0);
     if (!FLoad->LoadDataSchema()) {
