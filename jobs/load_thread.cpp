@@ -755,6 +755,8 @@ void TLoadThread::EventBackToMain() {
     const TRunStatus status = FReturnValue != 0 ? rsOK : rsError;
     const TConnectSide side = FIsTarget ? csiTarget : csiSource;
     const bool fromFile = IsFileConnection(FConnection.get());
+    // A schema (or the alerts in its place) has one owner: later events of the kind get nothing.
+    bool schemaHanded = false;
     for (const TEventRec& ev : Events) {
         if (Terminated()) break;
         if (!FCaller) break;
@@ -792,7 +794,9 @@ void TLoadThread::EventBackToMain() {
             TPersistent* item = nullptr;
             std::unique_ptr<TAlertList> alerts;
             TErrorState es = esFatal;
-            if (fromFile) {
+            if (schemaHanded) {
+                // Nothing is left to hand over.
+            } else if (fromFile) {
                 if (Schema) {
                     item = Schema.get();
                     es = esNone;
@@ -816,6 +820,7 @@ void TLoadThread::EventBackToMain() {
             if (called && item) {
                 if (item == Schema.get()) (void)Schema.release();
                 if (alerts) (void)alerts.release();
+                schemaHanded = true;
             }
             break;
         }

@@ -62,6 +62,15 @@ private:
     TFakeServer& FServer;
 };
 
+// Schemas of the fake loaders still alive.
+inline std::atomic<int> GLiveSchemas{0};
+
+class TCountedSchema : public TBaseSchema {
+public:
+    TCountedSchema() { ++GLiveSchemas; }
+    ~TCountedSchema() override { --GLiveSchemas; }
+};
+
 class TFakeLoad : public TLoad {
 public:
     TFakeLoad(TBasePhysicalConnect* P, TFakeServer& S) : TLoad(P), FServer(S) {}
@@ -75,7 +84,7 @@ private:
             AddAlert(a, esWarning, QStringLiteral("t1"));
         if (!FServer.LoadError.isEmpty()) WriteErrorMsg(FServer.LoadError);
         if (FServer.LoadOK && FServer.LoadGivesSchema) {
-            auto s = std::make_unique<TBaseSchema>();
+            auto s = std::make_unique<TCountedSchema>();
             s->DatabaseName = PhysicalConnect->ConnectInfo()->ReadDatabase();
             WriteSchema(std::move(s));
         }

@@ -157,6 +157,24 @@ TEST_F(LoadThreadTest, UnpublishedNamesAreSkippedAndOnlyTheFirstEventOfAKindGets
     EXPECT_EQ(conn->ReadDatabase(), u"db");
 }
 
+TEST_F(LoadThreadTest, ASchemaGoesToTheFirstTakerOnlyAndTheWorkerFreesOneNobodyTook) {
+    TFakeKind kind(ltSQLServer);
+    auto conn = SqlSide(QStringLiteral("db"));
+    const int before = GLiveSchemas;
+    Request(taLoadSchema, *conn, {MakeEventRec(etiLoadSchema, QStringLiteral("NotThere"))});
+    EXPECT_EQ(GLiveSchemas, before);
+
+    Caller.PublishLoadComplete(QStringLiteral("A"));
+    Caller.PublishLoadComplete(QStringLiteral("B"));
+    Request(taLoadSchema, *conn,
+            {MakeEventRec(etiLoadSchema, QStringLiteral("A")), MakeEventRec(etiLoadSchema, QStringLiteral("B"))});
+    ASSERT_EQ(Caller.Items.size(), 2);
+    EXPECT_NE(Caller.Items[0], nullptr);
+    EXPECT_EQ(Caller.Items[1], nullptr);
+    EXPECT_EQ(Caller.Calls[1].Status, rsOK);
+    EXPECT_EQ(GLiveSchemas, before + 1); // the receiver's
+}
+
 TEST_F(LoadThreadTest, SnapshotSideDeliversItsFilesSchemaAndFailsQuietlyWithoutAFileName) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("snap.szs"));
