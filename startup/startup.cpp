@@ -5,11 +5,13 @@
 #include "core/options/options.h"
 #include "core/project/project_registration.h"
 #include "core/settings/settings_registration.h"
+#include "mysql/mysql_library.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "sqlserver/sql_writer_registry.h"
+#include "sqlserver/sqlserver_library.h"
 
 void RegisterAllLibraries() {
     RegisterModelLibrary();
@@ -21,6 +23,8 @@ void RegisterAllLibraries() {
     RegisterMySQLClasses();
     RegisterOracleClasses();
     RegisterSQLServerScriptClasses();
+    RegisterSQLServerLibrary();
+    RegisterMySQLLibrary();
 }
 
 void InstallSystemSettings(const TSystemSettings* Settings) {
