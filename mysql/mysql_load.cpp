@@ -6,6 +6,8 @@
 #include "core/options/options.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_physical_connect.h"
+#include "mysql/mysql_script_manager.h"
+#include "core/options/compare_options.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 #include "schema/mapper/data_map_list.h"
@@ -287,5 +289,19 @@ bool TMySQLLoad::SortSchema() {
         List->SortNameList();
         S->SortPermsAndProps(List);
     }
+    return true;
+}
+
+bool TMySQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList*) {
+    if (!dynamic_cast<TMySQLSchema*>(ASchema)) return false;
+    TMySQLScriptManager Manager(ASchema, nullptr);
+    Manager.WriteOptions(ALoadOptions);
+    Manager.FShowExtended = false;
+    Manager.FShowProperties = false;
+    Manager.FIncludeAddionalObjects = false;
+    Manager.GenScriptMode = gsmCompare;
+    Manager.ScriptHintMode = hmNone;
+    const TBaseCompareOptions* Compare = ALoadOptions ? ALoadOptions->ReadCompareOptions() : nullptr;
+    Manager.FillDefinitions(ASchema, Compare && Compare->No_Owner_Change());
     return true;
 }

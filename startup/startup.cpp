@@ -5,6 +5,7 @@
 #include "core/options/options.h"
 #include "core/project/project_registration.h"
 #include "core/settings/settings_registration.h"
+#include "mysql/mysql_registration.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
@@ -19,6 +20,7 @@ void RegisterAllLibraries() {
     RegisterSQLServerClasses();
     RegisterMySQLClasses();
     RegisterOracleClasses();
+    RegisterMySQLLibrary();
 }
 
 void InstallSystemSettings(const TSystemSettings* Settings) {
