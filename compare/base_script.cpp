@@ -76,6 +76,16 @@ TBaseScript::TBaseScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject*
 
 TBaseScript::~TBaseScript() = default;
 
+void TBaseScript::Bind(TSchema* ASchema, TScriptManager* ScriptMgr, TMapList* AMapList, TBasicObject* AScriptObject,
+                       TSchema* ATargetSchema) {
+    FSchema = ASchema;
+    FTargetSchema = ATargetSchema;
+    FScriptObject = AScriptObject;
+    FMapList = AMapList;
+    FScriptMgr = ScriptMgr;
+    if (FScriptMgr) FScriptMgr->StopTransaction = false;
+}
+
 QStringList* TBaseScript::Section(TToStringList Which) {
     switch (Which == ttNah ? CurrentSetMode : Which) {
     case ttTranPre:

@@ -69,6 +69,10 @@ public:
                          TScriptManager* ScriptMgr = nullptr);
     ~TBaseScript() override;
 
+    // The virtual constructor's arguments, for writers the class registry created empty.
+    virtual void Bind(TSchema* ASchema, TScriptManager* ScriptMgr, TMapList* AMapList, TBasicObject* AScriptObject,
+                      TSchema* ATargetSchema);
+
     bool AsAlter = false;
     bool IgnoreClear = false;
     bool GenerateInlineConstraints = false;

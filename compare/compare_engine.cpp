@@ -134,37 +134,6 @@ void TCompareEngine::TakeCompareOptions() {
     HasFixedName = 0;
 }
 
-void TCompareEngine::ConvertSchema() {
-    if (!FSourceSchema || !FTargetSchema) return;
-    const TLoadType S = FSourceSchema->SchemaType(), T = FTargetSchema->SchemaType();
-    bool Need = false;
-    const auto* SS = As<TSQLSvrBaseSchema>(FSourceSchema);
-    const auto* TS = As<TSQLSvrBaseSchema>(FTargetSchema);
-    if (SS && TS) {
-        const TSQLServerVersion SV = SS->FSchemaVersion, TV = TS->FSchemaVersion;
-        Need = SV > TV || (SV == sv8 && TV != sv8) || (SV == svAZ && TV != svAZ) || (SV == svAZ12 && TV != svAZ12) ||
-               (TV == svAZ12 && SV != svAZ12);
-        if (const TBaseCompareOptions* C = CompareOptionsOf(); C && C->CompareHigherFeatures()) Need = SV != TV;
-    } else {
-        Need = S != T;
-    }
-    if (ProgramClosing()) return;
-    if (const auto* TM = As<TMySQLSchema>(FTargetSchema); TM && TM->LowercaseNames == 1) {
-        const auto* SM = As<TMySQLSchema>(FSourceSchema);
-        if (!SM || SM->LowercaseNames != 1)
-            FSourceSchema->SchemaAlerts()->AddAlert(
-                esWarning, QStringLiteral("Target Schema"),
-                SM ? QStringLiteral("Target Server forces lowercase table names and the Source does not apply the "
-                                    "same rule.")
-                   : QStringLiteral("MySQL Target Server forces lowercase table names and the Source may not apply "
-                                    "the same rule."));
-    }
-    if (Need)
-        throw EZelvoError(QStringLiteral("The source schema (%1) must be converted to the target's kind or level (%2) "
-                                         "before it can be compared, and this version cannot convert it")
-                              .arg(FSourceSchema->ClassName(), FTargetSchema->ClassName()));
-}
-
 void TCompareEngine::AlertIgnoredCategories() {
     const TBaseTableOptions* T = TableOptionsOf();
     if (!T) return;

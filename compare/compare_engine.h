@@ -74,8 +74,12 @@ public:
     TMapList* MapList() const { return FMapList.get(); }
     const QStringList* LogFile() const { return FLogFile.get(); }
 
-    // Stops with an error when the two models need converting first: conversion is not available yet.
+    // Converts the source model to the target's class when the kinds or levels call for it, refills its
+    // definitions in the target's dialect and makes it the project's source (the loaded model stays the backup).
+    // Throws when the target's kind has no definition manager registered.
     void ConvertSchema();
+    // Tables and views of a SQL Server source whose names repeat across its owners.
+    int CountDuplicateNames() const;
 
     // Pairs two object lists; Pairs come back sorted by name and owner. Always true.
     bool MatchObjects(TBaseList* SourceList, TBaseList* TargetList, TOrderList& Pairs);
@@ -182,6 +186,8 @@ private:
     TBaseCompareOptions* CompareOptionsOf() const;
     TBaseTableOptions* TableOptionsOf() const;
     bool ObjectNameCase() const;
+    // Builds the converted model of class ClassName; false when the program closed first.
+    bool ConvertSchemaTo(const QString& ClassName);
 
     TSchemaCompareProject* FCompareProject = nullptr;
     TOptions* FOptions = nullptr;

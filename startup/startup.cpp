@@ -10,6 +10,7 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
+#include "sqlserver/sql_writer_registry.h"
 
 void RegisterAllLibraries() {
     RegisterModelLibrary();
@@ -20,6 +21,7 @@ void RegisterAllLibraries() {
     RegisterSQLServerClasses();
     RegisterMySQLClasses();
     RegisterOracleClasses();
+    RegisterSQLServerScriptClasses();
     RegisterMySQLLibrary();
 }
 

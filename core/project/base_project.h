@@ -113,6 +113,7 @@ public:
 
     void SetSourceSchema(TSchema* NewSchema, bool DoingSwitch = false);
     const QString& BackupSrcType() const { return FSource.BackupType; }
+    TSchema* BackupSourceSchema() const { return FSource.Backup.get(); }
 
     void ClearXML() {}
     void SaveSchema() {}

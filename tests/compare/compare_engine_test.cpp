@@ -172,11 +172,12 @@ TEST_F(CompareEngineWalk, AnErrorInsideEndsTheCompareWithItsMessage) {
     EXPECT_EQ(Project->CompareResults()->ResultGroups()->Count(), 0);
 }
 
-TEST_F(CompareEngineWalk, APairThatNeedsConvertingFailsClearly) {
+TEST_F(CompareEngineWalk, APairThatNeedsConvertingIsComparedAfterConverting) {
     MakeProject("TSQL2016Schema", "TSQL2005Schema");
-    EXPECT_FALSE(Compare(false));
-    EXPECT_TRUE(Engine->ErrorMsg().contains("converted")) << Engine->ErrorMsg().toStdString();
-    EXPECT_EQ(Project->CompareResults()->ResultGroups()->Count(), 0);
+    AddTable(Source, "T");
+    ASSERT_TRUE(Compare(false)) << Engine->ErrorMsg().toStdString();
+    EXPECT_EQ(Project->SourceSchema()->ClassName(), "TSQL2005Schema");
+    EXPECT_EQ(Group("Tables")->GetResultCount(), 1);
 }
 
 TEST_F(CompareEngineWalk, DiagramsOfA2000SourceAreNotSupportedOnA2005Target) {

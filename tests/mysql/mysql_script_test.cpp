@@ -10,7 +10,7 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
-#include "tests/core/settings/settings_test_support.h"
+#include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -143,8 +143,7 @@ TEST_F(MySQLScriptTest, TableMatchesGolden) {
     FtCol->Size = QStringLiteral("10");
     Ft->FullTextColumns()->Add(FtCol);
     T->FullTextIndexes()->Add(Ft);
-    EXPECT_EQ(CompareWithGolden(QStringLiteral("../mysql/script_table.golden"), ScriptedTable(M, T) + u'\n'),
-              QString());
+    EXPECT_GOLDEN(QStringLiteral("mysql"), QStringLiteral("script_table.golden"), ScriptedTable(M, T) + u'\n');
 }
 
 // One statement text and what it must hold.

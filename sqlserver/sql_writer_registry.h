@@ -1,0 +1,303 @@
+#pragma once
+
+#include "sqlserver/sql_file_space_script.h"
+#include "sqlserver/sql_script.h"
+
+// The SQL Server writer classes, created by name from the class registry. Each one writes its object kind once
+// its own texts are built; until then it writes what the writer base writes.
+
+class TSQLSvrColumnScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrColumnScript)
+};
+
+class TSQLSvr2005ColumnScript : public TSQLSvrColumnScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005ColumnScript)
+};
+
+class TSQLSvrTableScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrTableScript)
+};
+
+class TSQLSvr2005TableScript : public TSQLSvrTableScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005TableScript)
+};
+
+class TSQLSvr2008TableScript : public TSQLSvr2005TableScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2008TableScript)
+};
+
+class TSQLSvr2012TableScript : public TSQLSvr2008TableScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2012TableScript)
+};
+
+class TSQLSvrFileTableScript : public TSQLSvr2008TableScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrFileTableScript)
+};
+
+class TSQLSvrPropertyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrPropertyScript)
+};
+
+class TSQLSvrPermissionScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrPermissionScript)
+};
+
+class TSQLSvrFullTextScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrFullTextScript)
+};
+
+class TSQLSvr2005FullTextScript : public TSQLSvrFullTextScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005FullTextScript)
+};
+
+class TSQLSvrUDTScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrUDTScript)
+};
+
+class TSQLSvr2005UDTScript : public TSQLSvrUDTScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005UDTScript)
+};
+
+class TSQLSvr2008UDTScript : public TSQLSvr2005UDTScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2008UDTScript)
+};
+
+class TSQLSvrViewScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrViewScript)
+};
+
+class TSQLSvr2005ViewScript : public TSQLSvrViewScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005ViewScript)
+};
+
+class TSQLSvrCLRScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrCLRScript)
+};
+
+class TSQLSvrSPScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrSPScript)
+};
+
+class TSQLSvr2005SPScript : public TSQLSvrSPScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005SPScript)
+};
+
+class TSQLSvrDBScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrDBScript)
+};
+
+class TSQLSvrFuncScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrFuncScript)
+};
+
+class TSQLSvr2005FuncScript : public TSQLSvrFuncScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005FuncScript)
+};
+
+class TSQLSvrTriggerScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrTriggerScript)
+};
+
+class TSQLSvrRuleScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrRuleScript)
+};
+
+class TSQLSvrDefaultScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrDefaultScript)
+};
+
+class TSQLSvrRoleScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrRoleScript)
+};
+
+class TSQLSvr2005RoleScript : public TSQLSvrRoleScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005RoleScript)
+};
+
+class TSQLSvrSynonymScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrSynonymScript)
+};
+
+class TSQLSvrCatalogScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrCatalogScript)
+};
+
+class TSQLSvrEventNotificationScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrEventNotificationScript)
+};
+
+class TSQLSvrAssemblyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrAssemblyScript)
+};
+
+class TSQLSvrAsymmetricKeyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrAsymmetricKeyScript)
+};
+
+class TSQLSvrSymmetricKeyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrSymmetricKeyScript)
+};
+
+class TSQLSvrCertificateScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrCertificateScript)
+};
+
+class TSQLSvrXMLSchemaCollectionScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrXMLSchemaCollectionScript)
+};
+
+class TSQLSvrMessageTypeScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrMessageTypeScript)
+};
+
+class TSQLSvrContractScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrContractScript)
+};
+
+class TSQLSvrContractMessageScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrContractMessageScript)
+};
+
+class TSQLSvrQueueScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrQueueScript)
+};
+
+class TSQLSvrServiceScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrServiceScript)
+};
+
+class TSQLSvrRouteScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrRouteScript)
+};
+
+class TSQLSvrRemoteServiceBindingScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrRemoteServiceBindingScript)
+};
+
+class TSQLSvrDBSchemaScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrDBSchemaScript)
+};
+
+class TSQLSvrPartitionFunctionScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrPartitionFunctionScript)
+};
+
+class TSQLSvrPartitionSchemeScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrPartitionSchemeScript)
+};
+
+class TSQLSvrStopListScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrStopListScript)
+};
+
+class TSQLSvrBrokerPriorityScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrBrokerPriorityScript)
+};
+
+class TSQLSvrSearchPropertyListScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrSearchPropertyListScript)
+};
+
+class TSQLSvrPlanGuideScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrPlanGuideScript)
+};
+
+class TSQLSvrSequenceScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrSequenceScript)
+};
+
+class TSQLSvrLoginScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrLoginScript)
+};
+
+class TSQLSvrUserScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrUserScript)
+};
+
+class TSQLSvr2005UserScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvr2005UserScript)
+};
+
+class TSQLSvrDiagramScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrDiagramScript)
+};
+
+class TSQLSvrMasterKeyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrMasterKeyScript)
+};
+
+class TSQLSvrColEncKeyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrColEncKeyScript)
+};
+
+class TSQLSvrEncKeyValuesScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSvrEncKeyValuesScript)
+};
+
+class TSQLSecurityPolicyScript : public TSQLSvrScript {
+    Q_GADGET
+    ZELVO_CLASS(TSQLSecurityPolicyScript)
+};
+
+// Enters the 60 writer classes into the class registry, in their fixed order; later calls change nothing.
+void RegisterSQLServerScriptClasses();
+
+// The writer classes in the order they are registered.
+std::vector<TClassRef> SQLServerScriptClasses();
