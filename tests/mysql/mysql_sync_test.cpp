@@ -1,6 +1,7 @@
 #include "mysql/mysql_make_script.h"
 #include "mysql/mysql_registration.h"
 #include "mysql/mysql_script_manager.h"
+#include "mysql/mysql_script_writers.h"
 
 #include "compare/compare_engine.h"
 #include "core/model/compare_results.h"
@@ -338,6 +339,34 @@ TEST_F(MySQLSyncSteps, ScriptHoldsTheFrameAndNoTransactions) {
     EXPECT_TRUE(Script.contains(QStringLiteral("\r\nSET @OLD_ZELVO_SQLMODE=@@SQL_MODE"))) << Script.toStdString();
     EXPECT_TRUE(Script.endsWith(QStringLiteral("SET SQL_MODE=@OLD_ZELVO_SQLMODE;\r\n"))) << Script.toStdString();
     EXPECT_FALSE(Script.contains(QStringLiteral("TRANSACTION"), Qt::CaseInsensitive));
+}
+
+TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Tgt(Server);
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+    QString Alerts;
+    auto T = LoadDb(Tgt, Alerts);
+    ASSERT_TRUE(T) << Alerts.toStdString();
+    auto* Table = static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r")));
+    ASSERT_TRUE(Table);
+    // the copy names a column the old table lacks, so the INSERT fails
+    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
+    for (const char* Name : {"id", "v"}) {
+        auto* I = new TInsertColumn;
+        I->FSourceName = QString::fromUtf8(Name);
+        I->FTargetName = QStringLiteral("`missing`");
+        I->FIsTargetDefined = true;
+        Insert.Add(I);
+    }
+    TMySQLTableScript W(T.get(), T.get(), Table);
+    W.GenScriptMode = gsmScripter;
+    W.FInsertColumns = &Insert;
+    ASSERT_TRUE(W.DescribeAsReCreate(Table));
+    const QString Errors = RunScript(Tgt, W.ScriptAsText());
+    EXPECT_TRUE(Errors.contains(QStringLiteral("missing"))) << Errors.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("2"));
 }
 
 } // namespace
