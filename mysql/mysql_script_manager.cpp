@@ -757,6 +757,12 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* Sourc
         auto* CB = dynamic_cast<TColumn*>(B->SrcItem);
         return CA && CB && CA->ColPos < CB->ColPos;
     });
+    // the changes are taken out of the list: a later step of the same script finds them written
+    for (TChangeItem* C : Changes)
+        Alter->Extract(C);
+    std::vector<std::unique_ptr<TChangeItem>> Owned;
+    for (TChangeItem* C : Changes)
+        Owned.emplace_back(C);
     ClearAllScripts();
     while (!Changes.isEmpty()) {
         TChangeItem* First = Changes.first();

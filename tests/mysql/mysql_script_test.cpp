@@ -318,6 +318,22 @@ TEST_F(MySQLScriptColumns, TwoAddedColumnsShareOneAlterTable) {
                                 "NULL,\n   ADD COLUMN `c` date DEFAULT NULL;"));
 }
 
+TEST_F(MySQLScriptColumns, ChangesOfSeveralTablesAreWrittenOnce) {
+    TMySQLTable* Other = Src.AddTable(QStringLiteral("u"), {{"x", "int(11)", "int", true, nullptr, ""}});
+    TMySQLScriptManager Manager(&Src.Schema, &Tgt.Schema);
+    Manager.GenScriptMode = gsmScripter;
+    Manager.ColumnUpdate(Col(SrcT, 2), nullptr, 1);
+    Manager.ColumnUpdate(Col(Other, 0), nullptr, 1);
+    Manager.DescribeTableItems(&Manager.AlterList(), SrcT, TgtT);
+    const QString First = Text(Manager.Script());
+    EXPECT_TRUE(First.contains(QStringLiteral("ADD COLUMN `b`")) && First.contains(QStringLiteral("ADD COLUMN `x`")))
+        << First.toStdString();
+    // the step of the second table finds its change written
+    Manager.ClearAllScripts();
+    Manager.DescribeTableItems(&Manager.AlterList(), Other, nullptr);
+    EXPECT_TRUE(Manager.Script().isEmpty()) << Text(Manager.Script()).toStdString();
+}
+
 TEST_F(MySQLScriptColumns, DropComesBeforeAddInGroupsOfTheirOwn) {
     const QString S = Changes([&](TMySQLScriptManager& M) {
         M.ColumnUpdate(Col(SrcT, 2), nullptr, 1);
