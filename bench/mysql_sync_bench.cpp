@@ -76,13 +76,17 @@ void BuildDatabase(const QString& Name, bool Target) {
     }
 }
 
-std::unique_ptr<TMySQLSchema> Load(const QString& Database) {
-    TMySQLConnection Settings;
+void FillSettings(TMySQLConnection& Settings, const QString& Database) {
     Settings.WriteServerName(GServer.Host);
     Settings.Port = int(GServer.Port);
     Settings.WriteUserName(GServer.User);
     Settings.WritePassword(GServer.Password);
     Settings.WriteDatabase(Database);
+}
+
+std::unique_ptr<TMySQLSchema> Load(const QString& Database) {
+    TMySQLConnection Settings;
+    FillSettings(Settings, Database);
     TMySQLPhysicalConnect Physical;
     Physical.SetConnection(&Settings);
     TMySQLLoad Loader(&Physical);
@@ -169,11 +173,7 @@ void BM_RunSyncScript(benchmark::State& State) {
         State.PauseTiming();
         BuildDatabase(KTarget, true);
         TMySQLConnection Settings;
-        Settings.WriteServerName(GServer.Host);
-        Settings.Port = int(GServer.Port);
-        Settings.WriteUserName(GServer.User);
-        Settings.WritePassword(GServer.Password);
-        Settings.WriteDatabase(KTarget);
+        FillSettings(Settings, KTarget);
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Settings);
         State.ResumeTiming();

@@ -154,6 +154,15 @@ bool TMySQLScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     return true;
 }
 
+bool TMySQLScript::DropNamed(TBasicObject* Obj, const QString& Kind, const std::function<QString()>& Head) {
+    TBasicObject* Was = FScriptObject;
+    FScriptObject = Obj;
+    DoShowPrint(QStringLiteral("Dropping %1 %2").arg(Kind, Obj->DisplayName()), true);
+    AddStr(Head(), teSemiCRLF);
+    FScriptObject = Was;
+    return true;
+}
+
 bool TMySQLScript::DescribeAlter(TBasicObject* SchemaTargetObject, int) {
     if (!SchemaTargetObject) throw EScriptError(QStringLiteral("cannot have a nil object for describe alter"));
     auto* Def = dynamic_cast<TGeneralDefinition*>(SchemaTargetObject);

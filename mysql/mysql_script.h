@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 class TConstraint;
 class TIndex;
 class TMySQLTable;
@@ -80,6 +82,8 @@ public:
     QString CheckClause(const TConstraint* Check) const;
 
 protected:
+    // "Dropping <Kind> <name>" and the statement Head writes for Obj, which stands in for the script object.
+    bool DropNamed(TBasicObject* Obj, const QString& Kind, const std::function<QString()>& Head);
     bool IgnoreNames() const;
     const TMySQLTable* ScriptTable() const;
     // The key columns, back-quoted, with their prefix lengths and DESC; no prefixes in a spatial key.

@@ -956,3 +956,14 @@ bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, QStringL
     W->ScriptWithMapping = true;
     return W->GetDependentItems(ADependList, IgnoreFK);
 }
+
+std::unique_ptr<TMySQLScriptManager> MakeMySQLDefinitionManager(TSchema* Schema, TOptions* Options) {
+    auto M = std::make_unique<TMySQLScriptManager>(Schema, nullptr);
+    M->WriteOptions(Options);
+    M->FShowExtended = false;
+    M->FShowProperties = false;
+    M->FIncludeAddionalObjects = false;
+    M->GenScriptMode = gsmCompare;
+    M->ScriptHintMode = hmNone;
+    return M;
+}

@@ -83,3 +83,7 @@ private:
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
     void RecreateTable(TBaseObject* Source, TBaseObject* Target);
 };
+
+// A manager that fills compare definitions: no target, no extended texts, compare mode, no hints. The loader and
+// the compare's model conversion use it.
+std::unique_ptr<TMySQLScriptManager> MakeMySQLDefinitionManager(TSchema* Schema, TOptions* Options);

@@ -276,14 +276,8 @@ bool TMySQLTableScript::Describe() {
 }
 
 bool TMySQLTableScript::DescribeDrop(TBasicObject* Obj) {
-    auto* Table = dynamic_cast<TMySQLTable*>(Obj);
-    if (!Table) return false;
-    TBasicObject* Was = FScriptObject;
-    FScriptObject = Table;
-    DoShowPrint(QStringLiteral("Dropping Table %1").arg(Table->DisplayName()), true);
-    AddStr(DescribeName(2), teSemiCRLF);
-    FScriptObject = Was;
-    return true;
+    return dynamic_cast<TMySQLTable*>(Obj) &&
+           DropNamed(Obj, QStringLiteral("Table"), [this] { return DescribeName(2); });
 }
 
 bool TMySQLTableScript::DescribeIndexesWithoutPK() {
@@ -679,14 +673,7 @@ bool TMySQLViewScript::Describe() {
 }
 
 bool TMySQLViewScript::DescribeDrop(TBasicObject* Obj) {
-    auto* View = dynamic_cast<TMySQLView*>(Obj);
-    if (!View) return false;
-    TBasicObject* Was = FScriptObject;
-    FScriptObject = View;
-    DoShowPrint(QStringLiteral("Dropping View %1").arg(View->DisplayName()), true);
-    AddStr(DescribeName(2), teSemiCRLF);
-    FScriptObject = Was;
-    return true;
+    return dynamic_cast<TMySQLView*>(Obj) && DropNamed(Obj, QStringLiteral("View"), [this] { return DescribeName(2); });
 }
 
 bool TMySQLSPScript::IsMine(const TBasicObject* Obj) const {
@@ -744,13 +731,7 @@ bool TMySQLSPScript::Describe() {
 }
 
 bool TMySQLSPScript::DescribeDrop(TBasicObject* Obj) {
-    if (!IsMine(Obj)) return false;
-    TBasicObject* Was = FScriptObject;
-    FScriptObject = Obj;
-    DoShowPrint(QStringLiteral("Dropping %1 %2").arg(Hint(), Obj->DisplayName()), true);
-    AddStr(DescribeName(2), teSemiCRLF);
-    FScriptObject = Was;
-    return true;
+    return IsMine(Obj) && DropNamed(Obj, Hint(), [this] { return DescribeName(2); });
 }
 
 QString TMySQLTriggerScript::DescribeName(int Style) const {
@@ -787,14 +768,8 @@ bool TMySQLTriggerScript::Describe() {
 }
 
 bool TMySQLTriggerScript::DescribeDrop(TBasicObject* Obj) {
-    auto* T = dynamic_cast<TMySQLTrigger*>(Obj);
-    if (!T) return false;
-    TBasicObject* Was = FScriptObject;
-    FScriptObject = T;
-    DoShowPrint(QStringLiteral("Dropping Trigger %1").arg(T->DisplayName()), true);
-    AddStr(DescribeName(2), teSemiCRLF);
-    FScriptObject = Was;
-    return true;
+    return dynamic_cast<TMySQLTrigger*>(Obj) &&
+           DropNamed(Obj, QStringLiteral("Trigger"), [this] { return DescribeName(2); });
 }
 
 void RegisterMySQLScriptClasses() {

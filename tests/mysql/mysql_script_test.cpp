@@ -1,3 +1,4 @@
+#include "compare/model_conversion.h"
 #include "mysql/mysql_decoder.h"
 #include "mysql/mysql_registration.h"
 #include "mysql/mysql_script_manager.h"
@@ -272,6 +273,24 @@ TEST_F(MySQLScriptTest, FrameSavesAndRestoresTheServerModes) {
     EXPECT_EQ(Manager.Describe_End(), QStringLiteral("\r\nSELECT 'Script complete';\r\n\r\nSET "
                                                      "UNIQUE_CHECKS=@OLD_ZELVO_UNQCHKS_MODE;\r\nSET "
                                                      "SQL_MODE=@OLD_ZELVO_SQLMODE;"));
+}
+
+TEST_F(MySQLScriptTest, ConvertedModelsGetTheirDefinitionsFromACompareManager) {
+    TModel M;
+    auto* View = new TMySQLView;
+    View->WriteName(QStringLiteral("v"));
+    View->ObjectType = otView;
+    View->Definition = QStringLiteral("select `t`.`a` AS `a` from `db`.`t`");
+    View->CheckOption = coLocal;
+    M.Schema.Views()->AddDict(QStringLiteral("v"), View);
+    const TDefinitionManagerFactory* Factory = DefinitionManagerFor(ltMySQL);
+    ASSERT_TRUE(Factory);
+    (*Factory)(&M.Schema, nullptr, QString())->FillDefinitions(&M.Schema, false);
+    // the view reads the database it is in, and keeps its check option
+    const std::string Def = View->Definition.toStdString();
+    EXPECT_TRUE(View->Definition.startsWith(QStringLiteral("CREATE VIEW `v` AS "))) << Def;
+    EXPECT_FALSE(View->Definition.contains(QStringLiteral("`db`."))) << Def;
+    EXPECT_TRUE(View->Definition.endsWith(QStringLiteral(" WITH LOCAL CHECK OPTION;"))) << Def;
 }
 
 TEST_F(MySQLScriptTest, UnknownStepKindRaisesNoDescriptionFound) {
