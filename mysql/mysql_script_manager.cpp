@@ -689,6 +689,30 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem, 
     DescribeRawTableItemScript(SourceItem, TargetItem, SourceParent, TargetParent, Mode, Action);
 }
 
+QString TMySQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
+    auto W = CreateScriptWriter(Function, 6);
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeTriggerScriptText(TBasicObject* Trigger) {
+    auto W = CreateScriptWriter(Trigger, 7);
+    W->Describe();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeDropFullTextText(TBasicObject* Index) {
+    auto* F = dynamic_cast<TMySQLFullTextIndex*>(Index);
+    if (!F) return QString();
+    auto W = CreateScriptWriter(F->InTable, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->DescribeDropFullTextIndex(F);
+    AssignAllScripts(W.get(), false);
+    return JoinLines(FPreScript) + JoinLines(FScript);
+}
+
 QString TMySQLScriptManager::DescribeDropIndexText(TBasicObject* Index) {
     auto* I = dynamic_cast<TIndex*>(Index);
     if (!I) return QString();

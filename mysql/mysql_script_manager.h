@@ -66,7 +66,10 @@ public:
     QString Describe_End() override;
     bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
 
+    QString DescribeFunctionText(TBasicObject* Function);
+    QString DescribeTriggerScriptText(TBasicObject* Trigger);
     QString DescribeDropIndexText(TBasicObject* Index);
+    QString DescribeDropFullTextText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
     QString DescribeCreateTableItem(TBasicObject* Object);
     void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
