@@ -12,6 +12,7 @@
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
+#include "mysql/mysql_library.h"
 #include "platform/dac/db_connection_factory.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
@@ -66,6 +67,8 @@ void EnsureDatabase() {
 
 void BM_LoadSchema(benchmark::State& State) {
     RegisterMySQLClasses();
+    // the load fills the compare definitions through the script writers
+    RegisterMySQLLibrary();
     TMySQLConnection Settings;
     Settings.WriteServerName(GServer.Host);
     Settings.Port = int(GServer.Port);

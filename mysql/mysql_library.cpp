@@ -4,6 +4,7 @@
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
+#include "mysql/mysql_script_registration.h"
 #include "platform/dac/db_connection.h"
 #include "sqlserver/load_kinds.h"
 
@@ -16,6 +17,7 @@ TMySQLPhysicalConnect& AsMySQL(TBasePhysicalConnect& P) {
 } // namespace
 
 void RegisterMySQLLibrary() {
+    RegisterMySQLScripting();
     TLoadKind k;
     k.CreatePhysicalConnect = [] { return std::make_unique<TMySQLPhysicalConnect>(); };
     k.CreateLoad = [](TBasePhysicalConnect& P, const QString& LoaderClass) {

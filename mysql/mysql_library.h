@@ -1,5 +1,5 @@
 #pragma once
 
-// Registers the MySQL physical connection, its loader and its server questions for the worker threads. Harmless
-// to call again.
+// The library's one registration entry: the script writers by class name, the definition comparer, and the
+// physical connection, loader and server questions for the worker threads. Harmless to call again.
 void RegisterMySQLLibrary();

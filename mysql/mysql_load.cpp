@@ -2,10 +2,12 @@
 
 #include "core/base/errors.h"
 #include "core/model/alert_list.h"
+#include "core/options/compare_options.h"
 #include "core/options/load_options.h"
 #include "core/options/options.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_physical_connect.h"
+#include "mysql/mysql_script_manager.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 #include "schema/mapper/data_map_list.h"
@@ -287,5 +289,12 @@ bool TMySQLLoad::SortSchema() {
         List->SortNameList();
         S->SortPermsAndProps(List);
     }
+    return true;
+}
+
+bool TMySQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList*) {
+    if (!dynamic_cast<TMySQLSchema*>(ASchema)) return false;
+    const TBaseCompareOptions* Compare = ALoadOptions ? ALoadOptions->ReadCompareOptions() : nullptr;
+    MakeMySQLDefinitionManager(ASchema, ALoadOptions)->FillDefinitions(ASchema, Compare && Compare->No_Owner_Change());
     return true;
 }

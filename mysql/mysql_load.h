@@ -42,6 +42,8 @@ public:
     int LowercaseNames();
     TMySQLVersion ServerVersion() const;
     TMySQLSchema* MySQLSchema() const;
+    // Fills every object's compare definition through a MySQL script manager.
+    bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
 
     // The next object ID.
     int GID = 0;

@@ -5,6 +5,7 @@
 #include "core/options/options.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_physical_connect.h"
+#include "mysql/mysql_library.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 #include "schema/mysql/mysql_code.h"
@@ -115,6 +116,7 @@ class MySQLLoadFixture : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         RegisterMySQLClasses();
+        RegisterMySQLLibrary();
         const auto Server = MariaDbTestServer();
         if (!Server) return;
         Db = new TMySQLTestDb(*Server);

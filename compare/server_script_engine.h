@@ -1,0 +1,45 @@
+#pragma once
+
+#include "compare/sync_engine_base.h"
+
+class TCompareResult;
+class TDepender;
+
+// The flow the Oracle and MySQL engines share: the whole-script and single-script runs, the walk of the make list
+// into drops, creates and alters, the assembly of the five script lists, and the general alter of definition
+// objects. A server kind fills in the steps of each object kind and the texts its scripts open and close with.
+class TServerScriptEngine : public TMakeScriptEngine {
+    Q_GADGET
+    ZELVO_CLASS(TServerScriptEngine)
+
+public:
+    TServerScriptEngine() = default;
+
+    void GenerateScript() override;
+    void GenerateSingleScript() override;
+    // The five lists, pre-transaction first.
+    QString ScriptText() override;
+
+    // Queues the steps of every make item; with a master list, each item's text is written there in turn.
+    void CoreGenerateScript(QStringList* MasterList = nullptr);
+    void SetScripts(bool NoTrans);
+    void AlterDefinitionObject(TCompareResult* Result, bool ReCreate);
+    void AlterFunction(TCompareResult* Result);
+    void AlterTrigger(TCompareResult* Result);
+    bool DropAndRecreateObjects() const;
+
+protected:
+    // The queue of the scripter.
+    TDepender* Steps() const;
+    virtual void ScriptDrop(TMakeItem&, TBaseObject*) {}
+    virtual void ScriptCreate(TMakeItem&, TBaseObject*) {}
+    virtual void ScriptAlter(TMakeItem&, TCompareResult*) {}
+    virtual void AfterMakeList() {}
+    // Whether the pre list opens with the scripter's transaction text, and whether the end text is added when empty.
+    virtual bool WithStartTransaction() const { return true; }
+    virtual bool AlwaysAddEndText() const { return false; }
+    // A sub-result of a definition object (Status as in TObjectStatus); true when the kind queued its steps.
+    virtual bool ScriptDefinitionSubItem(TCompareResult* Sub, TCompareResult* Owner, bool& Queued);
+    virtual bool IsViewIndex(const TBasicObject* Item) const;
+    virtual bool IsViewTrigger(const TBasicObject* Item) const;
+};

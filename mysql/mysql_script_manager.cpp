@@ -1,0 +1,993 @@
+#include "mysql/mysql_script_manager.h"
+
+#include "core/base/text_rules.h"
+#include "core/model/base_schema.h"
+#include "core/model/constraint.h"
+#include "core/model/definition.h"
+#include "core/model/general_definition.h"
+#include "core/options/compare_options.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/options/table_options.h"
+#include "core/options/view_options.h"
+#include "core/sql/def_convert.h"
+#include "mysql/mysql_decoder.h"
+#include "mysql/mysql_script_writers.h"
+#include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
+
+#include <QDateTime>
+#include <algorithm>
+
+namespace {
+
+template <class T> QList<T*> ItemsOf(const TBaseList* List) {
+    QList<T*> R;
+    if (List)
+        for (TPersistent* Item : *List)
+            if (auto* X = dynamic_cast<T*>(Item)) R += X;
+    return R;
+}
+
+TBaseTable* TableOf(TBasicObject* Item) {
+    if (auto* C = dynamic_cast<TColumn*>(Item)) return C->InTable;
+    if (auto* I = dynamic_cast<TIndex*>(Item)) return dynamic_cast<TBaseTable*>(I->InTableView);
+    if (auto* K = dynamic_cast<TConstraint*>(Item)) return dynamic_cast<TBaseTable*>(K->InTable);
+    if (auto* F = dynamic_cast<TForeignKey*>(Item)) return F->FKTable;
+    if (auto* X = dynamic_cast<TMySQLFullTextIndex*>(Item)) return X->InTable;
+    return nullptr;
+}
+
+} // namespace
+
+TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
+    : TScriptManager(SourceSchema, TargetSchema, DetectSource) {
+    if (!dynamic_cast<TMySQLSchema*>(SourceSchema))
+        throw EScriptError(
+            QStringLiteral("Internal error - cannot create a schema script from a schema object that is not MySQL"));
+}
+
+// ---- writers
+
+std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
+    std::unique_ptr<TMySQLScript> W;
+    switch (Kind) {
+    case 0:
+        W = std::make_unique<TMySQLTableScript>();
+        break;
+    case 1:
+        W = std::make_unique<TMySQLColumnScript>();
+        break;
+    case 3:
+        W = std::make_unique<TMySQLSPScript>();
+        break;
+    case 5:
+        W = std::make_unique<TMySQLViewScript>();
+        break;
+    case 6:
+        W = std::make_unique<TMySQLFuncScript>();
+        break;
+    case 7:
+        W = std::make_unique<TMySQLTriggerScript>();
+        break;
+    case 8: {
+        auto* Obj = dynamic_cast<TBaseObject*>(Object);
+        std::unique_ptr<TPersistent> P = Obj ? CreateObjectByName(Obj->ScriptClass()) : nullptr;
+        auto* M = dynamic_cast<TMySQLScript*>(P.get());
+        if (!M) throw EScriptError(QStringLiteral("Unknown Class Type during Object Gen - unknown sub item"));
+        P.release();
+        W.reset(M);
+        break;
+    }
+    case 9:
+        W = std::make_unique<TMySQLScript>();
+        break;
+    default:
+        throw EScriptError(QStringLiteral("Internal error: unknown writer kind %1").arg(Kind));
+    }
+    W->Init(FSchema, FTargetSchema, Object, FMapList.get(), this);
+    W->WriteOptions(FOptions);
+    W->BasicMode = BasicMode;
+    W->GenScriptMode = GenScriptMode;
+    W->GenScriptAs = GenScriptAs;
+    W->WriteDependentList(FDependentList);
+    W->AsFinalScript = AsFinalScript;
+    W->SpecialFeature = SpecialFeature;
+    W->UseAlertList(FAlerts);
+    W->FWithBrackets = WithBrackets;
+    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
+    bool Comments = false;
+    if (FOptions) {
+        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
+            Comments = D->AddComments();
+        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
+            Comments = S->AddComments();
+    }
+    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    return W;
+}
+
+std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
+    if (!dynamic_cast<TBaseObject*>(Object)) return nullptr;
+    try {
+        return CreateScriptWriter(Object, 8);
+    } catch (const EScriptError&) {
+        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
+                                          "that is of unknown type. Please contact support"));
+    }
+}
+
+void TMySQLScriptManager::PrepareScriptWriter(TMySQLScript* W) {
+    W->IncludeTriggerinTable = true;
+    W->ShowHints = ScriptHintMode == hmAsComment;
+    W->ScriptWithMapping = true;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->FWithBrackets = true;
+    W->FWithSemi = true;
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = false;
+}
+
+void TMySQLScriptManager::ByHintMode(TMySQLScript* W) {
+    W->IncludeTriggerinTable = true;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    if (ScriptHintMode != hmAsComment) W->ShowHints = false;
+    W->ScriptWithMapping = true;
+    W->FWithBrackets = true;
+    W->FWithSemi = true;
+}
+
+// ---- text requests
+
+QString TMySQLScriptManager::DescribeTableText(TBasicObject* Table) {
+    auto W = CreateScriptWriter(Table, 0);
+    ByHintMode(W.get());
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = false;
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
+    auto W = CreateScriptWriter(Column, 1);
+    return static_cast<TMySQLColumnScript*>(W.get())->DescribeDataType();
+}
+
+QString TMySQLScriptManager::DescribeSelectText(TBasicObject* Table) {
+    auto W = CreateScriptWriter(Table, 0);
+    static_cast<TMySQLTableScript*>(W.get())->DescribeColumns(true);
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeSelectColumnText(TBasicObject* Column, bool Raw) {
+    auto W = CreateScriptWriter(Column, 1);
+    return static_cast<TMySQLColumnScript*>(W.get())->DescribeColName(!Raw);
+}
+
+QString TMySQLScriptManager::DescribeViewText(TBasicObject* View) {
+    auto W = CreateScriptWriter(View, 5);
+    W->IncludeTriggerinTable = true;
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeProcedureText(TBasicObject* Procedure) {
+    auto W = CreateScriptWriter(Procedure, 3);
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeCompareInfoText(TBasicObject* Column) {
+    auto W = CreateScriptWriter(Column, 1);
+    return static_cast<TMySQLColumnScript*>(W.get())->DescribeAdditional(true, false).trimmed();
+}
+
+QString TMySQLScriptManager::DescribeIndexCompareInfoText(TBasicObject* Index) {
+    auto* I = dynamic_cast<TIndex*>(Index);
+    if (!I) throw EScriptError(QStringLiteral("cannot use DescribeIndexInfo on a non Index"));
+    auto W = CreateScriptWriter(I->InTableView, 9);
+    return W->DescribeIndex(I, I->InTableView ? I->InTableView->ReadName() : QString(), false, true, 0, false);
+}
+
+QString TMySQLScriptManager::DescribeTriggerText(TBasicObject* TableOrView) {
+    auto* Table = dynamic_cast<TMySQLTable*>(TableOrView);
+    if (!Table) return QString();
+    QString R;
+    for (TMySQLTrigger* T : ItemsOf<TMySQLTrigger>(Table->Triggers())) {
+        auto W = CreateScriptWriter(T, 7);
+        PrepareScriptWriter(W.get());
+        W->Describe();
+        AssignAllScripts(W.get(), true);
+        R += W->ScriptAsText();
+    }
+    return R;
+}
+
+QString TMySQLScriptManager::DescribeTableTriggers(TBasicObject* TableOrView) {
+    auto* Table = dynamic_cast<TMySQLTable*>(TableOrView);
+    if (!Table) return QString();
+    QString R;
+    for (TMySQLTrigger* T : ItemsOf<TMySQLTrigger>(Table->Triggers())) {
+        auto W = CreateScriptWriter(T, 7);
+        PrepareScriptWriter(W.get());
+        W->DescribeDrop(T);
+        AssignAllScripts(W.get(), true);
+        R += W->ScriptAsText();
+    }
+    return R;
+}
+
+QString TMySQLScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
+    TBaseList* List = nullptr;
+    if (auto* T = dynamic_cast<TMySQLTable*>(TableOrView)) List = T->Indexes();
+    if (auto* V = dynamic_cast<TMySQLView*>(TableOrView)) List = V->Indexes();
+    QString R;
+    for (TIndex* I : ItemsOf<TIndex>(List))
+        if (I->IndexType != itPrimary) {
+            ClearAllScripts();
+            R += DescribeDropIndexText(I);
+        }
+    return R;
+}
+
+bool TMySQLScriptManager::DropTableFKs(TBasicObject* Table) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Table))
+        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
+            NewDropScript(K, T, tdDropRefFK);
+    return true;
+}
+
+QString TMySQLScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
+    auto* Table = dynamic_cast<TMySQLTable*>(TableOrView);
+    if (!Table) return QString();
+    auto W = CreateScriptWriter(Table, 0);
+    ByHintMode(W.get());
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = true;
+    W->DescribeIndexesWithoutPK();
+    W->Script().clear();
+    if (W->FIndexes.isEmpty()) return QString();
+    W->AddStr(
+        QStringLiteral("\r\nSELECT 'Recreating index%1 for %2';")
+            .arg(W->FIndexes.size() >= 3 ? u"es" : u"", Table->DisplayName().replace(u'\'', QStringLiteral("''"))),
+        teNo);
+    W->AddStrs(W->FIndexes, teNo);
+    AssignAllScripts(W.get(), false);
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
+    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
+    if (!K) return QString();
+    auto W = CreateScriptWriter(K->FKTable, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->CurrentSetMode = ttPre;
+    static_cast<TMySQLTableScript*>(W.get())->DescribeDropFK(K);
+    AssignAllScripts(W.get(), false);
+    return W->PreScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
+    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
+    if (!K) return QString();
+    auto W = CreateScriptWriter(K->FKTable, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    static_cast<TMySQLTableScript*>(W.get())->DescribeFK(K, false);
+    const QString Text = W->ScriptAsText();
+    AssignAllScripts(W.get(), false);
+    return Text;
+}
+
+bool TMySQLScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {
+    if (!Source || !Target) return false;
+    return TScriptManager::TestColumnType(Source, Target) || Source->Nullable != Target->Nullable ||
+           Source->DataType() != Target->DataType() || Source->Computed != Target->Computed ||
+           Source->ComputedValue != Target->ComputedValue;
+}
+
+unsigned TMySQLScriptManager::TestColumnBindings(TColumn* Source, TColumn* Target) {
+    unsigned Bits = TScriptManager::TestColumnBindings(Source, Target);
+    auto* S = dynamic_cast<TMySQLColumn*>(Source);
+    auto* T = dynamic_cast<TMySQLColumn*>(Target);
+    if (!S || !T) return Bits;
+    if (S->HasDefault != T->HasDefault || S->DefaultValue != T->DefaultValue) {
+        if (S->HasDefault && T->HasDefault)
+            Bits |= 0x40;
+        else if (S->HasDefault)
+            Bits |= 0x2;
+        else
+            Bits |= 0x10;
+    }
+    if (!S->ColName.isEmpty() && !T->ColName.isEmpty() && S->ColName != T->ColName) Bits |= 0x1;
+    const TBaseTableOptions* O = FOptions ? FOptions->ReadTableOptions() : nullptr;
+    if (!(O && O->IgnoreCollation()) && S->Collation != T->Collation && !S->Collation.isEmpty()) Bits |= 0x80000;
+    return Bits;
+}
+
+// ---- kind dispatch
+
+QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description) {
+    const QString Base = TScriptManager::Describe(SchemaObject, Description);
+    if (!Base.isEmpty() || !SchemaObject) return Base;
+    if (Description <= tdDataType || (Description >= tdComment && Description <= tdTrigger)) return QString();
+    switch (Description) {
+    case tdDisableTrigger:
+    case tdEnableTrigger:
+    case tdAlterAuth:
+    case tdStopDDLTrigger:
+    case tdStartDDLTrigger:
+    case tdAlterCommon:
+    case tdDropAllProps:
+    case tdCreateChecks:
+    case tdCreateExtProps:
+    case tdCreatePerms:
+    case tdAlterExtProp:
+        return QString();
+    case tdDropAllTriggers:
+        return DescribeTableTriggers(SchemaObject);
+    case tdDropAllIndexes:
+        return DescribeTableIndexes(SchemaObject);
+    case tdDropAllFKs:
+        DropTableFKs(SchemaObject);
+        return QString();
+    case tdDropRefFK:
+        return DescribeFKDrop(SchemaObject);
+    case tdDropRefreshView:
+    case tdRefreshObjMod: {
+        auto W = CreateClassScriptWriter(SchemaObject);
+        if (!W) return QString();
+        W->DescribeRefreshModule();
+        AssignAllScripts(W.get(), false);
+        return W->ScriptAsText();
+    }
+    case tdDropView:
+    case tdDropTmpView:
+    case tdDropTable:
+    case tdDropObject:
+    case tdDropCatalog:
+    case tdDropSchemaCollection:
+    case tdDropPartitionLater:
+    case tdDropRole:
+    case tdDropSchemaCollectionLater:
+    case tdDropSchema:
+        DescribeScriptAsDrop(SchemaObject);
+        return QString();
+    case tdCreateRefFK:
+    case tdNoCheckCreateRefFK:
+        return DescribeFKCreate(SchemaObject);
+    case tdCreateTriggers:
+        return DescribeTriggerText(SchemaObject);
+    case tdCreateAllIndexes:
+        return DescribeTableAsCreate(SchemaObject);
+    default:
+        throw EScriptError(QStringLiteral("No Description found ") + DescriptionToText(Description));
+    }
+}
+
+QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
+    if (!dynamic_cast<TBaseObject*>(SchemaObject)) return QString();
+    BasicMode = true;
+    auto* Obj = static_cast<TBaseObject*>(SchemaObject);
+    if (Obj->ObjectType == otTable || Obj->ObjectType == otFileTable) return DescribeTableText(Obj);
+    // a kind without a writer (users) keeps the text it has
+    if (TClassRef Writer = FindClass(Obj->ScriptClass()); !Writer || !Writer->InheritsFrom(TMySQLScript::StaticClass()))
+        if (auto* Def = dynamic_cast<TBaseDefinition*>(Obj)) return Def->Definition;
+    auto W = CreateClassScriptWriter(Obj);
+    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+    if (GenScriptMode == gsmScripter) {
+        ByHintMode(W.get());
+    } else {
+        ByHintMode(W.get());
+        W->FAddExistsDrops = false;
+        W->FAddNotExistCheck = false;
+    }
+    W->Describe();
+    W->MergeAllStrs();
+    QString Text = W->ScriptAsText();
+    // the text of one object, not a script: no closing line break
+    if (Text.endsWith(QStringLiteral("\r\n"))) Text.chop(2);
+    return Text;
+}
+
+// ---- steps
+
+void TMySQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
+    if (!D) return;
+    if (IsDrop) {
+        TBasicObject* Tgt = D->TgtDepend;
+        switch (D->DropAction) {
+        case tdNone:
+            return;
+        case tdCreateRole:
+            DescribeScriptAsCreate(Tgt, true);
+            return;
+        case tdDropProperty:
+        case tdReallyDropProperty:
+        case tdDropPerm:
+            return;
+        case tdDropFullTextIndex:
+        case tdDropFullTextIndexCol:
+        case tdDropConstraint:
+        case tdDropDefault:
+        case tdDropComputedColumn:
+        case tdDropSpatialIndex:
+        case tdDropIndex:
+        case tdDropPK:
+        case tdDropTrigger:
+        case tdDropTableItem:
+            DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+            return;
+        case tdDropViewTrigger:
+        case tdDropObjectItem:
+            DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+            return;
+        case tdDropTable:
+        case tdDropUDT:
+        case tdDropSPLItem:
+        case tdDropObject:
+            DescribeScriptAsDrop(Tgt);
+            return;
+        case tdAlterColumn:
+            throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
+        default: {
+            const QString Text = Describe(Tgt ? Tgt : D->SrcDepend, D->DropAction);
+            if (!Text.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(Text);
+            return;
+        }
+        }
+    }
+    TBasicObject* Obj = D->UseTarget ? D->TgtDepend : D->SrcDepend;
+    TBaseObject* Parent = D->UseTarget ? D->TgtTable : D->SrcTable;
+    switch (D->CreateAction) {
+    case tdNone:
+    case tdCreateSpecialSchema:
+        return;
+    case tdCreateRole:
+    case tdCreateSchema:
+    case tdCreateObject:
+    case tdCreateView:
+    case tdCreateSPLItem:
+        DescribeScriptAsCreate(Obj, !AsFinalScript);
+        return;
+    case tdDropTableItem:
+        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
+        return;
+    case tdDropColumn:
+        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
+        return;
+    case tdDropObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
+        return;
+    case tdRecreateTable:
+        RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
+        return;
+    case tdCreateColumn:
+        ColumnUpdate(dynamic_cast<TColumn*>(Obj), nullptr, 1);
+        return;
+    case tdAlterColumn:
+        ColumnUpdate(dynamic_cast<TColumn*>(D->SrcDepend), dynamic_cast<TColumn*>(D->TgtDepend), 2);
+        return;
+    case tdUpdateTableCreates:
+    case tdUpdateTableDrops:
+        DescribeTableItems(&FAlterList, dynamic_cast<TBaseTable*>(D->SrcTable), dynamic_cast<TBaseTable*>(D->TgtTable));
+        return;
+    case tdAlterTableItem:
+    case tdAlterAutoInc:
+    case tdAlterCharset:
+    case tdAlterCollat:
+    case tdAlterAllThree:
+    case tdAlterFullTextIndex:
+        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
+        return;
+    case tdCreateTablePK:
+    case tdCreateTableItem:
+    case tdCreateTrigger:
+    case tdCreateFullTextIndex:
+    case tdCreateFullTextIndexCol:
+    case tdDropConstraintLater:
+        DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
+        return;
+    case tdAlterObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
+        return;
+    case tdCreateObjectItem:
+        DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
+        return;
+    case tdAlterDefObject:
+    case tdAlterDefView:
+    case tdAlterObject:
+        AlterDefinition(D->SrcDepend, D->TgtDepend);
+        return;
+    case tdAlterExtProp:
+    case tdCreateExtProp:
+    case tdAlterPerm:
+    case tdCreatePerm:
+        return;
+    default: {
+        const QString Text = Describe(Obj, D->CreateAction);
+        if (!Text.isEmpty() && FScript.isEmpty()) FScript += SplitLines(Text);
+        return;
+    }
+    }
+}
+
+void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
+    auto* S = dynamic_cast<TMySQLTable*>(Source);
+    if (!S || !Target) return;
+    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
+    for (TMySQLColumn* C : ItemsOf<TMySQLColumn>(S->Columns())) {
+        // a generated column computes its own values
+        if (!C->Keep || C->Computed) continue;
+        auto* I = new TInsertColumn;
+        I->FSourceName = C->ColName;
+        I->FTargetName = C->TargetName;
+        I->FIsTargetDefined = !C->TargetName.isEmpty();
+        I->FHasIdentity = C->Identity;
+        Insert.Add(I);
+    }
+    auto W = CreateScriptWriter(S, 0);
+    auto* T = static_cast<TMySQLTableScript*>(W.get());
+    T->FAddNotExistCheck = false;
+    T->IncludeTriggerinTable = true;
+    T->ShowPrint = true;
+    T->ScriptWithMapping = true;
+    T->FInsertColumns = &Insert;
+    T->DescribeAsReCreate(Target);
+    AssignAllScripts(W.get(), true);
+}
+
+void TMySQLScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Target) {
+    auto* S = dynamic_cast<TBaseObject*>(Source);
+    if (!S) return;
+    auto W = CreateClassScriptWriter(S);
+    ByHintMode(W.get());
+    W->FAddExistsDrops = true;
+    W->FAddNotExistCheck = true;
+    if (S->ObjectType == otView) {
+        auto* Def = dynamic_cast<TGeneralDefinition*>(S);
+        if (!Def) throw EScriptError(QStringLiteral("Describe Std Alter must use a definition type object"));
+        const bool Was = W->FIncludeAddionalObjects;
+        W->FIncludeAddionalObjects = false;
+        W->Describe();
+        W->FIncludeAddionalObjects = Was;
+        TMySQL_DefConvert Convert;
+        W->Script() = SplitLines(Convert.ChangeToAlter(JoinLines(W->Script()), false));
+        AssignAllScripts(W.get(), false);
+        return;
+    }
+    // ALTER of a routine or trigger cannot change its body on this server: drop and create it
+    if (Target) {
+        auto Drop = CreateClassScriptWriter(Target);
+        ByHintMode(Drop.get());
+        Drop->DescribeDrop(Target);
+        AssignAllScripts(Drop.get(), true);
+    }
+    W->Describe();
+    AssignAllScripts(W.get(), false);
+}
+
+// ---- table items
+
+void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem, TBasicObject* TargetItem,
+                                                     TBaseObject* SourceTable, TBaseObject* TargetTable,
+                                                     TScriptMode Mode, TDescription Action) {
+    ClearAllScripts();
+    if (Action == tdDropConstraintLater) Mode = sDrop;
+    if (Mode == sDrop) {
+        TBasicObject* Item = TargetItem ? TargetItem : SourceItem;
+        TBaseObject* Table = TargetTable ? TargetTable : SourceTable;
+        if (!Item && !Table)
+            throw EScriptError(QStringLiteral("Cannot Process DROP request for target object because its null"));
+        if (!Table) Table = TableOf(Item);
+        auto W = CreateScriptWriter(Table, 0);
+        PrepareScriptWriter(W.get());
+        auto* TW = static_cast<TMySQLTableScript*>(W.get());
+        if (auto* F = dynamic_cast<TMySQLFullTextIndex*>(Item)) {
+            TW->DescribeDropFullTextIndex(F);
+        } else if (auto* C = dynamic_cast<TColumn*>(Item)) {
+            TW->DescribeColumnDrop(C);
+        } else if (auto* K = dynamic_cast<TForeignKey*>(Item)) {
+            TW->DescribeDropFK(K);
+        } else if (auto* I = dynamic_cast<TIndex*>(Item)) {
+            TW->DescribeDropIndex(I);
+        } else if (auto* X = dynamic_cast<TConstraint*>(Item)) {
+            if (X->ConstraintType == ctCheck) TW->DescribeDropConstraint(X);
+        } else if (auto* T = dynamic_cast<TMySQLTrigger*>(Item)) {
+            auto TrW = CreateScriptWriter(T, 7);
+            PrepareScriptWriter(TrW.get());
+            TrW->CurrentSetMode = ttPre;
+            TrW->DescribeDrop(T);
+            AssignAllScripts(TrW.get(), false);
+            return;
+        }
+        AssignAllScripts(W.get(), true);
+        return;
+    }
+    if (!SourceItem) throw EScriptError(QStringLiteral("Schema Object in Table Item Script is Nil"));
+    TBaseObject* Table = SourceTable ? SourceTable : TableOf(SourceItem);
+    if (!Table) Table = dynamic_cast<TBaseObject*>(SourceItem);
+    auto W = CreateScriptWriter(Table, 0);
+    ByHintMode(W.get());
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = true;
+    auto* TW = static_cast<TMySQLTableScript*>(W.get());
+    const QString TableName = Table ? Table->ReadName() : QString();
+    const QString TableDisplay = Table ? Table->DisplayName() : QString();
+    if (SourceItem == SourceTable && dynamic_cast<TMySQLTable*>(SourceItem)) {
+        if (Action == tdAlterAutoInc) TW->DescribeOtherTableProperties(1);
+    } else if (dynamic_cast<TColumn*>(SourceItem)) {
+        return;
+    } else if (auto* K = dynamic_cast<TForeignKey*>(SourceItem)) {
+        if (Mode == sAlter)
+            if (auto* TK = dynamic_cast<TForeignKey*>(TargetItem)) TW->DescribeDropFK(TK);
+        TW->DescribeFK(K, false);
+    } else if (auto* F = dynamic_cast<TMySQLFullTextIndex*>(SourceItem)) {
+        if (Mode == sAlter && TargetItem) {
+            TW->CurrentSetMode = ttTranPre;
+            TW->DescribeDropFullTextIndex(TargetItem);
+        }
+        TW->CurrentSetMode = ttTranPost;
+        TW->DescribeFullTextIndex(F, false, false, false);
+        TW->CurrentSetMode = ttStd;
+    } else if (auto* X = dynamic_cast<TConstraint*>(SourceItem)) {
+        if (Mode == sAlter)
+            if (auto* TX = dynamic_cast<TConstraint*>(TargetItem)) TW->DescribeDropConstraint(TX);
+        TW->DoShowPrint(QStringLiteral("Constraint %1 on %2").arg(X->ConstraintName, TableDisplay), false);
+        TW->AddStr(TW->DescribeConstraint(X, TableName, false, false), teGO);
+    } else if (auto* I = dynamic_cast<TIndex*>(SourceItem)) {
+        if (Mode == sAlter) {
+            auto* TI = dynamic_cast<TIndex*>(TargetItem);
+            NewDropScript(TI, TargetTable, TI && TI->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem);
+            NewCreateScript(I, SourceTable, tdCreateTableItem);
+            return;
+        }
+        TW->DoShowPrint(QStringLiteral("Index %1 on %2").arg(I->IndexName(), TableDisplay), false);
+        TW->AddStr(TW->DescribeIndex(I, TableName, false, false, 0, false), teSemi);
+    } else if (auto* T = dynamic_cast<TMySQLTrigger*>(SourceItem)) {
+        if (Mode == sAlter && TargetItem) {
+            // a trigger is replaced, never created over the old one
+            auto Drop = CreateScriptWriter(TargetItem, 7);
+            PrepareScriptWriter(Drop.get());
+            Drop->DescribeDrop(TargetItem);
+            W->AddAllStrs(Drop.get(), true, true);
+        }
+        TW->DescribeTrigger(T);
+    } else {
+        TW->AddStr((Mode == sCreate ? QStringLiteral("-- ERROR CANNOT CREATE TABLE ITEM ")
+                                    : QStringLiteral("-- ERROR Alter ")) +
+                       SourceItem->ClassName(),
+                   teNo);
+    }
+    AssignAllScripts(W.get(), true);
+}
+
+void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem, TBasicObject* TargetItem,
+                                                      TBaseObject* SourceParent, TBaseObject* TargetParent,
+                                                      TScriptMode Mode, TDescription Action) {
+    ClearAllScripts();
+    if (Mode == sDrop) {
+        if (auto* T = dynamic_cast<TMySQLTrigger*>(TargetItem)) {
+            FPreScript += SplitLines(DescribeDropTriggerText(T));
+        } else if (auto* I = dynamic_cast<TIndex*>(TargetItem)) {
+            FPreScript += SplitLines(DescribeDropIndexText(I));
+        }
+        return;
+    }
+    if (!SourceItem) throw EScriptError(QStringLiteral("Schema Object in Object Item Script is Nil"));
+    if (dynamic_cast<TBaseObject*>(SourceItem) && !dynamic_cast<TMySQLTable*>(SourceItem) &&
+        !dynamic_cast<TMySQLTrigger*>(SourceItem)) {
+        DescribeScriptAsCreate(SourceItem, true);
+        return;
+    }
+    DescribeRawTableItemScript(SourceItem, TargetItem, SourceParent, TargetParent, Mode, Action);
+}
+
+QString TMySQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
+    auto W = CreateScriptWriter(Function, 6);
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeTriggerScriptText(TBasicObject* Trigger) {
+    auto W = CreateScriptWriter(Trigger, 7);
+    W->Describe();
+    return W->ScriptAsText();
+}
+
+QString TMySQLScriptManager::DescribeDropFullTextText(TBasicObject* Index) {
+    auto* F = dynamic_cast<TMySQLFullTextIndex*>(Index);
+    if (!F) return QString();
+    auto W = CreateScriptWriter(F->InTable, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->DescribeDropFullTextIndex(F);
+    AssignAllScripts(W.get(), false);
+    return JoinLines(FPreScript) + JoinLines(FScript);
+}
+
+QString TMySQLScriptManager::DescribeDropIndexText(TBasicObject* Index) {
+    auto* I = dynamic_cast<TIndex*>(Index);
+    if (!I) return QString();
+    auto W = CreateScriptWriter(I->InTableView, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->DescribeDropIndex(I);
+    AssignAllScripts(W.get(), true);
+    return JoinLines(FPreScript) + JoinLines(FScript);
+}
+
+QString TMySQLScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
+    auto W = CreateScriptWriter(Trigger, 7);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->DescribeDrop(Trigger);
+    const QString Text = W->ScriptAsText();
+    AssignAllScripts(W.get(), false);
+    return Text;
+}
+
+QString TMySQLScriptManager::DescribeCreateTableItem(TBasicObject* Object) {
+    if (dynamic_cast<TMySQLTrigger*>(Object)) return QString();
+    TBaseTable* Table = TableOf(Object);
+    if (!dynamic_cast<TColumn*>(Object) && !dynamic_cast<TIndex*>(Object) && !dynamic_cast<TConstraint*>(Object) &&
+        !dynamic_cast<TForeignKey*>(Object))
+        throw EScriptError(
+            QStringLiteral("Create Table Item - inbound objects is not a constraint or index as expected"));
+    auto W = CreateScriptWriter(Table, 0);
+    W->ShowPrint = true;
+    W->ScriptWithMapping = true;
+    auto* TW = static_cast<TMySQLTableScript*>(W.get());
+    QString Text;
+    if (auto* C = dynamic_cast<TColumn*>(Object)) {
+        TW->DoShowPrint(QStringLiteral("Column %1 on %2").arg(C->ColName, Table ? Table->DisplayName() : QString()),
+                        false);
+        Text = TW->DescribeColumn(C);
+    } else if (auto* I = dynamic_cast<TIndex*>(Object)) {
+        if (!Table)
+            Text = QStringLiteral("Internal Problem: Dont understand who owns this index or even if the index has an "
+                                  "owner... ") +
+                   I->IndexName();
+        else {
+            TW->DoShowPrint(QStringLiteral("Creating Index %1 on %2").arg(I->IndexName(), Table->DisplayName()), true);
+            Text = TW->DescribeIndex(I, Table->ReadName(), false, false, 0, false);
+        }
+    } else if (auto* X = dynamic_cast<TConstraint*>(Object)) {
+        Text = TW->DescribeConstraint(X, Table ? Table->ReadName() : QString(), false, false);
+    } else if (auto* K = dynamic_cast<TForeignKey*>(Object)) {
+        TW->DescribeFK(K, false);
+    }
+    AssignAllScripts(W.get(), true);
+    if (!Text.isEmpty()) FScript += SplitLines(Text);
+    return Text;
+}
+
+void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
+    Q_UNUSED(SourceTable);
+    Q_UNUSED(TargetTable);
+    if (!Alter || Alter->Count() == 0) return;
+    QList<TChangeItem*> Changes = ItemsOf<TChangeItem>(Alter);
+    auto Rank = [](int Action) { return Action == 3 ? 0 : Action == 2 ? 1 : 2; };
+    std::stable_sort(Changes.begin(), Changes.end(), [&](TChangeItem* A, TChangeItem* B) {
+        if (Rank(A->Action) != Rank(B->Action)) return Rank(A->Action) < Rank(B->Action);
+        auto* CA = dynamic_cast<TColumn*>(A->SrcItem);
+        auto* CB = dynamic_cast<TColumn*>(B->SrcItem);
+        return CA && CB && CA->ColPos < CB->ColPos;
+    });
+    // the changes are taken out of the list: a later step of the same script finds them written
+    for (TChangeItem* C : Changes)
+        Alter->Extract(C);
+    std::vector<std::unique_ptr<TChangeItem>> Owned;
+    for (TChangeItem* C : Changes)
+        Owned.emplace_back(C);
+    ClearAllScripts();
+    while (!Changes.isEmpty()) {
+        TChangeItem* First = Changes.first();
+        TBaseTable* Table = First->Action == 3 ? First->TgtTable : First->SrcTable;
+        QList<TChangeItem*> Group, Later;
+        for (TChangeItem* C : Changes)
+            if (C->Action == First->Action && (C->Action == 3 ? C->TgtTable : C->SrcTable) == Table) Group += C;
+        for (TChangeItem* C : Group) {
+            Changes.removeOne(C);
+            if (auto* Col = dynamic_cast<TColumn*>(C->SrcItem); Col && Col->Computed) Later += C;
+        }
+        for (TChangeItem* C : Later) {
+            Group.removeOne(C);
+            Group += C;
+        }
+        const qsizetype Before = FScript.size();
+        auto W = CreateScriptWriter(Table, 0);
+        ByHintMode(W.get());
+        W->FAddExistsDrops = false;
+        W->FAddNotExistCheck = false;
+        auto* TW = static_cast<TMySQLTableScript*>(W.get());
+        if (First->Action == 1) {
+            QList<TBasicObject*> Cols;
+            for (TChangeItem* C : Group)
+                Cols += C->SrcItem;
+            TW->ClearAllScript();
+            TW->DescribeColumnAdd(Cols);
+            AssignAllScripts(W.get(), false);
+        } else {
+            for (TChangeItem* C : Group) {
+                if (C->Action == 2) {
+                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
+                                             C->TgtTable, C->SrcTable);
+                } else {
+                    TW->ClearAllScript();
+                    TW->DescribeColumnDrop(C->TgtItem);
+                    AssignAllScripts(W.get(), false);
+                }
+            }
+        }
+        if (FScript.size() > Before) {
+            const QString Head =
+                Table ? QStringLiteral("\r\nSELECT %1;")
+                            .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
+                      : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
+            const QStringList HeadLines = SplitLines(Head);
+            for (qsizetype I = HeadLines.size() - 1; I >= 0; --I)
+                FScript.insert(Before, HeadLines[I]);
+            if (!Changes.isEmpty()) FScript += {QString(), QString()};
+        }
+    }
+}
+
+void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
+                                                   TBaseTable* SourceTable) {
+    if (!Source) return;
+    auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
+    ByHintMode(SW.get());
+    SW->FAddExistsDrops = false;
+    SW->FAddNotExistCheck = false;
+    auto* S = static_cast<TMySQLTableScript*>(SW.get());
+    std::unique_ptr<TMySQLScript> TWp;
+    TMySQLTableScript* T = nullptr;
+    if (TargetTable) {
+        TWp = CreateScriptWriter(TargetTable, 0);
+        T = static_cast<TMySQLTableScript*>(TWp.get());
+    }
+    bool Whole = false;
+    unsigned Bits = 0;
+    if (TargetTable && Target) {
+        if (TestColumnType(Source, Target)) {
+            S->AsAlter = true;
+            S->DescribeColumnAlter(Source, 0, QString());
+            Whole = true;
+        }
+        Bits = TestColumnBindings(Source, Target);
+    } else {
+        S->DescribeColumnAlter(Source, 0, QString());
+        Whole = true;
+    }
+    if ((Bits & 0x10) && T) T->DescribeColumnAlter(Target, 3, QString());
+    if ((Bits & 0x2) || (Bits & 0x40)) S->DescribeColumnAlter(Source, 2, QString());
+    if (!Whole) {
+        if ((Bits & 0x1) && T)
+            T->DescribeColumnAlter(Source, 300, T->Bracketed(Target->ColName));
+        else if (Bits & 0x80000)
+            S->DescribeColumnAlter(Source, 0, QString());
+    }
+    if (T) AssignAllScripts(T, false);
+    AssignAllScripts(S, false);
+}
+
+// ---- whole objects
+
+void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
+    if (!SchemaObject) return;
+    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
+    if (!Obj) {
+        DescribeCreateTableItem(SchemaObject);
+        return;
+    }
+    if (Obj->ObjectType == otTable) {
+        auto W = CreateScriptWriter(Obj, 0);
+        ByHintMode(W.get());
+        W->FAddExistsDrops = true;
+        W->FAddNotExistCheck = false;
+        W->Describe();
+        Describe_CreateAllFks(Obj);
+        if (GenScriptMode == gsmScripter && AddNewScriptItems) NewCreateScript(Obj, nullptr, tdCreateTriggers);
+        AssignAllScripts(W.get(), false);
+        return;
+    }
+    auto W = CreateClassScriptWriter(Obj);
+    if (!W) return;
+    ByHintMode(W.get());
+    W->FAddExistsDrops = GenScriptMode == gsmScripter;
+    W->FAddNotExistCheck = GenScriptMode == gsmScripter;
+    W->Describe();
+    AssignAllScripts(W.get(), true);
+}
+
+void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
+    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
+    if (!Obj) return;
+    std::unique_ptr<TMySQLScript> W;
+    if (dynamic_cast<TMySQLTable*>(Obj))
+        W = CreateScriptWriter(Obj, 0);
+    else if (dynamic_cast<TBaseView*>(Obj))
+        W = CreateScriptWriter(Obj, 5);
+    else if (dynamic_cast<TUserFunction*>(Obj))
+        W = CreateScriptWriter(Obj, 6);
+    else
+        W = CreateClassScriptWriter(Obj);
+    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+    W->IncludeTriggerinTable = true;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->FAddNotExistCheck = true;
+    W->DescribeDrop(Obj);
+    AssignAllScripts(W.get(), true);
+}
+
+void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
+                                                     TBasicObject* TargetSchemaObject) {
+    DescribeScriptAsDrop(TargetSchemaObject);
+    const bool Was = OverrideClear;
+    OverrideClear = true;
+    DescribeScriptAsCreate(SourceSchemaObject, !AsFinalScript);
+    OverrideClear = Was;
+}
+
+QString TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
+    if (auto* T = dynamic_cast<TBaseTable*>(SchemaObject))
+        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
+            NewCreateScript(K, T, tdCreateRefFK);
+    return QString();
+}
+
+QString TMySQLScriptManager::Describe_CreateDB(const QString& Details) {
+    auto W = CreateScriptWriter(nullptr, 9);
+    return W->Describe_CreateDB(Details);
+}
+
+QString TMySQLScriptManager::Describe_Start() {
+    auto W = CreateScriptWriter(nullptr, 9);
+    QString R;
+    if (const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr; S && S->AddHeaderComments()) {
+        for (QString Line : SplitLines(S->Comments())) {
+            Line.replace(QStringLiteral("%action%"), QStringLiteral("Update"), Qt::CaseInsensitive);
+            Line.replace(QStringLiteral("%applyserver%"), FTargetSchema ? FTargetSchema->ServerName : QString(),
+                         Qt::CaseInsensitive);
+            Line.replace(QStringLiteral("%applydatabase%"), FTargetSchema ? FTargetSchema->DatabaseName : QString(),
+                         Qt::CaseInsensitive);
+            Line.replace(QStringLiteral("%timestamp%"), QDateTime::currentDateTime().toString(Qt::ISODate),
+                         Qt::CaseInsensitive);
+            R += QStringLiteral("-- %1\r\n").arg(Line);
+        }
+    }
+    R += W->DescribeScriptStartSettings();
+    return R;
+}
+
+QString TMySQLScriptManager::Describe_End() {
+    auto W = CreateScriptWriter(nullptr, 9);
+    return W->DescribeScriptEndSettings();
+}
+
+bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) {
+    auto W = CreateClassScriptWriter(SchemaObject);
+    if (!W) return false;
+    W->ScriptWithMapping = true;
+    return W->GetDependentItems(ADependList, IgnoreFK);
+}
+
+std::unique_ptr<TMySQLScriptManager> MakeMySQLDefinitionManager(TSchema* Schema, TOptions* Options) {
+    auto M = std::make_unique<TMySQLScriptManager>(Schema, nullptr);
+    M->WriteOptions(Options);
+    M->FShowExtended = false;
+    M->FShowProperties = false;
+    M->FIncludeAddionalObjects = false;
+    M->GenScriptMode = gsmCompare;
+    M->ScriptHintMode = hmNone;
+    return M;
+}

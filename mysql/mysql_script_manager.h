@@ -1,0 +1,92 @@
+#pragma once
+
+#include "compare/script_manager.h"
+
+#include <memory>
+
+class TMySQLSchema;
+class TMySQLScript;
+class TMySQLTableScript;
+
+// Whole MySQL scripts: the text of single objects, the steps of a synchronisation script written through the MySQL
+// writers, and the script frame. It never talks to a server.
+class TMySQLScriptManager : public TScriptManager {
+    Q_GADGET
+    ZELVO_CLASS(TMySQLScriptManager)
+
+public:
+    // Raises unless the source is a MySQL schema.
+    explicit TMySQLScriptManager(TSchema* SourceSchema = nullptr, TSchema* TargetSchema = nullptr,
+                                 bool DetectSource = false);
+
+    bool FShowExtended = true;
+    bool FShowProperties = true;
+    bool FIncludeAddionalObjects = true;
+    bool ShownAllExtProps = false;
+    bool ShownAllPerms = false;
+
+    using TScriptManager::Describe;
+    using TScriptManager::DescribeScriptAsCreate;
+
+    QString DescribeTableText(TBasicObject* Table) override;
+    QString DescribeDataTypeText(TBasicObject* Column) override;
+    QString DescribeCommentText(TBasicObject*) override { return QString(); }
+    QString DescribeSelectText(TBasicObject* Table) override;
+    QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
+    QString DescribeViewText(TBasicObject* View) override;
+    QString DescribeProcedureText(TBasicObject* Procedure) override;
+    QString DescribeCompareInfoText(TBasicObject* Column) override;
+    QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
+    QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
+    QString DescribeTriggerText(TBasicObject* TableOrView) override;
+    QString DescribeTableTriggers(TBasicObject* TableOrView) override;
+    QString DescribeTableIndexes(TBasicObject* TableOrView) override;
+    bool DropTableFKs(TBasicObject* Table) override;
+    QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
+    QString DescribeFKDrop(TBasicObject* ForeignKey) override;
+    QString DescribeFKCreate(TBasicObject* ForeignKey) override;
+    bool TestColumnType(TColumn* Source, TColumn* Target) override;
+    unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
+    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
+    QString Describe(TBasicObject* SchemaObject) override;
+    void Describe(TDependItem* DependItem, bool IsDrop) override;
+    void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                    TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
+                                    TDescription Action) override;
+    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
+    void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                     TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
+                                     TDescription Action) override;
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
+    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
+    QString Describe_CreateDB(const QString& Details) override;
+    QString Describe_Start() override;
+    QString Describe_End() override;
+    bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
+
+    QString DescribeFunctionText(TBasicObject* Function);
+    QString DescribeTriggerScriptText(TBasicObject* Trigger);
+    QString DescribeDropIndexText(TBasicObject* Index);
+    QString DescribeDropFullTextText(TBasicObject* Index);
+    QString DescribeDropTriggerText(TBasicObject* Trigger);
+    QString DescribeCreateTableItem(TBasicObject* Object);
+    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
+
+    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
+    // ScriptClass, 9 plain).
+    std::unique_ptr<TMySQLScript> CreateScriptWriter(TBasicObject* Object, int Kind);
+    std::unique_ptr<TMySQLScript> CreateClassScriptWriter(TBasicObject* Object);
+    void PrepareScriptWriter(TMySQLScript* Writer);
+
+private:
+    // Hints and print lines by the hint mode, brackets, semicolons and mapping on.
+    void ByHintMode(TMySQLScript* Writer);
+    void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
+    void RecreateTable(TBaseObject* Source, TBaseObject* Target);
+};
+
+// A manager that fills compare definitions: no target, no extended texts, compare mode, no hints. The loader and
+// the compare's model conversion use it.
+std::unique_ptr<TMySQLScriptManager> MakeMySQLDefinitionManager(TSchema* Schema, TOptions* Options);

@@ -1,0 +1,372 @@
+#include "mysql/mysql_make_script.h"
+#include "mysql/mysql_library.h"
+#include "mysql/mysql_script_manager.h"
+#include "mysql/mysql_script_writers.h"
+
+#include "compare/compare_engine.h"
+#include "core/model/compare_results.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/project/base_project.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/map_list.h"
+#include "mysql/mysql_load.h"
+#include "mysql/mysql_physical_connect.h"
+#include "platform/dac/db_connection.h"
+#include "platform/dac/db_query.h"
+#include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_registration.h"
+#include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QRegularExpression>
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+namespace {
+
+// Records the queued steps before the manager writes them (writing clears them).
+class TRecordingManager : public TMySQLScriptManager {
+public:
+    using TMySQLScriptManager::TMySQLScriptManager;
+    void GoMakeScripts() override {
+        Steps.clear();
+        for (TPersistent* P : *DependentList()) {
+            auto* D = static_cast<TDependItem*>(P);
+            Steps << QStringLiteral("%1/%2").arg(DescriptionToText(D->DropAction), DescriptionToText(D->CreateAction));
+        }
+        TMySQLScriptManager::GoMakeScripts();
+    }
+    QStringList Steps;
+};
+
+// A project over two MySQL schemas, the compare and the engine's script.
+struct TSync {
+    TSync(TMySQLSchema* Source, TMySQLSchema* Target) {
+        Project.ReadOptions()->WriteOptionsType(otMySQLComp);
+        Project.SetSourceSchema(Source);
+        Project.SetTargetSchema(Target);
+        // two MySQL sides: the source database maps onto the target one
+        TMapItem* Map = Project.ReadMapList()->Add();
+        Map->WriteSourceName(Source->DatabaseName);
+        Map->WriteTargetName(Target->DatabaseName);
+        Map->ObjectType = mtSchema;
+    }
+
+    bool Compare() {
+        TCompareEngine Engine(&Project);
+        if (!Engine.CompareSchemas()) {
+            Error = Engine.ErrorMsg();
+            return false;
+        }
+        return true;
+    }
+
+    bool HasDifference() const { return Project.CompareResults() && Project.CompareResults()->HasDifference(); }
+    // The results that differ, with their changed properties.
+    std::string Differences() const {
+        QString R;
+        if (TCompareResults* Results = Project.CompareResults())
+            for (TPersistent* G : *Results->ResultGroups())
+                for (TPersistent* P : *static_cast<TCompareResultGroup*>(G)->Results()) {
+                    auto* C = static_cast<TCompareResult*>(P);
+                    if (C->Status == osSame) continue;
+                    const TBasicObject* O = C->Source ? C->Source : C->Target;
+                    R += QStringLiteral("%1 %2: %3\n").arg(O->DisplayName()).arg(int(C->Status)).arg(C->ModFieldsList);
+                    for (TPersistent* SG : *C->Properties())
+                        for (TPersistent* SP : *static_cast<TCompareResultGroup*>(SG)->Results()) {
+                            auto* Sub = static_cast<TCompareResult*>(SP);
+                            if (Sub->Status == osSame) continue;
+                            const TBasicObject* SO = Sub->Source ? Sub->Source : Sub->Target;
+                            R += QStringLiteral("  %1 %2: %3\n")
+                                     .arg(SO->DisplayName())
+                                     .arg(int(Sub->Status))
+                                     .arg(Sub->ModFieldsList);
+                        }
+                }
+        return R.toStdString();
+    }
+
+    // Every difference selected.
+    QString Script() {
+        Starts.clear();
+        if (TCompareResults* Results = Project.CompareResults())
+            for (TPersistent* G : *Results->ResultGroups())
+                for (TPersistent* P : *static_cast<TCompareResultGroup*>(G)->Results()) {
+                    auto* R = static_cast<TCompareResult*>(P);
+                    if (R->Status == osSame) continue;
+                    auto* Obj = dynamic_cast<TBaseObject*>(R->Source ? R->Source : R->Target);
+                    TResult Rec;
+                    Rec.TypeImgID = Obj ? int(Obj->ObjectType) : 99;
+                    Rec.Status = R->Status;
+                    Rec.Selected = true;
+                    Rec.CResult = R;
+                    Starts.push_back(Rec);
+                }
+        Engine = std::make_unique<TMySQL_MakeScriptEngine>();
+        auto M = std::make_unique<TRecordingManager>(Project.SourceSchema(), Project.TargetSchema());
+        Manager = M.get();
+        M->WriteOptions(Project.ReadOptions());
+        M->ScriptHintMode = hmAsPrint;
+        M->GenScriptMode = gsmScripter;
+        Engine->WriteScripter(std::move(M));
+        Engine->SetProject(&Project, false);
+        Engine->StartResultList = &Starts;
+        Engine->PreparePrimary();
+        Engine->GenerateScript();
+        return Engine->ScriptText();
+    }
+
+    TSchemaCompareProject Project;
+    std::vector<TResult> Starts;
+    std::unique_ptr<TMySQL_MakeScriptEngine> Engine;
+    TRecordingManager* Manager = nullptr;
+    QString Error;
+};
+
+// Loads one test database.
+std::unique_ptr<TMySQLSchema> LoadDb(const TMySQLTestDb& Db, QString& Alerts) {
+    TMySQLConnection Settings;
+    Db.Fill(Settings);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Settings);
+    TMySQLLoad Load(&Physical);
+    if (!Load.LoadSchema()) {
+        for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
+            Alerts += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
+        return nullptr;
+    }
+    std::unique_ptr<TSchema> S = Load.TakeSchema();
+    return std::unique_ptr<TMySQLSchema>(static_cast<TMySQLSchema*>(S.release()));
+}
+
+// Runs a script on a database through the script splitter; the error rows it reported.
+QString RunScript(const TMySQLTestDb& Db, const QString& Script) {
+    TMySQLConnection Settings;
+    Db.Fill(Settings);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Settings);
+    QString Errors;
+    Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors += Row->ColData[0].Text + u'\n';
+    };
+    Physical.ProcessScriptBlock(Script);
+    return Errors;
+}
+
+// One value of a query on a database.
+QString Value(const TMariaDbTestServer& Server, const TMySQLTestDb& Db, const QString& Sql) {
+    TMySQLConnection Settings;
+    Db.Fill(Settings);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Settings);
+    Q_UNUSED(Server);
+    if (!Physical.OpenConnection(&Settings)) return QStringLiteral("(no connection)");
+    TDbQuery* Q = Physical.Q();
+    Q->SetText(Sql);
+    Q->Open();
+    const QString R = Q->Eof() ? QString() : Q->Field(0).AsString();
+    Q->Close();
+    return R;
+}
+
+class MySQLSyncTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterMySQLClasses();
+        RegisterMySQLLibrary();
+    }
+};
+
+class MySQLRoundTrip : public MySQLSyncTest {};
+
+// Rows of a table over the columns both sides share: count and checksum.
+QString RowPrint(const TMariaDbTestServer& Server, const TMySQLTestDb& Db, const QString& Table,
+                 const QStringList& Columns) {
+    QStringList Quoted;
+    for (const QString& C : Columns)
+        Quoted << MySQLBackQuoted(C);
+    return Value(Server, Db,
+                 QStringLiteral("SELECT CONCAT(COUNT(*), ':', COALESCE(BIT_XOR(CRC32(CONCAT_WS('|', %1))), 0)) FROM %2")
+                     .arg(Quoted.join(u','), MySQLBackQuoted(Table)));
+}
+
+TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    ASSERT_EQ(Src.RunFixture(QStringLiteral("roundtrip_src.sql")), QString());
+    ASSERT_EQ(Tgt.RunFixture(QStringLiteral("roundtrip_tgt.sql")), QString());
+    QString Alerts;
+    auto S = LoadDb(Src, Alerts);
+    auto T = LoadDb(Tgt, Alerts);
+    ASSERT_TRUE(S && T) << Alerts.toStdString();
+
+    // the columns the rows are measured over, per kept table
+    std::map<QString, QStringList> Shared;
+    for (TPersistent* P : *T->Tables()) {
+        auto* TT = static_cast<TMySQLTable*>(P);
+        auto* ST = dynamic_cast<TMySQLTable*>(S->Tables()->GetDict(TT->ReadName()));
+        if (!ST) continue;
+        for (TPersistent* C : *TT->Columns()) {
+            auto* Col = static_cast<TMySQLColumn*>(C);
+            if (!Col->Computed && ST->GetAColumn(Col->ColName, false)) Shared[TT->ReadName()] << Col->ColName;
+        }
+    }
+    std::map<QString, QString> Before;
+    for (const auto& [Table, Cols] : Shared)
+        Before[Table] = RowPrint(Server, Tgt, Table, Cols);
+
+    TSync First(S.release(), T.release());
+    ASSERT_TRUE(First.Compare()) << First.Error.toStdString();
+    ASSERT_TRUE(First.HasDifference());
+    const QString Script = First.Script();
+    const QStringList Steps = First.Manager->Steps;
+    // a collation change re-creates the table; a column added to a full-text index re-creates the index
+    EXPECT_TRUE(Steps.contains(QStringLiteral("tdNone/") + DescriptionToText(tdRecreateTable)));
+    EXPECT_TRUE(Steps.contains(QStringLiteral("tdDropFullTextIndex/tdCreateFullTextIndex")));
+    // a second script of the same compare is the same, its time stamp aside
+    auto Timeless = [](QString Text) {
+        return Text.remove(QRegularExpression(QStringLiteral("-- Generated by [^\r\n]*")));
+    };
+    EXPECT_EQ(Timeless(First.Script()), Timeless(Script));
+    ASSERT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+
+    for (const auto& [Table, Cols] : Shared)
+        EXPECT_EQ(RowPrint(Server, Tgt, Table, Cols), Before[Table]) << Table.toStdString();
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT AUTO_INCREMENT FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = "
+                                   "DATABASE() AND TABLE_NAME = 'ai'")),
+              QStringLiteral("1000"));
+    const QString ViewDef = Value(Server, Tgt,
+                                  QStringLiteral("SELECT VIEW_DEFINITION FROM INFORMATION_SCHEMA.VIEWS WHERE "
+                                                 "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'v_def'"));
+    EXPECT_TRUE(ViewDef.contains(MySQLBackQuoted(Tgt.Name()) + u'.')) << ViewDef.toStdString();
+    EXPECT_FALSE(ViewDef.contains(MySQLBackQuoted(Src.Name()))) << ViewDef.toStdString();
+
+    auto S2 = LoadDb(Src, Alerts);
+    auto T2 = LoadDb(Tgt, Alerts);
+    ASSERT_TRUE(S2 && T2) << Alerts.toStdString();
+    TSync Second(S2.release(), T2.release());
+    ASSERT_TRUE(Second.Compare()) << Second.Error.toStdString();
+    EXPECT_FALSE(Second.HasDifference()) << Second.Differences();
+    const QString Again = Second.Script();
+    EXPECT_EQ(Second.Manager->Steps, QStringList()) << Again.toStdString();
+}
+
+TEST_F(MySQLRoundTrip, RowBreakingANewUniqueKeyIsReportedAndKept) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(QStringLiteral("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT, UNIQUE KEY uq_v (v))"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT)"));
+    Tgt.Exec(QStringLiteral("INSERT INTO u VALUES (1, 5), (2, 5)"));
+    QString Alerts;
+    auto S = LoadDb(Src, Alerts);
+    auto T = LoadDb(Tgt, Alerts);
+    ASSERT_TRUE(S && T) << Alerts.toStdString();
+    TSync Sync(S.release(), T.release());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    const QString Errors = RunScript(Tgt, Sync.Script());
+    EXPECT_TRUE(Errors.contains(QStringLiteral("(Line:"))) << Errors.toStdString();
+    EXPECT_TRUE(Errors.contains(QStringLiteral("uq_v"))) << Errors.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM u")), QStringLiteral("2"));
+}
+
+// Engine steps over two in-memory schemas, one compare result at a time.
+class MySQLSyncSteps : public MySQLSyncTest {
+protected:
+    MySQLSyncSteps() : Sync(new TMySQLSchema, new TMySQLSchema) {
+        Source()->DatabaseName = QStringLiteral("s");
+        Target()->DatabaseName = QStringLiteral("t");
+    }
+    TMySQLSchema* Source() { return static_cast<TMySQLSchema*>(Sync.Project.SourceSchema()); }
+    TMySQLSchema* Target() { return static_cast<TMySQLSchema*>(Sync.Project.TargetSchema()); }
+    // The steps a single modified pair queues.
+    QStringList StepsOf(TObjectType Kind, TBasicObject* S, TBasicObject* T) {
+        auto Results = std::make_unique<TCompareResults>();
+        auto* Group = new TCompareResultGroup;
+        Results->ResultGroups()->Add(Group);
+        auto* R = new TCompareResult;
+        R->Status = osModified;
+        R->Source = S;
+        R->Target = T;
+        R->DefinitionModified = true;
+        Group->Results()->Add(R);
+        Sync.Project.SetCompareResults(std::move(Results));
+        Q_UNUSED(Kind);
+        Sync.Script();
+        return Sync.Manager->Steps;
+    }
+    template <class T> T* Add(TBaseList* List, const QString& Name, TObjectType Kind) {
+        auto* O = new T;
+        O->WriteName(Name);
+        O->ObjectType = Kind;
+        List->AddDict(Name, O);
+        return O;
+    }
+    TSync Sync;
+};
+
+TEST_F(MySQLSyncSteps, ModifiedProcedureWithDropAndRecreateIsDroppedAndCreatedInOneStep) {
+    Sync.Project.ReadOptions()->ReadScriptOptions()->SetDropAndRecreateObjects(true);
+    auto* S = Add<TMySQLStoredProcedure>(Source()->Procedures(), QStringLiteral("p"), otSP);
+    auto* T = Add<TMySQLStoredProcedure>(Target()->Procedures(), QStringLiteral("p"), otSP);
+    S->Definition = QStringLiteral("CREATE PROCEDURE `p`() SELECT 2");
+    T->Definition = QStringLiteral("CREATE PROCEDURE `p`() SELECT 1");
+    EXPECT_EQ(StepsOf(otSP, S, T), QStringList{QStringLiteral("tdDropObject/tdCreateObject")});
+    const QString Script = Sync.Engine->ScriptText();
+    EXPECT_LT(Script.indexOf(QStringLiteral("DROP PROCEDURE IF EXISTS `p`")),
+              Script.indexOf(QStringLiteral("SELECT 2")))
+        << Script.toStdString();
+}
+
+TEST_F(MySQLSyncSteps, AutoIncrementOnlyChangeIsOneAlter) {
+    auto* S = Add<TMySQLTable>(Source()->Tables(), QStringLiteral("t"), otTable);
+    auto* T = Add<TMySQLTable>(Target()->Tables(), QStringLiteral("t"), otTable);
+    S->AutoInc = 100;
+    T->AutoInc = 5;
+    EXPECT_EQ(StepsOf(otTable, S, T), QStringList{QStringLiteral("tdNone/") + DescriptionToText(tdAlterAutoInc)});
+    EXPECT_TRUE(Sync.Engine->ScriptText().contains(QStringLiteral("ALTER TABLE `t` AUTO_INCREMENT = 100;")))
+        << Sync.Engine->ScriptText().toStdString();
+}
+
+TEST_F(MySQLSyncSteps, ScriptHoldsTheFrameAndNoTransactions) {
+    Sync.Project.SetCompareResults(std::make_unique<TCompareResults>());
+    const QString Script = Sync.Script();
+    EXPECT_TRUE(Script.contains(QStringLiteral("\r\nSET @OLD_ZELVO_SQLMODE=@@SQL_MODE"))) << Script.toStdString();
+    EXPECT_TRUE(Script.endsWith(QStringLiteral("SET SQL_MODE=@OLD_ZELVO_SQLMODE;\r\n"))) << Script.toStdString();
+    EXPECT_FALSE(Script.contains(QStringLiteral("TRANSACTION"), Qt::CaseInsensitive));
+}
+
+TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Tgt(Server);
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+    QString Alerts;
+    auto T = LoadDb(Tgt, Alerts);
+    ASSERT_TRUE(T) << Alerts.toStdString();
+    auto* Table = static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r")));
+    ASSERT_TRUE(Table);
+    // the copy names a column the old table lacks, so the INSERT fails
+    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
+    for (const char* Name : {"id", "v"}) {
+        auto* I = new TInsertColumn;
+        I->FSourceName = QString::fromUtf8(Name);
+        I->FTargetName = QStringLiteral("`missing`");
+        I->FIsTargetDefined = true;
+        Insert.Add(I);
+    }
+    TMySQLTableScript W(T.get(), T.get(), Table);
+    W.GenScriptMode = gsmScripter;
+    W.FInsertColumns = &Insert;
+    ASSERT_TRUE(W.DescribeAsReCreate(Table));
+    const QString Errors = RunScript(Tgt, W.ScriptAsText());
+    EXPECT_TRUE(Errors.contains(QStringLiteral("missing"))) << Errors.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("2"));
+}
+
+} // namespace
