@@ -12,6 +12,12 @@ bool TSQLSvrUDTScript::BindingsWanted() const {
     return GenScriptAs != 2006 && GenScriptAs != 2013;
 }
 
+void TSQLSvrUDTScript::AddBindingRow(const QString& Text) {
+    // Its own batch also when the bindings go to the post-script.
+    AddStr(Text, teGO);
+    ++LastRowsAdded;
+}
+
 QString TSQLSvrUDTScript::OwnerDot(const QString& Owner) const {
     return MapOwner(Owner, true, true, false);
 }
@@ -49,19 +55,17 @@ void TSQLSvrUDTScript::AddDefaultsAndRules(TUDT* UDT) {
         DoShowPrint(QStringLiteral("Legacy default binding %1%2")
                         .arg(OwnerDot(UDT->ReadDefaultOwner()), UDT->ReadDefaultName()),
                     false);
-        AddRow(QStringLiteral("exec sp_bindefault N'%1%2', N'%3', futureonly")
-                   .arg(Lit(MapOwner(UDT->ReadDefaultOwner(), true, false, false)),
-                        Lit(QuoteName(UDT->ReadDefaultName())), Lit(UDT->ReadName())),
-               ClearEndingCRLF, false, false);
+        AddBindingRow(QStringLiteral("exec sp_bindefault N'%1%2', N'%3', futureonly")
+                          .arg(Lit(MapOwner(UDT->ReadDefaultOwner(), true, false, false)),
+                               Lit(QuoteName(UDT->ReadDefaultName())), Lit(UDT->ReadName())));
         DefaultWritten = true;
     }
     if (!UDT->RuleName.isEmpty()) {
         if (ShowHints && !DefaultWritten) AddStr(QStringLiteral("-- Legacy Rules"));
         DoShowPrint(QStringLiteral("Legacy rule binding %1%2").arg(OwnerDot(UDT->RuleOwner), UDT->RuleName), false);
-        AddRow(QStringLiteral("exec sp_bindrule N'%1%2', N'%3', futureonly")
-                   .arg(Lit(MapOwner(UDT->RuleOwner, true, false, false)), Lit(QuoteName(UDT->RuleName)),
-                        Lit(UDT->ReadName())),
-               ClearEndingCRLF, false, false);
+        AddBindingRow(QStringLiteral("exec sp_bindrule N'%1%2', N'%3', futureonly")
+                          .arg(Lit(MapOwner(UDT->RuleOwner, true, false, false)), Lit(QuoteName(UDT->RuleName)),
+                               Lit(UDT->ReadName())));
     }
 }
 
@@ -145,17 +149,16 @@ void TSQLSvr2005UDTScript::AddDefaultsAndRules(TUDT* UDT) {
     bool DefaultWritten = false;
     if (!UDT->ReadDefaultName().isEmpty()) {
         if (ShowHints) AddStr(QStringLiteral("-- Legacy Defaults and Rules"));
-        AddRow(QStringLiteral("exec sp_bindefault N'%1%2', N'%3', futureonly")
-                   .arg(Lit(MapOwner(UDT->ReadDefaultOwner(), true, false, false)),
-                        Lit(QuoteName(UDT->ReadDefaultName())), TypeName),
-               ClearEndingCRLF, false, false);
+        AddBindingRow(QStringLiteral("exec sp_bindefault N'%1%2', N'%3', futureonly")
+                          .arg(Lit(MapOwner(UDT->ReadDefaultOwner(), true, false, false)),
+                               Lit(QuoteName(UDT->ReadDefaultName())), TypeName));
         DefaultWritten = true;
     }
     if (!UDT->RuleName.isEmpty()) {
         if (ShowHints && !DefaultWritten) AddStr(QStringLiteral("-- Legacy Rules"));
-        AddRow(QStringLiteral("exec sp_bindrule N'%1%2', N'%3', futureonly")
-                   .arg(Lit(MapOwner(UDT->RuleOwner, true, false, false)), Lit(QuoteName(UDT->RuleName)), TypeName),
-               ClearEndingCRLF, false, false);
+        AddBindingRow(
+            QStringLiteral("exec sp_bindrule N'%1%2', N'%3', futureonly")
+                .arg(Lit(MapOwner(UDT->RuleOwner, true, false, false)), Lit(QuoteName(UDT->RuleName)), TypeName));
     }
 }
 

@@ -25,6 +25,7 @@ protected:
     // The owner translated, without brackets, followed by ".".
     QString OwnerDot(const QString& Owner) const;
     void DescribeTypeDependents(TUDT* UDT);
+    void AddBindingRow(const QString& Text);
 };
 
 class TSQLSvr2005UDTScript : public TSQLSvrUDTScript {

@@ -10,9 +10,11 @@ GO
 PRINT N'Creating Legacy default binding dbo.DF_Note'
 GO
 exec sp_bindefault N'[dbo].[DF_Note]', N'Note', futureonly
+GO
 PRINT N'Creating Legacy rule binding dbo.R_Note'
 GO
 exec sp_bindrule N'[dbo].[R_Note]', N'Note', futureonly
+GO
 -- ==== Point create (true)
 -- User Defined Type
 exec sp_addtype N'Point', '', 'NULL', N'dbo'

@@ -20,7 +20,9 @@ ALTER AUTHORIZATION ON type::[dbo].[Note] TO [Sales]
 GO
 -- Legacy Defaults and Rules
 exec sp_bindefault N'[dbo].[DF_Note]', N'dbo.Note', futureonly
+GO
 exec sp_bindrule N'[dbo].[R_Note]', N'dbo.Note', futureonly
+GO
 -- ==== Point create (true)
 -- User Defined CLR Type
 PRINT N'Creating dbo.Point CLR Type'
