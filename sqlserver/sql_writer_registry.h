@@ -6,40 +6,11 @@
 #include "sqlserver/sql_principal_script.h"
 #include "sqlserver/sql_property_script.h"
 #include "sqlserver/sql_script.h"
+#include "sqlserver/sql_table_script.h"
 #include "sqlserver/sql_type_script.h"
 
 // The SQL Server writer classes, created by name from the class registry. Each one writes its object kind once
 // its own texts are built; until then it writes what the writer base writes.
-
-class TSQLSvrColumnScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrColumnScript)
-};
-
-class TSQLSvr2005ColumnScript : public TSQLSvrColumnScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005ColumnScript)
-};
-
-class TSQLSvrTableScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrTableScript)
-};
-
-class TSQLSvr2005TableScript : public TSQLSvrTableScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005TableScript)
-};
-
-class TSQLSvr2008TableScript : public TSQLSvr2005TableScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2008TableScript)
-};
-
-class TSQLSvr2012TableScript : public TSQLSvr2008TableScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2012TableScript)
-};
 
 class TSQLSvrFileTableScript : public TSQLSvr2008TableScript {
     Q_GADGET

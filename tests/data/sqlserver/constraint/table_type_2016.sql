@@ -1,0 +1,5 @@
+CREATE TABLE [dbo].[T] (
+   [ID] [int] NOT NULL,
+   [Code] [varchar] (10) NOT NULL,
+   PRIMARY KEY NONCLUSTERED HASH ([ID]) WITH (BUCKET_COUNT = 64),
+   UNIQUE NONCLUSTERED ([Code])

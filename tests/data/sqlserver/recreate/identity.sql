@@ -1,0 +1,84 @@
+==== level 2000
+-- [main]
+CREATE TABLE [dbo].[_zelvo_xxx_T] (
+   [ID] [int] IDENTITY (1, 1) NOT NULL,
+   [Added] [int] NULL
+)
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] ON
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+INSERT INTO [dbo].[_zelvo_xxx_T] 
+      ([ID], [Added])
+SELECT [ID], NULL
+   FROM [dbo].[T]
+ELSE SET NOEXEC ON
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
+GO
+DECLARE @SeedVal bigint
+SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_T]')
+IF @SeedVal IS NOT NULL
+   DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_T]', RESEED, @SeedVal)
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+  DROP TABLE [dbo].[T]
+GO
+exec sp_rename N'[dbo].[_zelvo_xxx_T]', N'T'
+GO
+==== level 2008
+-- [main]
+-- Table Structure
+CREATE TABLE [dbo].[_zelvo_xxx_T] (
+   [ID] [int] IDENTITY (1, 1) NOT NULL,
+   [Added] [int] NULL
+) 
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] ON
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+INSERT INTO [dbo].[_zelvo_xxx_T] 
+      ([ID], [Added])
+SELECT [ID], NULL
+   FROM [dbo].[T]
+ELSE SET NOEXEC ON
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
+GO
+DECLARE @SeedVal bigint
+SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_T]')
+IF @SeedVal IS NOT NULL
+   DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_T]', RESEED, @SeedVal)
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+  DROP TABLE [dbo].[T]
+GO
+exec sp_rename N'[dbo].[_zelvo_xxx_T]', N'T'
+GO
+==== level 2013
+-- [main]
+-- Table Structure
+CREATE TABLE [dbo].[_zelvo_xxx_T] (
+   [ID] [int] IDENTITY (1, 1) NOT NULL,
+   [Added] [int] NULL
+) 
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] ON
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+INSERT INTO [dbo].[_zelvo_xxx_T] 
+      ([ID], [Added])
+SELECT [ID], NULL
+   FROM [dbo].[T]
+ELSE SET NOEXEC ON
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+  DROP TABLE [dbo].[T]
+GO
+exec sp_rename N'[dbo].[_zelvo_xxx_T]', N'T'
+GO

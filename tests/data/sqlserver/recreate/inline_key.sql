@@ -1,0 +1,22 @@
+-- [main]
+-- Table Structure
+CREATE TABLE [dbo].[_zelvo_xxx_T] (
+   [ID] [int] NOT NULL,
+   CONSTRAINT [_zelvo_xxx_PK_T] PRIMARY KEY CLUSTERED ([ID])
+) 
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+INSERT INTO [dbo].[_zelvo_xxx_T] 
+      ([ID])
+SELECT [ID]
+   FROM [dbo].[T]
+ELSE SET NOEXEC ON
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+  DROP TABLE [dbo].[T]
+GO
+exec sp_rename N'[dbo].[_zelvo_xxx_T]', N'T'
+GO
+exec sp_rename N'[dbo].[T].[_zelvo_xxx_PK_T]', N'PK_T', N'INDEX'
+GO

@@ -1,0 +1,7 @@
+-- File Table Structure
+CREATE TABLE [dbo].[Docs] AS FILETABLE
+WITH (
+   FILETABLE_DIRECTORY = N'O''Brien Docs',
+   FILETABLE_COLLATE_FILENAME = Latin1_General_CI_AS,
+DATA_COMPRESSION = PAGE)
+GO
