@@ -187,6 +187,16 @@ TEST_P(SqlCodeScripts, ProceduresAndFunctionsMatchGolden) {
     RunWriter<TSQLSvrFuncScript>(Text, QStringLiteral("CLR function whose only parameter is its return value"), Row,
                                  NoArgs.get(), Describe);
 
+    auto Table = Named<TSQL2005UserFunction>(QStringLiteral("F4"), QString());
+    Table->FunctionType = ftCLRTable;
+    Table->Assembly = QStringLiteral("Asm");
+    Table->AssemblyClass = QStringLiteral("Cls");
+    Table->AssemblyMethod = QStringLiteral("Rows");
+    AddParam(Table->ReadParams(), QStringLiteral("@n"), QStringLiteral("int"), 0);
+    AddParam(Table->ReadColumns(), QStringLiteral("Id"), QStringLiteral("int"), 0);
+    AddParam(Table->ReadColumns(), QStringLiteral("Name"), QStringLiteral("nvarchar"), 100)->Nullable = true;
+    RunWriter<TSQLSvrFuncScript>(Text, QStringLiteral("CLR table function"), Row, Table.get(), Describe);
+
     auto Aggregate = Named<TSQL2005UserFunction>(QStringLiteral("A1"), QString());
     Aggregate->FunctionType = ftAggregate;
     Aggregate->Assembly = QStringLiteral("Asm");

@@ -48,6 +48,19 @@ CREATE FUNCTION [dbo].[F2] ()
 WITH EXECUTE AS CALLER, RETURNS NULL ON NULL INPUT
 AS
 EXTERNAL NAME [Asm].[Now]
+-- ==== CLR table function (true)
+-- User Defined Function
+PRINT N'Creating dbo.F4 function'
+GO
+CREATE FUNCTION [dbo].[F4] (
+   @n [int])
+RETURNS TABLE (
+   [Id] [int] NOT NULL,
+   [Name] [nvarchar] (50) NULL
+)
+WITH EXECUTE AS N''
+AS
+EXTERNAL NAME [Asm].[Cls].[Rows]
 -- ==== aggregate (true)
 -- User Defined Aggregate
 PRINT N'Creating dbo.A1 Aggregate'

@@ -55,6 +55,21 @@ WITH EXECUTE AS CALLER, RETURNS NULL ON NULL INPUT
 AS
 EXTERNAL NAME [Asm].[Now]'
 GO
+-- ==== CLR table function (true)
+-- User Defined Function
+PRINT N'Creating dbo.F4 function'
+GO
+IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.F4') )
+exec sp_executesql N'CREATE FUNCTION [dbo].[F4] (
+   @n [int])
+RETURNS TABLE (
+   [Id] [int] NOT NULL,
+   [Name] [nvarchar] (50) NULL
+)
+WITH EXECUTE AS N''''
+AS
+EXTERNAL NAME [Asm].[Cls].[Rows]'
+GO
 -- ==== aggregate (true)
 -- User Defined Aggregate
 PRINT N'Creating dbo.A1 Aggregate'
