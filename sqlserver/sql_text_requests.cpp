@@ -18,6 +18,12 @@ QString Merged(TSQLSvrScript& Writer) {
     return Writer.ScriptAsText();
 }
 
+// The writer's description, merged or its main script only.
+QString DescribedText(TSQLSvrScript& Writer, bool Merge) {
+    Writer.Describe();
+    return Merge ? Merged(Writer) : Writer.ScriptAsText();
+}
+
 } // namespace
 
 QString TSQLScriptManager::Describe(TBasicObject* SchemaObject) {
@@ -41,8 +47,7 @@ QString TSQLScriptManager::DescribeTableText(TBasicObject* Table) {
     Writer->IncludeTriggerinTable = true;
     Writer->ShowHints = ScriptHintMode == hmAsComment;
     Writer->ShowPrint = ScriptHintMode == hmAsPrint;
-    Writer->Describe();
-    return Merged(*Writer);
+    return DescribedText(*Writer, true);
 }
 
 QString TSQLScriptManager::DescribeObjectText(TBasicObject* Object) {
@@ -76,8 +81,7 @@ QString TSQLScriptManager::DescribeObjectText(TBasicObject* Object) {
         Writer->FWithGO = IS->AddGO();
     Writer->ScriptWithMapping = true;
     Writer->IncludeTriggerinTable = true;
-    Writer->Describe();
-    return Merged(*Writer);
+    return DescribedText(*Writer, true);
 }
 
 QString TSQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
@@ -114,38 +118,29 @@ QString TSQLScriptManager::DescribeSelectColumnText(TBasicObject* Column, bool R
 
 QString TSQLScriptManager::DescribeUDTText(TBasicObject* Type) {
     AddTrace(3937);
-    auto Writer = CreateScriptObject(Type, 4);
-    Writer->Describe();
-    return Merged(*Writer);
+    return DescribedText(*CreateScriptObject(Type, 4), true);
 }
 
 QString TSQLScriptManager::DescribeViewText(TBasicObject* View) {
     AddTrace(3938);
     auto Writer = CreateScriptObject(View, 5);
     Writer->IncludeTriggerinTable = true;
-    Writer->Describe();
-    return Merged(*Writer);
+    return DescribedText(*Writer, true);
 }
 
 QString TSQLScriptManager::DescribeProcedureText(TBasicObject* Procedure) {
     AddTrace(3939);
-    auto Writer = CreateScriptObject(Procedure, 3);
-    Writer->Describe();
-    return Merged(*Writer);
+    return DescribedText(*CreateScriptObject(Procedure, 3), true);
 }
 
 QString TSQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
     AddTrace(3940);
-    auto Writer = CreateScriptObject(Function, 6);
-    Writer->Describe();
-    return Merged(*Writer);
+    return DescribedText(*CreateScriptObject(Function, 6), true);
 }
 
 QString TSQLScriptManager::DescribeTriggerObjectText(TBasicObject* Trigger) {
     AddTrace(3941);
-    auto Writer = CreateScriptObject(Trigger, 7);
-    Writer->Describe();
-    return Writer->ScriptAsText();
+    return DescribedText(*CreateScriptObject(Trigger, 7), false);
 }
 
 QString TSQLScriptManager::DescribeCompareInfoText(TBasicObject* Column) {

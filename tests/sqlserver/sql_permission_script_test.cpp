@@ -43,7 +43,8 @@ TEST_P(SqlPermissionScripts, MatchGolden) {
 
     auto* Role = NewItem<TSQLRole>(Rig.Source->Roles());
     Role->WriteName(QStringLiteral("Sales"));
-    TSQLPermission* Db = AddPerm(Role->ReadPermissionList(), QStringLiteral("Sales"), QStringLiteral("CREATE TABLE"), 205);
+    TSQLPermission* Db =
+        AddPerm(Role->ReadPermissionList(), QStringLiteral("Sales"), QStringLiteral("CREATE TABLE"), 205);
     Db->DatabasePermission = true;
     AddPerm(Role->ReadPermissionList(), QStringLiteral("Audit"), QStringLiteral("VIEW DEFINITION"), 205)->OwnerClass =
         QStringLiteral("ROLE");
