@@ -6,6 +6,8 @@
 #include "schema/sqlserver/sqlserver_base.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
+#include "sqlserver/sql_script_manager.h"
+#include "sqlserver/sql_writer_registry.h"
 #include "tests/sqlserver/object_script_rig.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
@@ -325,4 +327,51 @@ TEST(SqlCodeScriptsChecks, UnreadableEncryptedModuleIsAlertedNotScripted) {
     const TAlertListItem* Alert = Alerts.AlertItem(0);
     EXPECT_EQ(Alert->AlertType, esBad);
     EXPECT_TRUE(Alert->Msg.contains(QStringLiteral("dbo.Secret")));
+}
+
+// Natively compiled procedures cannot be created or dropped inside the script's transaction.
+TEST(SqlCodeScriptsChecks, NativelyCompiledProcedureStopsTheTransaction) {
+    RegisterSQLServerScriptClasses();
+    auto Source = NewSchema(sv16);
+    TSQLScriptManager Manager(Source.get(), nullptr);
+    auto Proc = Named<TSQL2014StoredProcedure>(
+        QStringLiteral("Fast"), QStringLiteral("CREATE PROCEDURE dbo.Fast WITH NATIVE_COMPILATION AS SELECT 1"));
+    Proc->NativeCompile = true;
+    for (const bool Drop : {false, true}) {
+        Manager.StopTransaction = false;
+        TSQLSvr2005SPScript Writer(Source.get(), &Manager, nullptr, Proc.get(), nullptr);
+        Writer.GenScriptMode = gsmScripter;
+        Writer.GenScriptAs = 2016;
+        EXPECT_TRUE(Drop ? Writer.DescribeDrop(Proc.get()) : Writer.Describe());
+        EXPECT_TRUE(Manager.StopTransaction) << Drop;
+        EXPECT_EQ(Writer.IsMemType(), Drop ? 1 : 0);
+    }
+}
+
+TEST(SqlCodeScriptsChecks, DropBindingsQueuesTheBoundColumnsAndTypes) {
+    auto Source = NewSchema(sv8);
+    auto Target = NewSchema(sv8);
+    TSQLTable* Orders = AddTable(*Target, QStringLiteral("dbo"), QStringLiteral("Orders"));
+    auto* Bound = NewItem<TSQLBaseColumn>(Orders->Columns());
+    Bound->ColName = QStringLiteral("Qty");
+    Bound->RuleOwner = QStringLiteral("DBO");
+    Bound->RuleName = QStringLiteral("r_positive");
+    NewItem<TSQLBaseColumn>(Orders->Columns())->ColName = QStringLiteral("Free");
+    auto* Type = NewItem<TSQLUDT>(Target->UDTs());
+    Type->WriteName(QStringLiteral("Amount"));
+    Type->RuleOwner = QStringLiteral("dbo");
+    Type->RuleName = QStringLiteral("R_Positive");
+    auto Rule = Named<TSQLRule>(QStringLiteral("R_Positive"), QStringLiteral("CREATE RULE dbo.R_Positive AS @v > 0"));
+    TRig<TSQLSvrRuleScript> Rig(gsmScripter, sv8);
+    TSQLSvrRuleScript Writer(Source.get(), nullptr, nullptr, Rule.get(), Target.get());
+    Writer.WriteOptions(Rig.Options.get());
+    TBaseList Queue(QStringLiteral("Steps"), TDependItem::StaticClass());
+    Writer.WriteDependentList(&Queue);
+    ASSERT_TRUE(Writer.DropBindings(Rule.get()));
+    ASSERT_EQ(Queue.Count(), 2);
+    const auto* First = dynamic_cast<const TDependItem*>(Queue.Items(0));
+    const auto* Second = dynamic_cast<const TDependItem*>(Queue.Items(1));
+    EXPECT_EQ(First->TgtDepend, Bound);
+    EXPECT_EQ(First->DropAction, tdDropRule);
+    EXPECT_EQ(Second->TgtDepend, Type);
 }
