@@ -795,33 +795,14 @@ bool TSQLSvrScript::DescribeNeededInlineConstraints() {
     return true;
 }
 
-bool TSQLSvrScript::DescribeExtendedProperties(TBaseList*) {
-    return true;
-}
-bool TSQLSvrScript::DescribeExtendedProperty(TExtendedProperty*) {
-    return true;
-}
-bool TSQLSvrScript::DescribeDropExtendedProperty(TExtendedProperty*) {
-    return true;
-}
+// The property and permission texts are written by their writers (sql_property_script.cpp,
+// sql_permission_script.cpp).
 bool TSQLSvrScript::DescribeDropExtendedPropertyColumn(TBasicObject* AColumn) {
     if (!Want_ExtProperties()) return true;
     return FScriptObject && AColumn;
 }
-bool TSQLSvrScript::DescribePermissions() {
-    return true;
-}
-bool TSQLSvrScript::DescribePermission(TPermission*) {
-    return true;
-}
-bool TSQLSvrScript::DescribeDropPermission(TPermission*) {
-    return true;
-}
 bool TSQLSvrScript::DescribeDropFullTextIndex() {
     return false;
-}
-bool TSQLSvrScript::DescribeDropExtProperties(TBaseList*) {
-    return true;
 }
 
 bool TSQLSvrScript::DescribeMemIndex(TIndex*, bool) {

@@ -63,11 +63,28 @@ public:
     QString Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction) override;
     QString Describe_DataCompare_Identity(const QString& ObjectOwner, const QString& ObjectName, bool IsOn);
 
+    // Texts of single objects for loaders, compare and view screens (sql_text_requests.cpp).
+    using TScriptManager::Describe;
+    QString Describe(TBasicObject* SchemaObject) override;
+    QString DescribeTableText(TBasicObject* Table) override;
+    QString DescribeObjectText(TBasicObject* Object);
+    QString DescribeDataTypeText(TBasicObject* Column) override;
+    QString DescribeCommentText(TBasicObject* Object) override;
+    QString DescribeSelectText(TBasicObject* Table) override;
+    QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
+    QString DescribeUDTText(TBasicObject* Type) override;
+    QString DescribeViewText(TBasicObject* View) override;
+    QString DescribeProcedureText(TBasicObject* Procedure) override;
+    QString DescribeFunctionText(TBasicObject* Function);
+    QString DescribeTriggerObjectText(TBasicObject* Trigger);
+    QString DescribeCompareInfoText(TBasicObject* Column) override;
+    QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
+    QString DescribeFKCompareInfoText(TBasicObject* ForeignKey) override;
+
     // Whether the target has the source's file group; a name of two types raises an alert.
     bool TargetHasFileSpace(const TBasicObject* Source);
 
     // Step dispatch: one step kind on an object, and one queued step.
-    using TScriptManager::Describe;
     QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
     void Describe(TDependItem* DependItem, bool IsDrop) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include "sqlserver/sql_code_script.h"
 #include "sqlserver/sql_file_space_script.h"
+#include "sqlserver/sql_permission_script.h"
+#include "sqlserver/sql_principal_script.h"
+#include "sqlserver/sql_property_script.h"
 #include "sqlserver/sql_script.h"
 #include "sqlserver/sql_table_script.h"
+#include "sqlserver/sql_type_script.h"
 
 // The SQL Server writer classes, created by name from the class registry. Each one writes its object kind once
 // its own texts are built; until then it writes what the writer base writes.
@@ -10,16 +15,6 @@
 class TSQLSvrFileTableScript : public TSQLSvr2008TableScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrFileTableScript)
-};
-
-class TSQLSvrPropertyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrPropertyScript)
-};
-
-class TSQLSvrPermissionScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrPermissionScript)
 };
 
 class TSQLSvrFullTextScript : public TSQLSvrScript {
@@ -32,84 +27,14 @@ class TSQLSvr2005FullTextScript : public TSQLSvrFullTextScript {
     ZELVO_CLASS(TSQLSvr2005FullTextScript)
 };
 
-class TSQLSvrUDTScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrUDTScript)
-};
-
-class TSQLSvr2005UDTScript : public TSQLSvrUDTScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005UDTScript)
-};
-
 class TSQLSvr2008UDTScript : public TSQLSvr2005UDTScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvr2008UDTScript)
 };
 
-class TSQLSvrViewScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrViewScript)
-};
-
-class TSQLSvr2005ViewScript : public TSQLSvrViewScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005ViewScript)
-};
-
-class TSQLSvrCLRScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrCLRScript)
-};
-
-class TSQLSvrSPScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrSPScript)
-};
-
-class TSQLSvr2005SPScript : public TSQLSvrSPScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005SPScript)
-};
-
 class TSQLSvrDBScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrDBScript)
-};
-
-class TSQLSvrFuncScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrFuncScript)
-};
-
-class TSQLSvr2005FuncScript : public TSQLSvrFuncScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005FuncScript)
-};
-
-class TSQLSvrTriggerScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrTriggerScript)
-};
-
-class TSQLSvrRuleScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrRuleScript)
-};
-
-class TSQLSvrDefaultScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrDefaultScript)
-};
-
-class TSQLSvrRoleScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrRoleScript)
-};
-
-class TSQLSvr2005RoleScript : public TSQLSvrRoleScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005RoleScript)
 };
 
 class TSQLSvrSynonymScript : public TSQLSvrScript {
@@ -187,11 +112,6 @@ class TSQLSvrRemoteServiceBindingScript : public TSQLSvrScript {
     ZELVO_CLASS(TSQLSvrRemoteServiceBindingScript)
 };
 
-class TSQLSvrDBSchemaScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrDBSchemaScript)
-};
-
 class TSQLSvrPartitionFunctionScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrPartitionFunctionScript)
@@ -225,21 +145,6 @@ class TSQLSvrPlanGuideScript : public TSQLSvrScript {
 class TSQLSvrSequenceScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrSequenceScript)
-};
-
-class TSQLSvrLoginScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrLoginScript)
-};
-
-class TSQLSvrUserScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrUserScript)
-};
-
-class TSQLSvr2005UserScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005UserScript)
 };
 
 class TSQLSvrDiagramScript : public TSQLSvrScript {

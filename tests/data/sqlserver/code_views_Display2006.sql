@@ -1,0 +1,30 @@
+-- ==== view (true)
+-- View
+PRINT N'Creating dbo.V1 View'
+GO
+CREATE VIEW dbo.V1 AS SELECT 'a' AS x FROM dbo.T
+GO
+-- Trigger
+PRINT N'Creating Trigger for dbo.TR_V1'
+GO
+CREATE TRIGGER dbo.TR_V1 ON dbo.V1 INSTEAD OF INSERT AS SELECT 1
+GO
+-- ==== quoted identifier off, top brackets stripped (true)
+-- View
+PRINT N'Creating dbo.V2 View'
+GO
+SET QUOTED_IDENTIFIER OFF
+GO
+CREATE VIEW dbo.V2 AS SELECT TOP (5) y FROM dbo.T
+GO
+-- ==== alter removing schema binding without a true alter (true)
+PRINT N'Dropping View dbo.V1'
+GO
+DROP VIEW [dbo].[V1]
+GO
+-- ==== refresh (true)
+-- Refresh View
+PRINT N'Creating dbo.O''V Refresh View'
+GO
+exec sp_refreshview '[dbo].[O''V]'
+GO

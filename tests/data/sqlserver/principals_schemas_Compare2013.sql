@@ -1,0 +1,52 @@
+-- ==== dbo ignored (true)
+-- ==== dbo not ignored (true)
+-- Schema
+PRINT N'Creating dbo Schema'
+GO
+CREATE SCHEMA [dbo]
+GO
+-- ==== schema with its owner (true)
+-- Schema
+PRINT N'Creating Sales Schema'
+GO
+CREATE SCHEMA [Sales]
+  AUTHORIZATION [Boss]
+GO
+-- ==== schema drop (true)
+PRINT N'Dropping Schema Sales'
+GO
+DROP SCHEMA [Sales]
+GO
+-- ==== schema authorization (true)
+PRINT N'Alter Sales Schema Authorization'
+GO
+ALTER AUTHORIZATION ON SCHEMA::[Sales] TO [Boss]
+GO
+-- ==== system schema drop (true)
+PRINT N'Dropping Schema sys'
+GO
+PRINT N'Dropping System Schema is not recommended and is unlikely to work. The code has been commented out and is shown for your reference'
+-- DROP SCHEMA sys
+-- GO
+-- ==== SQL login with a credential (true)
+-- Login
+PRINT N'Creating app Login'
+GO
+if not exists(select * from sys.credentials where name = N'Cred''1')
+   CREATE CREDENTIAL [Cred'1] WITH IDENTITY = N'svc''acct'
+GO
+/* The Login is created with a temporary password - please change. */
+   CREATE LOGIN [app] WITH PASSWORD = 'Tmp''Pw1'
+GO
+-- ==== Windows login (true)
+-- Login
+PRINT N'Creating CORP\bob Login'
+GO
+   CREATE LOGIN [CORP\bob] FROM WINDOWS
+GO
+-- ==== certificate login (true)
+-- Login
+PRINT N'Creating signer Login'
+GO
+   CREATE LOGIN [signer] FROM CERTIFICATE [SignCert]
+GO

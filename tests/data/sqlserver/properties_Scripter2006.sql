@@ -1,0 +1,6 @@
+-- ==== column property (true)
+-- ==== table properties without the foreign key's (true)
+-- ==== update (true)
+-- ==== column then table drop (true)
+-- ==== drop of two (true)
+-- ==== add of two (true)
