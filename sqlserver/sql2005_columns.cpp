@@ -79,6 +79,13 @@ std::unique_ptr<TSQLColumn> NewColumn(TSQLServerVersion V) {
     }
 }
 
+// View columns keep the 2008 class from 2008 on and the Azure class on both Azure levels.
+std::unique_ptr<TSQLColumn> NewViewColumn(TSQLServerVersion V) {
+    if (V == sv9) return std::make_unique<TSQL2005Column>();
+    if (IsAzureLevel(V)) return std::make_unique<TSQLAzureColumn>();
+    return std::make_unique<TSQL2008Column>();
+}
+
 } // namespace
 
 QString SQLSystemTypeName(int TypeID) {
@@ -314,11 +321,11 @@ bool TSQL2005Load::FetchColumns() {
     return Result;
 }
 
-std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage) {
-    Trace(3115);
+std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage, bool ViewRow) {
+    Trace(ViewRow ? 3137 : 3115);
     const TSQLServerVersion V = ServerVersion();
     TDbQuery* Query = Q();
-    std::unique_ptr<TSQLColumn> Col = NewColumn(V);
+    std::unique_ptr<TSQLColumn> Col = ViewRow ? NewViewColumn(V) : NewColumn(V);
     Col->ID = ColInt(0);
     Col->ColPos = ColInt(1);
     Col->ColName = TextOr(2, Col->ColName, esBad, QStringLiteral("ColName is Null in "));
@@ -332,7 +339,7 @@ std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage) {
     Col->SetRawSize(ColInt(5));
     Col->Computed = ColBool(14);
     Col->ComputedValue = TextOr(22, QString(), esIgnore, QString());
-    if (Col->Computed) Col->SetRawSize(0);
+    if (Col->Computed && !ViewRow) Col->SetRawSize(0);
     Stage = 39;
     Col->Collation = TextOr(8, QString(), esIgnore, QString());
     Col->Nullable = ColBool(9);
@@ -386,7 +393,7 @@ std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage) {
         C2008->IsColumnSet = ColBool(30);
         C2008->IsFilestream = ColBool(31);
     }
-    if (C2008 && Has2016Tables(V)) {
+    if (C2008 && Has2016Tables(V) && !ViewRow) {
         try {
             C2008->GenAlwaysType = ColInt(33);
             C2008->IsHidden = ColBool(34);
