@@ -76,12 +76,6 @@ void TSQL2005Load::WalkByID(const TBaseList& List, const QString& ProgressText, 
     }
 }
 
-bool TSQL2005Load::FetchTriggers() {
-    return true;
-}
-bool TSQL2005Load::FetchCLRTriggers() {
-    return true;
-}
 bool TSQL2005Load::FetchUDTs() {
     return true;
 }

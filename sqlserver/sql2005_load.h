@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/generic_types.h"
 #include "sqlserver/sql_load.h"
 
 #include <QString>
@@ -17,6 +18,7 @@ class TSQL2005Load;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
+class TSQLTrigger;
 
 // What the gates of the family table look at, read afresh before each family runs.
 struct TSQL2005FamilyFacts {
@@ -132,6 +134,10 @@ public:
     void ReadCLRModuleRow(TComplexDefinition& Module);
     bool FetchTriggers() override;
     bool FetchCLRTriggers();
+    // The parent kind of a trigger from the IsTable column N: NULL for the database, else table or view.
+    TTriggerOwner ReadTriggerOwner(int N);
+    // Files the trigger under its parent; false, with the trigger freed, when its parent is not loaded.
+    bool FileTrigger(std::unique_ptr<TSQLTrigger> Trigger, int& Cursor);
     bool FetchUDTs() override;
 
     bool FetchIndexesAndConstraints();
