@@ -1,5 +1,4 @@
 // What the view, procedure, function and trigger families share: the module row, its text and the merge walk.
-// The families still to be built answer true, so a load runs past them.
 
 #include "sqlserver/sql2005_levels.h"
 #include "sqlserver/sql2005_load.h"
@@ -74,8 +73,4 @@ void TSQL2005Load::WalkByID(const TBaseList& List, const QString& ProgressText, 
             Query->Next();
         }
     }
-}
-
-bool TSQL2005Load::FetchUDTs() {
-    return true;
 }

@@ -19,6 +19,7 @@ class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
 class TSQLTrigger;
+class TSQLUDT;
 
 // What the gates of the family table look at, read afresh before each family runs.
 struct TSQL2005FamilyFacts {
@@ -139,6 +140,8 @@ public:
     // Files the trigger under its parent; false, with the trigger freed, when its parent is not loaded.
     bool FileTrigger(std::unique_ptr<TSQLTrigger> Trigger, int& Cursor);
     bool FetchUDTs() override;
+    // Id, name, owner and principal of a type row; the definition emptied.
+    void ReadTypeHead(TSQLUDT& Type);
 
     bool FetchIndexesAndConstraints();
     bool FetchStatistics();
