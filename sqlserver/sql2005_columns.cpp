@@ -88,6 +88,21 @@ std::unique_ptr<TSQLColumn> NewViewColumn(TSQLServerVersion V) {
 
 } // namespace
 
+QStringList SQLColumnSelectHead(const QString& ObjectAlias) {
+    return {QStringLiteral("Select ") + ObjectAlias +
+                QStringLiteral(".object_id, col.column_id, col.name as columnname,"),
+            QStringLiteral("col.user_type_id as datatype,"),
+            QStringLiteral("col.system_type_id as basetype, col.max_length, col.precision, col.scale,"),
+            QStringLiteral("Case When (col.user_type_id = col.system_type_id) and (col.is_computed != 1) Then "
+                           "col.collation_name Else Null End as collation,"),
+            QStringLiteral("col.is_nullable, col.default_object_id as defaultid, col.rule_object_id as ruleid,"),
+            QStringLiteral("Case col.is_identity"),
+            QStringLiteral("When 1 Then '(' + Cast(icol.seed_value As varchar(30))  + ', ' + "
+                           "Cast(icol.increment_value As varchar(30)) + ')' End As IdentityValue,"),
+            QStringLiteral("COLUMNPROPERTY(col.object_id, col.name, N'IsIdNotForRepl') as NotForReplication,"),
+            QStringLiteral("col.is_computed, col.is_rowguidcol AS GuidCol, col.is_ansi_padded,")};
+}
+
 QString SQLSystemTypeName(int TypeID) {
     const auto* It = std::lower_bound(std::begin(KTypeNames), std::end(KTypeNames), TypeID,
                                       [](const TTypeName& T, int ID) { return T.ID < ID; });
@@ -142,17 +157,7 @@ bool TSQL2005Load::FetchColumns() {
 
         QStringList& SQL = Query->SQL();
         SQL.clear();
-        SQL << QStringLiteral("Select tbl.object_id, col.column_id, col.name as columnname,")
-            << QStringLiteral("col.user_type_id as datatype,")
-            << QStringLiteral("col.system_type_id as basetype, col.max_length, col.precision, col.scale,")
-            << QStringLiteral("Case When (col.user_type_id = col.system_type_id) and (col.is_computed != 1) Then "
-                              "col.collation_name Else Null End as collation,")
-            << QStringLiteral("col.is_nullable, col.default_object_id as defaultid, col.rule_object_id as ruleid,")
-            << QStringLiteral("Case col.is_identity")
-            << QStringLiteral("When 1 Then '(' + Cast(icol.seed_value As varchar(30))  + ', ' + "
-                              "Cast(icol.increment_value As varchar(30)) + ')' End As IdentityValue,")
-            << QStringLiteral("COLUMNPROPERTY(col.object_id, col.name, N'IsIdNotForRepl') as NotForReplication,")
-            << QStringLiteral("col.is_computed, col.is_rowguidcol AS GuidCol, col.is_ansi_padded,");
+        SQL << SQLColumnSelectHead(QStringLiteral("tbl"));
         if (BoundDefaults > 0)
             SQL << QStringLiteral("colDefault.name as DefaultName, Case When (OBJECTPROPERTY(colDefault.object_id, "
                                   "N'IsDefaultCnst') != 0) Then Null Else ds.name End AS DefaultOwner,")
