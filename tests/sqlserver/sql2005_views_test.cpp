@@ -162,4 +162,18 @@ INSTANTIATE_TEST_SUITE_P(Levels, Sql2005CodeViewColumns,
                                          TViewColumnLevel{sv19, "sv19", "TSQL2008Column", true, true}),
                          [](const testing::TestParamInfo<TViewColumnLevel>& I) { return std::string(I.param.Name); });
 
+TEST(Sql2005CodeViews, AStopEndsTheColumnWalkAndKeepsWhatWasRead) {
+    TCodeScene X(sv14);
+    X.UseCodeWith("view_columns.fixture", QStringLiteral("{SPARSE}"),
+                  QStringLiteral(", col.is_sparse, col.is_column_set, col.is_filestream"));
+    TSQLView* V201 = X.AddView(201, QStringLiteral("Plain"));
+    X.AddView(204, QStringLiteral("NewName"));
+    TSQLView* V210 = X.AddView(210, QStringLiteral("NoRows"));
+    X.StopAt = 2;
+    EXPECT_FALSE(X.Load->FetchViewColumns());
+    EXPECT_EQ(V201->Columns()->Count(), 5);
+    EXPECT_EQ(V210->Columns()->Count(), 0);
+    EXPECT_TRUE(X.Alerts().isEmpty());
+}
+
 } // namespace
