@@ -79,7 +79,29 @@ std::unique_ptr<TSQLColumn> NewColumn(TSQLServerVersion V) {
     }
 }
 
+// View columns keep the 2008 class from 2008 on and the Azure class on both Azure levels.
+std::unique_ptr<TSQLColumn> NewViewColumn(TSQLServerVersion V) {
+    if (V == sv9) return std::make_unique<TSQL2005Column>();
+    if (IsAzureLevel(V)) return std::make_unique<TSQLAzureColumn>();
+    return std::make_unique<TSQL2008Column>();
+}
+
 } // namespace
+
+QStringList SQLColumnSelectHead(const QString& ObjectAlias) {
+    return {QStringLiteral("Select ") + ObjectAlias +
+                QStringLiteral(".object_id, col.column_id, col.name as columnname,"),
+            QStringLiteral("col.user_type_id as datatype,"),
+            QStringLiteral("col.system_type_id as basetype, col.max_length, col.precision, col.scale,"),
+            QStringLiteral("Case When (col.user_type_id = col.system_type_id) and (col.is_computed != 1) Then "
+                           "col.collation_name Else Null End as collation,"),
+            QStringLiteral("col.is_nullable, col.default_object_id as defaultid, col.rule_object_id as ruleid,"),
+            QStringLiteral("Case col.is_identity"),
+            QStringLiteral("When 1 Then '(' + Cast(icol.seed_value As varchar(30))  + ', ' + "
+                           "Cast(icol.increment_value As varchar(30)) + ')' End As IdentityValue,"),
+            QStringLiteral("COLUMNPROPERTY(col.object_id, col.name, N'IsIdNotForRepl') as NotForReplication,"),
+            QStringLiteral("col.is_computed, col.is_rowguidcol AS GuidCol, col.is_ansi_padded,")};
+}
 
 QString SQLSystemTypeName(int TypeID) {
     const auto* It = std::lower_bound(std::begin(KTypeNames), std::end(KTypeNames), TypeID,
@@ -135,17 +157,7 @@ bool TSQL2005Load::FetchColumns() {
 
         QStringList& SQL = Query->SQL();
         SQL.clear();
-        SQL << QStringLiteral("Select tbl.object_id, col.column_id, col.name as columnname,")
-            << QStringLiteral("col.user_type_id as datatype,")
-            << QStringLiteral("col.system_type_id as basetype, col.max_length, col.precision, col.scale,")
-            << QStringLiteral("Case When (col.user_type_id = col.system_type_id) and (col.is_computed != 1) Then "
-                              "col.collation_name Else Null End as collation,")
-            << QStringLiteral("col.is_nullable, col.default_object_id as defaultid, col.rule_object_id as ruleid,")
-            << QStringLiteral("Case col.is_identity")
-            << QStringLiteral("When 1 Then '(' + Cast(icol.seed_value As varchar(30))  + ', ' + "
-                              "Cast(icol.increment_value As varchar(30)) + ')' End As IdentityValue,")
-            << QStringLiteral("COLUMNPROPERTY(col.object_id, col.name, N'IsIdNotForRepl') as NotForReplication,")
-            << QStringLiteral("col.is_computed, col.is_rowguidcol AS GuidCol, col.is_ansi_padded,");
+        SQL << SQLColumnSelectHead(QStringLiteral("tbl"));
         if (BoundDefaults > 0)
             SQL << QStringLiteral("colDefault.name as DefaultName, Case When (OBJECTPROPERTY(colDefault.object_id, "
                                   "N'IsDefaultCnst') != 0) Then Null Else ds.name End AS DefaultOwner,")
@@ -314,11 +326,11 @@ bool TSQL2005Load::FetchColumns() {
     return Result;
 }
 
-std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage) {
-    Trace(3115);
+std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage, bool ViewRow) {
+    Trace(ViewRow ? 3137 : 3115);
     const TSQLServerVersion V = ServerVersion();
     TDbQuery* Query = Q();
-    std::unique_ptr<TSQLColumn> Col = NewColumn(V);
+    std::unique_ptr<TSQLColumn> Col = ViewRow ? NewViewColumn(V) : NewColumn(V);
     Col->ID = ColInt(0);
     Col->ColPos = ColInt(1);
     Col->ColName = TextOr(2, Col->ColName, esBad, QStringLiteral("ColName is Null in "));
@@ -332,7 +344,7 @@ std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage) {
     Col->SetRawSize(ColInt(5));
     Col->Computed = ColBool(14);
     Col->ComputedValue = TextOr(22, QString(), esIgnore, QString());
-    if (Col->Computed) Col->SetRawSize(0);
+    if (Col->Computed && !ViewRow) Col->SetRawSize(0);
     Stage = 39;
     Col->Collation = TextOr(8, QString(), esIgnore, QString());
     Col->Nullable = ColBool(9);
@@ -386,7 +398,7 @@ std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage) {
         C2008->IsColumnSet = ColBool(30);
         C2008->IsFilestream = ColBool(31);
     }
-    if (C2008 && Has2016Tables(V)) {
+    if (C2008 && Has2016Tables(V) && !ViewRow) {
         try {
             C2008->GenAlwaysType = ColInt(33);
             C2008->IsHidden = ColBool(34);

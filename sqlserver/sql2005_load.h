@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/model/generic_types.h"
 #include "sqlserver/sql_load.h"
 
 #include <QString>
@@ -10,11 +11,15 @@
 #include <vector>
 
 class TBaseList;
+class TBaseObject;
+class TComplexDefinition;
 class TBaseTable;
 class TSQL2005Load;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
+class TSQLTrigger;
+class TSQLUDT;
 
 // What the gates of the family table look at, read afresh before each family runs.
 struct TSQL2005FamilyFacts {
@@ -62,6 +67,8 @@ struct TSQLFamilyQuery {
     QString FilterName;
     QString FilterOwner;
     QString FilterPrefix = QStringLiteral(" WHERE ");
+    // Lines that follow the object filter, before ORDER BY.
+    QStringList AfterFilter;
     QString OrderBy;
     // The result after a caught failure.
     bool FailResult = false;
@@ -99,6 +106,8 @@ public:
     bool IgnoresFileGroups() const;
     // Appends the clause that keeps shipped and tool-support objects of the aliased catalog view out.
     void AddSystemObjectFilter(const QString& Alias);
+    // That clause as lines; none when system objects are loaded.
+    QStringList SystemObjectClause(const QString& Alias) const;
     // Hands a family's failure text to the notice hook and returns at once; the family's alert keeps the text.
     void ThreadShowMsg(const QString& Msg);
 
@@ -115,14 +124,24 @@ public:
     bool FetchCheckConstraints();
 
     bool FetchViews() override;
+    // The placeholder text of a view whose definition the server keeps to itself, listing its columns.
+    QString BuildEncryptedViewDefinition(int ViewID, const QString& ViewName);
     bool FetchViewColumns() override;
     bool FetchProcedures() override;
     bool FetchNumberedProcedures();
     bool FetchFunctions() override;
     bool FetchCLRFunctions();
+    // The head of a CLR module row: id, name, owner, principal, modify_date and the system-object mark.
+    void ReadCLRModuleRow(TComplexDefinition& Module);
     bool FetchTriggers() override;
     bool FetchCLRTriggers();
+    // The parent kind of a trigger from the IsTable column N: NULL for the database, else table or view.
+    TTriggerOwner ReadTriggerOwner(int N);
+    // Files the trigger under its parent; false, with the trigger freed, when its parent is not loaded.
+    bool FileTrigger(std::unique_ptr<TSQLTrigger> Trigger, int& Cursor);
     bool FetchUDTs() override;
+    // Id, name, owner and principal of a type row; the definition emptied.
+    void ReadTypeHead(TSQLUDT& Type);
 
     bool FetchIndexesAndConstraints();
     bool FetchStatistics();
@@ -181,12 +200,27 @@ protected:
     TSQLServerVersion ServerVersion() const;
     bool LoadSystemDatabases() const;
 
+    // The code families' shared reads. The IsMSShipped column of a module query: shipped objects and, unless
+    // extended properties are ignored, tool-support objects count as system objects; 0 when none are loaded.
+    void AddShippedColumn(QStringList& Lines, const QString& Alias) const;
+    // Columns 0 to 6 of a module row (id, name, owner, principal, modify_date, quoted, ansi_nulls); false for a row
+    // without an owner, which yields no object. NameMsg takes the id.
+    bool ReadModuleHead(TComplexDefinition& Def, const QString& NameMsg);
+    // The module text of column N with its name fixed up; false, with Encrypted set, when the server gave none.
+    bool ReadModuleDefinition(TComplexDefinition& Def, int N);
+    void IfNotNullBool(int N, bool& Target);
+    // Walks Q, ordered by object id in column 0, in step with the id-ordered List: Attach takes each row of an
+    // item, then Q moves on. Rows of ids not in the list are passed over; a stop sets Result false.
+    void WalkByID(const TBaseList& List, const QString& ProgressText, bool& Result,
+                  const std::function<void(TBaseObject&)>& Attach);
+
 private:
     void ReadTablePartitions(TSQL2008Table& Table, bool& Moved);
     // Moves Q past the rows of the table ID after its row failed; Moved tells whether Q left the first row.
     void SkipTableRows(int ID, bool Moved);
-    // The current row of Q into a new column of the level's class; Stage follows the reading.
-    std::unique_ptr<TSQLColumn> ReadColumnRow(int& Stage);
+    // The current row of Q into a new column of the level's class; Stage follows the reading. A view column's row
+    // is the table column's row without the object type and the 2016 columns.
+    std::unique_ptr<TSQLColumn> ReadColumnRow(int& Stage, bool ViewRow = false);
     // Tables that cannot hold large values keep no text filegroup.
     void ClearTextFileGroup(TBaseTable* Table);
     // The row of a stand-alone default or rule.

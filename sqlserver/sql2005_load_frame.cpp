@@ -61,17 +61,22 @@ bool TSQL2005Load::IgnoresFileGroups() const {
 }
 
 void TSQL2005Load::AddSystemObjectFilter(const QString& Alias) {
-    if (LoadSystemDatabases()) return;
-    QStringList& SQL = Q()->SQL();
+    Q()->SQL() << SystemObjectClause(Alias);
+}
+
+QStringList TSQL2005Load::SystemObjectClause(const QString& Alias) const {
+    if (LoadSystemDatabases()) return {};
+    QStringList SQL;
     SQL << QStringLiteral("And CAST(Case When ") + Alias + QStringLiteral(".is_ms_shipped = 1 Then 1");
     const auto* S = dynamic_cast<const TSQLSvrBaseSchema*>(Schema());
     if (S && S->FIgnoreExtendedProperties) {
         SQL << QStringLiteral("Else 0 end AS bit) = 0");
-        return;
+        return SQL;
     }
     SQL << QStringLiteral("When (Select major_id From sys.extended_properties WITH (NOLOCK) Where major_id = ") +
                Alias + QStringLiteral(".object_id And minor_id = 0 And class = 1 ")
         << QStringLiteral("And name = N'microsoft_database_tools_support') IS Not Null Then 1 Else 0 End AS bit) = 0");
+    return SQL;
 }
 
 bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void()>& ReadObject) {
@@ -93,6 +98,7 @@ bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void(
             const QString Filter = PhysicalConnect->GetObjFilterQuery(F.FilterName, F.FilterOwner);
             if (!Filter.isEmpty()) Lines << F.FilterPrefix + Filter;
         }
+        Lines << F.AfterFilter;
         if (!F.OrderBy.isEmpty()) Lines << F.OrderBy;
         TDbQuery* Query = OpenQ(Lines);
         for (int Counter = F.ProgressAtEvenIndex ? 0 : 1; !Query->Eof(); ++Counter) {
