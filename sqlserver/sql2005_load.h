@@ -10,11 +10,17 @@
 #include <vector>
 
 class TBaseList;
+class TBaseObject;
 class TBaseTable;
+class TDbQuery;
+class TSQLFullTextIndex;
 class TSQL2005Load;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
+class TSQL2005Constraint;
+class TSQLIndex;
+struct TSQLIndexWalk;
 
 // What the gates of the family table look at, read afresh before each family runs.
 struct TSQL2005FamilyFacts {
@@ -129,6 +135,7 @@ public:
     bool FetchSpatialIndexes();
     bool FetchFullTextIndexes() override;
     bool FetchForeignKeys() override;
+    bool FetchFullTextIndexesByID();
 
     bool FetchCatalogs() override;
     bool FetchDiagrams() override;
@@ -191,6 +198,15 @@ private:
     void ClearTextFileGroup(TBaseTable* Table);
     // The row of a stand-alone default or rule.
     void ReadBoundObjectRow(TSQLDefinition& Object);
+    // Readers of the index query: entered on an object's first row, they leave Q on the next object's first row.
+    // An index reader that returns none has moved nothing unless Consumed says so.
+    std::unique_ptr<TSQLIndex> ReadIndexRow(TBaseObject* Owner, TSQLIndexWalk& W, bool& Consumed);
+    std::unique_ptr<TSQL2005Constraint> ReadKeyConstraintRow(TBaseTable* Table, TSQLIndexWalk& W);
+    // The partitioning column of a table's index or key, by name where the owner has it.
+    void ReadPartitionColumn(TBaseObject* Owner, QString& PartitionCol);
+    void ReadSelectiveXMLPaths(TSQLIndexWalk& W);
+    // The full-text columns of one index on the family's second query.
+    void FetchFullTextColumns(TDbQuery& Columns, TSQLFullTextIndex* Index, int ObjectID);
     // The rows of Q into Into, progress at even counts from FirstCount; the number taken. Stopped on a stop.
     int ReadBoundObjects(const QString& ProgressText, int FirstCount, TBaseList& Into,
                          const std::function<std::unique_ptr<TSQLDefinition>()>& Make, bool& Stopped);
