@@ -1,5 +1,6 @@
 // Foreign keys of the loaded tables with their key columns, actions and flags, linked to both tables.
 
+#include "sqlserver/sql2005_indexes.h"
 #include "sqlserver/sql2005_levels.h"
 #include "sqlserver/sql2005_load.h"
 
@@ -126,19 +127,9 @@ bool TSQL2005Load::FetchForeignKeys() {
             Table->ForeignKeys()->Add(Key.release());
         };
 
-        for (int I = 0; I < Tables->Count(); ++I) {
-            if (I % 2 == 0 && CancelProcess(QStringLiteral("Loading Foreign Keys"), I, 1)) {
-                Result = false;
-                break;
-            }
-            if (Query->Eof()) break;
-            auto* Table = Tables->Item<TBaseTable>(I);
-            if (!Table) continue;
-            while (!Query->Eof() && IDOrNone(0) < Table->ID)
-                Query->Next();
-            while (!Query->Eof() && IDOrNone(0) == Table->ID)
-                ReadForeignKey(Table);
-        }
+        TOwnerWalk Walk{QStringLiteral("Loading Foreign Keys"), false, SameObject, nullptr, nullptr};
+        Result =
+            WalkOwners(*Tables, Walk, [&](TBaseObject& Owner) { ReadForeignKey(static_cast<TBaseTable*>(&Owner)); });
     } catch (const std::exception& E) {
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Foreign Keys"));
         Result = false;

@@ -53,7 +53,34 @@ bool IsMemoryTable(TSQLServerVersion V, const TBaseObject* Owner) {
     return Table && Table->IsMemoryOpt;
 }
 
+TBaseObject* TableTypeTable(TPersistent* Item) {
+    auto* Type = dynamic_cast<TSQL2008UDT*>(Item);
+    return Type && Type->UDTType == utTableType ? Type->ReadTable() : nullptr;
+}
+
 } // namespace
+
+TBaseObject* SameObject(TPersistent* Item) {
+    return dynamic_cast<TBaseObject*>(Item);
+}
+
+bool TSQL2005Load::WalkOwners(TBaseList& List, const TOwnerWalk& Walk,
+                              const std::function<void(TBaseObject&)>& ReadRows) {
+    TDbQuery* Query = Q();
+    auto RowID = [&] { return Query->Field(0).IsNull() ? -1 : ColInt(0); };
+    auto InKind = [&] { return !Walk.InKind || Walk.InKind(); };
+    for (int I = 0; I < List.Count(); ++I) {
+        if (I % 2 == 0 && CancelProcess(Walk.ProgressText, Walk.CountOne ? 1 : I, 1)) return false;
+        if (Query->Eof() || (Walk.Ends && Walk.Ends())) break;
+        TBaseObject* Owner = Walk.Owner(List.Items(I));
+        if (!Owner) continue;
+        while (!Query->Eof() && InKind() && RowID() < Owner->ID)
+            Query->Next();
+        while (!Query->Eof() && InKind() && RowID() == Owner->ID)
+            ReadRows(*Owner);
+    }
+    return true;
+}
 
 TBaseList* IndexesOf(TBaseObject* Owner) {
     if (auto* Table = dynamic_cast<TBaseColumnObject*>(Owner)) return Table->Indexes();
@@ -445,64 +472,38 @@ bool TSQL2005Load::FetchIndexesAndConstraints() {
                                      "icol.index_column_id"));
         TDbQuery* Query = OpenQ(L);
 
-        // Reads the rows of one owner into its lists; false on a stop.
-        auto ReadOwner = [&](TBaseObject* Owner, TBaseTable* Table, bool TypeRows) {
-            while (!Query->Eof() && ColInt(0) == Owner->ID && (TypeRows || ColInt(20) == (Table ? 0 : 1))) {
-                if (Table && ColBool(4)) {
-                    Table->Constraints()->Add(ReadKeyConstraintRow(Table, W).release());
-                    continue;
-                }
-                bool Consumed = false;
-                if (std::unique_ptr<TSQLIndex> Index = ReadIndexRow(Owner, W, Consumed))
-                    IndexesOf(Owner)->Add(Index.release());
-                else if (!Consumed)
-                    Query->Next();
+        // One index or key constraint of the owner from the current row on.
+        auto ReadObject = [&](TBaseObject& Owner, TBaseTable* Table) {
+            if (Table && ColBool(4)) {
+                Table->Constraints()->Add(ReadKeyConstraintRow(Table, W).release());
+                return;
             }
+            bool Consumed = false;
+            if (std::unique_ptr<TSQLIndex> Index = ReadIndexRow(&Owner, W, Consumed))
+                IndexesOf(&Owner)->Add(Index.release());
+            else if (!Consumed)
+                Query->Next();
+        };
+        auto KindIs = [&](int Kind) { return [&, Kind] { return ColInt(20) == Kind; }; };
+        auto KindAbove = [&](int Kind) { return [&, Kind] { return ColInt(20) > Kind; }; };
+        auto SkipKindsBelow = [&](int Kind) {
+            while (!Query->Eof() && ColInt(20) < Kind)
+                Query->Next();
         };
         const QString Progress = QStringLiteral("Loading Indexes && Constraints");
-        TBaseList* Tables = SQLSchema->Tables();
-        for (int I = 0; Result && I < Tables->Count(); ++I) {
-            if (I % 2 == 0 && CancelProcess(Progress, I, 1)) {
-                Result = false;
-                break;
-            }
-            if (Query->Eof() || ColInt(20) > 0) break;
-            auto* Table = Tables->Item<TBaseTable>(I);
-            if (!Table) continue;
-            while (!Query->Eof() && ColInt(20) == 0 && ColInt(0) < Table->ID)
-                Query->Next();
-            ReadOwner(Table, Table, false);
+        TOwnerWalk Tables{Progress, false, SameObject, KindIs(0), KindAbove(0)};
+        Result = WalkOwners(*SQLSchema->Tables(), Tables,
+                            [&](TBaseObject& Owner) { ReadObject(Owner, dynamic_cast<TBaseTable*>(&Owner)); });
+        if (Result) {
+            SkipKindsBelow(1);
+            TOwnerWalk Views{Progress, true, SameObject, KindIs(1), KindAbove(1)};
+            Result = WalkOwners(*SQLSchema->Views(), Views, [&](TBaseObject& Owner) { ReadObject(Owner, nullptr); });
         }
-        while (Result && !Query->Eof() && ColInt(20) < 1)
-            Query->Next();
-        TBaseList* Views = SQLSchema->Views();
-        for (int I = 0; Result && I < Views->Count(); ++I) {
-            if (I % 2 == 0 && CancelProcess(Progress, 1, 1)) {
-                Result = false;
-                break;
-            }
-            if (Query->Eof() || ColInt(20) > 1) break;
-            auto* View = Views->Item<TBaseObject>(I);
-            if (!View) continue;
-            while (!Query->Eof() && ColInt(20) == 1 && ColInt(0) < View->ID)
-                Query->Next();
-            ReadOwner(View, nullptr, false);
-        }
-        while (Result && !Query->Eof() && ColInt(20) < 2)
-            Query->Next();
-        TBaseList* UDTs = SQLSchema->UDTs();
-        for (int I = 0; Result && I < UDTs->Count(); ++I) {
-            if (I % 2 == 0 && CancelProcess(Progress, 1, 1)) {
-                Result = false;
-                break;
-            }
-            if (Query->Eof()) break;
-            auto* Type = UDTs->Item<TSQL2008UDT>(I);
-            if (!Type || Type->UDTType != utTableType) continue;
-            TBaseTable* Table = Type->ReadTable();
-            while (!Query->Eof() && ColInt(0) < Table->ID)
-                Query->Next();
-            ReadOwner(Table, Table, true);
+        if (Result) {
+            SkipKindsBelow(2);
+            TOwnerWalk Types{Progress, true, TableTypeTable, nullptr, nullptr};
+            Result = WalkOwners(*SQLSchema->UDTs(), Types,
+                                [&](TBaseObject& Owner) { ReadObject(Owner, static_cast<TBaseTable*>(&Owner)); });
         }
         if (Result && !W.PrimaryXML.empty() && Memory) ReadSelectiveXMLPaths(W);
     } catch (const std::exception& E) {

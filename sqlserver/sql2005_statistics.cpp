@@ -70,37 +70,14 @@ bool TSQL2005Load::FetchStatistics() {
             IndexesOf(Owner)->Add(Index.release());
         };
 
-        TBaseList* Tables = SQLSchema->Tables();
-        for (int I = 0; I < Tables->Count(); ++I) {
-            if (I % 2 == 0 && CancelProcess(QStringLiteral("Loading Statistics"), I, 1)) {
-                Result = false;
-                break;
-            }
-            if (Query->Eof()) break;
-            auto* Table = Tables->Item<TBaseObject>(I);
-            if (!Table) continue;
-            while (!Query->Eof() && ColInt(6) == 0 && ColInt(0) < Table->ID)
-                Query->Next();
-            while (!Query->Eof() && ColInt(6) == 0 && ColInt(0) == Table->ID)
-                ReadStatistic(Table, false);
-        }
+        TOwnerWalk Tables{QStringLiteral("Loading Statistics"), false, SameObject, [&] { return ColInt(6) == 0; },
+                          nullptr};
+        Result = WalkOwners(*SQLSchema->Tables(), Tables, [&](TBaseObject& Owner) { ReadStatistic(&Owner, false); });
         if (Result && !Query->Eof()) {
             while (!Query->Eof() && ColInt(6) < 1)
                 Query->Next();
-            TBaseList* Views = SQLSchema->Views();
-            for (int I = 0; I < Views->Count(); ++I) {
-                if (I % 2 == 0 && CancelProcess(QStringLiteral("Loading View Statistics"), I, 1)) {
-                    Result = false;
-                    break;
-                }
-                if (Query->Eof()) break;
-                auto* View = Views->Item<TBaseObject>(I);
-                if (!View) continue;
-                while (!Query->Eof() && ColInt(0) < View->ID)
-                    Query->Next();
-                while (!Query->Eof() && ColInt(0) == View->ID)
-                    ReadStatistic(View, true);
-            }
+            TOwnerWalk Views{QStringLiteral("Loading View Statistics"), false, SameObject, nullptr, nullptr};
+            Result = WalkOwners(*SQLSchema->Views(), Views, [&](TBaseObject& Owner) { ReadStatistic(&Owner, true); });
         }
     } catch (const std::exception& E) {
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Statistics"));
@@ -203,22 +180,11 @@ bool TSQL2005Load::FetchSpatialIndexes() {
             Table->Indexes()->Add(Index.release());
         };
 
-        TBaseList* Tables = SQLSchema->Tables();
-        for (int I = 0; I < Tables->Count(); ++I) {
-            if (I % 2 == 0 && CancelProcess(QStringLiteral("Loading Spatial Indexes"), I, 1)) {
-                Result = false;
-                break;
-            }
-            if (Query->Eof()) break;
-            auto* Table = Tables->Item<TBaseTable>(I);
-            if (!Table) continue;
-            while (!Query->Eof() && ColInt(0) < Table->ID)
-                Query->Next();
-            while (!Query->Eof() && ColInt(0) == Table->ID) {
-                ReadSpatial(Table);
-                Query->Next();
-            }
-        }
+        TOwnerWalk Tables{QStringLiteral("Loading Spatial Indexes"), false, SameObject, nullptr, nullptr};
+        Result = WalkOwners(*SQLSchema->Tables(), Tables, [&](TBaseObject& Owner) {
+            ReadSpatial(static_cast<TBaseTable*>(&Owner));
+            Query->Next();
+        });
     } catch (const std::exception& E) {
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Spatial Indexes"));
         Result = false;
