@@ -236,18 +236,16 @@ std::unique_ptr<TSQLIndex> TSQL2005Load::ReadIndexRow(TBaseObject* Owner, TSQLIn
         bool ForceColumn = false;
         if (PartitionRow) {
             const bool Compressed = !Query->Field(CompressionPos()).IsNull() && ColInt(CompressionPos()) > 0;
-            if (W.IgnoreFileGroups && !IgnoresDataCompression() && !Partitioned && Compressed) {
+            const bool FirstCompressed = W.IgnoreFileGroups && !IgnoresDataCompression() && !Partitioned && Compressed;
+            if (FirstCompressed || !W.IgnoreFileGroups) {
                 auto* Partition = new TSQLTablePartition;
                 Partition->Compression = static_cast<TDataCompression>(ColInt(CompressionPos()));
                 Partition->Partition = ColInt(PartNoPos());
                 Index2008->ReadPartitions()->Add(Partition);
+            }
+            if (FirstCompressed) {
                 Partitioned = true;
                 ForceColumn = true;
-            } else if (!W.IgnoreFileGroups) {
-                auto* Partition = new TSQLTablePartition;
-                Partition->Compression = static_cast<TDataCompression>(ColInt(CompressionPos()));
-                Partition->Partition = ColInt(PartNoPos());
-                Index2008->ReadPartitions()->Add(Partition);
             }
         }
         const QString ColName = ColText(11);
