@@ -88,6 +88,8 @@ public:
     QString VarBytesToHexLiteral(const QVariant& Value);
 
     TBaseConnection* ConnectInfo() const { return FConnectInfo; }
+    // The schema names the load is restricted to; empty for all.
+    const QString& SchemaToInclude() const { return FSchemaToInclude; }
     const QString& ErrorMsg() const { return FErrorMsg; }
     void WriteErrorMsg(const QString& Value) { FErrorMsg = Value; }
     // True when the flag is set or the owning thread has been asked to stop.

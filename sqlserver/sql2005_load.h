@@ -14,12 +14,18 @@ class TBaseList;
 class TBaseObject;
 class TComplexDefinition;
 class TBaseTable;
+class TDbQuery;
+class TPersistent;
+class TSQLFullTextIndex;
 class TSQL2005Load;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
 class TSQLTrigger;
 class TSQLUDT;
+class TSQL2005Constraint;
+class TSQLIndex;
+struct TSQLIndexWalk;
 
 // What the gates of the family table look at, read afresh before each family runs.
 struct TSQL2005FamilyFacts {
@@ -72,6 +78,19 @@ struct TSQLFamilyQuery {
     QString OrderBy;
     // The result after a caught failure.
     bool FailResult = false;
+};
+
+// How a family walks one of the schema's id-ordered lists in step with Q's rows, ordered by owner id in column 0.
+struct TOwnerWalk {
+    QString ProgressText;
+    // Progress counts 1 instead of the item's index.
+    bool CountOne = false;
+    // The owner of the rows for a list item; null passes the item over.
+    std::function<TBaseObject*(TPersistent*)> Owner;
+    // The row belongs to this walk; none for every row.
+    std::function<bool()> InKind;
+    // The row ends the walk; none for the end of the rows only.
+    std::function<bool()> Ends;
 };
 
 // The schema loader of SQL Server 2005 to 2019 and Azure SQL Database, reading the sys catalog views.
@@ -148,6 +167,7 @@ public:
     bool FetchSpatialIndexes();
     bool FetchFullTextIndexes() override;
     bool FetchForeignKeys() override;
+    bool FetchFullTextIndexesByID();
 
     bool FetchCatalogs() override;
     bool FetchDiagrams() override;
@@ -225,6 +245,18 @@ private:
     void ClearTextFileGroup(TBaseTable* Table);
     // The row of a stand-alone default or rule.
     void ReadBoundObjectRow(TSQLDefinition& Object);
+    // Progress and a stop test at every even item; rows of lower owner ids are passed over and ReadRows, which
+    // moves Q on, is called while the row is the owner's. False on a stop.
+    bool WalkOwners(TBaseList& List, const TOwnerWalk& Walk, const std::function<void(TBaseObject&)>& ReadRows);
+    // Readers of the index query: entered on an object's first row, they leave Q on the next object's first row.
+    // An index reader that returns none has moved nothing unless Consumed says so.
+    std::unique_ptr<TSQLIndex> ReadIndexRow(TBaseObject* Owner, TSQLIndexWalk& W, bool& Consumed);
+    std::unique_ptr<TSQL2005Constraint> ReadKeyConstraintRow(TBaseTable* Table, TSQLIndexWalk& W);
+    // The partitioning column of a table's index or key, by name where the owner has it.
+    void ReadPartitionColumn(TBaseObject* Owner, QString& PartitionCol);
+    void ReadSelectiveXMLPaths(TSQLIndexWalk& W);
+    // The full-text columns of one index on the family's second query.
+    void FetchFullTextColumns(TDbQuery& Columns, TSQLFullTextIndex* Index, int ObjectID);
     // The rows of Q into Into, progress at even counts from FirstCount; the number taken. Stopped on a stop.
     int ReadBoundObjects(const QString& ProgressText, int FirstCount, TBaseList& Into,
                          const std::function<std::unique_ptr<TSQLDefinition>()>& Make, bool& Stopped);
