@@ -1,16 +1,13 @@
 #pragma once
 
 #include "sqlserver/sql_file_space_script.h"
+#include "sqlserver/sql_fulltext_script.h"
 #include "sqlserver/sql_script.h"
+#include "sqlserver/sql_storage_script.h"
 #include "sqlserver/sql_table_script.h"
 
 // The SQL Server writer classes, created by name from the class registry. Each one writes its object kind once
 // its own texts are built; until then it writes what the writer base writes.
-
-class TSQLSvrFileTableScript : public TSQLSvr2008TableScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrFileTableScript)
-};
 
 class TSQLSvrPropertyScript : public TSQLSvrScript {
     Q_GADGET
@@ -20,16 +17,6 @@ class TSQLSvrPropertyScript : public TSQLSvrScript {
 class TSQLSvrPermissionScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrPermissionScript)
-};
-
-class TSQLSvrFullTextScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrFullTextScript)
-};
-
-class TSQLSvr2005FullTextScript : public TSQLSvrFullTextScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2005FullTextScript)
 };
 
 class TSQLSvrUDTScript : public TSQLSvrScript {
@@ -117,11 +104,6 @@ class TSQLSvrSynonymScript : public TSQLSvrScript {
     ZELVO_CLASS(TSQLSvrSynonymScript)
 };
 
-class TSQLSvrCatalogScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrCatalogScript)
-};
-
 class TSQLSvrEventNotificationScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrEventNotificationScript)
@@ -192,29 +174,9 @@ class TSQLSvrDBSchemaScript : public TSQLSvrScript {
     ZELVO_CLASS(TSQLSvrDBSchemaScript)
 };
 
-class TSQLSvrPartitionFunctionScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrPartitionFunctionScript)
-};
-
-class TSQLSvrPartitionSchemeScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrPartitionSchemeScript)
-};
-
-class TSQLSvrStopListScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrStopListScript)
-};
-
 class TSQLSvrBrokerPriorityScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrBrokerPriorityScript)
-};
-
-class TSQLSvrSearchPropertyListScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrSearchPropertyListScript)
 };
 
 class TSQLSvrPlanGuideScript : public TSQLSvrScript {
