@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sqlserver/sql_assembly_script.h"
 #include "sqlserver/sql_file_space_script.h"
 #include "sqlserver/sql_fulltext_script.h"
 #include "sqlserver/sql_script.h"
@@ -107,11 +108,6 @@ class TSQLSvrSynonymScript : public TSQLSvrScript {
 class TSQLSvrEventNotificationScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrEventNotificationScript)
-};
-
-class TSQLSvrAssemblyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrAssemblyScript)
 };
 
 class TSQLSvrAsymmetricKeyScript : public TSQLSvrScript {
