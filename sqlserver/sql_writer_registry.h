@@ -3,6 +3,7 @@
 #include "sqlserver/sql_assembly_script.h"
 #include "sqlserver/sql_file_space_script.h"
 #include "sqlserver/sql_fulltext_script.h"
+#include "sqlserver/sql_key_script.h"
 #include "sqlserver/sql_script.h"
 #include "sqlserver/sql_storage_script.h"
 #include "sqlserver/sql_table_script.h"
@@ -110,21 +111,6 @@ class TSQLSvrEventNotificationScript : public TSQLSvrScript {
     ZELVO_CLASS(TSQLSvrEventNotificationScript)
 };
 
-class TSQLSvrAsymmetricKeyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrAsymmetricKeyScript)
-};
-
-class TSQLSvrSymmetricKeyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrSymmetricKeyScript)
-};
-
-class TSQLSvrCertificateScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrCertificateScript)
-};
-
 class TSQLSvrXMLSchemaCollectionScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrXMLSchemaCollectionScript)
@@ -203,26 +189,6 @@ class TSQLSvr2005UserScript : public TSQLSvrScript {
 class TSQLSvrDiagramScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrDiagramScript)
-};
-
-class TSQLSvrMasterKeyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrMasterKeyScript)
-};
-
-class TSQLSvrColEncKeyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrColEncKeyScript)
-};
-
-class TSQLSvrEncKeyValuesScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrEncKeyValuesScript)
-};
-
-class TSQLSecurityPolicyScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSecurityPolicyScript)
 };
 
 // Enters the 60 writer classes into the class registry, in their fixed order; later calls change nothing.
