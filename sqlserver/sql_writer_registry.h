@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sqlserver/sql_assembly_script.h"
+#include "sqlserver/sql_broker_script.h"
 #include "sqlserver/sql_file_space_script.h"
 #include "sqlserver/sql_fulltext_script.h"
 #include "sqlserver/sql_key_script.h"
@@ -106,59 +107,14 @@ class TSQLSvrSynonymScript : public TSQLSvrScript {
     ZELVO_CLASS(TSQLSvrSynonymScript)
 };
 
-class TSQLSvrEventNotificationScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrEventNotificationScript)
-};
-
 class TSQLSvrXMLSchemaCollectionScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrXMLSchemaCollectionScript)
 };
 
-class TSQLSvrMessageTypeScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrMessageTypeScript)
-};
-
-class TSQLSvrContractScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrContractScript)
-};
-
-class TSQLSvrContractMessageScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrContractMessageScript)
-};
-
-class TSQLSvrQueueScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrQueueScript)
-};
-
-class TSQLSvrServiceScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrServiceScript)
-};
-
-class TSQLSvrRouteScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrRouteScript)
-};
-
-class TSQLSvrRemoteServiceBindingScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrRemoteServiceBindingScript)
-};
-
 class TSQLSvrDBSchemaScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrDBSchemaScript)
-};
-
-class TSQLSvrBrokerPriorityScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrBrokerPriorityScript)
 };
 
 class TSQLSvrPlanGuideScript : public TSQLSvrScript {
