@@ -5,6 +5,7 @@
 #include "sqlserver/sql_file_space_script.h"
 #include "sqlserver/sql_fulltext_script.h"
 #include "sqlserver/sql_key_script.h"
+#include "sqlserver/sql_other_script.h"
 #include "sqlserver/sql_script.h"
 #include "sqlserver/sql_storage_script.h"
 #include "sqlserver/sql_table_script.h"
@@ -62,11 +63,6 @@ class TSQLSvr2005SPScript : public TSQLSvrSPScript {
     ZELVO_CLASS(TSQLSvr2005SPScript)
 };
 
-class TSQLSvrDBScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrDBScript)
-};
-
 class TSQLSvrFuncScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrFuncScript)
@@ -102,29 +98,9 @@ class TSQLSvr2005RoleScript : public TSQLSvrRoleScript {
     ZELVO_CLASS(TSQLSvr2005RoleScript)
 };
 
-class TSQLSvrSynonymScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrSynonymScript)
-};
-
-class TSQLSvrXMLSchemaCollectionScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrXMLSchemaCollectionScript)
-};
-
 class TSQLSvrDBSchemaScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrDBSchemaScript)
-};
-
-class TSQLSvrPlanGuideScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrPlanGuideScript)
-};
-
-class TSQLSvrSequenceScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrSequenceScript)
 };
 
 class TSQLSvrLoginScript : public TSQLSvrScript {
@@ -140,11 +116,6 @@ class TSQLSvrUserScript : public TSQLSvrScript {
 class TSQLSvr2005UserScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvr2005UserScript)
-};
-
-class TSQLSvrDiagramScript : public TSQLSvrScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvrDiagramScript)
 };
 
 // Enters the 60 writer classes into the class registry, in their fixed order; later calls change nothing.
