@@ -17,6 +17,8 @@ struct TSchemaBoundItem {
 
 // The SQL Server whole-script builder: its writer factory and the frame of a script (header, start settings,
 // transactions, end, CREATE DATABASE, missing file groups, identity switches).
+class TSQLRepSubs;
+
 class TSQLScriptManager : public TScriptManager {
     Q_GADGET
     ZELVO_CLASS(TSQLScriptManager)
@@ -61,6 +63,15 @@ public:
     QString Describe_MissingFileSpaces() override;
     QString Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction) override;
     QString Describe_DataCompare_Identity(const QString& ObjectOwner, const QString& ObjectName, bool IsOn);
+
+    // Replication: scripts that remove a publisher's subscriptions and articles and put them back; each works on
+    // the source schema, or the target with UseTarget. The answer is the main script's text.
+    QString DescribeDropSubs(bool UseTarget);
+    QString DescribeDropArticles(bool UseTarget);
+    QString DescribeCreateArticles(bool UseTarget);
+    QString DescribeCreateSubs(bool UseTarget);
+    QString DescribeCreateAddAgent(TSchema* ASchema, TSQLRepSubs* Subs);
+    QString DescribeCreateSPLink(TSchema* ASchema, TSQLRepSubs* Sub);
 
     // Whether the target has the source's file group; a name of two types raises an alert.
     bool TargetHasFileSpace(const TBasicObject* Source);
