@@ -7,12 +7,11 @@
 #include "core/options/script_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "sqlserver/sql_writer_support.h"
+
+using namespace SqlWriterSupport;
 
 namespace {
-
-const TSQLSvrCompareOptions* CompareOptionsOf(const TOptions* Options) {
-    return Options ? dynamic_cast<const TSQLSvrCompareOptions*>(Options->ReadCompareOptions()) : nullptr;
-}
 
 bool TrustLevel(const TSchema* Target) {
     return Target && (Target->SchemaLevel() == 2017 || Target->SchemaLevel() == 2019);
@@ -93,7 +92,6 @@ bool TSQLSvrAssemblyScript::DescribeCreate(bool WithTrust) {
     auto* A = dynamic_cast<TAssembly*>(ReadScriptObject());
     if (!A) return false;
     if (ShowHints) AddStr(QStringLiteral("-- Assembly"));
-    const TSQLSvrCompareOptions* C = CompareOptionsOf(Options());
     const QString Name = QuoteName(A->ReadName());
     for (int i = 0; A->ReadFiles() && i < A->ReadFiles()->Count(); ++i) {
         auto* F = dynamic_cast<TAssemblyFile*>(A->ReadFiles()->Items(i));
@@ -107,7 +105,7 @@ bool TSQLSvrAssemblyScript::DescribeCreate(bool WithTrust) {
         if (WithTrust && !TargetTrusts(A) && TrustLevel(ReadTargetSchema())) AddTrustBlock(A, F->Content);
         if (const QString G = Guard(A, true); !G.isEmpty()) AddStr(G);
         AddStr(QStringLiteral("CREATE ASSEMBLY %1").arg(Name));
-        if (C && !C->IgnoreAuthorization() && !A->Principal.isEmpty())
+        if (WantsAuthorization(Options(), A))
             AddStr(QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(A->Principal, true))));
         AddStr(QStringLiteral("FROM 0x%1").arg(F->Content));
         AddStr(PermissionSet(A), teGO);
@@ -123,25 +121,29 @@ QString TSQLSvrAssemblyScript::Describe_AlterAuth() {
     auto* A = dynamic_cast<TAssembly*>(ReadScriptObject());
     if (!A) return QString();
     DoShowPrint(QStringLiteral("Alter %1 Assembly Authorization").arg(A->DisplayName()), true);
-    const TSQLSvrCompareOptions* C = CompareOptionsOf(Options());
     QString Text;
-    if (C && !C->IgnoreAuthorization() && !A->Principal.isEmpty())
+    if (WantsAuthorization(Options(), A))
         Text = QStringLiteral("ALTER AUTHORIZATION ON ASSEMBLY::%1 TO %2")
                    .arg(QuoteName(A->ReadName()), QuoteName(MapValue(A->Principal, true)));
     if (!Text.isEmpty()) AddStr(Text, teGO);
     return Text;
 }
 
-bool TSQLSvrAssemblyScript::Describe_AlterFile() {
+TAssembly* TSQLSvrAssemblyScript::AssemblyOfFile(TSchema* In) {
     ClearAllScript();
     auto* File = dynamic_cast<TAssemblyFile*>(ReadScriptObject());
-    auto* Source = dynamic_cast<TSQL2005Schema*>(ReadSchema());
-    if (!File || !Source) return false;
-    TAssembly* A = Source->GetAssemblyFromFileID(File->ParentID);
-    if (!A) {
-        AddStr(InternalFailure.arg(File->ReadName()));
-        return false;
-    }
+    auto* Schema = dynamic_cast<TSQL2005Schema*>(In);
+    if (!File || !Schema) return nullptr;
+    TAssembly* A = Schema->GetAssemblyFromFileID(File->ParentID);
+    // A snapshot of an older version may hold files without their assembly.
+    if (!A) AddStr(InternalFailure.arg(File->ReadName()));
+    return A;
+}
+
+bool TSQLSvrAssemblyScript::Describe_AlterFile() {
+    TAssembly* A = AssemblyOfFile(ReadSchema());
+    if (!A) return false;
+    auto* File = dynamic_cast<TAssemblyFile*>(ReadScriptObject());
     const QString Name = QuoteName(A->ReadName());
     auto GuardedAlter = [&] {
         if (const QString G = Guard(A, false); !G.isEmpty()) AddStr(G);
@@ -179,15 +181,9 @@ bool TSQLSvrAssemblyScript::Describe_AlterFile() {
 }
 
 bool TSQLSvrAssemblyScript::Decribe_DropFile() {
-    ClearAllScript();
+    TAssembly* A = AssemblyOfFile(ReadTargetSchema());
+    if (!A) return false;
     auto* File = dynamic_cast<TAssemblyFile*>(ReadScriptObject());
-    auto* Target = dynamic_cast<TSQL2005Schema*>(ReadTargetSchema());
-    if (!File || !Target) return false;
-    TAssembly* A = Target->GetAssemblyFromFileID(File->ParentID);
-    if (!A) {
-        AddStr(InternalFailure.arg(File->ReadName()));
-        return false;
-    }
     DoShowPrint(QStringLiteral("Drop Assembly file from %1").arg(A->DisplayName()), true);
     if (const QString G = Guard(A, false); !G.isEmpty()) AddStr(G);
     AddStr(QStringLiteral("ALTER ASSEMBLY %1").arg(QuoteName(A->ReadName())));

@@ -22,6 +22,8 @@ public:
     bool Decribe_DropFile();
 
 private:
+    // The assembly of the writer's file in the schema In; null, after a note in the script, when it has none.
+    TAssembly* AssemblyOfFile(TSchema* In);
     bool DescribeCreate(bool WithTrust);
     bool TargetTrusts(const TAssembly* A) const;
     void AddTrustBlock(const TAssembly* A, const QString& Content);

@@ -5,17 +5,11 @@
 #include "core/options/options.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "sqlserver/sql_writer_support.h"
+
+using namespace SqlWriterSupport;
 
 namespace {
-
-const TSQLSvrCompareOptions* CompareOptionsOf(const TOptions* Options) {
-    return Options ? dynamic_cast<const TSQLSvrCompareOptions*>(Options->ReadCompareOptions()) : nullptr;
-}
-
-bool WantsAuthorization(const TOptions* Options, const TBaseObject* Obj) {
-    const TSQLSvrCompareOptions* C = CompareOptionsOf(Options);
-    return C && !C->IgnoreAuthorization() && Obj && !Obj->Principal.isEmpty();
-}
 
 QString Lit(const QString& Value) {
     return EscapeQuotes(Value, false);

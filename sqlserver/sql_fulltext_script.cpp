@@ -14,6 +14,9 @@
 #include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sql_column_script.h"
+#include "sqlserver/sql_writer_support.h"
+
+using namespace SqlWriterSupport;
 
 namespace {
 
@@ -21,19 +24,9 @@ QString Lit(const QString& Value) {
     return EscapeQuotes(Value, false);
 }
 
-const TSQLSvrCompareOptions* CompareOptionsOf(const TOptions* Options) {
-    return Options ? dynamic_cast<const TSQLSvrCompareOptions*>(Options->ReadCompareOptions()) : nullptr;
-}
-
 bool IgnoresFullText(const TOptions* Options) {
     const TBaseCompareOptions* C = Options ? Options->ReadCompareOptions() : nullptr;
     return C && C->IgnoreFullTextIndexes();
-}
-
-// AUTHORIZATION is written only under SQL Server compare options that keep it.
-bool WantsAuthorization(const TOptions* Options) {
-    const TSQLSvrCompareOptions* C = CompareOptionsOf(Options);
-    return C && !C->IgnoreAuthorization();
 }
 
 bool IgnoresFileGroups(const TBaseScript* W) {
@@ -53,19 +46,6 @@ TSQLFullTextIndex* IndexOf(TBasicObject* Object, bool WithAzure12View) {
     if (dynamic_cast<TSQLView*>(Object)) return nullptr;
     return FirstFullTextIndex(dynamic_cast<TBaseTable*>(Object));
 }
-
-// Keeps the section a text starts in, and puts it back at the end.
-class TSectionGuard {
-public:
-    TSectionGuard(TBaseScript& W, TToStringList To) : FWriter(W), FWas(W.CurrentSetMode) { W.CurrentSetMode = To; }
-    ~TSectionGuard() { FWriter.CurrentSetMode = FWas; }
-    TSectionGuard(const TSectionGuard&) = delete;
-    TSectionGuard& operator=(const TSectionGuard&) = delete;
-
-private:
-    TBaseScript& FWriter;
-    TToStringList FWas;
-};
 
 } // namespace
 
@@ -109,7 +89,7 @@ bool TSQLSvrCatalogScript::Describe() {
                               : QStringLiteral("WITH ACCENT_SENSITIVITY = OFF"));
     // REBUILD takes no AS DEFAULT: the server refuses the two in one statement.
     if (C->Default && !AsAlter) AddStr(QStringLiteral("AS DEFAULT"));
-    if (WantsAuthorization(Options()) && !C->Principal.isEmpty() && !AsAlter)
+    if (WantsAuthorization(Options(), C) && !AsAlter)
         AddStr(QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(C->Principal, true))));
     AddGo(nullptr);
     if (FShowProperties && !AsAlter) DescribePermissions();
@@ -150,7 +130,7 @@ bool TSQLSvrFullTextScript::Describe() {
     if (!ReadScriptObject() || GenScriptAs == 2006 || IgnoresFullText(Options())) return false;
     TSQLFullTextIndex* F = FirstFullTextIndex(T);
     if (!F) return false;
-    TSectionGuard Section(*this, ttStd);
+    TValueScope<TToStringList> Section(CurrentSetMode, ttStd);
     if (F->Catalog.isEmpty()) return true;
     if (ShowHints) AddStr(QStringLiteral("-- Full Text Indexes"));
     DoShowPrint(QStringLiteral("Full Text Index %1").arg(PrintObjectName(T)), false);
@@ -296,7 +276,7 @@ bool TSQLSvr2005FullTextScript::Describe() {
 
 bool TSQLSvr2005FullTextScript::DescribeAlter(int Mode) {
     if (!Allowed()) return false;
-    TSectionGuard Section(*this, ttTranPost);
+    TValueScope<TToStringList> Section(CurrentSetMode, ttTranPost);
     StopTransaction();
     auto* Obj = dynamic_cast<TBaseObject*>(ReadScriptObject());
     TSQLFullTextIndex* F = IndexOf(ReadScriptObject(), false);
@@ -384,14 +364,14 @@ bool TSQLSvrStopListScript::Describe() {
     if (auto* Word = dynamic_cast<TSQLStopword*>(ReadScriptObject())) return DescribeStopword(Word);
     auto* S = dynamic_cast<TSQLStoplist*>(ReadScriptObject());
     if (!S || IgnoresFullText(Options())) return false;
-    TSectionGuard Section(*this, ttTranPost);
+    TValueScope<TToStringList> Section(CurrentSetMode, ttTranPost);
     if (ShowHints) AddStr(QStringLiteral("-- Full Text StopList"));
     DoShowPrint(QStringLiteral("%1 Stoplist").arg(S->DisplayName()), false);
     QString Guard = DescribeIfExists(S->ReadName(), true, 10, QString());
     if (!Guard.isEmpty()) AddStr(Guard);
     QStringList Lines{QStringLiteral("CREATE FULLTEXT STOPLIST %1").arg(QuoteName(S->ReadName()))};
     if (S->UseSystemList) Lines << QStringLiteral("FROM SYSTEM STOPLIST");
-    if (WantsAuthorization(Options()) && !S->Principal.isEmpty())
+    if (WantsAuthorization(Options(), S))
         Lines << QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(S->Principal, true)));
     for (int i = 0; i < Lines.size(); ++i)
         AddStr(Lines.at(i), i + 1 == Lines.size() && FWithGO ? teSemiGo : teNo);
@@ -451,7 +431,7 @@ bool TSQLSvrSearchPropertyListScript::Describe() {
     QString Guard = DescribeIfExists(L->ReadName(), true, 7, L->ReadOwner());
     if (!Guard.isEmpty()) AddStr(Guard);
     QStringList Lines{QStringLiteral("CREATE SEARCH PROPERTY LIST %1").arg(QuoteName(L->ReadName()))};
-    if (WantsAuthorization(Options()) && !L->Principal.isEmpty())
+    if (WantsAuthorization(Options(), L))
         Lines << QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(L->Principal, true)));
     for (int i = 0; i < Lines.size(); ++i)
         AddStr(Lines.at(i), i + 1 == Lines.size() && FWithGO ? teSemiGo : teNo);

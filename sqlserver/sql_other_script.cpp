@@ -7,32 +7,9 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "sqlserver/sql_writer_support.h"
 
-namespace {
-
-const TSQLSvrCompareOptions* CompareOptionsOf(const TOptions* Options) {
-    return Options ? dynamic_cast<const TSQLSvrCompareOptions*>(Options->ReadCompareOptions()) : nullptr;
-}
-
-bool WantsAuthorization(const TOptions* Options, const TBaseObject* Obj) {
-    const TSQLSvrCompareOptions* C = CompareOptionsOf(Options);
-    return C && !C->IgnoreAuthorization() && Obj && !Obj->Principal.isEmpty();
-}
-
-// Keeps a writer flag for one scope and puts it back at its end.
-class TFlagScope {
-public:
-    TFlagScope(bool& Flag, bool Value) : FFlag(Flag), FWas(Flag) { Flag = Value; }
-    ~TFlagScope() { FFlag = FWas; }
-    TFlagScope(const TFlagScope&) = delete;
-    TFlagScope& operator=(const TFlagScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FWas;
-};
-
-} // namespace
+using namespace SqlWriterSupport;
 
 // ---- XML schema collections
 
@@ -231,8 +208,8 @@ bool TSQLSvrDBScript::Describe() {
     if (!P) return false;
     if (ShowHints) AddStr(QStringLiteral("-- Database Properties"));
     DoShowPrint(QStringLiteral("%1 Database Properties").arg(P->DisplayName()), false);
-    TFlagScope Hints(ShowHints, false);
-    TFlagScope Prints(ShowPrint, false);
+    TValueScope<bool> Hints(ShowHints, false);
+    TValueScope<bool> Prints(ShowPrint, false);
     if (Want_ExtProperties()) DescribeExtendedProperties(P->Properties());
     return true;
 }
@@ -243,7 +220,7 @@ bool TSQLSvrDBScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     if (!P) return false;
     if (ShowHints) AddStr(QStringLiteral("-- Database Properties"));
     DoShowPrint(QStringLiteral("Dropping Database Properties"), true);
-    TFlagScope Hints(ShowHints, false);
+    TValueScope<bool> Hints(ShowHints, false);
     for (int i = 0; P->Properties() && i < P->Properties()->Count(); ++i)
         if (auto* Prop = dynamic_cast<TExtendedProperty*>(P->Properties()->Items(i)))
             DescribeDropExtendedProperty(Prop);

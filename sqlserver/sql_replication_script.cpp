@@ -48,17 +48,26 @@ const char* const AddWarning[] = {
     "",
 };
 
+// Empties the manager's three lists and answers the publisher information; without it the main script gets the
+// note NotPublisher.
+const TSQLRepPublish* StartReplication(TSQLScriptManager& M, const TSchema* Schema, const char* NotPublisher) {
+    M.PreScript().clear();
+    M.Script().clear();
+    M.PostScript().clear();
+    const TSQLRepPublish* Info = PublisherOf(Schema);
+    if (!Info) M.Script() << QLatin1String(NotPublisher);
+    return Info;
+}
+
+const char* const NotConfigured =
+    "-- This database is not configured for replication or set as a replication publisher";
+
 } // namespace
 
 QString TSQLScriptManager::DescribeDropSubs(bool UseTarget) {
-    FPreScript.clear();
-    FScript.clear();
-    FPostScript.clear();
-    const TSQLRepPublish* Info = PublisherOf(UseTarget ? FTargetSchema : FSchema);
-    if (!Info) {
-        FScript << QStringLiteral("-- This database is not a publisher for replication");
-        return QString();
-    }
+    const TSQLRepPublish* Info = StartReplication(*this, UseTarget ? FTargetSchema : FSchema,
+                                                  "-- This database is not a publisher for replication");
+    if (!Info) return QString();
     const auto Subs = ItemsOf<TSQLRepSubs>(Info->ReadSubscriptions());
     if (Subs.empty()) {
         FScript << QStringLiteral("-- No Subscriptions found to remove");
@@ -79,15 +88,8 @@ QString TSQLScriptManager::DescribeDropSubs(bool UseTarget) {
 }
 
 QString TSQLScriptManager::DescribeDropArticles(bool UseTarget) {
-    FPreScript.clear();
-    FScript.clear();
-    FPostScript.clear();
-    const TSQLRepPublish* Info = PublisherOf(UseTarget ? FTargetSchema : FSchema);
-    if (!Info) {
-        FScript << QStringLiteral(
-            "-- This database is not configured for replication or set as a replication publisher");
-        return QString();
-    }
+    const TSQLRepPublish* Info = StartReplication(*this, UseTarget ? FTargetSchema : FSchema, NotConfigured);
+    if (!Info) return QString();
     const auto Articles = ItemsOf<TSQLRepArticle>(Info->ReadArticles());
     if (Articles.empty()) {
         FScript << QStringLiteral("-- No articles found to remove");
@@ -155,15 +157,8 @@ QString TSQLScriptManager::DescribeCreateArticles(bool UseTarget) {
 }
 
 QString TSQLScriptManager::DescribeCreateSubs(bool UseTarget) {
-    FPreScript.clear();
-    FScript.clear();
-    FPostScript.clear();
-    const TSQLRepPublish* Info = PublisherOf(UseTarget ? FTargetSchema : FSchema);
-    if (!Info) {
-        FScript << QStringLiteral(
-            "-- This database is not configured for replication or set as a replication publisher");
-        return QString();
-    }
+    const TSQLRepPublish* Info = StartReplication(*this, UseTarget ? FTargetSchema : FSchema, NotConfigured);
+    if (!Info) return QString();
     const auto Subs = ItemsOf<TSQLRepSubs>(Info->ReadSubscriptions());
     if (Subs.empty()) {
         FScript << QStringLiteral("-- No Subscriptions found to Add");

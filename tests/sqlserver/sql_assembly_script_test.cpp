@@ -1,9 +1,9 @@
-#include "sql_table_fixture.h"
+#include "sql_object_fixture.h"
 
 #include "schema/sqlserver/sqlserver_code.h"
 #include "sqlserver/sql_assembly_script.h"
 
-using namespace SqlTableFixture;
+using namespace SqlObjectFixture;
 
 namespace {
 
@@ -28,12 +28,6 @@ TAssembly* AddAssembly(TTableRig& Rig, const QStringList& OtherFiles, TSQLSvrBas
     return A;
 }
 
-std::unique_ptr<TSQLSvrAssemblyScript> Writer(TTableRig& Rig, TBasicObject* Object) {
-    auto W = Rig.Writer<TSQLSvrAssemblyScript>(gsmScripter, Object);
-    W->ShowHints = W->ShowPrint = true;
-    return W;
-}
-
 } // namespace
 
 TEST(SqlAssemblyScripts, CreateWithFilesVisibilityAndOwner) {
@@ -42,20 +36,20 @@ TEST(SqlAssemblyScripts, CreateWithFilesVisibilityAndOwner) {
     TAssembly* A = AddAssembly(Rig, {});
     A->FClr_Name = QStringLiteral("lib, version=1.0.0.0");
     A->Principal = QStringLiteral("dbo");
-    auto W = Writer(Rig, A);
+    auto W = Annotated<TSQLSvrAssemblyScript>(Rig, A);
     ASSERT_TRUE(W->Describe());
     Log.Add("one file external", W->ScriptAsText());
     TTableRig Two(2016);
     TAssembly* B = AddAssembly(Two, {QStringLiteral("[lib.pdb]"), QStringLiteral("it's.xml")});
     B->Access = alUnsafe;
     B->Visible = false;
-    auto W2 = Writer(Two, B);
+    auto W2 = Annotated<TSQLSvrAssemblyScript>(Two, B);
     ASSERT_TRUE(W2->Describe());
     Log.Add("three files invisible", W2->ScriptAsText());
-    auto Auth = Writer(Rig, A);
+    auto Auth = Annotated<TSQLSvrAssemblyScript>(Rig, A);
     EXPECT_EQ(Auth->Describe_AlterAuth(), QStringLiteral("ALTER AUTHORIZATION ON ASSEMBLY::[Lib] TO [dbo]"));
     Log.Add("authorization", Auth->ScriptAsText());
-    EXPECT_FALSE(Writer(Rig, Rig.Table)->Describe());
+    EXPECT_FALSE(Annotated<TSQLSvrAssemblyScript>(Rig, Rig.Table)->Describe());
     EXPECT_GOLDEN("sqlserver", "assembly/create.sql", Log.Text);
 }
 
@@ -76,7 +70,7 @@ TEST(SqlAssemblyScripts, TrustBlockOnlyForAMissingAssemblyOn2017) {
         Rig.Options->ReadScriptOptions()->SetForceTrustedAssemblies(true);
         TAssembly* A = AddAssembly(Rig, {});
         if (C.InTarget) AddAssembly(Rig, {}, Rig.Target.get())->FHasTrustedListing = C.Trusted;
-        auto W = Writer(Rig, A);
+        auto W = Annotated<TSQLSvrAssemblyScript>(Rig, A);
         ASSERT_TRUE(W->Describe());
         EXPECT_EQ(W->ScriptAsText().contains(QLatin1String("sp_add_trusted_assembly")), C.Expect);
         if (C.Level == 2017 && !C.InTarget) Log.Add(C.Name, W->ScriptAsText());
@@ -88,8 +82,8 @@ TEST(SqlAssemblyScripts, FileChangesAndDrops) {
     TCaseLog Log;
     TTableRig Rig(2008);
     TAssembly* One = AddAssembly(Rig, {});
-    auto W =
-        Writer(Rig, One->ReadFiles()->Items(0) ? dynamic_cast<TBasicObject*>(One->ReadFiles()->Items(0)) : nullptr);
+    auto W = Annotated<TSQLSvrAssemblyScript>(
+        Rig, One->ReadFiles()->Items(0) ? dynamic_cast<TBasicObject*>(One->ReadFiles()->Items(0)) : nullptr);
     ASSERT_TRUE(W->Describe_AlterFile());
     Log.Add("single file", W->ScriptAsText());
 
@@ -97,21 +91,22 @@ TEST(SqlAssemblyScripts, FileChangesAndDrops) {
     TAssembly* A = AddAssembly(Many, {QStringLiteral("[lib.pdb]")});
     A->Visible = false;
     auto* Changed = dynamic_cast<TBasicObject*>(A->ReadFiles()->Items(1));
-    auto W2 = Writer(Many, Changed);
+    auto W2 = Annotated<TSQLSvrAssemblyScript>(Many, Changed);
     ASSERT_TRUE(W2->Describe_AlterFile());
     Log.Add("one of several", W2->ScriptAsText());
 
     AddAssembly(Many, {QStringLiteral("old's.pdb")}, Many.Target.get());
     auto* TargetAssembly =
         dynamic_cast<TAssembly*>(dynamic_cast<TSQLSvrSchema*>(Many.Target.get())->ReadAssemblies()->Items(0));
-    auto W3 = Writer(Many, dynamic_cast<TBasicObject*>(TargetAssembly->ReadFiles()->Items(1)));
+    auto W3 =
+        Annotated<TSQLSvrAssemblyScript>(Many, dynamic_cast<TBasicObject*>(TargetAssembly->ReadFiles()->Items(1)));
     ASSERT_TRUE(W3->Decribe_DropFile());
     Log.Add("drop file", W3->ScriptAsText());
 
     auto Orphan = std::make_unique<TAssemblyFile>();
     Orphan->WriteName(QStringLiteral("lost.dll"));
     Orphan->ParentID = 99;
-    auto W4 = Writer(Many, Orphan.get());
+    auto W4 = Annotated<TSQLSvrAssemblyScript>(Many, Orphan.get());
     EXPECT_FALSE(W4->Describe_AlterFile());
     Log.Add("assembly not found", W4->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "assembly/files.sql", Log.Text);

@@ -1,29 +1,16 @@
-#include "sql_table_fixture.h"
+#include "sql_object_fixture.h"
 
 #include "core/options/compare_options.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "sqlserver/sql_broker_script.h"
 
-using namespace SqlTableFixture;
+using namespace SqlObjectFixture;
 
 namespace {
 
-template <class W> std::unique_ptr<W> Writer(TTableRig& Rig, TBasicObject* Object) {
-    auto Result = Rig.Writer<W>(gsmScripter, Object);
-    Result->ShowHints = Result->ShowPrint = true;
-    return Result;
-}
-
-template <class T> std::unique_ptr<T> Named(const QString& Name, const QString& Owner = QString()) {
-    auto Obj = std::make_unique<T>();
-    Obj->WriteName(Name);
-    if (!Owner.isEmpty()) Obj->WriteOwner(Owner);
-    return Obj;
-}
-
 // Writes one object's create text under Name, failing the test when the writer refuses it.
 template <class W> void Log(TCaseLog& L, TTableRig& Rig, const QString& Name, TBasicObject* Object) {
-    auto Writer_ = Writer<W>(Rig, Object);
+    auto Writer_ = Annotated<W>(Rig, Object);
     EXPECT_TRUE(Writer_->Describe()) << Name.toStdString();
     L.Add(Name, Writer_->ScriptAsText());
 }
@@ -56,13 +43,13 @@ TEST(SqlBrokerScripts, MessageTypesContractsServicesAndOwners) {
     S->QueueName = QStringLiteral("OrderQueue");
     S->WriteContracts(QStringLiteral("OrderContract\r\nDEFAULT\r\n"));
     Log<TSQLSvrServiceScript>(L, Rig, "service", S.get());
-    auto Auth = Writer<TSQLSvrServiceScript>(Rig, S.get());
+    auto Auth = Annotated<TSQLSvrServiceScript>(Rig, S.get());
     EXPECT_EQ(Auth->Describe_AlterAuth(), QStringLiteral("ALTER AUTHORIZATION ON Service::[OrderService] TO [dbo]"));
     L.Add("service authorization", Auth->ScriptAsText());
     QStringList Depends;
-    ASSERT_TRUE(Writer<TSQLSvrServiceScript>(Rig, S.get())->GetDependentItems(Depends, false));
+    ASSERT_TRUE(Annotated<TSQLSvrServiceScript>(Rig, S.get())->GetDependentItems(Depends, false));
     EXPECT_EQ(Depends, QStringList({"sales.OrderQueue", "OrderContract", "DEFAULT"}));
-    EXPECT_FALSE(Writer<TSQLSvrServiceScript>(Rig, C.get())->Describe());
+    EXPECT_FALSE(Annotated<TSQLSvrServiceScript>(Rig, C.get())->Describe());
     EXPECT_GOLDEN("sqlserver", "broker/types_contracts_services.sql", L.Text);
 }
 
@@ -120,7 +107,7 @@ TEST(SqlBrokerScripts, RoutesBindingsPrioritiesAndNotifications) {
     E->ServiceName = QStringLiteral("OrderService");
     E->CurrentDatabase = true;
     Log<TSQLSvrEventNotificationScript>(L, Rig, "event notification on queue", E.get());
-    auto Drop = Writer<TSQLSvrEventNotificationScript>(Rig, E.get());
+    auto Drop = Annotated<TSQLSvrEventNotificationScript>(Rig, E.get());
     EXPECT_FALSE(Drop->DescribeDrop(nullptr));
     L.Add("event notification drop", Drop->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "broker/routes_priorities_notifications.sql", L.Text);

@@ -1,24 +1,12 @@
-#include "sql_table_fixture.h"
+#include "sql_object_fixture.h"
 
 #include "compare/script_environment.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "sqlserver/sql_key_script.h"
 
-using namespace SqlTableFixture;
+using namespace SqlObjectFixture;
 
 namespace {
-
-template <class W> std::unique_ptr<W> Writer(TTableRig& Rig, TBasicObject* Object) {
-    auto Result = Rig.Writer<W>(gsmScripter, Object);
-    Result->ShowHints = Result->ShowPrint = true;
-    return Result;
-}
-
-template <class T> std::unique_ptr<T> Named(const QString& Name) {
-    auto Obj = std::make_unique<T>();
-    Obj->WriteName(Name);
-    return Obj;
-}
 
 // A fixed English locale so the dates of the comment blocks read the same everywhere.
 TScriptEnvironment FixedEnvironment() {
@@ -63,11 +51,11 @@ TEST(SqlKeyScripts, CommentBlocksOnlyNeverACreate) {
         EXPECT_FALSE(W->ScriptAsText().contains(QLatin1String("CREATE"))) << Name;
         Log.Add(Name, W->ScriptAsText());
     };
-    Add("asymmetric key", Writer<TSQLSvrAsymmetricKeyScript>(Rig, Asym.get()));
-    Add("symmetric key", Writer<TSQLSvrSymmetricKeyScript>(Rig, Sym.get()));
-    Add("symmetric key with a bad date", Writer<TSQLSvrSymmetricKeyScript>(Rig, Bad.get()));
-    Add("certificate", Writer<TSQLSvrCertificateScript>(Rig, Cert.get()));
-    EXPECT_FALSE(Writer<TSQLSvrCertificateScript>(Rig, Sym.get())->Describe());
+    Add("asymmetric key", Annotated<TSQLSvrAsymmetricKeyScript>(Rig, Asym.get()));
+    Add("symmetric key", Annotated<TSQLSvrSymmetricKeyScript>(Rig, Sym.get()));
+    Add("symmetric key with a bad date", Annotated<TSQLSvrSymmetricKeyScript>(Rig, Bad.get()));
+    Add("certificate", Annotated<TSQLSvrCertificateScript>(Rig, Cert.get()));
+    EXPECT_FALSE(Annotated<TSQLSvrCertificateScript>(Rig, Sym.get())->Describe());
     EXPECT_GOLDEN("sqlserver", "key/comment_blocks.sql", Log.Text);
 }
 
@@ -77,10 +65,10 @@ TEST(SqlKeyScripts, ColumnKeysPoliciesAndTheirDrops) {
     auto Master = Named<TColumnMasterKey>(QStringLiteral("CMK"));
     Master->ProviderName = QStringLiteral("MSSQL_CERTIFICATE_STORE");
     Master->KeyPath = QStringLiteral("CurrentUser/My/AB12");
-    auto W = Writer<TSQLSvrMasterKeyScript>(Rig, Master.get());
+    auto W = Annotated<TSQLSvrMasterKeyScript>(Rig, Master.get());
     ASSERT_TRUE(W->Describe());
     Log.Add("master key", W->ScriptAsText());
-    auto WD = Writer<TSQLSvrMasterKeyScript>(Rig, Master.get());
+    auto WD = Annotated<TSQLSvrMasterKeyScript>(Rig, Master.get());
     ASSERT_TRUE(WD->DescribeDrop(Master.get()));
     Log.Add("master key drop", WD->ScriptAsText());
 
@@ -99,15 +87,15 @@ TEST(SqlKeyScripts, ColumnKeysPoliciesAndTheirDrops) {
         }
     }
     auto* Value = dynamic_cast<TBasicObject*>(Keys[0]->ReadValues()->Items(1));
-    auto K = Writer<TSQLSvrColEncKeyScript>(Rig, Value);
+    auto K = Annotated<TSQLSvrColEncKeyScript>(Rig, Value);
     ASSERT_TRUE(K->Describe());
     EXPECT_EQ(K->ReadScriptObject(), Keys[0]);
     Log.Add("encryption key from a value", K->ScriptAsText());
-    auto KD = Writer<TSQLSvrColEncKeyScript>(Rig, Keys[1]);
+    auto KD = Annotated<TSQLSvrColEncKeyScript>(Rig, Keys[1]);
     ASSERT_TRUE(KD->DescribeDrop(Keys[1]->ReadValues()->Items(0) ? Value : nullptr));
     Log.Add("encryption key drop by a value", KD->ScriptAsText());
     auto Orphan = Named<TColumnEncKeyValues>(QStringLiteral("nokey"));
-    EXPECT_FALSE(Writer<TSQLSvrColEncKeyScript>(Rig, Orphan.get())->Describe());
+    EXPECT_FALSE(Annotated<TSQLSvrColEncKeyScript>(Rig, Orphan.get())->Describe());
 
     auto Policy = Named<TSQLSecurityPolicy>(QStringLiteral("Pol"));
     Policy->WriteOwner(QStringLiteral("sec"));
@@ -121,11 +109,11 @@ TEST(SqlKeyScripts, ColumnKeysPoliciesAndTheirDrops) {
     }
     for (const bool Enabled : {true, false}) {
         Policy->IsEnabled = Enabled;
-        auto PW = Writer<TSQLSecurityPolicyScript>(Rig, Policy.get());
+        auto PW = Annotated<TSQLSecurityPolicyScript>(Rig, Policy.get());
         ASSERT_TRUE(PW->Describe());
         Log.Add(Enabled ? "policy enabled" : "policy disabled", PW->ScriptAsText());
     }
-    auto PD = Writer<TSQLSecurityPolicyScript>(Rig, Policy.get());
+    auto PD = Annotated<TSQLSecurityPolicyScript>(Rig, Policy.get());
     ASSERT_TRUE(PD->DescribeDrop(Policy.get()));
     Log.Add("policy drop", PD->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "key/encryption_and_policies.sql", Log.Text);

@@ -1,26 +1,13 @@
-#include "sql_table_fixture.h"
+#include "sql_object_fixture.h"
 
 #include "core/options/compare_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "sqlserver/sql_other_script.h"
 
-using namespace SqlTableFixture;
+using namespace SqlObjectFixture;
 
 namespace {
-
-template <class W> std::unique_ptr<W> Writer(TTableRig& Rig, TBasicObject* Object, TGenScriptMode Mode = gsmScripter) {
-    auto Result = Rig.Writer<W>(Mode, Object);
-    Result->ShowHints = Result->ShowPrint = true;
-    return Result;
-}
-
-template <class T> std::unique_ptr<T> Named(const QString& Name, const QString& Owner = QString()) {
-    auto Obj = std::make_unique<T>();
-    Obj->WriteName(Name);
-    if (!Owner.isEmpty()) Obj->WriteOwner(Owner);
-    return Obj;
-}
 
 std::unique_ptr<TSequence> Sequence(const QString& UserType, const QString& SysType, const QString& Size) {
     auto S = Named<TSequence>(QStringLiteral("Seq"), QStringLiteral("dbo"));
@@ -43,14 +30,14 @@ TEST(SqlOtherScripts, SynonymsReducedOnAzureAndWithoutReference) {
     for (const int Level : {2008, 2006})
         for (const TGenScriptMode Mode : {gsmScripter, gsmDisplay}) {
             TTableRig Rig(Level);
-            auto W = Writer<TSQLSvrSynonymScript>(Rig, S.get(), Mode);
+            auto W = Annotated<TSQLSvrSynonymScript>(Rig, S.get(), Mode);
             ASSERT_TRUE(W->Describe());
             L.Add(QStringLiteral("%1 %2").arg(Level).arg(Mode == gsmDisplay ? "display" : "scripter"),
                   W->ScriptAsText());
         }
     TTableRig Rig(2008);
     S->Reference.clear();
-    auto W = Writer<TSQLSvrSynonymScript>(Rig, S.get());
+    auto W = Annotated<TSQLSvrSynonymScript>(Rig, S.get());
     ASSERT_TRUE(W->Describe());
     L.Add("without reference", W->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "other/synonyms.sql", L.Text);
@@ -67,7 +54,7 @@ TEST(SqlOtherScripts, SequencesCreatedAndAlteredByEveryChangedOption) {
     Bigint->isCycling = true;
     auto Typed = Sequence(QStringLiteral("app"), QStringLiteral("Counter"), QString());
     for (auto* S : {Decimal.get(), Bigint.get(), Typed.get()}) {
-        auto W = Writer<TSQLSvrSequenceScript>(Rig, S);
+        auto W = Annotated<TSQLSvrSequenceScript>(Rig, S);
         ASSERT_TRUE(W->Describe());
         L.Add(S->SysType, W->ScriptAsText());
     }
@@ -75,7 +62,7 @@ TEST(SqlOtherScripts, SequencesCreatedAndAlteredByEveryChangedOption) {
     Target->isCached = true;
     Target->CacheSize = 50;
     Target->isCycling = true;
-    auto Same = Writer<TSQLSvrSequenceScript>(Rig, Bigint.get());
+    auto Same = Annotated<TSQLSvrSequenceScript>(Rig, Bigint.get());
     ASSERT_TRUE(Same->DescribeAlter(Target.get(), 0));
     L.Add("alter unchanged", Same->ScriptAsText());
     Target->StartValue = 100;
@@ -83,10 +70,10 @@ TEST(SqlOtherScripts, SequencesCreatedAndAlteredByEveryChangedOption) {
     Target->Maximum = 1000;
     Target->isCycling = false;
     Target->isCached = false;
-    auto Changed = Writer<TSQLSvrSequenceScript>(Rig, Bigint.get());
+    auto Changed = Annotated<TSQLSvrSequenceScript>(Rig, Bigint.get());
     ASSERT_TRUE(Changed->DescribeAlter(Target.get(), 0));
     L.Add("alter changed", Changed->ScriptAsText());
-    EXPECT_FALSE(Writer<TSQLSvrSequenceScript>(Rig, Bigint.get())->DescribeAlter(Rig.Table, 0));
+    EXPECT_FALSE(Annotated<TSQLSvrSequenceScript>(Rig, Bigint.get())->DescribeAlter(Rig.Table, 0));
     EXPECT_GOLDEN("sqlserver", "other/sequences.sql", L.Text);
 }
 
@@ -98,14 +85,14 @@ TEST(SqlOtherScripts, CollectionsPlanGuidesDiagramsAndDatabaseProperties) {
     X->Principal = QStringLiteral("app");
     X->Content =
         QStringLiteral("<xsd:schema xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\"><!-- it's --></xsd:schema>");
-    auto XW = Writer<TSQLSvrXMLSchemaCollectionScript>(Rig, X.get());
+    auto XW = Annotated<TSQLSvrXMLSchemaCollectionScript>(Rig, X.get());
     ASSERT_TRUE(XW->Describe());
     L.Add("xml schema collection", XW->ScriptAsText());
 
     auto G = Named<TSQLPlanGuide>(QStringLiteral("Guide"));
     G->Definition =
         QStringLiteral("  exec sp_create_plan_guide @name = N'Guide', @stmt = N'SELECT 1', @type = N'SQL'\r\n");
-    auto GW = Writer<TSQLSvrPlanGuideScript>(Rig, G.get());
+    auto GW = Annotated<TSQLSvrPlanGuideScript>(Rig, G.get());
     ASSERT_TRUE(GW->Describe());
     L.Add("plan guide", GW->ScriptAsText());
 
@@ -116,12 +103,12 @@ TEST(SqlOtherScripts, CollectionsPlanGuidesDiagramsAndDatabaseProperties) {
         D->Principal = QStringLiteral("1");
         D->Version = QStringLiteral("1");
         D->SchemaData = QStringLiteral("D0CF11E0");
-        auto DW = Writer<TSQLSvrDiagramScript>(Rig, D.get());
+        auto DW = Annotated<TSQLSvrDiagramScript>(Rig, D.get());
         DW->AsFinalScript = true;
         ASSERT_TRUE(DW->Describe());
         L.Add(QLatin1String(Name), DW->ScriptAsText());
         if (*Name == 'M') {
-            auto Drop = Writer<TSQLSvrDiagramScript>(Rig, D.get());
+            auto Drop = Annotated<TSQLSvrDiagramScript>(Rig, D.get());
             ASSERT_TRUE(Drop->DescribeDrop(D.get()));
             L.Add("diagram drop", Drop->ScriptAsText());
         }
@@ -130,7 +117,7 @@ TEST(SqlOtherScripts, CollectionsPlanGuidesDiagramsAndDatabaseProperties) {
 
     auto P = std::make_unique<TSQLDatabaseProperties>();
     P->WriteName(QStringLiteral("Sales"));
-    auto PW = Writer<TSQLSvrDBScript>(Rig, P.get());
+    auto PW = Annotated<TSQLSvrDBScript>(Rig, P.get());
     ASSERT_TRUE(PW->Describe());
     EXPECT_TRUE(PW->ShowHints && PW->ShowPrint);
     L.Add("database properties", PW->ScriptAsText());

@@ -1,4 +1,4 @@
-#include "sql_table_fixture.h"
+#include "sql_object_fixture.h"
 
 #include "core/model/catalog.h"
 #include "core/options/compare_options.h"
@@ -10,24 +10,9 @@
 #include "sqlserver/sql_script_manager.h"
 #include "sqlserver/sql_storage_script.h"
 
-using namespace SqlTableFixture;
+using namespace SqlObjectFixture;
 
 namespace {
-
-template <class T> std::unique_ptr<T> Named(const QString& Name, const QString& Owner = QString()) {
-    auto Obj = std::make_unique<T>();
-    Obj->WriteName(Name);
-    if (!Owner.isEmpty()) Obj->WriteOwner(Owner);
-    return Obj;
-}
-
-// A writer in the given mode, with prints and hints on as a deployment script has them.
-template <class W> std::unique_ptr<W> Annotated(TTableRig& Rig, TGenScriptMode Mode, TBasicObject* Object) {
-    auto Result = Rig.Writer<W>(Mode, Object);
-    Result->ShowPrint = true;
-    Result->ShowHints = true;
-    return Result;
-}
 
 TSQLFullTextColumn* AddFTColumn(TFullTextIndex* F, const QString& Name, const QString& TypeCol, bool Semantics) {
     auto* C = NewItem<TSQLFullTextColumn>(F->FullTextColumns());
@@ -68,7 +53,7 @@ TEST(SqlStorageScripts, PartitionFunctionsAndSchemes) {
     F->RangeList = QStringLiteral("1, 100");
     for (const bool Right : {true, false}) {
         F->RightBoundary = Right;
-        auto W = Annotated<TSQLSvrPartitionFunctionScript>(Rig, gsmScripter, F.get());
+        auto W = Annotated<TSQLSvrPartitionFunctionScript>(Rig, F.get());
         ASSERT_TRUE(W->Describe());
         Log.Add(Right ? "function right" : "function left", W->ScriptAsText());
     }
@@ -76,7 +61,7 @@ TEST(SqlStorageScripts, PartitionFunctionsAndSchemes) {
     S->FunctionName = QStringLiteral("pf'Range");
     for (const char* Groups : {"FG1,FG2", ""}) {
         S->FileGroups = QLatin1String(Groups);
-        auto W = Annotated<TSQLSvrPartitionSchemeScript>(Rig, gsmScripter, S.get());
+        auto W = Annotated<TSQLSvrPartitionSchemeScript>(Rig, S.get());
         ASSERT_TRUE(W->Describe());
         Log.Add(*Groups ? "scheme with groups" : "scheme without groups", W->ScriptAsText());
     }
@@ -139,7 +124,7 @@ TEST(SqlFullTextScripts, IndexWithoutCatalogOrOnLevelsWithoutItWritesNothing) {
         TTableRig Rig(C.Level);
         AddFullText<TSQL2008FullTextIndex>(Rig, C.Catalog);
         Rig.Options->ReadCompareOptions()->SetIgnoreFullTextIndexes(C.Ignored);
-        auto W = Annotated<TSQLSvr2005FullTextScript>(Rig, gsmScripter, Rig.Table);
+        auto W = Annotated<TSQLSvr2005FullTextScript>(Rig, Rig.Table);
         EXPECT_FALSE(W->Describe());
         EXPECT_EQ(Sections(*W), QString());
     }
@@ -153,7 +138,7 @@ TEST(SqlFullTextScripts, ColumnAlterDropAndSearchListTexts) {
     auto* Plain = dynamic_cast<TSQLFullTextColumn*>(F->FullTextColumns()->Items(1));
     TCaseLog Log;
     auto Case = [&](const char* Name, auto Call) {
-        auto W = Annotated<TSQLSvr2005FullTextScript>(Rig, gsmScripter, Rig.Table);
+        auto W = Annotated<TSQLSvr2005FullTextScript>(Rig, Rig.Table);
         EXPECT_TRUE(Call(*W)) << Name;
         Log.Add(Name, Sections(*W));
     };
@@ -185,24 +170,24 @@ TEST(SqlFullTextScripts, CatalogsIn2005And2000Forms) {
     Cat->Default = true;
     Cat->Principal = QStringLiteral("dbo");
     for (const bool Alter : {false, true}) {
-        auto W = Annotated<TSQLSvrCatalogScript>(Rig, gsmScripter, Cat.get());
+        auto W = Annotated<TSQLSvrCatalogScript>(Rig, Cat.get());
         W->AsAlter = Alter;
         ASSERT_TRUE(W->Describe());
         Log.Add(Alter ? "2005 rebuild" : "2005 create", W->ScriptAsText());
     }
-    auto Drop = Annotated<TSQLSvrCatalogScript>(Rig, gsmScripter, Cat.get());
+    auto Drop = Annotated<TSQLSvrCatalogScript>(Rig, Cat.get());
     ASSERT_TRUE(Drop->DescribeDrop(Cat.get()));
     Log.Add("2005 drop", Drop->ScriptAsText());
 
     TTableRig Old(2000);
     auto Old2000 = Named<TCatalog>(QStringLiteral("Old'Cat"));
-    auto W = Annotated<TSQLSvrCatalogScript>(Old, gsmScripter, Old2000.get());
+    auto W = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     EXPECT_FALSE(W->Describe());
     Log.Add("2000 create", W->ScriptAsText());
-    auto Rebuild = Annotated<TSQLSvrCatalogScript>(Old, gsmScripter, Old2000.get());
+    auto Rebuild = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     ASSERT_TRUE(Rebuild->DescribeRebuild2000());
     Log.Add("2000 rebuild", Rebuild->ScriptAsText());
-    auto OldDrop = Annotated<TSQLSvrCatalogScript>(Old, gsmScripter, Old2000.get());
+    auto OldDrop = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     ASSERT_TRUE(OldDrop->DescribeDrop(Old2000.get()));
     Log.Add("2000 drop", OldDrop->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "fulltext/catalogs.sql", Log.Text);
@@ -220,16 +205,16 @@ TEST(SqlFullTextScripts, StoplistsWithWordsAndTheirDrops) {
     Deleted->Word = QStringLiteral("the");
     Deleted->LanguageID = 1031;
     TCaseLog Log;
-    auto W = Annotated<TSQLSvrStopListScript>(Rig, gsmScripter, List.get());
+    auto W = Annotated<TSQLSvrStopListScript>(Rig, List.get());
     ASSERT_TRUE(W->Describe());
     EXPECT_EQ(W->CurrentSetMode, ttStd);
     Log.Add("create", Sections(*W));
     Deleted->Dropped = true;
     Deleted->OwnerName = QStringLiteral("SL");
-    auto One = Annotated<TSQLSvrStopListScript>(Rig, gsmScripter, Deleted);
+    auto One = Annotated<TSQLSvrStopListScript>(Rig, Deleted);
     ASSERT_TRUE(One->Describe());
     Log.Add("one stopword", Sections(*One));
-    auto Drop = Annotated<TSQLSvrStopListScript>(Rig, gsmScripter, List.get());
+    auto Drop = Annotated<TSQLSvrStopListScript>(Rig, List.get());
     ASSERT_TRUE(Drop->DescribeDrop(List.get()));
     EXPECT_EQ(Drop->CurrentSetMode, ttTranPre);
     Log.Add("drop", Sections(*Drop));
@@ -250,12 +235,12 @@ TEST(SqlFullTextScripts, SearchPropertyListsAndTheirItems) {
     Described->Description = QStringLiteral("Who wrote it, 'quoted'");
     for (const int Level : {2012, 2008}) {
         TTableRig Rig(Level);
-        auto W = Annotated<TSQLSvrSearchPropertyListScript>(Rig, gsmScripter, List.get());
+        auto W = Annotated<TSQLSvrSearchPropertyListScript>(Rig, List.get());
         ASSERT_TRUE(W->Describe());
         Log.Add(QStringLiteral("create %1").arg(Level), W->ScriptAsText());
     }
     TTableRig Rig(2012);
-    auto Drop = Annotated<TSQLSvrSearchPropertyListScript>(Rig, gsmScripter, List.get());
+    auto Drop = Annotated<TSQLSvrSearchPropertyListScript>(Rig, List.get());
     ASSERT_TRUE(Drop->DescribeDrop(List.get()));
     Log.Add("drop", Sections(*Drop));
     EXPECT_GOLDEN("sqlserver", "fulltext/search_property_lists.sql", Log.Text);
@@ -268,7 +253,7 @@ TEST(SqlFullTextScripts, Indexes2000ThroughTheSystemProcedures) {
     auto* F = AddFullText<TSQLFullTextIndex>(Rig, QStringLiteral("Cat"));
     auto* Typed = F->FullTextColumns()->Items(0);
     TCaseLog Log;
-    auto W = Annotated<TSQLSvrFullTextScript>(Rig, gsmScripter, Rig.Table);
+    auto W = Annotated<TSQLSvrFullTextScript>(Rig, Rig.Table);
     ASSERT_TRUE(W->Describe());
     Log.Add("create", W->ScriptAsText());
     ASSERT_TRUE(W->DescribeDrop(Rig.Table));
@@ -280,14 +265,14 @@ TEST(SqlFullTextScripts, Indexes2000ThroughTheSystemProcedures) {
     EXPECT_GOLDEN("sqlserver", "fulltext/indexes_2000.sql", Log.Text);
 
     F->Catalog.clear();
-    auto NoCatalog = Annotated<TSQLSvrFullTextScript>(Rig, gsmScripter, Rig.Table);
+    auto NoCatalog = Annotated<TSQLSvrFullTextScript>(Rig, Rig.Table);
     EXPECT_TRUE(NoCatalog->Describe());
     EXPECT_EQ(NoCatalog->ScriptAsText(), QString());
     TTableRig Bare(2000);
-    EXPECT_FALSE(Annotated<TSQLSvrFullTextScript>(Bare, gsmScripter, Bare.Table)->DescribeDrop(Bare.Table));
+    EXPECT_FALSE(Annotated<TSQLSvrFullTextScript>(Bare, Bare.Table)->DescribeDrop(Bare.Table));
     TTableRig Azure(2006);
     AddFullText<TSQLFullTextIndex>(Azure, QStringLiteral("Cat"));
-    auto OnAzure = Annotated<TSQLSvrFullTextScript>(Azure, gsmScripter, Azure.Table);
+    auto OnAzure = Annotated<TSQLSvrFullTextScript>(Azure, Azure.Table);
     EXPECT_FALSE(OnAzure->Describe());
     EXPECT_EQ(OnAzure->ScriptAsText(), QString());
 }
