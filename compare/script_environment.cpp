@@ -32,8 +32,11 @@ int ScriptRandom(int Range) {
 }
 
 QString ScriptTimeStamp() {
+    return ScriptDateTimeText(ScriptNow());
+}
+
+QString ScriptDateTimeText(const QDateTime& Now) {
     const QLocale Locale = ScriptLocale();
-    const QDateTime Now = ScriptNow();
     // The long time of day without a zone: the header states the local time of the machine that wrote it.
     const QString Format = Locale.timeFormat(QLocale::LongFormat);
     QString TimeFormat;

@@ -23,6 +23,8 @@ QLocale ScriptLocale();
 int ScriptRandom(int Range);
 // The current date and time as the user's locale writes them: its short date and its long time of day.
 QString ScriptTimeStamp();
+// A date and time in the same form.
+QString ScriptDateTimeText(const QDateTime& Value);
 
 // Installs an environment for one scope and puts the previous one back at its end.
 class TScriptEnvironmentScope {

@@ -18,6 +18,8 @@ struct TSchemaBoundItem {
 
 // The SQL Server whole-script builder: its writer factory and the frame of a script (header, start settings,
 // transactions, end, CREATE DATABASE, missing file groups, identity switches).
+class TSQLRepSubs;
+
 class TSQLScriptManager : public TScriptManager {
     Q_GADGET
     ZELVO_CLASS(TSQLScriptManager)
@@ -80,6 +82,14 @@ public:
     QString DescribeCompareInfoText(TBasicObject* Column) override;
     QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
     QString DescribeFKCompareInfoText(TBasicObject* ForeignKey) override;
+    // Replication: scripts that remove a publisher's subscriptions and articles and put them back; each works on
+    // the source schema, or the target with UseTarget. The answer is the main script's text.
+    QString DescribeDropSubs(bool UseTarget);
+    QString DescribeDropArticles(bool UseTarget);
+    QString DescribeCreateArticles(bool UseTarget);
+    QString DescribeCreateSubs(bool UseTarget);
+    QString DescribeCreateAddAgent(TSchema* ASchema, TSQLRepSubs* Subs);
+    QString DescribeCreateSPLink(TSchema* ASchema, TSQLRepSubs* Sub);
 
     // Whether the target has the source's file group; a name of two types raises an alert.
     bool TargetHasFileSpace(const TBasicObject* Source);
