@@ -169,8 +169,6 @@ protected:
     bool RunFamily(const TSQLFamilyQuery& F, const std::function<void()>& ReadObject);
     // The live facts the family gates read.
     TSQL2005FamilyFacts CurrentFacts();
-    TSQLServerVersion ServerVersion() const;
-    bool LoadSystemDatabases() const;
 
 private:
     // Creates the schema of the server's level unless the loader holds one; false with ErrorMsg set otherwise.
@@ -178,8 +176,6 @@ private:
     void ProbeExtendedProperties();
     void ReadDatabaseFilename();
     bool RunFamilies(const std::vector<TSQL2005Family>& Families);
-    void CopyMapNames();
     // FillSchemaDefs; a failure files the "Schema Generation" alert and ErrorMsg.
     bool FillDefinitions();
-    void CloseQ() noexcept;
 };

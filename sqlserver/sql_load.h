@@ -8,7 +8,9 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class TColumn;
 class TBaseObject;
 class TDbConnection;
 class TDbQuery;
@@ -53,6 +55,21 @@ public:
     bool ReadIsSupported() const override;
     bool OpenConnection(TBaseConnection* Connect) override;
     bool CloseConnection() override;
+    // The 7.0/2000 loads; TSQL2005Load has its own.
+    bool LoadSchema() override;
+    bool LoadDataSchema() override;
+    // Has the script manager write every object's definition; raises without options or when writing fails.
+    bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
+
+    // One step of a 7.0/2000 load; Data marks the steps the data load runs too.
+    struct TStep2000 {
+        const char* Name;
+        bool (TSQLLoad::*Run)();
+        bool Data;
+    };
+    // The steps of both 7.0/2000 loads in order, ending with SortSchema.
+    static const std::vector<TStep2000>& Steps2000();
+    static QStringList StepNames2000(bool DataLoad);
 
     virtual bool ReadObjectRow(TBaseObject* AObject, const QString& AKind, int ASystemColumn);
     virtual bool FetchCatalogs();
@@ -121,8 +138,30 @@ protected:
     TDbQuery* OpenQ(const QStringList& Lines);
     // The load options are SQL Server load options asking for a slow connection.
     bool SlowLoad() const;
+    TSQLServerVersion ServerVersion() const;
+    bool LoadSystemDatabases() const;
+    void CloseQ() noexcept;
+    // Hands the loader's object map names to the schema's function map list.
+    void CopyMapNames();
+    // Sets the caller's script options to write without comments or batch separators (AlsoInternal: the
+    // internal ones when there are no script options) and has the definitions hook write them; raises on failure.
+    void WriteDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList, bool UseMappedDef,
+                         bool AlsoInternal);
+
+    // The frame of a 7.0/2000 family: breadcrumb, family switch (empty FamilyName: none), Body, and on a failure
+    // an esBad alert under AlertName and false; Q is closed in every case.
+    bool RunFamily2000(qint32 Code, const QString& FamilyName, const QString& AlertName,
+                       const std::function<bool()>& Body);
+    // The object filter as one more line with Prefix; nothing when there is no filter.
+    // One syscolumns row of the column family into Col; Table names the table in the NULL alerts.
+    void ReadColumn2000(TColumn& Col, const QString& Table);
+    void AddObjectFilter(QStringList& Lines, const QString& NameColumn, const QString& OwnerColumn,
+                         const QString& Prefix);
 
     bool FIgnoreCollationOrder = false;
     bool FIgnoreOwners = false;
     bool FIgnoreAll = true;
+
+private:
+    bool Load2000(bool DataLoad);
 };

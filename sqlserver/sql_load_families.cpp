@@ -2,16 +2,7 @@
 
 #include "sqlserver/sql_load.h"
 
-bool TSQLLoad::FetchCatalogs() {
-    return true;
-}
 bool TSQLLoad::FetchFullTextIndexes() {
-    return true;
-}
-bool TSQLLoad::FetchColumns() {
-    return true;
-}
-bool TSQLLoad::FetchConstraints() {
     return true;
 }
 bool TSQLLoad::FetchIndexes() {
@@ -54,8 +45,5 @@ bool TSQLLoad::FetchProperties() {
     return true;
 }
 bool TSQLLoad::FetchPermissions() {
-    return true;
-}
-bool TSQLLoad::LoadTables() {
     return true;
 }

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/model/alert_list.h"
+#include "core/options/options.h"
+#include "schema/mapper/mapper_registration.h"
+#include "schema/sqlserver/sqlserver_registration.h"
+#include "sqlserver/sql_load.h"
+#include "tests/sqlserver/sql2005_load_support.h"
+
+#include <QStringList>
+
+#include <memory>
+
+// A 7.0/2000 loader on a scripted SQL Server with a schema-compare option set. Catalog rows come from the
+// fixtures in tests/data/sqlserver/load2000/; any other statement fails.
+struct TSql2000Scene {
+    explicit TSql2000Scene(TSQLServerVersion V = sv8, int CompatLevel = 80) {
+        RegisterMapperClasses();
+        RegisterSQLServerClasses();
+        Options.WriteOptionsType(OptionTypes::otSSComp);
+        const TSqlLevel L = SqlLevel(V);
+        S.Version(L.Product, L.Edition);
+        if (V == sv8)
+            S.Answer({"SELECT cmptlevel, 'None' as collation_name FROM master.dbo.sysdatabases WHERE name = 'D' "},
+                     {"l Int16", "c WideString"}, {QStringLiteral("%1 \"None\"").arg(CompatLevel)});
+        Load = std::make_unique<TSQLLoad>(S.Conn.get());
+        Load->LoadOptions = &Options;
+    }
+
+    void Use(const char* Fixture) {
+        S.Scripted->LoadFixture(qEnvironmentVariable("ZELVO_TEST_DATA") + QStringLiteral("/sqlserver/load2000/") +
+                                QLatin1String(Fixture));
+    }
+    bool Asked(const QString& Start) const {
+        for (const QString& Statement : S.Scripted->Asked())
+            if (Statement.startsWith(Start)) return true;
+        return false;
+    }
+    QStringList Alerts() const {
+        QStringList Texts;
+        for (int I = 0; I < Load->SchemaAlerts()->Count(); ++I)
+            Texts << Load->SchemaAlerts()->AlertItem(I)->Msg;
+        return Texts;
+    }
+
+    TScriptedSqlServer S;
+    TOptions Options;
+    std::unique_ptr<TSQLLoad> Load;
+};
