@@ -10,7 +10,9 @@
 #include <memory>
 #include <vector>
 
+class TBaseTable;
 class TColumn;
+class TConstraintObject;
 class TBaseObject;
 class TDbConnection;
 class TDbQuery;
@@ -153,6 +155,9 @@ protected:
     bool RunFamily2000(qint32 Code, const QString& FamilyName, const QString& AlertName,
                        const std::function<bool()>& Body);
     // The object filter as one more line with Prefix; nothing when there is no filter.
+    // The index or unique constraint at Q's row with its key columns; Q is left on the row after them.
+    std::unique_ptr<TConstraintObject> ReadIndex(TBaseObject* AOwner);
+    std::unique_ptr<TConstraintObject> ReadUniqueConstraint(TBaseTable* ATable);
     // One syscolumns row of the column family into Col; Table names the table in the NULL alerts.
     void ReadColumn2000(TColumn& Col, const QString& Table);
     void AddObjectFilter(QStringList& Lines, const QString& NameColumn, const QString& OwnerColumn,

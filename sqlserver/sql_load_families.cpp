@@ -5,9 +5,6 @@
 bool TSQLLoad::FetchFullTextIndexes() {
     return true;
 }
-bool TSQLLoad::FetchIndexes() {
-    return true;
-}
 bool TSQLLoad::FetchForeignKeys() {
     return true;
 }
