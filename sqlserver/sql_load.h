@@ -13,6 +13,7 @@
 class TBaseTable;
 class TColumn;
 class TConstraintObject;
+class TBaseList;
 class TBaseObject;
 class TDbConnection;
 class TDbQuery;
@@ -158,6 +159,30 @@ protected:
     // The index or unique constraint at Q's row with its key columns; Q is left on the row after them.
     std::unique_ptr<TConstraintObject> ReadIndex(TBaseObject* AOwner);
     std::unique_ptr<TConstraintObject> ReadUniqueConstraint(TBaseTable* ATable);
+    // What differs between the 7.0/2000 code families.
+    struct TCodeFamily2000 {
+        qint32 Code = 0;
+        QString FamilyName;
+        QString AlertName;
+        // The test on sysobjects.xtype: "= 'V'", "in ('TF', 'FN', 'IF')".
+        QString Kind;
+        QString Progress;
+        // The object query's lines after the owner column, up to the kind line.
+        QStringList Lines;
+        QString OrderBy = QStringLiteral("Order by sysobjects.id");
+        // The list whose definitions are read at one pass afterwards; null for none.
+        TBaseList* List = nullptr;
+        QString DefsProgress;
+        bool FunctionDefs = false;
+        // Reads the current row into a new object and files it.
+        std::function<void()> ReadRow;
+    };
+    // Count, object walk with progress, then the definitions; inside the family frame.
+    bool RunCodeFamily2000(const TCodeFamily2000& F);
+    // Serves the definitions at Q (object id, text, encrypted; by id and colid) to the id-ordered objects of List.
+    bool LoadDefinitions(TBaseList* List, const QString& Msg);
+    // Reads one trigger's definition through the trigger family's second query; raises on failure.
+    void LoadTriggerDefinition(TDbQuery* Texts, TTrigger* ATrigger);
     // One syscolumns row of the column family into Col; Table names the table in the NULL alerts.
     void ReadColumn2000(TColumn& Col, const QString& Table);
     void AddObjectFilter(QStringList& Lines, const QString& NameColumn, const QString& OwnerColumn,

@@ -8,21 +8,6 @@ bool TSQLLoad::FetchFullTextIndexes() {
 bool TSQLLoad::FetchForeignKeys() {
     return true;
 }
-bool TSQLLoad::FetchViews() {
-    return true;
-}
-bool TSQLLoad::FetchViewColumns() {
-    return true;
-}
-bool TSQLLoad::FetchProcedures() {
-    return true;
-}
-bool TSQLLoad::FetchFunctions() {
-    return true;
-}
-bool TSQLLoad::FetchTriggers() {
-    return true;
-}
 bool TSQLLoad::FetchUDTs() {
     return true;
 }

@@ -14,7 +14,7 @@
 // A 7.0/2000 loader on a scripted SQL Server with a schema-compare option set. Catalog rows come from the
 // fixtures in tests/data/sqlserver/load2000/; any other statement fails.
 struct TSql2000Scene {
-    explicit TSql2000Scene(TSQLServerVersion V = sv8, int CompatLevel = 80) {
+    explicit TSql2000Scene(TSQLServerVersion V = sv8, int CompatLevel = 80) : FVersion(V) {
         RegisterMapperClasses();
         RegisterSQLServerClasses();
         Options.WriteOptionsType(OptionTypes::otSSComp);
@@ -31,6 +31,16 @@ struct TSql2000Scene {
         S.Scripted->LoadFixture(qEnvironmentVariable("ZELVO_TEST_DATA") + QStringLiteral("/sqlserver/load2000/") +
                                 QLatin1String(Fixture));
     }
+    // The small database of the scene's level, every family answered.
+    void UseSmallDatabase() {
+        if (FVersion == sv7) {
+            Use("small70.fixture");
+            Use("code_none.fixture");
+        } else {
+            Use("small2000.fixture");
+            Use("code2000.fixture");
+        }
+    }
     bool Asked(const QString& Start) const {
         for (const QString& Statement : S.Scripted->Asked())
             if (Statement.startsWith(Start)) return true;
@@ -43,6 +53,7 @@ struct TSql2000Scene {
         return Texts;
     }
 
+    TSQLServerVersion FVersion;
     TScriptedSqlServer S;
     TOptions Options;
     std::unique_ptr<TSQLLoad> Load;

@@ -31,7 +31,7 @@ TEST(Sql2000LoadDriver, BothLoadsRunTheirFamiliesInOrder) {
 
 TEST(Sql2000LoadDriver, A2000DatabaseLoadsWithItsFacts) {
     TSql2000Scene Scene;
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
     TSQLSvrBaseSchema* S = SvrSchema(Scene);
     EXPECT_EQ(S->ClassName(), "TSQL2000Schema");
@@ -50,7 +50,7 @@ TEST(Sql2000LoadDriver, A2000DatabaseLoadsWithItsFacts) {
 
 TEST(Sql2000LoadDriver, A2000DatabaseAtLevel70WarnsOnceAndStaysA2000Schema) {
     TSql2000Scene Scene(sv8, 70);
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadSchema());
     const QString Expected = QStringLiteral("Within:Schema - D is configured as a %1 database instead of %2 database")
                                  .arg(Scene.S.Conn->ServerVerAsTxt(sv7), Scene.S.Conn->ServerVerAsTxt(sv8));
@@ -63,7 +63,7 @@ TEST(Sql2000LoadDriver, A2000DatabaseAtLevel70WarnsOnceAndStaysA2000Schema) {
 
 TEST(Sql2000LoadDriver, A70ServerIgnoresPropertiesAndFileNameWithoutAsking) {
     TSql2000Scene Scene(sv7);
-    Scene.Use("small70.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
     EXPECT_TRUE(SvrSchema(Scene)->FIgnoreExtendedProperties);
     EXPECT_TRUE(SvrSchema(Scene)->DatabaseFilename.isEmpty());
@@ -78,7 +78,7 @@ TEST(Sql2000LoadDriver, FailingProbesLeaveTheLoadGoing) {
     TSql2000Scene Scene;
     Scene.S.Fail({"Select Count(*) From sysproperties WITH (NOLOCK)"});
     Scene.S.Fail({"Select filename From sysfiles WHERE fileid = 1"});
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadSchema());
     EXPECT_TRUE(SvrSchema(Scene)->FIgnoreExtendedProperties);
     EXPECT_EQ(SvrSchema(Scene)->DatabaseFilename, "Unknown filename");
@@ -98,7 +98,7 @@ public:
 
 TEST(Sql2000LoadDriver, AStopBetweenFamiliesEndsWithoutSchema) {
     TSql2000Scene Scene;
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     Scene.Load = std::make_unique<TStopAfterColumns>(Scene.S.Conn.get());
     Scene.Load->LoadOptions = &Scene.Options;
     EXPECT_FALSE(Scene.Load->LoadSchema());
@@ -110,7 +110,7 @@ TEST(Sql2000LoadDriver, AStopBetweenFamiliesEndsWithoutSchema) {
 TEST(Sql2000LoadDriver, AFailingDefinitionWriterFailsTheLoad) {
     const TDefsHook Hook([](const TSQLScriptDefsRequest&) { throw EZelvoError(QStringLiteral("writer broke")); });
     TSql2000Scene Scene;
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     EXPECT_FALSE(Scene.Load->LoadSchema());
     EXPECT_EQ(Scene.Load->Schema(), nullptr);
     EXPECT_EQ(Scene.Alerts(), QStringList{"Within:Schema Generation (2000) - writer broke"});
@@ -126,7 +126,7 @@ TEST(Sql2000LoadDriver, TheDefinitionWriterGetsTheLoadedSchema) {
         MappedDef = R.UseMappedDef;
     });
     TSql2000Scene Scene;
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadSchema());
     EXPECT_EQ(Written, Scene.Load->Schema());
     EXPECT_FALSE(MappedDef);
@@ -134,7 +134,7 @@ TEST(Sql2000LoadDriver, TheDefinitionWriterGetsTheLoadedSchema) {
 
 TEST(Sql2000LoadDriver, ADataLoadWithoutOptionsFails) {
     TSql2000Scene Scene;
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     Scene.Load->LoadOptions = nullptr;
     EXPECT_FALSE(Scene.Load->LoadDataSchema());
     EXPECT_EQ(Scene.Load->Schema(), nullptr);
@@ -144,7 +144,7 @@ TEST(Sql2000LoadDriver, ADataLoadWithoutOptionsFails) {
 
 TEST(Sql2000LoadDriver, ADataLoadSkipsThePropertyProbeAndTheWarning) {
     TSql2000Scene Scene(sv8, 70);
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadDataSchema()) << Scene.Alerts().join(u'\n').toStdString();
     EXPECT_TRUE(SvrSchema(Scene)->FIgnoreExtendedProperties);
     EXPECT_FALSE(SvrSchema(Scene)->InCompatMode);
@@ -154,7 +154,7 @@ TEST(Sql2000LoadDriver, ADataLoadSkipsThePropertyProbeAndTheWarning) {
 
 TEST(Sql2000LoadDriver, SwitchingTablesOffLeavesEveryLaterFamilyWithoutTables) {
     TSql2000Scene Scene;
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     Scene.S.Conn->WriteObjFilter("{Table}");
     ASSERT_TRUE(Scene.Load->LoadSchema());
     EXPECT_EQ(SvrSchema(Scene)->Tables()->Count(), 0);

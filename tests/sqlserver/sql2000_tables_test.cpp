@@ -26,7 +26,7 @@ TColumn* ColumnNamed(TBaseTable* T, const QString& Name) {
 class Sql2000Tables : public testing::Test {
 protected:
     void SetUp() override {
-        Scene.Use("small2000.fixture");
+        Scene.UseSmallDatabase();
         ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
         S = dynamic_cast<TSQLSvrBaseSchema*>(Scene.Load->Schema());
     }
@@ -142,7 +142,7 @@ TEST_F(Sql2000Tables, BoundDefaultsAndRulesAreNamedByTheirColumns) {
 TEST(Sql2000Columns, IgnoringCollationsReadsNone) {
     TSql2000Scene Scene;
     Scene.Use("columns_nocollation.fixture");
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     Scene.Load->WriteIgnoreCollationOrder(true);
     ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
     TBaseTable* Customers = TableNamed(Scene.Load->Schema(), "Customers");
@@ -165,7 +165,7 @@ private:
 TEST(Sql2000Columns, AStopEndsTheColumnAndConstraintFamilies) {
     for (const char* Progress : {"Loading Columns", "Loading Check Constraints, Defaults && Rules"}) {
         TSql2000Scene Scene;
-        Scene.Use("small2000.fixture");
+        Scene.UseSmallDatabase();
         auto Load = std::make_unique<TStopAt>(Scene.S.Conn.get(), QLatin1String(Progress));
         ASSERT_TRUE(Load->OpenConnection(&Scene.S.Settings));
         Load->WriteSchema(std::make_unique<TSQL2000Schema>());
@@ -188,7 +188,7 @@ TEST(Sql2000Columns, NullCatalogValuesAreAlerted) {
     TSql2000Scene Scene;
     Scene.S.Answer({"Select ftcatid, name From dbo.sysfulltextcatalogs WITH (NOLOCK) Order By ftcatid"},
                    {"ftcatid Int32", "name WideString"}, {"7 NULL"});
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     ASSERT_TRUE(Scene.Load->LoadSchema());
     EXPECT_EQ(Scene.Alerts(), QStringList{"Within:Value Assign - Catalog Name is Null for Catalog ID 7"});
 }
@@ -197,7 +197,7 @@ TEST(Sql2000Columns, AFailingQueryEndsTheLoadUnderTheFamilyName) {
     TSql2000Scene Scene;
     Scene.S.Fail({"Select ftcatid, name From dbo.sysfulltextcatalogs WITH (NOLOCK) Order By ftcatid"},
                  QStringLiteral("Invalid object name 'sysfulltextcatalogs'"));
-    Scene.Use("small2000.fixture");
+    Scene.UseSmallDatabase();
     EXPECT_FALSE(Scene.Load->LoadSchema());
     ASSERT_EQ(Scene.Alerts().size(), 1);
     EXPECT_TRUE(Scene.Alerts()[0].startsWith("Within:Catalogs - ")) << Scene.Alerts()[0].toStdString();
