@@ -5,9 +5,6 @@
 bool TSQLLoad::FetchFullTextIndexes() {
     return true;
 }
-bool TSQLLoad::FetchForeignKeys() {
-    return true;
-}
 bool TSQLLoad::FetchUDTs() {
     return true;
 }
@@ -18,9 +15,6 @@ bool TSQLLoad::FetchRoles() {
     return true;
 }
 bool TSQLLoad::FetchDiagrams() {
-    return true;
-}
-bool TSQLLoad::FetchDependencies() {
     return true;
 }
 bool TSQLLoad::FetchProperties() {

@@ -36,9 +36,11 @@ struct TSql2000Scene {
         if (FVersion == sv7) {
             Use("small70.fixture");
             Use("code_none.fixture");
+            Use("keys_none.fixture");
         } else {
             Use("small2000.fixture");
             Use("code2000.fixture");
+            Use("keys2000.fixture");
         }
     }
     bool Asked(const QString& Start) const {
