@@ -62,12 +62,12 @@ bool TSQLLoad::RunCodeFamily2000(const TCodeFamily2000& F) {
         const bool System = LoadSystemDatabases();
         const QString Kind = QStringLiteral("Where sysobjects.xtype ") + F.Kind +
                              (System ? QString() : QStringLiteral(" And sysobjects.status >= 0"));
-        TDbQuery* Count = OpenQ(
-            {QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype ") + F.Kind +
-             (System ? QString() : QStringLiteral(" and sysobjects.status >= 0")) + QStringLiteral("  ")});
-        const int Total = Count->Eof() ? 0 : ColInt(0);
-        CloseQ();
-        if (Total == 0) return true;
+        int Total = 0;
+        if (CountIsZero2000(
+                QStringLiteral("Select Count(*) From dbo.sysobjects WITH (NOLOCK) Where sysobjects.xtype ") + F.Kind +
+                    (System ? QString() : QStringLiteral(" and sysobjects.status >= 0")) + QStringLiteral("  "),
+                Total))
+            return true;
         QStringList Filter;
         AddObjectFilter(Filter, QStringLiteral("sysobjects.name"), QStringLiteral("User_Name(sysobjects.uid)"),
                         QStringLiteral(" AND "));

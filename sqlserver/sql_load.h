@@ -177,6 +177,8 @@ protected:
         // Reads the current row into a new object and files it.
         std::function<void()> ReadRow;
     };
+    // Opens CountSQL and reads its number into Total; true when there is nothing to load.
+    bool CountIsZero2000(const QString& CountSQL, int& Total);
     // Count, object walk with progress, then the definitions; inside the family frame.
     bool RunCodeFamily2000(const TCodeFamily2000& F);
     // Serves the definitions at Q (object id, text, encrypted; by id and colid) to the id-ordered objects of List.

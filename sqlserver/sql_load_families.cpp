@@ -5,15 +5,6 @@
 bool TSQLLoad::FetchFullTextIndexes() {
     return true;
 }
-bool TSQLLoad::FetchUDTs() {
-    return true;
-}
-bool TSQLLoad::FetchUsers() {
-    return true;
-}
-bool TSQLLoad::FetchRoles() {
-    return true;
-}
 bool TSQLLoad::FetchDiagrams() {
     return true;
 }

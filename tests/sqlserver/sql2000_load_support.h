@@ -37,10 +37,12 @@ struct TSql2000Scene {
             Use("small70.fixture");
             Use("code_none.fixture");
             Use("keys_none.fixture");
+            Use("security_none.fixture");
         } else {
             Use("small2000.fixture");
             Use("code2000.fixture");
             Use("keys2000.fixture");
+            Use("security2000.fixture");
         }
     }
     bool Asked(const QString& Start) const {

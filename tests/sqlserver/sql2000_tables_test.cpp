@@ -82,10 +82,10 @@ TEST_F(Sql2000Tables, ColumnTypesSizesAndFlags) {
     EXPECT_TRUE(CustID->Identity);
     EXPECT_TRUE(CustID->NotForReplication);
     EXPECT_FALSE(CustID->Nullable);
-    // A user type: no type name of its own, its id, and the system type beneath.
+    // A user type: its id and the system type beneath; the type family then names it.
     TColumn* Code = Column("Customers", "Code");
-    EXPECT_TRUE(Code->DataType().isEmpty());
     EXPECT_EQ(Code->UDTType, 260);
+    EXPECT_EQ(Code->DataType(), "CodeType");
     EXPECT_EQ(Code->BaseType, "char");
     EXPECT_EQ(Code->Precision, 0);
     EXPECT_EQ(Code->Scale, 0);
@@ -176,6 +176,8 @@ TEST(Sql2000Columns, AStopEndsTheColumnAndConstraintFamilies) {
             continue;
         }
         ASSERT_TRUE(Columns);
+        // Before the type family runs, a user type column has no type name of its own.
+        EXPECT_TRUE(ColumnNamed(TableNamed(Load->Schema(), "Customers"), "Code")->DataType().isEmpty());
         EXPECT_FALSE(Load->FetchConstraints());
         // The stop came before phase 3: the column the default list would name stays unnamed.
         TColumn* Later = ColumnNamed(TableNamed(Load->Schema(), "Customers"), "Later");
