@@ -18,6 +18,7 @@ class TBaseObject;
 class TDbConnection;
 class TDbQuery;
 class TOptions;
+class TSQLPermission;
 class TSQLPhysicalConnect;
 class TTrigger;
 
@@ -177,6 +178,9 @@ protected:
         // Reads the current row into a new object and files it.
         std::function<void()> ReadRow;
     };
+    // A permission of the permission family's current row, with the alerts for a NULL user, action or protect type.
+    std::unique_ptr<TSQLPermission> ReadPermissionRow(const QString& UserMsg, const QString& ActionMsg,
+                                                      const QString& ProtectMsg);
     // Opens CountSQL and reads its number into Total; true when there is nothing to load.
     bool CountIsZero2000(const QString& CountSQL, int& Total);
     // Count, object walk with progress, then the definitions; inside the family frame.

@@ -11,6 +11,3 @@ bool TSQLLoad::FetchDiagrams() {
 bool TSQLLoad::FetchProperties() {
     return true;
 }
-bool TSQLLoad::FetchPermissions() {
-    return true;
-}

@@ -43,6 +43,7 @@ struct TSql2000Scene {
             Use("code2000.fixture");
             Use("keys2000.fixture");
             Use("security2000.fixture");
+            Use("permissions2000.fixture");
         }
     }
     bool Asked(const QString& Start) const {

@@ -1,4 +1,6 @@
+#include "core/model/base_table.h"
 #include "core/model/general_definition.h"
+#include "core/model/permission.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
@@ -75,6 +77,46 @@ TEST(Sql2000SecurityFamilies, ASwitchedOffTypeFamilyAsksNothing) {
     ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
     EXPECT_FALSE(Scene.Asked("select Count(*) From dbo.systypes"));
     EXPECT_EQ(dynamic_cast<TBaseSchema*>(Scene.Load->Schema())->UDTs()->Count(), 0);
+}
+
+} // namespace
+
+namespace {
+
+TPermission* PermissionAt(TBaseList* List, int I) {
+    return List->Item<TPermission>(I);
+}
+
+TEST(Sql2000Permissions, ObjectAndColumnGrantsAndViewColumnDenies) {
+    TSql2000Scene Scene;
+    Scene.UseSmallDatabase();
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
+    auto* S = dynamic_cast<TBaseSchema*>(Scene.Load->Schema());
+    auto* Customers = Named<TBaseTable>(S->Tables(), "Customers");
+    TBaseList* Table = Customers->Permissions();
+    ASSERT_EQ(Table->Count(), 3);
+    QStringList BobColumns;
+    for (int I = 0; I < Table->Count(); ++I) {
+        TPermission* P = PermissionAt(Table, I);
+        EXPECT_EQ(P->ActionName, "SELECT");
+        if (P->User == QLatin1String("alice")) {
+            EXPECT_TRUE(P->Column.isEmpty());
+        }
+        if (P->User == QLatin1String("bob")) BobColumns << P->Column;
+    }
+    // Bits 1 and 3: the first and third columns.
+    BobColumns.sort();
+    EXPECT_EQ(BobColumns, QStringList({"Code", "CustID"}));
+
+    TBaseList* View = Named<TSQLView>(S->Views(), "VCust")->Permissions();
+    ASSERT_EQ(View->Count(), 1);
+    EXPECT_EQ(PermissionAt(View, 0)->Column, "CustID");
+    EXPECT_EQ(PermissionAt(View, 0)->ProtectType, 206);
+    EXPECT_EQ(PermissionAt(View, 0)->ActionName, "UPDATE");
+
+    TBaseList* Procedure = Named<TSQLStoredProcedure>(S->Procedures(), "pLong")->Permissions();
+    ASSERT_EQ(Procedure->Count(), 1);
+    EXPECT_EQ(PermissionAt(Procedure, 0)->ActionName, "EXECUTE");
 }
 
 } // namespace
