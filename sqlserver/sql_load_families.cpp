@@ -2,12 +2,6 @@
 
 #include "sqlserver/sql_load.h"
 
-bool TSQLLoad::FetchFullTextIndexes() {
-    return true;
-}
-bool TSQLLoad::FetchDiagrams() {
-    return true;
-}
 bool TSQLLoad::FetchProperties() {
     return true;
 }

@@ -38,12 +38,14 @@ struct TSql2000Scene {
             Use("code_none.fixture");
             Use("keys_none.fixture");
             Use("security_none.fixture");
+            Use("extras_none.fixture");
         } else {
             Use("small2000.fixture");
             Use("code2000.fixture");
             Use("keys2000.fixture");
             Use("security2000.fixture");
             Use("permissions2000.fixture");
+            Use("extras2000.fixture");
         }
     }
     bool Asked(const QString& Start) const {

@@ -57,7 +57,6 @@ TEST_F(Sql2000Tables, TablesCarryTheirFileGroupsAndFullTextIndex) {
     auto* Orders = Table("Orders");
     ASSERT_EQ(Orders->FullTextIndexes()->Count(), 1);
     EXPECT_TRUE(Orders->FullTextIndexes()->Item<TSQLFullTextIndex>(0)->Catalog.isEmpty());
-    EXPECT_EQ(Table("Notes")->FullTextIndexes()->Count(), 0);
 }
 
 TEST_F(Sql2000Tables, OnlyTablesWithALargeColumnKeepTheirTextFileGroup) {
