@@ -17,6 +17,7 @@ class TBaseList;
 class TBaseObject;
 class TDbConnection;
 class TDbQuery;
+class TExtendedProperty;
 class TOptions;
 class TSQLPermission;
 class TSQLPhysicalConnect;
@@ -181,6 +182,12 @@ protected:
     // A permission of the permission family's current row, with the alerts for a NULL user, action or protect type.
     std::unique_ptr<TSQLPermission> ReadPermissionRow(const QString& UserMsg, const QString& ActionMsg,
                                                       const QString& ProtectMsg);
+    // The property family's helpers on the current row: the first object of List with the ID in Column, the
+    // common fields of a property, and the object that carries the property (null: none loaded).
+    TBaseObject* FindObjectByID(TBaseList* List, int Column);
+    void InitExtendedProperty(TExtendedProperty& P, const QString& Kind, const QString& OwnerName,
+                              const QString& ParentOwner);
+    TBaseObject* ReadPropertyOwner(TExtendedProperty& P);
     // Opens CountSQL and reads its number into Total; true when there is nothing to load.
     bool CountIsZero2000(const QString& CountSQL, int& Total);
     // Count, object walk with progress, then the definitions; inside the family frame.

@@ -1,4 +1,6 @@
 #include "core/model/base_table.h"
+#include "core/model/general_definition.h"
+#include "core/model/permission.h"
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
@@ -65,6 +67,71 @@ TEST(Sql2000Diagrams, ADatabaseWithoutDtpropertiesHasNone) {
     ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
     EXPECT_EQ(dynamic_cast<TSQLSvrBaseSchema*>(Scene.Load->Schema())->ReadDiagrams()->Count(), 0);
     EXPECT_FALSE(Scene.Asked("Select objectid, property"));
+}
+
+} // namespace
+
+namespace {
+
+const TExtendedProperty* PropertyOf(TBaseList* List, const QString& Value) {
+    for (TPersistent* Item : *List)
+        if (auto* P = dynamic_cast<TExtendedProperty*>(Item); P && P->PropValue.toString() == Value) return P;
+    return nullptr;
+}
+
+template <class T> T* Named(TBaseList* List, const QString& Name) {
+    for (TPersistent* Item : *List)
+        if (auto* Object = dynamic_cast<T*>(Item); Object && Object->ReadName() == Name) return Object;
+    return nullptr;
+}
+
+TEST(Sql2000Properties, PropertiesAreFiledWithTheObjectsTheyDescribe) {
+    TSql2000Scene Scene;
+    Scene.UseSmallDatabase();
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
+    auto* S = dynamic_cast<TSQLSvrBaseSchema*>(Scene.Load->Schema());
+    // Both database properties share one holder; the quote comes back doubled.
+    ASSERT_EQ(S->ReadPropertyList()->Count(), 1);
+    TBaseList* Database = S->ReadPropertyList()->Item<TSQLDatabaseProperties>(0)->Properties();
+    EXPECT_EQ(Database->Count(), 2);
+    EXPECT_NE(PropertyOf(Database, "O''Brien"), nullptr);
+
+    TBaseList* Table = TableNamed(S, "Customers")->Properties();
+    EXPECT_EQ(Table->Count(), 4);
+    const TExtendedProperty* Column = PropertyOf(Table, "The id");
+    ASSERT_NE(Column, nullptr);
+    EXPECT_EQ(Column->OwnerType, "Column");
+    EXPECT_EQ(Column->OwnerName, "CustID");
+    EXPECT_EQ(Column->Parent, "Customers");
+    EXPECT_EQ(Column->ParentType, "Table");
+    const TExtendedProperty* Key = PropertyOf(Table, "Key");
+    EXPECT_EQ(Key->OwnerType, "Constraint");
+    EXPECT_EQ(Key->TypeDesc, "Primary Key");
+    EXPECT_EQ(Key->OwnerName, "PK_Cust");
+    EXPECT_EQ(PropertyOf(Table, "Self")->TypeDesc, "Foreign Key");
+    EXPECT_TRUE(PropertyOf(Table, "Self")->ForeignKey);
+    EXPECT_EQ(PropertyOf(Table, "Range")->TypeDesc, "Constraint");
+    EXPECT_FALSE(PropertyOf(Table, "Range")->ForeignKey);
+
+    const TExtendedProperty* FnCheck =
+        PropertyOf(Named<TGeneralDefinition>(S->Functions(), "fTable")->Properties(), "Fn check");
+    ASSERT_NE(FnCheck, nullptr);
+    EXPECT_EQ(FnCheck->Parent, "fTable");
+    EXPECT_EQ(FnCheck->ParentType, "Function");
+
+    auto* Trigger = Named<TGeneralDefinition>(TableNamed(S, "Customers")->Triggers(), "trA");
+    const TExtendedProperty* OnInsert = PropertyOf(Trigger->Properties(), "On insert");
+    ASSERT_NE(OnInsert, nullptr);
+    EXPECT_EQ(OnInsert->Parent, "Customers");
+    EXPECT_EQ(OnInsert->OwnerType, "Trigger");
+}
+
+TEST(Sql2000Properties, A70ServerHasNoneAndSaysNothing) {
+    TSql2000Scene Scene(sv7);
+    Scene.UseSmallDatabase();
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
+    EXPECT_TRUE(Scene.Alerts().isEmpty());
+    EXPECT_EQ(dynamic_cast<TSQLSvrBaseSchema*>(Scene.Load->Schema())->ReadPropertyList()->Count(), 0);
 }
 
 } // namespace

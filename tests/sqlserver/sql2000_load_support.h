@@ -46,6 +46,7 @@ struct TSql2000Scene {
             Use("security2000.fixture");
             Use("permissions2000.fixture");
             Use("extras2000.fixture");
+            Use("properties2000.fixture");
         }
     }
     bool Asked(const QString& Start) const {
