@@ -40,12 +40,6 @@ TColumn* ColumnWhere(TBaseTable* Table, const std::function<bool(const TColumn&)
     return nullptr;
 }
 
-TBaseObject* ObjectWithID(TBaseList* List, int ID) {
-    for (TPersistent* Item : *List)
-        if (auto* Object = dynamic_cast<TBaseObject*>(Item); Object && Object->ID == ID) return Object;
-    return nullptr;
-}
-
 } // namespace
 
 bool TSQLLoad::FetchConstraints() {

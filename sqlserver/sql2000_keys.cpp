@@ -30,12 +30,6 @@ enum : int {
     KDisabled
 };
 
-TBaseTable* TableWithID(TBaseList* Tables, int ID) {
-    for (TPersistent* Item : *Tables)
-        if (auto* Table = dynamic_cast<TBaseTable*>(Item); Table && Table->ID == ID) return Table;
-    return nullptr;
-}
-
 // A key column named after the table's column with catalog id ColID; null when there is none.
 std::unique_ptr<TConstraintCol> KeyColumn(TBaseTable* Table, int ColID, int KeyNo) {
     for (TPersistent* Item : *Table->Columns()) {
@@ -121,7 +115,7 @@ bool TSQLLoad::FetchForeignKeys() {
                 Key->RefTableID = IntOr(
                     KReference, -1, esBad,
                     QStringLiteral("Reference Table ID for ForeignKey %1 is Null for Table %2").arg(Name, TableName));
-                Key->RefTable = TableWithID(Tables, IntOrMinus(KReference));
+                Key->RefTable = dynamic_cast<TBaseTable*>(ObjectWithID(Tables, IntOrMinus(KReference)));
                 const auto SameKey = [&](int RefID) {
                     return !Query->Eof() && ColText(KKeyName) == Name && IntOrMinus(KReference) == RefID;
                 };

@@ -25,12 +25,15 @@ TBaseList* PropertiesOf(TPersistent* Object) {
 
 } // namespace
 
-TBaseObject* TSQLLoad::FindObjectByID(TBaseList* List, int Column) {
-    Trace(1926);
-    const int ID = Q()->Field(Column).IsNull() ? -1 : ColInt(Column);
+TBaseObject* TSQLLoad::ObjectWithID(const TBaseList* List, int ID) {
     for (TPersistent* Item : *List)
         if (auto* Object = dynamic_cast<TBaseObject*>(Item); Object && Object->ID == ID) return Object;
     return nullptr;
+}
+
+TBaseObject* TSQLLoad::FindObjectByID(TBaseList* List, int Column) {
+    Trace(1926);
+    return ObjectWithID(List, Q()->Field(Column).IsNull() ? -1 : ColInt(Column));
 }
 
 void TSQLLoad::InitExtendedProperty(TExtendedProperty& P, const QString& Kind, const QString& OwnerName,

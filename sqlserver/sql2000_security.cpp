@@ -11,21 +11,6 @@
 #include "schema/sqlserver/sqlserver_security.h"
 #include "sqlserver/sql_type_names.h"
 
-namespace {
-
-bool IsCharType(const QString& BaseType) {
-    static const QStringList KChars{"varchar", "nvarchar", "char", "text", "nchar", "ntext"};
-    return KChars.contains(BaseType);
-}
-
-TBaseObject* ObjectWithID(TBaseList* List, const QString& ID) {
-    for (TPersistent* Item : *List)
-        if (auto* Object = dynamic_cast<TBaseObject*>(Item); Object && QString::number(Object->ID) == ID) return Object;
-    return nullptr;
-}
-
-} // namespace
-
 bool TSQLLoad::CountIsZero2000(const QString& CountSQL, int& Total) {
     TDbQuery* Count = OpenQ({CountSQL});
     Total = Count->Eof() ? 0 : ColInt(0);
@@ -67,7 +52,7 @@ bool TSQLLoad::FetchUDTs() {
             const QString Name = Type->ReadName();
             Type->BaseType =
                 SQLSystemTypeName(IntOr(3, -1, esBad, QStringLiteral("Data Type Value is Null for UDT %1").arg(Name)));
-            const bool Chars = IsCharType(Type->BaseType);
+            const bool Chars = SQLIsCharType(Type->BaseType);
             Type->Precision = Chars ? 0 : ColInt(5);
             Type->Scale = Chars ? 0 : ColInt(6);
             Type->SetRawSize(ColInt(4));
@@ -76,7 +61,7 @@ bool TSQLLoad::FetchUDTs() {
             Type->RuleName.clear();
             const QString DefaultID = ColText(8);
             if (!DefaultID.isEmpty() && DefaultID != QLatin1String("0")) {
-                if (TBaseObject* Default = ObjectWithID(S->ReadDefaults(), DefaultID)) {
+                if (TBaseObject* Default = ObjectWithID(S->ReadDefaults(), DefaultID.toInt())) {
                     Type->WriteDefaultName(Default->ReadName());
                     Type->WriteDefaultOwner(Default->ReadOwner());
                     Type->DefaultID = Default->ID;
@@ -84,7 +69,7 @@ bool TSQLLoad::FetchUDTs() {
             }
             const QString RuleID = ColText(9);
             if (!RuleID.isEmpty() && RuleID != QLatin1String("0")) {
-                if (TBaseObject* Rule = ObjectWithID(S->ReadRules(), RuleID)) {
+                if (TBaseObject* Rule = ObjectWithID(S->ReadRules(), RuleID.toInt())) {
                     Type->RuleName = Rule->ReadName();
                     Type->RuleOwner = Rule->ReadOwner();
                     Type->RuleID = Rule->ID;

@@ -17,11 +17,6 @@
 
 namespace {
 
-bool IsCharType(const QString& BaseType) {
-    static const QStringList KChars{"varchar", "nvarchar", "char", "text", "nchar", "ntext"};
-    return KChars.contains(BaseType);
-}
-
 bool IsLargeType(const QString& BaseType) {
     return BaseType == QLatin1String("text") || BaseType == QLatin1String("ntext") ||
            BaseType == QLatin1String("image");
@@ -199,7 +194,7 @@ void TSQLLoad::ReadColumn2000(TColumn& Col, const QString& Table) {
               QStringLiteral("Column Base Data Type Value for %1 is Null for Table %2").arg(Col.ColName, Table)));
     Col.Precision = ColInt(6);
     Col.Scale = ColInt(7);
-    if (IsCharType(Col.BaseType)) Col.Precision = Col.Scale = 0;
+    if (SQLIsCharType(Col.BaseType)) Col.Precision = Col.Scale = 0;
     Col.SetRawSize(ColInt(5));
     Col.Computed = ColInt(14) == 1;
     Col.ComputedValue.clear();

@@ -182,6 +182,8 @@ protected:
     // A permission of the permission family's current row, with the alerts for a NULL user, action or protect type.
     std::unique_ptr<TSQLPermission> ReadPermissionRow(const QString& UserMsg, const QString& ActionMsg,
                                                       const QString& ProtectMsg);
+    // The first object of List whose ID is ID; null when there is none.
+    static TBaseObject* ObjectWithID(const TBaseList* List, int ID);
     // The property family's helpers on the current row: the first object of List with the ID in Column, the
     // common fields of a property, and the object that carries the property (null: none loaded).
     TBaseObject* FindObjectByID(TBaseList* List, int Column);

@@ -1,5 +1,7 @@
 #include "sqlserver/sql_type_names.h"
 
+#include <QStringList>
+
 #include <algorithm>
 #include <array>
 #include <utility>
@@ -44,4 +46,9 @@ QString SQLSystemTypeName(int ID) {
     const auto It = std::lower_bound(KNames.begin(), KNames.end(), ID,
                                      [](const auto& Entry, int Key) { return Entry.first < Key; });
     return It != KNames.end() && It->first == ID ? QString::fromLatin1(It->second) : QString();
+}
+
+bool SQLIsCharType(const QString& BaseType) {
+    static const QStringList KChars{"varchar", "nvarchar", "char", "text", "nchar", "ntext"};
+    return KChars.contains(BaseType);
 }

@@ -8,12 +8,6 @@
 
 namespace {
 
-template <class T> T* Named(TBaseList* List, const QString& Name) {
-    for (TPersistent* Item : *List)
-        if (auto* Object = dynamic_cast<T*>(Item); Object && Object->ReadName() == Name) return Object;
-    return nullptr;
-}
-
 // The small 2000 database with its views, procedures, functions and triggers, loaded once per test.
 class Sql2000Code : public testing::Test {
 protected:

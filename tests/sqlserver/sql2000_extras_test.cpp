@@ -10,12 +10,6 @@
 
 namespace {
 
-TBaseTable* TableNamed(TSchema* S, const QString& Name) {
-    for (TPersistent* Item : *dynamic_cast<TBaseSchema*>(S)->Tables())
-        if (auto* T = dynamic_cast<TBaseTable*>(Item); T && T->ReadName() == Name) return T;
-    return nullptr;
-}
-
 TEST(Sql2000FullText, ColumnsGoIntoTheTablesOneIndex) {
     TSql2000Scene Scene;
     Scene.UseSmallDatabase();
@@ -76,12 +70,6 @@ namespace {
 const TExtendedProperty* PropertyOf(TBaseList* List, const QString& Value) {
     for (TPersistent* Item : *List)
         if (auto* P = dynamic_cast<TExtendedProperty*>(Item); P && P->PropValue.toString() == Value) return P;
-    return nullptr;
-}
-
-template <class T> T* Named(TBaseList* List, const QString& Name) {
-    for (TPersistent* Item : *List)
-        if (auto* Object = dynamic_cast<T*>(Item); Object && Object->ReadName() == Name) return Object;
     return nullptr;
 }
 

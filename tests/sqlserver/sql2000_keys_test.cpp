@@ -11,12 +11,6 @@
 
 namespace {
 
-TBaseTable* TableNamed(TSchema* S, const QString& Name) {
-    for (TPersistent* Item : *dynamic_cast<TBaseSchema*>(S)->Tables())
-        if (auto* T = dynamic_cast<TBaseTable*>(Item); T && T->ReadName() == Name) return T;
-    return nullptr;
-}
-
 TForeignKey* KeyNamed(TBaseTable* T, const QString& Name) {
     for (TPersistent* Item : *T->ForeignKeys())
         if (auto* K = dynamic_cast<TForeignKey*>(Item); K && K->KeyName == Name) return K;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/model/alert_list.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
 #include "core/options/options.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
@@ -10,6 +12,17 @@
 #include <QStringList>
 
 #include <memory>
+
+// The first object of a list with that name, as T; null when there is none.
+template <class T> T* Named(TBaseList* List, const QString& Name) {
+    for (TPersistent* Item : *List)
+        if (auto* Object = dynamic_cast<T*>(Item); Object && Object->ReadName() == Name) return Object;
+    return nullptr;
+}
+
+inline TBaseTable* TableNamed(TSchema* S, const QString& Name) {
+    return Named<TBaseTable>(dynamic_cast<TBaseSchema*>(S)->Tables(), Name);
+}
 
 // A 7.0/2000 loader on a scripted SQL Server with a schema-compare option set. Catalog rows come from the
 // fixtures in tests/data/sqlserver/load2000/; any other statement fails.

@@ -10,12 +10,6 @@
 
 namespace {
 
-template <class T> T* Named(TBaseList* List, const QString& Name) {
-    for (TPersistent* Item : *List)
-        if (auto* Object = dynamic_cast<T*>(Item); Object && Object->ReadName() == Name) return Object;
-    return nullptr;
-}
-
 class Sql2000Security : public testing::Test {
 protected:
     void SetUp() override {

@@ -10,12 +10,6 @@
 
 namespace {
 
-TBaseTable* TableNamed(TSchema* S, const QString& Name) {
-    for (TPersistent* Item : *dynamic_cast<TBaseSchema*>(S)->Tables())
-        if (auto* T = dynamic_cast<TBaseTable*>(Item); T && T->ReadName() == Name) return T;
-    return nullptr;
-}
-
 TColumn* ColumnNamed(TBaseTable* T, const QString& Name) {
     for (TPersistent* Item : *T->Columns())
         if (auto* C = dynamic_cast<TColumn*>(Item); C && C->ColName == Name) return C;
