@@ -19,49 +19,6 @@
 
 namespace {
 
-struct TTypeName {
-    int ID;
-    const char* Name;
-};
-
-// Ordered by id for the binary search.
-constexpr TTypeName KTypeNames[] = {
-    {34, "image"},
-    {35, "text"},
-    {36, "uniqueidentifier"},
-    {40, "date"},
-    {41, "time"},
-    {42, "datetime2"},
-    {43, "datetimeoffset"},
-    {48, "tinyint"},
-    {52, "smallint"},
-    {56, "int"},
-    {58, "smalldatetime"},
-    {59, "real"},
-    {60, "money"},
-    {61, "datetime"},
-    {62, "float"},
-    {98, "sql_variant"},
-    {99, "ntext"},
-    {104, "bit"},
-    {106, "decimal"},
-    {108, "numeric"},
-    {122, "smallmoney"},
-    {127, "bigint"},
-    {128, "hierarchyid"},
-    {129, "geometry"},
-    {130, "geography"},
-    {165, "varbinary"},
-    {167, "varchar"},
-    {173, "binary"},
-    {175, "char"},
-    {189, "timestamp"},
-    {231, "nvarchar"},
-    {239, "nchar"},
-    {241, "xml"},
-    {256, "sysname"},
-};
-
 std::unique_ptr<TSQLColumn> NewColumn(TSQLServerVersion V) {
     switch (V) {
     case sv9:
@@ -101,13 +58,6 @@ QStringList SQLColumnSelectHead(const QString& ObjectAlias) {
                            "Cast(icol.increment_value As varchar(30)) + ')' End As IdentityValue,"),
             QStringLiteral("COLUMNPROPERTY(col.object_id, col.name, N'IsIdNotForRepl') as NotForReplication,"),
             QStringLiteral("col.is_computed, col.is_rowguidcol AS GuidCol, col.is_ansi_padded,")};
-}
-
-QString SQLSystemTypeName(int TypeID) {
-    const auto* It = std::lower_bound(std::begin(KTypeNames), std::end(KTypeNames), TypeID,
-                                      [](const TTypeName& T, int ID) { return T.ID < ID; });
-    if (It == std::end(KTypeNames) || It->ID != TypeID) return QString();
-    return QString::fromLatin1(It->Name);
 }
 
 bool TSQL2005Load::FetchColumns() {

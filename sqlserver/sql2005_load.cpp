@@ -41,22 +41,6 @@ TSQL2005Load::~TSQL2005Load() {
     Trace(3102);
 }
 
-TSQLServerVersion TSQL2005Load::ServerVersion() const {
-    return PhysicalConnect ? PhysicalConnect->ReadServerVersion() : svNA;
-}
-
-bool TSQL2005Load::LoadSystemDatabases() const {
-    const TSQLConnection* Settings = PhysicalConnect ? PhysicalConnect->LocalConnectInfo() : nullptr;
-    return Settings && Settings->ReadLoadSystemDatabases();
-}
-
-void TSQL2005Load::CloseQ() noexcept {
-    try {
-        if (TDbQuery* Query = Q()) Query->Close();
-    } catch (...) {
-    }
-}
-
 bool TSQL2005Load::CreateLevelSchema(bool ForSchemaLoad) {
     if (Schema()) return true;
     const TSQLServerVersion Version = ServerVersion();
@@ -110,19 +94,6 @@ void TSQL2005Load::ReadDatabaseFilename() {
         Schema()->DatabaseFilename = QStringLiteral("Unknown filename");
     }
     CloseQ();
-}
-
-void TSQL2005Load::CopyMapNames() {
-    TDataMapList* FuncMapList = Schema() ? Schema()->FuncMapList : nullptr;
-    if (!FuncMapList || !MapNames() || !FuncMapList->MapNames()) return;
-    // The map list keeps a pointer to its names; the loader frees its own, so the schema gets a copy.
-    TMapName* Target = FuncMapList->MapNames();
-    Target->Clear();
-    for (int I = 0; I < MapNames()->Count(); ++I) {
-        TMapNameItem* Pair = Target->Add();
-        Pair->SrcName = MapNames()->GetItem(I)->SrcName;
-        Pair->TgtName = MapNames()->GetItem(I)->TgtName;
-    }
 }
 
 bool TSQL2005Load::FillDefinitions() {
@@ -311,24 +282,9 @@ bool TSQL2005Load::LoadDataSchema() {
 
 bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) {
     if (!ALoadOptions) return false;
-    // The manager writes its texts without comments or batch separators; these are the caller's own options.
-    if (TScriptOptions* Script = ALoadOptions->ReadScriptOptions()) {
-        Script->SetAddComments(false);
-        Script->SetAddGO(false);
-    } else if (TScriptOptions* Internal = ALoadOptions->InternalScriptOptions()) {
-        Internal->SetAddComments(false);
-        Internal->SetAddGO(false);
-    }
-    const TSQLScriptDefsHook Hook = SQLScriptDefsHook();
-    if (!Hook) return true;
-    TSQLScriptDefsRequest Request;
-    Request.Schema = ASchema;
-    Request.Options = ALoadOptions;
-    Request.MapList = AMapList;
     const TBaseCompareOptions* Compare = ALoadOptions->ReadCompareOptions();
-    Request.UseMappedDef = Compare && Compare->IgnoreOwners();
     try {
-        Hook(Request);
+        WriteDefinitions(ASchema, ALoadOptions, AMapList, Compare && Compare->IgnoreOwners(), true);
         return true;
     } catch (const std::exception&) {
         return false;

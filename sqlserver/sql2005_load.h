@@ -217,8 +217,6 @@ protected:
     bool RunFamily(const TSQLFamilyQuery& F, const std::function<void()>& ReadObject);
     // The live facts the family gates read.
     TSQL2005FamilyFacts CurrentFacts();
-    TSQLServerVersion ServerVersion() const;
-    bool LoadSystemDatabases() const;
 
     // The code families' shared reads. The IsMSShipped column of a module query: shipped objects and, unless
     // extended properties are ignored, tool-support objects count as system objects; 0 when none are loaded.
@@ -266,8 +264,6 @@ private:
     void ProbeExtendedProperties();
     void ReadDatabaseFilename();
     bool RunFamilies(const std::vector<TSQL2005Family>& Families);
-    void CopyMapNames();
     // FillSchemaDefs; a failure files the "Schema Generation" alert and ErrorMsg.
     bool FillDefinitions();
-    void CloseQ() noexcept;
 };

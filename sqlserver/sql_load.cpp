@@ -8,6 +8,7 @@
 #include "core/persist/object_copy.h"
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_query.h"
+#include "schema/mapper/data_map_list.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sql_physical_connect.h"
 
@@ -365,4 +366,53 @@ void TSQLLoad::IfNotNullDateTime(int N, double& Target) {
         Target = F.AsDateTime();
     } catch (const std::exception&) {
     }
+}
+
+TSQLServerVersion TSQLLoad::ServerVersion() const {
+    return PhysicalConnect ? PhysicalConnect->ReadServerVersion() : svNA;
+}
+
+bool TSQLLoad::LoadSystemDatabases() const {
+    const TSQLConnection* Settings = PhysicalConnect ? PhysicalConnect->LocalConnectInfo() : nullptr;
+    return Settings && Settings->ReadLoadSystemDatabases();
+}
+
+void TSQLLoad::CloseQ() noexcept {
+    try {
+        if (TDbQuery* Query = Q()) Query->Close();
+    } catch (...) {
+    }
+}
+
+void TSQLLoad::CopyMapNames() {
+    TDataMapList* FuncMapList = Schema() ? Schema()->FuncMapList : nullptr;
+    if (!FuncMapList || !MapNames() || !FuncMapList->MapNames()) return;
+    // The map list keeps a pointer to its names; the loader frees its own, so the schema gets a copy.
+    TMapName* Target = FuncMapList->MapNames();
+    Target->Clear();
+    for (int I = 0; I < MapNames()->Count(); ++I) {
+        TMapNameItem* Pair = Target->Add();
+        Pair->SrcName = MapNames()->GetItem(I)->SrcName;
+        Pair->TgtName = MapNames()->GetItem(I)->TgtName;
+    }
+}
+
+void TSQLLoad::WriteDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList, bool UseMappedDef,
+                                bool AlsoInternal) {
+    // The manager writes its texts without comments or batch separators; these are the caller's own options.
+    if (TScriptOptions* Script = ALoadOptions->ReadScriptOptions()) {
+        Script->SetAddComments(false);
+        Script->SetAddGO(false);
+    } else if (TScriptOptions* Internal = AlsoInternal ? ALoadOptions->InternalScriptOptions() : nullptr) {
+        Internal->SetAddComments(false);
+        Internal->SetAddGO(false);
+    }
+    const TSQLScriptDefsHook Hook = SQLScriptDefsHook();
+    if (!Hook) return;
+    TSQLScriptDefsRequest Request;
+    Request.Schema = ASchema;
+    Request.Options = ALoadOptions;
+    Request.MapList = AMapList;
+    Request.UseMappedDef = UseMappedDef;
+    Hook(Request);
 }

@@ -8,11 +8,18 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
+class TBaseTable;
+class TColumn;
+class TConstraintObject;
+class TBaseList;
 class TBaseObject;
 class TDbConnection;
 class TDbQuery;
+class TExtendedProperty;
 class TOptions;
+class TSQLPermission;
 class TSQLPhysicalConnect;
 class TTrigger;
 
@@ -53,6 +60,21 @@ public:
     bool ReadIsSupported() const override;
     bool OpenConnection(TBaseConnection* Connect) override;
     bool CloseConnection() override;
+    // The 7.0/2000 loads; TSQL2005Load has its own.
+    bool LoadSchema() override;
+    bool LoadDataSchema() override;
+    // Has the script manager write every object's definition; raises without options or when writing fails.
+    bool FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList) override;
+
+    // One step of a 7.0/2000 load; Data marks the steps the data load runs too.
+    struct TStep2000 {
+        const char* Name;
+        bool (TSQLLoad::*Run)();
+        bool Data;
+    };
+    // The steps of both 7.0/2000 loads in order, ending with SortSchema.
+    static const std::vector<TStep2000>& Steps2000();
+    static QStringList StepNames2000(bool DataLoad);
 
     virtual bool ReadObjectRow(TBaseObject* AObject, const QString& AKind, int ASystemColumn);
     virtual bool FetchCatalogs();
@@ -121,8 +143,70 @@ protected:
     TDbQuery* OpenQ(const QStringList& Lines);
     // The load options are SQL Server load options asking for a slow connection.
     bool SlowLoad() const;
+    TSQLServerVersion ServerVersion() const;
+    bool LoadSystemDatabases() const;
+    void CloseQ() noexcept;
+    // Hands the loader's object map names to the schema's function map list.
+    void CopyMapNames();
+    // Sets the caller's script options to write without comments or batch separators (AlsoInternal: the
+    // internal ones when there are no script options) and has the definitions hook write them; raises on failure.
+    void WriteDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList, bool UseMappedDef,
+                         bool AlsoInternal);
+
+    // The frame of a 7.0/2000 family: breadcrumb, family switch (empty FamilyName: none), Body, and on a failure
+    // an esBad alert under AlertName and false; Q is closed in every case.
+    bool RunFamily2000(qint32 Code, const QString& FamilyName, const QString& AlertName,
+                       const std::function<bool()>& Body);
+    // The object filter as one more line with Prefix; nothing when there is no filter.
+    // The index or unique constraint at Q's row with its key columns; Q is left on the row after them.
+    std::unique_ptr<TConstraintObject> ReadIndex(TBaseObject* AOwner);
+    std::unique_ptr<TConstraintObject> ReadUniqueConstraint(TBaseTable* ATable);
+    // What differs between the 7.0/2000 code families.
+    struct TCodeFamily2000 {
+        qint32 Code = 0;
+        QString FamilyName;
+        QString AlertName;
+        // The test on sysobjects.xtype: "= 'V'", "in ('TF', 'FN', 'IF')".
+        QString Kind;
+        QString Progress;
+        // The object query's lines after the owner column, up to the kind line.
+        QStringList Lines;
+        QString OrderBy = QStringLiteral("Order by sysobjects.id");
+        // The list whose definitions are read at one pass afterwards; null for none.
+        TBaseList* List = nullptr;
+        QString DefsProgress;
+        bool FunctionDefs = false;
+        // Reads the current row into a new object and files it.
+        std::function<void()> ReadRow;
+    };
+    // A permission of the permission family's current row, with the alerts for a NULL user, action or protect type.
+    std::unique_ptr<TSQLPermission> ReadPermissionRow(const QString& UserMsg, const QString& ActionMsg,
+                                                      const QString& ProtectMsg);
+    // The first object of List whose ID is ID; null when there is none.
+    static TBaseObject* ObjectWithID(const TBaseList* List, int ID);
+    // The property family's helpers on the current row: the first object of List with the ID in Column, the
+    // common fields of a property, and the object that carries the property (null: none loaded).
+    TBaseObject* FindObjectByID(TBaseList* List, int Column);
+    void InitExtendedProperty(TExtendedProperty& P, const QString& Kind, const QString& OwnerName,
+                              const QString& ParentOwner);
+    TBaseObject* ReadPropertyOwner(TExtendedProperty& P);
+    // Opens CountSQL and reads its number into Total; true when there is nothing to load.
+    bool CountIsZero2000(const QString& CountSQL, int& Total);
+    // Count, object walk with progress, then the definitions; inside the family frame.
+    bool RunCodeFamily2000(const TCodeFamily2000& F);
+    // Serves the definitions at Q (object id, text, encrypted; by id and colid) to the id-ordered objects of List.
+    bool LoadDefinitions(TBaseList* List, const QString& Msg);
+    // Reads one trigger's definition through the trigger family's second query; raises on failure.
+    void LoadTriggerDefinition(TDbQuery* Texts, TTrigger* ATrigger);
+    // One syscolumns row of the column family into Col; Table names the table in the NULL alerts.
+    void ReadColumn2000(TColumn& Col, const QString& Table);
+    void AddObjectFilter(QStringList& Lines, const QString& NameColumn, const QString& OwnerColumn,
+                         const QString& Prefix);
 
     bool FIgnoreCollationOrder = false;
     bool FIgnoreOwners = false;
     bool FIgnoreAll = true;
+
+private:
+    bool Load2000(bool DataLoad);
 };
