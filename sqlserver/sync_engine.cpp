@@ -544,13 +544,7 @@ void TSQLSvr_MakeScriptEngine::ScriptDropTable(TCompareResult* R) {
     TScriptManager* M = FScripter.get();
     M->SchemaBoundCheck(T);
     CheckForSchemaBoundPermDrops();
-    if (auto* Table = dynamic_cast<TBaseTable*>(T))
-        for (TPersistent* P : *Table->Columns()) {
-            auto* C = dynamic_cast<TColumn*>(P);
-            if (!C) continue;
-            if (!C->RuleName.isEmpty()) M->NewDropScript(C, T, tdDropRule);
-            if (C->DefaultValue.startsWith(u'[')) M->NewDropScript(C, T, tdDropDefault);
-        }
+    DropColumnBindings(T);
     if (const auto* Target = dynamic_cast<const TBaseSchema*>(TargetSchema))
         ScriptReferencingFKs(Target->Tables(), T, QString(), 0, true);
     if (dynamic_cast<TBaseTable*>(T)) M->NewDropScript(T, nullptr, tdDropAllTriggers);
