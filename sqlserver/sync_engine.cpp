@@ -574,49 +574,18 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult* R, bool ReCr
                      dynamic_cast<const TBaseView*>(S) ? tdAlterDefView : tdAlterDefObject, false);
 }
 
-void TSQLSvr_MakeScriptEngine::ScriptModifiedFunction(TCompareResult* R) {
-    const TBaseScriptOptions* O = ScriptOptions();
-    const auto* F = dynamic_cast<const TUserFunction*>(R->Source);
-    const bool Clr = F && (F->FunctionType == ftCLRScalar || F->FunctionType == ftCLRTable);
-    ScriptModifiedObject(R, (O && O->DropAndRecreateObjects()) || Clr);
-}
-
-void TSQLSvr_MakeScriptEngine::ScriptModifiedUDT(TCompareResult* R, bool ReCreate) {
-    ScriptModifiedObject(R, ReCreate);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedUser(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::ModifiedRole(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
 void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult* R) {
     ScriptModifiedObject(R, false);
 }
 void TSQLSvr_MakeScriptEngine::ScriptModifiedDiagram(TCompareResult* R) {
     ScriptModifiedObject(R, true);
 }
-void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult* R) {
-    ScriptModifiedObject(R, true);
-}
 void TSQLSvr_MakeScriptEngine::ScriptModifiedSchema(TCompareResult* R, bool ReCreate) {
     ScriptModifiedObject(R, ReCreate);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedSequence(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::AlterCEK(TCompareResult* R, bool) {
-    ScriptModifiedObject(R, true);
 }
 void TSQLSvr_MakeScriptEngine::DropUDTUsage(TCompareResult*) {}
 void TSQLSvr_MakeScriptEngine::DropCatalogIndexes(TBaseObject*) {}
 void TSQLSvr_MakeScriptEngine::QueueTargetDependents(TBaseObject*, bool) {}
-bool TSQLSvr_MakeScriptEngine::ReleaseSchemaCollection(TBaseObject*, bool) {
-    return false;
-}
-void TSQLSvr_MakeScriptEngine::ScriptDropSearchPropertyList(TCompareResult* R) {
-    if (R && R->Target) FScripter->NewDropScript(R->Target, nullptr, tdDropObject);
-}
 void TSQLSvr_MakeScriptEngine::ScriptCreateCatalog(TCompareResult* R) {
     if (R && R->Source) FScripter->NewCreateScript(R->Source, nullptr, tdCreateCatalog);
 }

@@ -99,6 +99,8 @@ private:
     // Discards the table's queued steps for its re-creation.
     void ResetAndRecreate(TCompareResult* ResValue);
     void ReferencingFKsOf(TBaseObject* Table, const QString& Name);
+    // Extended property and permission sub-results of R.
+    void QueuePropertyAndPermissionChanges(TCompareResult* R);
     bool IndexUsesColumn(const TIndex* X, const TColumn* Col, bool AllKeys) const;
     void StartGeneration(bool SingleMode);
     void DispatchDrop(const TMakeItem& Item, TBasicObject* T);

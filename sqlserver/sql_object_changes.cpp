@@ -1,0 +1,320 @@
+#include "sqlserver/sync_engine.h"
+
+#include "compare/script_manager.h"
+#include "core/base/errors.h"
+#include "core/base/shared_routines.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/model/compare_results.h"
+#include "core/model/general_definition.h"
+#include "core/model/permission.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/options/table_options.h"
+#include "core/sql/def_convert.h"
+#include "schema/sqlserver/sqlserver_code.h"
+#include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_index.h"
+#include "schema/sqlserver/sqlserver_objects.h"
+#include "schema/sqlserver/sqlserver_security.h"
+#include "schema/sqlserver/sqlserver_table.h"
+
+namespace {
+
+// Every sub-result of R's property groups, in order.
+template <class F> void EachSubResult(const TCompareResult* R, F&& Visit) {
+    if (!R || !R->Properties()) return;
+    for (TPersistent* GP : *R->Properties())
+        if (auto* G = As<TCompareResultGroup>(GP))
+            for (int I = 0; I < G->GetResultCount(); ++I)
+                if (TCompareResult* C = G->Result(I)) Visit(G, C);
+}
+
+bool FieldModified(const TCompareResult* R, const char* Field) {
+    return R->ModFieldsList.split(u',', Qt::SkipEmptyParts).contains(QString::fromLatin1(Field));
+}
+
+} // namespace
+
+void TSQLSvr_MakeScriptEngine::QueuePropertyAndPermissionChanges(TCompareResult* R) {
+    TScriptManager* M = FScripter.get();
+    TBasicObject* S = R->Source;
+    TBasicObject* T = R->Target;
+    EachSubResult(R, [&](TCompareResultGroup*, TCompareResult* C) {
+        const bool Ext = As<TExtendedProperty>(C->Source ? C->Source : C->Target) != nullptr;
+        const bool Perm = As<TPermission>(C->Source ? C->Source : C->Target) != nullptr;
+        if (!Ext && !Perm) return;
+        switch (C->Status) {
+        case osAdded:
+            M->NewDropScript(C->Target, T, Ext ? tdDropProperty : tdDropPerm);
+            break;
+        case osDeleted:
+            M->NewCreateScript(C->Source, S, Ext ? tdCreateExtProp : tdCreatePerm);
+            break;
+        case osModified:
+            if (Ext)
+                M->NewCreateScript(C->Source, S, tdAlterExtProp);
+            else
+                M->NewScript(C->Source, S, C->Target, T, tdNone, tdAlterPerm, false);
+            break;
+        default:
+            break;
+        }
+    });
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedFunction(TCompareResult* R) {
+    try {
+        const auto* SF = As<TUserFunction>(R->Source);
+        const auto* TF = As<TUserFunction>(R->Target);
+        bool Header = SF && TF && (SF->FunctionType == ftCLRScalar || SF->FunctionType == ftCLRTable);
+        if (!Header && R->DefinitionModified && SF && TF) {
+            TDefConvert Convert;
+            Convert.IgnoreCase = Convert.IgnoreComments = Convert.IgnoreCRLF = Convert.IgnoreTabs =
+                Convert.IgnoreWhiteSpace = true;
+            Header = Convert.CompareFunctionHeader(SF->Definition, TF->Definition);
+        }
+        const TBaseScriptOptions* O = Options() ? Options()->ReadScriptOptions() : nullptr;
+        ScriptModifiedObject(R, (O && O->DropAndRecreateObjects()) || Header);
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedSequence(TCompareResult* R) {
+    if (FieldModified(R, "StartValue"))
+        FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdNone, tdAlterDefObject, false);
+    else
+        FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropSequence, tdCreateSequence, false);
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult* R) {
+    try {
+        const auto* S = As<TTrigger>(R->Source);
+        const auto* T = As<TTrigger>(R->Target);
+        if (!R->DefinitionModified && S && T) {
+            if (S->Enabled != T->Enabled)
+                FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdNone,
+                                     S->Enabled ? tdEnableTrigger : tdDisableTrigger, false);
+            EachSubResult(R, [this, R](TCompareResultGroup*, TCompareResult* C) {
+                if (!As<TExtendedProperty>(C->Source ? C->Source : C->Target)) return;
+                if (C->Status == osAdded) FScripter->NewDropScript(C->Target, R->Target, tdDropProperty);
+                if (C->Status == osDeleted) FScripter->NewCreateScript(C->Source, R->Source, tdCreateExtProp);
+                if (C->Status == osModified) FScripter->NewCreateScript(C->Source, R->Source, tdAlterExtProp);
+            });
+            if (R->ModFieldsList == u"Enabled,") return;
+        }
+        FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropTrigger, tdCreateTrigger, false);
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::ModifiedRole(TCompareResult* R) {
+    const auto* S = As<TRole>(R->Source);
+    const auto* T = As<TRole>(R->Target);
+    auto Step = [this, R](TDescription Drop, TDescription Create) {
+        FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, Drop, Create, false);
+    };
+    if (!S || !T) {
+        Step(tdNone, tdAlterDefObject);
+    } else if (R->ModFieldsList.isEmpty() && S->Users() != T->Users()) {
+        Step(tdNone, tdAlterRoleMember);
+    } else if (S->DefaultSchema != T->DefaultSchema) {
+        Step(tdNone, tdAlterCommon);
+    } else if (FieldModified(R, "Principal") && S->Principal != T->Principal) {
+        Step(tdAlterAuth, tdNone);
+    } else if (R->SubPropertyModified) {
+        CheckAndScriptForPermissionChanges(R);
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedUser(TCompareResult* R) {
+    if (As<TSQLUser>(R->Source) && As<TSQLUser>(R->Target)) return;
+    auto* S = As<TSQL2005User>(R->Source);
+    auto* T = As<TSQL2005User>(R->Target);
+    if (!S || !T) return;
+    TScriptManager* M = FScripter.get();
+    bool Handled = false;
+    EachSubResult(R, [&](TCompareResultGroup* G, TCompareResult*) {
+        if (Handled || G->ObjectType != u"Permissions") return;
+        G->CalcTotals();
+        if (G->TotalNotInTarget + G->TotalNotInSource + G->TotalModified == 0) return;
+        M->NewScript(S, nullptr, T, nullptr, tdNone, tdCreatePerms, false);
+        Handled = true;
+    });
+    if (Handled) return;
+    if (R->DefinitionModified) {
+        M->NewScript(S, nullptr, T, nullptr, tdAlterObject, tdNone, false);
+        return;
+    }
+    for (TPersistent* P : *T->Permissions())
+        if (auto* Perm = As<TPermission>(P)) M->NewScript(nullptr, nullptr, Perm, T, tdDropPerm, tdNone, false);
+    M->NewScript(S, S, nullptr, nullptr, tdNone, tdCreatePerms, false);
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedUDT(TCompareResult* R, bool ReCreate) {
+    auto* S = As<TSQLUDT>(R ? R->Source : nullptr);
+    auto* T = As<TUDT>(R ? R->Target : nullptr);
+    if (!S || !T) throw EZelvoError(QStringLiteral("Cannot have null UDTs for alter script"));
+    TScriptManager* M = FScripter.get();
+    ReCreate = ReCreate || S->BaseType != T->BaseType || S->RawSize() != T->RawSize() || S->Nullable != T->Nullable ||
+               S->Assembly != T->Assembly || S->AssemblyClass != T->AssemblyClass || S->UDTType != T->UDTType ||
+               (R->DefinitionModified &&
+                (int(S->UDTType) == 1 || int(S->UDTType) == 2 || int(T->UDTType) == 1 || int(T->UDTType) == 2));
+    if (ReCreate) {
+        if (!T->RuleName.isEmpty()) M->NewDropScript(T, T, tdUnbindRule);
+        M->NewDropScript(T, nullptr, tdDropUDT);
+        M->NewCreateScript(S, nullptr, tdCreateUDTObject);
+        const TBaseSchema* Target = TargetBase();
+        const TBaseSchema* Source = SourceBase();
+        auto Typed = [](const TColumn* C, const TUDT* U) {
+            return C->UDTType != -1 && C->DataType().compare(U->ReadName(), Qt::CaseInsensitive) == 0 &&
+                   C->UDTOwner.compare(U->ReadOwner(), Qt::CaseInsensitive) == 0;
+        };
+        if (Target)
+            for (TPersistent* TP : *Target->Tables()) {
+                auto* Table = As<TBaseTable>(TP);
+                if (!Table) continue;
+                TBaseTable* SrcTable = nullptr;
+                if (Source)
+                    for (TPersistent* SP : *Source->Tables())
+                        if (auto* X = As<TBaseTable>(SP); X && X->DisplayName() == Table->DisplayName()) {
+                            SrcTable = X;
+                            break;
+                        }
+                bool Touched = false;
+                for (TPersistent* CP : *Table->Columns()) {
+                    auto* C = As<TColumn>(CP);
+                    if (!C || !Typed(C, T)) continue;
+                    Touched = true;
+                    TColumn* SC = nullptr;
+                    if (SrcTable)
+                        for (TPersistent* SCP : *SrcTable->Columns())
+                            if (auto* X = As<TColumn>(SCP); X && Typed(X, S)) {
+                                SC = X;
+                                break;
+                            }
+                    DropComputedColumnsUsing(C->ColName, Table, true);
+                    if (C->DefaultValue.startsWith(u'[')) M->NewDropScript(C, Table, tdUnbindDefault);
+                    if (!SC) continue;
+                    if (CheckSourceSubItem(SC, SrcTable)) {
+                        M->NewScript(SC, SrcTable, C, Table, tdAlterDownUDT, tdAlterUpUDT, false);
+                        if (SC->DefaultValue.startsWith(u'[')) M->NewCreateScript(SC, SrcTable, tdBindDefault);
+                    } else {
+                        M->NewScript(SC, SrcTable, C, Table, tdAlterDownUDT, tdNone, false);
+                    }
+                }
+                if (Touched) {
+                    M->SchemaBoundCheck(Table);
+                    CheckForSchemaBoundPermDrops();
+                }
+            }
+        QueueTargetDependents(T, false);
+        if (!T->ReadDefaultName().isEmpty()) M->NewDropScript(T, T, tdUnBindUDT);
+    } else if ((T->ReadDefaultName() != S->ReadDefaultName() || T->ReadDefaultOwner() != S->ReadDefaultOwner()) &&
+               S->ReadDefaultName().isEmpty()) {
+        M->NewScript(nullptr, nullptr, T, nullptr, tdDropDefault, tdNone, false);
+    } else if ((T->RuleName != S->RuleName || T->RuleOwner != S->RuleOwner) && S->RuleName.isEmpty()) {
+        M->NewScript(nullptr, nullptr, T, nullptr, tdDropRule, tdNone, false);
+    } else if (T->ReadDefaultName() != S->ReadDefaultName() || T->ReadDefaultOwner() != S->ReadDefaultOwner() ||
+               T->RuleName != S->RuleName || T->RuleOwner != S->RuleOwner) {
+        M->NewScript(S, nullptr, T, nullptr, tdNone, tdAlterUDTObject, false);
+    }
+    QueuePropertyAndPermissionChanges(R);
+}
+
+bool TSQLSvr_MakeScriptEngine::ReleaseSchemaCollection(TBaseObject* Collection, bool Release) {
+    const TBaseSchema* Target = TargetBase();
+    if (!Collection || !Target) return false;
+    const bool Fold = IgnoreObjectNameCase();
+    bool Found = false;
+    try {
+        for (TPersistent* TP : *Target->Tables()) {
+            auto* Table = As<TBaseTable>(TP);
+            if (!Table) continue;
+            for (TPersistent* CP : *Table->Columns()) {
+                auto* C = As<TSQL2005Column>(CP);
+                if (!C || LowerCaseIf(C->CollectionName, Fold) != LowerCaseIf(Collection->ReadName(), Fold) ||
+                    LowerCaseIf(C->CollectionOwner, Fold) != LowerCaseIf(Collection->ReadOwner(), Fold))
+                    continue;
+                if (!Release) return true;
+                Found = true;
+                if (!NotDroppedInMakeList(Table, otTable, false)) continue;
+                FScripter->NewScript(C, Collection, C, Collection, tdFixColsForDropSchemaCol, tdRetColsForDropCollect,
+                                     true);
+            }
+        }
+    } catch (const std::exception&) {
+        // The search ends; what was found stands.
+    }
+    return Found;
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptDropSearchPropertyList(TCompareResult* R) {
+    try {
+        auto* T = As<TSearchPropertyList>(R ? R->Target : nullptr);
+        const TBaseSchema* Target = TargetBase();
+        if (!T || !Target || Target->SchemaLevel() < 2012) return;
+        for (TPersistent* TP : *Target->Tables())
+            if (auto* Table = As<TBaseTable>(TP); Table && Table->FullTextIndexes())
+                for (TPersistent* FP : *Table->FullTextIndexes())
+                    if (auto* F = As<TSQL2012FullTextIndex>(FP); F && F->SearchPropertyList == T->ReadName())
+                        FScripter->NewDropScript(F, Table, tdSearchListOff);
+        FScripter->NewDropScript(T, nullptr, tdDropObject);
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::AlterCEK(TCompareResult* R, bool IsDropOnly) {
+    TScriptManager* M = FScripter.get();
+    TBasicObject* T = R->Target;
+    if (IsDropOnly)
+        M->NewScript(nullptr, nullptr, T, TargetSchema, tdDropCEK, tdNone, false);
+    else
+        M->NewScript(R->Source, SourceSchema, T, TargetSchema, tdDropCEK, tdCreateCEK, false);
+    const TBaseSchema* Target = TargetBase();
+    if (!T || !Target) return;
+    const TOptions* O = Options();
+    const TBaseTableOptions* TO = O ? O->ReadTableOptions() : nullptr;
+    // Dropping encrypted columns loses their data, so it needs the option to be on; otherwise the tables that
+    // still use the key are named.
+    const bool DropColumns = TO && TO->Allow_Encrypt_Drop();
+    const QString Key = T->DisplayName();
+    QStringList Blocked;
+    for (TPersistent* TP : *Target->Tables()) {
+        auto* Table = As<TBaseTable>(TP);
+        if (!Table) continue;
+        auto* Src = As<TBaseTable>(SourceTableOf(Table));
+        bool ReAdded = false;
+        bool Uses = false;
+        for (TPersistent* CP : *Table->Columns()) {
+            auto* C = As<TSQL2008Column>(CP);
+            if (!C || C->ColEncKey.compare(Key, Qt::CaseInsensitive) != 0) continue;
+            Uses = true;
+            if (!DropColumns) continue;
+            AddAlert(esFatal, QStringLiteral("Drop Columns"),
+                     QStringLiteral("IMPORTANT: Dropping column(s) from %1 due to change in Column Encryption.")
+                         .arg(Table->DisplayName()),
+                     -1, QString(), true);
+            M->NewScript(nullptr, nullptr, C, Table, tdDropComputedColumn, tdNone, true);
+            if (TColumn* SC = Src ? FindCol(C, Src) : nullptr) {
+                SC->NonScriptState = 99;
+                SC->Keep = false;
+                // Created from its source definition: there is no target item to write it from.
+                M->NewScript(SC, Src, nullptr, nullptr, tdNone, tdCreateColumn, false);
+                ReAdded = true;
+            }
+        }
+        if (ReAdded) M->NewCreateScript(Src, nullptr, tdUpdateTableCreates);
+        if (Uses && !DropColumns) Blocked << Table->DisplayName();
+    }
+    if (!Blocked.isEmpty())
+        AddAlert(
+            esBad, QStringLiteral("Column Encryption Key In Use"),
+            QStringLiteral("Column Encryption Key %1 is still used by columns of %2; allow encrypted columns to be "
+                           "dropped to change them.")
+                .arg(Key, Blocked.join(QStringLiteral(", "))));
+}
