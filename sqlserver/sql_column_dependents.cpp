@@ -198,61 +198,8 @@ void TSQLSvr_MakeScriptEngine::ScriptTableColumnTypes(TBaseObject* Table) {
     }
 }
 
-void TSQLSvr_MakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name,
-                                                    int Mode, bool NoCreate) {
-    if (!FScripter || !Tables || !Table) return;
-    try {
-        const bool Fold = IgnoreObjectNameCase();
-        const QString Wanted = LowerCaseIf(Name, Fold);
-        const TBaseSchema* Source = SourceBase();
-        const TBaseSchema* Target = TargetBase();
-        const bool SourceSide = Source && Tables == Source->Tables();
-        auto TargetHasKey = [Target](const QString& KeyName) {
-            if (!Target) return false;
-            for (TPersistent* TP : *Target->Tables())
-                if (auto* T = As<TBaseTable>(TP))
-                    for (TPersistent* KP : *T->ForeignKeys())
-                        if (auto* K = As<TForeignKey>(KP); K && K->DisplayName() == KeyName) return true;
-            return false;
-        };
-        for (TPersistent* TP : *Tables) {
-            auto* T = As<TBaseTable>(TP);
-            if (!T) continue;
-            for (TPersistent* KP : *T->ForeignKeys()) {
-                auto* K = As<TForeignKey>(KP);
-                if (!K || K->RefTableID != Table->ID) continue;
-                int Steps = 1;
-                if (Mode == 1) {
-                    Steps = LowerCaseIf(K->FKIndex, Fold) == Wanted ? 1 : 0;
-                } else if (Mode == 2) {
-                    Steps = 0;
-                    for (TPersistent* CP : *K->Columns())
-                        if (auto* C = As<TBasicObject>(CP); C && LowerCaseIf(C->DisplayName(), Fold) == Wanted) ++Steps;
-                }
-                if (Steps == 0) continue;
-                TDescription Drop = tdDropRefFK;
-                TDescription Create = NoCreate ? tdNone : tdCreateRefFK;
-                if (SourceSide && !TargetHasKey(K->DisplayName())) Drop = tdNone;
-                TBaseObject* SP = SourceSide ? T : SourceTableOf(T);
-                if (!SP) SP = T;
-                TForeignKey* SK = nullptr;
-                if (NotDroppedInMakeList(SP, otTable, true))
-                    if (auto* ST = As<TBaseTable>(SP))
-                        for (TPersistent* SKP : *ST->ForeignKeys())
-                            if (auto* F = As<TForeignKey>(SKP);
-                                F && LowerCaseIf(F->KeyName, Fold) == LowerCaseIf(K->KeyName, Fold))
-                                SK = F;
-                for (int I = 0; I < Steps; ++I) {
-                    if (Mode == 0 && !SK)
-                        FScripter->NewScript(nullptr, nullptr, K, T, Drop, tdNone, false);
-                    else
-                        FScripter->NewScript(SK, SK ? SP : nullptr, K, T, Drop, SK ? Create : tdNone, false);
-                }
-            }
-        }
-    } catch (...) {
-        // A key that cannot be followed is left as it stands.
-    }
+bool TSQLSvr_MakeScriptEngine::KeyReferencesTable(const TForeignKey* Key, const TBaseObject* Table) {
+    return Key && Table && Key->RefTableID == Table->ID;
 }
 
 void TSQLSvr_MakeScriptEngine::DropConstraintProperties(TBasicObject* Constraint, TBaseObject* Table) {

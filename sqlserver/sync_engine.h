@@ -77,9 +77,8 @@ public:
     void ColumnCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
     void ScriptTableColumnTypes(TBaseObject* Table) override;
     QString LargeTypeList() override;
-    // A key references Table only by its ID.
-    void ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,
-                              bool NoCreate) override;
+    // A key references Table only by its ID, never by the referenced name.
+    bool KeyReferencesTable(const TForeignKey* Key, const TBaseObject* Table) override;
     void ScriptColumnConstraints(TColumn* Col, TBaseObject* Table, TBaseObject* SourceTable, bool DropOnly,
                                  bool ByColumn) override;
     void ScriptIndexDependents(TIndex* Index, TBaseObject* Table, bool KeepPK, bool DropOnly, bool Flag1,

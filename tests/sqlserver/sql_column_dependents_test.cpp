@@ -189,7 +189,9 @@ TEST_F(SqlColumnDependents, SourceSideKeepsKeysTheTargetNeverHad) {
     SourceChild->ForeignKeys()->Add(Shared);
     AddKey(Target->Tables(), u"fk_old"_qs, 7);
     // A key on a table whose ID is not the referenced one is not followed, whatever its name.
-    AddKey(Target->Tables(), u"fk_elsewhere"_qs, 9);
+    TBaseTable* Elsewhere = AddKey(Source->Tables(), u"fk_elsewhere"_qs, 9);
+    Elsewhere->ForeignKeys()->Item<TForeignKey>(0)->RefTableName = QStringLiteral("t");
+    Elsewhere->ForeignKeys()->Item<TForeignKey>(0)->RefTableOwner = QStringLiteral("dbo");
     Engine->ScriptReferencingFKs(Source->Tables(), S, QString(), 0, false);
     EXPECT_EQ(Steps(), (QStringList{u"create:tdCreateRefFK fk_new"_qs, u"drop:tdDropRefFK fk_old"_qs,
                                     u"create:tdCreateRefFK fk_old"_qs}));
