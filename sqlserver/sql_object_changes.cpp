@@ -318,3 +318,176 @@ void TSQLSvr_MakeScriptEngine::AlterCEK(TCompareResult* R, bool IsDropOnly) {
                            "dropped to change them.")
                 .arg(Key, Blocked.join(QStringLiteral(", "))));
 }
+
+void TSQLSvr_MakeScriptEngine::RebindDefault(TBaseObject* SrcDefault, TBaseObject* TgtDefault) {
+    if (!SrcDefault) SrcDefault = TgtDefault;
+    if (!TgtDefault) TgtDefault = SrcDefault;
+    auto Each = [](const TBaseSchema* Schema, const TBaseObject* Default, auto&& Visit) {
+        if (!Schema || !Default) return;
+        for (TPersistent* TP : *Schema->Tables())
+            if (auto* Table = As<TBaseTable>(TP))
+                for (TPersistent* CP : *Table->Columns())
+                    if (auto* C = As<TColumn>(CP); C && C->ReadDefaultName() == Default->ReadName() &&
+                                                   C->ReadDefaultOwner() == Default->ReadOwner())
+                        Visit(C, Table);
+    };
+    Each(TargetBase(), TgtDefault,
+         [this](TColumn* C, TBaseTable* T) { FScripter->NewDropScript(C, T, tdUnbindDefault); });
+    Each(SourceBase(), SrcDefault,
+         [this](TColumn* C, TBaseTable* T) { FScripter->NewCreateScript(C, T, tdBindDefault); });
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptViewFullTextIndex(TBaseObject* TgtView, TBaseObject* SrcView, bool DropOnly) {
+    const auto* TV = As<TSQL2005View>(TgtView);
+    if (!TV || !TV->ReadFullTextIndex()) return;
+    const auto* SV = As<TSQL2005View>(SrcView);
+    if (!DropOnly && SV)
+        FScripter->NewScript(SV->ReadFullTextIndex(), SrcView, TV->ReadFullTextIndex(), TgtView, tdDropFullTextIndex,
+                             tdCreateFullTextIndex, false);
+    else
+        FScripter->NewScript(nullptr, nullptr, TV->ReadFullTextIndex(), TgtView, tdDropFullTextIndex, tdNone, false);
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult* R, bool ReCreate) {
+    TBasicObject* S = R->Source;
+    TBasicObject* T = R->Target;
+    TScriptManager* M = FScripter.get();
+    auto Step = [M, S, T](TDescription Drop, TDescription Create) {
+        M->NewScript(S, nullptr, T, nullptr, Drop, Create, false);
+    };
+    if (const auto* Type = As<TUDTTable>(S); Type && Type->IsMemoryOpt) ReCreate = true;
+    if (const auto* P = As<TSQL2014StoredProcedure>(S); P && P->NativeCompile) ReCreate = true;
+    const auto* SV = As<TSQLView>(S);
+    const auto* TV = As<TSQLView>(T);
+    if (!ReCreate && SV && TV && SV->SchemaBound != TV->SchemaBound) {
+        Step(tdDropView, tdCreateView);
+        return;
+    }
+    if (ReCreate) {
+        if (As<TSQLDefault>(S)) RebindDefault(As<TBaseObject>(S), As<TBaseObject>(T));
+        if (auto* F = As<TUserFunction>(T); F && TargetSchema) DropDependentFuncItems(F);
+        Step(tdDropDependObject, tdNone);
+        Step(tdNone, tdCreateObject);
+        return;
+    }
+    auto* SObj = As<TBaseObject>(S);
+    auto* TObj = As<TBaseObject>(T);
+    bool Handled = false;
+    EachSubResult(R, [&](TCompareResultGroup*, TCompareResult* C) {
+        TBasicObject* CS = C->Source;
+        TBasicObject* CT = C->Target;
+        const auto* SI = As<TIndex>(CS);
+        const auto* TI = As<TIndex>(CT);
+        switch (C->Status) {
+        case osAdded:
+            if (!CT) return;
+            if (As<TTrigger>(CT) && TV)
+                M->NewDropScript(CT, T, tdDropViewTrigger);
+            else if (As<TExtendedProperty>(CT))
+                M->NewDropScript(CT, T, tdDropProperty);
+            else if (As<TPermission>(CT))
+                M->NewDropScript(CT, T, tdDropPerm);
+            else if (TI && TV) {
+                ScriptViewFullTextIndex(TObj, nullptr, true);
+                M->NewDropScript(CT, T, TI->IsClustered ? tdDropViewIndex : tdDropViewSecIndex);
+            } else if (auto* F = As<TUserFunction>(CT)) {
+                DropDependentFuncItems(F);
+                M->NewDropScript(CT, T, tdDropObjectItem);
+            } else if (As<TStoredProcedure>(CT))
+                M->NewScript(S, S, T, T, tdDropObject, tdCreateObject, false);
+            else
+                return;
+            break;
+        case osDeleted:
+            if (!CS) return;
+            if (As<TTrigger>(CS) && SV)
+                M->NewCreateScript(CS, S, tdCreateViewTrigger);
+            else if (As<TSQLFullTextIndex>(CS) && SV)
+                M->NewCreateScript(CS, S, tdCreateFullTextIndex);
+            else if (As<TExtendedProperty>(CS))
+                M->NewCreateScript(CS, S, tdCreateExtProp);
+            else if (As<TPermission>(CS))
+                M->NewCreateScript(CS, S, tdCreatePerm);
+            else if (SI && SV)
+                M->NewCreateScript(CS, S, SI->IsClustered ? tdCreateViewIndex : tdCreateSecViewIndex);
+            else if (CS->metaObject() == &TSQLLogin::staticMetaObject)
+                QueueLoginSchema(CS, SObj, C->Status);
+            else
+                M->NewCreateScript(CS, S, tdCreateObjectItem);
+            break;
+        case osModified:
+            if (As<TExtendedProperty>(CS))
+                M->NewCreateScript(CS, S, tdAlterExtProp);
+            else if (As<TPermission>(CS))
+                M->NewScript(CS, S, CT, T, tdNone, tdAlterPerm, false);
+            else if (SI && SV) {
+                ScriptViewFullTextIndex(TObj, SObj, false);
+                M->NewScript(CS, S, CT, T, SI->IsClustered ? tdDropViewIndex : tdDropViewSecIndex,
+                             SI->IsClustered ? tdCreateViewIndex : tdCreateSecViewIndex, false);
+            } else if (As<TUserFunction>(CS)) {
+                if (auto* F = As<TUserFunction>(CT)) DropDependentFuncItems(F);
+                M->NewScript(CS, S, CT, T, tdNone, tdAlterObjectItem, false);
+            } else if (As<TAssemblyFile>(CS)) {
+                if (!M->ObjExistsForAction(SObj, tdAlterAssembly))
+                    M->NewScript(CS, S, CT, T, tdNone, tdAlterAssembly, false);
+            } else if (As<TStoredProcedure>(CS)) {
+                if (R->DefinitionModified || FieldModified(R, "AnsiNulls") || FieldModified(R, "Quoted") ||
+                    !As<TBaseDefinition>(S))
+                    return;
+                M->NewScript(CS, S, CT, T, tdNone, tdAlterDefObject, false);
+            } else if (As<TTrigger>(CS)) {
+                M->NewScript(CS, S, CT, T, SV ? tdDropViewTrigger : tdDropTrigger,
+                             SV ? tdCreateViewTrigger : tdCreateTrigger, false);
+            } else if (As<TSQLLogin>(CS))
+                QueueLoginSchema(CS, SObj, C->Status);
+            else
+                M->NewScript(CS, S, CT, T, tdDropObjectItem, tdCreateObjectItem, false);
+            break;
+        default:
+            return;
+        }
+        Handled = true;
+    });
+    const bool DefinitionChanged = R->DefinitionModified || FieldModified(R, "AnsiNulls") || FieldModified(R, "Quoted");
+    if (DefinitionChanged && As<TBaseDefinition>(S)) {
+        if (SV)
+            Step(tdNone, tdAlterDefView);
+        else if (As<TTrigger>(S))
+            Step(tdDropTrigger, tdCreateTrigger);
+        else {
+            if (auto* F = As<TUserFunction>(T); F && TargetSchema) DropDependentFuncItems(F);
+            Step(tdNone, tdAlterDefObject);
+        }
+        Handled = true;
+    }
+    if (FieldModified(R, "Principal") && SObj && TObj && SObj->Principal != TObj->Principal) {
+        Step(tdNone, tdCreateAuth);
+        // An owner change alone needs nothing more than the new owner.
+        if (R->ModFieldsList == u"Principal,") Handled = true;
+    }
+    if (!Handled && !R->ModFieldsList.isEmpty()) {
+        Step(tdNone, tdAlterDefObject);
+        Handled = true;
+    }
+    if (Handled || !R->SubPropertyModified || !SObj || !TObj) return;
+    const auto* SR = As<TRole>(S);
+    const auto* TR = As<TRole>(T);
+    if (SR && TR && SObj->ObjectType == otRole) {
+        if (SR->DefaultSchema != TR->DefaultSchema) Step(tdNone, tdAlterCommon);
+    } else if (As<TSQLUDT>(S)) {
+        ScriptModifiedUDT(R, false);
+    } else if (!As<TUserFunction>(S)) {
+        Step(tdNone, tdAlterDefObject);
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::QueueLoginSchema(TBasicObject* SubSource, TBaseObject*, TObjectStatus SubStatus) {
+    if (SubStatus != osDeleted && SubStatus != osModified) return;
+    auto Placeholder = std::make_unique<TSQLDefinition>();
+    Placeholder->WriteName(QStringLiteral("NA"));
+    if (SubSource && SubSource->metaObject() == &TSQLLogin::staticMetaObject)
+        Placeholder->WriteOwner(As<TBaseObject>(SubSource) ? As<TBaseObject>(SubSource)->ReadName()
+                                                           : SubSource->DisplayName());
+    QueueOwnerSchema(Placeholder.get());
+    FLoginPlaceholders.push_back(std::move(Placeholder));
+}

@@ -552,28 +552,6 @@ void TSQLSvr_MakeScriptEngine::ScriptDropTable(TCompareResult* R) {
     M->NewDropScript(T, nullptr, tdDropTable);
 }
 
-void TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult* R, bool ReCreate) {
-    TBasicObject* S = R->Source;
-    TBasicObject* T = R->Target;
-    TScriptManager* M = FScripter.get();
-    if (ReCreate) {
-        M->NewScript(S, nullptr, T, nullptr, tdDropDependObject, tdNone, false);
-        M->NewScript(S, nullptr, T, nullptr, tdNone, tdCreateObject, false);
-        return;
-    }
-    const auto* SV = dynamic_cast<const TSQLView*>(S);
-    const auto* TV = dynamic_cast<const TSQLView*>(T);
-    if (SV && TV && SV->SchemaBound != TV->SchemaBound) {
-        M->NewScript(S, nullptr, T, nullptr, tdDropView, tdCreateView, false);
-        return;
-    }
-    if (dynamic_cast<const TTrigger*>(S))
-        M->NewScript(S, nullptr, T, nullptr, tdDropTrigger, tdCreateTrigger, false);
-    else
-        M->NewScript(S, nullptr, T, nullptr, tdNone,
-                     dynamic_cast<const TBaseView*>(S) ? tdAlterDefView : tdAlterDefObject, false);
-}
-
 void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult* R) {
     ScriptModifiedObject(R, false);
 }

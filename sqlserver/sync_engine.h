@@ -1,8 +1,12 @@
 #pragma once
 
 #include "compare/sync_engine_base.h"
+#include "core/model/base_object.h"
 
 #include <QStringList>
+
+#include <memory>
+#include <vector>
 
 class TBaseScriptOptions;
 class TConstraint;
@@ -52,6 +56,11 @@ public:
     virtual bool ReleaseSchemaCollection(TBaseObject* Collection, bool Release);
     virtual void ScriptDropSearchPropertyList(TCompareResult* R);
     virtual void ScriptCreateCatalog(TCompareResult* R);
+    // Unbinds the target default from its columns and binds the source one to its columns.
+    void RebindDefault(TBaseObject* SrcDefault, TBaseObject* TgtDefault);
+    void ScriptViewFullTextIndex(TBaseObject* TgtView, TBaseObject* SrcView, bool DropOnly);
+    // A schema named after a login the source grants, when the target has none.
+    void QueueLoginSchema(TBasicObject* SubSource, TBaseObject* S, TObjectStatus SubStatus);
 
     // Table alteration: the storage features that force a re-creation and the steps of changed sub-items.
     bool ScriptModifiedTable(TCompareResult* ResValue, bool& ReCreate, bool CheckOnly) override;
@@ -110,4 +119,6 @@ private:
     TBaseScriptOptions* ScriptOptions() const;
     bool UsesTransactions() const;
     bool FSingleTransStarted = false;
+    // The owner schema list holds these until the schemas are queued.
+    std::vector<std::unique_ptr<TBaseObject>> FLoginPlaceholders;
 };

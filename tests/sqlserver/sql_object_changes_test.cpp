@@ -157,3 +157,48 @@ TEST_F(SqlObjectChanges, EncryptedColumnsAreDroppedOnlyWhenAllowed) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqlObjectChanges, GenericObjectQueuesItsSubObjectsAndItsDefinition) {
+    TSQL2005View S, T;
+    S.WriteName(u"v"_qs);
+    T.WriteName(u"v"_qs);
+    TCompareResult* R = Result(osModified, &S, &T);
+    R->DefinitionModified = true;
+    auto Perm = std::make_unique<TPermission>();
+    Group(R, "Permissions")->Results()->Add(Result(osAdded, nullptr, Perm.get()));
+    Engine->ScriptModifiedObject(R, false);
+    const QStringList L = Steps();
+    ASSERT_EQ(L.size(), 2) << L.join(u" | "_qs).toStdString();
+    EXPECT_TRUE(L[0].startsWith(u"drop:tdDropPerm"_qs));
+    EXPECT_EQ(L[1], u"create:tdAlterDefView v"_qs);
+}
+
+TEST_F(SqlObjectChanges, OwnerChangeAloneOnlyChangesTheOwner) {
+    TSQL2005StoredProcedure S, T;
+    S.WriteName(u"p"_qs);
+    T.WriteName(u"p"_qs);
+    S.Principal = QStringLiteral("ann");
+    TCompareResult* R = Result(osModified, &S, &T);
+    R->ModFieldsList = QStringLiteral("Principal,");
+    Engine->ScriptModifiedObject(R, false);
+    EXPECT_EQ(Steps(), QStringList{u"create:tdCreateAuth p"_qs});
+    Engine->Steps()->Clear();
+    R->ModFieldsList = QStringLiteral("Principal,ExecuteAs,");
+    Engine->ScriptModifiedObject(R, false);
+    EXPECT_EQ(Steps(), (QStringList{u"create:tdCreateAuth p"_qs, u"create:tdAlterDefObject p"_qs}));
+}
+
+TEST_F(SqlObjectChanges, NativelyCompiledProcedureIsAlwaysRecreated) {
+    TSQL2014StoredProcedure S, T;
+    S.WriteName(u"p"_qs);
+    T.WriteName(u"p"_qs);
+    S.NativeCompile = true;
+    TCompareResult* R = Result(osModified, &S, &T);
+    R->DefinitionModified = true;
+    Engine->ScriptModifiedObject(R, false);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropDependObject p"_qs, u"create:tdCreateObject p"_qs}));
+}
+
+} // namespace
