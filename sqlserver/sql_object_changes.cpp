@@ -5,6 +5,7 @@
 #include "core/base/shared_routines.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
+#include "core/model/catalog.h"
 #include "core/model/column.h"
 #include "core/model/compare_results.h"
 #include "core/model/general_definition.h"
@@ -490,4 +491,108 @@ void TSQLSvr_MakeScriptEngine::QueueLoginSchema(TBasicObject* SubSource, TBaseOb
                                                            : SubSource->DisplayName());
     QueueOwnerSchema(Placeholder.get());
     FLoginPlaceholders.push_back(std::move(Placeholder));
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedDiagram(TCompareResult* R) {
+    try {
+        const auto* S = As<TDiagram>(R->Source);
+        const auto* T = As<TDiagram>(R->Target);
+        if (S && T && (S->DSRefData != T->DSRefData || S->Version != T->Version))
+            FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropObject, tdCreateObject, false);
+        ScriptModifiedObject(R, false);
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedSchema(TCompareResult* R, bool ReCreate) {
+    try {
+        if (!As<TDBSchema>(R->Source) || !As<TDBSchema>(R->Target)) return;
+        const TBaseScriptOptions* O = Options() ? Options()->ReadScriptOptions() : nullptr;
+        ScriptModifiedObject(R, O && (ReCreate || O->DropAndRecreateObjects()));
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult* R) {
+    try {
+        const auto* S = As<TCatalog>(R->Source);
+        const auto* T = As<TCatalog>(R->Target);
+        if (!S) return;
+        bool Differs = !T || S->GetFileGroup() != T->GetFileGroup() || S->ReadOwner() != T->ReadOwner();
+        EachSubResult(R, [&Differs](TCompareResultGroup*, TCompareResult* C) {
+            Differs = Differs || C->Status == osAdded || C->Status == osDeleted || C->Status == osModified;
+        });
+        if (Differs)
+            FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropObject, tdCreateCatalog, false);
+        else
+            FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdNone, tdAlterObject, false);
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::DropCatalogIndexes(TBaseObject* Catalog) {
+    const TBaseSchema* Target = TargetBase();
+    if (!Catalog || !Target) return;
+    for (TPersistent* TP : *Target->Tables()) {
+        auto* Table = As<TBaseTable>(TP);
+        auto* F = Table && Table->FullTextIndexes() && Table->FullTextIndexes()->Count() > 0
+                      ? As<TFullTextIndex>(Table->FullTextIndexes()->Items(0))
+                      : nullptr;
+        if (F && F->Catalog == Catalog->ReadName()) FScripter->NewDropScript(F, Table, tdDropFullTextIndex);
+    }
+    if (Target->SchemaLevel() < 2005) return;
+    for (TPersistent* VP : *Target->Views())
+        if (auto* V = As<TSQL2005View>(VP);
+            V && V->ReadFullTextIndex() && V->ReadFullTextIndex()->Catalog == Catalog->ReadName())
+            FScripter->NewDropScript(V->ReadFullTextIndex(), V, tdDropFullTextVIndex);
+}
+
+void TSQLSvr_MakeScriptEngine::DropUDTUsage(TCompareResult* R) {
+    try {
+        auto* T = As<TUDT>(R ? R->Target : nullptr);
+        const TBaseSchema* Target = TargetBase();
+        if (!T) return;
+        TScriptManager* M = FScripter.get();
+        if (!T->RuleName.isEmpty()) M->NewDropScript(T, nullptr, tdUnbindRule);
+        if (Target)
+            for (TPersistent* TP : *Target->Tables()) {
+                auto* Table = As<TBaseTable>(TP);
+                if (!Table) continue;
+                for (TPersistent* CP : *Table->Columns()) {
+                    auto* C = As<TColumn>(CP);
+                    if (!C || C->UDTType == -1 || C->DataType().compare(T->ReadName(), Qt::CaseInsensitive) != 0 ||
+                        C->UDTOwner.compare(T->ReadOwner(), Qt::CaseInsensitive) != 0)
+                        continue;
+                    DropComputedColumnsUsing(C->ColName, Table, true);
+                    if (TBaseObject* S = SourceTableOf(Table); S && S != Table) {
+                        M->NewScript(nullptr, nullptr, C, Table, tdAlterDownUDT, tdNone, false);
+                        DropDependViews(Table);
+                    }
+                }
+            }
+        if (!T->ReadDefaultName().isEmpty()) M->NewDropScript(T, T, tdUnBindUDT);
+    } catch (const std::exception&) {
+        // The entry keeps the steps queued before the failure.
+    }
+}
+
+TBaseObject* TSQLSvr_MakeScriptEngine::GetNeededObject(TBasicObject* LookObject, bool IsSrc, int ListNeeded,
+                                                       int ObjectNeeded) {
+    const TBaseSchema* Schema = IsSrc ? SourceBase() : TargetBase();
+    auto* Look = As<TBaseObject>(LookObject);
+    if (!Schema || !Look || ListNeeded != 1) return nullptr;
+    if (ObjectNeeded != 1 && ObjectNeeded != 2) return nullptr;
+    const auto* Look8 = As<TSQL2008Table>(Look);
+    if (ObjectNeeded == 2 && !Look8) return nullptr;
+    // 1: the system-versioned table whose history table is Look; 2: the first table sharing Look's history table.
+    const QString Name = ObjectNeeded == 1 ? Look->ReadName() : Look8->HistoryTableName;
+    const QString Owner = ObjectNeeded == 1 ? Look->ReadOwner() : Look8->HistoryTableOwner;
+    for (TPersistent* P : *Schema->Tables())
+        if (auto* T = As<TSQL2008Table>(P); T && T->HistoryTableName.compare(Name, Qt::CaseInsensitive) == 0 &&
+                                            T->HistoryTableOwner.compare(Owner, Qt::CaseInsensitive) == 0)
+            return T;
+    return nullptr;
 }

@@ -552,17 +552,6 @@ void TSQLSvr_MakeScriptEngine::ScriptDropTable(TCompareResult* R) {
     M->NewDropScript(T, nullptr, tdDropTable);
 }
 
-void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedDiagram(TCompareResult* R) {
-    ScriptModifiedObject(R, true);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedSchema(TCompareResult* R, bool ReCreate) {
-    ScriptModifiedObject(R, ReCreate);
-}
-void TSQLSvr_MakeScriptEngine::DropUDTUsage(TCompareResult*) {}
-void TSQLSvr_MakeScriptEngine::DropCatalogIndexes(TBaseObject*) {}
 void TSQLSvr_MakeScriptEngine::QueueTargetDependents(TBaseObject*, bool) {}
 void TSQLSvr_MakeScriptEngine::ScriptCreateCatalog(TCompareResult* R) {
     if (R && R->Source) FScripter->NewCreateScript(R->Source, nullptr, tdCreateCatalog);

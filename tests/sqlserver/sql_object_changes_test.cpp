@@ -1,6 +1,7 @@
 #include "tests/sqlserver/alter_rig.h"
 
 #include "core/base/errors.h"
+#include "core/model/catalog.h"
 #include "core/model/permission.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_objects.h"
@@ -199,6 +200,41 @@ TEST_F(SqlObjectChanges, NativelyCompiledProcedureIsAlwaysRecreated) {
     R->DefinitionModified = true;
     Engine->ScriptModifiedObject(R, false);
     EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropDependObject p"_qs, u"create:tdCreateObject p"_qs}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(SqlObjectChanges, DiagramAndCatalogRecreateOnlyWhenTheirContentDiffers) {
+    TDiagram S, T;
+    S.WriteName(u"d"_qs);
+    T.WriteName(u"d"_qs);
+    S.DSRefData = QStringLiteral("0A");
+    Engine->ScriptModifiedDiagram(Result(osModified, &S, &T));
+    EXPECT_EQ(Steps().mid(0, 2), (QStringList{u"drop:tdDropObject d"_qs, u"create:tdCreateObject d"_qs}));
+    Engine->Steps()->Clear();
+    TCatalog CS, CT;
+    CS.WriteName(u"ft"_qs);
+    CT.WriteName(u"ft"_qs);
+    Engine->ScriptModifiedCatalog(Result(osModified, &CS, &CT));
+    EXPECT_EQ(Steps(), QStringList{u"create:tdAlterObject ft"_qs});
+    Engine->Steps()->Clear();
+    CS.SetFileGroup(u"FT_GROUP"_qs);
+    Engine->ScriptModifiedCatalog(Result(osModified, &CS, &CT));
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropObject ft"_qs, u"create:tdCreateCatalog ft"_qs}));
+}
+
+TEST_F(SqlObjectChanges, NeededTableOfAHistoryTableIsItsVersionedTable) {
+    auto* History = AddTo<TSQL2008Table>(Target->Tables(), u"t_history"_qs);
+    auto* Versioned = AddTo<TSQL2008Table>(Target->Tables(), u"t"_qs);
+    Versioned->TemporalType = 2;
+    Versioned->HistoryTableName = QStringLiteral("T_HISTORY");
+    Versioned->HistoryTableOwner = QStringLiteral("dbo");
+    EXPECT_EQ(Engine->GetNeededObject(History, false, 1, 1), Versioned);
+    EXPECT_EQ(Engine->GetNeededObject(Versioned, false, 1, 2), Versioned);
+    EXPECT_EQ(Engine->GetNeededObject(History, true, 1, 1), nullptr) << "the source has no such table";
+    EXPECT_EQ(Engine->GetNeededObject(History, false, 2, 1), nullptr) << "only the table list is defined";
 }
 
 } // namespace
