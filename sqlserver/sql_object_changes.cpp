@@ -596,3 +596,52 @@ TBaseObject* TSQLSvr_MakeScriptEngine::GetNeededObject(TBasicObject* LookObject,
             return T;
     return nullptr;
 }
+
+void TSQLSvr_MakeScriptEngine::CheckForSchemaBoundPermDrops() {
+    if (!FScripter || !FScripter->DependentList()) return;
+    for (TPersistent* P : *FScripter->DependentList()) {
+        auto* D = As<TDependItem>(P);
+        if (!D || D->DropAction != tdDropSchemaBoundView || D->CreateAction == tdNone) continue;
+        TBasicObject* O = As<TBaseObject>(D->SrcDepend) ? D->SrcDepend : D->TgtDepend;
+        auto* V = As<TBaseView>(O);
+        if (V) V->RebuildAll = false;
+        // The view's own make entry re-creates it.
+        if (IsChangedByMakeItem(As<TBaseObject>(O), otView, true)) {
+            if (V) V->RebuildAll = true;
+            D->CreateAction = tdNone;
+        }
+    }
+}
+
+void TSQLSvr_MakeScriptEngine::QueueTargetDependents(TBaseObject* Obj, bool Unbind) {
+    const TBaseSchema* Target = TargetBase();
+    if (!Obj || !Target || !FScripter) return;
+    if (Unbind) {
+        if (!As<TXMLSchemaCollection>(Obj)) return;
+        for (TPersistent* TP : *Target->Tables())
+            if (auto* Table = As<TBaseTable>(TP))
+                for (TPersistent* CP : *Table->Columns())
+                    if (auto* C = As<TColumn>(CP); C && C->DataType().toLower() == u"xml")
+                        FScripter->NewDropScript(C, Table, tdUnbindDefault);
+        return;
+    }
+    if (!FTargetDepList) return;
+    QStringList IDs;
+    for (TPersistent* P : *FTargetDepList)
+        if (auto* D = As<TDependency>(P); D && D->ReferencedID == Obj->ID) IDs << QString::number(D->ReferencingID);
+    for (const QString& ID : IDs) {
+        TCompareResult* R = FTargetList.value(ID);
+        if (!R || (R->GetSelected() && R->ScriptSelected)) continue;
+        auto Item = std::make_unique<TMakeItem>();
+        const auto* T = As<TBaseObject>(R->Target);
+        Item->ObjectKind = T ? int(T->ObjectType) : 99;
+        Item->Status = osModified;
+        Item->Recreate = true;
+        Item->FromDepend = true;
+        Item->Result = R;
+        Item->OrderGroup = 0;
+        Item->OrderPosition = T ? -T->Get_ObjectScriptPosition() : 99;
+        FMakeList.push_back(std::move(Item));
+        FMakeList.back()->Sequence = int(FMakeList.size()) - 1;
+    }
+}

@@ -552,7 +552,6 @@ void TSQLSvr_MakeScriptEngine::ScriptDropTable(TCompareResult* R) {
     M->NewDropScript(T, nullptr, tdDropTable);
 }
 
-void TSQLSvr_MakeScriptEngine::QueueTargetDependents(TBaseObject*, bool) {}
 void TSQLSvr_MakeScriptEngine::ScriptCreateCatalog(TCompareResult* R) {
     if (R && R->Source) FScripter->NewCreateScript(R->Source, nullptr, tdCreateCatalog);
 }

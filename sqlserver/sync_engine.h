@@ -69,6 +69,7 @@ public:
     bool TableMod_CheckRemove(TCompareResult* Item, TCompareResult* ResValue, int& RemState) override;
     bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& NewState) override;
     bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
+    void CheckForSchemaBoundPermDrops() override;
     TBaseObject* GetNeededObject(TBasicObject* LookObject, bool IsSrc, int ListNeeded, int ObjectNeeded) override;
     bool TableMod_DependFixup(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
     bool ProcessTableSubItems(TBaseList* AResGroup, TBaseObject* SrcTable, TBaseObject* TgtTable, int Flag) override;

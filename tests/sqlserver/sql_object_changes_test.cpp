@@ -238,3 +238,25 @@ TEST_F(SqlObjectChanges, NeededTableOfAHistoryTableIsItsVersionedTable) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SqlObjectChanges, CollectionDropUnbindsTheXmlColumnsAndSchemaBoundViewsKeepTheirCreate) {
+    auto [S, T] = Tables();
+    AddColumn(T, u"doc"_qs, u"xml"_qs);
+    TXMLSchemaCollection X;
+    X.WriteName(u"Orders"_qs);
+    Engine->QueueTargetDependents(&X, true);
+    EXPECT_EQ(Steps(), QStringList{u"drop:tdUnbindDefault doc"_qs});
+    Engine->Steps()->Clear();
+    TSQL2005View V;
+    V.WriteName(u"v"_qs);
+    V.RebuildAll = true;
+    Engine->Scripter()->NewScript(&V, nullptr, &V, nullptr, tdDropSchemaBoundView, tdCreateView, false);
+    Engine->CheckForSchemaBoundPermDrops();
+    EXPECT_FALSE(V.RebuildAll);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropSchemaBoundView v"_qs, u"create:tdCreateView v"_qs}))
+        << "a view no make entry changes is re-created by this step";
+}
+
+} // namespace
