@@ -137,6 +137,16 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedUser(TCompareResult* R) {
     auto* T = As<TSQL2005User>(R->Target);
     if (!S || !T) return;
     TScriptManager* M = FScripter.get();
+    if (TSQL2005Login* SL = S->ReadLogin(), *TL = T->ReadLogin(); SL && TL) {
+        const bool Differs = SL->LoginType != TL->LoginType || SL->Language != TL->Language ||
+                             SL->Disabled != TL->Disabled || SL->Certificate != TL->Certificate ||
+                             SL->AsymmetricKey != TL->AsymmetricKey || SL->Credential != TL->Credential ||
+                             SL->CredentialIdentity != TL->CredentialIdentity ||
+                             SL->ExpirationChecked != TL->ExpirationChecked || SL->Password != TL->Password ||
+                             SL->CredentialID != TL->CredentialID;
+        if ((SL->DisplayName().isEmpty() && !TL->DisplayName().isEmpty()) || Differs)
+            M->NewDropScript(TL, nullptr, tdDropObject);
+    }
     bool Handled = false;
     EachSubResult(R, [&](TCompareResultGroup* G, TCompareResult*) {
         if (Handled || G->ObjectType != u"Permissions") return;

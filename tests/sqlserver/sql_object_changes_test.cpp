@@ -23,6 +23,13 @@ TEST_F(SqlObjectChanges, UsersOf2000QueueNothingAndAPermissionChangeRegrantsOnce
     Group(R, "Permissions")->Results()->Add(Result(osDeleted, Perm.get(), nullptr));
     Engine->ScriptModifiedUser(R);
     EXPECT_EQ(Steps(), QStringList{u"create:tdCreatePerms ann"_qs});
+    Engine->Steps()->Clear();
+    S.ReadLogin()->WriteName(u"ann"_qs);
+    T.ReadLogin()->WriteName(u"ann"_qs);
+    S.ReadLogin()->Language = QStringLiteral("Deutsch");
+    Engine->ScriptModifiedUser(R);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropObject ann"_qs, u"create:tdCreatePerms ann"_qs}))
+        << "a login that differs is dropped for its new form";
 }
 
 TEST_F(SqlObjectChanges, SequenceStartIsAlteredAnyOtherChangeRecreates) {
