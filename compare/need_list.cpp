@@ -403,7 +403,7 @@ void TMakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Tab
             if (!T) continue;
             for (TPersistent* KP : *T->ForeignKeys()) {
                 auto* K = As<TForeignKey>(KP);
-                if (!K || !ForeignKeyRelates(K, Table, true)) continue;
+                if (!K || !KeyReferencesTable(K, Table)) continue;
                 TDescription Drop = tdDropRefFK;
                 const TDescription Create = NoCreate ? tdNone : tdCreateRefFK;
                 int Steps = 1;

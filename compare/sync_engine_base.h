@@ -134,6 +134,10 @@ public:
     virtual TBaseObject* SourceTableOf(TBaseObject* TgtTable);
     virtual TForeignKey* FindForeignKeyByName(const TForeignKey* Key, const TBaseTable* Table);
     virtual bool ForeignKeyRelates(const TForeignKey* Key, const TBaseObject* Table, bool ByReference);
+    // Whether Key references Table, for the keys ScriptReferencingFKs rescripts.
+    virtual bool KeyReferencesTable(const TForeignKey* Key, const TBaseObject* Table) {
+        return ForeignKeyRelates(Key, Table, true);
+    }
     // Queues the drops and re-creations of the keys in Tables that reference Table.
     virtual void ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,
                                       bool NoCreate);

@@ -544,13 +544,7 @@ void TSQLSvr_MakeScriptEngine::ScriptDropTable(TCompareResult* R) {
     TScriptManager* M = FScripter.get();
     M->SchemaBoundCheck(T);
     CheckForSchemaBoundPermDrops();
-    if (auto* Table = dynamic_cast<TBaseTable*>(T))
-        for (TPersistent* P : *Table->Columns()) {
-            auto* C = dynamic_cast<TColumn*>(P);
-            if (!C) continue;
-            if (!C->RuleName.isEmpty()) M->NewDropScript(C, T, tdDropRule);
-            if (C->DefaultValue.startsWith(u'[')) M->NewDropScript(C, T, tdDropDefault);
-        }
+    DropColumnBindings(T);
     if (const auto* Target = dynamic_cast<const TBaseSchema*>(TargetSchema))
         ScriptReferencingFKs(Target->Tables(), T, QString(), 0, true);
     if (dynamic_cast<TBaseTable*>(T)) M->NewDropScript(T, nullptr, tdDropAllTriggers);
@@ -558,71 +552,6 @@ void TSQLSvr_MakeScriptEngine::ScriptDropTable(TCompareResult* R) {
     M->NewDropScript(T, nullptr, tdDropTable);
 }
 
-void TSQLSvr_MakeScriptEngine::ScriptModifiedObject(TCompareResult* R, bool ReCreate) {
-    TBasicObject* S = R->Source;
-    TBasicObject* T = R->Target;
-    TScriptManager* M = FScripter.get();
-    if (ReCreate) {
-        M->NewScript(S, nullptr, T, nullptr, tdDropDependObject, tdNone, false);
-        M->NewScript(S, nullptr, T, nullptr, tdNone, tdCreateObject, false);
-        return;
-    }
-    const auto* SV = dynamic_cast<const TSQLView*>(S);
-    const auto* TV = dynamic_cast<const TSQLView*>(T);
-    if (SV && TV && SV->SchemaBound != TV->SchemaBound) {
-        M->NewScript(S, nullptr, T, nullptr, tdDropView, tdCreateView, false);
-        return;
-    }
-    if (dynamic_cast<const TTrigger*>(S))
-        M->NewScript(S, nullptr, T, nullptr, tdDropTrigger, tdCreateTrigger, false);
-    else
-        M->NewScript(S, nullptr, T, nullptr, tdNone,
-                     dynamic_cast<const TBaseView*>(S) ? tdAlterDefView : tdAlterDefObject, false);
-}
-
-void TSQLSvr_MakeScriptEngine::ScriptModifiedFunction(TCompareResult* R) {
-    const TBaseScriptOptions* O = ScriptOptions();
-    const auto* F = dynamic_cast<const TUserFunction*>(R->Source);
-    const bool Clr = F && (F->FunctionType == ftCLRScalar || F->FunctionType == ftCLRTable);
-    ScriptModifiedObject(R, (O && O->DropAndRecreateObjects()) || Clr);
-}
-
-void TSQLSvr_MakeScriptEngine::ScriptModifiedUDT(TCompareResult* R, bool ReCreate) {
-    ScriptModifiedObject(R, ReCreate);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedUser(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::ModifiedRole(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedDiagram(TCompareResult* R) {
-    ScriptModifiedObject(R, true);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult* R) {
-    ScriptModifiedObject(R, true);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedSchema(TCompareResult* R, bool ReCreate) {
-    ScriptModifiedObject(R, ReCreate);
-}
-void TSQLSvr_MakeScriptEngine::ScriptModifiedSequence(TCompareResult* R) {
-    ScriptModifiedObject(R, false);
-}
-void TSQLSvr_MakeScriptEngine::AlterCEK(TCompareResult* R, bool) {
-    ScriptModifiedObject(R, true);
-}
-void TSQLSvr_MakeScriptEngine::DropUDTUsage(TCompareResult*) {}
-void TSQLSvr_MakeScriptEngine::DropCatalogIndexes(TBaseObject*) {}
-void TSQLSvr_MakeScriptEngine::QueueTargetDependents(TBaseObject*, bool) {}
-bool TSQLSvr_MakeScriptEngine::ReleaseSchemaCollection(TBaseObject*, bool) {
-    return false;
-}
-void TSQLSvr_MakeScriptEngine::ScriptDropSearchPropertyList(TCompareResult* R) {
-    if (R && R->Target) FScripter->NewDropScript(R->Target, nullptr, tdDropObject);
-}
 void TSQLSvr_MakeScriptEngine::ScriptCreateCatalog(TCompareResult* R) {
     if (R && R->Source) FScripter->NewCreateScript(R->Source, nullptr, tdCreateCatalog);
 }

@@ -1,10 +1,17 @@
 #pragma once
 
 #include "compare/sync_engine_base.h"
+#include "core/model/base_object.h"
 
 #include <QStringList>
 
+#include <memory>
+#include <vector>
+
 class TBaseScriptOptions;
+class TConstraint;
+class TIndex;
+class TSQLSvrTableOptions;
 
 // The synchronisation engine of a SQL Server target: every selected result becomes steps on the scripter's
 // queue, the SQL Server script manager orders and writes them, and the engine assembles the five sections.
@@ -49,8 +56,62 @@ public:
     virtual bool ReleaseSchemaCollection(TBaseObject* Collection, bool Release);
     virtual void ScriptDropSearchPropertyList(TCompareResult* R);
     virtual void ScriptCreateCatalog(TCompareResult* R);
+    // Unbinds the target default from its columns and binds the source one to its columns.
+    void RebindDefault(TBaseObject* SrcDefault, TBaseObject* TgtDefault);
+    void ScriptViewFullTextIndex(TBaseObject* TgtView, TBaseObject* SrcView, bool DropOnly);
+    // A schema named after a login the source grants, when the target has none.
+    void QueueLoginSchema(TBasicObject* SubSource, TBaseObject* S, TObjectStatus SubStatus);
+
+    // Table alteration: the storage features that force a re-creation and the steps of changed sub-items.
+    bool ScriptModifiedTable(TCompareResult* ResValue, bool& ReCreate, bool CheckOnly) override;
+    bool Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test, bool IgnoreCase) override;
+    bool Table_CheckPartCompressionChanged(TBaseTable* Source, TBaseTable* Target) override;
+    bool TableMod_CheckRemove(TCompareResult* Item, TCompareResult* ResValue, int& RemState) override;
+    bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& NewState) override;
+    bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
+    void CheckForSchemaBoundPermDrops() override;
+    TBaseObject* GetNeededObject(TBasicObject* LookObject, bool IsSrc, int ListNeeded, int ObjectNeeded) override;
+    bool TableMod_DependFixup(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
+    bool ProcessTableSubItems(TBaseList* AResGroup, TBaseObject* SrcTable, TBaseObject* TgtTable, int Flag) override;
+    // -1 primary key, 0 other index, 1 primary XML, 2 secondary XML, 3 secondary XML of a path.
+    static int IndexCategory(const TBasicObject* Index);
+    static TDescription IndexCreateAction(const TBasicObject* Index);
+    bool SourceHasXMLIndex(const TIndex* Index, TBaseObject* SrcTable);
+    bool FullTextIndexChanged(const TBasicObject* SrcIndex, const TBasicObject* TgtIndex) const;
+    void RescriptFullTextIndex(TBaseObject* SrcTable, TBaseObject* TgtTable, bool Alter, bool Drop);
+    void DropColumnBindings(TBaseObject* Table);
+
+    // Column dependents and the copy rules of a re-created table.
+    bool ColumnTypesCompatible(TColumn* SrcCol, TColumn* TgtCol) override;
+    bool ColumnTransferable(TColumn* Col) override;
+    bool GenerateColumnDefault(TColumn* Col) override;
+    void ColumnCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
+    void ScriptTableColumnTypes(TBaseObject* Table) override;
+    QString LargeTypeList() override;
+    // A key references Table only by its ID, never by the referenced name.
+    bool KeyReferencesTable(const TForeignKey* Key, const TBaseObject* Table) override;
+    void ScriptColumnConstraints(TColumn* Col, TBaseObject* Table, TBaseObject* SourceTable, bool DropOnly,
+                                 bool ByColumn) override;
+    void ScriptIndexDependents(TIndex* Index, TBaseObject* Table, bool KeepPK, bool DropOnly, bool Flag1,
+                               bool Flag2) override;
+    bool DataTypesMatch(const QString& SrcDataType, const QString& SrcBaseType, const QString& TgtDataType,
+                        const QString& TgtBaseType) override;
+    void ScriptColumnDependents(TColumn* Col, TColumn* OtherCol, TBaseObject* SourceTable, TBaseObject* TargetTable,
+                                bool AllKeys, bool DropOnly, bool IndexesToo, bool KeepBindings, bool SkipConstraints,
+                                bool KeepPK, bool NameChanged, bool ComputedToo) override;
+    void DropComputedColumnsUsing(const QString& ColName, TBaseObject* Table, bool Cascade);
+    void DropConstraintProperties(TBasicObject* Constraint, TBaseObject* Table);
 
 private:
+    const TSQLSvrTableOptions* SqlTableOptions() const;
+    // A clustered unique key that FILESTREAM data or an Azure table cannot lose in place.
+    bool ClusteredUniqueNeedsRecreate(const TConstraint* C, const TBaseTable* S) const;
+    // Discards the table's queued steps for its re-creation.
+    void ResetAndRecreate(TCompareResult* ResValue);
+    void ReferencingFKsOf(TBaseObject* Table, const QString& Name);
+    // Extended property and permission sub-results of R.
+    void QueuePropertyAndPermissionChanges(TCompareResult* R);
+    bool IndexUsesColumn(const TIndex* X, const TColumn* Col, bool AllKeys) const;
     void StartGeneration(bool SingleMode);
     void DispatchDrop(const TMakeItem& Item, TBasicObject* T);
     void DispatchCreate(const TMakeItem& Item, TBasicObject* S);
@@ -60,4 +121,6 @@ private:
     TBaseScriptOptions* ScriptOptions() const;
     bool UsesTransactions() const;
     bool FSingleTransStarted = false;
+    // The owner schema list holds these until the schemas are queued.
+    std::vector<std::unique_ptr<TBaseObject>> FLoginPlaceholders;
 };
