@@ -334,7 +334,7 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     FLastIdentifier.clear();
     FOpenBracketCount = 0;
     FActiveSysFunc = false;
-    FSaveCreateTableName = true;
+    SaveCreateTableName = true;
     FSysFuncName.clear();
     FFromName = false;
     FCurTokenState = tsIgnoreToken;
@@ -1292,7 +1292,7 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
         } else if (Processed == pmCheck) {
             if (!named) {
                 named = true;
-                ReadName(Processed, currentToken, FSaveCreateTableName ? nkTable : nkNone);
+                ReadName(Processed, currentToken, SaveCreateTableName ? nkTable : nkNone);
             } else {
                 ColumnDefinition(buffer, currentToken, Processed);
                 if (!IsSymbol(currentToken, u')')) Processed = pmCheck;

@@ -7,7 +7,7 @@
 class TDependencyExtract2 : public TBaseDependencyExtract {
     Q_GADGET
     ZELVO_CLASS(TDependencyExtract2)
-    Q_PROPERTY(bool SaveCreateTableName MEMBER FSaveCreateTableName)
+    Q_PROPERTY(bool SaveCreateTableName MEMBER SaveCreateTableName)
 
 public:
     enum TProcessedMode { pmCheck, pmIgnore, pmEnd, pmBreak };
@@ -30,7 +30,7 @@ public:
     const TTable* KeywordTable() const { return FTable; }
     static const TTable& StandardTable();
 
-    bool FSaveCreateTableName = true;
+    bool SaveCreateTableName = true;
 
     // Handlers bound by the keyword table.
     void AsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);

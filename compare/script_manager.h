@@ -37,24 +37,24 @@ public:
 class TInsertColumn : public TPersistent {
     Q_GADGET
     ZELVO_CLASS(TInsertColumn)
-    Q_PROPERTY(QString SourceName MEMBER FSourceName)
-    Q_PROPERTY(bool IsTargetDefined MEMBER FIsTargetDefined)
-    Q_PROPERTY(QString TargetName MEMBER FTargetName)
-    Q_PROPERTY(QString DefaultValue MEMBER FDefaultValue)
-    Q_PROPERTY(bool HasIdentity MEMBER FHasIdentity)
-    Q_PROPERTY(QString CastValue MEMBER FCastValue)
-    Q_PROPERTY(bool TemporalType MEMBER FTemporalType)
+    Q_PROPERTY(QString SourceName MEMBER SourceName)
+    Q_PROPERTY(bool IsTargetDefined MEMBER IsTargetDefined)
+    Q_PROPERTY(QString TargetName MEMBER TargetName)
+    Q_PROPERTY(QString DefaultValue MEMBER DefaultValue)
+    Q_PROPERTY(bool HasIdentity MEMBER HasIdentity)
+    Q_PROPERTY(QString CastValue MEMBER CastValue)
+    Q_PROPERTY(bool TemporalType MEMBER TemporalType)
 
 public:
     TInsertColumn() = default;
 
-    QString FSourceName;
-    bool FIsTargetDefined = false;
-    QString FTargetName;
-    QString FDefaultValue;
-    bool FHasIdentity = false;
-    QString FCastValue;
-    bool FTemporalType = false;
+    QString SourceName;
+    bool IsTargetDefined = false;
+    QString TargetName;
+    QString DefaultValue;
+    bool HasIdentity = false;
+    QString CastValue;
+    bool TemporalType = false;
 };
 
 // The system settings the script texts read (NoExec, the transaction state); null until the shell installs them.

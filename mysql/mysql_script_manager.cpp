@@ -526,10 +526,10 @@ void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target
         // a generated column computes its own values
         if (!C->Keep || C->Computed) continue;
         auto* I = new TInsertColumn;
-        I->FSourceName = C->ColName;
-        I->FTargetName = C->TargetName;
-        I->FIsTargetDefined = !C->TargetName.isEmpty();
-        I->FHasIdentity = C->Identity;
+        I->SourceName = C->ColName;
+        I->TargetName = C->TargetName;
+        I->IsTargetDefined = !C->TargetName.isEmpty();
+        I->HasIdentity = C->Identity;
         Insert.Add(I);
     }
     auto W = CreateScriptWriter(S, 0);

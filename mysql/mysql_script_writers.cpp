@@ -98,7 +98,7 @@ QString TMySQLColumnScript::TableName() const {
     const TMySQLColumn* C = Column();
     QString Name = Bracketed(FTempTableName);
     if (C && C->InTable) Name = Bracketed(C->InTable->ReadName());
-    if (FDoingRecreate && !FTempTableName.isEmpty()) Name = Bracketed(FTempTableName);
+    if (DoingRecreate && !FTempTableName.isEmpty()) Name = Bracketed(FTempTableName);
     return Name;
 }
 
@@ -196,7 +196,7 @@ std::unique_ptr<TMySQLColumnScript> TMySQLTableScript::CreateColumnWriter(TBasic
     W->SetItems(this);
     W->GenScriptMode = GenScriptMode;
     W->AsAlter = AsAlter;
-    W->FDoingRecreate = FDoingReCreate;
+    W->DoingRecreate = DoingReCreate;
     W->FAddExistsDrops = FAddExistsDrops;
     W->FTempTableName = FTempTableName;
     W->IndentSpaces = IndentSpaces;
@@ -219,7 +219,7 @@ bool TMySQLTableScript::DescribeCols() {
         QString Line = W->ScriptAsSingleLine();
         if (I < Count - 1) Line += u',';
         AddStr(Line, teNo);
-        if (FDoingReCreate) {
+        if (DoingReCreate) {
             Post += W->PostScript();
             W->PostScript().clear();
         }
@@ -544,8 +544,8 @@ void TMySQLTableScript::DescribeDataCopy(TBasicObject* TargetTable) {
     for (TPersistent* Item : *FInsertColumns) {
         auto* I = dynamic_cast<TInsertColumn*>(Item);
         if (!I) continue;
-        Names += Bracketed(I->FSourceName);
-        Values += I->FIsTargetDefined ? I->FTargetName : QStringLiteral("NULL");
+        Names += Bracketed(I->SourceName);
+        Values += I->IsTargetDefined ? I->TargetName : QStringLiteral("NULL");
     }
     AddStr(ISpaces() + u'(' + Names.join(QStringLiteral(", ")) + u')', teNo);
     AddStr(ISpaces() + QStringLiteral("SELECT ") + Values.join(QStringLiteral(", ")), teNo);
@@ -580,7 +580,7 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
     auto* Table = dynamic_cast<TMySQLTable*>(FScriptObject);
     if (!Table || !TargetTable) return false;
     FTempTableName = RecreateTableName(Table->ReadName());
-    FDoingReCreate = true;
+    DoingReCreate = true;
     DoShowPrint(QStringLiteral("Generate ") + FTempTableName + QStringLiteral(" to Recreate ") + Table->DisplayName(),
                 true);
     AsAlter = true;
@@ -604,7 +604,7 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
     DescribeFullTextIndexes();
     DescribeFKs();
     GenEmbeddedTrigger(Table);
-    FDoingReCreate = false;
+    DoingReCreate = false;
     return true;
 }
 

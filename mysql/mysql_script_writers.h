@@ -9,13 +9,13 @@ class TMySQLColumn;
 class TMySQLColumnScript : public TMySQLScript {
     Q_GADGET
     ZELVO_CLASS(TMySQLColumnScript)
-    Q_PROPERTY(bool DoingRecreate MEMBER FDoingRecreate)
+    Q_PROPERTY(bool DoingRecreate MEMBER DoingRecreate)
 
 public:
     using TMySQLScript::TMySQLScript;
 
     bool FDefaultHintDone = false;
-    bool FDoingRecreate = false;
+    bool DoingRecreate = false;
 
     bool Describe() override;
     bool GetDependentItems(QStringList& ADependList, bool IgnoreFK) override;
@@ -36,7 +36,7 @@ private:
 class TMySQLTableScript : public TMySQLScript {
     Q_GADGET
     ZELVO_CLASS(TMySQLTableScript)
-    Q_PROPERTY(bool DoingReCreate MEMBER FDoingReCreate)
+    Q_PROPERTY(bool DoingReCreate MEMBER DoingReCreate)
 
 public:
     using TMySQLScript::TMySQLScript;
@@ -44,7 +44,7 @@ public:
     bool HasInlineConstraints = false;
     // Set by the manager before a re-creation; not owned.
     TBaseList* FInsertColumns = nullptr;
-    bool FDoingReCreate = false;
+    bool DoingReCreate = false;
 
     bool Describe() override;
     bool DescribeDrop(TBasicObject* Obj) override;

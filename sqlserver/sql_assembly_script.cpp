@@ -111,8 +111,8 @@ bool TSQLSvrAssemblyScript::DescribeCreate(bool WithTrust) {
         AddStr(PermissionSet(A), teGO);
     }
     if (!A->Visible) AddStr(QStringLiteral("ALTER ASSEMBLY %1 WITH VISIBILITY = OFF").arg(Name), teGO);
-    if (FShowProperties) DescribePermissions();
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(A->ReadProperties());
+    if (ShowProperties) DescribePermissions();
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(A->ReadProperties());
     return true;
 }
 

@@ -62,7 +62,7 @@ bool PoisonLevel(const TSchema* Schema) {
 }
 
 void AddExtended(TSQLSvrScript& W, TBaseObject* Obj) {
-    if (auto* D = dynamic_cast<TSQLDefinition*>(Obj); D && W.FShowExtended && W.Want_ExtProperties())
+    if (auto* D = dynamic_cast<TSQLDefinition*>(Obj); D && W.ShowExtended && W.Want_ExtProperties())
         W.DescribeExtendedProperties(D->ReadProperties());
 }
 
@@ -89,7 +89,7 @@ bool TSQLSvrMessageTypeScript::Describe() {
         AddStr(QStringLiteral("VALIDATION = EMPTY"));
     }
     AddGo(nullptr);
-    if (FShowProperties) DescribePermissions();
+    if (ShowProperties) DescribePermissions();
     AddExtended(*this, M);
     return true;
 }
@@ -118,7 +118,7 @@ bool TSQLSvrContractScript::Describe() {
     }
     AddStr(QStringLiteral(")"));
     AddGo(nullptr);
-    if (FShowProperties) DescribePermissions();
+    if (ShowProperties) DescribePermissions();
     AddExtended(*this, C);
     return true;
 }
@@ -348,7 +348,7 @@ bool TSQLSvrEventNotificationScript::Describe() {
                ? QStringLiteral("TO SERVICE N'%1', 'current database'").arg(Lit(E->ServiceName))
                : QStringLiteral("TO SERVICE N'%1', '%2'").arg(Lit(E->ServiceName), Lit(E->BrokerInstance)));
     AddGo(nullptr);
-    if (FShowProperties) DescribePermissions();
+    if (ShowProperties) DescribePermissions();
     AddExtended(*this, E);
     return true;
 }

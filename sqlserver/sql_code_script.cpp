@@ -51,13 +51,13 @@ QString DefinitionText(TSQLSvrScript& W, const TComplexDefinition* Def) {
 }
 
 bool WantProperties(const TSQLSvrScript& W) {
-    return W.FShowExtended && W.Want_ExtProperties();
+    return W.ShowExtended && W.Want_ExtProperties();
 }
 
 // Permissions, properties and the authorization of a routine outside scripter mode.
 void DescribeRoutineDependents(TSQLSvrScript& W, TComplexDefinition* Def) {
     if (W.GenScriptMode == gsmScripter) return;
-    if (W.FShowProperties) W.DescribePermissions();
+    if (W.ShowProperties) W.DescribePermissions();
     if (WantProperties(W)) W.DescribeExtendedProperties(Def->Properties());
     if (W.GenScriptAs != 2000 && W.GenScriptAs != 2006) W.Describe_AlterAuth();
 }
@@ -84,7 +84,7 @@ template <class T> std::unique_ptr<T> HelperFor(TSQLSvrScript& W, TBasicObject* 
     Helper->SetItems(&W);
     Helper->GenScriptMode = W.GenScriptMode;
     Helper->GenScriptAs = W.GenScriptAs;
-    Helper->FWithGO = W.FWithGO;
+    Helper->WithGO = W.WithGO;
     Helper->UseAlertList(W.Alerts());
     return Helper;
 }
@@ -94,7 +94,7 @@ void FinishCLRStatement(TSQLSvrScript& W, TBaseObject* Routine, TSQLSvrCLRScript
     const QString Text = W.Describe_IfE_Def(Routine, CLR.ScriptAsText().trimmed(), 0);
     CLR.Script().clear();
     CLR.TBaseScript::AddStr(Text);
-    if (W.FWithGO && W.GenScriptMode != gsmCompare) CLR.Script().append(QStringLiteral("GO"));
+    if (W.WithGO && W.GenScriptMode != gsmCompare) CLR.Script().append(QStringLiteral("GO"));
     W.AddStrs(CLR.Script());
 }
 
@@ -106,12 +106,12 @@ bool TSQLSvrViewScript::Describe() {
     ClearAllScript();
     auto* View = dynamic_cast<TSQLView*>(FScriptObject);
     if (!View || !DefinitionReadable(*this, View)) return false;
-    if (AsAlter && FTrueAlter) {
-        DescribeAlter(View, FRemove_SchemaBound ? 1 : 0);
-    } else if (AsAlter && FRemove_SchemaBound) {
+    if (AsAlter && TrueAlter) {
+        DescribeAlter(View, Remove_SchemaBound ? 1 : 0);
+    } else if (AsAlter && Remove_SchemaBound) {
         TSQLSvrScript::DescribeDrop(View);
     } else {
-        if (ShowHints && FIncludeAddionalObjects) AddStr(QStringLiteral("-- View"));
+        if (ShowHints && IncludeAddionalObjects) AddStr(QStringLiteral("-- View"));
         DoShowPrint(QStringLiteral("%1 View").arg(PrintObjectName(View)), false);
         CheckSets(View, true);
         QString Text = DefinitionText(*this, View);
@@ -128,23 +128,23 @@ bool TSQLSvrViewScript::Describe() {
         }
         AddRow(Describe_IfE_Def(View, EndTrimmed(*this, Text), 0), ClearEndingCRLF, GenScriptMode == gsmCompare, false);
     }
-    if (FIncludeAddionalObjects && GenScriptMode != gsmCompare) {
+    if (IncludeAddionalObjects && GenScriptMode != gsmCompare) {
         if (GenScriptMode == gsmScripter) {
-            if (TBaseList* Indexes = View->ReadIndexList())
-                for (TPersistent* I : *Indexes)
+            if (TBaseList* ViewIndexes = View->ReadIndexList())
+                for (TPersistent* I : *ViewIndexes)
                     NewCreateScript(dynamic_cast<TBasicObject*>(I), View, tdCreateViewIndex);
             if (TBaseList* Triggers = View->ReadTriggerList())
                 for (TPersistent* T : *Triggers)
                     NewCreateScript(dynamic_cast<TBasicObject*>(T), View, tdCreateViewTrigger);
         } else {
             DescribeIndexes();
-            AddStrs(FIndexes);
+            AddStrs(Indexes);
         }
     }
     if (GenScriptMode != gsmScripter) {
-        if (FShowExtended && FIncludeAddionalObjects && Want_ExtProperties())
+        if (ShowExtended && IncludeAddionalObjects && Want_ExtProperties())
             DescribeExtendedProperties(View->Properties());
-        if (FShowProperties && FIncludeAddionalObjects) DescribePermissions();
+        if (ShowProperties && IncludeAddionalObjects) DescribePermissions();
     }
     CheckSets(View, false);
     return true;
@@ -161,16 +161,16 @@ bool TSQLSvrViewScript::DescribeRefreshView(bool DoClear) {
 }
 
 bool TSQLSvr2005ViewScript::Describe() {
-    const bool Extended = FShowExtended;
-    const bool Props = FShowProperties;
-    FShowExtended = false;
-    FShowProperties = false;
+    const bool Extended = ShowExtended;
+    const bool Props = ShowProperties;
+    ShowExtended = false;
+    ShowProperties = false;
     const bool Done = TSQLSvrViewScript::Describe();
-    FShowExtended = Extended;
-    FShowProperties = Props;
+    ShowExtended = Extended;
+    ShowProperties = Props;
     if (!Done) return false;
     auto* View = dynamic_cast<TSQLView*>(FScriptObject);
-    if (GenScriptMode == gsmDisplay && FIncludeAddionalObjects)
+    if (GenScriptMode == gsmDisplay && IncludeAddionalObjects)
         if (TBaseList* Triggers = View->ReadTriggerList())
             for (TPersistent* T : *Triggers) {
                 auto* Trigger = dynamic_cast<TSQLTrigger*>(T);
@@ -181,8 +181,8 @@ bool TSQLSvr2005ViewScript::Describe() {
                 if (Writer->Describe()) AddAllStrs(Writer.get(), true, false);
             }
     if (GenScriptMode != gsmScripter) {
-        if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(View->Properties());
-        if (FShowProperties && FIncludeAddionalObjects) DescribePermissions();
+        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(View->Properties());
+        if (ShowProperties && IncludeAddionalObjects) DescribePermissions();
         if (GenScriptAs != 2000 && GenScriptAs != 2006) Describe_AlterAuth();
     }
     return true;
@@ -280,7 +280,7 @@ bool TSQLSvrSPScript::Describe() {
         DescribeCLRProcedure(Proc);
     } else if (AsAlter) {
         DescribeAlter(Proc, 0);
-        if (FIncludeAddionalObjects && Proc->ReadNumberedProcedures() && Proc->ReadNumberedProcedures()->Count() > 0)
+        if (IncludeAddionalObjects && Proc->ReadNumberedProcedures() && Proc->ReadNumberedProcedures()->Count() > 0)
             DescribeNumberedProcs();
     } else {
         if (ShowHints) AddStr(QStringLiteral("-- Procedure"));
@@ -292,7 +292,7 @@ bool TSQLSvrSPScript::Describe() {
         case gsmScripter:
             if (Numbered) {
                 AddRow(Proc->Definition, ClearEndingCRLF, false, false);
-                if (FIncludeAddionalObjects) DescribeNumberedProcs();
+                if (IncludeAddionalObjects) DescribeNumberedProcs();
             } else {
                 AddRow(Describe_IfE_Def(Proc, EndTrimmed(*this, Proc->Definition), 0), ClearEndingCRLF, false, false);
             }
@@ -300,7 +300,7 @@ bool TSQLSvrSPScript::Describe() {
         case gsmDisplay:
             AddRow(Numbered ? Proc->Definition : Describe_IfE_Def(Proc, Proc->Definition, 0), ClearEndingCRLF, false,
                    false);
-            if (FIncludeAddionalObjects && HasMembers) DescribeNumberedProcs();
+            if (IncludeAddionalObjects && HasMembers) DescribeNumberedProcs();
             break;
         case gsmCompare:
             AddRow(DefinitionText(*this, Proc), ClearEndingCRLF, true, false);
@@ -539,7 +539,7 @@ bool TSQLSvrTriggerScript::DescribeCLRTrigger(TSQLTrigger* Trigger) {
     const QString Name = ExternalName(*this, Trigger->Assembly, Trigger->AssemblyClass, Trigger->AssemblyMethod);
     if (!Name.isEmpty()) Lines << QStringLiteral("AS") << QStringLiteral("EXTERNAL NAME ") + Name;
     TBaseScript::AddStr(Describe_IfE_Def(Trigger, Lines.join(CRLF), 0));
-    if (FWithGO && GenScriptMode != gsmCompare) AddGo(nullptr);
+    if (WithGO && GenScriptMode != gsmCompare) AddGo(nullptr);
     return true;
 }
 
@@ -634,7 +634,7 @@ bool TSQLSvrRuleScript::Describe() {
         DescribeRuleOrDefault(*this, Rule, false);
     }
     if (GenScriptMode != gsmScripter) {
-        if (FShowProperties) DescribePermissions();
+        if (ShowProperties) DescribePermissions();
         if (WantProperties(*this)) DescribeExtendedProperties(Rule->Properties());
     }
     return true;
@@ -678,7 +678,7 @@ bool TSQLSvrDefaultScript::Describe() {
         DescribeAlter(Default, 0);
     else
         DescribeRuleOrDefault(*this, Default, true);
-    if (FShowProperties) DescribePermissions();
+    if (ShowProperties) DescribePermissions();
     if (WantProperties(*this)) DescribeExtendedProperties(Default->Properties());
     return true;
 }

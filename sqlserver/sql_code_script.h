@@ -10,14 +10,14 @@ class TSQLTrigger;
 class TSQLSvrViewScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrViewScript)
-    Q_PROPERTY(bool Remove_SchemaBound MEMBER FRemove_SchemaBound)
-    Q_PROPERTY(bool TrueAlter MEMBER FTrueAlter)
+    Q_PROPERTY(bool Remove_SchemaBound MEMBER Remove_SchemaBound)
+    Q_PROPERTY(bool TrueAlter MEMBER TrueAlter)
 
 public:
     using TSQLSvrScript::TSQLSvrScript;
 
-    bool FRemove_SchemaBound = false;
-    bool FTrueAlter = false;
+    bool Remove_SchemaBound = false;
+    bool TrueAlter = false;
 
     bool Describe() override;
     bool DescribeRefreshView(bool DoClear);

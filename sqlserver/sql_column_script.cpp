@@ -199,7 +199,7 @@ QString TSQLSvrColumnScript::DescribeDefault(int Mode) {
                          (T && T->IgnoreDefaultNames() && GenScriptMode == gsmCompare) ||
                          (T && T->IgnoreSystemDefaultNames() && Is2005Column(C) && C2005 && C2005->DefaultNameIsSys);
     if (Unnamed) return QStringLiteral(" DEFAULT ") + C->DefaultValue;
-    if (FStopAdvancedAdditional && FDoingRecreate) return QString();
+    if (StopAdvancedAdditional && FDoingRecreate) return QString();
     return QStringLiteral(" CONSTRAINT %1 DEFAULT %2").arg(QuoteName(DefaultName), MapExpression(C->DefaultValue));
 }
 
@@ -221,9 +221,9 @@ QString TSQLSvrColumnScript::DescribeLegacyDefault(bool Force) {
         return QString();
     }
     const TToStringList To = Force ? ttStd : ttPost;
-    if (ShowHints && !FDefaultHintDone) {
+    if (ShowHints && !DefaultHintDone) {
         AddStr(QStringLiteral("-- Legacy Defaults"), teNo, To);
-        FDefaultHintDone = true;
+        DefaultHintDone = true;
     }
     const TToStringList Was = CurrentSetMode;
     CurrentSetMode = To;
@@ -368,14 +368,14 @@ QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool ForAlt
         if (!ForAlter && C->Identity) Result += QStringLiteral(" IDENTITY ") + C->IdentitySettings;
         if (!ForAlter && !(T && T->IgnoreReplicationSettings()) && C->NotForReplication && GenScriptAs != 2006)
             Result += QStringLiteral(" NOT FOR REPLICATION");
-        if (!FStopAdvancedAdditional && C2008) {
+        if (!StopAdvancedAdditional && C2008) {
             if (C2008->GenAlwaysType == 1 || C2008->GenAlwaysType == 2) {
                 Result += C2008->GenAlwaysType == 1 ? QStringLiteral(" GENERATED ALWAYS AS ROW START")
                                                     : QStringLiteral(" GENERATED ALWAYS AS ROW END");
                 if (C2008->IsHidden) Result += QStringLiteral(" HIDDEN");
             }
         }
-        if (!FStopAdvancedAdditional && !FStopEncCode && C2008 && !C2008->EncName.isEmpty())
+        if (!StopAdvancedAdditional && !StopEncCode && C2008 && !C2008->EncName.isEmpty())
             Result += QStringLiteral(" ENCRYPTED WITH (COLUMN_ENCRYPTION_KEY=%1,ENCRYPTION_TYPE=%2,ALGORITHM='%3')")
                           .arg(QuoteName(C2008->ColEncKey),
                                C2008->EncType == 1 ? QStringLiteral("DETERMINISTIC") : QStringLiteral("RANDOMIZED"),

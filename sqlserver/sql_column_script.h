@@ -16,10 +16,10 @@ QString TrimRightText(const QString& Value);
 class TSQLSvrColumnScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrColumnScript)
-    Q_PROPERTY(bool DefaultHintDone MEMBER FDefaultHintDone)
+    Q_PROPERTY(bool DefaultHintDone MEMBER DefaultHintDone)
     Q_PROPERTY(bool DoingReCreate MEMBER FDoingRecreate)
-    Q_PROPERTY(bool StopAdvancedAdditional MEMBER FStopAdvancedAdditional)
-    Q_PROPERTY(bool StopEncCode MEMBER FStopEncCode)
+    Q_PROPERTY(bool StopAdvancedAdditional MEMBER StopAdvancedAdditional)
+    Q_PROPERTY(bool StopEncCode MEMBER StopEncCode)
 
 public:
     TSQLSvrColumnScript() = default;
@@ -27,12 +27,12 @@ public:
 
     // The "-- Legacy Defaults" and "-- Legacy Rules" hints stand once per table: the table writer carries these
     // from column to column.
-    bool FDefaultHintDone = false;
+    bool DefaultHintDone = false;
     bool FDefaultRuleDone = false;
     bool FDoingRecreate = false;
     // The staging copy of a re-creation leaves out period, encryption and named-default parts.
-    bool FStopAdvancedAdditional = false;
-    bool FStopEncCode = false;
+    bool StopAdvancedAdditional = false;
+    bool StopEncCode = false;
 
     bool Describe() override;
     bool GetDependentItems(QStringList& ADependList, bool IgnoreFK) override;

@@ -19,9 +19,9 @@ std::unique_ptr<TScriptManager> MakeDefinitionManager(TSchema* Schema, TOptions*
         SO->SetAddGO(false);
     }
     if (M->GenScriptAs == 2000) M->SpecialFeature = 1;
-    M->FShowExtended = false;
-    M->FShowProperties = false;
-    M->FIncludeAddionalObjects = false;
+    M->ShowExtended = false;
+    M->ShowProperties = false;
+    M->IncludeAddionalObjects = false;
     return M;
 }
 

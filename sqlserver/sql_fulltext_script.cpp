@@ -92,7 +92,7 @@ bool TSQLSvrCatalogScript::Describe() {
     if (WantsAuthorization(Options(), C) && !AsAlter)
         AddStr(QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(C->Principal, true))));
     AddGo(nullptr);
-    if (FShowProperties && !AsAlter) DescribePermissions();
+    if (ShowProperties && !AsAlter) DescribePermissions();
     return true;
 }
 
@@ -240,7 +240,7 @@ bool TSQLSvr2005FullTextScript::Describe() {
         }
         AddStr(QStringLiteral(")"));
     }
-    AddStr(QStringLiteral("KEY INDEX %1").arg(QuoteName(FAltUniqueIndex.isEmpty() ? F->UniqueIndex : FAltUniqueIndex)));
+    AddStr(QStringLiteral("KEY INDEX %1").arg(QuoteName(AltUniqueIndex.isEmpty() ? F->UniqueIndex : AltUniqueIndex)));
     auto* F8 = dynamic_cast<TSQL2008FullTextIndex*>(F);
     auto* F12 = dynamic_cast<TSQL2012FullTextIndex*>(F);
     if (!IgnoresFileGroups(this) && F8 && GenScriptAs > 2007 && !F8->GetFileGroup().isEmpty())
@@ -374,7 +374,7 @@ bool TSQLSvrStopListScript::Describe() {
     if (WantsAuthorization(Options(), S))
         Lines << QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(S->Principal, true)));
     for (int i = 0; i < Lines.size(); ++i)
-        AddStr(Lines.at(i), i + 1 == Lines.size() && FWithGO ? teSemiGo : teNo);
+        AddStr(Lines.at(i), i + 1 == Lines.size() && WithGO ? teSemiGo : teNo);
     const int Added = S->ReadAddedStopwords() ? S->ReadAddedStopwords()->Count() : 0;
     const int Deleted = S->ReadDeletedStopwords() ? S->ReadDeletedStopwords()->Count() : 0;
     if (ShowHints && Added + Deleted > 0) AddStr(QStringLiteral("-- Full Text StopWords"));
@@ -434,7 +434,7 @@ bool TSQLSvrSearchPropertyListScript::Describe() {
     if (WantsAuthorization(Options(), L))
         Lines << QStringLiteral("AUTHORIZATION %1").arg(QuoteName(MapValue(L->Principal, true)));
     for (int i = 0; i < Lines.size(); ++i)
-        AddStr(Lines.at(i), i + 1 == Lines.size() && FWithGO ? teSemiGo : teNo);
+        AddStr(Lines.at(i), i + 1 == Lines.size() && WithGO ? teSemiGo : teNo);
     for (int i = 0; L->ReadSearchProperties() && i < L->ReadSearchProperties()->Count(); ++i)
         DescribeProperties(dynamic_cast<TBasicObject*>(L->ReadSearchProperties()->Items(i)), L);
     return true;

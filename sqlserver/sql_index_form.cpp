@@ -120,7 +120,7 @@ QString TSQLSvr2005TableScript::DescribeIndex(TIndex* IItem, const QString& Sour
         break;
     }
     if (Wanted && !ForceInline && IItem->Disabled) {
-        if (!Result.isEmpty() && FWithGO) Result += QStringLiteral("\r\nGO") + NoExecStr();
+        if (!Result.isEmpty() && WithGO) Result += QStringLiteral("\r\nGO") + NoExecStr();
         Result += QStringLiteral("\r\n") + DescribeDisabledIndex(IItem, SourceName, SourceOwner, false, false);
     }
     return Result;
@@ -406,7 +406,7 @@ QString TSQLSvr2005TableScript::ColumnStoreText(TIndex* IItem, const QString& Ta
 QString TSQLSvr2005TableScript::HashIndexText(TIndex* IItem, const QString&, const QString&, bool NoNames) {
     const auto* I14 = dynamic_cast<const TSQL2014Index*>(IItem);
     if (!I14) return QString();
-    const QString Name = QuoteName(FTempIndexName.isEmpty() ? IItem->IndexName() : FTempIndexName);
+    const QString Name = QuoteName(TempIndexName.isEmpty() ? IItem->IndexName() : TempIndexName);
     const bool Names = Want_IndConsNames() && !NoNames;
     QString Result = ISpaces();
     if (IItem->IsPK()) {

@@ -28,12 +28,12 @@ void SetObjectFlags(TSQLSvrScript& W, bool Scripter, THintMode Hints) {
     W.IncludeTriggerinTable = true;
     W.ShowHints = Hints == hmAsComment;
     W.ShowPrint = Hints == hmAsPrint;
-    W.FWithGO = true;
+    W.WithGO = true;
     W.ScriptWithMapping = true;
     W.AddExistsDrops = Scripter;
     W.AddNotExistCheck = Scripter;
-    W.FShowExtended = !Scripter;
-    W.FShowProperties = !Scripter;
+    W.ShowExtended = !Scripter;
+    W.ShowProperties = !Scripter;
 }
 
 bool IsClrFunction(const TBasicObject* Obj) {
@@ -71,7 +71,7 @@ QString TSQLScriptManager::DescribeCreateObject(TBasicObject* Object) {
         else if (dynamic_cast<TRole*>(Object))
             W->CurrentSetMode = ttStd;
     }
-    if (dynamic_cast<TTrigger*>(Object)) W->FShowExtended = true;
+    if (dynamic_cast<TTrigger*>(Object)) W->ShowExtended = true;
     W->Describe();
     if (Scripter) {
         auto* View = dynamic_cast<TSQLView*>(Object);
@@ -94,9 +94,9 @@ QString TSQLScriptManager::DescribeCreateTable(TBasicObject* Table, bool) {
     W->AddNotExistCheck = false;
     W->IncludeTriggerinTable = true;
     W->ShowHints = ScriptHintMode == hmAsComment;
-    W->FShowExtended = true;
+    W->ShowExtended = true;
     W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->FWithGO = true;
+    W->WithGO = true;
     W->AddExistsDrops = true;
     W->ScriptWithMapping = true;
     W->Describe();
@@ -181,7 +181,7 @@ QString TSQLScriptManager::DescribeAlterObject(TBasicObject* Source, TBasicObjec
     if (!S) return QString();
     auto W = CreateScriptObject(Source, 8);
     SetObjectFlags(*W, true, ScriptHintMode);
-    W->FShowExtended = W->FShowProperties = true;
+    W->ShowExtended = W->ShowProperties = true;
     auto DropThenCreate = [&] {
         W->AsAlter = false;
         W->IgnoreClear = false;
@@ -237,12 +237,12 @@ QString TSQLScriptManager::DescribeAlterObject(TBasicObject* Source, TBasicObjec
         const auto* TV = dynamic_cast<const TSQLView*>(Target);
         // A view that becomes schema bound cannot be altered into it: it is created in full.
         const bool Rebuild = SV && TV && SV->SchemaBound && !TV->SchemaBound;
-        const bool Included = W->FIncludeAddionalObjects;
+        const bool Included = W->IncludeAddionalObjects;
         W->AsAlter = !Rebuild;
-        if (Rebuild) W->FIncludeAddionalObjects = true;
+        if (Rebuild) W->IncludeAddionalObjects = true;
         W->Describe();
         AssignAllScripts(W.get(), false);
-        W->FIncludeAddionalObjects = Included;
+        W->IncludeAddionalObjects = Included;
         if (Rebuild)
             if (TBaseList* Props = PropertiesOf(Source))
                 for (TPersistent* P : *Props)
@@ -278,7 +278,7 @@ QString TSQLScriptManager::DescribeItemAsCreate(TBasicObject* Item) {
                  Index->IndexName();
     } else if (Table) {
         Result = W->DescribeConstraint(Constraint, Table->ReadName(), Table->ReadOwner(), false, true);
-        W->AddStrs(W->FConstraints, teNone);
+        W->AddStrs(W->Constraints, teNone);
     } else {
         Result = QStringLiteral("Internal Problem: Dont understand who owns this constraint or even if the "
                                 "constraint has an owner... ") +

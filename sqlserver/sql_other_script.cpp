@@ -28,8 +28,8 @@ bool TSQLSvrXMLSchemaCollectionScript::Describe() {
         AddStr(QStringLiteral("ALTER AUTHORIZATION ON XML Schema Collection::%1 To %2")
                    .arg(QuoteName(X->ReadName()), QuoteName(MapValue(X->Principal, true))),
                teGO);
-    if (FShowProperties) DescribePermissions();
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(X->Properties());
+    if (ShowProperties) DescribePermissions();
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(X->Properties());
     return true;
 }
 
@@ -69,7 +69,7 @@ bool TSQLSvrSynonymScript::Describe() {
     if (GenScriptMode == gsmDisplay && Reference != S->Reference)
         Reference += QStringLiteral(" -- Modified from ") + S->Reference;
     AddStr(Reference, teGO);
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(S->Properties());
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(S->Properties());
     return true;
 }
 
@@ -111,7 +111,7 @@ bool TSQLSvrSequenceScript::Describe() {
     AddStr(S->isCycling ? QStringLiteral("CYCLE") : QStringLiteral("NO CYCLE"));
     AddStr(CacheText(S));
     AddGo(nullptr);
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(S->Properties());
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(S->Properties());
     DescribePermissions();
     return true;
 }
@@ -146,7 +146,7 @@ bool TSQLSvrPlanGuideScript::Describe() {
     if (ShowHints) AddStr(QStringLiteral("-- Plan Guide"));
     DoShowPrint(QStringLiteral("%1 Plan Guide").arg(P->DisplayName()), false);
     AddStr(P->Definition.trimmed(), teGO);
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(P->ReadProperties());
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(P->ReadProperties());
     return true;
 }
 

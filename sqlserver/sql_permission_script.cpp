@@ -35,21 +35,21 @@ QString TSQLSvrPermissionScript::OnClause(const TSQLPermission* P, bool Stored) 
 bool TSQLSvrPermissionScript::Describe() {
     if (PermissionsIgnored() || GenScriptAs == 2006) return true;
     ClearAllScript();
-    if (!FScriptObject || !FPermissionList) return false;
+    if (!FScriptObject || !PermissionList) return false;
     try {
         QStringList ObjectPerms;
         QStringList DatabasePerms;
-        const int Count = FPermissionList->Count();
+        const int Count = PermissionList->Count();
         for (int I = 0; I < Count;) {
-            const auto* P = dynamic_cast<const TSQLPermission*>(FPermissionList->Items(I));
+            const auto* P = dynamic_cast<const TSQLPermission*>(PermissionList->Items(I));
             ++I;
             if (!P) continue;
             QString Text = (P->ProtectType == 206 ? QStringLiteral("DENY ") : QStringLiteral("GRANT ")) + ActionOf(P);
             if (!P->Column.isEmpty()) {
                 QStringList Columns = {QuoteName(P->Column)};
-                if (FHasColumns)
+                if (HasColumns)
                     for (; I < Count; ++I) {
-                        const auto* Next = dynamic_cast<const TSQLPermission*>(FPermissionList->Items(I));
+                        const auto* Next = dynamic_cast<const TSQLPermission*>(PermissionList->Items(I));
                         if (!Next || Next->Column.isEmpty() || Next->User != P->User || ActionOf(Next) != ActionOf(P) ||
                             Next->ProtectType != P->ProtectType)
                             break;
@@ -68,7 +68,7 @@ bool TSQLSvrPermissionScript::Describe() {
         for (const QStringList* List : {&ObjectPerms, &DatabasePerms}) {
             for (const QString& Line : *List)
                 TBaseScript::AddStr(Line, teNone);
-            if (!List->isEmpty() && FWithGO) AddGo(nullptr);
+            if (!List->isEmpty() && WithGO) AddGo(nullptr);
         }
     } catch (const EZelvoError&) {
         return false;
@@ -110,7 +110,7 @@ std::unique_ptr<TSQLSvrPermissionScript> PermissionWriterFor(TSQLSvrScript& Orig
                                                             Origin.ReadScriptObject(), Origin.ReadTargetSchema());
     Writer->WriteOptions(Origin.Options());
     Writer->SetItems(&Origin);
-    Writer->FPermissionList = List;
+    Writer->PermissionList = List;
     return Writer;
 }
 

@@ -8,16 +8,16 @@ class TSQLPermission;
 class TSQLSvrPermissionScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrPermissionScript)
-    Q_PROPERTY(TBaseList* PermissionList MEMBER FPermissionList)
-    Q_PROPERTY(bool HasColumns MEMBER FHasColumns)
+    Q_PROPERTY(TBaseList* PermissionList MEMBER PermissionList)
+    Q_PROPERTY(bool HasColumns MEMBER HasColumns)
 
 public:
     using TSQLSvrScript::TSQLSvrScript;
 
     // Not owned: normally the object's own permission list.
-    TBaseList* FPermissionList = nullptr;
+    TBaseList* PermissionList = nullptr;
     // Column permissions of one grantee, action and kind that follow each other become one column list.
-    bool FHasColumns = false;
+    bool HasColumns = false;
 
     bool Describe() override;
     bool DescribeDrop(TBasicObject* SchemaTargetObject) override;

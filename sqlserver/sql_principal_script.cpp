@@ -28,7 +28,7 @@ template <class T, class F> bool Delegate(TSQLSvrScript& Origin, TBasicObject* O
     Writer->SetItems(&Origin);
     Writer->GenScriptMode = Origin.GenScriptMode;
     Writer->GenScriptAs = Origin.GenScriptAs;
-    Writer->FWithGO = Origin.FWithGO;
+    Writer->WithGO = Origin.WithGO;
     Writer->ShowHints = Origin.ShowHints;
     Writer->ShowPrint = Origin.ShowPrint;
     Writer->CurrentSetMode = Origin.CurrentSetMode;
@@ -61,8 +61,8 @@ bool TSQLSvrDBSchemaScript::Describe() {
         // CREATE SCHEMA must be alone in its batch, so the guarded form runs it through sp_executesql.
         AddStr(GuardedDefinition(Name, Text, 8), teGO);
     }
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(Schema->Properties());
-    if (FShowProperties && GenScriptAs != 2006) DescribePermissions();
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(Schema->Properties());
+    if (ShowProperties && GenScriptAs != 2006) DescribePermissions();
     return true;
 }
 
@@ -80,7 +80,7 @@ bool TSQLSvrDBSchemaScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
                            "has been commented out and is shown for your reference");
         TBaseScript::AddStr(ShowPrint ? QStringLiteral("PRINT N'") + Why + u'\'' : QStringLiteral("-- ") + Why);
         TBaseScript::AddStr(QStringLiteral("-- DROP %1 %2").arg(Kind.toUpper(), CommentText(Name)));
-        if (FWithGO) TBaseScript::AddStr(QStringLiteral("-- GO"));
+        if (WithGO) TBaseScript::AddStr(QStringLiteral("-- GO"));
         return true;
     }
     QString Guard = DescribeIfExists(Name, false, 8, QString());
@@ -265,7 +265,7 @@ void TSQLSvr2005UserScript::DescribeCreateForm(TSQL2005User* User) {
 
 void TSQLSvr2005UserScript::DescribeUserDependents(TSQL2005User* User) {
     if (GenScriptMode == gsmScripter) return;
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(User->Properties());
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(User->Properties());
     DescribePermissions();
 }
 
@@ -403,8 +403,8 @@ bool TSQLSvrRoleScript::Describe() {
         AddStr(QStringLiteral("exec sp_addrole N'%1'").arg(Lit(Role->ReadName())), teGO);
     }
     Describe_RoleUsers(Role);
-    if (FShowProperties) DescribePermissions();
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(Role->Properties());
+    if (ShowProperties) DescribePermissions();
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(Role->Properties());
     return true;
 }
 
@@ -478,7 +478,7 @@ bool TSQLSvr2005RoleScript::Describe() {
         }
         for (const QString& Member : Role->Users())
             AddStr(QStringLiteral("exec sp_addrolemember N'%1', N'%2';").arg(Lit(Role->ReadName()), Lit(Member)), teGO);
-        if (FShowProperties) DescribePermissions();
+        if (ShowProperties) DescribePermissions();
     }
     return true;
 }

@@ -47,7 +47,7 @@ bool TSQLSvrPropertyScript::DescribeTable() {
     if (TBaseList* List = Table->Properties())
         for (TPersistent* Item : *List) {
             const auto* P = dynamic_cast<const TExtendedProperty*>(Item);
-            if (!P || (FIgnoreFKs && P->ForeignKey)) continue;
+            if (!P || (IgnoreFKs && P->ForeignKey)) continue;
             WriteOne(P, false);
         }
     return true;
@@ -60,7 +60,7 @@ bool TSQLSvrPropertyScript::DescribeColumnProperty() {
     if (!Column->InTable || !Column->InTable->Properties()) return true;
     for (TPersistent* Item : *Column->InTable->Properties()) {
         const auto* P = dynamic_cast<const TExtendedProperty*>(Item);
-        if (!P || P->OwnerName != Column->ColName || (FIgnoreFKs && P->ForeignKey)) continue;
+        if (!P || P->OwnerName != Column->ColName || (IgnoreFKs && P->ForeignKey)) continue;
         WriteOne(P, false);
     }
     return true;
@@ -74,7 +74,7 @@ bool TSQLSvrPropertyScript::DescribeAny(TBaseList* PropList) {
     for (TPersistent* Item : *PropList) {
         const auto* P = dynamic_cast<const TExtendedProperty*>(Item);
         if (!P || P->ForeignKey) continue;
-        if (FWithExecute)
+        if (WithExecute)
             AddStr(AddStatement(P, true), teGO);
         else
             AddStr(P->PropValue.toString(), teGO);
@@ -98,7 +98,7 @@ bool TSQLSvrPropertyScript::DescribeProp(TBasicObject* Prop) {
 }
 
 void TSQLSvrPropertyScript::WriteOne(const TExtendedProperty* P, bool NoPrint) {
-    if (FWithExecute)
+    if (WithExecute)
         AddStr(AddStatement(P, NoPrint), teGO);
     else
         AddStr(P->PropValue.toString(), teNo);
@@ -191,7 +191,7 @@ std::unique_ptr<TSQLSvrPropertyScript> PropertyWriterFor(TSQLSvrScript& Origin) 
                                                           Origin.ReadScriptObject(), Origin.ReadTargetSchema());
     Writer->WriteOptions(Origin.Options());
     Writer->SetItems(&Origin);
-    Writer->FWithExecute = true;
+    Writer->WithExecute = true;
     return Writer;
 }
 

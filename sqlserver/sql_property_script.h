@@ -8,19 +8,19 @@ class TExtendedProperty;
 class TSQLSvrPropertyScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrPropertyScript)
-    Q_PROPERTY(bool WithExecute MEMBER FWithExecute)
-    Q_PROPERTY(bool ShowExec MEMBER FShowExec)
-    Q_PROPERTY(bool IgnoreFKs MEMBER FIgnoreFKs)
+    Q_PROPERTY(bool WithExecute MEMBER WithExecute)
+    Q_PROPERTY(bool ShowExec MEMBER ShowExec)
+    Q_PROPERTY(bool IgnoreFKs MEMBER IgnoreFKs)
 
 public:
     using TSQLSvrScript::DescribeDrop;
     using TSQLSvrScript::TSQLSvrScript;
 
     // Without it only each property's value is written, as text.
-    bool FWithExecute = true;
+    bool WithExecute = true;
     // Kept and copied; it changes no text.
-    bool FShowExec = false;
-    bool FIgnoreFKs = false;
+    bool ShowExec = false;
+    bool IgnoreFKs = false;
     // The arguments of the existence test: name, then the level 0, 1 and 2 type and name pairs.
     QString ECVals[7];
 

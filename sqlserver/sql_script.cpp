@@ -162,21 +162,21 @@ void TSQLSvrScript::WriteOptions(TOptions* Value) {
     TBaseScript::WriteOptions(Value);
     if (!Value) return;
     if (const TSQLSvrScriptOptions* S = SQLScriptOptions()) {
-        FWithGO = S->AddGO();
-        FWithBrackets = S->ShowBrackets();
+        WithGO = S->AddGO();
+        WithBrackets = S->ShowBrackets();
         IndentSpaces = S->IndentSpaces();
     }
     if (const auto* V = dynamic_cast<const TSQLSvrViewOptions*>(Value->DisplayOptions())) {
-        FWithGO = V->AddGO();
-        FWithBrackets = V->ShowBrackets();
+        WithGO = V->AddGO();
+        WithBrackets = V->ShowBrackets();
     }
     if (Value->UseInternalScriptOptions())
         if (const TScriptOptions* I = Value->InternalScriptOptions()) {
-            FWithBrackets = I->ShowBrackets();
-            FWithGO = I->AddGO();
+            WithBrackets = I->ShowBrackets();
+            WithGO = I->AddGO();
             AddExistsDrops = I->AddExistsDrops();
-            FShowExtended = I->ShowExtended();
-            FShowProperties = I->ShowProperties();
+            ShowExtended = I->ShowExtended();
+            ShowProperties = I->ShowProperties();
             ShowHints = I->ShowHints();
         }
 }
@@ -185,31 +185,31 @@ void TSQLSvrScript::SetItems(const TBaseScript* Origin) {
     TBaseScript::SetItems(Origin);
     const auto* S = dynamic_cast<const TSQLSvrScript*>(Origin);
     if (!S) return;
-    FWithBrackets = S->FWithBrackets;
+    WithBrackets = S->WithBrackets;
     IndentSpaces = S->IndentSpaces;
     AddExistsDrops = S->AddExistsDrops;
     AddNotExistCheck = S->AddNotExistCheck;
-    FShowExtended = S->FShowExtended;
-    FShowProperties = S->FShowProperties;
+    ShowExtended = S->ShowExtended;
+    ShowProperties = S->ShowProperties;
     FNoNameConstraint = S->FNoNameConstraint;
-    FTempIndexName = S->FTempIndexName;
+    TempIndexName = S->TempIndexName;
     if (!DependentList()) WriteDependentList(S->DependentList());
 }
 
 void TSQLSvrScript::ClearAllScript() {
     TBaseScript::ClearAllScript();
-    FConstraints.clear();
-    FIndexes.clear();
+    Constraints.clear();
+    Indexes.clear();
 }
 
 // ---- names
 
 QString TSQLSvrScript::LeftBracket() const {
-    return FWithBrackets ? QStringLiteral("[") : QString();
+    return WithBrackets ? QStringLiteral("[") : QString();
 }
 
 QString TSQLSvrScript::RightBracket() const {
-    return FWithBrackets ? QStringLiteral("]") : QString();
+    return WithBrackets ? QStringLiteral("]") : QString();
 }
 
 QString TSQLSvrScript::ISpaces() const {
@@ -235,7 +235,7 @@ QString TSQLSvrScript::BracketName(const QString& Name) {
 }
 
 QString TSQLSvrScript::QuoteName(const QString& Name) const {
-    if (FWithBrackets || !IsPlainIdentifier(Name)) return BracketName(Name);
+    if (WithBrackets || !IsPlainIdentifier(Name)) return BracketName(Name);
     return Name;
 }
 
@@ -288,9 +288,9 @@ QString TSQLSvrScript::QualifyName(const QString& Owner, const QString& Name) co
 // ---- line adders
 
 int TSQLSvrScript::AddStr(const QString& Value, TEOC EOC, TToStringList ForceSetTo, bool Raw) {
-    if (EOC == teNone && FWithGO)
+    if (EOC == teNone && WithGO)
         EOC = teGO;
-    else if (EOC == teGO && !FWithGO)
+    else if (EOC == teGO && !WithGO)
         EOC = teNone;
     return TBaseScript::AddStr(Value, EOC, ForceSetTo, Raw);
 }
@@ -298,11 +298,11 @@ int TSQLSvrScript::AddStr(const QString& Value, TEOC EOC, TToStringList ForceSet
 void TSQLSvrScript::AddRow(const QString& Value, bool ClearEnding, bool NoGo, bool) {
     TBaseScript::AddRow(Value, ClearEnding, true, false);
     ++LastRowsAdded;
-    if (!NoGo && FWithGO && !FoundGo(&FScript)) AddGo(&FScript);
+    if (!NoGo && WithGO && !FoundGo(&FScript)) AddGo(&FScript);
 }
 
 void TSQLSvrScript::AddGo(QStringList* AddTo) {
-    if (!FWithGO) return;
+    if (!WithGO) return;
     if (AddTo)
         AddTo->append(QStringLiteral("GO"));
     else
@@ -747,18 +747,18 @@ QString TSQLSvrScript::DescribeConstraint(TPersistent*, const QString&, const QS
 namespace {
 
 void InsertConstraintHeader(TSQLSvrScript& W, const QString& Print, const QString& Hint, const QString& Table) {
-    if (W.FConstraints.isEmpty() || W.GenerateInlineConstraints) return;
+    if (W.Constraints.isEmpty() || W.GenerateInlineConstraints) return;
     QStringList Head;
     if (W.ShowPrint)
         Head << QStringLiteral("PRINT N'%1 for %2'").arg(Print, LiteralText(Table)) << QStringLiteral("GO");
     if (W.ShowHints) Head << Hint;
-    W.FConstraints = Head + W.FConstraints;
+    W.Constraints = Head + W.Constraints;
 }
 
 } // namespace
 
 bool TSQLSvrScript::DescribeConstraints() {
-    FConstraints.clear();
+    Constraints.clear();
     auto* Table = dynamic_cast<TBaseTable*>(FScriptObject);
     if (!Table) return false;
     if (TBaseList* List = Table->Constraints())
@@ -772,7 +772,7 @@ bool TSQLSvrScript::DescribeConstraints() {
 bool TSQLSvrScript::DescribeCheckConstraints() {
     auto* Table = dynamic_cast<TSQLTable*>(FScriptObject);
     if (!Table) throw EScriptError(QStringLiteral("TESTING - expected a table but got something else"));
-    FConstraints.clear();
+    Constraints.clear();
     if (Want_CheckConstraints()) {
         LastRowsAdded = 0;
         if (TBaseList* List = Table->CheckConstraints())
@@ -785,7 +785,7 @@ bool TSQLSvrScript::DescribeCheckConstraints() {
 }
 
 bool TSQLSvrScript::DescribeNeededInlineConstraints() {
-    FConstraints.clear();
+    Constraints.clear();
     GenerateInlineConstraints = true;
     auto* Table = dynamic_cast<TBaseTable*>(FScriptObject);
     if (!Table) return false;

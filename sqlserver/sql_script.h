@@ -28,18 +28,18 @@ using PTTempConstraint = TTempConstraint*;
 class TSQLSvrScript : public TBaseScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrScript)
-    Q_PROPERTY(bool WithBrackets MEMBER FWithBrackets)
-    Q_PROPERTY(bool WithGO MEMBER FWithGO)
-    Q_PROPERTY(bool ShowExtended MEMBER FShowExtended)
-    Q_PROPERTY(bool ShowProperties MEMBER FShowProperties)
-    Q_PROPERTY(bool IncludeAddionalObjects MEMBER FIncludeAddionalObjects)
-    Q_PROPERTY(QStringList Constraints MEMBER FConstraints)
-    Q_PROPERTY(QStringList Indexes MEMBER FIndexes)
-    Q_PROPERTY(QString TempIndexName MEMBER FTempIndexName)
-    Q_PROPERTY(QString OriginalPK MEMBER FOriginalPK)
-    Q_PROPERTY(QString OriginalPKOwner MEMBER FOriginalPKOwner)
-    Q_PROPERTY(bool ForceEmbedded MEMBER FForceEmbedded)
-    Q_PROPERTY(QString AltUniqueIndex MEMBER FAltUniqueIndex)
+    Q_PROPERTY(bool WithBrackets MEMBER WithBrackets)
+    Q_PROPERTY(bool WithGO MEMBER WithGO)
+    Q_PROPERTY(bool ShowExtended MEMBER ShowExtended)
+    Q_PROPERTY(bool ShowProperties MEMBER ShowProperties)
+    Q_PROPERTY(bool IncludeAddionalObjects MEMBER IncludeAddionalObjects)
+    Q_PROPERTY(QStringList Constraints MEMBER Constraints)
+    Q_PROPERTY(QStringList Indexes MEMBER Indexes)
+    Q_PROPERTY(QString TempIndexName MEMBER TempIndexName)
+    Q_PROPERTY(QString OriginalPK MEMBER OriginalPK)
+    Q_PROPERTY(QString OriginalPKOwner MEMBER OriginalPKOwner)
+    Q_PROPERTY(bool ForceEmbedded MEMBER ForceEmbedded)
+    Q_PROPERTY(QString AltUniqueIndex MEMBER AltUniqueIndex)
 
 public:
     // The class registry creates writers empty; Bind then gives them what the constructor takes.
@@ -48,20 +48,20 @@ public:
                   TSchema* ATargetSchema);
     ~TSQLSvrScript() override;
 
-    bool FWithBrackets = true;
-    QStringList FConstraints;
-    QStringList FIndexes;
-    bool FWithGO = true;
-    bool FShowExtended = true;
-    bool FShowProperties = true;
+    bool WithBrackets = true;
+    QStringList Constraints;
+    QStringList Indexes;
+    bool WithGO = true;
+    bool ShowExtended = true;
+    bool ShowProperties = true;
     int LastRowsAdded = 0;
-    bool FIncludeAddionalObjects = true;
-    QString FTempIndexName;
-    QString FOriginalPK;
-    QString FOriginalPKOwner;
-    bool FForceEmbedded = false;
+    bool IncludeAddionalObjects = true;
+    QString TempIndexName;
+    QString OriginalPK;
+    QString OriginalPKOwner;
+    bool ForceEmbedded = false;
     bool FNoNameConstraint = false;
-    QString FAltUniqueIndex;
+    QString AltUniqueIndex;
     bool FUseTempName = false;
     bool FHasCreate = false;
     bool FOverrideNoOwner = false;

@@ -14,9 +14,9 @@ void InstallSQLScriptDefs() {
         Manager.WriteOptions(R.Options);
         if (R.MapList)
             Manager.AssignMapList(R.MapList);
-        Manager.FShowExtended = R.ShowExtended;
-        Manager.FShowProperties = R.ShowProperties;
-        Manager.FIncludeAddionalObjects = R.IncludeAddionalObjects;
+        Manager.ShowExtended = R.ShowExtended;
+        Manager.ShowProperties = R.ShowProperties;
+        Manager.IncludeAddionalObjects = R.IncludeAddionalObjects;
         Manager.FillDefinitions(R.Schema, R.UseMappedDef);
     });
 }

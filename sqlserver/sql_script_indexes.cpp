@@ -168,7 +168,7 @@ QString TSQLSvrScript::DescribeIndex(TIndex* IItem, const QString& SourceName, c
     const QString Table = QualifyName(SourceOwner, SourceName);
     QString Text = IndexText(IItem, Table, ForceInline, PKMode);
     if (!ForceInline && IItem->Disabled) {
-        if (!Text.isEmpty() && FWithGO) Text += CRLF + QStringLiteral("GO") + NoExecStr();
+        if (!Text.isEmpty() && WithGO) Text += CRLF + QStringLiteral("GO") + NoExecStr();
         Text += CRLF + DescribeDisabledIndex(IItem, SourceName, SourceOwner, ForceInline, false);
     }
     return Text;
@@ -188,7 +188,7 @@ QString TSQLSvrScript::DescribeDisabledIndex(TIndex* IItem, const QString& Sourc
 void TSQLSvrScript::AddIndexTexts(TBaseList* List, int PKMode, bool Inline, const QString& Hint) {
     auto* Owner = dynamic_cast<TBaseObject*>(FScriptObject);
     if (!List || !Owner) return;
-    const qsizetype First = FIndexes.size();
+    const qsizetype First = Indexes.size();
     const bool PKOnly = Want_PK_Only();
     for (TPersistent* P : *List) {
         auto* Index = dynamic_cast<TIndex*>(P);
@@ -196,10 +196,10 @@ void TSQLSvrScript::AddIndexTexts(TBaseList* List, int PKMode, bool Inline, cons
         const QString Text =
             TrimRight(DescribeIndex(Index, Owner->ReadName(), Owner->ReadOwner(), Inline, PKMode, false));
         if (Text.isEmpty()) continue;
-        FIndexes.append(SplitLines(Text));
-        AddGo(&FIndexes);
+        Indexes.append(SplitLines(Text));
+        AddGo(&Indexes);
     }
-    if (FIndexes.size() > First && ShowHints) FIndexes.insert(First, Hint);
+    if (Indexes.size() > First && ShowHints) Indexes.insert(First, Hint);
 }
 
 bool TSQLSvrScript::DescribeIndexes() {
@@ -235,7 +235,7 @@ bool TSQLSvrScript::DescribeInlineIndexes() {
 }
 
 bool TSQLSvrScript::DescribeNonInlineIndexes() {
-    FIndexes.clear();
+    Indexes.clear();
     GenerateInlineConstraints = false;
     auto* Table = dynamic_cast<TSQLTable*>(FScriptObject);
     if (!Table) return false;

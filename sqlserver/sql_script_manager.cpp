@@ -142,12 +142,12 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptObject(TBasicObjec
     CopyBasics(*Writer);
     Writer->AsFinalScript = AsFinalScript;
     Writer->UseAlertList(FAlerts);
-    Writer->FShowExtended = FShowExtended;
-    Writer->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    Writer->FWithBrackets = WithBrackets;
+    Writer->ShowExtended = ShowExtended;
+    Writer->IncludeAddionalObjects = IncludeAddionalObjects;
+    Writer->WithBrackets = WithBrackets;
     if (FOptions)
-        if (const TBaseCompareOptions* C = FOptions->ReadCompareOptions()) FShowProperties = !C->IgnorePermissions();
-    Writer->FShowProperties = FShowProperties;
+        if (const TBaseCompareOptions* C = FOptions->ReadCompareOptions()) ShowProperties = !C->IgnorePermissions();
+    Writer->ShowProperties = ShowProperties;
     if (const TBaseViewOptions* V = FOptions ? FOptions->DisplayOptions() : nullptr)
         Writer->ShowHints = V->AddComments() && ScriptHintMode == hmAsComment;
     else if (const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr)
@@ -182,8 +182,8 @@ void TSQLScriptManager::PrepareTextWriter(TSQLSvrScript* Writer) const {
     Writer->ShowHints = ScriptHintMode == hmAsComment;
     Writer->ScriptWithMapping = true;
     Writer->ShowPrint = ScriptHintMode == hmAsPrint;
-    Writer->FShowExtended = true;
-    Writer->FWithGO = true;
+    Writer->ShowExtended = true;
+    Writer->WithGO = true;
     Writer->AddExistsDrops = false;
     Writer->AddNotExistCheck = false;
 }
@@ -381,9 +381,9 @@ QString TSQLScriptManager::Describe_DataAction(TBaseObject* SchemaObject, TDescD
     Writer->ShowPrint = ScriptHintMode == hmAsPrint;
     Writer->AddExistsDrops = false;
     Writer->AddNotExistCheck = false;
-    Writer->FWithGO = true;
-    Writer->FShowExtended = true;
-    Writer->FShowProperties = true;
+    Writer->WithGO = true;
+    Writer->ShowExtended = true;
+    Writer->ShowProperties = true;
     Writer->ScriptWithMapping = true;
     const QString Text = Writer->DescribeSetIdent(SchemaObject, DataAction == ddaSetIdentOFF);
     FScript << Text << QStringLiteral("GO");

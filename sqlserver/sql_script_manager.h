@@ -23,9 +23,9 @@ class TSQLRepSubs;
 class TSQLScriptManager : public TScriptManager {
     Q_GADGET
     ZELVO_CLASS(TSQLScriptManager)
-    Q_PROPERTY(bool ShowExtended MEMBER FShowExtended)
-    Q_PROPERTY(bool ShowProperties MEMBER FShowProperties)
-    Q_PROPERTY(bool IncludeAddionalObjects MEMBER FIncludeAddionalObjects)
+    Q_PROPERTY(bool ShowExtended MEMBER ShowExtended)
+    Q_PROPERTY(bool ShowProperties MEMBER ShowProperties)
+    Q_PROPERTY(bool IncludeAddionalObjects MEMBER IncludeAddionalObjects)
 
 public:
     TSQLScriptManager() = default;
@@ -35,9 +35,9 @@ public:
 
     TSQLSvrBaseSchema* FSchemaSQL = nullptr;
     TSQLSvrBaseSchema* FTargetSchemaSQL = nullptr;
-    bool FShowExtended = true;
-    bool FShowProperties = true;
-    bool FIncludeAddionalObjects = true;
+    bool ShowExtended = true;
+    bool ShowProperties = true;
+    bool IncludeAddionalObjects = true;
     bool ShownAllPerms = false;
     std::vector<std::unique_ptr<TSchemaBoundItem>> FSourceSBList;
     std::vector<std::unique_ptr<TSchemaBoundItem>> FTargetSBList;

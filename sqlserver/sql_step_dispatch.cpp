@@ -505,24 +505,24 @@ QString TSQLScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     auto W = CreateScriptObject(TableOrView, 8);
     W->IncludeTriggerinTable = true;
     W->ShowHints = ScriptHintMode == hmAsComment;
-    W->FShowExtended = W->ShowPrint = W->FWithGO = W->ScriptWithMapping = true;
+    W->ShowExtended = W->ShowPrint = W->WithGO = W->ScriptWithMapping = true;
     W->AddExistsDrops = false;
     W->AddNotExistCheck = true;
     W->DescribeIndexesWithoutPK();
     FScript.clear();
-    if (!W->FIndexes.isEmpty()) {
+    if (!W->Indexes.isEmpty()) {
         FScript
             << QStringLiteral("PRINT N'Recreating index%1 for %2'")
-                   .arg(W->FIndexes.size() >= 3 ? QStringLiteral("es") : QString(),
+                   .arg(W->Indexes.size() >= 3 ? QStringLiteral("es") : QString(),
                         W->PrintObjectName(static_cast<TBaseObject*>(TableOrView)).replace(u'\'', QStringLiteral("''")))
             << QStringLiteral("GO");
-        FScript << W->FIndexes;
+        FScript << W->Indexes;
     }
-    QString Result = Joined(W->FIndexes);
+    QString Result = Joined(W->Indexes);
     if (IsTable) {
         W->DescribeConstraints();
-        FScript << W->FConstraints;
-        Result += Joined(W->FConstraints);
+        FScript << W->Constraints;
+        Result += Joined(W->Constraints);
     }
     return Result;
 }
@@ -532,7 +532,7 @@ QString TSQLScriptManager::DescribeCheckConstraintsText(TBasicObject* Table) {
     W->ShowHints = false;
     W->ShowPrint = W->ScriptWithMapping = true;
     W->DescribeCheckConstraints();
-    W->AddStrs(W->FConstraints, teNone);
+    W->AddStrs(W->Constraints, teNone);
     if (IsMemoryOptimised(Table)) StopTransaction = true;
     AssignAllScripts(W.get(), false);
     return Joined(W->Script());

@@ -35,7 +35,7 @@ bool TSQLSvrPartitionFunctionScript::Describe() {
     AddStr(QStringLiteral("CREATE PARTITION FUNCTION %1 (%2)").arg(QuoteName(F->ReadName()), Types));
     AddStr(F->RightBoundary ? QStringLiteral("AS RANGE RIGHT") : QStringLiteral("AS RANGE LEFT"));
     AddStr(QStringLiteral("FOR VALUES (%1)").arg(F->RangeList), teGO);
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(F->ReadProperties());
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(F->ReadProperties());
     return true;
 }
 
@@ -54,7 +54,7 @@ bool TSQLSvrPartitionSchemeScript::Describe() {
     AddStr(QStringLiteral("CREATE PARTITION SCHEME %1").arg(QuoteName(S->ReadName())));
     AddStr(QStringLiteral("AS PARTITION %1").arg(QuoteName(S->FunctionName)));
     AddStr(QStringLiteral("TO (%1)").arg(Groups.join(QStringLiteral(", "))), teGO);
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(S->ReadProperties());
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(S->ReadProperties());
     return true;
 }
 

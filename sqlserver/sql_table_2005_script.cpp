@@ -73,33 +73,33 @@ bool TSQLSvr2005TableScript::Describe() {
     DescribeTableProperties(false);
     if (Inline) {
         DescribeNonInlineIndexes();
-        AppendLines(FIndexes, teNone);
+        AppendLines(Indexes, teNone);
     } else {
         GenerateInlineConstraints = false;
         DescribeIndexes();
-        if (!FIndexes.isEmpty() && GenScriptMode == gsmScripter && !FTransTextWritten) {
-            if (!FBotTransScript.isEmpty()) AddStr(FBotTransScript, teNo);
-            if (!FTopTransScript.isEmpty()) AddStr(FTopTransScript, teNo);
+        if (!Indexes.isEmpty() && GenScriptMode == gsmScripter && !FTransTextWritten) {
+            if (!BotTransScript.isEmpty()) AddStr(BotTransScript, teNo);
+            if (!TopTransScript.isEmpty()) AddStr(TopTransScript, teNo);
             FTransTextWritten = true;
         }
-        AppendLines(FIndexes, teNone);
-        FConstraints.clear();
+        AppendLines(Indexes, teNone);
+        Constraints.clear();
         DescribeConstraints();
-        AppendLines(FConstraints, teNone);
+        AppendLines(Constraints, teNone);
     }
     if (GenScriptMode == gsmScripter) {
-        if (!Inline) FConstraints.clear();
+        if (!Inline) Constraints.clear();
         if (GenScriptAs != 2006) DescribeOtherTableProperties(false);
         for (TDescription Kind : {tdCreateChecks, tdCreateTriggers, tdCreateExtProps, tdCreatePerms})
             NewCreateScript(T, nullptr, Kind);
     } else {
-        FConstraints.clear();
+        Constraints.clear();
         DescribeCheckConstraints();
-        AppendLines(FConstraints, teNone);
+        AppendLines(Constraints, teNone);
         if (GenScriptAs != 2006) DescribeOtherTableProperties(false);
         DescribeFKs();
-        if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
-        if (FShowProperties) DescribePermissions();
+        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
+        if (ShowProperties) DescribePermissions();
     }
     DescribeFTIWithDepend();
     if (ScriptMgr()) ScriptMgr()->StopTransaction = StopWas;
@@ -293,13 +293,13 @@ bool TSQLSvr2005TableScript::DescribeFileTable() {
     AddStr(DescribeName(4, true) + QStringLiteral(" AS FILETABLE"), teNo);
     DescribeFileTableOptions(T);
     DescribeIndexes();
-    AppendLines(FIndexes, teNone);
+    AppendLines(Indexes, teNone);
     DescribeConstraints();
-    AppendLines(FConstraints, teNone);
+    AppendLines(Constraints, teNone);
     DescribeFTIWithDepend();
     DescribeFKs();
-    if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
-    if (FShowProperties) DescribePermissions();
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
+    if (ShowProperties) DescribePermissions();
     return true;
 }
 

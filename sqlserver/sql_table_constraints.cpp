@@ -59,7 +59,7 @@ QString TSQLSvrTableScript::DescribeConstraint(TPersistent* CItem, const QString
     QString Result;
     try {
         const bool Inline = ForceInline || GenerateInlineConstraints;
-        if (ClearList) FConstraints.clear();
+        if (ClearList) Constraints.clear();
         auto* C = dynamic_cast<TConstraint*>(CItem);
         if (!C || !Want_IndexConstraints(true)) return Result;
         const QString Table = QualifyName(SourceOwner, SourceName);
@@ -103,8 +103,8 @@ QString TSQLSvrTableScript::DescribeConstraint(TPersistent* CItem, const QString
                 AppendToLastLine(Script(), QStringLiteral(","));
                 AddStr(Result, teNo);
             } else {
-                FConstraints.append(SplitLines(Result));
-                AddGo(&FConstraints);
+                Constraints.append(SplitLines(Result));
+                AddGo(&Constraints);
             }
             return Result;
         }
@@ -129,13 +129,13 @@ QString TSQLSvrTableScript::DescribeConstraint(TPersistent* CItem, const QString
         if (Want_IndConsNames()) Result += QStringLiteral("CONSTRAINT %1 ").arg(QuoteName(C->ConstraintName));
         Result +=
             (Replicated ? QStringLiteral("CHECK NOT FOR REPLICATION ") : QStringLiteral("CHECK ")) + C->CheckClause;
-        FConstraints.append(SplitLines(Result));
-        AddGo(&FConstraints);
+        Constraints.append(SplitLines(Result));
+        AddGo(&Constraints);
         if (WriteNoCheck) {
             const QString NoGuard = NoCheckGuard();
-            if (!NoGuard.isEmpty()) FConstraints.append(SplitLines(NoGuard));
-            FConstraints.append(NoCheckText);
-            AddGo(&FConstraints);
+            if (!NoGuard.isEmpty()) Constraints.append(SplitLines(NoGuard));
+            Constraints.append(NoCheckText);
+            AddGo(&Constraints);
             Result = NoGuard.isEmpty() ? NoCheckText : NoGuard;
         }
     } catch (const std::exception&) {
@@ -155,7 +155,7 @@ QString TSQLSvr2005TableScript::DescribeConstraint(TPersistent* CItem, const QSt
     QString Result;
     try {
         const bool Inline = ForceInline || GenerateInlineConstraints;
-        if (ClearList) FConstraints.clear();
+        if (ClearList) Constraints.clear();
         auto* C = dynamic_cast<TConstraint*>(CItem);
         if (!C || !Want_IndexConstraints(true)) {
             CurrentSetMode = ttStd;
@@ -211,8 +211,8 @@ QString TSQLSvr2005TableScript::DescribeConstraint(TPersistent* CItem, const QSt
                 AppendToLastLine(Script(), QStringLiteral(","));
                 AddStr(TrimRightText(Result), teNo);
             } else {
-                FConstraints.append(SplitLines(Result));
-                AddGo(&FConstraints);
+                Constraints.append(SplitLines(Result));
+                AddGo(&Constraints);
             }
         } else if (C->ConstraintType == ctCheck) {
             if (Inline) {
@@ -236,13 +236,13 @@ QString TSQLSvr2005TableScript::DescribeConstraint(TPersistent* CItem, const QSt
                 if (Want_IndConsNames()) Result += QStringLiteral("CONSTRAINT %1 ").arg(QuoteName(C->ConstraintName));
                 Result += (Replicated ? QStringLiteral("CHECK NOT FOR REPLICATION ") : QStringLiteral("CHECK ")) +
                           C->CheckClause;
-                FConstraints.append(SplitLines(Result));
-                AddGo(&FConstraints);
+                Constraints.append(SplitLines(Result));
+                AddGo(&Constraints);
                 if (WriteNoCheck) {
                     const QString NoGuard = DescribeIfExists(C->ConstraintName, false, 22, Owner);
-                    if (!NoGuard.isEmpty()) FConstraints.append(SplitLines(NoGuard));
-                    FConstraints.append(NoCheckText);
-                    AddGo(&FConstraints);
+                    if (!NoGuard.isEmpty()) Constraints.append(SplitLines(NoGuard));
+                    Constraints.append(NoCheckText);
+                    AddGo(&Constraints);
                 }
             }
         }
@@ -256,11 +256,11 @@ bool TSQLSvr2005TableScript::DescribeEmbeddedConstraints() {
     HasInlineConstraints = false;
     auto* T = dynamic_cast<TSQLTable*>(ReadScriptObject());
     if (!T || !Want_IndexConstraints(true)) return true;
-    FIndexes.clear();
+    Indexes.clear();
     const bool AllIndexes = GenScriptAs == 2013 || GenScriptAs == 2014 || GenScriptAs == 2016;
-    if (const TBaseList* Indexes = T->Indexes())
-        for (int i = 0; i < Indexes->Count(); ++i) {
-            auto* Index = dynamic_cast<TIndex*>(Indexes->Items(i));
+    if (const TBaseList* TableIndexes = T->Indexes())
+        for (int i = 0; i < TableIndexes->Count(); ++i) {
+            auto* Index = dynamic_cast<TIndex*>(TableIndexes->Items(i));
             if (!Index || (!AllIndexes && Index->IndexType == itIndex)) continue;
             const QString Text = DescribeIndex(Index, T->ReadName(), T->ReadOwner(), true, 0, true);
             if (Text.isEmpty()) continue;
@@ -285,7 +285,7 @@ bool TSQLSvr2005TableScript::DescribeEmbeddedConstraints() {
 bool TSQLSvr2008TableScript::DescribeConstraints() {
     auto* T = dynamic_cast<TSQL2008Table*>(ReadScriptObject());
     if (!T || !Want_IndexConstraints(true)) return false;
-    FConstraints.clear();
+    Constraints.clear();
     const bool FileStream = T->HasFileStream();
     if (const TBaseList* List = T->Constraints())
         for (int i = 0; i < List->Count(); ++i) {
@@ -293,11 +293,11 @@ bool TSQLSvr2008TableScript::DescribeConstraints() {
             if (!C || (FileStream && C->ConstraintType == ctUnique)) continue;
             DescribeConstraint(C, T->ReadName(), T->ReadOwner(), false, false);
         }
-    if (!FConstraints.isEmpty()) {
-        if (ShowHints) FConstraints.prepend(QStringLiteral("-- Constraints"));
+    if (!Constraints.isEmpty()) {
+        if (ShowHints) Constraints.prepend(QStringLiteral("-- Constraints"));
         if (ShowPrint) {
-            FConstraints.prepend(QStringLiteral("GO"));
-            FConstraints.prepend(
+            Constraints.prepend(QStringLiteral("GO"));
+            Constraints.prepend(
                 QStringLiteral("PRINT N'Creating Constraints for %1'").arg(EscapeQuotes(T->DisplayName(), false)));
         }
     }

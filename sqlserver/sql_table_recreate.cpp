@@ -32,7 +32,7 @@ void TSQLSvrTableScript::DropTemporalInsertColumns() {
     if (!FInsertColumns) return;
     for (int i = FInsertColumns->Count() - 1; i >= 0; --i) {
         const auto* Item = dynamic_cast<const TInsertColumn*>(FInsertColumns->Items(i));
-        if (Item && Item->FTemporalType) FInsertColumns->Delete(i);
+        if (Item && Item->TemporalType) FInsertColumns->Delete(i);
     }
     if (FInsertColumns->Count() == 0) AddStr(NoColumnsText, teNo);
 }
@@ -54,12 +54,12 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
     for (int i = 0; i < FInsertColumns->Count(); ++i) {
         const auto* Item = dynamic_cast<const TInsertColumn*>(FInsertColumns->Items(i));
         if (!Item) continue;
-        HasIdentity = HasIdentity || Item->FHasIdentity;
-        if (Item->FTemporalType && !CopyPeriod) continue;
-        Names.append(BracketName(Item->FSourceName));
-        Values.append(!Item->FIsTargetDefined       ? QStringLiteral("NULL")
-                      : !Item->FCastValue.isEmpty() ? Item->FCastValue
-                                                    : Item->FTargetName);
+        HasIdentity = HasIdentity || Item->HasIdentity;
+        if (Item->TemporalType && !CopyPeriod) continue;
+        Names.append(BracketName(Item->SourceName));
+        Values.append(!Item->IsTargetDefined       ? QStringLiteral("NULL")
+                      : !Item->CastValue.isEmpty() ? Item->CastValue
+                                                    : Item->TargetName);
     }
     // Rows go from the table under its own name into the temporary one, or back.
     const QString Temporary = ScriptObjectName(Table);
@@ -81,7 +81,7 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
     AddCopyErrorStop();
     if (HasIdentity) {
         Script().insert(Position, QStringLiteral("SET IDENTITY_INSERT %1 ON").arg(Into));
-        if (FWithGO) Script().insert(Position + 1, QStringLiteral("GO"));
+        if (WithGO) Script().insert(Position + 1, QStringLiteral("GO"));
         AddStr(QStringLiteral("SET IDENTITY_INSERT %1 OFF").arg(Into), teGO);
         if (GenScriptAs != 2006 && GenScriptAs != 2013 && !SourceIsMem) {
             const QString Literal = EscapeQuotes(Into, false);
@@ -144,7 +144,7 @@ bool TSQLSvrTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     TBaseTable* T = Table();
     if (!T) return false;
     TempTableName = GenRecreateTableName(T->ReadName());
-    FDoingReCreate = true;
+    DoingReCreate = true;
     DoShowPrint(
         QStringLiteral("Generate %1 to Recreate %2").arg(TempTableName, ScriptObjectName(T, false, false, true)), true);
     AddStr(DescribeName(5, true), teNo);
@@ -154,18 +154,18 @@ bool TSQLSvrTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     CopyTableData(T, true);
     SwapRecreatedTable(T, TargetTable);
     DescribeIndexes();
-    AppendLines(FIndexes, teNone);
+    AppendLines(Indexes, teNone);
     DescribeConstraints();
-    AppendLines(FConstraints, teNone);
+    AppendLines(Constraints, teNone);
     DescribeCheckConstraints();
-    AppendLines(FConstraints, teNone);
+    AppendLines(Constraints, teNone);
     DescribeFKs();
     return true;
 }
 
 void TSQLSvr2005TableScript::DescribeRecreatedTail() {
     DescribeCheckConstraints();
-    AppendLines(FConstraints, teNone);
+    AppendLines(Constraints, teNone);
     if (GenScriptAs != 2006) DescribeOtherTableProperties(false);
     DescribeFKs();
     DescribeFTIWithDepend();
@@ -186,8 +186,8 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     const bool KeepPost = GenScriptAs == 2006 || GenScriptAs == 2013;
 
     TempTableName = GenRecreateTableName(T->ReadName());
-    FDoingReCreate = true;
-    TFlagReset Embedded(FForceEmbedded, true);
+    DoingReCreate = true;
+    TFlagReset Embedded(ForceEmbedded, true);
     if (ShowHints) AddStr(QStringLiteral("-- Table Structure"), teNo);
     DoShowPrint(
         QStringLiteral("Rebuilding %1 using Temp Table %2").arg(ScriptObjectName(T, false, false, true), TempTableName),
@@ -210,13 +210,13 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
         if (Embed) {
             MovePostToCurrent();
             DescribeNonInlineIndexes();
-            AppendLines(FIndexes, teNone);
+            AppendLines(Indexes, teNone);
         } else {
             DescribeIndexes();
-            AppendLines(FIndexes, teNone);
+            AppendLines(Indexes, teNone);
             DescribeConstraints();
-            AppendLines(FConstraints, teNone);
-            FConstraints.clear();
+            AppendLines(Constraints, teNone);
+            Constraints.clear();
         }
         DescribeTableProperties(false);
         DescribeRecreatedTail();
@@ -253,7 +253,7 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     }
     TempTableName.clear();
     DescribeNonInlineIndexes();
-    AppendLines(FIndexes, teNone);
+    AppendLines(Indexes, teNone);
     DescribeRecreatedTail();
     return false;
 }

@@ -60,15 +60,15 @@ bool TSQLSvrTableScript::Describe() {
     DescribeCols(T, false);
     AddRow(QStringLiteral(")"), ClearEndingCRLF, false, false);
     DescribeIndexes();
-    AppendLines(FIndexes, teNone);
+    AppendLines(Indexes, teNone);
     if (GenScriptMode != gsmScripter) {
         DescribeConstraints();
-        AppendLines(FConstraints, teNone);
+        AppendLines(Constraints, teNone);
         DescribeCheckConstraints();
-        AppendLines(FConstraints, teNone);
+        AppendLines(Constraints, teNone);
         DescribeFKs();
-        if (FShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
-        if (FShowProperties) DescribePermissions();
+        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
+        if (ShowProperties) DescribePermissions();
     }
     return true;
 }
@@ -110,28 +110,28 @@ bool TSQLSvrTableScript::DescribeCols(TBaseTable* CItem, bool StopAdvanced) {
         std::unique_ptr<TSQLSvrColumnScript> W = NewColumnScript(C);
         W->UseAlertList(Alerts());
         W->SetItems(this);
-        W->FDoingRecreate = FDoingReCreate;
+        W->FDoingRecreate = DoingReCreate;
         if (Self2005) {
             W->WriteDependentList(DependentList());
-            W->FStopAdvancedAdditional = StopAdvanced;
-            W->FStopEncCode = FRemoveColEncrypt;
+            W->StopAdvancedAdditional = StopAdvanced;
+            W->StopEncCode = RemoveColEncrypt;
         } else {
             W->AddExistsDrops = AddExistsDrops;
         }
-        W->FDefaultHintDone = HintDone;
+        W->DefaultHintDone = HintDone;
         W->FDefaultRuleDone = RuleDone;
         W->Describe();
         AddStr(W->ScriptAsSingleLine() + (i + 1 < Count ? QStringLiteral(",") : QString()), teNo);
-        if (FDoingReCreate) {
+        if (DoingReCreate) {
             Collected.append(W->PostScript());
             W->PostScript().clear();
         }
         AddAllStrs(W.get(), false, true);
-        HintDone = W->FDefaultHintDone;
+        HintDone = W->DefaultHintDone;
         RuleDone = W->FDefaultRuleDone;
     }
     // Bindings of the temporary table's columns belong after its CREATE TABLE, never inside the column list.
-    if (FDoingReCreate && !Collected.isEmpty()) AddStrs(Collected, teNone, ttPost);
+    if (DoingReCreate && !Collected.isEmpty()) AddStrs(Collected, teNone, ttPost);
     return true;
 }
 
@@ -201,7 +201,7 @@ void TSQLSvrTableScript::AddColumnAlert(const TColumn* Column) {
 
 QString TSQLSvrTableScript::DescribeColumn(TColumn* ColItem) {
     std::unique_ptr<TSQLSvrColumnScript> W = PreparedColumnScript(ColItem);
-    W->FDoingRecreate = FDoingReCreate;
+    W->FDoingRecreate = DoingReCreate;
     W->Describe();
     AddAllStrs(W.get(), false, true);
     return W->ScriptAsSingleLine();
@@ -334,7 +334,7 @@ bool TSQLSvrTableScript::DescribeColumns(bool AsSelect) {
         if (!C) continue;
         std::unique_ptr<TSQLSvrColumnScript> W = NewColumnScript(C);
         W->WriteOptions(Options());
-        W->FWithBrackets = FWithBrackets;
+        W->WithBrackets = WithBrackets;
         W->IndentSpaces = IndentSpaces;
         const QString Line = W->DescribeColName(AsSelect);
         if (i > 0 && !Script().isEmpty() && Script().size() > (AsSelect ? 1 : 0)) Script().last() += u',';
@@ -534,21 +534,21 @@ bool TSQLSvrTableScript::DescribeIndexesWithoutPK() {
     TBasicObject* Object = ReadScriptObject();
     if (!Object || !Want_IndexConstraints(true)) return false;
     auto Walk = [this](TBaseColumnObject* Owner, bool IsTable) {
-        const TBaseList* Indexes = Owner->Indexes();
-        const bool HasIndexes = Indexes && Indexes->Count() > 0;
+        const TBaseList* OwnerIndexes = Owner->Indexes();
+        const bool HasIndexes = OwnerIndexes && OwnerIndexes->Count() > 0;
         if (ShowHints && HasIndexes && (!IsTable || !GenerateInlineConstraints))
-            FIndexes.append(QStringLiteral("-- Indexes"));
+            this->Indexes.append(QStringLiteral("-- Indexes"));
         if (!HasIndexes) return;
-        for (int i = 0; i < Indexes->Count(); ++i) {
-            auto* Index = dynamic_cast<TIndex*>(Indexes->Items(i));
+        for (int i = 0; i < OwnerIndexes->Count(); ++i) {
+            auto* Index = dynamic_cast<TIndex*>(OwnerIndexes->Items(i));
             if (!Index) continue;
             if (!IsTable || !IgnoreClear) Script().clear();
             const QString Text = IsTable ? DescribeIndex(Index, Owner->ReadName(), Owner->ReadOwner(),
                                                          GenerateInlineConstraints, 2, false)
                                          : DescribeIndex(Index, Owner->ReadName(), Owner->ReadOwner(), false, 0, false);
             if (Text.isEmpty()) continue;
-            FIndexes.append(SplitLines(TrimRightText(Text)));
-            if ((!IsTable || !GenerateInlineConstraints) && FWithGO) AddGo(&FIndexes);
+            this->Indexes.append(SplitLines(TrimRightText(Text)));
+            if ((!IsTable || !GenerateInlineConstraints) && WithGO) AddGo(&this->Indexes);
         }
     };
     if (auto* T = dynamic_cast<TSQLTable*>(Object)) {

@@ -16,10 +16,10 @@ class TSQL2008Table;
 class TSQLSvrTableScript : public TSQLSvrScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrTableScript)
-    Q_PROPERTY(bool DoingReCreate MEMBER FDoingReCreate)
-    Q_PROPERTY(QString TopTransScript MEMBER FTopTransScript)
-    Q_PROPERTY(QString BotTransScript MEMBER FBotTransScript)
-    Q_PROPERTY(bool RemoveColEncrypt MEMBER FRemoveColEncrypt)
+    Q_PROPERTY(bool DoingReCreate MEMBER DoingReCreate)
+    Q_PROPERTY(QString TopTransScript MEMBER TopTransScript)
+    Q_PROPERTY(QString BotTransScript MEMBER BotTransScript)
+    Q_PROPERTY(bool RemoveColEncrypt MEMBER RemoveColEncrypt)
 
 public:
     TSQLSvrTableScript() = default;
@@ -28,12 +28,12 @@ public:
     bool HasInlineConstraints = false;
     // The columns of the data copy of a re-creation (TInsertColumn items); borrowed from the caller.
     TBaseList* FInsertColumns = nullptr;
-    bool FDoingReCreate = false;
-    QString FTopTransScript;
-    QString FBotTransScript;
+    bool DoingReCreate = false;
+    QString TopTransScript;
+    QString BotTransScript;
     bool TargetIsMem = false;
     bool SourceIsMem = false;
-    bool FRemoveColEncrypt = false;
+    bool RemoveColEncrypt = false;
 
     TBaseList* InsertColumns() const { return FInsertColumns; }
     void WriteInsertColumns(TBaseList* Value) { FInsertColumns = Value; }

@@ -58,27 +58,27 @@ QString TSQLScriptManager::DescribeObjectText(TBasicObject* Object) {
         // Only definitions are compared: comments, properties and permissions come only with comment hints.
         Writer->GenScriptMode = gsmCompare;
         Writer->ShowHints = Comments;
-        Writer->FShowExtended = Comments;
-        Writer->FShowProperties = Comments;
+        Writer->ShowExtended = Comments;
+        Writer->ShowProperties = Comments;
         Writer->ShowPrint = ScriptHintMode == hmAsPrint;
         Writer->AddExistsDrops = false;
         Writer->AddNotExistCheck = false;
-        Writer->FIncludeAddionalObjects = true;
+        Writer->IncludeAddionalObjects = true;
     } else {
         Writer->ShowHints = Comments;
         Writer->ShowPrint = ScriptHintMode == hmAsPrint;
         Writer->GenScriptMode = GenScriptMode;
         if (GenScriptMode == gsmScripter) {
-            Writer->FShowExtended = true;
-            Writer->FShowProperties = true;
+            Writer->ShowExtended = true;
+            Writer->ShowProperties = true;
         }
     }
     const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr;
     const TScriptOptions* I = FOptions ? FOptions->InternalScriptOptions() : nullptr;
     if (const auto* SS = dynamic_cast<const TSQLSvrScriptOptions*>(S))
-        Writer->FWithGO = SS->AddGO();
+        Writer->WithGO = SS->AddGO();
     else if (const auto* IS = dynamic_cast<const TSQLSvrScriptOptions*>(I))
-        Writer->FWithGO = IS->AddGO();
+        Writer->WithGO = IS->AddGO();
     Writer->ScriptWithMapping = true;
     Writer->IncludeTriggerinTable = true;
     return DescribedText(*Writer, true);
@@ -96,7 +96,7 @@ QString TSQLScriptManager::DescribeCommentText(TBasicObject* Object) {
     auto Writer = CreateScriptObject(Object, 2);
     auto* Props = dynamic_cast<TSQLSvrPropertyScript*>(Writer.get());
     if (!Props) return QString();
-    Props->FWithExecute = false;
+    Props->WithExecute = false;
     return Props->Describe() ? Props->ScriptAsText() : QString();
 }
 
@@ -173,7 +173,7 @@ QString TSQLScriptManager::DescribeFKCompareInfoText(TBasicObject* ForeignKey) {
     TableWriter->GenScriptMode = gsmCompare;
     TableWriter->AddNotExistCheck = false;
     TableWriter->IncludeTriggerinTable = false;
-    TableWriter->FWithGO = false;
+    TableWriter->WithGO = false;
     TableWriter->ShowHints = ScriptHintMode == hmAsComment;
     TableWriter->ShowPrint = false;
     TableWriter->DescribeFK(Key, false);

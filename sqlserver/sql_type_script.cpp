@@ -24,8 +24,8 @@ QString TSQLSvrUDTScript::OwnerDot(const QString& Owner) const {
 
 void TSQLSvrUDTScript::DescribeTypeDependents(TUDT* UDT) {
     if (GenScriptMode == gsmScripter) return;
-    if (FShowExtended && FIncludeAddionalObjects && Want_ExtProperties()) DescribeExtendedProperties(UDT->Properties());
-    if (FShowProperties && FIncludeAddionalObjects) DescribePermissions();
+    if (ShowExtended && IncludeAddionalObjects && Want_ExtProperties()) DescribeExtendedProperties(UDT->Properties());
+    if (ShowProperties && IncludeAddionalObjects) DescribePermissions();
 }
 
 bool TSQLSvrUDTScript::Describe() {

@@ -355,9 +355,9 @@ TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
     TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
     for (const char* Name : {"id", "v"}) {
         auto* I = new TInsertColumn;
-        I->FSourceName = QString::fromUtf8(Name);
-        I->FTargetName = QStringLiteral("`missing`");
-        I->FIsTargetDefined = true;
+        I->SourceName = QString::fromUtf8(Name);
+        I->TargetName = QStringLiteral("`missing`");
+        I->IsTargetDefined = true;
         Insert.Add(I);
     }
     TMySQLTableScript W(T.get(), T.get(), Table);

@@ -130,7 +130,7 @@ TEST_P(SqlCodeScripts, ViewsMatchGolden) {
     RunWriter<TSQLSvrViewScript>(Text, QStringLiteral("alter removing schema binding without a true alter"), Row,
                                  View.get(), [](auto& W) {
                                      W.AsAlter = true;
-                                     W.FRemove_SchemaBound = true;
+                                     W.Remove_SchemaBound = true;
                                      return W.Describe();
                                  });
     auto Quote = Named<TSQL2005View>(QStringLiteral("O'V"), QString());

@@ -43,9 +43,9 @@ TEST_P(SqlDefinitionManager, WritesCompareTextsAtTheConvertedLevel) {
     ASSERT_NE(Sql, nullptr);
     EXPECT_EQ(Sql->GenScriptAs, C.GenScriptAs);
     EXPECT_EQ(Sql->SpecialFeature, C.SpecialFeature);
-    EXPECT_FALSE(Sql->FShowExtended);
-    EXPECT_FALSE(Sql->FShowProperties);
-    EXPECT_FALSE(Sql->FIncludeAddionalObjects);
+    EXPECT_FALSE(Sql->ShowExtended);
+    EXPECT_FALSE(Sql->ShowProperties);
+    EXPECT_FALSE(Sql->IncludeAddionalObjects);
     EXPECT_FALSE(Options.ReadScriptOptions()->AddComments());
     EXPECT_FALSE(Options.ReadScriptOptions()->AddGO());
     EXPECT_EQ(Sql->Options(), &Options);

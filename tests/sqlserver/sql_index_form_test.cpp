@@ -109,7 +109,7 @@ TEST(SqlIndexFormLists, IndexesWithoutKeyAndConstraintHeaders) {
     ASSERT_TRUE(W->DescribeIndexesWithoutPK());
     ASSERT_TRUE(W->DescribeConstraints());
     TCaseLog Log;
-    Log.Add(QStringLiteral("indexes"), JoinLines(W->FIndexes));
-    Log.Add(QStringLiteral("constraints"), JoinLines(W->FConstraints));
+    Log.Add(QStringLiteral("indexes"), JoinLines(W->Indexes));
+    Log.Add(QStringLiteral("constraints"), JoinLines(W->Constraints));
     EXPECT_GOLDEN("sqlserver", "index_form/lists.sql", Log.Text);
 }

@@ -16,7 +16,7 @@ public:
     bool Describe() override {
         AddStr(QStringLiteral("%1 %2%3").arg(AsAlter ? QStringLiteral("ALTER") : QStringLiteral("CREATE"),
                                              ReadScriptObject()->DisplayName(),
-                                             FIncludeAddionalObjects ? QStringLiteral(" +objects") : QString()));
+                                             IncludeAddionalObjects ? QStringLiteral(" +objects") : QString()));
         return true;
     }
     bool DescribeDrop(TBasicObject* Object) override {
@@ -72,7 +72,7 @@ TEST_F(SqlObjectScriptsMarked, ViewBecomingSchemaBoundIsCreatedInFullWithItsProp
     auto* Prop = new TExtendedProperty;
     Prop->PropName = "MS_Description";
     S->Properties()->Add(Prop);
-    Rig.Manager->FIncludeAddionalObjects = false;
+    Rig.Manager->IncludeAddionalObjects = false;
     Rig.Manager->DescribeAlterObject(S, T);
     EXPECT_EQ(Lines(), QStringList{"CREATE dbo.v +objects"});
     EXPECT_EQ(Rig.Steps(), QStringList{"create:tdCreateExtProp MS_Description"});

@@ -51,16 +51,16 @@ TEST_P(SqlPermissionScripts, MatchGolden) {
 
     QString Text;
     auto Merged = Rig.For(Orders);
-    Merged->FPermissionList = Perms;
-    Merged->FHasColumns = true;
+    Merged->PermissionList = Perms;
+    Merged->HasColumns = true;
     bool Ok = Merged->Describe();
     Text += Sections(QStringLiteral("table, columns merged"), *Merged, Ok);
     auto Apart = Rig.For(Orders);
-    Apart->FPermissionList = Perms;
+    Apart->PermissionList = Perms;
     Ok = Apart->Describe();
     Text += Sections(QStringLiteral("table, columns apart"), *Apart, Ok);
     auto Database = Rig.For(Role);
-    Database->FPermissionList = Role->ReadPermissionList();
+    Database->PermissionList = Role->ReadPermissionList();
     Ok = Database->Describe();
     Text += Sections(QStringLiteral("database permission after the object ones"), *Database, Ok);
     auto Revoke = Rig.For(Orders);
@@ -80,7 +80,7 @@ TEST(SqlPermissionScriptsIgnored, IgnoredPermissionsAreTrueWithoutText) {
     TSQLPermission* P = AddPerm(Orders->Permissions(), QStringLiteral("Sales"), QStringLiteral("SELECT"), 204);
     Rig.Options->ReadCompareOptions()->SetIgnorePermissions(true);
     auto W = Rig.For(Orders);
-    W->FPermissionList = Orders->Permissions();
+    W->PermissionList = Orders->Permissions();
     EXPECT_TRUE(W->Describe());
     EXPECT_TRUE(W->DescribeDrop(P));
     EXPECT_TRUE(W->Script().isEmpty());

@@ -66,7 +66,7 @@ TEST_P(SqlPropertyScripts, MatchGolden) {
     }
     {
         auto W = F.Rig.For(F.Table);
-        W->FIgnoreFKs = true;
+        W->IgnoreFKs = true;
         const bool Ok = W->Describe();
         Text += Sections(QStringLiteral("table properties without the foreign key's"), *W, Ok);
     }
@@ -114,7 +114,7 @@ TEST(SqlPropertyScriptsLists, EmptyListIsFalseAndWritesNothing) {
 TEST(SqlPropertyScriptsLists, ValueTextOnlyWithoutExecute) {
     TPropFixture F({gsmDisplay, sv16, "x"});
     auto W = F.Rig.For(F.Id);
-    W->FWithExecute = false;
+    W->WithExecute = false;
     ASSERT_TRUE(W->Describe());
     EXPECT_EQ(W->Script(), QStringList{QStringLiteral("Order key")});
 }

@@ -115,7 +115,7 @@ class SqlWriterBaseGo : public ::testing::TestWithParam<TGoRow> {};
 
 TEST_P(SqlWriterBaseGo, EndingFollowsWithGO) {
     TWriterRig Rig;
-    Rig.Writer.FWithGO = GetParam().WithGO;
+    Rig.Writer.WithGO = GetParam().WithGO;
     Rig.Writer.AddStr(QStringLiteral("SELECT 1"), GetParam().Ending);
     EXPECT_EQ(Rig.Writer.Script(), GetParam().Lines);
 }
@@ -181,7 +181,7 @@ TEST(SqlWriterBaseNames, BracketsDoubleClosingBracketsAndGuardOddNamesWhenOff) {
     EXPECT_EQ(Rig.Writer.ScriptObjectName(Plain), QStringLiteral("[dbo].[Orders]"));
     EXPECT_EQ(Rig.Writer.ScriptObjectName(Bracket), QStringLiteral("[dbo].[a]]b]"));
     EXPECT_EQ(Rig.Writer.ScriptObjectName(Plain, false, true), QStringLiteral("dbo.Orders"));
-    Rig.Writer.FWithBrackets = false;
+    Rig.Writer.WithBrackets = false;
     EXPECT_EQ(Rig.Writer.ScriptObjectName(Plain), QStringLiteral("dbo.Orders"));
     EXPECT_EQ(Rig.Writer.ScriptObjectName(Spaced), QStringLiteral("[sales team].[Order Lines]"));
     EXPECT_EQ(Rig.Writer.StoredObjectName(Bracket), QStringLiteral("dbo.[a]]b]"));
@@ -305,7 +305,7 @@ TEST_P(SqlIndexTextByLevel, KeysIndexesAndDropsMatchGolden) {
     TIndexRig Rig(GetParam().Level);
     QString Text = QStringLiteral("-- separate statements\r\n");
     ASSERT_TRUE(Rig.Writer.DescribeIndexes());
-    Text += JoinLines(Rig.Writer.FIndexes);
+    Text += JoinLines(Rig.Writer.Indexes);
     Text += QStringLiteral("-- inline\r\n");
     Rig.Writer.Script() << QStringLiteral("CREATE TABLE [dbo].[Orders] (")
                         << QStringLiteral("   [OrderID] int NOT NULL");

@@ -47,14 +47,14 @@ TEST(SqlConstraintTexts, UniqueChecksAndKeysByWriterMatchGolden) {
             auto W = Rig.LevelWriter();
             W->DescribeConstraint(Unique, QStringLiteral("T"), QStringLiteral("dbo"), false, true);
             W->DescribeConstraint(Check, QStringLiteral("T"), QStringLiteral("dbo"), false, false);
-            Log.Add(QStringLiteral("%1 force %2").arg(Level).arg(Force), JoinLines(W->FConstraints));
+            Log.Add(QStringLiteral("%1 force %2").arg(Level).arg(Force), JoinLines(W->Constraints));
         }
         Check->NotTrusted = false;
         Check->Disabled = false;
         Check->ForceTrusted = -2;
         auto Forced = Rig.LevelWriter();
         Forced->DescribeConstraint(Check, QStringLiteral("T"), QStringLiteral("dbo"), false, true);
-        Log.Add(QStringLiteral("%1 force -2").arg(Level), JoinLines(Forced->FConstraints));
+        Log.Add(QStringLiteral("%1 force -2").arg(Level), JoinLines(Forced->Constraints));
 
         auto* Parent = AddTable(*Rig.Source, QStringLiteral("dbo"), QStringLiteral("Parent"));
         TForeignKey* Key = AddKey(Rig, Parent);

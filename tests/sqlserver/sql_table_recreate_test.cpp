@@ -11,11 +11,11 @@ struct TCopyList {
     TBaseList Items{QStringLiteral("Insert"), TInsertColumn::StaticClass()};
     TInsertColumn* Add(const QString& Name, bool InTarget = true, bool Identity = false, bool Period = false) {
         auto* I = NewItem<TInsertColumn>(&Items);
-        I->FSourceName = Name;
-        I->FTargetName = BracketName(Name);
-        I->FIsTargetDefined = InTarget;
-        I->FHasIdentity = Identity;
-        I->FTemporalType = Period;
+        I->SourceName = Name;
+        I->TargetName = BracketName(Name);
+        I->IsTargetDefined = InTarget;
+        I->HasIdentity = Identity;
+        I->TemporalType = Period;
         return I;
     }
     static QString BracketName(const QString& Name) { return u'[' + Name + u']'; }
