@@ -12,6 +12,9 @@
 class TBaseList;
 class TBaseTable;
 class TSQL2005Load;
+class TDbQuery;
+class TSQL2005Login;
+class TSQL2005Permission;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
@@ -182,6 +185,11 @@ protected:
     bool LoadSystemDatabases() const;
 
 private:
+    // Hands Permission to the first item of List that can hold permissions and has the ID; false when none has.
+    bool AttachPermission(std::unique_ptr<TSQL2005Permission>& Permission, const QString& OwnerClass,
+                          bool IncludeOwner, TBaseList* List, int ID);
+    // The current row of the login query L into Login.
+    void ReadLoginRow(TDbQuery& L, TSQL2005Login& Login);
     void ReadTablePartitions(TSQL2008Table& Table, bool& Moved);
     // Moves Q past the rows of the table ID after its row failed; Moved tells whether Q left the first row.
     void SkipTableRows(int ID, bool Moved);
