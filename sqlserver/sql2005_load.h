@@ -15,6 +15,9 @@ class TSQL2005Load;
 class TDbQuery;
 class TSQL2005Login;
 class TSQL2005Permission;
+class TExtendedProperty;
+class TSQLDatabaseProperties;
+class TSQLSvrBaseSchema;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
@@ -66,8 +69,9 @@ struct TSQLFamilyQuery {
     QString FilterOwner;
     QString FilterPrefix = QStringLiteral(" WHERE ");
     QString OrderBy;
-    // The result after a caught failure.
+    // The result and the alert severity after a caught failure.
     bool FailResult = false;
+    TErrorState FailState = esBad;
 };
 
 // The schema loader of SQL Server 2005 to 2019 and Azure SQL Database, reading the sys catalog views.
@@ -188,6 +192,14 @@ private:
     // Hands Permission to the first item of List that can hold permissions and has the ID; false when none has.
     bool AttachPermission(std::unique_ptr<TSQL2005Permission>& Permission, const QString& OwnerClass,
                           bool IncludeOwner, TBaseList* List, int ID);
+    // Hands Property to the first item of List with the ID; false when none has. An item that cannot hold
+    // properties raises.
+    bool AttachProperty(TBaseList* List, int ID, std::unique_ptr<TExtendedProperty>& Property,
+                        const QString& OwnerName, const QString& TypeDesc, const QString& OwnerType);
+    // The current row of Q into P, which the object that takes it owns afterwards; LastType stands in for a NULL
+    // type, Database is made on the first database row.
+    void ReadPropertyRow(TSQLSvrBaseSchema* S, std::unique_ptr<TExtendedProperty>& P, QString& LastType,
+                         TSQLDatabaseProperties*& Database);
     // The current row of the login query L into Login.
     void ReadLoginRow(TDbQuery& L, TSQL2005Login& Login);
     void ReadTablePartitions(TSQL2008Table& Table, bool& Moved);
