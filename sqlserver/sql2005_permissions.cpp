@@ -3,6 +3,7 @@
 
 #include "sqlserver/sql2005_levels.h"
 #include "sqlserver/sql2005_load.h"
+#include "sqlserver/sql2005_security_lists.h"
 
 #include "core/model/base_table.h"
 #include "core/model/column.h"
@@ -25,12 +26,6 @@ TBaseList* PermissionsOf(TPersistent* Item) {
     if (auto* Q = dynamic_cast<TSequence*>(Item)) return Q->Permissions();
     if (auto* C = dynamic_cast<TSQLCatalog*>(Item)) return C->Permissions();
     return nullptr;
-}
-
-// A list only the 2005+ schema classes hold; null on older ones.
-TBaseList* SvrList(TSQLSvrBaseSchema* S, TBaseList* (TSQLSvrSchema::*Read)() const) {
-    auto* V = dynamic_cast<TSQLSvrSchema*>(S);
-    return V ? (V->*Read)() : nullptr;
 }
 
 int ObjectIDOf(TPersistent* Item) {
@@ -167,9 +162,6 @@ bool TSQL2005Load::FetchPermissions() {
             }
             break;
         }
-        case 3:
-            AttachPermission(P, QStringLiteral("SCHEMA"), false, SvrList(S, &TSQLSvrSchema::ReadSchemas), Major);
-            break;
         case 4: {
             P->IncludeOwner = false;
             const QString Type = ColText(7).trimmed();
@@ -181,49 +173,15 @@ bool TSQL2005Load::FetchPermissions() {
                 AttachPermission(P, QStringLiteral("USER"), false, S->Users(), Major);
             break;
         }
-        case 5:
-            AttachPermission(P, QStringLiteral("ASSEMBLY"), false, SvrList(S, &TSQLSvrSchema::ReadAssemblies), Major);
-            break;
         case 6:
             AttachPermission(P, QStringLiteral("TYPE"), true, S->UDTs(), Major);
-            break;
-        case 10:
-            AttachPermission(P, QStringLiteral("XML SCHEMA COLLECTION"), true,
-                             SvrList(S, &TSQLSvrSchema::ReadXMLSchemaCollections), Major);
-            break;
-        case 15:
-            AttachPermission(P, QStringLiteral("MESSAGE TYPE"), false, SvrList(S, &TSQLSvrSchema::ReadMessageTypes),
-                             Major);
-            break;
-        case 16:
-            AttachPermission(P, QStringLiteral("CONTRACT"), false, SvrList(S, &TSQLSvrSchema::ReadContracts), Major);
-            break;
-        case 17:
-            AttachPermission(P, QStringLiteral("SERVICE"), false, SvrList(S, &TSQLSvrSchema::ReadServices), Major);
-            break;
-        case 18:
-            AttachPermission(P, QStringLiteral("REMOTE SERVICE BINDING"), false,
-                             SvrList(S, &TSQLSvrSchema::ReadRemoteServiceBindings), Major);
-            break;
-        case 19:
-            AttachPermission(P, QStringLiteral("ROUTE"), false, SvrList(S, &TSQLSvrSchema::ReadRoutes), Major);
             break;
         case 23:
             AttachPermission(P, QStringLiteral("FULLTEXT CATALOG"), false, S->Catalogs(), Major);
             break;
-        case 24:
-            AttachPermission(P, QStringLiteral("SYMMETRIC KEY"), false, SvrList(S, &TSQLSvrSchema::ReadSymmetricKeys),
-                             Major);
-            break;
-        case 25:
-            AttachPermission(P, QStringLiteral("CERTIFICATE"), false, SvrList(S, &TSQLSvrSchema::ReadCertificates),
-                             Major);
-            break;
-        case 26:
-            AttachPermission(P, QStringLiteral("ASYMMETRIC KEY"), false, SvrList(S, &TSQLSvrSchema::ReadAsymmetricKeys),
-                             Major);
-            break;
         default:
+            if (const TSecurableClass* C = FindSecurableClass(ColInt(0)))
+                AttachPermission(P, QLatin1String(C->OwnerClass), C->IncludeOwner, SvrList(S, C->List), Major);
             break;
         }
         // A permission no object took is freed with P.

@@ -2,6 +2,7 @@
 
 #include "sqlserver/sql2005_levels.h"
 #include "sqlserver/sql2005_load.h"
+#include "sqlserver/sql2005_security_lists.h"
 
 #include "core/model/base_table.h"
 #include "core/model/catalog.h"
@@ -19,11 +20,6 @@
 #include <stdexcept>
 
 namespace {
-
-TBaseList* SvrList(TSQLSvrBaseSchema* S, TBaseList* (TSQLSvrSchema::*Read)() const) {
-    auto* V = dynamic_cast<TSQLSvrSchema*>(S);
-    return V ? (V->*Read)() : nullptr;
-}
 
 bool IgnoresDiagramProperties(const TOptions* Options) {
     const auto* C = Options ? dynamic_cast<const TSQLSvrCompareOptions*>(Options->ReadCompareOptions()) : nullptr;
