@@ -154,4 +154,116 @@ TEST(Sql2005SecurityProperties, AFailedQueryWarnsOnceAndTheLoadGoesOn) {
     EXPECT_EQ(X.Load->SchemaAlerts()->AlertItem(0)->AlertType, esWarning);
 }
 
+using TListOf = TBaseList* (*)(TSQLSvrSchema*);
+
+struct TKind {
+    const char* Name;
+    TListOf List;
+    int ID;
+    int Index;
+    const char* OwnerName;
+    const char* OwnerType;
+    const char* TypeDesc;
+    const char* Parent;
+    const char* ParentType;
+};
+void PrintTo(const TKind& K, std::ostream* Os) {
+    *Os << K.Name;
+}
+
+#define LIST(Expr) [](TSQLSvrSchema* S) -> TBaseList* { return Expr; }
+
+const TKind Kinds[] = {
+    {"EventNotification", LIST(S->ReadEventNotifications()), 701, 0, "enAudit", "Event Notification",
+     "Event Notification", "Q1", "Queue"},
+    {"Aggregate", LIST(S->Functions()), 311, 0, "Agg", "Aggregate", "Aggregate Function", "", ""},
+    {"Default", LIST(S->ReadDefaults()), 321, 0, "DF_Qty", "Default", "Default", "", ""},
+    {"Function", LIST(S->Functions()), 301, 0, "F", "Function", "Function", "", ""},
+    {"FunctionColumn", LIST(S->Functions()), 312, 0, "Ret", "Column", "Column", "TVF", "Function"},
+    {"Rule", LIST(S->ReadRules()), 322, 0, "RL_Qty", "Rule", "Rule", "", ""},
+    {"Synonym", LIST(S->Synonyms()), 305, 0, "Syn", "Synonym", "Synonym", "", ""},
+    {"Sequence", LIST(S->Sequences()), 304, 0, "Seq", "Sequence", "Sequence", "", ""},
+    {"Queue", LIST(S->ReadQueues()), 302, 0, "Q1", "Queue", "Queue", "", ""},
+    {"View", LIST(S->Views()), 201, 0, "V", "View", "View", "", ""},
+    {"ViewColumn", LIST(S->Views()), 201, 1, "Total", "Column", "Column", "V", "View"},
+    {"Parameter", LIST(S->Functions()), 301, 1, "@X", "Parameter", "Parameter", "F", "Function"},
+    {"RoleAsPrincipal", LIST(S->Roles()), 7, 0, "r1", "User", "User", "", ""},
+    {"Assembly", LIST(S->ReadAssemblies()), 501, 0, "O501", "Assembly", "Assembly", "", ""},
+    {"Type", LIST(S->UDTs()), 601, 0, "O601", "Type", "Type", "", ""},
+    {"TableIndex", LIST(S->Tables()), 101, 0, "IX_Orders", "Index", "Index", "Orders", "Table"},
+    {"ViewIndex", LIST(S->Views()), 201, 2, "IX_V", "Index", "Index", "V", "View"},
+    {"XMLSchemaCollection", LIST(S->ReadXMLSchemaCollections()), 1001, 0, "O1001", "XML Schema Collection",
+     "XML Schema Collection", "", ""},
+    {"MessageType", LIST(S->ReadMessageTypes()), 1501, 0, "O1501", "Message Type", "Message Type", "", ""},
+    {"Contract", LIST(S->ReadContracts()), 1601, 0, "O1601", "Contract", "Service Contract", "", ""},
+    {"Service", LIST(S->ReadServices()), 1701, 0, "O1701", "Service", "Service", "", ""},
+    {"RemoteServiceBinding", LIST(S->ReadRemoteServiceBindings()), 1801, 0, "O1801", "Remote Service Binding",
+     "Remote Service Binding", "", ""},
+    {"Route", LIST(S->ReadRoutes()), 1901, 0, "O1901", "Route", "Route", "", ""},
+    {"PartitionScheme", LIST(S->ReadPartitionSchemes()), 2001, 0, "O2001", "Partition Scheme", "Partition Scheme", "",
+     ""},
+    {"PartitionFunction", LIST(S->ReadPartitionFunctions()), 2101, 0, "O2101", "Partition Function",
+     "Partition Function", "", ""},
+    {"PlanGuide", LIST(S->ReadPlanGuides()), 2701, 0, "O2701", "Plan Guide", "Plan Guide", "", ""},
+};
+
+#undef LIST
+
+TBaseList* PropertiesOf(TPersistent* Item) {
+    if (auto* D = dynamic_cast<TGeneralDefinition*>(Item)) return D->Properties();
+    if (auto* T = dynamic_cast<TBaseTable*>(Item)) return T->Properties();
+    if (auto* Q = dynamic_cast<TBaseSequence*>(Item)) return Q->Properties();
+    return nullptr;
+}
+
+// One object in every list a property can land in.
+struct TKindScene : TTablesScene {
+    TKindScene() : TTablesScene(sv14) {
+        auto* S = static_cast<TSQLSvrSchema*>(Schema());
+        static_cast<TSQLSvrCompareOptions*>(Options.ReadCompareOptions())->SetIgnoreDiagramProperties(false);
+        AddTable(101, QStringLiteral("Orders"));
+        Put<TSQL2005View>(S->Views(), 201, QStringLiteral("V"));
+        auto* Event = Put<TEventNotification>(S->ReadEventNotifications(), 701, QStringLiteral("enAudit"));
+        Event->QueueName = QStringLiteral("Q1");
+        Event->QueueOwner = QStringLiteral("sales");
+        Put<TSQLDefinition>(S->Functions(), 301, QStringLiteral("F"));
+        Put<TSQLDefinition>(S->Functions(), 311, QStringLiteral("Agg"));
+        Put<TSQLDefinition>(S->Functions(), 312, QStringLiteral("TVF"));
+        Put<TSQLDefinition>(S->ReadDefaults(), 321, QStringLiteral("DF_Qty"));
+        Put<TSQLDefinition>(S->ReadRules(), 322, QStringLiteral("RL_Qty"));
+        Put<TSQLDefinition>(S->Synonyms(), 305, QStringLiteral("Syn"));
+        Put<TSequence>(S->Sequences(), 304, QStringLiteral("Seq"));
+        Put<TSQLDefinition>(S->ReadQueues(), 302, QStringLiteral("Q1"));
+        Put<TSQL2005Role>(S->Roles(), 7, QStringLiteral("r1"));
+        for (const TKind& K : Kinds)
+            if (K.OwnerName[0] == 'O') Put<TSQLDefinition>(K.List(S), K.ID, QLatin1String(K.OwnerName));
+        Use("security/properties_kinds_sv14.fixture");
+    }
+};
+
+class Sql2005SecurityPropertyKind : public ::testing::TestWithParam<TKind> {};
+
+TEST_P(Sql2005SecurityPropertyKind, LandsOnItsListWithItsKindWords) {
+    const TKind& K = GetParam();
+    TKindScene X;
+    ASSERT_TRUE(X.Load->FetchProperties());
+    EXPECT_TRUE(X.Alerts().isEmpty()) << X.Alerts().join(u'\n').toStdString();
+    TBaseList* List = K.List(static_cast<TSQLSvrSchema*>(X.Schema()));
+    TPersistent* Owner = nullptr;
+    for (int I = 0; I < List->Count() && !Owner; ++I)
+        if (auto* O = dynamic_cast<TBaseObject*>(List->Items(I)); O && O->ID == K.ID) Owner = O;
+    ASSERT_NE(Owner, nullptr);
+    TBaseList* Properties = PropertiesOf(Owner);
+    ASSERT_GT(Properties->Count(), K.Index);
+    const auto* P = Properties->Item<TExtendedProperty>(K.Index);
+    EXPECT_EQ(P->OwnerName, K.OwnerName);
+    EXPECT_EQ(P->OwnerType, K.OwnerType);
+    EXPECT_EQ(P->TypeDesc, K.TypeDesc);
+    EXPECT_EQ(P->Parent, K.Parent);
+    EXPECT_EQ(P->ParentType, K.ParentType);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classes, Sql2005SecurityPropertyKind, ::testing::ValuesIn(Kinds),
+                         [](const ::testing::TestParamInfo<TKind>& Info) { return std::string(Info.param.Name); });
+
 } // namespace
