@@ -1,6 +1,7 @@
 #include "core/options/compare_options.h"
 #include "schema/sqlserver/sqlserver_security.h"
 
+#include "tests/sqlserver/sql2005_security_support.h"
 #include "tests/sqlserver/sql2005_tables_support.h"
 
 #include <gtest/gtest.h>
@@ -10,14 +11,6 @@
 namespace {
 
 using TListOf = TBaseList* (*)(TSQLSvrBaseSchema*);
-
-template <class T> T* Put(TBaseList* List, int ID, const QString& Name) {
-    auto* Item = new T;
-    Item->ID = ID;
-    Item->WriteName(Name);
-    List->AddByID(ID, Item);
-    return Item;
-}
 
 // A scene holding one loaded object of every kind that can receive a permission.
 struct TPermissionScene : TTablesScene {
@@ -54,12 +47,6 @@ struct TPermissionScene : TTablesScene {
         Use((QStringLiteral("security/") + QLatin1String(Fixture)).toUtf8().constData());
     }
 };
-
-TPersistent* Find(TBaseList* List, int ID) {
-    for (int I = 0; I < List->Count(); ++I)
-        if (auto* O = dynamic_cast<TBaseObject*>(List->Items(I)); O && O->ID == ID) return O;
-    return nullptr;
-}
 
 TBaseList* PermissionsOf(TPersistent* Item) {
     if (auto* D = dynamic_cast<TGeneralDefinition*>(Item)) return D->Permissions();
@@ -159,7 +146,7 @@ TEST_P(Sql2005SecurityPermissionLanding, LandsOnItsObject) {
     const TLanding& L = GetParam();
     TPermissionScene X("permissions_sv14.fixture");
     ASSERT_TRUE(X.Load->FetchPermissions()) << X.Alerts().join(u'\n').toStdString();
-    TPersistent* Owner = Find(L.List(X.Schema()), L.ID);
+    TPersistent* Owner = FindByID(L.List(X.Schema()), L.ID);
     ASSERT_NE(Owner, nullptr);
     TBaseList* Permissions = PermissionsOf(Owner);
     ASSERT_GT(Permissions->Count(), L.Index);
@@ -223,7 +210,7 @@ TEST(Sql2005SecurityPermissions, UserOnlyPermissionsStayOnTheServer) {
     ASSERT_TRUE(X.Load->FetchPermissions()) << X.Alerts().join(u'\n').toStdString();
     // The line as the server gets it, blanks and all.
     EXPECT_TRUE(X.Load->Q()->SQL().contains(QStringLiteral("      and IsNull(u.type, '')  IN ('A', 'R', 'X')")));
-    TPersistent* Role = Find(X.Schema()->Roles(), 7);
+    TPersistent* Role = FindByID(X.Schema()->Roles(), 7);
     ASSERT_NE(Role, nullptr);
     EXPECT_EQ(PermissionsOf(Role)->Count(), 1);
 }

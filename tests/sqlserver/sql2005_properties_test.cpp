@@ -3,6 +3,7 @@
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_security.h"
 
+#include "tests/sqlserver/sql2005_security_support.h"
 #include "tests/sqlserver/sql2005_tables_support.h"
 
 #include <gtest/gtest.h>
@@ -10,15 +11,6 @@
 #include <ostream>
 
 namespace {
-
-template <class T> T* Put(TBaseList* List, int ID, const QString& Name) {
-    auto* Item = new T;
-    Item->ID = ID;
-    Item->WriteName(Name);
-    Item->WriteOwner(QStringLiteral("dbo"));
-    List->Add(Item);
-    return Item;
-}
 
 // One loaded object of each kind the fixture describes, and a schema list with an item that takes no properties.
 struct TPropertyScene : TTablesScene {
@@ -249,9 +241,7 @@ TEST_P(Sql2005SecurityPropertyKind, LandsOnItsListWithItsKindWords) {
     ASSERT_TRUE(X.Load->FetchProperties());
     EXPECT_TRUE(X.Alerts().isEmpty()) << X.Alerts().join(u'\n').toStdString();
     TBaseList* List = K.List(static_cast<TSQLSvrSchema*>(X.Schema()));
-    TPersistent* Owner = nullptr;
-    for (int I = 0; I < List->Count() && !Owner; ++I)
-        if (auto* O = dynamic_cast<TBaseObject*>(List->Items(I)); O && O->ID == K.ID) Owner = O;
+    TPersistent* Owner = FindByID(List, K.ID);
     ASSERT_NE(Owner, nullptr);
     TBaseList* Properties = PropertiesOf(Owner);
     ASSERT_GT(Properties->Count(), K.Index);
