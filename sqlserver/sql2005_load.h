@@ -18,6 +18,12 @@ class TDbQuery;
 class TPersistent;
 class TSQLFullTextIndex;
 class TSQL2005Load;
+class TDbQuery;
+class TSQL2005Login;
+class TSQL2005Permission;
+class TExtendedProperty;
+class TSQLDatabaseProperties;
+class TSQLSvrBaseSchema;
 class TSQL2008Table;
 class TSQLColumn;
 class TSQLDefinition;
@@ -76,8 +82,9 @@ struct TSQLFamilyQuery {
     // Lines that follow the object filter, before ORDER BY.
     QStringList AfterFilter;
     QString OrderBy;
-    // The result after a caught failure.
+    // The result and the alert severity after a caught failure.
     bool FailResult = false;
+    TErrorState FailState = esBad;
 };
 
 // How a family walks one of the schema's id-ordered lists in step with Q's rows, ordered by owner id in column 0.
@@ -233,6 +240,19 @@ protected:
                   const std::function<void(TBaseObject&)>& Attach);
 
 private:
+    // Hands Permission to the first item of List that can hold permissions and has the ID; false when none has.
+    bool AttachPermission(std::unique_ptr<TSQL2005Permission>& Permission, const QString& OwnerClass,
+                          bool IncludeOwner, TBaseList* List, int ID);
+    // Hands Property to the first item of List with the ID; false when none has. An item that cannot hold
+    // properties raises.
+    bool AttachProperty(TBaseList* List, int ID, std::unique_ptr<TExtendedProperty>& Property,
+                        const QString& OwnerName, const QString& TypeDesc, const QString& OwnerType);
+    // The current row of Q into P, which the object that takes it owns afterwards; LastType stands in for a NULL
+    // type, Database is made on the first database row.
+    void ReadPropertyRow(TSQLSvrBaseSchema* S, std::unique_ptr<TExtendedProperty>& P, QString& LastType,
+                         TSQLDatabaseProperties*& Database);
+    // The current row of the login query L into Login.
+    void ReadLoginRow(TDbQuery& L, TSQL2005Login& Login);
     void ReadTablePartitions(TSQL2008Table& Table, bool& Moved);
     // Moves Q past the rows of the table ID after its row failed; Moved tells whether Q left the first row.
     void SkipTableRows(int ID, bool Moved);

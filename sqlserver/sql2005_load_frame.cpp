@@ -110,7 +110,7 @@ bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void(
             Query->Next();
         }
     } catch (const std::exception& E) {
-        AddAlert(ExceptionText(E), esBad, F.AlertName);
+        AddAlert(ExceptionText(E), F.FailState, F.AlertName);
         Result = F.FailResult;
     }
     CloseQ();
