@@ -65,6 +65,10 @@ struct TSQLFamilyQuery {
     QString OrderBy;
     // The result after a caught failure.
     bool FailResult = false;
+    // The row reader moves the query past the rows it read itself.
+    bool ReaderMoves = false;
+    // False: a caught failure files no alert.
+    bool FailAlert = true;
 };
 
 // The schema loader of SQL Server 2005 to 2019 and Azure SQL Database, reading the sys catalog views.
@@ -131,6 +135,8 @@ public:
     bool FetchForeignKeys() override;
 
     bool FetchCatalogs() override;
+    // An XML schema collection's text, one tag a line, indented by nesting.
+    static QString IndentXMLSchema(const QString& Content);
     bool FetchDiagrams() override;
     bool FetchXMLSchemaCollections();
     bool FetchSynonyms();

@@ -101,10 +101,10 @@ bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void(
                 break;
             }
             ReadObject();
-            Query->Next();
+            if (!F.ReaderMoves) Query->Next();
         }
     } catch (const std::exception& E) {
-        AddAlert(ExceptionText(E), esBad, F.AlertName);
+        if (F.FailAlert) AddAlert(ExceptionText(E), esBad, F.AlertName);
         Result = F.FailResult;
     }
     CloseQ();

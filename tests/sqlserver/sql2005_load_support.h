@@ -102,7 +102,8 @@ struct TSql2005Scene {
     void UseSmallDatabase() {
         for (const char* F :
              {"server_paths.fixture", "probes.fixture", "data_spaces.fixture", "schemas.fixture", "sequences.fixture",
-              "dependencies.fixture", "file_tables.fixture", "tables/empty.fixture"})
+              "dependencies.fixture", "file_tables.fixture", "tables/empty.fixture",
+              "catalogs/empty.fixture"})
             Use(F);
     }
     bool Asked(const QString& Start) const {
