@@ -3,12 +3,6 @@
 
 #include "sqlserver/sql2005_load.h"
 
-bool TSQL2005Load::FetchMessageTypes() {
-    return true;
-}
-bool TSQL2005Load::FetchContracts() {
-    return true;
-}
 bool TSQL2005Load::FetchQueues() {
     return true;
 }
