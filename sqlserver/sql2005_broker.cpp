@@ -114,3 +114,156 @@ bool TSQL2005Load::FetchContracts() {
         S->ReadContracts()->Add(Contract.release());
     });
 }
+
+bool TSQL2005Load::FetchServices() {
+    auto* S = dynamic_cast<TSQLSvrSchema*>(Schema());
+    if (!S) return true;
+    TSQLFamilyQuery F;
+    F.Code = 3168;
+    F.FamilyName = QStringLiteral("Service");
+    F.AlertName = QStringLiteral("Services");
+    F.ProgressText = QStringLiteral("Loading Services");
+    F.CountSQL = QStringLiteral("Select Count(*) From sys.services WITH (NOLOCK)");
+    F.Lines = {QStringLiteral("Select s.service_id, s.name, dp.name as owner,"),
+               QStringLiteral("sq.name as queue_name, ss.name as queue_owner,"),
+               QStringLiteral("sc.name as contract_name"),
+               QStringLiteral("From sys.services s WITH (NOLOCK)"),
+               QStringLiteral("Left Join sys.database_principals dp WITH (NOLOCK)"),
+               QStringLiteral("On s.principal_id = dp.principal_id"),
+               QStringLiteral("Inner Join sys.service_queues sq WITH (NOLOCK)"),
+               QStringLiteral("On s.service_queue_id = sq.object_id"),
+               QStringLiteral("Left Join sys.schemas ss WITH (NOLOCK)"),
+               QStringLiteral("On sq.schema_id = ss.schema_id"),
+               QStringLiteral("Left Join sys.service_contract_usages cu WITH (NOLOCK)"),
+               QStringLiteral("On s.service_id = cu.service_id"),
+               QStringLiteral("Left Join sys.service_contracts sc WITH (NOLOCK)"),
+               QStringLiteral("On cu.service_contract_id = sc.service_contract_id")};
+    AddShippedLine(F, LoadSystemDatabases(), QStringLiteral("Where s.service_id > 3"));
+    F.FilterName = QStringLiteral("s.name");
+    F.FilterOwner = QStringLiteral("dp.name");
+    F.OrderBy = QStringLiteral("Order By s.name");
+    F.ReaderMoves = true;
+    return RunFamily(F, [&] {
+        auto Service = std::make_unique<TService>();
+        Service->ID = ColInt(0);
+        Service->WriteName(
+            TextOr(1, Service->ReadName(), esBad, QStringLiteral("Name is Null for Service ID %1").arg(Service->ID)));
+        Service->Principal = TextOr(2, Service->Principal, esIgnore, QString());
+        Service->QueueName = TextOr(3, Service->QueueName, esIgnore, QString());
+        Service->QueueOwner = TextOr(4, Service->QueueOwner, esIgnore, QString());
+        TDbQuery* Query = Q();
+        while (!Query->Eof() && ColInt(0) == Service->ID) {
+            if (!Query->Field(5).IsNull()) Service->FContracts << ColText(5);
+            Query->Next();
+        }
+        S->ReadServices()->Add(Service.release());
+    });
+}
+
+bool TSQL2005Load::FetchRoutes() {
+    auto* S = dynamic_cast<TSQLSvrSchema*>(Schema());
+    if (!S) return true;
+    TSQLFamilyQuery F;
+    F.Code = 3169;
+    F.FamilyName = QStringLiteral("Route");
+    F.AlertName = QStringLiteral("Routes");
+    F.ProgressText = QStringLiteral("Loading Routes");
+    F.CountSQL = QStringLiteral("Select Count(*) From sys.routes WITH (NOLOCK)");
+    F.Lines = {QStringLiteral("Select r.route_id, r.name, dp.name as owner,"),
+               QStringLiteral("r.remote_service_name, r.broker_instance,"),
+               QStringLiteral("r.lifetime, r.address, r.mirror_address"),
+               QStringLiteral("From sys.routes r WITH (NOLOCK)"),
+               QStringLiteral("Left Join sys.database_principals dp WITH (NOLOCK)"),
+               QStringLiteral("On r.principal_id = dp.principal_id")};
+    F.FilterName = QStringLiteral("r.name");
+    F.FilterOwner = QStringLiteral("dp.name");
+    F.OrderBy = QStringLiteral("Order By r.name");
+    F.FailResult = true;
+    F.FinalProgress = true;
+    const bool LoadSystem = LoadSystemDatabases();
+    return RunFamily(F, [&] {
+        // The server's own local route is there in every database.
+        if (!LoadSystem && ColText(1) == QLatin1String("AutoCreatedLocal")) return;
+        auto Route = std::make_unique<TRoute>();
+        Route->ID = ColInt(0);
+        Route->WriteName(TextOr(1, Route->ReadName(), esBad, QStringLiteral("Name is Null in ")));
+        Route->Principal = TextOr(2, Route->Principal, esIgnore, QString());
+        Route->ServiceName = TextOr(3, QString(), esIgnore, QString());
+        Route->BrokerInstance = TextOr(4, QString(), esIgnore, QString());
+        IfNotNullDateTime(5, Route->Lifetime);
+        Route->Address = TextOr(6, Route->Address, esIgnore, QString());
+        Route->MirrorAddress = TextOr(7, QString(), esIgnore, QString());
+        S->ReadRoutes()->Add(Route.release());
+    });
+}
+
+bool TSQL2005Load::FetchRemoteServiceBindings() {
+    auto* S = dynamic_cast<TSQLSvrSchema*>(Schema());
+    if (!S) return true;
+    TSQLFamilyQuery F;
+    F.Code = 3170;
+    F.FamilyName = QStringLiteral("RemoteServiceBinding");
+    F.AlertName = QStringLiteral("Remote Service Bindings");
+    F.ProgressText = QStringLiteral("Loading Remote Service Bindings");
+    F.CountSQL = QStringLiteral("Select Count(*) From sys.remote_service_bindings WITH (NOLOCK)");
+    F.Lines = {QStringLiteral("Select rsb.remote_service_binding_id, rsb.name, dp.name as owner,"),
+               QStringLiteral("rsb.remote_service_name, rdp.name as remote_user, rsb.is_anonymous_on"),
+               QStringLiteral("From sys.remote_service_bindings rsb WITH (NOLOCK)"),
+               QStringLiteral("Left Join sys.database_principals dp WITH (NOLOCK)"),
+               QStringLiteral("On rsb.principal_id = dp.principal_id"),
+               QStringLiteral("Left Join sys.database_principals rdp WITH (NOLOCK)"),
+               QStringLiteral("On rsb.remote_principal_id = rdp.principal_id")};
+    F.FilterName = QStringLiteral("rsb.name");
+    F.FilterOwner = QStringLiteral("dp.name");
+    F.OrderBy = QStringLiteral("Order By rsb.name");
+    F.FailResult = true;
+    return RunFamily(F, [&] {
+        auto Binding = std::make_unique<TRemoteServiceBinding>();
+        Binding->ID = ColInt(0);
+        Binding->WriteName(TextOr(1, Binding->ReadName(), esBad,
+                                  QStringLiteral("Name is Null for Remote Service Binding %1 ").arg(Binding->ID)));
+        const QString Name = Binding->ReadName();
+        Binding->Principal = TextOr(2, Binding->Principal, esIgnore, QString());
+        Binding->ServiceName =
+            TextOr(3, Binding->ServiceName, esBad, QStringLiteral("ServiceName is Null in %1").arg(Name));
+        Binding->RemoteUser =
+            TextOr(4, Binding->RemoteUser, esBad, QStringLiteral("RemoteUser is Null in %1").arg(Name));
+        Binding->Anonymous = ColBool(5);
+        S->ReadRemoteServiceBindings()->Add(Binding.release());
+    });
+}
+
+bool TSQL2005Load::FetchBrokerPriorities() {
+    auto* S = dynamic_cast<TSQLSvrSchema*>(Schema());
+    if (!S) return true;
+    TSQLFamilyQuery F;
+    F.Code = 3182;
+    F.FamilyName = QStringLiteral("BrokerPriority");
+    F.AlertName = QStringLiteral("Broker Priorities");
+    F.ProgressText = QStringLiteral("Loading Broker Priorities");
+    F.CountSQL = QStringLiteral("Select Count(*) From sys.conversation_priorities WITH (NOLOCK)");
+    F.Lines = {QStringLiteral("Select cp.priority_id, cp.name, sc.name as service_contract,"),
+               QStringLiteral("ls.name as local_service, cp.remote_service_name, cp.priority"),
+               QStringLiteral("From sys.conversation_priorities cp WITH (NOLOCK)"),
+               QStringLiteral("Left Join sys.service_contracts sc WITH (NOLOCK)"),
+               QStringLiteral("On cp.service_contract_id = sc.service_contract_id"),
+               QStringLiteral("Left Join sys.services AS ls WITH (NOLOCK)"),
+               QStringLiteral("On cp.local_service_id = ls.service_id")};
+    F.OrderBy = QStringLiteral("Order By cp.name");
+    return RunFamily(F, [&] {
+        auto Priority = std::make_unique<TSQLBrokerPriority>();
+        Priority->ID = ColInt(0);
+        Priority->WriteName(TextOr(1, Priority->ReadName(), esBad,
+                                   QStringLiteral("Name is Null in Broker Priority ID %1").arg(Priority->ID)));
+        const QString Name = Priority->ReadName();
+        // ANY comes back as NULL: alerted, and the text stays empty.
+        Priority->ServiceContract =
+            TextOr(2, Priority->ServiceContract, esBad, QStringLiteral("ServiceContract is Null in %1").arg(Name));
+        Priority->LocalService =
+            TextOr(3, Priority->LocalService, esBad, QStringLiteral("LocalService is Null in %1").arg(Name));
+        Priority->RemoteService =
+            TextOr(4, Priority->RemoteService, esBad, QStringLiteral("RemoteService is Null in %1").arg(Name));
+        Priority->Priority = IntOr(5, Priority->Priority, esBad, QStringLiteral("Priority is Null in %1").arg(Name));
+        S->ReadBrokerPriorities()->Add(Priority.release());
+    });
+}

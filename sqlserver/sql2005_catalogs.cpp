@@ -6,19 +6,7 @@
 bool TSQL2005Load::FetchQueues() {
     return true;
 }
-bool TSQL2005Load::FetchServices() {
-    return true;
-}
-bool TSQL2005Load::FetchRoutes() {
-    return true;
-}
-bool TSQL2005Load::FetchRemoteServiceBindings() {
-    return true;
-}
 bool TSQL2005Load::FetchEventNotifications() {
-    return true;
-}
-bool TSQL2005Load::FetchBrokerPriorities() {
     return true;
 }
 bool TSQL2005Load::FetchCertificates() {

@@ -65,6 +65,8 @@ struct TSQLFamilyQuery {
     QString OrderBy;
     // The result after a caught failure.
     bool FailResult = false;
+    // A loop that ran to its end reports the progress total out of itself once more.
+    bool FinalProgress = false;
     // The row reader moves the query past the rows it read itself.
     bool ReaderMoves = false;
     // False: a caught failure files no alert.

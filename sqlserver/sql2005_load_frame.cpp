@@ -103,6 +103,7 @@ bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void(
             ReadObject();
             if (!F.ReaderMoves) Query->Next();
         }
+        if (Result && F.FinalProgress && CancelProcess(F.ProgressText, Total, Total)) Result = false;
     } catch (const std::exception& E) {
         if (F.FailAlert) AddAlert(ExceptionText(E), esBad, F.AlertName);
         Result = F.FailResult;

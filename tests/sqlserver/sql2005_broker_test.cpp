@@ -54,3 +54,72 @@ TEST(Sql2005CatalogsBroker, FailuresAreAlertedAndTheLoadGoesOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Sql2005CatalogsBroker, ServicesListTheirContractsOneALine) {
+    TCatalogScene Scene(sv16, "services.fixture");
+    ASSERT_TRUE(Scene.Load->FetchServices());
+    TBaseList* List = Scene.Schema()->ReadServices();
+    ASSERT_EQ(List->Count(), 2);
+    auto* Orders = List->Item<TService>(0);
+    EXPECT_EQ(Orders->QueueName, "OrderQueue");
+    EXPECT_EQ(Orders->QueueOwner, "Sales");
+    EXPECT_EQ(Orders->ReadContracts(), "//Orders/Contract\r\n//Stock/Contract\r\n");
+    EXPECT_TRUE(List->Item<TService>(1)->ReadContracts().isEmpty());
+}
+
+TEST(Sql2005CatalogsBroker, RoutesSkipTheLocalRoute) {
+    TCatalogScene Scene(sv16, "routes.fixture");
+    ASSERT_TRUE(Scene.Load->FetchRoutes());
+    TBaseList* List = Scene.Schema()->ReadRoutes();
+    ASSERT_EQ(List->Count(), 2);
+    auto* Depot = List->Item<TRoute>(0);
+    EXPECT_EQ(Depot->ReadName(), "Depot");
+    EXPECT_EQ(Depot->ServiceName, "//Depot/Service");
+    EXPECT_EQ(Depot->BrokerInstance, "D8D4D268-00A3-4C62-8F91-634B89C1E315");
+    EXPECT_GT(Depot->Lifetime, 47000.0);
+    EXPECT_EQ(Depot->Address, "TCP://depot:4022");
+    EXPECT_EQ(List->Item<TRoute>(1)->MirrorAddress, "TCP://mirror:4022");
+    EXPECT_TRUE(Scene.Alerts().isEmpty());
+}
+
+TEST(Sql2005CatalogsBroker, RemoteServiceBindingNulls) {
+    TCatalogScene Scene(sv16, "remote_service_bindings.fixture");
+    ASSERT_TRUE(Scene.Load->FetchRemoteServiceBindings());
+    ASSERT_EQ(Scene.Schema()->ReadRemoteServiceBindings()->Count(), 1);
+    auto* Binding = Scene.Schema()->ReadRemoteServiceBindings()->Item<TRemoteServiceBinding>(0);
+    EXPECT_EQ(Binding->ServiceName, "//Depot/Service");
+    EXPECT_TRUE(Binding->Anonymous);
+    EXPECT_EQ(Scene.Alerts(), QStringList{"Within:Value Assign - RemoteUser is Null in DepotBinding"});
+}
+
+TEST(Sql2005CatalogsBroker, PrioritiesWithAnyAlertAndStayEmpty) {
+    TCatalogScene Scene(sv16, "broker_priorities.fixture");
+    ASSERT_TRUE(Scene.Load->FetchBrokerPriorities());
+    TBaseList* List = Scene.Schema()->ReadBrokerPriorities();
+    ASSERT_EQ(List->Count(), 2);
+    auto* Any = List->Item<TSQLBrokerPriority>(0);
+    EXPECT_TRUE(Any->ServiceContract.isEmpty());
+    EXPECT_TRUE(Any->LocalService.isEmpty());
+    EXPECT_TRUE(Any->RemoteService.isEmpty());
+    EXPECT_EQ(Any->Priority, 5);
+    auto* Orders = List->Item<TSQLBrokerPriority>(1);
+    EXPECT_EQ(Orders->ServiceContract, "//Orders/Contract");
+    EXPECT_EQ(Orders->Priority, 9);
+    EXPECT_EQ(Scene.Alerts(), QStringList({"Within:Value Assign - ServiceContract is Null in Anything",
+                                           "Within:Value Assign - LocalService is Null in Anything",
+                                           "Within:Value Assign - RemoteService is Null in Anything"}));
+}
+
+// After a failure services and priorities end the load; routes and bindings let it go on.
+TEST(Sql2005CatalogsBroker, FailureResultsPerFamily) {
+    TCatalogScene Scene(sv16); // every statement fails
+    EXPECT_FALSE(Scene.Load->FetchServices());
+    EXPECT_TRUE(Scene.Load->FetchRoutes());
+    EXPECT_TRUE(Scene.Load->FetchRemoteServiceBindings());
+    EXPECT_FALSE(Scene.Load->FetchBrokerPriorities());
+    EXPECT_EQ(Scene.Alerts().size(), 4);
+}
+
+} // namespace
