@@ -2,6 +2,7 @@
 
 #include "sqlserver/sql2005_load.h"
 
+#include "core/base/sql_literals.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
@@ -265,5 +266,140 @@ bool TSQL2005Load::FetchBrokerPriorities() {
             TextOr(4, Priority->RemoteService, esBad, QStringLiteral("RemoteService is Null in %1").arg(Name));
         Priority->Priority = IntOr(5, Priority->Priority, esBad, QStringLiteral("Priority is Null in %1").arg(Name));
         S->ReadBrokerPriorities()->Add(Priority.release());
+    });
+}
+
+bool TSQL2005Load::FetchQueues() {
+    auto* S = dynamic_cast<TSQLSvrSchema*>(Schema());
+    if (!S) return true;
+    const TSQLServerVersion V = ServerVersion();
+    const bool Azure = V == svAZ || V == svAZ12;
+    const bool Has2008Queue = V == sv10 || V >= sv11;
+    TSQLFamilyQuery F;
+    F.Code = 3165;
+    F.FamilyName = QStringLiteral("Queue");
+    F.AlertName = QStringLiteral("Queues");
+    F.ProgressText = QStringLiteral("Loading Queues");
+    F.CountSQL = QStringLiteral("Select Count(*) From sys.service_queues WITH (NOLOCK)");
+    F.Lines = {QStringLiteral("Select q.object_id, q.name, s.name as owner,"),
+               QStringLiteral("q.modify_date, q.max_readers, q.activation_procedure,"),
+               QStringLiteral("Case When q.execute_as_principal_id = -2 Then N'OWNER'"),
+               QStringLiteral("When q.execute_as_principal_id Is Null Then N'CALLER'"),
+               QStringLiteral("When q.execute_as_principal_id = q.schema_id Then N'SELF'"),
+               QStringLiteral("Else dp.name End As execute_as,"),
+               QStringLiteral("q.is_activation_enabled, q.is_receive_enabled, q.is_enqueue_enabled,"),
+               QStringLiteral("q.is_retention_enabled,"),
+               QStringLiteral("fg.name as filegroup,"),
+               QStringLiteral("q.is_ms_shipped")};
+    if (V >= sv11) F.Lines << QStringLiteral(",q.is_poison_message_handling_enabled");
+    F.Lines << QStringLiteral("From sys.service_queues q WITH (NOLOCK)")
+            << QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)") << QStringLiteral("On q.schema_id = s.schema_id")
+            << QStringLiteral("Left Join sys.database_principals dp WITH (NOLOCK)")
+            << QStringLiteral("On q.execute_as_principal_id = dp.principal_id")
+            << QStringLiteral("Inner Join sys.internal_tables it WITH (NOLOCK)")
+            << QStringLiteral("On q.object_id = it.parent_object_id")
+            << QStringLiteral("Inner Join sys.indexes i WITH (NOLOCK)")
+            << QStringLiteral("On it.object_id = i.object_id And i.index_id < 2")
+            << QStringLiteral("Inner Join sys.filegroups fg WITH (NOLOCK)")
+            << QStringLiteral("On i.data_space_id = fg.data_space_id");
+    AddShippedLine(F, LoadSystemDatabases(), QStringLiteral("Where q.is_ms_shipped = 0"));
+    F.FilterName = QStringLiteral("q.name");
+    F.FilterOwner = QStringLiteral("s.name");
+    F.OrderBy = QStringLiteral("Order By q.name");
+    F.FailResult = true;
+    return RunFamily(F, [&] {
+        std::unique_ptr<TQueue> Queue = Has2008Queue ? std::make_unique<TSQL2008Queue>() : std::make_unique<TQueue>();
+        Queue->ID = ColInt(0);
+        Queue->WriteName(TextOr(1, Queue->ReadName(), esBad, QStringLiteral("Name is Null in ")));
+        const QString Name = Queue->ReadName();
+        Queue->WriteOwner(TextOr(2, Queue->ReadOwner(), esBad, QStringLiteral("Owner is Null in ")));
+        IfNotNullDateTime(3, Queue->Modified);
+        Queue->MaxReaders = ColInt(4);
+        Queue->ActivationProcedure = TextOr(5, Queue->ActivationProcedure, esIgnore, QString());
+        Queue->ExecuteAs = TextOr(6, Queue->ExecuteAs, esBad, QStringLiteral("ExecuteAs is Null in %1").arg(Name));
+        Queue->ActivationEnabled = ColBool(7);
+        Queue->ReceiveEnabled = ColBool(8);
+        Queue->EnqueueEnabled = ColBool(9);
+        Queue->RetentionEnabled = ColBool(10);
+        if (Azure) {
+            Queue->FFileGroup = QStringLiteral("primary");
+        } else {
+            Queue->FFileGroup = TextOr(11, Queue->FFileGroup, esIgnore, QString());
+            Queue->FDefaultFileGroup = S->FDefaultFileGroup;
+        }
+        Queue->SystemObject =
+            BoolOr(12, Queue->SystemObject, esBad, QStringLiteral("SystemObject is Null in %1").arg(Name));
+        if (V >= sv11)
+            if (auto* Later = dynamic_cast<TSQL2008Queue*>(Queue.get()))
+                Later->PoisonMsgHandling = BoolOr(13, false, esIgnore, QString());
+        S->ReadQueues()->Add(Queue.release());
+    });
+}
+
+bool TSQL2005Load::FetchEventNotifications() {
+    auto* S = dynamic_cast<TSQLSvrSchema*>(Schema());
+    if (!S) return true;
+    TSQLFamilyQuery F;
+    F.Code = 3178;
+    F.FamilyName = QStringLiteral("EventNotification");
+    F.AlertName = QStringLiteral("Event Notifications");
+    F.ProgressText = QStringLiteral("Loading Event Notifications");
+    F.Lines = {QStringLiteral("Select en.object_id, en.name, dp.name as owner,"),
+               QStringLiteral("en.modify_date, en.parent_class,"),
+               QStringLiteral("q.name as queue_name, s.name as queue_owner,"),
+               QStringLiteral("en.service_name, en.broker_instance, en.creator_sid, et.type_name as event_type"),
+               QStringLiteral("From sys.event_notifications en WITH (NOLOCK)"),
+               QStringLiteral("Left Join sys.database_principals dp WITH (NOLOCK)"),
+               QStringLiteral("On en.principal_id = dp.principal_id"),
+               QStringLiteral("Left Join sys.service_queues q WITH (NOLOCK)"),
+               QStringLiteral("On en.parent_id = q.object_id And en.parent_class = 1"),
+               QStringLiteral("Left Join sys.schemas s WITH (NOLOCK)"),
+               QStringLiteral("On q.schema_id = s.schema_id"),
+               QStringLiteral("Left Join sys.events e WITH (NOLOCK)"),
+               QStringLiteral("On en.object_id = e.object_id"),
+               QStringLiteral("Left Join sys.event_notification_event_types et WITH (NOLOCK)"),
+               QStringLiteral("On e.type = et.type")};
+    F.FilterName = QStringLiteral("en.name");
+    F.FilterOwner = QStringLiteral("dp.name");
+    F.OrderBy = QStringLiteral("Order By en.name");
+    QString Broker;
+    try {
+        TDbQuery* Query =
+            OpenQ({QStringLiteral("Select service_broker_guid From sys.databases d WITH (NOLOCK) Where d.name = N'") +
+                   EscapeQuotes(S->DatabaseName, false) + QLatin1Char('\'')});
+        if (!Query->Eof())
+            Broker = TextOr(0, QString(), esBad,
+                            QStringLiteral("Database Service Broker Count is Null in Database Service Broker"));
+        // The GUID text comes in braces; broker instances are written without.
+        if (!Broker.isEmpty()) Broker = Broker.mid(1, Broker.size() - 2);
+        CloseQ();
+    } catch (const std::exception& E) {
+        AddAlert(ExceptionText(E), esBad, F.AlertName);
+        CloseQ();
+        return false;
+    }
+    return RunFamily(F, [&] {
+        auto Notification = std::make_unique<TEventNotification>();
+        Notification->ID = ColInt(0);
+        Notification->WriteName(
+            TextOr(1, Notification->ReadName(), esBad,
+                   QStringLiteral("Name is Null in Event Notifications ID %1").arg(Notification->ID)));
+        const QString Name = Notification->ReadName();
+        Notification->Principal =
+            TextOr(2, Notification->Principal, esBad, QStringLiteral("Principal is Null in %1").arg(Name));
+        IfNotNullDateTime(3, Notification->Modified);
+        Notification->DatabaseScope = ColInt(4) == 0;
+        Notification->QueueName = TextOr(5, Notification->QueueName, esIgnore, QString());
+        Notification->QueueOwner = TextOr(6, Notification->QueueOwner, esIgnore, QString());
+        Notification->ServiceName =
+            TextOr(7, Notification->ServiceName, esBad, QStringLiteral("Service Name is Null in %1").arg(Name));
+        Notification->BrokerInstance =
+            TextOr(8, Notification->BrokerInstance, esBad, QStringLiteral("Broker Instance is Null in %1").arg(Name));
+        Notification->FanIn = !Q()->Field(9).IsNull();
+        Notification->EventType =
+            TextOr(10, Notification->EventType, esBad, QStringLiteral("Event Type is Null in %1").arg(Name));
+        // An unknown broker identity matches no instance.
+        Notification->CurrentDatabase = !Broker.isEmpty() && Notification->BrokerInstance == Broker;
+        S->ReadEventNotifications()->Add(Notification.release());
     });
 }

@@ -1,14 +1,8 @@
-// Service Broker, keys, security policies, partitioning, stoplists, search property lists, plan guides and
+// Certificates and keys, security policies, partitioning, stoplists, search property lists, plan guides and
 // replication. Each family answers true until it is built, so a load runs past it.
 
 #include "sqlserver/sql2005_load.h"
 
-bool TSQL2005Load::FetchQueues() {
-    return true;
-}
-bool TSQL2005Load::FetchEventNotifications() {
-    return true;
-}
 bool TSQL2005Load::FetchCertificates() {
     return true;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 TEST(Sql2005CatalogsBroker, MessageTypesValidationAndCollections) {
@@ -120,6 +122,89 @@ TEST(Sql2005CatalogsBroker, FailureResultsPerFamily) {
     EXPECT_TRUE(Scene.Load->FetchRemoteServiceBindings());
     EXPECT_FALSE(Scene.Load->FetchBrokerPriorities());
     EXPECT_EQ(Scene.Alerts().size(), 4);
+}
+
+} // namespace
+
+namespace {
+
+struct TQueueCase {
+    const char* Name;
+    TSQLServerVersion Version;
+    const char* Fixture;
+    bool Later;
+    bool Poison;
+};
+
+void PrintTo(const TQueueCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class Sql2005CatalogsBrokerQueues : public testing::TestWithParam<TQueueCase> {};
+
+TEST_P(Sql2005CatalogsBrokerQueues, ClassFileGroupAndPoisonHandling) {
+    const TQueueCase& C = GetParam();
+    TCatalogScene Scene(C.Version, C.Fixture);
+    ASSERT_TRUE(Scene.Load->FetchQueues());
+    TBaseList* List = Scene.Schema()->ReadQueues();
+    ASSERT_EQ(List->Count(), 2);
+    auto* Orders = List->Item<TQueue>(0);
+    EXPECT_EQ(dynamic_cast<TSQL2008Queue*>(Orders) != nullptr, C.Later);
+    EXPECT_EQ(Orders->ReadOwner(), "Sales");
+    EXPECT_EQ(Orders->MaxReaders, 4);
+    EXPECT_EQ(Orders->ActivationProcedure, "[Sales].[Activate]");
+    EXPECT_EQ(Orders->ExecuteAs, "OWNER");
+    EXPECT_TRUE(Orders->ActivationEnabled);
+    EXPECT_TRUE(Orders->GetFileGroup().isEmpty()); // the schema's default filegroup
+    if (auto* Later = dynamic_cast<TSQL2008Queue*>(Orders)) {
+        EXPECT_EQ(Later->PoisonMsgHandling, C.Poison);
+    }
+    auto* Quiet = List->Item<TQueue>(1);
+    EXPECT_EQ(Quiet->GetFileGroup(), "QueueGroup");
+    EXPECT_TRUE(Quiet->RetentionEnabled);
+    EXPECT_EQ(Scene.Alerts(), QStringList{"Within:Value Assign - ExecuteAs is Null in QuietQueue"});
+}
+
+const TQueueCase KQueueCases[] = {
+    {"Sql2005", sv9, "queues_sv10.fixture", false, false},
+    {"Sql2008", sv10, "queues_sv10.fixture", true, false},
+    {"Sql2016", sv16, "queues_sv16.fixture", true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, Sql2005CatalogsBrokerQueues, testing::ValuesIn(KQueueCases),
+                         [](const testing::TestParamInfo<TQueueCase>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+namespace {
+
+TEST(Sql2005CatalogsBroker, EventNotificationsOnePerEventTypeAndTheCurrentDatabase) {
+    TCatalogScene Scene(sv16, "event_notifications.fixture");
+    Scene.Schema()->DatabaseName = QStringLiteral("O'Hara");
+    ASSERT_TRUE(Scene.Load->FetchEventNotifications());
+    TBaseList* List = Scene.Schema()->ReadEventNotifications();
+    ASSERT_EQ(List->Count(), 3);
+    auto* Create = List->Item<TEventNotification>(0);
+    auto* Drop = List->Item<TEventNotification>(1);
+    EXPECT_EQ(Create->ReadName(), Drop->ReadName());
+    EXPECT_EQ(Create->EventType, "CREATE_TABLE");
+    EXPECT_EQ(Drop->EventType, "DROP_TABLE");
+    EXPECT_TRUE(Create->DatabaseScope);
+    EXPECT_TRUE(Create->CurrentDatabase);
+    EXPECT_FALSE(Create->FanIn);
+    auto* Watch = List->Item<TEventNotification>(2);
+    EXPECT_FALSE(Watch->DatabaseScope);
+    EXPECT_FALSE(Watch->CurrentDatabase);
+    EXPECT_TRUE(Watch->FanIn);
+    EXPECT_EQ(Watch->QueueName, "OrderQueue");
+    EXPECT_TRUE(Scene.Alerts().isEmpty());
+}
+
+TEST(Sql2005CatalogsBroker, EventNotificationFailureEndsTheLoad) {
+    TCatalogScene Scene(sv16); // every statement fails
+    EXPECT_FALSE(Scene.Load->FetchEventNotifications());
+    ASSERT_EQ(Scene.Alerts().size(), 1);
+    EXPECT_TRUE(Scene.Alerts().at(0).startsWith("Within:Event Notifications - "));
 }
 
 } // namespace
