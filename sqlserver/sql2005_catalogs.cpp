@@ -1,48 +1,8 @@
-// Full-text catalogs, diagrams, synonyms, assemblies, XML schema collections, Service Broker, keys, security policies,
-// partitioning, stoplists, search property lists, plan guides and replication. Each family answers true until it is
-// built here, so a load runs past it.
+// Certificates and keys, security policies, partitioning, stoplists, search property lists, plan guides and
+// replication. Each family answers true until it is built, so a load runs past it.
 
 #include "sqlserver/sql2005_load.h"
 
-bool TSQL2005Load::FetchCatalogs() {
-    return true;
-}
-bool TSQL2005Load::FetchDiagrams() {
-    return true;
-}
-bool TSQL2005Load::FetchXMLSchemaCollections() {
-    return true;
-}
-bool TSQL2005Load::FetchSynonyms() {
-    return true;
-}
-bool TSQL2005Load::FetchAssemblies() {
-    return true;
-}
-bool TSQL2005Load::FetchMessageTypes() {
-    return true;
-}
-bool TSQL2005Load::FetchContracts() {
-    return true;
-}
-bool TSQL2005Load::FetchQueues() {
-    return true;
-}
-bool TSQL2005Load::FetchServices() {
-    return true;
-}
-bool TSQL2005Load::FetchRoutes() {
-    return true;
-}
-bool TSQL2005Load::FetchRemoteServiceBindings() {
-    return true;
-}
-bool TSQL2005Load::FetchEventNotifications() {
-    return true;
-}
-bool TSQL2005Load::FetchBrokerPriorities() {
-    return true;
-}
 bool TSQL2005Load::FetchCertificates() {
     return true;
 }

@@ -85,6 +85,12 @@ struct TSQLFamilyQuery {
     // The result and the alert severity after a caught failure.
     bool FailResult = false;
     TErrorState FailState = esBad;
+    // A loop that ran to its end reports the progress total out of itself once more.
+    bool FinalProgress = false;
+    // The row reader moves the query past the rows it read itself.
+    bool ReaderMoves = false;
+    // False: a caught failure files no alert.
+    bool FailAlert = true;
 };
 
 // How a family walks one of the schema's id-ordered lists in step with Q's rows, ordered by owner id in column 0.
@@ -177,6 +183,8 @@ public:
     bool FetchFullTextIndexesByID();
 
     bool FetchCatalogs() override;
+    // An XML schema collection's text, one tag a line, indented by nesting.
+    static QString IndentXMLSchema(const QString& Content);
     bool FetchDiagrams() override;
     bool FetchXMLSchemaCollections();
     bool FetchSynonyms();

@@ -107,10 +107,11 @@ bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void(
                 break;
             }
             ReadObject();
-            Query->Next();
+            if (!F.ReaderMoves) Query->Next();
         }
+        if (Result && F.FinalProgress && CancelProcess(F.ProgressText, Total, Total)) Result = false;
     } catch (const std::exception& E) {
-        AddAlert(ExceptionText(E), F.FailState, F.AlertName);
+        if (F.FailAlert) AddAlert(ExceptionText(E), F.FailState, F.AlertName);
         Result = F.FailResult;
     }
     CloseQ();
