@@ -4,8 +4,8 @@
 
 #include "bench/schema_model_builder.h"
 #include "compare/compare_engine.h"
-#include "core/project/base_project.h"
 #include "core/options/options.h"
+#include "core/project/base_project.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "startup/startup.h"
 

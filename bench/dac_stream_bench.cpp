@@ -52,8 +52,7 @@ long PeakRssKb() {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
     return 0;
 }
 
@@ -72,8 +71,7 @@ void EnsureTable() {
     q->Open();
     const qint64 have = q->Field(0).AsInt64();
     q->Close();
-    if (have == KRows)
-        return;
+    if (have == KRows) return;
     std::fprintf(stderr, "Filling dac_bench_rows with %d rows...\n", KRows);
     c->Execute("TRUNCATE TABLE dac_bench_rows");
     c->Execute(QStringLiteral("INSERT INTO dac_bench_rows SELECT seq, CONCAT('customer name ', seq), seq * 1.25, "
@@ -124,8 +122,8 @@ void BM_MariaDbClient(benchmark::State& state) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {"mariadb", "--no-defaults", "--quick", "-N",     "-B", "-h", host, "-P", port,
-                                     "-u",      user,            "-D",      db,       "-e", sql};
+    std::vector<std::string> args = {
+        "mariadb", "--no-defaults", "--quick", "-N", "-B", "-h", host, "-P", port, "-u", user, "-D", db, "-e", sql};
     std::vector<char*> argv;
     for (auto& a : args)
         argv.push_back(a.data());

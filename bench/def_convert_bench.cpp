@@ -8,12 +8,11 @@
 namespace {
 
 QString Procedure(int i, bool variant) {
-    return QStringLiteral(
-               "SET ANSI_NULLS ON\r\nSET QUOTED_IDENTIFIER ON\r\n"
-               "CREATE PROCEDURE [dbo].[Proc_%1] @Id int, @Name nvarchar(100)\r\n"
-               "WITH %2 AS\r\nBEGIN\r\n\tSET NOCOUNT ON; -- quiet\r\n"
-               "\tSELECT TOP (10) o.Amount, o.Note FROM dbo.Orders o WHERE o.CustomerId = @Id\r\n"
-               "\t\tAND o.Note <> N'it''s %1';\r\nEND\r\n")
+    return QStringLiteral("SET ANSI_NULLS ON\r\nSET QUOTED_IDENTIFIER ON\r\n"
+                          "CREATE PROCEDURE [dbo].[Proc_%1] @Id int, @Name nvarchar(100)\r\n"
+                          "WITH %2 AS\r\nBEGIN\r\n\tSET NOCOUNT ON; -- quiet\r\n"
+                          "\tSELECT TOP (10) o.Amount, o.Note FROM dbo.Orders o WHERE o.CustomerId = @Id\r\n"
+                          "\t\tAND o.Note <> N'it''s %1';\r\nEND\r\n")
         .arg(i)
         .arg(variant ? QStringLiteral("RECOMPILE, ENCRYPTION") : QStringLiteral("ENCRYPTION, RECOMPILE"));
 }
@@ -29,7 +28,8 @@ void BM_CompareConvert(benchmark::State& state) {
     }
     qint64 differ = 0;
     for (auto _ : state)
-        for (int i = 0; i < sources.size(); ++i) differ += c.CompareConvert(sources[i], targets[i]);
+        for (int i = 0; i < sources.size(); ++i)
+            differ += c.CompareConvert(sources[i], targets[i]);
     benchmark::DoNotOptimize(differ);
     state.SetItemsProcessed(state.iterations() * sources.size());
 }

@@ -10,9 +10,9 @@
 //   export ZELVO_MARIADB_PASSWORD=...
 //   build/bench/mysql_load_bench
 #include "core/settings/base_connection.h"
+#include "mysql/mysql_library.h"
 #include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
-#include "mysql/mysql_library.h"
 #include "platform/dac/db_connection_factory.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"

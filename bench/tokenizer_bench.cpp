@@ -17,15 +17,14 @@ QString Statement(TLangType lang, int i) {
     const QString n = QString::number(i);
     switch (lang) {
     case ltOracle:
-        return QStringLiteral(
-                   "CREATE OR REPLACE PROCEDURE \"HR\".\"PROC_%1\" (p_id IN NUMBER, p_name IN VARCHAR2) AS\n"
-                   "  v_total NUMBER(12,2) := 0; -- running total\n"
-                   "BEGIN\n"
-                   "  /* the body */ SELECT SUM(amount) * 1.5e3 INTO v_total FROM orders o\n"
-                   "  WHERE o.customer_id = p_id AND o.note <> 'it''s %1' || CHR(10);\n"
-                   "  # not a comment in PL/SQL, but read as one\n"
-                   "  UPDATE t_%1 SET total = v_total, stamp = SYSDATE WHERE id = :p_id;\n"
-                   "END;\n/\n")
+        return QStringLiteral("CREATE OR REPLACE PROCEDURE \"HR\".\"PROC_%1\" (p_id IN NUMBER, p_name IN VARCHAR2) AS\n"
+                              "  v_total NUMBER(12,2) := 0; -- running total\n"
+                              "BEGIN\n"
+                              "  /* the body */ SELECT SUM(amount) * 1.5e3 INTO v_total FROM orders o\n"
+                              "  WHERE o.customer_id = p_id AND o.note <> 'it''s %1' || CHR(10);\n"
+                              "  # not a comment in PL/SQL, but read as one\n"
+                              "  UPDATE t_%1 SET total = v_total, stamp = SYSDATE WHERE id = :p_id;\n"
+                              "END;\n/\n")
             .arg(n);
     case ltMYSQL:
         return QStringLiteral(
@@ -38,16 +37,15 @@ QString Statement(TLangType lang, int i) {
                    "END;\n")
             .arg(n);
     default:
-        return QStringLiteral(
-                   "CREATE PROCEDURE [dbo].[Proc_%1] @Id int = 0x1F, @Name nvarchar(100) = N'caf\u00E9'\n"
-                   "WITH EXECUTE AS OWNER AS\n"
-                   "BEGIN\n"
-                   "  SET NOCOUNT ON; -- quiet\n"
-                   "  /* outer /* nested */ comment */\n"
-                   "  SELECT TOP (10) SUM(o.Amount) * 1.5e3 AS Total, @@ROWCOUNT FROM #Orders o\n"
-                   "  WHERE o.CustomerId = @Id AND o.Note <> 'it''s %1' AND o.Price > $12.50;\n"
-                   "  UPDATE [t %1] SET Total = 42, Stamp = GETDATE() WHERE Id = @Id;\n"
-                   "END\r\nGO\r\n")
+        return QStringLiteral("CREATE PROCEDURE [dbo].[Proc_%1] @Id int = 0x1F, @Name nvarchar(100) = N'caf\u00E9'\n"
+                              "WITH EXECUTE AS OWNER AS\n"
+                              "BEGIN\n"
+                              "  SET NOCOUNT ON; -- quiet\n"
+                              "  /* outer /* nested */ comment */\n"
+                              "  SELECT TOP (10) SUM(o.Amount) * 1.5e3 AS Total, @@ROWCOUNT FROM #Orders o\n"
+                              "  WHERE o.CustomerId = @Id AND o.Note <> 'it''s %1' AND o.Price > $12.50;\n"
+                              "  UPDATE [t %1] SET Total = 42, Stamp = GETDATE() WHERE Id = @Id;\n"
+                              "END\r\nGO\r\n")
             .arg(n);
     }
 }
@@ -58,7 +56,8 @@ const QByteArray& Script(TLangType lang) {
     if (bytes.isEmpty()) {
         QString text;
         text.reserve(kScriptBytes / 2 + 4096);
-        for (int i = 0; text.size() * 2 < kScriptBytes; ++i) text += Statement(lang, i);
+        for (int i = 0; text.size() * 2 < kScriptBytes; ++i)
+            text += Statement(lang, i);
         bytes = QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     }
     return bytes;

@@ -4,8 +4,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QFile>
-#include <malloc.h>
 #include <QTemporaryDir>
+#include <malloc.h>
 #include <memory>
 #include <pugixml.hpp>
 
@@ -70,8 +70,7 @@ public:
 
 namespace {
 
-std::unique_ptr<TBenchSchema> BuildModel(int tables, int columns)
-{
+std::unique_ptr<TBenchSchema> BuildModel(int tables, int columns) {
     RegisterClasses({TBenchColumn::StaticClass(), TBenchTable::StaticClass(), TBenchSchema::StaticClass()});
     auto schema = std::make_unique<TBenchSchema>();
     schema->DatabaseName = QStringLiteral("Sales");
@@ -104,8 +103,7 @@ struct TFixture {
     std::unique_ptr<TBenchSchema> Model;
     qint64 Bytes = 0;
 
-    TFixture()
-    {
+    TFixture() {
         Model = BuildModel(20000, 20);
         File = Dir.filePath(QStringLiteral("snapshot.xml"));
         TPFXML xml;
@@ -114,14 +112,12 @@ struct TFixture {
     }
 };
 
-TFixture& Fixture()
-{
+TFixture& Fixture() {
     static TFixture f;
     return f;
 }
 
-void BM_StreamWrite(benchmark::State& state)
-{
+void BM_StreamWrite(benchmark::State& state) {
     TFixture& f = Fixture();
     const QString out = f.Dir.filePath(QStringLiteral("write.xml"));
     for (auto _ : state) {
@@ -131,8 +127,7 @@ void BM_StreamWrite(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.Bytes);
 }
 
-bool ReadSnapshot(const TFixture& f)
-{
+bool ReadSnapshot(const TFixture& f) {
     TBenchSchema schema;
     TPFXML xml;
     return xml.LoadObjectFromFile(QStringLiteral("Snapshot"), f.File, &schema) && schema.FTables.Count() == 20000;
@@ -140,8 +135,7 @@ bool ReadSnapshot(const TFixture& f)
 
 // Every reader starts from the same heap (what earlier benchmarks freed goes back to the system) and is timed in
 // its steady state after one untimed run, so none of them meets memory that another benchmark left warm.
-void BM_StreamRead(benchmark::State& state)
-{
+void BM_StreamRead(benchmark::State& state) {
     TFixture& f = Fixture();
     malloc_trim(0);
     if (!ReadSnapshot(f)) state.SkipWithError("load failed");
@@ -157,8 +151,7 @@ void BM_StreamRead(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.Bytes);
 }
 
-void BM_StreamParseTree(benchmark::State& state)
-{
+void BM_StreamParseTree(benchmark::State& state) {
     TFixture& f = Fixture();
     malloc_trim(0);
     {
@@ -175,8 +168,7 @@ void BM_StreamParseTree(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * f.Bytes);
 }
 
-void BM_PugixmlParse(benchmark::State& state)
-{
+void BM_PugixmlParse(benchmark::State& state) {
     TFixture& f = Fixture();
     const QByteArray path = f.File.toLocal8Bit();
     malloc_trim(0);

@@ -1,13 +1,13 @@
 #include "compare/base_script.h"
 
 #include "compare/script_manager.h"
-#include "core/options/compare_options.h"
-#include "core/settings/map_list.h"
-#include "core/options/options.h"
 #include "core/model/schema.h"
+#include "core/options/compare_options.h"
+#include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/options/table_options.h"
 #include "core/options/view_options.h"
+#include "core/settings/map_list.h"
 #include "schema/mapper/map_parser.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include "compare/line_diff.h"
 #include "core/model/column.h"
-#include "core/project/message_bus.h"
 #include "core/options/options.h"
+#include "core/project/message_bus.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "compare/compare_engine.h"
 
+#include "core/base/shared_routines.h"
 #include "core/model/base_table.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
-#include "core/project/message_bus.h"
-#include "core/options/options.h"
 #include "core/model/permission.h"
-#include "core/base/shared_routines.h"
+#include "core/options/options.h"
+#include "core/project/message_bus.h"
 
 #include <QCollator>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/sql/base_dependency_extract.h"
+#include "core/meta/published.h"
 #include "core/model/base_list.h"
 #include "core/model/generic_types.h"
-#include "core/meta/published.h"
+#include "core/sql/base_dependency_extract.h"
 #include "schema/mapper/map_parser.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #include "compare/depend_extract.h"
 
-#include "core/sql/sql_tokenizer.h"
 #include "core/base/text_rules.h"
+#include "core/sql/sql_tokenizer.h"
 
 #include <QBuffer>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sql/base_dependency_extract.h"
 #include "core/base/errors.h"
+#include "core/sql/base_dependency_extract.h"
 #include "schema/mapper/map_parser.h"
 
 #include <QSet>

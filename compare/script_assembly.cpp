@@ -8,8 +8,8 @@
 #include "core/model/column.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
-#include "core/options/options.h"
 #include "core/model/permission.h"
+#include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/settings/system_settings.h"
 

@@ -2,12 +2,12 @@
 
 #include "core/model/base_table.h"
 #include "core/model/column.h"
-#include "core/options/compare_options.h"
 #include "core/model/definition.h"
-#include "core/settings/map_list.h"
+#include "core/model/schema.h"
+#include "core/options/compare_options.h"
 #include "core/options/options.h"
 #include "core/persist/property_walk.h"
-#include "core/model/schema.h"
+#include "core/settings/map_list.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/base/model_types.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
-#include "core/base/model_types.h"
 #include "schema/mapper/map_parser.h"
 
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "sqlserver/base_physical_connect.h"
 
-#include "core/settings/base_connection.h"
 #include "core/base/errors.h"
 #include "core/base/sql_literals.h"
+#include "core/settings/base_connection.h"
 #include "jobs/script/script_exec.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"

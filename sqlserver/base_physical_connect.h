@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/row_transport.h"
 #include "core/base/string_list.h"
+#include "core/model/row_transport.h"
 #include "sqlserver/db_command.h"
 #include "sqlserver/load_support.h"
 

@@ -249,12 +249,12 @@ protected:
 
 private:
     // Hands Permission to the first item of List that can hold permissions and has the ID; false when none has.
-    bool AttachPermission(std::unique_ptr<TSQL2005Permission>& Permission, const QString& OwnerClass,
-                          bool IncludeOwner, TBaseList* List, int ID);
+    bool AttachPermission(std::unique_ptr<TSQL2005Permission>& Permission, const QString& OwnerClass, bool IncludeOwner,
+                          TBaseList* List, int ID);
     // Hands Property to the first item of List with the ID; false when none has. An item that cannot hold
     // properties raises.
-    bool AttachProperty(TBaseList* List, int ID, std::unique_ptr<TExtendedProperty>& Property,
-                        const QString& OwnerName, const QString& TypeDesc, const QString& OwnerType);
+    bool AttachProperty(TBaseList* List, int ID, std::unique_ptr<TExtendedProperty>& Property, const QString& OwnerName,
+                        const QString& TypeDesc, const QString& OwnerType);
     // The current row of Q into P, which the object that takes it owns afterwards; LastType stands in for a NULL
     // type, Database is made on the first database row.
     void ReadPropertyRow(TSQLSvrBaseSchema* S, std::unique_ptr<TExtendedProperty>& P, QString& LastType,

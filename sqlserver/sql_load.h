@@ -151,7 +151,7 @@ protected:
     // Sets the caller's script options to write without comments or batch separators (AlsoInternal: the
     // internal ones when there are no script options) and has the definitions hook write them; raises on failure.
     void WriteDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList, bool UseMappedDef,
-                         bool AlsoInternal);
+                          bool AlsoInternal);
 
     // The frame of a 7.0/2000 family: breadcrumb, family switch (empty FamilyName: none), Body, and on a failure
     // an esBad alert under AlertName and false; Q is closed in every case.

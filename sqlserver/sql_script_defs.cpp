@@ -12,8 +12,7 @@ void InstallSQLScriptDefs() {
         Manager.GenScriptMode = ScriptTypes::gsmCompare;
         Manager.ScriptHintMode = ScriptTypes::hmNone;
         Manager.WriteOptions(R.Options);
-        if (R.MapList)
-            Manager.AssignMapList(R.MapList);
+        if (R.MapList) Manager.AssignMapList(R.MapList);
         Manager.ShowExtended = R.ShowExtended;
         Manager.ShowProperties = R.ShowProperties;
         Manager.IncludeAddionalObjects = R.IncludeAddionalObjects;

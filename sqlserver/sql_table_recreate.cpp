@@ -59,7 +59,7 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
         Names.append(BracketName(Item->SourceName));
         Values.append(!Item->IsTargetDefined       ? QStringLiteral("NULL")
                       : !Item->CastValue.isEmpty() ? Item->CastValue
-                                                    : Item->TargetName);
+                                                   : Item->TargetName);
     }
     // Rows go from the table under its own name into the temporary one, or back.
     const QString Temporary = ScriptObjectName(Table);

@@ -1,7 +1,7 @@
 #include "sqlserver/sql_writer_registry.h"
 
-#include "sqlserver/sql_script_defs.h"
 #include "sqlserver/sql_definition_manager.h"
+#include "sqlserver/sql_script_defs.h"
 
 std::vector<TClassRef> SQLServerScriptClasses() {
     return {

@@ -1,58 +1,27 @@
 #pragma once
 
+#include "sqlserver/sql_assembly_script.h"
+#include "sqlserver/sql_broker_script.h"
 #include "sqlserver/sql_code_script.h"
 #include "sqlserver/sql_file_space_script.h"
-#include "sqlserver/sql_storage_script.h"
-#include "sqlserver/sql_other_script.h"
-#include "sqlserver/sql_key_script.h"
 #include "sqlserver/sql_fulltext_script.h"
-#include "sqlserver/sql_broker_script.h"
-#include "sqlserver/sql_assembly_script.h"
+#include "sqlserver/sql_key_script.h"
+#include "sqlserver/sql_other_script.h"
 #include "sqlserver/sql_permission_script.h"
 #include "sqlserver/sql_principal_script.h"
 #include "sqlserver/sql_property_script.h"
 #include "sqlserver/sql_script.h"
+#include "sqlserver/sql_storage_script.h"
 #include "sqlserver/sql_table_script.h"
 #include "sqlserver/sql_type_script.h"
 
 // The SQL Server writer classes, created by name from the class registry. Each one writes its object kind once
 // its own texts are built; until then it writes what the writer base writes.
 
-
-
-
 class TSQLSvr2008UDTScript : public TSQLSvr2005UDTScript {
     Q_GADGET
     ZELVO_CLASS(TSQLSvr2008UDTScript)
 };
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
-
 
 // Enters the 60 writer classes into the class registry, in their fixed order; later calls change nothing.
 void RegisterSQLServerScriptClasses();

@@ -18,20 +18,18 @@ constexpr size_t kMapFrom = size_t(2) << 20;
 // holds cost nothing to touch again. The system may take them back whenever it needs them (MADV_FREE).
 class TSpareMaps {
 public:
-    static TSpareMaps& Instance()
-    {
+    static TSpareMaps& Instance() {
         static TSpareMaps spare;
         return spare;
     }
 
     // A kept mapping of at least Bytes and not much more, or null.
-    void* Take(size_t Bytes, size_t& Size)
-    {
+    void* Take(size_t Bytes, size_t& Size) {
         std::lock_guard<std::mutex> lock(FLock);
         size_t best = FMaps.size();
         for (size_t i = 0; i < FMaps.size(); ++i)
-            if (FMaps[i].Size >= Bytes && FMaps[i].Size - Bytes <= Bytes / 2 + kMapFrom
-                && (best == FMaps.size() || FMaps[i].Size < FMaps[best].Size))
+            if (FMaps[i].Size >= Bytes && FMaps[i].Size - Bytes <= Bytes / 2 + kMapFrom &&
+                (best == FMaps.size() || FMaps[i].Size < FMaps[best].Size))
                 best = i;
         if (best == FMaps.size()) return nullptr;
         const TMap m = FMaps[best];
@@ -41,8 +39,7 @@ public:
         return m.Data;
     }
 
-    void Give(void* Data, size_t Size)
-    {
+    void Give(void* Data, size_t Size) {
         if (madvise(Data, Size, MADV_FREE) != 0) {
             munmap(Data, Size);
             return;
@@ -59,7 +56,8 @@ public:
                 FMaps.erase(FMaps.begin());
             }
         }
-        for (const TMap& m : drop) munmap(m.Data, m.Size);
+        for (const TMap& m : drop)
+            munmap(m.Data, m.Size);
     }
 
 private:
@@ -77,8 +75,7 @@ private:
 
 } // namespace
 
-TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes)
-{
+TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes) {
 #if defined(__linux__)
     if (Bytes >= kMapFrom) {
         if (void* spare = TSpareMaps::Instance().Take(Bytes, FSize)) {
@@ -100,19 +97,15 @@ TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes)
     if (!FData) throw std::bad_alloc();
 }
 
-TBigBuffer::~TBigBuffer()
-{
+TBigBuffer::~TBigBuffer() {
     Release();
 }
 
 TBigBuffer::TBigBuffer(TBigBuffer&& Other) noexcept
     : FData(std::exchange(Other.FData, nullptr)), FSize(std::exchange(Other.FSize, 0)),
-      FMapped(std::exchange(Other.FMapped, false))
-{
-}
+      FMapped(std::exchange(Other.FMapped, false)) {}
 
-TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept
-{
+TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept {
     if (this != &Other) {
         Release();
         FData = std::exchange(Other.FData, nullptr);
@@ -122,8 +115,7 @@ TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept
     return *this;
 }
 
-void TBigBuffer::Release()
-{
+void TBigBuffer::Release() {
     if (!FData) return;
 #if defined(__linux__)
     if (FMapped) {

@@ -11,52 +11,57 @@ namespace {
 
 constexpr char16_t kLineSeparator = 0x2028;
 
-bool IsIdentChar(char16_t c)
-{
+bool IsIdentChar(char16_t c) {
     if (c < 128)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'#'
-            || c == u'$' || c == u'@' || c == u'_';
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'#' ||
+               c == u'$' || c == u'@' || c == u'_';
     return QChar(c).isLetterOrNumber();
 }
 
-bool IsNumberChar(char16_t c)
-{
+bool IsNumberChar(char16_t c) {
     if (c < 128) return c >= u'0' && c <= u'9';
     return QChar(c).isNumber();
 }
 
-bool IsHexDigit(char16_t c)
-{
+bool IsHexDigit(char16_t c) {
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-bool IsLetter(char16_t c)
-{
+bool IsLetter(char16_t c) {
     if (c < 128) return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
     return QChar(c).isLetter();
 }
 
-TTokenBreak BreakOf(char16_t c)
-{
+TTokenBreak BreakOf(char16_t c) {
     switch (c) {
-    case u' ': return tbSpace;
-    case u'\n': return tbCRLF;
-    case u'(': return tbOpenBracket;
-    case u')': return tbCloseBracket;
-    case u',': return tbComma;
-    case u'.': return tbFullStop;
-    case u';': return tbSemiColon;
-    default: return tbNone;
+    case u' ':
+        return tbSpace;
+    case u'\n':
+        return tbCRLF;
+    case u'(':
+        return tbOpenBracket;
+    case u')':
+        return tbCloseBracket;
+    case u',':
+        return tbComma;
+    case u'.':
+        return tbFullStop;
+    case u';':
+        return tbSemiColon;
+    default:
+        return tbNone;
     }
 }
 
-QStringDecoder DecoderFor(TTextEncoding encoding)
-{
+QStringDecoder DecoderFor(TTextEncoding encoding) {
     switch (encoding) {
-    case TTextEncoding::teUtf8: return QStringDecoder(QStringConverter::Utf8);
-    case TTextEncoding::teUtf16: return QStringDecoder(QStringConverter::Utf16LE);
+    case TTextEncoding::teUtf8:
+        return QStringDecoder(QStringConverter::Utf8);
+    case TTextEncoding::teUtf16:
+        return QStringDecoder(QStringConverter::Utf16LE);
     case TTextEncoding::teAnsi:
-    case TTextEncoding::teNone: break;
+    case TTextEncoding::teNone:
+        break;
     }
     return QStringDecoder(QStringConverter::Latin1);
 }
@@ -66,8 +71,7 @@ const char16_t kEmpty[1] = {0};
 } // namespace
 
 TBufferredLex::TBufferredLex(QIODevice* Stream)
-    : FStream(Stream), FBufPtr(kEmpty), FBufEnd(kEmpty), FTokenStart(kEmpty)
-{
+    : FStream(Stream), FBufPtr(kEmpty), FBufEnd(kEmpty), FTokenStart(kEmpty) {
     // A text file stream knows its encoding and is read in blocks.
     if (auto* file = dynamic_cast<TMemFileStream*>(Stream)) {
         FIsBuffered = true;
@@ -78,28 +82,23 @@ TBufferredLex::TBufferredLex(QIODevice* Stream)
 
 TBufferredLex::TBufferredLex(QIODevice* Stream, TTextEncoding Encoding)
     : FIsSingle(Encoding != TTextEncoding::teUtf16), FIsBuffered(true), FStream(Stream), FEncoding(Encoding),
-      FBufPtr(kEmpty), FBufEnd(kEmpty), FTokenStart(kEmpty)
-{
-}
+      FBufPtr(kEmpty), FBufEnd(kEmpty), FTokenStart(kEmpty) {}
 
-void TBufferredLex::SetMaxBufferSize(quint32 Value)
-{
+void TBufferredLex::SetMaxBufferSize(quint32 Value) {
     if (!FIsBuffered) return;
     if (Value < 2) throw EZelvoError(QStringLiteral("Stream buffer size too small"));
     if (!FIsSingle && (Value & 1)) ++Value;
     FMaxBufferSize = Value;
 }
 
-void TBufferredLex::SetIsSingle(bool Value)
-{
+void TBufferredLex::SetIsSingle(bool Value) {
     if (Value == FIsSingle) return;
     FIsSingle = Value;
     if (FIsBuffered) SetMaxBufferSize(FMaxBufferSize);
 }
 
 // Decoding is stateful across blocks, so a character split by a block boundary comes out whole.
-void TBufferredLex::ReadBlock(qint64 Size, bool DiscardBuffer)
-{
+void TBufferredLex::ReadBlock(qint64 Size, bool DiscardBuffer) {
     QString carry;
     if (!DiscardBuffer && FTokenStart != FBufPtr && FTokenStart < FBufPtr)
         carry = QString::fromUtf16(FTokenStart, FBufPtr - FTokenStart);
@@ -114,7 +113,7 @@ void TBufferredLex::ReadBlock(qint64 Size, bool DiscardBuffer)
         FBlocksRead += got;
         const QByteArrayView bytes(FBuffer.constData(), got);
         decoded = FEncoding == TTextEncoding::teUtf8 || FEncoding == TTextEncoding::teUtf16 ? FDecoder.decode(bytes)
-                                                                                          : FromAnsi(bytes);
+                                                                                            : FromAnsi(bytes);
     }
     if (FBlocksRead >= FStreamSize && FDecoder.isValid()) decoded += FDecoder.decode(QByteArrayView()); // a broken tail
     FBuffer.clear();
@@ -126,8 +125,7 @@ void TBufferredLex::ReadBlock(qint64 Size, bool DiscardBuffer)
     FBufEnd = start + FStringBuffer.size();
 }
 
-bool TBufferredLex::NextBlock(bool DiscardBuffer)
-{
+bool TBufferredLex::NextBlock(bool DiscardBuffer) {
     if (!FIsBuffered || FBlocksRead >= FStreamSize) {
         FBufPtr = FBufEnd;
         return false;
@@ -136,8 +134,7 @@ bool TBufferredLex::NextBlock(bool DiscardBuffer)
     return FBufPtr < FBufEnd;
 }
 
-void TBufferredLex::Initialize()
-{
+void TBufferredLex::Initialize() {
     FBlocksRead = 0;
     if (FIsBuffered) {
         // Sizes count from the stream's position, which stands behind the byte-order mark.
@@ -170,24 +167,21 @@ void TBufferredLex::Initialize()
     FBufEnd = start + FStringBuffer.size();
 }
 
-bool TBufferredLex::NextChar(bool DiscardBuffer)
-{
+bool TBufferredLex::NextChar(bool DiscardBuffer) {
     PrevChar = *FBufPtr;
     if (FBufPtr < FBufEnd) ++FBufPtr;
     if (FBufPtr < FBufEnd) return true;
     return NextBlock(DiscardBuffer);
 }
 
-QStringView TBufferredLex::TakeChunk()
-{
+QStringView TBufferredLex::TakeChunk() {
     if (FBufPtr >= FBufEnd && !NextBlock(true)) return {};
     const QStringView chunk(FBufPtr, FBufEnd - FBufPtr);
     FTokenStart = FBufPtr = FBufEnd;
     return chunk;
 }
 
-QString TBufferredLex::TakeAll()
-{
+QString TBufferredLex::TakeAll() {
     if (FBufPtr >= FBufEnd && !NextBlock(true)) return {};
     QString out;
     const char16_t* start = reinterpret_cast<const char16_t*>(FStringBuffer.utf16());
@@ -204,56 +198,60 @@ QString TBufferredLex::TakeAll()
     return out;
 }
 
-void TBufferredLex::ReadToEOL(bool IncLF)
-{
-    while (!AtEnd() && Cur() != 0 && Cur() != u'\n' && Cur() != u'\r') Advance();
+void TBufferredLex::ReadToEOL(bool IncLF) {
+    while (!AtEnd() && Cur() != 0 && Cur() != u'\n' && Cur() != u'\r')
+        Advance();
     if (IncLF && Cur() == u'\r') Advance();
     if (Cur() == u'\r') Advance();
 }
 
-QStringView TBufferredLex::EndingText(TTokenBreak TB)
-{
+QStringView TBufferredLex::EndingText(TTokenBreak TB) {
     switch (TB) {
-    case tbSpace: return u" ";
-    case tbCRLF: return u"\r\n";
-    case tbComma: return u",";
-    case tbLF: return u"\n";
-    case tbOpenBracket: return u"(";
-    case tbCloseBracket: return u")";
-    case tbSemiColon: return u";";
-    case tbFullStop: return u".";
-    case tbNone: break;
+    case tbSpace:
+        return u" ";
+    case tbCRLF:
+        return u"\r\n";
+    case tbComma:
+        return u",";
+    case tbLF:
+        return u"\n";
+    case tbOpenBracket:
+        return u"(";
+    case tbCloseBracket:
+        return u")";
+    case tbSemiColon:
+        return u";";
+    case tbFullStop:
+        return u".";
+    case tbNone:
+        break;
     }
     return {};
 }
 
-QString TBufferredLex::AddEnding(TTokenBreak TB)
-{
+QString TBufferredLex::AddEnding(TTokenBreak TB) {
     return EndingText(TB).toString();
 }
 
-void TBufferredLex::PassCR()
-{
+void TBufferredLex::PassCR() {
     if (Cur() == u'\r') Advance();
 }
 
-void TBufferredLex::SymbolToken()
-{
+void TBufferredLex::SymbolToken() {
     FToken = Cur();
     Advance();
     PassCR();
 }
 
-void TBufferredLex::ReadWord()
-{
+void TBufferredLex::ReadWord() {
     Advance();
-    while (IsIdentChar(Cur()) && !AtEnd()) Advance();
+    while (IsIdentChar(Cur()) && !AtEnd())
+        Advance();
     PassCR();
     FToken = 2;
 }
 
-void TBufferredLex::ReadQuoted(char16_t Close)
-{
+void TBufferredLex::ReadQuoted(char16_t Close) {
     Advance();
     for (;;) {
         int backslashes = 0;
@@ -276,24 +274,26 @@ void TBufferredLex::ReadQuoted(char16_t Close)
     }
 }
 
-void TBufferredLex::ReadNumber()
-{
+void TBufferredLex::ReadNumber() {
     FToken = 4;
     Advance();
     if (Cur() == u'x' || Cur() == u'X') {
         Advance();
-        while (!AtEnd() && IsHexDigit(Cur())) Advance();
+        while (!AtEnd() && IsHexDigit(Cur()))
+            Advance();
         FToken = 12;
         PassCR();
         return;
     }
     if (FLanguage == ltMySQL && IsLetter(Cur())) {
-        while (!AtEnd() && IsIdentChar(Cur())) Advance();
+        while (!AtEnd() && IsIdentChar(Cur()))
+            Advance();
         FToken = 14;
         PassCR();
         return;
     }
-    while (!AtEnd() && IsNumberChar(Cur())) Advance();
+    while (!AtEnd() && IsNumberChar(Cur()))
+        Advance();
     for (;;) {
         const char16_t c = Cur();
         if (AtEnd()) break;
@@ -311,16 +311,17 @@ void TBufferredLex::ReadNumber()
         } else {
             break;
         }
-        while (!AtEnd() && IsNumberChar(Cur())) Advance();
+        while (!AtEnd() && IsNumberChar(Cur()))
+            Advance();
     }
     PassCR();
 }
 
-void TBufferredLex::ReadBlockComment()
-{
+void TBufferredLex::ReadBlockComment() {
     FToken = 9;
     for (;;) {
-        while (!AtEnd() && Cur() != 0 && Cur() != u'*') Advance();
+        while (!AtEnd() && Cur() != 0 && Cur() != u'*')
+            Advance();
         if (AtEnd() || Cur() == 0) return;
         Advance();
         if (AtEnd() || Cur() == 0) return;
@@ -332,8 +333,7 @@ void TBufferredLex::ReadBlockComment()
     }
 }
 
-char16_t TBufferredLex::NextToken()
-{
+char16_t TBufferredLex::NextToken() {
     FTokenStart = FBufPtr;
     FTokenString = QStringView();
     FEndsWith = tbNone;
@@ -372,7 +372,8 @@ char16_t TBufferredLex::NextToken()
             FToken = 8;
         } else {
             Advance();
-            while (!AtEnd() && IsIdentChar(Cur())) Advance();
+            while (!AtEnd() && IsIdentChar(Cur()))
+                Advance();
             PassCR();
             FToken = 2;
         }
@@ -420,7 +421,8 @@ char16_t TBufferredLex::NextToken()
             FToken = 11;
         }
         if (!AtEnd() && IsIdentChar(Cur())) {
-            while (!AtEnd() && IsIdentChar(Cur())) Advance();
+            while (!AtEnd() && IsIdentChar(Cur()))
+                Advance();
             PassCR();
         } else {
             FToken = 2;
@@ -436,7 +438,8 @@ char16_t TBufferredLex::NextToken()
                 ReadQuoted(Cur());
                 FToken = 3;
             } else if (!AtEnd() && IsIdentChar(Cur())) {
-                while (!AtEnd() && IsIdentChar(Cur())) Advance();
+                while (!AtEnd() && IsIdentChar(Cur()))
+                    Advance();
                 PassCR();
                 FToken = 2;
             } else {

@@ -62,8 +62,7 @@ private:
     char16_t Cur() const { return *FBufPtr; }
     bool AtEnd() const { return FBufPtr >= FBufEnd; }
     // Moves on by one character; at the end of a block the next one is read, keeping the token begun.
-    bool Advance()
-    {
+    bool Advance() {
         PrevChar = *FBufPtr;
         if (++FBufPtr < FBufEnd) return true;
         return NextBlock(false);

@@ -9,8 +9,7 @@ namespace {
 
 std::unique_ptr<QFile> gLog;
 
-bool WriteUtf16(QFile& file, const QString& text)
-{
+bool WriteUtf16(QFile& file, const QString& text) {
     QByteArray bytes(text.size() * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -22,8 +21,7 @@ bool WriteUtf16(QFile& file, const QString& text)
 
 } // namespace
 
-bool CreateLogFile(const QString& fileName, bool append, bool noHeader)
-{
+bool CreateLogFile(const QString& fileName, bool append, bool noHeader) {
     if (fileName.isEmpty()) return false;
     if (gLog) return true;
     auto file = std::make_unique<QFile>(fileName);
@@ -35,14 +33,12 @@ bool CreateLogFile(const QString& fileName, bool append, bool noHeader)
     }
     gLog = std::move(file);
     if (noHeader) return true;
-    const QString created =
-        QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("MMM-dd-yyyy hh:mm:ss"));
-    return WriteLogLine(QStringLiteral("SQL Zelvo Log File")) && WriteLogLine(QString(18, QLatin1Char('-')))
-        && WriteLogLine(QStringLiteral("Log Created : %1").arg(created));
+    const QString created = QLocale().toString(QDateTime::currentDateTime(), QStringLiteral("MMM-dd-yyyy hh:mm:ss"));
+    return WriteLogLine(QStringLiteral("SQL Zelvo Log File")) && WriteLogLine(QString(18, QLatin1Char('-'))) &&
+           WriteLogLine(QStringLiteral("Log Created : %1").arg(created));
 }
 
-bool WriteLogLine(const QString& text, bool closeAfter)
-{
+bool WriteLogLine(const QString& text, bool closeAfter) {
     if (!gLog) return false;
     const bool ok = WriteUtf16(*gLog, text + QStringLiteral("\r\n"));
     if (closeAfter) gLog.reset();

@@ -8,7 +8,8 @@
 TMemFileStream::TMemFileStream(const QString& fileName, QIODevice::OpenMode mode)
     : FFile(std::make_unique<QFile>(fileName)) {
     // Writing is not supported: the file is always opened for reading only.
-    const QIODevice::OpenMode fileMode = (mode & ~(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Truncate)) | QIODevice::ReadOnly;
+    const QIODevice::OpenMode fileMode =
+        (mode & ~(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Truncate)) | QIODevice::ReadOnly;
     if (!FFile->open(fileMode))
         throw EZelvoError(QStringLiteral("Cannot open file \"%1\". %2").arg(fileName, FFile->errorString()));
     FSize = FFile->size();
@@ -16,9 +17,16 @@ TMemFileStream::TMemFileStream(const QString& fileName, QIODevice::OpenMode mode
         char head[4];
         if (FFile->read(head, 4) != 4) throw EZelvoError(QStringLiteral("Unable to read file stream."));
         switch (DetectTextEncoding(QByteArrayView(head, 4))) {
-        case 1: FEncoding = TTextEncoding::teAnsi; break;
-        case 3: FEncoding = TTextEncoding::teUtf8; break;
-        default: FEncoding = TTextEncoding::teUtf16; FIsSingle = false; break;
+        case 1:
+            FEncoding = TTextEncoding::teAnsi;
+            break;
+        case 3:
+            FEncoding = TTextEncoding::teUtf8;
+            break;
+        default:
+            FEncoding = TTextEncoding::teUtf16;
+            FIsSingle = false;
+            break;
         }
         // UTF-16 with a mark and without one both report teUtf16; the mark is told by the first bytes.
         FHasMark = (FEncoding == TTextEncoding::teUtf8) ||

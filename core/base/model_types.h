@@ -10,19 +10,72 @@ namespace ModelTypes {
 Q_NAMESPACE
 
 enum TObjectType {
-    otTable, otView, otSP, otTrigger, otFunction, otDefault, otRule, otUDT, otUser, otRole, otDB, otCatalog,
-    otDiagram, otSynonym, otDDLTrigger, otAssembly, otXMLSchemaCollection, otMessageType, otContract, otQueue,
-    otService, otRoute, otRemoteServiceBinding, otSchema, otPartitionFunction, otPartitionScheme, otCertificate,
-    otAsymmetricKey, otSymmetricKey, otEventNotification, otSequence, otPackage, otStoplist, otPlanGuide,
-    otBrokerPriority, otIndex, otMaterializedView, otMaterializedViewLog, otUnknown, otDatabase, otHeader, otLogin,
-    otUserDefined, otSearchPropertyList, otFileTable, otAssemblyFile, otDBLink, otJava, otPackageBody, otMasterKey,
-    otColumnKey, otSecurityPolicy
+    otTable,
+    otView,
+    otSP,
+    otTrigger,
+    otFunction,
+    otDefault,
+    otRule,
+    otUDT,
+    otUser,
+    otRole,
+    otDB,
+    otCatalog,
+    otDiagram,
+    otSynonym,
+    otDDLTrigger,
+    otAssembly,
+    otXMLSchemaCollection,
+    otMessageType,
+    otContract,
+    otQueue,
+    otService,
+    otRoute,
+    otRemoteServiceBinding,
+    otSchema,
+    otPartitionFunction,
+    otPartitionScheme,
+    otCertificate,
+    otAsymmetricKey,
+    otSymmetricKey,
+    otEventNotification,
+    otSequence,
+    otPackage,
+    otStoplist,
+    otPlanGuide,
+    otBrokerPriority,
+    otIndex,
+    otMaterializedView,
+    otMaterializedViewLog,
+    otUnknown,
+    otDatabase,
+    otHeader,
+    otLogin,
+    otUserDefined,
+    otSearchPropertyList,
+    otFileTable,
+    otAssemblyFile,
+    otDBLink,
+    otJava,
+    otPackageBody,
+    otMasterKey,
+    otColumnKey,
+    otSecurityPolicy
 };
 Q_ENUM_NS(TObjectType)
 
 // The kind of child detail a schema detail grid shows.
 enum TGridDisplayMode {
-    gdmNA, gdmColumn, gdmIndex, gdmForeignKey, gdmConstraint, gdmFullText, gdmTriggers, gdmProperty, gdmPermission,
+    gdmNA,
+    gdmColumn,
+    gdmIndex,
+    gdmForeignKey,
+    gdmConstraint,
+    gdmFullText,
+    gdmTriggers,
+    gdmProperty,
+    gdmPermission,
     gdmCheckCons
 };
 Q_ENUM_NS(TGridDisplayMode)
@@ -44,16 +97,23 @@ Q_ENUM_NS(TLoadType)
 
 // Severity of an alert and of a load's outcome.
 enum TErrorState {
-    esNone, esFatal, esBad, esWarning, esSuggestion, esIgnore, esInternal, esInternalIgnore, esPassingAlerts
+    esNone,
+    esFatal,
+    esBad,
+    esWarning,
+    esSuggestion,
+    esIgnore,
+    esInternal,
+    esInternalIgnore,
+    esPassingAlerts
 };
 Q_ENUM_NS(TErrorState)
 
-}  // namespace ModelTypes
+} // namespace ModelTypes
 
 // A set over an enumeration of consecutive ordinals from 0 (at most 64 members): bit N stands for ordinal N.
 // Published set properties are Q_FLAG types instead, whose members are bit masks.
-template <class E>
-class TSet {
+template <class E> class TSet {
 public:
     constexpr TSet() = default;
     constexpr TSet(std::initializer_list<E> Members) {

@@ -1,6 +1,5 @@
 #include "core/base/shared_routines.h"
 
-
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
@@ -13,22 +12,20 @@
 namespace {
 
 constexpr std::array<quint8, 256> kHashTable = {
-    0x16, 0x85, 0x00, 0xF4, 0xC2, 0xC1, 0x04, 0xA4, 0x45, 0xD3, 0xA6, 0xEB, 0x4B, 0x6E, 0x09, 0x8C,
-    0x7D, 0x54, 0x40, 0xD1, 0x39, 0x2F, 0xC5, 0x4C, 0xED, 0x30, 0xBD, 0x57, 0xDD, 0xFE, 0x14, 0x84,
-    0x19, 0xA2, 0xCB, 0xE1, 0xBA, 0xA5, 0x48, 0xE4, 0x3D, 0xD0, 0x9E, 0xB9, 0x72, 0xAD, 0x01, 0x42,
-    0xCA, 0x2E, 0xC6, 0xD6, 0x1B, 0xA1, 0xB2, 0xEE, 0x08, 0x44, 0x61, 0x11, 0xC7, 0xD2, 0x60, 0xC4,
-    0x55, 0xF0, 0xE9, 0x47, 0xE8, 0x8E, 0x94, 0x46, 0xB8, 0x98, 0x5A, 0xCE, 0x8B, 0xB6, 0x22, 0x65,
-    0x68, 0x0C, 0x8F, 0xE3, 0x18, 0xF7, 0xAF, 0x96, 0x27, 0x1F, 0x24, 0x7B, 0x3E, 0x77, 0xEC, 0x1C,
-    0x75, 0x64, 0xE6, 0xDF, 0x1E, 0x9A, 0x12, 0x99, 0x7F, 0xC0, 0xB0, 0x13, 0xAE, 0x86, 0x02, 0xD8,
-    0xDA, 0x5B, 0x2D, 0x07, 0x80, 0x8A, 0x7E, 0x28, 0x10, 0x36, 0xCF, 0xB5, 0x0B, 0x89, 0x3C, 0xBF,
-    0x33, 0xE7, 0x79, 0xD5, 0x56, 0x6F, 0x8D, 0xAC, 0x62, 0xE2, 0xB3, 0xF9, 0x88, 0x3A, 0x58, 0x5D,
-    0xC9, 0xC3, 0x76, 0x90, 0x92, 0x71, 0xD4, 0x20, 0x15, 0x83, 0xB1, 0x21, 0x97, 0x82, 0xCD, 0xAB,
-    0x5C, 0xFB, 0xA8, 0x1D, 0x9C, 0x7C, 0xE0, 0xC8, 0x03, 0xBB, 0x69, 0x34, 0xEF, 0x93, 0x52, 0x5E,
-    0x1A, 0x66, 0xF3, 0xF2, 0x91, 0xA3, 0x31, 0x87, 0x2B, 0x4E, 0x70, 0x53, 0x3F, 0x23, 0xAA, 0xA7,
-    0xFA, 0x9F, 0x49, 0x25, 0x06, 0x4F, 0x6A, 0xD7, 0x81, 0x4A, 0x6D, 0x2A, 0x29, 0x78, 0x17, 0xA0,
-    0x6B, 0xB4, 0x67, 0x4D, 0x35, 0xA9, 0x59, 0x95, 0x2C, 0x26, 0x51, 0xF6, 0xBC, 0x43, 0x0F, 0x50,
-    0x9B, 0x63, 0x5F, 0x05, 0xE5, 0x6C, 0x0D, 0xFF, 0x3B, 0xF1, 0xFC, 0xF5, 0xDE, 0xF8, 0x73, 0x37,
-    0xD9, 0x38, 0x41, 0xDB, 0xCC, 0xBE, 0x0A, 0x32, 0xFD, 0xB7, 0xEA, 0x74, 0x7A, 0xDC, 0x0E, 0x9D,
+    0x16, 0x85, 0x00, 0xF4, 0xC2, 0xC1, 0x04, 0xA4, 0x45, 0xD3, 0xA6, 0xEB, 0x4B, 0x6E, 0x09, 0x8C, 0x7D, 0x54, 0x40,
+    0xD1, 0x39, 0x2F, 0xC5, 0x4C, 0xED, 0x30, 0xBD, 0x57, 0xDD, 0xFE, 0x14, 0x84, 0x19, 0xA2, 0xCB, 0xE1, 0xBA, 0xA5,
+    0x48, 0xE4, 0x3D, 0xD0, 0x9E, 0xB9, 0x72, 0xAD, 0x01, 0x42, 0xCA, 0x2E, 0xC6, 0xD6, 0x1B, 0xA1, 0xB2, 0xEE, 0x08,
+    0x44, 0x61, 0x11, 0xC7, 0xD2, 0x60, 0xC4, 0x55, 0xF0, 0xE9, 0x47, 0xE8, 0x8E, 0x94, 0x46, 0xB8, 0x98, 0x5A, 0xCE,
+    0x8B, 0xB6, 0x22, 0x65, 0x68, 0x0C, 0x8F, 0xE3, 0x18, 0xF7, 0xAF, 0x96, 0x27, 0x1F, 0x24, 0x7B, 0x3E, 0x77, 0xEC,
+    0x1C, 0x75, 0x64, 0xE6, 0xDF, 0x1E, 0x9A, 0x12, 0x99, 0x7F, 0xC0, 0xB0, 0x13, 0xAE, 0x86, 0x02, 0xD8, 0xDA, 0x5B,
+    0x2D, 0x07, 0x80, 0x8A, 0x7E, 0x28, 0x10, 0x36, 0xCF, 0xB5, 0x0B, 0x89, 0x3C, 0xBF, 0x33, 0xE7, 0x79, 0xD5, 0x56,
+    0x6F, 0x8D, 0xAC, 0x62, 0xE2, 0xB3, 0xF9, 0x88, 0x3A, 0x58, 0x5D, 0xC9, 0xC3, 0x76, 0x90, 0x92, 0x71, 0xD4, 0x20,
+    0x15, 0x83, 0xB1, 0x21, 0x97, 0x82, 0xCD, 0xAB, 0x5C, 0xFB, 0xA8, 0x1D, 0x9C, 0x7C, 0xE0, 0xC8, 0x03, 0xBB, 0x69,
+    0x34, 0xEF, 0x93, 0x52, 0x5E, 0x1A, 0x66, 0xF3, 0xF2, 0x91, 0xA3, 0x31, 0x87, 0x2B, 0x4E, 0x70, 0x53, 0x3F, 0x23,
+    0xAA, 0xA7, 0xFA, 0x9F, 0x49, 0x25, 0x06, 0x4F, 0x6A, 0xD7, 0x81, 0x4A, 0x6D, 0x2A, 0x29, 0x78, 0x17, 0xA0, 0x6B,
+    0xB4, 0x67, 0x4D, 0x35, 0xA9, 0x59, 0x95, 0x2C, 0x26, 0x51, 0xF6, 0xBC, 0x43, 0x0F, 0x50, 0x9B, 0x63, 0x5F, 0x05,
+    0xE5, 0x6C, 0x0D, 0xFF, 0x3B, 0xF1, 0xFC, 0xF5, 0xDE, 0xF8, 0x73, 0x37, 0xD9, 0x38, 0x41, 0xDB, 0xCC, 0xBE, 0x0A,
+    0x32, 0xFD, 0xB7, 0xEA, 0x74, 0x7A, 0xDC, 0x0E, 0x9D,
 };
 
 struct THashLanes {
@@ -41,7 +38,8 @@ struct THashLanes {
 
 std::bitset<256> CharSet(QLatin1StringView chars) {
     std::bitset<256> set;
-    for (char c : chars) set.set(static_cast<unsigned char>(c));
+    for (char c : chars)
+        set.set(static_cast<unsigned char>(c));
     return set;
 }
 
@@ -54,7 +52,9 @@ std::bitset<256> CharSet(QStringView chars) {
 
 QString WithoutChars(const QString& s, const std::bitset<256>& set);
 
-bool InSet(const std::bitset<256>& set, QChar c) { return c.unicode() < 256 && set.test(c.unicode()); }
+bool InSet(const std::bitset<256>& set, QChar c) {
+    return c.unicode() < 256 && set.test(c.unicode());
+}
 
 int HexValue(QChar c) {
     const char16_t u = c.unicode();
@@ -85,7 +85,8 @@ bool GuidBytes(QStringView s, quint8 (&bytes)[16]) {
         pairs[i] = quint8(hi << 4 | lo);
     }
     const int order[16] = {3, 2, 1, 0, 5, 4, 7, 6, 8, 9, 10, 11, 12, 13, 14, 15};
-    for (int i = 0; i < 16; ++i) bytes[i] = pairs[order[i]];
+    for (int i = 0; i < 16; ++i)
+        bytes[i] = pairs[order[i]];
     return true;
 }
 
@@ -128,8 +129,12 @@ QString QuoteWithChar(const QString& s, QChar quote) {
     return r;
 }
 
-QString RemoveChars(const QString& s, QLatin1StringView chars) { return WithoutChars(s, CharSet(chars)); }
-QString RemoveChars(const QString& s, QStringView chars) { return WithoutChars(s, CharSet(chars)); }
+QString RemoveChars(const QString& s, QLatin1StringView chars) {
+    return WithoutChars(s, CharSet(chars));
+}
+QString RemoveChars(const QString& s, QStringView chars) {
+    return WithoutChars(s, CharSet(chars));
+}
 
 namespace {
 QString WithoutChars(const QString& s, const std::bitset<256>& set) {
@@ -152,11 +157,14 @@ QString TitleCase(const QString& s) {
     return r;
 }
 
-QString LowerCaseIf(const QString& s, bool lower) { return lower ? LowerCase(s) : s; }
+QString LowerCaseIf(const QString& s, bool lower) {
+    return lower ? LowerCase(s) : s;
+}
 
 QString ReplaceInvalidFileChars(const QString& s, const QString& replacement) {
     QString r = s;
-    for (QChar c : QStringView(u"\\<>:\"|/*?'")) r.replace(c, replacement);
+    for (QChar c : QStringView(u"\\<>:\"|/*?'"))
+        r.replace(c, replacement);
     return r;
 }
 
@@ -189,8 +197,10 @@ QString CRLFLineBreaks(const QString& s) {
 
 QString TrimSpaces(const QString& s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && s[b] == u' ') ++b;
-    while (e > b && s[e - 1] == u' ') --e;
+    while (b < e && s[b] == u' ')
+        ++b;
+    while (e > b && s[e - 1] == u' ')
+        --e;
     return s.mid(b, e - b);
 }
 
@@ -204,7 +214,9 @@ QString RemoveDoubleQuotes(const QString& s) {
     return r.remove(u'"');
 }
 
-QString UnquoteName(const QString& s, bool lower) { return LowerCaseIf(RemoveDoubleQuotes(s), lower); }
+QString UnquoteName(const QString& s, bool lower) {
+    return LowerCaseIf(RemoveDoubleQuotes(s), lower);
+}
 
 QString StripEnclosing(const QString& s, QChar open, QChar close) {
     if (s.size() <= 2) return s;
@@ -222,7 +234,8 @@ QString Pluralize(const QString& word, int count) {
 
 QString StripTrailingSemicolon(const QString& s) {
     qsizetype e = s.size();
-    while (e > 0 && s[e - 1].unicode() <= ' ') --e;
+    while (e > 0 && s[e - 1].unicode() <= ' ')
+        --e;
     if (e > 0 && s[e - 1] == u';') --e;
     return s.left(e);
 }
@@ -257,7 +270,8 @@ bool IsHexText(const QString& s, int maxLen) {
 
 QString InsertBeforeLineEnd(const QString& inserted, const QString& text, bool bothBreaks) {
     qsizetype k = text.size() - 1;
-    while (k >= 0 && text[k] != u'\r' && text[k] != u'\n') --k;
+    while (k >= 0 && text[k] != u'\r' && text[k] != u'\n')
+        --k;
     if (k < 0) return text + inserted;
     if (bothBreaks && text[k] == u'\n' && k > 0 && text[k - 1] == u'\r') --k;
     QString r = text;
@@ -272,14 +286,19 @@ int LastPosOf(const QString& sub, const QString& text) {
 void HexDigitToBits(QChar c, QString& result) {
     const char16_t u = c.unicode();
     int v = -1;
-    if (u >= '0' && u <= '9') v = u - '0';
-    else if (u >= 'A' && u <= 'F') v = u - 'A' + 10;
+    if (u >= '0' && u <= '9')
+        v = u - '0';
+    else if (u >= 'A' && u <= 'F')
+        v = u - 'A' + 10;
     if (v < 0) return;
     result.resize(4);
-    for (int b = 0; b < 4; ++b) result[b] = (v & (8 >> b)) ? u'1' : u'0';
+    for (int b = 0; b < 4; ++b)
+        result[b] = (v & (8 >> b)) ? u'1' : u'0';
 }
 
-QByteArray FilledAnsiString(int count, char byte) { return QByteArray(std::max(count, 0), byte); }
+QByteArray FilledAnsiString(int count, char byte) {
+    return QByteArray(std::max(count, 0), byte);
+}
 
 // ---- qualified names and files
 
@@ -327,7 +346,9 @@ int IndexOfPrefixed(const QString& prefix, const QStringList& items) {
 
 // ---- lists and arrays
 
-bool IntInArray(int value, const QList<int>& items) { return items.contains(value); }
+bool IntInArray(int value, const QList<int>& items) {
+    return items.contains(value);
+}
 
 void DeleteIntArrayItem(QList<int>& items, int index) {
     if (index >= 0 && index < items.size()) items.removeAt(index);
@@ -385,7 +406,8 @@ QString WithDelimiter(const QString& Folder) {
 int AnsiNameHash(const QString& name) {
     THashLanes h;
     for (char b : ToAnsi(name))
-        for (quint8& lane : h.L) lane = kHashTable[lane ^ static_cast<quint8>(b)];
+        for (quint8& lane : h.L)
+            lane = kHashTable[lane ^ static_cast<quint8>(b)];
     return h.Value();
 }
 
@@ -395,9 +417,11 @@ int NameHash(const QString& s) {
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = s[i];
         if (c.isHighSurrogate() && (i + 1 >= n || !s[i + 1].isLowSurrogate()))
-            throw EConvertError(QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
+            throw EConvertError(
+                QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
         if (c.isLowSurrogate() && (i == 0 || !s[i - 1].isHighSurrogate()))
-            throw EConvertError(QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
+            throw EConvertError(
+                QStringLiteral("No mapping for the Unicode character exists in the target multi-byte code page"));
     }
     THashLanes h;
     // The last code unit never takes part: only code points that start before it.
@@ -409,14 +433,19 @@ int NameHash(const QString& s) {
         } else {
             ++i;
         }
-        for (int k = 0; k < 4; ++k) h.L[k] = kHashTable[h.L[k] ^ quint8(cp >> (8 * k))];
+        for (int k = 0; k < 4; ++k)
+            h.L[k] = kHashTable[h.L[k] ^ quint8(cp >> (8 * k))];
     }
     return h.Value();
 }
 
-bool ListHasNameHash(const QList<int>& hashes, const QString& name) { return hashes.contains(AnsiNameHash(name)); }
+bool ListHasNameHash(const QList<int>& hashes, const QString& name) {
+    return hashes.contains(AnsiNameHash(name));
+}
 
-int IndexOfNameHash(const QList<int>& hashes, const QString& name) { return int(hashes.indexOf(AnsiNameHash(name))); }
+int IndexOfNameHash(const QList<int>& hashes, const QString& name) {
+    return int(hashes.indexOf(AnsiNameHash(name)));
+}
 
 int CompareUniqueIdentifier(QStringView a, QStringView b) {
     quint8 x[16], y[16];
@@ -442,9 +471,12 @@ double StrToDateTimeByPattern(const QString& value, const QString& pattern) {
 
     int year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0, msec = 0;
     enum { apNone, apAM, apPM } ampm = apNone;
-    static const QStringList tokens = {QStringLiteral("DD"),  QStringLiteral("DDD"),  QStringLiteral("DDDD"), QStringLiteral("MM"),  QStringLiteral("MMM"), QStringLiteral("MMMM"),
-                                       QStringLiteral("YY"),  QStringLiteral("YYY"),  QStringLiteral("YYYY"), QStringLiteral("HH"),  QStringLiteral("NN"),  QStringLiteral("SS"),
-                                       QStringLiteral("ZZ"),  QStringLiteral("ZZZ"),  QStringLiteral("AP"),   QStringLiteral("AM"),  QStringLiteral("AMP"), QStringLiteral("AMPM")};
+    static const QStringList tokens = {QStringLiteral("DD"), QStringLiteral("DDD"), QStringLiteral("DDDD"),
+                                       QStringLiteral("MM"), QStringLiteral("MMM"), QStringLiteral("MMMM"),
+                                       QStringLiteral("YY"), QStringLiteral("YYY"), QStringLiteral("YYYY"),
+                                       QStringLiteral("HH"), QStringLiteral("NN"),  QStringLiteral("SS"),
+                                       QStringLiteral("ZZ"), QStringLiteral("ZZZ"), QStringLiteral("AP"),
+                                       QStringLiteral("AM"), QStringLiteral("AMP"), QStringLiteral("AMPM")};
     const QLocale locale = QLocale::system();
 
     auto takeNumber = [&v](int count) {
@@ -474,11 +506,21 @@ double StrToDateTimeByPattern(const QString& value, const QString& pattern) {
         if (tok.size() == 1 && QStringView(u"DMHNS").contains(c)) {
             const int n = takeNumber((v.size() > 1 && v[1].isDigit()) ? 2 : 1);
             switch (c.unicode()) {
-            case 'D': day = n; break;
-            case 'M': month = n; break;
-            case 'H': hour = n; break;
-            case 'N': minute = n; break;
-            default: second = n; break;
+            case 'D':
+                day = n;
+                break;
+            case 'M':
+                month = n;
+                break;
+            case 'H':
+                hour = n;
+                break;
+            case 'N':
+                minute = n;
+                break;
+            default:
+                second = n;
+                break;
             }
         } else if (tok == u"DD") {
             day = takeNumber(2);
@@ -564,13 +606,25 @@ QString XMLEscape(const QString& s) {
     r.reserve(s.size() + s.size() / 8);
     for (QChar c : s) {
         switch (c.unicode()) {
-        case 0: return r;
-        case '\n': r += QStringLiteral("&#10;"); break;
-        case '\r': r += QStringLiteral("&#13;"); break;
-        case '&': r += QStringLiteral("&amp;"); break;
-        case '<': r += QStringLiteral("&lt;"); break;
-        case '>': r += QStringLiteral("&gt;"); break;
-        default: r += c;
+        case 0:
+            return r;
+        case '\n':
+            r += QStringLiteral("&#10;");
+            break;
+        case '\r':
+            r += QStringLiteral("&#13;");
+            break;
+        case '&':
+            r += QStringLiteral("&amp;");
+            break;
+        case '<':
+            r += QStringLiteral("&lt;");
+            break;
+        case '>':
+            r += QStringLiteral("&gt;");
+            break;
+        default:
+            r += c;
         }
     }
     return r;
@@ -581,7 +635,7 @@ QString XMLUnescape(const QString& s) {
         QStringView Name;
         QChar Ch;
     };
-    static constexpr TEntity entities[] = {{u"&lt", u'<'},    {u"&gt", u'>'},    {u"&apos", u'\''},
+    static constexpr TEntity entities[] = {{u"&lt", u'<'},   {u"&gt", u'>'},   {u"&apos", u'\''},
                                            {u"&quot", u'"'}, {u"&#13", u'\r'}, {u"&#10", u'\n'}};
     const QStringView text(s);
     QString r;

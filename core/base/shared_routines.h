@@ -77,8 +77,10 @@ void QuickSortCollection(int low, int high, Compare compare, Exchange exchange) 
         int j = high;
         int p = (l + high) / 2;
         do {
-            while (i < high && compare(i, p) < 0) ++i;
-            while (j > l && compare(j, p) > 0) --j;
+            while (i < high && compare(i, p) < 0)
+                ++i;
+            while (j > l && compare(j, p) > 0)
+                --j;
             if (i <= j) {
                 if (i != j) {
                     exchange(i, j);
@@ -96,7 +98,6 @@ void QuickSortCollection(int low, int high, Compare compare, Exchange exchange) 
     } while (i < high);
 }
 
-
 // Hashes, bits and identifiers
 // Hash of the 8-bit form, as the lists of unselected tables and columns store it.
 int AnsiNameHash(const QString& name);
@@ -104,11 +105,15 @@ int AnsiNameHash(const QString& name);
 int NameHash(const QString& s);
 bool ListHasNameHash(const QList<int>& hashes, const QString& name);
 int IndexOfNameHash(const QList<int>& hashes, const QString& name);
-constexpr bool IsBitSet(int value, int bit) { return (static_cast<unsigned>(value) >> bit) & 1u; }
+constexpr bool IsBitSet(int value, int bit) {
+    return (static_cast<unsigned>(value) >> bit) & 1u;
+}
 // SQL Server uniqueidentifier order. Texts that are not GUIDs sort before all GUIDs, among
 // themselves by their exact text.
 int CompareUniqueIdentifier(QStringView a, QStringView b);
-constexpr int DefaultServerKind() { return 3; }
+constexpr int DefaultServerKind() {
+    return 3;
+}
 
 // Dates, streams and encodings
 // Days since 1899-12-30 with the time as fraction; 0 when the parts read do not form a valid date.

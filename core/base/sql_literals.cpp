@@ -16,8 +16,10 @@ void AppendHex(QString& r, uint value, int minDigits) {
         tmp[n++] = digits[value & 0xF];
         value >>= 4;
     } while (value != 0);
-    while (n < minDigits) tmp[n++] = u'0';
-    while (n > 0) r += QChar(tmp[--n]);
+    while (n < minDigits)
+        tmp[n++] = u'0';
+    while (n > 0)
+        r += QChar(tmp[--n]);
 }
 
 [[noreturn]] void FormatError(QStringView pattern) {
@@ -63,7 +65,8 @@ QString GroupThousands(const QString& fixed) {
     qsizetype dot = fixed.indexOf(u'.');
     if (dot < 0) dot = fixed.size();
     QString r = fixed;
-    for (qsizetype i = dot - 3; i > start; i -= 3) r.insert(i, u',');
+    for (qsizetype i = dot - 3; i > start; i -= 3)
+        r.insert(i, u',');
     return r;
 }
 
@@ -74,11 +77,13 @@ QString Scientific(double v, int precision, int minExpDigits, bool plusSign, boo
     QString mantissa = s.left(e);
     int exp = s.mid(e + 1).toInt();
     if (trimZeros && mantissa.contains(u'.')) {
-        while (mantissa.endsWith(u'0')) mantissa.chop(1);
+        while (mantissa.endsWith(u'0'))
+            mantissa.chop(1);
         if (mantissa.endsWith(u'.')) mantissa.chop(1);
     }
     QString digits = QString::number(std::abs(exp));
-    while (digits.size() < minExpDigits) digits.prepend(u'0');
+    while (digits.size() < minExpDigits)
+        digits.prepend(u'0');
     QString sign = exp < 0 ? QStringLiteral("-") : (plusSign ? QStringLiteral("+") : QString());
     return mantissa + u'E' + sign + digits;
 }
@@ -86,12 +91,14 @@ QString Scientific(double v, int precision, int minExpDigits, bool plusSign, boo
 QString General(double v, int precision) {
     if (precision < 1 || precision > 15) precision = 15;
     if (v == 0) return QStringLiteral("0");
-    if (!std::isfinite(v)) return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
+    if (!std::isfinite(v))
+        return std::isnan(v) ? QStringLiteral("NAN") : (v > 0 ? QStringLiteral("INF") : QStringLiteral("-INF"));
     const int exp = int(std::floor(std::log10(std::abs(v))));
     if (exp >= precision || exp < -5) return Scientific(v, precision, 0, false, true);
     QString s = QString::number(v, 'f', std::max(0, precision - 1 - exp));
     if (s.contains(u'.')) {
-        while (s.endsWith(u'0')) s.chop(1);
+        while (s.endsWith(u'0'))
+            s.chop(1);
         if (s.endsWith(u'.')) s.chop(1);
     }
     return s;
@@ -197,7 +204,8 @@ QString MakeUnistrLiteral(const QString& s, const QString& concatOp, bool allowU
         } else if (c == u'\r' && next != u'\n') {
             r += u'\'' + concatOp + f + QStringLiteral("(13)") + concatOp + u'\'';
         } else if (c == u'\r' && joinCRLF) {
-            r += u'\'' + concatOp + f + QStringLiteral("(13)") + concatOp + f + QStringLiteral("(10)") + concatOp + u'\'';
+            r += u'\'' + concatOp + f + QStringLiteral("(13)") + concatOp + f + QStringLiteral("(10)") + concatOp +
+                 u'\'';
             escapes += QStringLiteral("\\000A");
             ++i;
         } else {
@@ -229,21 +237,40 @@ QString MySQLEscape(const QString& s) {
     r.reserve(s.size() + 8);
     for (QChar c : s) {
         switch (c.unicode()) {
-        case 0: r += QStringLiteral("\\0"); break;
-        case 8: r += QStringLiteral("\\b"); break;
-        case 9: r += QStringLiteral("\\t"); break;
-        case 10: r += QStringLiteral("\\n"); break;
-        case 13: r += QStringLiteral("\\r"); break;
-        case 26: r += QStringLiteral("\\Z"); break;
-        case '\'': r += QStringLiteral("\\'"); break;
-        case '\\': r += QStringLiteral("\\\\"); break;
-        default: r += c;
+        case 0:
+            r += QStringLiteral("\\0");
+            break;
+        case 8:
+            r += QStringLiteral("\\b");
+            break;
+        case 9:
+            r += QStringLiteral("\\t");
+            break;
+        case 10:
+            r += QStringLiteral("\\n");
+            break;
+        case 13:
+            r += QStringLiteral("\\r");
+            break;
+        case 26:
+            r += QStringLiteral("\\Z");
+            break;
+        case '\'':
+            r += QStringLiteral("\\'");
+            break;
+        case '\\':
+            r += QStringLiteral("\\\\");
+            break;
+        default:
+            r += c;
         }
     }
     return r;
 }
 
-QString MySQLQuotedStr(const QString& s) { return u'\'' + MySQLEscape(s) + u'\''; }
+QString MySQLQuotedStr(const QString& s) {
+    return u'\'' + MySQLEscape(s) + u'\'';
+}
 
 QString QuoteCommaList(const QString& list, const QString& quote) {
     if (list.isEmpty()) return list;
@@ -254,7 +281,8 @@ QString QuoteCommaList(const QString& list, const QString& quote) {
 
 void CutChunk(QString& text, int size, QString& chunk) {
     chunk = text.left(std::max(size, 0));
-    while (chunk.endsWith(u'\\') && text.size() > chunk.size()) chunk += text[chunk.size()];
+    while (chunk.endsWith(u'\\') && text.size() > chunk.size())
+        chunk += text[chunk.size()];
     text = text.mid(chunk.size());
 }
 
@@ -279,7 +307,9 @@ QString BytesToHexText(QByteArrayView bytes, qsizetype count, bool wrap) {
     return r;
 }
 
-QString AnsiToHexText(QByteArrayView bytes) { return BytesToHexText(bytes, bytes.size(), false); }
+QString AnsiToHexText(QByteArrayView bytes) {
+    return BytesToHexText(bytes, bytes.size(), false);
+}
 
 QString FormatInvariantList(QStringView pattern, const QVariantList& args) {
     QString r;
@@ -287,8 +317,7 @@ QString FormatInvariantList(QStringView pattern, const QVariantList& args) {
     qsizetype argIndex = 0;
     const qsizetype n = pattern.size();
     auto nextArg = [&]() -> const QVariant& {
-        if (argIndex >= args.size())
-            throw EConvertError(QStringLiteral("No argument for format '%1'").arg(pattern));
+        if (argIndex >= args.size()) throw EConvertError(QStringLiteral("No argument for format '%1'").arg(pattern));
         return args[argIndex++];
     };
     auto readNumber = [&](qsizetype& i, int& value) {
@@ -359,7 +388,8 @@ QString FormatInvariantList(QStringView pattern, const QVariantList& args) {
                 negative = v < 0;
                 digits = QString::number(v < 0 ? -quint64(v) : quint64(v));
             }
-            while (digits.size() < prec) digits.prepend(u'0');
+            while (digits.size() < prec)
+                digits.prepend(u'0');
             out = negative ? u'-' + digits : digits;
             break;
         }
@@ -369,7 +399,8 @@ QString FormatInvariantList(QStringView pattern, const QVariantList& args) {
             const quint64 v = Is64Bit(a) ? a.toULongLong() : quint64(quint32(a.toInt()));
             out = QString::number(v, 16).toUpper();
             const int minDigits = type == u'p' ? int(sizeof(void*) * 2) : prec;
-            while (out.size() < minDigits) out.prepend(u'0');
+            while (out.size() < minDigits)
+                out.prepend(u'0');
             break;
         }
         case 'e':

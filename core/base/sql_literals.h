@@ -33,8 +33,7 @@ QString AnsiToHexText(QByteArrayView bytes);
 // Throws EConvertError when the pattern and the arguments do not fit.
 QString FormatInvariantList(QStringView pattern, const QVariantList& args);
 
-template <class T>
-QVariant FormatArg(const T& v) {
+template <class T> QVariant FormatArg(const T& v) {
     if constexpr (std::is_arithmetic_v<T>)
         return QVariant::fromValue(v);
     else if constexpr (std::is_same_v<T, QStringView>)
@@ -45,14 +44,12 @@ QVariant FormatArg(const T& v) {
         return QVariant::fromValue(v);
 }
 
-template <class... Args>
-QString FormatInvariant(QStringView pattern, const Args&... args) {
+template <class... Args> QString FormatInvariant(QStringView pattern, const Args&... args) {
     return FormatInvariantList(pattern, QVariantList{FormatArg(args)...});
 }
 
 // A formatted text that travels as a pointer in a message parameter; null when formatting fails.
-template <class... Args>
-QString* NewFormattedStr(QStringView pattern, const Args&... args) noexcept {
+template <class... Args> QString* NewFormattedStr(QStringView pattern, const Args&... args) noexcept {
     try {
         return new QString(FormatInvariant(pattern, args...));
     } catch (...) {

@@ -25,7 +25,8 @@ int TStringList::Add(const QString& s) {
 }
 
 void TStringList::AddStrings(const QStringList& lines) {
-    for (const QString& s : lines) Add(s);
+    for (const QString& s : lines)
+        Add(s);
 }
 
 void TStringList::Insert(int index, const QString& s) {

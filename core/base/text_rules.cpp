@@ -5,18 +5,19 @@
 
 namespace {
 
-template <QChar (*Fold)(QChar) noexcept>
-QString MapAZ(QStringView s) {
+template <QChar (*Fold)(QChar) noexcept> QString MapAZ(QStringView s) {
     QString r(s.size(), Qt::Uninitialized);
     QChar* out = r.data();
-    for (QChar c : s) *out++ = Fold(c);
+    for (QChar c : s)
+        *out++ = Fold(c);
     return r;
 }
 
 // Windows-1252 bytes 0x80..0x9F; the five unassigned bytes map to the C1 code points of the same value.
 constexpr char16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
 
 char AnsiByte(char16_t c) {
@@ -43,8 +44,12 @@ QCollator& Collator(bool caseSensitive) {
 
 } // namespace
 
-QString LowerCase(QStringView s) { return MapAZ<LowerAZ>(s); }
-QString UpperCase(QStringView s) { return MapAZ<UpperAZ>(s); }
+QString LowerCase(QStringView s) {
+    return MapAZ<LowerAZ>(s);
+}
+QString UpperCase(QStringView s) {
+    return MapAZ<UpperAZ>(s);
+}
 
 bool SameText(QStringView a, QStringView b) noexcept {
     if (a.size() != b.size()) return false;
@@ -69,8 +74,7 @@ bool StartsText(QStringView prefix, QStringView s) noexcept {
 bool InCommaList(QStringView List, QStringView Value) noexcept {
     for (qsizetype At = List.indexOf(Value, 1); At > 0; At = List.indexOf(Value, At + 1)) {
         const qsizetype End = At + Value.size();
-        if (List[At - 1] == u',' && End < List.size() && List[End] == u',')
-            return true;
+        if (List[At - 1] == u',' && End < List.size() && List[End] == u',') return true;
     }
     return false;
 }
@@ -86,20 +90,27 @@ qsizetype IndexOfText(QStringView sub, QStringView s, qsizetype from) noexcept {
     return -1;
 }
 
-int LocaleCompareStr(QStringView a, QStringView b) { return Collator(true).compare(a, b); }
-int LocaleCompareText(QStringView a, QStringView b) { return Collator(false).compare(a, b); }
+int LocaleCompareStr(QStringView a, QStringView b) {
+    return Collator(true).compare(a, b);
+}
+int LocaleCompareText(QStringView a, QStringView b) {
+    return Collator(false).compare(a, b);
+}
 
 QString TrimBlanksAndControls(QStringView s) {
     qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= ' ') ++b;
-    while (e > b && s[e - 1].unicode() <= ' ') --e;
+    while (b < e && s[b].unicode() <= ' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= ' ')
+        --e;
     return s.sliced(b, e - b).toString();
 }
 
 QByteArray ToAnsi(QStringView s) {
     QByteArray r(s.size(), Qt::Uninitialized);
     char* out = r.data();
-    for (QChar c : s) *out++ = AnsiByte(c.unicode());
+    for (QChar c : s)
+        *out++ = AnsiByte(c.unicode());
     return r;
 }
 

@@ -19,8 +19,12 @@ public:
     using EZelvoError::EZelvoError;
 };
 
-constexpr QChar LowerAZ(QChar c) noexcept { return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c; }
-constexpr QChar UpperAZ(QChar c) noexcept { return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c; }
+constexpr QChar LowerAZ(QChar c) noexcept {
+    return (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : c;
+}
+constexpr QChar UpperAZ(QChar c) noexcept {
+    return (c >= u'a' && c <= u'z') ? QChar(c.unicode() - 32) : c;
+}
 
 QString LowerCase(QStringView s);
 QString UpperCase(QStringView s);
@@ -32,7 +36,9 @@ bool StartsText(QStringView prefix, QStringView s) noexcept;
 bool EndsText(QStringView suffix, QStringView s) noexcept;
 // 0-based index of sub in s ignoring A-Z case, -1 when absent.
 qsizetype IndexOfText(QStringView sub, QStringView s, qsizetype from = 0) noexcept;
-inline bool ContainsText(QStringView s, QStringView sub) noexcept { return IndexOfText(sub, s) >= 0; }
+inline bool ContainsText(QStringView s, QStringView sub) noexcept {
+    return IndexOfText(sub, s) >= 0;
+}
 // True when "," + Value + "," occurs in List (List itself starts and ends with a comma); exact comparison.
 bool InCommaList(QStringView List, QStringView Value) noexcept;
 

@@ -15,8 +15,8 @@
 
 #include <QtGlobal>
 #include <array>
-#include <cstring>
 #include <bit>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -28,33 +28,28 @@ namespace xml_scan {
 
 // Characters that can change the scan state once the previous one was not "<"; everything else only extends the
 // current text. Blanks and carriage returns matter only right after "<", where every character is looked at.
-constexpr std::array<bool, 256> MakeSpecial()
-{
+constexpr std::array<bool, 256> MakeSpecial() {
     std::array<bool, 256> t{};
-    for (char c : {'<', '>', '\n', '?', '=', '"', '\'', '/'}) t[static_cast<unsigned char>(c)] = true;
+    for (char c : {'<', '>', '\n', '?', '=', '"', '\'', '/'})
+        t[static_cast<unsigned char>(c)] = true;
     return t;
 }
 inline constexpr std::array<bool, 256> kSpecial = MakeSpecial();
 
 // U+2028 is one unit in UTF-16 and E2 80 A8 in UTF-8: its first unit is special either way.
-inline bool IsSpecial(char16_t c)
-{
+inline bool IsSpecial(char16_t c) {
     return c < 256 ? kSpecial[c] : c == 0x2028;
 }
-inline bool IsSpecial(char c)
-{
+inline bool IsSpecial(char c) {
     const auto u = static_cast<unsigned char>(c);
     return kSpecial[u] || u == 0xE2;
 }
 
 // The first unit of a line separator in either width.
-template <class C>
-constexpr C kSeparatorLead = sizeof(C) == 1 ? C(0xE2) : C(0x2028);
+template <class C> constexpr C kSeparatorLead = sizeof(C) == 1 ? C(0xE2) : C(0x2028);
 
 #if defined(__SSE2__)
-template <class C>
-[[gnu::always_inline]] inline __m128i Equal(__m128i v, C u)
-{
+template <class C> [[gnu::always_inline]] inline __m128i Equal(__m128i v, C u) {
     if constexpr (sizeof(C) == 1)
         return _mm_cmpeq_epi8(v, _mm_set1_epi8(char(u)));
     else
@@ -62,58 +57,43 @@ template <class C>
 }
 
 // A bit per byte of 16 bytes, set where one of the units stands.
-template <class C, class... U>
-[[gnu::always_inline]] inline unsigned AnyOf(__m128i v, U... Units)
-{
+template <class C, class... U> [[gnu::always_inline]] inline unsigned AnyOf(__m128i v, U... Units) {
     __m128i hit = _mm_setzero_si128();
     ((hit = _mm_or_si128(hit, Equal<C>(v, C(Units)))), ...);
     return unsigned(_mm_movemask_epi8(hit));
 }
 
 // Where a special character may stand.
-template <class C>
-[[gnu::always_inline]] inline unsigned SpecialMask(__m128i v)
-{
+template <class C> [[gnu::always_inline]] inline unsigned SpecialMask(__m128i v) {
     return AnyOf<C>(v, '<', '>', '\n', '?', '=', '"', '\'', '/', kSeparatorLead<C>);
 }
-template <class C>
-[[gnu::always_inline]] inline unsigned BlankMask(__m128i v)
-{
+template <class C> [[gnu::always_inline]] inline unsigned BlankMask(__m128i v) {
     return AnyOf<C>(v, ' ', '\t', '\r');
 }
 // What can end the text between two tags: a tag, a stray ">", a line feed, a line separator or an entity.
-template <class C>
-[[gnu::always_inline]] inline unsigned ContentMask(__m128i v)
-{
+template <class C> [[gnu::always_inline]] inline unsigned ContentMask(__m128i v) {
     return AnyOf<C>(v, '<', '>', '\n', '&', kSeparatorLead<C>);
 }
 #else
 // Never called without SSE2: they only name the sets for SkipUntil.
-template <class C>
-inline unsigned SpecialMask(int)
-{
+template <class C> inline unsigned SpecialMask(int) {
     return 0;
 }
-template <class C>
-inline unsigned ContentMask(int)
-{
+template <class C> inline unsigned ContentMask(int) {
     return 0;
 }
 #endif
 
-inline bool EndsContent(char16_t c)
-{
+inline bool EndsContent(char16_t c) {
     return c == u'<' || c == u'>' || c == u'\n' || c == u'&' || c == 0x2028;
 }
-inline bool EndsContent(char c)
-{
+inline bool EndsContent(char c) {
     return c == '<' || c == '>' || c == '\n' || c == '&' || static_cast<unsigned char>(c) == 0xE2;
 }
 
 // The first unit from P on that Mask (sixteen bytes at a time) and Ends (one unit) take, or End.
 template <class C, auto Mask, bool (*Ends)(C)>
-[[gnu::always_inline]] inline const C* SkipUntil(const C* p, const C* end)
-{
+[[gnu::always_inline]] inline const C* SkipUntil(const C* p, const C* end) {
 #if defined(__SSE2__)
     constexpr int kLanes = 16 / sizeof(C);
     while (end - p >= kLanes) {
@@ -122,34 +102,29 @@ template <class C, auto Mask, bool (*Ends)(C)>
         p += kLanes;
     }
 #endif
-    while (p < end && !Ends(*p)) ++p;
+    while (p < end && !Ends(*p))
+        ++p;
     return p;
 }
 
 // The first unit from P on that the scanner must look at, or End.
-template <class C>
-[[gnu::always_inline]] inline const C* SkipPlain(const C* p, const C* end)
-{
+template <class C> [[gnu::always_inline]] inline const C* SkipPlain(const C* p, const C* end) {
     return SkipUntil<C, SpecialMask<C>, IsSpecial>(p, end);
 }
 
 // The first unit from P on that can end the text between two tags, or End. Other special characters change
 // nothing outside a tag.
-template <class C>
-[[gnu::always_inline]] inline const C* SkipContent(const C* p, const C* end)
-{
+template <class C> [[gnu::always_inline]] inline const C* SkipContent(const C* p, const C* end) {
     return SkipUntil<C, ContentMask<C>, EndsContent>(p, end);
 }
 
 #if defined(__SSE2__)
 // Units that might end a tag's name: every special character and blank sorts below '@' (U+2028 aside).
-[[gnu::always_inline]] inline unsigned CandidateMask(__m128i v, const char*)
-{
+[[gnu::always_inline]] inline unsigned CandidateMask(__m128i v, const char*) {
     const __m128i low = _mm_cmpeq_epi8(_mm_min_epu8(v, _mm_set1_epi8(0x3F)), v);
     return unsigned(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi8(v, _mm_set1_epi8(char(0xE2))))));
 }
-[[gnu::always_inline]] inline unsigned CandidateMask(__m128i v, const char16_t*)
-{
+[[gnu::always_inline]] inline unsigned CandidateMask(__m128i v, const char16_t*) {
     // A signed compare also takes units from 0x8000 on: the exact masks sort them out.
     const __m128i low = _mm_cmplt_epi16(v, _mm_set1_epi16(0x40));
     return unsigned(_mm_movemask_epi8(_mm_or_si128(low, _mm_cmpeq_epi16(v, _mm_set1_epi16(short(0x2028))))));
@@ -157,9 +132,7 @@ template <class C>
 #endif
 
 // SkipPlain over a tag's text that also tells whether a blank was passed (a line feed is special anyway).
-template <class C>
-[[gnu::always_inline]] inline const C* SkipTagText(const C* p, const C* end, bool& Blank)
-{
+template <class C> [[gnu::always_inline]] inline const C* SkipTagText(const C* p, const C* end, bool& Blank) {
 #if defined(__SSE2__)
     constexpr int kLanes = 16 / sizeof(C);
     unsigned blanks = 0;
@@ -198,28 +171,24 @@ template <class C>
 
 // Units of a line separator starting at P (0 when there is none). UTF-8 text is fed whole, so a separator never
 // straddles two pieces.
-inline int SeparatorAt(const char16_t* p, const char16_t*)
-{
+inline int SeparatorAt(const char16_t* p, const char16_t*) {
     return *p == 0x2028 ? 1 : 0;
 }
-inline int SeparatorAt(const char* p, const char* end)
-{
-    return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xE2 && static_cast<unsigned char>(p[1]) == 0x80
-                   && static_cast<unsigned char>(p[2]) == 0xA8
+inline int SeparatorAt(const char* p, const char* end) {
+    return end - p >= 3 && static_cast<unsigned char>(p[0]) == 0xE2 && static_cast<unsigned char>(p[1]) == 0x80 &&
+                   static_cast<unsigned char>(p[2]) == 0xA8
                ? 3
                : 0;
 }
 
-template <class C, class Sink>
-class TScanner {
+template <class C, class Sink> class TScanner {
 public:
     using View = std::basic_string_view<C>;
 
     explicit TScanner(Sink& ASink) : FSink(ASink) {}
 
     // Scans the next piece of the text; the state carries over to the next piece.
-    void Feed(const C* const begin, const C* const end)
-    {
+    void Feed(const C* const begin, const C* const end) {
         const C* p = begin;
         const C* run = p; // start of text not yet collected
         // Text that lies in one piece is handed on as a slice; it is copied only when more text joins it or the
@@ -326,7 +295,9 @@ public:
                 FPrevOpen = false;
                 continue;
             case C(' '):
-            case C('\r'): FPrevOpen = false; continue;
+            case C('\r'):
+                FPrevOpen = false;
+                continue;
             case C('\n'):
                 FPrevOpen = false;
                 if (!(p > begin ? p[-1] == C('\r') : FEndedCR)) {
@@ -336,7 +307,8 @@ public:
                     run = p;
                 }
                 continue;
-            default: break;
+            default:
+                break;
             }
             if (const int sep = SeparatorAt(p, end)) {
                 flush(p);
@@ -397,9 +369,7 @@ struct TNesting {
     bool Closed = false;
 
     // False when a start tag goes past kMaxDepth.
-    template <class C>
-    bool OnTag(std::basic_string_view<C> Tag, bool Closing, bool SelfClosed)
-    {
+    template <class C> bool OnTag(std::basic_string_view<C> Tag, bool Closing, bool SelfClosed) {
         if (SelfClosed) {
             if (Depth <= 0) Closed = true;
             return true;
@@ -415,21 +385,18 @@ struct TNesting {
 };
 
 // Short texts compared and hashed a word at a time; the words of a short text overlap instead of reading past it.
-inline quint64 LoadWord(const char* p)
-{
+inline quint64 LoadWord(const char* p) {
     quint64 w;
     std::memcpy(&w, p, 8);
     return w;
 }
-inline quint32 LoadHalf(const char* p)
-{
+inline quint32 LoadHalf(const char* p) {
     quint32 w;
     std::memcpy(&w, p, 4);
     return w;
 }
 
-[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n)
-{
+[[gnu::always_inline]] inline bool SameBytes(const char* a, const char* b, size_t n) {
     if (n >= 8) {
         for (size_t i = 0; i + 8 < n; i += 8)
             if (LoadWord(a + i) != LoadWord(b + i)) return false;
@@ -440,19 +407,17 @@ inline quint32 LoadHalf(const char* p)
 }
 
 template <class C>
-[[gnu::always_inline]] inline bool SameText(std::basic_string_view<C> a, std::basic_string_view<C> b)
-{
-    return a.size() == b.size()
-           && SameBytes(reinterpret_cast<const char*>(a.data()), reinterpret_cast<const char*>(b.data()),
-                        a.size() * sizeof(C));
+[[gnu::always_inline]] inline bool SameText(std::basic_string_view<C> a, std::basic_string_view<C> b) {
+    return a.size() == b.size() && SameBytes(reinterpret_cast<const char*>(a.data()),
+                                             reinterpret_cast<const char*>(b.data()), a.size() * sizeof(C));
 }
 
-[[gnu::always_inline]] inline size_t HashBytes(const char* p, size_t n)
-{
+[[gnu::always_inline]] inline size_t HashBytes(const char* p, size_t n) {
     constexpr quint64 kMul = 0xFF51AFD7ED558CCDull;
     quint64 h = (n + 1) * 0x9E3779B97F4A7C15ull;
     if (n >= 8) {
-        for (size_t i = 0; i + 8 < n; i += 8) h = (h ^ LoadWord(p + i)) * kMul;
+        for (size_t i = 0; i + 8 < n; i += 8)
+            h = (h ^ LoadWord(p + i)) * kMul;
         h = (h ^ LoadWord(p + n - 8)) * kMul;
     } else if (n >= 4) {
         h = (h ^ (quint64(LoadHalf(p)) << 32 | LoadHalf(p + n - 4))) * kMul;
@@ -465,37 +430,35 @@ template <class C>
     return size_t(h >> 32);
 }
 
-template <class C>
-size_t HashText(std::basic_string_view<C> v)
-{
+template <class C> size_t HashText(std::basic_string_view<C> v) {
     return HashBytes(reinterpret_cast<const char*>(v.data()), v.size() * sizeof(C));
 }
 
-inline bool IsTagBlank(char16_t c)
-{
+inline bool IsTagBlank(char16_t c) {
     // Every blank sorts at or below the space: most characters are ruled out by one compare.
     return c <= u' ' && (c == u' ' || c == u'\t' || c == u'\r' || c == u'\n');
 }
 
 // Splits a tag text into its name and its attribute text without copying.
 template <class C>
-void SplitTag(std::basic_string_view<C> TagText, std::basic_string_view<C>& Name, std::basic_string_view<C>& Rest)
-{
+void SplitTag(std::basic_string_view<C> TagText, std::basic_string_view<C>& Name, std::basic_string_view<C>& Rest) {
     const C* b = TagText.data();
     const C* e = b + TagText.size();
-    while (b < e && IsTagBlank(char16_t(std::make_unsigned_t<C>(*b)))) ++b;
-    while (e > b && IsTagBlank(char16_t(std::make_unsigned_t<C>(e[-1])))) --e;
+    while (b < e && IsTagBlank(char16_t(std::make_unsigned_t<C>(*b))))
+        ++b;
+    while (e > b && IsTagBlank(char16_t(std::make_unsigned_t<C>(e[-1]))))
+        --e;
     const C* n = b;
-    while (n < e && !IsTagBlank(char16_t(std::make_unsigned_t<C>(*n)))) ++n;
+    while (n < e && !IsTagBlank(char16_t(std::make_unsigned_t<C>(*n))))
+        ++n;
     Name = std::basic_string_view<C>(b, size_t(n - b));
-    while (n < e && IsTagBlank(char16_t(std::make_unsigned_t<C>(*n)))) ++n;
+    while (n < e && IsTagBlank(char16_t(std::make_unsigned_t<C>(*n))))
+        ++n;
     Rest = std::basic_string_view<C>(n, size_t(e - n));
 }
 
 // An attribute text needs no rework when no run of blanks outside quotes is longer than one plain blank.
-template <class C>
-bool AttributesNormal(std::basic_string_view<C> Rest)
-{
+template <class C> bool AttributesNormal(std::basic_string_view<C> Rest) {
     C quote = 0;
     for (size_t i = 0; i < Rest.size(); ++i) {
         const C c = Rest[i];
@@ -503,9 +466,9 @@ bool AttributesNormal(std::basic_string_view<C> Rest)
             if (c == C('"') || c == C('\'')) quote = 0;
         } else if (c == C('"') || c == C('\'')) {
             quote = c;
-        } else if (IsTagBlank(char16_t(std::make_unsigned_t<C>(c)))
-                   && (c != C(' ')
-                       || (i + 1 < Rest.size() && IsTagBlank(char16_t(std::make_unsigned_t<C>(Rest[i + 1])))))) {
+        } else if (IsTagBlank(char16_t(std::make_unsigned_t<C>(c))) &&
+                   (c != C(' ') ||
+                    (i + 1 < Rest.size() && IsTagBlank(char16_t(std::make_unsigned_t<C>(Rest[i + 1])))))) {
             return false;
         }
     }

@@ -12,34 +12,39 @@
 
 namespace {
 
-std::unique_ptr<CryptoPP::BlockCipher> NewCipher(TCipherClass cipherClass)
-{
+std::unique_ptr<CryptoPP::BlockCipher> NewCipher(TCipherClass cipherClass) {
     using namespace CryptoPP;
     switch (cipherClass) {
-    case TCipherClass::ccTwofish: return std::make_unique<Twofish::Encryption>();
-    case TCipherClass::ccRijndael: return std::make_unique<Rijndael::Encryption>();
-    case TCipherClass::ccCast256: return std::make_unique<CAST256::Encryption>();
+    case TCipherClass::ccTwofish:
+        return std::make_unique<Twofish::Encryption>();
+    case TCipherClass::ccRijndael:
+        return std::make_unique<Rijndael::Encryption>();
+    case TCipherClass::ccCast256:
+        return std::make_unique<CAST256::Encryption>();
     case TCipherClass::ccBlowfish:
-    case TCipherClass::ccNone: break;
+    case TCipherClass::ccNone:
+        break;
     }
     return std::make_unique<Blowfish::Encryption>();
 }
 
-std::unique_ptr<CryptoPP::BlockCipher> NewDecipher(TCipherClass cipherClass)
-{
+std::unique_ptr<CryptoPP::BlockCipher> NewDecipher(TCipherClass cipherClass) {
     using namespace CryptoPP;
     switch (cipherClass) {
-    case TCipherClass::ccTwofish: return std::make_unique<Twofish::Decryption>();
-    case TCipherClass::ccRijndael: return std::make_unique<Rijndael::Decryption>();
-    case TCipherClass::ccCast256: return std::make_unique<CAST256::Decryption>();
+    case TCipherClass::ccTwofish:
+        return std::make_unique<Twofish::Decryption>();
+    case TCipherClass::ccRijndael:
+        return std::make_unique<Rijndael::Decryption>();
+    case TCipherClass::ccCast256:
+        return std::make_unique<CAST256::Decryption>();
     case TCipherClass::ccBlowfish:
-    case TCipherClass::ccNone: break;
+    case TCipherClass::ccNone:
+        break;
     }
     return std::make_unique<Blowfish::Decryption>();
 }
 
-void SetKey(CryptoPP::BlockCipher& cipher, const QByteArray& key)
-{
+void SetKey(CryptoPP::BlockCipher& cipher, const QByteArray& key) {
     if (!cipher.IsValidKeyLength(static_cast<size_t>(key.size())))
         throw ECipherError(QStringLiteral("A key of %1 bytes is not valid for this cipher (at most %2).")
                                .arg(key.size())
@@ -47,8 +52,7 @@ void SetKey(CryptoPP::BlockCipher& cipher, const QByteArray& key)
     cipher.SetKey(reinterpret_cast<const CryptoPP::byte*>(key.constData()), static_cast<size_t>(key.size()));
 }
 
-QByteArray Utf16Bytes(const QString& text)
-{
+QByteArray Utf16Bytes(const QString& text) {
     QByteArray out(text.size() * 2, Qt::Uninitialized);
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -58,12 +62,12 @@ QByteArray Utf16Bytes(const QString& text)
     return out;
 }
 
-QString FromUtf16Bytes(const QByteArray& bytes)
-{
+QString FromUtf16Bytes(const QByteArray& bytes) {
     const qsizetype units = bytes.size() / 2;
     QString out(units, Qt::Uninitialized);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    for (qsizetype i = 0; i < units; ++i) out[i] = QChar(static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
+    for (qsizetype i = 0; i < units; ++i)
+        out[i] = QChar(static_cast<char16_t>(p[2 * i] | (p[2 * i + 1] << 8)));
     return out;
 }
 
@@ -72,24 +76,30 @@ QString FromUtf16Bytes(const QByteArray& bytes)
 TCipherManager::TCipherManager() = default;
 TCipherManager::~TCipherManager() = default;
 
-void TCipherManager::SetDefault(int cipher)
-{
+void TCipherManager::SetDefault(int cipher) {
     switch (cipher) {
-    case 0: FCipherClass = TCipherClass::ccBlowfish; break;
-    case 1: FCipherClass = TCipherClass::ccTwofish; break;
-    case 2: FCipherClass = TCipherClass::ccRijndael; break;
-    case 3: FCipherClass = TCipherClass::ccCast256; break;
-    default: break;
+    case 0:
+        FCipherClass = TCipherClass::ccBlowfish;
+        break;
+    case 1:
+        FCipherClass = TCipherClass::ccTwofish;
+        break;
+    case 2:
+        FCipherClass = TCipherClass::ccRijndael;
+        break;
+    case 3:
+        FCipherClass = TCipherClass::ccCast256;
+        break;
+    default:
+        break;
     }
 }
 
-void TCipherManager::SetMode(int mode)
-{
+void TCipherManager::SetMode(int mode) {
     if (mode >= 0 && mode <= 9) FMode = mode;
 }
 
-QByteArray TCipherManager::Prepare(const QString& password, bool hashKey)
-{
+QByteArray TCipherManager::Prepare(const QString& password, bool hashKey) {
     if (FCipherClass == TCipherClass::ccNone) SetDefault(0);
     if (FMode != 0) throw ECipherError(QStringLiteral("Cipher mode %1 is not available.").arg(FMode));
     const QByteArray raw = CipherAnsiBytes(password);
@@ -98,8 +108,7 @@ QByteArray TCipherManager::Prepare(const QString& password, bool hashKey)
 
 // CTSx: full blocks chain through the feedback register F (C = E(P ^ F), F ^= C); a short tail is a byte-wise
 // feedback stream, so the output is exactly as long as the input.
-QByteArray TCipherManager::Run(const QByteArray& input, const QByteArray& key, bool encrypt)
-{
+QByteArray TCipherManager::Run(const QByteArray& input, const QByteArray& key, bool encrypt) {
     FCipher = NewCipher(FCipherClass);
     auto& encryptor = FCipher;
     SetKey(*encryptor, key);
@@ -119,55 +128,53 @@ QByteArray TCipherManager::Run(const QByteArray& input, const QByteArray& key, b
     size_t pos = 0;
     for (; pos + b <= n; pos += b) {
         if (encrypt) {
-            for (size_t k = 0; k < b; ++k) tmp[k] = in[pos + k] ^ f[k];
+            for (size_t k = 0; k < b; ++k)
+                tmp[k] = in[pos + k] ^ f[k];
             encryptor->ProcessBlock(tmp.data(), o + pos);
         } else {
             decryptor->ProcessBlock(in + pos, tmp.data());
-            for (size_t k = 0; k < b; ++k) o[pos + k] = tmp[k] ^ f[k];
+            for (size_t k = 0; k < b; ++k)
+                o[pos + k] = tmp[k] ^ f[k];
         }
         const CryptoPP::byte* c = encrypt ? o + pos : in + pos;
-        for (size_t k = 0; k < b; ++k) f[k] ^= c[k];
+        for (size_t k = 0; k < b; ++k)
+            f[k] ^= c[k];
     }
     for (; pos < n; ++pos) {
         encryptor->ProcessBlock(f.data(), x.data());
         o[pos] = in[pos] ^ x[0];
         const CryptoPP::byte c = encrypt ? o[pos] : in[pos];
-        for (size_t k = 0; k + 1 < b; ++k) f[k] = f[k + 1];
+        for (size_t k = 0; k + 1 < b; ++k)
+            f[k] = f[k + 1];
         f[b - 1] ^= c;
     }
     FCipher.reset();
     return out;
 }
 
-QByteArray TCipherManager::Encrypt(const QByteArray& plain, const QByteArray& key)
-{
+QByteArray TCipherManager::Encrypt(const QByteArray& plain, const QByteArray& key) {
     if (FCipherClass == TCipherClass::ccNone) SetDefault(0);
     return Run(plain, key, true);
 }
 
-QByteArray TCipherManager::Decrypt(const QByteArray& cipher, const QByteArray& key)
-{
+QByteArray TCipherManager::Decrypt(const QByteArray& cipher, const QByteArray& key) {
     if (FCipherClass == TCipherClass::ccNone) SetDefault(0);
     return Run(cipher, key, false);
 }
 
-QString TCipherManager::EncodeString(const QString& source, const QString& password, bool hashKey, int format)
-{
+QString TCipherManager::EncodeString(const QString& source, const QString& password, bool hashKey, int format) {
     if (source.isEmpty()) return QString();
     const QByteArray key = Prepare(password, hashKey);
     return CipherBytesToText(Run(Utf16Bytes(source), key, true), format);
 }
 
-QString TCipherManager::AnsiEncodeString(const QByteArray& source, const QString& password, bool hashKey,
-                                         int format)
-{
+QString TCipherManager::AnsiEncodeString(const QByteArray& source, const QString& password, bool hashKey, int format) {
     if (source.isEmpty()) return QString();
     const QByteArray key = Prepare(password, hashKey);
     return CipherBytesToText(Run(source, key, true), format);
 }
 
-QString TCipherManager::DecodeString(const QString& source, const QString& password, bool hashKey, int format)
-{
+QString TCipherManager::DecodeString(const QString& source, const QString& password, bool hashKey, int format) {
     const QByteArray key = Prepare(password, hashKey);
     const QByteArray bytes = CipherTextToBytes(source, format);
     if (bytes.size() < 2) return QString();

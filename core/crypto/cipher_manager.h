@@ -4,7 +4,9 @@
 #include <QString>
 #include <memory>
 
-namespace CryptoPP { class BlockCipher; }
+namespace CryptoPP {
+class BlockCipher;
+}
 
 enum class TCipherClass { ccNone, ccBlowfish, ccTwofish, ccRijndael, ccCast256 };
 

@@ -11,8 +11,7 @@ const char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123
 const char kUU[] = "`!\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_";
 const char kXX[] = "+-0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-QString ToHex(const QByteArray& bytes, bool upper)
-{
+QString ToHex(const QByteArray& bytes, bool upper) {
     const char* digits = upper ? "0123456789ABCDEF" : "0123456789abcdef";
     QString out;
     out.reserve(bytes.size() * 2);
@@ -24,16 +23,14 @@ QString ToHex(const QByteArray& bytes, bool upper)
     return out;
 }
 
-int HexValue(char16_t c)
-{
+int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     return -1;
 }
 
-QByteArray FromHex(const QString& text)
-{
+QByteArray FromHex(const QString& text) {
     QByteArray out;
     int high = -1;
     for (QChar qc : text) {
@@ -53,8 +50,7 @@ QByteArray FromHex(const QString& text)
 }
 
 // Three bytes to four characters of a 64-character alphabet, most significant bits first.
-QString To64(const QByteArray& bytes, const char* alphabet, bool pad)
-{
+QString To64(const QByteArray& bytes, const char* alphabet, bool pad) {
     QString out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -75,11 +71,11 @@ QString To64(const QByteArray& bytes, const char* alphabet, bool pad)
     return out;
 }
 
-QByteArray From64(const QString& text, const char* alphabet, bool stopAtPad)
-{
+QByteArray From64(const QString& text, const char* alphabet, bool stopAtPad) {
     std::array<int, 128> map;
     map.fill(-1);
-    for (int i = 0; i < 64; ++i) map[static_cast<unsigned char>(alphabet[i])] = i;
+    for (int i = 0; i < 64; ++i)
+        map[static_cast<unsigned char>(alphabet[i])] = i;
     QByteArray out;
     quint32 acc = 0;
     int bits = 0;
@@ -99,8 +95,7 @@ QByteArray From64(const QString& text, const char* alphabet, bool stopAtPad)
     return out;
 }
 
-quint32 Crc24(const QByteArray& bytes)
-{
+quint32 Crc24(const QByteArray& bytes) {
     quint32 crc = 0xB704CE;
     for (char c : bytes) {
         crc ^= static_cast<quint32>(static_cast<unsigned char>(c)) << 16;
@@ -112,8 +107,7 @@ quint32 Crc24(const QByteArray& bytes)
     return crc & 0xFFFFFF;
 }
 
-QString ToPgp(const QByteArray& bytes)
-{
+QString ToPgp(const QByteArray& bytes) {
     const quint32 crc = Crc24(bytes);
     QByteArray crcBytes;
     crcBytes += static_cast<char>((crc >> 16) & 0xFF);
@@ -122,17 +116,16 @@ QString ToPgp(const QByteArray& bytes)
     return To64(bytes, kBase64, true) + QLatin1Char('=') + To64(crcBytes, kBase64, false);
 }
 
-QByteArray FromPgp(const QString& text)
-{
+QByteArray FromPgp(const QString& text) {
     // The checksum follows the last '=' that starts a four-character group.
     const qsizetype mark = text.lastIndexOf(QLatin1Char('='));
     if (mark < 0 || text.size() - mark - 1 != 4)
         throw ECipherError(QStringLiteral("Armoured text without its checksum."));
     const QByteArray body = From64(text.left(mark), kBase64, true);
     const QByteArray crc = From64(text.mid(mark + 1), kBase64, false);
-    const quint32 want = crc.size() == 3 ? (static_cast<quint32>(static_cast<unsigned char>(crc[0])) << 16)
-                                               | (static_cast<quint32>(static_cast<unsigned char>(crc[1])) << 8)
-                                               | static_cast<unsigned char>(crc[2])
+    const quint32 want = crc.size() == 3 ? (static_cast<quint32>(static_cast<unsigned char>(crc[0])) << 16) |
+                                               (static_cast<quint32>(static_cast<unsigned char>(crc[1])) << 8) |
+                                               static_cast<unsigned char>(crc[2])
                                          : 0xFFFFFFFF;
     if (want != Crc24(body)) throw ECipherError(QStringLiteral("Armoured text fails its checksum."));
     return body;
@@ -140,18 +133,15 @@ QByteArray FromPgp(const QString& text)
 
 } // namespace
 
-QByteArray CipherAnsiBytes(const QString& text)
-{
+QByteArray CipherAnsiBytes(const QString& text) {
     return ToAnsi(text);
 }
 
-QString CipherAnsiText(const QByteArray& bytes)
-{
+QString CipherAnsiText(const QByteArray& bytes) {
     return FromAnsi(bytes);
 }
 
-QString Encode32Text(const QByteArray& bytes)
-{
+QString Encode32Text(const QByteArray& bytes) {
     const qsizetype bitCount = bytes.size() * 8;
     QString out;
     out.reserve((bitCount + 4) / 5);
@@ -167,11 +157,11 @@ QString Encode32Text(const QByteArray& bytes)
     return out;
 }
 
-QByteArray Decode32Text(const QString& text)
-{
+QByteArray Decode32Text(const QString& text) {
     std::array<int, 128> map;
     map.fill(-1);
-    for (int i = 0; i < 32; ++i) map[static_cast<unsigned char>(kAlphabet32[i])] = i;
+    for (int i = 0; i < 32; ++i)
+        map[static_cast<unsigned char>(kAlphabet32[i])] = i;
     QByteArray out;
     quint32 acc = 0;
     int bits = 0;
@@ -190,34 +180,49 @@ QByteArray Decode32Text(const QString& text)
     return out;
 }
 
-QString CipherBytesToText(const QByteArray& bytes, int format)
-{
+QString CipherBytesToText(const QByteArray& bytes, int format) {
     switch (format) {
-    case 0: return ToHex(bytes, true);
+    case 0:
+        return ToHex(bytes, true);
     case 1:
-    case -1: return ToHex(bytes, false);
-    case 2: return Encode32Text(bytes);
-    case 3: return To64(bytes, kBase64, true);
-    case 4: return ToPgp(bytes);
-    case 5: return To64(bytes, kUU, false);
-    case 6: return To64(bytes, kXX, false);
-    case -2: return CipherAnsiText(bytes);
-    default: throw ECipherError(QStringLiteral("Unknown text format %1.").arg(format));
+    case -1:
+        return ToHex(bytes, false);
+    case 2:
+        return Encode32Text(bytes);
+    case 3:
+        return To64(bytes, kBase64, true);
+    case 4:
+        return ToPgp(bytes);
+    case 5:
+        return To64(bytes, kUU, false);
+    case 6:
+        return To64(bytes, kXX, false);
+    case -2:
+        return CipherAnsiText(bytes);
+    default:
+        throw ECipherError(QStringLiteral("Unknown text format %1.").arg(format));
     }
 }
 
-QByteArray CipherTextToBytes(const QString& text, int format)
-{
+QByteArray CipherTextToBytes(const QString& text, int format) {
     switch (format) {
     case 0:
     case 1:
-    case -1: return FromHex(text);
-    case 2: return Decode32Text(text);
-    case 3: return From64(text, kBase64, true);
-    case 4: return FromPgp(text);
-    case 5: return From64(text, kUU, false);
-    case 6: return From64(text, kXX, false);
-    case -2: return CipherAnsiBytes(text);
-    default: throw ECipherError(QStringLiteral("Unknown text format %1.").arg(format));
+    case -1:
+        return FromHex(text);
+    case 2:
+        return Decode32Text(text);
+    case 3:
+        return From64(text, kBase64, true);
+    case 4:
+        return FromPgp(text);
+    case 5:
+        return From64(text, kUU, false);
+    case 6:
+        return From64(text, kXX, false);
+    case -2:
+        return CipherAnsiBytes(text);
+    default:
+        throw ECipherError(QStringLiteral("Unknown text format %1.").arg(format));
     }
 }

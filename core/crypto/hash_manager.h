@@ -4,12 +4,27 @@
 #include <QString>
 #include <memory>
 
-namespace CryptoPP { class HashTransformation; }
+namespace CryptoPP {
+class HashTransformation;
+}
 
 // Digest algorithms that can be selected; names of the classic list that the library lacks are not selectable.
 enum class THashClass {
-    hcNone, hcMD2, hcMD4, hcMD5, hcRipeMD128, hcRipeMD160, hcRipeMD256, hcRipeMD320,
-    hcSHA1, hcSHA256, hcSHA384, hcSHA512, hcTiger, hcPanama, hcWhirlpool
+    hcNone,
+    hcMD2,
+    hcMD4,
+    hcMD5,
+    hcRipeMD128,
+    hcRipeMD160,
+    hcRipeMD256,
+    hcRipeMD320,
+    hcSHA1,
+    hcSHA256,
+    hcSHA384,
+    hcSHA512,
+    hcTiger,
+    hcPanama,
+    hcWhirlpool
 };
 
 // A message digest with a selectable algorithm and several text forms of the result.

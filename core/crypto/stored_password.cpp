@@ -9,7 +9,8 @@
 namespace {
 
 const char kDefaultPassPhrase[] = "7C3E91A4-2B6D-4F08-9A15-D3E6C0B84F27";
-const char kDefaultKeyText[] = "19d34b0f549e285d2fd3788ce3616287934bdcb5f99207b653a18fb1659dad47cac6ccd85cdaed441481bb7494d8";
+const char kDefaultKeyText[] =
+    "19d34b0f549e285d2fd3788ce3616287934bdcb5f99207b653a18fb1659dad47cac6ccd85cdaed441481bb7494d8";
 
 QMutex gKeyLock;
 QString gKeyText;
@@ -17,32 +18,27 @@ QString gPassPhrase;
 
 } // namespace
 
-QString DefaultStoredKeyText()
-{
+QString DefaultStoredKeyText() {
     return QString::fromLatin1(kDefaultKeyText);
 }
 
-QString DefaultStoredPassPhrase()
-{
+QString DefaultStoredPassPhrase() {
     return QString::fromLatin1(kDefaultPassPhrase);
 }
 
-void SetStoredPasswordKey(const QString& encipheredKey, const QString& passPhrase)
-{
+void SetStoredPasswordKey(const QString& encipheredKey, const QString& passPhrase) {
     QMutexLocker lock(&gKeyLock);
     gKeyText = encipheredKey;
     gPassPhrase = passPhrase;
 }
 
-QString StoredKeyText(int selector)
-{
+QString StoredKeyText(int selector) {
     QMutexLocker lock(&gKeyLock);
     if (selector == 0) return gKeyText.isEmpty() ? DefaultStoredKeyText() : gKeyText;
     return gPassPhrase.isEmpty() ? DefaultStoredPassPhrase() : gPassPhrase;
 }
 
-QString DecipherStoredKey(const QString& keyText)
-{
+QString DecipherStoredKey(const QString& keyText) {
     TCipherManager cipher;
     cipher.SetDefault(0);
     cipher.SetMode(0);
@@ -51,8 +47,7 @@ QString DecipherStoredKey(const QString& keyText)
     return key;
 }
 
-QString EncodePassword(const QString& value, int selector, bool* ok)
-{
+QString EncodePassword(const QString& value, int selector, bool* ok) {
     if (ok) *ok = true;
     if (value.isEmpty()) return value;
     try {
@@ -65,8 +60,7 @@ QString EncodePassword(const QString& value, int selector, bool* ok)
     return QString();
 }
 
-QString DecodePassword(const QString& value, int selector, bool* ok)
-{
+QString DecodePassword(const QString& value, int selector, bool* ok) {
     if (ok) *ok = true;
     if (!value.startsWith(QLatin1Char('!'))) return value;
     try {

@@ -5,19 +5,22 @@
 
 #include <algorithm>
 
-int TCollectionItem::Index() const { return FCollection ? FCollection->IndexOf(this) : -1; }
+int TCollectionItem::Index() const {
+    return FCollection ? FCollection->IndexOf(this) : -1;
+}
 
 void TCollectionItem::SetIndex(int Value) {
     const int Cur = Index();
-    if (Cur >= 0 && Cur != Value)
-        FCollection->Move(Cur, Value);
+    if (Cur >= 0 && Cur != Value) FCollection->Move(Cur, Value);
 }
 
 TCollection::TCollection(TClassRef AItemClass) : FItemClass(AItemClass) {}
 
 TCollection::~TCollection() = default;
 
-TCollectionItem* TCollection::Add() { return Insert(Count()); }
+TCollectionItem* TCollection::Add() {
+    return Insert(Count());
+}
 
 TCollectionItem* TCollection::Insert(int Index) {
     std::unique_ptr<TPersistent> Obj = FItemClass ? FItemClass->Create() : nullptr;
@@ -34,31 +37,32 @@ TCollectionItem* TCollection::Insert(int Index) {
 }
 
 TCollectionItem* TCollection::AddItem(std::unique_ptr<TCollectionItem> Item) {
-    if (!Item)
-        return nullptr;
+    if (!Item) return nullptr;
     if (FItemClass && !Item->InheritsFrom(FItemClass))
-        throw EZelvoError(QStringLiteral("A %1 cannot join a collection of %2.")
-                              .arg(Item->ClassName(), FItemClass->ClassName()));
+        throw EZelvoError(
+            QStringLiteral("A %1 cannot join a collection of %2.").arg(Item->ClassName(), FItemClass->ClassName()));
     Item->FCollection = this;
     Item->FID = FNextID++;
     FItems.push_back(std::move(Item));
     return FItems.back().get();
 }
 
-void TCollection::Delete(int Index) { FItems.erase(FItems.begin() + Index); }
+void TCollection::Delete(int Index) {
+    FItems.erase(FItems.begin() + Index);
+}
 
-void TCollection::Clear() { FItems.clear(); }
+void TCollection::Clear() {
+    FItems.clear();
+}
 
 int TCollection::IndexOf(const TCollectionItem* Item) const {
     for (size_t I = 0; I < FItems.size(); ++I)
-        if (FItems[I].get() == Item)
-            return int(I);
+        if (FItems[I].get() == Item) return int(I);
     return -1;
 }
 
 void TCollection::Move(int CurIndex, int NewIndex) {
-    if (CurIndex == NewIndex || CurIndex < 0 || CurIndex >= Count())
-        return;
+    if (CurIndex == NewIndex || CurIndex < 0 || CurIndex >= Count()) return;
     std::unique_ptr<TCollectionItem> Item = std::move(FItems[size_t(CurIndex)]);
     FItems.erase(FItems.begin() + CurIndex);
     NewIndex = std::clamp(NewIndex, 0, Count());
@@ -71,8 +75,7 @@ void TCollection::Assign(const TPersistent* Source) {
         TPersistent::Assign(Source);
         return;
     }
-    if (From == this)
-        return;
+    if (From == this) return;
     Clear();
     for (const auto& Item : From->FItems)
         Add()->Assign(Item.get());

@@ -40,10 +40,7 @@ public:
     TClassRef ItemClass() const { return FItemClass; }
     int Count() const { return int(FItems.size()); }
     TCollectionItem* Items(int Index) const { return FItems.at(size_t(Index)).get(); }
-    template <class T>
-    T* Item(int Index) const {
-        return dynamic_cast<T*>(Items(Index));
-    }
+    template <class T> T* Item(int Index) const { return dynamic_cast<T*>(Items(Index)); }
 
     // A new item of the item class, appended.
     TCollectionItem* Add();

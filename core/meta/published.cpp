@@ -14,10 +14,8 @@ namespace {
 
 TPropKind KindOf(const QMetaProperty& Meta, const QMetaObject*& ObjectMeta) {
     const QMetaType Type = Meta.metaType();
-    if (Meta.isFlagType())
-        return TPropKind::Set;
-    if (Meta.isEnumType())
-        return TPropKind::Enumeration;
+    if (Meta.isFlagType()) return TPropKind::Set;
+    if (Meta.isEnumType()) return TPropKind::Enumeration;
     switch (Type.id()) {
     case QMetaType::Bool:
         return TPropKind::Boolean;
@@ -43,8 +41,7 @@ TPropKind KindOf(const QMetaProperty& Meta, const QMetaObject*& ObjectMeta) {
     default:
         break;
     }
-    if (Type == QMetaType::fromType<QList<qint32>>())
-        return TPropKind::IntList;
+    if (Type == QMetaType::fromType<QList<qint32>>()) return TPropKind::IntList;
     if (Type.flags() & QMetaType::PointerToGadget) {
         const QMetaObject* Target = Type.metaObject();
         if (Target && Target->inherits(&TPersistent::staticMetaObject)) {
@@ -53,10 +50,8 @@ TPropKind KindOf(const QMetaProperty& Meta, const QMetaObject*& ObjectMeta) {
         }
     }
     // An enumeration or set whose meta-enum moc could not resolve still carries the enumeration flag.
-    if (Type.flags() & QMetaType::IsEnumeration)
-        return TPropKind::Enumeration;
-    if (QByteArrayView(Type.name()).startsWith("QFlags<"))
-        return TPropKind::Set;
+    if (Type.flags() & QMetaType::IsEnumeration) return TPropKind::Enumeration;
+    if (QByteArrayView(Type.name()).startsWith("QFlags<")) return TPropKind::Set;
     return TPropKind::Other;
 }
 
@@ -68,7 +63,7 @@ bool IsOrdinalKind(TPropKind Kind) {
 struct TRegistry {
     std::shared_mutex Lock;
     std::vector<TClassRef> Order;
-    QHash<QString, TClassRef> ByName;  // lower-case class name
+    QHash<QString, TClassRef> ByName; // lower-case class name
 };
 
 TRegistry& Registry() {
@@ -77,9 +72,11 @@ TRegistry& Registry() {
 }
 
 // Class names match ignoring case, as file readers name them.
-QString RegistryKey(QStringView Name) { return LowerCase(Name); }
+QString RegistryKey(QStringView Name) {
+    return LowerCase(Name);
+}
 
-}  // namespace
+} // namespace
 
 // ---- TPropInfo
 
@@ -96,10 +93,8 @@ TPropInfo::TPropInfo(const QMetaProperty& Meta, int Index)
 }
 
 bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const {
-    if (!Obj || !FCall)
-        return false;
-    if (Call == QMetaObject::WriteProperty && !FWritable)
-        return false;
+    if (!Obj || !FCall) return false;
+    if (Call == QMetaObject::WriteProperty && !FWritable) return false;
     int Status = -1;
     int Flags = 0;
     void* Argv[] = {Data, nullptr, &Status, &Flags};
@@ -108,9 +103,13 @@ bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) 
     return true;
 }
 
-QVariant TPropInfo::Get(const TPersistent* Obj) const { return FMeta.readOnGadget(Obj); }
+QVariant TPropInfo::Get(const TPersistent* Obj) const {
+    return FMeta.readOnGadget(Obj);
+}
 
-bool TPropInfo::Set(TPersistent* Obj, const QVariant& Value) const { return FMeta.writeOnGadget(Obj, Value); }
+bool TPropInfo::Set(TPersistent* Obj, const QVariant& Value) const {
+    return FMeta.writeOnGadget(Obj, Value);
+}
 
 namespace {
 
@@ -127,14 +126,12 @@ union TOrdBuf {
     bool B;
 };
 
-}  // namespace
+} // namespace
 
 qint64 TPropInfo::GetOrd(const TPersistent* Obj) const {
-    if (!IsOrdinalKind(FKind))
-        return 0;
+    if (!IsOrdinalKind(FKind)) return 0;
     TOrdBuf Buf{};
-    if (!Raw(Obj, QMetaObject::ReadProperty, &Buf))
-        return 0;
+    if (!Raw(Obj, QMetaObject::ReadProperty, &Buf)) return 0;
     switch (FTypeId) {
     case QMetaType::Bool:
         return Buf.B ? 1 : 0;
@@ -161,8 +158,7 @@ qint64 TPropInfo::GetOrd(const TPersistent* Obj) const {
 }
 
 bool TPropInfo::SetOrd(TPersistent* Obj, qint64 Value) const {
-    if (!IsOrdinalKind(FKind))
-        return false;
+    if (!IsOrdinalKind(FKind)) return false;
     TOrdBuf Buf{};
     if (FTypeId == QMetaType::Bool)
         Buf.B = Value != 0;
@@ -178,8 +174,7 @@ bool TPropInfo::SetOrd(TPersistent* Obj, qint64 Value) const {
 }
 
 double TPropInfo::GetFloat(const TPersistent* Obj) const {
-    if (FKind != TPropKind::Float)
-        return 0;
+    if (FKind != TPropKind::Float) return 0;
     if (FTypeId == QMetaType::Float) {
         float F = 0;
         Raw(Obj, QMetaObject::ReadProperty, &F);
@@ -191,8 +186,7 @@ double TPropInfo::GetFloat(const TPersistent* Obj) const {
 }
 
 bool TPropInfo::SetFloat(TPersistent* Obj, double Value) const {
-    if (FKind != TPropKind::Float)
-        return false;
+    if (FKind != TPropKind::Float) return false;
     if (FTypeId == QMetaType::Float) {
         float F = float(Value);
         return Raw(Obj, QMetaObject::WriteProperty, &F);
@@ -206,22 +200,19 @@ QString TPropInfo::GetText(const TPersistent* Obj) const {
         Raw(Obj, QMetaObject::ReadProperty, &S);
         return S;
     }
-    if (IsOrdinalKind(FKind))
-        return QString::number(GetOrd(Obj));
+    if (IsOrdinalKind(FKind)) return QString::number(GetOrd(Obj));
     return Get(Obj).toString();
 }
 
 bool TPropInfo::SetText(TPersistent* Obj, const QString& Value) const {
     if (FKind == TPropKind::Text) // a write only reads the value it is given
         return Raw(Obj, QMetaObject::WriteProperty, const_cast<QString*>(&Value));
-    if (FKind == TPropKind::Variant)
-        return Set(Obj, QVariant(Value));
+    if (FKind == TPropKind::Variant) return Set(Obj, QVariant(Value));
     return false;
 }
 
 bool TPropInfo::CopyValue(const TPersistent* Source, TPersistent* Dest) const {
-    if (!FMeta.isWritable())
-        return false;
+    if (!FMeta.isWritable()) return false;
     if (FKind == TPropKind::Text) {
         QString S;
         return Raw(Source, QMetaObject::ReadProperty, &S) && Raw(Dest, QMetaObject::WriteProperty, &S);
@@ -235,8 +226,7 @@ bool TPropInfo::CopyValue(const TPersistent* Source, TPersistent* Dest) const {
 }
 
 TPersistent* TPropInfo::GetObject(const TPersistent* Obj) const {
-    if (FKind != TPropKind::Object)
-        return nullptr;
+    if (FKind != TPropKind::Object) return nullptr;
     void* P = nullptr;
     Raw(Obj, QMetaObject::ReadProperty, &P);
     // The pointer is to the declared class; all published classes share TPersistent's address.
@@ -244,10 +234,8 @@ TPersistent* TPropInfo::GetObject(const TPersistent* Obj) const {
 }
 
 bool TPropInfo::SetObject(TPersistent* Obj, TPersistent* Value) const {
-    if (FKind != TPropKind::Object)
-        return false;
-    if (Value && !Value->metaObject()->inherits(FObjectMeta))
-        return false;
+    if (FKind != TPropKind::Object) return false;
+    if (Value && !Value->metaObject()->inherits(FObjectMeta)) return false;
     void* P = Value;
     return Raw(Obj, QMetaObject::WriteProperty, &P);
 }
@@ -263,25 +251,26 @@ TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory)
 
 const TPropInfo* TMetaClass::FindProp(QStringView Name) const {
     for (const TPropInfo& P : FProps)
-        if (P.Name() == Name)
-            return &P;
+        if (P.Name() == Name) return &P;
     return nullptr;
 }
 
 const TPropInfo* TMetaClass::FindPropIgnoreCase(QStringView Name) const {
     for (const TPropInfo& P : FProps)
-        if (SameText(P.Name(), Name))
-            return &P;
+        if (SameText(P.Name(), Name)) return &P;
     return nullptr;
 }
 
-bool TMetaClass::InheritsFrom(TClassRef Ancestor) const { return Ancestor && FMeta->inherits(Ancestor->Meta()); }
+bool TMetaClass::InheritsFrom(TClassRef Ancestor) const {
+    return Ancestor && FMeta->inherits(Ancestor->Meta());
+}
 
-bool TMetaClass::InheritsFrom(const QMetaObject* Ancestor) const { return Ancestor && FMeta->inherits(Ancestor); }
+bool TMetaClass::InheritsFrom(const QMetaObject* Ancestor) const {
+    return Ancestor && FMeta->inherits(Ancestor);
+}
 
 std::unique_ptr<TPersistent> TMetaClass::Create() const {
-    if (!FFactory)
-        return nullptr;
+    if (!FFactory) return nullptr;
     return std::unique_ptr<TPersistent>(FFactory());
 }
 
@@ -292,11 +281,12 @@ TClassRef TPersistent::StaticClass() {
     return &FClassInfo;
 }
 
-QString TPersistent::ClassName() const { return ClassType()->ClassName(); }
+QString TPersistent::ClassName() const {
+    return ClassType()->ClassName();
+}
 
 void TPersistent::Assign(const TPersistent* Source) {
-    if (!Source)
-        throw EZelvoError(QStringLiteral("Cannot assign a nil object to a %1.").arg(ClassName()));
+    if (!Source) throw EZelvoError(QStringLiteral("Cannot assign a nil object to a %1.").arg(ClassName()));
     Source->AssignTo(this);
 }
 
@@ -307,13 +297,11 @@ void TPersistent::AssignTo(TPersistent* Dest) const {
 // ---- registry
 
 void RegisterClass(TClassRef Class) {
-    if (!Class)
-        return;
+    if (!Class) return;
     TRegistry& R = Registry();
     std::unique_lock Guard(R.Lock);
     const QString Key = RegistryKey(Class->ClassName());
-    if (R.ByName.contains(Key))
-        return;
+    if (R.ByName.contains(Key)) return;
     R.ByName.insert(Key, Class);
     R.Order.push_back(Class);
 }
@@ -349,31 +337,26 @@ QMetaMethod FindMethod(const QMetaObject* Meta, const char* Name, int ArgCount) 
     // Search from the most derived class down, so an override published again wins.
     for (int I = Meta->methodCount() - 1; I >= 0; --I) {
         QMetaMethod M = Meta->method(I);
-        if (M.parameterCount() == ArgCount && QByteArrayView(M.name()) == Wanted)
-            return M;
+        if (M.parameterCount() == ArgCount && QByteArrayView(M.name()) == Wanted) return M;
     }
     return {};
 }
 
-}  // namespace
+} // namespace
 
 bool HasPublishedMethod(const TPersistent* Obj, const char* Method) {
-    if (!Obj)
-        return false;
+    if (!Obj) return false;
     const QMetaObject* Meta = Obj->metaObject();
     const QByteArrayView Wanted(Method);
     for (int I = 0; I < Meta->methodCount(); ++I)
-        if (QByteArrayView(Meta->method(I).name()) == Wanted)
-            return true;
+        if (QByteArrayView(Meta->method(I).name()) == Wanted) return true;
     return false;
 }
 
 bool CallPublished(TPersistent* Obj, const char* Method, std::initializer_list<TPersistent*> Args) {
-    if (!Obj || Args.size() > 10)
-        return false;
+    if (!Obj || Args.size() > 10) return false;
     const QMetaMethod M = FindMethod(Obj->metaObject(), Method, int(Args.size()));
-    if (!M.isValid())
-        return false;
+    if (!M.isValid()) return false;
     const QList<QByteArray> Types = M.parameterTypes();
     std::array<void*, 10> Ptrs{};
     std::array<QGenericArgument, 10> A;
@@ -387,6 +370,5 @@ bool CallPublished(TPersistent* Obj, const char* Method, std::initializer_list<T
         A[I] = QGenericArgument(Types[I].constData(), &Ptrs[I]);
         ++I;
     }
-    return M.invokeOnGadget(Obj, QGenericReturnArgument(), A[0], A[1], A[2], A[3], A[4], A[5], A[6], A[7], A[8],
-                            A[9]);
+    return M.invokeOnGadget(Obj, QGenericReturnArgument(), A[0], A[1], A[2], A[3], A[4], A[5], A[6], A[7], A[8], A[9]);
 }

@@ -38,40 +38,46 @@ class TPersistent;
 class TMetaClass;
 using TClassRef = const TMetaClass*;
 
-#define ZELVO_CLASS_COMMON(Class)                                                                            \
-public:                                                                                                      \
-    static TClassRef StaticClass() {                                                                         \
-        static const TMetaClass FClassInfo(&Class::staticMetaObject, Class::ZelvoNew);                     \
-        return &FClassInfo;                                                                                  \
-    }                                                                                                        \
-    TClassRef ClassType() const override { return StaticClass(); }                                          \
-    const QMetaObject* metaObject() const override { return &staticMetaObject; }                            \
-                                                                                                             \
+#define ZELVO_CLASS_COMMON(Class)                                                                                      \
+public:                                                                                                                \
+    static TClassRef StaticClass() {                                                                                   \
+        static const TMetaClass FClassInfo(&Class::staticMetaObject, Class::ZelvoNew);                                 \
+        return &FClassInfo;                                                                                            \
+    }                                                                                                                  \
+    TClassRef ClassType() const override {                                                                             \
+        return StaticClass();                                                                                          \
+    }                                                                                                                  \
+    const QMetaObject* metaObject() const override {                                                                   \
+        return &staticMetaObject;                                                                                      \
+    }                                                                                                                  \
+                                                                                                                       \
 private:
 
 // A concrete published class: Create runs its default constructor.
-#define ZELVO_CLASS(Class)                                                                                   \
-    static TPersistent* ZelvoNew() { return new Class(); }                                                  \
+#define ZELVO_CLASS(Class)                                                                                             \
+    static TPersistent* ZelvoNew() {                                                                                   \
+        return new Class();                                                                                            \
+    }                                                                                                                  \
     ZELVO_CLASS_COMMON(Class)
 
 // A published class that is never created by its class reference.
-#define ZELVO_ABSTRACT_CLASS(Class)                                                                          \
-    static constexpr TPersistent* (*ZelvoNew)() = nullptr;                                                  \
+#define ZELVO_ABSTRACT_CLASS(Class)                                                                                    \
+    static constexpr TPersistent* (*ZelvoNew)() = nullptr;                                                             \
     ZELVO_CLASS_COMMON(Class)
 
 enum class TPropKind : quint8 {
-    Integer,      // 32-bit signed or unsigned
-    Boolean,      // an enumeration of two in files: ordinal 0 or 1
-    Enumeration,  // Q_ENUM / Q_ENUM_NS
-    Set,          // Q_FLAG / Q_FLAG_NS
-    Float,        // double, date-times included
+    Integer,     // 32-bit signed or unsigned
+    Boolean,     // an enumeration of two in files: ordinal 0 or 1
+    Enumeration, // Q_ENUM / Q_ENUM_NS
+    Set,         // Q_FLAG / Q_FLAG_NS
+    Float,       // double, date-times included
     Int64,
-    Text,         // QString
-    Variant,      // QVariant
-    StringList,   // QStringList, written as comma text
-    IntList,      // QList<qint32>, a list of raw values
-    Object,       // pointer to a TPersistent descendant
-    Other,        // records and the like: published but neither copied nor persisted
+    Text,       // QString
+    Variant,    // QVariant
+    StringList, // QStringList, written as comma text
+    IntList,    // QList<qint32>, a list of raw values
+    Object,     // pointer to a TPersistent descendant
+    Other,      // records and the like: published but neither copied nor persisted
 };
 
 // One published property of a class, with typed access on any object of that class or a descendant.
@@ -184,12 +190,10 @@ protected:
 };
 
 // dynamic_cast with a null check, for code that walks base pointers.
-template <class T>
-T* As(TPersistent* Obj) {
+template <class T> T* As(TPersistent* Obj) {
     return dynamic_cast<T*>(Obj);
 }
-template <class T>
-const T* As(const TPersistent* Obj) {
+template <class T> const T* As(const TPersistent* Obj) {
     return dynamic_cast<const T*>(Obj);
 }
 

@@ -2,8 +2,7 @@
 
 void TAlertListItem::Assign(const TPersistent* Source) {
     const auto* From = dynamic_cast<const TAlertListItem*>(Source);
-    if (!From)
-        return;
+    if (!From) return;
     Msg = From->Msg;
     AlertType = From->AlertType;
     ObjectName = From->ObjectName;
@@ -17,8 +16,7 @@ TAlertList::TAlertList(TPersistent* AOwner) : TCollection(TAlertListItem::Static
 void TAlertList::AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType,
                           const QString& ObjectName, bool Drop) noexcept {
     try {
-        if (AlertMsgExists(Detail))
-            return;
+        if (AlertMsgExists(Detail)) return;
         TAlertListItem* Item = Add();
         Item->AlertType = Level;
         Item->Header = Header;
@@ -33,29 +31,25 @@ void TAlertList::AddAlert(TErrorState Level, const QString& Header, const QStrin
 
 bool TAlertList::AlertMsgExists(const QString& Value) const {
     for (int I = 0; I < Count(); ++I)
-        if (AlertItem(I)->Msg == Value)
-            return true;
+        if (AlertItem(I)->Msg == Value) return true;
     return false;
 }
 
 bool TAlertList::ErrorStateExists(TErrorStates ErrorState) const {
     for (int I = 0; I < Count(); ++I)
-        if (ErrorState.Contains(AlertItem(I)->AlertType))
-            return true;
+        if (ErrorState.Contains(AlertItem(I)->AlertType)) return true;
     return false;
 }
 
 void TAlertList::AddList(const TAlertList* Value) {
-    if (!Value)
-        return;
+    if (!Value) return;
     const int N = Value->Count();
     for (int I = 0; I < N; ++I)
         Add()->Assign(Value->AlertItem(I));
 }
 
 void TAlertList::InsertList(const TAlertList* Value) {
-    if (!Value)
-        return;
+    if (!Value) return;
     for (int I = Value->Count() - 1; I >= 0; --I)
         Add()->Assign(Value->AlertItem(I));
 }

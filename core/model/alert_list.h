@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/meta/collection.h"
 #include "core/base/model_types.h"
+#include "core/meta/collection.h"
 
 // One alert of a load, compare or script run.
 class TAlertListItem : public TCollectionItem {

@@ -18,15 +18,13 @@ struct TBaseList::TDictionary {
 
     // The first object filed under a key keeps it.
     void File(const QString& Key, TPersistent* Obj) {
-        if (ByKey.contains(Key))
-            return;
+        if (ByKey.contains(Key)) return;
         ByKey.insert(Key, Obj);
         KeysOf.insert(Obj, Key);
     }
     TPersistent* Unfile(const QString& Key) {
         auto It = ByKey.find(Key);
-        if (It == ByKey.end())
-            return nullptr;
+        if (It == ByKey.end()) return nullptr;
         TPersistent* Obj = It.value();
         ByKey.erase(It);
         KeysOf.remove(Obj, Key);
@@ -41,18 +39,18 @@ struct TBaseList::TDictionary {
 
 namespace {
 
-int Sign(int V) { return V < 0 ? -1 : (V > 0 ? 1 : 0); }
+int Sign(int V) {
+    return V < 0 ? -1 : (V > 0 ? 1 : 0);
+}
 
-template <class Key>
-int CompareBy(const TPersistent* Item1, const TPersistent* Item2, Key K) {
+template <class Key> int CompareBy(const TPersistent* Item1, const TPersistent* Item2, Key K) {
     const auto* A = dynamic_cast<const TBaseObject*>(Item1);
     const auto* B = dynamic_cast<const TBaseObject*>(Item2);
-    if (!A || !B)
-        return 0;
+    if (!A || !B) return 0;
     return Sign(LocaleCompareText(K(A), K(B)));
 }
 
-}  // namespace
+} // namespace
 
 TBaseList::TBaseList(const QString& AListName, TClassRef AStoreClass) : ListName(AListName), FStoreClass(AStoreClass) {}
 
@@ -64,13 +62,11 @@ TBaseList::~TBaseList() {
 }
 
 void TBaseList::FreeItem(TPersistent* AObject) {
-    if (OwnsObjects)
-        delete AObject;
+    if (OwnsObjects) delete AObject;
 }
 
 void TBaseList::Deleted(TPersistent* AObject) {
-    if (FDict && AObject)
-        FDict->DropObject(AObject);
+    if (FDict && AObject) FDict->DropObject(AObject);
 }
 
 int TBaseList::Add(TPersistent* AObject) {
@@ -97,24 +93,23 @@ void TBaseList::Delete(int Index) {
 
 int TBaseList::Remove(TPersistent* AObject) {
     const int I = IndexOf(AObject);
-    if (I >= 0)
-        Delete(I);
+    if (I >= 0) Delete(I);
     return I;
 }
 
 TPersistent* TBaseList::Extract(TPersistent* AObject) {
     const int I = IndexOf(AObject);
-    if (I < 0)
-        return nullptr;
+    if (I < 0) return nullptr;
     FItems.erase(FItems.begin() + I);
     return AObject;
 }
 
-void TBaseList::Exchange(int Index1, int Index2) { std::swap(FItems.at(size_t(Index1)), FItems.at(size_t(Index2))); }
+void TBaseList::Exchange(int Index1, int Index2) {
+    std::swap(FItems.at(size_t(Index1)), FItems.at(size_t(Index2)));
+}
 
 void TBaseList::Move(int CurIndex, int NewIndex) {
-    if (CurIndex == NewIndex)
-        return;
+    if (CurIndex == NewIndex) return;
     TPersistent* P = FItems.at(size_t(CurIndex));
     FItems.erase(FItems.begin() + CurIndex);
     FItems.insert(FItems.begin() + std::clamp(NewIndex, 0, Count()), P);
@@ -122,8 +117,7 @@ void TBaseList::Move(int CurIndex, int NewIndex) {
 
 void TBaseList::Clear() {
     // Every item goes, so every dictionary entry goes with it.
-    if (FDict)
-        *FDict = TDictionary();
+    if (FDict) *FDict = TDictionary();
     std::vector<TPersistent*> Old;
     Old.swap(FItems);
     if (OwnsObjects)
@@ -132,8 +126,7 @@ void TBaseList::Clear() {
 }
 
 void TBaseList::WriteUseHashList(bool Value) {
-    if (Value == UseHashList())
-        return;
+    if (Value == UseHashList()) return;
     if (Value)
         FDict = std::make_unique<TDictionary>();
     else
@@ -142,61 +135,56 @@ void TBaseList::WriteUseHashList(bool Value) {
 
 int TBaseList::AddDict(const QString& Value, TPersistent* AObject) {
     const int Index = Add(AObject);
-    if (FDict)
-        FDict->File(Value, AObject);
+    if (FDict) FDict->File(Value, AObject);
     return Index;
 }
 
-int TBaseList::AddByID(qint64 Value, TPersistent* AObject) { return AddDict(QString::number(Value), AObject); }
+int TBaseList::AddByID(qint64 Value, TPersistent* AObject) {
+    return AddDict(QString::number(Value), AObject);
+}
 
 int TBaseList::AddItem(TPersistent* AObject) {
     QString Key;
-    if (const auto* B = dynamic_cast<const TBasicObject*>(AObject))
-        Key = B->GetDictName(B);
-    if (!Key.isEmpty())
-        return AddDict(Key, AObject);
+    if (const auto* B = dynamic_cast<const TBasicObject*>(AObject)) Key = B->GetDictName(B);
+    if (!Key.isEmpty()) return AddDict(Key, AObject);
     return Add(AObject);
 }
 
 int TBaseList::AddNilDict() {
     const int Index = Add(nullptr);
-    if (FDict)
-        FDict->File(QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), nullptr);
+    if (FDict) FDict->File(QUuid::createUuid().toString(QUuid::WithBraces).toUpper(), nullptr);
     return Index;
 }
 
 int TBaseList::UpdateDict(const QString& Value, TPersistent* AObject) {
-    if (FDict)
-        FDict->File(Value, AObject);
+    if (FDict) FDict->File(Value, AObject);
     return 0;
 }
 
-TPersistent* TBaseList::GetDict(const QString& Value) const { return FDict ? FDict->ByKey.value(Value, nullptr) : nullptr; }
+TPersistent* TBaseList::GetDict(const QString& Value) const {
+    return FDict ? FDict->ByKey.value(Value, nullptr) : nullptr;
+}
 
-TPersistent* TBaseList::GetByID(int Value) const { return GetDict(QString::number(Value)); }
+TPersistent* TBaseList::GetByID(int Value) const {
+    return GetDict(QString::number(Value));
+}
 
 bool TBaseList::RenameDict(const QString& OldValue, const QString& NewValue) {
-    if (!FDict)
-        return false;
-    if (!FDict->ByKey.contains(OldValue))
-        return false;
+    if (!FDict) return false;
+    if (!FDict->ByKey.contains(OldValue)) return false;
     FDict->File(NewValue, FDict->Unfile(OldValue));
     return true;
 }
 
 void TBaseList::RemoveByDict(const QString& Value, bool FreeObj) {
-    if (!FDict)
-        return;
-    if (!FDict->ByKey.contains(Value))
-        return;
+    if (!FDict) return;
+    if (!FDict->ByKey.contains(Value)) return;
     TPersistent* P = FDict->Unfile(Value);
     const int I = IndexOf(P);
-    if (I < 0)
-        return;
+    if (I < 0) return;
     FItems.erase(FItems.begin() + I);
     Deleted(P);
-    if (OwnsObjects || FreeObj)
-        delete P;
+    if (OwnsObjects || FreeObj) delete P;
 }
 
 std::unique_ptr<TPersistent> TBaseList::GetNewObject(TClassRef AType) {
@@ -204,15 +192,12 @@ std::unique_ptr<TPersistent> TBaseList::GetNewObject(TClassRef AType) {
 }
 
 bool TBaseList::Copy(const TBaseList* AList) {
-    if (!AList)
-        return true;
+    if (!AList) return true;
     for (TPersistent* Item : AList->FItems) {
-        if (!Item)
-            continue;
+        if (!Item) continue;
         // The item's own class makes the copy: registered or not, nothing is dropped.
         std::unique_ptr<TPersistent> Obj = Item->ClassType()->Create();
-        if (!Obj)
-            return false;
+        if (!Obj) return false;
         Obj->Assign(Item);
         Add(Obj.release());
     }
@@ -240,8 +225,7 @@ int TBaseList::SortOwnerName(const TPersistent* Item1, const TPersistent* Item2)
 }
 
 void TBaseList::Sort(TCompare Compare) {
-    if (Count() < 2)
-        return;
+    if (Count() < 2) return;
     QuickSortCollection(
         0, Count() - 1, [this, &Compare](int A, int B) { return Compare(FItems[size_t(A)], FItems[size_t(B)]); },
         [this](int A, int B) { std::swap(FItems[size_t(A)], FItems[size_t(B)]); });

@@ -35,10 +35,7 @@ public:
     int Count() const { return int(FItems.size()); }
     TPersistent* Items(int Index) const { return FItems.at(size_t(Index)); }
     TPersistent* operator[](int Index) const { return Items(Index); }
-    template <class T>
-    T* Item(int Index) const {
-        return dynamic_cast<T*>(Items(Index));
-    }
+    template <class T> T* Item(int Index) const { return dynamic_cast<T*>(Items(Index)); }
     auto begin() const { return FItems.begin(); }
     auto end() const { return FItems.end(); }
 

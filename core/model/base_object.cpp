@@ -12,14 +12,15 @@ QString WithoutDoubleQuotes(QString S) {
 }
 
 QString JoinDisplay(const QString& Owner, const QString& Name) {
-    if (!TrimBlanksAndControls(Owner).isEmpty())
-        return Owner + u'.' + Name;
+    if (!TrimBlanksAndControls(Owner).isEmpty()) return Owner + u'.' + Name;
     return TrimBlanksAndControls(Name);
 }
 
-inline quint32 Rot(quint32 X, int K) { return (X << K) | (X >> (32 - K)); }
+inline quint32 Rot(quint32 X, int K) {
+    return (X << K) | (X >> (32 - K));
+}
 
-}  // namespace
+} // namespace
 
 quint32 HashLittle(const quint8* K, size_t Length, quint32 InitVal, quint32 LengthTerm) {
     quint32 A, B, C;
@@ -28,37 +29,81 @@ quint32 HashLittle(const quint8* K, size_t Length, quint32 InitVal, quint32 Leng
         A += K[0] + (quint32(K[1]) << 8) + (quint32(K[2]) << 16) + (quint32(K[3]) << 24);
         B += K[4] + (quint32(K[5]) << 8) + (quint32(K[6]) << 16) + (quint32(K[7]) << 24);
         C += K[8] + (quint32(K[9]) << 8) + (quint32(K[10]) << 16) + (quint32(K[11]) << 24);
-        A -= C; A ^= Rot(C, 4);  C += B;
-        B -= A; B ^= Rot(A, 6);  A += C;
-        C -= B; C ^= Rot(B, 8);  B += A;
-        A -= C; A ^= Rot(C, 16); C += B;
-        B -= A; B ^= Rot(A, 19); A += C;
-        C -= B; C ^= Rot(B, 4);  B += A;
+        A -= C;
+        A ^= Rot(C, 4);
+        C += B;
+        B -= A;
+        B ^= Rot(A, 6);
+        A += C;
+        C -= B;
+        C ^= Rot(B, 8);
+        B += A;
+        A -= C;
+        A ^= Rot(C, 16);
+        C += B;
+        B -= A;
+        B ^= Rot(A, 19);
+        A += C;
+        C -= B;
+        C ^= Rot(B, 4);
+        B += A;
         Length -= 12;
         K += 12;
     }
     switch (Length) {
-    case 12: C += quint32(K[11]) << 24; [[fallthrough]];
-    case 11: C += quint32(K[10]) << 16; [[fallthrough]];
-    case 10: C += quint32(K[9]) << 8; [[fallthrough]];
-    case 9: C += K[8]; [[fallthrough]];
-    case 8: B += quint32(K[7]) << 24; [[fallthrough]];
-    case 7: B += quint32(K[6]) << 16; [[fallthrough]];
-    case 6: B += quint32(K[5]) << 8; [[fallthrough]];
-    case 5: B += K[4]; [[fallthrough]];
-    case 4: A += quint32(K[3]) << 24; [[fallthrough]];
-    case 3: A += quint32(K[2]) << 16; [[fallthrough]];
-    case 2: A += quint32(K[1]) << 8; [[fallthrough]];
-    case 1: A += K[0]; break;
-    case 0: return C;
+    case 12:
+        C += quint32(K[11]) << 24;
+        [[fallthrough]];
+    case 11:
+        C += quint32(K[10]) << 16;
+        [[fallthrough]];
+    case 10:
+        C += quint32(K[9]) << 8;
+        [[fallthrough]];
+    case 9:
+        C += K[8];
+        [[fallthrough]];
+    case 8:
+        B += quint32(K[7]) << 24;
+        [[fallthrough]];
+    case 7:
+        B += quint32(K[6]) << 16;
+        [[fallthrough]];
+    case 6:
+        B += quint32(K[5]) << 8;
+        [[fallthrough]];
+    case 5:
+        B += K[4];
+        [[fallthrough]];
+    case 4:
+        A += quint32(K[3]) << 24;
+        [[fallthrough]];
+    case 3:
+        A += quint32(K[2]) << 16;
+        [[fallthrough]];
+    case 2:
+        A += quint32(K[1]) << 8;
+        [[fallthrough]];
+    case 1:
+        A += K[0];
+        break;
+    case 0:
+        return C;
     }
-    C ^= B; C -= Rot(B, 14);
-    A ^= C; A -= Rot(C, 11);
-    B ^= A; B -= Rot(A, 25);
-    C ^= B; C -= Rot(B, 16);
-    A ^= C; A -= Rot(C, 4);
-    B ^= A; B -= Rot(A, 14);
-    C ^= B; C -= Rot(B, 24);
+    C ^= B;
+    C -= Rot(B, 14);
+    A ^= C;
+    A -= Rot(C, 11);
+    B ^= A;
+    B -= Rot(A, 25);
+    C ^= B;
+    C -= Rot(B, 16);
+    A ^= C;
+    A -= Rot(C, 4);
+    B ^= A;
+    B -= Rot(A, 14);
+    C ^= B;
+    C -= Rot(B, 24);
     return C;
 }
 
@@ -75,17 +120,22 @@ QString TBaseObject::ReadOwner() const {
     return FOwner;
 }
 
-QString TBaseObject::SortName() const { return UseOraName ? WithoutDoubleQuotes(OraName()) : ReadName(); }
+QString TBaseObject::SortName() const {
+    return UseOraName ? WithoutDoubleQuotes(OraName()) : ReadName();
+}
 
 TMapParser* TBaseObject::MapParser() {
-    if (!FMapParser)
-        FMapParser = NewMapParser();
+    if (!FMapParser) FMapParser = NewMapParser();
     return FMapParser.get();
 }
 
-QString TBaseObject::DisplayName() const { return JoinDisplay(ReadOwner(), ReadName()); }
+QString TBaseObject::DisplayName() const {
+    return JoinDisplay(ReadOwner(), ReadName());
+}
 
-QString TBaseObject::RawDisplayName() const { return JoinDisplay(ReadOwner(), FName); }
+QString TBaseObject::RawDisplayName() const {
+    return JoinDisplay(ReadOwner(), FName);
+}
 
 QString TBaseObject::OraName() const {
     const QString N = ReadName();
@@ -112,8 +162,7 @@ int TBaseObject::OraID() const {
 }
 
 QString TBaseObject::CleanOwner() const {
-    if (UseOraName && FOwner.startsWith(u'"'))
-        return WithoutDoubleQuotes(FOwner);
+    if (UseOraName && FOwner.startsWith(u'"')) return WithoutDoubleQuotes(FOwner);
     return FOwner;
 }
 
@@ -121,13 +170,14 @@ QString TBaseObject::Get_SortValue() const {
     return (UseOraName ? OraName() : ReadName()) + u' ' + ReadOwner();
 }
 
-QString TBaseObject::NoCompareList() const { return TBasicObject::NoCompareList() + QStringLiteral(" ID, Modified,"); }
+QString TBaseObject::NoCompareList() const {
+    return TBasicObject::NoCompareList() + QStringLiteral(" ID, Modified,");
+}
 
 QString TBaseObject::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                               TDataMapList* AFuncMapList) {
     QString Result = TBasicObject::TransStr(Value, PropName, ObjClass, AFuncMapList);
-    if (PropName == u"Name" && ObjClass && ContainsText(ObjClass->ClassName(), u"ora"))
-        Result.remove(u'"');
+    if (PropName == u"Name" && ObjClass && ContainsText(ObjClass->ClassName(), u"ora")) Result.remove(u'"');
     return Result;
 }
 
@@ -138,8 +188,7 @@ QString TBaseObject::GenPassword() {
     Result.reserve(10);
     while (Result.size() < 10) {
         const int V = int(Gen->bounded(126));
-        if ((V >= 48 && V <= 58) || (V >= 64 && V <= 90) || (V >= 97 && V <= 122))
-            Result.append(QChar(V));
+        if ((V >= 48 && V <= 58) || (V >= 64 && V <= 90) || (V >= 97 && V <= 122)) Result.append(QChar(V));
     }
     return Result;
 }

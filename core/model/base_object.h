@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/base/model_types.h"
 #include "core/model/basic_object.h"
 #include "core/model/mapper_hooks.h"
-#include "core/base/model_types.h"
 
 #include <functional>
 

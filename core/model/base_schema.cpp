@@ -1,5 +1,7 @@
 #include "core/model/base_schema.h"
 
+#include "core/base/errors.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_table.h"
 #include "core/model/catalog.h"
 #include "core/model/column.h"
@@ -7,8 +9,6 @@
 #include "core/model/general_definition.h"
 #include "core/model/generic_hooks.h"
 #include "core/model/permission.h"
-#include "core/base/text_rules.h"
-#include "core/base/errors.h"
 
 #include <QHash>
 

@@ -1,12 +1,12 @@
 #include "core/model/base_table.h"
 
+#include "core/base/shared_routines.h"
+#include "core/base/text_rules.h"
 #include "core/model/column.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/model/generic_text.h"
 #include "core/model/permission.h"
-#include "core/base/shared_routines.h"
-#include "core/base/text_rules.h"
 
 using namespace GenericText;
 

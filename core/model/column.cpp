@@ -2,11 +2,11 @@
 
 #include "core/model/server_kind.h"
 
+#include "core/base/shared_routines.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_table.h"
 #include "core/model/generic_hooks.h"
 #include "core/model/generic_text.h"
-#include "core/base/shared_routines.h"
-#include "core/base/text_rules.h"
 
 using namespace GenericText;
 

@@ -145,8 +145,7 @@ public:
 
 protected:
     // Lets a server kind's column print its own size texts after SetRawSize stored the raw size.
-    void WriteSizeTexts(const QString& ASize, const QString& ABaseSize)
-    {
+    void WriteSizeTexts(const QString& ASize, const QString& ABaseSize) {
         FSize = ASize;
         FBaseSize = ABaseSize;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/meta/published.h"
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
-#include "core/meta/published.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/data_compare_types.h"
 #include "core/meta/published.h"
+#include "core/model/data_compare_types.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "core/model/generic_text.h"
 
-#include "core/meta/published.h"
 #include "core/base/text_rules.h"
+#include "core/meta/published.h"
 
 namespace GenericText {
 

@@ -9,20 +9,22 @@ TMapperHooks& Hooks() {
     return H;
 }
 
-}  // namespace
+} // namespace
 
-void InstallMapperHooks(const TMapperHooks& H) { Hooks() = H; }
+void InstallMapperHooks(const TMapperHooks& H) {
+    Hooks() = H;
+}
 
-const TMapperHooks& MapperHooks() { return Hooks(); }
+const TMapperHooks& MapperHooks() {
+    return Hooks();
+}
 
 void TMapParserDeleter::operator()(TMapParser* P) const {
-    if (P && Hooks().FreeMapParser)
-        Hooks().FreeMapParser(P);
+    if (P && Hooks().FreeMapParser) Hooks().FreeMapParser(P);
 }
 
 void TDataMapListDeleter::operator()(TDataMapList* P) const {
-    if (P && Hooks().FreeDataMapList)
-        Hooks().FreeDataMapList(P);
+    if (P && Hooks().FreeDataMapList) Hooks().FreeDataMapList(P);
 }
 
 TMapParserPtr NewMapParser() {

@@ -7,8 +7,20 @@
 #include <functional>
 
 enum TDataStatus {
-    dsError, dsHeader, dsRow, dsDone, dsStopped, dsExecute, dsPrint, dsPleaseStop, dsPause, dsBreak, dsBreakList,
-    dsBreakInfo, dsSuspendTable, dsBatchPrint
+    dsError,
+    dsHeader,
+    dsRow,
+    dsDone,
+    dsStopped,
+    dsExecute,
+    dsPrint,
+    dsPleaseStop,
+    dsPause,
+    dsBreak,
+    dsBreakList,
+    dsBreakInfo,
+    dsSuspendTable,
+    dsBatchPrint
 };
 
 // One column of a result.

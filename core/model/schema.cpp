@@ -25,25 +25,25 @@ constexpr TKindText KindTexts[] = {
     {"Diagram", nullptr},
     {"Synonym", nullptr},
     {"DDL Trigger", nullptr},
-    {"", nullptr},  // otAssembly
-    {"", nullptr},  // otXMLSchemaCollection
+    {"", nullptr}, // otAssembly
+    {"", nullptr}, // otXMLSchemaCollection
     {"Message Type", nullptr},
     {"Contract", nullptr},
     {"Queue", nullptr},
     {"Service", nullptr},
     {"Route", nullptr},
-    {"", nullptr},  // otRemoteServiceBinding
+    {"", nullptr}, // otRemoteServiceBinding
     {"Schema", nullptr},
     {"Partition Function", nullptr},
     {"Partition Scheme", nullptr},
     {"Certificate", nullptr},
-    {"", nullptr},  // otAsymmetricKey
-    {"", nullptr},  // otSymmetricKey
-    {"", nullptr},  // otEventNotification
+    {"", nullptr}, // otAsymmetricKey
+    {"", nullptr}, // otSymmetricKey
+    {"", nullptr}, // otEventNotification
     {"Sequence", nullptr},
     {"Package", nullptr},
-    {"", nullptr},  // otStoplist
-    {"", nullptr},  // otPlanGuide
+    {"", nullptr}, // otStoplist
+    {"", nullptr}, // otPlanGuide
     {"Broker Priority", "Broker Priorities"},
     {"Index", nullptr},
     {"Materialized View", nullptr},
@@ -54,10 +54,10 @@ constexpr TKindText KindTexts[] = {
     {"Login", nullptr},
     {"User Defined", nullptr},
     {"Search Property List", nullptr},
-    {"", nullptr},  // otFileTable
-    {"", nullptr},  // otAssemblyFile
-    {"", nullptr},  // otDBLink
-    {"", nullptr},  // otJava
+    {"", nullptr}, // otFileTable
+    {"", nullptr}, // otAssemblyFile
+    {"", nullptr}, // otDBLink
+    {"", nullptr}, // otJava
     {"Package Body", "Package Bodies"},
     {"Master Encryption Key", nullptr},
     {"Column Encryption Key", nullptr},
@@ -65,12 +65,12 @@ constexpr TKindText KindTexts[] = {
 };
 static_assert(std::size(KindTexts) == otSecurityPolicy + 1, "one text per object kind");
 
-}  // namespace
+} // namespace
 
 TSchema::TSchema()
     : FSchemaAlerts(std::make_unique<TAlertList>()),
-      FDependencyList(std::make_unique<TBaseList>(QStringLiteral("Reserved Dependency List"),
-                                                  TBasicObject::StaticClass())) {
+      FDependencyList(
+          std::make_unique<TBaseList>(QStringLiteral("Reserved Dependency List"), TBasicObject::StaticClass())) {
     FDependencyList->IsVisible = false;
     WriteDatabaseCollation(QString());
 }
@@ -80,33 +80,35 @@ TSchema::~TSchema() {
 }
 
 void TSchema::WriteSchemaAlerts(const TAlertList* Value) {
-    if (Value && Value != FSchemaAlerts.get())
-        FSchemaAlerts->Assign(Value);
+    if (Value && Value != FSchemaAlerts.get()) FSchemaAlerts->Assign(Value);
 }
 
 QString TSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool) const {
-    if (int(Value) < 0 || size_t(Value) >= std::size(KindTexts))
-        return QString();
+    if (int(Value) < 0 || size_t(Value) >= std::size(KindTexts)) return QString();
     const TKindText& T = KindTexts[Value];
-    if (AsPlural && T.Plural)
-        return QString::fromLatin1(T.Plural);
+    if (AsPlural && T.Plural) return QString::fromLatin1(T.Plural);
     QString Result = QString::fromLatin1(T.Singular);
-    if (AsPlural && !Result.isEmpty())
-        Result += u's';
+    if (AsPlural && !Result.isEmpty()) Result += u's';
     return Result;
 }
 
-bool TSchema::ObjectIDPartofSchema(int) const { return false; }
+bool TSchema::ObjectIDPartofSchema(int) const {
+    return false;
+}
 
 QString TSchema::OwnerNameList() const {
     return QStringLiteral("Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,UDTOwner,");
 }
 
-QString TSchema::BrackCalcList() const { return QStringLiteral("DefaultValue,ComputedValue,FilterDefinition,"); }
+QString TSchema::BrackCalcList() const {
+    return QStringLiteral("DefaultValue,ComputedValue,FilterDefinition,");
+}
 
 QString TSchema::ObjectNameList() const {
     return QStringLiteral("ColName,Name,Owner,DatabaseName,Column,ActionName,User,DefaultName,RuleName,RuleOwner,"
                           "DefaultOwner,CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,");
 }
 
-QString TSchema::FileGroupName() const { return QStringLiteral("FileGroup, IndexGroup, Tablespace,"); }
+QString TSchema::FileGroupName() const {
+    return QStringLiteral("FileGroup, IndexGroup, Tablespace,");
+}

@@ -4,15 +4,11 @@
 #include "core/meta/published.h"
 
 TModelServerKind ModelServerKind(const TPersistent* Obj) {
-    if (!Obj)
-        return TModelServerKind::None;
+    if (!Obj) return TModelServerKind::None;
     const QString Name = Obj->ClassName();
-    if (StartsText(u"TMySQL", Name))
-        return TModelServerKind::MySQL;
-    if (StartsText(u"TOra", Name))
-        return TModelServerKind::Oracle;
-    if (StartsText(u"TSQL", Name))
-        return TModelServerKind::SQLServer;
+    if (StartsText(u"TMySQL", Name)) return TModelServerKind::MySQL;
+    if (StartsText(u"TOra", Name)) return TModelServerKind::Oracle;
+    if (StartsText(u"TSQL", Name)) return TModelServerKind::SQLServer;
     return TModelServerKind::None;
 }
 

@@ -7,9 +7,15 @@ class TPersistent;
 enum class TModelServerKind { None, SQLServer, MySQL, Oracle };
 
 TModelServerKind ModelServerKind(const TPersistent* Obj);
-inline bool IsSQLServerModel(const TPersistent* Obj) { return ModelServerKind(Obj) == TModelServerKind::SQLServer; }
-inline bool IsMySQLModel(const TPersistent* Obj) { return ModelServerKind(Obj) == TModelServerKind::MySQL; }
-inline bool IsOracleModel(const TPersistent* Obj) { return ModelServerKind(Obj) == TModelServerKind::Oracle; }
+inline bool IsSQLServerModel(const TPersistent* Obj) {
+    return ModelServerKind(Obj) == TModelServerKind::SQLServer;
+}
+inline bool IsMySQLModel(const TPersistent* Obj) {
+    return ModelServerKind(Obj) == TModelServerKind::MySQL;
+}
+inline bool IsOracleModel(const TPersistent* Obj) {
+    return ModelServerKind(Obj) == TModelServerKind::Oracle;
+}
 
 // A source of another class than the receiver's own: the copy is a conversion, not a plain copy.
 bool IsOtherModelClass(const TPersistent* Self, const TPersistent* Source);

@@ -2,18 +2,15 @@
 
 #include "core/persist/object_copy.h"
 
-
 bool NameIn(const QString& Name, std::initializer_list<const char*> Names) {
     for (const char* Each : Names)
-        if (Name == QLatin1StringView(Each))
-            return true;
+        if (Name == QLatin1StringView(Each)) return true;
     return false;
 }
 
 bool NameInIgnoreCase(const QString& Name, std::initializer_list<const char*> Names) {
     for (const char* Each : Names)
-        if (Name.compare(QLatin1StringView(Each), Qt::CaseInsensitive) == 0)
-            return true;
+        if (Name.compare(QLatin1StringView(Each), Qt::CaseInsensitive) == 0) return true;
     return false;
 }
 
@@ -37,15 +34,13 @@ void TBaseOptions::LoadDefaults() {
 
 QString TBaseOptions::GetHelpData(const QString& LookUp) const {
     for (const THelpData& Each : FHelpList)
-        if (Each.HelpName == LookUp)
-            return Each.HelpValue;
+        if (Each.HelpName == LookUp) return Each.HelpValue;
     return QString();
 }
 
 QString TBaseOptions::GetHelpLinkedData(const QString& LookUp) const {
     for (const THelpData& Each : FHelpList)
-        if (Each.HelpName == LookUp)
-            return Each.LinkedList;
+        if (Each.HelpName == LookUp) return Each.LinkedList;
     return QString();
 }
 
@@ -60,10 +55,9 @@ bool TBaseOptions::AllowCompare(const QString&, const QString&, const QString&) 
 namespace {
 void ReplaceFirstIgnoreCase(QString& Text, QLatin1StringView What, QLatin1StringView With) {
     const qsizetype At = Text.indexOf(What, 0, Qt::CaseInsensitive);
-    if (At >= 0)
-        Text.replace(At, What.size(), With);
+    if (At >= 0) Text.replace(At, What.size(), With);
 }
-}  // namespace
+} // namespace
 
 void TBaseOptions::AddHelpData(THelpLevel HelpLevel, const QString& HelpName, const QString& HelpValue,
                                const QString& LinkedList) {
@@ -79,24 +73,20 @@ void TBaseOptions::AddHelpData(THelpLevel HelpLevel, const QString& HelpName, co
 }
 
 void TBaseOptions::CopyHelpData(const TBaseOptions* Source) {
-    if (!Source)
-        return;
+    if (!Source) return;
     for (const THelpData& Each : Source->FHelpList)
         FHelpList.push_back(THelpData{Each.HelpLevel, Each.HelpName, Each.HelpValue, QString()});
 }
 
 QString TBaseOptions::GetOptionsValue(int Value, const QString& OList) {
-    if (OList.isEmpty() || Value < 0)
-        return QString();
+    if (OList.isEmpty() || Value < 0) return QString();
     const QStringList Items = OList.split(QLatin1Char(','));
-    if (Value >= Items.size())
-        return QString();
+    if (Value >= Items.size()) return QString();
     return Items.at(Value);
 }
 
 QString TBaseOptions::GetOptionsValueByName(int Value, const QString& PropName) const {
     const QString OList = GetOptionsList(PropName);
-    if (OList.isEmpty())
-        return QString();
+    if (OList.isEmpty()) return QString();
     return GetOptionsValue(Value, OList);
 }

@@ -41,7 +41,7 @@ Q_ENUM_NS(TSortColumnsBy)
 // Owner/schema in generated scripts: not added, added to the object header, added throughout.
 enum TOIScript { oiNone, oiHeader, oiAll };
 Q_ENUM_NS(TOIScript)
-}  // namespace OptionTypes
+} // namespace OptionTypes
 
 using OptionTypes::TOIScript;
 using OptionTypes::TOptionsType;
@@ -51,20 +51,28 @@ using enum OptionTypes::TSortColumnsBy;
 using enum OptionTypes::TOIScript;
 
 // An option with its public accessors; the field is protected so that descendants set their defaults.
-#define ZELVO_OPTION(Type, Name, Field)        \
-public:                                        \
-    Type Name() const { return Field; }        \
-    void Set##Name(Type Value) { Field = Value; } \
-                                               \
-protected:                                     \
+#define ZELVO_OPTION(Type, Name, Field)                                                                                \
+public:                                                                                                                \
+    Type Name() const {                                                                                                \
+        return Field;                                                                                                  \
+    }                                                                                                                  \
+    void Set##Name(Type Value) {                                                                                       \
+        Field = Value;                                                                                                 \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
     Type Field{};
 
-#define ZELVO_TEXT_OPTION(Name, Field)                            \
-public:                                                           \
-    const QString& Name() const { return Field; }                 \
-    void Set##Name(const QString& Value) { Field = Value; }       \
-                                                                  \
-protected:                                                        \
+#define ZELVO_TEXT_OPTION(Name, Field)                                                                                 \
+public:                                                                                                                \
+    const QString& Name() const {                                                                                      \
+        return Field;                                                                                                  \
+    }                                                                                                                  \
+    void Set##Name(const QString& Value) {                                                                             \
+        Field = Value;                                                                                                 \
+    }                                                                                                                  \
+                                                                                                                       \
+protected:                                                                                                             \
     QString Field;
 
 enum THelpLevel { hlInfo, hlItem };
@@ -119,8 +127,7 @@ public:
     // Choices of an integer option shown as a pick list: the n-th comma-separated item names the value n.
     virtual QString GetOptionsList(const QString& PropName) const;
     // False leaves the property (or the list) out of a compare.
-    virtual bool AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
-                              const QString& ListName);
+    virtual bool AllowCompare(const QString& SourcePropName, const QString& TargetPropName, const QString& ListName);
 
     void AddHelpData(THelpLevel HelpLevel, const QString& HelpName, const QString& HelpValue,
                      const QString& LinkedList = QString());

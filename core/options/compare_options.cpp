@@ -8,7 +8,7 @@ bool CrossServerAllowed(const QString& Name, const QString& ListName) {
     return Name != QLatin1StringView("LowercaseNames") && !Name.contains(QLatin1StringView("Owner")) &&
            !Name.contains(QLatin1StringView("Principal")) && ListName != QLatin1StringView("Schemas");
 }
-}  // namespace
+} // namespace
 
 void TBaseCompareOptions::SetDefaultValues() {
     TBaseOptions::SetDefaultValues();
@@ -66,7 +66,8 @@ void TBaseCompareOptions::LoadDefaults() {
     AddHelpData(hlItem, QStringLiteral("ConvertInvalidLinefeedsToCRLF"),
                 QStringLiteral("Convert stand-alone ASCII Characters for Carriage Return (0x13) and Linefeed (0x10) "
                                "to a CRLF (0x13 0x10) combination for compare only."));
-    AddHelpData(hlItem, QStringLiteral("IgnoreTabs"), QStringLiteral("Ignore Tab value in definitions during compare."));
+    AddHelpData(hlItem, QStringLiteral("IgnoreTabs"),
+                QStringLiteral("Ignore Tab value in definitions during compare."));
     AddHelpData(hlItem, QStringLiteral("IgnoreSpaces"), QStringLiteral("Ignore spaces in definitions during compare."));
     AddHelpData(hlItem, QStringLiteral("IgnoreScriptCase"),
                 QStringLiteral("Ignore text case in definitions during compare."));
@@ -121,17 +122,12 @@ void TBaseCompareOptions::LoadDefaults() {
 
 bool TBaseCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                        const QString& ListName) {
-    if (!TBaseOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
-    if (Name == QLatin1StringView("FileSpaces"))
-        return false;
-    if ((FIgnorePermissions || FAzureActive) && Name == QLatin1StringView("Permissions"))
-        return false;
-    if ((FIgnoreFullTextIndexes || FAzureActive) && NameIn(Name, {"FullTextIndex", "FullTextIndexes"}))
-        return false;
-    if ((FAzureActive || FAzure12Active) && NameIn(Name, {"Stoplists", "SearchPropertyList"}))
-        return false;
+    if (Name == QLatin1StringView("FileSpaces")) return false;
+    if ((FIgnorePermissions || FAzureActive) && Name == QLatin1StringView("Permissions")) return false;
+    if ((FIgnoreFullTextIndexes || FAzureActive) && NameIn(Name, {"FullTextIndex", "FullTextIndexes"})) return false;
+    if ((FAzureActive || FAzure12Active) && NameIn(Name, {"Stoplists", "SearchPropertyList"})) return false;
     return true;
 }
 
@@ -195,33 +191,26 @@ void TSQLSvrCompareOptions::LoadDefaults() {
 
 bool TSQLSvrCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                          const QString& ListName) {
-    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
-    if ((FIgnoreExtendedProperties || FAzureActive) && Name == QLatin1StringView("Properties"))
-        return false;
+    if ((FIgnoreExtendedProperties || FAzureActive) && Name == QLatin1StringView("Properties")) return false;
     if (FIgnoreOwners && (Name.contains(QLatin1StringView("Owner")) || ListName == QLatin1StringView("Schemas")))
         return false;
-    if (FIgnoreAuthorization && Name == QLatin1StringView("Principal"))
-        return false;
+    if (FIgnoreAuthorization && Name == QLatin1StringView("Principal")) return false;
     if ((FIgnorePageLock_andRowLock || FAzureActive || FAzure12Active) &&
         NameIn(Name, {"AllowPageLocks", "AllowRowLocks"}))
         return false;
-    if (FIgnoreSETStatements && NameIn(ListName, {"Procedures", "Functions"}) &&
-        NameIn(Name, {"Quoted", "AnsiNulls"}))
+    if (FIgnoreSETStatements && NameIn(ListName, {"Procedures", "Functions"}) && NameIn(Name, {"Quoted", "AnsiNulls"}))
         return false;
     if (ListName == QLatin1StringView("Users")) {
         // SQL Server 2000 users have none of these.
         if (FSourceOriginalLevel == 2000 &&
             NameIn(Name, {"DefaultSchema", "Language", "ExpirationChecked", "HasDBAccess", "Permissions"}))
             return false;
-        if (FIgnoreUsers)
-            return false;
+        if (FIgnoreUsers) return false;
     }
-    if (FIgnoreRoles && ListName == QLatin1StringView("Roles"))
-        return false;
-    if (FIgnoreCertificates && NameIn(ListName, {"AsymmetricKeys", "Certificates", "SymmetricKeys"}))
-        return false;
+    if (FIgnoreRoles && ListName == QLatin1StringView("Roles")) return false;
+    if (FIgnoreCertificates && NameIn(ListName, {"AsymmetricKeys", "Certificates", "SymmetricKeys"})) return false;
     if (FIgnoreAssembly_Data && ListName == QLatin1StringView("Assemblies") &&
         (Name.contains(QLatin1StringView("Files")) || Name.contains(QLatin1StringView("Definition"))))
         return false;
@@ -238,8 +227,7 @@ bool TSQLSvrCompareOptions::AllowCompare(const QString& SourcePropName, const QS
 
 bool TSQLSvrCompareOptions::AllowListCompare(const QString& SourcePropName, const QString& TargetPropName,
                                              const QString& ListName) {
-    if (!TBaseCompareOptions::AllowListCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowListCompare(SourcePropName, TargetPropName, ListName)) return false;
     // Object kinds that SQL Server 2000 does not have.
     static const QString NewerLists = QStringLiteral(
         ",FullText Stoplists,Plan Guides,Broker Priorities,Assemblies,XML Schema Collections,Message Types,Contracts,"
@@ -257,8 +245,7 @@ void TMySQLCompareOptions::SetDefaultValues() {
 
 bool TMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                         const QString& ListName) {
-    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return SourcePropName != QLatin1StringView("LowercaseNames");
 }
 
@@ -279,8 +266,7 @@ void TSSMySQLCompareOptions::SetDefaultValues() {
 
 bool TSSMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                           const QString& ListName) {
-    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerAllowed(SourcePropName, ListName);
 }
 
@@ -300,8 +286,7 @@ void TMySQLSSCompareOptions::SetDefaultValues() {
 
 bool TMySQLSSCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                           const QString& ListName) {
-    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerAllowed(SourcePropName, ListName);
 }
 
@@ -313,8 +298,7 @@ void TOraMySQLCompareOptions::LoadDefaults() {
 // Oracle to MySQL: the base rules and the rules of every other compare between two server kinds.
 bool TOraMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                            const QString& ListName) {
-    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerAllowed(SourcePropName, ListName);
 }
 
@@ -365,17 +349,12 @@ void TOraBaseCompareOptions::LoadDefaults() {
 
 bool TOraBaseCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                           const QString& ListName) {
-    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
-    if (ListName == QLatin1StringView("Schemas"))
-        return false;
-    if (Name.compare(QLatin1StringView("Valid"), Qt::CaseInsensitive) == 0)
-        return false;
-    if ((FIgnoreAttributes || FIgnorePhysicalAttributes) && NameIn(Name, {"IniTrans", "PCTFree"}))
-        return false;
-    if ((FIgnoreAttributes || FIgnoreLogging) && Name == QLatin1StringView("Logging"))
-        return false;
+    if (ListName == QLatin1StringView("Schemas")) return false;
+    if (Name.compare(QLatin1StringView("Valid"), Qt::CaseInsensitive) == 0) return false;
+    if ((FIgnoreAttributes || FIgnorePhysicalAttributes) && NameIn(Name, {"IniTrans", "PCTFree"})) return false;
+    if ((FIgnoreAttributes || FIgnoreLogging) && Name == QLatin1StringView("Logging")) return false;
     if ((FIgnoreAttributes || FIgnoreTablespaces) &&
         (NameIn(Name, {"FileGroup", "IndexGroup", "Tablespace"}) ||
          Name.contains(QLatin1StringView("Partitions"), Qt::CaseInsensitive)))
@@ -384,19 +363,15 @@ bool TOraBaseCompareOptions::AllowCompare(const QString& SourcePropName, const Q
         NameIn(Name, {"MaxTrans", "InitialExtent", "NextExtent", "MinExtent", "MaxExtent", "PCTIncrease",
                       "PCTThreshold", "Freelists", "FreelistGroups", "BufferPool", "Degree", "Instances", "Encrypt"}))
         return false;
-    if (FIgnoreSequenceValue && Name == QLatin1StringView("LastNumber"))
-        return false;
+    if (FIgnoreSequenceValue && Name == QLatin1StringView("LastNumber")) return false;
     return true;
 }
 
 bool TOraBaseCompareOptions::AllowListCompare(const QString& SourcePropName, const QString& TargetPropName,
                                               const QString& ListName) {
-    if (!TBaseCompareOptions::AllowListCompare(SourcePropName, TargetPropName, ListName))
-        return false;
-    if (NameIn(ListName, {"Schemas", "Users", "Triggers", "Tablespaces"}))
-        return false;
-    if (FIgnoreCommentProperties && ListName == QLatin1StringView("ExtendedProperty"))
-        return false;
+    if (!TBaseCompareOptions::AllowListCompare(SourcePropName, TargetPropName, ListName)) return false;
+    if (NameIn(ListName, {"Schemas", "Users", "Triggers", "Tablespaces"})) return false;
+    if (FIgnoreCommentProperties && ListName == QLatin1StringView("ExtendedProperty")) return false;
     return true;
 }
 
@@ -433,7 +408,7 @@ void SetSQLServerOracleDefaults(TOraBaseCompareOptions& Options) {
     Options.SetIgnoreDependentObjects_inOtherSchema(true);
     Options.SetIgnorePermissions(true);
 }
-}  // namespace
+} // namespace
 
 void TSSOraCompareOptions::SetDefaultValues() {
     TOraBaseCompareOptions::SetDefaultValues();
@@ -442,8 +417,7 @@ void TSSOraCompareOptions::SetDefaultValues() {
 
 bool TSSOraCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                         const QString& ListName) {
-    if (!TOraBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TOraBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerAllowed(SourcePropName, ListName);
 }
 
@@ -455,13 +429,10 @@ void TOraSSCompareOptions::SetDefaultValues() {
 
 bool TOraSSCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                         const QString& ListName) {
-    if (!TOraBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TOraBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
-    if (!CrossServerAllowed(Name, ListName))
-        return false;
-    if (FIgnoreTriggers && Name.compare(QLatin1StringView("Triggers"), Qt::CaseInsensitive) == 0)
-        return false;
+    if (!CrossServerAllowed(Name, ListName)) return false;
+    if (FIgnoreTriggers && Name.compare(QLatin1StringView("Triggers"), Qt::CaseInsensitive) == 0) return false;
     return !NameInIgnoreCase(Name, {"PartitionCol", "FullTextIndexes", "FileGroup", "TextFileGroup"});
 }
 
@@ -482,7 +453,6 @@ void TMySQLOraCompareOptions::SetDefaultValues() {
 
 bool TMySQLOraCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                            const QString& ListName) {
-    if (!TOraBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TOraBaseCompareOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerAllowed(SourcePropName, ListName);
 }

@@ -8,7 +8,8 @@ class TBaseCompareOptions : public TBaseOptions {
     ZELVO_CLASS(TBaseCompareOptions)
     Q_PROPERTY(bool IgnoreComments READ IgnoreComments WRITE SetIgnoreComments)
     Q_PROPERTY(bool IgnoreCRLF READ IgnoreCRLF WRITE SetIgnoreCRLF)
-    Q_PROPERTY(bool ConvertInvalidLinefeedsToCRLF READ ConvertInvalidLinefeedsToCRLF WRITE SetConvertInvalidLinefeedsToCRLF)
+    Q_PROPERTY(
+        bool ConvertInvalidLinefeedsToCRLF READ ConvertInvalidLinefeedsToCRLF WRITE SetConvertInvalidLinefeedsToCRLF)
     Q_PROPERTY(bool IgnoreTabs READ IgnoreTabs WRITE SetIgnoreTabs)
     Q_PROPERTY(bool IgnoreSpaces READ IgnoreSpaces WRITE SetIgnoreSpaces)
     Q_PROPERTY(bool IgnoreScriptCase READ IgnoreScriptCase WRITE SetIgnoreScriptCase)
@@ -74,11 +75,13 @@ class TSQLSvrCompareOptions : public TBaseCompareOptions {
     Q_PROPERTY(bool IgnoreUsers READ IgnoreUsers WRITE SetIgnoreUsers)
     Q_PROPERTY(bool IgnoreUserProperties READ IgnoreUserProperties WRITE SetIgnoreUserProperties)
     Q_PROPERTY(bool IgnoreUserOnlyPermissions READ IgnoreUserOnlyPermissions WRITE SetIgnoreUserOnlyPermissions)
-    Q_PROPERTY(bool AllowPermissionsIfUserPresent READ AllowPermissionsIfUserPresent WRITE SetAllowPermissionsIfUserPresent)
+    Q_PROPERTY(
+        bool AllowPermissionsIfUserPresent READ AllowPermissionsIfUserPresent WRITE SetAllowPermissionsIfUserPresent)
     Q_PROPERTY(bool IgnoreAssembly_Data READ IgnoreAssembly_Data WRITE SetIgnoreAssembly_Data)
     Q_PROPERTY(bool IgnoreRoles READ IgnoreRoles WRITE SetIgnoreRoles)
     Q_PROPERTY(bool IgnoreCertificates READ IgnoreCertificates WRITE SetIgnoreCertificates)
-    Q_PROPERTY(bool IgnoreDatabaseNameInSynonyms READ IgnoreDatabaseNameInSynonyms WRITE SetIgnoreDatabaseNameInSynonyms)
+    Q_PROPERTY(
+        bool IgnoreDatabaseNameInSynonyms READ IgnoreDatabaseNameInSynonyms WRITE SetIgnoreDatabaseNameInSynonyms)
     Q_PROPERTY(bool IgnoreSET_Statements READ IgnoreSET_Statements WRITE SetIgnoreSET_Statements)
     Q_PROPERTY(bool IgnoreExtendedProperties READ IgnoreExtendedProperties WRITE SetIgnoreExtendedProperties)
     Q_PROPERTY(bool IgnoreOwners READ IgnoreOwners WRITE SetIgnoreOwners)
@@ -182,8 +185,10 @@ class TOraCompareOptions : public TOraBaseCompareOptions {
     Q_PROPERTY(bool IgnoreStorage READ IgnoreStorage WRITE SetIgnoreStorage)
     Q_PROPERTY(bool IgnoreSequenceValue READ IgnoreSequenceValue WRITE SetIgnoreSequenceValue)
     Q_PROPERTY(bool IgnoreCommentProperties READ IgnoreCommentProperties WRITE SetIgnoreCommentProperties)
-    Q_PROPERTY(bool IgnoreDependentObjects_inOtherSchema READ IgnoreDependentObjects_inOtherSchema WRITE SetIgnoreDependentObjects_inOtherSchema)
-    Q_PROPERTY(bool AllowPermissionsIfUserPresent READ AllowPermissionsIfUserPresent WRITE SetAllowPermissionsIfUserPresent)
+    Q_PROPERTY(bool IgnoreDependentObjects_inOtherSchema READ IgnoreDependentObjects_inOtherSchema WRITE
+                   SetIgnoreDependentObjects_inOtherSchema)
+    Q_PROPERTY(
+        bool AllowPermissionsIfUserPresent READ AllowPermissionsIfUserPresent WRITE SetAllowPermissionsIfUserPresent)
 
 public:
     void SetDefaultValues() override;
@@ -229,8 +234,10 @@ class TMySQLOraCompareOptions : public TOraBaseCompareOptions {
     Q_PROPERTY(bool IgnoreStorage READ IgnoreStorage WRITE SetIgnoreStorage)
     Q_PROPERTY(bool IgnoreSequenceValue READ IgnoreSequenceValue WRITE SetIgnoreSequenceValue)
     Q_PROPERTY(bool IgnoreCommentProperties READ IgnoreCommentProperties WRITE SetIgnoreCommentProperties)
-    Q_PROPERTY(bool IgnoreDependentObjects_inOtherSchema READ IgnoreDependentObjects_inOtherSchema WRITE SetIgnoreDependentObjects_inOtherSchema)
-    Q_PROPERTY(bool AllowPermissionsIfUserPresent READ AllowPermissionsIfUserPresent WRITE SetAllowPermissionsIfUserPresent)
+    Q_PROPERTY(bool IgnoreDependentObjects_inOtherSchema READ IgnoreDependentObjects_inOtherSchema WRITE
+                   SetIgnoreDependentObjects_inOtherSchema)
+    Q_PROPERTY(
+        bool AllowPermissionsIfUserPresent READ AllowPermissionsIfUserPresent WRITE SetAllowPermissionsIfUserPresent)
 
 public:
     void SetDefaultValues() override;

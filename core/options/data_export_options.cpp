@@ -13,7 +13,8 @@ void TBaseDataExportOptions::SetDefaultValues() {
 void TBaseDataExportOptions::LoadDefaults() {
     TBaseOptions::LoadDefaults();
     AddHelpData(hlInfo, QStringLiteral("Data Export Options"), QString());
-    AddHelpData(hlItem, QStringLiteral("RowDelimiter"), QStringLiteral("Each exported row is terminated with this value"));
+    AddHelpData(hlItem, QStringLiteral("RowDelimiter"),
+                QStringLiteral("Each exported row is terminated with this value"));
     AddHelpData(hlItem, QStringLiteral("ColumnDelimiter"), QStringLiteral("Each column is separated with this value"));
     AddHelpData(hlItem, QStringLiteral("TextQualifier"), QStringLiteral("Text columns are wrapped in this value"));
     AddHelpData(hlItem, QStringLiteral("OutputFormat"), QStringLiteral("The text file is saved in this format"));
@@ -38,34 +39,53 @@ QString TBaseDataExportOptions::GetOptionsList(const QString& PropName) const {
 
 QString TBaseDataExportOptions::GetRowDelimiterValue() const {
     switch (FRowDelimiter) {
-    case 0: return QStringLiteral("\r\n");
-    case 1: return QStringLiteral("\r");
-    case 2: return QStringLiteral("\n");
-    case 3: return QStringLiteral(";");
-    case 4: return QStringLiteral(",");
-    case 5: return QStringLiteral("\t");
-    case 6: return QStringLiteral("|");
-    default: return QString();
+    case 0:
+        return QStringLiteral("\r\n");
+    case 1:
+        return QStringLiteral("\r");
+    case 2:
+        return QStringLiteral("\n");
+    case 3:
+        return QStringLiteral(";");
+    case 4:
+        return QStringLiteral(",");
+    case 5:
+        return QStringLiteral("\t");
+    case 6:
+        return QStringLiteral("|");
+    default:
+        return QString();
     }
 }
 
 QString TBaseDataExportOptions::GetColumnDelimiterValue() const {
     switch (FColumnDelimiter) {
-    case 0: return QStringLiteral(",");
-    case 1: return QStringLiteral(";");
-    case 2: return QStringLiteral("\t");
-    case 3: return QStringLiteral("|");
-    case 4: return QStringLiteral("\r\n");
-    case 5: return QStringLiteral("\r");
-    case 6: return QStringLiteral("\n");
-    default: return QString();
+    case 0:
+        return QStringLiteral(",");
+    case 1:
+        return QStringLiteral(";");
+    case 2:
+        return QStringLiteral("\t");
+    case 3:
+        return QStringLiteral("|");
+    case 4:
+        return QStringLiteral("\r\n");
+    case 5:
+        return QStringLiteral("\r");
+    case 6:
+        return QStringLiteral("\n");
+    default:
+        return QString();
     }
 }
 
 QString TBaseDataExportOptions::GetTextQualifierValue() const {
     switch (FTextQualifier) {
-    case 1: return QStringLiteral("\"");
-    case 2: return QStringLiteral("'");
-    default: return QString();
+    case 1:
+        return QStringLiteral("\"");
+    case 2:
+        return QStringLiteral("'");
+    default:
+        return QString();
     }
 }

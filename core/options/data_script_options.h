@@ -9,8 +9,8 @@ class TBaseDataScriptOptions : public TBaseScriptOptions {
     Q_PROPERTY(bool AddHeaderComments READ AddHeaderComments WRITE SetAddHeaderComments)
     Q_PROPERTY(QString Comments READ Comments WRITE SetComments)
     Q_PROPERTY(bool DisableForeignKeys READ DisableForeignKeys WRITE SetDisableForeignKeys)
-    Q_PROPERTY(bool DisableIndexes_andConstraints READ DisableIndexes_andConstraints WRITE
-                   SetDisableIndexes_andConstraints)
+    Q_PROPERTY(
+        bool DisableIndexes_andConstraints READ DisableIndexes_andConstraints WRITE SetDisableIndexes_andConstraints)
     Q_PROPERTY(bool DisableTriggers READ DisableTriggers WRITE SetDisableTriggers)
     Q_PROPERTY(bool Keep_CR_or_LF READ Keep_CR_or_LF WRITE SetKeep_CR_or_LF)
     Q_PROPERTY(bool Default_AutoDelete READ Default_AutoDelete WRITE SetDefault_AutoDelete)

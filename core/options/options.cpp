@@ -1,12 +1,12 @@
 #include "core/options/options.h"
 
-#include "core/persist/base_xml.h"
 #include "core/base/errors.h"
+#include "core/persist/base_xml.h"
 #include "core/persist/object_copy.h"
 
-#include <mutex>
 #include <QDir>
 #include <array>
+#include <mutex>
 
 namespace {
 
@@ -36,16 +36,28 @@ struct TComposition {
 
 TComposition SchemaKind(TClassRef Load, TClassRef Table, TClassRef Compare, TClassRef Display, TClassRef Script,
                         TClassRef InternalScript, bool FollowView) {
-    return TComposition{Load,    Table,   Compare, Display, Script,  InternalScript,
-                        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-                        Display ? &ViewList : &CompareList, FollowView, false};
+    return TComposition{Load,
+                        Table,
+                        Compare,
+                        Display,
+                        Script,
+                        InternalScript,
+                        nullptr,
+                        nullptr,
+                        nullptr,
+                        nullptr,
+                        nullptr,
+                        nullptr,
+                        Display ? &ViewList : &CompareList,
+                        FollowView,
+                        false};
 }
 
 TComposition DataKind(TClassRef Load, TClassRef InternalScript, TClassRef DataMap, TClassRef DataCompare,
                       TClassRef DataScript, TClassRef InternalTable, TClassRef InternalCompare) {
-    return TComposition{Load,    nullptr,        nullptr,    nullptr, nullptr,       InternalScript,
-                        DataMap, DataCompare,    DataScript, TBaseDataExportOptions::StaticClass(),
-                        InternalTable, InternalCompare, &DataList, false, true};
+    return TComposition{Load,           nullptr,         nullptr,     nullptr,    nullptr,
+                        InternalScript, DataMap,         DataCompare, DataScript, TBaseDataExportOptions::StaticClass(),
+                        InternalTable,  InternalCompare, &DataList,   false,      true};
 }
 
 TComposition CompositionOf(TOptionsType Kind) {
@@ -122,10 +134,8 @@ TComposition CompositionOf(TOptionsType Kind) {
 }
 
 // An option object of Class (a T) with its built-in defaults; null when Class is null.
-template <class T>
-std::unique_ptr<T> MakeOptions(TClassRef Class, bool IsViewOptions) {
-    if (!Class)
-        return nullptr;
+template <class T> std::unique_ptr<T> MakeOptions(TClassRef Class, bool IsViewOptions) {
+    if (!Class) return nullptr;
     std::unique_ptr<TPersistent> Made = Class->Create();
     T* Typed = dynamic_cast<T*>(Made.get());
     Q_ASSERT(Typed);
@@ -159,8 +169,7 @@ const QString SharedOraSSFileName = QStringLiteral("Zelvo_GO_SOComp.xml");
 
 QString InFolder(const QString& Folder, const QString& FileName) {
     QString Path = Folder;
-    if (!Path.endsWith(QLatin1Char('/')) && !Path.endsWith(QDir::separator()))
-        Path += QLatin1Char('/');
+    if (!Path.endsWith(QLatin1Char('/')) && !Path.endsWith(QDir::separator())) Path += QLatin1Char('/');
     return Path + FileName;
 }
 
@@ -175,8 +184,7 @@ std::unique_ptr<TOptions> ReadGlobalFile(const QString& Path) {
         if (Xml.LoadFile(Path)) {
             const pugi::xml_node Root = Xml.Start(QString::fromLatin1(RootName));
             auto Read = std::make_unique<TOptions>();
-            if (Root && Xml.ObjectLoad(Root, Read.get()) && Read->OptionsType() != otNone)
-                Result = std::move(Read);
+            if (Root && Xml.ObjectLoad(Root, Read.get()) && Read->OptionsType() != otNone) Result = std::move(Read);
         }
     } catch (const std::exception&) {
         // A damaged global file only means the built-in defaults apply.
@@ -186,7 +194,7 @@ std::unique_ptr<TOptions> ReadGlobalFile(const QString& Path) {
     return Result;
 }
 
-}  // namespace
+} // namespace
 
 TOptions::TOptions() = default;
 TOptions::~TOptions() = default;
@@ -231,14 +239,13 @@ void TOptions::CreateOptionObjects() {
 }
 
 void TOptions::WriteOptionsType(TOptionsType Value) {
-    if (Value == FOptionsType)
-        return;
+    if (Value == FOptionsType) return;
     FOptionsType = Value;
     FreeOptionObjects();
     FAllowedList.clear();
     FUseInternalScriptOptions = FUseInternalTableOptions = FUseInternalCompareOptions = false;
     FIsViewOptions = Value >= otSSView && Value <= otMySQLView;
-    CreateOptionObjects();  // throws for the kinds without option objects
+    CreateOptionObjects(); // throws for the kinds without option objects
     LoadDefaults();
 }
 
@@ -260,56 +267,46 @@ TScriptOptions* TOptions::ReadScriptOptions() const {
 }
 
 void TOptions::Assign(const TPersistent* Source) {
-    if (const TOptions* Other = As<TOptions>(Source))
-        WriteOptionsType(Other->OptionsType());
+    if (const TOptions* Other = As<TOptions>(Source)) WriteOptionsType(Other->OptionsType());
     TBaseOptions::Assign(Source);
 }
 
 void TOptions::WriteSourceOriginalLevel(int Value) {
     TBaseOptions::WriteSourceOriginalLevel(Value);
     for (TBaseOptions* Each : std::initializer_list<TBaseOptions*>{
-             FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions(), FDisplayOptions.get(),
-             ReadScriptOptions(), FDataMapOptions.get(), FDataCompareOptions.get(), FDataScriptOptions.get()})
-        if (Each)
-            Each->WriteSourceOriginalLevel(Value);
+             FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions(), FDisplayOptions.get(), ReadScriptOptions(),
+             FDataMapOptions.get(), FDataCompareOptions.get(), FDataScriptOptions.get()})
+        if (Each) Each->WriteSourceOriginalLevel(Value);
 }
 
 void TOptions::WriteTargetOriginalLevel(int Value) {
     TBaseOptions::WriteTargetOriginalLevel(Value);
     for (TBaseOptions* Each : std::initializer_list<TBaseOptions*>{
-             FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions(), FDisplayOptions.get(),
-             ReadScriptOptions(), FDataMapOptions.get(), FDataCompareOptions.get(), FDataScriptOptions.get()})
-        if (Each)
-            Each->WriteTargetOriginalLevel(Value);
+             FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions(), FDisplayOptions.get(), ReadScriptOptions(),
+             FDataMapOptions.get(), FDataCompareOptions.get(), FDataScriptOptions.get()})
+        if (Each) Each->WriteTargetOriginalLevel(Value);
 }
 
 void TOptions::LoadDefaults() {
-    if (LoadExternalDefaults())
-        return;
+    if (LoadExternalDefaults()) return;
     for (TBaseOptions* Each : std::initializer_list<TBaseOptions*>{
-             FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions(), FDisplayOptions.get(),
-             ReadScriptOptions(), FDataMapOptions.get(), FDataCompareOptions.get(), FDataScriptOptions.get(),
-             FDataExportOptions.get()})
-        if (Each)
-            Each->LoadDefaults();
+             FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions(), FDisplayOptions.get(), ReadScriptOptions(),
+             FDataMapOptions.get(), FDataCompareOptions.get(), FDataScriptOptions.get(), FDataExportOptions.get()})
+        if (Each) Each->LoadDefaults();
 }
 
 bool TOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName, const QString& ListName) {
-    if (SourcePropName != TargetPropName)
-        return true;
+    if (SourcePropName != TargetPropName) return true;
     if (TBaseCompareOptions* Compare = ReadCompareOptions())
-        if (!Compare->AllowListCompare(SourcePropName, TargetPropName, ListName))
-            return false;
+        if (!Compare->AllowListCompare(SourcePropName, TargetPropName, ListName)) return false;
     bool Result = true;
     for (TBaseOptions* Each :
          std::initializer_list<TBaseOptions*>{FLoadOptions.get(), ReadTableOptions(), ReadCompareOptions()}) {
-        if (!Each)
-            continue;
+        if (!Each) continue;
         Each->SetAzureActive(FAzureActive);
         Each->SetAzure12Active(FAzure12Active);
         Result = Each->AllowCompare(SourcePropName, TargetPropName, ListName);
-        if (!Result)
-            return false;
+        if (!Result) return false;
     }
     if (FDataCompareOptions) {
         FDataCompareOptions->SetAzureActive(FAzureActive);
@@ -321,24 +318,42 @@ bool TOptions::AllowCompare(const QString& SourcePropName, const QString& Target
 
 QString TOptions::OptionTypeAsText(TOptionsType Kind) {
     switch (Kind) {
-    case otNone: return QStringLiteral("Type of options is not defined");
-    case otSSView: return QStringLiteral("SQL Server View");
-    case otOraView: return QStringLiteral("Oracle View");
-    case otMySQLView: return QStringLiteral("MySQL View");
-    case otSSComp: return QStringLiteral("SQL Server Compare");
-    case otOraComp: return QStringLiteral("Oracle Compare");
-    case otMySQLComp: return QStringLiteral("MySQL Compare");
-    case otSSDataComp: return QStringLiteral("SQL Server Data Compare");
-    case otOraDataComp: return QStringLiteral("Oracle Data Compare");
-    case otMySQLDataComp: return QStringLiteral("MySQL Data Compare");
-    case otSSOraComp: return QStringLiteral("SQL Server and Oracle Compare");
-    case otSSMySQLComp: return QStringLiteral("SQL Server and MySQL Compare");
-    case otOraMySQLComp: return QStringLiteral("Oracle and MySQL Compare");
-    case otSSOraDataComp: return QStringLiteral("SQL Server and Oracle Data Compare");
-    case otSSMySQLDataComp: return QStringLiteral("SQL Server and MySQL Data Compare");
-    case otOraMySQLDataComp: return QStringLiteral("Oracle and MySQL Data Compare");
-    case otOraSSComp: return QStringLiteral("Oracle Compare and SQL Server Compare");
-    default: return QString();
+    case otNone:
+        return QStringLiteral("Type of options is not defined");
+    case otSSView:
+        return QStringLiteral("SQL Server View");
+    case otOraView:
+        return QStringLiteral("Oracle View");
+    case otMySQLView:
+        return QStringLiteral("MySQL View");
+    case otSSComp:
+        return QStringLiteral("SQL Server Compare");
+    case otOraComp:
+        return QStringLiteral("Oracle Compare");
+    case otMySQLComp:
+        return QStringLiteral("MySQL Compare");
+    case otSSDataComp:
+        return QStringLiteral("SQL Server Data Compare");
+    case otOraDataComp:
+        return QStringLiteral("Oracle Data Compare");
+    case otMySQLDataComp:
+        return QStringLiteral("MySQL Data Compare");
+    case otSSOraComp:
+        return QStringLiteral("SQL Server and Oracle Compare");
+    case otSSMySQLComp:
+        return QStringLiteral("SQL Server and MySQL Compare");
+    case otOraMySQLComp:
+        return QStringLiteral("Oracle and MySQL Compare");
+    case otSSOraDataComp:
+        return QStringLiteral("SQL Server and Oracle Data Compare");
+    case otSSMySQLDataComp:
+        return QStringLiteral("SQL Server and MySQL Data Compare");
+    case otOraMySQLDataComp:
+        return QStringLiteral("Oracle and MySQL Data Compare");
+    case otOraSSComp:
+        return QStringLiteral("Oracle Compare and SQL Server Compare");
+    default:
+        return QString();
     }
 }
 
@@ -352,8 +367,7 @@ bool TOptions::ThisOptionAllowed(const QString& OptionName) const {
 
 void TOptions::CopyDataScriptToScript() {
     TScriptOptions* Script = ReadScriptOptions();
-    if (!FDataScriptOptions || !Script)
-        return;
+    if (!FDataScriptOptions || !Script) return;
     Script->SetTransactionIsolation(FDataScriptOptions->TransactionIsolation());
     Script->SetStopOnErrors(FDataScriptOptions->StopOnErrors());
     Script->SetPreScript(FDataScriptOptions->PreScript());
@@ -363,24 +377,41 @@ void TOptions::CopyDataScriptToScript() {
 
 QString TOptions::GlobalFileName(TOptionsType Kind) {
     switch (Kind) {
-    case otSSView: return QStringLiteral("Zelvo_GO_SSView.xml");
-    case otOraView: return QStringLiteral("Zelvo_GO_ORView.xml");
-    case otMySQLView: return QStringLiteral("Zelvo_GO_MYView.xml");
-    case otSSComp: return QStringLiteral("Zelvo_GO_SSComp.xml");
-    case otOraComp: return QStringLiteral("Zelvo_GO_ORComp.xml");
-    case otMySQLComp: return QStringLiteral("Zelvo_GO_MYComp.xml");
-    case otSSDataComp: return QStringLiteral("Zelvo_GO_SSDComp.xml");
-    case otOraDataComp: return QStringLiteral("Zelvo_GO_ORDComp.xml");
-    case otMySQLDataComp: return QStringLiteral("Zelvo_GO_MYDComp.xml");
-    case otSSOraComp: return QStringLiteral("Zelvo_GO_SOComp.xml");
-    case otSSMySQLComp: return QStringLiteral("Zelvo_GO_SMComp.xml");
-    case otOraMySQLComp: return QStringLiteral("Zelvo_GO_OMComp.xml");
-    case otSSOraDataComp: return QStringLiteral("Zelvo_GO_SODComp.xml");
-    case otSSMySQLDataComp: return QStringLiteral("Zelvo_GO_SMDComp.xml");
-    case otOraMySQLDataComp: return QStringLiteral("Zelvo_GO_OMDComp.xml");
+    case otSSView:
+        return QStringLiteral("Zelvo_GO_SSView.xml");
+    case otOraView:
+        return QStringLiteral("Zelvo_GO_ORView.xml");
+    case otMySQLView:
+        return QStringLiteral("Zelvo_GO_MYView.xml");
+    case otSSComp:
+        return QStringLiteral("Zelvo_GO_SSComp.xml");
+    case otOraComp:
+        return QStringLiteral("Zelvo_GO_ORComp.xml");
+    case otMySQLComp:
+        return QStringLiteral("Zelvo_GO_MYComp.xml");
+    case otSSDataComp:
+        return QStringLiteral("Zelvo_GO_SSDComp.xml");
+    case otOraDataComp:
+        return QStringLiteral("Zelvo_GO_ORDComp.xml");
+    case otMySQLDataComp:
+        return QStringLiteral("Zelvo_GO_MYDComp.xml");
+    case otSSOraComp:
+        return QStringLiteral("Zelvo_GO_SOComp.xml");
+    case otSSMySQLComp:
+        return QStringLiteral("Zelvo_GO_SMComp.xml");
+    case otOraMySQLComp:
+        return QStringLiteral("Zelvo_GO_OMComp.xml");
+    case otSSOraDataComp:
+        return QStringLiteral("Zelvo_GO_SODComp.xml");
+    case otSSMySQLDataComp:
+        return QStringLiteral("Zelvo_GO_SMDComp.xml");
+    case otOraMySQLDataComp:
+        return QStringLiteral("Zelvo_GO_OMDComp.xml");
     // Its own file: it used to share the SQL Server to Oracle file and each kind overwrote the other's defaults.
-    case otOraSSComp: return QStringLiteral("Zelvo_GO_OSComp.xml");
-    default: return QString();
+    case otOraSSComp:
+        return QStringLiteral("Zelvo_GO_OSComp.xml");
+    default:
+        return QString();
     }
 }
 
@@ -388,23 +419,19 @@ bool TOptions::LoadExternalDefaults() {
     TGlobalCache& Cache = GlobalCache();
     std::lock_guard Guard(Cache.Lock);
     const QString FileName = GlobalFileName(FOptionsType);
-    if (!Cache.Ready || Cache.Reading || FExternalFolder.isEmpty() || FileName.isEmpty())
-        return false;
+    if (!Cache.Ready || Cache.Reading || FExternalFolder.isEmpty() || FileName.isEmpty()) return false;
     std::unique_ptr<TOptions>& Cached = Cache.Sets[FOptionsType];
     if (!Cached->IsLoaded()) {
         QStringList Paths{InFolder(FExternalFolder, FileName)};
-        if (FOptionsType == otOraSSComp)
-            Paths << InFolder(FExternalFolder, SharedOraSSFileName);
+        if (FOptionsType == otOraSSComp) Paths << InFolder(FExternalFolder, SharedOraSSFileName);
         std::unique_ptr<TOptions> Read;
         for (const QString& Path : Paths) {
             Read = ReadGlobalFile(Path);
             // The shared file may hold the other kind: that is not ours.
-            if (Read && Read->OptionsType() == FOptionsType)
-                break;
+            if (Read && Read->OptionsType() == FOptionsType) break;
             Read.reset();
         }
-        if (!Read)
-            return false;
+        if (!Read) return false;
         Read->SetIsLoaded(true);
         Cached = std::move(Read);
     }
@@ -416,16 +443,14 @@ bool TOptions::SaveExternalDefaults() {
     TGlobalCache& Cache = GlobalCache();
     std::lock_guard Guard(Cache.Lock);
     const QString FileName = GlobalFileName(FOptionsType);
-    if (!Cache.Ready || FExternalFolder.isEmpty() || FileName.isEmpty())
-        return false;
+    if (!Cache.Ready || FExternalFolder.isEmpty() || FileName.isEmpty()) return false;
     TBaseXML Xml;
     Xml.NewDocument();
     pugi::xml_node Declaration = Xml.IX().append_child(pugi::node_declaration);
     Declaration.append_attribute("version") = "1.0";
     Declaration.append_attribute("encoding") = "UTF-8";
     pugi::xml_node Root = Xml.IX().append_child(RootName);
-    if (Xml.ObjectSave(QString(), this, Root, false))
-        Xml.SaveToFile(InFolder(FExternalFolder, FileName));
+    if (Xml.ObjectSave(QString(), this, Root, false)) Xml.SaveToFile(InFolder(FExternalFolder, FileName));
     CopyObjectProperties(this, Cache.Sets[FOptionsType].get());
     return true;
 }
@@ -442,27 +467,48 @@ void RegisterOptionClasses() {
         Cache.Ready = true;
     }
     RegisterClasses({
-        TBaseOptions::StaticClass(),           TBaseLoadOptions::StaticClass(),
-        TSQLSvrLoadOptions::StaticClass(),     TBaseTableOptions::StaticClass(),
-        TCustomSQLSvrTableOptions::StaticClass(), TSQLSvrTableOptions::StaticClass(),
-        TBaseCompareOptions::StaticClass(),    TSQLSvrCompareOptions::StaticClass(),
-        TOraBaseCompareOptions::StaticClass(), TOraCompareOptions::StaticClass(),
-        TSQLSvrTableViewOptions::StaticClass(), TBaseViewOptions::StaticClass(),
-        TBaseScriptOptions::StaticClass(),     TSQLSvrScriptOptions::StaticClass(),
-        TOraViewOptions::StaticClass(),        TBaseDataMapOptions::StaticClass(),
-        TSQLSvrDataMapOptions::StaticClass(),  TOraDataMapOptions::StaticClass(),
-        TMySQLDataMapOptions::StaticClass(),   TOraDataCompareOptions::StaticClass(),
-        TMySQLDataCompareOptions::StaticClass(), TSQLDataCompareOptions::StaticClass(),
-        TBaseDataCompareOptions::StaticClass(), TBaseDataExportOptions::StaticClass(),
-        TSSMySQLTableOptions::StaticClass(),   TOraTableOptions::StaticClass(),
-        TOraTableViewOptions::StaticClass(),   TMySQLCompareOptions::StaticClass(),
-        TSSMySQLCompareOptions::StaticClass(), TSQLSvrViewOptions::StaticClass(),
-        TScriptOptions::StaticClass(),         TSSMySQLScriptOptions::StaticClass(),
-        TOraScriptOptions::StaticClass(),      TBaseDataScriptOptions::StaticClass(),
-        TSQLSvrDataScriptOptions::StaticClass(), TMySQLDataScriptOptions::StaticClass(),
-        TOraDataScriptOptions::StaticClass(),  TOptions::StaticClass(),
-        TMySQLScriptOptions::StaticClass(),    TMySQLViewOptions::StaticClass(),
-        TMySQLTableOptions::StaticClass(),     TOraSSCompareOptions::StaticClass(),
+        TBaseOptions::StaticClass(),
+        TBaseLoadOptions::StaticClass(),
+        TSQLSvrLoadOptions::StaticClass(),
+        TBaseTableOptions::StaticClass(),
+        TCustomSQLSvrTableOptions::StaticClass(),
+        TSQLSvrTableOptions::StaticClass(),
+        TBaseCompareOptions::StaticClass(),
+        TSQLSvrCompareOptions::StaticClass(),
+        TOraBaseCompareOptions::StaticClass(),
+        TOraCompareOptions::StaticClass(),
+        TSQLSvrTableViewOptions::StaticClass(),
+        TBaseViewOptions::StaticClass(),
+        TBaseScriptOptions::StaticClass(),
+        TSQLSvrScriptOptions::StaticClass(),
+        TOraViewOptions::StaticClass(),
+        TBaseDataMapOptions::StaticClass(),
+        TSQLSvrDataMapOptions::StaticClass(),
+        TOraDataMapOptions::StaticClass(),
+        TMySQLDataMapOptions::StaticClass(),
+        TOraDataCompareOptions::StaticClass(),
+        TMySQLDataCompareOptions::StaticClass(),
+        TSQLDataCompareOptions::StaticClass(),
+        TBaseDataCompareOptions::StaticClass(),
+        TBaseDataExportOptions::StaticClass(),
+        TSSMySQLTableOptions::StaticClass(),
+        TOraTableOptions::StaticClass(),
+        TOraTableViewOptions::StaticClass(),
+        TMySQLCompareOptions::StaticClass(),
+        TSSMySQLCompareOptions::StaticClass(),
+        TSQLSvrViewOptions::StaticClass(),
+        TScriptOptions::StaticClass(),
+        TSSMySQLScriptOptions::StaticClass(),
+        TOraScriptOptions::StaticClass(),
+        TBaseDataScriptOptions::StaticClass(),
+        TSQLSvrDataScriptOptions::StaticClass(),
+        TMySQLDataScriptOptions::StaticClass(),
+        TOraDataScriptOptions::StaticClass(),
+        TOptions::StaticClass(),
+        TMySQLScriptOptions::StaticClass(),
+        TMySQLViewOptions::StaticClass(),
+        TMySQLTableOptions::StaticClass(),
+        TOraSSCompareOptions::StaticClass(),
         TSSOraCompareOptions::StaticClass(),
     });
 }

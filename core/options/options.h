@@ -107,6 +107,8 @@ private:
 // Start-up: creates the cache of global option sets, then registers the option classes. Main thread only.
 void RegisterOptionClasses();
 // The library's one registration entry.
-inline void RegisterOptionsLibrary() { RegisterOptionClasses(); }
+inline void RegisterOptionsLibrary() {
+    RegisterOptionClasses();
+}
 // Module stop: frees the cache of global option sets.
 void FreeGlobalOptionsCache();

@@ -7,7 +7,7 @@ void AddMySQLTableHelp(TBaseOptions* Options) {
     Options->AddHelpData(hlItem, QStringLiteral("IgnoreEngine"),
                          QStringLiteral("Ignore compare and script of the Engine value on a table."));
 }
-}  // namespace
+} // namespace
 
 void TBaseTableOptions::SetDefaultValues() {
     TBaseOptions::SetDefaultValues();
@@ -87,26 +87,17 @@ void TBaseTableOptions::LoadDefaults() {
 
 bool TBaseTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                      const QString& ListName) {
-    if (!TBaseOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
-    if (FIgnoreDefaults && NameIn(Name, {"Defaults", "DefaultValue", "HasDefault"}))
+    if (FIgnoreDefaults && NameIn(Name, {"Defaults", "DefaultValue", "HasDefault"})) return false;
+    if (FIgnoreAllIndexesAndConstraints && Name == QLatin1StringView("Indexes")) return false;
+    if ((FIgnoreAllIndexesAndConstraints || FIgnoreIndexesAndConstraints) && Name == QLatin1StringView("Constraints"))
         return false;
-    if (FIgnoreAllIndexesAndConstraints && Name == QLatin1StringView("Indexes"))
-        return false;
-    if ((FIgnoreAllIndexesAndConstraints || FIgnoreIndexesAndConstraints) &&
-        Name == QLatin1StringView("Constraints"))
-        return false;
-    if (FIgnoreIndexAndConstraintNames && NameIn(Name, {"ConstraintName", "IndexName"}))
-        return false;
-    if (FIgnoreForeignKeyNames && Name == QLatin1StringView("KeyName"))
-        return false;
-    if (FIgnoreCollation && Name == QLatin1StringView("Collation"))
-        return false;
-    if (FIgnoreCheckConstraints && Name == QLatin1StringView("CheckConstraints"))
-        return false;
-    if (FIgnoreForeignKeys && Name == QLatin1StringView("ForeignKeys"))
-        return false;
+    if (FIgnoreIndexAndConstraintNames && NameIn(Name, {"ConstraintName", "IndexName"})) return false;
+    if (FIgnoreForeignKeyNames && Name == QLatin1StringView("KeyName")) return false;
+    if (FIgnoreCollation && Name == QLatin1StringView("Collation")) return false;
+    if (FIgnoreCheckConstraints && Name == QLatin1StringView("CheckConstraints")) return false;
+    if (FIgnoreForeignKeys && Name == QLatin1StringView("ForeignKeys")) return false;
     return true;
 }
 
@@ -164,7 +155,8 @@ void TCustomSQLSvrTableOptions::LoadDefaults() {
                 QStringLiteral("Ignore all File Group properties when comparing and scripting. File group properties "
                                "include partition schemes and functions. Data compression information also requires "
                                "partition data."));
-    AddHelpData(hlItem, QStringLiteral("IgnoreDefaultNames"), QStringLiteral("Ignore the default name during compare."));
+    AddHelpData(hlItem, QStringLiteral("IgnoreDefaultNames"),
+                QStringLiteral("Ignore the default name during compare."));
     AddHelpData(hlItem, QStringLiteral("IgnoreSystemDefaultNames"),
                 QStringLiteral("Ignore system default names when comparing and scripting."));
     AddHelpData(hlItem, QStringLiteral("IgnoreSTATISTICS__NORECOMPUTE"),
@@ -176,46 +168,35 @@ void TCustomSQLSvrTableOptions::LoadDefaults() {
 
 bool TCustomSQLSvrTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                              const QString& ListName) {
-    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
     const bool Azure = FAzureActive || FAzure12Active;
     if (FIgnoreBindings && FSourceOriginalType == QLatin1StringView("SQLSVR") &&
         NameIn(Name, {"Defaults", "DefaultValue"}))
         return false;
-    if ((FIgnoreBindings || Azure) && NameIn(Name, {"Rules", "RuleValue", "RuleName", "RuleOwner"}))
-        return false;
-    if (FIgnoreDefaultNames && NameIn(Name, {"DefaultName", "DefaultOwner"}))
-        return false;
-    if ((FIgnoreFillFactors || Azure) && NameIn(Name, {"FillFactor", "PadIndex"}))
-        return false;
-    if ((FIgnoreWithNoCheck || Azure) && Name == QLatin1StringView("NotTrusted"))
-        return false;
+    if ((FIgnoreBindings || Azure) && NameIn(Name, {"Rules", "RuleValue", "RuleName", "RuleOwner"})) return false;
+    if (FIgnoreDefaultNames && NameIn(Name, {"DefaultName", "DefaultOwner"})) return false;
+    if ((FIgnoreFillFactors || Azure) && NameIn(Name, {"FillFactor", "PadIndex"})) return false;
+    if ((FIgnoreWithNoCheck || Azure) && Name == QLatin1StringView("NotTrusted")) return false;
     if ((FIgnoreWithNoCheck || FIgnoreReplicationSettings || FIgnoreNotForReplication || Azure) &&
         Name == QLatin1StringView("NotReplicatedFK"))
         return false;
-    if (FIgnoreIdentitySettings && Name == QLatin1StringView("IdentitySettings"))
-        return false;
-    if (FIgnoreDataCompression && Name == QLatin1StringView("Compression"))
-        return false;
+    if (FIgnoreIdentitySettings && Name == QLatin1StringView("IdentitySettings")) return false;
+    if (FIgnoreDataCompression && Name == QLatin1StringView("Compression")) return false;
     if (FIgnoreChangeTracking &&
         NameIn(Name, {"TrackChanges", "TrackColumnChanges", "ChangesTrack", "ChangesTrackColumn"}))
         return false;
-    if (FIgnoreLockEscalation && Name == QLatin1StringView("LockEscalation"))
-        return false;
+    if (FIgnoreLockEscalation && Name == QLatin1StringView("LockEscalation")) return false;
     if ((FIgnoreReplicationSettings || FIgnoreNotForReplication || FAzureActive) &&
         NameIn(Name, {"NotForReplication", "NotReplicated"}))
         return false;
-    if (FIgnoreStatistics && Name == QLatin1StringView("Statistic"))
-        return false;
+    if (FIgnoreStatistics && Name == QLatin1StringView("Statistic")) return false;
     if ((FIgnoreFileGroups || FAzureActive) &&
-        NameIn(Name, {"FileGroup", "FileGroups", "PartitionCol", "Partitions", "PartitionSchemes",
-                      "PartitionFunctions", "DefaultFileGroup", "TextFileGroup"}))
+        NameIn(Name, {"FileGroup", "FileGroups", "PartitionCol", "Partitions", "PartitionSchemes", "PartitionFunctions",
+                      "DefaultFileGroup", "TextFileGroup"}))
         return false;
-    if ((FIgnoreFileGroups || Azure) && NameIn(Name, {"Filestream", "ConstraintGroup", "IndexGroup"}))
-        return false;
-    if (FIgnoreSTATISTICS__NORECOMPUTE && Name == QLatin1StringView("NoRecompute"))
-        return false;
+    if ((FIgnoreFileGroups || Azure) && NameIn(Name, {"Filestream", "ConstraintGroup", "IndexGroup"})) return false;
+    if (FIgnoreSTATISTICS__NORECOMPUTE && Name == QLatin1StringView("NoRecompute")) return false;
     if (FIgnore_ColumnEncryption &&
         NameIn(Name, {"EncName", "EncType", "ColEncKey", "ColKeyDB", "EncValue", "MasterName"}))
         return false;
@@ -229,17 +210,15 @@ bool CrossServerCollationAllowed(const TBaseTableOptions& Options, const QString
 }
 
 bool MySQLTableFeatureAllowed(const TBaseTableOptions& Options, const QString& Name) {
-    if (Options.IgnoreEngine() && Name == QLatin1StringView("Engine"))
-        return false;
-    if (Options.IgnoreAutoInc() && Name == QLatin1StringView("AutoInc"))
-        return false;
+    if (Options.IgnoreEngine() && Name == QLatin1StringView("Engine")) return false;
+    if (Options.IgnoreAutoInc() && Name == QLatin1StringView("AutoInc")) return false;
     return true;
 }
 
 bool NotForReplicationAllowed(const TBaseTableOptions& Options, const QString& Name) {
     return !(Options.Azure12Active() && NameIn(Name, {"NotForReplication", "NotReplicated"}));
 }
-}  // namespace
+} // namespace
 
 void TSSMySQLTableOptions::SetDefaultValues() {
     TCustomSQLSvrTableOptions::SetDefaultValues();
@@ -256,8 +235,7 @@ void TSSMySQLTableOptions::LoadDefaults() {
 
 bool TSSMySQLTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                         const QString& ListName) {
-    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
     return CrossServerCollationAllowed(*this, Name) && MySQLTableFeatureAllowed(*this, Name) &&
            Name != QLatin1StringView("IndexStyle") && NotForReplicationAllowed(*this, Name);
@@ -270,8 +248,7 @@ void TSSOraTableOptions::SetDefaultValues() {
 
 bool TSSOraTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                       const QString& ListName) {
-    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
     return CrossServerCollationAllowed(*this, Name) && Name != QLatin1StringView("IndexStyle") &&
            NotForReplicationAllowed(*this, Name) && Name != QLatin1StringView("Lob");
@@ -285,8 +262,7 @@ void TOraSSTableOptions::SetDefaultValues() {
 
 bool TOraSSTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                       const QString& ListName) {
-    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
     return CrossServerCollationAllowed(*this, Name) && Name != QLatin1StringView("IndexStyle") &&
            NotForReplicationAllowed(*this, Name);
@@ -299,8 +275,7 @@ void TMySQLOraTableOptions::SetDefaultValues() {
 
 bool TMySQLOraTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                          const QString& ListName) {
-    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TCustomSQLSvrTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
     return CrossServerCollationAllowed(*this, Name) &&
            !NameIn(Name, {"IndexStyle", "Lob", "Identity", "IdentitySettings", "SizeType", "Tablespace"});
@@ -318,8 +293,7 @@ void TMySQLTableOptions::LoadDefaults() {
 
 bool TMySQLTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                       const QString& ListName) {
-    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerCollationAllowed(*this, SourcePropName) && MySQLTableFeatureAllowed(*this, SourcePropName);
 }
 
@@ -336,8 +310,7 @@ void TOraMySQLTableOptions::LoadDefaults() {
 
 bool TOraMySQLTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                          const QString& ListName) {
-    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     return CrossServerCollationAllowed(*this, SourcePropName) && MySQLTableFeatureAllowed(*this, SourcePropName);
 }
 
@@ -348,12 +321,9 @@ void TOraTableOptions::SetDefaultValues() {
 
 bool TOraTableOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
                                     const QString& ListName) {
-    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName))
-        return false;
+    if (!TBaseTableOptions::AllowCompare(SourcePropName, TargetPropName, ListName)) return false;
     const QString& Name = SourcePropName;
-    if (FIgnoreDataCompression && NameIn(Name, {"Compression", "CompressionKey"}))
-        return false;
-    if (FIgnoreDefaultNames && NameIn(Name, {"DefaultName", "DefaultOwner"}))
-        return false;
+    if (FIgnoreDataCompression && NameIn(Name, {"Compression", "CompressionKey"})) return false;
+    if (FIgnoreDefaultNames && NameIn(Name, {"DefaultName", "DefaultOwner"})) return false;
     return true;
 }

@@ -73,9 +73,11 @@ class TSQLSvrTableOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
     Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -93,7 +95,8 @@ class TSQLSvrTableOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(bool IgnoreReplicationSettings READ IgnoreReplicationSettings WRITE SetIgnoreReplicationSettings)
     Q_PROPERTY(bool IgnoreStatistics READ IgnoreStatistics WRITE SetIgnoreStatistics)
     Q_PROPERTY(bool IgnoreFileGroups READ IgnoreFileGroups WRITE SetIgnoreFileGroups)
-    Q_PROPERTY(bool IgnoreSTATISTICS__NORECOMPUTE READ IgnoreSTATISTICS__NORECOMPUTE WRITE SetIgnoreSTATISTICS__NORECOMPUTE)
+    Q_PROPERTY(
+        bool IgnoreSTATISTICS__NORECOMPUTE READ IgnoreSTATISTICS__NORECOMPUTE WRITE SetIgnoreSTATISTICS__NORECOMPUTE)
     Q_PROPERTY(bool IncludeWithValues READ IncludeWithValues WRITE SetIncludeWithValues)
     Q_PROPERTY(bool Ignore_ColumnEncryption READ Ignore_ColumnEncryption WRITE SetIgnore_ColumnEncryption)
     Q_PROPERTY(bool Allow_Encrypt_Drop READ Allow_Encrypt_Drop WRITE SetAllow_Encrypt_Drop)
@@ -106,7 +109,8 @@ class TSQLSvrTableViewOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
@@ -120,7 +124,8 @@ class TSQLSvrTableViewOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(bool IgnoreReplicationSettings READ IgnoreReplicationSettings WRITE SetIgnoreReplicationSettings)
     Q_PROPERTY(bool IgnoreStatistics READ IgnoreStatistics WRITE SetIgnoreStatistics)
     Q_PROPERTY(bool IgnoreFileGroups READ IgnoreFileGroups WRITE SetIgnoreFileGroups)
-    Q_PROPERTY(bool IgnoreSTATISTICS__NORECOMPUTE READ IgnoreSTATISTICS__NORECOMPUTE WRITE SetIgnoreSTATISTICS__NORECOMPUTE)
+    Q_PROPERTY(
+        bool IgnoreSTATISTICS__NORECOMPUTE READ IgnoreSTATISTICS__NORECOMPUTE WRITE SetIgnoreSTATISTICS__NORECOMPUTE)
 };
 
 class TSSMySQLTableOptions : public TCustomSQLSvrTableOptions {
@@ -130,9 +135,11 @@ class TSSMySQLTableOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -156,9 +163,11 @@ class TSSOraTableOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
     Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -176,9 +185,11 @@ class TOraSSTableOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
     Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -197,9 +208,11 @@ class TMySQLOraTableOptions : public TCustomSQLSvrTableOptions {
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
     Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -217,9 +230,11 @@ class TMySQLTableOptions : public TBaseTableOptions {
     Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -239,9 +254,11 @@ class TOraMySQLTableOptions : public TBaseTableOptions {
     Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
     Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
@@ -263,9 +280,11 @@ class TOraTableOptions : public TBaseTableOptions {
     Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
     Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
     Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
+    Q_PROPERTY(
+        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
     Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
+    Q_PROPERTY(
+        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
     Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
     Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
     Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)

@@ -6,14 +6,14 @@
 #include <QSaveFile>
 #include <sstream>
 
-#include "core/meta/base_collection.h"
-#include "core/model/base_list.h"
-#include "core/meta/collection.h"
 #include "core/base/errors.h"
+#include "core/base/xml_scan.h"
+#include "core/crypto/stored_password.h"
+#include "core/meta/base_collection.h"
+#include "core/meta/collection.h"
+#include "core/model/base_list.h"
 #include "core/persist/pfxml.h"
 #include "core/persist/property_walk.h"
-#include "core/crypto/stored_password.h"
-#include "core/base/xml_scan.h"
 
 namespace {
 
@@ -22,13 +22,11 @@ const char kNoCollection[] = "No Project Collection Item Defined.";
 const char kBadContents[] =
     "The XML document does not contain the expected contents required for loading. Please choose another file.";
 
-QByteArray Utf8(QStringView s)
-{
+QByteArray Utf8(QStringView s) {
     return s.toUtf8();
 }
 
-bool NameIs(pugi::xml_node Node, QStringView Name)
-{
+bool NameIs(pugi::xml_node Node, QStringView Name) {
     if (Node.type() != pugi::node_element) return false;
     const char* n = Node.name();
     // Most names are ASCII and spelled as declared: compare bytes first.
@@ -37,15 +35,13 @@ bool NameIs(pugi::xml_node Node, QStringView Name)
     return QString::fromUtf8(n).compare(Name, Qt::CaseInsensitive) == 0;
 }
 
-pugi::xml_attribute AttrNoCase(pugi::xml_node Node, QStringView Name)
-{
+pugi::xml_attribute AttrNoCase(pugi::xml_node Node, QStringView Name) {
     for (pugi::xml_attribute a : Node.attributes())
         if (QString::fromUtf8(a.name()).compare(Name, Qt::CaseInsensitive) == 0) return a;
     return {};
 }
 
-pugi::xml_node FirstNamed(pugi::xml_node First, QStringView Value)
-{
+pugi::xml_node FirstNamed(pugi::xml_node First, QStringView Value) {
     for (pugi::xml_node n = First; n; n = n.next_sibling())
         if (NameIs(n, Value)) return n;
     return {};
@@ -53,14 +49,14 @@ pugi::xml_node FirstNamed(pugi::xml_node First, QStringView Value)
 
 // First pass along the siblings from First; then, when asked, each sibling's children by the same rule. The
 // levels still to search are kept on a stack of their own, so deep documents cannot exhaust the call stack.
-pugi::xml_node SearchSiblings(pugi::xml_node First, QStringView Value, bool IncChildren)
-{
+pugi::xml_node SearchSiblings(pugi::xml_node First, QStringView Value, bool IncChildren) {
     if (pugi::xml_node found = FirstNamed(First, Value)) return found;
     if (!IncChildren) return {};
     std::vector<pugi::xml_node> pending{First}; // per level: the next sibling whose children are to be searched
     while (!pending.empty()) {
         pugi::xml_node n = pending.back();
-        while (n && n.type() != pugi::node_element) n = n.next_sibling();
+        while (n && n.type() != pugi::node_element)
+            n = n.next_sibling();
         if (!n) {
             pending.pop_back();
             continue;
@@ -73,8 +69,7 @@ pugi::xml_node SearchSiblings(pugi::xml_node First, QStringView Value, bool IncC
 }
 
 // Throws when elements nest deeper than any file of the system does; Where names the document.
-void CheckDepth(const pugi::xml_document& Doc, const QString& Where)
-{
+void CheckDepth(const pugi::xml_document& Doc, const QString& Where) {
     int depth = 0;
     pugi::xml_node n = Doc.first_child();
     while (n) {
@@ -97,8 +92,7 @@ void CheckDepth(const pugi::xml_document& Doc, const QString& Where)
 }
 
 // The text of an element that holds text only, with line ends as CR LF; false for anything else.
-bool ElementText(pugi::xml_node Element, QString& Text)
-{
+bool ElementText(pugi::xml_node Element, QString& Text) {
     if (!Element || !Element.first_child()) return false;
     QByteArray raw;
     for (pugi::xml_node c = Element.first_child(); c; c = c.next_sibling()) {
@@ -113,8 +107,7 @@ bool ElementText(pugi::xml_node Element, QString& Text)
     return true;
 }
 
-void SetText(pugi::xml_node Element, const QString& Text)
-{
+void SetText(pugi::xml_node Element, const QString& Text) {
     if (!Text.isEmpty()) Element.text().set(Utf8(Text).constData());
 }
 
@@ -123,8 +116,7 @@ void SetText(pugi::xml_node Element, const QString& Text)
 TBaseXML::TBaseXML() = default;
 TBaseXML::~TBaseXML() = default;
 
-bool TBaseXML::LoadFile(const QString& AFilename)
-{
+bool TBaseXML::LoadFile(const QString& AFilename) {
     if (AFilename.isEmpty()) throw EZelvoError(QStringLiteral("No Project Item File name defined."));
     QFile file(AFilename);
     if (!file.exists()) return false;
@@ -132,8 +124,8 @@ bool TBaseXML::LoadFile(const QString& AFilename)
         throw EZelvoError(QStringLiteral("Cannot open \"%1\": %2").arg(AFilename, file.errorString()));
     const QByteArray bytes = file.readAll();
     pugi::xml_document doc;
-    const pugi::xml_parse_result result =
-        doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()), pugi::parse_default | pugi::parse_ws_pcdata_single);
+    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                                                          pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result)
         throw EZelvoError(QStringLiteral("\"%1\" is not a readable XML document: %2 (at byte %3).")
                               .arg(AFilename, QString::fromUtf8(result.description()))
@@ -147,94 +139,81 @@ bool TBaseXML::LoadFile(const QString& AFilename)
     return true;
 }
 
-void TBaseXML::SaveToFile(const QString& AFileName)
-{
+void TBaseXML::SaveToFile(const QString& AFileName) {
     std::ostringstream out;
     FDoc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string text = out.str();
     QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size())
-        || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()) || !file.commit())
         throw EZelvoError(QStringLiteral("Cannot write \"%1\": %2").arg(AFileName, file.errorString()));
 }
 
-void TBaseXML::NewDocument()
-{
+void TBaseXML::NewDocument() {
     FDoc.reset();
     InitLoad();
 }
 
-pugi::xml_node TBaseXML::Start(const QString& StartName) const
-{
+pugi::xml_node TBaseXML::Start(const QString& StartName) const {
     const pugi::xml_node root = FDoc.document_element();
     if (!root) return {};
     if (QString::fromUtf8(root.name()) == StartName) return root;
     return GetNode(root, StartName, false);
 }
 
-pugi::xml_node TBaseXML::GetNode(pugi::xml_node BaseNode, QStringView Value, bool IncChildren) const
-{
+pugi::xml_node TBaseXML::GetNode(pugi::xml_node BaseNode, QStringView Value, bool IncChildren) const {
     if (!FDoc.first_child()) return {};
     const pugi::xml_node base = BaseNode ? BaseNode : pugi::xml_node(FDoc);
     return SearchSiblings(base.first_child(), Value, IncChildren);
 }
 
-pugi::xml_node TBaseXML::GetChildNode(pugi::xml_node BaseNode, QStringView Value, bool IncChildren) const
-{
+pugi::xml_node TBaseXML::GetChildNode(pugi::xml_node BaseNode, QStringView Value, bool IncChildren) const {
     if (!FDoc.first_child()) return {};
     return SearchSiblings(BaseNode ? BaseNode : FDoc.first_child(), Value, IncChildren);
 }
 
-QString TBaseXML::GetNodeAttrText(pugi::xml_node BaseNode, QStringView Value, QStringView Attr) const
-{
+QString TBaseXML::GetNodeAttrText(pugi::xml_node BaseNode, QStringView Value, QStringView Attr) const {
     const pugi::xml_node n = GetNode(BaseNode, Value, false);
     if (!n) return QString();
     const pugi::xml_attribute a = AttrNoCase(n, Attr);
     return a ? QString::fromUtf8(a.value()) : QString();
 }
 
-pugi::xml_node TBaseXML::GetNodeFromHere(pugi::xml_node BaseNode, QStringView Value) const
-{
+pugi::xml_node TBaseXML::GetNodeFromHere(pugi::xml_node BaseNode, QStringView Value) const {
     if (!FDoc.first_child()) return {};
     const pugi::xml_node from = BaseNode ? BaseNode : FDoc.document_element().first_child();
     return SearchSiblings(from, Value, false);
 }
 
-QString TBaseXML::FindNodeTextNoStrip(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const
-{
+QString TBaseXML::FindNodeTextNoStrip(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const {
     QString text;
     return ElementText(GetNode(BaseNode, Value, false), text) ? text : DefaultVal;
 }
 
-QString TBaseXML::FindNodeText(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const
-{
+QString TBaseXML::FindNodeText(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const {
     QString text = FindNodeTextNoStrip(BaseNode, Value, DefaultVal);
     text.remove(QLatin1String("\r\n"));
     return text;
 }
 
-int TBaseXML::FindNodeInt(pugi::xml_node BaseNode, QStringView Value, int DefaultVal) const
-{
+int TBaseXML::FindNodeInt(pugi::xml_node BaseNode, QStringView Value, int DefaultVal) const {
     bool ok = false;
     const int v = FindNodeText(BaseNode, Value, QString()).trimmed().toInt(&ok);
     return ok ? v : DefaultVal;
 }
 
-qint64 TBaseXML::FindNodeInt64(pugi::xml_node BaseNode, QStringView Value, qint64 DefaultVal) const
-{
+qint64 TBaseXML::FindNodeInt64(pugi::xml_node BaseNode, QStringView Value, qint64 DefaultVal) const {
     bool ok = false;
     const qint64 v = FindNodeText(BaseNode, Value, QString()).trimmed().toLongLong(&ok);
     return ok ? v : DefaultVal;
 }
 
-double TBaseXML::FindNodeFloat(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const
-{
+double TBaseXML::FindNodeFloat(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const {
     double v = DefaultVal;
     return ParseXMLFloat(FindNodeText(BaseNode, Value, QString()), v) ? v : DefaultVal;
 }
 
-bool TBaseXML::FindNodeBool(pugi::xml_node BaseNode, QStringView Value, bool DefaultVal) const
-{
+bool TBaseXML::FindNodeBool(pugi::xml_node BaseNode, QStringView Value, bool DefaultVal) const {
     const QString text = FindNodeText(BaseNode, Value, QString()).trimmed();
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return true;
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
@@ -243,41 +222,36 @@ bool TBaseXML::FindNodeBool(pugi::xml_node BaseNode, QStringView Value, bool Def
     return ok ? v != 0 : DefaultVal;
 }
 
-double TBaseXML::FindNodeDate(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const
-{
+double TBaseXML::FindNodeDate(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const {
     const QString text = FindNodeText(BaseNode, Value, QString()).trimmed();
     const QDate date = QLocale().toDate(text, QLocale::ShortFormat);
     if (!date.isValid()) return DefaultVal;
     return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
-QString TBaseXML::FindNodeUpperText(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const
-{
+QString TBaseXML::FindNodeUpperText(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const {
     return FindNodeText(BaseNode, Value, DefaultVal).toUpper();
 }
 
-void TBaseXML::LoadString(const QString& XmlText, pugi::xml_document& Into)
-{
+void TBaseXML::LoadString(const QString& XmlText, pugi::xml_document& Into) {
     const QByteArray bytes = XmlText.toUtf8();
-    const pugi::xml_parse_result result = Into.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
-                                                           pugi::parse_default | pugi::parse_ws_pcdata_single,
-                                                           pugi::encoding_utf8);
+    const pugi::xml_parse_result result =
+        Into.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+                         pugi::parse_default | pugi::parse_ws_pcdata_single, pugi::encoding_utf8);
     if (!result)
         throw EZelvoError(QStringLiteral("The text is not a readable XML document: %1.")
                               .arg(QString::fromUtf8(result.description())));
     CheckDepth(Into, QStringLiteral("The text"));
 }
 
-QString TBaseXML::FindClassName(QStringView Value)
-{
+QString TBaseXML::FindClassName(QStringView Value) {
     TClassRef cls = ResolveStoredClass(Value);
     return cls ? cls->ClassName() : QString();
 }
 
 // --- writing
 
-void TBaseXML::SavePropertyValue(const TPersistent* Obj, int PropIndex, pugi::xml_node Element)
-{
+void TBaseXML::SavePropertyValue(const TPersistent* Obj, int PropIndex, pugi::xml_node Element) {
     const TPropInfo& prop = Obj->ClassType()->Props()[size_t(PropIndex)];
     switch (prop.Kind()) {
     case TPropKind::Integer:
@@ -287,7 +261,9 @@ void TBaseXML::SavePropertyValue(const TPersistent* Obj, int PropIndex, pugi::xm
     case TPropKind::Set: // the bit mask, so sets survive a save
         SetText(Element, QString::number(prop.GetOrd(Obj)));
         break;
-    case TPropKind::Float: SetText(Element, FormatXMLFloat(prop.GetFloat(Obj))); break;
+    case TPropKind::Float:
+        SetText(Element, FormatXMLFloat(prop.GetFloat(Obj)));
+        break;
     case TPropKind::Text:
     case TPropKind::Variant: {
         QString value = prop.GetText(Obj);
@@ -328,13 +304,13 @@ void TBaseXML::SavePropertyValue(const TPersistent* Obj, int PropIndex, pugi::xm
             ObjectSave(QString(), value, Element, false);
         break;
     }
-    case TPropKind::Other: break;
+    case TPropKind::Other:
+        break;
     }
 }
 
 bool TBaseXML::ObjectSave(const QString& ItemName, const TPersistent* SaveObject, pugi::xml_node StartNode,
-                          bool AddClassAttribute)
-{
+                          bool AddClassAttribute) {
     if (!StartNode) throw EZelvoError(QString::fromLatin1(kLostNode));
     if (!SaveObject) return false;
     const auto& props = SaveObject->ClassType()->Props();
@@ -352,8 +328,7 @@ bool TBaseXML::ObjectSave(const QString& ItemName, const TPersistent* SaveObject
 }
 
 bool TBaseXML::CollectionItemSave(const QString& CollectionName, const QString& ElementName,
-                                  const TCollection* Collection, pugi::xml_node StartNode)
-{
+                                  const TCollection* Collection, pugi::xml_node StartNode) {
     if (!Collection) throw EZelvoError(QString::fromLatin1(kNoCollection));
     if (!StartNode) throw EZelvoError(QString::fromLatin1(kLostNode));
     pugi::xml_node container = StartNode;
@@ -365,8 +340,7 @@ bool TBaseXML::CollectionItemSave(const QString& CollectionName, const QString& 
 }
 
 bool TBaseXML::ListItemSave(const QString& CollectionName, const QString& ElementName, const TBaseList* Collection,
-                            pugi::xml_node StartNode)
-{
+                            pugi::xml_node StartNode) {
     Q_UNUSED(CollectionName);
     if (!Collection) throw EZelvoError(QString::fromLatin1(kNoCollection));
     if (!StartNode) throw EZelvoError(QString::fromLatin1(kLostNode));
@@ -377,8 +351,7 @@ bool TBaseXML::ListItemSave(const QString& CollectionName, const QString& Elemen
 
 // --- reading
 
-void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node E)
-{
+void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node E) {
     const TPropInfo& prop = Obj->ClassType()->Props()[size_t(PropIndex)];
     const QString& name = prop.Name();
     switch (prop.Kind()) {
@@ -391,24 +364,27 @@ void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node
         if (ok) prop.SetOrd(Obj, v);
         break;
     }
-    case TPropKind::Int64: prop.SetOrd(Obj, FindNodeInt64(E, name, 0)); break;
-    case TPropKind::Float: prop.SetFloat(Obj, FindNodeFloat(E, name, 0)); break;
+    case TPropKind::Int64:
+        prop.SetOrd(Obj, FindNodeInt64(E, name, 0));
+        break;
+    case TPropKind::Float:
+        prop.SetFloat(Obj, FindNodeFloat(E, name, 0));
+        break;
     case TPropKind::Text:
     case TPropKind::StringList: {
         const QString none = QStringLiteral("\x01");
         QString text = FindNodeText(E, name, none);
         if (text == none) break; // no text: the current value stays
         text.replace(QLatin1String("&#13;&#10;"), QLatin1String("\r\n"));
-        if (IsPasswordProperty(prop) || (prop.Kind() == TPropKind::StringList
-                                         && name.contains(QLatin1String("password"), Qt::CaseInsensitive))) {
+        if (IsPasswordProperty(prop) ||
+            (prop.Kind() == TPropKind::StringList && name.contains(QLatin1String("password"), Qt::CaseInsensitive))) {
             if (GetNodeAttrText(E, name, u"clear").isEmpty()) text = DecodePassword(text);
         }
         if (prop.Kind() == TPropKind::StringList) {
             text.replace(QLatin1String("&#13;"), QLatin1String("\r"));
             text.replace(QLatin1String("&#10;"), QLatin1String("\n"));
             prop.Set(Obj, FromCommaText(text));
-        }
-        else
+        } else
             prop.Set(Obj, QVariant(text));
         break;
     }
@@ -443,12 +419,12 @@ void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node
             ObjectLoad(E, value, name);
         break;
     }
-    case TPropKind::Other: break;
+    case TPropKind::Other:
+        break;
     }
 }
 
-bool TBaseXML::ObjectLoad(pugi::xml_node StartNode, TPersistent* LoadObject, const QString& LimiterNodeName)
-{
+bool TBaseXML::ObjectLoad(pugi::xml_node StartNode, TPersistent* LoadObject, const QString& LimiterNodeName) {
     if (!StartNode) throw EZelvoError(QString::fromLatin1(kBadContents));
     if (!LoadObject) return false;
     pugi::xml_node e = StartNode;
@@ -464,8 +440,7 @@ bool TBaseXML::ObjectLoad(pugi::xml_node StartNode, TPersistent* LoadObject, con
 }
 
 bool TBaseXML::CollectionItemLoad(const QString& CollectionName, const QString& ElementName, TCollection* Collection,
-                                  pugi::xml_node StartNode)
-{
+                                  pugi::xml_node StartNode) {
     if (!Collection) throw EZelvoError(QString::fromLatin1(kNoCollection));
     if (!FIsLoaded && !FDoc.document_element() && !LoadFile(FFilename)) return false;
     const pugi::xml_node base = StartNode ? StartNode : FDoc.document_element();
@@ -475,7 +450,8 @@ bool TBaseXML::CollectionItemLoad(const QString& CollectionName, const QString& 
     pugi::xml_node item = GetNode(collection, ElementName, true);
     if (AttrNoCase(collection, u"Class")) {
         pugi::xml_node first = collection.first_child();
-        while (first && first.type() != pugi::node_element) first = first.next_sibling();
+        while (first && first.type() != pugi::node_element)
+            first = first.next_sibling();
         if (first && qstrcmp(first.name(), collection.name()) == 0) collection = first;
     }
     ObjectLoad(collection, Collection);
@@ -486,16 +462,14 @@ bool TBaseXML::CollectionItemLoad(const QString& CollectionName, const QString& 
     return true;
 }
 
-bool TBaseXML::CollectionItemLoad(const QString& CollectionName, const QString& ElementName, TCollection* Collection)
-{
+bool TBaseXML::CollectionItemLoad(const QString& CollectionName, const QString& ElementName, TCollection* Collection) {
     const bool ok = CollectionItemLoad(CollectionName, ElementName, Collection, pugi::xml_node());
     if (auto* base = dynamic_cast<TBaseCollection*>(Collection)) base->Loaded();
     return ok;
 }
 
 bool TBaseXML::ListItemLoad(const QString& CollectionName, const QString& ElementName, TBaseList* Collection,
-                            pugi::xml_node StartNode, TPersistent* ParentObject)
-{
+                            pugi::xml_node StartNode, TPersistent* ParentObject) {
     if (!Collection) throw EZelvoError(QString::fromLatin1(kNoCollection));
     const pugi::xml_node listElement = GetNode(StartNode, CollectionName, false);
     if (!listElement) return false;
@@ -529,8 +503,8 @@ bool TBaseXML::ListItemLoad(const QString& CollectionName, const QString& Elemen
             TPersistent* added = obj.release();
             Collection->AddItem(added);
             QString error;
-            if (!CallHook(added, "SetTableView", {ParentObject, nullptr}, &error)
-                || !CallHook(added, "FixUpSnapshot", {}, &error)) {
+            if (!CallHook(added, "SetTableView", {ParentObject, nullptr}, &error) ||
+                !CallHook(added, "FixUpSnapshot", {}, &error)) {
                 Collection->Remove(added);
                 skip(error);
             }

@@ -6,20 +6,20 @@
 #include "core/base/shared_routines.h"
 #include "core/base/xml_scan.h"
 
-QString XMLTagName(QStringView TagText)
-{
+QString XMLTagName(QStringView TagText) {
     const QStringView t = TagText.trimmed();
     qsizetype i = 0;
-    while (i < t.size() && !xml_scan::IsTagBlank(t[i].unicode())) ++i;
+    while (i < t.size() && !xml_scan::IsTagBlank(t[i].unicode()))
+        ++i;
     return t.left(i).toString();
 }
 
-QString XMLTagAttributes(QStringView TagText)
-{
+QString XMLTagAttributes(QStringView TagText) {
     const QStringView t = TagText.trimmed();
     QString out;
     qsizetype i = 0;
-    while (i < t.size() && !xml_scan::IsTagBlank(t[i].unicode())) ++i;
+    while (i < t.size() && !xml_scan::IsTagBlank(t[i].unicode()))
+        ++i;
     QChar quote;
     bool pendingBlank = false;
     for (; i < t.size(); ++i) {
@@ -40,8 +40,7 @@ QString XMLTagAttributes(QStringView TagText)
     return out;
 }
 
-QString XMLClassValue(QStringView AttrText)
-{
+QString XMLClassValue(QStringView AttrText) {
     qsizetype from = 0;
     for (;;) {
         const qsizetype at = AttrText.indexOf(QLatin1String("class="), from, Qt::CaseInsensitive);
@@ -58,8 +57,7 @@ QString XMLClassValue(QStringView AttrText)
 
 TLoadXML::TLoadXML() = default;
 
-TLoadXML::~TLoadXML()
-{
+TLoadXML::~TLoadXML() {
     FProcStream.reset();
     ClearNodes();
     FLex.reset();
@@ -69,8 +67,7 @@ namespace {
 constexpr size_t kItemsPerBlock = 4096;
 }
 
-PXMLItem TLoadXML::NewItem()
-{
+PXMLItem TLoadXML::NewItem() {
     if (FBlocks.empty() || FBlockUsed == kItemsPerBlock) {
         FBlocks.push_back(std::make_unique<TXMLItem[]>(kItemsPerBlock));
         FBlockUsed = 0;
@@ -78,8 +75,7 @@ PXMLItem TLoadXML::NewItem()
     return &FBlocks.back()[FBlockUsed++];
 }
 
-void TLoadXML::LoadFromFile(const QString& ScriptFilename)
-{
+void TLoadXML::LoadFromFile(const QString& ScriptFilename) {
     FEOF = false;
     FLex.reset();
     FProcStream.reset();
@@ -93,8 +89,7 @@ void TLoadXML::LoadFromFile(const QString& ScriptFilename)
     FLex->SetIsXMLStyle(true);
 }
 
-char16_t TLoadXML::ProcessToken(QStringView& CurValue)
-{
+char16_t TLoadXML::ProcessToken(QStringView& CurValue) {
     FToken = FLex->NextToken();
     CurValue = FLex->TokenView();
     return FToken;
@@ -107,8 +102,7 @@ struct TTreeSink {
     TLoadXML& Loader;
     xml_scan::TNesting Nesting;
     static QStringView Q(std::u16string_view v) { return QStringView(v.data(), qsizetype(v.size())); }
-    void OnTag(std::u16string_view Tag, bool Closing, bool SelfClosed, bool)
-    {
+    void OnTag(std::u16string_view Tag, bool Closing, bool SelfClosed, bool) {
         if (!Nesting.OnTag(Tag, Closing, SelfClosed))
             throw EZelvoError(QStringLiteral("Elements are nested deeper than %1 levels.").arg(xml_scan::kMaxDepth));
         if (SelfClosed) {
@@ -123,8 +117,7 @@ struct TTreeSink {
 
 } // namespace
 
-bool TLoadXML::LoadXML()
-{
+bool TLoadXML::LoadXML() {
     if (!FLex) return false;
     LastNode = nullptr;
     NewNode = nullptr;
@@ -153,24 +146,21 @@ bool TLoadXML::LoadXML()
 
 namespace {
 
-void SplitTag(QStringView TagText, QStringView& Name, QStringView& Rest)
-{
+void SplitTag(QStringView TagText, QStringView& Name, QStringView& Rest) {
     std::u16string_view name, rest;
     xml_scan::SplitTag(std::u16string_view(TagText.utf16(), size_t(TagText.size())), name, rest);
     Name = QStringView(name.data(), qsizetype(name.size()));
     Rest = QStringView(rest.data(), qsizetype(rest.size()));
 }
 
-bool AttributesNormal(QStringView Rest)
-{
+bool AttributesNormal(QStringView Rest) {
     return xml_scan::AttributesNormal(std::u16string_view(Rest.utf16(), size_t(Rest.size())));
 }
 
 } // namespace
 
 // Element names, attribute texts and short values repeat all through a file: equal texts share one string.
-const QString& TLoadXML::Intern(QStringView Text)
-{
+const QString& TLoadXML::Intern(QStringView Text) {
     static const QString kEmpty;
     if (Text.isEmpty()) return kEmpty;
     QString& slot = FInterned[qHash(Text) & (kInternSlots - 1)];
@@ -178,8 +168,7 @@ const QString& TLoadXML::Intern(QStringView Text)
     return slot;
 }
 
-void TLoadXML::DoNodeName(QStringView AName, bool IsClosed)
-{
+void TLoadXML::DoNodeName(QStringView AName, bool IsClosed) {
     QStringView name, rest;
     SplitTag(AName, name, rest);
     auto attributes = [&]() -> QString {
@@ -198,7 +187,8 @@ void TLoadXML::DoNodeName(QStringView AName, bool IsClosed)
         item->Parent = LastNode;
         if (afterChildren) {
             PXMLItem last = LastNode->LastChild ? LastNode->LastChild : LastNode->Child;
-            while (last->Next) last = last->Next;
+            while (last->Next)
+                last = last->Next;
             last->Next = item;
             item->Prev = last;
             LastNode->LastChild = item;
@@ -223,13 +213,11 @@ void TLoadXML::DoNodeName(QStringView AName, bool IsClosed)
     }
 }
 
-void TLoadXML::DoNodeContent(QStringView AContent)
-{
+void TLoadXML::DoNodeContent(QStringView AContent) {
     SetContent(AContent);
 }
 
-void TLoadXML::SetContent(QStringView AContent)
-{
+void TLoadXML::SetContent(QStringView AContent) {
     if (!NewNode) return;
     if (FApplyXMLConcert && AContent.contains(QLatin1Char('&')))
         NewNode->NodeContent = XMLUnescape(AContent.toString());
@@ -239,15 +227,13 @@ void TLoadXML::SetContent(QStringView AContent)
         NewNode->NodeContent = AContent.toString();
 }
 
-void TLoadXML::ClearNodes()
-{
+void TLoadXML::ClearNodes() {
     FBlocks.clear();
     FBlockUsed = 0;
     TopNode = LastNode = NewNode = nullptr;
 }
 
-void TLoadXML::CleanUp()
-{
+void TLoadXML::CleanUp() {
     ClearNodes();
     FLex.reset();
     FProcStream.reset();

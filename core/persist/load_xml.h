@@ -2,8 +2,8 @@
 
 #include <QString>
 #include <array>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "core/base/bufferred_lex.h"
 

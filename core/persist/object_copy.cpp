@@ -1,16 +1,15 @@
 #include "core/persist/object_copy.h"
 
-#include "core/model/base_list.h"
-#include "core/model/basic_object.h"
 #include "core/meta/collection.h"
 #include "core/model/alert_list.h"
+#include "core/model/base_list.h"
+#include "core/model/basic_object.h"
 #include "core/model/schema.h"
 #include "core/persist/property_walk.h"
 
 namespace {
 
-bool IsValueKind(TPropKind Kind)
-{
+bool IsValueKind(TPropKind Kind) {
     switch (Kind) {
     case TPropKind::Integer:
     case TPropKind::Boolean:
@@ -18,18 +17,18 @@ bool IsValueKind(TPropKind Kind)
     case TPropKind::Float:
     case TPropKind::Int64:
     case TPropKind::Text:
-    case TPropKind::Variant: return true;
-    default: return false;
+    case TPropKind::Variant:
+        return true;
+    default:
+        return false;
     }
 }
 
-bool IsOrdinal(TPropKind Kind)
-{
+bool IsOrdinal(TPropKind Kind) {
     return Kind == TPropKind::Integer || Kind == TPropKind::Boolean || Kind == TPropKind::Enumeration;
 }
 
-void CopyValue(const TPropInfo& From, const TPersistent* Source, const TPropInfo& To, TPersistent* Target)
-{
+void CopyValue(const TPropInfo& From, const TPersistent* Source, const TPropInfo& To, TPersistent* Target) {
     if (IsOrdinal(From.Kind()) && IsOrdinal(To.Kind()))
         To.SetOrd(Target, From.GetOrd(Source));
     else
@@ -37,8 +36,7 @@ void CopyValue(const TPropInfo& From, const TPersistent* Source, const TPropInfo
 }
 
 // The alerts of Owner when it is a schema container: the level where a failed object can be left out whole.
-TAlertList* SchemaAlertsOf(TPersistent* Owner)
-{
+TAlertList* SchemaAlertsOf(TPersistent* Owner) {
     auto* schema = IsSchemaContainer(Owner) ? dynamic_cast<TSchema*>(Owner) : nullptr;
     return schema ? schema->SchemaAlerts() : nullptr;
 }
@@ -47,25 +45,22 @@ TAlertList* SchemaAlertsOf(TPersistent* Owner)
 // a word) nor stay half made. Below a schema the error goes up to the object that holds the list, so that object
 // fails whole; at the schema the failed object is left out and said in an alert.
 void DropFailedItem(TBaseList* Target, TPersistent* Added, const TPersistent* Source, TAlertList* Alerts,
-                    const std::exception& Error)
-{
+                    const std::exception& Error) {
     if (Added) Target->Remove(Added);
     if (!Alerts) throw;
     const auto* object = dynamic_cast<const TBasicObject*>(Source);
     const QString name = object ? object->DisplayName() : Source->ClassName();
     Alerts->AddAlert(esBad, QStringLiteral("Conversion"),
-                     QStringLiteral("%1 was left out: %2").arg(name, QString::fromUtf8(Error.what())), -1, name,
-                     false);
+                     QStringLiteral("%1 was left out: %2").arg(name, QString::fromUtf8(Error.what())), -1, name, false);
 }
 
-void CopyCollection(const TCollection* Source, TCollection* Target)
-{
-    for (int i = 0; i < Source->Count(); ++i) CopyObjectProperties(Source->Items(i), Target->Add());
+void CopyCollection(const TCollection* Source, TCollection* Target) {
+    for (int i = 0; i < Source->Count(); ++i)
+        CopyObjectProperties(Source->Items(i), Target->Add());
     CopyObjectProperties(Source, Target);
 }
 
-void CopyList(const TBaseList* Source, TBaseList* Target, TPersistent* TargetOwner)
-{
+void CopyList(const TBaseList* Source, TBaseList* Target, TPersistent* TargetOwner) {
     TAlertList* alerts = SchemaAlertsOf(TargetOwner);
     for (TPersistent* item : *Source) {
         if (!item) continue;
@@ -83,8 +78,7 @@ void CopyList(const TBaseList* Source, TBaseList* Target, TPersistent* TargetOwn
     }
 }
 
-void CopyObjectProperty(const TPropInfo& From, const TPersistent* Source, const TPropInfo& To, TPersistent* Target)
-{
+void CopyObjectProperty(const TPropInfo& From, const TPersistent* Source, const TPropInfo& To, TPersistent* Target) {
     TPersistent* src = From.GetObject(Source);
     TPersistent* dst = To.GetObject(Target);
     if (!src) return;
@@ -101,8 +95,7 @@ void CopyObjectProperty(const TPropInfo& From, const TPersistent* Source, const 
 }
 
 void ConvertList(const TBaseList* Source, TBaseList* Target, TPersistent* TargetOwner, bool InCompatMode,
-                 TDataMapList* FuncMapList)
-{
+                 TDataMapList* FuncMapList) {
     TAlertList* alerts = SchemaAlertsOf(TargetOwner);
     for (TPersistent* item : *Source) {
         if (!item) continue;
@@ -122,9 +115,8 @@ void ConvertList(const TBaseList* Source, TBaseList* Target, TPersistent* Target
     }
 }
 
-void ConvertObjectProperty(const TPropInfo& From, const TPersistent* Source, const TPropInfo& To,
-                           TPersistent* Target, bool InCompatMode, TDataMapList* FuncMapList)
-{
+void ConvertObjectProperty(const TPropInfo& From, const TPersistent* Source, const TPropInfo& To, TPersistent* Target,
+                           bool InCompatMode, TDataMapList* FuncMapList) {
     TPersistent* src = From.GetObject(Source);
     TPersistent* dst = To.GetObject(Target);
     if (!src) return;
@@ -150,8 +142,7 @@ void ConvertObjectProperty(const TPropInfo& From, const TPersistent* Source, con
 
 } // namespace
 
-int FindPropIndexByName(const TPersistent* Target, QStringView Name)
-{
+int FindPropIndexByName(const TPersistent* Target, QStringView Name) {
     if (!Target) return -1;
     const auto& props = Target->ClassType()->Props();
     for (size_t i = 0; i < props.size(); ++i)
@@ -159,8 +150,7 @@ int FindPropIndexByName(const TPersistent* Target, QStringView Name)
     return -1;
 }
 
-bool CopyObjectProperties(const TPersistent* Source, TPersistent* Target)
-{
+bool CopyObjectProperties(const TPersistent* Source, TPersistent* Target) {
     if (!Source || !Target) return true;
     const auto& from = Source->ClassType()->Props();
     const auto& to = Target->ClassType()->Props();
@@ -187,8 +177,7 @@ bool CopyObjectProperties(const TPersistent* Source, TPersistent* Target)
 }
 
 bool ConvertObjectProperties(const TPersistent* Source, TPersistent* Target, bool InCompatMode,
-                             TDataMapList* FuncMapList)
-{
+                             TDataMapList* FuncMapList) {
     if (!Source || !Target) return true;
     const auto* srcBasic = dynamic_cast<const TBasicObject*>(Source);
     auto* dstBasic = dynamic_cast<TBasicObject*>(Target);
@@ -236,12 +225,15 @@ bool ConvertObjectProperties(const TPersistent* Source, TPersistent* Target, boo
             break;
         }
         case TPropKind::Float:
-        case TPropKind::Int64: tp.Set(Target, sp.Get(Source)); break;
+        case TPropKind::Int64:
+            tp.Set(Target, sp.Get(Source));
+            break;
         case TPropKind::Object:
             if (tp.Kind() == TPropKind::Object)
                 ConvertObjectProperty(sp, Source, tp, Target, InCompatMode, FuncMapList);
             break;
-        default: break;
+        default:
+            break;
         }
         if (dstBasic && dstBasic->AbortCopy) return false;
         ++j;

@@ -1,22 +1,25 @@
 #include "core/persist/password_stash.h"
 
-#include "core/model/base_list.h"
 #include "core/meta/collection.h"
-#include "core/persist/property_walk.h"
 #include "core/meta/published.h"
+#include "core/model/base_list.h"
+#include "core/persist/property_walk.h"
 
 #include <QSet>
 #include <functional>
 
 namespace {
 
-void Walk(TPersistent* Obj, QSet<const TPersistent*>& Seen, const std::function<void(TPersistent*, const TPropInfo&)>& Visit) {
+void Walk(TPersistent* Obj, QSet<const TPersistent*>& Seen,
+          const std::function<void(TPersistent*, const TPropInfo&)>& Visit) {
     if (!Obj || Seen.contains(Obj)) return;
     Seen.insert(Obj);
     if (TCollection* C = AsCollection(Obj))
-        for (int I = 0; I < C->Count(); ++I) Walk(C->Items(I), Seen, Visit);
+        for (int I = 0; I < C->Count(); ++I)
+            Walk(C->Items(I), Seen, Visit);
     if (TBaseList* L = AsList(Obj))
-        for (TPersistent* Item : *L) Walk(Item, Seen, Visit);
+        for (TPersistent* Item : *L)
+            Walk(Item, Seen, Visit);
     for (const TPropInfo& Prop : Obj->ClassType()->Props()) {
         if (!Prop.Stored()) continue;
         if (Prop.Kind() == TPropKind::Object)
@@ -26,7 +29,7 @@ void Walk(TPersistent* Obj, QSet<const TPersistent*>& Seen, const std::function<
     }
 }
 
-}  // namespace
+} // namespace
 
 void TPasswordStash::Take(TPersistent* Root) {
     QSet<const TPersistent*> Seen;
@@ -40,6 +43,7 @@ void TPasswordStash::Take(TPersistent* Root) {
 }
 
 void TPasswordStash::Restore() {
-    for (const TEntry& E : FEntries) E.Prop->SetText(E.Obj, E.Value);
+    for (const TEntry& E : FEntries)
+        E.Prop->SetText(E.Obj, E.Value);
     FEntries.clear();
 }

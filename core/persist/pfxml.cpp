@@ -1,50 +1,60 @@
 #include "core/persist/pfxml.h"
 
 #include <QFile>
-#include <charconv>
 #include <QLocale>
 #include <QSaveFile>
 #include <QUuid>
+#include <charconv>
 
-#include "core/model/base_list.h"
+#include "core/crypto/stored_password.h"
 #include "core/meta/collection.h"
+#include "core/model/base_list.h"
 #include "core/persist/property_walk.h"
 #include "core/persist/pxml_map_list.h"
-#include "core/crypto/stored_password.h"
 
 namespace {
 
 constexpr qsizetype kFlushAt = 1 << 20;
 
 // UTF-8 of a text appended without a temporary for the common ASCII case.
-void AppendUtf8(QByteArray& out, const QString& text)
-{
+void AppendUtf8(QByteArray& out, const QString& text) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     qsizetype i = 0;
     const qsizetype base = out.size();
     out.resize(base + n);
     char* dst = out.data() + base;
-    for (; i < n && p[i] < 0x80; ++i) dst[i] = static_cast<char>(p[i]);
+    for (; i < n && p[i] < 0x80; ++i)
+        dst[i] = static_cast<char>(p[i]);
     if (i == n) return;
     out.resize(base + i);
     out += QStringView(text).mid(i).toUtf8();
 }
 
-void AppendEscaped(QByteArray& out, const QString& text)
-{
+void AppendEscaped(QByteArray& out, const QString& text) {
     const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
     const qsizetype n = text.size();
     qsizetype run = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char* esc;
         switch (p[i]) {
-        case u'\n': esc = "&#10;"; break;
-        case u'\r': esc = "&#13;"; break;
-        case u'&': esc = "&amp;"; break;
-        case u'<': esc = "&lt;"; break;
-        case u'>': esc = "&gt;"; break;
-        default: continue;
+        case u'\n':
+            esc = "&#10;";
+            break;
+        case u'\r':
+            esc = "&#13;";
+            break;
+        case u'&':
+            esc = "&amp;";
+            break;
+        case u'<':
+            esc = "&lt;";
+            break;
+        case u'>':
+            esc = "&gt;";
+            break;
+        default:
+            continue;
         }
         if (i > run) AppendUtf8(out, text.mid(run, i - run));
         out += esc;
@@ -56,8 +66,7 @@ void AppendEscaped(QByteArray& out, const QString& text)
         AppendUtf8(out, text.mid(run));
 }
 
-bool IsGuidRecord(const TPropInfo& Prop)
-{
+bool IsGuidRecord(const TPropInfo& Prop) {
     return Prop.Meta().metaType() == QMetaType::fromType<QUuid>();
 }
 
@@ -65,8 +74,7 @@ bool IsGuidRecord(const TPropInfo& Prop)
 
 // --- TPFXMLNode
 
-void TPFXMLNode::AppendTo(QByteArray& out, bool AsEnd) const
-{
+void TPFXMLNode::AppendTo(QByteArray& out, bool AsEnd) const {
     out += '<';
     if (AsEnd) {
         out += '/';
@@ -96,24 +104,21 @@ void TPFXMLNode::AppendTo(QByteArray& out, bool AsEnd) const
     if (FAddCRLF) out += "\r\n";
 }
 
-QByteArray TPFXMLNode::AsString() const
-{
+QByteArray TPFXMLNode::AsString() const {
     QByteArray out;
     AppendTo(out, false);
     if (FAddCRLF) out.chop(2);
     return out;
 }
 
-QByteArray TPFXMLNode::AsEndString() const
-{
+QByteArray TPFXMLNode::AsEndString() const {
     QByteArray out;
     AppendTo(out, true);
     if (FAddCRLF) out.chop(2);
     return out;
 }
 
-bool TPFXMLNode::WriteNode(bool AsEnd)
-{
+bool TPFXMLNode::WriteNode(bool AsEnd) {
     if (!FFS) return false;
     if (FOut) {
         AppendTo(*FOut, AsEnd);
@@ -124,8 +129,7 @@ bool TPFXMLNode::WriteNode(bool AsEnd)
     return FFS->write(piece) == piece.size();
 }
 
-void TPFXMLNode::Clear()
-{
+void TPFXMLNode::Clear() {
     FNodeName.clear();
     FAttribute.clear();
     FAttributeValue.clear();
@@ -136,30 +140,26 @@ void TPFXMLNode::Clear()
 
 // --- TPFXMLNodes
 
-TPFXMLNodes::TPFXMLNodes(bool AddCRLF) : FAddCRLF(AddCRLF)
-{
+TPFXMLNodes::TPFXMLNodes(bool AddCRLF) : FAddCRLF(AddCRLF) {
     WorkNode.FAddCRLF = AddCRLF;
     WorkNode.FOut = &FOut;
 }
 
 TPFXMLNodes::~TPFXMLNodes() = default;
 
-void TPFXMLNodes::SetStream(QIODevice* AFS)
-{
+void TPFXMLNodes::SetStream(QIODevice* AFS) {
     FFS = AFS;
     WorkNode.FFS = AFS;
     FOut.clear();
     FFailed = false;
 }
 
-void TPFXMLNodes::SetAddCRLF(bool Value)
-{
+void TPFXMLNodes::SetAddCRLF(bool Value) {
     FAddCRLF = Value;
     WorkNode.FAddCRLF = Value;
 }
 
-bool TPFXMLNodes::Flush()
-{
+bool TPFXMLNodes::Flush() {
     if (!FFS) return false;
     if (!FOut.isEmpty()) {
         if (FFS->write(FOut) != FOut.size()) FFailed = true;
@@ -168,8 +168,7 @@ bool TPFXMLNodes::Flush()
     return !FFailed;
 }
 
-bool TPFXMLNodes::StartTag(const QString& AName, const TPersistent* ClassOf)
-{
+bool TPFXMLNodes::StartTag(const QString& AName, const TPersistent* ClassOf) {
     WorkNode.Clear();
     WorkNode.FNodeName = AName;
     WorkNode.FIsListNode = true;
@@ -182,41 +181,35 @@ bool TPFXMLNodes::StartTag(const QString& AName, const TPersistent* ClassOf)
     return ok;
 }
 
-bool TPFXMLNodes::EndTag(const QString& AName)
-{
+bool TPFXMLNodes::EndTag(const QString& AName) {
     WorkNode.Clear();
     WorkNode.FNodeName = AName;
     return WorkNode.WriteNode(true);
 }
 
-bool TPFXMLNodes::EmptyTag(const QString& AName)
-{
+bool TPFXMLNodes::EmptyTag(const QString& AName) {
     WorkNode.Clear();
     WorkNode.FNodeName = AName;
     WorkNode.FIsEmptyListNode = true;
     return WorkNode.WriteNode(false);
 }
 
-bool TPFXMLNodes::AddNode(const QString& AName, const QString& AValue)
-{
+bool TPFXMLNodes::AddNode(const QString& AName, const QString& AValue) {
     WorkNode.Clear();
     WorkNode.FNodeName = AName;
     WorkNode.FValue = AValue;
     return WorkNode.WriteNode(false);
 }
 
-bool TPFXMLNodes::AddNode(const QString& AName, qint64 AValue)
-{
+bool TPFXMLNodes::AddNode(const QString& AName, qint64 AValue) {
     return AddNode(AName, QString::number(AValue));
 }
 
-bool TPFXMLNodes::AddNode(const QString& AName, double AValue)
-{
+bool TPFXMLNodes::AddNode(const QString& AName, double AValue) {
     return AddNode(AName, FormatXMLFloat(AValue));
 }
 
-bool TPFXMLNodes::AddClassNode(const TPersistent* AObject, const QString& AName, bool HasAttribute, bool NoEnd)
-{
+bool TPFXMLNodes::AddClassNode(const TPersistent* AObject, const QString& AName, bool HasAttribute, bool NoEnd) {
     if (!AObject) return false;
     StartTag(AName, HasAttribute ? AObject : nullptr);
     ParseObject(AObject);
@@ -224,20 +217,19 @@ bool TPFXMLNodes::AddClassNode(const TPersistent* AObject, const QString& AName,
     return true;
 }
 
-bool TPFXMLNodes::AddCollectionNode(const TPersistent* AList, const QString& AName)
-{
+bool TPFXMLNodes::AddCollectionNode(const TPersistent* AList, const QString& AName) {
     const auto* collection = dynamic_cast<const TCollection*>(AList);
     if (!collection) return false;
     StartTag(AName, collection);
     AddClassNode(collection, AName, false, false);
     const QString itemName = AName + QLatin1String("Item");
-    for (int i = 0; i < collection->Count(); ++i) AddClassNode(collection->Items(i), itemName, true, false);
+    for (int i = 0; i < collection->Count(); ++i)
+        AddClassNode(collection->Items(i), itemName, true, false);
     EndTag(AName);
     return true;
 }
 
-bool TPFXMLNodes::AddListNode(const TPersistent* AList, const QString& AName)
-{
+bool TPFXMLNodes::AddListNode(const TPersistent* AList, const QString& AName) {
     const auto* list = dynamic_cast<const TBaseList*>(AList);
     if (!list) return false;
     if (list->Count() == 0) return EmptyTag(AName);
@@ -249,16 +241,14 @@ bool TPFXMLNodes::AddListNode(const TPersistent* AList, const QString& AName)
     return true;
 }
 
-bool TPFXMLNodes::AddClass(const TPersistent* WorkObject, const QString& AName)
-{
+bool TPFXMLNodes::AddClass(const TPersistent* WorkObject, const QString& AName) {
     if (!WorkObject) return EmptyTag(AName);
     if (dynamic_cast<const TBaseList*>(WorkObject)) return AddListNode(WorkObject, AName);
     if (dynamic_cast<const TCollection*>(WorkObject)) return AddCollectionNode(WorkObject, AName);
     return AddClassNode(WorkObject, AName, true, false);
 }
 
-bool TPFXMLNodes::ParseObject(const TPersistent* AObject)
-{
+bool TPFXMLNodes::ParseObject(const TPersistent* AObject) {
     if (!AObject) return false;
     for (const TPropInfo& prop : AObject->ClassType()->Props()) {
         if (!prop.Stored()) continue;
@@ -271,15 +261,21 @@ bool TPFXMLNodes::ParseObject(const TPersistent* AObject)
         case TPropKind::Set: // sets as their bit mask, so they survive a save
             AddNode(name, prop.GetOrd(AObject));
             break;
-        case TPropKind::Float: AddNode(name, prop.GetFloat(AObject)); break;
+        case TPropKind::Float:
+            AddNode(name, prop.GetFloat(AObject));
+            break;
         case TPropKind::Text:
         case TPropKind::Variant: {
             const QString value = prop.GetText(AObject);
             AddNode(name, IsPasswordProperty(prop) && !value.isEmpty() ? EncodePassword(value) : value);
             break;
         }
-        case TPropKind::StringList: AddNode(name, ToCommaText(prop.Get(AObject).toStringList())); break;
-        case TPropKind::Object: AddClass(prop.GetObject(AObject), name); break;
+        case TPropKind::StringList:
+            AddNode(name, ToCommaText(prop.Get(AObject).toStringList()));
+            break;
+        case TPropKind::Object:
+            AddClass(prop.GetObject(AObject), name);
+            break;
         case TPropKind::Other:
             if (IsGuidRecord(prop)) AddNode(name, QString());
             break;
@@ -300,14 +296,12 @@ bool TPFXMLNodes::ParseObject(const TPersistent* AObject)
 TPFXML::TPFXML() = default;
 TPFXML::~TPFXML() = default;
 
-void TPFXML::SetAddCRLF(bool Value)
-{
+void TPFXML::SetAddCRLF(bool Value) {
     FAddCRLF = Value;
     if (Master) Master->SetAddCRLF(Value);
 }
 
-bool TPFXML::SaveObjectToStream(const QString& CoreName, const TPersistent* AObject, QIODevice* AFS)
-{
+bool TPFXML::SaveObjectToStream(const QString& CoreName, const TPersistent* AObject, QIODevice* AFS) {
     if (!AObject || !AFS) return false;
     if (!Master) Master = std::make_unique<TPFXMLNodes>(FAddCRLF);
     Master->SetAddCRLF(FAddCRLF);
@@ -318,8 +312,7 @@ bool TPFXML::SaveObjectToStream(const QString& CoreName, const TPersistent* AObj
     return ok;
 }
 
-bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename, const TPersistent* AObject)
-{
+bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename, const TPersistent* AObject) {
     if (!AObject) return false;
     try {
         QSaveFile file(AFilename);
@@ -332,8 +325,7 @@ bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename,
     }
 }
 
-bool TPFXML::LoadObjectFromFile(const QString& CoreName, const QString& Filename, TPersistent* AObject)
-{
+bool TPFXML::LoadObjectFromFile(const QString& CoreName, const QString& Filename, TPersistent* AObject) {
     FError.clear();
     FSkipped.clear();
     if (!AObject) return false;
@@ -350,8 +342,7 @@ bool TPFXML::LoadObjectFromFile(const QString& CoreName, const QString& Filename
     return ok;
 }
 
-void TPFXML::ClearList()
-{
+void TPFXML::ClearList() {
     Master.reset();
     LoadMaster.reset();
 }

@@ -94,4 +94,3 @@ private:
     std::unique_ptr<TPFXMLNodes> Master;
     std::unique_ptr<TPXMLMapList> LoadMaster;
 };
-

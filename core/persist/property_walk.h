@@ -3,9 +3,9 @@
 // Shared rules of the property-driven engines: which objects are lists or collections, how a stored class name
 // maps to a registered class, how a missing object is created for a property, and the by-name hooks.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
-#include <QList>
 #include <QStringView>
 #include <initializer_list>
 

@@ -10,43 +10,38 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/meta/base_collection.h"
-#include "core/model/base_list.h"
 #include "core/base/big_buffer.h"
-#include "core/meta/collection.h"
-#include "core/base/mem_file_stream.h"
-#include "core/persist/xml_float.h"
-#include "core/persist/property_walk.h"
-#include "core/base/shared_routines.h"
-#include "core/crypto/stored_password.h"
-#include "core/base/xml_scan.h"
 #include "core/base/errors.h"
+#include "core/base/mem_file_stream.h"
+#include "core/base/shared_routines.h"
+#include "core/base/xml_scan.h"
+#include "core/crypto/stored_password.h"
+#include "core/meta/base_collection.h"
+#include "core/meta/collection.h"
+#include "core/model/base_list.h"
+#include "core/persist/property_walk.h"
+#include "core/persist/xml_float.h"
 
 namespace {
 
 using std::string_view;
 using std::u16string_view;
 
-QString ToQString(u16string_view v)
-{
+QString ToQString(u16string_view v) {
     return QString(reinterpret_cast<const QChar*>(v.data()), qsizetype(v.size()));
 }
-QString ToQString(string_view v)
-{
+QString ToQString(string_view v) {
     return QString::fromUtf8(v.data(), qsizetype(v.size()));
 }
-QStringView ToView(u16string_view v)
-{
+QStringView ToView(u16string_view v) {
     return QStringView(v.data(), qsizetype(v.size()));
 }
 
 // A text in the width of a tree's units.
-void Encode(const QString& s, std::u16string& out)
-{
+void Encode(const QString& s, std::u16string& out) {
     out.assign(reinterpret_cast<const char16_t*>(s.utf16()), size_t(s.size()));
 }
-void Encode(const QString& s, std::string& out)
-{
+void Encode(const QString& s, std::string& out) {
     const QByteArray utf8 = s.toUtf8();
     out.assign(utf8.constData(), size_t(utf8.size()));
 }
@@ -59,8 +54,7 @@ struct TNameKey {
     explicit TNameKey(const QString& AName) : Name(AName), Latin(AName.toLatin1()) {}
 };
 
-bool SameName(u16string_view NodeName, const TNameKey& Key)
-{
+bool SameName(u16string_view NodeName, const TNameKey& Key) {
     const QStringView name(Key.Name);
     if (qsizetype(NodeName.size()) != name.size()) return false;
     if (name.isEmpty()) return true;
@@ -69,12 +63,12 @@ bool SameName(u16string_view NodeName, const TNameKey& Key)
     return ToView(NodeName).compare(name, Qt::CaseInsensitive) == 0;
 }
 
-bool SameName(string_view NodeName, const TNameKey& Key)
-{
+bool SameName(string_view NodeName, const TNameKey& Key) {
     const size_t n = size_t(Key.Latin.size());
     if (NodeName.size() == n && (n == 0 || std::memcmp(NodeName.data(), Key.Latin.constData(), n) == 0)) return true;
     bool ascii = true;
-    for (char c : NodeName) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+    for (char c : NodeName)
+        ascii = ascii && static_cast<unsigned char>(c) < 0x80;
     if (!ascii) {
         const QString wide = ToQString(NodeName);
         return SameName(u16string_view(reinterpret_cast<const char16_t*>(wide.utf16()), size_t(wide.size())), Key);
@@ -87,9 +81,7 @@ bool SameName(string_view NodeName, const TNameKey& Key)
     return true;
 }
 
-template <class C>
-bool ParseInt64(std::basic_string_view<C> Text, qint64& Value)
-{
+template <class C> bool ParseInt64(std::basic_string_view<C> Text, qint64& Value) {
     // Plain decimals, nearly every value of a file, are read here; anything else as the text conversion does.
     if (!Text.empty() && Text.size() <= 18) {
         const bool negative = Text[0] == C('-');
@@ -111,12 +103,10 @@ bool ParseInt64(std::basic_string_view<C> Text, qint64& Value)
     return ok;
 }
 
-bool ParseFloat(u16string_view Text, double& Value)
-{
+bool ParseFloat(u16string_view Text, double& Value) {
     return ParseXMLFloat(ToView(Text), Value);
 }
-bool ParseFloat(string_view Text, double& Value)
-{
+bool ParseFloat(string_view Text, double& Value) {
     return ParseXMLFloat(Text, Value);
 }
 
@@ -136,9 +126,7 @@ struct TItemTree {
     bool Matches(TNode n, TKey Key) const { return SameName(V(n->NodeName), *Key); }
 };
 
-template <class C>
-bool HasEntity(std::basic_string_view<C> Text)
-{
+template <class C> bool HasEntity(std::basic_string_view<C> Text) {
     if constexpr (sizeof(C) == 1)
         return std::memchr(Text.data(), '&', Text.size()) != nullptr;
     else
@@ -149,8 +137,7 @@ bool HasEntity(std::basic_string_view<C> Text)
 // no decoding): every text is a slice of it or of one side pool, element names are numbered, and a node takes
 // 16 bytes, so building the tree costs no allocation per element. Built by the scan of TLoadXML and to the same
 // tree, for files read straight into objects.
-template <class C>
-class TCompactTree {
+template <class C> class TCompactTree {
 public:
     using TNode = qint32;
     using View = std::basic_string_view<C>;
@@ -166,8 +153,7 @@ public:
 
     // The text is the caller's and must outlive the tree.
     // Base: where the text starts in the file, for the positions in messages.
-    TCompactTree(const C* Text, size_t Size, qint64 Base = 0) : FText(Text), FSize(Size), FBase(Base)
-    {
+    TCompactTree(const C* Text, size_t Size, qint64 Base = 0) : FText(Text), FSize(Size), FBase(Base) {
         Grow(Size / 16 + 64); // a node takes 25 units of a typical file: rarely grown
         FNameSlots.assign(256, kNoName);
         xml_scan::TScanner<C, TCompactTree> scanner(*this);
@@ -185,24 +171,23 @@ public:
     bool Whole() const { return FNesting.Whole(); }
     const QString& OpenName() const { return FOpenName; }
     // A place in the file for a message.
-    QString At(size_t Offset) const
-    {
-        return (sizeof(C) == 1 ? QStringLiteral("byte %1") : QStringLiteral("character %1")).arg(FBase + qint64(Offset));
+    QString At(size_t Offset) const {
+        return (sizeof(C) == 1 ? QStringLiteral("byte %1") : QStringLiteral("character %1"))
+            .arg(FBase + qint64(Offset));
     }
     TNode Child(TNode n) const { return (Item(n).Name & kHasChild) ? n + 1 : kNone; }
     TNode Next(TNode n) const { return Item(n).Next; }
     View Name(TNode n) const { return ViewOf(FNames[Item(n).Name & kIdMask]); }
     View Content(TNode n) const { return ViewOf(Item(n).Content); }
-    View Attr(TNode n)
-    {
+    View Attr(TNode n) {
         if (!(Item(n).Name & kHasAttr)) return {};
         // Attributes are asked for in file order: the search goes on from the last one found.
         if (FAttrAt >= FAttrs.size() || FAttrs[FAttrAt].Node > n) FAttrAt = 0;
         while (FAttrAt < FAttrs.size() && FAttrs[FAttrAt].Node < n) {
             if (FAttrs[FAttrAt].Node + 64 < n) {
                 FAttrAt = size_t(std::lower_bound(FAttrs.begin() + qsizetype(FAttrAt), FAttrs.end(), n,
-                                                  [](const TAttr& a, TNode v) { return a.Node < v; })
-                                 - FAttrs.begin());
+                                                  [](const TAttr& a, TNode v) { return a.Node < v; }) -
+                                 FAttrs.begin());
                 break;
             }
             ++FAttrAt;
@@ -210,8 +195,7 @@ public:
         return FAttrAt < FAttrs.size() && FAttrs[FAttrAt].Node == n ? ViewOf(FAttrs[FAttrAt].Text) : View();
     }
 
-    TKey KeyFor(const TNameKey& Name) const
-    {
+    TKey KeyFor(const TNameKey& Name) const {
         TKey key;
         for (quint32 id = 0; id < FNames.size(); ++id)
             if (SameName(ViewOf(FNames[id]), Name)) {
@@ -222,15 +206,13 @@ public:
             }
         return key;
     }
-    bool Matches(TNode n, const TKey& Key) const
-    {
+    bool Matches(TNode n, const TKey& Key) const {
         const quint32 id = Item(n).Name & kIdMask;
         return id == Key.Id || (!Key.More.empty() && std::find(Key.More.begin(), Key.More.end(), id) != Key.More.end());
     }
 
     // Short values repeat all through a file: equal ones share one string.
-    QString ContentString(TNode n)
-    {
+    QString ContentString(TNode n) {
         const View text = Content(n);
         if (text.empty()) return QString();
         if (text.size() > 24) return ToQString(text);
@@ -244,8 +226,7 @@ public:
     }
 
     // The scanner's events.
-    [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain)
-    {
+    [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain) {
         if (!FNesting.OnTag(Tag, Closing, SelfClosed)) TooDeep(Tag);
         if (!Closing || SelfClosed) Open(Tag, Plain);
         if (SelfClosed)
@@ -253,11 +234,9 @@ public:
         else if (Closing)
             Close(Tag, Plain);
     }
-    [[gnu::always_inline]] void OnContent(View Text, bool MayHaveEntity)
-    {
+    [[gnu::always_inline]] void OnContent(View Text, bool MayHaveEntity) {
         if (FNew == kNone) return;
-        Item(FNew).Content =
-            MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
+        Item(FNew).Content = MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
     }
 
 private:
@@ -293,8 +272,7 @@ private:
 
     static size_t Hash(View v) { return xml_scan::HashText(v); }
 
-    [[gnu::noinline]] void TooDeep(View Tag) const
-    {
+    [[gnu::noinline]] void TooDeep(View Tag) const {
         const bool inText = Tag.data() >= FText && Tag.data() <= FText + FSize;
         throw EZelvoError(QStringLiteral("Elements are nested deeper than %1 levels (at %2).")
                               .arg(xml_scan::kMaxDepth)
@@ -303,30 +281,27 @@ private:
 
     TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
     const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
-    void Grow(size_t Capacity)
-    {
+    void Grow(size_t Capacity) {
         TBigBuffer bigger(Capacity * sizeof(TItem));
         if (FCount) std::memcpy(bigger.Data(), FStore.Data(), FCount * sizeof(TItem));
         FStore = std::move(bigger);
         FCapacity = Capacity;
     }
 
-    View ViewOf(TRef r) const
-    {
+    View ViewOf(TRef r) const {
         const C* base = (r.Len & kPoolBit) ? FPool.data() : FText;
         return View(base + r.Off, size_t(r.Len & ~kPoolBit));
     }
     // A slice of the file stays where it is; any other text is copied to the pool.
-    [[gnu::always_inline]] TRef RefOf(View v)
-    {
+    [[gnu::always_inline]] TRef RefOf(View v) {
         if (v.empty()) return {};
-        if (v.data() >= FText && v.data() + v.size() <= FText + FSize) return {quint32(v.data() - FText), quint32(v.size())};
+        if (v.data() >= FText && v.data() + v.size() <= FText + FSize)
+            return {quint32(v.data() - FText), quint32(v.size())};
         const quint32 off = quint32(FPool.size());
         FPool.append(v);
         return {off, quint32(v.size()) | kPoolBit};
     }
-    TRef PoolRef(const QString& s)
-    {
+    TRef PoolRef(const QString& s) {
         std::basic_string<C> encoded;
         Encode(s, encoded);
         if (encoded.empty()) return {};
@@ -335,8 +310,7 @@ private:
         return {off, quint32(encoded.size()) | kPoolBit};
     }
 
-    quint32 NameId(View Name)
-    {
+    quint32 NameId(View Name) {
         size_t mask = FNameSlots.size() - 1;
         size_t i = Hash(Name) & mask;
         for (;; i = (i + 1) & mask) {
@@ -357,14 +331,14 @@ private:
         mask = FNameSlots.size() - 1;
         for (quint32 k = 0; k < FNames.size(); ++k) {
             size_t j = Hash(ViewOf(FNames[k])) & mask;
-            while (FNameSlots[j] != kNoName) j = (j + 1) & mask;
+            while (FNameSlots[j] != kNoName)
+                j = (j + 1) & mask;
             FNameSlots[j] = k;
         }
         return id;
     }
 
-    [[gnu::always_inline]] void Open(View Tag, bool Plain)
-    {
+    [[gnu::always_inline]] void Open(View Tag, bool Plain) {
         View name = Tag, rest;
         if (!Plain) xml_scan::SplitTag(Tag, name, rest);
         // The element opened last without children yet becomes the parent of this one.
@@ -405,8 +379,7 @@ private:
         }
     }
 
-    [[gnu::always_inline]] void Close(View Tag, bool Plain)
-    {
+    [[gnu::always_inline]] void Close(View Tag, bool Plain) {
         if (FNew == kNone) {
             // The end of an element with children: its parent's children follow (the top element stays).
             if (FOpen.size() > 1) FOpen.pop_back();
@@ -420,10 +393,11 @@ private:
         }
         const C* b = Tag.data();
         const C* e = b + Tag.size();
-        while (b < e && xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(*b)))) ++b;
+        while (b < e && xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(*b))))
+            ++b;
         const size_t n = open.size();
-        if (size_t(e - b) >= n && (b + n == e || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(b[n]))))
-            && xml_scan::SameText(View(b, n), open))
+        if (size_t(e - b) >= n && (b + n == e || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(b[n])))) &&
+            xml_scan::SameText(View(b, n), open))
             FNew = kNone;
     }
 
@@ -450,8 +424,7 @@ private:
 // Children mostly follow the property order, so the search starts behind the last match and wraps around.
 template <class Tree, class Key>
 typename Tree::TNode FindChildFrom(const Tree& T, typename Tree::TNode Parent, const Key& Name,
-                                   typename Tree::TNode& Hint)
-{
+                                   typename Tree::TNode& Hint) {
     using N = typename Tree::TNode;
     if (Parent == Tree::kNone) return Tree::kNone;
     const N start = Hint != Tree::kNone ? Hint : T.Child(Parent);
@@ -469,13 +442,11 @@ typename Tree::TNode FindChildFrom(const Tree& T, typename Tree::TNode Parent, c
 }
 
 // List items mostly repeat one class attribute: the class it names is resolved once per run of equal texts.
-template <class C>
-struct TClassCache {
+template <class C> struct TClassCache {
     std::basic_string<C> Attr;
     TClassRef Class = nullptr;
     bool Valid = false;
-    TClassRef Resolve(std::basic_string_view<C> AttrText)
-    {
+    TClassRef Resolve(std::basic_string_view<C> AttrText) {
         if (!Valid || std::basic_string_view<C>(Attr) != AttrText) {
             Class = ResolveStoredClass(XMLClassValue(ToQString(AttrText)));
             Attr.assign(AttrText);
@@ -491,8 +462,7 @@ struct THookCache {
     const QMetaObject* Meta = nullptr;
     bool HasSetTableView = false, HasFixUp = false;
     // False when a hook failed; Error then says why.
-    bool Call(TPersistent* Added, TPersistent* Owner, QString& Error)
-    {
+    bool Call(TPersistent* Added, TPersistent* Owner, QString& Error) {
         const QMetaObject* meta = Added->metaObject();
         if (meta != Meta) {
             HasSetTableView = HasPublishedMethod(Added, "SetTableView");
@@ -504,8 +474,7 @@ struct THookCache {
     }
 };
 
-template <class Tree>
-class TTreeLoader {
+template <class Tree> class TTreeLoader {
 public:
     using N = typename Tree::TNode;
     using C = typename Tree::View::value_type;
@@ -514,8 +483,7 @@ public:
     // Items that cannot be read are left out and named in Skipped.
     TTreeLoader(Tree& ATree, QStringList& Skipped) : T(ATree), FSkipped(Skipped) {}
 
-    void Parse(TPersistent* AObject, N e)
-    {
+    void Parse(TPersistent* AObject, N e) {
         N hint = Tree::kNone;
         for (const TLoadProp& lp : PlanOf(AObject->ClassType())) {
             const TPropInfo& prop = *lp.Prop;
@@ -557,7 +525,9 @@ public:
             case TPropKind::StringList:
                 if (found) prop.Set(AObject, FromCommaText(ToQString(T.Content(pe))));
                 break;
-            case TPropKind::Object: ParseObjectProp(AObject, prop, pe); break;
+            case TPropKind::Object:
+                ParseObjectProp(AObject, prop, pe);
+                break;
             case TPropKind::IntList: {
                 // Older files have no element: the list keeps what it holds.
                 if (!found) break;
@@ -569,7 +539,8 @@ public:
                 prop.Set(AObject, QVariant::fromValue(values));
                 break;
             }
-            case TPropKind::Other: break;
+            case TPropKind::Other:
+                break;
             }
         }
     }
@@ -585,8 +556,7 @@ private:
     };
     using TLoadPlan = std::vector<TLoadProp>;
 
-    void ParseObjectProp(TPersistent* AObject, const TPropInfo& prop, N pe)
-    {
+    void ParseObjectProp(TPersistent* AObject, const TPropInfo& prop, N pe) {
         const bool found = pe != Tree::kNone;
         TPersistent* obj = prop.GetObject(AObject);
         if (!obj && prop.Writable() && found)
@@ -645,8 +615,7 @@ private:
         }
     }
 
-    void Skip(const TPropInfo& Prop, int Index, N Item, const QString& Reason)
-    {
+    void Skip(const TPropInfo& Prop, int Index, N Item, const QString& Reason) {
         const TNameKey nameKey(QStringLiteral("Name"));
         N hint = Tree::kNone;
         const N name = FindChildFrom(T, Item, T.KeyFor(nameKey), hint);
@@ -654,8 +623,7 @@ private:
                                     Reason);
     }
 
-    const TLoadPlan& PlanOf(TClassRef Class)
-    {
+    const TLoadPlan& PlanOf(TClassRef Class) {
         if (Class == FLastClass) return *FLastPlan;
         auto [it, added] = FPlans.try_emplace(Class);
         if (added) {
@@ -687,8 +655,7 @@ private:
 // Fills AObject from a compact tree built over Text (Base: where the text starts in the file). False with Error
 // set when the text holds no element or ends inside one; the object is then untouched.
 template <class C>
-bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size, qint64 Base, QString& Error, QStringList& Skipped)
-{
+bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size, qint64 Base, QString& Error, QStringList& Skipped) {
     TCompactTree<C> tree(Text, Size, Base);
     if (tree.Top() == TCompactTree<C>::kNone) {
         Error = QStringLiteral("It holds no element.");
@@ -708,44 +675,38 @@ bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size, qint64 Base,
 TPXMLMapList::TPXMLMapList() = default;
 TPXMLMapList::~TPXMLMapList() = default;
 
-PXMLItem TPXMLMapList::FindNode(PXMLItem AStartNode, QStringView AName)
-{
+PXMLItem TPXMLMapList::FindNode(PXMLItem AStartNode, QStringView AName) {
     PXMLItem hint = nullptr;
     const TNameKey key(AName.toString());
     TItemTree tree;
     return FindChildFrom(tree, AStartNode, tree.KeyFor(key), hint);
 }
 
-int TPXMLMapList::FindNodeInt(PXMLItem AStartNode, QStringView AName, int DefaultValue)
-{
+int TPXMLMapList::FindNodeInt(PXMLItem AStartNode, QStringView AName, int DefaultValue) {
     PXMLItem n = FindNode(AStartNode, AName);
     qint64 v = DefaultValue;
     if (n && ParseInt64(TItemTree::V(n->NodeContent), v) && v >= INT_MIN && v <= INT_MAX) return static_cast<int>(v);
     return DefaultValue;
 }
 
-qint64 TPXMLMapList::FindNodeInt64(PXMLItem AStartNode, QStringView AName, qint64 DefaultValue)
-{
+qint64 TPXMLMapList::FindNodeInt64(PXMLItem AStartNode, QStringView AName, qint64 DefaultValue) {
     PXMLItem n = FindNode(AStartNode, AName);
     qint64 v = DefaultValue;
     return n && ParseInt64(TItemTree::V(n->NodeContent), v) ? v : DefaultValue;
 }
 
-double TPXMLMapList::FindNodeFloat(PXMLItem AStartNode, QStringView AName, double DefaultValue)
-{
+double TPXMLMapList::FindNodeFloat(PXMLItem AStartNode, QStringView AName, double DefaultValue) {
     PXMLItem n = FindNode(AStartNode, AName);
     double v = DefaultValue;
     return n && ParseXMLFloat(n->NodeContent, v) ? v : DefaultValue;
 }
 
-QString TPXMLMapList::FindNodeString(PXMLItem AStartNode, QStringView AName, const QString& DefaultValue)
-{
+QString TPXMLMapList::FindNodeString(PXMLItem AStartNode, QStringView AName, const QString& DefaultValue) {
     PXMLItem n = FindNode(AStartNode, AName);
     return n && !n->NodeContent.isEmpty() ? n->NodeContent : DefaultValue;
 }
 
-bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Filename)
-{
+bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Filename) {
     Q_UNUSED(CoreName); // the root's name is not checked: older files used other names
     FError.clear();
     FSkipped.clear();
@@ -763,13 +724,14 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
             if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
             const qint64 size = file.size();
             char head[3];
-            if (size >= 3 && size - 3 <= qint64(TCompactTree<char>::kMaxText) && file.read(head, 3) == 3
-                && std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) {
+            if (size >= 3 && size - 3 <= qint64(TCompactTree<char>::kMaxText) && file.read(head, 3) == 3 &&
+                std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) {
                 const qint64 length = size - 3;
                 const TBigBuffer bytes{size_t(length)};
                 if (file.read(bytes.Data(), length) != length) return fail(file.errorString());
                 QString why;
-                if (LoadFromText(FObjectToLoad, static_cast<const char*>(bytes.Data()), size_t(length), 3, why, FSkipped))
+                if (LoadFromText(FObjectToLoad, static_cast<const char*>(bytes.Data()), size_t(length), 3, why,
+                                 FSkipped))
                     return true;
                 return fail(why);
             }
@@ -816,8 +778,7 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
     return ok;
 }
 
-bool TPXMLMapList::ParseObject(TPersistent* AObject, PXMLItem StartNode)
-{
+bool TPXMLMapList::ParseObject(TPersistent* AObject, PXMLItem StartNode) {
     if (!AObject) return false;
     PXMLItem e = StartNode ? StartNode : (LoadXML ? LoadXML->TopNode : nullptr);
     if (!e) return false;

@@ -3,8 +3,7 @@
 #include <QLocale>
 #include <charconv>
 
-QString FormatXMLFloat(double Value)
-{
+QString FormatXMLFloat(double Value) {
     QString text = QString::number(Value, 'g', 15);
     const QString point = QLocale().decimalPoint();
     if (point != QLatin1String(".")) text.replace(QLatin1Char('.'), point);
@@ -17,9 +16,7 @@ namespace {
 // both sides. These are read straight from the text; from_chars rounds correctly, as the general reader does, and
 // with no exponent and at most 64 characters neither overflow nor underflow can occur. Anything else returns false
 // and takes the general path.
-template <class C>
-bool ParsePlainDecimal(const C* t, qsizetype n, double& Value)
-{
+template <class C> bool ParsePlainDecimal(const C* t, qsizetype n, double& Value) {
     if (n == 0 || n > 64) return false;
     char buf[64];
     qsizetype i = 0;
@@ -49,8 +46,7 @@ bool ParsePlainDecimal(const C* t, qsizetype n, double& Value)
 
 } // namespace
 
-bool ParseXMLFloat(QStringView Text, double& Value)
-{
+bool ParseXMLFloat(QStringView Text, double& Value) {
     const QStringView t = Text.trimmed();
     if (t.isEmpty()) return false;
     if (ParsePlainDecimal(t.utf16(), t.size(), Value)) return true;
@@ -67,8 +63,7 @@ bool ParseXMLFloat(QStringView Text, double& Value)
     return ok;
 }
 
-bool ParseXMLFloat(std::string_view Utf8, double& Value)
-{
+bool ParseXMLFloat(std::string_view Utf8, double& Value) {
     if (ParsePlainDecimal(Utf8.data(), qsizetype(Utf8.size()), Value)) return true;
     return ParseXMLFloat(QString::fromUtf8(Utf8.data(), qsizetype(Utf8.size())), Value);
 }

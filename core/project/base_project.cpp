@@ -1,16 +1,16 @@
 #include "core/project/base_project.h"
 
-#include "core/model/compare_results.h"
 #include "core/base/errors.h"
-#include "core/base/shared_routines.h"
-#include "core/persist/object_copy.h"
-#include "core/options/options.h"
-#include "core/persist/pfxml.h"
-#include "core/project/save_queue.h"
-#include "core/model/schema.h"
-#include "core/settings/system_settings.h"
-#include "core/project/data_compare_project.h"
 #include "core/base/main_thread.h"
+#include "core/base/shared_routines.h"
+#include "core/model/compare_results.h"
+#include "core/model/schema.h"
+#include "core/options/options.h"
+#include "core/persist/object_copy.h"
+#include "core/persist/pfxml.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/save_queue.h"
+#include "core/settings/system_settings.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,19 +21,16 @@ namespace {
 
 const QString kRoot = QStringLiteral("Project");
 
-QString UnknownConnectionMessage()
-{
+QString UnknownConnectionMessage() {
     return QStringLiteral("Unknown Connection Type, Please confirm your project is valid.");
 }
 
-QString BadLoadTypeMessage()
-{
+QString BadLoadTypeMessage() {
     return QStringLiteral("The Source Connection Load Type is not a value that can be used to define options");
 }
 
 // A file cut short still parses element by element; a whole project file ends with its root's end tag.
-bool EndsWithRoot(const QString& File)
-{
+bool EndsWithRoot(const QString& File) {
     QFile f(File);
     if (!f.open(QIODevice::ReadOnly)) return false;
     const qint64 size = f.size();
@@ -48,21 +45,18 @@ namespace {
 TProjectEnvironment GProjectEnvironment;
 } // namespace
 
-const TProjectEnvironment& ProjectEnvironment()
-{
+const TProjectEnvironment& ProjectEnvironment() {
     return GProjectEnvironment;
 }
 
-TProjectEnvironment& EditProjectEnvironment()
-{
+TProjectEnvironment& EditProjectEnvironment() {
     Q_ASSERT(OnMainThread());
     return GProjectEnvironment;
 }
 
 // TSchemaSide
 
-void TSchemaSide::Set(TSchema* NewSchema, bool DoingSwitch)
-{
+void TSchemaSide::Set(TSchema* NewSchema, bool DoingSwitch) {
     if (!NewSchema) return;
     if (!DoingSwitch && !HadFirst) {
         HadFirst = true;
@@ -81,8 +75,7 @@ void TSchemaSide::Set(TSchema* NewSchema, bool DoingSwitch)
     Current = NewSchema;
 }
 
-void TSchemaSide::Reset(bool FreeReplaced)
-{
+void TSchemaSide::Reset(bool FreeReplaced) {
     if (!Backup || Current == Backup.get()) return;
     Current = Backup.get();
     if (FreeReplaced) Own.reset();
@@ -91,12 +84,10 @@ void TSchemaSide::Reset(bool FreeReplaced)
 // TBaseProject
 
 TBaseProject::TBaseProject(QObject* AOwner)
-    : FOwner(AOwner), FMapList(std::make_unique<TMapList>(AOwner)), FOnCompletion(std::make_unique<TOnCompletion>(this))
-{
-}
+    : FOwner(AOwner), FMapList(std::make_unique<TMapList>(AOwner)),
+      FOnCompletion(std::make_unique<TOnCompletion>(this)) {}
 
-TBaseProject::~TBaseProject()
-{
+TBaseProject::~TBaseProject() {
     FSourceConnection.reset();
     FSource.Own.reset();
     FSource.Backup.reset();
@@ -105,39 +96,33 @@ TBaseProject::~TBaseProject()
     FOnCompletion.reset();
 }
 
-void TBaseProject::MakeFileName()
-{
+void TBaseProject::MakeFileName() {
     WriteFilename(CleanFileName(FProjectName, false, true));
 }
 
-void TBaseProject::WriteProjectName(const QString& Value)
-{
+void TBaseProject::WriteProjectName(const QString& Value) {
     if (Value == FProjectName) return;
     FProjectName = Value;
     if (IsLoaded) FProjectNameChanged = true;
     MakeFileName();
 }
 
-void TBaseProject::WriteFilename(const QString& Value)
-{
+void TBaseProject::WriteFilename(const QString& Value) {
     const QString v = Value.trimmed();
     if (v == FFilename) return;
     FFilename = v;
     if (IsLoaded) FProjectNameChanged = true;
 }
 
-void TBaseProject::WriteFilePath(const QString& Value)
-{
+void TBaseProject::WriteFilePath(const QString& Value) {
     FFilePath = WithDelimiter(Value);
 }
 
-QString TBaseProject::ReadFullFileName() const
-{
+QString TBaseProject::ReadFullFileName() const {
     return FFilePath + FFilename + ReadFileExt();
 }
 
-void TBaseProject::WriteFullFileName(const QString& Value)
-{
+void TBaseProject::WriteFullFileName(const QString& Value) {
     const QFileInfo info(Value);
     WriteFilePath(info.path());
     QString name = info.fileName();
@@ -145,8 +130,7 @@ void TBaseProject::WriteFullFileName(const QString& Value)
     WriteFilename(ext >= 0 ? name.left(ext) : QString());
 }
 
-std::unique_ptr<TBaseConnection> TBaseProject::NewConnection(const QString& ClassName) const
-{
+std::unique_ptr<TBaseConnection> TBaseProject::NewConnection(const QString& ClassName) const {
     std::unique_ptr<TPersistent> obj = CreateObjectByName(ClassName);
     auto* connection = As<TBaseConnection>(obj.get());
     if (!connection) return nullptr;
@@ -156,8 +140,7 @@ std::unique_ptr<TBaseConnection> TBaseProject::NewConnection(const QString& Clas
     return r;
 }
 
-void TBaseProject::WriteSourceType(const QString& Value)
-{
+void TBaseProject::WriteSourceType(const QString& Value) {
     if (Value == FSourceType && FSourceConnection) return;
     // The new connection exists before the old one goes, so a bad name changes nothing.
     std::unique_ptr<TBaseConnection> connection = NewConnection(Value);
@@ -166,8 +149,7 @@ void TBaseProject::WriteSourceType(const QString& Value)
     FSourceConnection = std::move(connection);
 }
 
-TOptions* TBaseProject::ReadOptions() const
-{
+TOptions* TBaseProject::ReadOptions() const {
     if (!FOptions) {
         FOptions = std::make_unique<TOptions>();
         FOptions->SetExternalFolder(ExtProjectFolder);
@@ -175,8 +157,7 @@ TOptions* TBaseProject::ReadOptions() const
     return FOptions.get();
 }
 
-void TBaseProject::SetOptionsKind(int Kind)
-{
+void TBaseProject::SetOptionsKind(int Kind) {
     if (FOptions && int(FOptions->OptionsType()) == Kind) return;
     auto options = std::make_unique<TOptions>();
     options->SetExternalFolder(ExtProjectFolder);
@@ -184,8 +165,7 @@ void TBaseProject::SetOptionsKind(int Kind)
     FOptions = std::move(options);
 }
 
-TLoadType TBaseProject::ConnectionLoadType(const TBaseConnection* Connection, bool& Known)
-{
+TLoadType TBaseProject::ConnectionLoadType(const TBaseConnection* Connection, bool& Known) {
     Known = false;
     if (!Connection) return ltSQLServer;
     const int v = int(Connection->LoadType());
@@ -193,32 +173,34 @@ TLoadType TBaseProject::ConnectionLoadType(const TBaseConnection* Connection, bo
     return TLoadType(v);
 }
 
-void TBaseProject::CreateOptions()
-{
+void TBaseProject::CreateOptions() {
     if (IsCompareProject() || !FSourceConnection) return;
     bool known = false;
     const TLoadType t = ConnectionLoadType(FSourceConnection.get(), known);
     if (!known) throw EZelvoError(BadLoadTypeMessage());
     switch (t) {
-    case ltSQLServer: SetOptionsKind(otSSView); break;
-    case ltOracle: SetOptionsKind(otOraView); break;
-    case ltMySQL: SetOptionsKind(otMySQLView); break;
+    case ltSQLServer:
+        SetOptionsKind(otSSView);
+        break;
+    case ltOracle:
+        SetOptionsKind(otOraView);
+        break;
+    case ltMySQL:
+        SetOptionsKind(otMySQLView);
+        break;
     }
 }
 
-bool TBaseProject::PartOfSchema(int ID) const
-{
+bool TBaseProject::PartOfSchema(int ID) const {
     return FSource.Current && FSource.Current->ObjectIDPartofSchema(ID);
 }
 
-void TBaseProject::HoldPassword(TBaseConnection* Connection, TPasswordStash& Held)
-{
+void TBaseProject::HoldPassword(TBaseConnection* Connection, TPasswordStash& Held) {
     Held.Restore();
     if (Connection && !Connection->ReadSavePassword()) Held.Take(Connection);
 }
 
-bool TBaseProject::PrepareSave()
-{
+bool TBaseProject::PrepareSave() {
     if (!QDir(FFilePath).exists() || FFilePath.isEmpty()) {
         ProcessError = QStringLiteral("The project path %1 no longer exists").arg(FFilePath);
         return false;
@@ -232,14 +214,12 @@ bool TBaseProject::PrepareSave()
     return true;
 }
 
-bool TBaseProject::FinishSave()
-{
+bool TBaseProject::FinishSave() {
     FHeldSourcePassword.Restore();
     return true;
 }
 
-bool TBaseProject::LoadProject()
-{
+bool TBaseProject::LoadProject() {
     ProcessError.clear();
     if (!QDir(FFilePath).exists()) {
         ProcessError = QStringLiteral("The project path %1 no longer exists").arg(FFilePath);
@@ -270,16 +250,14 @@ bool TBaseProject::LoadProject()
     return ok;
 }
 
-bool TBaseProject::WriteFile(QIODevice* Device)
-{
+bool TBaseProject::WriteFile(QIODevice* Device) {
     TPFXML writer;
     if (ProjectEnvironment().FormatProjectXML) writer.SetAddCRLF(ProjectEnvironment().FormatProjectXML());
     if (Device) return writer.SaveObjectToStream(kRoot, this, Device);
     return writer.SaveObjectToFile(kRoot, ReadFullFileName(), this);
 }
 
-bool TBaseProject::SaveProject()
-{
+bool TBaseProject::SaveProject() {
     if (!PrepareSave()) return false;
     ProcessError.clear();
     FProjectNameChanged = false;
@@ -297,15 +275,13 @@ bool TBaseProject::SaveProject()
     return ok;
 }
 
-void TBaseProject::PruneNewMapItems()
-{
+void TBaseProject::PruneNewMapItems() {
     if (!FMapList->ReadActive()) return;
     for (int i = FMapList->Count() - 1; i >= 0; --i)
         if (FMapList->GetItem(i)->SourceIsNew && FMapList->GetItem(i)->TargetIsNew) FMapList->Delete(i);
 }
 
-bool TBaseProject::SaveProjectToBytes(QByteArray& Bytes)
-{
+bool TBaseProject::SaveProjectToBytes(QByteArray& Bytes) {
     if (!PrepareSave()) return false;
     PruneNewMapItems();
     bool ok = false;
@@ -322,34 +298,29 @@ bool TBaseProject::SaveProjectToBytes(QByteArray& Bytes)
     return ok;
 }
 
-void TBaseProject::ResetToBackupSchema()
-{
+void TBaseProject::ResetToBackupSchema() {
     FSource.Reset(false);
 }
 
-void TBaseProject::SetSourceSchema(TSchema* NewSchema, bool DoingSwitch)
-{
+void TBaseProject::SetSourceSchema(TSchema* NewSchema, bool DoingSwitch) {
     FSource.Set(NewSchema, DoingSwitch);
 }
 
-bool TBaseProject::SchemaServerDB(bool Target, QString& Server, QString& Database) const
-{
+bool TBaseProject::SchemaServerDB(bool Target, QString& Server, QString& Database) const {
     if (Target || !FSource.Current) return false;
     Server = FSource.Current->ServerName;
     Database = FSource.Current->DatabaseName;
     return true;
 }
 
-bool TBaseProject::SourceConnectionServerDB(QString& Server, QString& Database) const
-{
+bool TBaseProject::SourceConnectionServerDB(QString& Server, QString& Database) const {
     if (!FSourceConnection) return false;
     Server = FSourceConnection->ReadServerName();
     Database = FSourceConnection->ReadDatabase();
     return true;
 }
 
-void TBaseProject::Assign(const TPersistent* Source)
-{
+void TBaseProject::Assign(const TPersistent* Source) {
     const auto* s = As<TBaseProject>(Source);
     if (!s) {
         TPersistent::Assign(Source);
@@ -369,24 +340,20 @@ void TBaseProject::Assign(const TPersistent* Source)
 
 // Small projects
 
-TSchemaViewProject::TSchemaViewProject()
-{
+TSchemaViewProject::TSchemaViewProject() {
     FProjectType = ptSchemaView;
 }
 
-void TSchemaViewProject::Assign(const TPersistent* Source)
-{
+void TSchemaViewProject::Assign(const TPersistent* Source) {
     TSmallProject::Assign(Source);
     if (const auto* s = As<TSchemaViewProject>(Source)) SchemaFilterActive = s->SchemaFilterActive;
 }
 
-TSnapProject::TSnapProject()
-{
+TSnapProject::TSnapProject() {
     FProjectType = ptSnapshot;
 }
 
-void TSnapProject::Assign(const TPersistent* Source)
-{
+void TSnapProject::Assign(const TPersistent* Source) {
     TSmallProject::Assign(Source);
     if (const auto* s = As<TSnapProject>(Source)) {
         DefaultSnapshot = s->DefaultSnapshot;
@@ -396,13 +363,11 @@ void TSnapProject::Assign(const TPersistent* Source)
 
 // TSchemaCompareProject
 
-TSchemaCompareProject::TSchemaCompareProject()
-{
+TSchemaCompareProject::TSchemaCompareProject() {
     FProjectType = ptSchemaCompare;
 }
 
-TSchemaCompareProject::~TSchemaCompareProject()
-{
+TSchemaCompareProject::~TSchemaCompareProject() {
     FTargetConnection.reset();
     FTarget.Own.reset();
     FTarget.Backup.reset();
@@ -410,8 +375,7 @@ TSchemaCompareProject::~TSchemaCompareProject()
     FTargetOptions.reset();
 }
 
-void TSchemaCompareProject::WriteTargetType(const QString& Value)
-{
+void TSchemaCompareProject::WriteTargetType(const QString& Value) {
     const QString name = Value.isEmpty() ? QStringLiteral("TSQLConnection") : Value;
     if (name == FTargetType && FTargetConnection) return;
     std::unique_ptr<TBaseConnection> connection = NewConnection(name);
@@ -420,28 +384,24 @@ void TSchemaCompareProject::WriteTargetType(const QString& Value)
     FTargetConnection = std::move(connection);
 }
 
-bool TSchemaCompareProject::PrepareSave()
-{
+bool TSchemaCompareProject::PrepareSave() {
     if (!TStandardProject::PrepareSave()) return false;
     HoldPassword(FTargetConnection.get(), FHeldTargetPassword);
     return true;
 }
 
-bool TSchemaCompareProject::FinishSave()
-{
+bool TSchemaCompareProject::FinishSave() {
     TStandardProject::FinishSave();
     FHeldTargetPassword.Restore();
     return true;
 }
 
-void TSchemaCompareProject::ResetToBackupSchema()
-{
+void TSchemaCompareProject::ResetToBackupSchema() {
     FSource.Reset(false);
     FTarget.Reset(true);
 }
 
-void TSchemaCompareProject::CreateOptions()
-{
+void TSchemaCompareProject::CreateOptions() {
     if (ProjectType() != ptSchemaCompare || !FSourceConnection || !FTargetConnection) {
         TStandardProject::CreateOptions();
         return;
@@ -458,24 +418,20 @@ void TSchemaCompareProject::CreateOptions()
     SetOptionsKind(table[s][t]);
 }
 
-bool TSchemaCompareProject::PartOfSchema(int ID) const
-{
+bool TSchemaCompareProject::PartOfSchema(int ID) const {
     if (FTarget.Current) return FTarget.Current->ObjectIDPartofSchema(ID);
     return TStandardProject::PartOfSchema(ID);
 }
 
-void TSchemaCompareProject::SetCompareResults(std::unique_ptr<TCompareResults> Value)
-{
+void TSchemaCompareProject::SetCompareResults(std::unique_ptr<TCompareResults> Value) {
     FCompareResults = std::move(Value);
 }
 
-void TSchemaCompareProject::SetTargetSchema(TSchema* NewSchema, bool DoingSwitch)
-{
+void TSchemaCompareProject::SetTargetSchema(TSchema* NewSchema, bool DoingSwitch) {
     FTarget.Set(NewSchema, DoingSwitch);
 }
 
-void TSchemaCompareProject::Switch()
-{
+void TSchemaCompareProject::Switch() {
     FCompareResults.reset();
     if (FSource.Backup && FTarget.Backup) {
         FSource.Own.reset();
@@ -491,8 +447,7 @@ void TSchemaCompareProject::Switch()
     std::swap(FSource.HadFirst, FTarget.HadFirst);
 }
 
-bool TSchemaCompareProject::SchemaServerDB(bool Target, QString& Server, QString& Database) const
-{
+bool TSchemaCompareProject::SchemaServerDB(bool Target, QString& Server, QString& Database) const {
     if (!Target) return TStandardProject::SchemaServerDB(false, Server, Database);
     if (!FTarget.Current) return false;
     Server = FTarget.Current->ServerName;
@@ -500,8 +455,7 @@ bool TSchemaCompareProject::SchemaServerDB(bool Target, QString& Server, QString
     return true;
 }
 
-void InstallProjectSettings(const TSystemSettings* Settings)
-{
+void InstallProjectSettings(const TSystemSettings* Settings) {
     TCompletionFolders& folders = EditCompletionFolders();
     if (!Settings) {
         folders = TCompletionFolders();

@@ -3,14 +3,14 @@
 // Projects: what the user saves and runs. Each is one ".wkf" file under the root element "Project", holding the
 // published properties of the project's class in their declared order.
 
+#include "core/base/model_types.h"
+#include "core/meta/published.h"
+#include "core/options/options.h"
+#include "core/persist/password_stash.h"
+#include "core/project/on_completion.h"
+#include "core/project/project_types.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/map_list.h"
-#include "core/base/model_types.h"
-#include "core/project/on_completion.h"
-#include "core/options/options.h"
-#include "core/project/project_types.h"
-#include "core/persist/password_stash.h"
-#include "core/meta/published.h"
 
 #include <QString>
 #include <functional>

@@ -1,12 +1,12 @@
 #include "core/project/data_compare_project.h"
 
+#include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
-#include "core/base/errors.h"
-#include "core/persist/object_copy.h"
-#include "core/options/options.h"
 #include "core/model/schema.h"
-#include "core/base/shared_routines.h"
+#include "core/options/options.h"
+#include "core/persist/object_copy.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,26 +14,22 @@
 
 namespace {
 
-QString TableKey(const TDCTable* Table)
-{
+QString TableKey(const TDCTable* Table) {
     return Table->SrcOwner + Table->SrcTable;
 }
 
-void DeleteResultFile(const QString& FileName)
-{
+void DeleteResultFile(const QString& FileName) {
     if (TDataCompareProject::IsOwnResultFile(FileName)) QFile::remove(FileName);
 }
 
 } // namespace
 
 TDataCompareProject::TDataCompareProject()
-    : FMappedTables(std::make_unique<TDC_Tables>()), FUnMappedTables(std::make_unique<TDC_Tables>())
-{
+    : FMappedTables(std::make_unique<TDC_Tables>()), FUnMappedTables(std::make_unique<TDC_Tables>()) {
     FProjectType = ptDataCompare;
 }
 
-TDataCompareProject::~TDataCompareProject()
-{
+TDataCompareProject::~TDataCompareProject() {
     ClearDataSchema();
     FMappedTables.reset();
     FUnMappedTables.reset();
@@ -49,8 +45,7 @@ TDataCompareProject::~TDataCompareProject()
     }
 }
 
-bool TDataCompareProject::IsOwnResultFile(const QString& FileName)
-{
+bool TDataCompareProject::IsOwnResultFile(const QString& FileName) {
     const QFileInfo info(FileName);
     // A link is never followed: whatever it points at is not ours to delete.
     if (info.isSymLink() || !info.isFile()) return false;
@@ -59,26 +54,22 @@ bool TDataCompareProject::IsOwnResultFile(const QString& FileName)
     return !temp.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == temp;
 }
 
-void TDataCompareProject::SetDataCompareResults(std::unique_ptr<TBaseList> Value)
-{
+void TDataCompareProject::SetDataCompareResults(std::unique_ptr<TBaseList> Value) {
     FResults = std::move(Value);
 }
 
-bool TDataCompareProject::GetSelectionFlag(int Position) const
-{
+bool TDataCompareProject::GetSelectionFlag(int Position) const {
     const QString s = InitialSelection.leftJustified(16, QLatin1Char(' '));
     return Position >= 1 && Position <= s.size() && s.at(Position - 1) == QLatin1Char('X');
 }
 
-void TDataCompareProject::SetSelectionFlag(int Position, bool Value)
-{
+void TDataCompareProject::SetSelectionFlag(int Position, bool Value) {
     InitialSelection = InitialSelection.leftJustified(16, QLatin1Char(' '));
     if (Position < 1 || Position > InitialSelection.size()) return;
     InitialSelection[Position - 1] = Value ? QLatin1Char('X') : QLatin1Char(' ');
 }
 
-void TDataCompareProject::WriteUpdateMode(int Value)
-{
+void TDataCompareProject::WriteUpdateMode(int Value) {
     if (Value == FUpdateMode) return;
     FUpdateMode = Value;
     if (Value == 1 || Value == 2)
@@ -86,46 +77,38 @@ void TDataCompareProject::WriteUpdateMode(int Value)
             SetSelectionFlag(s, false);
 }
 
-void TDataCompareProject::SetSourceDataSchema(TSchema* Schema)
-{
+void TDataCompareProject::SetSourceDataSchema(TSchema* Schema) {
     FSourceDataSchema.reset(Schema);
 }
 
-void TDataCompareProject::SetTargetDataSchema(TSchema* Schema)
-{
+void TDataCompareProject::SetTargetDataSchema(TSchema* Schema) {
     FTargetDataSchema.reset(Schema);
 }
 
-void TDataCompareProject::ClearDataSchema()
-{
+void TDataCompareProject::ClearDataSchema() {
     FSourceDataSchema.reset();
     FTargetDataSchema.reset();
 }
 
-void TDataCompareProject::SetMap(TDC_Tables* Tables)
-{
+void TDataCompareProject::SetMap(TDC_Tables* Tables) {
     if (Tables != FMappedTables.get()) FMappedTables.reset(Tables);
 }
 
-int TDataCompareProject::SelectedMapped() const
-{
+int TDataCompareProject::SelectedMapped() const {
     return FMappedTables ? FMappedTables->ActiveCount() : 0;
 }
 
-bool TDataCompareProject::IsUnSelectedTable(const TDCTable* Table) const
-{
+bool TDataCompareProject::IsUnSelectedTable(const TDCTable* Table) const {
     return Table && ListHasNameHash(Unused, TableKey(Table));
 }
 
-void TDataCompareProject::RemoveUnselected(const TDCTable* Table)
-{
+void TDataCompareProject::RemoveUnselected(const TDCTable* Table) {
     if (!Table) return;
     const int i = IndexOfNameHash(Unused, TableKey(Table));
     if (i >= 0) Unused.removeAt(i);
 }
 
-bool TDataCompareProject::BaseListLoop(const TTablesFunc& ProcessFunc, void* Item2, void* Item3)
-{
+bool TDataCompareProject::BaseListLoop(const TTablesFunc& ProcessFunc, void* Item2, void* Item3) {
     for (const TPropInfo& p : ClassType()->Props()) {
         if (!p.Stored() || p.Kind() != TPropKind::Object) continue;
         if (auto* tables = As<TDC_Tables>(p.GetObject(this)))
@@ -134,8 +117,7 @@ bool TDataCompareProject::BaseListLoop(const TTablesFunc& ProcessFunc, void* Ite
     return true;
 }
 
-void TDataCompareProject::BeginFileContent()
-{
+void TDataCompareProject::BeginFileContent() {
     // The file holds the selected tables; the others are remembered by their hashes only.
     auto copy = std::make_unique<TDC_Tables>();
     copy->Assign(FMappedTables.get());
@@ -156,13 +138,11 @@ void TDataCompareProject::BeginFileContent()
     FMappedTables = std::move(copy);
 }
 
-void TDataCompareProject::EndFileContent()
-{
+void TDataCompareProject::EndFileContent() {
     if (FSavedMap) FMappedTables = std::move(FSavedMap);
 }
 
-void TDataCompareProject::Assign(const TPersistent* Source)
-{
+void TDataCompareProject::Assign(const TPersistent* Source) {
     TSchemaCompareProject::Assign(Source);
     const auto* s = As<TDataCompareProject>(Source);
     if (!s) return;
@@ -176,7 +156,8 @@ void TDataCompareProject::Assign(const TPersistent* Source)
             FTargetDataSchema.reset(schema);
         }
     }
-    if (FTargetDataSchema && s->FTargetDataSchema) CopyObjectProperties(s->FTargetDataSchema.get(), FTargetDataSchema.get());
+    if (FTargetDataSchema && s->FTargetDataSchema)
+        CopyObjectProperties(s->FTargetDataSchema.get(), FTargetDataSchema.get());
     if (s->FResults && !FResults)
         FResults = std::make_unique<TBaseList>(QStringLiteral("TmpStore for DC results"), s->FResults->StoreClass());
     Notes = s->Notes;
@@ -190,8 +171,7 @@ void TDataCompareProject::Assign(const TPersistent* Source)
     ShownSettings = s->ShownSettings;
 }
 
-void TDataCompareProject::CreateOptions()
-{
+void TDataCompareProject::CreateOptions() {
     if (ProjectType() != ptDataCompare || !FSourceConnection || !FTargetConnection) {
         TSchemaCompareProject::CreateOptions();
         return;
@@ -207,7 +187,9 @@ void TDataCompareProject::CreateOptions()
         SetOptionsKind(s == ltSQLServer ? otSSDataComp : s == ltOracle ? otOraDataComp : otMySQLDataComp);
         return;
     }
-    const auto pair = [&](TLoadType a, TLoadType b) { return srcKnown && tgtKnown && ((s == a && t == b) || (s == b && t == a)); };
+    const auto pair = [&](TLoadType a, TLoadType b) {
+        return srcKnown && tgtKnown && ((s == a && t == b) || (s == b && t == a));
+    };
     if (pair(ltSQLServer, ltOracle))
         SetOptionsKind(otSSOraDataComp);
     else if (pair(ltSQLServer, ltMySQL))

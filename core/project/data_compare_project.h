@@ -27,9 +27,21 @@ class TDataCompareProject : public TSchemaCompareProject {
 public:
     // Positions of the switches in InitialSelection.
     enum TSwitch {
-        Selection_CheckAll = 1, Selection_CheckNone, Selection_RCSource, Selection_RCTarget, Selection_RCDiff,
-        AutoReload, AutoNewTables, AutoNewCols, AutoCheckTables, HideMapTables, StoponErr, IgnoreMissCol,
-        AutoNTSTable, AutoNSWCol, Designtime
+        Selection_CheckAll = 1,
+        Selection_CheckNone,
+        Selection_RCSource,
+        Selection_RCTarget,
+        Selection_RCDiff,
+        AutoReload,
+        AutoNewTables,
+        AutoNewCols,
+        AutoCheckTables,
+        HideMapTables,
+        StoponErr,
+        IgnoreMissCol,
+        AutoNTSTable,
+        AutoNSWCol,
+        Designtime
     };
 
     TDataCompareProject();

@@ -1,21 +1,19 @@
 #include "core/project/dc_table.h"
 
+#include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "core/model/constraint.h"
 #include "core/persist/object_copy.h"
-#include "core/base/shared_routines.h"
 
 namespace {
 
-QString WithoutBrackets(const QString& Value)
-{
+QString WithoutBrackets(const QString& Value) {
     QString r = Value;
     r.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     return r;
 }
 
-int Sign(qint64 v)
-{
+int Sign(qint64 v) {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);
 }
 
@@ -23,18 +21,15 @@ int Sign(qint64 v)
 
 // TDCColumn
 
-QString TDCColumn::ReadSrcType() const
-{
+QString TDCColumn::ReadSrcType() const {
     return WithoutBrackets(FSrcType);
 }
 
-QString TDCColumn::ReadTgtType() const
-{
+QString TDCColumn::ReadTgtType() const {
     return WithoutBrackets(FTgtType);
 }
 
-bool TDCColumn::ReadAllowedInIndex() const
-{
+bool TDCColumn::ReadAllowedInIndex() const {
     if (SrcNotScriptable || TgtNotScriptable) return false;
     const QString t = ReadSrcType().toLower();
     for (const char* bad : {"text", "image", "variant", "xml", "(max)"})
@@ -42,8 +37,7 @@ bool TDCColumn::ReadAllowedInIndex() const
     return true;
 }
 
-void TDCColumn::Assign(const TPersistent* Source)
-{
+void TDCColumn::Assign(const TPersistent* Source) {
     const auto* s = As<TDCColumn>(Source);
     if (!s) {
         TCollectionItem::Assign(Source);
@@ -76,8 +70,7 @@ void TDCColumn::Assign(const TPersistent* Source)
 
 // TDC_Columns
 
-void TDC_Columns::Assign(const TPersistent* Source)
-{
+void TDC_Columns::Assign(const TPersistent* Source) {
     const auto* s = As<TDC_Columns>(Source);
     if (!s) {
         TBaseCollection::Assign(Source);
@@ -85,19 +78,18 @@ void TDC_Columns::Assign(const TPersistent* Source)
     }
     AutoUpdate = s->AutoUpdate;
     Undefined = s->Undefined;
-    for (int i = 0; i < s->Count(); ++i) Add()->Assign(s->GetItem(i));
+    for (int i = 0; i < s->Count(); ++i)
+        Add()->Assign(s->GetItem(i));
 }
 
-int TDC_Columns::ActiveCount() const
-{
+int TDC_Columns::ActiveCount() const {
     int n = 0;
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->Active()) ++n;
     return n;
 }
 
-int TDC_Columns::SelectedCount() const
-{
+int TDC_Columns::SelectedCount() const {
     int n = 0;
     for (int i = 0; i < Count(); ++i) {
         const TDCColumn* c = GetItem(i);
@@ -106,8 +98,7 @@ int TDC_Columns::SelectedCount() const
     return n;
 }
 
-void TDC_Columns::SortByOrgPos()
-{
+void TDC_Columns::SortByOrgPos() {
     CustomSort(
         [](TBaseCollection* L, int A, int B) {
             return Sign(qint64(L->Item<TDCColumn>(A)->OriginalColPos) - L->Item<TDCColumn>(B)->OriginalColPos);
@@ -115,16 +106,17 @@ void TDC_Columns::SortByOrgPos()
         true);
 }
 
-void TDC_Columns::SortList(TMapColSortStyle Style, bool Ascending)
-{
+void TDC_Columns::SortList(TMapColSortStyle Style, bool Ascending) {
     CustomSort(
         [Style](TBaseCollection* L, int A, int B) {
             const TDCColumn* a = L->Item<TDCColumn>(A);
             const TDCColumn* b = L->Item<TDCColumn>(B);
             switch (Style) {
             case mcssName:
-            case mcssTgtName: return a->SrcCol.compare(b->SrcCol);
-            case mcssPos: return Sign(qint64(a->OriginalColPos) - b->OriginalColPos);
+            case mcssTgtName:
+                return a->SrcCol.compare(b->SrcCol);
+            case mcssPos:
+                return Sign(qint64(a->OriginalColPos) - b->OriginalColPos);
             case mcssIndPos:
                 if (a->IndexPos != b->IndexPos) return Sign(qint64(a->IndexPos) - b->IndexPos);
                 return Sign(qint64(a->OriginalColPos) - b->OriginalColPos);
@@ -136,14 +128,12 @@ void TDC_Columns::SortList(TMapColSortStyle Style, bool Ascending)
 
 // TDCTable
 
-void TDCTable::WriteSelected(bool Value)
-{
+void TDCTable::WriteSelected(bool Value) {
     FSelected = Value;
     if (Value) Include = true;
 }
 
-void TDCTable::Assign(const TPersistent* Source)
-{
+void TDCTable::Assign(const TPersistent* Source) {
     const auto* s = As<TDCTable>(Source);
     if (!s) {
         TCollectionItem::Assign(Source);
@@ -181,8 +171,7 @@ void TDCTable::Assign(const TPersistent* Source)
     Include = s->Include;
 }
 
-void TDCTable::CalcIndexCols(bool ReallocPos)
-{
+void TDCTable::CalcIndexCols(bool ReallocPos) {
     FIndexCols.Clear();
     int active = 0;
     for (int i = 0; i < FMappedCols.Count(); ++i) {
@@ -194,8 +183,7 @@ void TDCTable::CalcIndexCols(bool ReallocPos)
     FIndexCols.SortList(mcssIndPos, true);
 }
 
-void TDCTable::GetIndexCols()
-{
+void TDCTable::GetIndexCols() {
     for (int k = 0; k < FIndexCols.Count(); ++k) {
         const TDCColumn* key = FIndexCols.GetItem(k);
         int pos = 0;
@@ -211,23 +199,20 @@ void TDCTable::GetIndexCols()
     }
 }
 
-bool TDCTable::HasIdentity() const
-{
+bool TDCTable::HasIdentity() const {
     for (int i = 0; i < FMappedCols.Count(); ++i)
         if (FMappedCols.GetItem(i)->Active() && FMappedCols.GetItem(i)->IsTgtIdentity) return true;
     return false;
 }
 
-int TDCTable::SelectedMappedCols() const
-{
+int TDCTable::SelectedMappedCols() const {
     int n = 0;
     for (int i = 0; i < FMappedCols.Count(); ++i)
         if (FMappedCols.GetItem(i)->Selected || FMappedCols.GetItem(i)->IndexPos >= 0) ++n;
     return n;
 }
 
-QString TDCTable::GetActiveColumns()
-{
+QString TDCTable::GetActiveColumns() {
     QString r;
     for (int i = 0; i < FMappedCols.Count(); ++i) {
         const TDCColumn* c = FMappedCols.GetItem(i);
@@ -238,31 +223,26 @@ QString TDCTable::GetActiveColumns()
     return r;
 }
 
-bool TDCTable::IsActiveColumn(int ColNum)
-{
+bool TDCTable::IsActiveColumn(int ColNum) {
     if (FActiveColumns.isEmpty()) GetActiveColumns();
     return ColNum >= 0 && ColNum < FActiveColumns.size() && FActiveColumns.at(ColNum) == QLatin1Char('X');
 }
 
-void TDCTable::AddToUnused(const TDCColumn* Column)
-{
+void TDCTable::AddToUnused(const TDCColumn* Column) {
     if (Column && !IsUnSelectedCol(Column)) UnusedCols.append(AnsiNameHash(Column->SrcCol));
 }
 
-bool TDCTable::IsUnSelectedCol(const TDCColumn* Column) const
-{
+bool TDCTable::IsUnSelectedCol(const TDCColumn* Column) const {
     return Column && ListHasNameHash(UnusedCols, Column->SrcCol);
 }
 
-void TDCTable::RemoveFromUnused(const TDCColumn* Column)
-{
+void TDCTable::RemoveFromUnused(const TDCColumn* Column) {
     if (!Column) return;
     const int i = IndexOfNameHash(UnusedCols, Column->SrcCol);
     if (i >= 0) UnusedCols.removeAt(i);
 }
 
-TConstraintObject* TDCTable::FindMatchedPK(const TBaseList* IndexList)
-{
+TConstraintObject* TDCTable::FindMatchedPK(const TBaseList* IndexList) {
     if (!IndexList) return nullptr;
     for (int i = 0; i < IndexList->Count(); ++i)
         if (auto* c = IndexList->Item<TConstraintObject>(i); c && c->IsPK()) return c;
@@ -271,8 +251,7 @@ TConstraintObject* TDCTable::FindMatchedPK(const TBaseList* IndexList)
 
 // TDC_Tables
 
-void TDC_Tables::Assign(const TPersistent* Source)
-{
+void TDC_Tables::Assign(const TPersistent* Source) {
     const auto* s = As<TDC_Tables>(Source);
     if (!s) {
         TBaseCollection::Assign(Source);
@@ -281,53 +260,55 @@ void TDC_Tables::Assign(const TPersistent* Source)
     AutoUpdate = s->AutoUpdate;
     Undefined = s->Undefined;
     Clear();
-    for (int i = 0; i < s->Count(); ++i) Add()->Assign(s->GetItem(i));
+    for (int i = 0; i < s->Count(); ++i)
+        Add()->Assign(s->GetItem(i));
 }
 
-int TDC_Tables::ActiveCount() const
-{
+int TDC_Tables::ActiveCount() const {
     int n = 0;
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->ReadSelected()) ++n;
     return n;
 }
 
-int TDC_Tables::NewCount() const
-{
+int TDC_Tables::NewCount() const {
     int n = 0;
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->NewMap) ++n;
     return n;
 }
 
-int TDC_Tables::ExistCount() const
-{
+int TDC_Tables::ExistCount() const {
     return Count() - NewCount();
 }
 
-void TDC_Tables::MarkNewInclude(int State)
-{
+void TDC_Tables::MarkNewInclude(int State) {
     for (int i = 0; i < Count(); ++i) {
         TDCTable* t = GetItem(i);
         switch (State) {
-        case 0: t->Include = true; break;
-        case 1: t->Include = t->ReadSelected() || t->NewMap; break;
-        case 2: t->Include = t->ReadSelected(); break;
-        default: break;
+        case 0:
+            t->Include = true;
+            break;
+        case 1:
+            t->Include = t->ReadSelected() || t->NewMap;
+            break;
+        case 2:
+            t->Include = t->ReadSelected();
+            break;
+        default:
+            break;
         }
     }
 }
 
-void TDC_Tables::AdjustIncluded(int Style)
-{
+void TDC_Tables::AdjustIncluded(int Style) {
     for (int i = 0; i < Count(); ++i) {
         TDCTable* t = GetItem(i);
         if (t->Include && (Style == 0 || (Style == 1 && t->NewMap))) t->WriteSelected(true);
     }
 }
 
-QString TDC_Tables::MapTableList() const
-{
+QString TDC_Tables::MapTableList() const {
     QStringList parts;
     for (int i = 0; i < Count(); ++i) {
         const TDCTable* t = GetItem(i);
@@ -337,28 +318,33 @@ QString TDC_Tables::MapTableList() const
     return parts.join(QLatin1Char(','));
 }
 
-void TDC_Tables::SortList(TMapSortStyle Style, bool Ascending)
-{
+void TDC_Tables::SortList(TMapSortStyle Style, bool Ascending) {
     CustomSort(
         [Style](TBaseCollection* L, int A, int B) {
             const TDCTable* a = L->Item<TDCTable>(A);
             const TDCTable* b = L->Item<TDCTable>(B);
             switch (Style) {
-            case SettingsTypes::mssName: return a->SrcTable.compare(b->SrcTable);
-            case SettingsTypes::mssOwner: return a->SrcOwner.compare(b->SrcOwner);
-            case SettingsTypes::mssPos: return Sign(qint64(a->SrcPos) - b->SrcPos);
-            case SettingsTypes::mssTgtName: return a->TgtTable.compare(b->TgtTable);
-            case SettingsTypes::mssTgtOwner: return a->TgtOwner.compare(b->TgtOwner);
-            case SettingsTypes::mssSelected: return int(a->ReadSelected()) - int(b->ReadSelected());
-            case SettingsTypes::mssIndex: return a->IndexName.compare(b->IndexName);
+            case SettingsTypes::mssName:
+                return a->SrcTable.compare(b->SrcTable);
+            case SettingsTypes::mssOwner:
+                return a->SrcOwner.compare(b->SrcOwner);
+            case SettingsTypes::mssPos:
+                return Sign(qint64(a->SrcPos) - b->SrcPos);
+            case SettingsTypes::mssTgtName:
+                return a->TgtTable.compare(b->TgtTable);
+            case SettingsTypes::mssTgtOwner:
+                return a->TgtOwner.compare(b->TgtOwner);
+            case SettingsTypes::mssSelected:
+                return int(a->ReadSelected()) - int(b->ReadSelected());
+            case SettingsTypes::mssIndex:
+                return a->IndexName.compare(b->IndexName);
             }
             return 0;
         },
         Ascending);
 }
 
-void RegisterDCMapClasses()
-{
+void RegisterDCMapClasses() {
     RegisterClasses(
         {TDCColumn::StaticClass(), TDC_Columns::StaticClass(), TDCTable::StaticClass(), TDC_Tables::StaticClass()});
 }

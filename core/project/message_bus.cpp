@@ -16,14 +16,12 @@ struct TBusEntry {
     TMessageReceiver* Receiver;
 };
 
-std::mutex& BusLock()
-{
+std::mutex& BusLock() {
     static std::mutex lock;
     return lock;
 }
 
-std::vector<TBusEntry>& Receivers()
-{
+std::vector<TBusEntry>& Receivers() {
     static std::vector<TBusEntry> list;
     return list;
 }
@@ -33,22 +31,18 @@ quint64 GNextID = 1;
 std::atomic<bool> GClosing = false;
 
 // The receiver with that id when it is still registered and not being destroyed. Caller holds the lock.
-TMessageReceiver* LiveReceiver(quint64 ID)
-{
+TMessageReceiver* LiveReceiver(quint64 ID) {
     for (const TBusEntry& e : Receivers())
         if (e.ID == ID) return e.Receiver->Destroying() ? nullptr : e.Receiver;
     return nullptr;
 }
 
-TMessageReceiver* FindLive(quint64 ID)
-{
+TMessageReceiver* FindLive(quint64 ID) {
     std::lock_guard guard(BusLock());
     return LiveReceiver(ID);
 }
 
-template <class Pred>
-quint64 FirstMatching(Pred pred)
-{
+template <class Pred> quint64 FirstMatching(Pred pred) {
     std::lock_guard guard(BusLock());
     for (const TBusEntry& e : Receivers())
         if (pred(e.Receiver->Name())) return e.ID;
@@ -56,8 +50,7 @@ quint64 FirstMatching(Pred pred)
 }
 
 // Receivers live on the main thread: a message sent from another thread is handled there, and the sender waits.
-void Send(quint64 ID, TMessageRec& Message)
-{
+void Send(quint64 ID, TMessageRec& Message) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         if (ID == 0) return;
@@ -74,8 +67,7 @@ void Send(quint64 ID, TMessageRec& Message)
 }
 
 // Queued to the main thread; the receiver is looked up again on delivery, so one destroyed meanwhile is skipped.
-void Post(quint64 ID, const TMessageRec& Message)
-{
+void Post(quint64 ID, const TMessageRec& Message) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || ID == 0) return;
     QMetaObject::invokeMethod(
@@ -88,8 +80,7 @@ void Post(quint64 ID, const TMessageRec& Message)
         Qt::QueuedConnection);
 }
 
-std::shared_ptr<TErrorRec> MakeError(const QString& Text, std::exception_ptr E, TErrorMode Mode, bool Silent)
-{
+std::shared_ptr<TErrorRec> MakeError(const QString& Text, std::exception_ptr E, TErrorMode Mode, bool Silent) {
     auto rec = std::make_shared<TErrorRec>();
     rec->EMsg = E ? Text + QStringLiteral("\r\n") + ExceptionText(E) : Text;
     rec->E = E;
@@ -98,8 +89,7 @@ std::shared_ptr<TErrorRec> MakeError(const QString& Text, std::exception_ptr E, 
     return rec;
 }
 
-void PostErrorRec(std::shared_ptr<const TErrorRec> Rec)
-{
+void PostErrorRec(std::shared_ptr<const TErrorRec> Rec) {
     TMessageRec m = MakeMessageRec(WM_ZELVO_ERROR, 0, 0);
     m.Error = std::move(Rec);
     PostToMaster(m);
@@ -107,15 +97,13 @@ void PostErrorRec(std::shared_ptr<const TErrorRec> Rec)
 
 } // namespace
 
-TMessageReceiver::TMessageReceiver(QString AName) : FName(std::move(AName))
-{
+TMessageReceiver::TMessageReceiver(QString AName) : FName(std::move(AName)) {
     std::lock_guard guard(BusLock());
     FBusID = GNextID++;
     Receivers().push_back({FBusID, this});
 }
 
-TMessageReceiver::~TMessageReceiver()
-{
+TMessageReceiver::~TMessageReceiver() {
     std::lock_guard guard(BusLock());
     auto& list = Receivers();
     for (auto it = list.begin(); it != list.end(); ++it)
@@ -125,8 +113,7 @@ TMessageReceiver::~TMessageReceiver()
         }
 }
 
-TMessageRec MakeMessageRec(int Msg, qintptr WParam, qintptr LParam)
-{
+TMessageRec MakeMessageRec(int Msg, qintptr WParam, qintptr LParam) {
     TMessageRec m;
     m.Msg = Msg;
     m.WParam = WParam;
@@ -134,12 +121,12 @@ TMessageRec MakeMessageRec(int Msg, qintptr WParam, qintptr LParam)
     return m;
 }
 
-int BroadcastToForms(const TMessageRec& Message, bool Post)
-{
+int BroadcastToForms(const TMessageRec& Message, bool Post) {
     std::vector<quint64> ids;
     {
         std::lock_guard guard(BusLock());
-        for (const TBusEntry& e : Receivers()) ids.push_back(e.ID);
+        for (const TBusEntry& e : Receivers())
+            ids.push_back(e.ID);
     }
     const int count = int(ids.size());
     if (GClosing) return count;
@@ -155,42 +142,35 @@ int BroadcastToForms(const TMessageRec& Message, bool Post)
     return count;
 }
 
-int PostToAllForms(const TMessageRec& Message)
-{
+int PostToAllForms(const TMessageRec& Message) {
     return BroadcastToForms(Message, true);
 }
 
-void SendToProjectManager(TMessageRec& Message)
-{
+void SendToProjectManager(TMessageRec& Message) {
     if (GClosing) return;
     Send(FirstMatching([](const QString& n) { return n == QLatin1String("fProjectManager"); }), Message);
 }
 
-void PostToProjectManager(const TMessageRec& Message)
-{
+void PostToProjectManager(const TMessageRec& Message) {
     if (GClosing) return;
     Post(FirstMatching([](const QString& n) { return n == QLatin1String("fProjectManager"); }), Message);
 }
 
-void PostToMaster(const TMessageRec& Message)
-{
+void PostToMaster(const TMessageRec& Message) {
     if (GClosing) return;
     Post(FirstMatching([](const QString& n) { return n.contains(QLatin1String("Master"), Qt::CaseSensitive); }),
          Message);
 }
 
-void SetProgramClosing(bool Value)
-{
+void SetProgramClosing(bool Value) {
     GClosing = Value;
 }
 
-bool ProgramClosing()
-{
+bool ProgramClosing() {
     return GClosing;
 }
 
-QString ExceptionText(const std::exception_ptr& E)
-{
+QString ExceptionText(const std::exception_ptr& E) {
     if (!E) return {};
     try {
         std::rethrow_exception(E);
@@ -203,22 +183,18 @@ QString ExceptionText(const std::exception_ptr& E)
     }
 }
 
-void PostError(const QString& Text, std::exception_ptr E, TErrorMode Mode)
-{
+void PostError(const QString& Text, std::exception_ptr E, TErrorMode Mode) {
     PostErrorRec(MakeError(Text, E, Mode, false));
 }
 
-void PostSilentError(const QString& Text, std::exception_ptr E, TErrorMode Mode)
-{
+void PostSilentError(const QString& Text, std::exception_ptr E, TErrorMode Mode) {
     PostErrorRec(MakeError(Text, E, Mode, true));
 }
 
-void PostErrorDetail(const QString& Text, const QString& Detail, TErrorMode Mode)
-{
+void PostErrorDetail(const QString& Text, const QString& Detail, TErrorMode Mode) {
     PostError(Detail.isEmpty() ? Text : Text + QStringLiteral("\r\n\r\n") + Detail, nullptr, Mode);
 }
 
-void PostErrorReport(const QString& Text, std::exception_ptr E)
-{
+void PostErrorReport(const QString& Text, std::exception_ptr E) {
     PostError(Text, E, teReport);
 }

@@ -1,10 +1,10 @@
 #include "core/project/on_completion.h"
 
-#include "core/crypto/hash_manager.h"
-#include "core/project/project_types.h"
+#include "core/base/main_thread.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
-#include "core/base/main_thread.h"
+#include "core/crypto/hash_manager.h"
+#include "core/project/project_types.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -15,24 +15,20 @@
 namespace {
 
 // Draws from the process-wide generator, seeded once, so items made in the same instant still differ.
-int DrawRandom()
-{
+int DrawRandom() {
     return int(QRandomGenerator::global()->bounded(9999));
 }
 
-QString CallFolder(const std::function<QString()>& Fn)
-{
+QString CallFolder(const std::function<QString()>& Fn) {
     return Fn ? Fn() : QString();
 }
 
-QString ServerDBText(const QString& Server, const QString& Database)
-{
+QString ServerDBText(const QString& Server, const QString& Database) {
     return QStringLiteral("%1_%2").arg(CleanFileName(Server, false, true), CleanFileName(Database, false, true));
 }
 
 // A folder macro: "%f/" (or the "%f\" of older templates) as a whole, so the result has one delimiter.
-void ReplaceFolderMacro(QString& R, QChar Macro, const QString& Folder)
-{
+void ReplaceFolderMacro(QString& R, QChar Macro, const QString& Folder) {
     const QString withDelim = WithDelimiter(Folder);
     const QString token = QStringLiteral("%") + Macro;
     R.replace(token + QLatin1Char('/'), withDelim, Qt::CaseInsensitive);
@@ -40,20 +36,17 @@ void ReplaceFolderMacro(QString& R, QChar Macro, const QString& Folder)
     R.replace(token, withDelim, Qt::CaseInsensitive);
 }
 
-QString StripExtension(const QString& Name)
-{
+QString StripExtension(const QString& Name) {
     const int dot = Name.lastIndexOf(QLatin1Char('.'));
     if (dot <= 0) return Name;
     return Name.left(dot);
 }
 
-bool HasFolder(const QString& Name)
-{
+bool HasFolder(const QString& Name) {
     return Name.contains(QLatin1Char('/'));
 }
 
-bool HasExtension(const QString& Name)
-{
+bool HasExtension(const QString& Name) {
     return !QFileInfo(Name).suffix().isEmpty();
 }
 
@@ -64,32 +57,27 @@ TCompletionFolders GCompletionFolders;
 TScriptDigestAffixes GScriptDigestAffixes;
 } // namespace
 
-const TCompletionFolders& CompletionFolders()
-{
+const TCompletionFolders& CompletionFolders() {
     return GCompletionFolders;
 }
 
-TCompletionFolders& EditCompletionFolders()
-{
+TCompletionFolders& EditCompletionFolders() {
     Q_ASSERT(OnMainThread());
     return GCompletionFolders;
 }
 
-const TScriptDigestAffixes& ScriptDigestAffixes()
-{
+const TScriptDigestAffixes& ScriptDigestAffixes() {
     return GScriptDigestAffixes;
 }
 
-TScriptDigestAffixes& EditScriptDigestAffixes()
-{
+TScriptDigestAffixes& EditScriptDigestAffixes() {
     Q_ASSERT(OnMainThread());
     return GScriptDigestAffixes;
 }
 
 // TCompleteItem
 
-TCompleteItem::TCompleteItem() : FRandomNum(DrawRandom())
-{
+TCompleteItem::TCompleteItem() : FRandomNum(DrawRandom()) {
     try {
         const QString stamp =
             QString::number(FRandomNum) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
@@ -99,8 +87,7 @@ TCompleteItem::TCompleteItem() : FRandomNum(DrawRandom())
     }
 }
 
-void TCompleteItem::Assign(const TPersistent* Source)
-{
+void TCompleteItem::Assign(const TPersistent* Source) {
     const auto* s = As<TCompleteItem>(Source);
     if (!s) {
         TCollectionItem::Assign(Source);
@@ -132,55 +119,52 @@ void TCompleteItem::Assign(const TPersistent* Source)
     Done = false;
 }
 
-int TCompleteItem::GetActionID() const
-{
+int TCompleteItem::GetActionID() const {
     return ActionID == 99 ? 20 : ActionID;
 }
 
-TOnCompletion* TCompleteItem::OnComp() const
-{
+TOnCompletion* TCompleteItem::OnComp() const {
     return dynamic_cast<TOnCompletion*>(Collection());
 }
 
 QString TCompleteItem::CalcFileName(const QString& Value, TCompleteItem* ACompItem, bool BlankSchemaInfo,
-                                    bool NoFileStrip) const
-{
+                                    bool NoFileStrip) const {
     TOnCompletion* owner = OnComp();
     return owner ? owner->CalcFileName(Value, ACompItem, BlankSchemaInfo, NoFileStrip) : Value;
 }
 
-QString TCompleteItem::GetSaveName(bool BlankName)
-{
+QString TCompleteItem::GetSaveName(bool BlankName) {
     return CalcFileName(ItemName, this, BlankName, false);
 }
 
-QString TCompleteItem::GetFullSaveName(const QString& DefaultExt)
-{
+QString TCompleteItem::GetFullSaveName(const QString& DefaultExt) {
     QString r = CalcFileName(ItemName, this, false, false);
     if (!HasFolder(r)) r = WithDelimiter(CallFolder(CompletionFolders().ScriptFolder)) + r;
     if (!HasExtension(r)) r += QLatin1Char('.') + DefaultExt;
     return r;
 }
 
-QString TCompleteItem::BulkStyle() const
-{
+QString TCompleteItem::BulkStyle() const {
     switch (BulkExportStyle) {
-    case 1: return QStringLiteral("Not Equal");
-    case 2: return QStringLiteral("In Src");
-    case 3: return QStringLiteral("Different");
-    case 4: return QStringLiteral("In Tgt");
-    default: return {};
+    case 1:
+        return QStringLiteral("Not Equal");
+    case 2:
+        return QStringLiteral("In Src");
+    case 3:
+        return QStringLiteral("Different");
+    case 4:
+        return QStringLiteral("In Tgt");
+    default:
+        return {};
     }
 }
 
-QString TCompleteItem::BulkDetails()
-{
+QString TCompleteItem::BulkDetails() {
     if (ActionID != 14 || ItemName.isEmpty()) return {};
     return QStringLiteral("Save All %1 rows to %2").arg(BulkStyle(), WithDelimiter(GetSaveName(false)));
 }
 
-QString TCompleteItem::GetHashScript() const
-{
+QString TCompleteItem::GetHashScript() const {
     if (ExecScript.trimmed().isEmpty()) return {};
     const TScriptDigestAffixes& a = ScriptDigestAffixes();
     THashManager hash;
@@ -192,12 +176,10 @@ QString TCompleteItem::GetHashScript() const
 // TOnCompletion
 
 TOnCompletion::TOnCompletion(TCompletionParent* ParentProject)
-    : TBaseCollection(TCompleteItem::StaticClass()), FParent(ParentProject), FRandomLog(QString::number(DrawRandom()))
-{
+    : TBaseCollection(TCompleteItem::StaticClass()), FParent(ParentProject), FRandomLog(QString::number(DrawRandom())) {
 }
 
-void TOnCompletion::Assign(const TPersistent* Source)
-{
+void TOnCompletion::Assign(const TPersistent* Source) {
     const auto* s = As<TOnCompletion>(Source);
     if (!s) {
         TBaseCollection::Assign(Source);
@@ -212,8 +194,7 @@ void TOnCompletion::Assign(const TPersistent* Source)
 }
 
 QString TOnCompletion::CalcFileName(const QString& Value, const TCompleteItem* ACompItem, bool BlankSchemaInfo,
-                                    bool NoFileStrip)
-{
+                                    bool NoFileStrip) {
     QString r = Value;
     if (r.isEmpty()) return r;
     if (FParent) {
@@ -242,9 +223,8 @@ QString TOnCompletion::CalcFileName(const QString& Value, const TCompleteItem* A
     ReplaceFolderMacro(r, QLatin1Char('r'), CallFolder(folders.ReportFolder));
     ReplaceFolderMacro(r, QLatin1Char('t'), CallFolder(folders.ScriptFolder));
     ReplaceFolderMacro(r, QLatin1Char('o'),
-                       folders.DocumentsFolder
-                           ? folders.DocumentsFolder()
-                           : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+                       folders.DocumentsFolder ? folders.DocumentsFolder()
+                                               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     r.replace(QStringLiteral("%1"), ACompItem ? QString::number(ACompItem->RandomNum()) : FRandomLog);
     static const struct {
         const char* Macro;
@@ -258,16 +238,14 @@ QString TOnCompletion::CalcFileName(const QString& Value, const TCompleteItem* A
     return r;
 }
 
-QString TOnCompletion::CheckForFolder(const QString& Value, const QString& DefaultExt) const
-{
+QString TOnCompletion::CheckForFolder(const QString& Value, const QString& DefaultExt) const {
     QString r = Value;
     if (!HasFolder(r)) r = WithDelimiter(CallFolder(CompletionFolders().ScriptFolder)) + r;
     if (!HasExtension(r)) r += DefaultExt.isEmpty() ? QStringLiteral(".txt") : DefaultExt;
     return r;
 }
 
-QString TOnCompletion::GetLogFilename()
-{
+QString TOnCompletion::GetLogFilename() {
     if (!ActualLogFilename.isEmpty()) return ActualLogFilename;
     QString name;
     if (!LogFileName.isEmpty())
@@ -285,34 +263,30 @@ QString TOnCompletion::GetLogFilename()
     return r;
 }
 
-bool TOnCompletion::HasExecScript() const
-{
+bool TOnCompletion::HasExecScript() const {
     for (int i = 0; i < Count(); ++i)
         if (!GetItem(i)->ExecScript.trimmed().isEmpty()) return true;
     return false;
 }
 
-void TOnCompletion::ResetDoneList()
-{
-    for (int i = 0; i < Count(); ++i) GetItem(i)->Done = false;
+void TOnCompletion::ResetDoneList() {
+    for (int i = 0; i < Count(); ++i)
+        GetItem(i)->Done = false;
 }
 
-void TOnCompletion::Sort(const TBaseCollectionSortCompare& Compare)
-{
+void TOnCompletion::Sort(const TBaseCollectionSortCompare& Compare) {
     CustomSort(Compare, true);
 }
 
 // TCompletionCursor
 
-bool TCompletionCursor::BeginOnCompletion(TOnCompletion* List)
-{
+bool TCompletionCursor::BeginOnCompletion(TOnCompletion* List) {
     if (FCurrent || !List || !List->Active) return false;
     FCurrent = List;
     return true;
 }
 
-TCompleteItem* TCompletionCursor::NextOnCompletion()
-{
+TCompleteItem* TCompletionCursor::NextOnCompletion() {
     if (!FCurrent) return nullptr;
     const auto isLast = [](int id) { return id == 13 || id == 20 || id == 99; };
     int chosen = -1;
@@ -327,15 +301,13 @@ TCompleteItem* TCompletionCursor::NextOnCompletion()
     return item;
 }
 
-int TCompletionCursor::NextOnCompleteID() const
-{
+int TCompletionCursor::NextOnCompleteID() const {
     if (!FCurrent) return -1;
     for (int i = 0; i < FCurrent->Count(); ++i)
         if (!FCurrent->GetItem(i)->Done) return FCurrent->GetItem(i)->ActionID;
     return -1;
 }
 
-void RegisterCompletionClasses()
-{
+void RegisterCompletionClasses() {
     RegisterClasses({TCompleteItem::StaticClass(), TOnCompletion::StaticClass()});
 }

@@ -12,8 +12,7 @@ bool GHistoryRunMode = false;
 bool GQuietMode = false;
 int GMonitorOverride = -1;
 
-QList<TProjectListItem*>& RunList()
-{
+QList<TProjectListItem*>& RunList() {
     Q_ASSERT(OnMainThread());
     static QList<TProjectListItem*> list;
     return list;
@@ -21,91 +20,74 @@ QList<TProjectListItem*>& RunList()
 
 } // namespace
 
-TEventRec MakeEventRec(TEventTypeItem EventType, const QString& EventName)
-{
+TEventRec MakeEventRec(TEventTypeItem EventType, const QString& EventName) {
     return TEventRec{EventType, EventName};
 }
 
-TCLI_Data& CLIData()
-{
+TCLI_Data& CLIData() {
     Q_ASSERT(OnMainThread());
     static TCLI_Data data;
     return data;
 }
 
-QStringList& CLIProjectNames()
-{
+QStringList& CLIProjectNames() {
     Q_ASSERT(OnMainThread());
     static QStringList names;
     return names;
 }
 
-bool CommandLineMode()
-{
+bool CommandLineMode() {
     return GCommandLineMode;
 }
 
-void SetCommandLineMode(bool Value)
-{
+void SetCommandLineMode(bool Value) {
     GCommandLineMode = Value;
 }
 
-void AddCLIItem(TProjectListItem* Item)
-{
+void AddCLIItem(TProjectListItem* Item) {
     if (GCommandLineMode) RunList().append(Item);
 }
 
-bool IsCLIItem(const TProjectListItem* Item)
-{
+bool IsCLIItem(const TProjectListItem* Item) {
     return GCommandLineMode && RunList().contains(Item);
 }
 
-void RemoveCLIItem(const TProjectListItem* Item)
-{
+void RemoveCLIItem(const TProjectListItem* Item) {
     if (GCommandLineMode) RunList().removeAll(Item);
 }
 
-const QList<TProjectListItem*>& CLIRunList()
-{
+const QList<TProjectListItem*>& CLIRunList() {
     return RunList();
 }
 
-bool RunCheckedProjects()
-{
+bool RunCheckedProjects() {
     return GRunCheckedProjects;
 }
 
-void SetRunCheckedProjects(bool Value)
-{
+void SetRunCheckedProjects(bool Value) {
     GRunCheckedProjects = Value;
 }
 
-bool HistoryRunMode()
-{
+bool HistoryRunMode() {
     return GHistoryRunMode;
 }
 
-void SetHistoryRunMode(bool Value)
-{
+void SetHistoryRunMode(bool Value) {
     GHistoryRunMode = Value;
 }
 
-bool QuietMode()
-{
+bool QuietMode() {
     return GQuietMode;
 }
 
-void SetQuietMode(bool Value)
-{
+void SetQuietMode(bool Value) {
     GQuietMode = Value;
 }
 
-int MonitorOverride()
-{
+int MonitorOverride() {
     return GMonitorOverride;
 }
 
-void SetMonitorOverride(int Value)
-{
+void SetMonitorOverride(int Value) {
     GMonitorOverride = Value;
 }

@@ -14,14 +14,37 @@ class TPersistent;
 class TProjectListItem;
 
 enum TCUAction {
-    taTestConnect, taLoadDatabases, taLoadServers, taLoadSchemaNames, taSchemaRunProject, taDataRunProject,
-    taLoadSchema, taLoadData, taStopData, taComplexDepend, taServerDefaults, taLoadDataSchema, taGenDataScript,
-    taFreeObject, taListObjects
+    taTestConnect,
+    taLoadDatabases,
+    taLoadServers,
+    taLoadSchemaNames,
+    taSchemaRunProject,
+    taDataRunProject,
+    taLoadSchema,
+    taLoadData,
+    taStopData,
+    taComplexDepend,
+    taServerDefaults,
+    taLoadDataSchema,
+    taGenDataScript,
+    taFreeObject,
+    taListObjects
 };
 
 enum TEventTypeItem {
-    etiConnect, etiDBList, etiServerList, etiSchemaList, etiLoadSchema, etiRunProject, etiLoadData,
-    etiLoadProjectData, etiLoadMessage, etiLoadDataMsg, etiComplexDepend, etiServerDefaults, etiLoadDataSchema,
+    etiConnect,
+    etiDBList,
+    etiServerList,
+    etiSchemaList,
+    etiLoadSchema,
+    etiRunProject,
+    etiLoadData,
+    etiLoadProjectData,
+    etiLoadMessage,
+    etiLoadDataMsg,
+    etiComplexDepend,
+    etiServerDefaults,
+    etiLoadDataSchema,
     etiGenDataScript
 };
 
@@ -32,8 +55,8 @@ enum TConnectSide { csiSource, csiTarget };
 // Callbacks of the calling form, called on the main thread.
 using TConnectEvent = std::function<void(TPersistent* CallForm, TConnectStatus Status, const QString& Msg)>;
 using TDBEvent = std::function<void(TPersistent* CallForm, const QString& DBList, TConnectStatus Status)>;
-using TLoadComplete = std::function<void(int ProjectItemID, TPersistent* NewItem, TConnectSide Side,
-                                         TRunStatus Status, const QString& Msg, TErrorState ErrorState)>;
+using TLoadComplete = std::function<void(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
+                                         const QString& Msg, TErrorState ErrorState)>;
 using TDataLoadComplete =
     std::function<void(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap, TPersistent* NewSchema,
                        TConnectSide Side, TRunStatus Status, const QString& Msg, TErrorState ErrorState)>;
@@ -66,8 +89,12 @@ QStringList& CLIProjectNames();
 bool CommandLineMode();
 void SetCommandLineMode(bool Value);
 // The run is driven by the command line; the same flag as CommandLineMode.
-inline bool AutomationMode() { return CommandLineMode(); }
-inline void SetAutomationMode(bool Value) { SetCommandLineMode(Value); }
+inline bool AutomationMode() {
+    return CommandLineMode();
+}
+inline void SetAutomationMode(bool Value) {
+    SetCommandLineMode(Value);
+}
 // /A: run every checked project.
 bool RunCheckedProjects();
 void SetRunCheckedProjects(bool Value);

@@ -1,14 +1,14 @@
 #include "core/project/project_factory.h"
 
-#include "core/project/data_compare_project.h"
-#include "core/model/compare_results.h"
 #include "core/base/errors.h"
 #include "core/base/shared_routines.h"
-#include "core/persist/object_copy.h"
-#include "core/options/options.h"
-#include "core/persist/pfxml.h"
-#include "core/project/save_queue.h"
+#include "core/model/compare_results.h"
 #include "core/model/schema.h"
+#include "core/options/options.h"
+#include "core/persist/object_copy.h"
+#include "core/persist/pfxml.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include <QBuffer>
 #include <QDir>
@@ -17,24 +17,31 @@
 
 // Creating and opening
 
-TItemStatus CreateProjectOfType(TProjectType ProjectType, std::unique_ptr<TBaseProject>& Project)
-{
+TItemStatus CreateProjectOfType(TProjectType ProjectType, std::unique_ptr<TBaseProject>& Project) {
     Project.reset();
     switch (ProjectType) {
-    case ptSchemaCompare: Project = std::make_unique<TSchemaCompareProject>(); break;
-    case ptSchemaView: Project = std::make_unique<TSchemaViewProject>(); break;
-    case ptSnapshot: Project = std::make_unique<TSnapProject>(); break;
-    case ptDataCompare: Project = std::make_unique<TDataCompareProject>(); break;
+    case ptSchemaCompare:
+        Project = std::make_unique<TSchemaCompareProject>();
+        break;
+    case ptSchemaView:
+        Project = std::make_unique<TSchemaViewProject>();
+        break;
+    case ptSnapshot:
+        Project = std::make_unique<TSnapProject>();
+        break;
+    case ptDataCompare:
+        Project = std::make_unique<TDataCompareProject>();
+        break;
     case ptHelpBuilder:
-    case ptNone: break;
+    case ptNone:
+        break;
     }
     if (!Project) return psInternalFail;
     Project->WriteProjectType(ProjectType);
     return psNone;
 }
 
-TItemStatus OpenProjectFile(const QString& FileName, TProjectType ProjectType, std::unique_ptr<TBaseProject>& Project)
-{
+TItemStatus OpenProjectFile(const QString& FileName, TProjectType ProjectType, std::unique_ptr<TBaseProject>& Project) {
     TBaseProject* queued = As<TBaseProject>(FindQueuedProject(FileName));
     const TItemStatus status = CreateProjectOfType(ProjectType, Project);
     if (status != psNone) return status;
@@ -59,8 +66,7 @@ TItemStatus OpenProjectFile(const QString& FileName, TProjectType ProjectType, s
     return Project->LoadProject() ? psNone : psLoadFailed;
 }
 
-void RegisterProjectClasses()
-{
+void RegisterProjectClasses() {
     RegisterCompletionClasses();
     RegisterClasses({TBaseProject::StaticClass(), TRemoteProject::StaticClass(), TSmallProject::StaticClass(),
                      TSchemaViewProject::StaticClass(), TSnapProject::StaticClass(), TStandardProject::StaticClass(),
@@ -77,8 +83,7 @@ void RegisterProjectClasses()
     };
     hooks.Written = [](TPersistent* p, bool Written, const QString& Error) {
         if (auto* project = As<TBaseProject>(p); project && !Written)
-            project->ProcessError = QStringLiteral("The project file %1 could not be written: %2")
-                                        .arg(project->ReadFullFileName(), Error);
+            project->ProcessError =
+                QStringLiteral("The project file %1 could not be written: %2").arg(project->ReadFullFileName(), Error);
     };
 }
-

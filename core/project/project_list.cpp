@@ -1,10 +1,10 @@
 #include "core/project/project_list.h"
 
-#include "core/persist/object_copy.h"
-#include "core/base/shared_routines.h"
-#include "core/settings/system_settings.h"
-#include "core/base/text_rules.h"
 #include "core/base/main_thread.h"
+#include "core/base/shared_routines.h"
+#include "core/base/text_rules.h"
+#include "core/persist/object_copy.h"
+#include "core/settings/system_settings.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -14,20 +14,17 @@
 
 namespace {
 
-bool IsFileSource(TConnectType Type)
-{
+bool IsFileSource(TConnectType Type) {
     return Type == SettingsTypes::ctSnapshot || Type == SettingsTypes::ctBackup || Type == SettingsTypes::ctFolder;
 }
 
 // Any 31-bit hash of the name's 8-bit text; these lists live in memory only.
-int UnselectedHash(const QString& Name)
-{
+int UnselectedHash(const QString& Name) {
     return AnsiNameHash(Name) & 0x7fffffff;
 }
 
 // Reads the value of the first element named Wanted from Pos on, the way older tools scan project files.
-bool ScanElement(const QString& Text, int& Pos, const QString& Wanted, QString& Value)
-{
+bool ScanElement(const QString& Text, int& Pos, const QString& Wanted, QString& Value) {
     QString tag, collected;
     bool inTag = false, endTag = false, wantedOpen = false, found = false;
     int starts = 0;
@@ -77,20 +74,16 @@ bool ScanElement(const QString& Text, int& Pos, const QString& Wanted, QString& 
 
 TProjectListItem::TProjectListItem()
     : FFilterList(std::make_unique<TFilterList>()), FDataFilterList(std::make_unique<TFilterList>()),
-      FSpareFilters(std::make_unique<TFilterList>()), FSpareDataFilters(std::make_unique<TFilterList>())
-{
-}
+      FSpareFilters(std::make_unique<TFilterList>()), FSpareDataFilters(std::make_unique<TFilterList>()) {}
 
 TProjectListItem::~TProjectListItem() = default;
 
-void TProjectListItem::WriteLastSaved(double Value)
-{
+void TProjectListItem::WriteLastSaved(double Value) {
     FLastSaved = Value;
     WriteSaved(true);
 }
 
-void TProjectListItem::WriteSaved(bool Value)
-{
+void TProjectListItem::WriteSaved(bool Value) {
     FSaved = Value;
     if (Value) {
         IsNew = false;
@@ -98,67 +91,63 @@ void TProjectListItem::WriteSaved(bool Value)
     }
 }
 
-bool TProjectListItem::ReadAskSrcPassword() const
-{
+bool TProjectListItem::ReadAskSrcPassword() const {
     return FAskSrcPassword && !IsFileSource(SourceType);
 }
 
-bool TProjectListItem::ReadAskTgtPassword() const
-{
+bool TProjectListItem::ReadAskTgtPassword() const {
     return FAskTgtPassword && !IsFileSource(TargetType);
 }
 
-void TProjectListItem::WriteNextOnCom(TCompleteItem* Value)
-{
+void TProjectListItem::WriteNextOnCom(TCompleteItem* Value) {
     FNextOnCom = Value;
     if (Value && Value->ActionID == 99) EnditAll = true;
 }
 
-TTabType TProjectListItem::ReadTabType() const
-{
+TTabType TProjectListItem::ReadTabType() const {
     switch (ProjectType) {
-    case ptSchemaCompare: return ttSchemaCompare;
-    case ptDataCompare: return ttDataCompare;
-    case ptSchemaView: return ttSchemaView;
-    case ptSnapshot: return ttSnapshot;
-    default: return ttNA;
+    case ptSchemaCompare:
+        return ttSchemaCompare;
+    case ptDataCompare:
+        return ttDataCompare;
+    case ptSchemaView:
+        return ttSchemaView;
+    case ptSnapshot:
+        return ttSnapshot;
+    default:
+        return ttNA;
     }
 }
 
-TProjectList* TProjectListItem::ReadProjectList() const
-{
+TProjectList* TProjectListItem::ReadProjectList() const {
     return dynamic_cast<TProjectList*>(Collection());
 }
 
-int TProjectListItem::ReadScriptFontSize() const
-{
+int TProjectListItem::ReadScriptFontSize() const {
     if (ScriptDisplayCfg.size() < 2) return 9;
     bool ok = false;
     const int v = ScriptDisplayCfg.left(2).trimmed().toInt(&ok);
     return ok ? v : 9;
 }
 
-void TProjectListItem::WriteScriptFontSize(int Value)
-{
+void TProjectListItem::WriteScriptFontSize(int Value) {
     if (ScriptDisplayCfg.size() < 2) ScriptDisplayCfg += QStringLiteral("  ");
     const QString text = QString::number(uint(Value)).rightJustified(2, QLatin1Char(' '));
     ScriptDisplayCfg.replace(0, 2, text.left(2));
 }
 
-bool TProjectListItem::GetScriptFlag(int Position) const
-{
-    return Position >= 1 && Position <= ScriptDisplayCfg.size() && ScriptDisplayCfg.at(Position - 1) == QLatin1Char('Y');
+bool TProjectListItem::GetScriptFlag(int Position) const {
+    return Position >= 1 && Position <= ScriptDisplayCfg.size() &&
+           ScriptDisplayCfg.at(Position - 1) == QLatin1Char('Y');
 }
 
-void TProjectListItem::SetScriptFlag(int Position, bool Value)
-{
+void TProjectListItem::SetScriptFlag(int Position, bool Value) {
     if (Position < 1) return;
     ScriptDisplayCfg = ScriptDisplayCfg.leftJustified(Position, QLatin1Char(' '));
     ScriptDisplayCfg[Position - 1] = Value ? QLatin1Char('Y') : QLatin1Char(' ');
 }
 
-void TProjectListItem::Assign(const TPersistent* Source)
-{
+void TProjectListItem::Assign(const TPersistent* Source) {
     const auto* s = As<TProjectListItem>(Source);
     if (!s) return;
     const int ownID = ID;
@@ -178,8 +167,7 @@ void TProjectListItem::Assign(const TPersistent* Source)
     CompareCfgID = s->CompareCfgID;
 }
 
-bool TProjectListItem::AllowProjectName(const QString& AName) const
-{
+bool TProjectListItem::AllowProjectName(const QString& AName) const {
     const TProjectList* list = ReadProjectList();
     if (!list) return true;
     for (int i = 0; i < list->Count(); ++i) {
@@ -189,8 +177,7 @@ bool TProjectListItem::AllowProjectName(const QString& AName) const
     return true;
 }
 
-bool TProjectListItem::SetUntitledName()
-{
+bool TProjectListItem::SetUntitledName() {
     int highest = 0;
     static const QString prefix = QStringLiteral("Untitled ");
     if (const TProjectList* list = ReadProjectList())
@@ -205,8 +192,7 @@ bool TProjectListItem::SetUntitledName()
     return true;
 }
 
-QString TProjectListItem::CreateDupName(const QString& AName, const QString& OrgFile) const
-{
+QString TProjectListItem::CreateDupName(const QString& AName, const QString& OrgFile) const {
     const QFileInfo org(OrgFile);
     const QString folder = WithDelimiter(org.path());
     const QString ext = org.suffix().isEmpty() ? QString() : QLatin1Char('.') + org.suffix();
@@ -225,25 +211,21 @@ QString TProjectListItem::CreateDupName(const QString& AName, const QString& Org
     }
 }
 
-QString TProjectListItem::ExtractServer(const QString& Value)
-{
+QString TProjectListItem::ExtractServer(const QString& Value) {
     const int i = Value.indexOf(QLatin1Char(':'));
     return i < 0 ? Value : Value.left(i);
 }
 
-QString TProjectListItem::ExtractDB(const QString& Value)
-{
+QString TProjectListItem::ExtractDB(const QString& Value) {
     const int i = Value.indexOf(QLatin1Char(':'));
     return i < 0 ? Value : Value.mid(i + 1);
 }
 
-QString TProjectListItem::ProjectPath() const
-{
+QString TProjectListItem::ProjectPath() const {
     return WithDelimiter(QFileInfo(ProjectFilename).path());
 }
 
-bool TProjectListItem::ChangeProjectPath(const QString& NewPath)
-{
+bool TProjectListItem::ChangeProjectPath(const QString& NewPath) {
     if (ProjectFilename.trimmed().isEmpty() || !QDir(NewPath).exists()) return false;
     const QString candidate = WithDelimiter(NewPath) + QFileInfo(ProjectFilename).fileName();
     if (!QFileInfo(candidate).isFile()) return false;
@@ -251,8 +233,7 @@ bool TProjectListItem::ChangeProjectPath(const QString& NewPath)
     return true;
 }
 
-bool TProjectListItem::TestProjectFileName(const QString& DefaultPath)
-{
+bool TProjectListItem::TestProjectFileName(const QString& DefaultPath) {
     if (ProjectFilename.trimmed().isEmpty()) return false;
     const QFileInfo info(ProjectFilename);
     if (info.isFile()) return true;
@@ -270,8 +251,7 @@ bool TProjectListItem::TestProjectFileName(const QString& DefaultPath)
     return true;
 }
 
-bool TProjectListItem::HasSourcePassword()
-{
+bool TProjectListItem::HasSourcePassword() {
     if (IsFileSource(SourceType)) return true;
     if (RunProject) {
         TBaseConnection* c = RunProject->ReadSourceConnection();
@@ -284,8 +264,7 @@ bool TProjectListItem::HasSourcePassword()
     return !(FAskSrcPassword && SourcePassword.isEmpty());
 }
 
-bool TProjectListItem::HasTargetPassword()
-{
+bool TProjectListItem::HasTargetPassword() {
     if (IsFileSource(TargetType) || ProjectType == ptSchemaView) return true;
     auto* compare = RunProject ? As<TSchemaCompareProject>(RunProject.get()) : nullptr;
     if (compare) {
@@ -299,50 +278,42 @@ bool TProjectListItem::HasTargetPassword()
     return !(FAskTgtPassword && TargetPassword.isEmpty());
 }
 
-void TProjectListItem::ResetVariables()
-{
+void TProjectListItem::ResetVariables() {
     if (FSwitchActive) DidSwitch = true;
     FSwitchActive = SkipRequested = Printing = Emailing = GeneratingScript = DataScripting = Scripting = false;
     Updated = DataUpdated = false;
     FNextOnCom = nullptr;
 }
 
-void TProjectListItem::AddUnSelected(const QString& ObjName)
-{
+void TProjectListItem::AddUnSelected(const QString& ObjName) {
     const int h = UnselectedHash(ObjName);
     if (!FUnSelected.contains(h)) FUnSelected.append(h);
 }
 
-void TProjectListItem::RemoveUnselected(const QString& ObjName)
-{
+void TProjectListItem::RemoveUnselected(const QString& ObjName) {
     FUnSelected.removeAll(UnselectedHash(ObjName));
 }
 
-bool TProjectListItem::IsUnselected(const QString& ObjName) const
-{
+bool TProjectListItem::IsUnselected(const QString& ObjName) const {
     return FUnSelected.contains(UnselectedHash(ObjName));
 }
 
-void TProjectListItem::Delete()
-{
+void TProjectListItem::Delete() {
     if (TProjectList* list = ReadProjectList()) list->Delete(Index());
 }
 
 // TProjectListSettings
 
-bool TProjectListSettings::Flag(int Position) const
-{
+bool TProjectListSettings::Flag(int Position) const {
     return Position >= 1 && Position <= DisplayFilter.size() && DisplayFilter.at(Position - 1) == QLatin1Char('X');
 }
 
-void TProjectListSettings::SetFlag(int Position, bool Value)
-{
+void TProjectListSettings::SetFlag(int Position, bool Value) {
     DisplayFilter = DisplayFilter.leftJustified(Position, QLatin1Char(' '));
     DisplayFilter[Position - 1] = Value ? QLatin1Char('X') : QLatin1Char(' ');
 }
 
-void TProjectListSettings::Assign(const TPersistent* Source)
-{
+void TProjectListSettings::Assign(const TPersistent* Source) {
     if (const auto* s = As<TProjectListSettings>(Source)) {
         DisplayFilter = s->DisplayFilter;
         SortValue = s->SortValue;
@@ -355,23 +326,20 @@ void TProjectListSettings::Assign(const TPersistent* Source)
 
 TProjectList::TProjectList()
     : TBaseCollection(TProjectListItem::StaticClass()), FSysLayout(std::make_unique<TSystemLayoutCfg>()),
-      FSettings(std::make_unique<TProjectListSettings>())
-{
+      FSettings(std::make_unique<TProjectListSettings>()) {
     FSettings->SortValue = 4;
     FSettings->DisplayFilter = QString(6, QLatin1Char(' '));
 }
 
 TProjectList::~TProjectList() = default;
 
-std::function<bool()>& TProjectList::AllowDelete()
-{
+std::function<bool()>& TProjectList::AllowDelete() {
     Q_ASSERT(OnMainThread());
     static std::function<bool()> fn;
     return fn;
 }
 
-TProjectListItem* TProjectList::Add()
-{
+TProjectListItem* TProjectList::Add() {
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
     QList<int> ids;
@@ -389,8 +357,7 @@ TProjectListItem* TProjectList::Add()
     return item;
 }
 
-void TProjectList::Delete(int Index)
-{
+void TProjectList::Delete(int Index) {
     if (Index < 0 || Index >= Count()) return;
     const TProjectListItem* e = GetItem(Index);
     if (AllowDelete() && AllowDelete()() && !e->IsTemporary && QFileInfo(e->ProjectFilename).isFile())
@@ -398,13 +365,11 @@ void TProjectList::Delete(int Index)
     TBaseCollection::Delete(Index);
 }
 
-void TProjectList::Exchange(int Index1, int Index2)
-{
+void TProjectList::Exchange(int Index1, int Index2) {
     TBaseCollection::Exchange(Index1, Index2);
 }
 
-void TProjectList::Sort(TSortStyle SortStyle, bool Ascending)
-{
+void TProjectList::Sort(TSortStyle SortStyle, bool Ascending) {
     const double now = QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
     const auto rank = [](const TProjectListItem* e) { return e->Favourite == 0 ? INT_MAX : e->Favourite; };
     const auto runDate = [now](const TProjectListItem* e) { return e->LastRun == 0 ? now : e->LastRun; };
@@ -429,27 +394,24 @@ void TProjectList::Sort(TSortStyle SortStyle, bool Ascending)
         Ascending);
 }
 
-void TProjectList::Loaded()
-{
-    for (int i = 0; i < Count(); ++i) GetItem(i)->DisplayPos = i;
+void TProjectList::Loaded() {
+    for (int i = 0; i < Count(); ++i)
+        GetItem(i)->DisplayPos = i;
 }
 
-TProjectListItem* TProjectList::FindByID(int ProjectID) const
-{
+TProjectListItem* TProjectList::FindByID(int ProjectID) const {
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->ID == ProjectID) return GetItem(i);
     return nullptr;
 }
 
-TProjectListItem* TProjectList::FindByName(const QString& AProjectName) const
-{
+TProjectListItem* TProjectList::FindByName(const QString& AProjectName) const {
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->ProjectName.compare(AProjectName, Qt::CaseInsensitive) == 0) return GetItem(i);
     return nullptr;
 }
 
-TProjectListItem* TProjectList::FindByGroupIndex(int GroupID, int NodeIndex) const
-{
+TProjectListItem* TProjectList::FindByGroupIndex(int GroupID, int NodeIndex) const {
     for (int i = 0; i < Count(); ++i) {
         const TProjectListItem* e = GetItem(i);
         if (e->NodeIndex == NodeIndex && (GroupID == -1 || e->ProjectGroupID == GroupID)) return GetItem(i);
@@ -457,32 +419,29 @@ TProjectListItem* TProjectList::FindByGroupIndex(int GroupID, int NodeIndex) con
     return nullptr;
 }
 
-int TProjectList::CountInGroup(int GroupID) const
-{
+int TProjectList::CountInGroup(int GroupID) const {
     int n = 0;
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->ProjectGroupID == GroupID) ++n;
     return n;
 }
 
-int TProjectList::RunningCount() const
-{
+int TProjectList::RunningCount() const {
     int n = 0;
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->Running) ++n;
     return n;
 }
 
-void TProjectList::SetSelect(int GroupID, bool Action)
-{
+void TProjectList::SetSelect(int GroupID, bool Action) {
     for (int i = 0; i < Count(); ++i)
         if (GroupID == -1 || GetItem(i)->ProjectGroupID == GroupID) GetItem(i)->Selected = Action;
 }
 
-void TProjectList::SetIndex(bool WithGroups, const TProjectGroups* ProjectGroups)
-{
+void TProjectList::SetIndex(bool WithGroups, const TProjectGroups* ProjectGroups) {
     if (!WithGroups || !ProjectGroups) {
-        for (int i = 0; i < Count(); ++i) GetItem(i)->NodeIndex = i;
+        for (int i = 0; i < Count(); ++i)
+            GetItem(i)->NodeIndex = i;
         return;
     }
     for (int g = 0; g < ProjectGroups->Count(); ++g) {
@@ -492,8 +451,7 @@ void TProjectList::SetIndex(bool WithGroups, const TProjectGroups* ProjectGroups
     }
 }
 
-void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup)
-{
+void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup) {
     if (!AProjectGroup) return;
     bool hadNoID = false;
     for (bool again = true; again;) {
@@ -518,8 +476,7 @@ void TProjectList::SetActiveGroups(TProjectGroups* AProjectGroup)
     if (hadNoID) FIXNewID();
 }
 
-void TProjectList::MakeFavourite(int Index)
-{
+void TProjectList::MakeFavourite(int Index) {
     if (Index < 0 || Index >= Count()) return;
     int n = 0;
     for (int i = 0; i < Count(); ++i)
@@ -527,8 +484,7 @@ void TProjectList::MakeFavourite(int Index)
     GetItem(Index)->Favourite = n + 1;
 }
 
-void TProjectList::ClearFavourite(int Index)
-{
+void TProjectList::ClearFavourite(int Index) {
     if (Index < 0 || Index >= Count()) return;
     const int own = GetItem(Index)->Favourite;
     for (int i = 0; i < Count(); ++i)
@@ -536,33 +492,31 @@ void TProjectList::ClearFavourite(int Index)
     GetItem(Index)->Favourite = 0;
 }
 
-QString TProjectList::GetProjectCommaList(const QString& ExcludeValue) const
-{
+QString TProjectList::GetProjectCommaList(const QString& ExcludeValue) const {
     QStringList names;
     for (int i = 0; i < Count(); ++i)
         if (GetItem(i)->ProjectName != ExcludeValue) names << GetItem(i)->ProjectName;
     return names.join(QLatin1Char(','));
 }
 
-int TProjectList::FIXNewID()
-{
-    for (int i = 0; i < Count(); ++i) GetItem(i)->ID = i;
+int TProjectList::FIXNewID() {
+    for (int i = 0; i < Count(); ++i)
+        GetItem(i)->ID = i;
     return Count();
 }
 
-void TProjectList::AssignSettings(const TProjectListSettings* From)
-{
+void TProjectList::AssignSettings(const TProjectListSettings* From) {
     if (From) FSettings->Assign(From);
 }
 
-void TProjectList::BeforeListSave()
-{
+void TProjectList::BeforeListSave() {
     for (int i = 0; i < Count(); ++i) {
         TProjectListItem* e = GetItem(i);
         const auto park = [](TFilterList* list, std::unique_ptr<TFilterList>& spare) {
             if (list->Persist || list->Count() == 0) return;
             spare->Clear();
-            for (int k = 0; k < list->Count(); ++k) spare->Add()->Assign(list->Items(k));
+            for (int k = 0; k < list->Count(); ++k)
+                spare->Add()->Assign(list->Items(k));
             list->Clear();
         };
         park(e->FFilterList.get(), e->FSpareFilters);
@@ -572,12 +526,12 @@ void TProjectList::BeforeListSave()
         if (GetItem(i)->IsTemporary) Delete(i);
 }
 
-void TProjectList::AfterListSave()
-{
+void TProjectList::AfterListSave() {
     for (int i = 0; i < Count(); ++i) {
         TProjectListItem* e = GetItem(i);
         const auto back = [](TFilterList* list, std::unique_ptr<TFilterList>& spare) {
-            for (int k = 0; k < spare->Count(); ++k) list->Add()->Assign(spare->Items(k));
+            for (int k = 0; k < spare->Count(); ++k)
+                list->Add()->Assign(spare->Items(k));
             spare->Clear();
         };
         back(e->FFilterList.get(), e->FSpareFilters);
@@ -585,8 +539,7 @@ void TProjectList::AfterListSave()
     }
 }
 
-bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& CurItem, QString& ErrMsg, bool DoAdd)
-{
+bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& CurItem, QString& ErrMsg, bool DoAdd) {
     try {
         if (!QFileInfo(Filename).isFile()) {
             ErrMsg = QStringLiteral("Cannot locate the import file");
@@ -649,16 +602,17 @@ TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {
 TXMLProjectList::~TXMLProjectList() = default;
 
 bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
-                           const TServerList* ServerList)
-{
+                           const TServerList* ServerList) {
     NewDocument();
     pugi::xml_node root = IX().append_child("ProjectManager");
     bool ok;
     if (ProjectList) {
         ProjectList->BeforeListSave();
         FBackup->Clear();
-        for (int i = 0; i < ProjectList->Count(); ++i) FBackup->Add()->Assign(ProjectList->GetItem(i));
-        for (int i = 0; i < ProjectList->Count(); ++i) FBackup->GetItem(i)->ID = ProjectList->GetItem(i)->ID;
+        for (int i = 0; i < ProjectList->Count(); ++i)
+            FBackup->Add()->Assign(ProjectList->GetItem(i));
+        for (int i = 0; i < ProjectList->Count(); ++i)
+            FBackup->GetItem(i)->ID = ProjectList->GetItem(i)->ID;
         FBackup->AssignSettings(ProjectList->ProjectSettings());
         ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList, root);
         ProjectList->AfterListSave();
@@ -676,13 +630,11 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
     return true;
 }
 
-bool TXMLProjectList::EnsureLoaded()
-{
+bool TXMLProjectList::EnsureLoaded() {
     return IsLoaded() || LoadFile(Filename());
 }
 
-bool TXMLProjectList::LoadList(TProjectList* ProjectList)
-{
+bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
     if (!ProjectList || !EnsureLoaded()) return false;
     const bool ok = CollectionItemLoad(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList);
     if (ok) {
@@ -700,30 +652,26 @@ bool TXMLProjectList::LoadList(TProjectList* ProjectList)
     return ok;
 }
 
-bool TXMLProjectList::LoadGroups(TProjectGroups* ProjectGroups)
-{
+bool TXMLProjectList::LoadGroups(TProjectGroups* ProjectGroups) {
     return ProjectGroups && EnsureLoaded() &&
            CollectionItemLoad(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups);
 }
 
-bool TXMLProjectList::LoadServers(TServerList* ServerList)
-{
+bool TXMLProjectList::LoadServers(TServerList* ServerList) {
     return ServerList && EnsureLoaded() &&
            CollectionItemLoad(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList);
 }
 
-TProjectElements MakeProjectElements(TProjectGroups* Groups, TServerList* Servers)
-{
+TProjectElements MakeProjectElements(TProjectGroups* Groups, TServerList* Servers) {
     return TProjectElements{Groups, Servers};
 }
 
-void RegisterProjectListClasses()
-{
-    RegisterClasses({TProjectListItem::StaticClass(), TProjectListSettings::StaticClass(), TProjectList::StaticClass()});
+void RegisterProjectListClasses() {
+    RegisterClasses(
+        {TProjectListItem::StaticClass(), TProjectListSettings::StaticClass(), TProjectList::StaticClass()});
 }
 
-void InstallProjectListSettings(const TSystemSettings* Settings)
-{
+void InstallProjectListSettings(const TSystemSettings* Settings) {
     if (Settings)
         TProjectList::AllowDelete() = [Settings] { return Settings->ReadAllowDelete(); };
     else

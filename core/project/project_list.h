@@ -4,8 +4,8 @@
 // "SZSS_ProjectList.xml" that keeps them with the groups and remembered servers.
 
 #include "core/meta/base_collection.h"
-#include "core/project/base_project.h"
 #include "core/persist/base_xml.h"
+#include "core/project/base_project.h"
 #include "core/settings/filter_list.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/settings_types.h"

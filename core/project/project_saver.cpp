@@ -30,8 +30,7 @@ struct TSavePass {
 
 namespace {
 
-bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error)
-{
+bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error) {
     // The old file stays until the new one is complete.
     QSaveFile f(FileName);
     if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size() || !f.commit()) {
@@ -43,8 +42,7 @@ bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error
 
 // Main thread: the pass's entries leave the queue; projects handed over to be freed are freed unless a newer entry
 // still holds them, which then takes the duty over.
-void CompletePass(TSavePass& Pass)
-{
+void CompletePass(TSavePass& Pass) {
     if (Pass.Completed) return;
     Pass.Completed = true;
     TProjectSaveHooks& hooks = ProjectSaveHooks();
@@ -70,20 +68,19 @@ void CompletePass(TSavePass& Pass)
                 toFree.push_back(p);
         }
     }
-    for (TPersistent* p : toFree) delete p;
+    for (TPersistent* p : toFree)
+        delete p;
 }
 
 } // namespace
 
 TThreadSave::TThreadSave(std::shared_ptr<TSavePass> Pass) : FPass(std::move(Pass)) {}
 
-TThreadSave::~TThreadSave()
-{
+TThreadSave::~TThreadSave() {
     WaitFor();
 }
 
-void TThreadSave::Start(std::function<void()> OnTerminate)
-{
+void TThreadSave::Start(std::function<void()> OnTerminate) {
     std::weak_ptr<TSavePass> weak = FPass;
     TSavePass* pass = FPass.get();
     FThread = std::thread([pass, weak, OnTerminate = std::move(OnTerminate)]() {
@@ -100,24 +97,20 @@ void TThreadSave::Start(std::function<void()> OnTerminate)
     });
 }
 
-void TThreadSave::WaitFor()
-{
+void TThreadSave::WaitFor() {
     if (FThread.joinable()) FThread.join();
 }
 
-TProjectSaver::~TProjectSaver()
-{
+TProjectSaver::~TProjectSaver() {
     if (FThread) FThread->WaitFor();
     if (FPass) CompletePass(*FPass);
 }
 
-bool TProjectSaver::Running() const
-{
+bool TProjectSaver::Running() const {
     return FPass && !FPass->WriteDone;
 }
 
-void TProjectSaver::SaveAll()
-{
+void TProjectSaver::SaveAll() {
     if (FThread) return;
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return;

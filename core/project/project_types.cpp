@@ -1,32 +1,45 @@
 #include "core/project/project_types.h"
 
-QString ProjectTypeText(TProjectType Value)
-{
+QString ProjectTypeText(TProjectType Value) {
     switch (Value) {
-    case ptSchemaCompare: return QStringLiteral("Schema Compare");
-    case ptDataCompare: return QStringLiteral("Data Compare");
-    case ptSchemaView: return QStringLiteral("Schema View");
-    case ptHelpBuilder: return QStringLiteral("Duza Dovadev");
-    case ptSnapshot: return QStringLiteral("Snapshot");
-    case ptNone: break;
+    case ptSchemaCompare:
+        return QStringLiteral("Schema Compare");
+    case ptDataCompare:
+        return QStringLiteral("Data Compare");
+    case ptSchemaView:
+        return QStringLiteral("Schema View");
+    case ptHelpBuilder:
+        return QStringLiteral("Duza Dovadev");
+    case ptSnapshot:
+        return QStringLiteral("Snapshot");
+    case ptNone:
+        break;
     }
     return {};
 }
 
-QString CleanFileName(const QString& Text, bool KeepPathChars, bool RemoveDots)
-{
+QString CleanFileName(const QString& Text, bool KeepPathChars, bool RemoveDots) {
     QString r;
     r.reserve(Text.size());
     for (QChar c : Text) {
         switch (c.unicode()) {
-        case '<': case '>': case '|': case '"': case '*': case '?': continue;
-        case '/': case '\\': case ':':
+        case '<':
+        case '>':
+        case '|':
+        case '"':
+        case '*':
+        case '?':
+            continue;
+        case '/':
+        case '\\':
+        case ':':
             if (!KeepPathChars) continue;
             break;
         case '.':
             if (RemoveDots) continue;
             break;
-        default: break;
+        default:
+            break;
         }
         r.append(c);
     }

@@ -12,11 +12,26 @@ enum TProjectType { ptSchemaCompare, ptDataCompare, ptSchemaView, ptHelpBuilder,
 Q_ENUM_NS(TProjectType)
 
 enum TItemStatus {
-    psNone, psMissing, psLoadFailed, psCntFailed, psInternalFail, psLoadDone, psMsg, psNeedPass, psDataCompareDone
+    psNone,
+    psMissing,
+    psLoadFailed,
+    psCntFailed,
+    psInternalFail,
+    psLoadDone,
+    psMsg,
+    psNeedPass,
+    psDataCompareDone
 };
 Q_ENUM_NS(TItemStatus)
 
-enum TRunAction { raLoadSourceSchema, raLoadTargetSchema, raCompareSchema, raCompareData, raAnalyseDepend, raGenScript };
+enum TRunAction {
+    raLoadSourceSchema,
+    raLoadTargetSchema,
+    raCompareSchema,
+    raCompareData,
+    raAnalyseDepend,
+    raGenScript
+};
 Q_ENUM_NS(TRunAction)
 
 enum TSoundOnDone { sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone };

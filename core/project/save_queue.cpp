@@ -4,14 +4,12 @@
 
 namespace {
 
-std::unique_ptr<TGlobalSaveQueue>& QueueHolder()
-{
+std::unique_ptr<TGlobalSaveQueue>& QueueHolder() {
     static std::unique_ptr<TGlobalSaveQueue> queue;
     return queue;
 }
 
-TGlobalSaveItem* FirstByFileName(TGlobalSaveQueue& Queue, const QString& FullFileName)
-{
+TGlobalSaveItem* FirstByFileName(TGlobalSaveQueue& Queue, const QString& FullFileName) {
     const auto& name = ProjectSaveHooks().FullFileName;
     if (!name) return nullptr;
     for (auto& item : Queue.Items())
@@ -21,14 +19,12 @@ TGlobalSaveItem* FirstByFileName(TGlobalSaveQueue& Queue, const QString& FullFil
 
 } // namespace
 
-TProjectSaveHooks& ProjectSaveHooks()
-{
+TProjectSaveHooks& ProjectSaveHooks() {
     static TProjectSaveHooks hooks;
     return hooks;
 }
 
-TGlobalSaveQueue::~TGlobalSaveQueue()
-{
+TGlobalSaveQueue::~TGlobalSaveQueue() {
     // Projects handed over to be freed after their save go with the queue.
     for (size_t i = 0; i < FItems.size(); ++i) {
         TPersistent* p = FItems[i]->Project;
@@ -39,23 +35,19 @@ TGlobalSaveQueue::~TGlobalSaveQueue()
     }
 }
 
-void CreateSaveQueue()
-{
+void CreateSaveQueue() {
     if (!QueueHolder()) QueueHolder() = std::make_unique<TGlobalSaveQueue>();
 }
 
-void FreeSaveQueue()
-{
+void FreeSaveQueue() {
     QueueHolder().reset();
 }
 
-TGlobalSaveQueue* SaveQueue()
-{
+TGlobalSaveQueue* SaveQueue() {
     return QueueHolder().get();
 }
 
-void QueueProjectSave(TPersistent* Project, int SaveType, bool IsImmediate)
-{
+void QueueProjectSave(TPersistent* Project, int SaveType, bool IsImmediate) {
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return;
     std::lock_guard guard(q->Lock());
@@ -73,8 +65,7 @@ void QueueProjectSave(TPersistent* Project, int SaveType, bool IsImmediate)
     q->Items().push_back(std::move(item));
 }
 
-int QueuedSaveCount(const TPersistent* Project)
-{
+int QueuedSaveCount(const TPersistent* Project) {
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return 0;
     std::lock_guard guard(q->Lock());
@@ -84,8 +75,7 @@ int QueuedSaveCount(const TPersistent* Project)
     return n;
 }
 
-bool SetFreeAfterSave(const TPersistent* Project)
-{
+bool SetFreeAfterSave(const TPersistent* Project) {
     TGlobalSaveQueue* q = SaveQueue();
     if (!q || !Project) return false;
     std::lock_guard guard(q->Lock());
@@ -97,8 +87,7 @@ bool SetFreeAfterSave(const TPersistent* Project)
     return false;
 }
 
-TPersistent* FindQueuedProject(const QString& FullFileName)
-{
+TPersistent* FindQueuedProject(const QString& FullFileName) {
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return nullptr;
     try {
@@ -110,8 +99,7 @@ TPersistent* FindQueuedProject(const QString& FullFileName)
     }
 }
 
-bool HideQueuedProject(const QString& FullFileName)
-{
+bool HideQueuedProject(const QString& FullFileName) {
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return false;
     try {

@@ -13,7 +13,7 @@ class TPersistent;
 
 struct TGlobalSaveItem {
     TPersistent* Project = nullptr;
-    int SaveType = 0;    // 1 and 3 save Project; 2 is an entry without a project
+    int SaveType = 0; // 1 and 3 save Project; 2 is an entry without a project
     bool IsImmediate = false;
     bool Hidden = false; // no longer found by file name
     bool FreeProject = false;

@@ -1,9 +1,9 @@
 #include "core/settings/base_connection.h"
 
 #include "core/base/errors.h"
-#include "core/settings/file_schema.h"
 #include "core/base/shared_routines.h"
 #include "core/base/sql_literals.h"
+#include "core/settings/file_schema.h"
 
 #include <QFileInfo>
 
@@ -11,10 +11,11 @@ using enum SettingsTypes::TConnectType;
 
 namespace {
 
-bool Blank(const QString& S) { return S.trimmed().isEmpty(); }
+bool Blank(const QString& S) {
+    return S.trimmed().isEmpty();
+}
 
-template <class T>
-void TrackChange(T& Field, const T& Value, bool& Changed) {
+template <class T> void TrackChange(T& Field, const T& Value, bool& Changed) {
     if (Field != Value) Changed = true;
     Field = Value;
 }
@@ -23,7 +24,7 @@ QString ServerAndDatabase(const QString& Server, const QString& Database) {
     return Database.isEmpty() ? Server : QStringLiteral("%1:%2").arg(Server, Database);
 }
 
-}  // namespace
+} // namespace
 
 // --- base
 
@@ -60,7 +61,9 @@ QString TBaseConnection::ReadSchemaToInclude() const {
     return QuoteCommaList(FSchemaToInclude, QStringLiteral("'"));
 }
 
-QString TBaseConnection::CleanSchemaToInclude() const { return QString(FSchemaToInclude).remove(QLatin1Char('\'')); }
+QString TBaseConnection::CleanSchemaToInclude() const {
+    return QString(FSchemaToInclude).remove(QLatin1Char('\''));
+}
 
 TConnectType TBaseConnection::ConnectType() const {
     throw EZelvoError(QStringLiteral("Abstract Error"));
@@ -70,13 +73,21 @@ QString TBaseConnection::ConnectTypeAsStr() const {
     throw EZelvoError(QStringLiteral("Abstract Error"));
 }
 
-bool TBaseConnection::Validate(bool) const { return true; }
+bool TBaseConnection::Validate(bool) const {
+    return true;
+}
 
-void TBaseConnection::WriteServerName(const QString& Value) { TrackChange(FServerName, Value, FHasConnectChanged); }
+void TBaseConnection::WriteServerName(const QString& Value) {
+    TrackChange(FServerName, Value, FHasConnectChanged);
+}
 
-void TBaseConnection::WriteUserName(const QString& Value) { TrackChange(FUserName, Value, FHasConnectChanged); }
+void TBaseConnection::WriteUserName(const QString& Value) {
+    TrackChange(FUserName, Value, FHasConnectChanged);
+}
 
-void TBaseConnection::WriteDatabase(const QString& Value) { TrackChange(FDatabase, Value, FHasConnectChanged); }
+void TBaseConnection::WriteDatabase(const QString& Value) {
+    TrackChange(FDatabase, Value, FHasConnectChanged);
+}
 
 QStringList TBaseConnection::TakePasswords() {
     QStringList Saved{FPassword};
@@ -90,7 +101,9 @@ void TBaseConnection::RestorePasswords(const QStringList& Saved) {
 
 // --- SQL Server
 
-TSQLConnection::TSQLConnection() { FLoadType = ltSQLServer; }
+TSQLConnection::TSQLConnection() {
+    FLoadType = ltSQLServer;
+}
 
 void TSQLConnection::Assign(const TPersistent* Source) {
     TBaseConnection::Assign(Source);
@@ -104,7 +117,9 @@ void TSQLConnection::Assign(const TPersistent* Source) {
     TrustServerCertificate = S->TrustServerCertificate;
 }
 
-QString TSQLConnection::DisplayName() const { return ServerAndDatabase(FServerName, FDatabase); }
+QString TSQLConnection::DisplayName() const {
+    return ServerAndDatabase(FServerName, FDatabase);
+}
 
 bool TSQLConnection::Validate(bool Full) const {
     if (Blank(FServerName) || !(FUseWinAuth || !Blank(FUserName))) return false;
@@ -113,7 +128,9 @@ bool TSQLConnection::Validate(bool Full) const {
 
 // --- Oracle
 
-TOracleConnection::TOracleConnection() { FLoadType = ltOracle; }
+TOracleConnection::TOracleConnection() {
+    FLoadType = ltOracle;
+}
 
 void TOracleConnection::Assign(const TPersistent* Source) {
     TBaseConnection::Assign(Source);
@@ -144,7 +161,8 @@ bool TOracleConnection::Validate(bool) const {
     case octBasic:
     case octManual:
         return Port != 0 && !Blank(FUserName) && !Blank(FPassword) && !Blank(FServiceName) && !Blank(FServerName);
-    default: return !Blank(NetworkAlias);
+    default:
+        return !Blank(NetworkAlias);
     }
 }
 
@@ -160,7 +178,9 @@ void TOracleConnection::RestorePasswords(const QStringList& Saved) {
     if (Saved.size() > 1) ProxyPassword = Saved.at(1);
 }
 
-void TOracleConnection::WriteRole(int Value) { TrackChange(FRole, Value, FHasConnectChanged); }
+void TOracleConnection::WriteRole(int Value) {
+    TrackChange(FRole, Value, FHasConnectChanged);
+}
 
 void TOracleConnection::WriteConnectStyle(TOraConnectType Value) {
     TrackChange(FConnectStyle, Value, FHasConnectChanged);
@@ -170,11 +190,15 @@ void TOracleConnection::WriteServiceName(const QString& Value) {
     TrackChange(FServiceName, Value, FHasConnectChanged);
 }
 
-void TOracleConnection::WriteNameAsSID(bool Value) { TrackChange(FNameAsSID, Value, FHasConnectChanged); }
+void TOracleConnection::WriteNameAsSID(bool Value) {
+    TrackChange(FNameAsSID, Value, FHasConnectChanged);
+}
 
 // --- MySQL
 
-TMySQLConnection::TMySQLConnection() { FLoadType = ltMySQL; }
+TMySQLConnection::TMySQLConnection() {
+    FLoadType = ltMySQL;
+}
 
 void TMySQLConnection::Assign(const TPersistent* Source) {
     TBaseConnection::Assign(Source);
@@ -200,7 +224,9 @@ void TMySQLConnection::Assign(const TPersistent* Source) {
     SSL_Cipher = S->SSL_Cipher;
 }
 
-QString TMySQLConnection::DisplayName() const { return ServerAndDatabase(FServerName, FDatabase); }
+QString TMySQLConnection::DisplayName() const {
+    return ServerAndDatabase(FServerName, FDatabase);
+}
 
 bool TMySQLConnection::Validate(bool Full) const {
     if (Blank(FServerName) || Blank(FUserName) || Port == 0) return false;
@@ -228,7 +254,8 @@ TSnapshotConnection::~TSnapshotConnection() {
 }
 
 void TSnapshotConnection::EnsureFileSchema() {
-    if (!FFileSchema) FFileSchema = std::make_unique<TFileSchema>(FOwner, [this](ModelTypes::TLoadType T) { WriteLoadType(T); });
+    if (!FFileSchema)
+        FFileSchema = std::make_unique<TFileSchema>(FOwner, [this](ModelTypes::TLoadType T) { WriteLoadType(T); });
 }
 
 void TSnapshotConnection::Assign(const TPersistent* Source) {
@@ -236,12 +263,15 @@ void TSnapshotConnection::Assign(const TPersistent* Source) {
     const auto* S = As<TSnapshotConnection>(Source);
     if (!S) return;
     FFilename = S->FFilename;
-    if (!FFileSchema) FFileSchema = std::make_unique<TFileSchema>(nullptr, [this](ModelTypes::TLoadType T) { WriteLoadType(T); });
+    if (!FFileSchema)
+        FFileSchema = std::make_unique<TFileSchema>(nullptr, [this](ModelTypes::TLoadType T) { WriteLoadType(T); });
     if (S->FFileSchema) FDatabase = S->FFileSchema->DatabaseName;
     RefreshFileSchema = false;
 }
 
-QString TSnapshotConnection::HeaderServerName() const { return FFileSchema ? FFileSchema->ServerName : QString(); }
+QString TSnapshotConnection::HeaderServerName() const {
+    return FFileSchema ? FFileSchema->ServerName : QString();
+}
 
 QString TSnapshotConnection::HeaderDatabaseName() const {
     return FFileSchema ? FFileSchema->DatabaseName : QString();
@@ -291,23 +321,22 @@ void TSnapshotConnection::ReleaseSchema() {
     if (FFileSchema) FFileSchema->WriteSchema(nullptr);
 }
 
-bool TSnapshotConnection::IsFiltered() const { return FFileSchema && FFileSchema->IsFiltered; }
+bool TSnapshotConnection::IsFiltered() const {
+    return FFileSchema && FFileSchema->IsFiltered;
+}
 
 QString TBackupConnection::DisplayName() const {
-    if (FFileSchema)
-        return QStringLiteral("Backup of:%1 on %2").arg(HeaderDatabaseName(), TitleCase(FServerName));
+    if (FFileSchema) return QStringLiteral("Backup of:%1 on %2").arg(HeaderDatabaseName(), TitleCase(FServerName));
     return QStringLiteral("Backup of:%1").arg(TitleCase(FServerName));
 }
 
 QString TFoldersConnection::DisplayName() const {
-    if (FFileSchema)
-        return QStringLiteral("Folder of:%1 on %2").arg(HeaderDatabaseName(), TitleCase(FServerName));
+    if (FFileSchema) return QStringLiteral("Folder of:%1 on %2").arg(HeaderDatabaseName(), TitleCase(FServerName));
     return QStringLiteral("Folder of:%1").arg(TitleCase(FServerName));
 }
 
 void RegisterConnectionClasses() {
     RegisterClasses({TBaseConnection::StaticClass(), TSQLConnection::StaticClass(), TOracleConnection::StaticClass(),
                      TMySQLConnection::StaticClass(), TSnapshotConnection::StaticClass(),
-                     TBackupConnection::StaticClass(), TFoldersConnection::StaticClass(),
-                     TFileSchema::StaticClass()});
+                     TBackupConnection::StaticClass(), TFoldersConnection::StaticClass(), TFileSchema::StaticClass()});
 }

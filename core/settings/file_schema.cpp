@@ -1,21 +1,23 @@
 #include "core/settings/file_schema.h"
 
+#include "core/base/errors.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
-#include "core/base/errors.h"
 #include "core/persist/object_copy.h"
 #include "core/persist/pfxml.h"
-#include "core/settings/project_groups.h"
-#include "core/model/alert_list.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace {
 
-QString FolderOf(const QString& FileName) { return QFileInfo(FileName).absolutePath(); }
+QString FolderOf(const QString& FileName) {
+    return QFileInfo(FileName).absolutePath();
+}
 
 // Columns and foreign keys point back at what the file does not hold.
 void RelinkSchema(TSchema* Schema) {
@@ -30,7 +32,7 @@ void RelinkSchema(TSchema* Schema) {
     Base->SetFK(nullptr);
 }
 
-}  // namespace
+} // namespace
 
 TFileSchema::TFileSchema(QObject* AOwner, TLoadTypeSink AOnLoadType)
     : Created(NowAsDays()), FOwner(AOwner), FOnLoadType(std::move(AOnLoadType)) {}
@@ -83,7 +85,8 @@ bool TFileSchema::Load(const QString& FileName) {
     try {
         TPFXML Reader;
         Ok = Reader.LoadObjectFromFile(TopNodeName(), FileName, this);
-        if (!Ok) ErrorMsg = QStringLiteral("The snapshot file %1 could not be read. %2").arg(FileName, Reader.ErrorMsg());
+        if (!Ok)
+            ErrorMsg = QStringLiteral("The snapshot file %1 could not be read. %2").arg(FileName, Reader.ErrorMsg());
         Skipped = Reader.Skipped();
     } catch (const EZelvoError& E) {
         ErrorMsg = E.Message();
@@ -94,7 +97,7 @@ bool TFileSchema::Load(const QString& FileName) {
         Ok = false;
         ErrorMsg = QStringLiteral("The snapshot file %1 holds no schema").arg(FileName);
     }
-    if (!Ok) FreeSchema();  // never half a model
+    if (!Ok) FreeSchema(); // never half a model
     if (Ok) RelinkSchema(FSchema);
     if (Ok && !Skipped.isEmpty()) {
         // Still a side, but not a whole one: the compare must see what is missing from it.

@@ -1,8 +1,8 @@
 #include "core/settings/filter_list.h"
 
-#include "core/persist/base_xml.h"
 #include "core/base/errors.h"
 #include "core/base/text_rules.h"
+#include "core/persist/base_xml.h"
 
 void AssignFilterCompareValues(const TFilterCompareValues& Source, TFilterCompareValues& Dest) {
     Dest.ObjectType = Source.ObjectType;
@@ -21,13 +21,14 @@ QString TFilterItem::TestValue() const {
 }
 
 bool TFilterItem::GetResultFilter(int Index) const {
-    return Index >= 1 && Index <= 4 && Index <= ResultFilterItems.size()
-           && ResultFilterItems.at(Index - 1) == QLatin1Char('1');
+    return Index >= 1 && Index <= 4 && Index <= ResultFilterItems.size() &&
+           ResultFilterItems.at(Index - 1) == QLatin1Char('1');
 }
 
 void TFilterItem::SetResultFilter(int Index, bool On) {
     if (Index < 1 || Index > 4) return;
-    while (ResultFilterItems.size() < Index) ResultFilterItems += QLatin1Char('0');
+    while (ResultFilterItems.size() < Index)
+        ResultFilterItems += QLatin1Char('0');
     ResultFilterItems[Index - 1] = On ? QLatin1Char('1') : QLatin1Char('0');
 }
 
@@ -65,25 +66,37 @@ bool TFilterItem::MatchRegEx(const QString& Subject) const {
 bool TFilterItem::EvalItem(const QString& SearchValue) const {
     const QString T = TestValue();
     if (T.isEmpty()) return false;
-    if (ForceRegEx && (FilterOperator == foContains || FilterOperator == foStartsWith
-                       || FilterOperator == foEndsWith || FilterOperator == foEqual))
+    if (ForceRegEx && (FilterOperator == foContains || FilterOperator == foStartsWith || FilterOperator == foEndsWith ||
+                       FilterOperator == foEqual))
         return MatchRegEx(SearchValue);
     const QString S = IgnoreCase ? LowerCase(SearchValue) : SearchValue;
     auto InList = [&] {
-        return !S.isEmpty() && (QLatin1Char(',') + T + QLatin1Char(',')).contains(QLatin1Char(',') + S + QLatin1Char(','));
+        return !S.isEmpty() &&
+               (QLatin1Char(',') + T + QLatin1Char(',')).contains(QLatin1Char(',') + S + QLatin1Char(','));
     };
     switch (FilterOperator) {
-    case foContains: return S.contains(T);
-    case foStartsWith: return S.startsWith(T);
-    case foEndsWith: return S.endsWith(T);
-    case foEqual: return S == T;
-    case foNotContains: return !S.contains(T);
-    case foNotStartsWith: return !S.startsWith(T);
-    case foNotEndsWith: return !S.endsWith(T);
-    case foNotEqual: return S != T;
-    case foRegEx: return MatchRegEx(SearchValue);
-    case foInList: return InList();
-    case foNotInList: return !InList();
+    case foContains:
+        return S.contains(T);
+    case foStartsWith:
+        return S.startsWith(T);
+    case foEndsWith:
+        return S.endsWith(T);
+    case foEqual:
+        return S == T;
+    case foNotContains:
+        return !S.contains(T);
+    case foNotStartsWith:
+        return !S.startsWith(T);
+    case foNotEndsWith:
+        return !S.endsWith(T);
+    case foNotEqual:
+        return S != T;
+    case foRegEx:
+        return MatchRegEx(SearchValue);
+    case foInList:
+        return InList();
+    case foNotInList:
+        return !InList();
     }
     return false;
 }
@@ -106,7 +119,8 @@ void TFilterList::Assign(const TPersistent* Source) {
     const auto* S = As<TFilterList>(Source);
     if (!S) return TBaseCollection::Assign(Source);
     Clear();
-    for (int I = 0; I < S->Count(); ++I) Add()->Assign(S->GetItem(I));
+    for (int I = 0; I < S->Count(); ++I)
+        Add()->Assign(S->GetItem(I));
     FilterAction = S->FilterAction;
     PreSelectAction = S->PreSelectAction;
     PostSelectAction = S->PostSelectAction;
@@ -120,7 +134,9 @@ void TFilterList::Reset() {
     PostSelectAction = saNone;
 }
 
-void TFilterList::EmptySearchValues(TFilterCompareValues& Values) { Values = TFilterCompareValues(); }
+void TFilterList::EmptySearchValues(TFilterCompareValues& Values) {
+    Values = TFilterCompareValues();
+}
 
 bool TFilterList::HasDataFilter() const {
     for (int I = 0; I < Count(); ++I)
@@ -159,25 +175,40 @@ bool TFilterList::Eval(const TFilterCompareValues& Values) {
             Result = F->EvalItem(Values.ObjectType);
             F->ForceRegEx = ForceRegEx;
             break;
-        case fioObject: Result = F->EvalItem(Values.Name); break;
-        case fioObjectName: Result = F->EvalItem(Values.ObjectName); break;
-        case fioSchemaName: Result = F->EvalItem(Values.SchemaName); break;
-        case fioData: Result = F->EvalItem(Values.Data); break;
+        case fioObject:
+            Result = F->EvalItem(Values.Name);
+            break;
+        case fioObjectName:
+            Result = F->EvalItem(Values.ObjectName);
+            break;
+        case fioSchemaName:
+            Result = F->EvalItem(Values.SchemaName);
+            break;
+        case fioData:
+            Result = F->EvalItem(Values.Data);
+            break;
         case fioResult:
             if (F->SystemFilter) {
                 const int R = Values.Result;
-                Result = (F->GetResultFilter(1) && (R == 1 || R == 5)) || (F->GetResultFilter(2) && R == 2)
-                         || (F->GetResultFilter(3) && R == 3) || (F->GetResultFilter(4) && R == 4);
+                Result = (F->GetResultFilter(1) && (R == 1 || R == 5)) || (F->GetResultFilter(2) && R == 2) ||
+                         (F->GetResultFilter(3) && R == 3) || (F->GetResultFilter(4) && R == 4);
                 if (F->FilterOperator == foNotInList) Result = !Result;
             } else if (!F->Value.isEmpty()) {
                 bool Ok = false;
                 int Code = F->Value.trimmed().toInt(&Ok);
                 if (Ok) {
                     switch (Code) {
-                    case 0: Code = 3; break;
-                    case 1: Code = 4; break;
-                    case 3: Code = 1; break;
-                    default: break;
+                    case 0:
+                        Code = 3;
+                        break;
+                    case 1:
+                        Code = 4;
+                        break;
+                    case 3:
+                        Code = 1;
+                        break;
+                    default:
+                        break;
                     }
                     Result = Code == Values.Result;
                 }

@@ -47,7 +47,8 @@ void TMapList::Assign(const TPersistent* Source) {
     MapStyle = S->MapStyle;
     ApplyAsFilter = S->ApplyAsFilter;
     Clear();
-    for (int I = 0; I < S->Count(); ++I) Add()->Assign(S->GetItem(I));
+    for (int I = 0; I < S->Count(); ++I)
+        Add()->Assign(S->GetItem(I));
 }
 
 QString TMapList::MappedTargetValue(const QString& Value, bool IgnoreCase) const {
@@ -108,8 +109,8 @@ void TMapList::SortList(TMapSortStyle Style, bool) {
     if (Style != mssName) return;
     CustomSort(
         [](TBaseCollection* List, int A, int B) {
-            return QString::compare(List->Item<TMapItem>(A)->ReadSourceName(), List->Item<TMapItem>(B)->ReadSourceName(),
-                                    Qt::CaseSensitive);
+            return QString::compare(List->Item<TMapItem>(A)->ReadSourceName(),
+                                    List->Item<TMapItem>(B)->ReadSourceName(), Qt::CaseSensitive);
         },
         true);
 }

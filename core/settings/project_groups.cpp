@@ -29,7 +29,8 @@ void TProjectGroup::Assign(const TPersistent* Source) {
 
 TProjectGroup* TProjectGroups::Add() {
     int Highest = 0;
-    for (int I = 0; I < Count(); ++I) Highest = std::max(Highest, GetItem(I)->GroupID);
+    for (int I = 0; I < Count(); ++I)
+        Highest = std::max(Highest, GetItem(I)->GroupID);
     auto* Group = static_cast<TProjectGroup*>(TBaseCollection::Add());
     Group->GroupID = Highest + 1;
     Group->DisplayPosition = Count() - 1;
@@ -37,7 +38,8 @@ TProjectGroup* TProjectGroups::Add() {
 }
 
 void TProjectGroups::Loaded() {
-    for (int I = 0; I < Count(); ++I) GetItem(I)->DisplayPosition = I;
+    for (int I = 0; I < Count(); ++I)
+        GetItem(I)->DisplayPosition = I;
 }
 
 int TProjectGroups::ActiveCount() const {
@@ -61,7 +63,8 @@ int TProjectGroups::IndexOf(const QString& Name) const {
 
 void TProjectGroups::ListSet(TNamedIDList* List) const {
     if (!List) return;
-    for (int I = 0; I < Count(); ++I) List->append({GetItem(I)->GroupName, GetItem(I)->GroupID});
+    for (int I = 0; I < Count(); ++I)
+        List->append({GetItem(I)->GroupName, GetItem(I)->GroupID});
 }
 
 bool TProjectGroups::MenuNeedsEntries(int MenuCount, const QString& FirstCaption) const {
@@ -130,9 +133,13 @@ void TServerListItem::Assign(const TPersistent* Source) {
     FSavePassword = S->FSavePassword;
 }
 
-TServerListItem* TServerList::Add() { return static_cast<TServerListItem*>(TCollection::Add()); }
+TServerListItem* TServerList::Add() {
+    return static_cast<TServerListItem*>(TCollection::Add());
+}
 
-TServerListItem* TServerList::Insert(int Index) { return static_cast<TServerListItem*>(TCollection::Insert(Index)); }
+TServerListItem* TServerList::Insert(int Index) {
+    return static_cast<TServerListItem*>(TCollection::Insert(Index));
+}
 
 int TServerList::IndexOf(const QString& ServerName, TServerClass ServerClass, bool IgnoreCase) const {
     const QString Want = IgnoreCase ? LowerCase(ServerName) : ServerName;
@@ -159,8 +166,8 @@ TServerListItem* TServerList::AddDB(int Index, const QString& DBText) {
     TServerListItem* At = GetItem(Index);
     for (int I = 0; I < Count(); ++I) {
         TServerListItem* S = GetItem(I);
-        if (SameText(S->ReadServerName(), At->ReadServerName()) && S->ReadServerClass() == At->ReadServerClass()
-            && SameText(S->DatabaseName, DBText))
+        if (SameText(S->ReadServerName(), At->ReadServerName()) && S->ReadServerClass() == At->ReadServerClass() &&
+            SameText(S->DatabaseName, DBText))
             return S;
     }
     if (At->DatabaseName.isEmpty()) {
@@ -176,7 +183,8 @@ TServerListItem* TServerList::AddDB(int Index, const QString& DBText) {
 int TServerList::NextFavourite() const {
     if (Count() == 0) return 0;
     int Highest = std::numeric_limits<int>::min();
-    for (int I = 0; I < Count(); ++I) Highest = std::max(Highest, GetItem(I)->Favourite);
+    for (int I = 0; I < Count(); ++I)
+        Highest = std::max(Highest, GetItem(I)->Favourite);
     return Highest + 1;
 }
 
@@ -226,7 +234,9 @@ void THistoryItem::Assign(const TPersistent* Source) {
     ProjectDesc = S->ProjectDesc;
 }
 
-THistoryItem* THistoryList::Add() { return static_cast<THistoryItem*>(TBaseCollection::Add()); }
+THistoryItem* THistoryList::Add() {
+    return static_cast<THistoryItem*>(TBaseCollection::Add());
+}
 
 THistoryItem* THistoryList::FindByID(int Value) const {
     for (int I = 0; I < Count(); ++I)

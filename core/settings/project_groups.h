@@ -2,8 +2,8 @@
 
 // The small lists around the project list: project groups, remembered servers and the run history.
 
-#include "core/meta/base_collection.h"
 #include "core/base/model_types.h"
+#include "core/meta/base_collection.h"
 #include "core/settings/settings_types.h"
 
 #include <QStringList>

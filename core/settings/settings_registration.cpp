@@ -9,16 +9,26 @@
 
 void RegisterSettingsClasses() {
     RegisterClasses({
-        TProjectGroup::StaticClass(),         TProjectGroups::StaticClass(),
-        TServerListItem::StaticClass(),       TServerList::StaticClass(),
-        THistoryItem::StaticClass(),          THistoryList::StaticClass(),
-        TViewLayout::StaticClass(),           TViewLayouts::StaticClass(),
-        TCompareLayout::StaticClass(),        TCompareLayouts::StaticClass(),
-        TSystemLayoutCfg::StaticClass(),      TSystemSettings::StaticClass(),
-        TSQLServerSystemSettings::StaticClass(), TMySQLSystemSettings::StaticClass(),
-        TOracleSystemSettings::StaticClass(), TEmail::StaticClass(),
-        TMapItem::StaticClass(),              TMapList::StaticClass(),
-        TFilterItem::StaticClass(),           TFilterList::StaticClass(),
+        TProjectGroup::StaticClass(),
+        TProjectGroups::StaticClass(),
+        TServerListItem::StaticClass(),
+        TServerList::StaticClass(),
+        THistoryItem::StaticClass(),
+        THistoryList::StaticClass(),
+        TViewLayout::StaticClass(),
+        TViewLayouts::StaticClass(),
+        TCompareLayout::StaticClass(),
+        TCompareLayouts::StaticClass(),
+        TSystemLayoutCfg::StaticClass(),
+        TSystemSettings::StaticClass(),
+        TSQLServerSystemSettings::StaticClass(),
+        TMySQLSystemSettings::StaticClass(),
+        TOracleSystemSettings::StaticClass(),
+        TEmail::StaticClass(),
+        TMapItem::StaticClass(),
+        TMapList::StaticClass(),
+        TFilterItem::StaticClass(),
+        TFilterList::StaticClass(),
     });
     RegisterConnectionClasses();
 }

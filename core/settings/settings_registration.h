@@ -4,4 +4,6 @@
 // Call once at start-up, before any file is read; calling it again is harmless.
 void RegisterSettingsClasses();
 // The library's one registration entry.
-inline void RegisterSettingsLibrary() { RegisterSettingsClasses(); }
+inline void RegisterSettingsLibrary() {
+    RegisterSettingsClasses();
+}

@@ -51,8 +51,17 @@ enum TFilterAction { faExclude, faInclude, faSelection };
 Q_ENUM_NS(TFilterAction)
 
 enum TFilterOperator {
-    foContains, foStartsWith, foEndsWith, foEqual, foNotContains, foNotStartsWith, foNotEndsWith, foNotEqual,
-    foRegEx, foInList, foNotInList
+    foContains,
+    foStartsWith,
+    foEndsWith,
+    foEqual,
+    foNotContains,
+    foNotStartsWith,
+    foNotEndsWith,
+    foNotEqual,
+    foRegEx,
+    foInList,
+    foNotInList
 };
 Q_ENUM_NS(TFilterOperator)
 
@@ -65,7 +74,7 @@ Q_ENUM_NS(TFilterRowAction)
 enum TSelectAction { saNone, saDoCheck, saClearCheck };
 Q_ENUM_NS(TSelectAction)
 
-}  // namespace SettingsTypes
+} // namespace SettingsTypes
 
 using SettingsTypes::TADODriverType;
 using SettingsTypes::TConnectType;

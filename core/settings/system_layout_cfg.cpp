@@ -42,7 +42,9 @@ void TViewLayout::Assign(const TPersistent* Source) {
     ReplaceOptions = S->ReplaceOptions;
 }
 
-TCompareLayout::TCompareLayout() { RevertToFactoryDefault(); }
+TCompareLayout::TCompareLayout() {
+    RevertToFactoryDefault();
+}
 
 void TCompareLayout::RevertToFactoryDefault() {
     RevertToV6Look();
@@ -84,7 +86,8 @@ bool TCompareLayout::GetDCOption(int Index) const {
 
 void TCompareLayout::SetDCOption(int Index, bool Value) {
     if (Index < 1 || Index > 3) return;
-    while (DCOptions.size() < Index) DCOptions += QLatin1Char('0');
+    while (DCOptions.size() < Index)
+        DCOptions += QLatin1Char('0');
     DCOptions[Index - 1] = Value ? QLatin1Char('1') : QLatin1Char('0');
 }
 

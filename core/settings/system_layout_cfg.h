@@ -121,8 +121,7 @@ public:
 };
 
 // The operations both layout lists share, over their own layout class L.
-template <class L>
-class TLayoutListOps {
+template <class L> class TLayoutListOps {
 public:
     static L* FindLayout(const TCollection* List, int ID) {
         for (int I = 0; I < List->Count(); ++I)

@@ -1,10 +1,10 @@
 #include "core/settings/system_settings.h"
 
-#include "core/persist/base_xml.h"
 #include "core/base/errors.h"
+#include "core/base/text_rules.h"
+#include "core/persist/base_xml.h"
 #include "core/persist/object_copy.h"
 #include "core/settings/project_groups.h"
-#include "core/base/text_rules.h"
 #include "platform/os/settings_store.h"
 
 #include <QDir>
@@ -12,12 +12,18 @@
 
 namespace {
 
-bool IsDelimiter(QChar C) { return C == QLatin1Char('/') || C == QLatin1Char('\\'); }
+bool IsDelimiter(QChar C) {
+    return C == QLatin1Char('/') || C == QLatin1Char('\\');
+}
 
 // Older files hold Windows paths: both delimiters count, and "/" is what is written here.
-QString Normalised(const QString& Path) { return QString(Path).replace(QLatin1Char('\\'), QLatin1Char('/')); }
+QString Normalised(const QString& Path) {
+    return QString(Path).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
 
-bool FolderExists(const QString& Folder) { return !Folder.isEmpty() && QFileInfo(Normalised(Folder)).isDir(); }
+bool FolderExists(const QString& Folder) {
+    return !Folder.isEmpty() && QFileInfo(Normalised(Folder)).isDir();
+}
 
 // The folder part of a file name, with its delimiter; empty when the name has none.
 QString ExtractFilePath(const QString& FileName) {
@@ -31,7 +37,7 @@ QString ErrorText(const std::exception& E) {
     return QString::fromLocal8Bit(E.what());
 }
 
-}  // namespace
+} // namespace
 
 QString IncludeTrailingPathDelimiter(const QString& Folder) {
     if (!Folder.isEmpty() && IsDelimiter(Folder.back())) return Folder;
@@ -74,8 +80,8 @@ void TEmail::Assign(const TPersistent* Source) {
 
 TFoldersList TSystemSettings::FolderList() {
     TFoldersList Out;
-    for (QString (*Read)() : {CommonAppDataFolder, LocalAppDataFolder, DocumentsFolder, ProgramFilesFolder,
-                              CommonDocumentsFolder}) {
+    for (QString (*Read)() :
+         {CommonAppDataFolder, LocalAppDataFolder, DocumentsFolder, ProgramFilesFolder, CommonDocumentsFolder}) {
         try {
             const QString F = Read();
             if (!F.isEmpty()) Out << IncludeTrailingPathDelimiter(F);
@@ -169,8 +175,7 @@ bool TSystemSettings::ValidateScriptFolder() {
     return true;
 }
 
-QString TSystemSettings::CheckOutputFolder(const QString& CurProjectFolder, const QString& AFileName,
-                                           int Style) const {
+QString TSystemSettings::CheckOutputFolder(const QString& CurProjectFolder, const QString& AFileName, int Style) const {
     const QString Name = AFileName.trimmed();
     const bool HasDelimiter = Name.contains(QLatin1Char('\\')) || Name.contains(QLatin1Char('/'));
     const bool HasDrive = Name.contains(QLatin1Char(':'));
@@ -190,12 +195,16 @@ QString TSystemSettings::CheckOutputFolder(const QString& CurProjectFolder, cons
     }
     if (QString::compare(Normalised(IncludeTrailingPathDelimiter(CurProjectFolder)),
                          Normalised(IncludeTrailingPathDelimiter(FProjectFolder)), Qt::CaseInsensitive) == 0) {
-        const QString Folder = Style == 1 ? FReportfolder : Style == 2 ? FProjectFolder
-                             : Style == 3 ? FTempfolder : FScriptfolder;
+        const QString Folder = Style == 1   ? FReportfolder
+                               : Style == 2 ? FProjectFolder
+                               : Style == 3 ? FTempfolder
+                                            : FScriptfolder;
         return IncludeTrailingPathDelimiter(FolderExists(Folder) ? Folder : FProjectFolder);
     }
-    const QString Sub = Style == 0 ? QStringLiteral("Script/") : Style == 1 ? QStringLiteral("Reports/")
-                      : Style == 3 ? QStringLiteral("Temp/") : QString();
+    const QString Sub = Style == 0   ? QStringLiteral("Script/")
+                        : Style == 1 ? QStringLiteral("Reports/")
+                        : Style == 3 ? QStringLiteral("Temp/")
+                                     : QString();
     const QString Folder = Base + Sub;
     return FolderExists(Folder) ? Folder : Base;
 }
@@ -226,11 +235,11 @@ bool TSystemSettings::Load() {
         return true;
     } catch (const std::exception& E) {
         FProjectFolder = KeepFolder;
-        InternalErrors = QStringLiteral("Cannot load ") + FileName
-                         + QStringLiteral(". The path and file appear to exist but the file is longer accessible or "
-                                          "corrupt. In the next steps please check all folders to ensure they are "
-                                          "correct.\r\n")
-                         + ErrorText(E);
+        InternalErrors = QStringLiteral("Cannot load ") + FileName +
+                         QStringLiteral(". The path and file appear to exist but the file is longer accessible or "
+                                        "corrupt. In the next steps please check all folders to ensure they are "
+                                        "correct.\r\n") +
+                         ErrorText(E);
         return false;
     }
 }

@@ -82,18 +82,26 @@ struct TBoundsRect {
     int Bottom = 0;
 };
 
-#define ZELVO_SETTING(Type, Name)                       \
-public:                                                 \
-    Type Read##Name() const { return F##Name; }         \
-    void Write##Name(const Type& Value) { F##Name = Value; } \
-                                                        \
-private:                                                \
+#define ZELVO_SETTING(Type, Name)                                                                                      \
+public:                                                                                                                \
+    Type Read##Name() const {                                                                                          \
+        return F##Name;                                                                                                \
+    }                                                                                                                  \
+    void Write##Name(const Type& Value) {                                                                              \
+        F##Name = Value;                                                                                               \
+    }                                                                                                                  \
+                                                                                                                       \
+private:                                                                                                               \
     Type F##Name{};
 
-#define ZELVO_WARNING_FLAG(Name, Index)                        \
-public:                                                        \
-    bool Name() const { return GetWarningFlag(Index); }        \
-    void Write##Name(bool Value) { SetWarningFlag(Index, Value); }
+#define ZELVO_WARNING_FLAG(Name, Index)                                                                                \
+public:                                                                                                                \
+    bool Name() const {                                                                                                \
+        return GetWarningFlag(Index);                                                                                  \
+    }                                                                                                                  \
+    void Write##Name(bool Value) {                                                                                     \
+        SetWarningFlag(Index, Value);                                                                                  \
+    }
 
 class TSystemSettings : public TPersistent {
     Q_GADGET

@@ -8,8 +8,11 @@ bool TBaseDependencyExtract::LoadReservedWords() {
     return true;
 }
 
-bool TBaseDependencyExtract::ProcessObject(bool /*quoteIdentifier*/, const QString& /*script*/) { return true; }
+bool TBaseDependencyExtract::ProcessObject(bool /*quoteIdentifier*/, const QString& /*script*/) {
+    return true;
+}
 
 void TBaseDependencyExtract::ClearLists() {
-    for (TStringList* list : {&FTables, &FFunctions, &FColumns, &FDataTypes, &FIndexes}) list->Clear();
+    for (TStringList* list : {&FTables, &FFunctions, &FColumns, &FDataTypes, &FIndexes})
+        list->Clear();
 }

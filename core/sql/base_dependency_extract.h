@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/sql/poplist_mgr.h"
 #include "core/base/string_list.h"
+#include "core/sql/poplist_mgr.h"
 
 #include <memory>
 

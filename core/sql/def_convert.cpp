@@ -26,8 +26,8 @@ bool IsHeaderEnd(QStringView token) {
 }
 
 bool IsObjectKindWord(QStringView token) {
-    for (QStringView w : {u"database", u"event", u"index", u"function", u"logfile", u"procedure", u"tablespace",
-                          u"trigger", u"view"})
+    for (QStringView w :
+         {u"database", u"event", u"index", u"function", u"logfile", u"procedure", u"tablespace", u"trigger", u"view"})
         if (SameText(token, w)) return true;
     return false;
 }
@@ -35,9 +35,12 @@ bool IsObjectKindWord(QStringView token) {
 TLangType LangTypeOf(int lang) {
     // Lang counts MySQL before Oracle; the tokenizer's dialect has them the other way round.
     switch (lang) {
-    case TDefConvert::LangMySQL: return ltMYSQL;
-    case TDefConvert::LangOracle: return ltOracle;
-    default: return ltSQLSvr;
+    case TDefConvert::LangMySQL:
+        return ltMYSQL;
+    case TDefConvert::LangOracle:
+        return ltOracle;
+    default:
+        return ltSQLSvr;
     }
 }
 
@@ -68,7 +71,8 @@ QStringList SplitOptions(const QString& s) {
                 item += s[i++];
             }
         }
-        while (i < n && s[i] != u',') item += s[i++];
+        while (i < n && s[i] != u',')
+            item += s[i++];
         items += item;
         if (i >= n) break;
         ++i; // the comma
@@ -188,7 +192,9 @@ void TDefConvert::Add(QString& result, const QString& text) const {
     AddPlainly(result, text);
 }
 
-void TDefConvert::AddPlainly(QString& result, const QString& text) const { AppendNormalized(result, text); }
+void TDefConvert::AddPlainly(QString& result, const QString& text) const {
+    AppendNormalized(result, text);
+}
 
 QString TDefConvert::Convert(const QString& def) {
     WithValues.clear();
@@ -392,8 +398,7 @@ bool TDefConvert::CompareFunctionHeader(const QString& defSource, const QString&
     const qsizetype r1 = s.indexOf(QStringLiteral("returns")), r2 = t.indexOf(QStringLiteral("returns"));
     if ((r1 < 0) != (r2 < 0)) return true;
     const qsizetype b1 = s.indexOf(QStringLiteral("begin")), b2 = t.indexOf(QStringLiteral("begin"));
-    if (b1 >= 0 && b2 >= 0 && r1 >= 0 && b1 >= r1 && b2 >= r2)
-        return s.mid(r1, b1 - r1) != t.mid(r2, b2 - r2);
+    if (b1 >= 0 && b2 >= 0 && r1 >= 0 && b1 >= r1 && b2 >= r2) return s.mid(r1, b1 - r1) != t.mid(r2, b2 - r2);
     return true;
 }
 
@@ -439,11 +444,13 @@ QString TDefConvert::ChangeToAlter(const QString& def, bool removeSchemaBind) {
             lastDropped = SameText(core(item), u"schemabinding");
             if (lastDropped) continue;
             QString text;
-            for (const TTok& t : item) text += t.Text;
+            for (const TTok& t : item)
+                text += t.Text;
             kept += text;
         }
         if (kept.isEmpty()) {
-            for (const auto& item : items) result += spacing(item);
+            for (const auto& item : items)
+                result += spacing(item);
         } else {
             result += withWord;
             if (!kept.front().isEmpty() && !kept.front().front().isSpace() && !kept.front().startsWith(u'/') &&
@@ -510,7 +517,8 @@ QString TDefConvert::ChangeToAlter(const QString& def, bool removeSchemaBind) {
     if (inWith) {
         // No end of the header came: the clause goes back as it was.
         result += withWord;
-        for (const TTok& t : clause) result += t.Text;
+        for (const TTok& t : clause)
+            result += t.Text;
     }
     return result;
 }

@@ -63,14 +63,18 @@ bool TPoplistMgr::SetInPopList(const QStringList& keywords) const {
     return false;
 }
 
-QString TPoplistMgr::FirstPopItem() const { return FPopList.isEmpty() ? QString() : FPopList.front().Keyword; }
+QString TPoplistMgr::FirstPopItem() const {
+    return FPopList.isEmpty() ? QString() : FPopList.front().Keyword;
+}
 
 const QString& TPoplistMgr::NewestKeyword() const {
     static const QString empty;
     return FPopList.isEmpty() ? empty : FPopList.front().Keyword;
 }
 
-TCurrentMode TPoplistMgr::CurrentPopMode() const { return FPopList.isEmpty() ? cmNone : FPopList.front().Data.Mode; }
+TCurrentMode TPoplistMgr::CurrentPopMode() const {
+    return FPopList.isEmpty() ? cmNone : FPopList.front().Data.Mode;
+}
 
 int TPoplistMgr::PopLineNum(const QString& keyword) const {
     for (const TEntry& e : FPopList)
@@ -80,13 +84,15 @@ int TPoplistMgr::PopLineNum(const QString& keyword) const {
 
 QString TPoplistMgr::StackTrace() const {
     QStringList parts;
-    for (const TEntry& e : FPopList) parts += QStringLiteral(" %1 (%2)").arg(e.Keyword).arg(e.Data.LineNum);
+    for (const TEntry& e : FPopList)
+        parts += QStringLiteral(" %1 (%2)").arg(e.Keyword).arg(e.Data.LineNum);
     return parts.join(u',');
 }
 
 void TPoplistMgr::HoldPopList() {
     QStringList keywords;
-    for (const TEntry& e : FPopList) keywords += e.Keyword;
+    for (const TEntry& e : FPopList)
+        keywords += e.Keyword;
     FHoldPops += keywords.join(u'\n');
     FPopList.clear();
 }
@@ -96,5 +102,6 @@ void TPoplistMgr::RestorePopList() {
     const QString held = FHoldPops.takeLast();
     FPopList.clear();
     if (held.isEmpty()) return;
-    for (const QString& k : held.split(u'\n')) FPopList.append({k, {}});
+    for (const QString& k : held.split(u'\n'))
+        FPopList.append({k, {}});
 }

@@ -8,10 +8,39 @@
 
 // The parser mode a pop-list entry stands for; the parsers give the modes their meaning.
 enum TCurrentMode {
-    cmNone, cmSelect, cmTop, cmWith, cmFunction, cmCreateView, cmFrom, cmWhere, cmCast, cmDeclare, cmCursor, cmFor,
-    cmUpdate, cmFetch, cmJoin, cmOption, cmIndex, cmForceSeek, cmDrop, cmCreateProc, cmCreate, cmCreateFunction,
-    cmCreateTrigger, cmOpenQuery, cmInsert, cmTable, cmDelete, cmTruncate, cmTableHints, cmCreateUDT, cmMerge,
-    cmExec, cmCreateSec
+    cmNone,
+    cmSelect,
+    cmTop,
+    cmWith,
+    cmFunction,
+    cmCreateView,
+    cmFrom,
+    cmWhere,
+    cmCast,
+    cmDeclare,
+    cmCursor,
+    cmFor,
+    cmUpdate,
+    cmFetch,
+    cmJoin,
+    cmOption,
+    cmIndex,
+    cmForceSeek,
+    cmDrop,
+    cmCreateProc,
+    cmCreate,
+    cmCreateFunction,
+    cmCreateTrigger,
+    cmOpenQuery,
+    cmInsert,
+    cmTable,
+    cmDelete,
+    cmTruncate,
+    cmTableHints,
+    cmCreateUDT,
+    cmMerge,
+    cmExec,
+    cmCreateSec
 };
 
 struct TPopData {

@@ -12,19 +12,32 @@ namespace {
 
 constexpr std::array<bool, 128> MakeIdentTable() {
     std::array<bool, 128> t{};
-    for (int c = 'a'; c <= 'z'; ++c) t[c] = true;
-    for (int c = 'A'; c <= 'Z'; ++c) t[c] = true;
-    for (int c = '0'; c <= '9'; ++c) t[c] = true;
+    for (int c = 'a'; c <= 'z'; ++c)
+        t[c] = true;
+    for (int c = 'A'; c <= 'Z'; ++c)
+        t[c] = true;
+    for (int c = '0'; c <= '9'; ++c)
+        t[c] = true;
     t['_'] = t['#'] = t['$'] = t['@'] = true;
     return t;
 }
 constexpr std::array<bool, 128> kIdent = MakeIdentTable();
 
-inline bool IsLetterOrDigit(char16_t c) { return QChar::isLetter(c) || QChar::isDigit(c); }
-inline bool IsIdentChar(char16_t c) { return c < 128 ? kIdent[c] : IsLetterOrDigit(c); }
-inline bool IsNumberChar(char16_t c) { return c < 128 ? (c >= '0' && c <= '9') : QChar::isNumber(c); }
-inline bool IsHexDigit(char16_t c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-inline bool IsE(char16_t c) { return c == 'E' || c == 'e'; }
+inline bool IsLetterOrDigit(char16_t c) {
+    return QChar::isLetter(c) || QChar::isDigit(c);
+}
+inline bool IsIdentChar(char16_t c) {
+    return c < 128 ? kIdent[c] : IsLetterOrDigit(c);
+}
+inline bool IsNumberChar(char16_t c) {
+    return c < 128 ? (c >= '0' && c <= '9') : QChar::isNumber(c);
+}
+inline bool IsHexDigit(char16_t c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+inline bool IsE(char16_t c) {
+    return c == 'E' || c == 'e';
+}
 
 constexpr char16_t kLineSeparator = 0x2028;
 
@@ -35,7 +48,9 @@ TSQLTokenizer::TSQLTokenizer()
     FBuffer[0] = 0;
 }
 
-void TSQLTokenizer::SetBufferLimit(int chars) { FMaxCapacity = std::clamp(chars, 4, int(BufferSize)); }
+void TSQLTokenizer::SetBufferLimit(int chars) {
+    FMaxCapacity = std::clamp(chars, 4, int(BufferSize));
+}
 
 void TSQLTokenizer::Initialize(QIODevice* stream, TTokenizerState state) {
     FStream = stream;
@@ -46,7 +61,8 @@ void TSQLTokenizer::Initialize(QIODevice* stream, TTokenizerState state) {
     FStreamAtEnd = stream == nullptr;
     if (stream) {
         char bom[2];
-        if (stream->peek(bom, 2) == 2 && ((bom[0] == '\xFF' && bom[1] == '\xFE') || (bom[0] == '\xFE' && bom[1] == '\xFF')))
+        if (stream->peek(bom, 2) == 2 &&
+            ((bom[0] == '\xFF' && bom[1] == '\xFE') || (bom[0] == '\xFE' && bom[1] == '\xFF')))
             stream->read(bom, 2);
     }
     qint64 capacity = FMaxCapacity;
@@ -94,11 +110,11 @@ void TSQLTokenizer::HoldToken() {
     if (FSourcePtr > FTokenPtr) FHeldBuffer.append(QStringView(FTokenPtr, FSourcePtr));
 }
 
-template <class Pred>
-void TSQLTokenizer::Scan(Pred pred) {
+template <class Pred> void TSQLTokenizer::Scan(Pred pred) {
     for (;;) {
         char16_t* p = FSourcePtr;
-        while (pred(*p)) ++p; // the NUL after the text fails every predicate
+        while (pred(*p))
+            ++p; // the NUL after the text fails every predicate
         FSourcePtr = p;
         if (p != FSourceEnd || !Avail(1)) return;
     }
@@ -290,9 +306,11 @@ void TSQLTokenizer::ReadQuoted(char16_t quote, bool skipOpening) {
     for (;;) {
         char16_t* p = FSourcePtr;
         if (backslash)
-            while (*p != quote && *p != kLineSeparator && *p != 0 && *p != '\\') ++p;
+            while (*p != quote && *p != kLineSeparator && *p != 0 && *p != '\\')
+                ++p;
         else
-            while (*p != quote && *p != kLineSeparator && *p != 0) ++p;
+            while (*p != quote && *p != kLineSeparator && *p != 0)
+                ++p;
         FSourcePtr = p;
         if (*p == 0) {
             if (p != FSourceEnd) {
@@ -326,7 +344,8 @@ void TSQLTokenizer::CloseQuoted(char16_t quote) {
 void TSQLTokenizer::ReadBlockComment() {
     for (;;) {
         char16_t* p = FSourcePtr;
-        while (*p != '*' && *p != '/' && *p != 0) ++p;
+        while (*p != '*' && *p != '/' && *p != 0)
+            ++p;
         FSourcePtr = p;
         if (p == FSourceEnd) return; // goes on in the next call, state tsComment
         if (*p == 0) {
@@ -368,7 +387,8 @@ void TSQLTokenizer::ReadBlockComment() {
 bool TSQLTokenizer::ReadLineRest() {
     char16_t* p = FSourcePtr;
     for (;;) {
-        while (*p != '\r' && *p != '\n' && *p != kLineSeparator && *p != 0) ++p;
+        while (*p != '\r' && *p != '\n' && *p != kLineSeparator && *p != 0)
+            ++p;
         if (*p == 0 && p != FSourceEnd) {
             ++p;
             continue;
@@ -389,7 +409,9 @@ bool TSQLTokenizer::SkipChars(int n) {
     return false;
 }
 
-void TSQLTokenizer::SetHold() { FHoldPos = SourcePosition(); }
+void TSQLTokenizer::SetHold() {
+    FHoldPos = SourcePosition();
+}
 
 void TSQLTokenizer::RevertToHold() {
     if (!FStream) return;

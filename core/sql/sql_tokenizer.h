@@ -88,7 +88,7 @@ public:
     TTokenizerState FState = tsNormal;
     bool FQuotedIdentifier = false; // double quotes delimit names instead of strings
     TLangType FLanguage = ltSQLSvr;
-    bool ReadBufInItem = false;     // a refill happened inside an unfinished token
+    bool ReadBufInItem = false; // a refill happened inside an unfinished token
 
 private:
     char16_t ReadNormal();
@@ -99,8 +99,7 @@ private:
     void CloseQuoted(char16_t quote);
     void ReadBlockComment();
     bool ReadLineRest(); // true when it stopped at a line break
-    template <class Pred>
-    void Scan(Pred pred);
+    template <class Pred> void Scan(Pred pred);
     bool Avail(qsizetype n);
     void HoldToken();
 

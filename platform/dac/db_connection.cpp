@@ -18,8 +18,7 @@ void TDbConnection::SetParams(const TDbConnectParams& params) {
 }
 
 void TDbConnection::Open() {
-    if (Connected())
-        return;
+    if (Connected()) return;
     DoOpen();
 }
 
@@ -36,7 +35,9 @@ void TDbConnection::Reopen() {
     Open();
 }
 
-std::unique_ptr<TDbQuery> TDbConnection::CreateQuery() { return DoCreateQuery(); }
+std::unique_ptr<TDbQuery> TDbConnection::CreateQuery() {
+    return DoCreateQuery();
+}
 
 qint64 TDbConnection::Execute(const QString& sql, const QVariantList& params) {
     EnsureOpen();
@@ -46,10 +47,8 @@ qint64 TDbConnection::Execute(const QString& sql, const QVariantList& params) {
 
 QString TDbConnection::Description() const {
     QString s = FParams.Server;
-    if (FParams.Port)
-        s += QLatin1Char(':') + QString::number(FParams.Port);
-    if (!FParams.Database.isEmpty())
-        s += QLatin1Char('/') + FParams.Database;
+    if (FParams.Port) s += QLatin1Char(':') + QString::number(FParams.Port);
+    if (!FParams.Database.isEmpty()) s += QLatin1Char('/') + FParams.Database;
     if (FParams.IntegratedLogin)
         s += QStringLiteral(" (integrated login)");
     else if (!FParams.User.isEmpty())
@@ -58,20 +57,16 @@ QString TDbConnection::Description() const {
 }
 
 void TDbConnection::EnsureOpen() {
-    if (Connected())
-        return;
-    if (!FAutoConnect)
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("The connection is not open"));
+    if (Connected()) return;
+    if (!FAutoConnect) throw EDbError(TDbErrorKind::Other, QStringLiteral("The connection is not open"));
     Open();
 }
 
 void TDbConnection::ClaimWire(TDbQuery* query) {
-    if (FWireOwner && FWireOwner != query)
-        FWireOwner->BufferRest();
+    if (FWireOwner && FWireOwner != query) FWireOwner->BufferRest();
     FWireOwner = query;
 }
 
 void TDbConnection::ReleaseWire(TDbQuery* query) {
-    if (FWireOwner == query)
-        FWireOwner = nullptr;
+    if (FWireOwner == query) FWireOwner = nullptr;
 }

@@ -11,9 +11,8 @@
 
 // A connection to one database server, for example:
 //
-//   auto db = CreateDbConnection(params); // (db_connection_factory.h) nothing is opened yet; the first statement connects
-//   auto q = db->CreateQuery();
-//   q->SQL() << "SELECT name, object_id FROM sys.objects" << "WHERE type = ?";
+//   auto db = CreateDbConnection(params); // (db_connection_factory.h) nothing is opened yet; the first statement
+//   connects auto q = db->CreateQuery(); q->SQL() << "SELECT name, object_id FROM sys.objects" << "WHERE type = ?";
 //   q->Params() = {QStringLiteral("U")};
 //   for (q->Open(); !q->Eof(); q->Next())
 //       use(q->FieldByName("name").AsString(), q->Field(1).AsInteger());

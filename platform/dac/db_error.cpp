@@ -1,8 +1,8 @@
 #include "platform/dac/db_error.h"
 
 EDbError::EDbError(TDbErrorKind kind, QString serverMessage, QString sqlState, int nativeCode)
-    : EZelvoError(serverMessage), FKind(kind), FServerMessage(std::move(serverMessage)),
-      FSqlState(std::move(sqlState)), FNativeCode(nativeCode) {}
+    : EZelvoError(serverMessage), FKind(kind), FServerMessage(std::move(serverMessage)), FSqlState(std::move(sqlState)),
+      FNativeCode(nativeCode) {}
 
 namespace {
 struct TKindName {
@@ -17,8 +17,7 @@ constexpr TKindName KErrorKinds[] = {
 
 QString DbErrorKindName(TDbErrorKind kind) {
     for (const auto& k : KErrorKinds)
-        if (k.Kind == kind)
-            return QString::fromLatin1(k.Name);
+        if (k.Kind == kind) return QString::fromLatin1(k.Name);
     return QStringLiteral("Other");
 }
 
@@ -33,7 +32,6 @@ bool DbErrorKindFromName(const QString& name, TDbErrorKind& kind) {
 
 QString DbHideSecret(QString text, const QString& secret) {
     // Very short secrets would match ordinary words of the message; no message of ours holds one anyway.
-    if (secret.size() >= 4)
-        text.replace(secret, QStringLiteral("****"));
+    if (secret.size() >= 4) text.replace(secret, QStringLiteral("****"));
     return text;
 }

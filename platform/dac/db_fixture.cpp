@@ -37,12 +37,24 @@ bool Tokenize(QStringView s, QList<TToken>& out, QString& error) {
                     const QChar e = s[i + 1];
                     i += 2;
                     switch (e.unicode()) {
-                    case 'n': t.Text += QLatin1Char('\n'); break;
-                    case 'r': t.Text += QLatin1Char('\r'); break;
-                    case 't': t.Text += QLatin1Char('\t'); break;
-                    case '0': t.Text += QChar(0); break;
-                    case '\\': t.Text += QLatin1Char('\\'); break;
-                    case '"': t.Text += QLatin1Char('"'); break;
+                    case 'n':
+                        t.Text += QLatin1Char('\n');
+                        break;
+                    case 'r':
+                        t.Text += QLatin1Char('\r');
+                        break;
+                    case 't':
+                        t.Text += QLatin1Char('\t');
+                        break;
+                    case '0':
+                        t.Text += QChar(0);
+                        break;
+                    case '\\':
+                        t.Text += QLatin1Char('\\');
+                        break;
+                    case '"':
+                        t.Text += QLatin1Char('"');
+                        break;
                     default:
                         error = QStringLiteral("unknown escape \\%1").arg(e);
                         return false;
@@ -71,33 +83,46 @@ QString Quote(const QString& s) {
     QString out = QStringLiteral("\"");
     for (const QChar c : s) {
         switch (c.unicode()) {
-        case '\\': out += QStringLiteral("\\\\"); break;
-        case '"': out += QStringLiteral("\\\""); break;
-        case '\n': out += QStringLiteral("\\n"); break;
-        case '\r': out += QStringLiteral("\\r"); break;
-        case '\t': out += QStringLiteral("\\t"); break;
-        case 0: out += QStringLiteral("\\0"); break;
-        default: out += c;
+        case '\\':
+            out += QStringLiteral("\\\\");
+            break;
+        case '"':
+            out += QStringLiteral("\\\"");
+            break;
+        case '\n':
+            out += QStringLiteral("\\n");
+            break;
+        case '\r':
+            out += QStringLiteral("\\r");
+            break;
+        case '\t':
+            out += QStringLiteral("\\t");
+            break;
+        case 0:
+            out += QStringLiteral("\\0");
+            break;
+        default:
+            out += c;
         }
     }
     return out + QLatin1Char('"');
 }
 
 bool NeedsQuotes(const QString& s) {
-    if (s.isEmpty() || s == QLatin1String("NULL") || s.startsWith(QLatin1String("0x")))
-        return true;
+    if (s.isEmpty() || s == QLatin1String("NULL") || s.startsWith(QLatin1String("0x"))) return true;
     for (const QChar c : s)
         if (c.isSpace() || c == QLatin1Char('"') || c == QLatin1Char('\\') || c == QLatin1Char('#') || c.unicode() < 32)
             return true;
     return false;
 }
 
-QString ValueText(const QString& s) { return NeedsQuotes(s) ? Quote(s) : s; }
+QString ValueText(const QString& s) {
+    return NeedsQuotes(s) ? Quote(s) : s;
+}
 
 bool ParseKeyInt(const QString& token, const char* key, int& value) {
     const QString prefix = QLatin1String(key) + QLatin1Char('=');
-    if (!token.startsWith(prefix))
-        return false;
+    if (!token.startsWith(prefix)) return false;
     bool ok = false;
     value = token.mid(prefix.size()).toInt(&ok);
     return ok;
@@ -105,11 +130,12 @@ bool ParseKeyInt(const QString& token, const char* key, int& value) {
 
 } // namespace
 
-QString CollapseSqlWhitespace(const QString& sql) { return sql.simplified(); }
+QString CollapseSqlWhitespace(const QString& sql) {
+    return sql.simplified();
+}
 
 QString DbParamText(const QVariant& value) {
-    if (!value.isValid() || value.isNull())
-        return QStringLiteral("NULL");
+    if (!value.isValid() || value.isNull()) return QStringLiteral("NULL");
     if (value.typeId() == QMetaType::QByteArray)
         return QStringLiteral("0x") + QString::fromLatin1(value.toByteArray().toHex().toUpper());
     return value.toString();
@@ -125,29 +151,23 @@ QList<TDbFixtureRecord> ParseDbFixture(const QString& text, const QString& sourc
     const QStringList lines = text.split(QLatin1Char('\n'));
     for (int n = 0; n < lines.size(); ++n) {
         QString line = lines[n];
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+        if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
         const int lineNo = n + 1;
         const bool indented = !line.isEmpty() && line[0].isSpace();
         const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lastContent = lineNo;
-        if (trimmed.startsWith(QLatin1Char('#')) && section != TSection::Query)
-            continue;
+        if (!trimmed.isEmpty()) lastContent = lineNo;
+        if (trimmed.startsWith(QLatin1Char('#')) && section != TSection::Query) continue;
         if (indented && inRecord && section != TSection::None) {
             if (section == TSection::Query) {
                 rec.Lines.append(line.mid(line.startsWith(QLatin1String("  ")) ? 2 : 1));
                 continue;
             }
-            if (trimmed.isEmpty())
-                continue;
+            if (trimmed.isEmpty()) continue;
             QList<TToken> tokens;
             QString error;
-            if (!Tokenize(trimmed, tokens, error))
-                Damaged(source, lineNo, error);
+            if (!Tokenize(trimmed, tokens, error)) Damaged(source, lineNo, error);
             if (section == TSection::Columns) {
-                if (tokens.size() < 2)
-                    Damaged(source, lineNo, QStringLiteral("a column needs a name and a kind"));
+                if (tokens.size() < 2) Damaged(source, lineNo, QStringLiteral("a column needs a name and a kind"));
                 TDbFieldDef d;
                 d.Name = tokens[0].Text;
                 if (!DbFieldKindFromName(tokens[1].Text, d.Kind))
@@ -171,7 +191,9 @@ QList<TDbFixtureRecord> ParseDbFixture(const QString& text, const QString& sourc
             } else {
                 if (tokens.size() != rec.Columns.size())
                     Damaged(source, lineNo,
-                            QStringLiteral("the row has %1 values for %2 columns").arg(tokens.size()).arg(rec.Columns.size()));
+                            QStringLiteral("the row has %1 values for %2 columns")
+                                .arg(tokens.size())
+                                .arg(rec.Columns.size()));
                 std::vector<std::optional<QByteArray>> row;
                 row.reserve(tokens.size());
                 for (int i = 0; i < tokens.size(); ++i) {
@@ -180,8 +202,7 @@ QList<TDbFixtureRecord> ParseDbFixture(const QString& text, const QString& sourc
                         row.emplace_back(std::nullopt);
                     } else if (IsDbBinaryKind(rec.Columns[i].Kind)) {
                         QString hex = t.Text;
-                        if (hex.startsWith(QLatin1String("0x"), Qt::CaseInsensitive))
-                            hex = hex.mid(2);
+                        if (hex.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)) hex = hex.mid(2);
                         const QByteArray bytes = QByteArray::fromHex(hex.toLatin1());
                         if (bytes.toHex().size() != hex.size())
                             Damaged(source, lineNo, QStringLiteral("'%1' is not a binary value").arg(t.Text));
@@ -195,25 +216,21 @@ QList<TDbFixtureRecord> ParseDbFixture(const QString& text, const QString& sourc
             continue;
         }
         if (trimmed.isEmpty()) {
-            if (section == TSection::Query)
-                rec.Lines.append(QString());
+            if (section == TSection::Query) rec.Lines.append(QString());
             continue;
         }
         QList<TToken> tokens;
         QString error;
-        if (!Tokenize(trimmed, tokens, error))
-            Damaged(source, lineNo, error);
+        if (!Tokenize(trimmed, tokens, error)) Damaged(source, lineNo, error);
         const QString word = tokens[0].Text;
         if (word == QLatin1String("query")) {
-            if (inRecord)
-                Damaged(source, lineNo, QStringLiteral("'query' before the 'end' of the record before"));
+            if (inRecord) Damaged(source, lineNo, QStringLiteral("'query' before the 'end' of the record before"));
             rec = TDbFixtureRecord();
             inRecord = true;
             section = TSection::Query;
             continue;
         }
-        if (!inRecord)
-            Damaged(source, lineNo, QStringLiteral("'%1' outside a record").arg(word));
+        if (!inRecord) Damaged(source, lineNo, QStringLiteral("'%1' outside a record").arg(word));
         section = TSection::None;
         if (word == QLatin1String("params")) {
             rec.HasParams = true;
@@ -225,10 +242,8 @@ QList<TDbFixtureRecord> ParseDbFixture(const QString& text, const QString& sourc
             section = TSection::Rows;
         } else if (word == QLatin1String("affected")) {
             bool ok = tokens.size() == 2;
-            if (ok)
-                rec.Affected = tokens[1].Text.toLongLong(&ok);
-            if (!ok)
-                Damaged(source, lineNo, QStringLiteral("'affected' needs one number"));
+            if (ok) rec.Affected = tokens[1].Text.toLongLong(&ok);
+            if (!ok) Damaged(source, lineNo, QStringLiteral("'affected' needs one number"));
         } else if (word == QLatin1String("error")) {
             if (tokens.size() < 3 || !DbErrorKindFromName(tokens[1].Text, rec.ErrorKind))
                 Damaged(source, lineNo, QStringLiteral("'error' needs a kind and a message"));
@@ -253,8 +268,7 @@ QList<TDbFixtureRecord> ParseDbFixture(const QString& text, const QString& sourc
             Damaged(source, lineNo, QStringLiteral("unknown line '%1'").arg(word));
         }
     }
-    if (inRecord)
-        Damaged(source, lastContent, QStringLiteral("the last record has no 'end'"));
+    if (inRecord) Damaged(source, lastContent, QStringLiteral("the last record has no 'end'"));
     return records;
 }
 
@@ -265,23 +279,19 @@ QString FormatDbFixtureRecord(const TDbFixtureRecord& r) {
     if (r.HasParams) {
         out += QStringLiteral("params");
         for (const QString& p : r.Params)
-            out += QLatin1Char(' ') + (p == QLatin1String("NULL") || p.startsWith(QLatin1String("0x")) ? p : ValueText(p));
+            out +=
+                QLatin1Char(' ') + (p == QLatin1String("NULL") || p.startsWith(QLatin1String("0x")) ? p : ValueText(p));
         out += QLatin1Char('\n');
     }
     if (!r.Columns.isEmpty()) {
         out += QStringLiteral("columns\n");
         for (const TDbFieldDef& d : r.Columns) {
             out += QStringLiteral("  ") + ValueText(d.Name) + QLatin1Char(' ') + DbFieldKindName(d.Kind);
-            if (d.Size)
-                out += QStringLiteral(" size=%1").arg(d.Size);
-            if (d.Precision)
-                out += QStringLiteral(" precision=%1").arg(d.Precision);
-            if (d.Scale)
-                out += QStringLiteral(" scale=%1").arg(d.Scale);
-            if (d.FixedLength)
-                out += QStringLiteral(" fixed");
-            if (!d.NativeType.isEmpty())
-                out += QLatin1Char(' ') + ValueText(QStringLiteral("type=") + d.NativeType);
+            if (d.Size) out += QStringLiteral(" size=%1").arg(d.Size);
+            if (d.Precision) out += QStringLiteral(" precision=%1").arg(d.Precision);
+            if (d.Scale) out += QStringLiteral(" scale=%1").arg(d.Scale);
+            if (d.FixedLength) out += QStringLiteral(" fixed");
+            if (!d.NativeType.isEmpty()) out += QLatin1Char(' ') + ValueText(QStringLiteral("type=") + d.NativeType);
             out += QLatin1Char('\n');
         }
         out += QStringLiteral("rows\n");
@@ -299,14 +309,11 @@ QString FormatDbFixtureRecord(const TDbFixtureRecord& r) {
             out += QLatin1Char('\n');
         }
     }
-    if (r.Affected >= 0)
-        out += QStringLiteral("affected %1\n").arg(r.Affected);
+    if (r.Affected >= 0) out += QStringLiteral("affected %1\n").arg(r.Affected);
     if (r.HasError) {
         out += QStringLiteral("error ") + DbErrorKindName(r.ErrorKind);
-        if (!r.ErrorState.isEmpty())
-            out += QStringLiteral(" state=") + r.ErrorState;
-        if (r.ErrorCode)
-            out += QStringLiteral(" code=%1").arg(r.ErrorCode);
+        if (!r.ErrorState.isEmpty()) out += QStringLiteral(" state=") + r.ErrorState;
+        if (r.ErrorCode) out += QStringLiteral(" code=%1").arg(r.ErrorCode);
         out += QLatin1Char(' ') + Quote(r.ErrorMessage) + QLatin1Char('\n');
     }
     out += QStringLiteral("end\n\n");

@@ -13,7 +13,9 @@
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+bool IsSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
 
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && IsSpace(s.front()))
@@ -25,36 +27,31 @@ std::string_view Trimmed(std::string_view s) {
 
 bool ParseInt64(std::string_view s, qint64& value) {
     s = Trimmed(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
 
 bool ParseUInt64(std::string_view s, quint64& value) {
     s = Trimmed(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
 
 bool ParseDouble(std::string_view s, double& value) {
     s = Trimmed(s);
-    if (!s.empty() && s.front() == '+')
-        s.remove_prefix(1);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     const auto r = std::from_chars(s.data(), s.data() + s.size(), value);
     return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
 
 // Reads n digits; false when fewer are there.
 bool Digits(std::string_view& s, int n, int& value) {
-    if (int(s.size()) < n)
-        return false;
+    if (int(s.size()) < n) return false;
     value = 0;
     for (int i = 0; i < n; ++i) {
-        if (s[i] < '0' || s[i] > '9')
-            return false;
+        if (s[i] < '0' || s[i] > '9') return false;
         value = value * 10 + (s[i] - '0');
     }
     s.remove_prefix(n);
@@ -70,15 +67,12 @@ bool SomeDigits(std::string_view& s, int& value) {
 }
 
 bool ParseTime(std::string_view& s, TDbTimestamp& ts) {
-    if (!SomeDigits(s, ts.Hour) || s.empty() || s.front() != ':')
-        return false;
+    if (!SomeDigits(s, ts.Hour) || s.empty() || s.front() != ':') return false;
     s.remove_prefix(1);
-    if (!Digits(s, 2, ts.Minute))
-        return false;
+    if (!Digits(s, 2, ts.Minute)) return false;
     if (!s.empty() && s.front() == ':') {
         s.remove_prefix(1);
-        if (!Digits(s, 2, ts.Second))
-            return false;
+        if (!Digits(s, 2, ts.Second)) return false;
     }
     if (!s.empty() && (s.front() == '.' || s.front() == ',')) {
         s.remove_prefix(1);
@@ -110,44 +104,34 @@ bool ParseTimestamp(std::string_view s, TDbTimestamp& ts) {
         ts.Day = 30;
         return ParseTime(s, ts) && Trimmed(s).empty();
     }
-    if (!Digits(s, 4, ts.Year) || s.empty() || s.front() != '-')
-        return false;
+    if (!Digits(s, 4, ts.Year) || s.empty() || s.front() != '-') return false;
     s.remove_prefix(1);
-    if (!Digits(s, 2, ts.Month) || s.empty() || s.front() != '-')
-        return false;
+    if (!Digits(s, 2, ts.Month) || s.empty() || s.front() != '-') return false;
     s.remove_prefix(1);
-    if (!Digits(s, 2, ts.Day))
-        return false;
+    if (!Digits(s, 2, ts.Day)) return false;
     if (!s.empty() && (s.front() == ' ' || s.front() == 'T')) {
         s.remove_prefix(1);
-        if (!ParseTime(s, ts))
-            return false;
+        if (!ParseTime(s, ts)) return false;
     }
     s = Trimmed(s);
     if (!s.empty() && (s.front() == '+' || s.front() == '-')) {
         const int sign = s.front() == '-' ? -1 : 1;
         s.remove_prefix(1);
         int h = 0, m = 0;
-        if (!Digits(s, 2, h))
-            return false;
-        if (!s.empty() && s.front() == ':')
-            s.remove_prefix(1);
-        if (!s.empty() && !Digits(s, 2, m))
-            return false;
+        if (!Digits(s, 2, h)) return false;
+        if (!s.empty() && s.front() == ':') s.remove_prefix(1);
+        if (!s.empty() && !Digits(s, 2, m)) return false;
         ts.OffsetMinutes = sign * (h * 60 + m);
     }
-    if (!Trimmed(s).empty())
-        return false;
+    if (!Trimmed(s).empty()) return false;
     // MySQL's zero dates have no calendar day; they read as the earliest day its date type holds.
     if (ts.Year == 0 && ts.Month == 0 && ts.Day == 0) {
         ts.Year = 100;
         ts.Month = 1;
         ts.Day = 1;
     }
-    if (ts.Month == 0)
-        ts.Month = 1;
-    if (ts.Day == 0)
-        ts.Day = 1;
+    if (ts.Month == 0) ts.Month = 1;
+    if (ts.Day == 0) ts.Day = 1;
     return ts.Month <= 12 && ts.Day <= 31;
 }
 
@@ -164,7 +148,9 @@ bool IsDateKind(TDbFieldKind kind) {
 
 // ---- TDbField
 
-const TDbFieldDef& TDbField::Def() const { return FQuery->FDefs.at(FIndex); }
+const TDbFieldDef& TDbField::Def() const {
+    return FQuery->FDefs.at(FIndex);
+}
 
 const TDbCell& TDbField::Cell() const {
     if (!FQuery->FActive || FQuery->FEof)
@@ -172,9 +158,13 @@ const TDbCell& TDbField::Cell() const {
     return FQuery->FCells.at(FIndex);
 }
 
-TDbCellEncoding TDbField::Encoding() const { return FQuery->FEncodings.at(FIndex); }
+TDbCellEncoding TDbField::Encoding() const {
+    return FQuery->FEncodings.at(FIndex);
+}
 
-bool TDbField::IsNull() const { return Cell().Null; }
+bool TDbField::IsNull() const {
+    return Cell().Null;
+}
 
 qint64 TDbField::DataSize() const {
     const TDbCell& c = Cell();
@@ -198,8 +188,7 @@ std::string TDbField::NumberText() const {
 
 QString TDbField::AsString() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return QString();
+    if (c.Null) return QString();
     switch (Encoding()) {
     case TDbCellEncoding::Utf8:
         return QString::fromUtf8(c.Data, c.Size);
@@ -216,8 +205,7 @@ QString TDbField::AsString() const {
 
 qint64 TDbField::AsInt64() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return 0;
+    if (c.Null) return 0;
     if (Encoding() == TDbCellEncoding::Binary) {
         // Bit values: a big-endian number of up to eight bytes.
         quint64 v = 0;
@@ -227,121 +215,95 @@ qint64 TDbField::AsInt64() const {
     }
     const std::string s = NumberText();
     qint64 v = 0;
-    if (ParseInt64(s, v))
-        return v;
+    if (ParseInt64(s, v)) return v;
     double d = 0;
-    if (ParseDouble(s, d) && std::isfinite(d) && std::fabs(d) < 9.2e18)
-        return qint64(std::trunc(d));
+    if (ParseDouble(s, d) && std::isfinite(d) && std::fabs(d) < 9.2e18) return qint64(std::trunc(d));
     const auto t = Trimmed(s);
-    if (t.size() == 4 && QByteArray(t.data(), 4).compare("true", Qt::CaseInsensitive) == 0)
-        return 1;
-    if (t.size() == 5 && QByteArray(t.data(), 5).compare("false", Qt::CaseInsensitive) == 0)
-        return 0;
+    if (t.size() == 4 && QByteArray(t.data(), 4).compare("true", Qt::CaseInsensitive) == 0) return 1;
+    if (t.size() == 5 && QByteArray(t.data(), 5).compare("false", Qt::CaseInsensitive) == 0) return 0;
     ConversionError(AsString(), "integer");
 }
 
 quint64 TDbField::AsUInt64() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return 0;
+    if (c.Null) return 0;
     if (Encoding() != TDbCellEncoding::Binary) {
         quint64 v = 0;
-        if (ParseUInt64(NumberText(), v))
-            return v;
+        if (ParseUInt64(NumberText(), v)) return v;
     }
     return quint64(AsInt64());
 }
 
 int TDbField::AsInteger() const {
     const qint64 v = AsInt64();
-    if (v < INT_MIN || v > INT_MAX)
-        ConversionError(AsString(), "32-bit integer");
+    if (v < INT_MIN || v > INT_MAX) ConversionError(AsString(), "32-bit integer");
     return int(v);
 }
 
 double TDbField::AsFloat() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return 0;
-    if (IsDateKind(Kind()))
-        return AsDateTime();
-    if (Encoding() == TDbCellEncoding::Binary)
-        return double(AsInt64());
+    if (c.Null) return 0;
+    if (IsDateKind(Kind())) return AsDateTime();
+    if (Encoding() == TDbCellEncoding::Binary) return double(AsInt64());
     const std::string s = NumberText();
     double d = 0;
-    if (ParseDouble(s, d))
-        return d;
+    if (ParseDouble(s, d)) return d;
     const auto t = Trimmed(s);
-    if (t.size() == 4 && QByteArray(t.data(), 4).compare("true", Qt::CaseInsensitive) == 0)
-        return 1;
-    if (t.size() == 5 && QByteArray(t.data(), 5).compare("false", Qt::CaseInsensitive) == 0)
-        return 0;
+    if (t.size() == 4 && QByteArray(t.data(), 4).compare("true", Qt::CaseInsensitive) == 0) return 1;
+    if (t.size() == 5 && QByteArray(t.data(), 5).compare("false", Qt::CaseInsensitive) == 0) return 0;
     ConversionError(AsString(), "floating point");
 }
 
 bool TDbField::AsBoolean() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return false;
+    if (c.Null) return false;
     if (Encoding() == TDbCellEncoding::Binary) {
         for (qint64 i = 0; i < c.Size; ++i)
-            if (c.Data[i])
-                return true;
+            if (c.Data[i]) return true;
         return false;
     }
     const std::string s = NumberText();
     const auto t = Trimmed(s);
-    if (t.size() == 4 && QByteArray(t.data(), 4).compare("true", Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.size() == 5 && QByteArray(t.data(), 5).compare("false", Qt::CaseInsensitive) == 0)
-        return false;
+    if (t.size() == 4 && QByteArray(t.data(), 4).compare("true", Qt::CaseInsensitive) == 0) return true;
+    if (t.size() == 5 && QByteArray(t.data(), 5).compare("false", Qt::CaseInsensitive) == 0) return false;
     double d = 0;
-    if (ParseDouble(s, d))
-        return d != 0;
+    if (ParseDouble(s, d)) return d != 0;
     ConversionError(AsString(), "Boolean");
 }
 
 TDbTimestamp TDbField::AsTimestamp() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return TDbTimestamp();
+    if (c.Null) return TDbTimestamp();
     TDbTimestamp ts;
-    if (!ParseTimestamp(NumberText(), ts))
-        ConversionError(AsString(), "date and time");
+    if (!ParseTimestamp(NumberText(), ts)) ConversionError(AsString(), "date and time");
     return ts;
 }
 
 double TDbField::AsDateTime() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return 0;
-    if (!IsDateKind(Kind()) && !IsDbTextKind(Kind()))
-        return AsFloat();
+    if (c.Null) return 0;
+    if (!IsDateKind(Kind()) && !IsDbTextKind(Kind())) return AsFloat();
     return DbTimestampToDateTime(AsTimestamp());
 }
 
 QByteArray TDbField::AsBytes() const {
     const TDbCell& c = Cell();
-    if (c.Null)
-        return QByteArray();
+    if (c.Null) return QByteArray();
     return QByteArray(c.Data, c.Size);
 }
 
 TDbFieldKind TDbField::VariantKind() const {
     // Rows read ahead into memory keep no base type.
-    if (Kind() != TDbFieldKind::Variant || IsNull() || FQuery->FFromStore)
-        return TDbFieldKind::Unknown;
+    if (Kind() != TDbFieldKind::Variant || IsNull() || FQuery->FFromStore) return TDbFieldKind::Unknown;
     return FQuery->DoVariantKind(FIndex);
 }
 
 QVariant TDbField::AsVariant() const {
-    if (IsNull())
-        return QVariant();
+    if (IsNull()) return QVariant();
     TDbFieldKind kind = Kind();
     if (kind == TDbFieldKind::Variant) {
         kind = VariantKind();
-        if (kind == TDbFieldKind::Unknown)
-            return AsString();
+        if (kind == TDbFieldKind::Unknown) return AsString();
     }
     switch (kind) {
     case TDbFieldKind::Int8:
@@ -390,16 +352,16 @@ QVariant TDbField::AsVariant() const {
 
 void TDbField::ReadPieces(const std::function<bool(const char*, qint64)>& sink, qint64 pieceSize) const {
     const TDbCell& c = Cell();
-    if (c.Null || pieceSize <= 0)
-        return;
+    if (c.Null || pieceSize <= 0) return;
     for (qint64 at = 0; at < c.Size; at += pieceSize)
-        if (!sink(c.Data + at, std::min(pieceSize, c.Size - at)))
-            return;
+        if (!sink(c.Data + at, std::min(pieceSize, c.Size - at))) return;
 }
 
 // ---- TDbQuery
 
-TDbQuery::TDbQuery(TDbConnection& connection) : FConnection(&connection) { connection.FQueries.insert(this); }
+TDbQuery::TDbQuery(TDbConnection& connection) : FConnection(&connection) {
+    connection.FQueries.insert(this);
+}
 
 TDbQuery::~TDbQuery() {
     // Derived destructors close; here only the connection forgets the query.
@@ -414,12 +376,13 @@ void TDbQuery::SetText(const QString& text) {
     FSQL.append(text);
 }
 
-QString TDbQuery::Text() const { return FSQL.join(QLatin1Char('\n')); }
+QString TDbQuery::Text() const {
+    return FSQL.join(QLatin1Char('\n'));
+}
 
 void TDbQuery::Open() {
     Close();
-    if (!FConnection)
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("The query's connection no longer exists"));
+    if (!FConnection) throw EDbError(TDbErrorKind::Other, QStringLiteral("The query's connection no longer exists"));
     FConnection->EnsureOpen();
     FConnection->ClaimWire(this);
     FOwnsWire = true;
@@ -436,8 +399,7 @@ void TDbQuery::Open() {
             const bool shortText = k == TDbFieldKind::String || k == TDbFieldKind::ExtString ||
                                    k == TDbFieldKind::WideString || k == TDbFieldKind::ExtWideString ||
                                    k == TDbFieldKind::FixedChar || k == TDbFieldKind::FixedWideChar;
-            if (shortText && (FDefs[i].FixedLength ? FTrimFixedChar : FTrimVarChar))
-                FTrimmed.push_back(i);
+            if (shortText && (FDefs[i].FixedLength ? FTrimFixedChar : FTrimVarChar)) FTrimmed.push_back(i);
         }
         FEof = FDefs.isEmpty() || !Fetch(FCells);
         if (FEof) {
@@ -456,11 +418,9 @@ void TDbQuery::Open() {
 }
 
 void TDbQuery::Close() {
-    if (!FActive)
-        return;
+    if (!FActive) return;
     DoClose();
-    if (FConnection)
-        FConnection->ReleaseWire(this);
+    if (FConnection) FConnection->ReleaseWire(this);
     FActive = false;
     FEof = true;
     FFromStore = false;
@@ -472,8 +432,7 @@ void TDbQuery::Close() {
 }
 
 void TDbQuery::Next() {
-    if (!FActive || FEof)
-        return;
+    if (!FActive || FEof) return;
     ++FRecNo;
     if (FFromStore) {
         if (FStore.empty()) {
@@ -498,8 +457,7 @@ void TDbQuery::Next() {
 
 int TDbQuery::FindField(const QString& name) const {
     for (int i = 0; i < FDefs.size(); ++i)
-        if (FDefs[i].Name.compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (FDefs[i].Name.compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
@@ -511,8 +469,7 @@ TDbField TDbQuery::Field(int index) const {
 
 TDbField TDbQuery::FieldByName(const QString& name) const {
     const int i = FindField(name);
-    if (i < 0)
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("Field '%1' not found").arg(name));
+    if (i < 0) throw EDbError(TDbErrorKind::Other, QStringLiteral("Field '%1' not found").arg(name));
     return TDbField(this, i);
 }
 
@@ -522,19 +479,16 @@ void TDbQuery::StoreRow(const std::vector<TDbCell>& cells, TStoredRow& row) {
     row.Nulls.resize(cells.size());
     for (size_t i = 0; i < cells.size(); ++i) {
         row.Nulls[i] = cells[i].Null;
-        if (!cells[i].Null)
-            row.Data.append(cells[i].Data, cells[i].Size);
+        if (!cells[i].Null) row.Data.append(cells[i].Data, cells[i].Size);
         row.Ends[i] = qint64(row.Data.size());
     }
 }
 
 bool TDbQuery::Fetch(std::vector<TDbCell>& cells) {
-    if (!DoFetch(cells))
-        return false;
+    if (!DoFetch(cells)) return false;
     for (const int i : FTrimmed) {
         TDbCell& c = cells[i];
-        if (c.Null)
-            continue;
+        if (c.Null) continue;
         if (FEncodings[i] == TDbCellEncoding::Utf16)
             while (c.Size >= 2 && c.Data[c.Size - 2] == ' ' && c.Data[c.Size - 1] == 0)
                 c.Size -= 2;
@@ -556,8 +510,7 @@ void TDbQuery::UseStoredRow() {
 }
 
 void TDbQuery::BufferRest() {
-    if (!FActive || FFromStore)
-        return;
+    if (!FActive || FFromStore) return;
     try {
         if (!FEof) {
             StoreRow(FCells, FCurrent);

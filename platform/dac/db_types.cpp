@@ -60,8 +60,7 @@ qint64 DaysFromCivil(qint64 y, unsigned m, unsigned d) {
 
 QString DbFieldKindName(TDbFieldKind kind) {
     for (const auto& k : KKinds)
-        if (k.Kind == kind)
-            return QString::fromLatin1(k.Name);
+        if (k.Kind == kind) return QString::fromLatin1(k.Name);
     return QString();
 }
 

@@ -6,9 +6,9 @@
 #include <QDateTime>
 #include <QTime>
 
+#include <errmsg.h>
 #include <mysql.h>
 #include <mysqld_error.h>
-#include <errmsg.h>
 
 #include <charconv>
 #include <cmath>
@@ -38,8 +38,7 @@ struct TMysqlCloser {
 // Sets up a session handle with the connection's settings; the caller connects it.
 MYSQL* NewHandle(const TDbConnectParams& p) {
     MYSQL* db = mysql_init(nullptr);
-    if (!db)
-        throw EDbError(TDbErrorKind::Connect, QStringLiteral("The MySQL client library could not be initialised"));
+    if (!db) throw EDbError(TDbErrorKind::Connect, QStringLiteral("The MySQL client library could not be initialised"));
     const unsigned connectTimeout = unsigned(p.ConnectTimeoutSec > 0 ? p.ConnectTimeoutSec : KDefaultConnectTimeout);
     mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
     const int cmd = CommandTimeout(p);
@@ -53,8 +52,7 @@ MYSQL* NewHandle(const TDbConnectParams& p) {
     // A reader that stops to compare rows must not have its stream cut by the server after a minute.
     mysql_optionsv(db, MYSQL_INIT_COMMAND, "SET SESSION net_write_timeout = 3600");
     const QByteArray app = p.ApplicationName.toUtf8();
-    if (!app.isEmpty())
-        mysql_optionsv(db, MYSQL_OPT_CONNECT_ATTR_ADD, "program_name", app.constData());
+    if (!app.isEmpty()) mysql_optionsv(db, MYSQL_OPT_CONNECT_ATTR_ADD, "program_name", app.constData());
     if (p.Encrypt) {
         const QByteArray key = p.SslKey.toUtf8(), cert = p.SslCert.toUtf8(), ca = p.SslCa.toUtf8(),
                          cipher = p.SslCipher.toUtf8();
@@ -218,8 +216,7 @@ TDbFieldDef DescribeField(const MYSQL_FIELD& f, TDbCellEncoding& enc) {
             d.Kind = TDbFieldKind::WideString;
             d.NativeType = f.type == MYSQL_TYPE_STRING ? QStringLiteral("char") : QStringLiteral("varchar");
             d.FixedLength = f.type == MYSQL_TYPE_STRING;
-            if (f.type == MYSQL_TYPE_NULL)
-                d.NativeType = QStringLiteral("null");
+            if (f.type == MYSQL_TYPE_NULL) d.NativeType = QStringLiteral("null");
             d.Size = chars;
         }
         break;
@@ -239,17 +236,13 @@ protected:
         MYSQL* db = FConn.Handle();
         // Results without columns (row counts of statements before the row set) are skipped.
         while (mysql_field_count(db) == 0) {
-            if (!mysql_more_results(db))
-                return;
+            if (!mysql_more_results(db)) return;
             const int r = mysql_next_result(db);
-            if (r > 0)
-                FConn.RaiseError();
-            if (r < 0)
-                return;
+            if (r > 0) FConn.RaiseError();
+            if (r < 0) return;
         }
         FRes = mysql_use_result(db);
-        if (!FRes)
-            FConn.RaiseError();
+        if (!FRes) FConn.RaiseError();
         const unsigned n = mysql_num_fields(FRes);
         const MYSQL_FIELD* fields = mysql_fetch_fields(FRes);
         encodings.resize(n);
@@ -258,8 +251,7 @@ protected:
     }
 
     bool DoFetch(std::vector<TDbCell>& cells) override {
-        if (!FRes)
-            return false;
+        if (!FRes) return false;
         FConn.MarkWait();
         const MYSQL_ROW row = mysql_fetch_row(FRes);
         if (!row) {
@@ -272,8 +264,7 @@ protected:
             mysql_free_result(FRes);
             FRes = nullptr;
             FConn.DrainResults();
-            if (FConn.CancelRequested())
-                FConn.RaiseCancelled();
+            if (FConn.CancelRequested()) FConn.RaiseCancelled();
             return false;
         }
         const unsigned long* lengths = mysql_fetch_lengths(FRes);
@@ -288,8 +279,7 @@ protected:
     }
 
     void DoClose() override {
-        if (!FRes)
-            return;
+        if (!FRes) return;
         // Freeing an unbuffered result reads what the server still sends; the session then takes statements.
         mysql_free_result(FRes);
         FRes = nullptr;
@@ -310,7 +300,9 @@ private:
 
 TMySqlDbConnection::TMySqlDbConnection(TDbConnectParams params) : TDbConnection(std::move(params)) {}
 
-TMySqlDbConnection::~TMySqlDbConnection() { Close(); }
+TMySqlDbConnection::~TMySqlDbConnection() {
+    Close();
+}
 
 void TMySqlDbConnection::DoOpen() {
     const TDbConnectParams& p = Params();
@@ -330,19 +322,22 @@ void TMySqlDbConnection::DoOpen() {
 
 void TMySqlDbConnection::DoClose() {
     std::lock_guard<std::mutex> lock(FCancelLock);
-    if (FDb)
-        mysql_close(FDb);
+    if (FDb) mysql_close(FDb);
     FDb = nullptr;
     FThreadId = 0;
 }
 
-std::unique_ptr<TDbQuery> TMySqlDbConnection::DoCreateQuery() { return std::make_unique<TMySqlDbQuery>(*this); }
+std::unique_ptr<TDbQuery> TMySqlDbConnection::DoCreateQuery() {
+    return std::make_unique<TMySqlDbQuery>(*this);
+}
 
 QString TMySqlDbConnection::ServerVersion() const {
     return FDb ? QString::fromUtf8(mysql_get_server_info(FDb)) : QString();
 }
 
-QString TMySqlDbConnection::ClientVersion() const { return QString::fromUtf8(mysql_get_client_info()); }
+QString TMySqlDbConnection::ClientVersion() const {
+    return QString::fromUtf8(mysql_get_client_info());
+}
 
 void TMySqlDbConnection::RaiseError(bool connecting) {
     const unsigned code = FDb ? mysql_errno(FDb) : 0;
@@ -362,10 +357,8 @@ void TMySqlDbConnection::RaiseError(bool connecting) {
     } else if (code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR || code == CR_ERR_NET_READ) {
         const int t = CommandTimeout(Params());
         // The client library reports its read time-out as a lost server; the wait tells the two apart.
-        kind = (t > 0 && NowMs() - FWaitStart >= qint64(t) * 1000 - 250) ? TDbErrorKind::Timeout
-                                                                                 : TDbErrorKind::Lost;
-        if (cancelled)
-            kind = TDbErrorKind::Cancelled;
+        kind = (t > 0 && NowMs() - FWaitStart >= qint64(t) * 1000 - 250) ? TDbErrorKind::Timeout : TDbErrorKind::Lost;
+        if (cancelled) kind = TDbErrorKind::Cancelled;
     } else if (cancelled && code == 0) {
         kind = TDbErrorKind::Cancelled;
     }
@@ -384,25 +377,23 @@ void TMySqlDbConnection::RaiseError(bool connecting) {
 }
 
 void TMySqlDbConnection::RunStatement(const QString& sql, const QVariantList& params) {
-    if (!FDb)
-        throw EDbError(TDbErrorKind::Lost, QStringLiteral("The connection to the server is closed"));
+    if (!FDb) throw EDbError(TDbErrorKind::Lost, QStringLiteral("The connection to the server is closed"));
     QByteArray text = sql.toUtf8();
-    if (!params.isEmpty())
-        text = BindParams(text, params);
+    if (!params.isEmpty()) text = BindParams(text, params);
     FCancelRequested = false;
     MarkWait();
-    if (mysql_real_query(FDb, text.constData(), static_cast<unsigned long>(text.size())) != 0)
-        RaiseError();
+    if (mysql_real_query(FDb, text.constData(), static_cast<unsigned long>(text.size())) != 0) RaiseError();
     // Some statements end early without an error when killed (SLEEP answers 1); a cancel still ends them.
     if (FCancelRequested) {
-        if (MYSQL_RES* res = mysql_use_result(FDb))
-            mysql_free_result(res);
+        if (MYSQL_RES* res = mysql_use_result(FDb)) mysql_free_result(res);
         DrainResults();
         RaiseCancelled();
     }
 }
 
-void TMySqlDbConnection::MarkWait() { FWaitStart = NowMs(); }
+void TMySqlDbConnection::MarkWait() {
+    FWaitStart = NowMs();
+}
 
 void TMySqlDbConnection::RaiseCancelled() {
     FCancelRequested = false;
@@ -410,16 +401,12 @@ void TMySqlDbConnection::RaiseCancelled() {
 }
 
 void TMySqlDbConnection::DrainResults() {
-    if (!FDb)
-        return;
+    if (!FDb) return;
     while (mysql_more_results(FDb)) {
         const int r = mysql_next_result(FDb);
-        if (r > 0)
-            RaiseError();
-        if (r < 0)
-            break;
-        if (MYSQL_RES* res = mysql_use_result(FDb))
-            mysql_free_result(res);
+        if (r > 0) RaiseError();
+        if (r < 0) break;
+        if (MYSQL_RES* res = mysql_use_result(FDb)) mysql_free_result(res);
     }
 }
 
@@ -432,8 +419,7 @@ qint64 TMySqlDbConnection::DoExecute(const QString& sql, const QVariantList& par
         }
         const bool failed = mysql_errno(FDb) != 0;
         mysql_free_result(res);
-        if (failed)
-            RaiseError();
+        if (failed) RaiseError();
     } else if (mysql_field_count(FDb) != 0) {
         RaiseError();
     } else {
@@ -446,22 +432,19 @@ qint64 TMySqlDbConnection::DoExecute(const QString& sql, const QVariantList& par
 
 void TMySqlDbConnection::Cancel() {
     const unsigned long id = FThreadId;
-    if (!id)
-        return;
+    if (!id) return;
     FCancelRequested = true;
     TDbConnectParams p;
     {
         std::lock_guard<std::mutex> lock(FCancelLock);
-        if (!FDb)
-            return;
+        if (!FDb) return;
         p = Params();
     }
     p.ConnectTimeoutSec = 15;
     p.CommandTimeoutSec = 15;
     try {
         std::unique_ptr<MYSQL, TMysqlCloser> side(NewHandle(p));
-        if (!ConnectHandle(side.get(), p))
-            return;
+        if (!ConnectHandle(side.get(), p)) return;
         const QByteArray kill = "KILL QUERY " + QByteArray::number(qulonglong(id));
         mysql_real_query(side.get(), kill.constData(), static_cast<unsigned long>(kill.size()));
     } catch (const EDbError&) {
@@ -549,7 +532,8 @@ QByteArray TMySqlDbConnection::BindParams(const QByteArray& sql, const QVariantL
                 ++i;
             }
             ++i;
-        } else if (c == '#' || (c == '-' && i + 2 < n && sql[i + 1] == '-' && (sql[i + 2] == ' ' || sql[i + 2] == '\t'))) {
+        } else if (c == '#' ||
+                   (c == '-' && i + 2 < n && sql[i + 1] == '-' && (sql[i + 2] == ' ' || sql[i + 2] == '\t'))) {
             while (i < n && sql[i] != '\n')
                 ++i;
         } else if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
@@ -570,8 +554,9 @@ QByteArray TMySqlDbConnection::BindParams(const QByteArray& sql, const QVariantL
     }
     out.append(sql.constData() + from, std::min(i, n) - from);
     if (next != params.size())
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("The statement has %1 parameter markers but %2 values were given")
-                                                .arg(next)
-                                                .arg(params.size()));
+        throw EDbError(TDbErrorKind::Other,
+                       QStringLiteral("The statement has %1 parameter markers but %2 values were given")
+                           .arg(next)
+                           .arg(params.size()));
     return out;
 }

@@ -28,14 +28,17 @@ constexpr SQLSMALLINT KSsTimestampOffset = -155;
 // Column attribute: the base type of the current sql_variant value.
 constexpr SQLUSMALLINT KCaSsVariantType = 1215;
 
-const SQLWCHAR* W(const QString& s) { return reinterpret_cast<const SQLWCHAR*>(s.utf16()); }
+const SQLWCHAR* W(const QString& s) {
+    return reinterpret_cast<const SQLWCHAR*>(s.utf16());
+}
 
-bool Ok(SQLRETURN rc) { return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO; }
+bool Ok(SQLRETURN rc) {
+    return rc == SQL_SUCCESS || rc == SQL_SUCCESS_WITH_INFO;
+}
 
 QString Braced(const QString& value, bool always) {
     static const QRegularExpression special(QStringLiteral("[;{}=]|^\\s|\\s$"));
-    if (!always && !value.contains(special))
-        return value;
+    if (!always && !value.contains(special)) return value;
     QString v = value;
     v.replace(QLatin1Char('}'), QStringLiteral("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
@@ -183,11 +186,9 @@ void BindParams(TOdbcDbConnection& conn, SQLHSTMT stmt, const QVariantList& para
             }
             }
         }
-        const SQLRETURN rc =
-            SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, colSize, 0, b.Data.data(),
-                             SQLLEN(b.Data.size()), &b.Indicator);
-        if (!Ok(rc))
-            conn.RaiseError(SQL_HANDLE_STMT, stmt);
+        const SQLRETURN rc = SQLBindParameter(stmt, SQLUSMALLINT(i + 1), SQL_PARAM_INPUT, cType, sqlType, colSize, 0,
+                                              b.Data.data(), SQLLEN(b.Data.size()), &b.Indicator);
+        if (!Ok(rc)) conn.RaiseError(SQL_HANDLE_STMT, stmt);
     }
 }
 
@@ -208,20 +209,15 @@ protected:
         BindParams(FConn, stmt, params, bound);
         FConn.SetRunning(stmt);
         SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(text)), SQL_NTS);
-        if (!Ok(rc) && rc != SQL_NO_DATA)
-            FConn.RaiseError(SQL_HANDLE_STMT, stmt);
+        if (!Ok(rc) && rc != SQL_NO_DATA) FConn.RaiseError(SQL_HANDLE_STMT, stmt);
         // Row counts and other results without columns before the first row set are skipped.
         for (;;) {
             SQLSMALLINT n = 0;
-            if (!Ok(SQLNumResultCols(stmt, &n)))
-                FConn.RaiseError(SQL_HANDLE_STMT, stmt);
-            if (n > 0)
-                break;
+            if (!Ok(SQLNumResultCols(stmt, &n))) FConn.RaiseError(SQL_HANDLE_STMT, stmt);
+            if (n > 0) break;
             rc = SQLMoreResults(stmt);
-            if (rc == SQL_NO_DATA)
-                return;
-            if (!Ok(rc))
-                FConn.RaiseError(SQL_HANDLE_STMT, stmt);
+            if (rc == SQL_NO_DATA) return;
+            if (!Ok(rc)) FConn.RaiseError(SQL_HANDLE_STMT, stmt);
         }
         SQLSMALLINT n = 0;
         SQLNumResultCols(stmt, &n);
@@ -234,11 +230,13 @@ protected:
             SQLWCHAR name[256] = {};
             SQLSMALLINT nameLen = 0, sqlType = 0, digits = 0, nullable = 0;
             SQLULEN size = 0;
-            if (!Ok(SQLDescribeColW(stmt, SQLUSMALLINT(i + 1), name, 255, &nameLen, &sqlType, &size, &digits, &nullable)))
+            if (!Ok(SQLDescribeColW(stmt, SQLUSMALLINT(i + 1), name, 255, &nameLen, &sqlType, &size, &digits,
+                                    &nullable)))
                 FConn.RaiseError(SQL_HANDLE_STMT, stmt);
             SQLWCHAR typeName[128] = {};
             SQLSMALLINT typeLen = 0;
-            SQLColAttributeW(stmt, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeLen, nullptr);
+            SQLColAttributeW(stmt, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, typeName, sizeof typeName, &typeLen,
+                             nullptr);
             TDbFieldDef d;
             d.Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), std::min<int>(nameLen, 255));
             d.NativeType = QString::fromUtf16(reinterpret_cast<const char16_t*>(typeName), typeLen / 2);
@@ -263,33 +261,30 @@ protected:
     }
 
     bool DoFetch(std::vector<TDbCell>& cells) override {
-        if (!FStmt)
-            return false;
+        if (!FStmt) return false;
         const SQLRETURN rc = SQLFetch(FStmt);
         if (rc == SQL_NO_DATA) {
             // The rest of the batch runs now; its errors belong to this statement.
             for (;;) {
                 const SQLRETURN more = SQLMoreResults(FStmt);
-                if (more == SQL_NO_DATA)
-                    break;
-                if (!Ok(more))
-                    FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
+                if (more == SQL_NO_DATA) break;
+                if (!Ok(more)) FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
             }
             Free();
             return false;
         }
-        if (!Ok(rc))
-            FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
+        if (!Ok(rc)) FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
         for (size_t i = 0; i < cells.size(); ++i) {
             ReadColumn(int(i), cells[i]);
             if (FColumns[i].Kind == TDbFieldKind::Variant) {
                 // Drivers that know the attribute tell the value's base type; others leave it unknown.
                 SQLLEN base = 0;
-                FVariantKinds[i] =
-                    !cells[i].Null && Ok(SQLColAttributeW(FStmt, SQLUSMALLINT(i + 1), KCaSsVariantType, nullptr, 0,
-                                                          nullptr, &base)) && base != 0
-                        ? ClassifyColumn(SQLSMALLINT(base), QString(), 1).Kind
-                        : TDbFieldKind::Unknown;
+                FVariantKinds[i] = !cells[i].Null &&
+                                           Ok(SQLColAttributeW(FStmt, SQLUSMALLINT(i + 1), KCaSsVariantType, nullptr, 0,
+                                                               nullptr, &base)) &&
+                                           base != 0
+                                       ? ClassifyColumn(SQLSMALLINT(base), QString(), 1).Kind
+                                       : TDbFieldKind::Unknown;
             }
         }
         return true;
@@ -301,8 +296,7 @@ protected:
 
 private:
     void Free() {
-        if (!FStmt)
-            return;
+        if (!FStmt) return;
         FConn.SetRunning(nullptr);
         SQLFreeHandle(SQL_HANDLE_STMT, FStmt);
         FStmt = nullptr;
@@ -319,8 +313,7 @@ private:
             const bool stamp = cType == SQL_C_TYPE_TIMESTAMP;
             const SQLRETURN rc = stamp ? SQLGetData(FStmt, SQLUSMALLINT(i + 1), cType, &ts, sizeof ts, &ind)
                                        : SQLGetData(FStmt, SQLUSMALLINT(i + 1), cType, &d, sizeof d, &ind);
-            if (!Ok(rc))
-                FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
+            if (!Ok(rc)) FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
             cell.Null = ind == SQL_NULL_DATA;
             char text[40];
             int n = stamp ? std::snprintf(text, sizeof text, "%04d-%02u-%02u %02u:%02u:%02u", ts.year, ts.month, ts.day,
@@ -343,18 +336,15 @@ private:
             buf.resize(r.ptr - buf.data());
         } else {
             const size_t term = cType == SQL_C_WCHAR ? 2 : cType == SQL_C_CHAR ? 1 : 0;
-            if (buf.capacity() < 256)
-                buf.reserve(256);
+            if (buf.capacity() < 256) buf.reserve(256);
             buf.resize(buf.capacity() & ~size_t(1));
             size_t total = 0;
             cell.Null = false;
             for (;;) {
-                const SQLRETURN rc = SQLGetData(FStmt, SQLUSMALLINT(i + 1), cType, buf.data() + total,
-                                                SQLLEN(buf.size() - total), &ind);
-                if (rc == SQL_NO_DATA)
-                    break;
-                if (!Ok(rc))
-                    FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
+                const SQLRETURN rc =
+                    SQLGetData(FStmt, SQLUSMALLINT(i + 1), cType, buf.data() + total, SQLLEN(buf.size() - total), &ind);
+                if (rc == SQL_NO_DATA) break;
+                if (!Ok(rc)) FConn.RaiseError(SQL_HANDLE_STMT, FStmt);
                 if (ind == SQL_NULL_DATA) {
                     cell.Null = true;
                     break;
@@ -399,18 +389,15 @@ QString BuildOdbcConnectionString(const TDbConnectParams& p, bool forLog) {
     const QString driver = p.Options.value(QStringLiteral("Driver"), QStringLiteral("FreeTDS"));
     parts << QStringLiteral("Driver=") + Braced(driver, true);
     parts << QStringLiteral("Server=") + Braced(p.Server, false);
-    if (p.Port)
-        parts << QStringLiteral("Port=%1").arg(p.Port);
-    if (!p.Database.isEmpty())
-        parts << QStringLiteral("Database=") + Braced(p.Database, false);
+    if (p.Port) parts << QStringLiteral("Port=%1").arg(p.Port);
+    if (!p.Database.isEmpty()) parts << QStringLiteral("Database=") + Braced(p.Database, false);
     if (p.IntegratedLogin || p.User.isEmpty()) {
         parts << QStringLiteral("Trusted_Connection=Yes");
     } else {
         parts << QStringLiteral("UID=") + Braced(p.User, false);
         parts << QStringLiteral("PWD=") + (forLog ? QStringLiteral("****") : Braced(p.Password, true));
     }
-    if (!p.ApplicationName.isEmpty())
-        parts << QStringLiteral("APP=") + Braced(p.ApplicationName, false);
+    if (!p.ApplicationName.isEmpty()) parts << QStringLiteral("APP=") + Braced(p.ApplicationName, false);
     if (p.Encrypt) {
         parts << QStringLiteral("Encryption=require");
         if (!p.TrustServerCertificate) {
@@ -419,8 +406,7 @@ QString BuildOdbcConnectionString(const TDbConnectParams& p, bool forLog) {
         }
     }
     for (auto it = p.Options.cbegin(); it != p.Options.cend(); ++it) {
-        if (it.key().compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0)
-            continue;
+        if (it.key().compare(QLatin1String("Driver"), Qt::CaseInsensitive) == 0) continue;
         QString key = it.key();
         key.remove(QRegularExpression(QStringLiteral("[;{}=]")));
         parts << key + QLatin1Char('=') + Braced(it.value(), false);
@@ -429,10 +415,8 @@ QString BuildOdbcConnectionString(const TDbConnectParams& p, bool forLog) {
 }
 
 TDbErrorKind OdbcErrorKind(const QString& state, bool connecting) {
-    if (state == QLatin1String("HYT00") || state == QLatin1String("HYT01"))
-        return TDbErrorKind::Timeout;
-    if (state == QLatin1String("HY008"))
-        return TDbErrorKind::Cancelled;
+    if (state == QLatin1String("HYT00") || state == QLatin1String("HYT01")) return TDbErrorKind::Timeout;
+    if (state == QLatin1String("HY008")) return TDbErrorKind::Cancelled;
     if (state.startsWith(QLatin1String("08")))
         return connecting || state != QLatin1String("08S01") ? TDbErrorKind::Connect : TDbErrorKind::Lost;
     if (connecting || state == QLatin1String("28000") || state.startsWith(QLatin1String("IM")))
@@ -442,9 +426,13 @@ TDbErrorKind OdbcErrorKind(const QString& state, bool connecting) {
 
 TOdbcDbConnection::TOdbcDbConnection(TDbConnectParams params) : TDbConnection(std::move(params)) {}
 
-TOdbcDbConnection::~TOdbcDbConnection() { Close(); }
+TOdbcDbConnection::~TOdbcDbConnection() {
+    Close();
+}
 
-QString TOdbcDbConnection::Description() const { return BuildOdbcConnectionString(Params(), true); }
+QString TOdbcDbConnection::Description() const {
+    return BuildOdbcConnectionString(Params(), true);
+}
 
 int TOdbcDbConnection::CommandTimeout() const {
     const int t = Params().CommandTimeoutSec;
@@ -496,19 +484,19 @@ void TOdbcDbConnection::DoClose() {
         SQLDisconnect(FDbc);
         SQLFreeHandle(SQL_HANDLE_DBC, FDbc);
     }
-    if (FEnv)
-        SQLFreeHandle(SQL_HANDLE_ENV, FEnv);
+    if (FEnv) SQLFreeHandle(SQL_HANDLE_ENV, FEnv);
     FDbc = nullptr;
     FEnv = nullptr;
     FBroken = false;
 }
 
-std::unique_ptr<TDbQuery> TOdbcDbConnection::DoCreateQuery() { return std::make_unique<TOdbcDbQuery>(*this); }
+std::unique_ptr<TDbQuery> TOdbcDbConnection::DoCreateQuery() {
+    return std::make_unique<TOdbcDbQuery>(*this);
+}
 
 qint64 TOdbcDbConnection::DoExecute(const QString& sql, const QVariantList& params) {
     SQLHSTMT stmt = nullptr;
-    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, FDbc, &stmt)))
-        RaiseError(SQL_HANDLE_DBC, FDbc);
+    if (!Ok(SQLAllocHandle(SQL_HANDLE_STMT, FDbc, &stmt))) RaiseError(SQL_HANDLE_DBC, FDbc);
     struct TFree {
         TOdbcDbConnection* Conn;
         SQLHSTMT Stmt;
@@ -524,16 +512,14 @@ qint64 TOdbcDbConnection::DoExecute(const QString& sql, const QVariantList& para
     SQLRETURN rc = SQLExecDirectW(stmt, const_cast<SQLWCHAR*>(W(sql)), SQL_NTS);
     qint64 affected = -1;
     for (;;) {
-        if (!Ok(rc) && rc != SQL_NO_DATA)
-            RaiseError(SQL_HANDLE_STMT, stmt);
+        if (!Ok(rc) && rc != SQL_NO_DATA) RaiseError(SQL_HANDLE_STMT, stmt);
         SQLSMALLINT cols = 0;
         SQLNumResultCols(stmt, &cols);
         SQLLEN n = -1;
         if (cols == 0 && rc != SQL_NO_DATA && Ok(SQLRowCount(stmt, &n)) && n >= 0)
             affected = (affected < 0 ? 0 : affected) + n;
         rc = SQLMoreResults(stmt);
-        if (rc == SQL_NO_DATA)
-            break;
+        if (rc == SQL_NO_DATA) break;
     }
     return affected;
 }
@@ -541,14 +527,12 @@ qint64 TOdbcDbConnection::DoExecute(const QString& sql, const QVariantList& para
 void TOdbcDbConnection::SetRunning(void* stmt) {
     std::lock_guard<std::mutex> lock(FRunningLock);
     FRunning = stmt;
-    if (stmt)
-        FCancelRequested = false;
+    if (stmt) FCancelRequested = false;
 }
 
 void TOdbcDbConnection::Cancel() {
     std::lock_guard<std::mutex> lock(FRunningLock);
-    if (!FRunning)
-        return;
+    if (!FRunning) return;
     FCancelRequested = true;
     SQLCancel(FRunning);
 }
@@ -563,31 +547,25 @@ void TOdbcDbConnection::RaiseError(short handleType, void* handle, bool connecti
         SQLWCHAR text[1024] = {};
         SQLSMALLINT len = 0;
         const SQLRETURN rc = SQLGetDiagRecW(handleType, handle, i, st, &code, text, 1023, &len);
-        if (!Ok(rc))
-            break;
+        if (!Ok(rc)) break;
         const QString s = QString::fromUtf16(reinterpret_cast<const char16_t*>(st), 5);
-        const QString m = StripVendorPrefix(
-            QString::fromUtf16(reinterpret_cast<const char16_t*>(text), std::min<int>(len, 1023)));
-        if (!m.isEmpty() && !messages.contains(m))
-            messages << m;
+        const QString m =
+            StripVendorPrefix(QString::fromUtf16(reinterpret_cast<const char16_t*>(text), std::min<int>(len, 1023)));
+        if (!m.isEmpty() && !messages.contains(m)) messages << m;
         // The first state that is not a mere warning describes the failure.
         if (state.isEmpty() || (state.startsWith(QLatin1String("01")) && !s.startsWith(QLatin1String("01")))) {
             state = s;
             native = int(code);
         }
     }
-    if (messages.isEmpty())
-        messages << QStringLiteral("The ODBC driver reported a failure without a message");
+    if (messages.isEmpty()) messages << QStringLiteral("The ODBC driver reported a failure without a message");
     TDbErrorKind kind = OdbcErrorKind(state, connecting);
-    if (!connecting && FCancelRequested.exchange(false))
-        kind = TDbErrorKind::Cancelled;
-    if (kind == TDbErrorKind::Lost)
-        FBroken = true;
+    if (!connecting && FCancelRequested.exchange(false)) kind = TDbErrorKind::Cancelled;
+    if (kind == TDbErrorKind::Lost) FBroken = true;
     QString msg = messages.join(QLatin1Char('\n'));
     if (connecting) {
         QString where = Params().Server;
-        if (Params().Port)
-            where += QLatin1Char(':') + QString::number(Params().Port);
+        if (Params().Port) where += QLatin1Char(':') + QString::number(Params().Port);
         msg = QStringLiteral("Cannot connect to %1: %2").arg(where, msg);
     }
     throw EDbError(kind, DbHideSecret(msg, Params().Password), state, native);

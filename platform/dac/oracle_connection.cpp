@@ -26,11 +26,17 @@ QString OracleClientMissingMessage() {
 
 TOracleDbConnection::TOracleDbConnection(TDbConnectParams params) : TDbConnection(std::move(params)) {}
 
-TOracleDbConnection::~TOracleDbConnection() { Close(); }
+TOracleDbConnection::~TOracleDbConnection() {
+    Close();
+}
 
-void TOracleDbConnection::DoOpen() { throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage()); }
+void TOracleDbConnection::DoOpen() {
+    throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage());
+}
 
-std::unique_ptr<TDbQuery> TOracleDbConnection::DoCreateQuery() { return std::make_unique<TOracleDbQuery>(*this); }
+std::unique_ptr<TDbQuery> TOracleDbConnection::DoCreateQuery() {
+    return std::make_unique<TOracleDbQuery>(*this);
+}
 
 qint64 TOracleDbConnection::DoExecute(const QString&, const QVariantList&) {
     throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage());

@@ -49,11 +49,9 @@ protected:
     }
 
     bool DoFetch(std::vector<TDbCell>& cells) override {
-        if (!FRecording)
-            return false;
+        if (!FRecording) return false;
         try {
-            if (!FFirst)
-                FInner->Next();
+            if (!FFirst) FInner->Next();
         } catch (const EDbError& e) {
             NoteError(FRecord, e);
             Finish();
@@ -91,8 +89,7 @@ protected:
 
 private:
     void Finish() {
-        if (!FRecording)
-            return;
+        if (!FRecording) return;
         FRecording = false;
         FConn.Write(FRecord);
         FRecord = TDbFixtureRecord();
@@ -109,11 +106,14 @@ TRecordingDbConnection::TRecordingDbConnection(std::unique_ptr<TDbConnection> in
     : TDbConnection(inner->Params()), FInner(std::move(inner)), FPath(fixturePath) {
     QFile f(FPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("Cannot write the fixture file %1: %2").arg(FPath, f.errorString()));
+        throw EDbError(TDbErrorKind::Other,
+                       QStringLiteral("Cannot write the fixture file %1: %2").arg(FPath, f.errorString()));
     f.write("# Recorded from " + FInner->Description().toUtf8() + "\n\n");
 }
 
-TRecordingDbConnection::~TRecordingDbConnection() { Close(); }
+TRecordingDbConnection::~TRecordingDbConnection() {
+    Close();
+}
 
 std::unique_ptr<TDbQuery> TRecordingDbConnection::DoCreateQuery() {
     return std::make_unique<TRecordingDbQuery>(*this);
@@ -135,5 +135,6 @@ qint64 TRecordingDbConnection::DoExecute(const QString& sql, const QVariantList&
 void TRecordingDbConnection::Write(const TDbFixtureRecord& record) {
     QFile f(FPath);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || f.write(FormatDbFixtureRecord(record).toUtf8()) < 0)
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("Cannot write the fixture file %1: %2").arg(FPath, f.errorString()));
+        throw EDbError(TDbErrorKind::Other,
+                       QStringLiteral("Cannot write the fixture file %1: %2").arg(FPath, f.errorString()));
 }

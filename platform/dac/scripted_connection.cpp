@@ -15,23 +15,19 @@ protected:
                 std::vector<TDbCellEncoding>& encodings) override {
         FRecord = FConn.Answer(text, params);
         FRow = 0;
-        if (!FRecord)
-            return;
-        if (FRecord->HasError && FRecord->Rows.empty())
-            RaiseDbFixtureError(*FRecord);
+        if (!FRecord) return;
+        if (FRecord->HasError && FRecord->Rows.empty()) RaiseDbFixtureError(*FRecord);
         defs = FRecord->Columns;
         for (const TDbFieldDef& d : defs)
             encodings.push_back(IsDbBinaryKind(d.Kind) ? TDbCellEncoding::Binary : TDbCellEncoding::Utf8);
     }
 
     bool DoFetch(std::vector<TDbCell>& cells) override {
-        if (!FRecord)
-            return false;
+        if (!FRecord) return false;
         if (FRow >= FRecord->Rows.size()) {
             const TDbFixtureRecord* r = FRecord;
             FRecord = nullptr;
-            if (r->HasError)
-                RaiseDbFixtureError(*r);
+            if (r->HasError) RaiseDbFixtureError(*r);
             return false;
         }
         const auto& row = FRecord->Rows[FRow++];
@@ -60,12 +56,15 @@ void RaiseDbFixtureError(const TDbFixtureRecord& r) {
 TScriptedDbConnection::TScriptedDbConnection(TDbScriptMode mode, TDbConnectParams params)
     : TDbConnection(std::move(params)), FMode(mode) {}
 
-TScriptedDbConnection::~TScriptedDbConnection() { Close(); }
+TScriptedDbConnection::~TScriptedDbConnection() {
+    Close();
+}
 
 void TScriptedDbConnection::LoadFixture(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("Cannot read the fixture file %1: %2").arg(path, f.errorString()));
+        throw EDbError(TDbErrorKind::Other,
+                       QStringLiteral("Cannot read the fixture file %1: %2").arg(path, f.errorString()));
     AddFixture(QString::fromUtf8(f.readAll()), path);
 }
 
@@ -82,12 +81,13 @@ void TScriptedDbConnection::AddRecord(const TDbFixtureRecord& record) {
 }
 
 void TScriptedDbConnection::DoOpen() {
-    if (FOpenError)
-        throw *FOpenError;
+    if (FOpenError) throw *FOpenError;
     FConnected = true;
 }
 
-std::unique_ptr<TDbQuery> TScriptedDbConnection::DoCreateQuery() { return std::make_unique<TScriptedDbQuery>(*this); }
+std::unique_ptr<TDbQuery> TScriptedDbConnection::DoCreateQuery() {
+    return std::make_unique<TScriptedDbQuery>(*this);
+}
 
 const TDbFixtureRecord* TScriptedDbConnection::Answer(const QString& sql, const QVariantList& params) {
     const QString key = CollapseSqlWhitespace(sql);
@@ -97,30 +97,24 @@ const TDbFixtureRecord* TScriptedDbConnection::Answer(const QString& sql, const 
         paramTexts.append(DbParamText(v));
     int chosen = -1;
     for (int i = 0; i < int(FRecords.size()); ++i) {
-        if (FKeys[i] != key || (FRecords[i].HasParams && FRecords[i].Params != paramTexts))
-            continue;
+        if (FKeys[i] != key || (FRecords[i].HasParams && FRecords[i].Params != paramTexts)) continue;
         chosen = i;
-        if (FServed[i] == 0)
-            break;
+        if (FServed[i] == 0) break;
     }
     if (chosen >= 0) {
         ++FServed[chosen];
         return &FRecords[chosen];
     }
-    if (FMode == TDbScriptMode::Lenient)
-        return nullptr;
+    if (FMode == TDbScriptMode::Lenient) return nullptr;
     QString text = QStringLiteral("No recorded answer for the statement:\n") + sql;
-    if (!params.isEmpty())
-        text += QStringLiteral("\nwith the parameters: ") + paramTexts.join(QStringLiteral(", "));
+    if (!params.isEmpty()) text += QStringLiteral("\nwith the parameters: ") + paramTexts.join(QStringLiteral(", "));
     qWarning().noquote() << text;
     throw EDbError(TDbErrorKind::Other, text);
 }
 
 qint64 TScriptedDbConnection::DoExecute(const QString& sql, const QVariantList& params) {
     const TDbFixtureRecord* r = Answer(sql, params);
-    if (!r)
-        return 0;
-    if (r->HasError)
-        RaiseDbFixtureError(*r);
+    if (!r) return 0;
+    if (r->HasError) RaiseDbFixtureError(*r);
     return r->Affected;
 }

@@ -27,14 +27,14 @@ QString FirstOf(QStandardPaths::StandardLocation Location, bool Last) {
     return WithDelimiter(Last ? All.last() : All.first());
 }
 
-}  // namespace
+} // namespace
 
 TSettingsStore::TSettingsStore(const QString& AFileName)
     : FFileName(AFileName.isEmpty() ? DefaultFileName() : AFileName) {}
 
 QString TSettingsStore::DefaultFileName() {
-    return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
-           + QStringLiteral("SQL Zelvo V6/settings.ini");
+    return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +
+           QStringLiteral("SQL Zelvo V6/settings.ini");
 }
 
 QString TSettingsStore::ReadString(const QString& Key, const QString& Name, const QString& Default) const {
@@ -62,13 +62,17 @@ bool TSettingsStore::DeleteValue(const QString& Key, const QString& Name) {
     return S.status() == QSettings::NoError;
 }
 
-QString CommonAppDataFolder() { return FirstOf(QStandardPaths::GenericDataLocation, true); }
+QString CommonAppDataFolder() {
+    return FirstOf(QStandardPaths::GenericDataLocation, true);
+}
 
 QString LocalAppDataFolder() {
     return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
-QString DocumentsFolder() { return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)); }
+QString DocumentsFolder() {
+    return WithDelimiter(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+}
 
 QString ProgramFilesFolder() {
     // The folder that holds the program's own folder.
@@ -77,4 +81,6 @@ QString ProgramFilesFolder() {
     return WithDelimiter(Dir.absolutePath());
 }
 
-QString CommonDocumentsFolder() { return FirstOf(QStandardPaths::DocumentsLocation, true); }
+QString CommonDocumentsFolder() {
+    return FirstOf(QStandardPaths::DocumentsLocation, true);
+}

@@ -529,12 +529,10 @@ QString TDataMapList::CvtDefault(const QString& aSrcValue) const {
     return value;
 }
 
-int MySQLEnumRawSize(const QString& DataType)
-{
+int MySQLEnumRawSize(const QString& DataType) {
     const int Open = DataType.indexOf(QLatin1Char('('));
     const int Close = DataType.lastIndexOf(QLatin1Char(')'));
-    if (Open < 0)
-        return 0;
+    if (Open < 0) return 0;
     const QString Inner = DataType.mid(Open + 1, (Close > Open ? Close : DataType.size()) - Open - 1);
     int Longest = 0;
     for (const QString& Member : Inner.split(QLatin1Char(',')))
@@ -544,23 +542,21 @@ int MySQLEnumRawSize(const QString& DataType)
 
 namespace {
 
-bool Has(const QString& Text, const char* Part) { return Text.contains(QLatin1String(Part), Qt::CaseInsensitive); }
+bool Has(const QString& Text, const char* Part) {
+    return Text.contains(QLatin1String(Part), Qt::CaseInsensitive);
+}
 
 } // namespace
 
-QString SQLCollationFromMySQL(const QString& Collation)
-{
+QString SQLCollationFromMySQL(const QString& Collation) {
     const QString Base = QStringLiteral("Latin1_General");
-    if (Has(Collation, "_bin2"))
-        return Base + QStringLiteral("_CS_AS");
+    if (Has(Collation, "_bin2")) return Base + QStringLiteral("_CS_AS");
     // MySQL names end in their case marker: utf8mb4_0900_as_cs, latin1_swedish_ci.
     const QString Marker = Collation.mid(Collation.lastIndexOf(QLatin1Char('_')) + 1);
-    if (Marker.compare(QLatin1String("cs"), Qt::CaseInsensitive) == 0)
-        return Base + QStringLiteral("_CS_AI");
+    if (Marker.compare(QLatin1String("cs"), Qt::CaseInsensitive) == 0) return Base + QStringLiteral("_CS_AI");
     return Base + QStringLiteral("_CI_AI");
 }
 
-bool IsMySQLUnicodeCollation(const QString& Collation)
-{
+bool IsMySQLUnicodeCollation(const QString& Collation) {
     return Has(Collation, "ucs2") || Has(Collation, "utf8");
 }

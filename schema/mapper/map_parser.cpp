@@ -1,10 +1,9 @@
 #include "schema/mapper/map_parser.h"
 
-#include "core/base/text_rules.h"
 #include "core/base/errors.h"
+#include "core/base/text_rules.h"
 #include "core/sql/sql_tokenizer.h"
 #include "schema/mapper/func_map.h"
-
 
 #include <QBuffer>
 

@@ -4,4 +4,6 @@
 // schemas their type map lists. Call once at start-up, before any model object needs one.
 void RegisterMapperClasses();
 // The library's one registration entry.
-inline void RegisterMapperLibrary() { RegisterMapperClasses(); }
+inline void RegisterMapperLibrary() {
+    RegisterMapperClasses();
+}

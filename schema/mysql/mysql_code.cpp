@@ -2,8 +2,8 @@
 
 #include "core/model/server_kind.h"
 
-#include "core/model/generic_text.h"
 #include "core/base/text_rules.h"
+#include "core/model/generic_text.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/map_parser.h"
 #include "schema/mysql/mysql_table.h"
@@ -31,7 +31,8 @@ QString TransCode(TBaseDefinition* Obj, TCodeKind Kind, const QString& Value, co
             QString Text = Value;
             if (Kind == TCodeKind::View)
                 if (const auto* Src = As<TBaseView>(ObjClass))
-                    Text = QStringLiteral("CREATE VIEW `%1` AS\r\n%2").arg(QString(Src->ReadName()).remove(u'"'), Value);
+                    Text =
+                        QStringLiteral("CREATE VIEW `%1` AS\r\n%2").arg(QString(Src->ReadName()).remove(u'"'), Value);
             R = ConvertDefinition(Obj, Text, ctOracle, Maps);
             if (Kind != TCodeKind::View) Obj->WriteMappedDef(R);
         }
@@ -64,7 +65,9 @@ QString TMySQLView::TransStr(const QString& Value, const QString& PropName, cons
     return TransCode(this, TCodeKind::View, Value, PropName, ObjClass, AFuncMapList);
 }
 
-TMySQLTrigger::TMySQLTrigger() { Permissions()->ChangeStoreClass(TMySQLPermission::StaticClass()); }
+TMySQLTrigger::TMySQLTrigger() {
+    Permissions()->ChangeStoreClass(TMySQLPermission::StaticClass());
+}
 
 QString TMySQLTrigger::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                 TDataMapList* AFuncMapList) {
@@ -72,7 +75,9 @@ QString TMySQLTrigger::TransStr(const QString& Value, const QString& PropName, c
     return TransCode(this, TCodeKind::Trigger, Value, PropName, ObjClass, AFuncMapList);
 }
 
-TMySQLStoredProcedure::TMySQLStoredProcedure() { Permissions()->ChangeStoreClass(TMySQLPermission::StaticClass()); }
+TMySQLStoredProcedure::TMySQLStoredProcedure() {
+    Permissions()->ChangeStoreClass(TMySQLPermission::StaticClass());
+}
 
 QString TMySQLStoredProcedure::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                         TDataMapList* AFuncMapList) {
@@ -80,7 +85,9 @@ QString TMySQLStoredProcedure::TransStr(const QString& Value, const QString& Pro
     return TransCode(this, TCodeKind::Routine, Value, PropName, ObjClass, AFuncMapList);
 }
 
-TMySQLUserFunction::TMySQLUserFunction() { Permissions()->ChangeStoreClass(TMySQLPermission::StaticClass()); }
+TMySQLUserFunction::TMySQLUserFunction() {
+    Permissions()->ChangeStoreClass(TMySQLPermission::StaticClass());
+}
 
 QString TMySQLUserFunction::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                                      TDataMapList* AFuncMapList) {

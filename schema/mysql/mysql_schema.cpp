@@ -5,8 +5,7 @@
 #include "schema/mysql/mysql_table.h"
 
 TMySQLSchema::TMySQLSchema()
-    : FProperties(std::make_unique<TBaseList>(QStringLiteral("Database Properties"),
-                                              TExtendedProperty::StaticClass())),
+    : FProperties(std::make_unique<TBaseList>(QStringLiteral("Database Properties"), TExtendedProperty::StaticClass())),
       FEngines(std::make_unique<TBaseList>(QStringLiteral("Engine Properties"), TMySQLEngines::StaticClass())) {
     FProperties->IsVisible = false;
     Tables()->ChangeStoreClass(TMySQLTable::StaticClass());
@@ -27,8 +26,10 @@ bool TMySQLSchema::ObjectIDPartofSchema(int ID) const {
     case otSP:
     case otFunction:
     case otUDT:
-    case otUser: return true;
-    default: return false;
+    case otUser:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -1,9 +1,9 @@
 #include "schema/mysql/mysql_table.h"
 
-#include "core/model/server_kind.h"
-#include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
+#include "core/model/generic_text.h"
+#include "core/model/server_kind.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/map_parser.h"
 #include "schema/mysql/mysql_code.h"
@@ -63,19 +63,45 @@ void CopyColumnsAscending(const TBaseList* From, TBaseList* To) {
 
 const QStringList& MySQLDefaultCollations() {
     static const QStringList List = {
-        QStringLiteral("big5_chinese_ci"),    QStringLiteral("dec8_swedish_ci"),     QStringLiteral("cp850_general_ci"),
-        QStringLiteral("hp8_english_ci"),     QStringLiteral("koi8r_general_ci"),    QStringLiteral("latin1_swedish_ci"),
-        QStringLiteral("latin2_general_ci"),  QStringLiteral("swe7_swedish_ci"),     QStringLiteral("ascii_general_ci"),
-        QStringLiteral("ujis_japanese_ci"),   QStringLiteral("sjis_japanese_ci"),    QStringLiteral("hebrew_general_ci"),
-        QStringLiteral("tis620_thai_ci"),     QStringLiteral("euckr_korean_ci"),     QStringLiteral("koi8u_general_ci"),
-        QStringLiteral("gb2312_chinese_ci"),  QStringLiteral("greek_general_ci"),    QStringLiteral("cp1250_general_ci"),
-        QStringLiteral("gbk_chinese_ci"),     QStringLiteral("latin5_turkish_ci"),   QStringLiteral("armscii8_general_ci"),
-        QStringLiteral("utf8_general_ci"),    QStringLiteral("ucs2_general_ci"),     QStringLiteral("cp866_general_ci"),
-        QStringLiteral("keybcs2_general_ci"), QStringLiteral("macce_general_ci"),    QStringLiteral("macroman_general_ci"),
-        QStringLiteral("cp852_general_ci"),   QStringLiteral("latin7_general_ci"),   QStringLiteral("utf8mb4_general_ci"),
-        QStringLiteral("cp1251_general_ci"),  QStringLiteral("utf16_general_ci"),    QStringLiteral("utf16le_general_ci"),
-        QStringLiteral("cp1256_general_ci"),  QStringLiteral("cp1257_general_ci"),   QStringLiteral("utf32_general_ci"),
-        QStringLiteral("binary"),             QStringLiteral("geostd8_general_ci"),  QStringLiteral("cp932_japanese_ci"),
+        QStringLiteral("big5_chinese_ci"),
+        QStringLiteral("dec8_swedish_ci"),
+        QStringLiteral("cp850_general_ci"),
+        QStringLiteral("hp8_english_ci"),
+        QStringLiteral("koi8r_general_ci"),
+        QStringLiteral("latin1_swedish_ci"),
+        QStringLiteral("latin2_general_ci"),
+        QStringLiteral("swe7_swedish_ci"),
+        QStringLiteral("ascii_general_ci"),
+        QStringLiteral("ujis_japanese_ci"),
+        QStringLiteral("sjis_japanese_ci"),
+        QStringLiteral("hebrew_general_ci"),
+        QStringLiteral("tis620_thai_ci"),
+        QStringLiteral("euckr_korean_ci"),
+        QStringLiteral("koi8u_general_ci"),
+        QStringLiteral("gb2312_chinese_ci"),
+        QStringLiteral("greek_general_ci"),
+        QStringLiteral("cp1250_general_ci"),
+        QStringLiteral("gbk_chinese_ci"),
+        QStringLiteral("latin5_turkish_ci"),
+        QStringLiteral("armscii8_general_ci"),
+        QStringLiteral("utf8_general_ci"),
+        QStringLiteral("ucs2_general_ci"),
+        QStringLiteral("cp866_general_ci"),
+        QStringLiteral("keybcs2_general_ci"),
+        QStringLiteral("macce_general_ci"),
+        QStringLiteral("macroman_general_ci"),
+        QStringLiteral("cp852_general_ci"),
+        QStringLiteral("latin7_general_ci"),
+        QStringLiteral("utf8mb4_general_ci"),
+        QStringLiteral("cp1251_general_ci"),
+        QStringLiteral("utf16_general_ci"),
+        QStringLiteral("utf16le_general_ci"),
+        QStringLiteral("cp1256_general_ci"),
+        QStringLiteral("cp1257_general_ci"),
+        QStringLiteral("utf32_general_ci"),
+        QStringLiteral("binary"),
+        QStringLiteral("geostd8_general_ci"),
+        QStringLiteral("cp932_japanese_ci"),
         QStringLiteral("eucjpms_japanese_ci"),
     };
     return List;
@@ -94,7 +120,9 @@ TMySQLFullTextIndex::TMySQLFullTextIndex() {
     FullTextColumns()->ChangeStoreClass(TMySQLFullTextColumn::StaticClass());
 }
 
-QString TMySQLFullTextIndex::Get_SortValue() const { return IndexName + u' ' + IndexStyle; }
+QString TMySQLFullTextIndex::Get_SortValue() const {
+    return IndexName + u' ' + IndexStyle;
+}
 
 void TMySQLFullTextIndex::SetTableView(TPersistent* TableViewObject, TPersistent*) {
     if (auto* Table = As<TBaseTable>(TableViewObject)) InTable = Table;
@@ -136,8 +164,7 @@ QString TMySQLIndex::TransStr(const QString& Value, const QString& PropName, con
     return R;
 }
 
-int TMySQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass,
-                          TDataMapList* AFuncMapList) {
+int TMySQLIndex::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* AFuncMapList) {
     const int R = TIndex::TransInt(Value, PropName, ObjClass, AFuncMapList);
     if (IsMySQLModel(ObjClass) || PropName != u"IndexType") return R;
     if (R != itPrimary && R != itIndex && R != itSpatial) {

@@ -2,8 +2,8 @@
 
 #include "core/model/server_kind.h"
 
-#include "core/model/generic_text.h"
 #include "core/base/text_rules.h"
+#include "core/model/generic_text.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/map_parser.h"
 #include "schema/oracle/oracle_column.h"
@@ -14,8 +14,9 @@ using GenericText::ClassNameHas;
 
 namespace {
 
-
-QString DisplayKey(const TBasicObject* AObject) { return AObject ? AObject->DisplayName() : QString(); }
+QString DisplayKey(const TBasicObject* AObject) {
+    return AObject ? AObject->DisplayName() : QString();
+}
 
 // The definition converted into Oracle's dialect, also kept as the object's mapped definition.
 QString ConvertDefinition(TBaseDefinition* Obj, const QString& Value, TCvtType From, TDataMapList* Maps) {
@@ -65,22 +66,32 @@ QString TOracleView::TransStr(const QString& Value, const QString& PropName, con
     return Value;
 }
 
-QString TOracleView::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleView::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
 void TOracleView::SetTableView(TPersistent*, TPersistent* OriginalObject) {
     // SQL Server's extended properties of a view do not reach the Oracle model.
     if (IsSQLServerModel(OriginalObject)) Properties()->Clear();
 }
 
-TOracleMaterializedView::TOracleMaterializedView() { ObjectType = otMaterializedView; }
+TOracleMaterializedView::TOracleMaterializedView() {
+    ObjectType = otMaterializedView;
+}
 
 TOracleMaterializedView::~TOracleMaterializedView() = default;
 
-QString TOracleMaterializedView::NoCompareList() const { return TBaseView::NoCompareList() + QStringLiteral(" State,"); }
+QString TOracleMaterializedView::NoCompareList() const {
+    return TBaseView::NoCompareList() + QStringLiteral(" State,");
+}
 
-QString TOracleMaterializedView::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleMaterializedView::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
-TOracleMaterializedViewLog::TOracleMaterializedViewLog() { ObjectType = otMaterializedViewLog; }
+TOracleMaterializedViewLog::TOracleMaterializedViewLog() {
+    ObjectType = otMaterializedViewLog;
+}
 
 TOracleMaterializedViewLog::~TOracleMaterializedViewLog() = default;
 
@@ -90,7 +101,9 @@ void TOracleMaterializedViewLog::WriteLogTable(TBaseTable* Value) {
 
 // ---- routines and triggers
 
-TOracleStoredProcedure::TOracleStoredProcedure() { UseOracleProperties(this); }
+TOracleStoredProcedure::TOracleStoredProcedure() {
+    UseOracleProperties(this);
+}
 
 QString TOracleStoredProcedure::NoCompareList() const {
     return TBaseDefinition::NoCompareList() + QStringLiteral(" Title,");
@@ -108,9 +121,13 @@ QString TOracleStoredProcedure::TransStr(const QString& Value, const QString& Pr
     return Value;
 }
 
-QString TOracleStoredProcedure::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleStoredProcedure::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
-TOracleUserFunction::TOracleUserFunction() { UseOracleProperties(this); }
+TOracleUserFunction::TOracleUserFunction() {
+    UseOracleProperties(this);
+}
 
 QString TOracleUserFunction::NoCompareList() const {
     return TBaseDefinition::NoCompareList() + QStringLiteral(" Title, Valid, ");
@@ -126,9 +143,13 @@ QString TOracleUserFunction::TransStr(const QString& Value, const QString& PropN
     return R;
 }
 
-QString TOracleUserFunction::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleUserFunction::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
-TOracleTrigger::TOracleTrigger() { UseOracleProperties(this); }
+TOracleTrigger::TOracleTrigger() {
+    UseOracleProperties(this);
+}
 
 QString TOracleTrigger::NoCompareList() const {
     return TTrigger::NoCompareList() + QStringLiteral(" TrigDef, TrigBody, Valid, ");
@@ -140,23 +161,35 @@ QString TOracleTrigger::TransStr(const QString& Value, const QString& PropName, 
     return IsSQLServerModel(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
 }
 
-QString TOracleTrigger::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleTrigger::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
 // ---- packages
 
-TOraclePackage::TOraclePackage() { ObjectType = otPackage; }
+TOraclePackage::TOraclePackage() {
+    ObjectType = otPackage;
+}
 
-QString TOraclePackage::NoCompareList() const { return TBaseDefinition::NoCompareList() + QStringLiteral(" Title,"); }
+QString TOraclePackage::NoCompareList() const {
+    return TBaseDefinition::NoCompareList() + QStringLiteral(" Title,");
+}
 
-QString TOraclePackage::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOraclePackage::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
-TOraclePackageBody::TOraclePackageBody() { ObjectType = otPackageBody; }
+TOraclePackageBody::TOraclePackageBody() {
+    ObjectType = otPackageBody;
+}
 
 QString TOraclePackageBody::NoCompareList() const {
     return TBaseDefinition::NoCompareList() + QStringLiteral(" Title, ");
 }
 
-QString TOraclePackageBody::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOraclePackageBody::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
 int TOraclePackageBody::OraID() const {
     const QString Text = QStringLiteral("PackageBody_") + UpperCase(OraQuotedName());
@@ -172,7 +205,9 @@ int TOraclePackageBody::OraID() const {
 
 // ---- types
 
-TOracleUDT::TOracleUDT() { UseOracleProperties(this); }
+TOracleUDT::TOracleUDT() {
+    UseOracleProperties(this);
+}
 
 QString TOracleUDT::NoCompareList() const {
     return TUDT::NoCompareList() +
@@ -185,7 +220,9 @@ QString TOracleUDT::TransStr(const QString& Value, const QString& PropName, cons
     return IsSQLServerModel(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
 }
 
-QString TOracleUDT::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleUDT::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
 void TOracleUDT::SetRawSize(int Value) {
     TUDT::SetRawSize(Value);
@@ -221,7 +258,9 @@ QString TOracleSequence::TransStr(const QString& Value, const QString& PropName,
     return IsSQLServerModel(ObjClass) && PropName == u"Name" ? FixUpIdentifier(R, 30) : R;
 }
 
-QString TOracleSequence::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleSequence::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
 TOracleSynonym::TOracleSynonym() {
     ObjectType = otSynonym;
@@ -233,10 +272,18 @@ TOraXMLSchemaCollection::TOraXMLSchemaCollection() {
     Permissions()->ChangeStoreClass(TOraclePermission::StaticClass());
 }
 
-QString TOraXMLSchemaCollection::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOraXMLSchemaCollection::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
-TOracleDBLink::TOracleDBLink() { ObjectType = otDBLink; }
+TOracleDBLink::TOracleDBLink() {
+    ObjectType = otDBLink;
+}
 
-TOraDBSchema::TOraDBSchema() { ObjectType = otSchema; }
+TOraDBSchema::TOraDBSchema() {
+    ObjectType = otSchema;
+}
 
-QString TOracleQueue::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleQueue::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}

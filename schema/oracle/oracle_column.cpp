@@ -2,8 +2,8 @@
 
 #include "core/model/server_kind.h"
 
-#include "core/model/base_table.h"
 #include "core/base/text_rules.h"
+#include "core/model/base_table.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/map_parser.h"
 #include "schema/mapper/number_brackets.h"
@@ -126,9 +126,12 @@ QString TOracleColumn::TransStr(const QString& Value, const QString& PropName, c
                                 TDataMapList* AFuncMapList) {
     const QString R = TColumn::TransStr(Value, PropName, ObjClass, AFuncMapList);
     switch (SourceOf(this, ObjClass)) {
-    case TSource::MySQL: return TransFromMySQL(R, PropName, AFuncMapList);
-    case TSource::SqlServer: return TransFromSqlServer(R, PropName, ObjClass, AFuncMapList);
-    default: return R;
+    case TSource::MySQL:
+        return TransFromMySQL(R, PropName, AFuncMapList);
+    case TSource::SqlServer:
+        return TransFromSqlServer(R, PropName, ObjClass, AFuncMapList);
+    default:
+        return R;
     }
 }
 
@@ -183,8 +186,7 @@ int TOracleColumn::TransInt(int Value, const QString& PropName, const TPersisten
 
 bool TOracleColumn::ColIsDataScriptable() const {
     return TColumn::ColIsDataScriptable() && ScopedName.isEmpty() && SubsValue.trimmed() != u"N" &&
-           NestTable.isEmpty() && UDTOwner.isEmpty() && !HiddenColumn && !FVArray &&
-           !SameText(DataType(), u"BFILE");
+           NestTable.isEmpty() && UDTOwner.isEmpty() && !HiddenColumn && !FVArray && !SameText(DataType(), u"BFILE");
 }
 
 void TOracleColumn::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {

@@ -2,10 +2,10 @@
 
 #include "core/model/server_kind.h"
 
-#include "core/model/base_table.h"
-#include "core/model/generic_text.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
+#include "core/model/base_table.h"
+#include "core/model/generic_text.h"
 #include "schema/mapper/map_parser.h"
 #include "schema/oracle/oracle_reserved_words.h"
 #include "schema/oracle/oracle_storage.h"
@@ -31,13 +31,15 @@ const QSet<QString>& ReservedWords() {
     return Words;
 }
 
-
-
 } // namespace
 
-bool IsOracleReservedWord(const QString& Word) { return ReservedWords().contains(Word); }
+bool IsOracleReservedWord(const QString& Word) {
+    return ReservedWords().contains(Word);
+}
 
-int OracleReservedWordListSize() { return int(ReservedWords().size()); }
+int OracleReservedWordListSize() {
+    return int(ReservedWords().size());
+}
 
 QString QuoteOracleName(const QString& Name) {
     if (Name.isEmpty()) return Name;
@@ -51,8 +53,8 @@ QString QuoteOracleName(const QString& Name) {
                                    .arg(Name));
     }
     const QChar First = Name.front();
-    const bool Quote = Name != UpperCase(Name) || IsOracleReservedWord(Name) || First < u'A' || First > u'Z' ||
-                       HasSpecialChars(Name);
+    const bool Quote =
+        Name != UpperCase(Name) || IsOracleReservedWord(Name) || First < u'A' || First > u'Z' || HasSpecialChars(Name);
     return Quote ? u'"' + Name + u'"' : Name;
 }
 
@@ -285,7 +287,9 @@ int TOracleForeignKey::TransInt(int Value, const QString& PropName, const TPersi
     return R;
 }
 
-QString TOracleForeignKey::GetCompareName() const { return RemoveDoubleQuotes(KeyName); }
+QString TOracleForeignKey::GetCompareName() const {
+    return RemoveDoubleQuotes(KeyName);
+}
 
 void TOracleForeignKey::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TForeignKey::SetTableView(TableViewObject, OriginalObject);

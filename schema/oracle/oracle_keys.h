@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/constraint.h"
 #include "core/base/errors.h"
+#include "core/model/constraint.h"
 #include "schema/oracle/oracle_types.h"
 
 #include <memory>

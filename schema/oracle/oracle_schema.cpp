@@ -58,17 +58,23 @@ TOracleSchema::~TOracleSchema() {
     FNestedTables.reset();
 }
 
-QString TOracleSchema::NoCompareList() const { return TBasicObject::NoCompareList() + QStringLiteral(" Triggers,"); }
+QString TOracleSchema::NoCompareList() const {
+    return TBasicObject::NoCompareList() + QStringLiteral(" Triggers,");
+}
 
 QString TOracleSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool AsDisplay) const {
     const QString Plural = AsPlural ? QStringLiteral("s") : QString();
     switch (Value) {
     case otUDT:
         return AsDisplay ? QStringLiteral("Type%1 (User Defined)").arg(Plural) : QStringLiteral("type");
-    case otXMLSchemaCollection: return QStringLiteral("XML Schema Collection") + Plural;
-    case otDBLink: return QStringLiteral("DB Link") + Plural;
-    case otJava: return QStringLiteral("Java") + Plural;
-    default: return TBaseSchema::CvtObjectType(Value, AsPlural, AsDisplay);
+    case otXMLSchemaCollection:
+        return QStringLiteral("XML Schema Collection") + Plural;
+    case otDBLink:
+        return QStringLiteral("DB Link") + Plural;
+    case otJava:
+        return QStringLiteral("Java") + Plural;
+    default:
+        return TBaseSchema::CvtObjectType(Value, AsPlural, AsDisplay);
     }
 }
 
@@ -89,8 +95,10 @@ bool TOracleSchema::ObjectIDPartofSchema(int ID) const {
     case otIndex:
     case otMaterializedView:
     case otMaterializedViewLog:
-    case otLogin: return true;
-    default: return false;
+    case otLogin:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -100,7 +108,9 @@ QString TOracleSchema::OwnerNameList() const {
                           "InTableOwner,RefConstraintOwner,RefTableOwner,OutTableOwner,User,Grantor,Tablespace,");
 }
 
-QString TOracleSchema::BrackCalcList() const { return QStringLiteral("DefaultValue,ComputedValue,FilterDefinition,"); }
+QString TOracleSchema::BrackCalcList() const {
+    return QStringLiteral("DefaultValue,ComputedValue,FilterDefinition,");
+}
 
 QString TOracleSchema::ObjectNameList() const {
     return QStringLiteral("ColName,Name,Owner,DatabaseName,Column,ActionName,User,RuleName,RuleOwner,CollectionName,"
@@ -143,10 +153,9 @@ int TOracleSchema::ListImageIndex(const QString& ListName) const {
     const int Inherited = TBaseSchema::ListImageIndex(ListName);
     if (Inherited >= 0) return Inherited;
     static const std::pair<const char16_t*, int> Images[] = {
-        {u"Schemas", 23},  {u"Tablespaces", 11},        {u"Sequences", 30},
-        {u"Packages", 31}, {u"Package Bodies", 48},     {u"Java", 47},
-        {u"Materialized Views", 36}, {u"Materialized View Logs", 37}, {u"DB Links", 45},
-        {u"Clusters", 40},
+        {u"Schemas", 23},        {u"Tablespaces", 11}, {u"Sequences", 30},          {u"Packages", 31},
+        {u"Package Bodies", 48}, {u"Java", 47},        {u"Materialized Views", 36}, {u"Materialized View Logs", 37},
+        {u"DB Links", 45},       {u"Clusters", 40},
     };
     for (const auto& [Name, Image] : Images)
         if (ListName == QStringView(Name)) return Image;
@@ -216,14 +225,20 @@ double TOracleSchema::MainServerVersion() const {
 
 TClassRef OracleSchemaClass(TOracleVersion Version) {
     switch (Version) {
-    case svo8i: return TOracle8Schema::StaticClass();
-    case svo9i: return TOracle9Schema::StaticClass();
-    case svo10i: return TOracle10Schema::StaticClass();
+    case svo8i:
+        return TOracle8Schema::StaticClass();
+    case svo9i:
+        return TOracle9Schema::StaticClass();
+    case svo10i:
+        return TOracle10Schema::StaticClass();
     case svo11i:
-    case svo11_2i: return TOracle11Schema::StaticClass();
+    case svo11_2i:
+        return TOracle11Schema::StaticClass();
     case svo12:
     case svo18:
-    case svo19: return TOracle12Schema::StaticClass();
-    default: return nullptr;
+    case svo19:
+        return TOracle12Schema::StaticClass();
+    default:
+        return nullptr;
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/model/base_schema.h"
 #include "core/base/model_types.h"
+#include "core/model/base_schema.h"
 
 #include <memory>
 

@@ -2,8 +2,8 @@
 
 #include "core/model/server_kind.h"
 
-#include "core/model/base_table.h"
 #include "core/base/text_rules.h"
+#include "core/model/base_table.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_keys.h"
 #include "schema/oracle/oracle_table.h"
@@ -18,7 +18,6 @@ QString& PlaceholderPassword() {
     static QString Value = QStringLiteral("CHANGEME");
     return Value;
 }
-
 
 } // namespace
 
@@ -35,8 +34,7 @@ void SetOraclePlaceholderPassword(const QString& Value) {
 // ---- users and roles
 
 TOracleUser::TOracleUser()
-    : FAssignedRoles(
-          std::make_unique<TBaseList>(QStringLiteral("Assigned Roles"), TOracleAssignedRole::StaticClass())),
+    : FAssignedRoles(std::make_unique<TBaseList>(QStringLiteral("Assigned Roles"), TOracleAssignedRole::StaticClass())),
       FQuotas(std::make_unique<TBaseList>(QStringLiteral("Quotas"), TOracleQuota::StaticClass())) {}
 
 TOracleUser::~TOracleUser() = default;
@@ -122,12 +120,13 @@ bool TOraclePermission::AssignPermissions(TBaseList* Item1, void* Item2, void* /
 
 void TOracleExtendedProperty::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TExtendedProperty::SetTableView(TableViewObject, OriginalObject);
-    if (IsOtherModelClass(this, OriginalObject) && (SameText(OwnerType, u"constraint") || SameText(OwnerType, u"index")))
+    if (IsOtherModelClass(this, OriginalObject) &&
+        (SameText(OwnerType, u"constraint") || SameText(OwnerType, u"index")))
         AbortCopy = true;
 }
 
-QString TOracleExtendedProperty::TransStr(const QString& Value, const QString& APropName,
-                                          const TPersistent* ObjClass, TDataMapList* AFuncMapList) {
+QString TOracleExtendedProperty::TransStr(const QString& Value, const QString& APropName, const TPersistent* ObjClass,
+                                          TDataMapList* AFuncMapList) {
     QString R = TExtendedProperty::TransStr(Value, APropName, ObjClass, AFuncMapList);
     if (!IsOtherModelClass(this, ObjClass) || !SameText(APropName, u"propname")) return R;
     // Converted comments carry no name; their owner fields arrived before this one.

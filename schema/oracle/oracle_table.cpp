@@ -2,8 +2,8 @@
 
 #include "core/model/server_kind.h"
 
-#include "core/model/generic_text.h"
 #include "core/base/text_rules.h"
+#include "core/model/generic_text.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_keys.h"
@@ -14,7 +14,9 @@ using GenericText::ClassNameHas;
 
 namespace {
 
-QString DisplayKey(const TBasicObject* AObject) { return AObject ? AObject->DisplayName() : QString(); }
+QString DisplayKey(const TBasicObject* AObject) {
+    return AObject ? AObject->DisplayName() : QString();
+}
 
 void SetItems(TBaseList* List, TClassRef Class, bool Dictionary) {
     List->ChangeStoreClass(Class);
@@ -30,7 +32,9 @@ TOracleLogGroup::TOracleLogGroup()
 
 TOracleLogGroup::~TOracleLogGroup() = default;
 
-QString TOracleLogGroup::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleLogGroup::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}
 
 // ---- table
 
@@ -65,8 +69,7 @@ QString TOracleTable::TransStr(const QString& Value, const QString& PropName, co
                                TDataMapList* AFuncMapList) {
     QString R = TBaseTable::TransStr(Value, PropName, ObjClass, AFuncMapList);
     // Oracle names have at most 30 characters; the table name is not quoted.
-    if (IsSQLServerModel(ObjClass) && !IsMySQLModel(ObjClass) && PropName == u"Name")
-        R = FixUpIdentifier(R, 30);
+    if (IsSQLServerModel(ObjClass) && !IsMySQLModel(ObjClass) && PropName == u"Name") R = FixUpIdentifier(R, 30);
     return R;
 }
 
@@ -123,4 +126,6 @@ TOracleCluster::TOracleCluster()
 
 TOracleCluster::~TOracleCluster() = default;
 
-QString TOracleCluster::GetDictName(const TBasicObject* AObject) const { return DisplayKey(AObject); }
+QString TOracleCluster::GetDictName(const TBasicObject* AObject) const {
+    return DisplayKey(AObject);
+}

@@ -12,7 +12,15 @@ Q_NAMESPACE
 enum TPartitionType { ptNone, ptRange, ptHash, ptSystem, ptList, ptReference };
 Q_ENUM_NS(TPartitionType)
 enum TCompressFor {
-    cfOff, cfBasic, cfOLTP, cfQueryLow, cfQueryHigh, cfArchiveLow, cfArchiveHigh, cfDirectLoadOnly, cfForAllOperations
+    cfOff,
+    cfBasic,
+    cfOLTP,
+    cfQueryLow,
+    cfQueryHigh,
+    cfArchiveLow,
+    cfArchiveHigh,
+    cfDirectLoadOnly,
+    cfForAllOperations
 };
 Q_ENUM_NS(TCompressFor)
 // CACHE, NOCACHE, CACHE READS.

@@ -9,7 +9,6 @@
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_table.h"
 
-
 // ---- views
 
 class TSQLView : public TBaseView {

@@ -12,33 +12,27 @@
 
 namespace {
 
-TCvtType CvtFrom(TCvtSource From)
-{
+TCvtType CvtFrom(TCvtSource From) {
     return From == TCvtSource::Oracle ? ctOracle : ctMySQL;
 }
 
-}  // namespace
+} // namespace
 
-QString ConvertDefinitionToSQL(TBaseObject* Obj, const QString& Text, TCvtSource From, TDataMapList* FuncMapList)
-{
+QString ConvertDefinitionToSQL(TBaseObject* Obj, const QString& Text, TCvtSource From, TDataMapList* FuncMapList) {
     TMapParser* Parser = Obj ? Obj->MapParser() : nullptr;
-    if (!Parser)
-        return Text;
+    if (!Parser) return Text;
     return Parser->CvtSrcToTgtDef(Text, CvtFrom(From), ctSqlSvr, FuncMapList ? FuncMapList->MapNames() : nullptr,
                                   FuncMapList ? &FuncMapList->SchemaList() : nullptr);
 }
 
-QString ConvertDefaultToSQL(TBaseObject* TableObj, const QString& Text, TCvtSource From)
-{
+QString ConvertDefaultToSQL(TBaseObject* TableObj, const QString& Text, TCvtSource From) {
     TMapParser* Parser = TableObj ? TableObj->MapParser() : nullptr;
     return Parser ? Parser->CvtForDefault(Text, CvtFrom(From), ctSqlSvr) : Text;
 }
 
-QString RemoveNewerFeatures(TBaseObject* Obj, const QString& Text, TCodeKind Kind, int FromLevel, int ToLevel)
-{
+QString RemoveNewerFeatures(TBaseObject* Obj, const QString& Text, TCodeKind Kind, int FromLevel, int ToLevel) {
     TMapParser* Parser = Obj ? Obj->MapParser() : nullptr;
-    if (!Parser)
-        return Text;
+    if (!Parser) return Text;
     return Parser->RemoveFuncProcFeatures(Text, Kind == TCodeKind::Procedure ? osProc : osFunc,
                                           static_cast<decltype(svNA)>(FromLevel), static_cast<decltype(svNA)>(ToLevel));
 }
@@ -46,18 +40,15 @@ QString RemoveNewerFeatures(TBaseObject* Obj, const QString& Text, TCodeKind Kin
 #else
 
 // Without the definition converter the texts pass unchanged.
-QString ConvertDefinitionToSQL(TBaseObject*, const QString& Text, TCvtSource, TDataMapList*)
-{
+QString ConvertDefinitionToSQL(TBaseObject*, const QString& Text, TCvtSource, TDataMapList*) {
     return Text;
 }
 
-QString ConvertDefaultToSQL(TBaseObject*, const QString& Text, TCvtSource)
-{
+QString ConvertDefaultToSQL(TBaseObject*, const QString& Text, TCvtSource) {
     return Text;
 }
 
-QString RemoveNewerFeatures(TBaseObject*, const QString& Text, TCodeKind, int, int)
-{
+QString RemoveNewerFeatures(TBaseObject*, const QString& Text, TCodeKind, int, int) {
     return Text;
 }
 

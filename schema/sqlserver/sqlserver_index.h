@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <memory>
 
-#include "core/model/constraint.h"
 #include "core/model/base_table.h"
+#include "core/model/constraint.h"
 #include "schema/sqlserver/sqlserver_base.h"
 
 class TBaseSchema;

@@ -357,9 +357,9 @@ public:
     QString Version;
     QString SchemaGUID;
     QString DSRefBytes;
-    QString DSRefData;  // hexadecimal text of the binary value
+    QString DSRefData; // hexadecimal text of the binary value
     QString SchemaBytes;
-    QString SchemaData;  // hexadecimal text of the binary value
+    QString SchemaData; // hexadecimal text of the binary value
     QByteArray FDSRefStream;
     QByteArray FSchemaStream;
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrDiagramScript"); }

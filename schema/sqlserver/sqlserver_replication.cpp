@@ -2,8 +2,7 @@
 
 #include "schema/sqlserver/sqlserver_rules.h"
 
-QString TSQLRepArticle::CalcType() const
-{
+QString TSQLRepArticle::CalcType() const {
     switch (AType) {
     case 3:
         return QStringLiteral("logbased manualfilter");
@@ -38,8 +37,7 @@ QString TSQLRepArticle::CalcType() const
     }
 }
 
-QString TSQLRepArticle::PreCreateCmdName() const
-{
+QString TSQLRepArticle::PreCreateCmdName() const {
     switch (Pre_Creation_Cmd) {
     case 1:
         return QStringLiteral("drop");
@@ -52,8 +50,7 @@ QString TSQLRepArticle::PreCreateCmdName() const
     }
 }
 
-QString TSQLRepArticle::IdentRangeOptionAsStr() const
-{
+QString TSQLRepArticle::IdentRangeOptionAsStr() const {
     switch (Ident_Range_Option) {
     case 1:
         return QStringLiteral("auto");
@@ -64,57 +61,46 @@ QString TSQLRepArticle::IdentRangeOptionAsStr() const
     }
 }
 
-QString TSQLRepArticle::SchemaOptionsStr() const
-{
+QString TSQLRepArticle::SchemaOptionsStr() const {
     return BytesToHex(Schema_Option);
 }
 
 TSQLRepPublish::TSQLRepPublish()
     : FPubs(std::make_unique<TBaseList>(QStringLiteral("Pubs"), TSQLRepPubs::StaticClass())),
       FArticles(std::make_unique<TBaseList>(QStringLiteral("Articles"), TSQLRepArticle::StaticClass())),
-      FSubscriptions(std::make_unique<TBaseList>(QStringLiteral("Subscriptions"), TSQLRepSubs::StaticClass()))
-{
-}
+      FSubscriptions(std::make_unique<TBaseList>(QStringLiteral("Subscriptions"), TSQLRepSubs::StaticClass())) {}
 
-TSQLRepPubs* TSQLRepPublish::AddPubs()
-{
+TSQLRepPubs* TSQLRepPublish::AddPubs() {
     auto* Item = new TSQLRepPubs();
     FPubs->Add(Item);
     return Item;
 }
 
-TSQLRepArticle* TSQLRepPublish::AddArticle()
-{
+TSQLRepArticle* TSQLRepPublish::AddArticle() {
     auto* Item = new TSQLRepArticle();
     FArticles->Add(Item);
     return Item;
 }
 
-TSQLRepSubs* TSQLRepPublish::AddSubscription()
-{
+TSQLRepSubs* TSQLRepPublish::AddSubscription() {
     auto* Item = new TSQLRepSubs();
     FSubscriptions->Add(Item);
     return Item;
 }
 
-TSQLRepPubs* TSQLRepPublish::GetPub(const TSQLRepSubs* Sub) const
-{
-    if (!Sub)
-        return nullptr;
+TSQLRepPubs* TSQLRepPublish::GetPub(const TSQLRepSubs* Sub) const {
+    if (!Sub) return nullptr;
     for (TPersistent* Item : *FPubs) {
         auto* Pub = dynamic_cast<TSQLRepPubs*>(Item);
-        if (Pub && Pub->PubName.compare(Sub->PubName, Qt::CaseInsensitive) == 0)
-            return Pub;
+        if (Pub && Pub->PubName.compare(Sub->PubName, Qt::CaseInsensitive) == 0) return Pub;
     }
     return nullptr;
 }
 
-bool TSQLRepPublish::IsPullPublish(const QString& PName) const
-{
+bool TSQLRepPublish::IsPullPublish(const QString& PName) const {
     for (TPersistent* Item : *FSubscriptions) {
         auto* Sub = dynamic_cast<TSQLRepSubs*>(Item);
-        if (Sub && Sub->PubName.compare(PName, Qt::CaseInsensitive) == 0)
-            return Sub->Sub_Type == 1;
+        if (Sub && Sub->PubName.compare(PName, Qt::CaseInsensitive) == 0) return Sub->Sub_Type == 1;
     }
     return false;
 }

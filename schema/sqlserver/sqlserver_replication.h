@@ -158,9 +158,10 @@ public:
     int DTS_Package_Loc = 0;
 
     QString SubTypeName() const { return Sub_Type == 1 ? QStringLiteral("Pull") : QStringLiteral("Push"); }
-    QString Update_ModeAsStr() const { return Update_Mode == 1 ? QStringLiteral("failover") : QStringLiteral("read only"); }
-    QString DTS_PackLocAsStr() const
-    {
+    QString Update_ModeAsStr() const {
+        return Update_Mode == 1 ? QStringLiteral("failover") : QStringLiteral("read only");
+    }
+    QString DTS_PackLocAsStr() const {
         return DTS_Package_Loc == 1 ? QStringLiteral("subscriber") : QStringLiteral("distributor");
     }
 };

@@ -21,8 +21,8 @@ int IndexLevelFromClassName(const QString& ClassName);
 
 // Size text of a SQL Server column or type from its raw size.
 struct TSizeTextRule {
-    bool Max2000 = false;  // -1 reads as 8000/4000 (the 2000 level has no max types)
-    bool TimeScale = false;  // "time" gives its scale
+    bool Max2000 = false;   // -1 reads as 8000/4000 (the 2000 level has no max types)
+    bool TimeScale = false; // "time" gives its scale
 };
 QString SQLSizeText(const QString& BaseType, int RawSize, int Precision, int Scale, TSizeTextRule Rule);
 

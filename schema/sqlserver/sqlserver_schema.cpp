@@ -13,46 +13,36 @@
 
 namespace {
 
-std::unique_ptr<TBaseList> NewList(const char* Name, TClassRef StoreClass, bool Visible = true)
-{
+std::unique_ptr<TBaseList> NewList(const char* Name, TClassRef StoreClass, bool Visible = true) {
     auto List = std::make_unique<TBaseList>(QString::fromLatin1(Name), StoreClass);
     List->IsVisible = Visible;
     return List;
 }
 
-bool InRanges(int ID, std::initializer_list<std::pair<int, int>> Ranges)
-{
+bool InRanges(int ID, std::initializer_list<std::pair<int, int>> Ranges) {
     for (const auto& [From, To] : Ranges)
-        if (ID >= From && ID <= To)
-            return true;
+        if (ID >= From && ID <= To) return true;
     return false;
 }
 
-int CompareTriggerNameOwner(const TPersistent* Item1, const TPersistent* Item2)
-{
+int CompareTriggerNameOwner(const TPersistent* Item1, const TPersistent* Item2) {
     return TBaseList::SortNameOwner(Item1, Item2);
 }
 
-template <class E>
-QString EnumText(E Value, std::initializer_list<const char*> Texts)
-{
+template <class E> QString EnumText(E Value, std::initializer_list<const char*> Texts) {
     const int Ord = int(Value);
-    if (Ord < 0 || Ord >= int(Texts.size()))
-        return QString();
+    if (Ord < 0 || Ord >= int(Texts.size())) return QString();
     return QString::fromLatin1(Texts.begin()[Ord]);
 }
 
-}  // namespace
+} // namespace
 
 // ---- TSQLSvrBaseSchema
 
 TSQLSvrBaseSchema::TSQLSvrBaseSchema()
     : FProperties(NewList("Database Properties", TSQLDatabaseProperties::StaticClass(), false)),
-      FDefaults(NewList("Defaults", TSQLDefault::StaticClass())),
-      FRules(NewList("Rules", TSQLRule::StaticClass())),
-      FDiagrams(NewList("Diagrams", TDiagram::StaticClass())),
-      FPublisherInfo(std::make_unique<TSQLRepPublish>())
-{
+      FDefaults(NewList("Defaults", TSQLDefault::StaticClass())), FRules(NewList("Rules", TSQLRule::StaticClass())),
+      FDiagrams(NewList("Diagrams", TDiagram::StaticClass())), FPublisherInfo(std::make_unique<TSQLRepPublish>()) {
     Tables()->ChangeStoreClass(TSQL2000Table::StaticClass());
     Views()->ChangeStoreClass(TSQLView::StaticClass());
     Procedures()->ChangeStoreClass(TSQLStoredProcedure::StaticClass());
@@ -67,23 +57,19 @@ TSQLSvrBaseSchema::TSQLSvrBaseSchema()
 
 TSQLSvrBaseSchema::~TSQLSvrBaseSchema() = default;
 
-bool TSQLSvrBaseSchema::ObjectIDPartofSchema(int ID) const
-{
+bool TSQLSvrBaseSchema::ObjectIDPartofSchema(int ID) const {
     return InRanges(ID, {{0, 2}, {4, 12}, {14, 14}});
 }
 
-TBaseList::TCompare TSQLSvrBaseSchema::IndexComparer() const
-{
+TBaseList::TCompare TSQLSvrBaseSchema::IndexComparer() const {
     return &TIndex::SortIndex;
 }
 
-void TSQLSvrBaseSchema::SortTables()
-{
+void TSQLSvrBaseSchema::SortTables() {
     const TBaseList::TCompare IndexSort = IndexComparer();
     for (TPersistent* Item : *Tables()) {
         auto* Table = dynamic_cast<TBaseTable*>(Item);
-        if (!Table)
-            continue;
+        if (!Table) continue;
         Table->Columns()->Sort(SortColsByName ? &TColumn::SortColumnName : &TColumn::SortColumn);
         Table->Indexes()->Sort(IndexSort);
         Table->Triggers()->Sort(&CompareTriggerNameOwner);
@@ -97,21 +83,17 @@ void TSQLSvrBaseSchema::SortTables()
     }
 }
 
-void TSQLSvrBaseSchema::SortViews()
-{
+void TSQLSvrBaseSchema::SortViews() {
     for (TPersistent* Item : *Views()) {
         auto* View = dynamic_cast<TBaseView*>(Item);
-        if (!View)
-            continue;
+        if (!View) continue;
         View->Indexes()->Sort(&TIndex::SortIndex);
         View->Triggers()->Sort(&CompareTriggerNameOwner);
     }
 }
 
-bool TSQLSvrBaseSchema::ClearLists()
-{
-    if (!TBaseSchema::ClearLists())
-        return false;
+bool TSQLSvrBaseSchema::ClearLists() {
+    if (!TBaseSchema::ClearLists()) return false;
     try {
         FProperties->Clear();
         FDefaults->Clear();
@@ -123,37 +105,29 @@ bool TSQLSvrBaseSchema::ClearLists()
     }
 }
 
-int TSQLSvrBaseSchema::ListImageIndex(const QString& ListName) const
-{
+int TSQLSvrBaseSchema::ListImageIndex(const QString& ListName) const {
     return TBaseSchema::ListImageIndex(ListName);
 }
 
-TBaseList* TSQLSvrBaseSchema::TriggersForObject(TBaseObject* Find) const
-{
-    if (auto* Table = dynamic_cast<TSQLTable*>(Find))
-        return Table->Triggers();
-    if (auto* View = dynamic_cast<TSQLView*>(Find))
-        return View->Triggers();
+TBaseList* TSQLSvrBaseSchema::TriggersForObject(TBaseObject* Find) const {
+    if (auto* Table = dynamic_cast<TSQLTable*>(Find)) return Table->Triggers();
+    if (auto* View = dynamic_cast<TSQLView*>(Find)) return View->Triggers();
     return nullptr;
 }
 
-bool TSQLSvrBaseSchema::AssignUDTToObjects(bool KeepUDT)
-{
+bool TSQLSvrBaseSchema::AssignUDTToObjects(bool KeepUDT) {
     for (TPersistent* Item : *Tables()) {
         auto* Table = dynamic_cast<TBaseTable*>(Item);
-        if (!Table)
-            continue;
+        if (!Table) continue;
         for (TPersistent* ColItem : *Table->Columns()) {
             auto* Col = dynamic_cast<TColumn*>(ColItem);
-            if (!Col || Col->UDTType < 0)
-                continue;
+            if (!Col || Col->UDTType < 0) continue;
             for (TPersistent* UDTItem : *UDTs()) {
                 auto* Type = dynamic_cast<TUDT*>(UDTItem);
                 if (Type && Type->ID == Col->UDTType) {
                     Col->WriteDataType(Type->ReadName());
                     Col->UDTOwner = Type->ReadOwner();
-                    if (KeepUDT)
-                        Col->UDT = Type;
+                    if (KeepUDT) Col->UDT = Type;
                     break;
                 }
             }
@@ -162,21 +136,17 @@ bool TSQLSvrBaseSchema::AssignUDTToObjects(bool KeepUDT)
     return true;
 }
 
-void TSQLSvrBaseSchema::SetFK(TPersistent* SourceObject)
-{
+void TSQLSvrBaseSchema::SetFK(TPersistent* SourceObject) {
     TBaseSchema::SetFK(SourceObject);
     // Full-text indexes converted from MySQL get a catalog and the primary key as their key index.
     for (TPersistent* Item : *Tables()) {
         auto* Table = dynamic_cast<TSQLTable*>(Item);
-        if (!Table || Table->FullTextIndexes()->Count() == 0)
-            continue;
+        if (!Table || Table->FullTextIndexes()->Count() == 0) continue;
         auto* FTI = dynamic_cast<TSQLFullTextIndex*>(Table->FullTextIndexes()->Items(0));
-        if (!FTI || FTI->Catalog != CvtFromMySQLCatalog)
-            continue;
+        if (!FTI || FTI->Catalog != CvtFromMySQLCatalog) continue;
         QString CatalogName;
         if (Catalogs()->Count() > 0)
-            if (auto* First = dynamic_cast<TBaseObject*>(Catalogs()->Items(0)))
-                CatalogName = First->ReadName();
+            if (auto* First = dynamic_cast<TBaseObject*>(Catalogs()->Items(0))) CatalogName = First->ReadName();
         FTI->UniqueIndex = Table->FindPKName();
         if (FTI->UniqueIndex.isEmpty()) {
             FTI->Catalog.clear();
@@ -193,10 +163,8 @@ void TSQLSvrBaseSchema::SetFK(TPersistent* SourceObject)
     }
 }
 
-TBaseList* TSQLSvrBaseSchema::GetSearchList(TObjectType ValueType) const
-{
-    if (TBaseList* List = TBaseSchema::GetSearchList(ValueType))
-        return List;
+TBaseList* TSQLSvrBaseSchema::GetSearchList(TObjectType ValueType) const {
+    if (TBaseList* List = TBaseSchema::GetSearchList(ValueType)) return List;
     switch (ValueType) {
     case otDefault:
         return FDefaults.get();
@@ -214,86 +182,68 @@ TBaseList* TSQLSvrBaseSchema::GetSearchList(TObjectType ValueType) const
 }
 
 TBaseObject* TSQLSvrBaseSchema::FindAnyObject(const TBaseObject* Value, bool IgnoreCase,
-                                              const QString& MapOwnerName) const
-{
-    if (TBaseObject* Found = TBaseSchema::FindAnyObject(Value, IgnoreCase, MapOwnerName))
-        return Found;
+                                              const QString& MapOwnerName) const {
+    if (TBaseObject* Found = TBaseSchema::FindAnyObject(Value, IgnoreCase, MapOwnerName)) return Found;
     for (TObjectType Kind : {otDefault, otRule, otCatalog, otDiagram, otDDLTrigger})
-        if (TBaseObject* Found = FindSchemaObject(Value, Kind, IgnoreCase, MapOwnerName))
-            return Found;
+        if (TBaseObject* Found = FindSchemaObject(Value, Kind, IgnoreCase, MapOwnerName)) return Found;
     return nullptr;
 }
 
-TBaseObject* TSQLSvrBaseSchema::GetObjectByID(int AID, TObjectType ObjType) const
-{
-    if (ObjType != otTable)
-        return nullptr;
+TBaseObject* TSQLSvrBaseSchema::GetObjectByID(int AID, TObjectType ObjType) const {
+    if (ObjType != otTable) return nullptr;
     for (TPersistent* Item : *Tables())
-        if (auto* Table = dynamic_cast<TBaseObject*>(Item); Table && Table->ID == AID)
-            return Table;
+        if (auto* Table = dynamic_cast<TBaseObject*>(Item); Table && Table->ID == AID) return Table;
     return nullptr;
 }
 
-QString TSQLSvrBaseSchema::CvtTrackChanges(TTrackChanges Value)
-{
+QString TSQLSvrBaseSchema::CvtTrackChanges(TTrackChanges Value) {
     return EnumText(Value, {"Manual", "Auto", "Off"});
 }
 
-QString TSQLSvrBaseSchema::CvtLockEscalation(TLockEscalation Value)
-{
+QString TSQLSvrBaseSchema::CvtLockEscalation(TLockEscalation Value) {
     return EnumText(Value, {"Not Defined", "Table", "Disable", "Auto"});
 }
 
-QString TSQLSvrBaseSchema::CvtDataCompression(TDataCompression Value)
-{
+QString TSQLSvrBaseSchema::CvtDataCompression(TDataCompression Value) {
     return EnumText(Value, {"None", "Row", "Page", "Columnstore", "Columnstore_Archive"});
 }
 
-QString TSQLSvrBaseSchema::CvtSpatialIndexType(TSpatialIndexType Value)
-{
+QString TSQLSvrBaseSchema::CvtSpatialIndexType(TSpatialIndexType Value) {
     return EnumText(Value, {"", "Geometry", "Geography"});
 }
 
-QString TSQLSvrBaseSchema::CvtGridLevel(TGridLevel Value)
-{
+QString TSQLSvrBaseSchema::CvtGridLevel(TGridLevel Value) {
     return EnumText(Value, {"Not Defined", "Low", "Medium", "High"});
 }
 
-QString TSQLSvrBaseSchema::CvtAccessLevel(TAccessLevel Value)
-{
+QString TSQLSvrBaseSchema::CvtAccessLevel(TAccessLevel Value) {
     return EnumText(Value, {"Safe", "External", "Unsafe"});
 }
 
-QString TSQLSvrBaseSchema::CvtAlgorithmType(TAlgorithmType Value)
-{
+QString TSQLSvrBaseSchema::CvtAlgorithmType(TAlgorithmType Value) {
     return EnumText(Value, {"RSA512", "RSA1024", "RSA2048", "RC2", "RC4", "DES", "TripleDES", "DESX", "AES128",
                             "AES192", "AES256"});
 }
 
-QString TSQLSvrBaseSchema::CvtEncryptionType(TEncryptionType Value)
-{
+QString TSQLSvrBaseSchema::CvtEncryptionType(TEncryptionType Value) {
     return EnumText(Value, {"None", "Master", "Password", "Service"});
 }
 
-QString TSQLSvrBaseSchema::CvtValidationType(TValidationType Value)
-{
+QString TSQLSvrBaseSchema::CvtValidationType(TValidationType Value) {
     return EnumText(Value, {"None", "XML", "Empty"});
 }
 
-QString TSQLSvrBaseSchema::CvtSentBy(TSentBy Value)
-{
+QString TSQLSvrBaseSchema::CvtSentBy(TSentBy Value) {
     return EnumText(Value, {"Initiator", "Target", "Any"});
 }
 
-QString TSQLSvrBaseSchema::CvtScopeType(TScopeType Value)
-{
+QString TSQLSvrBaseSchema::CvtScopeType(TScopeType Value) {
     return EnumText(Value, {"Object", "SQL", "Template"});
 }
 
 // ---- TSQL2000Schema
 
-TSQL2000Schema::TSQL2000Schema()
-{
+TSQL2000Schema::TSQL2000Schema() {
     UDTs()->ChangeStoreClass(TSQL2000UDT::StaticClass());
     Catalogs()->ChangeStoreClass(TCatalog::StaticClass());
 }
@@ -307,10 +257,8 @@ TSQLSvrSchema::TSQLSvrSchema()
       FAssemblies(NewList("Assemblies", TAssembly::StaticClass())),
       FXMLSchemaCollections(NewList("XML Schema Collections", TXMLSchemaCollection::StaticClass())),
       FMessageTypes(NewList("Message Types", TMessageType::StaticClass())),
-      FContracts(NewList("Contracts", TContract::StaticClass())),
-      FQueues(NewList("Queues", TQueue::StaticClass())),
-      FServices(NewList("Services", TService::StaticClass())),
-      FRoutes(NewList("Routes", TRoute::StaticClass())),
+      FContracts(NewList("Contracts", TContract::StaticClass())), FQueues(NewList("Queues", TQueue::StaticClass())),
+      FServices(NewList("Services", TService::StaticClass())), FRoutes(NewList("Routes", TRoute::StaticClass())),
       FRemoteServiceBindings(NewList("Remote Service Bindings", TRemoteServiceBinding::StaticClass())),
       FSchemas(NewList("Schemas", TDBSchema::StaticClass())),
       FPartitionFunctions(NewList("Partition Functions", TPartitionFunction::StaticClass())),
@@ -322,8 +270,7 @@ TSQLSvrSchema::TSQLSvrSchema()
       FFileSpaces(NewList("File Spaces", TSQLFileSpace::StaticClass(), false)),
       FSecurityPolicy(NewList("Security Policy", TSQLSecurityPolicy::StaticClass())),
       FColEncKeys(NewList("Column Enc Key", TColumnEncKey::StaticClass())),
-      FColMasterKeys(NewList("Column Master Key", TColumnMasterKey::StaticClass()))
-{
+      FColMasterKeys(NewList("Column Master Key", TColumnMasterKey::StaticClass())) {
     SetLevel(sv9);
     Tables()->ChangeStoreClass(TSQL2005Table::StaticClass());
     Views()->ChangeStoreClass(TSQL2005View::StaticClass());
@@ -336,11 +283,9 @@ TSQLSvrSchema::TSQLSvrSchema()
 
 TSQLSvrSchema::~TSQLSvrSchema() = default;
 
-QString TSQLSvrSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool) const
-{
+QString TSQLSvrSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool) const {
     const QString Generic = TSQLSvrBaseSchema::CvtObjectType(Value, AsPlural, true);
-    if (!Generic.isEmpty())
-        return Generic;
+    if (!Generic.isEmpty()) return Generic;
     QString Text;
     switch (Value) {
     case otAssembly:
@@ -376,18 +321,16 @@ QString TSQLSvrSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool) con
     return AsPlural ? Text + QLatin1Char('s') : Text;
 }
 
-bool TSQLSvrSchema::ObjectIDPartofSchema(int ID) const
-{
+bool TSQLSvrSchema::ObjectIDPartofSchema(int ID) const {
     return InRanges(ID, {{0, 2}, {4, 29}});
 }
 
-QString TSQLSvrSchema::OwnerNameList() const
-{
-    return QStringLiteral("Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,UDTOwner,Principal,");
+QString TSQLSvrSchema::OwnerNameList() const {
+    return QStringLiteral(
+        "Owner,OwnerOwner,ParentOwner,SchemaName,CollectionOwner,DefaultOwner,RuleOwner,UDTOwner,Principal,");
 }
 
-void TSQLSvrSchema::SnapshotLoad_Cleanup()
-{
+void TSQLSvrSchema::SnapshotLoad_Cleanup() {
     try {
         TSQLSvrBaseSchema::SnapshotLoad_Cleanup();
         for (TPersistent* Item : *Views()) {
@@ -403,58 +346,60 @@ void TSQLSvrSchema::SnapshotLoad_Cleanup()
     }
 }
 
-void TSQLSvrSchema::SortViews()
-{
+void TSQLSvrSchema::SortViews() {
     TSQLSvrBaseSchema::SortViews();
     for (TPersistent* Item : *Views())
-        if (auto* View = dynamic_cast<TBaseView*>(Item))
-            View->Triggers()->Sort(&CompareTriggerNameOwner);
+        if (auto* View = dynamic_cast<TBaseView*>(Item)) View->Triggers()->Sort(&CompareTriggerNameOwner);
 }
 
-int TSQLSvrSchema::ListImageIndex(const QString& ListName) const
-{
+int TSQLSvrSchema::ListImageIndex(const QString& ListName) const {
     const int Inherited = TSQLSvrBaseSchema::ListImageIndex(ListName);
-    if (Inherited >= 0)
-        return Inherited;
-    static const QHash<QString, int> Images = {
-        {"Assemblies", 15},      {"XML Schema Collections", 16}, {"Message Types", 17},
-        {"Contracts", 18},       {"Queues", 19},                 {"Services", 20},
-        {"Routes", 21},          {"Remote Service Bindings", 22}, {"Schemas", 23},
-        {"Partition Functions", 24}, {"Partition Schemes", 25},  {"Certificates", 26},
-        {"Asymmetric Keys", 27}, {"Symmetric Keys", 28},         {"Event Notifications", 29},
-        {"Sequences", 30},       {"Packages", 31},               {"FullText Stoplists", 32},
-        {"Plan Guides", 33},     {"Broker Priorities", 34}};
+    if (Inherited >= 0) return Inherited;
+    static const QHash<QString, int> Images = {{"Assemblies", 15},
+                                               {"XML Schema Collections", 16},
+                                               {"Message Types", 17},
+                                               {"Contracts", 18},
+                                               {"Queues", 19},
+                                               {"Services", 20},
+                                               {"Routes", 21},
+                                               {"Remote Service Bindings", 22},
+                                               {"Schemas", 23},
+                                               {"Partition Functions", 24},
+                                               {"Partition Schemes", 25},
+                                               {"Certificates", 26},
+                                               {"Asymmetric Keys", 27},
+                                               {"Symmetric Keys", 28},
+                                               {"Event Notifications", 29},
+                                               {"Sequences", 30},
+                                               {"Packages", 31},
+                                               {"FullText Stoplists", 32},
+                                               {"Plan Guides", 33},
+                                               {"Broker Priorities", 34}};
     return Images.value(ListName, Inherited);
 }
 
-TBaseList* TSQLSvrSchema::TriggersForObject(TBaseObject* Find) const
-{
-    if (TBaseList* List = TSQLSvrBaseSchema::TriggersForObject(Find))
-        return List;
-    if (auto* View = dynamic_cast<TSQL2005View*>(Find))
-        return View->Triggers();
+TBaseList* TSQLSvrSchema::TriggersForObject(TBaseObject* Find) const {
+    if (TBaseList* List = TSQLSvrBaseSchema::TriggersForObject(Find)) return List;
+    if (auto* View = dynamic_cast<TSQL2005View*>(Find)) return View->Triggers();
     return nullptr;
 }
 
-QStringList TSQLSvrSchema::GetSchemaList() const
-{
+QStringList TSQLSvrSchema::GetSchemaList() const {
     QStringList Result = TSQLSvrBaseSchema::GetSchemaList();
     for (TPersistent* Item : *FSchemas) {
         auto* Schema = dynamic_cast<TDBSchema*>(Item);
-        if (!Schema)
-            continue;
-        if (Schema->SchemaName.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 || AllowSysSchema
-            || !Schema->IsSystem)
+        if (!Schema) continue;
+        if (Schema->SchemaName.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 || AllowSysSchema ||
+            !Schema->IsSystem)
             Result << Schema->SchemaName.toLower();
     }
     return Result;
 }
 
-void TSQLSvrSchema::SetFK(TPersistent* SourceObject)
-{
+void TSQLSvrSchema::SetFK(TPersistent* SourceObject) {
     TSQLSvrBaseSchema::SetFK(SourceObject);
-    if (FSchemas->Count() == 0 && SourceObject
-        && SourceObject->ClassName().contains(QLatin1String("Oracle"), Qt::CaseInsensitive) && !SchemasList.isEmpty()) {
+    if (FSchemas->Count() == 0 && SourceObject &&
+        SourceObject->ClassName().contains(QLatin1String("Oracle"), Qt::CaseInsensitive) && !SchemasList.isEmpty()) {
         for (const QString& Name : SchemasList.split(QLatin1Char(','))) {
             auto* Schema = new TDBSchema();
             Schema->WriteName(Name);
@@ -463,50 +408,38 @@ void TSQLSvrSchema::SetFK(TPersistent* SourceObject)
     }
 }
 
-TBaseList* TSQLSvrSchema::GetSearchList(TObjectType ValueType) const
-{
-    if (TBaseList* List = TSQLSvrBaseSchema::GetSearchList(ValueType))
-        return List;
-    if (ValueType == otSynonym)
-        return Synonyms();
-    if (ValueType == otAssembly)
-        return FAssemblies.get();
+TBaseList* TSQLSvrSchema::GetSearchList(TObjectType ValueType) const {
+    if (TBaseList* List = TSQLSvrBaseSchema::GetSearchList(ValueType)) return List;
+    if (ValueType == otSynonym) return Synonyms();
+    if (ValueType == otAssembly) return FAssemblies.get();
     return nullptr;
 }
 
-TBaseObject* TSQLSvrSchema::FindAnyObject(const TBaseObject* Value, bool IgnoreCase, const QString& MapOwnerName) const
-{
-    if (TBaseObject* Found = TSQLSvrBaseSchema::FindAnyObject(Value, IgnoreCase, QString()))
-        return Found;
+TBaseObject* TSQLSvrSchema::FindAnyObject(const TBaseObject* Value, bool IgnoreCase,
+                                          const QString& MapOwnerName) const {
+    if (TBaseObject* Found = TSQLSvrBaseSchema::FindAnyObject(Value, IgnoreCase, QString())) return Found;
     return FindSchemaObject(Value, otAssembly, IgnoreCase, MapOwnerName);
 }
 
-TAssembly* TSQLSvrSchema::GetAssemblyFromFileID(int Value) const
-{
-    if (!FAssemblies)
-        return nullptr;
+TAssembly* TSQLSvrSchema::GetAssemblyFromFileID(int Value) const {
+    if (!FAssemblies) return nullptr;
     for (TPersistent* Item : *FAssemblies)
-        if (auto* Assembly = dynamic_cast<TAssembly*>(Item); Assembly && Assembly->ID == Value)
-            return Assembly;
+        if (auto* Assembly = dynamic_cast<TAssembly*>(Item); Assembly && Assembly->ID == Value) return Assembly;
     return nullptr;
 }
 
-void TSQLSvrSchema::SortStopLists()
-{
+void TSQLSvrSchema::SortStopLists() {
     for (TPersistent* Item : *FStoplists)
-        if (auto* Stoplist = dynamic_cast<TSQLStoplist*>(Item))
-            Stoplist->SortWords();
+        if (auto* Stoplist = dynamic_cast<TSQLStoplist*>(Item)) Stoplist->SortWords();
 }
 
 // ---- TSQL2005Schema and later
 
-TBaseList::TCompare TSQL2005Schema::IndexComparer() const
-{
+TBaseList::TCompare TSQL2005Schema::IndexComparer() const {
     return &TSQL2005Index::SortIndex;
 }
 
-TSQL2008Schema::TSQL2008Schema()
-{
+TSQL2008Schema::TSQL2008Schema() {
     SetLevel(sv10);
     Tables()->ChangeStoreClass(TSQL2008Table::StaticClass());
     Views()->ChangeStoreClass(TSQL2008View::StaticClass());
@@ -515,30 +448,25 @@ TSQL2008Schema::TSQL2008Schema()
     FQueues->ChangeStoreClass(TSQL2008Queue::StaticClass());
 }
 
-bool TSQL2008Schema::ObjectIDPartofSchema(int ID) const
-{
+bool TSQL2008Schema::ObjectIDPartofSchema(int ID) const {
     return InRanges(ID, {{0, 2}, {4, 29}, {32, 34}});
 }
 
-bool TSQL2008Schema::AssignUDTToObjects(bool KeepUDT)
-{
+bool TSQL2008Schema::AssignUDTToObjects(bool KeepUDT) {
     TSQL2005Schema::AssignUDTToObjects(KeepUDT);
     // The table parts of table types bind their columns the same way.
     for (TPersistent* Item : *UDTs()) {
         auto* Type = dynamic_cast<TSQLUDT*>(Item);
-        if (!Type || !Type->ReadTable())
-            continue;
+        if (!Type || !Type->ReadTable()) continue;
         for (TPersistent* ColItem : *Type->ReadTable()->Columns()) {
             auto* Col = dynamic_cast<TColumn*>(ColItem);
-            if (!Col || Col->UDTType < 0)
-                continue;
+            if (!Col || Col->UDTType < 0) continue;
             for (TPersistent* UDTItem : *UDTs()) {
                 auto* Found = dynamic_cast<TUDT*>(UDTItem);
                 if (Found && Found->ID == Col->UDTType) {
                     Col->WriteDataType(Found->ReadName());
                     Col->UDTOwner = Found->ReadOwner();
-                    if (KeepUDT)
-                        Col->UDT = Found;
+                    if (KeepUDT) Col->UDT = Found;
                     break;
                 }
             }
@@ -549,8 +477,7 @@ bool TSQL2008Schema::AssignUDTToObjects(bool KeepUDT)
 
 TSQL2012Schema::TSQL2012Schema()
     : FSearchPropertyList(NewList("Search Property Lists", TSearchPropertyList::StaticClass())),
-      FFileTables(NewList("File Tables", TSQLFileTable::StaticClass()))
-{
+      FFileTables(NewList("File Tables", TSQLFileTable::StaticClass())) {
     SetLevel(sv11);
     Tables()->ChangeStoreClass(TSQL2012Table::StaticClass());
     Views()->ChangeStoreClass(TSQL2012View::StaticClass());
@@ -559,65 +486,50 @@ TSQL2012Schema::TSQL2012Schema()
 
 TSQL2012Schema::~TSQL2012Schema() = default;
 
-bool TSQL2012Schema::ObjectIDPartofSchema(int ID) const
-{
+bool TSQL2012Schema::ObjectIDPartofSchema(int ID) const {
     return InRanges(ID, {{0, 2}, {4, 30}, {32, 34}, {43, 44}});
 }
 
-int TSQL2012Schema::ListImageIndex(const QString& ListName) const
-{
+int TSQL2012Schema::ListImageIndex(const QString& ListName) const {
     const int Inherited = TSQL2008Schema::ListImageIndex(ListName);
-    if (Inherited >= 0)
-        return Inherited;
-    if (ListName == QLatin1String("Search Property Lists"))
-        return 43;
-    if (ListName == QLatin1String("File Tables"))
-        return 44;
+    if (Inherited >= 0) return Inherited;
+    if (ListName == QLatin1String("Search Property Lists")) return 43;
+    if (ListName == QLatin1String("File Tables")) return 44;
     return Inherited;
 }
 
-TSQL2014Schema::TSQL2014Schema()
-{
+TSQL2014Schema::TSQL2014Schema() {
     SetLevel(sv14);
     Tables()->ChangeStoreClass(TSQL2014Table::StaticClass());
 }
 
-void TSQL2014Schema::SortProcedures()
-{
+void TSQL2014Schema::SortProcedures() {
     Procedures()->Sort(&TSQL2014Schema::SortNameOwner);
 }
 
-int TSQL2014Schema::SortNameOwner(const TPersistent* Item1, const TPersistent* Item2)
-{
+int TSQL2014Schema::SortNameOwner(const TPersistent* Item1, const TPersistent* Item2) {
     auto* P1 = dynamic_cast<const TSQLStoredProcedure*>(Item1);
     auto* P2 = dynamic_cast<const TSQLStoredProcedure*>(Item2);
-    if (!P1 || !P2)
-        return 0;
+    if (!P1 || !P2) return 0;
     return QString::localeAwareCompare((P1->SortName() + QLatin1Char(' ') + P1->SortOWner()).toLower(),
                                        (P2->SortName() + QLatin1Char(' ') + P2->SortOWner()).toLower());
 }
 
-bool TSQL2016Schema::ObjectIDPartofSchema(int ID) const
-{
+bool TSQL2016Schema::ObjectIDPartofSchema(int ID) const {
     return InRanges(ID, {{0, 2}, {4, 30}, {32, 34}, {43, 44}, {49, 51}});
 }
 
-int TSQL2016Schema::ListImageIndex(const QString& ListName) const
-{
+int TSQL2016Schema::ListImageIndex(const QString& ListName) const {
     const int Inherited = TSQL2014Schema::ListImageIndex(ListName);
-    if (ListName == QLatin1String("Security Policy"))
-        return 51;
-    if (ListName == QLatin1String("Column Enc Key"))
-        return 49;
-    if (ListName == QLatin1String("Column Master Key"))
-        return 50;
+    if (ListName == QLatin1String("Security Policy")) return 51;
+    if (ListName == QLatin1String("Column Enc Key")) return 49;
+    if (ListName == QLatin1String("Column Master Key")) return 50;
     return Inherited;
 }
 
 // ---- Azure
 
-TSQLAzureSchema::TSQLAzureSchema()
-{
+TSQLAzureSchema::TSQLAzureSchema() {
     SetLevel(svAZ);
     Tables()->ChangeStoreClass(TSQLAzureTable::StaticClass());
     Views()->ChangeStoreClass(TSQLAzureView::StaticClass());
@@ -625,13 +537,11 @@ TSQLAzureSchema::TSQLAzureSchema()
     UDTs()->ChangeStoreClass(TSQLAzureUDT::StaticClass());
 }
 
-bool TSQLAzureSchema::ObjectIDPartofSchema(int ID) const
-{
+bool TSQLAzureSchema::ObjectIDPartofSchema(int ID) const {
     return InRanges(ID, {{0, 2}, {4, 4}, {7, 9}, {13, 13}, {23, 23}});
 }
 
-TSQLAzure12Schema::TSQLAzure12Schema()
-{
+TSQLAzure12Schema::TSQLAzure12Schema() {
     SetLevel(svAZ12);
     Tables()->ChangeStoreClass(FAllowMemoryBased ? TSQLAzure12MTable::StaticClass() : TSQLAzure12Table::StaticClass());
     Views()->ChangeStoreClass(TSQLAzure12View::StaticClass());
@@ -640,13 +550,11 @@ TSQLAzure12Schema::TSQLAzure12Schema()
     Sequences()->ChangeStoreClass(TSequence::StaticClass());
 }
 
-QString TSQLAzure12Schema::NoCompareList() const
-{
+QString TSQLAzure12Schema::NoCompareList() const {
     return TBasicObject::NoCompareList() + QStringLiteral(" AllowMemoryBased,");
 }
 
-void TSQLAzure12Schema::WriteAllowMemoryBased(bool Value)
-{
+void TSQLAzure12Schema::WriteAllowMemoryBased(bool Value) {
     TSQLAzureSchema::WriteAllowMemoryBased(Value);
     Tables()->ChangeStoreClass(Value ? TSQLAzure12MTable::StaticClass() : TSQLAzure12Table::StaticClass());
 }

@@ -171,7 +171,6 @@ public:
     void SortStopLists();
 };
 
-
 class TSQL2005Schema : public TSQLSvrSchema {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Schema)

@@ -2,68 +2,54 @@
 
 #include "schema/sqlserver/sqlserver_rules.h"
 
-QString TSQLLogin::NoCompareList() const
-{
+QString TSQLLogin::NoCompareList() const {
     return TBaseObject::NoCompareList() + QStringLiteral(" ObjectType, Permissions, ");
 }
 
-QString TSQL2005Login::NoCompareList() const
-{
+QString TSQL2005Login::NoCompareList() const {
     return TSQLLogin::NoCompareList() + QStringLiteral(" Password, ");
 }
 
-void TSQL2005Login::GeneratePassword()
-{
-    if (Password.isEmpty())
-        Password = TempLoginPassword();
+void TSQL2005Login::GeneratePassword() {
+    if (Password.isEmpty()) Password = TempLoginPassword();
 }
 
-TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>())
-{
-}
+TSQLUser::TSQLUser() : FLogin(std::make_unique<TSQLLogin>()) {}
 
 TSQLUser::~TSQLUser() = default;
 
-QString TSQLUser::NoCompareList() const
-{
+QString TSQLUser::NoCompareList() const {
     return TBaseDefinition::NoCompareList() + QStringLiteral(" Password, Definition, Permissions, ");
 }
 
-TSQL2005User::TSQL2005User() : FLogin(std::make_unique<TSQL2005Login>())
-{
+TSQL2005User::TSQL2005User() : FLogin(std::make_unique<TSQL2005Login>()) {
     HasDBAccess = true;
 }
 
 TSQL2005User::~TSQL2005User() = default;
 
-TSQLRole::TSQLRole()
-{
+TSQLRole::TSQLRole() {
     Permissions()->ChangeStoreClass(TSQLPermission::StaticClass());
 }
 
-TSQLCatalog::TSQLCatalog()
-{
+TSQLCatalog::TSQLCatalog() {
     Permissions()->ChangeStoreClass(TSQLPermission::StaticClass());
 }
 
-QString TSQLCatalog::NoCompareList() const
-{
+QString TSQLCatalog::NoCompareList() const {
     // The principal of a SQL Server catalog is compared.
     QString Result = TCatalog::NoCompareList();
     const int At = Result.indexOf(QLatin1String(" Principal,"));
-    if (At >= 0)
-        Result.remove(At, 11);
+    if (At >= 0) Result.remove(At, 11);
     return Result;
 }
 
 TColumnEncKey::TColumnEncKey()
-    : FValues(std::make_unique<TBaseList>(QStringLiteral("EncKeyValues"), TColumnEncKeyValues::StaticClass()))
-{
+    : FValues(std::make_unique<TBaseList>(QStringLiteral("EncKeyValues"), TColumnEncKeyValues::StaticClass())) {
     ObjectType = otColumnKey;
 }
 
-QString TSQLSecurityPredicates::TypeName() const
-{
+QString TSQLSecurityPredicates::TypeName() const {
     switch (PredicateType) {
     case 0:
         return QStringLiteral("FILTER");
@@ -74,8 +60,7 @@ QString TSQLSecurityPredicates::TypeName() const
     }
 }
 
-QString TSQLSecurityPredicates::OperName() const
-{
+QString TSQLSecurityPredicates::OperName() const {
     switch (PredicteOper) {
     case 1:
         return QStringLiteral("AFTER INSERT");
@@ -91,7 +76,7 @@ QString TSQLSecurityPredicates::OperName() const
 }
 
 TSQLSecurityPolicy::TSQLSecurityPolicy()
-    : FPredicates(std::make_unique<TBaseList>(QStringLiteral("SecurityPredicates"), TSQLSecurityPredicates::StaticClass()))
-{
+    : FPredicates(
+          std::make_unique<TBaseList>(QStringLiteral("SecurityPredicates"), TSQLSecurityPredicates::StaticClass())) {
     ObjectType = otSecurityPolicy;
 }

@@ -3,8 +3,8 @@
 #include <QVariant>
 #include <memory>
 
-#include "core/model/general_definition.h"
 #include "core/model/catalog.h"
+#include "core/model/general_definition.h"
 #include "schema/sqlserver/sqlserver_base.h"
 
 class TSQLLogin : public TSQLBaseObject {
@@ -260,8 +260,8 @@ class TSQLSecurityPredicates : public TSQLDefinition {
 
 public:
     QString PredicateValue;
-    int PredicateType = 0;  // 0 filter, 1 block
-    int PredicteOper = 0;   // block operation 1-4
+    int PredicateType = 0; // 0 filter, 1 block
+    int PredicteOper = 0;  // block operation 1-4
     QString BoundName;
     QString BoundOwner;
 

@@ -19,7 +19,19 @@ enum TGridLevel { glNotSet, glLow, glMedium, glHigh };
 Q_ENUM_NS(TGridLevel)
 enum TAccessLevel { alSafe, alExternal, alUnsafe };
 Q_ENUM_NS(TAccessLevel)
-enum TAlgorithmType { atRSA512, atRSA1024, atRSA2048, atRC2, atRC4, atDES, atTripleDES, atDESX, atAES128, atAES192, atAES256 };
+enum TAlgorithmType {
+    atRSA512,
+    atRSA1024,
+    atRSA2048,
+    atRC2,
+    atRC4,
+    atDES,
+    atTripleDES,
+    atDESX,
+    atAES128,
+    atAES192,
+    atAES256
+};
 Q_ENUM_NS(TAlgorithmType)
 enum TEncryptionType { etNone, etMaster, etPassword, etService };
 Q_ENUM_NS(TEncryptionType)
@@ -30,19 +42,19 @@ Q_ENUM_NS(TSentBy)
 enum TScopeType { stObject, stSQL, stTemplate };
 Q_ENUM_NS(TScopeType)
 
-}  // namespace SQLServerTypes
+} // namespace SQLServerTypes
 
-using SQLServerTypes::TTrackChanges;
-using SQLServerTypes::TLockEscalation;
-using SQLServerTypes::TDataCompression;
-using SQLServerTypes::TSpatialIndexType;
-using SQLServerTypes::TGridLevel;
 using SQLServerTypes::TAccessLevel;
 using SQLServerTypes::TAlgorithmType;
+using SQLServerTypes::TDataCompression;
 using SQLServerTypes::TEncryptionType;
-using SQLServerTypes::TValidationType;
-using SQLServerTypes::TSentBy;
+using SQLServerTypes::TGridLevel;
+using SQLServerTypes::TLockEscalation;
 using SQLServerTypes::TScopeType;
+using SQLServerTypes::TSentBy;
+using SQLServerTypes::TSpatialIndexType;
+using SQLServerTypes::TTrackChanges;
+using SQLServerTypes::TValidationType;
 using enum SQLServerTypes::TTrackChanges;
 using enum SQLServerTypes::TLockEscalation;
 using enum SQLServerTypes::TDataCompression;

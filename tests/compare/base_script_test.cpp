@@ -3,8 +3,8 @@
 #include "script_fixture.h"
 
 #include "core/options/compare_options.h"
-#include "core/settings/map_list.h"
 #include "core/options/options.h"
+#include "core/settings/map_list.h"
 #include "schema/mapper/map_parser.h"
 
 #include <gtest/gtest.h>

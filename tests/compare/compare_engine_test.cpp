@@ -1,8 +1,8 @@
 #include "compare_test_support.h"
 
-#include "core/sql/def_convert.h"
 #include "core/base/errors.h"
 #include "core/project/message_bus.h"
+#include "core/sql/def_convert.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "compare/compare_engine.h"
-#include "core/project/base_project.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/constraint.h"
-#include "core/settings/map_list.h"
 #include "core/options/options.h"
+#include "core/project/base_project.h"
+#include "core/settings/map_list.h"
 #include "startup/startup.h"
 #include "tests/support/qstring_printer.h"
 

@@ -2,10 +2,10 @@
 
 #include "script_fixture.h"
 
-#include "core/options/compare_options.h"
 #include "core/model/definition.h"
-#include "core/settings/map_list.h"
+#include "core/options/compare_options.h"
 #include "core/options/options.h"
+#include "core/settings/map_list.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "mysql/mysql_make_script.h"
 #include "mysql/mysql_library.h"
+#include "mysql/mysql_make_script.h"
 #include "mysql/mysql_script_manager.h"
 #include "mysql/mysql_script_writers.h"
 

@@ -35,7 +35,8 @@ TEST_F(MySqlConnection, ReadsTypedValuesMetadataAndNulls) {
 
     auto q = c->CreateQuery();
     q->SQL() << "SELECT id, big, ubig, tiny, name, price, ratio, born, stamp, t, note, data, flag, blobby"
-             << "FROM dac_types" << "ORDER BY id";
+             << "FROM dac_types"
+             << "ORDER BY id";
     q->Open();
     ASSERT_FALSE(q->Eof());
     ASSERT_EQ(q->FieldCount(), 14);
@@ -46,13 +47,20 @@ TEST_F(MySqlConnection, ReadsTypedValuesMetadataAndNulls) {
         const char* Native;
     };
     const TExpectDef defs[] = {
-        {"id", TDbFieldKind::Int32, "int"},          {"big", TDbFieldKind::Int64, "bigint"},
-        {"ubig", TDbFieldKind::UInt64, "bigint"},    {"tiny", TDbFieldKind::Int8, "tinyint"},
-        {"name", TDbFieldKind::WideString, "varchar"}, {"price", TDbFieldKind::Float, "decimal"},
-        {"ratio", TDbFieldKind::Float, "double"},    {"born", TDbFieldKind::Date, "date"},
-        {"stamp", TDbFieldKind::DateTime, "datetime"}, {"t", TDbFieldKind::Time, "time"},
-        {"note", TDbFieldKind::WideMemo, "text"},    {"data", TDbFieldKind::VarBytes, "varbinary"},
-        {"flag", TDbFieldKind::VarBytes, "bit"},     {"blobby", TDbFieldKind::Blob, "blob"},
+        {"id", TDbFieldKind::Int32, "int"},
+        {"big", TDbFieldKind::Int64, "bigint"},
+        {"ubig", TDbFieldKind::UInt64, "bigint"},
+        {"tiny", TDbFieldKind::Int8, "tinyint"},
+        {"name", TDbFieldKind::WideString, "varchar"},
+        {"price", TDbFieldKind::Float, "decimal"},
+        {"ratio", TDbFieldKind::Float, "double"},
+        {"born", TDbFieldKind::Date, "date"},
+        {"stamp", TDbFieldKind::DateTime, "datetime"},
+        {"t", TDbFieldKind::Time, "time"},
+        {"note", TDbFieldKind::WideMemo, "text"},
+        {"data", TDbFieldKind::VarBytes, "varbinary"},
+        {"flag", TDbFieldKind::VarBytes, "bit"},
+        {"blobby", TDbFieldKind::Blob, "blob"},
     };
     for (int i = 0; i < 14; ++i) {
         SCOPED_TRACE(defs[i].Name);
@@ -150,7 +158,6 @@ TEST_F(MySqlConnection, ServerCertificateIsChecked) {
     auto trusted = CreateDbConnection(p);
     ASSERT_NO_THROW(trusted->Open());
     EXPECT_FALSE(cipherOf(*trusted).isEmpty());
-
 }
 
 TEST_F(MySqlConnection, ZeroDateReadsAsEarliestDay) {
@@ -168,7 +175,8 @@ TEST_F(MySqlConnection, ColonIsLiteralAndParametersAreBoundAsValues) {
     ZELVO_REQUIRE_MARIADB(server);
     auto c = Connect(server);
     auto q = c->CreateQuery();
-    q->SQL() << "SELECT ':name' AS a, ? AS b, ? AS c, '?' AS d," << "? AS e, ? AS f";
+    q->SQL() << "SELECT ':name' AS a, ? AS b, ? AS c, '?' AS d,"
+             << "? AS e, ? AS f";
     const QString hostile = QStringLiteral("x'); DROP TABLE t; -- \\' \"");
     q->Params() = {hostile, 42, QVariant(), QByteArray("\x00\x01", 2)};
     q->Open();

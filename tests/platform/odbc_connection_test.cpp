@@ -6,8 +6,8 @@
 
 #include <QTemporaryDir>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <sql.h>
@@ -45,10 +45,12 @@ TEST_P(OdbcConnectionString, IsBuiltFromTheSettings) {
 INSTANTIATE_TEST_SUITE_P(
     Settings, OdbcConnectionString,
     testing::Values(
-        TConnStringCase{"SqlLogin", With(Sql("db1", "sa", "pw"), [](auto& p) {
-                            p.Port = 1433;
-                            p.Database = "Sales";
-                        }),
+        TConnStringCase{"SqlLogin",
+                        With(Sql("db1", "sa", "pw"),
+                             [](auto& p) {
+                                 p.Port = 1433;
+                                 p.Database = "Sales";
+                             }),
                         "Driver={FreeTDS};Server=db1;Port=1433;Database=Sales;UID=sa;PWD={pw};APP=sqlzelvo;"},
         TConnStringCase{"NoUserMeansIntegrated", Sql("db1\\INST", "", ""),
                         "Driver={FreeTDS};Server=db1\\INST;Trusted_Connection=Yes;APP=sqlzelvo;"},
@@ -62,15 +64,19 @@ INSTANTIATE_TEST_SUITE_P(
         TConnStringCase{"EncryptVerifies", With(Sql("db1", "sa", "pw"), [](auto& p) { p.Encrypt = true; }),
                         "Driver={FreeTDS};Server=db1;UID=sa;PWD={pw};APP=sqlzelvo;Encryption=require;"
                         "ca file=system;check certificate hostname=yes;"},
-        TConnStringCase{"EncryptTrusting", With(Sql("db1", "sa", "pw"), [](auto& p) {
-                            p.Encrypt = true;
-                            p.TrustServerCertificate = true;
-                        }),
+        TConnStringCase{"EncryptTrusting",
+                        With(Sql("db1", "sa", "pw"),
+                             [](auto& p) {
+                                 p.Encrypt = true;
+                                 p.TrustServerCertificate = true;
+                             }),
                         "Driver={FreeTDS};Server=db1;UID=sa;PWD={pw};APP=sqlzelvo;Encryption=require;"},
-        TConnStringCase{"DriverAndOptions", With(Sql("db1", "sa", "pw"), [](auto& p) {
-                            p.Options["Driver"] = "ODBC Driver 18 for SQL Server";
-                            p.Options["TDS_Version"] = "7.4";
-                        }),
+        TConnStringCase{"DriverAndOptions",
+                        With(Sql("db1", "sa", "pw"),
+                             [](auto& p) {
+                                 p.Options["Driver"] = "ODBC Driver 18 for SQL Server";
+                                 p.Options["TDS_Version"] = "7.4";
+                             }),
                         "Driver={ODBC Driver 18 for SQL Server};Server=db1;UID=sa;PWD={pw};APP=sqlzelvo;"
                         "TDS_Version=7.4;"}),
     [](const testing::TestParamInfo<TConnStringCase>& info) { return std::string(info.param.Name); });
@@ -170,7 +176,8 @@ TEST_F(OdbcOverSqlite, ReadsValuesOfEveryFetchPath) {
     EXPECT_EQ(FDb->Execute("INSERT INTO t (id) VALUES (2)"), 1);
 
     auto q = FDb->CreateQuery();
-    q->SQL() << "SELECT id, big, name, note, ratio, data, at, born" << "FROM t ORDER BY id";
+    q->SQL() << "SELECT id, big, name, note, ratio, data, at, born"
+             << "FROM t ORDER BY id";
     q->Open();
     ASSERT_EQ(q->FieldCount(), 8);
     EXPECT_EQ(q->FieldDef(6).Kind, TDbFieldKind::DateTime);

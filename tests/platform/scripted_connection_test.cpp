@@ -1,5 +1,5 @@
-#include "platform/dac/db_error.h"
 #include "platform/dac/db_connection_factory.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_fixture.h"
 #include "platform/dac/recording_connection.h"
 #include "platform/dac/scripted_connection.h"
@@ -21,7 +21,9 @@ TEST(ScriptedConnection, AnswersFromAFixtureFileOnCollapsedText) {
     TScriptedDbConnection c;
     c.LoadFixture(TestData("catalog.fixture"));
     auto q = c.CreateQuery();
-    q->SQL() << "SELECT name, object_id, create_date, sid" << "  FROM   sys.objects" << "WHERE type = 'U'  ";
+    q->SQL() << "SELECT name, object_id, create_date, sid"
+             << "  FROM   sys.objects"
+             << "WHERE type = 'U'  ";
     q->Open();
     ASSERT_EQ(q->FieldCount(), 4);
     EXPECT_EQ(q->FieldDef(0).Kind, TDbFieldKind::WideString);
@@ -54,9 +56,9 @@ TEST(ScriptedConnection, AnswersFromAFixtureFileOnCollapsedText) {
         EXPECT_EQ(e.NativeCode(), 208);
         EXPECT_EQ(e.ServerMessage(), QStringLiteral("Invalid object name 'sys.missing'."));
     }
-    EXPECT_EQ(c.Asked(), (QStringList{"SELECT name, object_id, create_date, sid FROM sys.objects WHERE type = 'U'",
-                                      "SELECT name FROM sys.objects WHERE object_id = ?",
-                                      "SELECT * FROM sys.missing"}));
+    EXPECT_EQ(c.Asked(),
+              (QStringList{"SELECT name, object_id, create_date, sid FROM sys.objects WHERE type = 'U'",
+                           "SELECT name FROM sys.objects WHERE object_id = ?", "SELECT * FROM sys.missing"}));
 }
 
 TEST(ScriptedConnection, StrictFailsOnUnknownStatementsLenientAnswersEmpty) {
@@ -119,7 +121,9 @@ TEST(ScriptedConnection, TrimsTrailingBlanksWhenAsked) {
     struct {
         bool Fixed, Var;
         const char *F, *V;
-    } cases[] = {{false, false, "ab   ", "cd  "}, {true, false, "ab", "cd  "}, {false, true, "ab   ", "cd"},
+    } cases[] = {{false, false, "ab   ", "cd  "},
+                 {true, false, "ab", "cd  "},
+                 {false, true, "ab   ", "cd"},
                  {true, true, "ab", "cd"}};
     for (const auto& t : cases) {
         q->SetTrimFixedChar(t.Fixed);
@@ -163,14 +167,17 @@ TEST_P(DamagedFixture, IsRefusedNamingTheLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fixtures, DamagedFixture,
-    testing::Values(
-        TDamagedFixture{"NoEnd", "query\n  SELECT 1\ncolumns\n  a Int32\n", "f.fixture:4:"},
-        TDamagedFixture{"UnknownKind", "query\n  SELECT 1\ncolumns\n  a Integer\nend\n", "f.fixture:4: unknown column kind"},
-        TDamagedFixture{"RowWidth", "query\n  SELECT 1\ncolumns\n  a Int32\nrows\n  1 2\nend\n", "f.fixture:6: the row has 2"},
-        TDamagedFixture{"OpenQuote", "query\n  SELECT 1\ncolumns\n  a WideString\nrows\n  \"abc\nend\n", "f.fixture:6: a quoted"},
-        TDamagedFixture{"BadHex", "query\n  SELECT 1\ncolumns\n  a VarBytes\nrows\n  0xZZ\nend\n", "f.fixture:6:"},
-        TDamagedFixture{"NoText", "query\nend\n", "f.fixture:2: a record without"},
-        TDamagedFixture{"Outside", "rows\n", "f.fixture:1: 'rows' outside"}),
+    testing::Values(TDamagedFixture{"NoEnd", "query\n  SELECT 1\ncolumns\n  a Int32\n", "f.fixture:4:"},
+                    TDamagedFixture{"UnknownKind", "query\n  SELECT 1\ncolumns\n  a Integer\nend\n",
+                                    "f.fixture:4: unknown column kind"},
+                    TDamagedFixture{"RowWidth", "query\n  SELECT 1\ncolumns\n  a Int32\nrows\n  1 2\nend\n",
+                                    "f.fixture:6: the row has 2"},
+                    TDamagedFixture{"OpenQuote", "query\n  SELECT 1\ncolumns\n  a WideString\nrows\n  \"abc\nend\n",
+                                    "f.fixture:6: a quoted"},
+                    TDamagedFixture{"BadHex", "query\n  SELECT 1\ncolumns\n  a VarBytes\nrows\n  0xZZ\nend\n",
+                                    "f.fixture:6:"},
+                    TDamagedFixture{"NoText", "query\nend\n", "f.fixture:2: a record without"},
+                    TDamagedFixture{"Outside", "rows\n", "f.fixture:1: 'rows' outside"}),
     [](const testing::TestParamInfo<TDamagedFixture>& info) { return std::string(info.param.Name); });
 
 TEST(FixtureFormat, WritesWhatItReads) {
@@ -222,7 +229,9 @@ TEST(RecordingConnection, CapturesWhatTheServerAnsweredForReplay) {
                               "(2, NULL, NULL, NULL)"),
                   2);
         auto q = rec.CreateQuery();
-        q->SQL() << "SELECT id, name, data, at" << "FROM dac_rec WHERE id >= ?" << "ORDER BY id";
+        q->SQL() << "SELECT id, name, data, at"
+                 << "FROM dac_rec WHERE id >= ?"
+                 << "ORDER BY id";
         q->Params() = {1};
         q->Open();
         while (!q->Eof())
@@ -235,7 +244,8 @@ TEST(RecordingConnection, CapturesWhatTheServerAnsweredForReplay) {
     TScriptedDbConnection replay;
     replay.LoadFixture(path);
     auto q = replay.CreateQuery();
-    q->SQL() << "SELECT id, name, data, at FROM dac_rec" << "WHERE id >= ? ORDER BY id";
+    q->SQL() << "SELECT id, name, data, at FROM dac_rec"
+             << "WHERE id >= ? ORDER BY id";
     q->Params() = {1};
     q->Open();
     EXPECT_EQ(q->FieldDef(1).Kind, TDbFieldKind::WideString);

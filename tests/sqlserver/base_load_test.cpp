@@ -1,8 +1,8 @@
 #include "sqlserver/base_load.h"
 
 #include "core/model/alert_list.h"
-#include "core/settings/map_list.h"
 #include "core/model/schema.h"
+#include "core/settings/map_list.h"
 #include "platform/dac/scripted_connection.h"
 #include "schema/mapper/data_map_list.h"
 

@@ -103,8 +103,7 @@ struct TSql2005Scene {
         for (const char* F :
              {"server_paths.fixture", "probes.fixture", "data_spaces.fixture", "schemas.fixture", "sequences.fixture",
               "dependencies.fixture", "file_tables.fixture", "tables/empty.fixture", "code/empty.fixture",
-              "indexes/empty.fixture", "security/empty.fixture",
-              "catalogs/empty.fixture"})
+              "indexes/empty.fixture", "security/empty.fixture", "catalogs/empty.fixture"})
             Use(F);
     }
     bool Asked(const QString& Start) const {

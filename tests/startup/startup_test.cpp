@@ -23,12 +23,12 @@ TEST(StartUp, EveryClassAFileNamesIsRegistered) {
     int Written = 0;
     for (TClassRef Class : Classes) {
         std::unique_ptr<TPersistent> Obj = Class->Create();
-        if (!Obj)
-            continue;
+        if (!Obj) continue;
         QBuffer Buffer;
         Buffer.open(QIODevice::WriteOnly);
         TPFXML Writer;
-        ASSERT_TRUE(Writer.SaveObjectToStream(QStringLiteral("Root"), Obj.get(), &Buffer)) << Class->ClassName().toStdString();
+        ASSERT_TRUE(Writer.SaveObjectToStream(QStringLiteral("Root"), Obj.get(), &Buffer))
+            << Class->ClassName().toStdString();
         ++Written;
         const QString Text = QString::fromUtf8(Buffer.data());
         for (auto M = ClassAttribute.globalMatch(Text); M.hasNext();)

@@ -3,8 +3,7 @@
 #include <QtGlobal>
 
 std::optional<TMariaDbTestServer> MariaDbTestServer() {
-    if (qEnvironmentVariableIsEmpty("ZELVO_MARIADB_PORT"))
-        return std::nullopt;
+    if (qEnvironmentVariableIsEmpty("ZELVO_MARIADB_PORT")) return std::nullopt;
     TMariaDbTestServer s;
     s.Host = qEnvironmentVariable("ZELVO_MARIADB_HOST", QStringLiteral("127.0.0.1"));
     s.Port = qEnvironmentVariable("ZELVO_MARIADB_PORT").toUInt();

@@ -18,11 +18,11 @@ struct TMariaDbTestServer {
 std::optional<TMariaDbTestServer> MariaDbTestServer();
 
 // Skips the test when there is no server; under CI=true a missing server fails it.
-#define ZELVO_REQUIRE_MARIADB(var)                                                                                    \
-    const auto var##Opt = MariaDbTestServer();                                                                        \
-    if (!var##Opt) {                                                                                                  \
-        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                      \
-            FAIL() << "no MariaDB test server (ZELVO_MARIADB_* not set) under CI";                                    \
-        GTEST_SKIP() << "no MariaDB test server: run the tests through scripts/test.sh";                              \
-    }                                                                                                                 \
+#define ZELVO_REQUIRE_MARIADB(var)                                                                                     \
+    const auto var##Opt = MariaDbTestServer();                                                                         \
+    if (!var##Opt) {                                                                                                   \
+        if (qEnvironmentVariable("CI") == QLatin1String("true"))                                                       \
+            FAIL() << "no MariaDB test server (ZELVO_MARIADB_* not set) under CI";                                     \
+        GTEST_SKIP() << "no MariaDB test server: run the tests through scripts/test.sh";                               \
+    }                                                                                                                  \
     const TMariaDbTestServer& var = *var##Opt

@@ -5,8 +5,7 @@
 #include "core/base/big_buffer.h"
 
 // Buffers given back are handed out again: one taken back must be whole and never shared with a live one.
-TEST(BigBuffer, KeptBuffersAreHandedOutWholeAndApart)
-{
+TEST(BigBuffer, KeptBuffersAreHandedOutWholeAndApart) {
     constexpr size_t kBytes = size_t(8) << 20;
     const char* first = nullptr;
     {

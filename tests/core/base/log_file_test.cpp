@@ -8,19 +8,16 @@
 
 namespace {
 
-QByteArray ReadAll(const QString& path)
-{
+QByteArray ReadAll(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString Utf16(const QByteArray& bytes)
-{
+QString Utf16(const QByteArray& bytes) {
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(bytes.constData()), bytes.size() / 2);
 }
 
-TEST(LogFile, CreateWriteAppend)
-{
+TEST(LogFile, CreateWriteAppend) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("run.log"));
     const QString second = dir.filePath(QStringLiteral("other.log"));

@@ -28,7 +28,8 @@ TEST(SqlLiterals, MakeSQLLiteralJoinsLoneBreaks) {
     EXPECT_EQ(MakeSQLLiteral(lf, true, false, QStringLiteral("+"), breaks), QStringLiteral("'a'+CHAR(10)+'b'"));
     EXPECT_TRUE(breaks);
     EXPECT_EQ(MakeSQLLiteral(lf, true, true, QStringLiteral("+"), breaks), QStringLiteral("'a'+CHAR(10)+N'b'"));
-    EXPECT_EQ(MakeSQLLiteral(QStringLiteral("a\r\nb"), true, false, QStringLiteral("+"), breaks), QStringLiteral("'a\r\nb'"));
+    EXPECT_EQ(MakeSQLLiteral(QStringLiteral("a\r\nb"), true, false, QStringLiteral("+"), breaks),
+              QStringLiteral("'a\r\nb'"));
     EXPECT_FALSE(breaks);
     EXPECT_EQ(MakeSQLLiteral(QStringLiteral("\ra'\n"), false, false, QStringLiteral("||"), breaks),
               QStringLiteral("'||CHR(13)||'a'''||CHR(10)||'"));
@@ -44,10 +45,13 @@ TEST(SqlLiterals, MakeSQLLiteralJoinsLoneBreaks) {
 
 TEST(SqlLiterals, UnistrSplitsLongEscapeTexts) {
     const QString op = QStringLiteral("||");
-    EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("a\nb\rc\r\nd"), op, true, false), QStringLiteral("a'||CHR(10)||'b'||CHR(13)||'c\r\nd"));
+    EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("a\nb\rc\r\nd"), op, true, false),
+              QStringLiteral("a'||CHR(10)||'b'||CHR(13)||'c\r\nd"));
     EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("c\r\nd"), op, false, true), QStringLiteral("c'||CHR(13)||CHR(10)||'d"));
-    EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("\u0100\r\n"), op, true, false), QStringLiteral("UNISTR('\\0100\\000D\\000A')"));
-    EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("\u0100\r\n"), op, true, true), QStringLiteral("UNISTR('\\0100\\000D\\000A')"));
+    EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("\u0100\r\n"), op, true, false),
+              QStringLiteral("UNISTR('\\0100\\000D\\000A')"));
+    EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("\u0100\r\n"), op, true, true),
+              QStringLiteral("UNISTR('\\0100\\000D\\000A')"));
     // The caller doubled the quote; the escape text holds it once.
     EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("\u0100''"), op, true, false), QStringLiteral("UNISTR('\\0100\\0027')"));
     EXPECT_EQ(MakeUnistrLiteral(QStringLiteral("\u0100"), op, false, false), QStringLiteral("\u0100"));
@@ -76,14 +80,16 @@ TEST(SqlLiterals, ChunksAndHexWriters) {
     EXPECT_EQ(chunk, QStringLiteral("ab\\c"));
     EXPECT_EQ(text, QStringLiteral("d"));
 
-    EXPECT_EQ(StrToHexText(QStringLiteral("A") + QChar(0) + QChar(0x4E2D) + QChar(0x100), false), QStringLiteral("41004E2D100"));
+    EXPECT_EQ(StrToHexText(QStringLiteral("A") + QChar(0) + QChar(0x4E2D) + QChar(0x100), false),
+              QStringLiteral("41004E2D100"));
     const QString wrapped = StrToHexText(QString(129, u'z'), true);
     EXPECT_EQ(wrapped, QStringLiteral("7A").repeated(128) + QStringLiteral("\\\r\n7A"));
     EXPECT_FALSE(StrToHexText(QString(128, u'z'), true).contains(u'\\'));
 
     QByteArray bytes(129, '\x01');
     bytes[128] = 0;
-    EXPECT_EQ(BytesToHexText(bytes, bytes.size(), true), QStringLiteral("01").repeated(128) + QStringLiteral("\\\r\n00"));
+    EXPECT_EQ(BytesToHexText(bytes, bytes.size(), true),
+              QStringLiteral("01").repeated(128) + QStringLiteral("\\\r\n00"));
     EXPECT_EQ(BytesToHexText(QByteArray("\xAB\xCD", 2), 1, true), QStringLiteral("AB"));
     EXPECT_EQ(AnsiToHexText(QByteArray("a\0b", 3)), QStringLiteral("610062"));
 }
@@ -91,7 +97,8 @@ TEST(SqlLiterals, ChunksAndHexWriters) {
 TEST(SqlLiterals, FormatInvariantIgnoresTheLocale) {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_EQ(FormatInvariant(u"%.2f|%n|%m|%f", 1234.5, 1234567.891, -1234.5, 2), QStringLiteral("1234.50|1,234,567.89|-$1,234.50|2.00"));
+    EXPECT_EQ(FormatInvariant(u"%.2f|%n|%m|%f", 1234.5, 1234567.891, -1234.5, 2),
+              QStringLiteral("1234.50|1,234,567.89|-$1,234.50|2.00"));
     QLocale::setDefault(saved);
 
     EXPECT_EQ(FormatInvariant(u"'%s%s(10)%s%s'", "+", "CHAR", "+", "N"), QStringLiteral("'+CHAR(10)+N'"));
@@ -99,7 +106,8 @@ TEST(SqlLiterals, FormatInvariantIgnoresTheLocale) {
               QStringLiteral("42    -7|3   |005 4294967295 FF %"));
     EXPECT_EQ(FormatInvariant(u"%1:s %0:s %s", QStringLiteral("a"), QStringLiteral("b")), QStringLiteral("b a b"));
     EXPECT_EQ(FormatInvariant(u"%*d|%.*f|%.2s", 4, 1, 1, 2.26, QStringLiteral("abc")), QStringLiteral("   1|2.3|ab"));
-    EXPECT_EQ(FormatInvariant(u"%g %g %g %e", 0.5, 1e20, 123.0, 1.5), QStringLiteral("0.5 1E20 123 1.50000000000000E+000"));
+    EXPECT_EQ(FormatInvariant(u"%g %g %g %e", 0.5, 1e20, 123.0, 1.5),
+              QStringLiteral("0.5 1E20 123 1.50000000000000E+000"));
     EXPECT_EQ(FormatInvariant(u"%d", qint64(1) << 40), QStringLiteral("1099511627776"));
 
     EXPECT_THROW(FormatInvariant(u"%d", 1.5), EConvertError);

@@ -38,7 +38,8 @@ TEST(TextRules, EightBitFormIsWindows1252) {
 TEST(StringList, SortedListFindsAndDropsDuplicatesByItsRule) {
     TStringList list;
     list.SetSorted(true);
-    for (const char* s : {"beta", "Alpha", "ALPHA", "gamma"}) list.Add(QString::fromLatin1(s));
+    for (const char* s : {"beta", "Alpha", "ALPHA", "gamma"})
+        list.Add(QString::fromLatin1(s));
     EXPECT_EQ(list.Lines(), (QStringList{"Alpha", "beta", "gamma"}));
     int index = -1;
     EXPECT_TRUE(list.Find(QStringLiteral("GAMMA"), index));

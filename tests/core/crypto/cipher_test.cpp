@@ -7,13 +7,11 @@
 
 namespace {
 
-QByteArray Hex(const char* text)
-{
+QByteArray Hex(const char* text) {
     return QByteArray::fromHex(text);
 }
 
-TEST(CipherText, ThirtyTwoCharacterForm)
-{
+TEST(CipherText, ThirtyTwoCharacterForm) {
     EXPECT_EQ(Encode32Text(QByteArray("abc")), QStringLiteral("bw2gg"));
     EXPECT_EQ(Decode32Text(QStringLiteral("bw2gg")), QByteArray("abc"));
     // Blanks and line breaks inside the text are skipped.
@@ -22,8 +20,7 @@ TEST(CipherText, ThirtyTwoCharacterForm)
     EXPECT_EQ(Decode32Text(Encode32Text(all)), all);
 }
 
-TEST(CipherText, FormatsRoundTrip)
-{
+TEST(CipherText, FormatsRoundTrip) {
     const QByteArray bytes = Hex("00017f80fffe4142430a");
     for (int format : {0, 1, -1, 2, 3, 4, 5, 6, -2})
         EXPECT_EQ(CipherTextToBytes(CipherBytesToText(bytes, format), format), bytes) << format;
@@ -34,8 +31,7 @@ TEST(CipherText, FormatsRoundTrip)
     EXPECT_THROW(CipherTextToBytes(QStringLiteral("Y*I="), 3), ECipherError);
 }
 
-TEST(HashManager, PublishedVectors)
-{
+TEST(HashManager, PublishedVectors) {
     THashManager hash;
     hash.SelectHashByName(QString());
     EXPECT_EQ(hash.DefaultHashStr(), QStringLiteral("RipeMD256"));
@@ -57,8 +53,7 @@ TEST(HashManager, PublishedVectors)
     }
 }
 
-TEST(HashManager, NoSelectionUsesSha1)
-{
+TEST(HashManager, NoSelectionUsesSha1) {
     THashManager hash;
     hash.CalcString(QStringLiteral("abc"));
     EXPECT_EQ(hash.HashClass(), THashClass::hcSHA1);
@@ -66,15 +61,15 @@ TEST(HashManager, NoSelectionUsesSha1)
     EXPECT_EQ(THashManager::GetHex(QStringLiteral("AZ")), QStringLiteral("415a"));
 }
 
-TEST(CipherManager, BlowfishVectorThroughTheMode)
-{
+TEST(CipherManager, BlowfishVectorThroughTheMode) {
     // With key FF.. the feedback vector E(FF..) is the published 51866FD5B85ECB8A, so the plain block ~F
     // enciphers to E(FF..) again; key 00.. gives E(00..) = 4EF997456198DD78 through F's complement.
     TCipherManager cipher;
     const QByteArray ones = Hex("ffffffffffffffff");
     const QByteArray f = Hex("51866fd5b85ecb8a");
     QByteArray plain(8, 0);
-    for (int i = 0; i < 8; ++i) plain[i] = static_cast<char>(~f[i]);
+    for (int i = 0; i < 8; ++i)
+        plain[i] = static_cast<char>(~f[i]);
     EXPECT_EQ(cipher.Encrypt(plain, ones), f);
     EXPECT_EQ(cipher.Decrypt(f, ones), plain);
 
@@ -86,8 +81,7 @@ TEST(CipherManager, BlowfishVectorThroughTheMode)
     EXPECT_EQ(cipher.Decrypt(Hex("4ef997456198dd78"), zeros), fz);
 }
 
-TEST(CipherManager, RoundTripsEveryLengthAndCipher)
-{
+TEST(CipherManager, RoundTripsEveryLengthAndCipher) {
     for (int cipherNumber = 0; cipherNumber < 4; ++cipherNumber) {
         for (int length : {1, 3, 4, 5, 8, 9, 17}) {
             TCipherManager cipher;
@@ -102,8 +96,7 @@ TEST(CipherManager, RoundTripsEveryLengthAndCipher)
     }
 }
 
-TEST(CipherManager, Errors)
-{
+TEST(CipherManager, Errors) {
     TCipherManager cipher;
     EXPECT_EQ(cipher.EncodeString(QString(), QStringLiteral("k"), false, 2), QString());
     EXPECT_THROW(cipher.EncodeString(QStringLiteral("x"), QString(57, QLatin1Char('k')), false, 2), ECipherError);
@@ -114,8 +107,7 @@ TEST(CipherManager, Errors)
     EXPECT_EQ(cipher.Mode(), 3);
 }
 
-TEST(StoredPassword, RoundTripsAndFormat)
-{
+TEST(StoredPassword, RoundTripsAndFormat) {
     for (const QString& p : {QStringLiteral("a"), QStringLiteral("abcd"), QStringLiteral("abcde"),
                              QStringLiteral("pa ss,\"word\"\r\n€")}) {
         bool ok = false;
@@ -132,12 +124,12 @@ TEST(StoredPassword, RoundTripsAndFormat)
     EXPECT_EQ(DecipherStoredKey(StoredKeyText(0)).size(), 23);
 }
 
-TEST(StoredPassword, KeyFromSettingsAndFailures)
-{
+TEST(StoredPassword, KeyFromSettingsAndFailures) {
     const QString stored = EncodePassword(QStringLiteral("secret"));
     // Another installation key gives another text; the defaults come back with empty settings.
     TCipherManager c;
-    const QString otherKey = c.EncodeString(QStringLiteral("another-key-of-23-chars"), QStringLiteral("phrase"), false, -1);
+    const QString otherKey =
+        c.EncodeString(QStringLiteral("another-key-of-23-chars"), QStringLiteral("phrase"), false, -1);
     SetStoredPasswordKey(otherKey, QStringLiteral("phrase"));
     const QString other = EncodePassword(QStringLiteral("secret"));
     EXPECT_NE(other, stored);

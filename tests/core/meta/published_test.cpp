@@ -21,7 +21,7 @@ enum TProbeFlag { pfA = 1, pfB = 2, pfC = 4 };
 Q_ENUM_NS(TProbeFlag)
 Q_DECLARE_FLAGS(TProbeFlags, TProbeFlag)
 Q_FLAG_NS(TProbeFlags)
-}  // namespace ProbeFlags
+} // namespace ProbeFlags
 
 class TProbeBase : public TPersistent {
     Q_GADGET
@@ -91,7 +91,7 @@ QStringList Names(TClassRef C) {
 
 TEST(Published, OrderIsAncestorsFirstThenDeclaration) {
     EXPECT_EQ(Names(TProbe::StaticClass()), QStringList({"Count", "Title", "Flag", "Kind", "Bits", "Modified", "Big",
-                                                          "Any", "Names", "Raw", "Child", "Ref", "Scratch"}));
+                                                         "Any", "Names", "Raw", "Child", "Ref", "Scratch"}));
     EXPECT_EQ(Names(TProbeBase::StaticClass()), QStringList({"Count", "Title"}));
 }
 
@@ -103,12 +103,12 @@ TEST(Published, KindsStoredAndAccess) {
         bool Writable;
     };
     const Row Rows[] = {
-        {"Count", TPropKind::Integer, true, true},       {"Title", TPropKind::Text, true, true},
-        {"Flag", TPropKind::Boolean, true, true},        {"Kind", TPropKind::Enumeration, true, true},
-        {"Bits", TPropKind::Set, true, true},            {"Modified", TPropKind::Float, true, true},
-        {"Big", TPropKind::Int64, true, true},           {"Any", TPropKind::Variant, true, true},
-        {"Names", TPropKind::StringList, true, true},    {"Raw", TPropKind::IntList, true, true},
-        {"Child", TPropKind::Object, true, false},       {"Ref", TPropKind::Object, true, true},
+        {"Count", TPropKind::Integer, true, true},    {"Title", TPropKind::Text, true, true},
+        {"Flag", TPropKind::Boolean, true, true},     {"Kind", TPropKind::Enumeration, true, true},
+        {"Bits", TPropKind::Set, true, true},         {"Modified", TPropKind::Float, true, true},
+        {"Big", TPropKind::Int64, true, true},        {"Any", TPropKind::Variant, true, true},
+        {"Names", TPropKind::StringList, true, true}, {"Raw", TPropKind::IntList, true, true},
+        {"Child", TPropKind::Object, true, false},    {"Ref", TPropKind::Object, true, true},
         {"Scratch", TPropKind::Integer, false, true},
     };
     for (const Row& R : Rows) {
@@ -219,6 +219,6 @@ TEST(Published, Sets) {
     EXPECT_TRUE(S.IsEmpty());
 }
 
-}  // namespace
+} // namespace
 
 #include "published_test.moc"

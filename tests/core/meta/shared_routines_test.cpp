@@ -1,5 +1,5 @@
-#include "core/meta/collection.h"
 #include "core/base/shared_routines.h"
+#include "core/meta/collection.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -33,14 +33,20 @@ TEST(SharedRoutines, UniqueIdentifierOrderIsTheServers) {
     const QString b = QStringLiteral("FFFFFFFF-0000-0000-0000-000000000000");
     EXPECT_EQ(CompareUniqueIdentifier(a, b), 1); // the last twelve digits decide first
     EXPECT_EQ(CompareUniqueIdentifier(b, a), -1);
-    EXPECT_EQ(CompareUniqueIdentifier(u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", u"6F9619FF-8B86-D011-B42D-00C04FC964FF"), 0);
+    EXPECT_EQ(
+        CompareUniqueIdentifier(u"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", u"6F9619FF-8B86-D011-B42D-00C04FC964FF"), 0);
     // Lower-case hexadecimal digits count with their value.
-    EXPECT_EQ(CompareUniqueIdentifier(u"6f9619ff-8b86-d011-b42d-00c04fc964ff", u"6F9619FF-8B86-D011-B42D-00C04FC964FF"), 0);
-    EXPECT_EQ(CompareUniqueIdentifier(u"00000000-0000-0000-0000-00000000000a", u"00000000-0000-0000-0000-000000000009"), 1);
+    EXPECT_EQ(CompareUniqueIdentifier(u"6f9619ff-8b86-d011-b42d-00c04fc964ff", u"6F9619FF-8B86-D011-B42D-00C04FC964FF"),
+              0);
+    EXPECT_EQ(CompareUniqueIdentifier(u"00000000-0000-0000-0000-00000000000a", u"00000000-0000-0000-0000-000000000009"),
+              1);
     // Group 4 before group 3, group 3 by its second byte first, group 1 by its last byte first.
-    EXPECT_EQ(CompareUniqueIdentifier(u"00000000-0000-0001-0100-000000000000", u"00000000-0000-0100-0000-000000000000"), 1);
-    EXPECT_EQ(CompareUniqueIdentifier(u"00000000-0000-0001-0000-000000000000", u"00000000-0000-0100-0000-000000000000"), 1);
-    EXPECT_EQ(CompareUniqueIdentifier(u"01000000-0000-0000-0000-000000000000", u"00000001-0000-0000-0000-000000000000"), -1);
+    EXPECT_EQ(CompareUniqueIdentifier(u"00000000-0000-0001-0100-000000000000", u"00000000-0000-0100-0000-000000000000"),
+              1);
+    EXPECT_EQ(CompareUniqueIdentifier(u"00000000-0000-0001-0000-000000000000", u"00000000-0000-0100-0000-000000000000"),
+              1);
+    EXPECT_EQ(CompareUniqueIdentifier(u"01000000-0000-0000-0000-000000000000", u"00000001-0000-0000-0000-000000000000"),
+              -1);
     // Texts that are no GUID sort first, consistently.
     EXPECT_EQ(CompareUniqueIdentifier(u"", a), -1);
     EXPECT_EQ(CompareUniqueIdentifier(u"{short}", u"{short}"), 0);
@@ -60,8 +66,9 @@ TEST(SharedRoutines, DatePatternParser) {
     const QString clock = QStringLiteral("YYYY-MM-DD HH:NN AMPM");
     EXPECT_DOUBLE_EQ(StrToDateTimeByPattern(QStringLiteral("2019-05-07 12:00 PM"), clock), 43592.5);
     EXPECT_DOUBLE_EQ(StrToDateTimeByPattern(QStringLiteral("2019-05-07 12:30 AM"), clock), 43592.0 + 0.5 / 24);
-    EXPECT_DOUBLE_EQ(StrToDateTimeByPattern(QStringLiteral("2019-05-07 01:00 P"), QStringLiteral("YYYY-MM-DD HH:NN AP")),
-                     43592.0 + 13.0 / 24);
+    EXPECT_DOUBLE_EQ(
+        StrToDateTimeByPattern(QStringLiteral("2019-05-07 01:00 P"), QStringLiteral("YYYY-MM-DD HH:NN AP")),
+        43592.0 + 13.0 / 24);
 }
 
 TEST(SharedRoutines, EncodingDetectionStreamsAndXmlEscaping) {
@@ -69,9 +76,13 @@ TEST(SharedRoutines, EncodingDetectionStreamsAndXmlEscaping) {
         QByteArray Head;
         int Encoding;
     };
-    const TRow rows[] = {{QByteArray("\xFF\xFE", 2), 2}, {QByteArray("\xEF\xBB\xBFx", 4), 3}, {QByteArray("ab", 2), 1},
-                         {QByteArray("abcd", 4), 1},    {QByteArray("a\0b\0", 4), 0}};
-    for (const TRow& row : rows) EXPECT_EQ(DetectTextEncoding(row.Head), row.Encoding) << row.Head.toHex().constData();
+    const TRow rows[] = {{QByteArray("\xFF\xFE", 2), 2},
+                         {QByteArray("\xEF\xBB\xBFx", 4), 3},
+                         {QByteArray("ab", 2), 1},
+                         {QByteArray("abcd", 4), 1},
+                         {QByteArray("a\0b\0", 4), 0}};
+    for (const TRow& row : rows)
+        EXPECT_EQ(DetectTextEncoding(row.Head), row.Encoding) << row.Head.toHex().constData();
 
     QBuffer in;
     in.setData(QByteArray("\x01\x00\xFF", 3));
@@ -149,9 +160,10 @@ TEST(SharedRoutines, TextRoutines) {
         int MaxLen;
         bool Hex;
     };
-    const THexRow hexRows[] = {{"0x", 4, true},    {"", 4, false},     {"0X12", 4, false}, {"0x1aF", 4, true},
+    const THexRow hexRows[] = {{"0x", 4, true},      {"", 4, false},        {"0X12", 4, false},    {"0x1aF", 4, true},
                                {"0x12345", 4, true}, {"0x1234G", 4, false}, {"0x12345G", 4, true}, {"12g", 8, false}};
-    for (const THexRow& row : hexRows) EXPECT_EQ(IsHexText(QString::fromLatin1(row.Text), row.MaxLen), row.Hex) << row.Text;
+    for (const THexRow& row : hexRows)
+        EXPECT_EQ(IsHexText(QString::fromLatin1(row.Text), row.MaxLen), row.Hex) << row.Text;
 
     EXPECT_EQ(InsertBeforeLineEnd(QStringLiteral("()"), QStringLiteral("f\n"), true), QStringLiteral("f()\n"));
     EXPECT_EQ(InsertBeforeLineEnd(QStringLiteral("()"), QStringLiteral("f\r\n"), true), QStringLiteral("f()\r\n"));
@@ -250,13 +262,15 @@ public:
 
 TEST(SharedRoutines, QuickSortCollectionExchangesItemContents) {
     TCollection items(TSortItem::StaticClass());
-    for (int v : {4, 1, 3, 1, 0, 2}) items.Item<TSortItem>(items.Add()->Index())->Value = v;
+    for (int v : {4, 1, 3, 1, 0, 2})
+        items.Item<TSortItem>(items.Add()->Index())->Value = v;
     const TCollectionItem* first = items.Items(0);
     QuickSortCollection(&items, 0, items.Count() - 1, [](TCollection* c, int a, int b) {
         return c->Item<TSortItem>(a)->Value - c->Item<TSortItem>(b)->Value;
     });
     QList<int> values;
-    for (int i = 0; i < items.Count(); ++i) values += items.Item<TSortItem>(i)->Value;
+    for (int i = 0; i < items.Count(); ++i)
+        values += items.Item<TSortItem>(i)->Value;
     EXPECT_EQ(values, (QList<int>{0, 1, 1, 2, 3, 4}));
     EXPECT_EQ(items.Items(0), first); // contents moved, not the items
     EXPECT_EQ(items.Count(), 6);

@@ -1,5 +1,5 @@
-#include "core/model/alert_list.h"
 #include "core/meta/base_collection.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/definition.h"
 #include "core/model/model_registration.h"
@@ -68,16 +68,16 @@ TEST(BaseList, DictionaryLookups) {
     TBaseList L;
     TTracked* First = Named("Tab1");
     L.AddDict("Tab1", First);
-    EXPECT_EQ(L.GetDict("Tab1"), nullptr);  // dictionary off: nothing is found
+    EXPECT_EQ(L.GetDict("Tab1"), nullptr); // dictionary off: nothing is found
     L.Clear();
     L.WriteUseHashList(true);
     First = Named("Tab1");
     TTracked* Second = Named("Tab1");
     EXPECT_EQ(L.AddDict("Tab1", First), 0);
-    EXPECT_EQ(L.AddDict("Tab1", Second), 1);  // the duplicate joins the list but not the dictionary
+    EXPECT_EQ(L.AddDict("Tab1", Second), 1); // the duplicate joins the list but not the dictionary
     EXPECT_EQ(L.Count(), 2);
     EXPECT_EQ(L.GetDict("Tab1"), First);
-    EXPECT_EQ(L.GetDict("TAB1"), nullptr);  // keys are exact
+    EXPECT_EQ(L.GetDict("TAB1"), nullptr); // keys are exact
 
     TTracked* ById = Named("x");
     L.AddByID(42, ById);
@@ -93,7 +93,7 @@ TEST(BaseList, DictionaryLookups) {
     TTracked* Own = Named("Mine");
     L.AddItem(Own);
     EXPECT_EQ(L.GetDict("Mine"), Own);
-    L.AddItem(Named(""));  // empty key: appended without one
+    L.AddItem(Named("")); // empty key: appended without one
     EXPECT_EQ(L.Count(), 5);
 
     EXPECT_TRUE(L.RenameDict("Mine", "Yours"));
@@ -113,7 +113,7 @@ TEST(BaseList, DictionaryLookups) {
 
     L.WriteUseHashList(false);
     L.WriteUseHashList(true);
-    EXPECT_EQ(L.GetDict("Tab1"), nullptr);  // a fresh dictionary
+    EXPECT_EQ(L.GetDict("Tab1"), nullptr); // a fresh dictionary
     L.Clear();
     EXPECT_EQ(TTracked::Alive, 0);
 }
@@ -123,7 +123,7 @@ TEST(BaseList, RemoveByDict) {
     L.WriteUseHashList(true);
     L.AddDict("k1", Named("T1"));
     L.Add(Named("T2"));
-    L.RemoveByDict("T2", true);  // not filed: nothing changes even though T2 is in the list
+    L.RemoveByDict("T2", true); // not filed: nothing changes even though T2 is in the list
     EXPECT_EQ(L.Count(), 2);
     L.RemoveByDict("k1", false);
     EXPECT_EQ(NamesOf(L), QStringList({"T2"}));
@@ -168,7 +168,7 @@ TEST(BaseList, Sorts) {
     TBaseObject Neg;
     Neg.ID = -5;
     TBasicObject Plain;
-    EXPECT_EQ(TBaseList::SortID(&Neg, &Plain), -1);  // a plain object counts as id 0
+    EXPECT_EQ(TBaseList::SortID(&Neg, &Plain), -1); // a plain object counts as id 0
     EXPECT_EQ(TBaseList::SortName(&Neg, &Plain), 0);
 }
 
@@ -205,7 +205,7 @@ TEST(BaseList, CopyMakesEachItemOfItsOwnClass) {
     EXPECT_EQ(Dst.Items(1)->ClassType(), TTracked::StaticClass());
     ASSERT_EQ(Dst.Items(2)->ClassType(), TDefinition::StaticClass());
     EXPECT_EQ(Dst.Item<TDefinition>(2)->Definition, Def->Definition);
-    EXPECT_EQ(Dst.GetDict("first"), nullptr);  // copies are appended without a key
+    EXPECT_EQ(Dst.GetDict("first"), nullptr); // copies are appended without a key
 
     TBaseList OnlyAliens;
     OnlyAliens.Add(new TUnregistered);
@@ -289,11 +289,11 @@ TEST(AlertList, AddListAndInsertList) {
         Order += L.AlertItem(I)->Msg;
     EXPECT_EQ(Order, "XCBA");
 
-    L.AddList(&Src);  // no duplicate test
+    L.AddList(&Src); // no duplicate test
     EXPECT_EQ(L.Count(), 7);
     EXPECT_EQ(L.AlertItem(4)->Msg, "A");
     EXPECT_EQ(L.AlertItem(4)->AlertType, esBad);
-    L.AddList(&L);  // its own alerts once more, not endlessly
+    L.AddList(&L); // its own alerts once more, not endlessly
     EXPECT_EQ(L.Count(), 14);
 
     TAlertList Copy;
@@ -301,10 +301,10 @@ TEST(AlertList, AddListAndInsertList) {
     EXPECT_EQ(Copy.Count(), 3);
     TAlertListItem Item;
     Item.Msg = "kept";
-    Item.Assign(&Src);  // not an alert: ignored
+    Item.Assign(&Src); // not an alert: ignored
     EXPECT_EQ(Item.Msg, "kept");
 }
 
-}  // namespace
+} // namespace
 
 #include "base_list_test.moc"

@@ -1,5 +1,5 @@
-#include "core/model/data_compare_result.h"
 #include "core/base/errors.h"
+#include "core/model/data_compare_result.h"
 
 #include <gtest/gtest.h>
 

@@ -63,7 +63,9 @@ struct TClassRow {
     QStringList Props;
 };
 
-void PrintTo(const TClassRow& R, std::ostream* Os) { *Os << R.ClassName; }
+void PrintTo(const TClassRow& R, std::ostream* Os) {
+    *Os << R.ClassName;
+}
 
 const QStringList BaseObject = {"ID", "Name", "Owner", "ObjectType", "SystemObject", "Principal", "Modified"};
 const QStringList BaseDef = BaseObject + QStringList{"Definition", "HasExtDef"};
@@ -467,7 +469,9 @@ struct TSizeCase {
     const char* ExpectedDataType;
 };
 
-void PrintTo(const TSizeCase& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TSizeCase& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 TSizeMapRule Rule(int NewPrec = -2, int NewScale = -2, bool WantSize = false, bool HasMaxSz = false, int MaxValue = 0,
                   const char* NewMaxSz = "", const char* NewMaxType = "") {

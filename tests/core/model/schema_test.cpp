@@ -15,8 +15,8 @@ TEST(Schema, PublishedProperties) {
         EXPECT_EQ(P.Kind(), TPropKind::Text) << P.Name().toStdString();
         EXPECT_TRUE(P.Stored() && P.Writable());
     }
-    EXPECT_EQ(Names, QStringList({"ServerName", "DatabaseName", "DatabaseFilename", "DatabaseCollation",
-                                  "SchemasList", "ServerVersion"}));
+    EXPECT_EQ(Names, QStringList({"ServerName", "DatabaseName", "DatabaseFilename", "DatabaseCollation", "SchemasList",
+                                  "ServerVersion"}));
     TSchema S;
     C->FindProp(u"DatabaseCollation")->SetText(&S, "Latin1_General_CI_AS");
     EXPECT_EQ(S.DatabaseCollation(), "Latin1_General_CI_AS");
@@ -58,7 +58,7 @@ TEST(Schema, OwnsTheDependencyListsItIsGiven) {
     Schema->WriteComplexDependencyList(std::make_unique<TBaseList>());
     EXPECT_NE(Schema->ComplexDependencyList(), nullptr);
     Schema->DependencyList()->Add(new TBasicObject);
-    Schema.reset();  // frees every list it holds
+    Schema.reset(); // frees every list it holds
 }
 
 TEST(Schema, WriteSchemaAlertsReplacesWithCopies) {
@@ -163,4 +163,4 @@ TEST(ModelTypes, EnumerationOrder) {
     EXPECT_EQ(int(ltMySQL), 2);
 }
 
-}  // namespace
+} // namespace

@@ -7,7 +7,9 @@ struct TOrderRow {
     const char* Names;
 };
 
-void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+void PrintTo(const TOrderRow& R, std::ostream* Os) {
+    *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null"));
+}
 
 class TDataOrder : public ::testing::TestWithParam<TOrderRow> {};
 
@@ -16,31 +18,34 @@ TEST_P(TDataOrder, PublishesItsOptionsInElementOrder) {
     EXPECT_EQ(S(PublishedNames(*Object).join(QLatin1Char(','))), GetParam().Names);
 }
 
-#define MAP_START "IgnoreObjectNameCase,IgnoreSpace_inName,IgnoreUnderscore_inName,IncludeViews,IgnoreTimestamps,IgnoreBinary"
-#define COMPARE_ALL "IgnoreCase,IgnoreKeyCase,ForceBinaryCollation,RightTrimColumns,ConvertToCRLF,MatchNull_toString,CompressTempFiles"
-#define DATA_SCRIPT_START                                                                                       \
-    "AddComments,IndentSpaces,LogScriptErrors,StopOnErrors,PreScript,PostScript,AddHeaderComments,Comments,"   \
+#define MAP_START                                                                                                      \
+    "IgnoreObjectNameCase,IgnoreSpace_inName,IgnoreUnderscore_inName,IncludeViews,IgnoreTimestamps,IgnoreBinary"
+#define COMPARE_ALL                                                                                                    \
+    "IgnoreCase,IgnoreKeyCase,ForceBinaryCollation,RightTrimColumns,ConvertToCRLF,MatchNull_toString,"                 \
+    "CompressTempFiles"
+#define DATA_SCRIPT_START                                                                                              \
+    "AddComments,IndentSpaces,LogScriptErrors,StopOnErrors,PreScript,PostScript,AddHeaderComments,Comments,"           \
     "DisableForeignKeys,DisableIndexes_andConstraints,DisableTriggers,Keep_CR_or_LF,Default_AutoDelete"
 
 INSTANTIATE_TEST_SUITE_P(
     Classes, TDataOrder,
-    ::testing::Values(
-        TOrderRow{TBaseDataMapOptions::StaticClass(), MAP_START},
-        TOrderRow{TSQLSvrDataMapOptions::StaticClass(), MAP_START ",IgnoreIdentityColumns,IgnoreGUID_Columns"},
-        TOrderRow{TOraDataMapOptions::StaticClass(), MAP_START},
-        TOrderRow{TMySQLDataMapOptions::StaticClass(), MAP_START},
-        TOrderRow{TBaseDataCompareOptions::StaticClass(), COMPARE_ALL},
-        TOrderRow{TSQLDataCompareOptions::StaticClass(), COMPARE_ALL},
-        TOrderRow{TOraDataCompareOptions::StaticClass(), COMPARE_ALL},
-        TOrderRow{TMySQLDataCompareOptions::StaticClass(), COMPARE_ALL},
-        TOrderRow{TBaseDataScriptOptions::StaticClass(), DATA_SCRIPT_START},
-        TOrderRow{TSQLSvrDataScriptOptions::StaticClass(),
-                  DATA_SCRIPT_START ",AddUseDatabase_toScript,AddTransactions_toScript,TransactionIsolation,"
-                                    "DisableDataDDLTriggers"},
-        TOrderRow{TMySQLDataScriptOptions::StaticClass(), DATA_SCRIPT_START ",AddTransactions_toScript"},
-        TOrderRow{TOraDataScriptOptions::StaticClass(), DATA_SCRIPT_START},
-        TOrderRow{TBaseDataExportOptions::StaticClass(),
-                  "RowDelimiter,ColumnDelimiter,TextQualifier,OutputFormat,NullAs,AddTypeToHeader"}),
+    ::testing::Values(TOrderRow{TBaseDataMapOptions::StaticClass(), MAP_START},
+                      TOrderRow{TSQLSvrDataMapOptions::StaticClass(),
+                                MAP_START ",IgnoreIdentityColumns,IgnoreGUID_Columns"},
+                      TOrderRow{TOraDataMapOptions::StaticClass(), MAP_START},
+                      TOrderRow{TMySQLDataMapOptions::StaticClass(), MAP_START},
+                      TOrderRow{TBaseDataCompareOptions::StaticClass(), COMPARE_ALL},
+                      TOrderRow{TSQLDataCompareOptions::StaticClass(), COMPARE_ALL},
+                      TOrderRow{TOraDataCompareOptions::StaticClass(), COMPARE_ALL},
+                      TOrderRow{TMySQLDataCompareOptions::StaticClass(), COMPARE_ALL},
+                      TOrderRow{TBaseDataScriptOptions::StaticClass(), DATA_SCRIPT_START},
+                      TOrderRow{TSQLSvrDataScriptOptions::StaticClass(), DATA_SCRIPT_START
+                                ",AddUseDatabase_toScript,AddTransactions_toScript,TransactionIsolation,"
+                                "DisableDataDDLTriggers"},
+                      TOrderRow{TMySQLDataScriptOptions::StaticClass(), DATA_SCRIPT_START ",AddTransactions_toScript"},
+                      TOrderRow{TOraDataScriptOptions::StaticClass(), DATA_SCRIPT_START},
+                      TOrderRow{TBaseDataExportOptions::StaticClass(),
+                                "RowDelimiter,ColumnDelimiter,TextQualifier,OutputFormat,NullAs,AddTypeToHeader"}),
     [](const auto& Info) { return S(Info.param.Class->ClassName()); });
 
 // Published values after LoadDefaults as "Name=value" in element order.
@@ -54,10 +59,12 @@ std::string PublishedValues(const TPersistent& Object) {
 struct TDefaultsRow {
     TClassRef Class;
     const char* Values;
-    const char* Headings;  // the heading entries in order
+    const char* Headings; // the heading entries in order
 };
 
-void PrintTo(const TDefaultsRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+void PrintTo(const TDefaultsRow& R, std::ostream* Os) {
+    *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null"));
+}
 
 class TDataDefaults : public ::testing::TestWithParam<TDefaultsRow> {};
 
@@ -66,22 +73,21 @@ TEST_P(TDataDefaults, PublishedDefaultsAndHeadings) {
     EXPECT_EQ(PublishedValues(*Options), GetParam().Values);
     QStringList Headings;
     for (const THelpData& Each : Options->HelpList())
-        if (Each.HelpLevel == hlInfo)
-            Headings << Each.HelpName;
+        if (Each.HelpLevel == hlInfo) Headings << Each.HelpName;
     EXPECT_EQ(S(Headings.join(',')), GetParam().Headings);
 }
 
-#define MAP_DEFAULTS                                                                                            \
-    "IgnoreObjectNameCase=true,IgnoreSpace_inName=false,IgnoreUnderscore_inName=false,IncludeViews=false,"     \
+#define MAP_DEFAULTS                                                                                                   \
+    "IgnoreObjectNameCase=true,IgnoreSpace_inName=false,IgnoreUnderscore_inName=false,IncludeViews=false,"             \
     "IgnoreTimestamps=true,IgnoreBinary=false"
-#define COMPARE_DEFAULTS                                                                                        \
-    "IgnoreCase=true,IgnoreKeyCase=false,ForceBinaryCollation=false,RightTrimColumns=false,ConvertToCRLF=false," \
+#define COMPARE_DEFAULTS                                                                                               \
+    "IgnoreCase=true,IgnoreKeyCase=false,ForceBinaryCollation=false,RightTrimColumns=false,ConvertToCRLF=false,"       \
     "MatchNull_toString=false,CompressTempFiles=false"
-#define DATA_SCRIPT_DEFAULTS                                                                                    \
-    "AddComments=true,IndentSpaces=3,LogScriptErrors=0,StopOnErrors=10,PreScript=,PostScript=,"                 \
-    "AddHeaderComments=true,Comments=Data Synchronization script for %ApplyServer%.%ApplyDatabase%|Generated "  \
-    "by SQL Zelvo on %TimeStamp%|Please backup %ApplyDatabase% before executing this script||,"                \
-    "DisableForeignKeys=true,DisableIndexes_andConstraints=true,DisableTriggers=true,Keep_CR_or_LF=true,"       \
+#define DATA_SCRIPT_DEFAULTS                                                                                           \
+    "AddComments=true,IndentSpaces=3,LogScriptErrors=0,StopOnErrors=10,PreScript=,PostScript=,"                        \
+    "AddHeaderComments=true,Comments=Data Synchronization script for %ApplyServer%.%ApplyDatabase%|Generated "         \
+    "by SQL Zelvo on %TimeStamp%|Please backup %ApplyDatabase% before executing this script||,"                        \
+    "DisableForeignKeys=true,DisableIndexes_andConstraints=true,DisableTriggers=true,Keep_CR_or_LF=true,"              \
     "Default_AutoDelete=true"
 #define SCRIPT_HEADINGS "General Script Options,General Data Script Options"
 
@@ -131,10 +137,10 @@ TEST(TDataOptions, HelpAndPublicOptions) {
     // The script texts come first, so the shared options keep them.
     EXPECT_EQ(S(Script->GetHelpData(QStringLiteral("AddHeaderComments"))), "Insert the SQL Zelvo header comment.");
     EXPECT_TRUE(Script->AllowAutoMap());
-    EXPECT_EQ(S(WithoutHelp(*MakeWithDefaults<TBaseDataScriptOptions>(TOraDataScriptOptions::StaticClass()))
-                    .join(',')),
+    EXPECT_EQ(S(WithoutHelp(*MakeWithDefaults<TBaseDataScriptOptions>(TOraDataScriptOptions::StaticClass())).join(',')),
               "Default_AutoDelete");
-    EXPECT_FALSE(MakeWithDefaults<TBaseDataScriptOptions>(TOraDataScriptOptions::StaticClass())->AddTransactions_toScript());
+    EXPECT_FALSE(
+        MakeWithDefaults<TBaseDataScriptOptions>(TOraDataScriptOptions::StaticClass())->AddTransactions_toScript());
 
     auto Export = MakeWithDefaults<TBaseDataExportOptions>(TBaseDataExportOptions::StaticClass());
     EXPECT_TRUE(WithoutHelp(*Export).isEmpty());
@@ -147,7 +153,9 @@ struct TTypeRow {
     bool Char;
 };
 
-void PrintTo(const TTypeRow& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TTypeRow& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 class TCharTypes : public ::testing::TestWithParam<TTypeRow> {};
 
@@ -215,4 +223,4 @@ TEST(TDataExportOptions, DelimiterValues) {
     EXPECT_EQ(S(Options.GetRowDelimiterValue()), "");
 }
 
-}  // namespace
+} // namespace

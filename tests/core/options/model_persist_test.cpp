@@ -6,36 +6,38 @@
 
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
-#include "core/persist/base_xml.h"
 #include "core/model/column.h"
 #include "core/model/generic_registration.h"
 #include "core/model/model_registration.h"
 #include "core/options/options.h"
+#include "core/persist/base_xml.h"
 #include "core/persist/pfxml.h"
 #include "core/persist/property_walk.h"
 
 namespace {
 
 // Every stored published value of two objects, lists and collections item by item; the first difference.
-QString Difference(const TPersistent* a, const TPersistent* b, const QString& path)
-{
+QString Difference(const TPersistent* a, const TPersistent* b, const QString& path) {
     // The DOM reader makes an empty list for an empty list property: the same state as none.
     auto isEmptyList = [](const TPersistent* o) {
         auto* l = dynamic_cast<const TBaseList*>(o);
         return !o || (l && l->Count() == 0);
     };
     if (!a || !b) return isEmptyList(a) && isEmptyList(b) ? QString() : path + QStringLiteral(": one side empty");
-    if (a->ClassName() != b->ClassName()) return path + QStringLiteral(": class ") + a->ClassName() + " / " + b->ClassName();
+    if (a->ClassName() != b->ClassName())
+        return path + QStringLiteral(": class ") + a->ClassName() + " / " + b->ClassName();
     if (auto* la = dynamic_cast<const TBaseList*>(a)) {
         auto* lb = static_cast<const TBaseList*>(b);
-        if (la->Count() != lb->Count()) return path + QStringLiteral(": %1 / %2 items").arg(la->Count()).arg(lb->Count());
+        if (la->Count() != lb->Count())
+            return path + QStringLiteral(": %1 / %2 items").arg(la->Count()).arg(lb->Count());
         for (int i = 0; i < la->Count(); ++i)
             if (QString d = Difference(la->Items(i), lb->Items(i), path + QStringLiteral("[%1]").arg(i)); !d.isEmpty())
                 return d;
     }
     if (auto* ca = dynamic_cast<const TCollection*>(a)) {
         auto* cb = static_cast<const TCollection*>(b);
-        if (ca->Count() != cb->Count()) return path + QStringLiteral(": %1 / %2 items").arg(ca->Count()).arg(cb->Count());
+        if (ca->Count() != cb->Count())
+            return path + QStringLiteral(": %1 / %2 items").arg(ca->Count()).arg(cb->Count());
         for (int i = 0; i < ca->Count(); ++i)
             if (QString d = Difference(ca->Items(i), cb->Items(i), path + QStringLiteral("[%1]").arg(i)); !d.isEmpty())
                 return d;
@@ -50,7 +52,8 @@ QString Difference(const TPersistent* a, const TPersistent* b, const QString& pa
         case TPropKind::IntList:
             if (p.Get(a).value<QList<qint32>>() != p.Get(b).value<QList<qint32>>()) return where;
             break;
-        case TPropKind::Other: break;
+        case TPropKind::Other:
+            break;
         case TPropKind::StringList:
             if (p.Get(a).toStringList() != p.Get(b).toStringList()) return where;
             break;
@@ -62,14 +65,19 @@ QString Difference(const TPersistent* a, const TPersistent* b, const QString& pa
 }
 
 // Gives every writable value property a value away from its default.
-void Fill(TPersistent* obj, int seed)
-{
+void Fill(TPersistent* obj, int seed) {
     for (const TPropInfo& p : obj->ClassType()->Props()) {
         if (!p.Stored() || !p.Writable()) continue;
         switch (p.Kind()) {
-        case TPropKind::Integer: p.SetOrd(obj, 7 + seed); break;
-        case TPropKind::Int64: p.SetOrd(obj, Q_INT64_C(5000000000) + seed); break;
-        case TPropKind::Boolean: p.SetOrd(obj, 1); break;
+        case TPropKind::Integer:
+            p.SetOrd(obj, 7 + seed);
+            break;
+        case TPropKind::Int64:
+            p.SetOrd(obj, Q_INT64_C(5000000000) + seed);
+            break;
+        case TPropKind::Boolean:
+            p.SetOrd(obj, 1);
+            break;
         case TPropKind::Enumeration: {
             const QMetaEnum e = p.EnumType();
             if (e.isValid() && e.keyCount() > 1) p.SetOrd(obj, e.value(1 + seed % (e.keyCount() - 1)));
@@ -80,20 +88,30 @@ void Fill(TPersistent* obj, int seed)
             if (e.isValid() && e.keyCount() > 0) p.SetOrd(obj, e.value(e.keyCount() - 1));
             break;
         }
-        case TPropKind::Float: p.SetFloat(obj, 45000.125 + seed); break;
-        case TPropKind::Text: p.SetText(obj, QStringLiteral("v%1 & <x>\r\n\"q\", 'r'").arg(seed)); break;
-        case TPropKind::Variant: p.Set(obj, QVariant(QStringLiteral("var%1").arg(seed))); break;
-        case TPropKind::StringList: p.Set(obj, QStringList{QStringLiteral("a"), QStringLiteral("b,c")}); break;
-        case TPropKind::IntList: p.Set(obj, QVariant::fromValue(QList<qint32>{seed, -1, 0x7fffffff})); break;
-        default: break;
+        case TPropKind::Float:
+            p.SetFloat(obj, 45000.125 + seed);
+            break;
+        case TPropKind::Text:
+            p.SetText(obj, QStringLiteral("v%1 & <x>\r\n\"q\", 'r'").arg(seed));
+            break;
+        case TPropKind::Variant:
+            p.Set(obj, QVariant(QStringLiteral("var%1").arg(seed)));
+            break;
+        case TPropKind::StringList:
+            p.Set(obj, QStringList{QStringLiteral("a"), QStringLiteral("b,c")});
+            break;
+        case TPropKind::IntList:
+            p.Set(obj, QVariant::fromValue(QList<qint32>{seed, -1, 0x7fffffff}));
+            break;
+        default:
+            break;
         }
     }
 }
 
 class ModelPersist : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         RegisterModelBaseClasses();
         RegisterGenericKinds();
         RegisterOptionClasses();
@@ -101,8 +119,7 @@ protected:
     QTemporaryDir Dir;
 };
 
-TEST_F(ModelPersist, SchemaModelRoundTripsThroughTheStreamingEngine)
-{
+TEST_F(ModelPersist, SchemaModelRoundTripsThroughTheStreamingEngine) {
     TBaseSchema schema;
     for (int t = 0; t < 3; ++t) {
         auto* table = new TBaseTable;
@@ -125,8 +142,7 @@ TEST_F(ModelPersist, SchemaModelRoundTripsThroughTheStreamingEngine)
 }
 
 // Every registered class that can be made round-trips its stored values through both engines.
-TEST_F(ModelPersist, EveryRegisteredClassRoundTrips)
-{
+TEST_F(ModelPersist, EveryRegisteredClassRoundTrips) {
     int checked = 0;
     for (TClassRef cls : RegisteredClasses()) {
         if (!cls->CanCreate()) continue;

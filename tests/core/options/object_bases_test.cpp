@@ -1,8 +1,8 @@
-#include "core/model/alert_list.h"
+#include "core/base/errors.h"
 #include "core/meta/base_collection.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/definition.h"
-#include "core/base/errors.h"
 #include "core/model/generic_registration.h"
 #include "core/model/model_registration.h"
 #include "core/options/options.h"
@@ -23,11 +23,14 @@ struct TClassRow {
     std::vector<TPropRow> Props;
 };
 
-void PrintTo(const TClassRow& R, std::ostream* Os) { *Os << R.ClassName; }
+void PrintTo(const TClassRow& R, std::ostream* Os) {
+    *Os << R.ClassName;
+}
 
 const TPropRow BaseObjectProps[] = {
-    {"ID", TPropKind::Integer},          {"Name", TPropKind::Text},          {"Owner", TPropKind::Text},
-    {"ObjectType", TPropKind::Enumeration}, {"SystemObject", TPropKind::Boolean}, {"Principal", TPropKind::Text},
+    {"ID", TPropKind::Integer},           {"Name", TPropKind::Text},
+    {"Owner", TPropKind::Text},           {"ObjectType", TPropKind::Enumeration},
+    {"SystemObject", TPropKind::Boolean}, {"Principal", TPropKind::Text},
     {"Modified", TPropKind::Float},
 };
 
@@ -47,13 +50,20 @@ const TClassRow ClassRows[] = {
     {"TBaseObject", BaseObject},
     {"TBaseDefinition", BaseDefinition},
     {"TDefinition", Join({BaseDefinition,
-                          {{"QualifiedName", TPropKind::Boolean}, {"IncorrectName", TPropKind::Boolean},
-                           {"OwnerLine", TPropKind::Integer}, {"OwnerPos", TPropKind::Integer},
-                           {"BracketName", TPropKind::Boolean}, {"QuoteName", TPropKind::Boolean},
+                          {{"QualifiedName", TPropKind::Boolean},
+                           {"IncorrectName", TPropKind::Boolean},
+                           {"OwnerLine", TPropKind::Integer},
+                           {"OwnerPos", TPropKind::Integer},
+                           {"BracketName", TPropKind::Boolean},
+                           {"QuoteName", TPropKind::Boolean},
                            {"NameFixed", TPropKind::Boolean}}})},
     {"TAlertListItem",
-     {{"Header", TPropKind::Text}, {"Msg", TPropKind::Text}, {"ObjectType", TPropKind::Integer},
-      {"ObjectName", TPropKind::Text}, {"AlertType", TPropKind::Enumeration}, {"IsDrop", TPropKind::Boolean}}},
+     {{"Header", TPropKind::Text},
+      {"Msg", TPropKind::Text},
+      {"ObjectType", TPropKind::Integer},
+      {"ObjectName", TPropKind::Text},
+      {"AlertType", TPropKind::Enumeration},
+      {"IsDrop", TPropKind::Boolean}}},
     {"TAlertList", {}},
     {"TBaseCollection", {}},
 };
@@ -89,8 +99,7 @@ TEST(ModelRegistry, EveryClassAnswersItsOwn) {
             EXPECT_FALSE(Seen.contains(P.Name())) << "listed twice: " << P.Name().toStdString();
             Seen.insert(P.Name());
         }
-        if (!C->CanCreate())
-            continue;
+        if (!C->CanCreate()) continue;
         std::unique_ptr<TPersistent> Obj = C->Create();
         ASSERT_NE(Obj, nullptr);
         EXPECT_EQ(Obj->ClassType(), C);
@@ -107,11 +116,9 @@ TEST(BaseObject, DisplayName) {
         const char* Display;
     };
     const Row Rows[] = {
-        {"dbo", "T1", "dbo.T1"},
-        {"   ", " T1 ", "T1"},
-        {"", "T1", "T1"},
-        {"\t", "T1\r\n", "T1"},  // control characters trim like blanks
-        {" dbo ", " T1 ", " dbo . T1 "},  // a non-blank owner trims neither part
+        {"dbo", "T1", "dbo.T1"},         {"   ", " T1 ", "T1"}, {"", "T1", "T1"},
+        {"\t", "T1\r\n", "T1"},          // control characters trim like blanks
+        {" dbo ", " T1 ", " dbo . T1 "}, // a non-blank owner trims neither part
     };
     for (const Row& R : Rows) {
         TBaseObject O;
@@ -134,7 +141,7 @@ TEST(BaseObject, OracleForms) {
     O.WriteName("EMP");
     EXPECT_EQ(O.OraQuotedName(), "\"HR\".\"EMP\"");
     EXPECT_EQ(O.OraID(), -152693745);
-    O.WriteName("emp");  // upper-cased before hashing
+    O.WriteName("emp"); // upper-cased before hashing
     EXPECT_EQ(O.OraID(), -152693745);
     O.WriteOwner("");
     O.WriteName("EMP");
@@ -174,7 +181,7 @@ TEST(BaseObject, SortKeysAndOwnerHook) {
     EXPECT_EQ(O.ReadOwner(), "");
     EXPECT_TRUE(SawTgt);
     EXPECT_EQ(O.DisplayName(), "T1");
-    EXPECT_EQ(O.SortOWner(), "");  // the hook rewrote the stored field
+    EXPECT_EQ(O.SortOWner(), ""); // the hook rewrote the stored field
 
     // A failing hook is ignored and the read answers what the field holds.
     O.WriteOwner("sales");
@@ -196,8 +203,8 @@ TEST(BasicObject, FixUpIdentifier) {
     const Row Rows[] = {
         {Thirty, Thirty, false},
         {Letters + "ABCDEF", Letters + "A_DE", true},
-        {Letters + "ABCDE", Letters + "A_CD", true},                  // 31 characters
-        {Letters + "ABCDEFGHI", Letters + "A_GH", true},              // 35 characters
+        {Letters + "ABCDE", Letters + "A_CD", true},     // 31 characters
+        {Letters + "ABCDEFGHI", Letters + "A_GH", true}, // 35 characters
         {ThirtySix, ThirtySix.left(24) + "_" + ThirtySix.mid(30, 5), true},
         {"", "", false},
     };
@@ -241,7 +248,7 @@ TEST(BaseObject, TransStrStripsQuotesOfNamesFromOracleClasses) {
     TBaseObject Target;
     TOraProbe OraSource;
     TBaseObject Plain;
-    auto* Map = reinterpret_cast<TDataMapList*>(&Plain);  // only remembered, never used
+    auto* Map = reinterpret_cast<TDataMapList*>(&Plain); // only remembered, never used
     EXPECT_EQ(Target.TransStr("\"Emp\"", "Name", &OraSource, Map), "Emp");
     EXPECT_EQ(Target.FuncMapList, Map);
     EXPECT_EQ(Target.TransStr("\"Emp\"", "name", &OraSource, nullptr), "\"Emp\"");
@@ -294,8 +301,8 @@ TEST(BasicObject, AssignCopiesStoredScalarsAndLeavesChildListsAlone) {
     EXPECT_TRUE(Dst.HasExtDef);
     EXPECT_EQ(Dst.OwnerLine(), 3);
     EXPECT_TRUE(Dst.DefNameFixed());
-    EXPECT_EQ(Dst.Scratch, 0);           // not stored
-    EXPECT_EQ(Dst.FColumns.Count(), 2);  // child lists are not copied
+    EXPECT_EQ(Dst.Scratch, 0);          // not stored
+    EXPECT_EQ(Dst.FColumns.Count(), 2); // child lists are not copied
 
     // A subclass receives from its parent; a source that is no model object changes nothing.
     TDefWithList Sub;
@@ -327,6 +334,6 @@ TEST(BaseObject, MapParserNeedsTheMapperUnit) {
     }
 }
 
-}  // namespace
+} // namespace
 
 #include "object_bases_test.moc"

@@ -3,13 +3,13 @@
 #include "core/base/errors.h"
 #include "core/persist/pfxml.h"
 
-#include <atomic>
-#include <thread>
-#include <vector>
 #include <QDir>
 #include <QFile>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -19,12 +19,14 @@ QString NameOf(const TPersistent* Object) {
 
 struct TCompositionRow {
     TOptionsType Kind;
-    const char* Objects;  // load, table, compare, display, script, internal script
-    const char* DataObjects;  // data map, data compare, data script, data export, internal table, internal compare
+    const char* Objects;     // load, table, compare, display, script, internal script
+    const char* DataObjects; // data map, data compare, data script, data export, internal table, internal compare
     const char* Allowed;
 };
 
-void PrintTo(const TCompositionRow& R, std::ostream* Os) { *Os << int(R.Kind) << " " << R.Objects; }
+void PrintTo(const TCompositionRow& R, std::ostream* Os) {
+    *Os << int(R.Kind) << " " << R.Objects;
+}
 
 class TOptionSets : public ::testing::TestWithParam<TCompositionRow> {
 protected:
@@ -58,26 +60,27 @@ TEST_P(TOptionSets, CompositionOfKind) {
     Set.SetUseInternalScriptOptions(false);
     Set.SetUseInternalTableOptions(false);
     Set.SetUseInternalCompareOptions(false);
-    const QStringList Objects{NameOf(Set.LoadOptions()),    NameOf(Set.ReadTableOptions()),
+    const QStringList Objects{NameOf(Set.LoadOptions()),        NameOf(Set.ReadTableOptions()),
                               NameOf(Set.ReadCompareOptions()), NameOf(Set.DisplayOptions()),
                               NameOf(Set.ReadScriptOptions()),  NameOf(Set.InternalScriptOptions())};
     EXPECT_EQ(S(Objects.join(',')), Row.Objects);
-    const QStringList DataObjects{NameOf(Set.DataMapOptions()),         NameOf(Set.ReadDataCompareOptions()),
-                                  NameOf(Set.ReadDataScriptOptions()),  NameOf(Set.DataExportOptions()),
-                                  NameOf(Set.InternalTableOptions()),   NameOf(Set.InternalCompareOptions())};
+    const QStringList DataObjects{NameOf(Set.DataMapOptions()),        NameOf(Set.ReadDataCompareOptions()),
+                                  NameOf(Set.ReadDataScriptOptions()), NameOf(Set.DataExportOptions()),
+                                  NameOf(Set.InternalTableOptions()),  NameOf(Set.InternalCompareOptions())};
     EXPECT_EQ(S(DataObjects.join(',')), Data ? Row.DataObjects : ",,,,,");
     for (const char* Name : {"LoadOptions", "TableOptions", "CompareOptions", "DisplayOptions", "ScriptOptions",
                              "DataMapOptions", "DataCompareOptions", "DataScriptOptions", "DataExportOptions"})
         EXPECT_EQ(Set.ThisOptionAllowed(QString::fromLatin1(Name)),
                   QString::fromLatin1(Row.Allowed).contains(',' + QString::fromLatin1(Name) + ','))
             << Name;
-
 }
 
-#define SS_DATA "TSQLSvrDataMapOptions,TSQLDataCompareOptions,TSQLSvrDataScriptOptions,TBaseDataExportOptions," \
-                "TSQLSvrTableOptions,TSQLSvrCompareOptions"
-#define ORA_DATA "TOraDataMapOptions,TOraDataCompareOptions,TOraDataScriptOptions,TBaseDataExportOptions," \
-                 "TOraTableOptions,TOraCompareOptions"
+#define SS_DATA                                                                                                        \
+    "TSQLSvrDataMapOptions,TSQLDataCompareOptions,TSQLSvrDataScriptOptions,TBaseDataExportOptions,"                    \
+    "TSQLSvrTableOptions,TSQLSvrCompareOptions"
+#define ORA_DATA                                                                                                       \
+    "TOraDataMapOptions,TOraDataCompareOptions,TOraDataScriptOptions,TBaseDataExportOptions,"                          \
+    "TOraTableOptions,TOraCompareOptions"
 #define VIEW_LIST ",LoadOptions,TableOptions,DisplayOptions,"
 #define COMPARE_LIST ",LoadOptions,TableOptions,CompareOptions,ScriptOptions,"
 #define DATA_LIST ",DataMapOptions,DataCompareOptions,DataScriptOptions,DataExportOptions,"
@@ -211,8 +214,7 @@ TEST(TOptions, AllowCompareAsksEachObject) {
     Set.WriteOptionsType(otSSComp);
     TBaseTableOptions* Table = Set.ReadTableOptions();
     for (const TPropInfo& Each : Table->ClassType()->Props())
-        if (Each.Kind() == TPropKind::Boolean)
-            Each.SetOrd(Table, 1);
+        if (Each.Kind() == TPropKind::Boolean) Each.SetOrd(Table, 1);
     auto* Compare = dynamic_cast<TSQLSvrCompareOptions*>(Set.ReadCompareOptions());
     Compare->SetIgnoreOwners(true);
     Set.SetAzureActive(true);
@@ -265,7 +267,7 @@ TEST(TOptions, AssignCopiesKindAndValues) {
     dynamic_cast<TSSOraCompareOptions*>(Source.ReadCompareOptions())->SetIgnoreTriggers(true);
     Source.ReadScriptOptions()->SetPreScript(QStringLiteral("SET X\r\nGO"));
     Source.ReadTableOptions()->SetIgnoreCollation(false);
-    Source.ReadTableOptions()->SetIgnoreLockEscalation(false);  // not published: stays at the target's default
+    Source.ReadTableOptions()->SetIgnoreLockEscalation(false); // not published: stays at the target's default
     TOptions Target;
     Target.WriteOptionsType(otMySQLComp);
     Target.Assign(&Source);
@@ -301,24 +303,55 @@ TEST(TOptions, CopyDataScriptToScript) {
 
     TOptions Compare;
     Compare.WriteOptionsType(otSSComp);
-    Compare.CopyDataScriptToScript();  // no data script options: nothing happens
+    Compare.CopyDataScriptToScript(); // no data script options: nothing happens
     EXPECT_EQ(Compare.ReadScriptOptions()->StopOnErrors(), 0);
 }
 
 TEST(TOptions, RegisteredClasses) {
     StartOptions();
-    const char* const Registered[] = {
-        "TBaseOptions", "TBaseLoadOptions", "TSQLSvrLoadOptions", "TBaseTableOptions", "TCustomSQLSvrTableOptions",
-        "TSQLSvrTableOptions", "TBaseCompareOptions", "TSQLSvrCompareOptions", "TOraBaseCompareOptions",
-        "TOraCompareOptions", "TSQLSvrTableViewOptions", "TBaseViewOptions", "TBaseScriptOptions",
-        "TSQLSvrScriptOptions", "TOraViewOptions", "TBaseDataMapOptions", "TSQLSvrDataMapOptions",
-        "TOraDataMapOptions", "TMySQLDataMapOptions", "TOraDataCompareOptions", "TMySQLDataCompareOptions",
-        "TSQLDataCompareOptions", "TBaseDataCompareOptions", "TBaseDataExportOptions", "TSSMySQLTableOptions",
-        "TOraTableOptions", "TOraTableViewOptions", "TMySQLCompareOptions", "TSSMySQLCompareOptions",
-        "TSQLSvrViewOptions", "TScriptOptions", "TSSMySQLScriptOptions", "TOraScriptOptions",
-        "TBaseDataScriptOptions", "TSQLSvrDataScriptOptions", "TMySQLDataScriptOptions", "TOraDataScriptOptions",
-        "TOptions", "TMySQLScriptOptions", "TMySQLViewOptions", "TMySQLTableOptions", "TOraSSCompareOptions",
-        "TSSOraCompareOptions"};
+    const char* const Registered[] = {"TBaseOptions",
+                                      "TBaseLoadOptions",
+                                      "TSQLSvrLoadOptions",
+                                      "TBaseTableOptions",
+                                      "TCustomSQLSvrTableOptions",
+                                      "TSQLSvrTableOptions",
+                                      "TBaseCompareOptions",
+                                      "TSQLSvrCompareOptions",
+                                      "TOraBaseCompareOptions",
+                                      "TOraCompareOptions",
+                                      "TSQLSvrTableViewOptions",
+                                      "TBaseViewOptions",
+                                      "TBaseScriptOptions",
+                                      "TSQLSvrScriptOptions",
+                                      "TOraViewOptions",
+                                      "TBaseDataMapOptions",
+                                      "TSQLSvrDataMapOptions",
+                                      "TOraDataMapOptions",
+                                      "TMySQLDataMapOptions",
+                                      "TOraDataCompareOptions",
+                                      "TMySQLDataCompareOptions",
+                                      "TSQLDataCompareOptions",
+                                      "TBaseDataCompareOptions",
+                                      "TBaseDataExportOptions",
+                                      "TSSMySQLTableOptions",
+                                      "TOraTableOptions",
+                                      "TOraTableViewOptions",
+                                      "TMySQLCompareOptions",
+                                      "TSSMySQLCompareOptions",
+                                      "TSQLSvrViewOptions",
+                                      "TScriptOptions",
+                                      "TSSMySQLScriptOptions",
+                                      "TOraScriptOptions",
+                                      "TBaseDataScriptOptions",
+                                      "TSQLSvrDataScriptOptions",
+                                      "TMySQLDataScriptOptions",
+                                      "TOraDataScriptOptions",
+                                      "TOptions",
+                                      "TMySQLScriptOptions",
+                                      "TMySQLViewOptions",
+                                      "TMySQLTableOptions",
+                                      "TOraSSCompareOptions",
+                                      "TSSOraCompareOptions"};
     EXPECT_EQ(std::size(Registered), 43u);
     for (const char* Name : Registered) {
         const TClassRef Class = FindClass(QString::fromLatin1(Name));
@@ -326,10 +359,10 @@ TEST(TOptions, RegisteredClasses) {
         std::unique_ptr<TPersistent> Made = Class->Create();
         EXPECT_EQ(S(Made->ClassName()), Name);
     }
-    for (const char* Name : {"TMySQLLoadOptions", "TOraLoadOptions", "TMySQLOraLoadOptions", "TSSOraTableOptions",
-                             "TOraSSTableOptions", "TMySQLOraTableOptions", "TOraMySQLTableOptions",
-                             "TMySQLSSCompareOptions", "TMySQLOraCompareOptions", "TOraMySQLCompareOptions",
-                             "TSSOraScriptOptions", "TMyOraScriptOptions", "TOraSSScriptOptions"})
+    for (const char* Name :
+         {"TMySQLLoadOptions", "TOraLoadOptions", "TMySQLOraLoadOptions", "TSSOraTableOptions", "TOraSSTableOptions",
+          "TMySQLOraTableOptions", "TOraMySQLTableOptions", "TMySQLSSCompareOptions", "TMySQLOraCompareOptions",
+          "TOraMySQLCompareOptions", "TSSOraScriptOptions", "TMyOraScriptOptions", "TOraSSScriptOptions"})
         EXPECT_EQ(FindClass(QString::fromLatin1(Name)), nullptr) << Name;
 }
 
@@ -350,7 +383,7 @@ TEST(TOptions, PublishedOptionSetProperties) {
     EXPECT_EQ(Set.ClassType()->FindProp(QStringLiteral("DisplayOptions"))->GetObject(&Set), nullptr);
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -403,7 +436,8 @@ TEST_F(TGlobalOptionFiles, ReadFromSeveralThreadsAtOnce) {
             auto Set = NewSet(otSSComp);
             if (Set->LoadExternalDefaults() && Set->LoadOptions()->CommandTimeout() == 77) ++Read;
         });
-    for (std::thread& W : Workers) W.join();
+    for (std::thread& W : Workers)
+        W.join();
     EXPECT_EQ(Read, 4);
 }
 
@@ -536,7 +570,7 @@ TEST_F(TGlobalOptionFiles, DamagedOrForeignFilesGiveBuiltInDefaults) {
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -566,4 +600,4 @@ TEST(TOptions, StreamedWithAProjectFile) {
     EXPECT_EQ(S(Loaded.ReadScriptOptions()->PostScript()), "COMMIT;\r\n");
 }
 
-}  // namespace
+} // namespace

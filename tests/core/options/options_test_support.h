@@ -32,8 +32,7 @@ inline bool Publishes(const TPersistent& Object, const char* Name) {
 }
 
 // A new option object of Class with its built-in defaults and help entries.
-template <class T>
-std::unique_ptr<T> MakeWithDefaults(TClassRef Class, bool IsViewOptions = false) {
+template <class T> std::unique_ptr<T> MakeWithDefaults(TClassRef Class, bool IsViewOptions = false) {
     std::unique_ptr<TPersistent> Made = Class->Create();
     auto* Typed = dynamic_cast<T*>(Made.get());
     EXPECT_NE(Typed, nullptr) << S(Class->ClassName());
@@ -48,8 +47,7 @@ std::unique_ptr<T> MakeWithDefaults(TClassRef Class, bool IsViewOptions = false)
 inline QStringList WithoutHelp(const TBaseOptions& Object) {
     QStringList Missing;
     for (const TPropInfo& Each : Object.ClassType()->Props())
-        if (Object.GetHelpData(Each.Name()).isEmpty())
-            Missing << Each.Name();
+        if (Object.GetHelpData(Each.Name()).isEmpty()) Missing << Each.Name();
     return Missing;
 }
 

@@ -9,7 +9,9 @@ struct TOrderRow {
     const char* Names;
 };
 
-void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+void PrintTo(const TOrderRow& R, std::ostream* Os) {
+    *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null"));
+}
 
 class TDisplayScriptOrder : public ::testing::TestWithParam<TOrderRow> {};
 
@@ -18,8 +20,8 @@ TEST_P(TDisplayScriptOrder, PublishesItsOptionsInElementOrder) {
     EXPECT_EQ(S(PublishedNames(*Object).join(QLatin1Char(','))), GetParam().Names);
 }
 
-#define SCRIPT_START                                                                                     \
-    "AddComments,IndentSpaces,LogScriptErrors,StopOnErrors,PreScript,PostScript,AddHeaderComments,AllowAutoMap," \
+#define SCRIPT_START                                                                                                   \
+    "AddComments,IndentSpaces,LogScriptErrors,StopOnErrors,PreScript,PostScript,AddHeaderComments,AllowAutoMap,"       \
     "Comments,DropAndRecreateTables,DropAndRecreateObjects"
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,8 +78,9 @@ std::vector<std::unique_ptr<TScriptOptions>> ScriptColumns() {
     return Columns;
 }
 
-#define ROW(Name, Expected) \
-    ExpectDefaultsRow(Columns, #Name, #Name, [](const TScriptOptions& O) { return O.Name(); }, Expected)
+#define ROW(Name, Expected)                                                                                            \
+    ExpectDefaultsRow(                                                                                                 \
+        Columns, #Name, #Name, [](const TScriptOptions& O) { return O.Name(); }, Expected)
 
 TEST(TScriptOptions, DefaultsPerClass) {
     const auto Columns = ScriptColumns();
@@ -109,7 +112,8 @@ TEST(TScriptOptions, DefaultsPerClass) {
     ROW(GenerateInlineConstraints, "ffffffff");
     ROW(ShowHints, "ffffffff");
     // The SQL Server class publishes its separator as "AddGo".
-    ExpectDefaultsRow(Columns, "AddGO", "AddGo", [](const TScriptOptions& O) { return O.AddGO(); }, "fTtfffff");
+    ExpectDefaultsRow(
+        Columns, "AddGO", "AddGo", [](const TScriptOptions& O) { return O.AddGO(); }, "fTtfffff");
     for (const auto& Each : Columns) {
         EXPECT_FALSE(Publishes(*Each, "AddGO"));
         EXPECT_EQ(Each->IndentSpaces(), 3);
@@ -130,7 +134,8 @@ TEST(TScriptOptions, DefaultsPerClass) {
 TEST(TScriptOptions, HelpEntries) {
     const auto Columns = ScriptColumns();
     for (const auto& Each : Columns)
-        EXPECT_EQ(S(WithoutHelp(*Each).join(',')), Each->ClassType() == TSQLSvrScriptOptions::StaticClass() ? "AddGo" : "")
+        EXPECT_EQ(S(WithoutHelp(*Each).join(',')),
+                  Each->ClassType() == TSQLSvrScriptOptions::StaticClass() ? "AddGo" : "")
             << S(Each->ClassName());
     const TScriptOptions& SQLServer = *Columns[1];
     EXPECT_EQ(S(SQLServer.HelpList().front().HelpName), "General Script Options");
@@ -154,7 +159,9 @@ struct TPickRow {
     const char* Expected;
 };
 
-void PrintTo(const TPickRow& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TPickRow& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 class TPickLists : public ::testing::TestWithParam<TPickRow> {};
 
@@ -205,7 +212,7 @@ TEST(TBaseOptions, ViewHelpRewriteChangesFirstOccurrenceIgnoringCase) {
     Options.SetIsViewOptions(false);
     Options.AddHelpData(hlItem, QStringLiteral("B"), QStringLiteral("during compare"));
     EXPECT_EQ(S(Options.GetHelpData(QStringLiteral("B"))), "during compare");
-    EXPECT_EQ(S(Options.GetHelpData(QStringLiteral("a"))), "");  // names match exactly
+    EXPECT_EQ(S(Options.GetHelpData(QStringLiteral("a"))), ""); // names match exactly
 
     TBaseOptions Copy;
     Copy.CopyHelpData(&Options);
@@ -216,4 +223,4 @@ TEST(TBaseOptions, ViewHelpRewriteChangesFirstOccurrenceIgnoringCase) {
     EXPECT_EQ(Copy.HelpData(), nullptr);
 }
 
-}  // namespace
+} // namespace

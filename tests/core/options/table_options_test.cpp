@@ -10,7 +10,9 @@ struct TOrderRow {
     const char* Names;
 };
 
-void PrintTo(const TOrderRow& R, std::ostream* Os) { *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null")); }
+void PrintTo(const TOrderRow& R, std::ostream* Os) {
+    *Os << (R.Class ? R.Class->ClassName().toStdString() : std::string("null"));
+}
 
 class TLoadTableOrder : public ::testing::TestWithParam<TOrderRow> {};
 
@@ -39,12 +41,13 @@ INSTANTIATE_TEST_SUITE_P(
         TOrderRow{TSQLSvrLoadOptions::StaticClass(),
                   "ConnectionTimeout,CommandTimeout,SlowConnection,LoadSystemObjects,EncryptedConnection,"
                   "LegacyDependManager"},
-        TOrderRow{TMySQLLoadOptions::StaticClass(), "ConnectionTimeout,CommandTimeout,SlowConnection,LegacyDependManager"},
-        TOrderRow{TOraLoadOptions::StaticClass(), "ConnectionTimeout,CommandTimeout,SlowConnection,LegacyDependManager"},
+        TOrderRow{TMySQLLoadOptions::StaticClass(),
+                  "ConnectionTimeout,CommandTimeout,SlowConnection,LegacyDependManager"},
+        TOrderRow{TOraLoadOptions::StaticClass(),
+                  "ConnectionTimeout,CommandTimeout,SlowConnection,LegacyDependManager"},
         TOrderRow{TMySQLOraLoadOptions::StaticClass(),
                   "ConnectionTimeout,CommandTimeout,SlowConnection,LegacyDependManager"},
-        TOrderRow{TBaseTableOptions::StaticClass(), ""},
-        TOrderRow{TCustomSQLSvrTableOptions::StaticClass(), ""},
+        TOrderRow{TBaseTableOptions::StaticClass(), ""}, TOrderRow{TCustomSQLSvrTableOptions::StaticClass(), ""},
         TOrderRow{TSQLSvrTableOptions::StaticClass(),
                   "PreserveColumnOrder,SortColumnsBy,IgnoreCollation,IgnoreAllIndexesAndConstraints,"
                   "IgnoreIndexesAndConstraints,IgnoreIndexAndConstraintNames,IgnoreCheckConstraints,IgnoreForeignKeys,"
@@ -111,12 +114,14 @@ std::vector<std::unique_ptr<TBaseTableOptions>> TableColumns() {
     return Columns;
 }
 
-#define ROW(Name, Expected) ExpectDefaultsRow(Columns, #Name, #Name, [](const TBaseTableOptions& O) { return bool(O.Name()); }, Expected)
+#define ROW(Name, Expected)                                                                                            \
+    ExpectDefaultsRow(                                                                                                 \
+        Columns, #Name, #Name, [](const TBaseTableOptions& O) { return bool(O.Name()); }, Expected)
 
 TEST(TTableOptions, DefaultsPerClass) {
     const auto Columns = TableColumns();
     ROW(PreserveColumnOrder, "FfFFFFFFFF");
-    ROW(SortColumnsBy, "FFFFFFFFFF");  // scColumnPos everywhere
+    ROW(SortColumnsBy, "FFFFFFFFFF"); // scColumnPos everywhere
     ROW(IgnoreCollation, "FFFTTtFFTF");
     ROW(IgnoreAllIndexesAndConstraints, "FFFFFFFFFF");
     ROW(IgnoreIndexesAndConstraints, "FFFFFFFFFF");
@@ -183,45 +188,49 @@ TEST(TTableOptions, HelpEntries) {
 struct TRuleRow {
     const char* Name;
     TClassRef Class;
-    const char* Settings;  // options switched on, comma-separated; "Azure", "Azure12" and "SQLSVR" set the context
+    const char* Settings; // options switched on, comma-separated; "Azure", "Azure12" and "SQLSVR" set the context
     const char* Property;
     bool Compared;
 };
 
-void PrintTo(const TRuleRow& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TRuleRow& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 // Every Boolean table option by name, published or not.
 const std::vector<std::pair<QString, void (*)(TBaseTableOptions&, bool)>>& TableSetters() {
     static const std::vector<std::pair<QString, void (*)(TBaseTableOptions&, bool)>> Setters = {
-    {"PreserveColumnOrder", [](TBaseTableOptions& O, bool V) { O.WritePreserveColumnOrder(V); }},
-    {"IgnoreCollation", [](TBaseTableOptions& O, bool V) { O.SetIgnoreCollation(V); }},
-    {"IgnoreAllIndexesAndConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreAllIndexesAndConstraints(V); }},
-    {"IgnoreIndexesAndConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreIndexesAndConstraints(V); }},
-    {"IgnoreIndexAndConstraintNames", [](TBaseTableOptions& O, bool V) { O.WriteIgnoreIndexAndConstraintNames(V); }},
-    {"IgnoreCheckConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreCheckConstraints(V); }},
-    {"IgnoreForeignKeys", [](TBaseTableOptions& O, bool V) { O.SetIgnoreForeignKeys(V); }},
-    {"IgnoreForeignKeyNames", [](TBaseTableOptions& O, bool V) { O.WriteIgnoreForeignKeyNames(V); }},
-    {"IgnoreBindings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreBindings(V); }},
-    {"IgnoreDefaults", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDefaults(V); }},
-    {"IgnoreDefaultNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDefaultNames(V); }},
-    {"IgnoreSystemDefaultNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreSystemDefaultNames(V); }},
-    {"IgnoreFillFactors", [](TBaseTableOptions& O, bool V) { O.SetIgnoreFillFactors(V); }},
-    {"IgnoreWithNOCHECK", [](TBaseTableOptions& O, bool V) { O.SetIgnoreWithNOCHECK(V); }},
-    {"IgnoreIdentitySettings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreIdentitySettings(V); }},
-    {"IgnoreDataCompression", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDataCompression(V); }},
-    {"IgnoreChangeTracking", [](TBaseTableOptions& O, bool V) { O.SetIgnoreChangeTracking(V); }},
-    {"IgnoreLockEscalation", [](TBaseTableOptions& O, bool V) { O.SetIgnoreLockEscalation(V); }},
-    {"IgnoreNotForReplication", [](TBaseTableOptions& O, bool V) { O.SetIgnoreNotForReplication(V); }},
-    {"IgnoreReplicationSettings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreReplicationSettings(V); }},
-    {"IgnoreStatistics", [](TBaseTableOptions& O, bool V) { O.SetIgnoreStatistics(V); }},
-    {"IgnoreFileGroups", [](TBaseTableOptions& O, bool V) { O.SetIgnoreFileGroups(V); }},
-    {"IgnoreSTATISTICS__NORECOMPUTE", [](TBaseTableOptions& O, bool V) { O.SetIgnoreSTATISTICS__NORECOMPUTE(V); }},
-    {"IncludeWithValues", [](TBaseTableOptions& O, bool V) { O.SetIncludeWithValues(V); }},
-    {"Ignore_ColumnEncryption", [](TBaseTableOptions& O, bool V) { O.SetIgnore_ColumnEncryption(V); }},
-    {"Allow_Encrypt_Drop", [](TBaseTableOptions& O, bool V) { O.SetAllow_Encrypt_Drop(V); }},
-    {"Ignore_Str_Types", [](TBaseTableOptions& O, bool V) { O.SetIgnore_Str_Types(V); }},
-    {"IgnoreAutoInc", [](TBaseTableOptions& O, bool V) { O.SetIgnoreAutoInc(V); }},
-    {"IgnoreEngine", [](TBaseTableOptions& O, bool V) { O.SetIgnoreEngine(V); }},
+        {"PreserveColumnOrder", [](TBaseTableOptions& O, bool V) { O.WritePreserveColumnOrder(V); }},
+        {"IgnoreCollation", [](TBaseTableOptions& O, bool V) { O.SetIgnoreCollation(V); }},
+        {"IgnoreAllIndexesAndConstraints",
+         [](TBaseTableOptions& O, bool V) { O.SetIgnoreAllIndexesAndConstraints(V); }},
+        {"IgnoreIndexesAndConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreIndexesAndConstraints(V); }},
+        {"IgnoreIndexAndConstraintNames",
+         [](TBaseTableOptions& O, bool V) { O.WriteIgnoreIndexAndConstraintNames(V); }},
+        {"IgnoreCheckConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreCheckConstraints(V); }},
+        {"IgnoreForeignKeys", [](TBaseTableOptions& O, bool V) { O.SetIgnoreForeignKeys(V); }},
+        {"IgnoreForeignKeyNames", [](TBaseTableOptions& O, bool V) { O.WriteIgnoreForeignKeyNames(V); }},
+        {"IgnoreBindings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreBindings(V); }},
+        {"IgnoreDefaults", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDefaults(V); }},
+        {"IgnoreDefaultNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDefaultNames(V); }},
+        {"IgnoreSystemDefaultNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreSystemDefaultNames(V); }},
+        {"IgnoreFillFactors", [](TBaseTableOptions& O, bool V) { O.SetIgnoreFillFactors(V); }},
+        {"IgnoreWithNOCHECK", [](TBaseTableOptions& O, bool V) { O.SetIgnoreWithNOCHECK(V); }},
+        {"IgnoreIdentitySettings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreIdentitySettings(V); }},
+        {"IgnoreDataCompression", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDataCompression(V); }},
+        {"IgnoreChangeTracking", [](TBaseTableOptions& O, bool V) { O.SetIgnoreChangeTracking(V); }},
+        {"IgnoreLockEscalation", [](TBaseTableOptions& O, bool V) { O.SetIgnoreLockEscalation(V); }},
+        {"IgnoreNotForReplication", [](TBaseTableOptions& O, bool V) { O.SetIgnoreNotForReplication(V); }},
+        {"IgnoreReplicationSettings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreReplicationSettings(V); }},
+        {"IgnoreStatistics", [](TBaseTableOptions& O, bool V) { O.SetIgnoreStatistics(V); }},
+        {"IgnoreFileGroups", [](TBaseTableOptions& O, bool V) { O.SetIgnoreFileGroups(V); }},
+        {"IgnoreSTATISTICS__NORECOMPUTE", [](TBaseTableOptions& O, bool V) { O.SetIgnoreSTATISTICS__NORECOMPUTE(V); }},
+        {"IncludeWithValues", [](TBaseTableOptions& O, bool V) { O.SetIncludeWithValues(V); }},
+        {"Ignore_ColumnEncryption", [](TBaseTableOptions& O, bool V) { O.SetIgnore_ColumnEncryption(V); }},
+        {"Allow_Encrypt_Drop", [](TBaseTableOptions& O, bool V) { O.SetAllow_Encrypt_Drop(V); }},
+        {"Ignore_Str_Types", [](TBaseTableOptions& O, bool V) { O.SetIgnore_Str_Types(V); }},
+        {"IgnoreAutoInc", [](TBaseTableOptions& O, bool V) { O.SetIgnoreAutoInc(V); }},
+        {"IgnoreEngine", [](TBaseTableOptions& O, bool V) { O.SetIgnoreEngine(V); }},
     };
     return Setters;
 }
@@ -259,8 +268,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleRow{"IgnoreDefaults", TOraTableOptions::StaticClass(), "IgnoreDefaults", "HasDefault", false},
         TRuleRow{"ConstraintsByIndexesAndConstraints", TSQLSvrTableOptions::StaticClass(),
                  "IgnoreIndexesAndConstraints", "Constraints", false},
-        TRuleRow{"IndexesNotByIndexesAndConstraints", TSQLSvrTableOptions::StaticClass(),
-                 "IgnoreIndexesAndConstraints", "Indexes", true},
+        TRuleRow{"IndexesNotByIndexesAndConstraints", TSQLSvrTableOptions::StaticClass(), "IgnoreIndexesAndConstraints",
+                 "Indexes", true},
         TRuleRow{"IndexesByAll", TMySQLTableOptions::StaticClass(), "IgnoreAllIndexesAndConstraints", "Indexes", false},
         TRuleRow{"KeyName", TMySQLTableOptions::StaticClass(), "IgnoreForeignKeyNames", "KeyName", false},
         TRuleRow{"IndexName", TOraTableOptions::StaticClass(), "IgnoreIndexAndConstraintNames", "IndexName", false},
@@ -280,8 +289,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "NotForReplication", false},
         TRuleRow{"NotReplicatedFKByWithNoCheck", TSQLSvrTableViewOptions::StaticClass(), "IgnoreFillFactors",
                  "NotReplicatedFK", true},
-        TRuleRow{"FileGroupsDropPartitions", TSQLSvrTableOptions::StaticClass(), "IgnoreFileGroups",
-                 "PartitionSchemes", false},
+        TRuleRow{"FileGroupsDropPartitions", TSQLSvrTableOptions::StaticClass(), "IgnoreFileGroups", "PartitionSchemes",
+                 false},
         TRuleRow{"ColumnEncryption", TSQLSvrTableOptions::StaticClass(), "Ignore_ColumnEncryption", "ColKeyDB", false},
         TRuleRow{"IndexStyleSSMySQL", TSSMySQLTableOptions::StaticClass(), "", "IndexStyle", false},
         TRuleRow{"IndexStyleSSOra", TSSOraTableOptions::StaticClass(), "", "IndexStyle", false},
@@ -303,4 +312,4 @@ INSTANTIATE_TEST_SUITE_P(
         TRuleRow{"OraNoBindingRules", TOraTableOptions::StaticClass(), "Azure", "Rules", true}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
-}  // namespace
+} // namespace

@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "core/persist/base_xml.h"
 #include "core/base/errors.h"
 #include "core/model/general_definition.h"
+#include "core/persist/base_xml.h"
 #include "persist_fixtures.h"
 
 namespace {
@@ -17,8 +17,7 @@ protected:
     QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
 
     // Writes the holder under a root "Settings" and reads it back into a fresh holder.
-    QByteArray SaveHolder(const TPxHolder& h, const QString& path)
-    {
+    QByteArray SaveHolder(const TPxHolder& h, const QString& path) {
         TBaseXML xml;
         xml.NewDocument();
         pugi::xml_node root = xml.IX().append_child("Settings");
@@ -30,8 +29,7 @@ protected:
     QTemporaryDir Dir;
 };
 
-TEST_F(BaseXML, RoundTripOfEveryKind)
-{
+TEST_F(BaseXML, RoundTripOfEveryKind) {
     auto source = MakeSampleHolder();
     source->FItems->Item<TPxItem>(0)->Lines = QStringList{QString()};
     const QString path = Path("settings.xml");
@@ -81,8 +79,7 @@ TEST_F(BaseXML, RoundTripOfEveryKind)
     EXPECT_EQ(h.Ids, (QList<qint32>{1, 256}));
 }
 
-TEST_F(BaseXML, ReadingRules)
-{
+TEST_F(BaseXML, ReadingRules) {
     const QString path = Path("hand.xml");
     WriteAll(path, "<settings>\r\n"
                    "  <HOLDERNAME>typed\r\n break</HOLDERNAME>\r\n"
@@ -118,8 +115,7 @@ TEST_F(BaseXML, ReadingRules)
 }
 
 // Line breaks inside a list item (a definition's lines, a comment) come back as they were.
-TEST_F(BaseXML, LineBreaksInListItemsComeBack)
-{
+TEST_F(BaseXML, LineBreaksInListItemsComeBack) {
     TPxHolder source;
     auto* item = new TPxItem;
     item->Lines = QStringList{QStringLiteral("CREATE VIEW v AS\r\nSELECT 1"), QStringLiteral("a\nb"),
@@ -136,10 +132,9 @@ TEST_F(BaseXML, LineBreaksInListItemsComeBack)
 }
 
 // Deep documents are searched without recursion, and past the nesting limit refused with a clear error.
-TEST_F(BaseXML, DeepDocuments)
-{
-    const QByteArray levels200 = "<r>" + QByteArray("<a>").repeated(200) + "<c>deep</c>" + QByteArray("</a>").repeated(200)
-                                 + "<b><c>shallow</c></b></r>";
+TEST_F(BaseXML, DeepDocuments) {
+    const QByteArray levels200 = "<r>" + QByteArray("<a>").repeated(200) + "<c>deep</c>" +
+                                 QByteArray("</a>").repeated(200) + "<b><c>shallow</c></b></r>";
     pugi::xml_document doc;
     TBaseXML::LoadString(QString::fromLatin1(levels200), doc);
     TBaseXML xml;
@@ -151,7 +146,8 @@ TEST_F(BaseXML, DeepDocuments)
     EXPECT_STREQ(xml.GetNode(xml.GetNode(r, u"b", false), u"c", true).text().get(), "shallow");
     EXPECT_FALSE(xml.GetNode(r, u"c", false));
 
-    const QByteArray tooDeep = "<r>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) + "</r>";
+    const QByteArray tooDeep =
+        "<r>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) + "</r>";
     WriteAll(Path("deep.xml"), tooDeep);
     try {
         xml.LoadFile(Path("deep.xml"));
@@ -162,8 +158,7 @@ TEST_F(BaseXML, DeepDocuments)
     EXPECT_THROW(TBaseXML::LoadString(QString::fromLatin1(tooDeep), doc), EZelvoError);
 }
 
-TEST_F(BaseXML, LookupsAndErrors)
-{
+TEST_F(BaseXML, LookupsAndErrors) {
     EXPECT_EQ(TBaseXML::FindClassName(u" PxItem "), QStringLiteral("TPxItem"));
     EXPECT_EQ(TBaseXML::FindClassName(u"TPxItem"), QStringLiteral("TPxItem"));
     EXPECT_TRUE(TBaseXML::FindClassName(u"Nothing").isEmpty());
@@ -196,8 +191,7 @@ TEST_F(BaseXML, LookupsAndErrors)
     EXPECT_EQ(xml.Start(QStringLiteral("a")), a);
 }
 
-TEST_F(BaseXML, FailedSaveKeepsTheOldFile)
-{
+TEST_F(BaseXML, FailedSaveKeepsTheOldFile) {
     const QString path = Path("keep.xml");
     WriteAll(path, "old");
     TBaseXML xml;

@@ -17,13 +17,11 @@ struct TTok {
     bool operator==(const TTok&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& os, const TTok& t)
-{
+std::ostream& operator<<(std::ostream& os, const TTok& t) {
     return os << "{" << t.Kind << ",\"" << t.Text.toStdString() << "\"," << int(t.Ends) << "}";
 }
 
-std::vector<TTok> Drain(TBufferredLex& lex)
-{
+std::vector<TTok> Drain(TBufferredLex& lex) {
     std::vector<TTok> out;
     for (int guard = 0; guard < 10000; ++guard) {
         const int kind = lex.NextToken();
@@ -33,13 +31,11 @@ std::vector<TTok> Drain(TBufferredLex& lex)
     return out;
 }
 
-QByteArray Utf16(const QString& s)
-{
+QByteArray Utf16(const QString& s) {
     return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
 }
 
-std::vector<TTok> FromString(const QString& text, TLoadType lang = ltSQLServer)
-{
+std::vector<TTok> FromString(const QString& text, TLoadType lang = ltSQLServer) {
     QByteArray bytes = Utf16(text);
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -51,8 +47,7 @@ std::vector<TTok> FromString(const QString& text, TLoadType lang = ltSQLServer)
 
 // The same text from a file in blocks of BlockSize bytes.
 std::vector<TTok> FromFile(const QByteArray& fileBytes, TTextEncoding encoding, qint64 skip, quint32 blockSize,
-                           TLoadType lang = ltSQLServer)
-{
+                           TLoadType lang = ltSQLServer) {
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("t.txt")));
     file.open(QIODevice::WriteOnly);
@@ -74,7 +69,9 @@ struct TLexCase {
     std::vector<TTok> Want;
 };
 
-void PrintTo(const TLexCase& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TLexCase& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 const TLexCase kCases[] = {
     {"Comma", u"a,b", ltSQLServer, {{2, "a", tbComma}, {2, "b", tbNone}}},
@@ -89,9 +86,14 @@ const TLexCase kCases[] = {
     {"DigitWord", u"1abc", ltSQLServer, {{4, "1", tbNone}, {2, "abc", tbNone}}},
     {"NumberWordMySQL", u"12abc", ltMySQL, {{4, "12", tbNone}, {2, "abc", tbNone}}},
     {"Hex", u"0x1F 5x3", ltSQLServer, {{12, "0x1F", tbSpace}, {12, "5x3", tbNone}}},
-    {"Numbers", u"1.5 1.5e3 1e+5 1.2.3;", ltSQLServer,
+    {"Numbers",
+     u"1.5 1.5e3 1e+5 1.2.3;",
+     ltSQLServer,
      {{5, "1.5", tbSpace}, {5, "1.5e3", tbSpace}, {5, "1e+5", tbSpace}, {5, "1.2.3", tbSemiColon}}},
-    {"Strings", u"'it''s' N'x' \"q\"", ltSQLServer, {{3, "'it''s'", tbSpace}, {3, "N'x'", tbSpace}, {3, "\"q\"", tbNone}}},
+    {"Strings",
+     u"'it''s' N'x' \"q\"",
+     ltSQLServer,
+     {{3, "'it''s'", tbSpace}, {3, "N'x'", tbSpace}, {3, "\"q\"", tbNone}}},
     {"MySQLEscape", u"'a\\'b' `c`", ltMySQL, {{3, "'a\\'b'", tbSpace}, {14, "`c`", tbNone}}},
     {"Brackets", u"[a b](x)", ltSQLServer, {{14, "[a b]", tbOpenBracket}, {2, "x", tbCloseBracket}}},
     {"BlockComment", u"/* a * b */x", ltSQLServer, {{9, "/* a * b */", tbNone}, {2, "x", tbNone}}},
@@ -104,8 +106,7 @@ const TLexCase kCases[] = {
 
 class LexCases : public testing::TestWithParam<TLexCase> {};
 
-TEST_P(LexCases, SameTokensWholeAndInTinyBlocks)
-{
+TEST_P(LexCases, SameTokensWholeAndInTinyBlocks) {
     const TLexCase& c = GetParam();
     const QString text = QString::fromUtf16(c.Text);
     EXPECT_EQ(FromString(text, c.Lang), c.Want);
@@ -120,8 +121,7 @@ TEST_P(LexCases, SameTokensWholeAndInTinyBlocks)
 INSTANTIATE_TEST_SUITE_P(Lex, LexCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<TLexCase>& info) { return std::string(info.param.Name); });
 
-TEST(BufferredLex, RebuildsTextWithEndings)
-{
+TEST(BufferredLex, RebuildsTextWithEndings) {
     const QString text = QStringLiteral("select a, b\nfrom t; -- done");
     QString rebuilt;
     QByteArray bytes = Utf16(text);
@@ -129,15 +129,17 @@ TEST(BufferredLex, RebuildsTextWithEndings)
     buffer.open(QIODevice::ReadOnly);
     TBufferredLex lex(&buffer);
     lex.Initialize();
-    while (lex.NextToken() != 0) rebuilt += lex.TokenString() + TBufferredLex::AddEnding(lex.EndsWith());
+    while (lex.NextToken() != 0)
+        rebuilt += lex.TokenString() + TBufferredLex::AddEnding(lex.EndsWith());
     EXPECT_EQ(rebuilt, QStringLiteral("select a, b\r\nfrom t; -- done"));
 }
 
-TEST(BufferredLex, WholeStreamEncoding)
-{
+TEST(BufferredLex, WholeStreamEncoding) {
     // UTF-16 whose second character has a non-zero high byte is still UTF-16; 8-bit text reads as 8-bit.
-    EXPECT_EQ(FromString(QString::fromUtf16(u"a\u2028b")), (std::vector<TTok>{{2, "a", tbNone}, {7, "", tbNone}, {2, "b", tbNone}}));
-    EXPECT_EQ(FromString(QString::fromUtf16(u"x\u0416y z")), (std::vector<TTok>{{2, "x\u0416y", tbSpace}, {2, "z", tbNone}}));
+    EXPECT_EQ(FromString(QString::fromUtf16(u"a\u2028b")),
+              (std::vector<TTok>{{2, "a", tbNone}, {7, "", tbNone}, {2, "b", tbNone}}));
+    EXPECT_EQ(FromString(QString::fromUtf16(u"x\u0416y z")),
+              (std::vector<TTok>{{2, "x\u0416y", tbSpace}, {2, "z", tbNone}}));
     QByteArray ansi("caf\xE9 ok");
     QBuffer buffer(&ansi);
     buffer.open(QIODevice::ReadOnly);
@@ -146,8 +148,7 @@ TEST(BufferredLex, WholeStreamEncoding)
     EXPECT_EQ(Drain(lex), (std::vector<TTok>{{2, QString::fromUtf16(u"caf\u00E9"), tbSpace}, {2, "ok", tbNone}}));
 }
 
-TEST(BufferredLex, BufferSizeRules)
-{
+TEST(BufferredLex, BufferSizeRules) {
     QTemporaryDir dir;
     QFile file(dir.filePath(QStringLiteral("t.txt")));
     file.open(QIODevice::ReadWrite);
@@ -176,24 +177,20 @@ TEST(BufferredLex, BufferSizeRules)
     EXPECT_EQ(Drain(whole), (std::vector<TTok>{{2, "abc", tbNone}}));
 }
 
-TEST(BufferredLex, LongTokensAcrossManyBlocks)
-{
+TEST(BufferredLex, LongTokensAcrossManyBlocks) {
     // A comment and a string longer than a block, with a two-byte character on every boundary.
     const QString longWord = QString(300, QChar(u'é'));
     const QString text = QStringLiteral("/*") + longWord + QStringLiteral("*/ '") + longWord + QStringLiteral("' x");
     const QByteArray utf8 = text.toUtf8();
-    const std::vector<TTok> want{{9, "/*" + longWord + "*/", tbNone},
-                                 {7, "", tbSpace},
-                                 {3, "'" + longWord + "'", tbSpace},
-                                 {2, "x", tbNone}};
+    const std::vector<TTok> want{
+        {9, "/*" + longWord + "*/", tbNone}, {7, "", tbSpace}, {3, "'" + longWord + "'", tbSpace}, {2, "x", tbNone}};
     for (quint32 block : {2u, 3u, 7u, 100u})
         EXPECT_EQ(FromFile(utf8, TTextEncoding::teUtf8, 0, block), want) << block;
 }
 
 // --- the streamed loader ---
 
-QString WriteFile(QTemporaryDir& dir, const QByteArray& bytes)
-{
+QString WriteFile(QTemporaryDir& dir, const QByteArray& bytes) {
     const QString path = dir.filePath(QStringLiteral("x.xml"));
     QFile f(path);
     f.open(QIODevice::WriteOnly);
@@ -201,8 +198,7 @@ QString WriteFile(QTemporaryDir& dir, const QByteArray& bytes)
     return path;
 }
 
-TEST(LoadXML, TreeFromEveryEncoding)
-{
+TEST(LoadXML, TreeFromEveryEncoding) {
     const QString xml = QStringLiteral("<?xml version=\"1.0\"?>\r\n<A>\r\n  <B>x</B>\r\n  <C/>\r\n</A>\r\n");
     const QByteArray forms[] = {QByteArray("\xEF\xBB\xBF") + xml.toUtf8(), QByteArray("\xFF\xFE") + Utf16(xml),
                                 xml.toLatin1()};
@@ -231,12 +227,10 @@ TEST(LoadXML, TreeFromEveryEncoding)
     }
 }
 
-TEST(LoadXML, ContentAndAttributes)
-{
+TEST(LoadXML, ContentAndAttributes) {
     QTemporaryDir dir;
-    const QByteArray xml =
-        "<R><V Class=\"Tbl\"   Mode='a  b'>a&amp;b&lt;c&#13;&#10;d&amp;#10;e, f.g(h)</V><W>   </W>"
-        "<S Class=\"X\" /><Q>it's \"q\" 1.5e3 N x</Q></R>";
+    const QByteArray xml = "<R><V Class=\"Tbl\"   Mode='a  b'>a&amp;b&lt;c&#13;&#10;d&amp;#10;e, f.g(h)</V><W>   </W>"
+                           "<S Class=\"X\" /><Q>it's \"q\" 1.5e3 N x</Q></R>";
     TLoadXML loader;
     loader.LoadFromFile(WriteFile(dir, xml));
     ASSERT_TRUE(loader.LoadXML());
@@ -260,8 +254,7 @@ TEST(LoadXML, ContentAndAttributes)
     EXPECT_EQ(raw.TopNode->Child->NodeAttr, QStringLiteral("Tbl"));
 }
 
-TEST(LoadXML, MissingFileAndMalformedText)
-{
+TEST(LoadXML, MissingFileAndMalformedText) {
     TLoadXML loader;
     EXPECT_FALSE(loader.LoadXML());
     EXPECT_THROW(loader.LoadFromFile(QStringLiteral("/nonexistent/x.xml")), EZelvoError);

@@ -10,8 +10,7 @@ protected:
     void SetUp() override { RegisterPersistFixtures(); }
 };
 
-TEST_F(ObjectCopy, SameClassCopiesStoredStateAndAppendsItems)
-{
+TEST_F(ObjectCopy, SameClassCopiesStoredStateAndAppendsItems) {
     const auto source = MakeSampleHolder();
     TPxHolder target;
     auto* old = static_cast<TPxCollItem*>(target.FColl->Add());
@@ -30,7 +29,7 @@ TEST_F(ObjectCopy, SameClassCopiesStoredStateAndAppendsItems)
     EXPECT_EQ(a->Password, QStringLiteral("s3cret"));
     EXPECT_EQ(a->Lines, source->FItems->Item<TPxItem>(0)->Lines);
     EXPECT_EQ(a->Extra.toString(), QStringLiteral("variant text"));
-    EXPECT_EQ(int(a->Opts), 0);  // sets are not copied
+    EXPECT_EQ(int(a->Opts), 0);     // sets are not copied
     EXPECT_TRUE(a->Note.isEmpty()); // not stored
     EXPECT_EQ(a->View, &target);
     EXPECT_EQ(a->Original, source->FItems->Items(0));
@@ -49,8 +48,7 @@ TEST_F(ObjectCopy, SameClassCopiesStoredStateAndAppendsItems)
     EXPECT_TRUE(target.Ids.isEmpty()); // raw value lists are not copied
 }
 
-TEST_F(ObjectCopy, PairsByPosition)
-{
+TEST_F(ObjectCopy, PairsByPosition) {
     TPxSubItem sub;
     sub.Name = QStringLiteral("n");
     sub.Size = 3;
@@ -73,8 +71,7 @@ TEST_F(ObjectCopy, PairsByPosition)
     EXPECT_TRUE(CopyObjectProperties(nullptr, &other));
 }
 
-TEST_F(ObjectCopy, ConvertDropsRefusedObjects)
-{
+TEST_F(ObjectCopy, ConvertDropsRefusedObjects) {
     TPxHolder source;
     source.HolderName = QStringLiteral("schema");
     for (const char* name : {"t1", "refuse", "t3"}) {

@@ -6,41 +6,32 @@
 TPxHolder::TPxHolder()
     : FItems(std::make_unique<TBaseList>(QStringLiteral("Items"), TPxItem::StaticClass())),
       FColl(std::make_unique<TPxCollection>()), FBare(std::make_unique<TPxBareCollection>()),
-      FEmpty(std::make_unique<TBaseList>(QStringLiteral("Empty"), TPxItem::StaticClass()))
-{
-}
+      FEmpty(std::make_unique<TBaseList>(QStringLiteral("Empty"), TPxItem::StaticClass())) {}
 
 TPxTargetHolder::TPxTargetHolder()
-    : FItems(std::make_unique<TBaseList>(QStringLiteral("Items"), TPxTargetItem::StaticClass()))
-{
-}
+    : FItems(std::make_unique<TBaseList>(QStringLiteral("Items"), TPxTargetItem::StaticClass())) {}
 
-QString TPxTargetItem::TransStr(const QString& Value, const QString& PropName, const TPersistent*, TDataMapList*)
-{
+QString TPxTargetItem::TransStr(const QString& Value, const QString& PropName, const TPersistent*, TDataMapList*) {
     if (PropName == QLatin1String("Name") && Value == QLatin1String("refuse")) AbortCopy = true;
     return Value.toUpper();
 }
 
-int TPxTargetItem::TransInt(int Value, const QString& PropName, const TPersistent*, TDataMapList*)
-{
+int TPxTargetItem::TransInt(int Value, const QString& PropName, const TPersistent*, TDataMapList*) {
     return PropName == QLatin1String("Size") ? Value * 10 : Value;
 }
 
-void TPxTargetItem::TransUnkStr(const QString& Value, const QString& PropName, const TPersistent*)
-{
+void TPxTargetItem::TransUnkStr(const QString& Value, const QString& PropName, const TPersistent*) {
     Unknown << PropName + QLatin1Char('=') + Value;
 }
 
-void RegisterPersistFixtures()
-{
+void RegisterPersistFixtures() {
     RegisterClasses({TPxItem::StaticClass(), TPxSubItem::StaticClass(), TPxCollItem::StaticClass(),
                      TPxCollection::StaticClass(), TPxBareCollection::StaticClass(), TPxHolder::StaticClass(),
                      TPxTargetItem::StaticClass(), TPxTargetHolder::StaticClass(), TBaseList::StaticClass(),
                      TBasicObject::StaticClass()});
 }
 
-std::unique_ptr<TPxHolder> MakeSampleHolder()
-{
+std::unique_ptr<TPxHolder> MakeSampleHolder() {
     auto h = std::make_unique<TPxHolder>();
     h->HolderName = QStringLiteral("Holder & <Co>\r\nline two");
     auto* a = new TPxItem;
@@ -75,14 +66,12 @@ std::unique_ptr<TPxHolder> MakeSampleHolder()
     return h;
 }
 
-QByteArray ReadAll(const QString& Path)
-{
+QByteArray ReadAll(const QString& Path) {
     QFile f(Path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void WriteAll(const QString& Path, const QByteArray& Bytes)
-{
+void WriteAll(const QString& Path, const QByteArray& Bytes) {
     QFile f(Path);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(f.write(Bytes), Bytes.size());

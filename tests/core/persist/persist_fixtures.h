@@ -7,11 +7,11 @@
 #include <QVariant>
 #include <memory>
 
+#include "core/base/errors.h"
+#include "core/base/model_types.h"
 #include "core/meta/base_collection.h"
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
-#include "core/base/model_types.h"
-#include "core/base/errors.h"
 
 namespace PxFlags {
 Q_NAMESPACE
@@ -55,14 +55,12 @@ public:
     const TPersistent* Original = nullptr;
     int ViewCalls = 0;
     bool Fixed = false;
-    Q_INVOKABLE void SetTableView(TPersistent* AView, TPersistent* AOriginal)
-    {
+    Q_INVOKABLE void SetTableView(TPersistent* AView, TPersistent* AOriginal) {
         View = AView;
         Original = AOriginal;
         ++ViewCalls;
     }
-    Q_INVOKABLE void FixUpSnapshot()
-    {
+    Q_INVOKABLE void FixUpSnapshot() {
         if (Name == QLatin1String("fails to fix up")) throw EZelvoError(QStringLiteral("cannot fix up"));
         Fixed = true;
     }

@@ -14,8 +14,7 @@
 
 namespace {
 
-void ExpectSampleLoaded(const TPxHolder& h)
-{
+void ExpectSampleLoaded(const TPxHolder& h) {
     EXPECT_EQ(h.HolderName, QStringLiteral("Holder & <Co>\r\nline two"));
     ASSERT_EQ(h.FItems->Count(), 2);
     auto* a = h.FItems->Item<TPxItem>(0);
@@ -57,8 +56,7 @@ protected:
     QString Path(const char* name) const { return Dir.filePath(QString::fromLatin1(name)); }
 };
 
-TEST_F(PFXML, RoundTripWithAndWithoutLineBreaks)
-{
+TEST_F(PFXML, RoundTripWithAndWithoutLineBreaks) {
     const auto source = MakeSampleHolder();
     for (bool crlf : {false, true}) {
         TPFXML xml;
@@ -72,8 +70,8 @@ TEST_F(PFXML, RoundTripWithAndWithoutLineBreaks)
             const QList<QByteArray> lines = bytes.mid(3).split('\n');
             EXPECT_GT(lines.size(), 50);
             for (const QByteArray& line : lines.mid(0, lines.size() - 1))
-                EXPECT_TRUE(line.startsWith('<') && line.endsWith(">\r")
-                            && (!line.contains("><") || line.contains("></")))
+                EXPECT_TRUE(line.startsWith('<') && line.endsWith(">\r") &&
+                            (!line.contains("><") || line.contains("></")))
                     << line.toStdString();
         } else {
             EXPECT_FALSE(bytes.contains('\n'));
@@ -84,8 +82,7 @@ TEST_F(PFXML, RoundTripWithAndWithoutLineBreaks)
     }
 }
 
-TEST_F(PFXML, WrittenLayout)
-{
+TEST_F(PFXML, WrittenLayout) {
     const auto source = MakeSampleHolder();
     TPFXML xml;
     const QString path = Path("layout.xml");
@@ -108,8 +105,7 @@ TEST_F(PFXML, WrittenLayout)
     EXPECT_TRUE(text.contains("<Empty/><Lazy/></Snapshot>"));
 }
 
-TEST_F(PFXML, OlderAndForeignFiles)
-{
+TEST_F(PFXML, OlderAndForeignFiles) {
     const QString path = Path("old.xml");
     // Another root name, element names in other letter case, a clear password, an unknown item class, a Boolean
     // written as text, no Opts element and a missing Size.
@@ -142,9 +138,10 @@ TEST_F(PFXML, OlderAndForeignFiles)
     ASSERT_EQ(h.GetLazy()->Count(), 1);
     EXPECT_EQ(h.GetLazy()->Item<TPxItem>(0)->Name, QStringLiteral("lazy"));
     // Left out, but never silently.
-    EXPECT_EQ(xml.Skipped(),
-              (QStringList{QStringLiteral("Item 1 (\"lost\") of \"Items\" was skipped: the class \"Nonexistent\" is unknown"),
-                           QStringLiteral("Item 2 (\"fails to fix up\") of \"Items\" was skipped: cannot fix up")}));
+    EXPECT_EQ(
+        xml.Skipped(),
+        (QStringList{QStringLiteral("Item 1 (\"lost\") of \"Items\" was skipped: the class \"Nonexistent\" is unknown"),
+                     QStringLiteral("Item 2 (\"fails to fix up\") of \"Items\" was skipped: cannot fix up")}));
 
     EXPECT_FALSE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("missing.xml"), &h));
     EXPECT_TRUE(xml.Skipped().isEmpty());
@@ -153,10 +150,10 @@ TEST_F(PFXML, OlderAndForeignFiles)
 
 // Objects are filled from a compact tree of their own; it must read a file as the element tree of TLoadXML does:
 // lone line feeds, a line separator, entities, unusual blanks in a tag, numbers with blanks, mixed item classes.
-TEST_F(PFXML, ReadsAsTheElementTree)
-{
+TEST_F(PFXML, ReadsAsTheElementTree) {
     const QString path = Path("tricky.xml");
-    WriteAll(path, "\xEF\xBB\xBF<Snapshot>\n<HolderName>a\nb\xE2\x80\xA8" "c &amp; d</HolderName><Items>"
+    WriteAll(path, "\xEF\xBB\xBF<Snapshot>\n<HolderName>a\nb\xE2\x80\xA8"
+                   "c &amp; d</HolderName><Items>"
                    "<ItemsItem \t Class=\"PxItem\"   x=\"1\"><Name>one</Name><Size> 7 </Size></ItemsItem>"
                    "<ItemsItem Class=\"PxSubItem\"><Name>two</Name><Extra2>e</Extra2><Size>-12</Size></ItemsItem>"
                    "<ItemsItem Class=\"PxItem\"><Name>three</Name><Size>99999999999</Size></ItemsItem>"
@@ -183,14 +180,14 @@ TEST_F(PFXML, ReadsAsTheElementTree)
 
 // UTF-8 files with their mark are scanned as bytes, other encodings after decoding: both must give what the
 // element tree of TLoadXML gives, whatever the shapes, blanks and line breaks of the tags.
-TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
-{
+TEST_F(PFXML, EveryEncodingReadsAsTheElementTree) {
     const QString docs[] = {
         QStringLiteral("<S><HolderName>a\rb\nc\r\nd</HolderName></S>"),
-        QStringLiteral("<S>\r\n <HolderName >x \u00e9\u2028y &lt;z&gt;</HolderName >\n<Items>"
-                       "<ItemsItem Class=\"PxItem\"><Name>n1</Name><Size>3</Size><Password Clear=\"1\">pw</Password></ItemsItem>"
-                       "<ItemsItem\r\n Class='PxItem'  a=\"1\"><Name>n&amp;2</Name><Size/></ItemsItem>"
-                       "<ItemsItem Class=\"PxItem\"><Name>n3</Nope><Size>4</Size></ItemsItem></Items></S>"),
+        QStringLiteral(
+            "<S>\r\n <HolderName >x \u00e9\u2028y &lt;z&gt;</HolderName >\n<Items>"
+            "<ItemsItem Class=\"PxItem\"><Name>n1</Name><Size>3</Size><Password Clear=\"1\">pw</Password></ItemsItem>"
+            "<ItemsItem\r\n Class='PxItem'  a=\"1\"><Name>n&amp;2</Name><Size/></ItemsItem>"
+            "<ItemsItem Class=\"PxItem\"><Name>n3</Nope><Size>4</Size></ItemsItem></Items></S>"),
         QStringLiteral("<?xml version=\"1.0\"?><S><Items><ItemsItem Class=\"PxItem\"><Name>\u4e2d\u6587</Name>"
                        "</ItemsItem></Items><HolderName>after items</HolderName></S>"),
     };
@@ -198,8 +195,8 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
         QString out = h.HolderName + QLatin1Char('|');
         for (int i = 0; i < h.FItems->Count(); ++i) {
             const auto* item = h.FItems->Item<TPxItem>(i);
-            out += item->Name + QLatin1Char(':') + QString::number(item->Size) + QLatin1Char(':') + item->Password
-                   + QLatin1Char('|');
+            out += item->Name + QLatin1Char(':') + QString::number(item->Size) + QLatin1Char(':') + item->Password +
+                   QLatin1Char('|');
         }
         return out;
     };
@@ -241,8 +238,7 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree)
 
 // Files of some megabytes take the large-buffer path; one of tiny elements outgrows the first guess of its node
 // count and must still read whole.
-TEST_F(PFXML, LargeAndDenseFilesReadWhole)
-{
+TEST_F(PFXML, LargeAndDenseFilesReadWhole) {
     auto source = std::make_unique<TPxHolder>();
     source->HolderName = QStringLiteral("big");
     for (int i = 0; i < 20000; ++i) {
@@ -261,7 +257,8 @@ TEST_F(PFXML, LargeAndDenseFilesReadWhole)
     EXPECT_EQ(big.FItems->Item<TPxItem>(12345)->Size, 12345);
 
     QByteArray dense("\xEF\xBB\xBF<S>");
-    for (int i = 0; i < 1000000; ++i) dense += "<x/>";
+    for (int i = 0; i < 1000000; ++i)
+        dense += "<x/>";
     dense += "<HolderName>found</HolderName></S>";
     WriteAll(Path("dense.xml"), dense);
     TPxHolder h;
@@ -271,8 +268,7 @@ TEST_F(PFXML, LargeAndDenseFilesReadWhole)
 
 // A file cut anywhere is a failed load that says where it ends, in either encoding and either reader, and the
 // object stays as it was: a compare must never see half a file as the whole.
-TEST_F(PFXML, CutFilesFailAndLeaveTheObject)
-{
+TEST_F(PFXML, CutFilesFailAndLeaveTheObject) {
     TPFXML xml;
     xml.SetAddCRLF(true);
     const QString path = Path("whole.xml");
@@ -317,11 +313,10 @@ TEST_F(PFXML, CutFilesFailAndLeaveTheObject)
 }
 
 // Nesting past the limit stops both readers with a clear error instead of exhausting the stack.
-TEST_F(PFXML, DeepNestingIsRefused)
-{
+TEST_F(PFXML, DeepNestingIsRefused) {
     auto nested = [](int Levels) {
-        return QByteArray("\xEF\xBB\xBF<S>") + QByteArray("<a>").repeated(Levels) + "<HolderName>deep</HolderName>"
-               + QByteArray("</a>").repeated(Levels) + "<HolderName>top</HolderName></S>";
+        return QByteArray("\xEF\xBB\xBF<S>") + QByteArray("<a>").repeated(Levels) + "<HolderName>deep</HolderName>" +
+               QByteArray("</a>").repeated(Levels) + "<HolderName>top</HolderName></S>";
     };
     TPFXML xml;
     WriteAll(Path("ok.xml"), nested(200));
@@ -331,15 +326,15 @@ TEST_F(PFXML, DeepNestingIsRefused)
 
     WriteAll(Path("deep.xml"), nested(100000));
     EXPECT_FALSE(xml.LoadObjectFromFile(QStringLiteral("S"), Path("deep.xml"), &h));
-    EXPECT_TRUE(xml.ErrorMsg().contains(QLatin1String("deeper than 256 levels (at byte "))) << xml.ErrorMsg().toStdString();
+    EXPECT_TRUE(xml.ErrorMsg().contains(QLatin1String("deeper than 256 levels (at byte ")))
+        << xml.ErrorMsg().toStdString();
     TLoadXML loader;
     loader.LoadFromFile(Path("deep.xml"));
     EXPECT_FALSE(loader.LoadXML());
     EXPECT_TRUE(loader.ErrorMsg().contains(QLatin1String("deeper than 256 levels")));
 }
 
-TEST_F(PFXML, FailedSaveKeepsTheOldFile)
-{
+TEST_F(PFXML, FailedSaveKeepsTheOldFile) {
     const QString path = Path("keep.xml");
     WriteAll(path, "old contents");
     TPFXML xml;
@@ -357,8 +352,7 @@ TEST_F(PFXML, FailedSaveKeepsTheOldFile)
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xml")});
 }
 
-TEST(PXMLMapList, FindNodeFamily)
-{
+TEST(PXMLMapList, FindNodeFamily) {
     TXMLItem parent, a, b;
     a.NodeName = QStringLiteral("Count");
     a.NodeContent = QStringLiteral("12");
@@ -378,8 +372,7 @@ TEST(PXMLMapList, FindNodeFamily)
 } // namespace
 
 // Plain decimals take a direct path; every case must read exactly as the general reader does.
-TEST(XMLFloat, ReadsLikeTheGeneralReader)
-{
+TEST(XMLFloat, ReadsLikeTheGeneralReader) {
     struct TCase {
         const char* Text;
         bool Ok;
@@ -413,8 +406,10 @@ TEST(XMLFloat, ReadsLikeTheGeneralReader)
         const QString text = QString::fromLatin1(c.Text);
         double v = -99;
         EXPECT_EQ(ParseXMLFloat(text, v), c.Ok);
-        if (c.Ok) EXPECT_EQ(v, c.Value);
-        else EXPECT_EQ(v, -99);
+        if (c.Ok)
+            EXPECT_EQ(v, c.Value);
+        else
+            EXPECT_EQ(v, -99);
         // The general reader: trimmed, commas as points.
         QString general = text.trimmed();
         general.replace(QLatin1Char(','), QLatin1Char('.'));

@@ -1,10 +1,10 @@
+#include "core/base/errors.h"
+#include "core/model/schema.h"
+#include "core/options/options.h"
 #include "core/project/base_project.h"
 #include "core/project/project_factory.h"
-#include "core/base/errors.h"
-#include "core/options/options.h"
 #include "core/project/project_saver.h"
 #include "core/project/save_queue.h"
-#include "core/model/schema.h"
 #include "core/settings/settings_registration.h"
 
 #include <QCoreApplication>
@@ -16,17 +16,15 @@
 
 namespace {
 
-
-QStringList PropNames(TClassRef Class)
-{
+QStringList PropNames(TClassRef Class) {
     QStringList names;
-    for (const TPropInfo& p : Class->Props()) names << p.Name();
+    for (const TPropInfo& p : Class->Props())
+        names << p.Name();
     return names;
 }
 
 // The names of the root's child elements, in file order.
-QStringList RootChildren(const QString& File)
-{
+QStringList RootChildren(const QString& File) {
     QFile f(File);
     f.open(QIODevice::ReadOnly);
     const QString text = QString::fromUtf8(f.readAll());
@@ -45,12 +43,14 @@ QStringList RootChildren(const QString& File)
     return names;
 }
 
-const char* ClassOf(TLoadType Kind)
-{
+const char* ClassOf(TLoadType Kind) {
     switch (Kind) {
-    case ltOracle: return "TOracleConnection";
-    case ltMySQL: return "TMySQLConnection";
-    default: return "TSQLConnection";
+    case ltOracle:
+        return "TOracleConnection";
+    case ltMySQL:
+        return "TMySQLConnection";
+    default:
+        return "TSQLConnection";
     }
 }
 
@@ -77,12 +77,11 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectTest, ElementOrderPerClass)
-{
-    const QStringList common{"ProjectName", "ProjectType", "SourceType", "SourceConnection", "Options",
+TEST_F(ProjectTest, ElementOrderPerClass) {
+    const QStringList common{"ProjectName",      "ProjectType",      "SourceType",   "SourceConnection", "Options",
                              "ObjectLoadFilter", "ColumnLoadFilter", "OnCompletion", "SoundOnDone"};
-    const QStringList compare = common + QStringList{"MapList", "AutoRefreshAfterCompare", "GroupID", "TargetType",
-                                                     "TargetConnection", "TargetOptions"};
+    const QStringList compare = common + QStringList{"MapList",    "AutoRefreshAfterCompare", "GroupID",
+                                                     "TargetType", "TargetConnection",        "TargetOptions"};
     const QStringList view = common + QStringList{"GroupID", "MapList", "SchemaFilterActive"};
     const QStringList snap = common + QStringList{"DefaultSnapshot", "SchemaFilterActive"};
     EXPECT_EQ(PropNames(TSchemaCompareProject::StaticClass()), compare);
@@ -93,8 +92,7 @@ TEST_F(ProjectTest, ElementOrderPerClass)
                            "ColumnLoadFilter"}));
 }
 
-TEST_F(ProjectTest, CompareProjectRoundTripsWithoutUnsavedPasswords)
-{
+TEST_F(ProjectTest, CompareProjectRoundTripsWithoutUnsavedPasswords) {
     auto p = NewCompare(QStringLiteral("Sales Compare"));
     p->ObjectLoadFilter = QStringLiteral("dbo.*");
     p->GroupID = 4;
@@ -109,7 +107,7 @@ TEST_F(ProjectTest, CompareProjectRoundTripsWithoutUnsavedPasswords)
     mapped->WriteSourceName(QStringLiteral("dbo"));
     mapped->WriteTargetName(QStringLiteral("sales"));
     mapped->SourceIsNew = mapped->TargetIsNew = false;
-    p->ReadMapList()->Add(); // new on both sides: not saved
+    p->ReadMapList()->Add();                      // new on both sides: not saved
     p->ReadMapList()->Add()->SourceIsNew = false; // two empty names: dropped when read
     ASSERT_TRUE(p->SaveProject()) << p->ProcessError.toStdString();
     EXPECT_EQ(p->ReadMapList()->Count(), 2);
@@ -144,8 +142,7 @@ TEST_F(ProjectTest, CompareProjectRoundTripsWithoutUnsavedPasswords)
     EXPECT_EQ(l->OnCompletion()->GetItem(0)->ItemName, QStringLiteral("%f/%p.sql"));
 }
 
-TEST_F(ProjectTest, OpenProjectFileStatuses)
-{
+TEST_F(ProjectTest, OpenProjectFileStatuses) {
     std::unique_ptr<TBaseProject> p;
     EXPECT_EQ(OpenProjectFile(Dir.filePath("x.wkf"), ptHelpBuilder, p), psInternalFail);
     EXPECT_FALSE(p);
@@ -186,8 +183,7 @@ TEST_F(ProjectTest, OpenProjectFileStatuses)
     FreeSaveQueue();
 }
 
-TEST_F(ProjectTest, NamesAndPaths)
-{
+TEST_F(ProjectTest, NamesAndPaths) {
     TSnapProject p;
     p.IsLoaded = true;
     p.WriteProjectName(QStringLiteral("Re<port>?.v2"));
@@ -215,8 +211,7 @@ TEST_F(ProjectTest, NamesAndPaths)
     EXPECT_FALSE(unsaved.LoadProject());
 }
 
-TEST_F(ProjectTest, ConnectionTypesAndOptions)
-{
+TEST_F(ProjectTest, ConnectionTypesAndOptions) {
     auto p = NewCompare(QStringLiteral("Kinds"));
     TBaseConnection* before = p->ReadSourceConnection();
     EXPECT_THROW(p->WriteSourceType(QStringLiteral("TNoSuchConnection")), EZelvoError);
@@ -228,8 +223,10 @@ TEST_F(ProjectTest, ConnectionTypesAndOptions)
     struct {
         TLoadType Source, Target;
         TOptionsType Kind;
-    } cases[] = {{ltSQLServer, ltOracle, otSSOraComp},   {ltOracle, ltSQLServer, otOraSSComp},
-                 {ltMySQL, ltMySQL, otMySQLComp},        {ltMySQL, ltOracle, otMySQLOraComp},
+    } cases[] = {{ltSQLServer, ltOracle, otSSOraComp},
+                 {ltOracle, ltSQLServer, otOraSSComp},
+                 {ltMySQL, ltMySQL, otMySQLComp},
+                 {ltMySQL, ltOracle, otMySQLOraComp},
                  {ltOracle, ltMySQL, otOraMySQLComp}};
     for (const auto& c : cases) {
         p->WriteSourceType(QString::fromLatin1(ClassOf(c.Source)));
@@ -251,8 +248,7 @@ TEST_F(ProjectTest, ConnectionTypesAndOptions)
     EXPECT_THROW(view.CreateOptions(), EZelvoError);
 }
 
-TEST_F(ProjectTest, SchemasBackupsAndSwitch)
-{
+TEST_F(ProjectTest, SchemasBackupsAndSwitch) {
     TSchemaCompareProject p;
     p.Switch();
     EXPECT_EQ(p.SourceSchema(), nullptr);
@@ -286,20 +282,20 @@ TEST_F(ProjectTest, SchemasBackupsAndSwitch)
     EXPECT_EQ(q.TargetSchema(), only);
 }
 
-TEST_F(ProjectTest, CompletionCursorOnTheProject)
-{
+TEST_F(ProjectTest, CompletionCursorOnTheProject) {
     TSchemaViewProject p;
-    for (int id : {13, 1, 99, 3}) p.OnCompletion()->Add()->ActionID = id;
+    for (int id : {13, 1, 99, 3})
+        p.OnCompletion()->Add()->ActionID = id;
     EXPECT_FALSE(p.BeginOnCompletion());
     p.OnCompletion()->Active = true;
     ASSERT_TRUE(p.BeginOnCompletion());
     std::vector<int> order;
-    while (TCompleteItem* i = p.NextOnCompletion()) order.push_back(i->ActionID);
+    while (TCompleteItem* i = p.NextOnCompletion())
+        order.push_back(i->ActionID);
     EXPECT_EQ(order, (std::vector<int>{1, 3, 13, 99}));
 }
 
-TEST_F(ProjectTest, BackgroundSaveLeavesTheLiveProjectAlone)
-{
+TEST_F(ProjectTest, BackgroundSaveLeavesTheLiveProjectAlone) {
     CreateSaveQueue();
     auto p = NewCompare(QStringLiteral("Background"));
     QueueProjectSave(p.get(), 1, false);
@@ -313,7 +309,8 @@ TEST_F(ProjectTest, BackgroundSaveLeavesTheLiveProjectAlone)
     EXPECT_EQ(p->ReadSourceConnection()->ReadPassword(), QStringLiteral("s3cret"));
     QElapsedTimer t;
     t.start();
-    while (!finished && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!finished && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(finished);
     std::unique_ptr<TBaseProject> loaded;
     ASSERT_EQ(OpenProjectFile(Dir.filePath("Background.wkf"), ptSchemaCompare, loaded), psNone);
@@ -322,9 +319,7 @@ TEST_F(ProjectTest, BackgroundSaveLeavesTheLiveProjectAlone)
     FreeSaveQueue();
 }
 
-
-TEST_F(ProjectTest, EveryClassWritesItsElementsInOrder)
-{
+TEST_F(ProjectTest, EveryClassWritesItsElementsInOrder) {
     const std::vector<TClassRef> classes{TSchemaCompareProject::StaticClass(), TSchemaViewProject::StaticClass(),
                                          TSnapProject::StaticClass(), TRemoteProject::StaticClass(),
                                          FindClass(u"TDataCompareProject")};

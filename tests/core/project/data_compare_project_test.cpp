@@ -1,10 +1,10 @@
-#include "core/project/project_factory.h"
+#include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
-#include "core/project/data_compare_project.h"
 #include "core/model/data_compare_result.h"
 #include "core/options/options.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/project_factory.h"
 #include "core/settings/settings_registration.h"
-#include "core/base/shared_routines.h"
 
 #include <QDir>
 #include <QFile>
@@ -44,22 +44,23 @@ protected:
 
 } // namespace
 
-TEST_F(DataCompareProjectTest, ElementOrder)
-{
+TEST_F(DataCompareProjectTest, ElementOrder) {
     QStringList names;
-    for (const TPropInfo& p : TDataCompareProject::StaticClass()->Props()) names << p.Name();
-    const QStringList own{"Undefined", "MappedTables", "StoreDiffData", "StoreInSourceData", "StoreInTargetData",
-                          "StoreIdenticalData", "InitialSelection", "UpdateMode", "ShownSettings", "Unused"};
+    for (const TPropInfo& p : TDataCompareProject::StaticClass()->Props())
+        names << p.Name();
+    const QStringList own{
+        "Undefined",          "MappedTables",     "StoreDiffData", "StoreInSourceData", "StoreInTargetData",
+        "StoreIdenticalData", "InitialSelection", "UpdateMode",    "ShownSettings",     "Unused"};
     ASSERT_EQ(names.size(), 15 + own.size());
     EXPECT_EQ(names.mid(0, 3), (QStringList{"ProjectName", "ProjectType", "SourceType"}));
     EXPECT_EQ(names.mid(15), own);
 }
 
-TEST_F(DataCompareProjectTest, SwitchesAndUpdateMode)
-{
+TEST_F(DataCompareProjectTest, SwitchesAndUpdateMode) {
     auto p = NewProject();
     EXPECT_EQ(p->InitialSelection, QString(16, QLatin1Char(' ')));
-    for (int i = 1; i <= 15; ++i) EXPECT_FALSE(p->GetSelectionFlag(i));
+    for (int i = 1; i <= 15; ++i)
+        EXPECT_FALSE(p->GetSelectionFlag(i));
     p->SetSelectionFlag(TDataCompareProject::AutoNewCols, true);
     EXPECT_EQ(p->InitialSelection, QStringLiteral("       X        "));
     p->InitialSelection = QStringLiteral("X");
@@ -68,7 +69,8 @@ TEST_F(DataCompareProjectTest, SwitchesAndUpdateMode)
     p->SetSelectionFlag(TDataCompareProject::StoponErr, true);
     EXPECT_EQ(p->InitialSelection.size(), 16);
 
-    for (int s : {TDataCompareProject::AutoReload, TDataCompareProject::AutoNSWCol}) p->SetSelectionFlag(s, true);
+    for (int s : {TDataCompareProject::AutoReload, TDataCompareProject::AutoNSWCol})
+        p->SetSelectionFlag(s, true);
     p->WriteUpdateMode(3);
     EXPECT_TRUE(p->GetSelectionFlag(TDataCompareProject::AutoReload));
     p->WriteUpdateMode(2);
@@ -77,8 +79,7 @@ TEST_F(DataCompareProjectTest, SwitchesAndUpdateMode)
     EXPECT_TRUE(p->GetSelectionFlag(TDataCompareProject::StoponErr));
 }
 
-TEST_F(DataCompareProjectTest, SavingKeepsOnlySelectedTablesInTheFile)
-{
+TEST_F(DataCompareProjectTest, SavingKeepsOnlySelectedTablesInTheFile) {
     auto p = NewProject();
     AddTable(*p, QStringLiteral("Orders"), true);
     TDCTable* lines = AddTable(*p, QStringLiteral("Lines"), false);
@@ -115,8 +116,7 @@ TEST_F(DataCompareProjectTest, SavingKeepsOnlySelectedTablesInTheFile)
     EXPECT_EQ(p->Unused.size(), 1);
 }
 
-TEST_F(DataCompareProjectTest, BackgroundBytesLeaveTheMapWhole)
-{
+TEST_F(DataCompareProjectTest, BackgroundBytesLeaveTheMapWhole) {
     auto p = NewProject();
     AddTable(*p, QStringLiteral("A"), true);
     AddTable(*p, QStringLiteral("B"), false);
@@ -129,8 +129,7 @@ TEST_F(DataCompareProjectTest, BackgroundBytesLeaveTheMapWhole)
     EXPECT_FALSE(bytes.contains("<SrcTable>B</SrcTable>"));
 }
 
-TEST_F(DataCompareProjectTest, OptionKindsByServerPair)
-{
+TEST_F(DataCompareProjectTest, OptionKindsByServerPair) {
     auto p = NewProject();
     struct {
         const char *Source, *Target;
@@ -149,8 +148,7 @@ TEST_F(DataCompareProjectTest, OptionKindsByServerPair)
     }
 }
 
-TEST_F(DataCompareProjectTest, CopiesAndResultFiles)
-{
+TEST_F(DataCompareProjectTest, CopiesAndResultFiles) {
     auto p = NewProject();
     AddTable(*p, QStringLiteral("A"), true);
     p->Unused = {1, 2};

@@ -1,8 +1,8 @@
+#include "core/base/shared_routines.h"
 #include "core/model/base_list.h"
 #include "core/model/constraint.h"
-#include "core/project/dc_table.h"
 #include "core/persist/pfxml.h"
-#include "core/base/shared_routines.h"
+#include "core/project/dc_table.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -23,16 +23,14 @@ private:
     TDC_Tables FTables;
 };
 
-TDCTable* AddTable(TDC_Tables& Tables, const QString& Owner, const QString& Name)
-{
+TDCTable* AddTable(TDC_Tables& Tables, const QString& Owner, const QString& Name) {
     TDCTable* t = Tables.Add();
     t->SrcOwner = t->TgtOwner = Owner;
     t->SrcTable = t->TgtTable = Name;
     return t;
 }
 
-TDCColumn* AddColumn(TDCTable* Table, const QString& Name, const QString& Type, int IndexPos = -1)
-{
+TDCColumn* AddColumn(TDCTable* Table, const QString& Name, const QString& Type, int IndexPos = -1) {
     TDCColumn* c = Table->MappedCols()->Add();
     c->SrcCol = c->TgtCol = Name;
     c->WriteSrcType(Type);
@@ -43,8 +41,7 @@ TDCColumn* AddColumn(TDCTable* Table, const QString& Name, const QString& Type, 
 
 } // namespace
 
-TEST(DCTable, MapRoundTripsThroughAProjectFile)
-{
+TEST(DCTable, MapRoundTripsThroughAProjectFile) {
     RegisterDCMapClasses();
     TMapHolder source;
     TDCTable* t = AddTable(*source.MappedTables(), QStringLiteral("dbo"), QStringLiteral("Orders"));
@@ -77,8 +74,7 @@ TEST(DCTable, MapRoundTripsThroughAProjectFile)
     EXPECT_EQ(loaded.MappedTables()->GetItem(1)->SrcOwner, QStringLiteral("sales"));
 }
 
-TEST(DCTable, KeyColumnsCountFromZero)
-{
+TEST(DCTable, KeyColumnsCountFromZero) {
     TDC_Tables tables;
     TDCTable* t = AddTable(tables, QStringLiteral("dbo"), QStringLiteral("T"));
     AddColumn(t, QStringLiteral("A"), QStringLiteral("int"));
@@ -97,14 +93,13 @@ TEST(DCTable, KeyColumnsCountFromZero)
     EXPECT_EQ(t->MappedCols()->ActiveCount(), 3);
 }
 
-TEST(DCTable, ColumnsAllowedInTheKey)
-{
+TEST(DCTable, ColumnsAllowedInTheKey) {
     TDCColumn c;
     struct {
         const char* Type;
         bool Allowed;
-    } cases[] = {{"int", true},   {"nvarchar(max)", false}, {"[xml]", false},   {"ntext", false},
-                 {"image", false}, {"sql_variant", false},  {"varchar(20)", true}};
+    } cases[] = {{"int", true},    {"nvarchar(max)", false}, {"[xml]", false},     {"ntext", false},
+                 {"image", false}, {"sql_variant", false},   {"varchar(20)", true}};
     for (const auto& k : cases) {
         c.WriteSrcType(QString::fromLatin1(k.Type));
         EXPECT_EQ(c.ReadAllowedInIndex(), k.Allowed) << k.Type;
@@ -114,8 +109,7 @@ TEST(DCTable, ColumnsAllowedInTheKey)
     EXPECT_FALSE(c.ReadAllowedInIndex());
 }
 
-TEST(DCTable, ActiveColumnsAndExclusions)
-{
+TEST(DCTable, ActiveColumnsAndExclusions) {
     TDC_Tables tables;
     TDCTable* t = AddTable(tables, QStringLiteral("dbo"), QStringLiteral("T"));
     AddColumn(t, QStringLiteral("A"), QStringLiteral("int"));
@@ -136,8 +130,7 @@ TEST(DCTable, ActiveColumnsAndExclusions)
     EXPECT_FALSE(t->IsUnSelectedCol(both));
 }
 
-TEST(DCTable, TableListOperations)
-{
+TEST(DCTable, TableListOperations) {
     TDC_Tables tables;
     TDCTable* orders = AddTable(tables, QStringLiteral("dbo"), QStringLiteral("Orders"));
     TDCTable* fresh = AddTable(tables, QStringLiteral("dbo"), QStringLiteral("New"));
@@ -180,8 +173,7 @@ TEST(DCTable, TableListOperations)
     EXPECT_EQ(copy.GetItem(0)->MappedCols()->Count(), 1);
 }
 
-TEST(DCTable, FindMatchedPK)
-{
+TEST(DCTable, FindMatchedPK) {
     TBaseList list;
     EXPECT_EQ(TDCTable::FindMatchedPK(nullptr), nullptr);
     auto* unique = new TConstraint();

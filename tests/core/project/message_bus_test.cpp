@@ -25,15 +25,13 @@ public:
     std::function<void()> OnMessage;
 };
 
-void Pump()
-{
+void Pump() {
     QCoreApplication::processEvents();
 }
 
 } // namespace
 
-TEST(MessageBus, SendRunsHandlersAtOncePostLater)
-{
+TEST(MessageBus, SendRunsHandlersAtOncePostLater) {
     TFakeForm a(QStringLiteral("fOne")), b(QStringLiteral("fTwo"));
     EXPECT_EQ(BroadcastToForms(MakeMessageRec(7, 0, 0), false), 2);
     EXPECT_EQ(a.Got, std::vector<int>{7});
@@ -45,8 +43,7 @@ TEST(MessageBus, SendRunsHandlersAtOncePostLater)
     EXPECT_EQ(b.Got, (std::vector<int>{7, 8}));
 }
 
-TEST(MessageBus, ClosingFlagSilencesTheBusButCountsForms)
-{
+TEST(MessageBus, ClosingFlagSilencesTheBusButCountsForms) {
     TFakeForm a(QStringLiteral("fOne"));
     SetProgramClosing(true);
     EXPECT_EQ(BroadcastToForms(MakeMessageRec(7, 0, 0), false), 1);
@@ -58,8 +55,7 @@ TEST(MessageBus, ClosingFlagSilencesTheBusButCountsForms)
 
 // Receivers live on the main thread: a worker's send is handled there, with the worker waiting for the result, and
 // closing on the main thread silences the workers too.
-TEST(MessageBus, SendsFromWorkersAreHandledOnTheMainThread)
-{
+TEST(MessageBus, SendsFromWorkersAreHandledOnTheMainThread) {
     TFakeForm a(QStringLiteral("fProjectManager"));
     std::thread::id handledOn;
     a.OnMessage = [&] { handledOn = std::this_thread::get_id(); };
@@ -71,7 +67,8 @@ TEST(MessageBus, SendsFromWorkersAreHandledOnTheMainThread)
         result = m.Result;
         done = true;
     });
-    while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     worker.join();
     EXPECT_EQ(a.Got, std::vector<int>{5});
     EXPECT_EQ(handledOn, std::this_thread::get_id());
@@ -89,8 +86,7 @@ TEST(MessageBus, SendsFromWorkersAreHandledOnTheMainThread)
     EXPECT_EQ(a.Got, std::vector<int>{5});
 }
 
-TEST(MessageBus, FormsClosedOrDestroyingAreSkipped)
-{
+TEST(MessageBus, FormsClosedOrDestroyingAreSkipped) {
     auto second = std::make_unique<TFakeForm>(QStringLiteral("fSecond"));
     TFakeForm first(QStringLiteral("fFirst"));
     TFakeForm third(QStringLiteral("fThird"));
@@ -109,8 +105,7 @@ TEST(MessageBus, FormsClosedOrDestroyingAreSkipped)
     EXPECT_EQ(first.Got, (std::vector<int>{5, 6}));
 }
 
-TEST(MessageBus, TargetedRoutinesFindTheirForm)
-{
+TEST(MessageBus, TargetedRoutinesFindTheirForm) {
     TFakeForm other(QStringLiteral("fprojectmanager"));
     TFakeForm pm(QStringLiteral("fProjectManager"));
     TFakeForm master1(QStringLiteral("fMasterMain"));
@@ -130,8 +125,7 @@ TEST(MessageBus, TargetedRoutinesFindTheirForm)
     EXPECT_TRUE(lower.Got.empty());
 }
 
-TEST(MessageBus, ErrorsTravelWithTheirMessage)
-{
+TEST(MessageBus, ErrorsTravelWithTheirMessage) {
     TFakeForm master(QStringLiteral("fMaster"));
     PostErrorDetail(QStringLiteral("Load failed"), QString());
     PostErrorDetail(QStringLiteral("Load failed"), QStringLiteral("at line 3"), teNoReport);
@@ -156,8 +150,7 @@ TEST(MessageBus, ErrorsTravelWithTheirMessage)
     EXPECT_EQ(threads, (QStringList{QStringLiteral("from thread 1"), QStringLiteral("from thread 2")}));
 }
 
-TEST(ProcessEvents, CommandLineRunList)
-{
+TEST(ProcessEvents, CommandLineRunList) {
     auto* a = reinterpret_cast<TProjectListItem*>(0x10);
     auto* b = reinterpret_cast<TProjectListItem*>(0x20);
     SetCommandLineMode(false);

@@ -50,8 +50,7 @@ protected:
 
 } // namespace
 
-TEST_F(OnCompletionTest, TemplatesExpandTheirMacros)
-{
+TEST_F(OnCompletionTest, TemplatesExpandTheirMacros) {
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyyMMdd"));
     // A day change between the two reads would only show as a retry-worthy mismatch at midnight.
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%f/%p_%y%m%d.sql"), nullptr, false, false),
@@ -61,8 +60,7 @@ TEST_F(OnCompletionTest, TemplatesExpandTheirMacros)
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%r/a"), nullptr, false, false), QStringLiteral("/reports/a"));
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%t%p"), nullptr, false, false),
               QStringLiteral("/scripts/Sales Compare"));
-    EXPECT_EQ(List.CalcFileName(QStringLiteral("%o/x"), nullptr, false, false),
-              QStringLiteral("/home/me/Documents/x"));
+    EXPECT_EQ(List.CalcFileName(QStringLiteral("%o/x"), nullptr, false, false), QStringLiteral("/home/me/Documents/x"));
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%M"), nullptr, false, false),
               QDate::currentDate().toString(QStringLiteral("MM")));
     EXPECT_EQ(List.CalcFileName(QString(), nullptr, false, false), QString());
@@ -76,8 +74,7 @@ TEST_F(OnCompletionTest, TemplatesExpandTheirMacros)
     EXPECT_TRUE(ok && n >= 0 && n <= 9998);
 }
 
-TEST_F(OnCompletionTest, SourceAndTargetTexts)
-{
+TEST_F(OnCompletionTest, SourceAndTargetTexts) {
     // Neither schema nor connection: %b stays unless BlankSchemaInfo.
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%a-%b"), nullptr, false, false), QStringLiteral("NoServer_NoDB-%b"));
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%a-%b"), nullptr, true, false), QStringLiteral("NoServer_NoDB-"));
@@ -99,8 +96,7 @@ TEST_F(OnCompletionTest, SourceAndTargetTexts)
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%a-%b"), nullptr, false, false), QStringLiteral("s1local_AB-t1_Db"));
 }
 
-TEST_F(OnCompletionTest, TheProjectFileNameLosesFolderAndBadCharacters)
-{
+TEST_F(OnCompletionTest, TheProjectFileNameLosesFolderAndBadCharacters) {
     Parent.Filename = QStringLiteral("/old/Pro<j>?");
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%p"), nullptr, false, false), QStringLiteral("Proj"));
     EXPECT_EQ(Parent.Filename, QStringLiteral("Proj"));
@@ -110,8 +106,7 @@ TEST_F(OnCompletionTest, TheProjectFileNameLosesFolderAndBadCharacters)
     EXPECT_EQ(List.CalcFileName(QStringLiteral("%p"), nullptr, false, false), QStringLiteral("Unknown"));
 }
 
-TEST_F(OnCompletionTest, LogFileNameIsFixedOnce)
-{
+TEST_F(OnCompletionTest, LogFileNameIsFixedOnce) {
     Parent.ProjectName = QStringLiteral("Nightly");
     Parent.FilePath = QStringLiteral("/projects/");
     EXPECT_EQ(List.GetLogFilename(), QStringLiteral("/projects/SQLZelvoLog_Nightly.txt"));
@@ -130,9 +125,9 @@ TEST_F(OnCompletionTest, LogFileNameIsFixedOnce)
     EXPECT_EQ(copy.ActualLogFilename, QStringLiteral("/logs/Sales Compare.log"));
 }
 
-TEST_F(OnCompletionTest, CursorPutsClosingActionsLast)
-{
-    for (int id : {13, 1, 99, 3}) List.Add()->ActionID = id;
+TEST_F(OnCompletionTest, CursorPutsClosingActionsLast) {
+    for (int id : {13, 1, 99, 3})
+        List.Add()->ActionID = id;
     TCompletionCursor cursor;
     EXPECT_FALSE(cursor.BeginOnCompletion(&List)); // not active
     EXPECT_EQ(cursor.NextOnCompletion(), nullptr);
@@ -156,12 +151,12 @@ TEST_F(OnCompletionTest, CursorPutsClosingActionsLast)
         return static_cast<TCompleteItem*>(L->Items(A))->ActionID - static_cast<TCompleteItem*>(L->Items(B))->ActionID;
     });
     std::vector<int> sorted;
-    for (int i = 0; i < List.Count(); ++i) sorted.push_back(List.GetItem(i)->ActionID);
+    for (int i = 0; i < List.Count(); ++i)
+        sorted.push_back(List.GetItem(i)->ActionID);
     EXPECT_EQ(sorted, (std::vector<int>{1, 3, 13, 99}));
 }
 
-TEST_F(OnCompletionTest, ItemsAndTheirCopies)
-{
+TEST_F(OnCompletionTest, ItemsAndTheirCopies) {
     TCompleteItem* a = List.Add();
     EXPECT_EQ(a->ActionID, -1);
     EXPECT_EQ(a->ExecScriptWait, 60);
@@ -192,12 +187,12 @@ TEST_F(OnCompletionTest, ItemsAndTheirCopies)
     // Items made in the same instant still get their own numbers.
     TOnCompletion many;
     QSet<int> ids;
-    for (int i = 0; i < 50; ++i) ids.insert(many.Add()->RandomNum());
+    for (int i = 0; i < 50; ++i)
+        ids.insert(many.Add()->RandomNum());
     EXPECT_GT(ids.size(), 45);
 }
 
-TEST_F(OnCompletionTest, ScriptDigest)
-{
+TEST_F(OnCompletionTest, ScriptDigest) {
     TCompleteItem* item = List.Add();
     item->ExecScript = QStringLiteral("   \r\n");
     EXPECT_TRUE(item->GetHashScript().isEmpty());
@@ -217,8 +212,7 @@ TEST_F(OnCompletionTest, ScriptDigest)
     EXPECT_EQ(item->GetHashScript(), digest);
 }
 
-TEST(ProjectNames, CleanFileName)
-{
+TEST(ProjectNames, CleanFileName) {
     EXPECT_EQ(CleanFileName(QStringLiteral("a<b>c|d\"e*f?g"), true, false), QStringLiteral("abcdefg"));
     EXPECT_EQ(CleanFileName(QStringLiteral("/x\\y:z.w"), true, false), QStringLiteral("/x\\y:z.w"));
     EXPECT_EQ(CleanFileName(QStringLiteral("/x\\y:z.w"), false, true), QStringLiteral("xyzw"));

@@ -26,12 +26,12 @@ protected:
 
 } // namespace
 
-TEST_F(ProjectListTest, IdentitiesAndUntitledNames)
-{
+TEST_F(ProjectListTest, IdentitiesAndUntitledNames) {
     TProjectList list;
     EXPECT_EQ(list.ProjectSettings()->SortValue, 4);
     EXPECT_EQ(list.ProjectSettings()->DisplayFilter, QString(6, QLatin1Char(' ')));
-    for (int i = 0; i < 3; ++i) list.Add();
+    for (int i = 0; i < 3; ++i)
+        list.Add();
     EXPECT_EQ(list.GetItem(0)->ID, 0);
     EXPECT_EQ(list.GetItem(2)->ID, 2);
     EXPECT_EQ(list.GetItem(0)->ProjectName, QStringLiteral("Untitled 1"));
@@ -47,8 +47,7 @@ TEST_F(ProjectListTest, IdentitiesAndUntitledNames)
     EXPECT_TRUE(named.GetItem(1)->AllowProjectName(QStringLiteral("untitled 4")));
 }
 
-TEST_F(ProjectListTest, CopyNames)
-{
+TEST_F(ProjectListTest, CopyNames) {
     TProjectListItem item;
     const QString org = Dir.filePath("Sales.wkf");
     EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales"), org), QStringLiteral("Sales_Copy"));
@@ -57,12 +56,12 @@ TEST_F(ProjectListTest, CopyNames)
     EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales_Copy2"), org), QStringLiteral("Sales_Copy2"));
     Touch("Sales_Copy2.wkf");
     EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales_Copy2"), org), QStringLiteral("Sales_Copy3"));
-    for (int i = 3; i <= 98; ++i) Touch(QStringLiteral("Sales_Copy%1.wkf").arg(i));
+    for (int i = 3; i <= 98; ++i)
+        Touch(QStringLiteral("Sales_Copy%1.wkf").arg(i));
     EXPECT_EQ(item.CreateDupName(QStringLiteral("Sales"), org), QString());
 }
 
-TEST_F(ProjectListTest, ScriptDisplayAndSwitches)
-{
+TEST_F(ProjectListTest, ScriptDisplayAndSwitches) {
     TProjectListItem item;
     EXPECT_EQ(item.ReadScriptFontSize(), 9);
     item.WriteScriptFontSize(12);
@@ -95,15 +94,16 @@ TEST_F(ProjectListTest, ScriptDisplayAndSwitches)
     EXPECT_FALSE(item.IsNew);
 }
 
-TEST_F(ProjectListTest, SortingKeepsDisplayOrderForTies)
-{
+TEST_F(ProjectListTest, SortingKeepsDisplayOrderForTies) {
     TProjectList list;
-    for (const char* n : {"b", "a", "b", "c"}) list.Add()->ProjectName = QString::fromLatin1(n);
+    for (const char* n : {"b", "a", "b", "c"})
+        list.Add()->ProjectName = QString::fromLatin1(n);
     list.GetItem(3)->Favourite = 1;
     for (bool asc : {true, false}) {
         list.Sort(ssProjectName, asc);
         QStringList order;
-        for (int i = 0; i < list.Count(); ++i) order << QStringLiteral("%1%2").arg(list.GetItem(i)->ProjectName).arg(list.GetItem(i)->ID);
+        for (int i = 0; i < list.Count(); ++i)
+            order << QStringLiteral("%1%2").arg(list.GetItem(i)->ProjectName).arg(list.GetItem(i)->ID);
         EXPECT_EQ(order, asc ? (QStringList{"c3", "a1", "b0", "b2"}) : (QStringList{"c3", "b0", "b2", "a1"}));
     }
     list.MakeFavourite(1);
@@ -111,8 +111,7 @@ TEST_F(ProjectListTest, SortingKeepsDisplayOrderForTies)
     EXPECT_EQ(list.FindByID(3)->Favourite, 0);
 }
 
-TEST_F(ProjectListTest, ListFileRoundTrip)
-{
+TEST_F(ProjectListTest, ListFileRoundTrip) {
     TProjectList list;
     TProjectListItem* kept = list.Add();
     kept->ProjectName = QStringLiteral("Kept");
@@ -173,8 +172,7 @@ TEST_F(ProjectListTest, ListFileRoundTrip)
     EXPECT_FALSE(nowhere.Save(&list, nullptr, nullptr));
 }
 
-TEST_F(ProjectListTest, ImportProjectFiles)
-{
+TEST_F(ProjectListTest, ImportProjectFiles) {
     TProjectList list;
     TProjectListItem* item = nullptr;
     QString err;
@@ -211,8 +209,7 @@ TEST_F(ProjectListTest, ImportProjectFiles)
     EXPECT_EQ(item->ProjectName, QStringLiteral("Sales_Copy"));
 }
 
-TEST_F(ProjectListTest, GroupsInUse)
-{
+TEST_F(ProjectListTest, GroupsInUse) {
     TProjectList list;
     list.Add()->ProjectGroupID = 0;
     list.Add()->ProjectGroupID = 7;
@@ -230,8 +227,7 @@ TEST_F(ProjectListTest, GroupsInUse)
     EXPECT_EQ(list.GetProjectCommaList(QStringLiteral("Untitled 1")), QStringLiteral("Untitled 2"));
 }
 
-TEST_F(ProjectListTest, DeletingAnEntryDeletesItsFileOnlyWhenAllowed)
-{
+TEST_F(ProjectListTest, DeletingAnEntryDeletesItsFileOnlyWhenAllowed) {
     TSystemSettings settings;
     settings.WriteAllowDelete(false);
     InstallProjectListSettings(&settings);

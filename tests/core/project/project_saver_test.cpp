@@ -53,7 +53,8 @@ protected:
         saver.SaveAll();
         QElapsedTimer t;
         t.start();
-        while (!finished && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        while (!finished && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
         ASSERT_TRUE(finished);
     }
     static QByteArray ReadAll(const QString& Name) {
@@ -67,8 +68,7 @@ protected:
 
 } // namespace
 
-TEST_F(SaveQueueTest, QueueOperations)
-{
+TEST_F(SaveQueueTest, QueueOperations) {
     std::unique_ptr<TPersistent> a(NewProject(Dir.filePath("a.wkf"), "A"));
     std::unique_ptr<TPersistent> b(NewProject(Dir.filePath("b.wkf"), "B"));
     QueueProjectSave(a.get(), 1, false);
@@ -102,8 +102,7 @@ TEST_F(SaveQueueTest, QueueOperations)
     QueueProjectSave(a.get(), 1, false); // no queue: nothing
 }
 
-TEST_F(SaveQueueTest, PassWritesEachProjectOnceAndEmptiesTheQueue)
-{
+TEST_F(SaveQueueTest, PassWritesEachProjectOnceAndEmptiesTheQueue) {
     std::unique_ptr<TPersistent> a(NewProject(Dir.filePath("a.wkf"), "<Project>A</Project>"));
     std::unique_ptr<TPersistent> b(NewProject(Dir.filePath("b.wkf"), "<Project>B</Project>"));
     QueueProjectSave(a.get(), 1, false);
@@ -121,8 +120,7 @@ TEST_F(SaveQueueTest, PassWritesEachProjectOnceAndEmptiesTheQueue)
     EXPECT_EQ(FindQueuedProject(Dir.filePath("b.wkf")), nullptr);
 }
 
-TEST_F(SaveQueueTest, ProjectsHandedOverAreFreedEvenWhenTheSaveFails)
-{
+TEST_F(SaveQueueTest, ProjectsHandedOverAreFreedEvenWhenTheSaveFails) {
     // A missing folder makes the write fail; a project that cannot serialise is not written at all.
     TPersistent* lost = NewProject(Dir.filePath("no/such/folder/x.wkf"), "X");
     TPersistent* broken = NewProject(Dir.filePath("y.wkf"), "Y");
@@ -138,8 +136,7 @@ TEST_F(SaveQueueTest, ProjectsHandedOverAreFreedEvenWhenTheSaveFails)
     // Freed by the pass: nothing of them is left for a leak checker.
 }
 
-TEST_F(SaveQueueTest, ChangesQueuedDuringAWriteAreKept)
-{
+TEST_F(SaveQueueTest, ChangesQueuedDuringAWriteAreKept) {
     std::unique_ptr<TPersistent> a(NewProject(Dir.filePath("a.wkf"), "first"));
     QueueProjectSave(a.get(), 1, false);
     TProjectSaver saver;
@@ -153,7 +150,8 @@ TEST_F(SaveQueueTest, ChangesQueuedDuringAWriteAreKept)
     EXPECT_EQ(QueuedSaveCount(a.get()), 2);
     QElapsedTimer t;
     t.start();
-    while (!finished && t.elapsed() < 10000) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (!finished && t.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     ASSERT_TRUE(finished);
     EXPECT_EQ(ReadAll(Dir.filePath("a.wkf")), QByteArray("first"));
     EXPECT_EQ(QueuedSaveCount(a.get()), 1);
@@ -161,8 +159,7 @@ TEST_F(SaveQueueTest, ChangesQueuedDuringAWriteAreKept)
     EXPECT_EQ(ReadAll(Dir.filePath("a.wkf")), QByteArray("second"));
 }
 
-TEST_F(SaveQueueTest, DestroyingTheSaverWaitsForItsThread)
-{
+TEST_F(SaveQueueTest, DestroyingTheSaverWaitsForItsThread) {
     TPersistent* p = NewProject(Dir.filePath("w.wkf"), QByteArray(1 << 20, 'x'));
     QueueProjectSave(p, 1, false);
     SetFreeAfterSave(p);

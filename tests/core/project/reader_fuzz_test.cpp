@@ -7,15 +7,15 @@
 #include <functional>
 #include <memory>
 
-#include "core/project/base_project.h"
-#include "core/project/project_factory.h"
-#include "core/persist/base_xml.h"
 #include "core/base/errors.h"
-#include "core/settings/filter_list.h"
-#include "core/persist/load_xml.h"
 #include "core/options/options.h"
+#include "core/persist/base_xml.h"
+#include "core/persist/load_xml.h"
 #include "core/persist/pfxml.h"
 #include "core/persist/pxml_map_list.h"
+#include "core/project/base_project.h"
+#include "core/project/project_factory.h"
+#include "core/settings/filter_list.h"
 #include "core/settings/settings_registration.h"
 #include "core/settings/system_settings.h"
 #include "tests/core/options/options_test_support.h"

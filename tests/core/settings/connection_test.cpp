@@ -1,10 +1,10 @@
 #include "settings_test_support.h"
 
-#include "core/settings/base_connection.h"
 #include "core/base/errors.h"
-#include "core/settings/file_schema.h"
 #include "core/persist/password_stash.h"
 #include "core/persist/pfxml.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/file_schema.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 
@@ -13,8 +13,7 @@
 
 namespace {
 
-template <class T>
-std::unique_ptr<T> Make(const char* Name) {
+template <class T> std::unique_ptr<T> Make(const char* Name) {
     std::unique_ptr<TPersistent> Obj = CreateObjectByName(QString::fromLatin1(Name));
     return std::unique_ptr<T>(dynamic_cast<T*>(Obj.release()));
 }
@@ -88,7 +87,7 @@ TEST_F(Connections, Validation) {
     Ora.WriteServerName(QStringLiteral("srv"));
     Ora.WriteUserName(QStringLiteral("scott"));
     Ora.WriteServiceName(QStringLiteral("orcl"));
-    EXPECT_FALSE(Ora.Validate(false));  // no password
+    EXPECT_FALSE(Ora.Validate(false)); // no password
     Ora.WritePassword(QStringLiteral("tiger"));
     EXPECT_TRUE(Ora.Validate(false));
     Ora.WriteConnectStyle(octTNS);
@@ -110,7 +109,7 @@ TEST_F(Connections, Validation) {
 
 TEST_F(Connections, NeedsPassword) {
     TSQLConnection Sql;
-    EXPECT_FALSE(Sql.NeedsPassword());  // Windows authentication
+    EXPECT_FALSE(Sql.NeedsPassword()); // Windows authentication
     Sql.WriteUseWinAuth(false);
     EXPECT_TRUE(Sql.NeedsPassword());
     Sql.WriteSavePassword(true);
@@ -178,7 +177,7 @@ TEST_F(Connections, DisplayNames) {
     EXPECT_EQ(Snap.DisplayName(), QStringLiteral("No Snapshot:Check Project"));
     Snap.WriteServerName(QStringLiteral("MAIN server"));
     EXPECT_EQ(Snap.DisplayName(), QStringLiteral("Snapshot Main Server:"));
-    Snap.WriteOwner(nullptr);  // gives it a header
+    Snap.WriteOwner(nullptr); // gives it a header
     ASSERT_NE(Snap.FileSchema(), nullptr);
     EXPECT_EQ(Snap.DisplayName(), QStringLiteral("Snapshot: No Details"));
     Snap.FileSchema()->ServerName = QStringLiteral("x");
@@ -337,4 +336,4 @@ TEST_F(Connections, SnapshotHeaderFailures) {
     EXPECT_FALSE(Snap.IsFiltered());
 }
 
-}  // namespace
+} // namespace

@@ -5,11 +5,11 @@
 #include "core/settings/map_list.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
-#include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -25,12 +25,12 @@ TEST(MapList, MappingBothWays) {
     AddMap(List, QStringLiteral("dbo"), QStringLiteral("sales"));
     AddMap(List, QStringLiteral("DBO"), QStringLiteral("other"));
     AddMap(List, QStringLiteral("hr"), QStringLiteral("sales"));
-    EXPECT_EQ(List.MappedTargetValue(QStringLiteral("dbo"), true), QStringLiteral("dbo"));  // inactive
+    EXPECT_EQ(List.MappedTargetValue(QStringLiteral("dbo"), true), QStringLiteral("dbo")); // inactive
     List.WriteActive(true);
-    EXPECT_EQ(List.MappedTargetValue(QStringLiteral("dbo"), true), QStringLiteral("sales"));  // the first
+    EXPECT_EQ(List.MappedTargetValue(QStringLiteral("dbo"), true), QStringLiteral("sales")); // the first
     EXPECT_EQ(List.MappedTargetValue(QStringLiteral("DBO"), false), QStringLiteral("other"));
     EXPECT_EQ(List.MappedTargetValue(QStringLiteral("x"), true), QStringLiteral("x"));
-    EXPECT_EQ(List.MappedValue(QStringLiteral("SALES"), true), QStringLiteral("hr"));  // the last
+    EXPECT_EQ(List.MappedValue(QStringLiteral("SALES"), true), QStringLiteral("hr")); // the last
     List.ApplyAsFilter = true;
     List.WriteActive(false);
     EXPECT_EQ(List.Count(), 0);
@@ -77,7 +77,7 @@ TEST(MapList, SchemaListsDefaultsAndCleanUp) {
     EXPECT_FALSE(List.IsDefault(QStringLiteral("hr"), false));
     List.GetItem(0)->Orignal = QStringLiteral("scott,hr");
     EXPECT_TRUE(List.IsDefault(QStringLiteral("hr"), true));
-    EXPECT_FALSE(List.IsDefault(QStringLiteral("HR"), true));  // the original is compared exactly
+    EXPECT_FALSE(List.IsDefault(QStringLiteral("HR"), true)); // the original is compared exactly
     List.AllowSingle = false;
     EXPECT_EQ(List.SchemaMapList(msSource), QStringLiteral("SCOTT"));
     List.RemoveUnmapped();
@@ -115,14 +115,22 @@ TEST(FilterItem, EveryOperator) {
         const char* Search;
         bool Want;
     } Cases[] = {
-        {foContains, "SalesOrders", true},     {foContains, "Sales", false},
-        {foStartsWith, "orders", true},        {foStartsWith, "xorders", false},
-        {foEndsWith, "big_ORD", true},         {foEndsWith, "ordx", false},
-        {foEqual, "ORD", true},                {foEqual, "ORDS", false},
-        {foNotContains, "Sales", true},        {foNotContains, "Orders", false},
-        {foNotStartsWith, "xord", true},       {foNotStartsWith, "ordx", false},
-        {foNotEndsWith, "ordx", true},         {foNotEndsWith, "xord", false},
-        {foNotEqual, "ords", true},            {foNotEqual, "Ord", false},
+        {foContains, "SalesOrders", true},
+        {foContains, "Sales", false},
+        {foStartsWith, "orders", true},
+        {foStartsWith, "xorders", false},
+        {foEndsWith, "big_ORD", true},
+        {foEndsWith, "ordx", false},
+        {foEqual, "ORD", true},
+        {foEqual, "ORDS", false},
+        {foNotContains, "Sales", true},
+        {foNotContains, "Orders", false},
+        {foNotStartsWith, "xord", true},
+        {foNotStartsWith, "ordx", false},
+        {foNotEndsWith, "ordx", true},
+        {foNotEndsWith, "xord", false},
+        {foNotEqual, "ords", true},
+        {foNotEqual, "Ord", false},
     };
     for (const TCase& C : Cases) {
         F->FilterOperator = C.Op;
@@ -162,7 +170,7 @@ TEST(FilterItem, InListAndResultSwitches) {
 TEST(FilterItem, RegularExpressionsKeepThePattern) {
     TFilterList List;
     TFilterItem* F = AddFilter(List, foRegEx, fioObject, QStringLiteral("^Tbl\\D+$"));
-    EXPECT_TRUE(F->EvalItem(QStringLiteral("tblOrders")));  // case ignored, \D kept
+    EXPECT_TRUE(F->EvalItem(QStringLiteral("tblOrders"))); // case ignored, \D kept
     EXPECT_FALSE(F->EvalItem(QStringLiteral("tbl2019")));
     F->Value = QStringLiteral("a b+");
     EXPECT_TRUE(F->EvalItem(QStringLiteral("xA BBB")));
@@ -193,7 +201,8 @@ TEST(FilterItem, EvaluatedFromSeveralThreads) {
             for (int I = 0; I < 200; ++I)
                 if (F->EvalItem(QStringLiteral("TBL%1").arg(I * 4 + T))) ++Matched;
         });
-    for (std::thread& W : Workers) W.join();
+    for (std::thread& W : Workers)
+        W.join();
     EXPECT_EQ(Matched, 800);
 }
 
@@ -205,13 +214,13 @@ TEST(FilterList, AndOrRows) {
     TFilterItem* B = AddFilter(List, foEqual, fioObjectName, QStringLiteral("b"), fraOr);
     V.Name = QStringLiteral("a");
     V.ObjectName = QStringLiteral("x");
-    EXPECT_TRUE(List.Eval(V));  // A true, B not needed
+    EXPECT_TRUE(List.Eval(V)); // A true, B not needed
     V.Name = QStringLiteral("z");
     EXPECT_FALSE(List.Eval(V));
     V.ObjectName = QStringLiteral("b");
-    EXPECT_TRUE(List.Eval(V));  // B's answer
+    EXPECT_TRUE(List.Eval(V)); // B's answer
     B->RowAction = fraAnd;
-    EXPECT_FALSE(List.Eval(V));  // A false ends it
+    EXPECT_FALSE(List.Eval(V)); // A false ends it
     V.Name = QStringLiteral("a");
     EXPECT_TRUE(List.Eval(V));
     V.ObjectName = QStringLiteral("c");
@@ -222,9 +231,9 @@ TEST(FilterList, AndOrRows) {
     V.ObjectType = QStringLiteral("View");
     V.ObjectName = QStringLiteral("b");
     B->RowAction = fraNone;
-    EXPECT_TRUE(List.Eval(V));  // B replaces A's result
+    EXPECT_TRUE(List.Eval(V)); // B replaces A's result
     V.ObjectTypeOnly = true;
-    EXPECT_FALSE(List.Eval(V));  // no object-type item counts
+    EXPECT_FALSE(List.Eval(V)); // no object-type item counts
     AddFilter(List, foInList, fioObjectType, QStringLiteral("view,table"));
     EXPECT_TRUE(List.Eval(V));
     EXPECT_TRUE(List.HasObjectTypeFilter());
@@ -237,7 +246,7 @@ TEST(FilterList, DataAndResultItems) {
     TFilterCompareValues V;
     V.ObjectName = QStringLiteral("x");
     V.SchemaName = QStringLiteral("ORDERS");
-    EXPECT_TRUE(List.Eval(V));  // matched on the schema name
+    EXPECT_TRUE(List.Eval(V)); // matched on the schema name
     V.SchemaName = QStringLiteral("y");
     EXPECT_FALSE(List.Eval(V));
     D->FilterOperator = foContains;
@@ -257,7 +266,7 @@ TEST(FilterList, DataAndResultItems) {
     V.Result = 2;
     EXPECT_TRUE(Results.Eval(V));
     R->SystemFilter = false;
-    R->Value = QStringLiteral("0");  // stands for code 3
+    R->Value = QStringLiteral("0"); // stands for code 3
     V.Result = 3;
     EXPECT_TRUE(Results.Eval(V));
     V.Result = 0;
@@ -293,7 +302,8 @@ TEST(FilterList, ExportAndImport) {
     const QString Deep = Dir.filePath(QStringLiteral("DCF_deep.xml"));
     QFile DeepFile(Deep);
     ASSERT_TRUE(DeepFile.open(QIODevice::WriteOnly));
-    DeepFile.write("<Filters>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) + "</Filters>");
+    DeepFile.write("<Filters>" + QByteArray("<a>").repeated(1000000) + QByteArray("</a>").repeated(1000000) +
+                   "</Filters>");
     DeepFile.close();
     EXPECT_THROW(Into.ImportList(Deep), EZelvoError);
     EXPECT_EQ(Into.Count(), 3);
@@ -305,4 +315,4 @@ TEST(FilterList, ExportAndImport) {
     EXPECT_EQ(Copy.FilterAction, faInclude);
 }
 
-}  // namespace
+} // namespace

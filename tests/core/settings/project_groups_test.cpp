@@ -16,7 +16,8 @@ TProjectGroup* AddGroup(TProjectGroups& Groups, const QString& Name) {
 
 QStringList Names(const TProjectGroups& Groups) {
     QStringList Out;
-    for (int I = 0; I < Groups.Count(); ++I) Out << Groups.GetItem(I)->GroupName + QString::number(Groups.GetItem(I)->DisplayPosition);
+    for (int I = 0; I < Groups.Count(); ++I)
+        Out << Groups.GetItem(I)->GroupName + QString::number(Groups.GetItem(I)->DisplayPosition);
     return Out;
 }
 
@@ -51,12 +52,13 @@ TEST(ProjectGroups, SortKeepsDisplayOrderOfEqualNames) {
 
 TEST(ProjectGroups, FavouritesComeFirstAndCloseRanks) {
     TProjectGroups Groups;
-    for (const char* N : {"a", "b", "c", "d"}) AddGroup(Groups, QString::fromLatin1(N));
+    for (const char* N : {"a", "b", "c", "d"})
+        AddGroup(Groups, QString::fromLatin1(N));
     Groups.MakeFavourite(3);
     Groups.MakeFavourite(1);
     Groups.MakeFavourite(2);
     EXPECT_EQ(Groups.GetItem(2)->Favourite, 3);
-    Groups.ClearFavourite(3);  // d had rank 1
+    Groups.ClearFavourite(3); // d had rank 1
     EXPECT_EQ(Groups.GetItem(1)->Favourite, 1);
     EXPECT_EQ(Groups.GetItem(2)->Favourite, 2);
     EXPECT_EQ(Groups.GetItem(3)->Favourite, 0);
@@ -83,7 +85,7 @@ TEST(ServerList, AddDBFillsThenInsertsCopies) {
     EXPECT_EQ(Second, List.GetItem(0));
     EXPECT_EQ(Second->DatabaseName, QStringLiteral("db2"));
     EXPECT_EQ(Second->ReadUserName(), QStringLiteral("sa"));
-    EXPECT_EQ(Second->ReadPort(), 0);  // not copied
+    EXPECT_EQ(Second->ReadPort(), 0); // not copied
     EXPECT_EQ(List.GetItem(1)->DatabaseName, QStringLiteral("db1"));
     // An existing database of that server is found again, whatever its case.
     EXPECT_EQ(List.AddDB(0, QStringLiteral("DB1")), List.GetItem(1));
@@ -99,7 +101,7 @@ TEST(ServerList, FavouriteMarksEveryDatabaseOfTheServer) {
     List.Import(QStringLiteral("alpha,beta"), scMySQL);
     List.AddDB(0, QStringLiteral("a"));
     List.AddDB(0, QStringLiteral("b"));
-    List.GetItem(2)->Favourite = 4;  // beta
+    List.GetItem(2)->Favourite = 4; // beta
     List.Favourite(1);
     EXPECT_EQ(List.GetItem(0)->Favourite, 5);
     EXPECT_EQ(List.GetItem(1)->Favourite, 5);
@@ -165,8 +167,8 @@ TEST(ViewLayouts, ProjectLayoutWithoutDefaultHasFactoryValues) {
     List.MakeAsDefault(0);
     TViewLayout* Next = List.GetProjectLayout(4);
     EXPECT_EQ(Next->TreeLeft, 10);
-    EXPECT_FALSE(Next->SpecialChars);  // not part of a layout's copy
-    List.MakeAsDefault(9);  // outside: nothing
+    EXPECT_FALSE(Next->SpecialChars); // not part of a layout's copy
+    List.MakeAsDefault(9);            // outside: nothing
     EXPECT_EQ(List.Count(), 3);
 }
 
@@ -214,7 +216,7 @@ TEST(HistoryList, FindsAndSortsByLastUse) {
         H->HistoryName = QStringLiteral("P%1").arg(I);
     }
     History.GetItem(0)->LastUsed = 45000;
-    History.GetItem(1)->LastUsed = 0;  // counts as now
+    History.GetItem(1)->LastUsed = 0; // counts as now
     History.GetItem(2)->LastUsed = 40000;
     History.Sort(true);
     EXPECT_EQ(History.GetItem(0)->PID, 2);
@@ -226,4 +228,4 @@ TEST(HistoryList, FindsAndSortsByLastUse) {
     EXPECT_EQ(History.FindByID(9), nullptr);
 }
 
-}  // namespace
+} // namespace

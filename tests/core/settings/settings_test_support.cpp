@@ -4,7 +4,9 @@
 
 #include <QFile>
 
-void StartSettings() { RegisterSettingsClasses(); }
+void StartSettings() {
+    RegisterSettingsClasses();
+}
 
 QString ReadText(const QString& FileName) {
     QFile F(FileName);

@@ -1,7 +1,7 @@
 #include "settings_test_support.h"
 
-#include "core/settings/project_groups.h"
 #include "core/crypto/stored_password.h"
+#include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
 
@@ -167,7 +167,7 @@ TEST_F(SystemSettings, LoadEdgeCases) {
             "<TabStops>4</TabStops></SystemSettings>");
     F.close();
     ASSERT_TRUE(Settings.Load());
-    EXPECT_EQ(Settings.ReadProjectFolder(), Folder);  // the folder in the file is not used
+    EXPECT_EQ(Settings.ReadProjectFolder(), Folder); // the folder in the file is not used
     EXPECT_TRUE(Settings.ReadIsMaximised());
     EXPECT_EQ(Settings.ReadStartupMsgState(), 1);
     EXPECT_TRUE(Settings.ReadShowStartupNotice());
@@ -206,7 +206,7 @@ TEST_F(SystemSettings, HistoryFile) {
     EXPECT_EQ(CompareWithGolden(QStringLiteral("ZelvoProjectHistory.xml"), ReadText(FileName)), QString());
 
     THistoryList Read;
-    Read.Add();  // emptied first
+    Read.Add(); // emptied first
     ASSERT_TRUE(Settings.LoadProjectHistory(&Read));
     ASSERT_EQ(Read.Count(), 1);
     EXPECT_EQ(Read.GetItem(0)->HistoryName, QStringLiteral("Nightly"));
@@ -230,4 +230,4 @@ TEST(SettingsStore, KeepsRegistryValuesInAnIniFile) {
     EXPECT_FALSE(TSettingsStore().FileName().isEmpty());
 }
 
-}  // namespace
+} // namespace

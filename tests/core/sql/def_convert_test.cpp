@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-QString S(const char* s) { return QString::fromLatin1(s); }
+QString S(const char* s) {
+    return QString::fromLatin1(s);
+}
 } // namespace
 
 TEST(DefConvert, WithoutTokenizingOptionsTheTextStays) {
@@ -40,7 +42,8 @@ TEST(DefConvert, NormalFormDropsTheObjectName) {
         const char* Name;
     };
     const TRow rows[] = {
-        {"CREATE SERVER AUDIT SPECIFICATION s FOR SERVER AUDIT a", "createserverauditspecificationforserveraudita", "s"},
+        {"CREATE SERVER AUDIT SPECIFICATION s FOR SERVER AUDIT a", "createserverauditspecificationforserveraudita",
+         "s"},
         {"CREATE SERVER AUDIT a TO FILE", "createserveraudittofile", "a"},
         {"CREATE XML SCHEMA COLLECTION [x y] AS N'<a/>'", "createxmlschemacollectionasn'<a/>'", "[x y]"},
         // The name runs up to the next whitespace; comments before it are skipped.
@@ -87,22 +90,26 @@ TEST(DefConvert, IgnoredWithEndsAtTheFirstHeaderWord) {
     c.IgnoreWITH = true;
     EXPECT_EQ(c.Convert(S("CREATE PROCEDURE p WITH EXECUTE AS OWNER AS SELECT 1")), S("CREATEPROCEDUREAS SELECT 1"));
     EXPECT_EQ(c.WithValues, S(" EXECUTE AS OWNER "));
-    EXPECT_FALSE(c.CompareConvert(S("CREATE PROCEDURE p WITH RECOMPILE AS SELECT 1"), S("CREATE PROCEDURE p AS SELECT 1")));
+    EXPECT_FALSE(
+        c.CompareConvert(S("CREATE PROCEDURE p WITH RECOMPILE AS SELECT 1"), S("CREATE PROCEDURE p AS SELECT 1")));
     // A column named s in the header does not end it early.
-    EXPECT_EQ(c.Convert(S("CREATE VIEW v (s, n) WITH SCHEMABINDING AS SELECT 1, 2")), S("CREATEVIEW(s, n) AS SELECT 1, 2"));
+    EXPECT_EQ(c.Convert(S("CREATE VIEW v (s, n) WITH SCHEMABINDING AS SELECT 1, 2")),
+              S("CREATEVIEW(s, n) AS SELECT 1, 2"));
 }
 
 TEST(DefConvert, TopParentheses) {
     TDefConvert c;
     c.IgnoreTopBracket = true;
     EXPECT_EQ(c.Convert(S("SELECT TOP (5) * FROM t")), c.Convert(S("SELECT TOP 5 * FROM t")));
-    EXPECT_EQ(c.Convert(S("SELECT [a] FROM (SELECT TOP (5) b FROM c) d")), S("SELECT [a] FROM (SELECT TOP (5) b FROM c) d"));
+    EXPECT_EQ(c.Convert(S("SELECT [a] FROM (SELECT TOP (5) b FROM c) d")),
+              S("SELECT [a] FROM (SELECT TOP (5) b FROM c) d"));
 
     EXPECT_EQ(c.StripTopBrackets(S("SELECT TOP (10) PERCENT a FROM t")), S("SELECT TOP 10 PERCENT a FROM t"));
     EXPECT_EQ(c.StripTopBrackets(S("SELECT TOP ( 10 ) a, (b) FROM t")), S("SELECT TOP  10  a, (b) FROM t"));
     // Expressions keep their parentheses, so the text stays valid.
     EXPECT_EQ(c.StripTopBrackets(S("SELECT TOP (@n) a")), S("SELECT TOP (@n) a"));
-    EXPECT_EQ(c.StripTopBrackets(S("SELECT TOP (SELECT COUNT(*) FROM t) a")), S("SELECT TOP (SELECT COUNT(*) FROM t) a"));
+    EXPECT_EQ(c.StripTopBrackets(S("SELECT TOP (SELECT COUNT(*) FROM t) a")),
+              S("SELECT TOP (SELECT COUNT(*) FROM t) a"));
     EXPECT_EQ(c.StripTopBrackets(S("SELECT TOP (1")), S("SELECT TOP (1"));
     EXPECT_TRUE(c.FEOF);
     TDefConvert off;
@@ -114,9 +121,11 @@ TEST(DefConvert, FunctionHeaders) {
     c.IgnoreCase = c.IgnoreComments = c.IgnoreCRLF = c.IgnoreTabs = c.IgnoreWhiteSpace = true;
     c.StrictDefinitionCompare = true;
     const QString scalar = S("CREATE FUNCTION dbo.f(@a int) RETURNS int AS BEGIN RETURN @a END");
-    EXPECT_FALSE(c.CompareFunctionHeader(scalar, S("create function dbo.f(@a int)\r\nRETURNS INT\r\nAS\r\nBEGIN -- x\r\n RETURN @a + 1 END")));
+    EXPECT_FALSE(c.CompareFunctionHeader(
+        scalar, S("create function dbo.f(@a int)\r\nRETURNS INT\r\nAS\r\nBEGIN -- x\r\n RETURN @a + 1 END")));
     EXPECT_TRUE(c.CompareFunctionHeader(scalar, S("CREATE FUNCTION dbo.f(@a int) RETURNS TABLE AS RETURN SELECT 1 x")));
-    EXPECT_TRUE(c.CompareFunctionHeader(scalar, S("CREATE FUNCTION dbo.f(@a int) RETURNS bigint AS BEGIN RETURN @a END")));
+    EXPECT_TRUE(
+        c.CompareFunctionHeader(scalar, S("CREATE FUNCTION dbo.f(@a int) RETURNS bigint AS BEGIN RETURN @a END")));
     EXPECT_FALSE(c.CompareFunctionHeader(S("CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 1 x"),
                                          S("CREATE FUNCTION f() RETURNS TABLE AS RETURN SELECT 2 x")));
 }
@@ -132,8 +141,10 @@ TEST(DefConvert, ChangeToAlter) {
         {"CREATE VIEW v WITH SCHEMABINDING AS SELECT 1", true, "ALTER VIEW v   AS SELECT 1"},
         {"CREATE VIEW v WITH SCHEMABINDING AS SELECT 1", false, "ALTER VIEW v WITH SCHEMABINDING AS SELECT 1"},
         {"CREATE VIEW v WITH ENCRYPTION, SCHEMABINDING AS SELECT 1", true, "ALTER VIEW v WITH ENCRYPTION  AS SELECT 1"},
-        {"create view v with schemabinding,VIEW_METADATA\r\nas select 1", true, "ALTER view v with VIEW_METADATA\r\nas select 1"},
-        {"CREATE VIEW v AS WITH c AS (SELECT 1 a) SELECT a FROM c", true, "ALTER VIEW v AS WITH c AS (SELECT 1 a) SELECT a FROM c"},
+        {"create view v with schemabinding,VIEW_METADATA\r\nas select 1", true,
+         "ALTER view v with VIEW_METADATA\r\nas select 1"},
+        {"CREATE VIEW v AS WITH c AS (SELECT 1 a) SELECT a FROM c", true,
+         "ALTER VIEW v AS WITH c AS (SELECT 1 a) SELECT a FROM c"},
         {"CREATE FUNCTION f(@a AS int) RETURNS int WITH SCHEMABINDING AS BEGIN RETURN 1 END", true,
          "ALTER FUNCTION f(@a AS int) RETURNS int   AS BEGIN RETURN 1 END"},
         {"CREATE FUNCTION f() RETURNS int WITH EXECUTE AS OWNER, SCHEMABINDING AS BEGIN RETURN 1 END", true,
@@ -141,13 +152,15 @@ TEST(DefConvert, ChangeToAlter) {
         {"CREATE VIEW v WITH SCHEMABINDING", true, "ALTER VIEW v WITH SCHEMABINDING"},
         {"/* CREATE */ CREATE PROC p AS SELECT 'create'", false, "/* CREATE */ ALTER PROC p AS SELECT 'create'"},
     };
-    for (const TRow& row : rows) EXPECT_EQ(c.ChangeToAlter(S(row.Def), row.RemoveSchemaBind), S(row.Alter)) << row.Def;
+    for (const TRow& row : rows)
+        EXPECT_EQ(c.ChangeToAlter(S(row.Def), row.RemoveSchemaBind), S(row.Alter)) << row.Def;
     EXPECT_TRUE(c.FEOF);
 
     c.Lang = TDefConvert::LangMySQL;
     EXPECT_EQ(c.ChangeToAlter(S("CREATE DEFINER = x PROCEDURE p"), false), S("CREATE PROCEDURE p"));
-    EXPECT_EQ(c.ChangeToAlter(S("CREATE ALGORITHM=MERGE\r\n DEFINER=`a`@`%` SQL SECURITY DEFINER VIEW v AS SELECT 1"), false),
-              S("CREATE\r\n VIEW v AS SELECT 1"));
+    EXPECT_EQ(
+        c.ChangeToAlter(S("CREATE ALGORITHM=MERGE\r\n DEFINER=`a`@`%` SQL SECURITY DEFINER VIEW v AS SELECT 1"), false),
+        S("CREATE\r\n VIEW v AS SELECT 1"));
     // MySQL text is read with MySQL rules: the escaped quote does not end the string.
     EXPECT_EQ(c.ChangeToAlter(S("CREATE DEFINER='it\\' procedure' PROCEDURE p()"), false), S("CREATE PROCEDURE p()"));
     c.Lang = TDefConvert::LangOracle;

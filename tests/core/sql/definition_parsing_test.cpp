@@ -1,6 +1,6 @@
-#include "core/sql/base_dependency_extract.h"
 #include "core/base/errors.h"
 #include "core/base/mem_file_stream.h"
+#include "core/sql/base_dependency_extract.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -42,11 +42,13 @@ TEST(PoplistMgr, StackOperations) {
 
 TEST(PoplistMgr, PopOffAllToBeginStopsAtBegin) {
     TPoplistMgr pops;
-    for (const char* k : {"if", "begin", "x", "if"}) pops.PopOn(QString::fromLatin1(k), cmNone, 1); // newest: if
+    for (const char* k : {"if", "begin", "x", "if"})
+        pops.PopOn(QString::fromLatin1(k), cmNone, 1); // newest: if
     pops.PopOffAllToBegin(QStringLiteral("if"));
     EXPECT_EQ(pops.StackTrace(), QStringLiteral(" x (1)"));
     TPoplistMgr other;
-    for (const char* k : {"case", "begin", "if"}) other.PopOn(QString::fromLatin1(k), cmNone, 1);
+    for (const char* k : {"case", "begin", "if"})
+        other.PopOn(QString::fromLatin1(k), cmNone, 1);
     other.PopOffAllToBegin(QStringLiteral("if"));
     EXPECT_EQ(other.StackTrace(), QStringLiteral(" begin (1), case (1)"));
 }
@@ -104,7 +106,11 @@ TEST(MemFileStream, DetectsEncodingAndHidesTheMark) {
         qint64 Start;
     };
     const TRow rows[] = {
-        {"utf16bom", QByteArray("\xFF\xFE" "a\0b\0", 6), TTextEncoding::teUtf16, false, 2},
+        {"utf16bom",
+         QByteArray("\xFF\xFE"
+                    "a\0b\0",
+                    6),
+         TTextEncoding::teUtf16, false, 2},
         {"utf16", QByteArray("a\0b\0", 4), TTextEncoding::teUtf16, false, 0},
         {"utf8", QByteArray("\xEF\xBB\xBFxy", 5), TTextEncoding::teUtf8, true, 3},
         {"ansi", QByteArray("abcd\xE9", 5), TTextEncoding::teAnsi, true, 0},

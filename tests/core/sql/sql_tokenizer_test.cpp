@@ -1,5 +1,5 @@
-#include "core/sql/sql_tokenizer.h"
 #include "core/base/text_rules.h"
+#include "core/sql/sql_tokenizer.h"
 
 #include <QBuffer>
 
@@ -16,7 +16,9 @@ struct TTok {
     bool operator==(const TTok&) const = default;
 };
 
-void PrintTo(const TTok& t, std::ostream* os) { *os << "{" << t.Kind << ", \"" << t.Text.toStdString() << "\"}"; }
+void PrintTo(const TTok& t, std::ostream* os) {
+    *os << "{" << t.Kind << ", \"" << t.Text.toStdString() << "\"}";
+}
 
 QByteArray Utf16(const QString& s) {
     return QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
@@ -71,7 +73,9 @@ struct TCase {
     std::vector<TTok> Expected;
 };
 
-void PrintTo(const TCase& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TCase& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 class SqlTokenizerStreams : public testing::TestWithParam<TCase> {};
 
@@ -86,7 +90,11 @@ INSTANTIATE_TEST_SUITE_P(
     Dialects, SqlTokenizerStreams,
     testing::Values(
         TCase{"DashDashLineFeed", "--\n", ltSQLSvr, false, {{8, "--"}, {8, S}, {7, "\n"}}},
-        TCase{"LineCommentThenCode", "-- x\r\nselect", ltSQLSvr, false, {{8, "-- x"}, {8, S}, {7, "\r"}, {7, "\n"}, {2, "select"}}},
+        TCase{"LineCommentThenCode",
+              "-- x\r\nselect",
+              ltSQLSvr,
+              false,
+              {{8, "-- x"}, {8, S}, {7, "\r"}, {7, "\n"}, {2, "select"}}},
         TCase{"MinusAlone", "a-b", ltSQLSvr, false, {{2, "a"}, {45, "-"}, {2, "b"}}},
         TCase{"BracketNameWithDoubledClose", "[a]]b] x", ltSQLSvr, false, {{14, "[a]]b]"}, {7, " "}, {2, "x"}}},
         TCase{"StringWithDoubledQuote", "'it''s'", ltSQLSvr, false, {{3, "'it''s'"}}},
@@ -98,8 +106,20 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"Variables", "@@ROWCOUNT @x@y", ltSQLSvr, false, {{11, "@@ROWCOUNT"}, {7, " "}, {10, "@x@y"}}},
         TCase{"HexNumbers", "0x1F 0X1F", ltSQLSvr, false, {{6, "0x1F"}, {7, " "}, {2, "0X1F"}}},
         TCase{"Exponents", "1e10 1e+5", ltSQLSvr, false, {{5, "1e10"}, {7, " "}, {2, "1e"}, {43, "+"}, {4, "5"}}},
-        TCase{"Fractions", "1.5e3 1.e5 1.e+5 12abc 7.", ltSQLSvr, false,
-              {{5, "1.5"}, {2, "e3"}, {7, " "}, {5, "1.e5"}, {7, " "}, {5, "1.e+5"}, {7, " "}, {2, "12abc"}, {7, " "}, {5, "7."}}},
+        TCase{"Fractions",
+              "1.5e3 1.e5 1.e+5 12abc 7.",
+              ltSQLSvr,
+              false,
+              {{5, "1.5"},
+               {2, "e3"},
+               {7, " "},
+               {5, "1.e5"},
+               {7, " "},
+               {5, "1.e+5"},
+               {7, " "},
+               {2, "12abc"},
+               {7, " "},
+               {5, "7."}}},
         TCase{"NationalStrings", "N'abc' n'abc'", ltSQLSvr, false, {{13, "N'abc'"}, {7, " "}, {2, "n"}, {3, "'abc'"}}},
         TCase{"HexStrings", "x'0A' X'0A'", ltMYSQL, false, {{12, "x'0A'"}, {7, " "}, {2, "X"}, {3, "'0A'"}}},
         TCase{"DollarAndAtAtTheEnd", "a $", ltSQLSvr, false, {{2, "a"}, {7, " "}}},
@@ -112,23 +132,39 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{"DoubleQuoteAsName", "\"a\"\"b\"", ltOracle, true, {{14, "\"a\"\"b\""}}},
         TCase{"DoubleQuoteAsString", "\"a\"", ltSQLSvr, false, {{3, "\"a\""}}},
         TCase{"UnterminatedString", "'abc", ltSQLSvr, false, {{3, "'abc"}}},
-        TCase{"UnicodeWordsAndSpaces", "\u00E9t\u00E9\u00A0\u4E2D_1\u2028", ltSQLSvr, false,
+        TCase{"UnicodeWordsAndSpaces",
+              "\u00E9t\u00E9\u00A0\u4E2D_1\u2028",
+              ltSQLSvr,
+              false,
               {{2, "\u00E9t\u00E9"}, {7, "\u00A0"}, {2, "\u4E2D_1"}, {7, "\u2028"}}},
-        TCase{"Symbols", "(a,b);||\u20AC", ltOracle, false,
-              {{40, "("}, {2, "a"}, {44, ","}, {2, "b"}, {41, ")"}, {59, ";"}, {124, "|"}, {124, "|"}, {0x20AC, "\u20AC"}}},
-        TCase{"ControlCharsAreWhitespace", QStringLiteral("a") + QChar(3) + QChar(0) + u'b', ltSQLSvr, false,
+        TCase{"Symbols",
+              "(a,b);||\u20AC",
+              ltOracle,
+              false,
+              {{40, "("},
+               {2, "a"},
+               {44, ","},
+               {2, "b"},
+               {41, ")"},
+               {59, ";"},
+               {124, "|"},
+               {124, "|"},
+               {0x20AC, "\u20AC"}}},
+        TCase{"ControlCharsAreWhitespace",
+              QStringLiteral("a") + QChar(3) + QChar(0) + u'b',
+              ltSQLSvr,
+              false,
               {{2, "a"}, {7, QString(QChar(3))}, {7, QString(QChar(0))}, {2, "b"}}}),
     [](const testing::TestParamInfo<TCase>& info) { return std::string(info.param.Name); });
 
 // A script with every kind of token, several of them long enough to cross tiny buffers.
 QString SampleScript() {
-    return QStringLiteral(
-        "CREATE PROCEDURE [dbo].[Long]]Name] @param1 int = 0x1AF, @@x AS\r\n"
-        "/* outer /* nested comment */ still comment */ -- line comment here\n"
-        "SELECT N'national ''quoted'' text', x'0A0B', 'plain string that is long', 1.5e3, 42, 1e10,\n"
-        "       \"double quoted\" FROM #temp WHERE a-b/2 > $1.25 -- trailing\n"
-        "-- x\n"
-        "select identifier_with_a_rather_long_name_to_cross_buffers;\r\n");
+    return QStringLiteral("CREATE PROCEDURE [dbo].[Long]]Name] @param1 int = 0x1AF, @@x AS\r\n"
+                          "/* outer /* nested comment */ still comment */ -- line comment here\n"
+                          "SELECT N'national ''quoted'' text', x'0A0B', 'plain string that is long', 1.5e3, 42, 1e10,\n"
+                          "       \"double quoted\" FROM #temp WHERE a-b/2 > $1.25 -- trailing\n"
+                          "-- x\n"
+                          "select identifier_with_a_rather_long_name_to_cross_buffers;\r\n");
 }
 
 } // namespace
@@ -138,11 +174,13 @@ TEST(SqlTokenizer, TinyBufferGivesTheSameTokensAndPositions) {
     for (TLangType lang : {ltSQLSvr, ltOracle, ltMYSQL}) {
         const TRun whole = Tokenize(text, lang);
         QString joined;
-        for (const TTok& t : whole.Tokens) joined += t.Text;
+        for (const TTok& t : whole.Tokens)
+            joined += t.Text;
         ASSERT_EQ(joined, text);
         for (int limit : {4, 5, 7, 16, 61}) {
             const TRun small = Tokenize(text, lang, false, limit);
-            EXPECT_EQ(JoinComments(small.Tokens), JoinComments(whole.Tokens)) << "limit " << limit << " lang " << int(lang);
+            EXPECT_EQ(JoinComments(small.Tokens), JoinComments(whole.Tokens))
+                << "limit " << limit << " lang " << int(lang);
             for (size_t i = 0; i < small.Tokens.size(); ++i)
                 ASSERT_EQ(text.mid(small.Positions[i], small.Tokens[i].Text.size()), small.Tokens[i].Text)
                     << "token " << i << " limit " << limit;
@@ -176,7 +214,8 @@ TEST(SqlTokenizer, CommentsCarryTheirStateAcrossRefills) {
 TEST(SqlTokenizer, QuotedTokensAreHeldWholeAcrossRefills) {
     const QString text = QStringLiteral("'abc''defghij' [x]]yz12345] `q\\`r`");
     const TRun run = Tokenize(text, ltMYSQL, false, 4);
-    const std::vector<TTok> expected = {{3, "'abc''defghij'"}, {7, " "}, {14, "[x]]yz12345]"}, {7, " "}, {14, "`q\\`r`"}};
+    const std::vector<TTok> expected = {
+        {3, "'abc''defghij'"}, {7, " "}, {14, "[x]]yz12345]"}, {7, " "}, {14, "`q\\`r`"}};
     EXPECT_EQ(run.Tokens, expected);
     EXPECT_EQ(run.Positions[2], 15);
 }

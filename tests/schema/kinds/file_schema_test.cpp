@@ -1,25 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <QObject>
 #include <QFile>
+#include <QObject>
 #include <QTemporaryDir>
 
-#include "core/settings/base_connection.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/constraint.h"
-#include "core/settings/file_schema.h"
 #include "core/model/generic_registration.h"
 #include "core/model/model_registration.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/file_schema.h"
 #include "core/settings/settings_registration.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
-#include "tests/support/qstring_printer.h"
-#include "core/model/alert_list.h"
 #include "tests/support/fuzz_mutations.h"
+#include "tests/support/qstring_printer.h"
 
 namespace {
 
@@ -31,10 +31,11 @@ struct TKind {
     TLoadType Load;
 };
 
-void PrintTo(const TKind& R, std::ostream* Os) { *Os << R.Schema; }
+void PrintTo(const TKind& R, std::ostream* Os) {
+    *Os << R.Schema;
+}
 
-template <class T>
-T* Create(const char* Name) {
+template <class T> T* Create(const char* Name) {
     std::unique_ptr<TPersistent> Obj = CreateObjectByName(QString::fromLatin1(Name));
     EXPECT_TRUE(Obj) << Name;
     return dynamic_cast<T*>(Obj.release());
@@ -79,7 +80,7 @@ TEST_P(SnapshotFile, SavedSchemaComesBackAsASide) {
     auto* Key = Create<TForeignKey>(Kind.ForeignKey);
     Key->KeyName = QStringLiteral("FK_Orders_Customers");
     Key->RefTableID = 2;
-    Key->RefTableName = QStringLiteral("Customers");  // Oracle links by owner and name
+    Key->RefTableName = QStringLiteral("Customers"); // Oracle links by owner and name
     Key->RefTableOwner = QStringLiteral("dbo");
     Orders->ForeignKeys()->Add(Key);
 
@@ -92,11 +93,11 @@ TEST_P(SnapshotFile, SavedSchemaComesBackAsASide) {
         Header.LoadType = Kind.Load;
         Header.IsFiltered = true;
         Header.WriteServerVersion(QStringLiteral("v1"));
-        Header.WriteSchema(Schema.get());  // lent
+        Header.WriteSchema(Schema.get()); // lent
         ASSERT_TRUE(Header.Save(FileName)) << Header.ErrorMsg.toStdString();
         Header.WriteSchema(nullptr);
     }
-    ASSERT_EQ(Schema->Tables()->Count(), 2);  // the lender keeps its schema
+    ASSERT_EQ(Schema->Tables()->Count(), 2); // the lender keeps its schema
 
     QObject Project;
     TSnapshotConnection Side;
@@ -120,7 +121,8 @@ TEST_P(SnapshotFile, SavedSchemaComesBackAsASide) {
     ASSERT_NE(Table, nullptr);
     EXPECT_EQ(Table->ClassName(), QString::fromLatin1(Kind.Table));
     ASSERT_EQ(Table->Columns()->Count(), 2);
-    for (TPersistent* C : *Table->Columns()) EXPECT_EQ(As<TColumn>(C)->InTable, Table);
+    for (TPersistent* C : *Table->Columns())
+        EXPECT_EQ(As<TColumn>(C)->InTable, Table);
     ASSERT_EQ(Table->ForeignKeys()->Count(), 1);
     auto* LoadedKey = As<TForeignKey>(Table->ForeignKeys()->Items(0));
     EXPECT_EQ(LoadedKey->RefTable, Loaded->Tables()->Items(1));
@@ -129,7 +131,7 @@ TEST_P(SnapshotFile, SavedSchemaComesBackAsASide) {
     std::unique_ptr<TSchema> Taken(Header->ReadSchema());
     Side.ReleaseSchema();
     EXPECT_EQ(Header->ReadSchema(), nullptr);
-    Side.WriteOwner(nullptr);  // a new owner frees the old header
+    Side.WriteOwner(nullptr); // a new owner frees the old header
     EXPECT_EQ(Taken->ServerName, QStringLiteral("srv"));
 
     // Loading a damaged file leaves no half model behind.
@@ -155,7 +157,8 @@ protected:
     QByteArray SaveSample(const QString& FileName) {
         const TKind Kind{"TSQL2016Schema", "TSQL2016Table", "TSQL2016Column", "TForeignKey", ltSQLServer};
         std::unique_ptr<TBaseSchema> Schema(Create<TBaseSchema>(Kind.Schema));
-        for (int I = 1; I <= 3; ++I) AddTable(Schema.get(), Kind, I, QStringLiteral("T%1").arg(I));
+        for (int I = 1; I <= 3; ++I)
+            AddTable(Schema.get(), Kind, I, QStringLiteral("T%1").arg(I));
         TFileSchema Header;
         Header.WriteSchema(Schema.get());
         EXPECT_TRUE(Header.Save(FileName)) << Header.ErrorMsg.toStdString();
@@ -230,7 +233,8 @@ TEST_F(DamagedSnapshot, SkippedObjectsAreNamed) {
     ASSERT_NE(Schema, nullptr);
     EXPECT_EQ(Schema->Tables()->Count(), 2);
     EXPECT_TRUE(Schema->SchemaAlerts()->ErrorStateExists(TErrorStates{esBad}));
-    EXPECT_TRUE(Header.ErrorMsg.contains(QLatin1String("Item 1")) && Header.ErrorMsg.contains(QLatin1String("\"FutureTable\"")))
+    EXPECT_TRUE(Header.ErrorMsg.contains(QLatin1String("Item 1")) &&
+                Header.ErrorMsg.contains(QLatin1String("\"FutureTable\"")))
         << Header.ErrorMsg.toStdString();
 }
 

@@ -6,8 +6,7 @@
 #include <memory>
 
 // A new item of the list's own item class, added to the list; null when that class is not T.
-template <class T>
-T* NewItem(TBaseList* List) {
+template <class T> T* NewItem(TBaseList* List) {
     std::unique_ptr<TPersistent> Obj = TBaseList::GetNewObject(List->StoreClass());
     T* Item = dynamic_cast<T*>(Obj.get());
     if (!Item) return nullptr;

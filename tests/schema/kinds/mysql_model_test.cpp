@@ -31,11 +31,11 @@ protected:
 };
 
 TEST_F(MySQLModel, RegistersTheSeventeenClassesByName) {
-    const char* Names[] = {"TMySQLFullTextColumn", "TMySQLFullTextIndex", "TMySQLTable", "TMySQLColumn",
-                           "TMySQLView", "TMySQLIndex", "TMySQLStoredProcedure", "TMySQLUserFunction",
-                           "TMySQLUser", "TMySQLPermission", "TMySQLSchema", "TMySQLConstraintCol",
-                           "TMySQLConstraint", "TMySQLForeignKey", "TMySQLEngines", "TMySQLTablePartition",
-                           "TMySQLTrigger"};
+    const char* Names[] = {
+        "TMySQLFullTextColumn", "TMySQLFullTextIndex",   "TMySQLTable",        "TMySQLColumn",     "TMySQLView",
+        "TMySQLIndex",          "TMySQLStoredProcedure", "TMySQLUserFunction", "TMySQLUser",       "TMySQLPermission",
+        "TMySQLSchema",         "TMySQLConstraintCol",   "TMySQLConstraint",   "TMySQLForeignKey", "TMySQLEngines",
+        "TMySQLTablePartition", "TMySQLTrigger"};
     for (const char* Name : Names) {
         std::unique_ptr<TPersistent> Obj = CreateObjectByName(QString::fromLatin1(Name));
         ASSERT_NE(Obj, nullptr) << Name;
@@ -51,7 +51,9 @@ struct TPropCase {
     const char* Props;
 };
 
-void PrintTo(const TPropCase& C, std::ostream* Os) { *Os << C.Class; }
+void PrintTo(const TPropCase& C, std::ostream* Os) {
+    *Os << C.Class;
+}
 
 #define MY_OBJ "ID,Name,Owner,ObjectType,SystemObject,Principal,Modified"
 #define MY_DEF MY_OBJ ",Definition,HasExtDef,Quoted,AnsiNulls,Encrypted,IsSystem"
@@ -78,13 +80,13 @@ INSTANTIATE_TEST_SUITE_P(
                                   "ServerVersion,Tables,Views,Procedures,Functions,Properties,SchemaVersion,"
                                   "DefaultEngine,Catalogs,DefaultCharSet,LowercaseNames"},
         TPropCase{"TMySQLTable", MY_OBJ ",Columns,Indexes,Constraints,ForeignKeys,Permissions,Triggers,"
-                                 "FullTextIndexes,Engine,AutoInc,BaseCollation,BaseCharSet,CheckConstraints"},
+                                        "FullTextIndexes,Engine,AutoInc,BaseCollation,BaseCharSet,CheckConstraints"},
         TPropCase{"TMySQLColumn", "ColName,ColPos,ID,UDTType,DataType,BaseType,Size,BaseSize,Precision,Scale,"
                                   "RawSize,Collation,Identity,IdentitySettings,Nullable,Extra,CharSetName,Comment,"
                                   "HasDefault,DefaultValue,IsUnsigned,Computed,ComputedValue"},
         TPropCase{"TMySQLView", MY_DEF ",Columns,CheckOption,Permissions"},
         TPropCase{"TMySQLTrigger", MY_DEF ",ParentID,TriggerType,TriggerOwner,Enabled,OwnerOwner,OwnerName,"
-                                   "OwnerFound,TriggerBefore,TriggerEvent,Permissions"},
+                                          "OwnerFound,TriggerBefore,TriggerEvent,Permissions"},
         TPropCase{"TMySQLStoredProcedure", MY_DEF ",ProcedureType,Permissions"},
         TPropCase{"TMySQLUserFunction", MY_DEF ",SchemaBound,FunctionType,Permissions"},
         TPropCase{"TMySQLUser", MY_OBJ ",Definition,HasExtDef"},
@@ -95,8 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                                       "NotReplicatedFK,Disabled,ForceTrusted,References"},
         TPropCase{"TMySQLFullTextIndex", "Catalog,FullTextColumns,IndexName,OwnerName,IndexStyle,Comment"},
         TPropCase{"TMySQLFullTextColumn", "ColName,Catalog,ColPos,Size"},
-        TPropCase{"TMySQLPermission", "User,ProtectType,Column,ID"},
-        TPropCase{"TMySQLTablePartition", MY_OBJ},
+        TPropCase{"TMySQLPermission", "User,ProtectType,Column,ID"}, TPropCase{"TMySQLTablePartition", MY_OBJ},
         TPropCase{"TMySQLEngines", "EngineName,HasTransactions,IsDefault"}),
     [](const testing::TestParamInfo<TPropCase>& Info) { return std::string(Info.param.Class); });
 
@@ -391,9 +392,8 @@ TEST_F(MySQLModel, CodeObjectsFromSqlServerLoseTheirOwnerAndConvert) {
     TSQL2005Trigger Trigger;
     TMySQLTrigger TriggerOut;
     EXPECT_EQ(TriggerOut.TransStr(QStringLiteral("dbo"), QStringLiteral("Owner"), &Trigger, nullptr), QString());
-    const QString Body = TriggerOut.TransStr(
-        QStringLiteral("CREATE TRIGGER trg ON t AFTER INSERT AS SELECT 1"), QStringLiteral("Definition"), &Trigger,
-        nullptr);
+    const QString Body = TriggerOut.TransStr(QStringLiteral("CREATE TRIGGER trg ON t AFTER INSERT AS SELECT 1"),
+                                             QStringLiteral("Definition"), &Trigger, nullptr);
     EXPECT_TRUE(Body.endsWith(QStringLiteral("\r\nGO")));
     EXPECT_EQ(TriggerOut.MappedDef(), Body);
 

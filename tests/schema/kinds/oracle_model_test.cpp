@@ -1,12 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "core/model/alert_list.h"
 #include "core/model/generic_registration.h"
 #include "core/model/model_registration.h"
 #include "core/persist/object_copy.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/mapper_registration.h"
-#include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_table.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
@@ -16,12 +17,11 @@
 #include "schema/oracle/oracle_security.h"
 #include "schema/oracle/oracle_storage.h"
 #include "schema/oracle/oracle_table.h"
-#include "core/model/alert_list.h"
 #include "schema/sqlserver/sqlserver_code.h"
-#include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_registration.h"
+#include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "tests/schema/kinds/model_test_support.h"
 #include "tests/support/qstring_printer.h"
@@ -46,22 +46,59 @@ protected:
     }
 };
 
-QString Q(const char* Text) { return QString::fromLatin1(Text); }
+QString Q(const char* Text) {
+    return QString::fromLatin1(Text);
+}
 
 // ---- registration and published order
 
 TEST_F(OracleModel, RegistersEveryClassByName) {
-    const char* Names[] = {
-        "TOraclePermission", "TOracleDBLink", "TOracleCatalog", "TOracleCluster", "TOracleClusterColumn",
-        "TOracleTable", "TOracleLob", "TOracle8Lob", "TOracle11Lob", "TOracleVArray", "TOracleColumn",
-        "TOraclePartition", "TOracleSubpartitionTemplate", "TOracleLogGroup", "TOracleLogColumn", "TOracleIndex",
-        "TOracle11Index", "TOracleConstraint", "TOracleConstraintCol", "TOracleForeignKey", "TOracleView",
-        "TOracleTrigger", "TOracleStoredProcedure", "TOracleUserFunction", "TOracleUDT", "TOracleUser",
-        "TOracleRole", "TOracleQueue", "TOracleExtendedProperty", "TOracleAssignedRole", "TOracleDatafile",
-        "TOracleMaterializedView", "TOracleMaterializedViewLog", "TOraclePackage", "TOraclePackageBody",
-        "TOracleQuota", "TOracleSequence", "TOracleSynonym", "TOraXMLSchemaCollection", "TOraDBSchema",
-        "TOracleSchema", "TOracle8Schema", "TOracle9Schema", "TOracle10Schema", "TOracle11Schema",
-        "TOracle12Schema"};
+    const char* Names[] = {"TOraclePermission",
+                           "TOracleDBLink",
+                           "TOracleCatalog",
+                           "TOracleCluster",
+                           "TOracleClusterColumn",
+                           "TOracleTable",
+                           "TOracleLob",
+                           "TOracle8Lob",
+                           "TOracle11Lob",
+                           "TOracleVArray",
+                           "TOracleColumn",
+                           "TOraclePartition",
+                           "TOracleSubpartitionTemplate",
+                           "TOracleLogGroup",
+                           "TOracleLogColumn",
+                           "TOracleIndex",
+                           "TOracle11Index",
+                           "TOracleConstraint",
+                           "TOracleConstraintCol",
+                           "TOracleForeignKey",
+                           "TOracleView",
+                           "TOracleTrigger",
+                           "TOracleStoredProcedure",
+                           "TOracleUserFunction",
+                           "TOracleUDT",
+                           "TOracleUser",
+                           "TOracleRole",
+                           "TOracleQueue",
+                           "TOracleExtendedProperty",
+                           "TOracleAssignedRole",
+                           "TOracleDatafile",
+                           "TOracleMaterializedView",
+                           "TOracleMaterializedViewLog",
+                           "TOraclePackage",
+                           "TOraclePackageBody",
+                           "TOracleQuota",
+                           "TOracleSequence",
+                           "TOracleSynonym",
+                           "TOraXMLSchemaCollection",
+                           "TOraDBSchema",
+                           "TOracleSchema",
+                           "TOracle8Schema",
+                           "TOracle9Schema",
+                           "TOracle10Schema",
+                           "TOracle11Schema",
+                           "TOracle12Schema"};
     EXPECT_EQ(std::size(Names), 46u);
     for (const char* Name : Names) {
         std::unique_ptr<TPersistent> Obj = CreateObjectByName(Q(Name));
@@ -75,22 +112,25 @@ struct TPropCase {
     const char* Props;
 };
 
-void PrintTo(const TPropCase& C, std::ostream* Os) { *Os << C.Class; }
+void PrintTo(const TPropCase& C, std::ostream* Os) {
+    *Os << C.Class;
+}
 
 #define ORA_OBJ "ID,Name,Owner,ObjectType,SystemObject,Principal,Modified"
 #define ORA_DEF ORA_OBJ ",Definition,HasExtDef"
 #define ORA_CPX ORA_DEF ",Quoted,AnsiNulls,Encrypted,IsSystem"
-#define ORA_LOB8 "Segment,Tablespace,Index,Chunk,PCTVersion,Retention,Freepools,Cache,Logging,InRow,Format,Partitioned,Partitions"
-#define ORA_INDEX                                                                                                   \
-    "Columns,IndexName,IndexType,IsUnique,ID,IndexOwner,IndexGroup,SysName,OwnerOwner,OwnerName,OwnerType,"        \
-    "Unusable,Compressed,CompressionKey,DomainOwner,DomainName,DomainParams,LastColumn,IniTrans,MaxTrans,"         \
-    "InitialExtent,NextExtent,MinExtent,MaxExtent,PCTIncrease,PCTFree,PCTThreshold,Freelists,FreelistGroups,"      \
-    "Logging,BufferPool,Degree,Instances,Partitioned,PartitionType,PartitionCount,PartitionSubType,"               \
-    "PartitionSubCount,PartitionInterval,PartitionLocal,Partitions,PartitionCols,SubpartitionCols,BitmapColumns,"  \
+#define ORA_LOB8                                                                                                       \
+    "Segment,Tablespace,Index,Chunk,PCTVersion,Retention,Freepools,Cache,Logging,InRow,Format,Partitioned,Partitions"
+#define ORA_INDEX                                                                                                      \
+    "Columns,IndexName,IndexType,IsUnique,ID,IndexOwner,IndexGroup,SysName,OwnerOwner,OwnerName,OwnerType,"            \
+    "Unusable,Compressed,CompressionKey,DomainOwner,DomainName,DomainParams,LastColumn,IniTrans,MaxTrans,"             \
+    "InitialExtent,NextExtent,MinExtent,MaxExtent,PCTIncrease,PCTFree,PCTThreshold,Freelists,FreelistGroups,"          \
+    "Logging,BufferPool,Degree,Instances,Partitioned,PartitionType,PartitionCount,PartitionSubType,"                   \
+    "PartitionSubCount,PartitionInterval,PartitionLocal,Partitions,PartitionCols,SubpartitionCols,BitmapColumns,"      \
     "MappedTablespace"
-#define ORA_SCHEMA                                                                                                 \
-    "ServerName,DatabaseName,DatabaseFilename,DatabaseCollation,SchemasList,ServerVersion,Tables,Views,"           \
-    "Procedures,Functions,Synonyms,UDTs,Sequences,DDLTriggers,Packages,PackageBodies,MaterializedViews,"           \
+#define ORA_SCHEMA                                                                                                     \
+    "ServerName,DatabaseName,DatabaseFilename,DatabaseCollation,SchemasList,ServerVersion,Tables,Views,"               \
+    "Procedures,Functions,Synonyms,UDTs,Sequences,DDLTriggers,Packages,PackageBodies,MaterializedViews,"               \
     "MaterializedViewLogs,Clusters,Users,Tablespaces"
 
 class OraclePropertyOrder : public testing::TestWithParam<TPropCase> {
@@ -141,8 +181,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPropCase{"TOracleUser", ORA_DEF ",Password,TempSchema,Profile,Status,ExternalName,AssignedRoles,"
                                          "Permissions"},
         TPropCase{"TOracleRole", ORA_DEF ",AppRole,Users,DefaultSchema,Password,AssignedRoles,Permissions"},
-        TPropCase{"TOracleAssignedRole", "Role,AdminOption,Default"},
-        TPropCase{"TOracleQuota", "Tablespace,MaxSize"},
+        TPropCase{"TOracleAssignedRole", "Role,AdminOption,Default"}, TPropCase{"TOracleQuota", "Tablespace,MaxSize"},
         TPropCase{"TOracleCatalog", ORA_OBJ ",Path,Default,CatalogType,BigFile,Files,BlockSize,Logging,"
                                             "ForceLogging,Online,LocalExtentManagement,UniformAllocationType,"
                                             "AutoSegmentManagement,Retention,TablespaceGroup"},
@@ -166,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(
         TPropCase{"TOracleUDT", ORA_DEF ",BaseType,Size,Precision,Scale,RawSize,Nullable,UDTType,SuperOwner,"
                                         "SuperName,ElementOwner,ElementName,TypeBody,Title,BodyTitle,Permissions"},
         TPropCase{"TOracleSequence", ORA_OBJ ",IncValue,MinValue,MaxValue,Cycle,Cache,Order,LastNumber,Permissions"},
-        TPropCase{"TOracleDBLink", ORA_DEF ",User,Host"},
-        TPropCase{"TOracleQueue", ORA_OBJ ",QueueTable"},
+        TPropCase{"TOracleDBLink", ORA_DEF ",User,Host"}, TPropCase{"TOracleQueue", ORA_OBJ ",QueueTable"},
         TPropCase{"TOracleTable",
                   ORA_OBJ ",Columns,Indexes,Constraints,CheckConstraints,ForeignKeys,Permissions,Triggers,FileGroup,"
                           "Properties,Cluster,ClusterOwner,TypeOwner,TypeName,IOTType,IOTName,PCTFree,PCTUsed,"
@@ -224,9 +262,9 @@ TEST_F(OracleModel, NameWithAnInnerDoubleQuoteIsRefused) {
 
 TEST_F(OracleModel, ReservedWordListHoldsTheNamedWords) {
     EXPECT_EQ(OracleReservedWordListSize(), 1874);
-    for (const char* Word : {"ABORT", "ABS", "ACCESS", "ACCESSED", "ACCOUNT", "ACOS", "ADD_MONTHS",
-                             "ACTIVE_COMPONENT", "AFD_DISKSTRING", "ADAPTIVE_PLAN", "XS_SYS_CONTEXT", "X_DYN_PRUNE",
-                             "YEAR", "YEARS", "YES", "ZONE", "SELECT", "DATE", "LEVEL"})
+    for (const char* Word :
+         {"ABORT", "ABS", "ACCESS", "ACCESSED", "ACCOUNT", "ACOS", "ADD_MONTHS", "ACTIVE_COMPONENT", "AFD_DISKSTRING",
+          "ADAPTIVE_PLAN", "XS_SYS_CONTEXT", "X_DYN_PRUNE", "YEAR", "YEARS", "YES", "ZONE", "SELECT", "DATE", "LEVEL"})
         EXPECT_TRUE(IsOracleReservedWord(Q(Word))) << Word;
     EXPECT_FALSE(IsOracleReservedWord(QStringLiteral("EMPLOYEES")));
     EXPECT_FALSE(IsOracleReservedWord(QStringLiteral("select")));
@@ -328,9 +366,9 @@ TEST_F(OracleModel, MySqlPrimaryKeyIsNamedAfterTheTable) {
 TEST_F(OracleModel, CheckClausesAndKeysFromSqlServer) {
     TSQL2005Constraint Check;
     TOracleConstraint Out;
-    EXPECT_EQ(Out.TransStr(QStringLiteral("([Qty]>(0) AND [Price]>=(0))"), QStringLiteral("CheckClause"), &Check,
-                           nullptr),
-              QStringLiteral("(\"Qty\">(0) AND \"Price\">=(0))"));
+    EXPECT_EQ(
+        Out.TransStr(QStringLiteral("([Qty]>(0) AND [Price]>=(0))"), QStringLiteral("CheckClause"), &Check, nullptr),
+        QStringLiteral("(\"Qty\">(0) AND \"Price\">=(0))"));
 
     TForeignKey Key;
     Key.KeyName = QStringLiteral("FK_Orders");
@@ -414,9 +452,9 @@ TEST_F(OracleModel, SizeTextsFollowOracleTypes) {
         int Value;
         const char* Size;
     } Cases[] = {
-        {"NUMBER", 10, 2, 22, "10, 2"},     {"NUMBER", -99, 0, 22, "*, 0"}, {"NUMBER", -99, -99, 22, ""},
-        {"NUMBER", 8, -99, 22, "8"},        {"FLOAT", 126, -99, 22, ""},    {"FLOAT", 63, -99, 22, "63"},
-        {"VARCHAR2", -99, -99, 50, "50"},   {"DATE", -99, -99, 7, ""},      {"TIMESTAMP", -99, 6, 11, "6"},
+        {"NUMBER", 10, 2, 22, "10, 2"},   {"NUMBER", -99, 0, 22, "*, 0"}, {"NUMBER", -99, -99, 22, ""},
+        {"NUMBER", 8, -99, 22, "8"},      {"FLOAT", 126, -99, 22, ""},    {"FLOAT", 63, -99, 22, "63"},
+        {"VARCHAR2", -99, -99, 50, "50"}, {"DATE", -99, -99, 7, ""},      {"TIMESTAMP", -99, 6, 11, "6"},
         {"ROWID", -99, -99, 10, ""},
     };
     for (const TCase& C : Cases) {
@@ -601,8 +639,8 @@ TEST_F(OracleModel, CodeObjectsPrefixTheirDefinitions) {
 
     TSQL2008View Source;
     TOracleView Named;
-    const QString Name = Named.TransStr(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789"), QStringLiteral("Name"),
-                                        &Source, nullptr);
+    const QString Name =
+        Named.TransStr(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ123456789"), QStringLiteral("Name"), &Source, nullptr);
     EXPECT_EQ(Name.size(), 30);
     EXPECT_FALSE(Name.contains(u'"'));
     NewItem<TExtendedProperty>(Named.Properties());
@@ -627,7 +665,7 @@ TEST_F(OracleModel, CollectionTypeSizeTexts) {
         int Value;
         const char* Size;
     } Cases[] = {
-        {"NUMBER", 10, 2, 0, "10, 2"}, {"NUMBER", 10, 0, 0, "10, 0"}, {"NUMBER", -1, 0, 0, "38, 0"},
+        {"NUMBER", 10, 2, 0, "10, 2"}, {"NUMBER", 10, 0, 0, "10, 0"},    {"NUMBER", -1, 0, 0, "38, 0"},
         {"NUMBER", -1, -1, 0, ""},     {"VARCHAR2", -1, -1, 100, "100"}, {"DATE", 0, 0, 7, ""},
     };
     for (const TCase& C : Cases) {
@@ -709,7 +747,7 @@ TEST_F(OracleModel, ContainersDescribeThemselves) {
         const char* Class;
         int Level;
     } Cases[] = {
-        {svo8i, "TOracle8Schema", 800},    {svo9i, "TOracle9Schema", 900},   {svo10i, "TOracle10Schema", 1000},
+        {svo8i, "TOracle8Schema", 800},    {svo9i, "TOracle9Schema", 900},      {svo10i, "TOracle10Schema", 1000},
         {svo11i, "TOracle11Schema", 1100}, {svo11_2i, "TOracle11Schema", 1100}, {svo12, "TOracle12Schema", 1200},
         {svo18, "TOracle12Schema", 1200},  {svo19, "TOracle12Schema", 1200},
     };
@@ -828,7 +866,7 @@ TEST_F(OracleModel, LookupListsDoNotFreeWhatTablesOwn) {
             EXPECT_EQ(Schema->Triggers()->Count(), 0);
             EXPECT_EQ(Schema->NestedTables()->Count(), 0);
         }
-        Schema.reset();  // a double free would end the test run here
+        Schema.reset(); // a double free would end the test run here
     }
 }
 

@@ -26,11 +26,9 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "tests/support/qstring_printer.h"
 
-
 namespace {
 
-void RegisterAll()
-{
+void RegisterAll() {
     RegisterModelBaseClasses();
     RegisterGenericKinds();
     RegisterMapperClasses();
@@ -44,9 +42,7 @@ protected:
     static void SetUpTestSuite() { RegisterAll(); }
 };
 
-template <class T>
-T* AddTo(TBaseList* List)
-{
+template <class T> T* AddTo(TBaseList* List) {
     auto* Item = new T();
     List->Add(Item);
     return Item;
@@ -54,8 +50,7 @@ T* AddTo(TBaseList* List)
 
 // ---- columns
 
-TEST_F(SQLServerModel, ColumnSizeTextFollowsTheLevel)
-{
+TEST_F(SQLServerModel, ColumnSizeTextFollowsTheLevel) {
     TSQLColumn Col;
     Col.BaseType = QStringLiteral("nvarchar");
     Col.SetRawSize(-1);
@@ -80,8 +75,7 @@ TEST_F(SQLServerModel, ColumnSizeTextFollowsTheLevel)
     EXPECT_EQ(Col.BaseSize(), QStringLiteral("20"));
 }
 
-TEST_F(SQLServerModel, Column2005ComparesPrecisionOnlyForExactTypes)
-{
+TEST_F(SQLServerModel, Column2005ComparesPrecisionOnlyForExactTypes) {
     TSQL2005Column Col;
     Col.BaseType = QStringLiteral("int");
     EXPECT_TRUE(Col.NoCompareList().endsWith(QStringLiteral(" Precision, Scale,")));
@@ -90,8 +84,7 @@ TEST_F(SQLServerModel, Column2005ComparesPrecisionOnlyForExactTypes)
     EXPECT_TRUE(Col.NoCompareList().contains(QStringLiteral(" DefaultNameIsSys,")));
 }
 
-TEST_F(SQLServerModel, DatetimeoffsetBecomesDatetimeFor2005)
-{
+TEST_F(SQLServerModel, DatetimeoffsetBecomesDatetimeFor2005) {
     TSQL2008Column Source;
     Source.ColName = QStringLiteral("At");
     Source.WriteDataType(QStringLiteral("datetimeoffset"));
@@ -116,8 +109,7 @@ TEST_F(SQLServerModel, DatetimeoffsetBecomesDatetimeFor2005)
     EXPECT_EQ(DateTarget.RawSize(), 8);
 }
 
-TEST_F(SQLServerModel, GeographyAndXmlFor2000)
-{
+TEST_F(SQLServerModel, GeographyAndXmlFor2000) {
     TSQL2008Schema Schema;
     Schema.WriteDatabaseCollation(QStringLiteral("Latin1_General_CI_AS"));
     TSQL2008Table Table;
@@ -147,8 +139,7 @@ TEST_F(SQLServerModel, GeographyAndXmlFor2000)
     EXPECT_EQ(To2005.DataType(), QStringLiteral("xml"));
 }
 
-TEST_F(SQLServerModel, MySQLColumnsTakeSQLServerDefaultsAndEnumSizes)
-{
+TEST_F(SQLServerModel, MySQLColumnsTakeSQLServerDefaultsAndEnumSizes) {
     TDataMapList Map;
     Map.MapfromResource(QStringLiteral("MySQLResource"), fmtMYSS);
 
@@ -187,8 +178,7 @@ TEST_F(SQLServerModel, MySQLColumnsTakeSQLServerDefaultsAndEnumSizes)
     EXPECT_EQ(EnumTarget.RawSize(), 10);
 }
 
-TEST_F(SQLServerModel, Azure12DropsBoundDefaults)
-{
+TEST_F(SQLServerModel, Azure12DropsBoundDefaults) {
     TSQL2008Column Source;
     Source.DefaultValue = QStringLiteral("[dbo].[D1]");
     Source.WriteDefaultName(QStringLiteral("D1"));
@@ -204,8 +194,7 @@ TEST_F(SQLServerModel, Azure12DropsBoundDefaults)
 
 // ---- tables
 
-TEST_F(SQLServerModel, TablePeriodColumnsAndLists)
-{
+TEST_F(SQLServerModel, TablePeriodColumnsAndLists) {
     TSQL2008Table Table;
     EXPECT_EQ(Table.FPerColStart, -1);
     EXPECT_EQ(Table.GetPeriodCol(false), QString());
@@ -227,8 +216,7 @@ TEST_F(SQLServerModel, TablePeriodColumnsAndLists)
     EXPECT_TRUE(Temporal.NoCompareList().endsWith(QStringLiteral(" HistoryTable_ID,")));
 }
 
-TEST_F(SQLServerModel, TextImageNeedsALargeValueColumn)
-{
+TEST_F(SQLServerModel, TextImageNeedsALargeValueColumn) {
     struct Case {
         const char* BaseType;
         int RawSize;
@@ -244,8 +232,7 @@ TEST_F(SQLServerModel, TextImageNeedsALargeValueColumn)
     }
 }
 
-TEST_F(SQLServerModel, TableTo2000DropsTheFileGroupOnly)
-{
+TEST_F(SQLServerModel, TableTo2000DropsTheFileGroupOnly) {
     TSQL2008Table Source;
     Source.WriteName(QStringLiteral("T1"));
     Source.SetFileGroup(QStringLiteral("DATA"));
@@ -256,8 +243,7 @@ TEST_F(SQLServerModel, TableTo2000DropsTheFileGroupOnly)
     EXPECT_EQ(Target.GetTextFileGroup(), QStringLiteral("TEXTDATA"));
 }
 
-TEST_F(SQLServerModel, OraclePrimaryKeyBecomesAClusteredIndex)
-{
+TEST_F(SQLServerModel, OraclePrimaryKeyBecomesAClusteredIndex) {
     TOracleTable Source;
     Source.WriteName(QStringLiteral("\"EMP\""));
     auto* PK = AddTo<TOracleConstraint>(Source.Constraints());
@@ -293,14 +279,14 @@ TEST_F(SQLServerModel, OraclePrimaryKeyBecomesAClusteredIndex)
         ASSERT_EQ(Index->Columns()->Count(), 1);
         EXPECT_EQ(dynamic_cast<TConstraintCol*>(Index->Columns()->Items(0))->ColName, QStringLiteral("ID"));
         ASSERT_EQ(Target.CheckConstraints()->Count(), 1) << "an Oracle NOT NULL check is dropped";
-        EXPECT_EQ(dynamic_cast<TConstraint*>(Target.CheckConstraints()->Items(0))->CheckClause, QStringLiteral("(A > 0)"));
+        EXPECT_EQ(dynamic_cast<TConstraint*>(Target.CheckConstraints()->Items(0))->CheckClause,
+                  QStringLiteral("(A > 0)"));
     }
 }
 
 // ---- indexes
 
-TEST_F(SQLServerModel, IndexStartValuesAndIncludedColumns)
-{
+TEST_F(SQLServerModel, IndexStartValuesAndIncludedColumns) {
     TSQL2005Index Index;
     EXPECT_TRUE(Index.AllowRowLocks);
     EXPECT_TRUE(Index.AllowPageLocks);
@@ -314,8 +300,7 @@ TEST_F(SQLServerModel, IndexStartValuesAndIncludedColumns)
     EXPECT_EQ(Spatial.ReadLvl1Grid(), glMedium);
 }
 
-TEST_F(SQLServerModel, IndexSortOrder)
-{
+TEST_F(SQLServerModel, IndexSortOrder) {
     TBaseList List(QStringLiteral("Indexes"), TSQL2014Index::StaticClass());
     auto* A = AddTo<TSQL2005Index>(&List);
     A->WriteIndexName(QStringLiteral("IX_A"));
@@ -338,8 +323,7 @@ TEST_F(SQLServerModel, IndexSortOrder)
     EXPECT_EQ(List.Items(3), XmlIdx);
 }
 
-TEST_F(SQLServerModel, HashIndexIsDroppedForOlderLevels)
-{
+TEST_F(SQLServerModel, HashIndexIsDroppedForOlderLevels) {
     TSQL2014Index Hash;
     Hash.WriteIndexName(QStringLiteral("HX"));
     Hash.IndexType = itHashIndex;
@@ -350,8 +334,7 @@ TEST_F(SQLServerModel, HashIndexIsDroppedForOlderLevels)
     EXPECT_EQ(Same.IndexType, itHashIndex);
 }
 
-TEST_F(SQLServerModel, MySQLPrimaryIndexGetsAPlaceholderName)
-{
+TEST_F(SQLServerModel, MySQLPrimaryIndexGetsAPlaceholderName) {
     TMySQLIndex Source;
     Source.WriteIndexName(QStringLiteral("PRIMARY"));
     TSQL2005Index Target;
@@ -360,8 +343,7 @@ TEST_F(SQLServerModel, MySQLPrimaryIndexGetsAPlaceholderName)
     EXPECT_TRUE(Target.NeedsNameFixup);
 }
 
-TEST_F(SQLServerModel, FullTextIndexesFromMySQLGetACatalogAndTheirKey)
-{
+TEST_F(SQLServerModel, FullTextIndexesFromMySQLGetACatalogAndTheirKey) {
     TMySQLFullTextIndex Source;
     auto* FTCol = AddTo<TFullTextColumn>(Source.FullTextColumns());
     FTCol->ColName = QStringLiteral("Body");
@@ -387,8 +369,7 @@ TEST_F(SQLServerModel, FullTextIndexesFromMySQLGetACatalogAndTheirKey)
     EXPECT_FALSE(ConvertObjectProperties(&NoCatalog, &Refused, true, nullptr));
 }
 
-TEST_F(SQLServerModel, SortTablesOrdersChildLists)
-{
+TEST_F(SQLServerModel, SortTablesOrdersChildLists) {
     TSQL2005Schema Schema;
     auto* Table = AddTo<TSQL2005Table>(Schema.Tables());
     const std::pair<const char*, int> Cols[] = {{"b", 2}, {"a", 3}, {"c", 1}};
@@ -416,8 +397,7 @@ TEST_F(SQLServerModel, SortTablesOrdersChildLists)
 
 // ---- code objects
 
-TEST_F(SQLServerModel, TriggerEventsAndMySQLTriggers)
-{
+TEST_F(SQLServerModel, TriggerEventsAndMySQLTriggers) {
     TSQLTrigger Trigger;
     Trigger.IsUpdate = true;
     Trigger.IsDelete = true;
@@ -433,8 +413,7 @@ TEST_F(SQLServerModel, TriggerEventsAndMySQLTriggers)
     EXPECT_FALSE(Target.IsDelete);
 }
 
-TEST_F(SQLServerModel, OracleViewsGetASQLServerHeader)
-{
+TEST_F(SQLServerModel, OracleViewsGetASQLServerHeader) {
     TOracleView Source;
     Source.WriteName(QStringLiteral("\"V1\""));
     Source.WriteOwner(QStringLiteral("HR"));
@@ -442,12 +421,12 @@ TEST_F(SQLServerModel, OracleViewsGetASQLServerHeader)
     TSQL2008View Target;
     ASSERT_TRUE(ConvertObjectProperties(&Source, &Target, true, nullptr));
     EXPECT_EQ(Target.ReadName(), QStringLiteral("V1"));
-    EXPECT_TRUE(Target.Definition.startsWith(QStringLiteral("CREATE VIEW [HR].[V1]\r\nAS\r\n"))) << Target.Definition.toStdString();
+    EXPECT_TRUE(Target.Definition.startsWith(QStringLiteral("CREATE VIEW [HR].[V1]\r\nAS\r\n")))
+        << Target.Definition.toStdString();
     EXPECT_EQ(Target.MappedDef(), Target.Definition);
 }
 
-TEST_F(SQLServerModel, NumberedProceduresKeepTheirNumber)
-{
+TEST_F(SQLServerModel, NumberedProceduresKeepTheirNumber) {
     TSQL2005StoredProcedure Proc;
     Proc.WriteName(QStringLiteral("P1"));
     EXPECT_TRUE(Proc.AddNumberedProcedure(2, QString()));
@@ -459,8 +438,7 @@ TEST_F(SQLServerModel, NumberedProceduresKeepTheirNumber)
     EXPECT_EQ(Numbered->ProcedureType, ptNumbered);
 }
 
-TEST_F(SQLServerModel, OracleSequenceBecomesABigintSequence)
-{
+TEST_F(SQLServerModel, OracleSequenceBecomesABigintSequence) {
     TOracleSequence Source;
     Source.IncValue = QStringLiteral("1");
     Source.MinValue = QStringLiteral("1");
@@ -475,8 +453,7 @@ TEST_F(SQLServerModel, OracleSequenceBecomesABigintSequence)
     EXPECT_EQ(Target.Size, QStringLiteral("19, 0"));
 }
 
-TEST_F(SQLServerModel, AzureAliasTypesSkipTheirDefaults)
-{
+TEST_F(SQLServerModel, AzureAliasTypesSkipTheirDefaults) {
     TSQLAzureUDT Alias;
     EXPECT_TRUE(Alias.NoCompareList().endsWith(QStringLiteral(", DefaultName, DefaultOwner, RuleName, RuleOwner, ")));
     EXPECT_TRUE(Alias.AddTable(5, QStringLiteral("TT"), QStringLiteral("dbo"), false));
@@ -486,8 +463,7 @@ TEST_F(SQLServerModel, AzureAliasTypesSkipTheirDefaults)
 
 // ---- security and other objects
 
-TEST_F(SQLServerModel, UsersLoginsAndPasswords)
-{
+TEST_F(SQLServerModel, UsersLoginsAndPasswords) {
     TSQL2005User User;
     EXPECT_TRUE(User.HasDBAccess);
     ASSERT_NE(User.ReadLogin(), nullptr);
@@ -502,8 +478,7 @@ TEST_F(SQLServerModel, UsersLoginsAndPasswords)
     EXPECT_EQ(Login.Password, QStringLiteral("kept"));
 }
 
-TEST_F(SQLServerModel, PermissionsCarryOverOnlyBetweenSQLServerClasses)
-{
+TEST_F(SQLServerModel, PermissionsCarryOverOnlyBetweenSQLServerClasses) {
     TMySQLPermission MySQL;
     TOraclePermission Oracle;
     TSQLPermission SQLSource;
@@ -519,8 +494,7 @@ TEST_F(SQLServerModel, PermissionsCarryOverOnlyBetweenSQLServerClasses)
     EXPECT_EQ(Target.User, QStringLiteral("u1"));
 }
 
-TEST_F(SQLServerModel, ServiceContractsAndStopwords)
-{
+TEST_F(SQLServerModel, ServiceContractsAndStopwords) {
     TService Service;
     Service.WriteContracts(QStringLiteral("C1\r\nC2\r\n"));
     EXPECT_EQ(Service.FContracts, QStringList({QStringLiteral("C1"), QStringLiteral("C2")}));
@@ -550,8 +524,7 @@ TEST_F(SQLServerModel, ServiceContractsAndStopwords)
 
 // ---- containers
 
-TEST_F(SQLServerModel, ContainerStartValues)
-{
+TEST_F(SQLServerModel, ContainerStartValues) {
     TSQL2000Schema Old;
     EXPECT_EQ(Old.FDefaultFileGroup, QStringLiteral("PRIMARY"));
     EXPECT_TRUE(Old.FAllowMemoryBased);
@@ -569,8 +542,7 @@ TEST_F(SQLServerModel, ContainerStartValues)
     EXPECT_TRUE(Azure.NoCompareList().endsWith(QStringLiteral(" AllowMemoryBased,")));
 }
 
-TEST_F(SQLServerModel, ContainerTextsAndLookups)
-{
+TEST_F(SQLServerModel, ContainerTextsAndLookups) {
     TSQL2000Schema Old;
     TSQL2005Schema Mid;
     TSQL2016Schema New;
@@ -600,8 +572,7 @@ TEST_F(SQLServerModel, ContainerTextsAndLookups)
     EXPECT_EQ(Mid.GetObjectByID(7, otTable), Table);
 }
 
-TEST_F(SQLServerModel, SnapshotCleanupStripsTrailingGo)
-{
+TEST_F(SQLServerModel, SnapshotCleanupStripsTrailingGo) {
     TSQL2008Schema Schema;
     auto* View = AddTo<TSQL2008View>(Schema.Views());
     View->Definition = QStringLiteral("SELECT 1\r\nGO\r\n");
@@ -612,8 +583,7 @@ TEST_F(SQLServerModel, SnapshotCleanupStripsTrailingGo)
     EXPECT_EQ(Proc->Definition, QStringLiteral("SELECT 1\r\nGO"));
 }
 
-TEST_F(SQLServerModel, SchemaListKeepsDboAndHidesSystemSchemas)
-{
+TEST_F(SQLServerModel, SchemaListKeepsDboAndHidesSystemSchemas) {
     TSQL2005Schema Schema;
     const std::pair<const char*, bool> Schemas[] = {{"DBO", true}, {"sys", true}, {"Sales", false}};
     for (const auto& [Name, System] : Schemas) {
@@ -636,8 +606,7 @@ struct LevelCase {
     const char* UDT;
 };
 
-void PrintTo(const LevelCase& C, std::ostream* Os)
-{
+void PrintTo(const LevelCase& C, std::ostream* Os) {
     *Os << C.Schema;
 }
 
@@ -646,8 +615,7 @@ protected:
     static void SetUpTestSuite() { RegisterAll(); }
 };
 
-TEST_P(VersionSelectionTest, ContainerAndItemClassesFollowTheLevel)
-{
+TEST_P(VersionSelectionTest, ContainerAndItemClassesFollowTheLevel) {
     const LevelCase& C = GetParam();
     TClassRef Class = SQLServerSchemaClass(C.Level);
     ASSERT_NE(Class, nullptr);
@@ -663,23 +631,31 @@ TEST_P(VersionSelectionTest, ContainerAndItemClassesFollowTheLevel)
     EXPECT_EQ(Schema->UDTs()->StoreClass()->ClassName(), QString::fromLatin1(C.UDT));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Levels, VersionSelectionTest,
-    testing::Values(
-        LevelCase{sv7, "TSQL2000Schema", "TSQL2000Table", "TSQLView", "TSQLStoredProcedure", "TSQLUserFunction", "TSQL2000UDT"},
-        LevelCase{sv9, "TSQL2005Schema", "TSQL2005Table", "TSQL2005View", "TSQL2005StoredProcedure", "TSQL2005UserFunction", "TSQL2005UDT"},
-        LevelCase{sv10, "TSQL2008Schema", "TSQL2008Table", "TSQL2008View", "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
-        LevelCase{sv11, "TSQL2012Schema", "TSQL2012Table", "TSQL2012View", "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
-        LevelCase{sv14, "TSQL2014Schema", "TSQL2014Table", "TSQL2012View", "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
-        LevelCase{sv16, "TSQL2016Schema", "TSQL2014Table", "TSQL2012View", "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
-        LevelCase{sv17, "TSQL2017Schema", "TSQL2014Table", "TSQL2012View", "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
-        LevelCase{sv19, "TSQL2019Schema", "TSQL2014Table", "TSQL2012View", "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
-        LevelCase{svAZ, "TSQLAzureSchema", "TSQLAzureTable", "TSQLAzureView", "TSQLAzureStoredProcedure", "TSQL2005UserFunction", "TSQLAzureUDT"},
-        LevelCase{svAZ12, "TSQLAzure12Schema", "TSQLAzure12MTable", "TSQLAzure12View", "TSQLAzureStoredProcedure", "TSQL2005UserFunction", "TSQLAzure12UDT"}),
-    [](const testing::TestParamInfo<LevelCase>& Info) { return std::string(Info.param.Schema); });
+INSTANTIATE_TEST_SUITE_P(Levels, VersionSelectionTest,
+                         testing::Values(LevelCase{sv7, "TSQL2000Schema", "TSQL2000Table", "TSQLView",
+                                                   "TSQLStoredProcedure", "TSQLUserFunction", "TSQL2000UDT"},
+                                         LevelCase{sv9, "TSQL2005Schema", "TSQL2005Table", "TSQL2005View",
+                                                   "TSQL2005StoredProcedure", "TSQL2005UserFunction", "TSQL2005UDT"},
+                                         LevelCase{sv10, "TSQL2008Schema", "TSQL2008Table", "TSQL2008View",
+                                                   "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
+                                         LevelCase{sv11, "TSQL2012Schema", "TSQL2012Table", "TSQL2012View",
+                                                   "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
+                                         LevelCase{sv14, "TSQL2014Schema", "TSQL2014Table", "TSQL2012View",
+                                                   "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
+                                         LevelCase{sv16, "TSQL2016Schema", "TSQL2014Table", "TSQL2012View",
+                                                   "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
+                                         LevelCase{sv17, "TSQL2017Schema", "TSQL2014Table", "TSQL2012View",
+                                                   "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
+                                         LevelCase{sv19, "TSQL2019Schema", "TSQL2014Table", "TSQL2012View",
+                                                   "TSQL2005StoredProcedure", "TSQL2008UserFunction", "TSQL2008UDT"},
+                                         LevelCase{svAZ, "TSQLAzureSchema", "TSQLAzureTable", "TSQLAzureView",
+                                                   "TSQLAzureStoredProcedure", "TSQL2005UserFunction", "TSQLAzureUDT"},
+                                         LevelCase{svAZ12, "TSQLAzure12Schema", "TSQLAzure12MTable", "TSQLAzure12View",
+                                                   "TSQLAzureStoredProcedure", "TSQL2005UserFunction",
+                                                   "TSQLAzure12UDT"}),
+                         [](const testing::TestParamInfo<LevelCase>& Info) { return std::string(Info.param.Schema); });
 
-TEST_F(SQLServerModel, ConvertingA2014SchemaTo2008DropsHashIndexes)
-{
+TEST_F(SQLServerModel, ConvertingA2014SchemaTo2008DropsHashIndexes) {
     TSQL2014Schema Source;
     auto* Table = AddTo<TSQL2014Table>(Source.Tables());
     Table->WriteName(QStringLiteral("T1"));
@@ -700,6 +676,6 @@ TEST_F(SQLServerModel, ConvertingA2014SchemaTo2008DropsHashIndexes)
     EXPECT_EQ(Converted->ReadPartitions()->Count(), 1);
 }
 
-}  // namespace
+} // namespace
 
 #include "sqlserver_model_test.moc"

@@ -22,7 +22,9 @@ struct TTypeCase {
     const char* Expected;
 };
 
-void PrintTo(const TTypeCase& R, std::ostream* Os) { *Os << R.Source; }
+void PrintTo(const TTypeCase& R, std::ostream* Os) {
+    *Os << R.Source;
+}
 
 class DataMapTypes : public testing::TestWithParam<TTypeCase> {};
 

@@ -10,29 +10,29 @@
 #include <gtest/gtest.h>
 
 class TOracleProbeColumn : public TColumn {
-  Q_GADGET
-  ZELVO_CLASS(TOracleProbeColumn)
+    Q_GADGET
+    ZELVO_CLASS(TOracleProbeColumn)
 };
 
 namespace {
 
 TEST(GenericModelHooks, SchemaOwnsItsDataMapList) {
-  RegisterMapperClasses();
-  TBaseSchema schema;
-  ASSERT_NE(schema.TSchema::FuncMapList, nullptr);
-  EXPECT_EQ(schema.TSchema::FuncMapList->OwnerSchema(), &schema);
+    RegisterMapperClasses();
+    TBaseSchema schema;
+    ASSERT_NE(schema.TSchema::FuncMapList, nullptr);
+    EXPECT_EQ(schema.TSchema::FuncMapList->OwnerSchema(), &schema);
 }
 
 TEST(GenericModelHooks, ConvertedColumnDefaultsAreRewrittenForSqlServer) {
-  RegisterMapperClasses();
-  TBaseTable table;
-  TOracleProbeColumn source;
-  TColumn column;
-  column.DefaultValue = "sysdate";
-  column.SetTableView(&table, &source);
-  EXPECT_EQ(column.DefaultValue, "getdate()");
+    RegisterMapperClasses();
+    TBaseTable table;
+    TOracleProbeColumn source;
+    TColumn column;
+    column.DefaultValue = "sysdate";
+    column.SetTableView(&table, &source);
+    EXPECT_EQ(column.DefaultValue, "getdate()");
 }
 
-}  // namespace
+} // namespace
 
 #include "generic_model_hooks_test.moc"

@@ -14,7 +14,9 @@ struct TConvertCase {
     const char* Expected;
 };
 
-void PrintTo(const TConvertCase& R, std::ostream* Os) { *Os << R.Name; }
+void PrintTo(const TConvertCase& R, std::ostream* Os) {
+    *Os << R.Name;
+}
 
 std::string CaseName(const char* name) {
     std::string s = name;

@@ -17,8 +17,7 @@
 namespace {
 
 // A container written to a snapshot file comes back with its level, its item classes and their state.
-TEST(SQLServerSnapshot, ContainerRoundTripsThroughTheProjectFileEngine)
-{
+TEST(SQLServerSnapshot, ContainerRoundTripsThroughTheProjectFileEngine) {
     RegisterModelBaseClasses();
     RegisterGenericKinds();
     RegisterMapperClasses();
@@ -83,4 +82,4 @@ TEST(SQLServerSnapshot, ContainerRoundTripsThroughTheProjectFileEngine)
     EXPECT_NE(dynamic_cast<TSQL2012View*>(Target.Views()->Items(0)), nullptr);
 }
 
-}  // namespace
+} // namespace
