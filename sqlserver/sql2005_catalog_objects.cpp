@@ -223,8 +223,7 @@ bool TSQL2005Load::FetchAssemblies() {
         if (!Trusted) return false;
         Trusted->Close();
         Trusted->SQL().clear();
-        QString Quoted = ClrName;
-        Quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        const QString Quoted = EscapeQuotes(ClrName, false);
         Trusted->SQL() << QStringLiteral("SELECT Count(*) as Total From sys.trusted_assemblies WITH (NOLOCK)")
                        << QStringLiteral("WHERE description = '") + Quoted + QLatin1Char('\'');
         Trusted->Open();
