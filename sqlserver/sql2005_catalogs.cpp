@@ -24,6 +24,3 @@ bool TSQL2005Load::FetchPartitionFunctions() {
 bool TSQL2005Load::FetchPartitionSchemes() {
     return true;
 }
-bool TSQL2005Load::FetchReplication() {
-    return true;
-}
