@@ -24,15 +24,3 @@ bool TSQL2005Load::FetchPartitionFunctions() {
 bool TSQL2005Load::FetchPartitionSchemes() {
     return true;
 }
-bool TSQL2005Load::FetchStoplists() {
-    return true;
-}
-bool TSQL2005Load::FetchPlanGuides() {
-    return true;
-}
-bool TSQL2005Load::FetchSearchPropertyLists() {
-    return true;
-}
-bool TSQL2005Load::FetchReplication() {
-    return true;
-}
