@@ -18,12 +18,6 @@ bool TSQL2005Load::FetchColumnEncryptionKeys() {
 bool TSQL2005Load::FetchSecurityPolicies() {
     return true;
 }
-bool TSQL2005Load::FetchPartitionFunctions() {
-    return true;
-}
-bool TSQL2005Load::FetchPartitionSchemes() {
-    return true;
-}
 bool TSQL2005Load::FetchStoplists() {
     return true;
 }
