@@ -3,21 +3,6 @@
 
 #include "sqlserver/sql2005_load.h"
 
-bool TSQL2005Load::FetchCertificates() {
-    return true;
-}
-bool TSQL2005Load::FetchAsymmetricKeys() {
-    return true;
-}
-bool TSQL2005Load::FetchSymmetricKeys() {
-    return true;
-}
-bool TSQL2005Load::FetchColumnEncryptionKeys() {
-    return true;
-}
-bool TSQL2005Load::FetchSecurityPolicies() {
-    return true;
-}
 bool TSQL2005Load::FetchStoplists() {
     return true;
 }
