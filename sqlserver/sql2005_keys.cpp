@@ -188,8 +188,6 @@ bool TSQL2005Load::FetchSymmetricKeys() {
         Key->KeyGUID = TextOr(5, Key->KeyGUID, esBad, FormatInvariant(u"Key GUID is Null in %s", Name));
         DateOrKeep(Q()->Field(6), Key->Created);
         IfNotNullDateTime(7, Key->Modified);
-        // The published modification date is the object's own.
-        Key->TBaseObject::Modified = Key->Modified;
         S->ReadSymmetricKeys()->Add(Key.release());
     });
 }

@@ -146,8 +146,6 @@ public:
     int KeyLength = 0;
     QString KeyGUID;
     double Created = 0;
-    // Not loaded yet; the comment block shows it.
-    double Modified = 0;
 
     QString ScriptClass() const override { return QStringLiteral("TSQLSvrSymmetricKeyScript"); }
     int Get_ObjectScriptPosition() const override { return 1; }
