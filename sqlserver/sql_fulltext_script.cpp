@@ -34,6 +34,12 @@ bool IgnoresFileGroups(const TBaseScript* W) {
     return T && T->IgnoreFileGroups();
 }
 
+// Sets the writer's section back to the main one at the end of a scope.
+struct TBackToStd {
+    TBaseScript& W;
+    ~TBackToStd() { W.CurrentSetMode = ttStd; }
+};
+
 TSQLFullTextIndex* FirstFullTextIndex(const TBaseTable* T) {
     if (!T || !T->FullTextIndexes() || T->FullTextIndexes()->Count() == 0) return nullptr;
     return dynamic_cast<TSQLFullTextIndex*>(T->FullTextIndexes()->Items(0));
@@ -130,7 +136,8 @@ bool TSQLSvrFullTextScript::Describe() {
     if (!ReadScriptObject() || GenScriptAs == 2006 || IgnoresFullText(Options())) return false;
     TSQLFullTextIndex* F = FirstFullTextIndex(T);
     if (!F) return false;
-    TValueScope<TToStringList> Section(CurrentSetMode, ttStd);
+    // Written into the section the caller chose, which then goes back to the main one.
+    TBackToStd Back{*this};
     if (F->Catalog.isEmpty()) return true;
     if (ShowHints) AddStr(QStringLiteral("-- Full Text Indexes"));
     DoShowPrint(QStringLiteral("Full Text Index %1").arg(PrintObjectName(T)), false);
@@ -211,10 +218,7 @@ bool TSQLSvr2005FullTextScript::Describe() {
     if (!Allowed()) return false;
     StopTransaction();
     CurrentSetMode = ttTranPost;
-    struct TBackToStd {
-        TBaseScript& W;
-        ~TBackToStd() { W.CurrentSetMode = ttStd; }
-    } Back{*this};
+    TBackToStd Back{*this};
     auto* Obj = dynamic_cast<TBaseObject*>(ReadScriptObject());
     TSQLFullTextIndex* F = IndexOf(ReadScriptObject(), true);
     if (!Obj || !F || F->Catalog.isEmpty()) return false;

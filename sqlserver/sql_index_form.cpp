@@ -189,8 +189,10 @@ QString TSQLSvr2005TableScript::PrimaryKeyText(TIndex* IItem, const QString& Tab
         if (!Guard.isEmpty()) Result = Guard + QStringLiteral("\r\n");
         Result += QStringLiteral("ALTER TABLE %1 ADD ").arg(Table);
     }
-    if (!NoNames && Want_IndConsNames())
-        Result += QStringLiteral("CONSTRAINT %1 ").arg(QuoteName(InlineIndexName(IItem, SourceOwner, SourceName)));
+    if (!NoNames && Want_IndConsNames()) {
+        const QString Name = TempIndexName.isEmpty() ? InlineIndexName(IItem, SourceOwner, SourceName) : TempIndexName;
+        Result += QStringLiteral("CONSTRAINT %1 ").arg(QuoteName(Name));
+    }
     Result +=
         IItem->IsClustered ? QStringLiteral("PRIMARY KEY CLUSTERED ") : QStringLiteral("PRIMARY KEY NONCLUSTERED ");
     Result += u'(' + IItem->DisplayColumns(nullptr, true, false) + QStringLiteral(") ");

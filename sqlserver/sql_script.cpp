@@ -5,6 +5,7 @@
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/general_definition.h"
+#include "core/options/compare_options.h"
 #include "core/options/options.h"
 #include "core/settings/map_list.h"
 #include "core/settings/system_settings.h"
@@ -14,6 +15,7 @@
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
+#include "sqlserver/sql_fulltext_script.h"
 
 namespace {
 
@@ -802,7 +804,12 @@ bool TSQLSvrScript::DescribeDropExtendedPropertyColumn(TBasicObject* AColumn) {
     return FScriptObject && AColumn;
 }
 bool TSQLSvrScript::DescribeDropFullTextIndex() {
-    return false;
+    const TBaseCompareOptions* C = FOptions ? FOptions->ReadCompareOptions() : nullptr;
+    if (GenScriptAs == 2006 || (C && C->IgnoreFullTextIndexes())) return false;
+    auto W = NewSubWriter<TSQLSvrFullTextScript>(FScriptObject);
+    const bool Done = W->DescribeDrop(FScriptObject);
+    AddAllStrs(W.get(), true, true);
+    return Done;
 }
 
 bool TSQLSvrScript::DescribeMemIndex(TIndex*, bool) {

@@ -156,6 +156,18 @@ public:
     bool TransActive() const;
 
     QString DescribeRefreshModule();
+    // A writer of class W for Object with this writer's schemas, manager, map list, options, settings and alerts.
+    template <class W> std::unique_ptr<W> NewSubWriter(TBasicObject* Object) {
+        auto Writer = std::make_unique<W>(ReadSchema(), ScriptMgr(), MapList(), Object, ReadTargetSchema());
+        Writer->WriteOptions(Options());
+        Writer->SetItems(this);
+        Writer->UseAlertList(Alerts());
+        return Writer;
+    }
+    // A trigger through a trigger writer with this writer's settings, its sections appended.
+    void DescribeTrigger(TBasicObject* AObject);
+    // The source schema's triggers of the object, when the writer includes triggers with their table.
+    void GenEmbeddedTrigger(TBasicObject* AObject);
     QString Describe_SpecialSchema(TBaseObject* Item);
     QString Describe_CreateDB(const QString& Details);
     QString Describe_Alter_DB_Change_Track();

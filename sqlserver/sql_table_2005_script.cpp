@@ -98,7 +98,8 @@ bool TSQLSvr2005TableScript::Describe() {
         AppendLines(Constraints, teNone);
         if (GenScriptAs != 2006) DescribeOtherTableProperties(false);
         DescribeFKs();
-        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
+        GenEmbeddedTrigger(T);
+        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProp();
         if (ShowProperties) DescribePermissions();
     }
     DescribeFTIWithDepend();
@@ -298,7 +299,8 @@ bool TSQLSvr2005TableScript::DescribeFileTable() {
     AppendLines(Constraints, teNone);
     DescribeFTIWithDepend();
     DescribeFKs();
-    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
+    GenEmbeddedTrigger(T);
+    if (ShowExtended && Want_ExtProperties()) DescribeExtendedProp();
     if (ShowProperties) DescribePermissions();
     return true;
 }
@@ -350,16 +352,6 @@ bool TSQLSvr2005TableScript::DescribeFileTableStream(TSchema* SrcSchema, TSchema
 }
 
 // --- full text, memory indexes, column changes ---
-
-bool TSQLSvr2005TableScript::DescribeFTIWithDepend() {
-    auto* T = dynamic_cast<TSQLTable*>(ReadScriptObject());
-    if (!T) return false;
-    // The full-text index is a step of its own: its writer places it outside the transaction.
-    if (GenScriptMode == gsmScripter && T->FullTextIndexes() && T->FullTextIndexes()->Count() > 0)
-        if (auto* F = dynamic_cast<TBasicObject*>(T->FullTextIndexes()->Items(0)))
-            NewCreateScript(F, T, tdCreateFullTextIndex);
-    return true;
-}
 
 bool TSQLSvr2005TableScript::DescribeMemIndex(TIndex* Index, bool AsAlter) {
     if (!Index || GenScriptAs == 2006) return false;

@@ -282,6 +282,27 @@ bool TSQLSvr2005TableScript::DescribeEmbeddedConstraints() {
     return true;
 }
 
+bool TSQLSvr2005TableScript::DescribeEmbeddedPK(bool WithTemp) {
+    auto* T = dynamic_cast<TSQLTable*>(ReadScriptObject());
+    if (!T || !T->Indexes()) return false;
+    TIndex* PK = nullptr;
+    for (int i = 0; i < T->Indexes()->Count() && !PK; ++i)
+        if (auto* Index = dynamic_cast<TIndex*>(T->Indexes()->Items(i)); Index && Index->IndexType == itPrimary)
+            PK = Index;
+    if (!PK) return false;
+    if (WithTemp) {
+        OriginalPK = PK->IndexName();
+        OriginalPKOwner = T->ReadOwner();
+        TempIndexName = GenRecreateTableName(PK->IndexName());
+    }
+    const QString Text = DescribeIndex(PK, T->ReadName(), T->ReadOwner(), true, 0, false);
+    if (Text.isEmpty()) return false;
+    AppendToLastLine(Script(), QStringLiteral(","));
+    AddStr(TrimRightText(Text), teNo);
+    HasInlineConstraints = true;
+    return true;
+}
+
 bool TSQLSvr2008TableScript::DescribeConstraints() {
     auto* T = dynamic_cast<TSQL2008Table*>(ReadScriptObject());
     if (!T || !Want_IndexConstraints(true)) return false;

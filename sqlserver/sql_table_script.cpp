@@ -1,8 +1,10 @@
 #include "sqlserver/sql_table_script.h"
 
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/model/base_table.h"
+#include "core/model/catalog.h"
 #include "core/model/column.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
@@ -10,10 +12,13 @@
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/options/table_options.h"
+#include "schema/sqlserver/sqlserver_base.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
+#include "sqlserver/sql_permission_script.h"
+#include "sqlserver/sql_property_script.h"
 
 namespace {
 
@@ -67,9 +72,53 @@ bool TSQLSvrTableScript::Describe() {
         DescribeCheckConstraints();
         AppendLines(Constraints, teNone);
         DescribeFKs();
-        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProperties(T->Properties());
+        GenEmbeddedTrigger(T);
+        if (ShowExtended && Want_ExtProperties()) DescribeExtendedProp();
         if (ShowProperties) DescribePermissions();
     }
+    DescribeFullTextIndex();
+    return true;
+}
+
+bool TSQLSvrTableScript::DescribeExtendedProp() {
+    if (!Want_ExtProperties()) return true;
+    auto W = NewSubWriter<TSQLSvrPropertyScript>(ReadScriptObject());
+    W->WithExecute = true;
+    // The foreign keys of a re-created table are added after it, their properties with them.
+    W->IgnoreFKs = DoingReCreate;
+    W->DescribeTable();
+    const TBaseScript& Written = *W;
+    if (Written.Script().isEmpty() && Written.PreScript().isEmpty() && Written.PostScript().isEmpty() &&
+        Written.PreTransScript().isEmpty() && Written.PostTransScript().isEmpty())
+        return true;
+    if (ShowHints) AddStr(QStringLiteral("-- Extended Properties"), teNo);
+    // The statements are in the property writer's main section: it is merged with the others.
+    AddAllStrs(W.get(), true, false);
+    return true;
+}
+
+bool TSQLSvrTableScript::DescribePermissions() {
+    const TBaseCompareOptions* C = Options() ? Options()->ReadCompareOptions() : nullptr;
+    if (C && C->IgnorePermissions()) return true;
+    TBasicObject* Object = ReadScriptObject();
+    TBaseList* List = nullptr;
+    if (auto* Table = dynamic_cast<TBaseTable*>(Object))
+        List = Table->Permissions();
+    else if (auto* Sub = dynamic_cast<TSQLBaseObject*>(Object))
+        List = Sub->ReadPermissions();
+    else if (auto* Catalog = dynamic_cast<TCatalog*>(Object))
+        List = Catalog->Permissions();
+    else if (auto* Def = dynamic_cast<TGeneralDefinition*>(Object))
+        List = Def->Permissions();
+    else
+        throw EZelvoError(QStringLiteral("dont understand this script object ") +
+                          (Object ? Object->ClassName() : QStringLiteral("nil")));
+    auto W = NewSubWriter<TSQLSvrPermissionScript>(Object);
+    W->PermissionList = List;
+    W->HasColumns = true;
+    W->Describe();
+    // The statements are in the permission writer's main section: it is merged with the others.
+    AddAllStrs(W.get(), true, false);
     return true;
 }
 

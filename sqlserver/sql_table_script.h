@@ -45,6 +45,8 @@ public:
     bool DescribeIndexesWithoutPK() override;
     QString DescribeConstraint(TPersistent* CItem, const QString& SourceName, const QString& SourceOwner,
                                bool ForceInline, bool ClearList) override;
+    // The table's own permissions, column permissions of one grantee joined into one list.
+    bool DescribePermissions() override;
 
     virtual std::unique_ptr<TSQLSvrColumnScript> NewColumnScript(TColumn* Column);
     virtual bool DescribeAsReCreate(TBaseTable* TargetTable);
@@ -58,6 +60,11 @@ public:
     virtual bool DescribeDropDefault(TColumn* CItem, bool UnbindOnly);
     virtual bool DescribeDropRule(TColumn* CItem);
     virtual bool DescribeDropConstraint(TConstraint* CITem);
+    // The full-text index through the full-text writers; its texts stand outside the transaction.
+    virtual bool DescribeFullTextIndex();
+    virtual bool DescribeDropFullTextCol(TBasicObject* Item);
+    virtual bool DescribeAddFullTextCol(TBasicObject* Item);
+    virtual bool DescribeFullTextChange(int Mode);
     virtual bool DescribeAlterDataType(TColumn* CItem, bool AsCreate);
     virtual bool DescribeAlterXMLCollection(TColumn* CItem, TBaseObject* Collection, bool AsCreate);
     virtual bool DescribeFKs();
@@ -74,6 +81,8 @@ public:
     virtual bool DescribeDropFKs();
 
     bool DefaultNeedsToBeUnbound();
+    // The table's extended properties; those of foreign keys are left out while the table is re-created.
+    bool DescribeExtendedProp();
     bool DescribeDropSpecial(TBaseTable* TargetTable, TBaseTable* SourceTable);
     bool DescribeStopVersioning(TBaseTable* TargetTable, TBaseTable* SourceTable, bool DoDropPk);
 
@@ -97,6 +106,17 @@ protected:
     // Stops the script when the statement just before failed: the rows copied must be in place before any
     // drop or rename that follows.
     void AddCopyErrorStop();
+    bool FullTextIgnored() const;
+    // Runs Write on a full-text writer of class W for Object and takes over its sections, each into its own and the
+    // main one included: the 2000 procedures are written in the section the writer was given.
+    template <class W, class F> void WithFullTextWriter(TBasicObject* Object, F&& Write) {
+        auto Writer = NewSubWriter<W>(Object);
+        Writer->AltUniqueIndex = AltUniqueIndex;
+        Write(*Writer);
+        AddAllStrs(Writer.get(), true, true);
+    }
+    // The 2000 index writer, or the later one for a 2000 table scripted for a later server.
+    template <class F> void WithIndexWriter(F&& Write);
 };
 
 // SQL Server 2005 and later and Azure: storage and table options, inline keys where the target needs them,
@@ -125,7 +145,16 @@ public:
     bool DescribeEmbeddedConstraints() override;
     bool DescribeColumnAlter(TColumn* ColItem, int Mode, const QString& NewName) override;
     bool DescribeColumnDrop(TColumn* ColItem) override;
+    bool DescribeDropFullTextIndex() override;
+    bool DescribeFullTextIndex() override;
+    bool DescribeDropFullTextCol(TBasicObject* Item) override;
+    bool DescribeAddFullTextCol(TBasicObject* Item) override;
+    bool DescribeFullTextChange(int Mode) override;
 
+    // Switches the index's search property list off, before changes that need it off.
+    bool DescribeFullTextStop();
+    // The primary key inline after the last line, under a temporary name with WithTemp.
+    bool DescribeEmbeddedPK(bool WithTemp);
     bool DescribeFileTable();
     bool DescribeFileTableStream(TSchema* SrcSchema, TSchema* TgtSchema);
     bool DescribeOtherTableProperties(bool ForceChange);

@@ -13,15 +13,10 @@
 #include "sqlserver/sql_script.h"
 #include "sqlserver/sql_storage_script.h"
 #include "sqlserver/sql_table_script.h"
+#include "sqlserver/sql_table_type_script.h"
 #include "sqlserver/sql_type_script.h"
 
-// The SQL Server writer classes, created by name from the class registry. Each one writes its object kind once
-// its own texts are built; until then it writes what the writer base writes.
-
-class TSQLSvr2008UDTScript : public TSQLSvr2005UDTScript {
-    Q_GADGET
-    ZELVO_CLASS(TSQLSvr2008UDTScript)
-};
+// The SQL Server writer classes, created by name from the class registry.
 
 // Enters the 60 writer classes into the class registry, in their fixed order; later calls change nothing.
 void RegisterSQLServerScriptClasses();
