@@ -4,7 +4,6 @@
 #include "sqlserver/sync_engine.h"
 
 #include "compare/compare_engine.h"
-#include "compare/script_environment.h"
 #include "core/model/alert_list.h"
 #include "core/model/column.h"
 #include "core/model/compare_results.h"
@@ -18,14 +17,12 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sql_script_manager.h"
 #include "startup/startup.h"
+#include "tests/sqlserver/sync_script_support.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
 
-#include <QDir>
-#include <QFile>
 #include <QMetaEnum>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -35,14 +32,6 @@
 namespace {
 
 using namespace SqlModel;
-
-TScriptEnvironment PinnedEnvironment() {
-    TScriptEnvironment Env;
-    Env.Now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
-    Env.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedKingdom); };
-    Env.Random = [](int) { return 42; };
-    return Env;
-}
 
 // The model builders write what the 2005+ loaders read for these objects.
 struct TModel {
@@ -162,22 +151,8 @@ protected:
         Target->SetFK(nullptr);
         TCompareEngine Compare(Project.get());
         EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
-        std::vector<TResult> Starts;
-        for (TPersistent* G : *Project->CompareResults()->ResultGroups()) {
-            auto* Group = dynamic_cast<TCompareResultGroup*>(G);
-            for (int I = 0; Group && I < Group->GetResultCount(); ++I) {
-                TCompareResult* R = Group->Result(I);
-                const auto* Obj = dynamic_cast<const TBaseObject*>(R->Source ? R->Source : R->Target);
-                if (R->Status == osSame || !Obj) continue;
-                TResult Rec;
-                Rec.TypeImgID = Obj->ObjectType;
-                Rec.Status = R->Status;
-                Rec.Selected = true;
-                Rec.CResult = R;
-                Starts.push_back(Rec);
-            }
-        }
-        TScriptEnvironmentScope Env(PinnedEnvironment());
+        std::vector<TResult> Starts = SelectAllDifferences(*Project);
+        TScriptEnvironmentScope Env(PinnedScriptEnvironment());
         TSQLSvr_MakeScriptEngine Engine;
         auto Recorder = std::make_unique<TRecordingManager>(Source, Target, false);
         TRecordingManager* Manager = Recorder.get();
