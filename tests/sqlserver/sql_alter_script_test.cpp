@@ -14,6 +14,7 @@
 #include "core/settings/file_schema.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sql_script_manager.h"
 #include "startup/startup.h"
@@ -274,6 +275,32 @@ TEST_F(SqlTableAlterSnapshot, SnapshotPairScriptsAsItsModels) {
     const QString FromFiles = Script();
     EXPECT_GOLDEN("sqlserver", "alter/snapshot_2016.sql", FromFiles);
     EXPECT_EQ(FromFiles, FromModels);
+}
+
+class SqlTableAlterPolicy : public TAlterScriptRig {
+protected:
+    TLevel Level() const override { return {"2016", sv16}; }
+};
+
+// A schema-bound policy keeps its table from being dropped, so the re-creation goes between its drop and create.
+TEST_F(SqlTableAlterPolicy, PolicyOnARecreatedTableIsDroppedAndCreatedAroundIt) {
+    Project->ReadOptions()->ReadScriptOptions()->SetAllowAutoMap(true);
+    RecreatedWithData(*Source, true);
+    RecreatedWithData(*Target, false);
+    for (TSQLSvrBaseSchema* Schema : {Source, Target}) {
+        auto* Policy = new TSQLSecurityPolicy;
+        Policy->ID = 40;
+        Policy->WriteOwner(QStringLiteral("dbo"));
+        Policy->WriteName(QStringLiteral("ItemFilter"));
+        Policy->IsEnabled = true;
+        auto* Pred = new TSQLSecurityPredicates;
+        Pred->PredicateValue = QStringLiteral("dbo.fn_visible([Id])");
+        Pred->BoundOwner = QStringLiteral("dbo");
+        Pred->BoundName = QStringLiteral("Items");
+        Policy->ReadPredicates()->Add(Pred);
+        dynamic_cast<TSQLSvrSchema*>(Schema)->ReadSecurityPolicy()->Add(Policy);
+    }
+    EXPECT_GOLDEN("sqlserver", "alter/recreated_policy_2016.sql", Script());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, SqlTableAlterScripts, ::testing::Values(TLevel{"2008", sv10}, TLevel{"2016", sv16}),
