@@ -73,7 +73,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedFunction(TCompareResult* R) {
         if (!Header && R->DefinitionModified && SF && TF) {
             TDefConvert Convert;
             Convert.IgnoreCase = Convert.IgnoreComments = Convert.IgnoreCRLF = Convert.IgnoreTabs =
-                Convert.IgnoreWhiteSpace = true;
+                Convert.IgnoreWhiteSpace = Convert.StrictDefinitionCompare = true;
             Header = Convert.CompareFunctionHeader(SF->Definition, TF->Definition);
         }
         const TBaseScriptOptions* O = Options() ? Options()->ReadScriptOptions() : nullptr;
@@ -177,6 +177,7 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedUDT(TCompareResult* R, bool ReCreat
     if (ReCreate) {
         if (!T->RuleName.isEmpty()) M->NewDropScript(T, T, tdUnbindRule);
         M->NewDropScript(T, nullptr, tdDropUDT);
+        DropUDTRoutines(T);
         M->NewCreateScript(S, nullptr, tdCreateUDTObject);
         const TBaseSchema* Target = TargetBase();
         const TBaseSchema* Source = SourceBase();
@@ -253,6 +254,7 @@ bool TSQLSvr_MakeScriptEngine::ReleaseSchemaCollection(TBaseObject* Collection, 
                 if (!Release) return true;
                 Found = true;
                 if (!NotDroppedInMakeList(Table, otTable, false)) continue;
+                ScriptColumnXMLIndexes(C, Table);
                 FScripter->NewScript(C, Collection, C, Collection, tdFixColsForDropSchemaCol, tdRetColsForDropCollect,
                                      true);
             }

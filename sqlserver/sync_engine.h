@@ -70,6 +70,14 @@ public:
     bool TableMod_CheckNew(TCompareResult* Item, TCompareResult* ResValue, int& NewState) override;
     bool TableMod_CheckModified(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
     void CheckForSchemaBoundPermDrops() override;
+    // The target security policies bound to a re-created table are dropped and the source ones created again.
+    void CheckForSecurityPolicy(TBaseObject* SourceObject, TBaseObject* TargetObject) override;
+    // Re-creates the routines and policies that depend on a re-created target object.
+    bool DependObjectCheck(TBaseObject* SourceObject, TBaseObject* TargetObject, bool CheckSchemaBound) override;
+    // Drops and re-creates the routines using a re-created type; answers the last one found.
+    TBaseObject* DropUDTRoutines(TBaseObject* TgtType);
+    // Takes down and re-creates the XML indexes on a column whose XML schema collection changes.
+    void ScriptColumnXMLIndexes(TColumn* Column, TBaseObject* Table);
     TBaseObject* GetNeededObject(TBasicObject* LookObject, bool IsSrc, int ListNeeded, int ObjectNeeded) override;
     bool TableMod_DependFixup(TCompareResult* Item, TCompareResult* ResValue, int& ModState) override;
     bool ProcessTableSubItems(TBaseList* AResGroup, TBaseObject* SrcTable, TBaseObject* TgtTable, int Flag) override;
@@ -120,6 +128,9 @@ private:
     void CreateSpecialSchemas(QString& Handled);
     TBaseScriptOptions* ScriptOptions() const;
     bool UsesTransactions() const;
+    // Visited guards the walk against routines that depend on themselves.
+    void CheckDependents(TBaseObject* SourceObject, TBaseObject* TargetObject, bool CheckSchemaBound,
+                         std::vector<const TBaseObject*>& Visited);
     bool FSingleTransStarted = false;
     // The owner schema list holds these until the schemas are queued.
     std::vector<std::unique_ptr<TBaseObject>> FLoginPlaceholders;

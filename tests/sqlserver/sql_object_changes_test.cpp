@@ -95,6 +95,11 @@ TEST_F(SqlObjectChanges, ClrFunctionIsAlwaysRecreatedATsqlOneOnlyForItsHeader) {
                      "CREATE FUNCTION f(@a int) RETURNS int AS BEGIN RETURN @a END"));
     EXPECT_TRUE(Run(ftScalar, "CREATE FUNCTION f(@a bigint) RETURNS bigint AS BEGIN RETURN @a END",
                     "CREATE FUNCTION f(@a int) RETURNS int AS BEGIN RETURN @a END"));
+    // The header is read with the function's name kept, so a table function named apart is re-created.
+    EXPECT_TRUE(Run(ftInline, "CREATE FUNCTION [dbo].[f]() RETURNS TABLE AS RETURN SELECT 1 x",
+                    "CREATE FUNCTION dbo.f() RETURNS TABLE AS RETURN SELECT 2 x"));
+    EXPECT_FALSE(Run(ftInline, "CREATE FUNCTION dbo.f() RETURNS TABLE AS RETURN SELECT 1 x",
+                     "CREATE FUNCTION dbo.f() RETURNS TABLE AS RETURN SELECT 2 x"));
 }
 
 TEST_F(SqlObjectChanges, SearchPropertyListIsKeptBelow2012) {
