@@ -58,7 +58,7 @@ bool TSQLLoad::LoadDefinitions(TBaseList* List, const QString& Msg) {
 }
 
 bool TSQLLoad::RunCodeFamily2000(const TCodeFamily2000& F) {
-    return RunFamily2000(F.Code, F.FamilyName, F.AlertName, [&] {
+    return RunFamilyFrame(F.Code, F.FamilyName, F.AlertName, [&] {
         const bool System = LoadSystemDatabases();
         const QString Kind = QStringLiteral("Where sysobjects.xtype ") + F.Kind +
                              (System ? QString() : QStringLiteral(" And sysobjects.status >= 0"));

@@ -43,7 +43,7 @@ TColumn* ColumnWhere(TBaseTable* Table, const std::function<bool(const TColumn&)
 } // namespace
 
 bool TSQLLoad::FetchConstraints() {
-    return RunFamily2000(1912, QString(), QStringLiteral("Contstraints, Defaults, Rules"), [this] {
+    return RunFamilyFrame(1912, QString(), QStringLiteral("Contstraints, Defaults, Rules"), [this] {
         auto* S = dynamic_cast<TSQLSvrBaseSchema*>(Schema());
         if (!S) throw EZelvoError(QStringLiteral("The schema is not a SQL Server schema"));
         const bool System = LoadSystemDatabases();

@@ -11,7 +11,7 @@
 #include "schema/sqlserver/sqlserver_table.h"
 
 bool TSQLLoad::FetchFullTextIndexes() {
-    return RunFamily2000(1918, QString(), QStringLiteral("Full Text Indexes"), [this] {
+    return RunFamilyFrame(1918, QString(), QStringLiteral("Full Text Indexes"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         TBaseList* Tables = S->Tables();
         if (Tables->Count() == 0) return true;

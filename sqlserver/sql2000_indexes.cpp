@@ -115,7 +115,7 @@ std::unique_ptr<TConstraintObject> TSQLLoad::ReadUniqueConstraint(TBaseTable* AT
 }
 
 bool TSQLLoad::FetchIndexes() {
-    return RunFamily2000(1922, QString(), QStringLiteral("Std Indexes"), [this] {
+    return RunFamilyFrame(1922, QString(), QStringLiteral("Std Indexes"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         const bool System = LoadSystemDatabases();
         const QString Types = System ? QStringLiteral("'U', 'V','S'") : QStringLiteral("'U', 'V'");

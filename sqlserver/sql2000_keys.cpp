@@ -46,7 +46,7 @@ std::unique_ptr<TConstraintCol> KeyColumn(TBaseTable* Table, int ColID, int KeyN
 } // namespace
 
 bool TSQLLoad::FetchForeignKeys() {
-    return RunFamily2000(1917, QString(), QStringLiteral("Foreign Key"), [this] {
+    return RunFamilyFrame(1917, QString(), QStringLiteral("Foreign Key"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         TBaseList* Tables = S->Tables();
         if (Tables->Count() == 0) return true;
@@ -155,7 +155,7 @@ bool TSQLLoad::FetchForeignKeys() {
 }
 
 bool TSQLLoad::FetchDependencies() {
-    return RunFamily2000(1915, QString(), QStringLiteral("SQL Server Dependency Load"), [this] {
+    return RunFamilyFrame(1915, QString(), QStringLiteral("SQL Server Dependency Load"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         QStringList Lines{
             QStringLiteral("Select Distinct sysobjects1.id, sysdepends.depid,"),

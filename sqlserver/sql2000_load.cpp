@@ -180,17 +180,18 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
     return true;
 }
 
-bool TSQLLoad::RunFamily2000(qint32 Code, const QString& FamilyName, const QString& AlertName,
-                             const std::function<bool()>& Body) {
-    Trace(Code);
+bool TSQLLoad::RunFamilyFrame(qint32 Code, const QString& FamilyName, const QString& AlertName,
+                              const std::function<bool()>& Body, TErrorState FailState, bool FailResult,
+                              bool FailAlert) {
+    if (Code) Trace(Code);
     if (!PhysicalConnect) return false;
     if (!FamilyName.isEmpty() && PhysicalConnect->IsStopLoad(FamilyName)) return true;
     bool Result = false;
     try {
         Result = Body();
     } catch (const std::exception& E) {
-        AddAlert(ExceptionText(E), esBad, AlertName);
-        Result = false;
+        if (FailAlert) AddAlert(ExceptionText(E), FailState, AlertName);
+        Result = FailResult;
     }
     CloseQ();
     return Result;

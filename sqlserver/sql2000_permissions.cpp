@@ -47,7 +47,7 @@ std::unique_ptr<TSQLPermission> TSQLLoad::ReadPermissionRow(const QString& UserM
 }
 
 bool TSQLLoad::FetchPermissions() {
-    return RunFamily2000(1923, QString(), QStringLiteral("Permissions"), [this] {
+    return RunFamilyFrame(1923, QString(), QStringLiteral("Permissions"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         const bool System = LoadSystemDatabases();
         int Count = 0;

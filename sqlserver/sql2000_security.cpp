@@ -19,7 +19,7 @@ bool TSQLLoad::CountIsZero2000(const QString& CountSQL, int& Total) {
 }
 
 bool TSQLLoad::FetchUDTs() {
-    return RunFamily2000(1933, QStringLiteral("User Defined Type"), QStringLiteral("UDTs"), [this] {
+    return RunFamilyFrame(1933, QStringLiteral("User Defined Type"), QStringLiteral("UDTs"), [this] {
         auto* S = dynamic_cast<TSQLSvrBaseSchema*>(Schema());
         int Total = 0;
         if (CountIsZero2000(QStringLiteral("select Count(*) From dbo.systypes WITH (NOLOCK) Where systypes.xtype <> "
@@ -86,7 +86,7 @@ bool TSQLLoad::FetchUDTs() {
 }
 
 bool TSQLLoad::FetchUsers() {
-    return RunFamily2000(1934, QString(), QStringLiteral("Users"), [this] {
+    return RunFamilyFrame(1934, QString(), QStringLiteral("Users"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         int Total = 0;
         if (CountIsZero2000(QStringLiteral("select Count(*) From dbo.sysusers WITH (NOLOCK) Where sysusers.islogin = 1 "
@@ -119,7 +119,7 @@ bool TSQLLoad::FetchUsers() {
 }
 
 bool TSQLLoad::FetchRoles() {
-    return RunFamily2000(1928, QString(), QStringLiteral("Roles"), [this] {
+    return RunFamilyFrame(1928, QString(), QStringLiteral("Roles"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         int Total = 0;
         if (CountIsZero2000(QStringLiteral("select Count(*) From dbo.sysusers WITH (NOLOCK) Where sysusers.issqlrole = "

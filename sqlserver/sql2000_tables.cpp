@@ -31,7 +31,7 @@ QString CatalogName(const TBaseSchema* S, int ID) {
 } // namespace
 
 bool TSQLLoad::FetchCatalogs() {
-    return RunFamily2000(1910, QStringLiteral("Catalog"), QStringLiteral("Catalogs"), [this] {
+    return RunFamilyFrame(1910, QStringLiteral("Catalog"), QStringLiteral("Catalogs"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         QStringList Lines{QStringLiteral("Select ftcatid, name"),
                           QStringLiteral("From dbo.sysfulltextcatalogs WITH (NOLOCK)")};
@@ -51,7 +51,7 @@ bool TSQLLoad::FetchCatalogs() {
 }
 
 bool TSQLLoad::LoadTables() {
-    return RunFamily2000(1930, QStringLiteral("Table"), QStringLiteral("Tables"), [this] {
+    return RunFamilyFrame(1930, QStringLiteral("Table"), QStringLiteral("Tables"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         const bool System = LoadSystemDatabases();
         QStringList Lines{
@@ -107,7 +107,7 @@ bool TSQLLoad::LoadTables() {
 }
 
 bool TSQLLoad::FetchColumns() {
-    return RunFamily2000(1911, QString(), QStringLiteral("Columns"), [this] {
+    return RunFamilyFrame(1911, QString(), QStringLiteral("Columns"), [this] {
         auto* S = dynamic_cast<TBaseSchema*>(Schema());
         TBaseList* Tables = S->Tables();
         if (Tables->Count() == 0) return true;

@@ -80,40 +80,29 @@ QStringList TSQL2005Load::SystemObjectClause(const QString& Alias) const {
 }
 
 bool TSQL2005Load::RunFamily(const TSQLFamilyQuery& F, const std::function<void()>& ReadObject) {
-    if (F.Code) Trace(F.Code);
-    if (!PhysicalConnect) return false;
-    if (!F.FamilyName.isEmpty() && PhysicalConnect->IsStopLoad(F.FamilyName)) return true;
-    bool Result = true;
-    try {
-        int Total = F.Total;
-        if (!F.CountSQL.isEmpty()) {
-            TDbQuery* Count = OpenQ({F.CountSQL});
-            // A count that comes back without a row counts nothing.
-            Total = Count->Eof() ? 0 : ColInt(0);
-            Count->Close();
-            if (Total == 0) return true;
-        }
-        QStringList Lines = F.Lines;
-        if (!F.FilterName.isEmpty()) {
-            const QString Filter = PhysicalConnect->GetObjFilterQuery(F.FilterName, F.FilterOwner);
-            if (!Filter.isEmpty()) Lines << F.FilterPrefix + Filter;
-        }
-        Lines << F.AfterFilter;
-        if (!F.OrderBy.isEmpty()) Lines << F.OrderBy;
-        TDbQuery* Query = OpenQ(Lines);
-        for (int Counter = F.ProgressAtEvenIndex ? 0 : 1; !Query->Eof(); ++Counter) {
-            if (!F.ProgressText.isEmpty() && Counter % 2 == 0 && CancelProcess(F.ProgressText, Counter, Total)) {
-                Result = false;
-                break;
+    return RunFamilyFrame(
+        F.Code, F.FamilyName, F.AlertName,
+        [&] {
+            int Total = F.Total;
+            if (!F.CountSQL.isEmpty()) {
+                TDbQuery* Count = OpenQ({F.CountSQL});
+                // A count that comes back without a row counts nothing.
+                Total = Count->Eof() ? 0 : ColInt(0);
+                Count->Close();
+                if (Total == 0) return true;
             }
-            ReadObject();
-            if (!F.ReaderMoves) Query->Next();
-        }
-        if (Result && F.FinalProgress && CancelProcess(F.ProgressText, Total, Total)) Result = false;
-    } catch (const std::exception& E) {
-        if (F.FailAlert) AddAlert(ExceptionText(E), F.FailState, F.AlertName);
-        Result = F.FailResult;
-    }
-    CloseQ();
-    return Result;
+            QStringList Lines = F.Lines;
+            if (!F.FilterName.isEmpty()) AddObjectFilter(Lines, F.FilterName, F.FilterOwner, F.FilterPrefix);
+            Lines << F.AfterFilter;
+            if (!F.OrderBy.isEmpty()) Lines << F.OrderBy;
+            TDbQuery* Query = OpenQ(Lines);
+            for (int Counter = F.ProgressAtEvenIndex ? 0 : 1; !Query->Eof(); ++Counter) {
+                if (!F.ProgressText.isEmpty() && Counter % 2 == 0 && CancelProcess(F.ProgressText, Counter, Total))
+                    return false;
+                ReadObject();
+                if (!F.ReaderMoves) Query->Next();
+            }
+            return !(F.FinalProgress && CancelProcess(F.ProgressText, Total, Total));
+        },
+        F.FailState, F.FailResult, F.FailAlert);
 }

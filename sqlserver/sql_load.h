@@ -153,10 +153,11 @@ protected:
     void WriteDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList, bool UseMappedDef,
                           bool AlsoInternal);
 
-    // The frame of a 7.0/2000 family: breadcrumb, family switch (empty FamilyName: none), Body, and on a failure
-    // an esBad alert under AlertName and false; Q is closed in every case.
-    bool RunFamily2000(qint32 Code, const QString& FamilyName, const QString& AlertName,
-                       const std::function<bool()>& Body);
+    // The frame of a family: breadcrumb (0: none), family switch (empty FamilyName: none), Body, and on a failure
+    // an alert under AlertName (FailAlert) of FailState and FailResult; Q is closed in every case.
+    bool RunFamilyFrame(qint32 Code, const QString& FamilyName, const QString& AlertName,
+                        const std::function<bool()>& Body, TErrorState FailState = esBad, bool FailResult = false,
+                        bool FailAlert = true);
     // The object filter as one more line with Prefix; nothing when there is no filter.
     // The index or unique constraint at Q's row with its key columns; Q is left on the row after them.
     std::unique_ptr<TConstraintObject> ReadIndex(TBaseObject* AOwner);
