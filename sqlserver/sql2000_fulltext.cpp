@@ -53,6 +53,7 @@ bool TSQLLoad::FetchFullTextIndexes() {
                 Col->ColName = ColText(1);
                 Col->TypeCol = ColText(2);
                 Col->Language = ColInt(3);
+                Col->FullTextIndex = Index;
                 Index->FullTextColumns()->Add(Col.release());
             }
         }

@@ -23,6 +23,8 @@ TEST(Sql2000FullText, ColumnsGoIntoTheTablesOneIndex) {
     for (TPersistent* Item : *Index->FullTextColumns()) {
         auto* Col = dynamic_cast<TSQLFullTextColumn*>(Item);
         EXPECT_EQ(Col->Language, Col->ColName == QLatin1String("Code") ? 1031 : 1033) << Col->ColName.toStdString();
+        // The column writers find the index through the column.
+        EXPECT_EQ(Col->FullTextIndex, Index);
     }
     // A table without an active index gets one for its columns.
     TBaseTable* Notes = TableNamed(Scene.Load->Schema(), "Notes");
