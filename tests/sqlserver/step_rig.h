@@ -60,6 +60,17 @@ struct TStepRig {
         return (M.PreTransScript() + M.PreScript() + M.Script() + M.PostScript() + M.PostTransScript())
             .join(QStringLiteral("\r\n"));
     }
+    // The key FK_Orders_Customers of T: customer_id referencing dbo.Customers (id).
+    static TForeignKey* AddCustomerKey(TBaseTable* T) {
+        auto* K = SqlModel::NewItem<TForeignKey>(T->ForeignKeys());
+        K->KeyName = QStringLiteral("FK_Orders_Customers");
+        K->FKTable = T;
+        K->RefTableOwner = QStringLiteral("dbo");
+        K->RefTableName = QStringLiteral("Customers");
+        SqlModel::NewItem<TConstraintCol>(K->Columns())->ColName = QStringLiteral("customer_id");
+        SqlModel::NewItem<TConstraintCol>(K->References())->ColName = QStringLiteral("id");
+        return K;
+    }
     template <class T> static T* Add(TBaseList* List, const QString& Owner, const QString& Name) {
         T* Obj = SqlModel::NewItem<T>(List);
         if (!Obj) {
