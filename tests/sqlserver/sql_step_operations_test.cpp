@@ -47,6 +47,15 @@ TSQL2008Column* Column(TSQLTable* T, int I) {
     return static_cast<TSQL2008Column*>(T->Columns()->Items(I));
 }
 
+TSQLFullTextIndex* AddFullText(TSQLTable* T) {
+    auto* F = NewItem<TSQLFullTextIndex>(T->FullTextIndexes());
+    F->Catalog = "ftSales";
+    F->UniqueIndex = "PK_Orders";
+    F->Active = true;
+    NewItem<TSQLFullTextColumn>(F->FullTextColumns())->ColName = "note";
+    return F;
+}
+
 // One step or step kind, its text and what it queued, against a golden file.
 struct TStepCase {
     const char* Name;
@@ -262,6 +271,39 @@ const TStepCase StepCases[] = {
          D.DropAction = tdDropAllTriggers;
          D.TgtDepend = O.Target;
          Step(Rig, D, true);
+     }},
+    {"fulltext_index",
+     [](TStepRig& Rig) {
+         // Created after the transaction, which full-text statements refuse.
+         TOrders O = Orders(Rig);
+         TSQLFullTextIndex* F = AddFullText(O.Source);
+         Rig.Manager->DescribeRawTableItemScript(F, nullptr, O.Source, O.Target, sCreate, tdCreateFullTextIndex);
+     }},
+    {"fulltext_column_changed",
+     [](TStepRig& Rig) {
+         // Dropped before the transaction and added after it.
+         TOrders O = Orders(Rig);
+         TSQLFullTextIndex* F = AddFullText(O.Source);
+         TSQLFullTextColumn Old;
+         Old.ColName = "note";
+         Old.Language = 1031;
+         Rig.Manager->DescribeRawTableItemScript(static_cast<TBasicObject*>(F->FullTextColumns()->Items(0)), &Old,
+                                                 O.Source, O.Target, sAlter, tdCreateFullTextIndexCol);
+     }},
+    {"table_tracking_and_lock_escalation",
+     [](TStepRig& Rig) {
+         // Column tracking switched off: change tracking goes off and on again; the escalation follows.
+         TOrders O = Orders(Rig);
+         auto* S = dynamic_cast<TSQL2008Table*>(O.Source);
+         auto* T = dynamic_cast<TSQL2008Table*>(O.Target);
+         ASSERT_TRUE(S && T);
+         auto* Schema = dynamic_cast<TSQL2008Schema*>(Rig.Target.get());
+         ASSERT_NE(Schema, nullptr);
+         Schema->FChangeTrackDB = true;
+         S->ChangesTrack = T->ChangesTrack = true;
+         T->ChangesTrackColumn = true;
+         S->LockEscalation = leAuto;
+         Rig.Manager->DescribeRawTableItemScript(S, T, S, T, sAlter, tdAlterTableItemEx);
      }},
     {"column_changes",
      [](TStepRig& Rig) {
