@@ -131,8 +131,23 @@ protected:
 
 TEST_F(SqlSyncScript, AgainstAnEmptyTargetEveryObjectOnceAfterWhatItReferences) {
     AddSales(*Source, true);
+    // A table in a schema of its own: the schema comes first, in one script and in one script per object.
+    auto* Schema = NewItem<TDBSchema>(dynamic_cast<TSQLSvrSchema*>(Source)->ReadSchemas());
+    ASSERT_NE(Schema, nullptr);
+    Schema->WriteName("sales");
+    Schema->SchemaName = "sales";
+    Schema->ID = 10;
+    AddColumn(AddTable(*Source, "sales", "Lines"), "id", "int", false);
     const QString Text = Script();
     EXPECT_GOLDEN("sqlserver", "sync/create_all.sql", Text);
+    QStringList SingleAlerts;
+    const QString Single = CompareAndScript(*Project, true, SingleAlerts);
+    EXPECT_GOLDEN("sqlserver", "sync/create_all_single.sql", Single);
+    for (const QString& T : {Text, Single}) {
+        ASSERT_GE(T.indexOf("CREATE SCHEMA"), 0) << T.toStdString();
+        EXPECT_LT(T.indexOf("CREATE SCHEMA"), T.indexOf("CREATE TABLE [sales].[Lines]"));
+        EXPECT_EQ(T.count("[FK_Orders_Customers] FOREIGN KEY"), 1) << "a key created with its table is written once";
+    }
     for (const char* Once :
          {"CREATE TABLE [dbo].[Customers]", "CREATE TABLE [dbo].[Orders]", "[FK_Orders_Customers] FOREIGN KEY",
           "CREATE VIEW [dbo].[vOrders]", "CREATE PROCEDURE [dbo].[GetOrders]"})
