@@ -272,6 +272,22 @@ const TStepCase StepCases[] = {
          D.TgtDepend = O.Target;
          Step(Rig, D, true);
      }},
+    {"check_constraint_altered",
+     [](TStepRig& Rig) {
+         TOrders O = Orders(Rig);
+         auto Check = [](TSQLTable* T, const char* Clause) {
+             auto* C = new TSQL2005Constraint;
+             C->ConstraintName = "CK_Orders_id";
+             C->ConstraintType = ctCheck;
+             C->CheckClause = Clause;
+             C->InTable = T;
+             T->CheckConstraints()->Add(C);
+             return C;
+         };
+         TSQL2005Constraint* S = Check(O.Source, "([id]>(0))");
+         TSQL2005Constraint* T = Check(O.Target, "([id]>=(0))");
+         Rig.Manager->DescribeRawTableItemScript(S, T, O.Source, O.Target, sAlter, tdAlterTableItem);
+     }},
     {"fulltext_index",
      [](TStepRig& Rig) {
          // Created after the transaction, which full-text statements refuse.
