@@ -22,6 +22,7 @@
 #include "sqlserver/sql_script.h"
 #include "sqlserver/sql_table_script.h"
 #include "sqlserver/sql_type_script.h"
+#include "sqlserver/sql_writer_support.h"
 
 #include <QMetaEnum>
 
@@ -46,19 +47,6 @@ TBaseList* TableOrViewTriggers(TBasicObject* Obj) {
     if (auto* V = dynamic_cast<TSQLView*>(Obj)) return V->Triggers();
     return nullptr;
 }
-
-// Marks a drop whose item is created again after it, for the length of one step.
-class TRedoScope {
-public:
-    TRedoScope(bool& Flag, bool Value) : FFlag(Flag), FOld(Flag) { FFlag = Value; }
-    ~TRedoScope() { FFlag = FOld; }
-    TRedoScope(const TRedoScope&) = delete;
-    TRedoScope& operator=(const TRedoScope&) = delete;
-
-private:
-    bool& FFlag;
-    bool FOld;
-};
 
 bool IsXmlIndex(const TIndex* I) {
     return dynamic_cast<const TSQL2005Index*>(I) && (I->IndexType == itPXML || I->IndexType == itXML);
@@ -231,7 +219,7 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
         case tdDropPK:
         case tdDropTrigger:
         case tdDropTableItem: {
-            TRedoScope Redo(ItRedo, D->CreateAction != tdNone);
+            SqlWriterSupport::TValueScope<bool> Redo(ItRedo, D->CreateAction != tdNone);
             DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, A);
             break;
         }
@@ -314,7 +302,7 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
         DescribeScriptAsCreate(Own, !AsFinalScript);
         break;
     case tdDropTableItem: {
-        TRedoScope Redo(ItRedo, D->DropAction != tdNone);
+        SqlWriterSupport::TValueScope<bool> Redo(ItRedo, D->DropAction != tdNone);
         DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
         break;
     }

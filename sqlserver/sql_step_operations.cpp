@@ -26,6 +26,7 @@
 #include "sqlserver/sql_principal_script.h"
 #include "sqlserver/sql_table_script.h"
 #include "sqlserver/sql_type_script.h"
+#include "sqlserver/sql_writer_support.h"
 
 namespace {
 
@@ -44,19 +45,6 @@ TSQLSvrTableScript* AsTable(const std::unique_ptr<TSQLSvrScript>& W) {
 TSQLSvrUDTScript* AsType(const std::unique_ptr<TSQLSvrScript>& W) {
     return dynamic_cast<TSQLSvrUDTScript*>(W.get());
 }
-
-// Restores a value when the scope ends, also by an exception.
-template <class T> class TRestore {
-public:
-    TRestore(T& Ref, T Value) : FRef(Ref), FOld(Ref) { FRef = Value; }
-    ~TRestore() { FRef = FOld; }
-    TRestore(const TRestore&) = delete;
-    TRestore& operator=(const TRestore&) = delete;
-
-private:
-    T& FRef;
-    T FOld;
-};
 
 } // namespace
 
@@ -125,7 +113,7 @@ QString TSQLScriptManager::DescribeNoCheckFK(TBasicObject* ForeignKey) {
     auto* Key = dynamic_cast<TForeignKey*>(ForeignKey);
     if (!Key || !Key->FKTable) return QString();
     // The table writer reads -2 as WITH NOCHECK.
-    TRestore<int> NoCheck(Key->ForceTrusted, -2);
+    SqlWriterSupport::TValueScope<int> NoCheck(Key->ForceTrusted, -2);
     return WriteForeignKey(Key);
 }
 
@@ -414,8 +402,8 @@ QString TSQLScriptManager::DescribeTableChangeScript(TBaseObject* TargetTable) {
     if (!T8->ChangesTrack && !T8->ChangesTrackColumn) return QString();
     {
         // Taken as off, the writer writes the switch that turns change tracking off.
-        TRestore<bool> Track(T8->ChangesTrack, false);
-        TRestore<bool> Columns(T8->ChangesTrackColumn, false);
+        SqlWriterSupport::TValueScope<bool> Track(T8->ChangesTrack, false);
+        SqlWriterSupport::TValueScope<bool> Columns(T8->ChangesTrackColumn, false);
         T->DescribeOtherTableProperties(true);
         AssignAllScripts(W.get(), true);
     }

@@ -18,6 +18,7 @@
 #include "sqlserver/script_object_lists.h"
 #include "sqlserver/sql_script.h"
 #include "sqlserver/sql_table_script.h"
+#include "sqlserver/sql_writer_support.h"
 
 namespace {
 
@@ -183,15 +184,8 @@ void TSQLScriptManager::DescribeTablePropertyItem(TSQLSvrScript& Writer, TBaseOb
             if (Source->ChangesTrack && !Source->ChangesTrackColumn && Target->ChangesTrack) {
                 // Column tracking cannot be switched alone: off first, then on again without it.
                 {
-                    const bool Was = Source->ChangesTrack;
-                    Source->ChangesTrack = false;
-                    try {
-                        W->DescribeOtherTableProperties(true);
-                    } catch (...) {
-                        Source->ChangesTrack = Was;
-                        throw;
-                    }
-                    Source->ChangesTrack = Was;
+                    SqlWriterSupport::TValueScope<bool> Off(Source->ChangesTrack, false);
+                    W->DescribeOtherTableProperties(true);
                 }
                 W->DescribeOtherTableProperties(false);
             } else {
