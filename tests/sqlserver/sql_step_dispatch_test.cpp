@@ -125,6 +125,25 @@ TEST_F(SqlStepDispatch, EveryDroppedAssemblyFileIsKept) {
     EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdDropObject Lib", "create:tdCreateObject Lib"}));
 }
 
+TEST(SqlStepFileStream, DatabaseTakesTheSourcesFileTableSettingsOutsideTheTransaction) {
+    RegisterAllLibraries();
+    TStepRig Rig(sv11);
+    auto* Source = dynamic_cast<TSQL2012Schema*>(Rig.Source.get());
+    ASSERT_NE(Source, nullptr);
+    Source->FileTablesState = 2;
+    Source->FileTablesDIR = "docs";
+    TSQLTable* T = AddTable(*Rig.Source, "dbo", "Documents");
+    TDependItem Step;
+    Step.CreateAction = tdSetFileStream;
+    Step.SrcTable = T;
+    Rig.Manager->Describe(&Step, false);
+    EXPECT_TRUE(Rig.Manager->Script().isEmpty());
+    EXPECT_EQ(Rig.Manager->PreTransScript().join("\n"),
+              "PRINT N'Alter Database Sales to Support File Tables'\nGO\nALTER DATABASE [Sales] \n"
+              "  SET FILESTREAM( NON_TRANSACTED_ACCESS = FULL, \n                  DIRECTORY_NAME        = N'docs') \n"
+              "  WITH ROLLBACK IMMEDIATE;\nGO");
+}
+
 TEST_F(SqlStepDispatch, UnservedStepKindRaisesWithItsName) {
     TSQLTable* T = AddTable(*Rig.Source, "dbo", "t");
     try {

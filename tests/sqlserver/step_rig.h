@@ -14,11 +14,11 @@
 
 #include <memory>
 
-// A SQL Server manager over a 2008 source and target, in scripter mode, with its own queue and alerts.
+// A SQL Server manager over a source and target of one level (2008 unless told), in scripter mode, with its own
+// queue and alerts.
 struct TStepRig {
-    std::unique_ptr<TSQLSvrBaseSchema> Source = SqlModel::NewSchema(sv10, QStringLiteral("SRC"), QStringLiteral("Dev"));
-    std::unique_ptr<TSQLSvrBaseSchema> Target =
-        SqlModel::NewSchema(sv10, QStringLiteral("PROD1"), QStringLiteral("Sales"));
+    std::unique_ptr<TSQLSvrBaseSchema> Source;
+    std::unique_ptr<TSQLSvrBaseSchema> Target;
     std::unique_ptr<TOptions> Options = SqlModel::CompareOptions();
     TBaseList Queue{QStringLiteral("Queue"), TDependItem::StaticClass()};
     TBaseList SourceDeps{QStringLiteral("Source"), TDependency::StaticClass()};
@@ -26,7 +26,9 @@ struct TStepRig {
     TAlertList Alerts;
     std::unique_ptr<TSQLScriptManager> Manager;
 
-    TStepRig() {
+    explicit TStepRig(TSQLServerVersion Level = sv10)
+        : Source(SqlModel::NewSchema(Level, QStringLiteral("SRC"), QStringLiteral("Dev"))),
+          Target(SqlModel::NewSchema(Level, QStringLiteral("PROD1"), QStringLiteral("Sales"))) {
         RegisterSQLServerScriptClasses();
         Manager = std::make_unique<TSQLScriptManager>(Source.get(), Target.get());
         Manager->WriteOptions(Options.get());
