@@ -195,6 +195,10 @@ TEST_F(SqlSyncScript, SnapshotPairScriptsLikeTheServers) {
     TSchema* S = Load("snapshot_source.xml");
     TSchema* T = Load("snapshot_target.xml");
     ASSERT_TRUE(S && T);
+    // The file links each key to its table, as the key steps need.
+    auto* Orders = dynamic_cast<TBaseTable*>(dynamic_cast<TBaseSchema*>(S)->Tables()->Items(1));
+    ASSERT_TRUE(Orders && Orders->ForeignKeys()->Count() == 1);
+    EXPECT_EQ(static_cast<TForeignKey*>(Orders->ForeignKeys()->Items(0))->FKTable, Orders);
     UseSchemas(S, T);
     EXPECT_GOLDEN("sqlserver", "sync/snapshot_pair.sql", Script());
 }
