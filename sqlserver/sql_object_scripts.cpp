@@ -204,8 +204,9 @@ QString TSQLScriptManager::DescribeAlterObject(TBasicObject* Source, TBasicObjec
     } else if (dynamic_cast<TDBSchema*>(S)) {
         W->AsAlter = true;
         const auto* T = dynamic_cast<const TBaseObject*>(Target);
+        // The writer puts the ALTER AUTHORIZATION text in its section itself.
         if (T && T->Principal != S->Principal)
-            W->AddStr(W->Describe_AlterAuth());
+            W->Describe_AlterAuth();
         else
             W->Describe();
         AssignAllScripts(W.get(), true);

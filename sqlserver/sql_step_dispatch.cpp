@@ -329,6 +329,10 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdCreateSchemaBoundView:
         DescribeSchemaBoundAlter(dynamic_cast<TBaseObject*>(Own), false);
         break;
+    case tdAlterDBChangeTrack:
+        // The table writer queues the database switch on its create side.
+        DescribeChangeTrackStep(Own);
+        break;
     case tdDropColumn:
         ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
         break;
@@ -456,8 +460,8 @@ QString TSQLScriptManager::DescribeAlterAuthStep(TBasicObject* Object) {
     W->ShowPrint = true;
     W->ShowHints = false;
     W->AsAlter = true;
+    // The writers put their text in their sections themselves; the answer only tells it.
     const QString Text = W->Describe_AlterAuth();
-    W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -467,7 +471,6 @@ QString TSQLScriptManager::DescribeCommonAlterStep(TBasicObject* Object) {
     if (!W) return QString();
     W->ScriptWithMapping = true;
     const QString Text = W->Describe_Common_Alter();
-    if (!Text.isEmpty()) W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -477,7 +480,6 @@ QString TSQLScriptManager::DescribeChangeTrackStep(TBasicObject* Object) {
     if (!W) return QString();
     W->ScriptWithMapping = true;
     const QString Text = W->Describe_Alter_DB_Change_Track();
-    if (!Text.isEmpty()) W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -759,7 +761,6 @@ QString TSQLScriptManager::UnbindTypeDefaults(TUDT* Type) {
 QString TSQLScriptManager::DescribeRefreshModuleStep(TBasicObject* Object) {
     auto W = CreateScriptObject(Object, 8);
     const QString Text = W->DescribeRefreshModule();
-    if (!Text.isEmpty()) W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -770,7 +771,6 @@ QString TSQLScriptManager::DescribeSpecialSchema(TBasicObject* Object) {
         if (!Named) return QString();
         auto W = CreateScriptObject(Object, 8);
         const QString Text = W->Describe_SpecialSchema(Named);
-        if (!Text.isEmpty()) W->AddStr(Text);
         AssignAllScripts(W.get(), true);
         return Text;
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "core/options/script_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "startup/startup.h"
 #include "tests/support/golden.h"
@@ -224,6 +225,12 @@ const TStepCase StepCases[] = {
          D.TgtTable = O.Target;
          Step(Rig, D, true);
          EXPECT_TRUE(T8->ChangesTrack) << "the table keeps its setting";
+         // The database switch the writer queued, once.
+         ASSERT_EQ(Rig.Queue.Count(), 1);
+         const QStringList Kept = Rig.Manager->Script();
+         Rig.Manager->Describe(static_cast<TDependItem*>(Rig.Queue.Items(0)), false);
+         Rig.Manager->Script() = Kept + Rig.Manager->PreTransScript();
+         Rig.Manager->PreTransScript().clear();
      }},
     {"recreate_table",
      [](TStepRig& Rig) {
@@ -271,6 +278,23 @@ const TStepCase StepCases[] = {
          D.DropAction = tdDropAllTriggers;
          D.TgtDepend = O.Target;
          Step(Rig, D, true);
+     }},
+    {"texts_the_writers_place_once",
+     [](TStepRig& Rig) {
+         // Authorization, module refresh and special schema: the writer's own text, not a second copy.
+         auto* S = TStepRig::Add<TDBSchema>(dynamic_cast<TSQLSvrSchema*>(Rig.Source.get())->ReadSchemas(), "", "sales");
+         S->Principal = "auditor";
+         Rig.Manager->Describe(S, tdAlterAuth);
+         QStringList Kept = Rig.Manager->Script();
+         auto* P = TStepRig::Add<TSQLStoredProcedure>(Rig.Source->Procedures(), "dbo", "GetOrders");
+         Rig.Manager->Describe(P, tdRefreshObjMod);
+         Kept += Rig.Manager->Script();
+         TSQLTable* T = AddTable(*Rig.Source, "crm", "Leads");
+         TDependItem D;
+         D.CreateAction = tdCreateSpecialSchema;
+         D.SrcDepend = T;
+         Step(Rig, D, false);
+         Rig.Manager->Script() = Kept + Rig.Manager->Script();
      }},
     {"check_constraint_altered",
      [](TStepRig& Rig) {
