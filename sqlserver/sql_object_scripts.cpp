@@ -19,7 +19,9 @@
 #include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/script_object_lists.h"
+#include "sqlserver/sql_code_script.h"
 #include "sqlserver/sql_script.h"
+#include "sqlserver/sql_table_script.h"
 
 namespace {
 
@@ -202,8 +204,9 @@ QString TSQLScriptManager::DescribeAlterObject(TBasicObject* Source, TBasicObjec
     } else if (dynamic_cast<TDBSchema*>(S)) {
         W->AsAlter = true;
         const auto* T = dynamic_cast<const TBaseObject*>(Target);
+        // The writer puts the ALTER AUTHORIZATION text in its section itself.
         if (T && T->Principal != S->Principal)
-            W->AddStr(W->Describe_AlterAuth());
+            W->Describe_AlterAuth();
         else
             W->Describe();
         AssignAllScripts(W.get(), true);
@@ -240,6 +243,8 @@ QString TSQLScriptManager::DescribeAlterObject(TBasicObject* Source, TBasicObjec
         const bool Included = W->IncludeAddionalObjects;
         W->AsAlter = !Rebuild;
         if (Rebuild) W->IncludeAddionalObjects = true;
+        // Without its alter flag the view writer writes the CREATE text, which fails on a view that exists.
+        if (auto* VW = dynamic_cast<TSQLSvrViewScript*>(W.get()); VW && !Rebuild) VW->TrueAlter = true;
         W->Describe();
         AssignAllScripts(W.get(), false);
         W->IncludeAddionalObjects = Included;
@@ -256,10 +261,16 @@ QString TSQLScriptManager::DescribeItemAsCreate(TBasicObject* Item) {
     TBaseObject* Table = nullptr;
     auto* Index = dynamic_cast<TIndex*>(Item);
     auto* Constraint = dynamic_cast<TConstraint*>(Item);
+    auto* Column = dynamic_cast<TColumn*>(Item);
+    auto* Key = dynamic_cast<TForeignKey*>(Item);
     if (Index)
         Table = Index->InTableView;
     else if (Constraint)
         Table = Constraint->InTable;
+    else if (Column)
+        Table = Column->InTable;
+    else if (Key)
+        Table = Key->FKTable;
     else
         return QString();
     QString Result;
@@ -269,7 +280,16 @@ QString TSQLScriptManager::DescribeItemAsCreate(TBasicObject* Item) {
         W->ShowPrint = true;
         W->ScriptWithMapping = true;
     }
-    if (Index && Table) {
+    auto* TableWriter = dynamic_cast<TSQLSvrTableScript*>(W.get());
+    if (Column && TableWriter) {
+        W->DoShowPrint(QStringLiteral("Column %1 on %2").arg(Column->ColName, Table->DisplayName()), false);
+        Result = TableWriter->DescribeColumn(Column).trimmed();
+    } else if (Key && TableWriter) {
+        TableWriter->DescribeFK(Key, false);
+        Result = W->Script().join(QStringLiteral("\r\n"));
+    } else if (Column || Key) {
+        return QString();
+    } else if (Index && Table) {
         W->DoShowPrint(QStringLiteral("Creating Index %1 on %2").arg(Index->IndexName(), Table->DisplayName()), true);
         Result = W->DescribeIndex(Index, Table->ReadName(), Table->ReadOwner(), false, 0, false);
     } else if (Index) {
@@ -285,7 +305,8 @@ QString TSQLScriptManager::DescribeItemAsCreate(TBasicObject* Item) {
                  Constraint->DisplayName();
     }
     AssignAllScripts(W.get(), true);
-    if (!Result.isEmpty()) FScript << Result << QStringLiteral("GO");
+    // A key's text already stands in the writer's main section, with its GO.
+    if (!Result.isEmpty() && !Key) FScript << Result << QStringLiteral("GO");
     return Result;
 }
 

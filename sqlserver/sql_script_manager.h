@@ -5,6 +5,7 @@
 #include <memory>
 
 class TBaseSchema;
+class TForeignKey;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 
@@ -119,6 +120,35 @@ public:
     QString DescribeRefreshModuleStep(TBasicObject* Object);
     QString DescribeSpecialSchema(TBasicObject* Object);
     QString DescribeSysVersioning(TBasicObject* Index, TBaseObject* Table, bool SwitchON);
+    // Steps served by the table, trigger, view, type and role writers (sql_step_operations.cpp).
+    QString DescribeDisableTrigger(TBasicObject* Trigger);
+    QString DescribeEnableTrigger(TBasicObject* Trigger);
+    QString DescribeFKDrop(TBasicObject* ForeignKey) override;
+    QString DescribeFKCreate(TBasicObject* ForeignKey) override;
+    // The key written WITH NOCHECK, its properties left alone.
+    QString DescribeNoCheckFK(TBasicObject* ForeignKey);
+    QString DescribeDropConstraintScript(TBasicObject* Constraint);
+    QString DescribeDropTriggerScript(TBasicObject* Trigger);
+    QString DescribeDropRuleScript(TBasicObject* Object);
+    QString DescribeUnbindDefault(TBasicObject* Column);
+    QString DescribeUnbindUDT(TBasicObject* Type);
+    QString DescribeRebindUDT(TBasicObject* Type);
+    QString DescribeColumnDefault(TBasicObject* Column);
+    QString DescribeUDTColumnChange(TDependItem* Step, bool Up);
+    QString DescribeXMLCollectionColumns(TBasicObject* Column, TBasicObject* Collection, bool Restore);
+    QString DescribeRefreshView(TBasicObject* View);
+    QString DescribeAlterRoleMembers(TBasicObject* Source, TBasicObject* Target);
+    QString DescribeFullTextStop(TBasicObject* Table);
+    QString DescribeDropFullTextScript(TBasicObject* TableOrView);
+    QString DescribeSetFileStream(TBaseObject* SrcTable, TBasicObject* SrcSchemaObject, TBasicObject* TgtSchemaObject);
+    QString DescribeTableChangeScript(TBaseObject* TargetTable);
+    QString DescribeRecreateTable(TBasicObject* Source, TBasicObject* Target, bool RemoveEncryption);
+    bool DescribeSchemaBoundAlter(TBaseObject* SchemaObject, bool RemoveBind) override;
+    void DescribeUDTAsAlter(TUDT* Source, TUDT* Target) override;
+    void DescribeAssemblyFiles(TBasicObject* SourceFile, TBasicObject* TargetFile, TBaseObject* TargetAssembly,
+                               TBaseObject* SourceAssembly);
+    // Set while a queued drop is described whose item is created again after it.
+    bool ItRedo = false;
     // Queues the create (or drop) steps of the extended properties of Object, or only of its sub-object Item.
     void QueueItemExtProps(TBasicObject* Item, TBasicObject* Object);
     void QueueItemExtPropDrops(TBasicObject* Item, TBasicObject* Object);
@@ -164,4 +194,18 @@ private:
     void ReportUnwritten(TDescription Action, const TBasicObject* Object);
     void FillSBList(std::vector<std::unique_ptr<TSchemaBoundItem>>& List, const TBaseSchema* Schema,
                     const TBaseList* Dependencies);
+    // The two sides of one table item step.
+    void DescribeTableItemDrop(TBasicObject* Item, TBaseObject* Table, TDescription Action);
+    void DescribeTableItemCreate(TBasicObject* Item, TBasicObject* TargetItem, TBaseObject* Table,
+                                 TBaseObject* TargetTable, TScriptMode Mode, TDescription Action);
+    void DescribeTablePropertyItem(TSQLSvrScript& Writer, TBaseObject* TargetTable, TDescription Action);
+    void ReportUnscriptedItem(TBasicObject* Item, TBaseObject* Table, bool IsDrop);
+    // The full-text index of a table or view: created, or changed (Alter); KeepDrop keeps a drop written before.
+    void DescribeFullTextIndexItem(TBaseObject* TableOrView, TBasicObject* TargetItem, bool Alter, bool KeepDrop);
+    // A full-text column dropped (Target) and added (Source) on the table's index.
+    void DescribeFullTextColumns(TBasicObject* Source, TBasicObject* Target, TBaseObject* Table);
+    std::unique_ptr<TSQLSvrScript> FullTextWriter(TBasicObject* TableOrView);
+    QString WriteForeignKey(TForeignKey* Key);
+    // The type's bound default and rule removed, appended to the lists.
+    QString UnbindTypeDefaults(TUDT* Type);
 };

@@ -18,7 +18,11 @@
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/script_object_lists.h"
+#include "sqlserver/sql_code_script.h"
 #include "sqlserver/sql_script.h"
+#include "sqlserver/sql_table_script.h"
+#include "sqlserver/sql_type_script.h"
+#include "sqlserver/sql_writer_support.h"
 
 #include <QMetaEnum>
 
@@ -142,20 +146,37 @@ QString TSQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Des
     case tdRefreshObjMod:
         Result = DescribeRefreshModuleStep(SchemaObject);
         break;
-    // These need the table, view, trigger, rule and type writers' own texts.
     case tdDisableTrigger:
+        Result = DescribeDisableTrigger(SchemaObject);
+        break;
     case tdEnableTrigger:
+        Result = DescribeEnableTrigger(SchemaObject);
+        break;
     case tdDropRefFK:
+        Result = DescribeFKDrop(SchemaObject);
+        break;
     case tdCreateRefFK:
+        Result = DescribeFKCreate(SchemaObject);
+        break;
     case tdNoCheckCreateRefFK:
+        Result = DescribeNoCheckFK(SchemaObject);
+        break;
     case tdUnbindDefault:
+        Result = DescribeUnbindDefault(SchemaObject);
+        break;
     case tdUnbindRule:
     case tdDropRule:
+        Result = DescribeDropRuleScript(SchemaObject);
+        break;
     case tdDropRefreshView:
+        Result = DescribeRefreshView(SchemaObject);
+        break;
     case tdCreateDefault:
     case tdBindDefault:
+        Result = DescribeColumnDefault(SchemaObject);
+        break;
     case tdReBind:
-        ReportUnwritten(Description, SchemaObject);
+        Result = DescribeRebindUDT(SchemaObject);
         break;
     default:
         if (Description <= tdTrigger) break;
@@ -197,9 +218,11 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
         case tdDropIndex:
         case tdDropPK:
         case tdDropTrigger:
-        case tdDropTableItem:
+        case tdDropTableItem: {
+            SqlWriterSupport::TValueScope<bool> Redo(ItRedo, D->CreateAction != tdNone);
             DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, A);
             break;
+        }
         case tdDropFullTextVIndex:
         case tdDropViewTrigger:
         case tdDropObjectItem:
@@ -224,14 +247,28 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
             DescribeChangeTrackStep(D->TgtDepend);
             break;
         case tdSearchListOff:
+            DescribeFullTextStop(D->TgtTable);
+            break;
         case tdDropSchemaBoundView:
+            DescribeSchemaBoundAlter(dynamic_cast<TBaseObject*>(D->TgtDepend), true);
+            break;
         case tdDropTblChange:
+            DescribeTableChangeScript(D->TgtTable);
+            break;
         case tdUnBindUDT:
+            DescribeUnbindUDT(D->TgtDepend);
+            break;
         case tdAlterDownUDT:
+            DescribeUDTColumnChange(D, false);
+            break;
         case tdFixColsForDropSchemaCol:
+            DescribeXMLCollectionColumns(D->TgtDepend, D->TgtTable, false);
+            break;
         case tdRecreateTableNoEnc:
+            DescribeRecreateTable(D->SrcDepend, D->TgtDepend, true);
+            break;
         case tdAlterRoleMember:
-            ReportUnwritten(A, D->TgtDepend ? D->TgtDepend : D->TgtTable);
+            DescribeAlterRoleMembers(D->SrcDepend, D->TgtDepend);
             break;
         default:
             Describe(D->TgtDepend ? D->TgtDepend : D->SrcDepend, A);
@@ -264,8 +301,37 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdCreateCatalog:
         DescribeScriptAsCreate(Own, !AsFinalScript);
         break;
-    case tdDropTableItem:
+    case tdDropTableItem: {
+        SqlWriterSupport::TValueScope<bool> Redo(ItRedo, D->DropAction != tdNone);
         DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+        break;
+    }
+    case tdSetFileStream:
+        DescribeSetFileStream(D->SrcTable, D->SrcDepend, D->TgtDepend);
+        break;
+    case tdCreateEarlyArchiveObject:
+    case tdRecreateTable:
+    case tdCreateArchiveObject:
+        DescribeRecreateTable(D->SrcDepend, D->TgtDepend, false);
+        break;
+    case tdRecreateTableNoEnc:
+        DescribeRecreateTable(D->SrcDepend, D->TgtDepend, true);
+        break;
+    case tdRetColsForDropCollect:
+        DescribeXMLCollectionColumns(D->SrcDepend, D->SrcTable, true);
+        break;
+    case tdAlterRoleMember:
+        DescribeAlterRoleMembers(D->SrcDepend, D->TgtDepend);
+        break;
+    case tdAlterUpUDT:
+        DescribeUDTColumnChange(D, true);
+        break;
+    case tdCreateSchemaBoundView:
+        DescribeSchemaBoundAlter(dynamic_cast<TBaseObject*>(Own), false);
+        break;
+    case tdAlterDBChangeTrack:
+        // The table writer queues the database switch on its create side.
+        DescribeChangeTrackStep(Own);
         break;
     case tdDropColumn:
         ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
@@ -336,17 +402,6 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdCreatePerm:
         DescribePermScript(OwnTable, dynamic_cast<TPermission*>(Own), sCreate);
         break;
-    case tdSetFileStream:
-    case tdCreateEarlyArchiveObject:
-    case tdRecreateTable:
-    case tdCreateArchiveObject:
-    case tdRecreateTableNoEnc:
-    case tdRetColsForDropCollect:
-    case tdAlterRoleMember:
-    case tdAlterUpUDT:
-    case tdCreateSchemaBoundView:
-        ReportUnwritten(A, Own ? Own : OwnTable);
-        break;
     default:
         Describe(Own, A);
         break;
@@ -369,7 +424,22 @@ void TSQLScriptManager::DescribeDDLTriggerState(TBasicObject* Trigger, bool Enab
         }
         return;
     }
-    ReportUnwritten(Enable ? tdStartDDLTrigger : tdStopDDLTrigger, Trigger);
+    auto W = CreateScriptObject(Trigger, 8);
+    auto* T = dynamic_cast<TSQLSvrTriggerScript*>(W.get());
+    if (!T) {
+        ReportUnwritten(Enable ? tdStartDDLTrigger : tdStopDDLTrigger, Trigger);
+        return;
+    }
+    W->ShowHints = ScriptHintMode == hmAsComment;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->AddExistsDrops = W->AddNotExistCheck = false;
+    W->WithGO = W->ShowExtended = W->ShowProperties = W->ScriptWithMapping = true;
+    W->CurrentSetMode = ttTranPost;
+    if (Enable)
+        T->DescribeEnable();
+    else
+        T->DescribeDisable(true);
+    AssignAllScripts(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeEarlyDropRole(TBasicObject* Role) {
@@ -390,8 +460,8 @@ QString TSQLScriptManager::DescribeAlterAuthStep(TBasicObject* Object) {
     W->ShowPrint = true;
     W->ShowHints = false;
     W->AsAlter = true;
+    // The writers put their text in their sections themselves; the answer only tells it.
     const QString Text = W->Describe_AlterAuth();
-    W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -401,7 +471,6 @@ QString TSQLScriptManager::DescribeCommonAlterStep(TBasicObject* Object) {
     if (!W) return QString();
     W->ScriptWithMapping = true;
     const QString Text = W->Describe_Common_Alter();
-    if (!Text.isEmpty()) W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -411,7 +480,6 @@ QString TSQLScriptManager::DescribeChangeTrackStep(TBasicObject* Object) {
     if (!W) return QString();
     W->ScriptWithMapping = true;
     const QString Text = W->Describe_Alter_DB_Change_Track();
-    if (!Text.isEmpty()) W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -431,12 +499,14 @@ QString TSQLScriptManager::DescribeTableTriggers(TBasicObject* TableOrView) {
                               : nullptr;
     if (!Triggers) return QString();
     QString Result;
+    // Every trigger's text stays in the lists, not only the last one's.
+    ClearAllScripts();
     for (TPersistent* P : *Triggers) {
         auto W = CreateScriptObject(static_cast<TBasicObject*>(P), 7);
         if (!W) break;
         PrepareTextWriter(W.get());
         W->DescribeDrop(static_cast<TBasicObject*>(P));
-        AssignAllScripts(W.get(), true);
+        AssignAllScripts(W.get(), false);
         Result += Joined(W->Script());
     }
     if (IsMemoryOptimised(TableOrView)) StopTransaction = true;
@@ -448,11 +518,9 @@ QString TSQLScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
                              ? TableOrViewIndexes(TableOrView)
                              : nullptr;
     if (!Indexes) return QString();
-    QString Result;
-    auto DropOne = [&](TIndex* I) {
-        ClearAllScripts();
-        Result += DescribeDropIndexScript(I);
-    };
+    // Every drop stays in the lists: the step's text is all of them, in order.
+    ClearAllScripts();
+    auto DropOne = [&](TIndex* I) { DescribeDropIndexScript(I); };
     // A secondary XML index depends on the primary one: it goes first.
     for (TPersistent* P : *Indexes)
         if (auto* I = dynamic_cast<TSQL2005Index*>(P); I && IsXmlIndex(I) && !I->XMLPrimaryIndex.isEmpty()) DropOne(I);
@@ -460,14 +528,14 @@ QString TSQLScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
         if (auto* I = dynamic_cast<TSQL2005Index*>(P); I && IsXmlIndex(I) && I->XMLPrimaryIndex.isEmpty()) DropOne(I);
     for (TPersistent* P : *Indexes) {
         if (dynamic_cast<TConstraint*>(P)) {
-            ReportUnwritten(tdDropConstraint, static_cast<TBasicObject*>(P));
+            DescribeDropConstraintScript(static_cast<TBasicObject*>(P));
             continue;
         }
         auto* I = dynamic_cast<TIndex*>(P);
         if (I && !I->IsPK() && !IsXmlIndex(I)) DropOne(I);
     }
     if (IsMemoryOptimised(TableOrView)) StopTransaction = true;
-    return Result;
+    return Joined(FPreNoTransScript + FPreScript + FScript);
 }
 
 bool TSQLScriptManager::DropTableFKs(TBasicObject* Table) {
@@ -483,6 +551,8 @@ QString TSQLScriptManager::DescribeTriggerText(TBasicObject* TableOrView) {
         (dynamic_cast<TSQLTable*>(TableOrView) || IsView) ? TableOrViewTriggers(TableOrView) : nullptr;
     if (!Triggers) return QString();
     QString Result;
+    // Every trigger's text stays in the lists, not only the last one's.
+    ClearAllScripts();
     for (TPersistent* P : *Triggers) {
         auto* Trigger = static_cast<TBasicObject*>(P);
         if (GenScriptMode == gsmScripter) {
@@ -492,7 +562,7 @@ QString TSQLScriptManager::DescribeTriggerText(TBasicObject* TableOrView) {
         auto W = CreateScriptObject(Trigger, 7);
         PrepareTextWriter(W.get());
         W->Describe();
-        AssignAllScripts(W.get(), true);
+        AssignAllScripts(W.get(), false);
         Result += Joined(W->Script());
     }
     if (IsMemoryOptimised(TableOrView)) StopTransaction = true;
@@ -643,11 +713,19 @@ QString TSQLScriptManager::DescribeDropCEK(TBasicObject* Object) {
 
 QString TSQLScriptManager::DescribeDropDefaultScript(TBasicObject* Object) {
     auto* Default = dynamic_cast<TSQLDefault*>(Object);
-    if (!Default) {
-        ReportUnwritten(tdDropDefault, Object);
-        return QString();
-    }
     ClearAllScripts();
+    if (auto* Col = dynamic_cast<TColumn*>(Object)) {
+        if (!Col->InTable) return QString();
+        auto W = CreateScriptObject(Col->InTable, 0);
+        W->ShowPrint = W->ScriptWithMapping = true;
+        W->CurrentSetMode = ttStd;
+        if (auto* T = dynamic_cast<TSQLSvrTableScript*>(W.get())) T->DescribeDropDefault(Col, false);
+        AssignAllScripts(W.get(), false);
+        if (IsMemoryOptimised(Col->InTable)) StopTransaction = true;
+        return Joined(W->Script());
+    }
+    if (auto* Type = dynamic_cast<TUDT*>(Object)) return UnbindTypeDefaults(Type);
+    if (!Default) return QString();
     const TBaseCompareOptions* C = FOptions ? FOptions->ReadCompareOptions() : nullptr;
     const Qt::CaseSensitivity Case = (!C || C->IgnoreObjectNameCase()) ? Qt::CaseInsensitive : Qt::CaseSensitive;
     // Every type bound to the default is unbound first and bound again after the default is back.
@@ -657,7 +735,7 @@ QString TSQLScriptManager::DescribeDropDefaultScript(TBasicObject* Object) {
             if (!Type || Type->ReadDefaultName().compare(Default->ReadName(), Case) != 0 ||
                 Type->ReadDefaultOwner().compare(Default->ReadOwner(), Case) != 0)
                 continue;
-            ReportUnwritten(tdUnBindUDT, Type);
+            UnbindTypeDefaults(Type);
             NewCreateScript(Type, nullptr, tdReBind);
         }
     OverrideClear = true;
@@ -671,10 +749,18 @@ QString TSQLScriptManager::DescribeDropDefaultScript(TBasicObject* Object) {
     return Joined(FScript);
 }
 
+QString TSQLScriptManager::UnbindTypeDefaults(TUDT* Type) {
+    auto W = CreateScriptObject(Type, 4);
+    W->ShowPrint = W->ScriptWithMapping = true;
+    W->CurrentSetMode = ttStd;
+    if (auto* U = dynamic_cast<TSQLSvrUDTScript*>(W.get())) U->RemoveDefaultsAndRules(Type, true);
+    AssignAllScripts(W.get(), false);
+    return Joined(W->Script());
+}
+
 QString TSQLScriptManager::DescribeRefreshModuleStep(TBasicObject* Object) {
     auto W = CreateScriptObject(Object, 8);
     const QString Text = W->DescribeRefreshModule();
-    if (!Text.isEmpty()) W->AddStr(Text);
     AssignAllScripts(W.get(), true);
     return Text;
 }
@@ -685,7 +771,6 @@ QString TSQLScriptManager::DescribeSpecialSchema(TBasicObject* Object) {
         if (!Named) return QString();
         auto W = CreateScriptObject(Object, 8);
         const QString Text = W->Describe_SpecialSchema(Named);
-        if (!Text.isEmpty()) W->AddStr(Text);
         AssignAllScripts(W.get(), true);
         return Text;
     } catch (...) {
@@ -697,8 +782,12 @@ QString TSQLScriptManager::DescribeSpecialSchema(TBasicObject* Object) {
 QString TSQLScriptManager::DescribeSysVersioning(TBasicObject* Index, TBaseObject* Table, bool SwitchON) {
     if (!Table) return QString();
     if (!SwitchON) {
-        ReportUnwritten(tdStopIndexVer, Table);
-        return QString();
+        auto* T = dynamic_cast<TBaseTable*>(Table);
+        auto W = CreateScriptObject(Table, 0);
+        W->ShowPrint = W->ScriptWithMapping = true;
+        if (auto* TW = dynamic_cast<TSQLSvrTableScript*>(W.get()); TW && T) TW->DescribeStopVersioning(T, T, false);
+        AssignAllScripts(W.get(), true);
+        return Joined(W->Script());
     }
     auto* I = dynamic_cast<TIndex*>(Index);
     if (!I) return QString();

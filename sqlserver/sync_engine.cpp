@@ -186,6 +186,9 @@ void TSQLSvr_MakeScriptEngine::CoreGenerateScript(QStringList* MasterList) {
         const bool Last = I + 1 == FMakeList.size();
         SetSingleScripts(*MasterList, Transactions ? Last : true, I == 0);
         FScripter->ClearAllScripts();
+        // The entry's steps are written: a step the assembly left standing (a key created with its table)
+        // would otherwise be written again with the next entry.
+        if (TBaseList* Steps = FScripter->DependentList()) Steps->Clear();
     }
     if (!MasterList) CreateSpecialSchemas(HandledOwners);
 }

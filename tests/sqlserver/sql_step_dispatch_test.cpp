@@ -3,6 +3,7 @@
 #include "core/options/script_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "startup/startup.h"
 
@@ -76,6 +77,73 @@ TEST_F(SqlStepDispatch, DefaultBoundToTwoTypesQueuesBothRebindsBeforeItsDrop) {
     EXPECT_FALSE(Rig.Manager->OverrideClear);
 }
 
+TEST_F(SqlStepDispatch, PermissionBannerOncePerManager) {
+    for (const char* Name : {"Orders", "Lines"}) {
+        TSQLTable* T = AddTable(*Rig.Source, "dbo", Name);
+        auto* P = NewItem<TSQLPermission>(T->Permissions());
+        ASSERT_NE(P, nullptr);
+        P->User = "Sales";
+        P->ActionName = "SELECT";
+        P->ProtectType = 205;
+        P->IncludeOwner = true;
+    }
+    QString Text;
+    for (int I = 0; I < Rig.Source->Tables()->Count(); ++I)
+        Text += Rig.Manager->Describe(static_cast<TBasicObject*>(Rig.Source->Tables()->Items(I)), tdCreatePerms);
+    EXPECT_EQ(Text.count("PRINT N'Creating Permissions... '"), 1) << Text.toStdString();
+    EXPECT_EQ(Text.count("GRANT SELECT"), 2) << Text.toStdString();
+    EXPECT_TRUE(Rig.Manager->ShownAllPerms);
+}
+
+TEST_F(SqlStepDispatch, EveryDroppedAssemblyFileIsKept) {
+    auto AddLib = [](TSQLSvrBaseSchema& S, const QStringList& Extra) {
+        auto* A = NewItem<TAssembly>(dynamic_cast<TSQLSvrSchema*>(&S)->ReadAssemblies());
+        A->WriteName("Lib");
+        A->ID = 7;
+        int Id = 1;
+        for (const QString& Name : QStringList{"lib.dll"} + Extra) {
+            auto* F = NewItem<TAssemblyFile>(A->ReadFiles());
+            F->WriteName(Name);
+            F->ID = Id++;
+            F->ParentID = 7;
+            F->Content = Name == "lib.dll" ? "4D5A90" : Name.toUtf8().toHex();
+        }
+        return A;
+    };
+    TAssembly* S = AddLib(*Rig.Source, {});
+    TAssembly* T = AddLib(*Rig.Target, {"lib.pdb", "lib.xml"});
+    Rig.Manager->DescribeRawObjectItemScript(
+        S->ReadFiles()->Items(0) ? static_cast<TBasicObject*>(S->ReadFiles()->Items(0)) : nullptr,
+        static_cast<TBasicObject*>(T->ReadFiles()->Items(0)), S, T, sAlter, tdAlterObjectItem);
+    const QString Text = Rig.All();
+    EXPECT_TRUE(Text.contains("DROP FILE 'lib.pdb'")) << Text.toStdString();
+    EXPECT_TRUE(Text.contains("DROP FILE 'lib.xml'")) << Text.toStdString();
+    EXPECT_FALSE(Text.contains("FROM 0x")) << "the main file is the same";
+
+    // The assembly itself changed: a drop and a create of the whole.
+    Rig.Manager->DescribeRawObjectItemScript(S, T, S, T, sAlter, tdAlterObjectItem);
+    EXPECT_EQ(Rig.Steps(), (QStringList{"drop:tdDropObject Lib", "create:tdCreateObject Lib"}));
+}
+
+TEST(SqlStepFileStream, DatabaseTakesTheSourcesFileTableSettingsOutsideTheTransaction) {
+    RegisterAllLibraries();
+    TStepRig Rig(sv11);
+    auto* Source = dynamic_cast<TSQL2012Schema*>(Rig.Source.get());
+    ASSERT_NE(Source, nullptr);
+    Source->FileTablesState = 2;
+    Source->FileTablesDIR = "docs";
+    TSQLTable* T = AddTable(*Rig.Source, "dbo", "Documents");
+    TDependItem Step;
+    Step.CreateAction = tdSetFileStream;
+    Step.SrcTable = T;
+    Rig.Manager->Describe(&Step, false);
+    EXPECT_TRUE(Rig.Manager->Script().isEmpty());
+    EXPECT_EQ(Rig.Manager->PreTransScript().join("\n"),
+              "PRINT N'Alter Database Sales to Support File Tables'\nGO\nALTER DATABASE [Sales] \n"
+              "  SET FILESTREAM( NON_TRANSACTED_ACCESS = FULL, \n                  DIRECTORY_NAME        = N'docs') \n"
+              "  WITH ROLLBACK IMMEDIATE;\nGO");
+}
+
 TEST_F(SqlStepDispatch, UnservedStepKindRaisesWithItsName) {
     TSQLTable* T = AddTable(*Rig.Source, "dbo", "t");
     try {
@@ -145,6 +213,28 @@ TEST_F(SqlObjectScripts, IndexWithoutTableIsAnInternalProblem) {
     EXPECT_EQ(Rig.Manager->Script(), (QStringList{Text, "GO"}));
 }
 
+TEST_F(SqlObjectScripts, ColumnAndForeignKeyAskedForByThemselves) {
+    TSQLTable* T = AddTable(*Rig.Source, "dbo", "Orders");
+    auto* C = NewItem<TSQL2008Column>(T->Columns());
+    ASSERT_NE(C, nullptr);
+    C->ColName = "note";
+    C->WriteDataType("varchar");
+    C->BaseType = "varchar";
+    C->SetRawSize(40);
+    C->Nullable = true;
+    C->InTable = T;
+    EXPECT_EQ(Rig.Manager->DescribeItemAsCreate(C), "[note] [varchar] (40) NULL");
+    EXPECT_EQ(Rig.Manager->Script().mid(Rig.Manager->Script().size() - 2),
+              (QStringList{"[note] [varchar] (40) NULL", "GO"}));
+
+    TForeignKey* K = TStepRig::AddCustomerKey(T);
+    const QString Key = Rig.Manager->DescribeItemAsCreate(K);
+    EXPECT_TRUE(Key.contains("ALTER TABLE [dbo].[Orders] ADD CONSTRAINT [FK_Orders_Customers] FOREIGN KEY "
+                             "([customer_id]) REFERENCES [dbo].[Customers] ([id])"))
+        << Key.toStdString();
+    EXPECT_EQ(Rig.Manager->Script().join("\r\n"), Key) << "once, with its own GO";
+}
+
 class SqlTableItemScripts : public SqlStepDispatch {};
 
 TEST_F(SqlTableItemScripts, ViewIndexEnabledOnlyInTheSourceIsRebuilt) {
@@ -186,12 +276,13 @@ TEST_F(SqlTableItemScripts, AlteredIndexIsQueuedAsDropAndCreate) {
 
 TEST_F(SqlTableItemScripts, ItemWithoutAWriterIsReportedNotLost) {
     TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
-    TFullTextColumn Odd;
+    TConstraintCol Odd;
     Odd.ColName = "body";
     Rig.Manager->DescribeRawTableItemScript(nullptr, &Odd, nullptr, T, sDrop, tdDropTableItem);
     ASSERT_EQ(Rig.Alerts.Count(), 1);
     EXPECT_EQ(Rig.Alerts.AlertItem(0)->AlertType, esBad);
-    EXPECT_EQ(Rig.Alerts.AlertItem(0)->Msg, "body of class TFullTextColumn on table dbo.t could not be scripted.");
+    EXPECT_EQ(Rig.Alerts.AlertItem(0)->Msg,
+              Odd.DisplayName() + " of class TConstraintCol on table dbo.t could not be scripted.");
 }
 
 TEST_F(SqlTableItemScripts, ColumnBindingsOfTheManagerAddTheSqlServerBits) {

@@ -14,11 +14,11 @@
 
 #include <memory>
 
-// A SQL Server manager over a 2008 source and target, in scripter mode, with its own queue and alerts.
+// A SQL Server manager over a source and target of one level (2008 unless told), in scripter mode, with its own
+// queue and alerts.
 struct TStepRig {
-    std::unique_ptr<TSQLSvrBaseSchema> Source = SqlModel::NewSchema(sv10, QStringLiteral("SRC"), QStringLiteral("Dev"));
-    std::unique_ptr<TSQLSvrBaseSchema> Target =
-        SqlModel::NewSchema(sv10, QStringLiteral("PROD1"), QStringLiteral("Sales"));
+    std::unique_ptr<TSQLSvrBaseSchema> Source;
+    std::unique_ptr<TSQLSvrBaseSchema> Target;
     std::unique_ptr<TOptions> Options = SqlModel::CompareOptions();
     TBaseList Queue{QStringLiteral("Queue"), TDependItem::StaticClass()};
     TBaseList SourceDeps{QStringLiteral("Source"), TDependency::StaticClass()};
@@ -26,7 +26,9 @@ struct TStepRig {
     TAlertList Alerts;
     std::unique_ptr<TSQLScriptManager> Manager;
 
-    TStepRig() {
+    explicit TStepRig(TSQLServerVersion Level = sv10)
+        : Source(SqlModel::NewSchema(Level, QStringLiteral("SRC"), QStringLiteral("Dev"))),
+          Target(SqlModel::NewSchema(Level, QStringLiteral("PROD1"), QStringLiteral("Sales"))) {
         RegisterSQLServerScriptClasses();
         Manager = std::make_unique<TSQLScriptManager>(Source.get(), Target.get());
         Manager->WriteOptions(Options.get());
@@ -59,6 +61,17 @@ struct TStepRig {
         TSQLScriptManager& M = *Manager;
         return (M.PreTransScript() + M.PreScript() + M.Script() + M.PostScript() + M.PostTransScript())
             .join(QStringLiteral("\r\n"));
+    }
+    // The key FK_Orders_Customers of T: customer_id referencing dbo.Customers (id).
+    static TForeignKey* AddCustomerKey(TBaseTable* T) {
+        auto* K = SqlModel::NewItem<TForeignKey>(T->ForeignKeys());
+        K->KeyName = QStringLiteral("FK_Orders_Customers");
+        K->FKTable = T;
+        K->RefTableOwner = QStringLiteral("dbo");
+        K->RefTableName = QStringLiteral("Customers");
+        SqlModel::NewItem<TConstraintCol>(K->Columns())->ColName = QStringLiteral("customer_id");
+        SqlModel::NewItem<TConstraintCol>(K->References())->ColName = QStringLiteral("id");
+        return K;
     }
     template <class T> static T* Add(TBaseList* List, const QString& Owner, const QString& Name) {
         T* Obj = SqlModel::NewItem<T>(List);

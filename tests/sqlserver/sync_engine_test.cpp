@@ -17,6 +17,8 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "startup/startup.h"
 #include "tests/compare/script_fixture.h"
+#include "tests/sqlserver/compared_script.h"
+#include "tests/sqlserver/pinned_environment.h"
 #include "tests/support/golden.h"
 
 #include <QMetaEnum>
@@ -418,14 +420,6 @@ TEST_F(SqlSyncEngine, SingleScriptWritesANewSchemaBeforeTheObjectsInIt) {
     EXPECT_LT(Schema, S.indexOf("CREATE sales.a"));
 }
 
-TScriptEnvironment PinnedEnvironment() {
-    TScriptEnvironment Env;
-    Env.Now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
-    Env.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedKingdom); };
-    Env.Random = [](int) { return 42; };
-    return Env;
-}
-
 // The engine over the SQL Server manager it makes itself.
 class SqlSyncEngineScripts : public ::testing::Test {
 protected:
@@ -481,39 +475,7 @@ protected:
         Project->SetSourceSchema(Source);
         Project->SetTargetSchema(Target);
     }
-    QString Script(bool Single = false) {
-        TCompareEngine Compare(Project.get());
-        EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
-        std::vector<TResult> Starts;
-        for (TPersistent* G : *Project->CompareResults()->ResultGroups()) {
-            auto* Group = dynamic_cast<TCompareResultGroup*>(G);
-            for (int I = 0; Group && I < Group->GetResultCount(); ++I) {
-                TCompareResult* R = Group->Result(I);
-                const auto* Obj = dynamic_cast<const TBaseObject*>(R->Source ? R->Source : R->Target);
-                if (R->Status == osSame || !Obj) continue;
-                TResult Rec;
-                Rec.TypeImgID = Obj->ObjectType;
-                Rec.Status = R->Status;
-                Rec.Selected = true;
-                Rec.CResult = R;
-                Starts.push_back(Rec);
-            }
-        }
-        TScriptEnvironmentScope Env(PinnedEnvironment());
-        TSQLSvr_MakeScriptEngine Engine;
-        Engine.SetProject(Project.get(), false);
-        Engine.SetDependencyLists();
-        Engine.StartResultList = &Starts;
-        Engine.PreparePrimary();
-        if (Single)
-            Engine.GenerateSingleScript();
-        else
-            Engine.GenerateScript();
-        Alerts.clear();
-        for (int I = 0; I < Engine.Alerts()->Count(); ++I)
-            Alerts << Engine.Alerts()->AlertItem(I)->Msg;
-        return Engine.ScriptText();
-    }
+    QString Script(bool Single = false) { return CompareAndScript(*Project, Single, Alerts); }
 
     std::unique_ptr<TSchemaCompareProject> Project;
     TSQLSvrBaseSchema* Source = nullptr;

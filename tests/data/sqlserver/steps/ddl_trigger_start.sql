@@ -1,0 +1,4 @@
+PRINT N'Enable Trigger audit'
+GO
+ENABLE TRIGGER [audit] ON DATABASE
+GO
