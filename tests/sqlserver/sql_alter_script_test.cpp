@@ -68,6 +68,8 @@ struct TModel {
         TSQLColumn* C = Column(T, Name, QStringLiteral("decimal"), 9);
         C->Precision = Precision;
         C->Scale = Scale;
+        // The size texts follow from precision and scale, as the loader sets them.
+        C->SetRawSize(9);
         return C;
     }
     TSQLIndex* PrimaryKey(TSQLTable* T, const QString& Column) {
@@ -80,6 +82,8 @@ struct TModel {
                             const QString& RefColumn) {
         auto* K = NewItem<TForeignKey>(T->ForeignKeys());
         K->KeyName = Name;
+        // The loaders link a key to its table; the drop is written against it.
+        K->FKTable = T;
         K->RefTableID = Ref->ID;
         K->RefTableName = Ref->ReadName();
         K->RefTableOwner = Ref->ReadOwner();

@@ -12,6 +12,15 @@ SET TRANSACTION ISOLATION LEVEL SERIALIZABLE
 GO
 BEGIN TRANSACTION
 GO
+PRINT N'Dropping Foreign Key FK_Orders_Customers'
+GO
+ALTER TABLE [dbo].[Orders] DROP CONSTRAINT [FK_Orders_Customers]
+GO
+IF (@@TRANCOUNT > 0)
+  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+GO
+IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
+GO
 PRINT N'Dropping Index IX_Orders_Note from dbo.Orders'
 GO
 DROP INDEX [IX_Orders_Note] ON [dbo].[Orders]
@@ -21,9 +30,35 @@ IF (@@TRANCOUNT > 0)
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
+PRINT N'Altering Table dbo.Orders'
+GO
+PRINT N'Dropping Column Legacy'
+GO
+ALTER TABLE [dbo].[Orders] DROP COLUMN [Legacy]
+GO
+ALTER TABLE [dbo].[Orders]
+    ALTER COLUMN [Note] [varchar] (100) NULL
+GO
+ALTER TABLE [dbo].[Orders] ADD
+       [Qty] [int] NULL
+GO
+IF (@@TRANCOUNT > 0)
+  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+GO
+IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
+GO
 PRINT N'Creating Index IX_Orders_Note on dbo.Orders'
 GO
 CREATE NONCLUSTERED INDEX [IX_Orders_Note] ON [dbo].[Orders] ([Note], [CustomerId]) 
+GO
+IF (@@TRANCOUNT > 0)
+  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+GO
+IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
+GO
+PRINT N'Creating FK_Orders_Customers Foreign Key'
+GO
+ALTER TABLE [dbo].[Orders] ADD CONSTRAINT [FK_Orders_Customers] FOREIGN KEY ([CustomerId]) REFERENCES [dbo].[Customers] ([Id]) ON DELETE CASCADE
 GO
 IF (@@TRANCOUNT > 0)
   IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
@@ -44,9 +79,4 @@ GO
 -- drop tdDropRefFK dbo.Orders.FK_Orders_Customers
 -- create tdCreateTableItem dbo.Orders.FK_Orders_Customers
 -- alerts
--- 2 | Table item not scripted | FK_Orders_Customers of class TForeignKey on table dbo.Orders could not be scripted.
 -- 2 | Droppping Column | dbo.Orders is DROPPING COLUMN "Legacy" and data may be lost.
--- 2 | Script step not written | The step tdDropColumn for Legacy has no script text; script it by hand.
--- 2 | Script step not written | The step tdAlterColumn for Note has no script text; script it by hand.
--- 2 | Script step not written | The step tdCreateColumn for Qty has no script text; script it by hand.
--- 2 | Script step not written | The step tdDropRefFK for FK_Orders_Customers has no script text; script it by hand.

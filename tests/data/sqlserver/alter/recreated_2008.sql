@@ -6,6 +6,49 @@ SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL
 GO
 SET NUMERIC_ROUNDABORT OFF
 GO
+SET XACT_ABORT OFF
+GO
+SET TRANSACTION ISOLATION LEVEL SERIALIZABLE
+GO
+BEGIN TRANSACTION
+GO
+PRINT N'Rebuilding [dbo].[Items] using Temp Table _zelvo_xxx_Items'
+GO
+CREATE TABLE [dbo].[_zelvo_xxx_Items] (
+   [Id] [int] IDENTITY (1, 1) NOT NULL,
+   [ItemName] [varchar] (50) NULL,
+   [Price] [decimal] (8, 2) NULL,
+   [Notes] [varchar] (200) NULL,
+   [Created] [datetime] NOT NULL
+) 
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_Items] ON
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+INSERT INTO [dbo].[_zelvo_xxx_Items] 
+      ([Id], [ItemName], [Price], [Notes], [Created])
+SELECT [Id], [Name], CAST([Price] AS [decimal] (8,2)), [Notes], '2026-03-14 09:26:53'
+   FROM [dbo].[Items]
+ELSE SET NOEXEC ON
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+SET IDENTITY_INSERT [dbo].[_zelvo_xxx_Items] OFF
+GO
+DECLARE @SeedVal bigint
+SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_Items]')
+IF @SeedVal IS NOT NULL
+   DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_Items]', RESEED, @SeedVal)
+GO
+IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
+  DROP TABLE [dbo].[Items]
+GO
+exec sp_rename N'[dbo].[_zelvo_xxx_Items]', N'Items'
+GO
+ALTER TABLE [dbo].[Items] ADD CONSTRAINT [PK_Items] PRIMARY KEY CLUSTERED ([Id])
+GO
+IF (@@TRANCOUNT > 0)
+  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+GO
 PRINT 'Script deployment completed'
 GO
 
@@ -22,4 +65,3 @@ GO
 -- 1 | Change of precision  | Recreating dbo.Items, "Price" has a change of precision and any data may be truncated, lost or the script may fail.
 -- 1 | Change of size  | Recreating dbo.Items will truncate data for column "Notes". Data may be lost and/or the script may fail.
 -- 3 | No default value | Recreating dbo.Items, one or more columns is NOT NULL with no default value. To assist with scripting a default value has been created.
--- 2 | Script step not written | The step tdRecreateTable for dbo.Items has no script text; script it by hand.
