@@ -5,7 +5,7 @@
 #include "core/model/alert_list.h"
 #include "core/project/base_project.h"
 #include "sqlserver/sync_engine.h"
-#include "tests/sqlserver/pinned_environment.h"
+#include "tests/sqlserver/sync_script_support.h"
 
 #include <gtest/gtest.h>
 
@@ -16,22 +16,8 @@
 inline QString CompareAndScript(TSchemaCompareProject& Project, bool Single, QStringList& Alerts) {
     TCompareEngine Compare(&Project);
     EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
-    std::vector<TResult> Starts;
-    for (TPersistent* G : *Project.CompareResults()->ResultGroups()) {
-        auto* Group = dynamic_cast<TCompareResultGroup*>(G);
-        for (int I = 0; Group && I < Group->GetResultCount(); ++I) {
-            TCompareResult* R = Group->Result(I);
-            const auto* Obj = dynamic_cast<const TBaseObject*>(R->Source ? R->Source : R->Target);
-            if (R->Status == osSame || !Obj) continue;
-            TResult Rec;
-            Rec.TypeImgID = Obj->ObjectType;
-            Rec.Status = R->Status;
-            Rec.Selected = true;
-            Rec.CResult = R;
-            Starts.push_back(Rec);
-        }
-    }
-    TScriptEnvironmentScope Env(PinnedEnvironment());
+    std::vector<TResult> Starts = SelectAllDifferences(Project);
+    TScriptEnvironmentScope Env(PinnedScriptEnvironment());
     TSQLSvr_MakeScriptEngine Engine;
     Engine.SetProject(&Project, false);
     Engine.SetDependencyLists();

@@ -6,6 +6,7 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "sqlserver/sql_writer_registry.h"
+#include "tests/sqlserver/sync_script_support.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -15,15 +16,6 @@
 using namespace SqlModel;
 
 namespace {
-
-// A clock, locale and random source that give the same script on every run.
-TScriptEnvironment PinnedEnvironment() {
-    TScriptEnvironment Env;
-    Env.Now = [] { return QDateTime(QDate(2026, 3, 14), QTime(9, 26, 53)); };
-    Env.Locale = [] { return QLocale(QLocale::English, QLocale::UnitedKingdom); };
-    Env.Random = [](int) { return 42; };
-    return Env;
-}
 
 struct TManagerRig {
     std::unique_ptr<TSQLSvrBaseSchema> Source;
@@ -59,7 +51,7 @@ void PrintTo(const TFrameRow& Row, std::ostream* Os) {
 class SqlScriptManagerFrame : public ::testing::TestWithParam<TFrameRow> {};
 
 TEST_P(SqlScriptManagerFrame, WholeFrameMatchesGolden) {
-    TScriptEnvironmentScope Env(PinnedEnvironment());
+    TScriptEnvironmentScope Env(PinnedScriptEnvironment());
     TManagerRig Rig(GetParam().Level);
     Rig.Script()->SetAddUseInSchema(true);
     TSQLScriptManager& M = *Rig.Manager;
@@ -84,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, SqlScriptManagerFrame,
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(SqlScriptManagerFrame, HeaderReplacesTokensIgnoringCaseOnOneLine) {
-    TScriptEnvironmentScope Env(PinnedEnvironment());
+    TScriptEnvironmentScope Env(PinnedScriptEnvironment());
     TManagerRig Rig;
     Rig.Target->DatabaseName = QStringLiteral("Sa\r\nles");
     Rig.Script()->SetComments(QStringLiteral("%ACTION% of %applyServer%/%ApplyDatabase% at %timestamp%\r\nsecond"));
@@ -258,7 +250,7 @@ TEST(SqlScriptManagerFactory, HintModeDecidesHintsAndPrints) {
 // ---- missing file groups, database, identity
 
 TEST(SqlScriptManagerFileSpaces, TargetFileGroupsDecideWhatIsAdded) {
-    TScriptEnvironmentScope Env(PinnedEnvironment());
+    TScriptEnvironmentScope Env(PinnedScriptEnvironment());
     TManagerRig Rig(sv14);
     Rig.Target->FDefaultFilePath = QStringLiteral("D:\\Data\\");
     Rig.Manager->GenScriptAs = 2014;

@@ -18,7 +18,7 @@
 #include "startup/startup.h"
 #include "tests/compare/script_fixture.h"
 #include "tests/sqlserver/compared_script.h"
-#include "tests/sqlserver/pinned_environment.h"
+#include "tests/sqlserver/sync_script_support.h"
 #include "tests/support/golden.h"
 
 #include <QMetaEnum>
@@ -435,7 +435,7 @@ protected:
         Project->SetTargetSchema(Target);
     }
     QString Run(bool Single) {
-        TScriptEnvironmentScope Env(PinnedEnvironment());
+        TScriptEnvironmentScope Env(PinnedScriptEnvironment());
         TSQLSvr_MakeScriptEngine Engine;
         Engine.SetProject(Project.get(), false);
         Engine.StartResultList = &Starts;
