@@ -364,7 +364,7 @@ QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool ForAlt
         }
         if (C2008 && C2008->IsSparse) Result += QStringLiteral(" SPARSE");
         if (C2008 && C2008->IsMasked && !C2008->MaskFunction.isEmpty())
-            Result += QStringLiteral(" MASKED WITH (FUNCTION='%1')").arg(C2008->MaskFunction);
+            Result += QStringLiteral(" MASKED WITH (FUNCTION='%1')").arg(EscapeQuotes(C2008->MaskFunction, false));
         if (!ForAlter && C->Identity) Result += QStringLiteral(" IDENTITY ") + C->IdentitySettings;
         if (!ForAlter && !(T && T->IgnoreReplicationSettings()) && C->NotForReplication && GenScriptAs != 2006)
             Result += QStringLiteral(" NOT FOR REPLICATION");

@@ -47,7 +47,7 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
     AddStr(!TransActive() || SourceIsMem ? QStringLiteral("IF (@@ERROR = 0)")
                                          : QStringLiteral("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)"),
            teNo);
-    const bool CopyPeriod = AsRecreate && SourceIsMem;
+    const bool CopyPeriod = AsRecreate && (SourceIsMem || FStagingCopy);
     bool HasIdentity = false;
     QStringList Names;
     QStringList Values;
@@ -229,7 +229,11 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     AddStr(QStringLiteral(")"), teNo);
     AddGo(nullptr);
     if (!KeepPost) MovePostToCurrent();
-    CopyTableData(T, true);
+    {
+        // The staging table's period columns are NOT NULL without a generator: the copy must fill them.
+        TFlagReset Staging(FStagingCopy, true);
+        CopyTableData(T, true);
+    }
     const QString StagingName = TempTableName;
     TempTableName.clear();
     if (TargetTable) {

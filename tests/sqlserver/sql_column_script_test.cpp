@@ -55,6 +55,16 @@ TEST(SqlColumnDefinition, TypesAndAttributesByClassMatchGolden) {
     auto* Id = Rig.AddColumn(QStringLiteral("RowId"), QStringLiteral("uniqueidentifier"), 16, false);
     Id->GUIDCol = true;
     Id->NotForReplication = true;
+    auto* Blob = dynamic_cast<TSQL2008Column*>(Rig.AddColumn(QStringLiteral("Blob"), QStringLiteral("varbinary"), -1));
+    Blob->IsFilestream = true;
+    auto* Seq = Rig.AddColumn(QStringLiteral("Seq"), QStringLiteral("int"), 4, false);
+    Seq->Identity = true;
+    Seq->IdentitySettings = QStringLiteral("(1, 1)");
+    Seq->NotForReplication = true;
+    // The mask function stands in a literal: a quote in its padding is doubled.
+    auto* Pin = dynamic_cast<TSQL2008Column*>(Rig.AddColumn(QStringLiteral("Pin"), QStringLiteral("varchar"), 4));
+    Pin->IsMasked = true;
+    Pin->MaskFunction = QStringLiteral("partial(0,\"X'X\",0)");
 
     TCaseLog Log;
     for (int i = 0; i < Rig.Table->Columns()->Count(); ++i) {

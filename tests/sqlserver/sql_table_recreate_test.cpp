@@ -65,6 +65,7 @@ TEST(SqlRecreateCopy, InlineKeyUnderATemporaryNameIsRenamedBack) {
     EXPECT_GOLDEN("sqlserver", "recreate/inline_key.sql", Rig.Recreate());
 }
 
+// The period columns fill the staging table's plain NOT NULL columns; on the way back the server writes them.
 TEST(SqlRecreateStaging, VersionedTargetGoesThroughStagingWithoutPeriodColumnsBack) {
     TRecreateRig Rig(2016);
     auto* Source = dynamic_cast<TSQL2008Table*>(Rig.Table);

@@ -74,6 +74,13 @@ TEST(SqlTableColumnChanges, AlterModesAtTwoLevels) {
                     .arg(W2005->DescribeColumnAlter(Quoted, 500, QString())),
                 W2005->ScriptAsText());
     }
+    TTableRig Masked(2016);
+    auto* Pin = dynamic_cast<TSQL2008Column*>(Masked.AddColumn(QStringLiteral("Pin"), QStringLiteral("varchar"), 4));
+    ASSERT_NE(Pin, nullptr);
+    Pin->MaskFunction = QStringLiteral("partial(0,\"X'X\",0)");
+    auto W = Masked.Writer<TSQLSvrTableScript>();
+    const bool Wrote = W->DescribeColumnAlter(Pin, 500, QString());
+    Log.Add(QStringLiteral("2016 mode 500 with a function -> %1").arg(Wrote), W->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "table/column_alter_modes.sql", Log.Text);
 }
 
@@ -115,11 +122,14 @@ TEST(SqlTableDrops, MemoryTableDropStopsTransactionsAndAlwaysNamesTheOwner) {
     auto* T8 = dynamic_cast<TSQL2008Table*>(Rig.Table);
     ASSERT_NE(T8, nullptr);
     T8->IsMemoryOpt = true;
-    auto Hidden = CompareOptions();
-    auto W = Rig.LevelWriter();
+    TScriptManager Manager;
+    auto W = std::make_unique<TSQLSvr2012TableScript>(Rig.Source.get(), &Manager, nullptr, Rig.Table, Rig.Target.get());
+    W->GenScriptMode = gsmScripter;
+    W->GenScriptAs = Rig.Level;
     dynamic_cast<TSQLSvrCompareOptions*>(Rig.Options->ReadCompareOptions())->SetIgnoreOwners(true);
     W->WriteOptions(Rig.Options.get());
     EXPECT_FALSE(W->DescribeDrop(nullptr));
+    EXPECT_TRUE(Manager.StopTransaction);
     EXPECT_EQ(W->IsMemType(), 1);
     EXPECT_GOLDEN("sqlserver", "table/drop_memory_table.sql", W->ScriptAsText());
 }

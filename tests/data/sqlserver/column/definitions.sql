@@ -46,3 +46,15 @@
    [RowId] [uniqueidentifier] NOT FOR REPLICATION ROWGUIDCOL NOT NULL
 ==== RowId 2005 class
    [RowId] [uniqueidentifier] NOT FOR REPLICATION NOT NULL ROWGUIDCOL
+==== Blob 2000 class
+   [Blob] [varbinary] (8000) NULL
+==== Blob 2005 class
+   [Blob] [varbinary] (max) FILESTREAM NULL
+==== Seq 2000 class
+   [Seq] [int] IDENTITY (1, 1) NOT FOR REPLICATION NOT NULL
+==== Seq 2005 class
+   [Seq] [int] IDENTITY (1, 1) NOT FOR REPLICATION NOT NULL
+==== Pin 2000 class
+   [Pin] [varchar] (4) NULL
+==== Pin 2005 class
+   [Pin] [varchar] (4) MASKED WITH (FUNCTION='partial(0,"X''X",0)') NULL

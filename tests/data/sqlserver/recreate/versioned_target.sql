@@ -8,8 +8,8 @@ CREATE TABLE [dbo].[_zelvo_xxx_T] (
 GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 INSERT INTO [dbo].[_zelvo_xxx_T] 
-      ([ID])
-SELECT [ID]
+      ([ID], [ValidFrom], [ValidTo])
+SELECT [ID], [ValidFrom], [ValidTo]
    FROM [dbo].[T]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON

@@ -80,3 +80,8 @@ ALTER TABLE [dbo].[T]
 GO
 ==== 2006 2005 writer mode 500 -> 0
 
+==== 2016 mode 500 with a function -> 1
+IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T') )
+ALTER TABLE [dbo].[T]
+    ALTER COLUMN [Pin] ADD MASKED WITH (FUNCTION='partial(0,"X''X",0)')
+GO
