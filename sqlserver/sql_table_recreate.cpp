@@ -71,10 +71,8 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
     AddStr(QStringLiteral("INSERT INTO %1 ").arg(Into), teNo);
     AddStr(QStringLiteral("%1%2(%3)").arg(ISpaces(), ISpaces(), Names.join(QStringLiteral(", "))), teNo);
     AddStr(QStringLiteral("SELECT ") + Values.join(QStringLiteral(", ")), teNo);
-    if (TargetIsMem && AsRecreate)
-        AddStr(QStringLiteral("%1FROM %2 WITH (SNAPSHOT)").arg(ISpaces(), From), teNo);
-    else
-        AddStr(QStringLiteral("%1FROM %2").arg(ISpaces(), From), teNo);
+    const QString FromHint = TargetIsMem && AsRecreate ? QStringLiteral(" WITH (SNAPSHOT)") : QString();
+    AddStr(QStringLiteral("%1FROM %2%3").arg(ISpaces(), From, FromHint), teNo);
     // A copy that failed, or that its guard skipped, stops the script here, before the drop of the rows' only
     // other home.
     AddStr(QStringLiteral("ELSE SET NOEXEC ON"), teNo);
@@ -91,6 +89,11 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
             AddStr(QStringLiteral("   DBCC CHECKIDENT(N'%1', RESEED, @SeedVal)").arg(Literal), teGO);
         }
     }
+    // An error that aborts the copy's batch skips the test after it, and later batches clear @@ERROR: only
+    // equal row counts let the drop of the rows' other home run.
+    AddStr(QStringLiteral("IF (SELECT COUNT_BIG(*) FROM %1%2) <> (SELECT COUNT_BIG(*) FROM %3) SET NOEXEC ON")
+               .arg(From, FromHint, Into),
+           teGO);
     TempTableName = Saved;
 }
 

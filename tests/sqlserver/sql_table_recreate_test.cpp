@@ -131,4 +131,9 @@ TEST(SqlRecreateCopy, AFailedOrSkippedCopyStopsTheScriptInItsOwnBatchBeforeTheDr
     const QStringList Batch = Lines.mid(Insert, Lines.indexOf(QStringLiteral("GO"), Insert) - Insert);
     EXPECT_TRUE(Batch.contains(QStringLiteral("ELSE SET NOEXEC ON")));
     EXPECT_TRUE(Batch.contains(QStringLiteral("IF (@@ERROR <> 0) SET NOEXEC ON")));
+    // A batch-aborting error skips that test, so the rows are counted in a batch of their own before the drop.
+    const qsizetype Count = Lines.indexOf(QStringLiteral(
+        "IF (SELECT COUNT_BIG(*) FROM [dbo].[T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON"));
+    EXPECT_GT(Count, Insert + Batch.size());
+    EXPECT_LT(Count, Drop);
 }

@@ -39,6 +39,8 @@ SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_Items]')
 IF @SeedVal IS NOT NULL
    DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_Items]', RESEED, @SeedVal)
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[Items]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_Items]) SET NOEXEC ON
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
   DROP TABLE [dbo].[Items]
 GO

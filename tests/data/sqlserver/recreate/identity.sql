@@ -22,6 +22,8 @@ SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_T]')
 IF @SeedVal IS NOT NULL
    DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_T]', RESEED, @SeedVal)
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
   DROP TABLE [dbo].[T]
 GO
@@ -52,6 +54,8 @@ SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_T]')
 IF @SeedVal IS NOT NULL
    DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_T]', RESEED, @SeedVal)
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
   DROP TABLE [dbo].[T]
 GO
@@ -76,6 +80,8 @@ ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
+GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON
 GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
   DROP TABLE [dbo].[T]

@@ -13,6 +13,8 @@ SELECT [ID]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON
+GO
 IF (@@ERROR = 0)
 IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T') )
 DROP TABLE [dbo].[T]
@@ -32,6 +34,8 @@ SELECT [ID]
    FROM [dbo].[_zelvo_xxx_T]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[T]) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
    DROP TABLE [dbo].[_zelvo_xxx_T]
@@ -51,6 +55,8 @@ SELECT [ID]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[T] WITH (SNAPSHOT)) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON
+GO
 IF (@@ERROR = 0)
 IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T') )
 DROP TABLE [dbo].[T]
@@ -70,6 +76,8 @@ SELECT [ID]
    FROM [dbo].[_zelvo_xxx_T]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[T]) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
    DROP TABLE [dbo].[_zelvo_xxx_T]

@@ -14,6 +14,8 @@ SELECT [ID], [ValidFrom], [ValidTo]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) SET NOEXEC ON
+GO
 IF EXISTS ( SELECT TOP 1 1 FROM [sys].[tables]
             WHERE [name] = N'T' AND SCHEMA_NAME(schema_id) = N'dbo' AND
                  temporal_type = 2 )
@@ -41,6 +43,8 @@ SELECT [ID]
    FROM [dbo].[_zelvo_xxx_T]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_T]) <> (SELECT COUNT_BIG(*) FROM [dbo].[T]) SET NOEXEC ON
 GO
 IF (@@ERROR = 0)
    DROP TABLE [dbo].[_zelvo_xxx_T]

@@ -14,6 +14,8 @@ SELECT [id], [customer_id]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
 GO
+IF (SELECT COUNT_BIG(*) FROM [dbo].[Orders]) <> (SELECT COUNT_BIG(*) FROM [dbo].[_zelvo_xxx_Orders]) SET NOEXEC ON
+GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
   DROP TABLE [dbo].[Orders]
 GO
