@@ -207,4 +207,13 @@ TEST(Sql2005CatalogsBroker, EventNotificationFailureEndsTheLoad) {
     EXPECT_TRUE(Scene.Alerts().at(0).startsWith("Within:Event Notifications - "));
 }
 
+TEST(Sql2005CatalogsBroker, SwitchedOffEventNotificationsAskNothing) {
+    TCatalogScene Scene(sv16); // every statement fails
+    Scene.S.Conn->WriteObjFilter(QStringLiteral("{EventNotification}"));
+    EXPECT_TRUE(Scene.Load->FetchEventNotifications());
+    EXPECT_FALSE(Scene.Asked(QStringLiteral("Select service_broker_guid")));
+    EXPECT_FALSE(Scene.Asked(QStringLiteral("Select en.object_id")));
+    EXPECT_TRUE(Scene.Alerts().isEmpty());
+}
+
 } // namespace
