@@ -6,6 +6,7 @@
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "sqlserver/sql_physical_connect.h"
 
 #include <memory>
 
@@ -362,6 +363,8 @@ bool TSQL2005Load::FetchEventNotifications() {
     F.FilterName = QStringLiteral("en.name");
     F.FilterOwner = QStringLiteral("dp.name");
     F.OrderBy = QStringLiteral("Order By en.name");
+    // A switched-off family asks nothing, not even the database's broker identity.
+    if (!PhysicalConnect || PhysicalConnect->IsStopLoad(F.FamilyName)) return true;
     QString Broker;
     try {
         TDbQuery* Query =

@@ -25,10 +25,15 @@ TEST(Sql2005CatalogsBroker, MessageTypesValidationAndCollections) {
 }
 
 TEST(Sql2005CatalogsBroker, ShippedMessageTypesOnlyWithSystemObjects) {
-    TCatalogScene Scene(sv16, "message_types_shipped.fixture");
-    Scene.S.Settings.WriteLoadSystemDatabases(true);
-    ASSERT_TRUE(Scene.Load->FetchMessageTypes());
-    EXPECT_EQ(Scene.Schema()->ReadMessageTypes()->Count(), 1);
+    for (const bool System : {false, true}) {
+        TCatalogScene Scene(sv16, "message_types_shipped.fixture");
+        Scene.S.Settings.WriteLoadSystemDatabases(System);
+        ASSERT_TRUE(Scene.Load->FetchMessageTypes());
+        // The count holds the shipped types, so the main query runs either way.
+        EXPECT_TRUE(Scene.Asked(QStringLiteral("Select m.message_type_id"))) << System;
+        EXPECT_EQ(Scene.Schema()->ReadMessageTypes()->Count(), System ? 1 : 0);
+        EXPECT_TRUE(Scene.Alerts().isEmpty()) << Scene.Alerts().join(u'\n').toStdString();
+    }
 }
 
 TEST(Sql2005CatalogsBroker, ContractsGatherTheirMessagesInNameOrder) {
@@ -50,9 +55,11 @@ TEST(Sql2005CatalogsBroker, FailuresAreAlertedAndTheLoadGoesOn) {
     TCatalogScene Scene(sv16); // every statement fails
     EXPECT_TRUE(Scene.Load->FetchMessageTypes());
     EXPECT_TRUE(Scene.Load->FetchContracts());
-    ASSERT_EQ(Scene.Alerts().size(), 2);
+    EXPECT_TRUE(Scene.Load->FetchQueues());
+    ASSERT_EQ(Scene.Alerts().size(), 3);
     EXPECT_TRUE(Scene.Alerts().at(0).startsWith("Within:Message Types - "));
     EXPECT_TRUE(Scene.Alerts().at(1).startsWith("Within:Contracts - "));
+    EXPECT_TRUE(Scene.Alerts().at(2).startsWith("Within:Queues - "));
 }
 
 } // namespace
@@ -84,6 +91,17 @@ TEST(Sql2005CatalogsBroker, RoutesSkipTheLocalRoute) {
     EXPECT_EQ(Depot->Address, "TCP://depot:4022");
     EXPECT_EQ(List->Item<TRoute>(1)->MirrorAddress, "TCP://mirror:4022");
     EXPECT_TRUE(Scene.Alerts().isEmpty());
+}
+
+TEST(Sql2005CatalogsBroker, RoutesEndWithAFullProgressReport) {
+    TCatalogScene Scene(sv16, "routes.fixture");
+    Scene.Load->Clock = [Tick = qint64(0)]() mutable { return Tick += 1000; };
+    QStringList Reports;
+    Scene.Load->OnProcess = [&](const QString& Msg, int Count, int Total, TRunStatus) {
+        Reports << QStringLiteral("%1 %2/%3").arg(Msg).arg(Count).arg(Total);
+    };
+    ASSERT_TRUE(Scene.Load->FetchRoutes());
+    EXPECT_EQ(Reports, QStringList({"Loading Routes 2/3", "Loading Routes 3/3"}));
 }
 
 TEST(Sql2005CatalogsBroker, RemoteServiceBindingNulls) {
@@ -205,6 +223,15 @@ TEST(Sql2005CatalogsBroker, EventNotificationFailureEndsTheLoad) {
     EXPECT_FALSE(Scene.Load->FetchEventNotifications());
     ASSERT_EQ(Scene.Alerts().size(), 1);
     EXPECT_TRUE(Scene.Alerts().at(0).startsWith("Within:Event Notifications - "));
+}
+
+TEST(Sql2005CatalogsBroker, SwitchedOffEventNotificationsAskNothing) {
+    TCatalogScene Scene(sv16); // every statement fails
+    Scene.S.Conn->WriteObjFilter(QStringLiteral("{EventNotification}"));
+    EXPECT_TRUE(Scene.Load->FetchEventNotifications());
+    EXPECT_FALSE(Scene.Asked(QStringLiteral("Select service_broker_guid")));
+    EXPECT_FALSE(Scene.Asked(QStringLiteral("Select en.object_id")));
+    EXPECT_TRUE(Scene.Alerts().isEmpty());
 }
 
 } // namespace

@@ -97,6 +97,48 @@ TEST(Sql2005CatalogsDiagrams, NoTableNoOptionOrAFailureLoadNothingAndGoOn) {
     }
 }
 
+// ---- which levels read catalogs and diagrams in a whole load
+
+struct TCatalogLevelCase {
+    const char* Name;
+    TSQLServerVersion Version;
+    bool Catalogs;
+    bool Diagrams;
+};
+
+void PrintTo(const TCatalogLevelCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class Sql2005CatalogsLevels : public testing::TestWithParam<TCatalogLevelCase> {};
+
+TEST_P(Sql2005CatalogsLevels, CatalogsSkipTheFirstAzureDiagramsEveryAzure) {
+    const TCatalogLevelCase& C = GetParam();
+    TSql2005Scene Scene(C.Version);
+    Scene.UseSmallDatabase();
+    auto* Compare = dynamic_cast<TSQLSvrCompareOptions*>(Scene.Options.ReadCompareOptions());
+    ASSERT_NE(Compare, nullptr);
+    Compare->SetIgnoreDiagramProperties(false);
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Alerts().join(u'\n').toStdString();
+    EXPECT_EQ(Scene.Asked(QStringLiteral("Select fc.fulltext_catalog_id")), C.Catalogs);
+    EXPECT_EQ(Scene.Asked(QStringLiteral("Select Count(*) From sys.all_objects o WITH (NOLOCK) Where o.name = "
+                                         "N'sysdiagrams'")),
+              C.Diagrams);
+    // Without the probe the schema keeps the mark it was made with.
+    if (!C.Diagrams) {
+        EXPECT_FALSE(dynamic_cast<TSQLSvrBaseSchema*>(Scene.Load->Schema())->HasSysDiagrams);
+    }
+}
+
+const TCatalogLevelCase KCatalogLevelCases[] = {
+    {"Azure", svAZ, false, false},
+    {"Azure12", svAZ12, true, false},
+    {"Sql2016", sv16, true, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Levels, Sql2005CatalogsLevels, testing::ValuesIn(KCatalogLevelCases),
+                         [](const testing::TestParamInfo<TCatalogLevelCase>& I) { return std::string(I.param.Name); });
+
 // ---- synonyms
 
 TEST(Sql2005CatalogsSynonyms, ReferenceDateAndTheNullAlertsTrailingBlank) {
@@ -158,14 +200,16 @@ TEST_P(Sql2005CatalogsAssemblies, FilesInOrderAndTheTrustedListing) {
     EXPECT_EQ(Util->ReadFiles()->Count(), 1);
     EXPECT_EQ(Geo->FHasTrustedListing, C.GeoListed);
     EXPECT_EQ(Util->FHasTrustedListing, C.UtilListed);
-    EXPECT_EQ(Scene.Asked("SELECT Count(*) as Total"), C.Version == sv17);
+    EXPECT_EQ(Scene.Asked("SELECT Count(*) as Total"), C.Version == sv17 || C.Version == sv19);
     EXPECT_TRUE(Scene.Alerts().isEmpty());
 }
 
 const TAssemblyCase KAssemblyCases[] = {
     {"Sql2005LoadsShippedAssemblies", sv9, "assemblies_sv9.fixture", 3, true, true},
     {"Sql2008LeavesThemOut", sv10, "assemblies_sv10.fixture", 2, true, true},
+    {"Sql2016AsksNoListing", sv16, "assemblies_sv10.fixture", 2, true, true},
     {"Sql2017CountsTheListing", sv17, "assemblies_sv17.fixture", 2, true, false},
+    {"Sql2019CountsTheListing", sv19, "assemblies_sv17.fixture", 2, true, false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Levels, Sql2005CatalogsAssemblies, testing::ValuesIn(KAssemblyCases),
