@@ -134,10 +134,12 @@ void TSQLSvr_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* Tg
         return;
     }
     if (SrcCol->NonScriptState == 99) return;
-    // Only a narrower precision or scale can lose data; a wider one takes the old values as they are.
+    // Only a narrower precision, scale or integer part can lose data or fail the copy; a wider one takes the old
+    // values as they are.
     if (!SrcCol->Computed && !TgtCol->Computed && InList(DecimalTypes, SrcCol->BaseType) &&
         InList(DecimalTypes, TgtCol->BaseType) &&
-        (SrcCol->Precision < TgtCol->Precision || SrcCol->Scale < TgtCol->Scale)) {
+        (SrcCol->Precision < TgtCol->Precision || SrcCol->Scale < TgtCol->Scale ||
+         SrcCol->Precision - SrcCol->Scale < TgtCol->Precision - TgtCol->Scale)) {
         const QString Type = SrcCol->BaseType;
         if (Type.compare(u"float", Qt::CaseInsensitive) == 0 || Type.compare(u"real", Qt::CaseInsensitive) == 0)
             SrcCol->TargetName = QStringLiteral("CAST([%1] AS [%2])").arg(TgtCol->ColName, Type);

@@ -143,6 +143,17 @@ protected:
             H << Engine->Alerts()->AlertItem(I)->Header + u": "_qs + Engine->Alerts()->AlertItem(I)->Msg;
         return H;
     }
+    // One make entry, prepared as a generation run prepares its start list.
+    void PrepareEntry(TObjectType Kind, TObjectStatus Status, TBasicObject* S, TBasicObject* T) {
+        TResult Rec;
+        Rec.TypeImgID = Kind;
+        Rec.Status = Status;
+        Rec.Selected = true;
+        Rec.CResult = Result(Status, S, T);
+        Starts = {Rec};
+        Engine->StartResultList = &Starts;
+        Engine->PreparePrimary();
+    }
     TSQLSvrTableOptions* TableOptions() const {
         return dynamic_cast<TSQLSvrTableOptions*>(Project->ReadOptions()->ReadTableOptions());
     }
@@ -151,5 +162,6 @@ protected:
     TSQLSvrBaseSchema* Source = nullptr;
     TSQLSvrBaseSchema* Target = nullptr;
     std::vector<std::unique_ptr<TCompareResult>> Results;
+    std::vector<TResult> Starts;
     std::unique_ptr<TAlterEngine> Engine;
 };

@@ -109,6 +109,7 @@ const TPrecisionCase PrecisionCases[] = {
     {"Same", 10, 2, 10, 2, "[amount]", false},
     {"FewerDigits", 10, 2, 8, 2, "CAST([amount] AS [decimal] (8,2))", true},
     {"SmallerScale", 10, 4, 10, 2, "CAST([amount] AS [decimal] (10,2))", true},
+    {"FewerIntegerDigits", 10, 2, 10, 4, "CAST([amount] AS [decimal] (10,4))", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Decimals, SqlColumnDependentsPrecision, ::testing::ValuesIn(PrecisionCases),

@@ -224,8 +224,8 @@ TEST_F(SqlTableAlterSteps, AzureKeyIsNotDroppedButItsReferencingKeysAreRescripte
     Group(R, "Indexes")->Results()->Add(Result(osAdded, nullptr, Pk));
     Analyse(R);
     EXPECT_EQ(Alerts(), QStringList{u"Cannot Drop PK: Cannot drop Primary Key on Azure Table "_qs + T->DisplayName()});
-    EXPECT_TRUE(Steps().filter(u"tdDropIndex"_qs).isEmpty());
-    EXPECT_EQ(Steps().filter(u"fk_child_t"_qs).size(), 2) << Steps().join(u" | "_qs).toStdString();
+    EXPECT_EQ(Engine->Alerts()->AlertItem(0)->AlertType, esBad);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropRefFK fk_child_t"_qs, u"create:tdCreateRefFK fk_child_t"_qs}));
 }
 
 TEST_F(SqlTableAlterSteps, DroppedTableLosesBindingsReferencingKeysTriggersKeysThenItself) {
