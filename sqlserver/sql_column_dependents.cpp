@@ -445,10 +445,12 @@ void TSQLSvr_MakeScriptEngine::ScriptColumnConstraints(TColumn* Col, TBaseObject
             // FILESTREAM data needs its ROWGUIDCOL constraint.
             if (C->ConstraintType == ctUnique && T8 && T8->HasFileStream() && T8->FindUniqIdentInCols().contains(Cols))
                 continue;
-            const bool OnColumn = Col && Cols.contains(Col->ColName);
+            // Bracketed, so a column named "id" does not take the key on [OrderId] with it.
+            const bool OnColumn = Col && Cols.contains(u'[' + Col->ColName + u']');
             if (DropOnly) {
-                if (!ByColumn || !Col || OnColumn)
-                    M->NewScript(nullptr, SourceTable, C, T, tdDropConstraint, tdNone, false);
+                // A key that stays keeps its properties.
+                if (ByColumn && Col && !OnColumn) continue;
+                M->NewScript(nullptr, SourceTable, C, T, tdDropConstraint, tdNone, false);
                 DropConstraintProperties(C, T);
             } else if (ByColumn && OnColumn) {
                 TConstraint* SC = nullptr;

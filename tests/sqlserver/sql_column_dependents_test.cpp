@@ -171,6 +171,28 @@ TEST_F(SqlColumnDependents, KeptKeyDropsOnlyTheOtherIndexAndDefinitionIndexesSta
     EXPECT_TRUE(Steps().isEmpty()) << Steps().join(u" | "_qs).toStdString();
 }
 
+TEST_F(SqlColumnDependents, DroppedColumnDropsOnlyTheKeysOnIt) {
+    auto [S, T] = Tables();
+    AddColumn(T, u"order_id"_qs, u"int"_qs, 4);
+    for (auto [Name, Column] : {std::pair{"uq_order", "order_id"}, std::pair{"uq_id", "id"}}) {
+        auto* K = new TSQL2005Constraint;
+        K->ConstraintName = QString::fromLatin1(Name);
+        K->ConstraintType = ctUnique;
+        K->InTable = T;
+        auto* Col = new TConstraintCol;
+        Col->ColName = QString::fromLatin1(Column);
+        K->Columns()->Add(Col);
+        T->Constraints()->Add(K);
+        auto* Ext = new TExtendedProperty;
+        Ext->PropName = K->ConstraintName + u"_note"_qs;
+        Ext->OwnerName = K->ConstraintName;
+        T->Properties()->Add(Ext);
+    }
+    auto* Id = T->Columns()->Item<TColumn>(0);
+    Engine->ScriptColumnDependents(Id, nullptr, S, T, false, true, false, false, false, false, false, true);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropConstraint uq_id"_qs, u"drop:tdDropProperty uq_id_note"_qs}));
+}
+
 TEST_F(SqlColumnDependents, SourceSideKeepsKeysTheTargetNeverHad) {
     auto [S, T] = Tables(7, 7);
     auto AddKey = [](TBaseList* Tables, const QString& Name, int RefID) {
