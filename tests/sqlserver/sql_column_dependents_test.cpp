@@ -4,6 +4,7 @@
 #include "core/model/permission.h"
 
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -169,6 +170,38 @@ TEST_F(SqlColumnDependents, KeptKeyDropsOnlyTheOtherIndexAndDefinitionIndexesSta
     T->IsMemoryOpt = true;
     Engine->ScriptColumnDependents(Id, Id, S, T, false, true, false, false, true, false, false, true);
     EXPECT_TRUE(Steps().isEmpty()) << Steps().join(u" | "_qs).toStdString();
+}
+
+TEST_F(SqlColumnDependents, DroppedKeyColumnTakesItsKeyButNotOnAzure) {
+    for (bool Azure : {false, true}) {
+        TBaseTable* S = nullptr;
+        TBaseTable* T = nullptr;
+        TIndex* Pk = nullptr;
+        if (Azure) {
+            MakeProject(new TSQLAzureSchema, new TSQLAzureSchema);
+            std::tie(S, T) = Tables<TSQLAzureTable>(1, 7);
+            Pk = AddIndex<TSQLAZIndex>(T, u"pk_t"_qs, itPrimary);
+        } else {
+            std::tie(S, T) = Tables(1, 7);
+            Pk = AddIndex(T, u"pk_t"_qs, itPrimary);
+        }
+        auto* Col = new TConstraintCol;
+        Col->ColName = QStringLiteral("id");
+        Pk->Columns()->Add(Col);
+        auto* Child = AddTo<TSQL2008Table>(Target->Tables(), u"child"_qs, 8);
+        auto* Fk = new TForeignKey;
+        Fk->KeyName = QStringLiteral("fk_child_t");
+        Fk->RefTableID = 7;
+        Fk->FKIndex = QStringLiteral("pk_t");
+        Fk->FKTable = Child;
+        Child->ForeignKeys()->Add(Fk);
+        auto* Id = T->Columns()->Item<TColumn>(0);
+        Engine->ScriptColumnDependents(Id, nullptr, S, T, false, true, false, false, false, false, false, true);
+        QStringList Expected{u"drop:tdDropRefFK fk_child_t"_qs, u"create:tdCreateRefFK fk_child_t"_qs};
+        if (!Azure) Expected << u"drop:tdDropPK pk_t"_qs;
+        EXPECT_EQ(Steps(), Expected) << (Azure ? "Azure" : "2008");
+        EXPECT_EQ(Alerts().filter(u"Cannot Drop PK"_qs).size(), Azure ? 1 : 0);
+    }
 }
 
 TEST_F(SqlColumnDependents, DroppedColumnDropsOnlyTheKeysOnIt) {
