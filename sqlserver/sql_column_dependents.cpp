@@ -94,7 +94,9 @@ bool TSQLSvr_MakeScriptEngine::GenerateColumnDefault(TColumn* Col) {
     if (InList(",bigint,bit,decimal,int,smallint,tinyint,money,numeric,smallmoney,float,real,", Type))
         Col->TargetName = QStringLiteral("0");
     else if (InList(",date,datetime,datetime2,smalldatetime,time,", Type))
-        Col->TargetName = u'\'' + ScriptNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
+        // With the T the literal reads alike under every DATEFORMAT; a datetime read "2026-03-14 09:26:53" as
+        // year-day-month on a dmy login.
+        Col->TargetName = u'\'' + ScriptNow().toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")) + u'\'';
     else if (InList(BinaryTypes, Type))
         Col->TargetName = QStringLiteral("0x0");
     else if (Type == u"hierarchyid")

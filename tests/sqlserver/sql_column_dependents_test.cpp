@@ -64,7 +64,7 @@ TEST_F(SqlColumnDependents, GeneratedDefaultsByTypeWithThePinnedClock) {
     const std::vector<std::tuple<const char*, const char*, bool>> Cases = {{"datetimeoffset", "''", true},
                                                                            {"geometry", "", false},
                                                                            {"uniqueidentifier", "newid()", true},
-                                                                           {"datetime", "'2024-03-05 07:08:09'", true},
+                                                                           {"datetime", "'2024-03-05T07:08:09'", true},
                                                                            {"int", "0", true},
                                                                            {"varbinary", "0x0", true},
                                                                            {"hierarchyid", "'/'", true}};
