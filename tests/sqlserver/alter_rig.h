@@ -5,6 +5,7 @@
 #include "compare/script_manager.h"
 #include "core/model/alert_list.h"
 #include "core/model/compare_results.h"
+#include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
@@ -66,6 +67,19 @@ template <class T = TSQL2008Index> inline T* AddIndex(TBaseTable* Table, const Q
     I->InTableView = Table;
     Table->Indexes()->Add(I);
     return I;
+}
+
+// A target table "child" whose key fk_child_t references the table RefID through its index KeyIndex.
+template <class T = TSQL2008Table>
+inline TForeignKey* AddReferencingKey(TBaseList* Tables, int RefID, const QString& KeyIndex) {
+    auto* Child = AddTo<T>(Tables, QStringLiteral("child"), 8);
+    auto* Fk = new TForeignKey;
+    Fk->KeyName = QStringLiteral("fk_child_t");
+    Fk->RefTableID = RefID;
+    Fk->FKIndex = KeyIndex;
+    Fk->FKTable = Child;
+    Child->ForeignKeys()->Add(Fk);
+    return Fk;
 }
 
 inline void Partition(TSQLTable* T, TDataCompression C) {

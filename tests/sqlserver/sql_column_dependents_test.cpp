@@ -188,13 +188,7 @@ TEST_F(SqlColumnDependents, DroppedKeyColumnTakesItsKeyButNotOnAzure) {
         auto* Col = new TConstraintCol;
         Col->ColName = QStringLiteral("id");
         Pk->Columns()->Add(Col);
-        auto* Child = AddTo<TSQL2008Table>(Target->Tables(), u"child"_qs, 8);
-        auto* Fk = new TForeignKey;
-        Fk->KeyName = QStringLiteral("fk_child_t");
-        Fk->RefTableID = 7;
-        Fk->FKIndex = QStringLiteral("pk_t");
-        Fk->FKTable = Child;
-        Child->ForeignKeys()->Add(Fk);
+        AddReferencingKey(Target->Tables(), 7, u"pk_t"_qs);
         auto* Id = T->Columns()->Item<TColumn>(0);
         Engine->ScriptColumnDependents(Id, nullptr, S, T, false, true, false, false, false, false, false, true);
         QStringList Expected{u"drop:tdDropRefFK fk_child_t"_qs, u"create:tdCreateRefFK fk_child_t"_qs};

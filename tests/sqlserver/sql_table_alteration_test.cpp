@@ -213,13 +213,7 @@ TEST_F(SqlTableAlterSteps, AzureKeyIsNotDroppedButItsReferencingKeysAreRescripte
     MakeProject(new TSQLAzureSchema, new TSQLAzureSchema);
     auto [S, T] = Tables<TSQLAzureTable>(1, 7);
     auto* Pk = AddIndex<TSQLAZIndex>(T, u"pk_t"_qs, itPrimary);
-    auto* Child = AddTo<TSQLAzureTable>(Target->Tables(), u"child"_qs, 8);
-    auto* Fk = new TForeignKey;
-    Fk->KeyName = QStringLiteral("fk_child_t");
-    Fk->RefTableID = 7;
-    Fk->FKIndex = QStringLiteral("pk_t");
-    Fk->FKTable = Child;
-    Child->ForeignKeys()->Add(Fk);
+    AddReferencingKey<TSQLAzureTable>(Target->Tables(), 7, u"pk_t"_qs);
     TCompareResult* R = Result(osModified, S, T);
     Group(R, "Indexes")->Results()->Add(Result(osAdded, nullptr, Pk));
     Analyse(R);
