@@ -94,7 +94,9 @@ bool TSQLSvr_MakeScriptEngine::GenerateColumnDefault(TColumn* Col) {
     if (InList(",bigint,bit,decimal,int,smallint,tinyint,money,numeric,smallmoney,float,real,", Type))
         Col->TargetName = QStringLiteral("0");
     else if (InList(",date,datetime,datetime2,smalldatetime,time,", Type))
-        Col->TargetName = u'\'' + ScriptNow().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")) + u'\'';
+        // With the T the literal reads alike under every DATEFORMAT; a datetime read "2026-03-14 09:26:53" as
+        // year-day-month on a dmy login.
+        Col->TargetName = u'\'' + ScriptNow().toString(QStringLiteral("yyyy-MM-dd'T'hh:mm:ss")) + u'\'';
     else if (InList(BinaryTypes, Type))
         Col->TargetName = QStringLiteral("0x0");
     else if (Type == u"hierarchyid")
@@ -134,10 +136,12 @@ void TSQLSvr_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* Tg
         return;
     }
     if (SrcCol->NonScriptState == 99) return;
-    // Only a narrower precision or scale can lose data; a wider one takes the old values as they are.
+    // Only a narrower precision, scale or integer part can lose data or fail the copy; a wider one takes the old
+    // values as they are.
     if (!SrcCol->Computed && !TgtCol->Computed && InList(DecimalTypes, SrcCol->BaseType) &&
         InList(DecimalTypes, TgtCol->BaseType) &&
-        (SrcCol->Precision < TgtCol->Precision || SrcCol->Scale < TgtCol->Scale)) {
+        (SrcCol->Precision < TgtCol->Precision || SrcCol->Scale < TgtCol->Scale ||
+         SrcCol->Precision - SrcCol->Scale < TgtCol->Precision - TgtCol->Scale)) {
         const QString Type = SrcCol->BaseType;
         if (Type.compare(u"float", Qt::CaseInsensitive) == 0 || Type.compare(u"real", Qt::CaseInsensitive) == 0)
             SrcCol->TargetName = QStringLiteral("CAST([%1] AS [%2])").arg(TgtCol->ColName, Type);
@@ -443,10 +447,12 @@ void TSQLSvr_MakeScriptEngine::ScriptColumnConstraints(TColumn* Col, TBaseObject
             // FILESTREAM data needs its ROWGUIDCOL constraint.
             if (C->ConstraintType == ctUnique && T8 && T8->HasFileStream() && T8->FindUniqIdentInCols().contains(Cols))
                 continue;
-            const bool OnColumn = Col && Cols.contains(Col->ColName);
+            // Bracketed, so a column named "id" does not take the key on [OrderId] with it.
+            const bool OnColumn = Col && Cols.contains(u'[' + Col->ColName + u']');
             if (DropOnly) {
-                if (!ByColumn || !Col || OnColumn)
-                    M->NewScript(nullptr, SourceTable, C, T, tdDropConstraint, tdNone, false);
+                // A key that stays keeps its properties.
+                if (ByColumn && Col && !OnColumn) continue;
+                M->NewScript(nullptr, SourceTable, C, T, tdDropConstraint, tdNone, false);
                 DropConstraintProperties(C, T);
             } else if (ByColumn && OnColumn) {
                 TConstraint* SC = nullptr;

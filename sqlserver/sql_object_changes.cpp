@@ -295,7 +295,8 @@ void TSQLSvr_MakeScriptEngine::AlterCEK(TCompareResult* R, bool IsDropOnly) {
     // Dropping encrypted columns loses their data, so it needs the option to be on; otherwise the tables that
     // still use the key are named.
     const bool DropColumns = TO && TO->Allow_Encrypt_Drop();
-    const QString Key = T->DisplayName();
+    // Columns name their key without an owner.
+    const QString Key = As<TBaseObject>(T) ? As<TBaseObject>(T)->ReadName() : T->DisplayName();
     QStringList Blocked;
     for (TPersistent* TP : *Target->Tables()) {
         auto* Table = As<TBaseTable>(TP);

@@ -5,6 +5,7 @@
 #include "compare/script_manager.h"
 #include "core/model/alert_list.h"
 #include "core/model/compare_results.h"
+#include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
@@ -66,6 +67,19 @@ template <class T = TSQL2008Index> inline T* AddIndex(TBaseTable* Table, const Q
     I->InTableView = Table;
     Table->Indexes()->Add(I);
     return I;
+}
+
+// A target table "child" whose key fk_child_t references the table RefID through its index KeyIndex.
+template <class T = TSQL2008Table>
+inline TForeignKey* AddReferencingKey(TBaseList* Tables, int RefID, const QString& KeyIndex) {
+    auto* Child = AddTo<T>(Tables, QStringLiteral("child"), 8);
+    auto* Fk = new TForeignKey;
+    Fk->KeyName = QStringLiteral("fk_child_t");
+    Fk->RefTableID = RefID;
+    Fk->FKIndex = KeyIndex;
+    Fk->FKTable = Child;
+    Child->ForeignKeys()->Add(Fk);
+    return Fk;
 }
 
 inline void Partition(TSQLTable* T, TDataCompression C) {
@@ -143,6 +157,17 @@ protected:
             H << Engine->Alerts()->AlertItem(I)->Header + u": "_qs + Engine->Alerts()->AlertItem(I)->Msg;
         return H;
     }
+    // One make entry, prepared as a generation run prepares its start list.
+    void PrepareEntry(TObjectType Kind, TObjectStatus Status, TBasicObject* S, TBasicObject* T) {
+        TResult Rec;
+        Rec.TypeImgID = Kind;
+        Rec.Status = Status;
+        Rec.Selected = true;
+        Rec.CResult = Result(Status, S, T);
+        Starts = {Rec};
+        Engine->StartResultList = &Starts;
+        Engine->PreparePrimary();
+    }
     TSQLSvrTableOptions* TableOptions() const {
         return dynamic_cast<TSQLSvrTableOptions*>(Project->ReadOptions()->ReadTableOptions());
     }
@@ -151,5 +176,6 @@ protected:
     TSQLSvrBaseSchema* Source = nullptr;
     TSQLSvrBaseSchema* Target = nullptr;
     std::vector<std::unique_ptr<TCompareResult>> Results;
+    std::vector<TResult> Starts;
     std::unique_ptr<TAlterEngine> Engine;
 };

@@ -4,6 +4,7 @@
 #include "core/model/permission.h"
 
 #include <ostream>
+#include <tuple>
 
 namespace {
 
@@ -63,7 +64,7 @@ TEST_F(SqlColumnDependents, GeneratedDefaultsByTypeWithThePinnedClock) {
     const std::vector<std::tuple<const char*, const char*, bool>> Cases = {{"datetimeoffset", "''", true},
                                                                            {"geometry", "", false},
                                                                            {"uniqueidentifier", "newid()", true},
-                                                                           {"datetime", "'2024-03-05 07:08:09'", true},
+                                                                           {"datetime", "'2024-03-05T07:08:09'", true},
                                                                            {"int", "0", true},
                                                                            {"varbinary", "0x0", true},
                                                                            {"hierarchyid", "'/'", true}};
@@ -109,6 +110,7 @@ const TPrecisionCase PrecisionCases[] = {
     {"Same", 10, 2, 10, 2, "[amount]", false},
     {"FewerDigits", 10, 2, 8, 2, "CAST([amount] AS [decimal] (8,2))", true},
     {"SmallerScale", 10, 4, 10, 2, "CAST([amount] AS [decimal] (10,2))", true},
+    {"FewerIntegerDigits", 10, 2, 10, 4, "CAST([amount] AS [decimal] (10,4))", true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Decimals, SqlColumnDependentsPrecision, ::testing::ValuesIn(PrecisionCases),
@@ -168,6 +170,54 @@ TEST_F(SqlColumnDependents, KeptKeyDropsOnlyTheOtherIndexAndDefinitionIndexesSta
     T->IsMemoryOpt = true;
     Engine->ScriptColumnDependents(Id, Id, S, T, false, true, false, false, true, false, false, true);
     EXPECT_TRUE(Steps().isEmpty()) << Steps().join(u" | "_qs).toStdString();
+}
+
+TEST_F(SqlColumnDependents, DroppedKeyColumnTakesItsKeyButNotOnAzure) {
+    for (bool Azure : {false, true}) {
+        TBaseTable* S = nullptr;
+        TBaseTable* T = nullptr;
+        TIndex* Pk = nullptr;
+        if (Azure) {
+            MakeProject(new TSQLAzureSchema, new TSQLAzureSchema);
+            std::tie(S, T) = Tables<TSQLAzureTable>(1, 7);
+            Pk = AddIndex<TSQLAZIndex>(T, u"pk_t"_qs, itPrimary);
+        } else {
+            std::tie(S, T) = Tables(1, 7);
+            Pk = AddIndex(T, u"pk_t"_qs, itPrimary);
+        }
+        auto* Col = new TConstraintCol;
+        Col->ColName = QStringLiteral("id");
+        Pk->Columns()->Add(Col);
+        AddReferencingKey(Target->Tables(), 7, u"pk_t"_qs);
+        auto* Id = T->Columns()->Item<TColumn>(0);
+        Engine->ScriptColumnDependents(Id, nullptr, S, T, false, true, false, false, false, false, false, true);
+        QStringList Expected{u"drop:tdDropRefFK fk_child_t"_qs, u"create:tdCreateRefFK fk_child_t"_qs};
+        if (!Azure) Expected << u"drop:tdDropPK pk_t"_qs;
+        EXPECT_EQ(Steps(), Expected) << (Azure ? "Azure" : "2008");
+        EXPECT_EQ(Alerts().filter(u"Cannot Drop PK"_qs).size(), Azure ? 1 : 0);
+    }
+}
+
+TEST_F(SqlColumnDependents, DroppedColumnDropsOnlyTheKeysOnIt) {
+    auto [S, T] = Tables();
+    AddColumn(T, u"order_id"_qs, u"int"_qs, 4);
+    for (auto [Name, Column] : {std::pair{"uq_order", "order_id"}, std::pair{"uq_id", "id"}}) {
+        auto* K = new TSQL2005Constraint;
+        K->ConstraintName = QString::fromLatin1(Name);
+        K->ConstraintType = ctUnique;
+        K->InTable = T;
+        auto* Col = new TConstraintCol;
+        Col->ColName = QString::fromLatin1(Column);
+        K->Columns()->Add(Col);
+        T->Constraints()->Add(K);
+        auto* Ext = new TExtendedProperty;
+        Ext->PropName = K->ConstraintName + u"_note"_qs;
+        Ext->OwnerName = K->ConstraintName;
+        T->Properties()->Add(Ext);
+    }
+    auto* Id = T->Columns()->Item<TColumn>(0);
+    Engine->ScriptColumnDependents(Id, nullptr, S, T, false, true, false, false, false, false, false, true);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropConstraint uq_id"_qs, u"drop:tdDropProperty uq_id_note"_qs}));
 }
 
 TEST_F(SqlColumnDependents, SourceSideKeepsKeysTheTargetNeverHad) {

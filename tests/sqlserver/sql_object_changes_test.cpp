@@ -125,6 +125,28 @@ TEST_F(SqlObjectChanges, CollectionStillTypingATargetColumnIsReported) {
     EXPECT_TRUE(Engine->ReleaseSchemaCollection(&X, false));
 }
 
+// A drop taken through the make list, as a generation run takes it.
+TEST_F(SqlObjectChanges, CollectionStillTypingATargetColumnIsDroppedLate) {
+    for (bool Used : {false, true}) {
+        MakeProject(new TSQL2008Schema, new TSQL2008Schema);
+        auto [S, T] = Tables();
+        if (Used) {
+            TSQL2008Column* Doc = AddColumn(T, u"doc"_qs, u"xml"_qs);
+            Doc->CollectionName = QStringLiteral("Orders");
+            Doc->CollectionOwner = QStringLiteral("dbo");
+        }
+        TXMLSchemaCollection X;
+        X.WriteName(u"Orders"_qs);
+        X.WriteOwner(u"dbo"_qs);
+        PrepareEntry(otXMLSchemaCollection, osAdded, nullptr, &X);
+        Engine->CoreGenerateScript(nullptr);
+        const QStringList L = Steps();
+        EXPECT_EQ(L.contains(u"create:tdDropSchemaCollectionLater dbo.Orders"_qs), Used)
+            << L.join(u" | "_qs).toStdString();
+        EXPECT_EQ(L.contains(u"drop:tdDropSchemaCollection dbo.Orders"_qs), !Used) << L.join(u" | "_qs).toStdString();
+    }
+}
+
 TEST_F(SqlObjectChanges, RecreatedTypeTakesItsColumnsDownAndUpWithTheirBindings) {
     auto [S, T] = Tables();
     auto* SU = AddTo<TSQL2008UDT>(Source->UDTs(), u"money_t"_qs);
@@ -146,21 +168,30 @@ TEST_F(SqlObjectChanges, RecreatedTypeTakesItsColumnsDownAndUpWithTheirBindings)
     EXPECT_TRUE(L.contains(u"drop:tdAlterDownUDT price"_qs));
     EXPECT_TRUE(L.contains(u"create:tdAlterUpUDT price"_qs));
     EXPECT_TRUE(L.contains(u"create:tdBindDefault price"_qs));
-    EXPECT_THROW(Engine->ScriptModifiedUDT(Result(osModified, nullptr, TU), false), EZelvoError);
+    // A side that is no type ends the whole generation.
+    PrepareEntry(otUDT, osModified, nullptr, TU);
+    try {
+        Engine->GenerateScript();
+        ADD_FAILURE() << "the generation went on";
+    } catch (const EZelvoError& E) {
+        EXPECT_EQ(E.Message(), u"Cannot have null UDTs for alter script"_qs);
+    }
 }
 
 TEST_F(SqlObjectChanges, EncryptedColumnsAreDroppedOnlyWhenAllowed) {
     auto [S, T] = Tables();
     TColumnEncKey Key;
     Key.WriteName(u"cek"_qs);
+    Key.WriteOwner(u"dbo"_qs);
     for (TBaseTable* Table : {static_cast<TBaseTable*>(S), static_cast<TBaseTable*>(T)})
         AddColumn(Table, u"ssn"_qs, u"char"_qs, 11)->ColEncKey = QStringLiteral("cek");
     TCompareResult* R = Result(osModified, &Key, &Key);
     TableOptions()->SetAllow_Encrypt_Drop(false);
     Engine->AlterCEK(R, false);
-    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropCEK cek"_qs, u"create:tdCreateCEK cek"_qs}));
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropCEK dbo.cek"_qs, u"create:tdCreateCEK dbo.cek"_qs}));
     ASSERT_EQ(Alerts().size(), 1);
     EXPECT_TRUE(Alerts()[0].contains(T->DisplayName())) << Alerts()[0].toStdString();
+    EXPECT_EQ(Engine->Alerts()->AlertItem(0)->AlertType, esBad);
     Engine->Steps()->Clear();
     TableOptions()->SetAllow_Encrypt_Drop(true);
     Engine->AlterCEK(R, false);

@@ -213,19 +213,13 @@ TEST_F(SqlTableAlterSteps, AzureKeyIsNotDroppedButItsReferencingKeysAreRescripte
     MakeProject(new TSQLAzureSchema, new TSQLAzureSchema);
     auto [S, T] = Tables<TSQLAzureTable>(1, 7);
     auto* Pk = AddIndex<TSQLAZIndex>(T, u"pk_t"_qs, itPrimary);
-    auto* Child = AddTo<TSQLAzureTable>(Target->Tables(), u"child"_qs, 8);
-    auto* Fk = new TForeignKey;
-    Fk->KeyName = QStringLiteral("fk_child_t");
-    Fk->RefTableID = 7;
-    Fk->FKIndex = QStringLiteral("pk_t");
-    Fk->FKTable = Child;
-    Child->ForeignKeys()->Add(Fk);
+    AddReferencingKey<TSQLAzureTable>(Target->Tables(), 7, u"pk_t"_qs);
     TCompareResult* R = Result(osModified, S, T);
     Group(R, "Indexes")->Results()->Add(Result(osAdded, nullptr, Pk));
     Analyse(R);
     EXPECT_EQ(Alerts(), QStringList{u"Cannot Drop PK: Cannot drop Primary Key on Azure Table "_qs + T->DisplayName()});
-    EXPECT_TRUE(Steps().filter(u"tdDropIndex"_qs).isEmpty());
-    EXPECT_EQ(Steps().filter(u"fk_child_t"_qs).size(), 2) << Steps().join(u" | "_qs).toStdString();
+    EXPECT_EQ(Engine->Alerts()->AlertItem(0)->AlertType, esBad);
+    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropRefFK fk_child_t"_qs, u"create:tdCreateRefFK fk_child_t"_qs}));
 }
 
 TEST_F(SqlTableAlterSteps, DroppedTableLosesBindingsReferencingKeysTriggersKeysThenItself) {

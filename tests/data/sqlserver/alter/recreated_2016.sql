@@ -27,7 +27,7 @@ GO
 IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)
 INSERT INTO [dbo].[_zelvo_xxx_Items] 
       ([Id], [ItemName], [Price], [Notes], [Created])
-SELECT [Id], [Name], CAST([Price] AS [decimal] (8,2)), [Notes], '2026-03-14 09:26:53'
+SELECT [Id], [Name], CAST([Price] AS [decimal] (8,2)), [Notes], '2026-03-14T09:26:53'
    FROM [dbo].[Items]
 ELSE SET NOEXEC ON
 IF (@@ERROR <> 0) SET NOEXEC ON
@@ -60,7 +60,7 @@ GO
 -- copy dbo.Items.ItemName <- [Name]
 -- copy dbo.Items.Price <- CAST([Price] AS [decimal] (8,2))
 -- copy dbo.Items.Notes <- [Notes]
--- copy dbo.Items.Created <- '2026-03-14 09:26:53'
+-- copy dbo.Items.Created <- '2026-03-14T09:26:53'
 -- alerts
 -- 3 |  | The Target Table dbo.Items will be recreated and any data is copied to the new table
 -- 2 | Change of name | Recreating dbo.Items, importing data from target column "Name" with different name to source "ItemName"
