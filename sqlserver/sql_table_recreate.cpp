@@ -82,11 +82,12 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
         if (WithGO) Script().insert(Position + 1, QStringLiteral("GO"));
         AddStr(QStringLiteral("SET IDENTITY_INSERT %1 OFF").arg(Into), teGO);
         if (GenScriptAs != 2006 && GenScriptAs != 2013 && !SourceIsMem) {
-            const QString Literal = EscapeQuotes(Into, false);
+            // The counter comes from the rows' old home: numbers it handed out and lost with deleted rows are
+            // not handed out again.
             AddStr(QStringLiteral("DECLARE @SeedVal bigint"), teNo);
-            AddStr(QStringLiteral("SELECT @SeedVal = IDENT_CURRENT(N'%1')").arg(Literal), teNo);
+            AddStr(QStringLiteral("SELECT @SeedVal = IDENT_CURRENT(N'%1')").arg(EscapeQuotes(From, false)), teNo);
             AddStr(QStringLiteral("IF @SeedVal IS NOT NULL"), teNo);
-            AddStr(QStringLiteral("   DBCC CHECKIDENT(N'%1', RESEED, @SeedVal)").arg(Literal), teGO);
+            AddStr(QStringLiteral("   DBCC CHECKIDENT(N'%1', RESEED, @SeedVal)").arg(EscapeQuotes(Into, false)), teGO);
         }
     }
     // An error that aborts the copy's batch skips the test after it, and later batches clear @@ERROR: only

@@ -35,7 +35,7 @@ GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_Items] OFF
 GO
 DECLARE @SeedVal bigint
-SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_Items]')
+SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[Items]')
 IF @SeedVal IS NOT NULL
    DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_Items]', RESEED, @SeedVal)
 GO

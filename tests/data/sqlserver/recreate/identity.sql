@@ -18,7 +18,7 @@ GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
 GO
 DECLARE @SeedVal bigint
-SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_T]')
+SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[T]')
 IF @SeedVal IS NOT NULL
    DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_T]', RESEED, @SeedVal)
 GO
@@ -50,7 +50,7 @@ GO
 SET IDENTITY_INSERT [dbo].[_zelvo_xxx_T] OFF
 GO
 DECLARE @SeedVal bigint
-SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[_zelvo_xxx_T]')
+SELECT @SeedVal = IDENT_CURRENT(N'[dbo].[T]')
 IF @SeedVal IS NOT NULL
    DBCC CHECKIDENT(N'[dbo].[_zelvo_xxx_T]', RESEED, @SeedVal)
 GO
