@@ -31,13 +31,14 @@ bool SameText(const QString& A, const QString& B) {
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
-// The enabled policies with a predicate bound to Obj.
+// The policies with a predicate bound to Obj. A disabled policy is still schema bound and blocks the drop of its
+// table, so it is taken too; its create keeps it disabled.
 std::vector<TSQLSecurityPolicy*> PoliciesBoundTo(TBaseList* Policies, const TBaseObject* Obj) {
     std::vector<TSQLSecurityPolicy*> Found;
     if (!Policies || !Obj) return Found;
     for (TPersistent* P : *Policies) {
         auto* Policy = As<TSQLSecurityPolicy>(P);
-        if (!Policy || !Policy->IsEnabled || !Policy->ReadPredicates()) continue;
+        if (!Policy || !Policy->ReadPredicates()) continue;
         for (TPersistent* PP : *Policy->ReadPredicates())
             if (const auto* Pred = As<TSQLSecurityPredicates>(PP);
                 Pred && SameText(Pred->BoundName, Obj->ReadName()) && SameText(Pred->BoundOwner, Obj->ReadOwner())) {

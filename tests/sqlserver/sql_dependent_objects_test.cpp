@@ -43,11 +43,12 @@ TEST_F(SqlObjectChangesDependents, PoliciesBoundToARecreatedTableAreDroppedAndCr
     Policy(Target, u"off"_qs, u"t"_qs, false);
     Policy(Target, u"other"_qs, u"u"_qs);
     Policy(Source, u"rls"_qs, u"t"_qs);
-    Policy(Source, u"src_only"_qs, u"t"_qs);
+    Policy(Source, u"src_only"_qs, u"t"_qs, false);
     Engine->CheckForSecurityPolicy(S16, T16);
-    EXPECT_EQ(Steps(), (QStringList{u"drop:tdDropSecPolicy dbo.rls"_qs, u"create:tdCreateSecPolicy dbo.rls"_qs,
-                                    u"create:tdCreateSecPolicy dbo.src_only"_qs}))
-        << "disabled and unrelated policies stay";
+    EXPECT_EQ(Steps(),
+              (QStringList{u"drop:tdDropSecPolicy dbo.rls"_qs, u"drop:tdDropSecPolicy dbo.off"_qs,
+                           u"create:tdCreateSecPolicy dbo.rls"_qs, u"create:tdCreateSecPolicy dbo.src_only"_qs}))
+        << "a disabled policy still binds its table; unrelated policies stay";
 
     Engine->Steps()->Clear();
     dynamic_cast<TSQLSvrSchema*>(Target)->ReadSecurityPolicy()->Clear();
