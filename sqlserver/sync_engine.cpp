@@ -112,6 +112,8 @@ void TSQLSvr_MakeScriptEngine::StartGeneration(bool SingleMode) {
     else
         TMakeScriptEngine::GenerateScript();
     CreateAlerts();
+    // The preparation's alerts (no start list, an Azure table without clustered key) belong to this run.
+    if (FPreparedAlerts) FAlerts->AddList(FPreparedAlerts.get());
     FScripter->UseAlertList(FAlerts.get());
     CheckDependViews = false;
     FScripter->WriteDependentList(FDependentList.get());

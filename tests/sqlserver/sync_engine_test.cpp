@@ -319,6 +319,22 @@ TEST_F(SqlSyncEngine, AzureTargetRefusesDiagramsEncryptedViewsAndClrTypes) {
     EXPECT_EQ(A->AlertItem(2)->AlertType, esWarning);
 }
 
+TEST_F(SqlSyncEngine, AlertsOfThePreparationReachTheScriptRun) {
+    MakeProject(new TSQL2008Schema, new TSQLAzureSchema);
+    auto* Bare = AddObject<TSQL2008Table>(Source->Tables(), "bare", "dbo");
+    Add(otTable, osDeleted, Bare, nullptr);
+    Prepare();
+    Engine->GenerateScript();
+    EXPECT_EQ(AlertHeaders(), QStringList{"No Clustered index (Primary Key) on table"});
+
+    Rerun();
+    Engine->StartResultList = nullptr;
+    Engine->PreparePrimary();
+    Engine->GenerateSingleScript();
+    ASSERT_EQ(AlertHeaders(), QStringList{"No script data defined"}) << "the earlier preparation's alert is gone";
+    EXPECT_EQ(Engine->Alerts()->AlertItem(0)->AlertType, esFatal);
+}
+
 TEST_F(SqlSyncEngine, DiagramWithoutSupportObjectsWarnsAndCreates) {
     auto* Diagram = AddObject<TSQLDefinition>(Source->Procedures(), "d", "dbo");
     Add(otDiagram, osDeleted, Diagram, nullptr);
@@ -338,6 +354,7 @@ TEST_F(SqlSyncEngine, SingleTransactionWarnsFirstAndClosesOnlyAroundTransactiona
     Engine->GenerateScript();
     EXPECT_EQ(AlertHeaders(), (QStringList{"Single Transaction Active", "Dependent Object"}));
     EXPECT_EQ(Engine->Alerts()->AlertItem(1)->Msg, "Dependent dbo.p was automatically added");
+    EXPECT_EQ(Engine->Alerts()->AlertItem(1)->AlertType, esSuggestion);
     EXPECT_EQ(Engine->PostScript().last(), "COMMIT");
 
     Rerun();
