@@ -3,6 +3,7 @@
 #include "core/options/script_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "startup/startup.h"
@@ -263,6 +264,30 @@ TEST_F(SqlTableItemScripts, ViewIndexEnabledOnlyInTheSourceIsRebuilt) {
     Rig.Manager->DescribeRawObjectItemScript(S, T, SV, TV, sAlter, tdCreateViewIndex);
     EXPECT_TRUE(Rig.All().contains("DISABLE")) << Rig.All().toStdString();
     EXPECT_FALSE(Rig.All().contains("DROP INDEX"));
+}
+
+TEST_F(SqlTableItemScripts, StopwordsGoBeforeTheTransactionUnderOneBanner) {
+    TSQLStoplist List;
+    List.WriteName("Docs");
+    TSQLStopword Added, Dropped;
+    for (TSQLStopword* W : {&Added, &Dropped}) {
+        W->OwnerName = "Docs";
+        W->LanguageID = 1033;
+    }
+    Added.Word = "alpha";
+    Dropped.Word = "beta";
+    Dropped.Dropped = true;
+    Rig.Manager->AsFinalScript = true;
+    QStringList Pre;
+    for (TSQLStopword* W : {&Added, &Dropped}) {
+        Rig.Manager->DescribeRawObjectItemScript(W, nullptr, &List, nullptr, sCreate, tdCreateObjectItem);
+        EXPECT_TRUE(Rig.Manager->Script().isEmpty()) << "a stoplist change cannot run inside a transaction";
+        Pre += Rig.Manager->PreTransScript();
+    }
+    EXPECT_EQ(Pre.join("\n"), "PRINT N'Updating Stop List Docs'\nGO\n"
+                              "ALTER FULLTEXT STOPLIST [Docs] ADD N'alpha' LANGUAGE 1033;\nGO\n"
+                              "ALTER FULLTEXT STOPLIST [Docs] DROP N'beta' LANGUAGE 1033;\nGO");
+    EXPECT_EQ(Rig.Alerts.Count(), 0);
 }
 
 TEST_F(SqlTableItemScripts, AlteredIndexIsQueuedAsDropAndCreate) {
