@@ -42,12 +42,20 @@ public:
     bool ThrowOnDescribe = false;
     // The script option as the writers saw it.
     bool SawNotExistCheck = false;
+    QString Split;
 
     void Describe(TDependItem* D, bool IsDrop) override {
         SawNotExistCheck = Options()->ReadScriptOptions()->AddNotExistCheck();
         if (ThrowOnDescribe) throw std::runtime_error("writer failure");
         if (!IsDrop && D->CreateAction == tdCreateSpecialSchema) {
             Script() << QStringLiteral("SCHEMA ") + static_cast<TBaseObject*>(D->SrcDepend)->ReadOwner();
+            return;
+        }
+        // An entry with text on both sides of the transaction, and a binding after its create.
+        if (!IsDrop && D->CreateAction == tdCreateObject && D->SrcDepend && D->SrcDepend->DisplayName() == Split) {
+            PreTransScript() << QStringLiteral("OUTSIDE ") + Split;
+            Script() << QStringLiteral("CREATE ") + Split;
+            PostScript() << QStringLiteral("BIND ") + Split;
             return;
         }
         // Users go outside the transaction, as the principal writers put them.
@@ -129,6 +137,15 @@ protected:
         Engine->FreeWorkItems();
         Manager->DependentList()->Clear();
         Manager->Queued.clear();
+    }
+    // The single script of the prepared start list, without its empty lines.
+    QStringList SingleScriptLines() {
+        Prepare();
+        Engine->GenerateSingleScript();
+        QStringList Lines;
+        for (const QString& L : Engine->Script())
+            if (!L.isEmpty()) Lines << L;
+        return Lines;
     }
     QStringList AlertHeaders() const {
         QStringList H;
@@ -390,12 +407,19 @@ TEST_F(SqlSyncEngine, SingleScriptStartsTheTransactionOnceBeforeTheFirstTransact
     Add(otUser, osDeleted, User, nullptr);
     Add(otSP, osDeleted, P1, nullptr);
     Add(otSP, osDeleted, P2, nullptr);
-    Prepare();
-    Engine->GenerateSingleScript();
-    QStringList Lines;
-    for (const QString& L : Engine->Script())
-        if (!L.isEmpty()) Lines << L;
-    EXPECT_EQ(Lines, (QStringList{"START", "USER u", "BEGIN TRAN", "CREATE dbo.p1", "CREATE dbo.p2", "END"}));
+    EXPECT_EQ(SingleScriptLines(),
+              (QStringList{"START", "USER u", "BEGIN TRAN", "CREATE dbo.p1", "CREATE dbo.p2", "END"}));
+}
+
+TEST_F(SqlSyncEngine, SingleScriptKeepsThePostTextOfAnEntryThatAlsoWritesOutsideTheTransaction) {
+    SqlScriptOptions()->SetUseTransactions(true);
+    Manager->Split = "dbo.p1";
+    auto* P1 = AddObject<TSQLStoredProcedure>(Source->Procedures(), "p1", "dbo");
+    auto* P2 = AddObject<TSQLStoredProcedure>(Source->Procedures(), "p2", "dbo");
+    Add(otSP, osDeleted, P1, nullptr);
+    Add(otSP, osDeleted, P2, nullptr);
+    EXPECT_EQ(SingleScriptLines(), (QStringList{"START", "BEGIN TRAN", "OUTSIDE dbo.p1", "CREATE dbo.p1", "BIND dbo.p1",
+                                                "CREATE dbo.p2", "END"}));
 }
 
 struct TSchemaRow {
