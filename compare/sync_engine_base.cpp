@@ -189,9 +189,15 @@ QString TMakeScriptEngine::Generate_DBCreateScript(const QString& Details) {
 
 void TMakeScriptEngine::PreparePrimary() {
     AddTrace(8714);
+    if (FPreparedAlerts) FPreparedAlerts->Clear();
+    const auto Raise = [this](TErrorState Level, const QString& Header, const QString& Detail) {
+        AddAlert(Level, Header, Detail);
+        if (!FPreparedAlerts) FPreparedAlerts = std::make_unique<TAlertList>();
+        FPreparedAlerts->AddAlert(Level, Header, Detail);
+    };
     if (!StartResultList) {
-        AddAlert(esFatal, QStringLiteral("No script data defined"),
-                 QStringLiteral("Cannot generate script because there is no data to script"));
+        Raise(esFatal, QStringLiteral("No script data defined"),
+              QStringLiteral("Cannot generate script because there is no data to script"));
         return;
     }
     FPostNoTransScript.clear();
@@ -212,10 +218,10 @@ void TMakeScriptEngine::PreparePrimary() {
                 for (TPersistent* P : *Table->Indexes())
                     if (auto* I = dynamic_cast<TIndex*>(P); I && (I->IsPK() || I->IsClustered)) Keyed = true;
                 if (!Keyed)
-                    AddAlert(esBad, QStringLiteral("No Clustered index (Primary Key) on table"),
-                             QStringLiteral("Table %1 does not have a clustered index and Azure requires tables to "
-                                            "have a clustered index prior to inserting data.")
-                                 .arg(Table->DisplayName()));
+                    Raise(esBad, QStringLiteral("No Clustered index (Primary Key) on table"),
+                          QStringLiteral("Table %1 does not have a clustered index and Azure requires tables to "
+                                         "have a clustered index prior to inserting data.")
+                              .arg(Table->DisplayName()));
             }
         }
         auto Item = std::make_unique<TMakeItem>();

@@ -248,6 +248,8 @@ protected:
     std::unique_ptr<TBaseList> FDependentList;
     // Objects whose database schema must be created first; not owned.
     std::unique_ptr<TBaseList> FNewSchemaList;
+    // Alerts raised while the make list was prepared: a script run that clears the alerts keeps these.
+    std::unique_ptr<TAlertList> FPreparedAlerts;
 
 public:
     // Working state of the analysis of one table.

@@ -6,6 +6,7 @@
 
 class TBaseSchema;
 class TForeignKey;
+class TSQLStopword;
 class TSQLSvrBaseSchema;
 class TSQLSvrScript;
 
@@ -200,6 +201,8 @@ private:
                                  TBaseObject* TargetTable, TScriptMode Mode, TDescription Action);
     void DescribeTablePropertyItem(TSQLSvrScript& Writer, TBaseObject* TargetTable, TDescription Action);
     void ReportUnscriptedItem(TBasicObject* Item, TBaseObject* Table, bool IsDrop);
+    // A stopword added to or dropped from a stoplist, outside the transaction.
+    void DescribeStopwordItem(TSQLStopword* Word, TBaseObject* Stoplist);
     // The full-text index of a table or view: created, or changed (Alter); KeepDrop keeps a drop written before.
     void DescribeFullTextIndexItem(TBaseObject* TableOrView, TBasicObject* TargetItem, bool Alter, bool KeepDrop);
     // A full-text column dropped (Target) and added (Source) on the table's index.

@@ -13,6 +13,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_index.h"
+#include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/column_change.h"
 #include "sqlserver/script_object_lists.h"
@@ -208,6 +209,21 @@ void TSQLScriptManager::ReportUnscriptedItem(TBasicObject* Item, TBaseObject* Ta
              -1, Item->DisplayName(), IsDrop);
 }
 
+void TSQLScriptManager::DescribeStopwordItem(TSQLStopword* Word, TBaseObject* Stoplist) {
+    // Full-text stoplist changes cannot run inside the transaction.
+    auto W = CreateScriptObject(Word, 8);
+    PrepareTextWriter(W.get());
+    W->ShowExtended = W->ShowProperties = false;
+    W->CurrentSetMode = ttTranPre;
+    if (AsFinalScript && FirstTimeStopWord) {
+        W->DoShowPrint(QStringLiteral("Updating Stop List ") + (Stoplist ? Stoplist->ReadName() : Word->OwnerName),
+                       true);
+        FirstTimeStopWord = false;
+    }
+    W->Describe();
+    AssignAllScripts(W.get(), true);
+}
+
 void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                                     TBaseObject* SourceParentObject, TBaseObject* TargetParentObject,
                                                     TScriptMode Mode, TDescription Action) {
@@ -237,6 +253,10 @@ void TSQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceSchemaOb
         return;
     }
     if (!SourceSchemaObject) return;
+    if (auto* Word = dynamic_cast<TSQLStopword*>(SourceSchemaObject)) {
+        DescribeStopwordItem(Word, SourceParentObject);
+        return;
+    }
     if (dynamic_cast<TBaseObject*>(SourceSchemaObject) && !dynamic_cast<TSQLTable*>(SourceSchemaObject)) {
         if (dynamic_cast<TAssemblyFile*>(SourceSchemaObject) || dynamic_cast<TAssembly*>(SourceSchemaObject))
             DescribeAssemblyFiles(SourceSchemaObject, TargetSchemaObject, TargetParentObject, SourceParentObject);

@@ -112,6 +112,8 @@ void TSQLSvr_MakeScriptEngine::StartGeneration(bool SingleMode) {
     else
         TMakeScriptEngine::GenerateScript();
     CreateAlerts();
+    // The preparation's alerts (no start list, an Azure table without clustered key) belong to this run.
+    if (FPreparedAlerts) FAlerts->AddList(FPreparedAlerts.get());
     FScripter->UseAlertList(FAlerts.get());
     CheckDependViews = false;
     FScripter->WriteDependentList(FDependentList.get());
@@ -532,11 +534,11 @@ void TSQLSvr_MakeScriptEngine::SetSingleScripts(QStringList& Master, bool NoTran
         if (Start.isEmpty() || !Entry.contains(Start.trimmed())) Master << M->Describe_Start_Trans(true);
         FSingleTransStarted = true;
     }
+    // The post section is written before it is let go: emptying it first lost the entry's bindings.
     Master << M->PreTransScript();
-    if (!NoTrans && !M->PreTransScript().isEmpty()) M->PostScript().clear();
     Master << M->PreScript() << M->Script() << M->PostScript();
     Master << M->PostTransScript();
-    if (!NoTrans && !M->PostTransScript().isEmpty()) M->PostScript().clear();
+    if (!NoTrans && (!M->PreTransScript().isEmpty() || !M->PostTransScript().isEmpty())) M->PostScript().clear();
     FLastNonTransCount = LineCount(M->PreTransScript(), M->PostTransScript());
     FLastTransCount = LineCount(M->PreScript(), M->Script(), M->PostScript());
 }

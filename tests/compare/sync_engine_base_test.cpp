@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -135,6 +136,8 @@ protected:
 
 TEST_F(SyncEngineBase, OrdersDropsByDepthThenCreatesThenLatePrincipalDrops) {
     auto* User = AddObject<TBaseUser>(Target->Users(), "olduser", "", otUser);
+    auto* Role = AddObject<TRole>(Target->Roles(), "oldrole", "", otRole);
+    auto* Type = AddObject<TUDT>(Target->UDTs(), "oldtype", "dbo", otUDT);
     auto* DropA = AddObject<TBaseTable>(Target->Tables(), "dropA", "dbo", otTable);
     auto* DropView = AddObject<TBaseView>(Target->Views(), "dropView", "dbo", otView);
     auto* DropB = AddObject<TBaseTable>(Target->Tables(), "dropB", "dbo", otTable);
@@ -144,6 +147,8 @@ TEST_F(SyncEngineBase, OrdersDropsByDepthThenCreatesThenLatePrincipalDrops) {
     auto* Unsupported = AddObject<TBaseTable>(Source->Tables(), "unsupported", "dbo", otTable);
 
     Start(otUser, osAdded, nullptr, User);
+    Start(otRole, osAdded, nullptr, Role);
+    Start(otUDT, osAdded, nullptr, Type);
     Start(otTable, osAdded, nullptr, DropA);
     Start(otSP, osDeleted, NewProc, nullptr);
     Start(otView, osAdded, nullptr, DropView);
@@ -153,13 +158,16 @@ TEST_F(SyncEngineBase, OrdersDropsByDepthThenCreatesThenLatePrincipalDrops) {
     Start(otTable, osDeleted, Unsupported, nullptr).NotSupported = true;
     Prepare();
 
-    // View (30) before the tables (20), the two tables in start order, then creates by position, the user last.
-    EXPECT_EQ(MadeNames(),
-              (QStringList{"dbo.dropView", "dbo.dropA", "dbo.dropB", "dbo.newTable", "dbo.newProc", "olduser"}));
+    // View (30) before the tables (20), the two tables in start order, then creates by position, the user, role
+    // and type drops last.
+    const QStringList Names = MadeNames();
+    EXPECT_EQ(Names.mid(0, 5), (QStringList{"dbo.dropView", "dbo.dropA", "dbo.dropB", "dbo.newTable", "dbo.newProc"}));
+    EXPECT_EQ(QSet<QString>(Names.begin() + 5, Names.end()), (QSet<QString>{"olduser", "oldrole", "dbo.oldtype"}));
     const TMakeItem& First = *Engine->MakeList().front();
     EXPECT_EQ(First.OrderGroup, 0);
     EXPECT_EQ(First.OrderPosition, -30);
-    EXPECT_EQ(Engine->MakeList().back()->OrderGroup, 2);
+    for (std::size_t I = 5; I < Engine->MakeList().size(); ++I)
+        EXPECT_EQ(Engine->MakeList()[I]->OrderGroup, 2) << Names[I].toStdString();
     EXPECT_FALSE(First.Done);
 }
 

@@ -92,6 +92,20 @@ const TBitsRow BitsRows[] = {
      },
      0},
     {"SparseInSource", [](auto& S, auto&, auto&) { S.IsSparse = true; }, cbAddSparse},
+    {"FilestreamInTarget", [](auto&, auto& T, auto&) { T.IsFilestream = true; }, cbDropFilestream},
+    {"ColumnSetInSource", [](auto& S, auto&, auto&) { S.IsColumnSet = true; }, cbAddColumnSet},
+    {"MaskAdded",
+     [](auto& S, auto&, auto&) {
+         S.IsMasked = true;
+         S.MaskFunction = "default()";
+     },
+     cbMaskSource},
+    {"MaskRemoved",
+     [](auto&, auto& T, auto&) {
+         T.IsMasked = true;
+         T.MaskFunction = "default()";
+     },
+     cbMaskTarget},
     {"Collation",
      [](auto& S, auto& T, auto&) {
          S.Collation = "Latin1_General_CI_AS";

@@ -3,6 +3,7 @@
 #include "core/options/script_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "startup/startup.h"
@@ -73,7 +74,9 @@ TEST_F(SqlStepDispatch, DefaultBoundToTwoTypesQueuesBothRebindsBeforeItsDrop) {
     TStepRig::Add<TSQL2008UDT>(Rig.Target->UDTs(), "dbo", "Plain");
     Rig.Manager->DescribeDropDefaultScript(Default);
     EXPECT_EQ(Rig.Steps(), (QStringList{"create:tdReBind dbo.Money", "create:tdReBind dbo.Amount"}));
-    EXPECT_TRUE(Rig.All().contains("DF_Zero")) << Rig.All().toStdString();
+    const QString Text = Rig.All();
+    EXPECT_EQ(Text.count("sp_unbindefault"), 2) << Text.toStdString();
+    EXPECT_LT(Text.lastIndexOf("sp_unbindefault"), Text.indexOf("DROP DEFAULT [dbo].[DF_Zero]"));
     EXPECT_FALSE(Rig.Manager->OverrideClear);
 }
 
@@ -265,6 +268,30 @@ TEST_F(SqlTableItemScripts, ViewIndexEnabledOnlyInTheSourceIsRebuilt) {
     EXPECT_FALSE(Rig.All().contains("DROP INDEX"));
 }
 
+TEST_F(SqlTableItemScripts, StopwordsGoBeforeTheTransactionUnderOneBanner) {
+    TSQLStoplist List;
+    List.WriteName("Docs");
+    TSQLStopword Added, Dropped;
+    for (TSQLStopword* W : {&Added, &Dropped}) {
+        W->OwnerName = "Docs";
+        W->LanguageID = 1033;
+    }
+    Added.Word = "alpha";
+    Dropped.Word = "beta";
+    Dropped.Dropped = true;
+    Rig.Manager->AsFinalScript = true;
+    QStringList Pre;
+    for (TSQLStopword* W : {&Added, &Dropped}) {
+        Rig.Manager->DescribeRawObjectItemScript(W, nullptr, &List, nullptr, sCreate, tdCreateObjectItem);
+        EXPECT_TRUE(Rig.Manager->Script().isEmpty()) << "a stoplist change cannot run inside a transaction";
+        Pre += Rig.Manager->PreTransScript();
+    }
+    EXPECT_EQ(Pre.join("\n"), "PRINT N'Updating Stop List Docs'\nGO\n"
+                              "ALTER FULLTEXT STOPLIST [Docs] ADD N'alpha' LANGUAGE 1033;\nGO\n"
+                              "ALTER FULLTEXT STOPLIST [Docs] DROP N'beta' LANGUAGE 1033;\nGO");
+    EXPECT_EQ(Rig.Alerts.Count(), 0);
+}
+
 TEST_F(SqlTableItemScripts, AlteredIndexIsQueuedAsDropAndCreate) {
     TSQLTable* S = AddTable(*Rig.Source, "dbo", "t");
     TSQLTable* T = AddTable(*Rig.Target, "dbo", "t");
@@ -283,6 +310,21 @@ TEST_F(SqlTableItemScripts, ItemWithoutAWriterIsReportedNotLost) {
     EXPECT_EQ(Rig.Alerts.AlertItem(0)->AlertType, esBad);
     EXPECT_EQ(Rig.Alerts.AlertItem(0)->Msg,
               Odd.DisplayName() + " of class TConstraintCol on table dbo.t could not be scripted.");
+
+    // Created on a table, or on another object: reported the same way.
+    TSQLTable* S = AddTable(*Rig.Source, "dbo", "t");
+    auto* V = TStepRig::Add<TSQLView>(Rig.Source->Views(), "dbo", "v");
+    TConstraintCol New, OnView;
+    New.ColName = "note";
+    OnView.ColName = "title";
+    Rig.Manager->DescribeRawTableItemScript(&New, nullptr, S, T, sCreate, tdCreateTableItem);
+    Rig.Manager->DescribeRawObjectItemScript(&OnView, nullptr, V, nullptr, sCreate, tdCreateObjectItem);
+    ASSERT_EQ(Rig.Alerts.Count(), 3);
+    EXPECT_EQ(Rig.Alerts.AlertItem(1)->Header, "Table item not scripted");
+    EXPECT_EQ(Rig.Alerts.AlertItem(2)->Header, "Object item not scripted");
+    EXPECT_EQ(Rig.Alerts.AlertItem(2)->Msg,
+              OnView.DisplayName() + " of class TConstraintCol on dbo.v could not be scripted.");
+    EXPECT_EQ(Rig.Alerts.AlertItem(2)->AlertType, esBad);
 }
 
 TEST_F(SqlTableItemScripts, ColumnBindingsOfTheManagerAddTheSqlServerBits) {

@@ -361,6 +361,20 @@ const TStepCase StepCases[] = {
          Rig.Manager->ColumnUpdate(nullptr, T3, 3);
          Rig.Manager->DescribeTableItems(&Rig.Manager->AlterList(), O.Source, O.Target);
      }},
+    {"columns_added_together",
+     [](TStepRig& Rig) {
+         // Two adds in one statement, the computed column after the other though queued first.
+         TOrders O = Orders(Rig);
+         TSQL2008Column* Total = AddColumn(O.Source, "total", "int");
+         Total->Computed = true;
+         Total->ComputedValue = "([id]*(2))";
+         TSQL2008Column* Note = AddColumn(O.Source, "note", "varchar");
+         Note->SetRawSize(40);
+         Note->Nullable = true;
+         Rig.Manager->ColumnUpdate(Total, nullptr, 1);
+         Rig.Manager->ColumnUpdate(Note, nullptr, 1);
+         Rig.Manager->DescribeTableItems(&Rig.Manager->AlterList(), O.Source, O.Target);
+     }},
     {"column_not_for_replication_and_rowguid",
      [](TStepRig& Rig) {
          // Only NOT FOR REPLICATION on the target: its own alter, no full one. A type change with a new

@@ -42,12 +42,20 @@ public:
     bool ThrowOnDescribe = false;
     // The script option as the writers saw it.
     bool SawNotExistCheck = false;
+    QString Split;
 
     void Describe(TDependItem* D, bool IsDrop) override {
         SawNotExistCheck = Options()->ReadScriptOptions()->AddNotExistCheck();
         if (ThrowOnDescribe) throw std::runtime_error("writer failure");
         if (!IsDrop && D->CreateAction == tdCreateSpecialSchema) {
             Script() << QStringLiteral("SCHEMA ") + static_cast<TBaseObject*>(D->SrcDepend)->ReadOwner();
+            return;
+        }
+        // An entry with text on both sides of the transaction, and a binding after its create.
+        if (!IsDrop && D->CreateAction == tdCreateObject && D->SrcDepend && D->SrcDepend->DisplayName() == Split) {
+            PreTransScript() << QStringLiteral("OUTSIDE ") + Split;
+            Script() << QStringLiteral("CREATE ") + Split;
+            PostScript() << QStringLiteral("BIND ") + Split;
             return;
         }
         // Users go outside the transaction, as the principal writers put them.
@@ -129,6 +137,15 @@ protected:
         Engine->FreeWorkItems();
         Manager->DependentList()->Clear();
         Manager->Queued.clear();
+    }
+    // The single script of the prepared start list, without its empty lines.
+    QStringList SingleScriptLines() {
+        Prepare();
+        Engine->GenerateSingleScript();
+        QStringList Lines;
+        for (const QString& L : Engine->Script())
+            if (!L.isEmpty()) Lines << L;
+        return Lines;
     }
     QStringList AlertHeaders() const {
         QStringList H;
@@ -319,6 +336,22 @@ TEST_F(SqlSyncEngine, AzureTargetRefusesDiagramsEncryptedViewsAndClrTypes) {
     EXPECT_EQ(A->AlertItem(2)->AlertType, esWarning);
 }
 
+TEST_F(SqlSyncEngine, AlertsOfThePreparationReachTheScriptRun) {
+    MakeProject(new TSQL2008Schema, new TSQLAzureSchema);
+    auto* Bare = AddObject<TSQL2008Table>(Source->Tables(), "bare", "dbo");
+    Add(otTable, osDeleted, Bare, nullptr);
+    Prepare();
+    Engine->GenerateScript();
+    EXPECT_EQ(AlertHeaders(), QStringList{"No Clustered index (Primary Key) on table"});
+
+    Rerun();
+    Engine->StartResultList = nullptr;
+    Engine->PreparePrimary();
+    Engine->GenerateSingleScript();
+    ASSERT_EQ(AlertHeaders(), QStringList{"No script data defined"}) << "the earlier preparation's alert is gone";
+    EXPECT_EQ(Engine->Alerts()->AlertItem(0)->AlertType, esFatal);
+}
+
 TEST_F(SqlSyncEngine, DiagramWithoutSupportObjectsWarnsAndCreates) {
     auto* Diagram = AddObject<TSQLDefinition>(Source->Procedures(), "d", "dbo");
     Add(otDiagram, osDeleted, Diagram, nullptr);
@@ -338,6 +371,7 @@ TEST_F(SqlSyncEngine, SingleTransactionWarnsFirstAndClosesOnlyAroundTransactiona
     Engine->GenerateScript();
     EXPECT_EQ(AlertHeaders(), (QStringList{"Single Transaction Active", "Dependent Object"}));
     EXPECT_EQ(Engine->Alerts()->AlertItem(1)->Msg, "Dependent dbo.p was automatically added");
+    EXPECT_EQ(Engine->Alerts()->AlertItem(1)->AlertType, esSuggestion);
     EXPECT_EQ(Engine->PostScript().last(), "COMMIT");
 
     Rerun();
@@ -373,12 +407,19 @@ TEST_F(SqlSyncEngine, SingleScriptStartsTheTransactionOnceBeforeTheFirstTransact
     Add(otUser, osDeleted, User, nullptr);
     Add(otSP, osDeleted, P1, nullptr);
     Add(otSP, osDeleted, P2, nullptr);
-    Prepare();
-    Engine->GenerateSingleScript();
-    QStringList Lines;
-    for (const QString& L : Engine->Script())
-        if (!L.isEmpty()) Lines << L;
-    EXPECT_EQ(Lines, (QStringList{"START", "USER u", "BEGIN TRAN", "CREATE dbo.p1", "CREATE dbo.p2", "END"}));
+    EXPECT_EQ(SingleScriptLines(),
+              (QStringList{"START", "USER u", "BEGIN TRAN", "CREATE dbo.p1", "CREATE dbo.p2", "END"}));
+}
+
+TEST_F(SqlSyncEngine, SingleScriptKeepsThePostTextOfAnEntryThatAlsoWritesOutsideTheTransaction) {
+    SqlScriptOptions()->SetUseTransactions(true);
+    Manager->Split = "dbo.p1";
+    auto* P1 = AddObject<TSQLStoredProcedure>(Source->Procedures(), "p1", "dbo");
+    auto* P2 = AddObject<TSQLStoredProcedure>(Source->Procedures(), "p2", "dbo");
+    Add(otSP, osDeleted, P1, nullptr);
+    Add(otSP, osDeleted, P2, nullptr);
+    EXPECT_EQ(SingleScriptLines(), (QStringList{"START", "BEGIN TRAN", "OUTSIDE dbo.p1", "CREATE dbo.p1", "BIND dbo.p1",
+                                                "CREATE dbo.p2", "END"}));
 }
 
 struct TSchemaRow {
