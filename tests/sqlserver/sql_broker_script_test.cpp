@@ -80,6 +80,8 @@ TEST(SqlBrokerScripts, QueuesByLevel) {
 }
 
 TEST(SqlBrokerScripts, RoutesBindingsPrioritiesAndNotifications) {
+    // The route's expiry falls after this zone's daylight-saving change.
+    TTimeZoneScope Zone("America/New_York");
     TTableRig Rig(2008);
     TCaseLog L;
     auto R = Named<TRoute>(QStringLiteral("Route'1"));

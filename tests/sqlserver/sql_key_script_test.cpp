@@ -19,6 +19,8 @@ TScriptEnvironment FixedEnvironment() {
 
 TEST(SqlKeyScripts, CommentBlocksOnlyNeverACreate) {
     TScriptEnvironmentScope Scope(FixedEnvironment());
+    // A zone whose daylight saving has begun by the dates below.
+    TTimeZoneScope Zone("America/New_York");
     TTableRig Rig(2016);
     TCaseLog Log;
     auto Asym = Named<TAsymmetricKey>(QStringLiteral("AK"));
