@@ -105,6 +105,11 @@ TEST(SqlBrokerScripts, RoutesBindingsPrioritiesAndNotifications) {
     P->Priority = 8;
     P->ServiceContract = QStringLiteral("OrderContract");
     Log<TSQLSvrBrokerPriorityScript>(L, Rig, "broker priority 8", P.get());
+    // Priorities are not in sys.objects: the drop is guarded where they are.
+    auto PD = Rig.Writer<TSQLSvrBrokerPriorityScript>(gsmScripter, P.get());
+    ASSERT_TRUE(PD->DescribeDrop(P.get()));
+    EXPECT_EQ(PD->ScriptAsText(), QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.conversation_priorities WHERE name = "
+                                                 "N'Prio' )\r\nDROP BROKER PRIORITY [Prio]\r\nGO\r\n"));
 
     auto E = Named<TEventNotification>(QStringLiteral("Notify"));
     E->QueueOwner = QStringLiteral("sales");

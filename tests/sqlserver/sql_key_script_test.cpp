@@ -120,3 +120,19 @@ TEST(SqlKeyScripts, ColumnKeysPoliciesAndTheirDrops) {
     Log.Add("policy drop", PD->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "key/encryption_and_policies.sql", Log.Text);
 }
+
+TEST(SqlKeyScripts, KeyAndCertificateDropsAreGuardedInTheirOwnCatalog) {
+    TTableRig Rig(2016);
+    auto Asym = Named<TAsymmetricKey>(QStringLiteral("AK"));
+    auto Sym = Named<TSymmetricKey>(QStringLiteral("S'K"));
+    auto Cert = Named<TCertificate>(QStringLiteral("Cert"));
+    const std::pair<TBaseObject*, const char*> Cases[] = {
+        {Asym.get(), "IF EXISTS ( SELECT 1 FROM sys.asymmetric_keys WHERE name = N'AK' )\r\nDROP ASYMMETRIC KEY [AK]"},
+        {Sym.get(), "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = N'S''K' )\r\nDROP SYMMETRIC KEY [S'K]"},
+        {Cert.get(), "IF EXISTS ( SELECT 1 FROM sys.certificates WHERE name = N'Cert' )\r\nDROP CERTIFICATE [Cert]"}};
+    for (const auto& [Object, Expected] : Cases) {
+        auto W = Rig.Writer<TSQLSvrSymmetricKeyScript>(gsmScripter, Object);
+        ASSERT_TRUE(W->DescribeDrop(Object));
+        EXPECT_EQ(W->ScriptAsText(), QLatin1String(Expected) + QStringLiteral("\r\nGO\r\n"));
+    }
+}

@@ -89,6 +89,13 @@ TEST(SqlOtherScripts, CollectionsPlanGuidesDiagramsAndDatabaseProperties) {
     auto XW = Annotated<TSQLSvrXMLSchemaCollectionScript>(Rig, X.get());
     ASSERT_TRUE(XW->Describe());
     L.Add("xml schema collection", XW->ScriptAsText());
+    // A name holding "%s" leaves the rest of its guard in place.
+    auto Odd = Named<TXMLSchemaCollection>(QStringLiteral("Rate%sPlan"), QStringLiteral("dbo"));
+    auto OddDrop = Rig.Writer<TSQLSvrXMLSchemaCollectionScript>(gsmScripter, Odd.get());
+    ASSERT_TRUE(OddDrop->DescribeDrop(Odd.get()));
+    EXPECT_TRUE(OddDrop->ScriptAsText().startsWith(
+        QLatin1String("IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'Rate%sPlan' AND schema_id = "
+                      "SCHEMA_ID(N'dbo') )\r\nDROP XML SCHEMA COLLECTION")));
 
     auto G = Named<TSQLPlanGuide>(QStringLiteral("Guide"));
     G->Definition =
