@@ -296,6 +296,11 @@ TEST(SqlFullTextScripts, CatalogsIn2005And2000Forms) {
     auto Rebuild = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     ASSERT_TRUE(Rebuild->DescribeRebuild2000());
     Log.Add("2000 rebuild", Rebuild->ScriptAsText());
+    // The alteration the manager asks for: the catalog exists, so it is rebuilt, not created again.
+    auto Altered = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
+    Altered->AsAlter = true;
+    ASSERT_TRUE(Altered->Describe());
+    Log.Add("2000 alter", Altered->ScriptAsText());
     auto OldDrop = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     ASSERT_TRUE(OldDrop->DescribeDrop(Old2000.get()));
     Log.Add("2000 drop", OldDrop->ScriptAsText());
