@@ -237,7 +237,7 @@ bool TSQLSvrRouteScript::Describe() {
         return Timed ? QStringLiteral("''%1''").arg(Lit(Lit(V))) : QStringLiteral("'%1'").arg(Lit(V));
     };
     if (Timed) {
-        const QDateTime Expiry = QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(R->Lifetime * 86400000.0));
+        const QDateTime Expiry = DateTimeOfDays(R->Lifetime);
         const QString At = Expiry.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz"));
         if (ShowHints) AddStr(QStringLiteral("-- Route"));
         DoShowPrint(QStringLiteral("%1 Route").arg(R->DisplayName()), false);

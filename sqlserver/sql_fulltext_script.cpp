@@ -63,6 +63,10 @@ bool Uses2005Catalog(const TSQLSvrScript& W, const TBasicObject* Obj) {
     return dynamic_cast<const TSQLCatalog*>(Obj) || (W.GenScriptMode == gsmScripter && W.GenScriptAs > 2000);
 }
 
+QString Rebuild2000(const TCatalog* C) {
+    return QStringLiteral("exec sp_fulltext_catalog N'%1', 'rebuild'").arg(Lit(C->ReadName()));
+}
+
 } // namespace
 
 bool TSQLSvrCatalogScript::Describe() {
@@ -73,6 +77,11 @@ bool TSQLSvrCatalogScript::Describe() {
     if (ShowHints) AddStr(QStringLiteral("-- Full-Text Catalog"));
     DoShowPrint(QStringLiteral("%1 Full-Text Catalog").arg(C->DisplayName()), false);
     if (!Uses2005Catalog(*this, C)) {
+        // The catalog exists: creating it again would fail.
+        if (AsAlter) {
+            AddStr(Rebuild2000(C), teGO);
+            return true;
+        }
         if (GenScriptMode == gsmScripter) {
             AddStr(QStringLiteral("IF (SELECT DATABASEPROPERTY(DB_NAME(), 'IsFullTextEnabled')) <> 1"));
             AddStr(QStringLiteral("   exec sp_fulltext_database 'enable'"), teGO);
@@ -106,7 +115,7 @@ bool TSQLSvrCatalogScript::DescribeRebuild2000() {
     ClearAllScript();
     auto* C = dynamic_cast<TCatalog*>(ReadScriptObject());
     if (!C) return false;
-    AddStr(QStringLiteral("exec sp_fulltext_catalog N'%1', 'rebuild'").arg(Lit(C->ReadName())), teGO);
+    AddStr(Rebuild2000(C), teGO);
     return true;
 }
 

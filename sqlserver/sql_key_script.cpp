@@ -5,19 +5,14 @@
 #include "core/model/base_list.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
+#include "sqlserver/sql_writer_support.h"
 
-#include <cmath>
+using namespace SqlWriterSupport;
 
 namespace {
 
 const QString BlockOpen = QStringLiteral("/**************************************************");
 const QString BlockClose = QStringLiteral("**************************************************/");
-
-// A date kept as days since 1899-12-30; invalid when it cannot be a date.
-QDateTime DateOf(double Days) {
-    if (!std::isfinite(Days) || std::fabs(Days) > 3000000.0) return QDateTime();
-    return QDateTime(QDate(1899, 12, 30), QTime(0, 0)).addMSecs(qint64(std::llround(Days * 86400000.0)));
-}
 
 TBaseObject* KeyNamed(const TSchema* Schema, const QString& Name) {
     const auto* S = dynamic_cast<const TSQLSvrSchema*>(Schema);
@@ -63,8 +58,8 @@ bool TSQLSvrSymmetricKeyScript::Describe() {
         QStringLiteral("%1Algorithm              : %2").arg(In, TSQLSvrBaseSchema::CvtAlgorithmType(K->AlgorithmType)));
     AddStr(QStringLiteral("%1Key length             : %2").arg(In).arg(K->KeyLength));
     AddStr(QStringLiteral("%1Key GUID               : %2").arg(In, K->KeyGUID));
-    const QDateTime Created = DateOf(K->Created);
-    const QDateTime Modified = DateOf(K->Modified);
+    const QDateTime Created = DateTimeOfDays(K->Created);
+    const QDateTime Modified = DateTimeOfDays(K->Modified);
     if (Created.isValid() && Modified.isValid()) {
         AddStr(QStringLiteral("%1Creation Date          : %2").arg(In, ScriptDateTimeText(Created)));
         AddStr(QStringLiteral("%1Modification Date      : %2").arg(In, ScriptDateTimeText(Modified)));
@@ -81,7 +76,7 @@ bool TSQLSvrCertificateScript::Describe() {
     if (!C) return false;
     const QString In = ISpaces();
     auto Date = [](double Days) {
-        const QDateTime D = DateOf(Days);
+        const QDateTime D = DateTimeOfDays(Days);
         return D.isValid() ? ScriptDateTimeText(D) : QString();
     };
     AddStr(BlockOpen);

@@ -166,9 +166,11 @@ QString TSQLScriptManager::DescribeCreateSubs(bool UseTarget) {
     }
     const TSQLRepSubs* Previous = nullptr;
     for (const TSQLRepSubs* Sub : Subs) {
-        // One subscription covers all articles of its publication in one database; another publication to the
-        // same database needs its own.
-        if (Previous && Same(Previous->Dest_DB, Sub->Dest_DB) && Same(Previous->PubName, Sub->PubName)) continue;
+        // One subscription covers all articles of its publication in one subscriber's database; another
+        // publication or another subscriber needs its own.
+        if (Previous && Same(Previous->Dest_DB, Sub->Dest_DB) && Same(Previous->PubName, Sub->PubName) &&
+            Same(Previous->SubName, Sub->SubName))
+            continue;
         FScript << QStringLiteral("EXEC sp_addsubscription @publication = N'%1',\r\n"
                                   "                        @subscriber=N'%2',\r\n"
                                   "                        @destination_db = N'%3',\r\n"

@@ -128,10 +128,13 @@ constexpr int GuardFormCount = int(sizeof(GuardForms) / sizeof(GuardForms[0]));
 // Fills the %s of a guard form in order; extra arguments are ignored.
 QString FillForm(const char* Form, std::initializer_list<QString> Args) {
     QString Text = QString::fromLatin1(Form);
+    qsizetype From = 0;
     for (const QString& A : Args) {
-        const qsizetype At = Text.indexOf(QStringLiteral("%s"));
+        // Searched after the text already filled in: a name may hold "%s" itself.
+        const qsizetype At = Text.indexOf(QStringLiteral("%s"), From);
         if (At < 0) break;
         Text.replace(At, 2, A);
+        From = At + A.size();
     }
     return Text;
 }
@@ -530,6 +533,13 @@ bool TSQLSvrScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
         {"TSQLSecurityPolicy", 21, oOwner},
         {"TSearchPropertyList", 7, oOwner},
     };
+    // Kinds that sys.objects never lists: an object id guard would skip their drop every time.
+    static const std::pair<const char*, const char*> NamedInViews[] = {
+        {"TSQLBrokerPriority", "conversation_priorities"},
+        {"TAsymmetricKey", "asymmetric_keys"},
+        {"TSymmetricKey", "symmetric_keys"},
+        {"TCertificate", "certificates"},
+    };
     QString Guard = DescribeIfExists(ScriptObjectName(Obj), false, 0, QString());
     for (const TDropGuard& G : DropGuards) {
         if (!IsClass(Obj, G.Class)) continue;
@@ -537,6 +547,10 @@ bool TSQLSvrScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
         Guard = DescribeIfExists(Name, false, G.Form, Other);
         break;
     }
+    for (const auto& [Class, View] : NamedInViews)
+        if (!Guard.isEmpty() && IsClass(Obj, Class))
+            Guard = FillForm("IF EXISTS ( SELECT 1 FROM sys.%s WHERE name = N'%s' )",
+                             {QLatin1String(View), EscapeQuotes(Name, false)});
     if (!Guard.isEmpty()) Guard += CRLF;
     const bool Semi = IsClass(Obj, "TSQLStoplist") || IsClass(Obj, "TSearchPropertyList");
     AddStr(Guard + QStringLiteral("DROP ") + Kind.toUpper() + u' ' + StoredObjectName(Obj), Semi ? teSemiGo : teGO);

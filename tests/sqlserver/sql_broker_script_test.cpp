@@ -58,8 +58,11 @@ TEST(SqlBrokerScripts, QueuesByLevel) {
     struct TCase {
         int Level;
         const char* Group;
+        const char* DefaultGroup;
     };
-    for (const TCase& C : {TCase{2005, "QueueGroup"}, TCase{2008, ""}, TCase{2006, "QueueGroup"}}) {
+    // The 2008 queue lies on its database's default file group, which takes no ON clause.
+    for (const TCase& C : {TCase{2005, "QueueGroup", "PRIMARY"}, TCase{2008, "QueueGroup", "QueueGroup"},
+                           TCase{2006, "QueueGroup", "PRIMARY"}}) {
         TTableRig Rig(C.Level);
         std::unique_ptr<TQueue> Q = C.Level == 2005 ? std::make_unique<TQueue>() : std::make_unique<TSQL2008Queue>();
         Q->WriteName(QStringLiteral("OrderQueue"));
@@ -70,12 +73,15 @@ TEST(SqlBrokerScripts, QueuesByLevel) {
         Q->MaxReaders = 4;
         Q->ExecuteAs = QStringLiteral("O'Brien");
         Q->WriteFileGroup(QLatin1String(C.Group));
+        Q->FDefaultFileGroup = QLatin1String(C.DefaultGroup);
         Log<TSQLSvrQueueScript>(L, Rig, QStringLiteral("queue %1").arg(C.Level), Q.get());
     }
     EXPECT_GOLDEN("sqlserver", "broker/queues.sql", L.Text);
 }
 
 TEST(SqlBrokerScripts, RoutesBindingsPrioritiesAndNotifications) {
+    // The route's expiry falls after this zone's daylight-saving change.
+    TTimeZoneScope Zone("America/New_York");
     TTableRig Rig(2008);
     TCaseLog L;
     auto R = Named<TRoute>(QStringLiteral("Route'1"));
@@ -99,6 +105,11 @@ TEST(SqlBrokerScripts, RoutesBindingsPrioritiesAndNotifications) {
     P->Priority = 8;
     P->ServiceContract = QStringLiteral("OrderContract");
     Log<TSQLSvrBrokerPriorityScript>(L, Rig, "broker priority 8", P.get());
+    // Priorities are not in sys.objects: the drop is guarded where they are.
+    auto PD = Rig.Writer<TSQLSvrBrokerPriorityScript>(gsmScripter, P.get());
+    ASSERT_TRUE(PD->DescribeDrop(P.get()));
+    EXPECT_EQ(PD->ScriptAsText(), QStringLiteral("IF EXISTS ( SELECT 1 FROM sys.conversation_priorities WHERE name = "
+                                                 "N'Prio' )\r\nDROP BROKER PRIORITY [Prio]\r\nGO\r\n"));
 
     auto E = Named<TEventNotification>(QStringLiteral("Notify"));
     E->QueueOwner = QStringLiteral("sales");

@@ -19,6 +19,8 @@ TScriptEnvironment FixedEnvironment() {
 
 TEST(SqlKeyScripts, CommentBlocksOnlyNeverACreate) {
     TScriptEnvironmentScope Scope(FixedEnvironment());
+    // A zone whose daylight saving has begun by the dates below.
+    TTimeZoneScope Zone("America/New_York");
     TTableRig Rig(2016);
     TCaseLog Log;
     auto Asym = Named<TAsymmetricKey>(QStringLiteral("AK"));
@@ -117,4 +119,20 @@ TEST(SqlKeyScripts, ColumnKeysPoliciesAndTheirDrops) {
     ASSERT_TRUE(PD->DescribeDrop(Policy.get()));
     Log.Add("policy drop", PD->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "key/encryption_and_policies.sql", Log.Text);
+}
+
+TEST(SqlKeyScripts, KeyAndCertificateDropsAreGuardedInTheirOwnCatalog) {
+    TTableRig Rig(2016);
+    auto Asym = Named<TAsymmetricKey>(QStringLiteral("AK"));
+    auto Sym = Named<TSymmetricKey>(QStringLiteral("S'K"));
+    auto Cert = Named<TCertificate>(QStringLiteral("Cert"));
+    const std::pair<TBaseObject*, const char*> Cases[] = {
+        {Asym.get(), "IF EXISTS ( SELECT 1 FROM sys.asymmetric_keys WHERE name = N'AK' )\r\nDROP ASYMMETRIC KEY [AK]"},
+        {Sym.get(), "IF EXISTS ( SELECT 1 FROM sys.symmetric_keys WHERE name = N'S''K' )\r\nDROP SYMMETRIC KEY [S'K]"},
+        {Cert.get(), "IF EXISTS ( SELECT 1 FROM sys.certificates WHERE name = N'Cert' )\r\nDROP CERTIFICATE [Cert]"}};
+    for (const auto& [Object, Expected] : Cases) {
+        auto W = Rig.Writer<TSQLSvrSymmetricKeyScript>(gsmScripter, Object);
+        ASSERT_TRUE(W->DescribeDrop(Object));
+        EXPECT_EQ(W->ScriptAsText(), QLatin1String(Expected) + QStringLiteral("\r\nGO\r\n"));
+    }
 }

@@ -5,6 +5,9 @@
 
 #include "sql_table_fixture.h"
 
+#include <QByteArray>
+#include <ctime>
+
 namespace SqlObjectFixture {
 
 using namespace SqlTableFixture;
@@ -23,5 +26,27 @@ std::unique_ptr<W> Annotated(TTableRig& Rig, TBasicObject* Object, TGenScriptMod
     Result->ShowHints = true;
     return Result;
 }
+
+// Runs a scope under another local time zone: kept dates must read the same wherever the script is written.
+class TTimeZoneScope {
+public:
+    explicit TTimeZoneScope(const char* Zone) : FHad(qEnvironmentVariableIsSet("TZ")), FWas(qgetenv("TZ")) {
+        qputenv("TZ", Zone);
+        tzset();
+    }
+    ~TTimeZoneScope() {
+        if (FHad)
+            qputenv("TZ", FWas);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    TTimeZoneScope(const TTimeZoneScope&) = delete;
+    TTimeZoneScope& operator=(const TTimeZoneScope&) = delete;
+
+private:
+    bool FHad;
+    QByteArray FWas;
+};
 
 } // namespace SqlObjectFixture

@@ -1,5 +1,6 @@
 #include "sql_object_fixture.h"
 
+#include "core/model/permission.h"
 #include "core/options/compare_options.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_objects.h"
@@ -88,6 +89,13 @@ TEST(SqlOtherScripts, CollectionsPlanGuidesDiagramsAndDatabaseProperties) {
     auto XW = Annotated<TSQLSvrXMLSchemaCollectionScript>(Rig, X.get());
     ASSERT_TRUE(XW->Describe());
     L.Add("xml schema collection", XW->ScriptAsText());
+    // A name holding "%s" leaves the rest of its guard in place.
+    auto Odd = Named<TXMLSchemaCollection>(QStringLiteral("Rate%sPlan"), QStringLiteral("dbo"));
+    auto OddDrop = Rig.Writer<TSQLSvrXMLSchemaCollectionScript>(gsmScripter, Odd.get());
+    ASSERT_TRUE(OddDrop->DescribeDrop(Odd.get()));
+    EXPECT_TRUE(OddDrop->ScriptAsText().startsWith(
+        QLatin1String("IF EXISTS ( SELECT 1 FROM sys.xml_schema_collections WHERE name = N'Rate%sPlan' AND schema_id = "
+                      "SCHEMA_ID(N'dbo') )\r\nDROP XML SCHEMA COLLECTION")));
 
     auto G = Named<TSQLPlanGuide>(QStringLiteral("Guide"));
     G->Definition =
@@ -122,4 +130,28 @@ TEST(SqlOtherScripts, CollectionsPlanGuidesDiagramsAndDatabaseProperties) {
     EXPECT_TRUE(PW->ShowHints && PW->ShowPrint);
     L.Add("database properties", PW->ScriptAsText());
     EXPECT_GOLDEN("sqlserver", "other/collections_guides_diagrams.sql", L.Text);
+}
+
+TEST(SqlOtherScripts, DatabasePropertiesCarryTheirPropertiesWithoutHintsOrPrints) {
+    TTableRig Rig(2012);
+    TCaseLog L;
+    auto P = std::make_unique<TSQLDatabaseProperties>();
+    P->WriteName(QStringLiteral("Sales"));
+    auto* Prop = NewItem<TExtendedProperty>(P->Properties());
+    Prop->PropName = QStringLiteral("Owner's note");
+    Prop->PropValue = QStringLiteral("Kept by finance");
+    Prop->PropValueDT = QStringLiteral("nvarchar");
+    auto W = Annotated<TSQLSvrDBScript>(Rig, P.get());
+    ASSERT_TRUE(W->Describe());
+    EXPECT_TRUE(W->ShowHints && W->ShowPrint);
+    EXPECT_EQ(W->ScriptAsText().count(QLatin1String("PRINT")), 1);
+    EXPECT_EQ(W->ScriptAsText().count(QLatin1String("sp_addextendedproperty")), 1);
+    L.Add("create", W->ScriptAsText());
+    auto D = Annotated<TSQLSvrDBScript>(Rig, P.get());
+    ASSERT_TRUE(D->DescribeDrop(P.get()));
+    EXPECT_TRUE(D->ShowHints);
+    EXPECT_EQ(D->ScriptAsText().count(QLatin1String("sp_dropextendedproperty")), 1);
+    L.Add("drop", D->ScriptAsText());
+    EXPECT_FALSE(Annotated<TSQLSvrDBScript>(Rig, P.get())->DescribeDrop(Rig.Table));
+    EXPECT_GOLDEN("sqlserver", "other/database_properties.sql", L.Text);
 }

@@ -65,6 +65,16 @@ TEST(SqlReplicationScripts, SubscriptionsOncePerPublicationAndDatabase) {
     EXPECT_GOLDEN("sqlserver", "replication/subscriptions.sql", L.Text);
 }
 
+TEST(SqlReplicationScripts, EverySubscriberOfAPublicationKeepsItsSubscription) {
+    TReplicationRig Rig;
+    Rig.AddSub(QStringLiteral("Pub'A"), QStringLiteral("Copy"));
+    Rig.AddSub(QStringLiteral("Pub'A"), QStringLiteral("Copy"))->SubName = QStringLiteral("OTHERSRV");
+    const QString Created = Rig.Manager.DescribeCreateSubs(false);
+    EXPECT_EQ(Created.count(QLatin1String("sp_addsubscription")), 2);
+    EXPECT_TRUE(Created.contains(QLatin1String("@subscriber=N'OTHERSRV'")));
+    EXPECT_EQ(JoinLines(Rig.Manager.PostScript()).count(QLatin1String("sp_startpublication_snapshot")), 1);
+}
+
 TEST(SqlReplicationScripts, ArticlesDroppedAfterTheirSubscriptionsAndAddedBack) {
     TReplicationRig Rig;
     Rig.AddSub(QStringLiteral("Pub'A"), QStringLiteral("Copy"));

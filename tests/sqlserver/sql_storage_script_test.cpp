@@ -1,11 +1,15 @@
 #include "sql_object_fixture.h"
 
+#include <functional>
+
+#include "compare/script_environment.h"
 #include "core/model/catalog.h"
 #include "core/options/compare_options.h"
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
+#include "sqlserver/sql_file_space_script.h"
 #include "sqlserver/sql_fulltext_script.h"
 #include "sqlserver/sql_script_manager.h"
 #include "sqlserver/sql_storage_script.h"
@@ -83,6 +87,89 @@ TEST(SqlStorageScripts, FileTableHeadsAndOtherTables) {
     EXPECT_FALSE(Rig.Writer<TSQLSvrFileTableScript>(gsmScripter, Rig.Table)->Describe());
 }
 
+// ---- file groups the target lacks
+
+namespace {
+
+struct TFileGroupRow {
+    const char* Name;
+    int Level;
+    const char* Code;
+    bool IsDefault;
+    const char* Path;
+    bool Written;
+    // The clauses written, each as its own ALTER DATABASE statement; "file" stands for the data file.
+    std::vector<const char*> Clauses;
+};
+
+void PrintTo(const TFileGroupRow& R, std::ostream* Os) {
+    *Os << R.Name;
+}
+
+class SqlStorageScriptsFileGroups : public testing::TestWithParam<TFileGroupRow> {};
+
+} // namespace
+
+TEST_P(SqlStorageScriptsFileGroups, ByCodeLevelAndDefaultPath) {
+    const TFileGroupRow& R = GetParam();
+    TScriptEnvironment Env;
+    Env.Random = [](int) { return 42; };
+    TScriptEnvironmentScope Scope(std::move(Env));
+    TTableRig Rig(R.Level);
+    Rig.Target->DatabaseName = QStringLiteral("Sales");
+    Rig.Target->FDefaultFilePath = QLatin1String(R.Path);
+    TSQLFileSpace Space;
+    Space.WriteName(QStringLiteral("Hot"));
+    Space.TypeCode = QLatin1String(R.Code);
+    Space.IsDefault = R.IsDefault;
+    auto W = Rig.Writer<TSQLFileSpaceScript>(gsmScripter, &Space);
+    EXPECT_EQ(W->Describe(&Space), R.Written);
+    QString Expected;
+    for (const char* Clause : R.Clauses)
+        Expected += QStringLiteral("ALTER DATABASE [Sales] \r\n   %1\r\nGO\r\n")
+                        .arg(QLatin1String(Clause) == u"file"
+                                 ? QStringLiteral("ADD FILE (NAME = [Hot_dl_42], FILENAME = "
+                                                  "N'D:\\Data\\Hot_dl_42.mdf') TO FILEGROUP [Hot] ")
+                                 : QLatin1String(Clause));
+    EXPECT_EQ(W->ScriptAsText(), Expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SqlStorageScriptsFileGroups,
+    testing::Values(
+        TFileGroupRow{"RowsWithFile", 2008, "FG", false, "D:\\Data\\", true, {"ADD FILEGROUP [Hot]", "file"}},
+        TFileGroupRow{"MemoryOn2012OnlyTheFile", 2012, "FX", false, "D:\\Data\\", true, {"file"}},
+        TFileGroupRow{"MemoryOn2014",
+                      2014,
+                      "FX",
+                      false,
+                      "D:\\Data\\",
+                      true,
+                      {"ADD FILEGROUP [Hot] CONTAINS MEMORY_OPTIMIZED_DATA", "file"}},
+        TFileGroupRow{"StreamOn2005OnlyTheFile", 2005, "FD", false, "D:\\Data\\", true, {"file"}},
+        TFileGroupRow{
+            "StreamOn2008", 2008, "FD", false, "D:\\Data\\", true, {"ADD FILEGROUP [Hot] CONTAINS FILESTREAM", "file"}},
+        TFileGroupRow{"PathNoneAndDefault",
+                      2008,
+                      "FG",
+                      true,
+                      "None",
+                      true,
+                      {"ADD FILEGROUP [Hot]", "MODIFY FILEGROUP [Hot] DEFAULT"}},
+        TFileGroupRow{"NoPathMemoryOn2012", 2012, "FX", true, "", true, {}},
+        TFileGroupRow{"QuotedPath",
+                      2008,
+                      "FG",
+                      false,
+                      "D:\\O'Data\\",
+                      true,
+                      {"ADD FILEGROUP [Hot]",
+                       "ADD FILE (NAME = [Hot_dl_42], FILENAME = N'D:\\O''Data\\Hot_dl_42.mdf') TO FILEGROUP [Hot] "}},
+        TFileGroupRow{"UnknownCode", 2008, "XX", false, "D:\\Data\\", false, {}},
+        TFileGroupRow{"NothingOnAzure", 2006, "FG", true, "D:\\Data\\", false, {}},
+        TFileGroupRow{"NothingOnAzure12", 2013, "FG", true, "D:\\Data\\", false, {}}),
+    [](const testing::TestParamInfo<TFileGroupRow>& I) { return std::string(I.param.Name); });
+
 // ---- full-text indexes of 2005 and later
 
 TEST(SqlFullTextScripts, IndexTextsByModeStopTheTransactionAndLandAfterIt) {
@@ -154,6 +241,28 @@ TEST(SqlFullTextScripts, ColumnAlterDropAndSearchListTexts) {
     EXPECT_FALSE(Old.Writer<TSQLSvr2005FullTextScript>(gsmScripter, Old.Table)->DescribeStopSearchList());
 }
 
+TEST(SqlFullTextScripts, EveryIndexChangeRunsOutsideTheTransaction) {
+    using TCall = std::function<bool(TSQLSvr2005FullTextScript&, TSQLFullTextColumn*, TSQLTable*)>;
+    const std::pair<const char*, TCall> Calls[] = {
+        {"alter", [](auto& W, auto*, auto*) { return W.DescribeAlter(1); }},
+        {"drop", [](auto& W, auto*, auto* T) { return W.DescribeDrop(T); }},
+        {"add column", [](auto& W, auto* C, auto* T) { return W.DescribeFTColAdd(C, T); }},
+        {"drop column", [](auto& W, auto* C, auto* T) { return W.DescribeFTColDrop(C, T); }},
+        {"stop search list", [](auto& W, auto*, auto*) { return W.DescribeStopSearchList(); }}};
+    for (const auto& [Name, Call] : Calls) {
+        SCOPED_TRACE(Name);
+        TTableRig Rig(2012);
+        auto* F = AddFullText<TSQL2012FullTextIndex>(Rig, QStringLiteral("Cat"));
+        TSQLScriptManager Manager(Rig.Source.get(), Rig.Target.get());
+        TSQLSvr2005FullTextScript W(Rig.Source.get(), &Manager, nullptr, Rig.Table, Rig.Target.get());
+        W.WriteOptions(Rig.Options.get());
+        W.GenScriptAs = 2012;
+        EXPECT_TRUE(Call(W, dynamic_cast<TSQLFullTextColumn*>(F->FullTextColumns()->Items(0)), Rig.Table));
+        EXPECT_TRUE(Manager.StopTransaction);
+        EXPECT_FALSE(Sections(W).isEmpty());
+    }
+}
+
 // ---- catalogs, stoplists and search property lists
 
 TEST(SqlFullTextScripts, CatalogsIn2005And2000Forms) {
@@ -187,6 +296,11 @@ TEST(SqlFullTextScripts, CatalogsIn2005And2000Forms) {
     auto Rebuild = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     ASSERT_TRUE(Rebuild->DescribeRebuild2000());
     Log.Add("2000 rebuild", Rebuild->ScriptAsText());
+    // The alteration the manager asks for: the catalog exists, so it is rebuilt, not created again.
+    auto Altered = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
+    Altered->AsAlter = true;
+    ASSERT_TRUE(Altered->Describe());
+    Log.Add("2000 alter", Altered->ScriptAsText());
     auto OldDrop = Annotated<TSQLSvrCatalogScript>(Old, Old2000.get());
     ASSERT_TRUE(OldDrop->DescribeDrop(Old2000.get()));
     Log.Add("2000 drop", OldDrop->ScriptAsText());

@@ -37,6 +37,12 @@ GO
 ==== 2000 rebuild
 exec sp_fulltext_catalog N'Old''Cat', 'rebuild'
 GO
+==== 2000 alter
+-- Full-Text Catalog
+PRINT N'Altering Old''Cat Full-Text Catalog'
+GO
+exec sp_fulltext_catalog N'Old''Cat', 'rebuild'
+GO
 ==== 2000 drop
 PRINT N'Dropping Catalog [Old''Cat]'
 GO
