@@ -547,23 +547,24 @@ bool TSeenNames::Insert(QStringView folded) {
 }
 
 void TSeenNames::Add(TStringList& list, const QString& name) {
-    // ASCII names (nearly all) fold into one reused buffer; others fold as QString does.
-    const qsizetype n = name.size();
-    const char16_t* src = reinterpret_cast<const char16_t*>(name.constData());
-    bool ascii = true;
-    for (qsizetype i = 0; i < n && ascii; ++i)
-        ascii = src[i] < 128;
-    bool added;
-    if (ascii) {
-        FKey.resize(n);
-        char16_t* out = reinterpret_cast<char16_t*>(FKey.data());
-        for (qsizetype i = 0; i < n; ++i)
-            out[i] = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
-        added = Insert(FKey);
-    } else {
-        added = Insert(name.toCaseFolded());
+    FoldName(FKey, name);
+    if (!Insert(FKey)) return;
+    // A name built with room to spare is kept in a buffer of its own size: the lists outlive the pass.
+    list.Add(name.capacity() > name.size() + 8 ? QString(name.constData(), name.size()) : name);
+}
+
+void FoldName(QString& Into, const QString& Name) {
+    const qsizetype n = Name.size();
+    const char16_t* src = reinterpret_cast<const char16_t*>(Name.constData());
+    if (!std::all_of(src, src + n, [](char16_t c) { return c < 128; })) {
+        Into = Name.toCaseFolded();
+        return;
     }
-    if (added) list.Add(name);
+    if (!Into.isDetached()) Into = QString();
+    Into.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(Into.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
 }
 
 const QString& SingleCharToken(char16_t c) {

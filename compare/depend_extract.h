@@ -77,6 +77,8 @@ private:
     QString FKey;               // the folded form of the name being added
 };
 bool EndsWithText(QStringView text, QStringView suffix);
+// Puts Name folded as QString::toCaseFolded does into Into; ASCII names reuse Into's buffer.
+void FoldName(QString& Into, const QString& Name);
 // A one-character token, compared without measuring a literal.
 inline bool IsSymbol(const QString& token, char16_t c) {
     return token.size() == 1 && token[0] == c;
