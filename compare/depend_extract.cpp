@@ -489,7 +489,8 @@ bool IsBuiltInType(QStringView name, TCvtType cvt) {
     if (name.isEmpty()) return true;
     const TTypeSet& set = cvt == ctOracle ? oracle : cvt == ctMySQL ? mySql : sqlSvr;
     for (QChar c : name) {
-        if (c == u'[' || c == u']' || c == u'"' || c == u'`') {
+        // Every quote character lies below 'a': letters in lower case pass with one test.
+        if (c.unicode() <= u'`' && (c == u'[' || c == u']' || c == u'"' || c == u'`')) {
             const QString plain = StripQuotes(name);
             return plain.isEmpty() || set.Contains(plain);
         }
