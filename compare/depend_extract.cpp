@@ -293,6 +293,8 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
             SetToken(Token, NoToken);
             return tcEnd;
         case tkWhiteSpace:
+            lex->SkipBlanks();
+            continue;
         case tkLineComment:
         case tkBlockComment:
             continue;
@@ -331,19 +333,6 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
             return tcOperator;
         }
         return tcName;
-    }
-}
-
-bool IsEndToken(QStringView token) {
-    switch (token.size()) {
-    case 1:
-        return token[0] == u';' || token[0] == u')';
-    case 2:
-        return (token[0] == u'g' || token[0] == u'G') && (token[1] == u'o' || token[1] == u'O');
-    case 3:
-        return SameWord(token, u"end");
-    default:
-        return false;
     }
 }
 
@@ -532,9 +521,11 @@ void TSeenNames::Grow() {
 
 bool TSeenNames::Insert(QStringView folded) {
     if ((FKeys.size() + 1) * 2 > FSlots.size()) Grow();
-    const size_t hash = qHash(folded);
-    const size_t mask = FSlots.size() - 1;
     const char16_t* text = folded.utf16();
+    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
+    for (qsizetype c = 0; c < folded.size(); ++c)
+        hash = (hash ^ text[c]) * 1099511628211ull;
+    const size_t mask = FSlots.size() - 1;
     size_t i = hash & mask;
     for (; FSlots[i] != 0; i = (i + 1) & mask) {
         const TKey& k = FKeys[size_t(FSlots[i] - 1)];
@@ -573,9 +564,14 @@ const QString& SingleCharToken(char16_t c) {
 }
 
 void SetToken(QString& Token, QStringView chars) {
-    if (Token.isDetached() && Token.capacity() >= chars.size()) {
-        Token.resize(chars.size());
-        std::copy(chars.begin(), chars.end(), Token.data());
+    const qsizetype n = chars.size();
+    if (Token.isDetached() && Token.capacity() >= n) {
+        // What resize does for a buffer of our own that is large enough, without the call per token: the length
+        // set in place and the terminating NUL written (every buffer has room for it beyond its capacity).
+        QString::DataPointer& d = Token.data_ptr();
+        std::copy_n(chars.utf16(), n, d.data());
+        d.size = n;
+        d.data()[n] = u'\0';
         return;
     }
     // Someone holds the old text: a fresh buffer with room for the tokens that follow.

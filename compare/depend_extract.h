@@ -21,10 +21,6 @@ namespace DependText {
 
 inline constexpr char16_t NoToken = 0; // the one-character token text that stands for "no token"
 
-bool IsEndToken(QStringView token);
-// The marker an end token pushes: its text in lower case, shared; empty for any other token.
-const QString& EndMarker(QStringView token);
-
 bool SameWordSlow(QStringView a, QStringView b);
 // Equal ignoring case, as QString::compare with Qt::CaseInsensitive; ASCII without a call.
 inline bool SameWord(QStringView a, QStringView b) {
@@ -41,6 +37,18 @@ inline bool SameWord(QStringView a, QStringView b) {
     }
     return true;
 }
+
+// ";", ")", GO and END; tested on every token, so most names leave at the length test.
+inline bool IsEndToken(QStringView token) {
+    const qsizetype n = token.size();
+    if (n > 3 || n == 0) return false;
+    const char16_t c = token.utf16()[0];
+    if (n == 1) return c == u';' || c == u')';
+    if (n == 2) return (c | 0x20) == u'g' && (token.utf16()[1] | 0x20) == u'o';
+    return SameWord(token, u"end");
+}
+// The marker an end token pushes: its text in lower case, shared; empty for any other token.
+const QString& EndMarker(QStringView token);
 
 // What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
 // @variable, the no-token character at the end).
