@@ -258,7 +258,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
             return;
         }
         const bool stop =
-            (Newest(u"subitem") && IsSymbol(currentToken, u')')) || (Newest(u"cast") && Is(currentToken, u"as"));
+            (IsSymbol(currentToken, u')') && Newest(u"subitem")) || (Is(currentToken, u"as") && Newest(u"cast"));
         if (Processed == pmIgnore) {
             EmptyToken(name);
             dot = false;
