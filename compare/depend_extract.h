@@ -4,7 +4,6 @@
 #include "core/sql/base_dependency_extract.h"
 #include "schema/mapper/map_parser.h"
 
-#include <QHashFunctions>
 #include <QStringView>
 
 #include <algorithm>
