@@ -132,6 +132,7 @@ public:
         FFirst.fill(0);
         FLast.fill(0);
         FLengths.fill(0);
+        FSeconds.fill(0);
         // The sorted words side by side in one block: a search touches no string of its own.
         FText.clear();
         FKeys.clear();
@@ -147,6 +148,7 @@ public:
             if (FLast[c] == 0) FLast[c] = int(i) + 1;
             FFirst[c] = int(i);
             FLengths[c] |= quint64(1) << w.size();
+            if (w.size() > 1) FSeconds[c] |= quint64(1) << (w[1].unicode() & 63);
         }
     }
     bool Contains(QStringView word) const { return bool(Find(word)); }
@@ -156,8 +158,9 @@ public:
         if (n == 0 || n > MaxLen) return Handler{};
         const char16_t* w = word.utf16();
         const char16_t first = Fold(w[0]);
-        // Most tokens are names: no keyword of that first letter has their length.
+        // Most tokens are names: no keyword of that first letter has their length or their second letter.
         if (first >= 128 || !(FLengths[first] & (quint64(1) << n))) return Handler{};
+        if (n > 1 && !(FSeconds[first] & (quint64(1) << (Fold(w[1]) & 63)))) return Handler{};
         char16_t folded[MaxLen];
         for (qsizetype i = 0; i < n; ++i)
             folded[i] = Fold(w[i]);
@@ -202,6 +205,7 @@ private:
     std::array<int, 128> FFirst{};
     std::array<int, 128> FLast{};
     std::array<quint64, 128> FLengths{}; // bit n: a keyword of length n starts with that character
+    std::array<quint64, 128> FSeconds{}; // bit c & 63: a keyword starting with that character has c second
 };
 
 // The tokenizer and text stream of one pass; the tokenizer (a large buffer) is reused per thread.
