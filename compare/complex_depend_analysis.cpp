@@ -23,10 +23,12 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 
+#include <QHash>
 #include <QMetaProperty>
 
 #include <algorithm>
 #include <climits>
+#include <numeric>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -495,11 +497,40 @@ void TComplexDependAnalysis::RoleSchemaDeps(const TBaseList* DBSchemas, const TB
 
 void TComplexDependAnalysis::SortNameLists() {
     Trace(6513);
-    // Each name folded once, then sorted by the folded text.
+    // The order of a stable sort by the folded name: equal names gathered in the order met, then only the distinct
+    // names sorted, so the cost grows with the names found and not with their comparisons.
     const auto sort = [](TNameList& list) {
-        for (TNameRef& ref : list)
-            ref.Key = ref.Name.toCaseFolded();
-        std::stable_sort(list.begin(), list.end(), [](const TNameRef& a, const TNameRef& b) { return a.Key < b.Key; });
+        QHash<QString, int> groupOf;
+        std::vector<QString> keys;
+        std::vector<qsizetype> head, tail, next(list.size(), -1);
+        QString folded;
+        for (size_t i = 0; i < list.size(); ++i) {
+            DependText::FoldName(folded, list[i].Name);
+            const auto it = groupOf.constFind(folded);
+            if (it == groupOf.cend()) {
+                keys.emplace_back(folded.constData(), folded.size());
+                groupOf.insert(keys.back(), int(keys.size() - 1));
+                head.push_back(qsizetype(i));
+                tail.push_back(qsizetype(i));
+            } else {
+                const size_t g = size_t(*it);
+                // The same name met again shares the first one's text: one copy each, compared by address.
+                if (const QString& first = list[size_t(head[g])].Name; first == list[i].Name) list[i].Name = first;
+                next[size_t(tail[g])] = qsizetype(i);
+                tail[g] = qsizetype(i);
+            }
+        }
+        std::vector<int> order(keys.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return keys[size_t(a)] < keys[size_t(b)]; });
+        TNameList sorted;
+        sorted.reserve(list.size());
+        for (int g : order)
+            for (qsizetype i = head[size_t(g)]; i >= 0; i = next[size_t(i)]) {
+                sorted.push_back(std::move(list[size_t(i)]));
+                sorted.back().Key = keys[size_t(g)];
+            }
+        list = std::move(sorted);
     };
     sort(FTableDependencies);
     sort(FFunctionDependencies);

@@ -13,7 +13,7 @@ namespace {
 
 bool InWords(QStringView token, std::initializer_list<QStringView> words) {
     for (QStringView w : words)
-        if (token.size() == w.size() && token.compare(w, Qt::CaseInsensitive) == 0) return true;
+        if (SameWord(token, w)) return true;
     return false;
 }
 
@@ -282,7 +282,7 @@ const std::vector<const char*>& CommonSystemFunctions() {
 TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& kind, bool reuseKind,
                                 bool nullIsOperator) {
     if (!lex) {
-        Token = SymbolText(NoToken);
+        SetToken(Token, NoToken);
         return tcEnd;
     }
     for (;;) {
@@ -290,9 +290,11 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
         reuseKind = false;
         switch (kind) {
         case tkEOF:
-            Token = SymbolText(NoToken);
+            SetToken(Token, NoToken);
             return tcEnd;
         case tkWhiteSpace:
+            lex->SkipBlanks();
+            continue;
         case tkLineComment:
         case tkBlockComment:
             continue;
@@ -318,33 +320,39 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
         if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
             if (chars[0] == u'$') continue;
             if (IsOperator(chars, nullIsOperator)) {
-                Token = SymbolText(u',');
+                SetToken(Token, u',');
                 return tcOperator;
             }
-            Token = SymbolText(chars[0].unicode());
+            SetToken(Token, chars[0].unicode());
             return chars[0] == u',' ? tcComma : tcName;
         }
         AssignToken(Token, *lex);
         if (IsSymbol(Token, u'$')) continue;
         if (IsOperator(Token, nullIsOperator)) {
-            Token = SymbolText(u',');
+            SetToken(Token, u',');
             return tcOperator;
         }
         return tcName;
     }
 }
 
-bool IsEndToken(QStringView token) {
+const QString& EndMarker(QStringView token) {
+    static const QString semicolon = QStringLiteral(";"), close = QStringLiteral(")"), go = QStringLiteral("go"),
+                         end = QStringLiteral("end"), none;
     switch (token.size()) {
     case 1:
-        return token[0] == u';' || token[0] == u')';
+        return token[0] == u';' ? semicolon : token[0] == u')' ? close : none;
     case 2:
-        return (token[0] == u'g' || token[0] == u'G') && (token[1] == u'o' || token[1] == u'O');
+        return SameWord(token, u"go") ? go : none;
     case 3:
-        return token.compare(u"end", Qt::CaseInsensitive) == 0;
+        return SameWord(token, u"end") ? end : none;
     default:
-        return false;
+        return none;
     }
+}
+
+bool SameWordSlow(QStringView a, QStringView b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
 bool IsOperator(QStringView token, bool withNull) {
@@ -381,7 +389,7 @@ bool IsOperator(QStringView token, bool withNull) {
         return false;
     }
     if (InWords(token, {u"AND", u"BETWEEN", u"LIKE", u"OR", u"IN", u"NOT"})) return true;
-    return withNull && token.compare(u"NULL", Qt::CaseInsensitive) == 0;
+    return withNull && SameWord(token, u"NULL");
 }
 
 namespace {
@@ -470,12 +478,19 @@ bool IsBuiltInType(QStringView name, TCvtType cvt) {
     if (name.isEmpty()) return true;
     const TTypeSet& set = cvt == ctOracle ? oracle : cvt == ctMySQL ? mySql : sqlSvr;
     for (QChar c : name) {
-        if (c == u'[' || c == u']' || c == u'"' || c == u'`') {
+        // Every quote character lies below 'a': letters in lower case pass with one test.
+        if (c.unicode() <= u'`' && (c == u'[' || c == u']' || c == u'"' || c == u'`')) {
             const QString plain = StripQuotes(name);
             return plain.isEmpty() || set.Contains(plain);
         }
     }
     return set.Contains(name);
+}
+
+QString StripQuotes(const QString& name) {
+    const bool quoted =
+        std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'[' || c == u']' || c == u'"' || c == u'`'; });
+    return quoted ? StripQuotes(QStringView(name)) : name;
 }
 
 QString StripQuotes(QStringView name) {
@@ -486,15 +501,84 @@ QString StripQuotes(QStringView name) {
     return r;
 }
 
+void TSeenNames::Clear() {
+    FChars.clear();
+    FKeys.clear();
+    std::fill(FSlots.begin(), FSlots.end(), 0);
+}
+
+void TSeenNames::Grow() {
+    std::vector<qint32> table(std::max<size_t>(64, FSlots.size() * 2), 0);
+    const size_t mask = table.size() - 1;
+    for (size_t k = 0; k < FKeys.size(); ++k) {
+        size_t i = FKeys[k].Hash & mask;
+        while (table[i] != 0)
+            i = (i + 1) & mask;
+        table[i] = qint32(k + 1);
+    }
+    FSlots = std::move(table);
+}
+
+bool TSeenNames::Insert(QStringView folded) {
+    if ((FKeys.size() + 1) * 2 > FSlots.size()) Grow();
+    const char16_t* text = folded.utf16();
+    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
+    for (qsizetype c = 0; c < folded.size(); ++c)
+        hash = (hash ^ text[c]) * 1099511628211ull;
+    const size_t mask = FSlots.size() - 1;
+    size_t i = hash & mask;
+    for (; FSlots[i] != 0; i = (i + 1) & mask) {
+        const TKey& k = FKeys[size_t(FSlots[i] - 1)];
+        if (k.Hash == hash && k.Size == folded.size() && std::equal(text, text + k.Size, FChars.data() + k.Offset))
+            return false;
+    }
+    FKeys.push_back({hash, qsizetype(FChars.size()), folded.size()});
+    FChars.insert(FChars.end(), text, text + folded.size());
+    FSlots[i] = qint32(FKeys.size());
+    return true;
+}
+
 void TSeenNames::Add(TStringList& list, const QString& name) {
-    const QString key = name.toCaseFolded();
-    if (FSeen.contains(key)) return;
-    FSeen.insert(key);
-    list.Add(name);
+    FoldName(FKey, name);
+    if (!Insert(FKey)) return;
+    // A name built with room to spare is kept in a buffer of its own size: the lists outlive the pass.
+    list.Add(name.capacity() > name.size() + 8 ? QString(name.constData(), name.size()) : name);
+}
+
+void FoldName(QString& Into, const QString& Name) {
+    const qsizetype n = Name.size();
+    const char16_t* src = reinterpret_cast<const char16_t*>(Name.constData());
+    if (!std::all_of(src, src + n, [](char16_t c) { return c < 128; })) {
+        Into = Name.toCaseFolded();
+        return;
+    }
+    if (!Into.isDetached()) Into = QString();
+    Into.resize(n);
+    char16_t* out = reinterpret_cast<char16_t*>(Into.data());
+    for (qsizetype i = 0; i < n; ++i)
+        out[i] = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
 }
 
 const QString& SingleCharToken(char16_t c) {
     return SymbolText(c);
+}
+
+void SetToken(QString& Token, QStringView chars) {
+    const qsizetype n = chars.size();
+    if (Token.isDetached() && Token.capacity() >= n) {
+        // What resize does for a buffer of our own that is large enough, without the call per token: the length
+        // set in place and the terminating NUL written (every buffer has room for it beyond its capacity).
+        QString::DataPointer& d = Token.data_ptr();
+        std::copy_n(chars.utf16(), n, d.data());
+        d.size = n;
+        d.data()[n] = u'\0';
+        return;
+    }
+    // Someone holds the old text: a fresh buffer with room for the tokens that follow.
+    QString fresh;
+    fresh.reserve(std::max<qsizetype>(chars.size(), 64));
+    fresh.append(chars);
+    Token = std::move(fresh);
 }
 
 void AssignToken(QString& Token, const TSQLTokenizer& lex) {
@@ -502,22 +586,16 @@ void AssignToken(QString& Token, const TSQLTokenizer& lex) {
         Token = lex.TokenString();
         return;
     }
-    const QStringView chars = lex.TokenChars();
-    if (Token.isDetached() && Token.capacity() >= chars.size()) {
-        Token.resize(chars.size());
-        std::copy(chars.begin(), chars.end(), Token.begin());
-    } else {
-        Token = chars.toString();
-    }
+    SetToken(Token, lex.TokenChars());
 }
 
 bool EndsWithText(QStringView text, QStringView suffix) {
-    return text.endsWith(suffix, Qt::CaseInsensitive);
+    return text.size() >= suffix.size() && SameWord(text.last(suffix.size()), suffix);
 }
 
 TDependLexer::TDependLexer(const QString& script, TCvtType cvt, bool quoteIdentifier)
     : FStream(std::make_unique<QBuffer>()) {
-    FStream->setData(reinterpret_cast<const char*>(script.utf16()), script.size() * 2);
+    FStream->setData(reinterpret_cast<const char*>(script.constData()), script.size() * 2);
     FStream->open(QIODevice::ReadOnly);
     FLex = CachedTokenizer() ? std::move(CachedTokenizer()) : std::make_unique<TSQLTokenizer>();
     FLex->FLanguage = LangOf(cvt);
@@ -537,7 +615,7 @@ using namespace DependText;
 namespace {
 
 bool Is(const QString& token, QStringView word) {
-    return token.compare(word, Qt::CaseInsensitive) == 0;
+    return SameWord(token, word);
 }
 
 bool Consumed(TProcessedMode p) {
@@ -695,7 +773,7 @@ void TDependencyExtract::NextAndDispatch(const QString& buffer, TProcessedMode& 
     }
     if (IsEndToken(currentToken)) {
         EndFlagged = true;
-        PopOn(currentToken.toLower(), cmNone, -1);
+        PopOn(EndMarker(currentToken), cmNone, -1);
         return;
     }
     if (currentToken.isEmpty() || NoDispatch) return;
@@ -705,7 +783,7 @@ void TDependencyExtract::NextAndDispatch(const QString& buffer, TProcessedMode& 
 }
 
 bool TDependencyExtract::AppendNamePart(QString& Name, const QString& Token) {
-    Name += Token;
+    AppendText(Name, Token);
     return !Token.isEmpty() && Token.endsWith(u'.');
 }
 
@@ -792,7 +870,7 @@ void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode
 }
 
 void TDependencyExtract::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    currentToken = QStringLiteral(",");
+    SetToken(currentToken, u",");
     Processed = pmCheck;
 }
 
@@ -1032,10 +1110,10 @@ void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProce
         if (IsSymbol(currentToken, u'.')) {
             if (!name.isEmpty()) name += u'.';
         } else if (!Is(currentToken, u"as")) {
-            name += currentToken;
+            AppendText(name, currentToken);
         }
     }
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmCheck;
 }
 
@@ -1067,7 +1145,7 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
         }
     }
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmCheck;
 }
 
@@ -1076,7 +1154,8 @@ void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, 
 void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     if (CurrentPopMode() == cmDeclare && (Is(currentToken, u"readonly") || Is(currentToken, u"output"))) return;
     if (FCvtFrom == ctOracle && InPopList(QStringLiteral("function"), false)) return;
-    const QString first = currentToken;
+    const bool firstOn = Is(currentToken, u"on"), firstIf = Is(currentToken, u"if"),
+               firstSelect = Is(currentToken, u"select");
     TPush push(*this, QStringLiteral("select"), cmSelect);
     int depth = 0;
     bool done = false;
@@ -1097,9 +1176,9 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 Processed = pmCheck;
                 break;
             }
-            PopIfNewest(currentToken.toLower());
-            if (Is(first, u"on")) break;
-            if ((IsSymbol(currentToken, u';') || Is(currentToken, u"end")) && Is(first, u"if")) {
+            PopIfNewest(IsEndToken(currentToken) ? EndMarker(currentToken) : currentToken.toLower());
+            if (firstOn) break;
+            if ((IsSymbol(currentToken, u';') || Is(currentToken, u"end")) && firstIf) {
                 EndFlagged = false;
                 break;
             }
@@ -1108,13 +1187,13 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 EndFlagged = true;
                 break;
             }
-            if (Is(first, u"select")) EndFlagged = false;
+            if (firstSelect) EndFlagged = false;
             if (depth < 0 || (depth == 0 && !IsSymbol(currentToken, u')'))) break;
             EndFlagged = false;
             continue;
         }
         if (Processed == pmFunction || Processed == pmTable) {
-            item.clear();
+            EmptyToken(item);
             done = true;
             Processed = pmCheck;
         } else if (Processed == pmContinue) {
@@ -1125,10 +1204,10 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
                 Processed = pmCheck;
                 break;
             }
-            item.clear();
+            EmptyToken(item);
             done = false;
         } else if (!done && !Is(currentToken, u"as") && !Is(currentToken, u"into")) {
-            item += currentToken;
+            AppendText(item, currentToken);
         }
     }
     push.Pop();
@@ -1174,8 +1253,8 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
         }
         if (IsSymbol(currentToken, u',')) {
             if (!done) AddTable(name);
-            name.clear();
-            alias.clear();
+            EmptyToken(name);
+            EmptyToken(alias);
             nameFlag = true;
             done = false;
             continue;
@@ -1224,7 +1303,7 @@ void TDependencyExtract::TargetStatement(const QString& marker, TCurrentMode mod
         if (ResetIfConsumed(Processed)) continue;
         if (!updateOf && Is(currentToken, u"into")) {
             AddTable(name);
-            name.clear();
+            EmptyToken(name);
         } else if (IsSymbol(currentToken, u'.')) {
             name += u'.';
             nameFlag = true;
@@ -1267,7 +1346,7 @@ void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProce
             nameFlag = AppendNamePart(name, currentToken);
         } else if (currentToken.isEmpty()) {
             AddTable(name);
-            name.clear();
+            EmptyToken(name);
         }
     }
     push.Pop();
@@ -1314,7 +1393,7 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
         }
         if (Processed == pmBreak) break;
         if (ResetIfConsumed(Processed)) continue;
-        name += currentToken;
+        AppendText(name, currentToken);
     }
     push.Pop();
     Processed = pmCheck;
@@ -1371,7 +1450,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
                 break;
             }
             if (ResetIfConsumed(Processed)) continue;
-            name += currentToken;
+            AppendText(name, currentToken);
         }
         push.Pop();
         Processed = pmContinue;
@@ -1392,7 +1471,7 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
         if (FEOF) break;
     }
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmContinue;
 }
 
@@ -1406,7 +1485,7 @@ void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcess
         if (EndFlagged) {
             PopIfNewest(QStringLiteral(")"));
             if (!FEOF) EndFlagged = false;
-            currentToken.clear();
+            EmptyToken(currentToken);
             break;
         }
         if (Processed == pmFunction) {
@@ -1498,16 +1577,16 @@ void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProces
         if (IsSymbol(currentToken, u')')) --depth;
         if (EndFlagged) {
             if (FEOF) break;
-            PopIfNewest(currentToken.toLower());
+            PopIfNewest(IsEndToken(currentToken) ? EndMarker(currentToken) : currentToken.toLower());
             EndFlagged = false;
             const bool last = depth <= 0;
-            currentToken.clear();
+            EmptyToken(currentToken);
             if (last) break;
             continue;
         }
         if (ResetIfConsumed(Processed)) continue;
         if (IsSymbol(currentToken, u',')) {
-            name.clear();
+            EmptyToken(name);
             more = true;
         } else if (IsSymbol(currentToken, u'.')) {
             name += u'.';
@@ -1556,11 +1635,11 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         Read(arg, Processed, currentToken);
         if (EndFlagged) break;
         if (ResetIfConsumed(Processed)) {
-            arg.clear();
+            EmptyToken(arg);
             continue;
         }
         if (IsSymbol(currentToken, u',')) {
-            arg.clear();
+            EmptyToken(arg);
             more = true;
         } else if (IsSymbol(currentToken, u'.')) {
             arg += u'.';
@@ -1568,13 +1647,13 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         } else if (more) {
             more = AppendNamePart(arg, currentToken);
         } else {
-            arg = currentToken;
+            SetToken(arg, currentToken);
             more = false;
         }
     }
     if (!FEOF && PopIfNewest(QStringLiteral(")"))) {
         EndFlagged = false;
-        currentToken.clear();
+        EmptyToken(currentToken);
     }
     push.Pop();
     Processed = pmFunction;
@@ -1600,7 +1679,7 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
                 if (Is(currentToken, u"as")) {
                     afterAs = true;
                 } else if (IsSymbol(currentToken, u',')) {
-                    operand.clear();
+                    EmptyToken(operand);
                     opMore = true;
                     opDone = false;
                 } else if (!opDone && IsSymbol(currentToken, u'.')) {
@@ -1620,7 +1699,7 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
     AddDataType(typeName);
     if (EndFlagged && !FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmContinue;
 }
 
@@ -1650,7 +1729,7 @@ void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, 
                     typeMore = AppendNamePart(typeName, currentToken);
                 }
             } else if (IsSymbol(currentToken, u',')) {
-                expr.clear();
+                EmptyToken(expr);
                 exprMore = true;
                 exprDone = false;
             } else if (!exprDone && IsSymbol(currentToken, u'.')) {
@@ -1664,7 +1743,7 @@ void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, 
     AddDataType(typeName);
     if (EndFlagged && !FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmContinue;
 }
 
@@ -1678,7 +1757,7 @@ void TDependencyExtract::SkipBracketed(const QString& marker, TCurrentMode mode,
     }
     if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmContinue;
 }
 
@@ -1702,20 +1781,20 @@ void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProce
         if (EndFlagged) break;
         if (Processed == pmFunction) {
             AddIndex(text);
-            text.clear();
+            EmptyToken(text);
             Processed = pmCheck;
         } else if (ResetIfConsumed(Processed)) {
         } else if (IsSymbol(currentToken, u',')) {
             AddIndex(text);
-            text.clear();
+            EmptyToken(text);
         } else {
-            text += currentToken;
+            AppendText(text, currentToken);
         }
     }
     AddIndex(text);
     if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmContinue;
 }
 
@@ -1740,12 +1819,12 @@ void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TP
         }
         if (Processed == pmFunction) {
             AddIndex(text);
-            text.clear();
+            EmptyToken(text);
             Processed = pmCheck;
         } else if (Processed == pmContinue) {
             Processed = pmCheck;
         } else {
-            text += currentToken;
+            AppendText(text, currentToken);
         }
     }
     const bool inIndex = CurrentPopMode() == cmIndex;
@@ -1790,7 +1869,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
                 PopOn(QStringLiteral("("), cmNone, -1);
                 Processed = pmContinue;
             } else {
-                c.Name = currentToken;
+                SetToken(c.Name, currentToken);
                 Processed = pmCheck;
             }
             continue;
@@ -1813,7 +1892,7 @@ void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProce
         }
     }
     push.Pop();
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmTable;
 }
 

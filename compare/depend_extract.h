@@ -4,7 +4,6 @@
 #include "core/sql/base_dependency_extract.h"
 #include "schema/mapper/map_parser.h"
 
-#include <QSet>
 #include <QStringView>
 
 #include <algorithm>
@@ -21,7 +20,34 @@ namespace DependText {
 
 inline constexpr char16_t NoToken = 0; // the one-character token text that stands for "no token"
 
-bool IsEndToken(QStringView token);
+bool SameWordSlow(QStringView a, QStringView b);
+// Equal ignoring case, as QString::compare with Qt::CaseInsensitive; ASCII without a call.
+inline bool SameWord(QStringView a, QStringView b) {
+    const qsizetype n = a.size();
+    if (n != b.size()) return false;
+    const char16_t* x = a.utf16();
+    const char16_t* y = b.utf16();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = x[i], d = y[i];
+        if (c == d) continue;
+        if (c >= 128 || d >= 128) return SameWordSlow(a.sliced(i), b.sliced(i));
+        const char16_t lc = c | 0x20;
+        if (lc != (d | 0x20) || lc < 'a' || lc > 'z') return false;
+    }
+    return true;
+}
+
+// ";", ")", GO and END; tested on every token, so most names leave at the length test.
+inline bool IsEndToken(QStringView token) {
+    const qsizetype n = token.size();
+    if (n > 3 || n == 0) return false;
+    const char16_t c = token.utf16()[0];
+    if (n == 1) return c == u';' || c == u')';
+    if (n == 2) return (c | 0x20) == u'g' && (token.utf16()[1] | 0x20) == u'o';
+    return SameWord(token, u"end");
+}
+// The marker an end token pushes: its text in lower case, shared; empty for any other token.
+const QString& EndMarker(QStringView token);
 
 // What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
 // @variable, the no-token character at the end).
@@ -35,17 +61,31 @@ bool IsOperator(QStringView token, bool withNull);
 // True for an empty name and for the built-in data types of the dialect; quotes are ignored.
 bool IsBuiltInType(QStringView name, TCvtType cvt);
 QString StripQuotes(QStringView name);
+// Shares Name's text when it holds no quote.
+QString StripQuotes(const QString& name);
 // The names a pass has recorded in one result list, folded: a look-up before each add without scanning the list.
 class TSeenNames {
 public:
     // Adds Name to List unless it holds it already (ignoring case): the form met first stays.
     void Add(TStringList& list, const QString& name);
-    void Clear() { FSeen.clear(); }
+    void Clear();
 
 private:
-    QSet<QString> FSeen;
+    // An open-addressing set over one character store: a name costs no allocation of its own.
+    bool Insert(QStringView folded);
+    void Grow();
+    struct TKey {
+        size_t Hash;
+        qsizetype Offset, Size;
+    };
+    std::vector<char16_t> FChars;
+    std::vector<TKey> FKeys;
+    std::vector<qint32> FSlots; // index + 1 into FKeys, 0 for a free slot; a power of two long
+    QString FKey;               // the folded form of the name being added
 };
 bool EndsWithText(QStringView text, QStringView suffix);
+// Puts Name folded as QString::toCaseFolded does into Into; ASCII names reuse Into's buffer.
+void FoldName(QString& Into, const QString& Name);
 // A one-character token, compared without measuring a literal.
 inline bool IsSymbol(const QString& token, char16_t c) {
     return token.size() == 1 && token[0] == c;
@@ -54,6 +94,17 @@ inline bool IsSymbol(const QString& token, char16_t c) {
 const QString& SingleCharToken(char16_t c);
 // Copies the tokenizer's current token into Token, reusing Token's buffer when no one else holds it.
 void AssignToken(QString& Token, const TSQLTokenizer& lex);
+// Puts Chars into Token the same way: a token read stays in one buffer for the whole pass.
+void SetToken(QString& Token, QStringView chars);
+inline void SetToken(QString& Token, char16_t c) {
+    SetToken(Token, QStringView(&c, 1));
+}
+// Appends Part to a name being built, with room to spare: a name grows a part at a time.
+inline void AppendText(QString& text, QStringView part) {
+    const qsizetype need = text.size() + part.size() + 1;
+    if (!text.isDetached() || text.capacity() < need) text.reserve(std::max<qsizetype>(64, need * 2));
+    text.append(part);
+}
 // Empties Token, keeping its buffer when no one else holds it.
 inline void EmptyToken(QString& Token) {
     if (Token.isDetached())
@@ -80,30 +131,45 @@ public:
                        FEntries.end());
         FFirst.fill(0);
         FLast.fill(0);
+        FLengths.fill(0);
+        FSeconds.fill(0);
+        // The sorted words side by side in one block: a search touches no string of its own.
+        FText.clear();
+        FKeys.clear();
+        for (const TEntry& e : FEntries) {
+            FKeys.push_back({quint32(FText.size()), quint32(e.Word.size())});
+            const QStringView w(e.Word);
+            FText.insert(FText.end(), w.utf16(), w.utf16() + w.size());
+        }
         for (size_t i = FEntries.size(); i-- > 0;) {
-            const char16_t c = FEntries[i].Word[0].unicode();
-            if (c >= 128) continue;
+            const QString& w = FEntries[i].Word;
+            const char16_t c = w[0].unicode();
+            if (c >= 128 || w.size() > MaxLen) continue;
             if (FLast[c] == 0) FLast[c] = int(i) + 1;
             FFirst[c] = int(i);
+            FLengths[c] |= quint64(1) << w.size();
+            if (w.size() > 1) FSeconds[c] |= quint64(1) << (w[1].unicode() & 63);
         }
     }
     bool Contains(QStringView word) const { return bool(Find(word)); }
     // Keywords are ASCII, so longer or non-ASCII tokens never match.
     Handler Find(QStringView word) const {
-        constexpr qsizetype MaxLen = 48;
-        if (word.isEmpty() || word.size() > MaxLen) return Handler{};
+        const qsizetype n = word.size();
+        if (n == 0 || n > MaxLen) return Handler{};
+        const char16_t* w = word.utf16();
+        const char16_t first = Fold(w[0]);
+        // Most tokens are names: no keyword of that first letter has their length or their second letter.
+        if (first >= 128 || !(FLengths[first] & (quint64(1) << n))) return Handler{};
+        if (n > 1 && !(FSeconds[first] & (quint64(1) << (Fold(w[1]) & 63)))) return Handler{};
         char16_t folded[MaxLen];
-        for (qsizetype i = 0; i < word.size(); ++i) {
-            char16_t c = word[i].unicode();
-            if (c >= 'A' && c <= 'Z') c = char16_t(c + 32);
-            folded[i] = c;
-        }
-        if (folded[0] >= 128) return Handler{};
-        const QStringView key(folded, word.size());
-        int lo = FFirst[folded[0]], hi = FLast[folded[0]];
+        for (qsizetype i = 0; i < n; ++i)
+            folded[i] = Fold(w[i]);
+        const QStringView key(folded, n);
+        int lo = FFirst[first], hi = FLast[first];
         while (lo < hi) {
             const int mid = (lo + hi) / 2;
-            const int c = Compare(FEntries[size_t(mid)].Word, key);
+            const TKey& k = FKeys[size_t(mid)];
+            const int c = Compare(QStringView(FText.data() + k.Offset, qsizetype(k.Size)), key);
             if (c == 0) return FEntries[size_t(mid)].Call;
             if (c < 0)
                 lo = mid + 1;
@@ -115,6 +181,8 @@ public:
     int Count() const { return int(FEntries.size()); }
 
 private:
+    static constexpr qsizetype MaxLen = 48;
+    static char16_t Fold(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
     struct TEntry {
         QString Word;
         Handler Call;
@@ -128,9 +196,16 @@ private:
         return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
     }
     static bool Less(const QString& a, const QString& b) { return Compare(a, b) < 0; }
+    struct TKey {
+        quint32 Offset, Size;
+    };
     std::vector<TEntry> FEntries;
+    std::vector<char16_t> FText;
+    std::vector<TKey> FKeys; // FEntries' words in FText
     std::array<int, 128> FFirst{};
     std::array<int, 128> FLast{};
+    std::array<quint64, 128> FLengths{}; // bit n: a keyword of length n starts with that character
+    std::array<quint64, 128> FSeconds{}; // bit c & 63: a keyword starting with that character has c second
 };
 
 // The tokenizer and text stream of one pass; the tokenizer (a large buffer) is reused per thread.

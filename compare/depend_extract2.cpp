@@ -2,6 +2,7 @@
 
 #include "core/sql/sql_tokenizer.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace DependText;
@@ -9,7 +10,7 @@ using namespace DependText;
 namespace {
 
 bool Is(const QString& token, QStringView word) {
-    return token.compare(word, Qt::CaseInsensitive) == 0;
+    return SameWord(token, word);
 }
 
 bool IsAny(const QString& token, std::initializer_list<QStringView> words) {
@@ -145,7 +146,9 @@ bool TDependencyExtract2::LoadReservedWords() {
 
 // Markers are stored in lower case and tested with lower-case words: no folding, no copy of the word.
 bool TDependencyExtract2::Newest(QStringView keyword) const {
-    return NewestKeyword() == keyword;
+    const QString& newest = NewestKeyword();
+    return newest.size() == keyword.size() && std::equal(keyword.utf16(), keyword.utf16() + keyword.size(),
+                                                         reinterpret_cast<const char16_t*>(newest.constData()));
 }
 
 bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
@@ -233,16 +236,19 @@ void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, 
 }
 
 void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentToken, int Kind) {
-    if (currentToken.isEmpty() || (currentToken.size() == 1 && currentToken[0] == QChar(NoToken)) ||
+    if (currentToken.isEmpty() || (currentToken.size() == 1 && currentToken.at(0) == QChar(NoToken)) ||
         IsSymbol(currentToken, u','))
         return;
-    QString name = currentToken;
+    // Its own buffer with room for the parts that follow: the token's buffer stays the reader's.
+    QString name;
+    name.reserve(std::max<qsizetype>(currentToken.size() + 32, 64));
+    name.append(QStringView(currentToken));
     if (!FSysFuncName.isEmpty()) {
         name = FSysFuncName + currentToken;
         FSysFuncName.clear();
     }
     bool dot = IsSymbol(currentToken, u'.');
-    if (FCurTokenState == tsIdentifier) FLastIdentifier = currentToken;
+    if (FCurTokenState == tsIdentifier) SetToken(FLastIdentifier, currentToken);
     for (;;) {
         FFromName = true;
         NextAndDispatch(name, Processed, false, currentToken);
@@ -252,9 +258,9 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
             return;
         }
         const bool stop =
-            (Newest(u"subitem") && IsSymbol(currentToken, u')')) || (Newest(u"cast") && Is(currentToken, u"as"));
+            (IsSymbol(currentToken, u')') && Newest(u"subitem")) || (Is(currentToken, u"as") && Newest(u"cast"));
         if (Processed == pmIgnore) {
-            name.clear();
+            EmptyToken(name);
             dot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
@@ -265,7 +271,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
             dot = true;
             name += u'.';
         } else if (dot && FCurTokenState == tsIdentifier) {
-            name += currentToken;
+            AppendText(name, currentToken);
             dot = false;
         }
         if (FEOF) return;
@@ -284,7 +290,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
         AddDataType(name);
         if (IsSymbol(currentToken, u')') && !Newest(u"cast")) {
             Processed = pmCheck;
-            currentToken.clear();
+            EmptyToken(currentToken);
         }
         break;
     case nkIndex:
@@ -430,37 +436,37 @@ void TDependencyExtract2::ListLoop(const QString& marker, int kind, const QStrin
 // ---- small handlers ----
 
 void TDependencyExtract2::IgnoreToken(const QString&, QString& currentToken, TProcessedMode&) {
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::CursorMode(const QString&, QString& currentToken, TProcessedMode&) {
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    currentToken = QStringLiteral(",");
+    SetToken(currentToken, u",");
     FCurTokenState = tsIgnoreToken;
     Processed = pmCheck;
 }
 
 void TDependencyExtract2::HavingMode(const QString&, QString& currentToken, TProcessedMode&) {
-    currentToken = QStringLiteral(",");
+    SetToken(currentToken, u",");
 }
 
 void TDependencyExtract2::TransMode(const QString&, QString& currentToken, TProcessedMode&) {
-    currentToken = QStringLiteral("end");
+    SetToken(currentToken, u"end");
 }
 
 void TDependencyExtract2::IsMode(const QString&, QString& currentToken, TProcessedMode&) {
     if (Newest(u"function"))
-        currentToken = QStringLiteral("as");
+        SetToken(currentToken, u"as");
     else
-        currentToken.clear();
+        EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::TiesMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     if (!Newest(u"with")) return;
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmBreak;
 }
 
@@ -472,13 +478,13 @@ void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentTok
     TPush push(*this, QStringLiteral("collate"));
     Read(buffer, Processed, currentToken);
     Processed = pmCheck;
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::GotoMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("goto"));
     Read(buffer, Processed, currentToken);
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::WhereMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
@@ -506,7 +512,7 @@ void TDependencyExtract2::OutputMode(const QString& buffer, QString& currentToke
         ((Newest(u"from") || Newest(u"into")) && InPopList(QStringLiteral("insert"), false)))
         SelectMode(buffer, currentToken, Processed);
     else
-        currentToken.clear();
+        EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -520,13 +526,13 @@ void TDependencyExtract2::ForMode(const QString& buffer, QString& currentToken, 
 void TDependencyExtract2::TriggerOnNameMode(const QString&, QString& currentToken, TProcessedMode&) {
     if (Newest(u"trigger")) {
         if (Is(currentToken, u"database")) {
-            currentToken.clear();
+            EmptyToken(currentToken);
         } else if (Is(currentToken, u"all")) {
             ReadRaw(currentToken);
-            currentToken.clear();
+            EmptyToken(currentToken);
         }
     }
-    if (Is(currentToken, u"all")) currentToken.clear();
+    if (Is(currentToken, u"all")) EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::DatabaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -543,7 +549,7 @@ void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, 
     if (!FEOF) Read(buffer, Processed, currentToken);
     push.Pop();
     if (Processed == pmEnd && !FEOF) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         Processed = pmCheck;
     }
 }
@@ -562,7 +568,7 @@ void TDependencyExtract2::CreateAlterMode(const QString& buffer, QString& curren
 void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     if (Newest(u"fetch") || Newest(u"udt")) {
         Processed = pmCheck;
-        currentToken.clear();
+        EmptyToken(currentToken);
         return;
     }
     NameLoop(QStringLiteral("from"), nkTable, QString(), currentToken, Processed);
@@ -572,7 +578,7 @@ void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     if (Newest(u"fetch") || Newest(u"udt")) {
         Processed = pmCheck;
-        currentToken.clear();
+        EmptyToken(currentToken);
         return;
     }
     NameLoop(QStringLiteral("into"), nkTable, QString(), currentToken, Processed);
@@ -610,7 +616,7 @@ void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, c
         // MERGE ... WHEN MATCHED THEN UPDATE/INSERT has no target of its own.
         if (firstIteration && matched) {
             Processed = pmCheck;
-            currentToken.clear();
+            EmptyToken(currentToken);
         }
         firstIteration = false;
         if (Processed == pmCheck) {
@@ -632,7 +638,7 @@ void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, c
 
 void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
     if (Newest(u"triggeraction")) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
@@ -641,7 +647,7 @@ void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToke
 
 void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
     if (Newest(u"triggeraction")) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
@@ -654,12 +660,12 @@ void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken
 
 void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
     if (Newest(u"triggeraction")) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
     if (Newest(u"merge")) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         return;
     }
     TPush push(*this, QStringLiteral("delete"));
@@ -703,7 +709,7 @@ void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken,
         }
     }
     Processed = pmCheck;
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
@@ -774,7 +780,7 @@ void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& cur
         } while (!FEOF);
     }
     Processed = pmCheck;
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -825,7 +831,7 @@ void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken,
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck) {
                 if (!IsSymbol(currentToken, u'(') || local.isEmpty())
-                    local = currentToken;
+                    SetToken(local, currentToken);
                 else
                     FunctionArguments(local, currentToken, Processed);
             } else if (Processed == pmIgnore || Processed == pmBreak) {
@@ -833,7 +839,7 @@ void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken,
             }
         } while (!FEOF && Processed != pmEnd);
     }
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmCheck;
 }
 
@@ -846,7 +852,7 @@ void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken
             Processed = pmCheck;
         } while (!FEOF);
     }
-    currentToken.clear();
+    EmptyToken(currentToken);
     Processed = pmCheck;
 }
 
@@ -857,7 +863,7 @@ void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     if (!Newest(u"next")) {
         Processed = pmIgnore;
-        currentToken.clear();
+        EmptyToken(currentToken);
         return;
     }
     // NEXT VALUE FOR: the sequence is listed with the tables.
@@ -944,7 +950,7 @@ void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentTok
             Processed = pmCheck;
             break;
         } else if (Is(currentToken, u"for")) {
-            currentToken.clear();
+            EmptyToken(currentToken);
             Read(buffer, Processed, currentToken);
             ReadName(Processed, currentToken, nkTable);
         }
@@ -966,7 +972,7 @@ void TDependencyExtract2::AsMode(const QString&, QString& currentToken, TProcess
     if (Newest(u"select") || Newest(u"from") || Newest(u"into") || Newest(u"over") || Newest(u"merge") ||
         Newest(u"subitem")) {
         ReadRaw(currentToken);
-        currentToken.clear();
+        EmptyToken(currentToken);
         return;
     }
     if (Newest(u"column")) ComputedColumn(QString(), currentToken, Processed);
@@ -991,7 +997,7 @@ void TDependencyExtract2::SystemFunction(const QString&, QString& currentToken, 
     if (Newest(u"datatypedetail")) return;
     TPush push(*this, QStringLiteral("sysfunction"));
     FActiveSysFunc = true;
-    FSysFuncName = currentToken;
+    SetToken(FSysFuncName, currentToken);
     Read(QString(), Processed, currentToken);
     FActiveSysFunc = false;
 }
@@ -1070,12 +1076,12 @@ void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentTok
     } else if (Newest(u"with") || Newest(u"openquery") || Newest(u"opendatasource") || Newest(u"option") ||
                Newest(u"over") || Newest(u"procedure")) {
     } else if (Newest(u"table")) {
-        currentToken = QStringLiteral(",");
+        SetToken(currentToken, u",");
     } else if (Newest(u"forceseek")) {
-        currentToken.clear();
+        EmptyToken(currentToken);
     } else if (Newest(u"top")) {
         Read(buffer, Processed, currentToken);
-        currentToken.clear();
+        EmptyToken(currentToken);
     } else {
         SubItem(buffer, currentToken, Processed);
     }
@@ -1083,7 +1089,7 @@ void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentTok
 
 void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
     if (Newest(u"blank") || (Newest(u"select") && InPopList(QStringLiteral("view"), false))) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         Processed = pmEnd;
     }
     if (Newest(u"masked")) {
@@ -1113,7 +1119,7 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
     if (bracket && IsSymbol(currentToken, u')')) {
         if (Newest(u"from") || Newest(u"into")) {
             Processed = pmCheck;
-            currentToken.clear();
+            EmptyToken(currentToken);
         } else {
             Processed = pmIgnore;
         }
@@ -1129,7 +1135,7 @@ void TDependencyExtract2::FromToFunction(const QString& buffer, QString& current
         return;
     }
     if (IsTableHint(currentToken)) {
-        currentToken.clear();
+        EmptyToken(currentToken);
         return;
     }
     if (Processed == pmCheck)
@@ -1161,7 +1167,7 @@ void TDependencyExtract2::FunctionArguments(const QString& Name, QString& curren
 void TDependencyExtract2::SubItem(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
     NameLoop(QStringLiteral("subitem"), nkColumn, buffer, currentToken, Processed);
     Processed = pmBreak;
-    currentToken.clear();
+    EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::DataTypeSize(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
@@ -1186,7 +1192,7 @@ void TDependencyExtract2::ComputedColumn(const QString& buffer, QString& current
             break;
         }
     } while (!FEOF && Processed != pmEnd);
-    if (IsSymbol(currentToken, u')')) currentToken.clear();
+    if (IsSymbol(currentToken, u')')) EmptyToken(currentToken);
     Processed = pmCheck;
 }
 
@@ -1336,7 +1342,7 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
             if (IsSymbol(currentToken, u',') || Processed == pmEnd || FEOF) break;
         }
     }
-    if (!IsSymbol(currentToken, u',')) currentToken.clear();
+    if (!IsSymbol(currentToken, u',')) EmptyToken(currentToken);
     Processed = pmCheck;
 }
 
@@ -1349,7 +1355,7 @@ void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToke
         Read(buffer, Processed, currentToken);
         if (Processed == pmIgnore) {
             Processed = pmEnd;
-            currentToken.clear();
+            EmptyToken(currentToken);
             break;
         }
         if (Processed == pmEnd) break;
@@ -1381,7 +1387,7 @@ void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProc
             }
             if (Processed == pmIgnore) {
                 Processed = pmEnd;
-                currentToken.clear();
+                EmptyToken(currentToken);
             }
             break;
         }

@@ -5,7 +5,7 @@
 namespace {
 
 bool Is(const QString& token, QStringView word) {
-    return token.compare(word, Qt::CaseInsensitive) == 0;
+    return DependText::SameWord(token, word);
 }
 
 // Built-in types that end an attribute of an object type.
@@ -91,7 +91,7 @@ void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TPr
                 PopOn(QStringLiteral("("), cmNone, -1);
                 Processed = pmContinue;
             } else {
-                n.Name = currentToken;
+                DependText::SetToken(n.Name, currentToken);
                 Processed = pmCheck;
             }
             continue;
@@ -111,6 +111,6 @@ void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TPr
             n.Word(currentToken);
         }
     }
-    currentToken.clear();
+    DependText::EmptyToken(currentToken);
     Processed = pmTable;
 }

@@ -2,13 +2,29 @@
 
 #include "core/base/text_rules.h"
 
+#include <algorithm>
+
+namespace {
+
+// Most markers differ in length or first letter: those tests come first, without a call.
+inline bool Same(QStringView a, QStringView b) {
+    if (a.size() != b.size()) return false;
+    if (a.isEmpty()) return true;
+    // Letters that fold together differ only in bit 0x20.
+    return (a[0].unicode() | 0x20) == (b[0].unicode() | 0x20) && SameText(a, b);
+}
+
+} // namespace
+
 void TPoplistMgr::PopOn(const QString& keyword, TCurrentMode mode, int lineNum) {
-    FPopList.prepend({LowerCase(keyword), {mode, lineNum}});
+    // Parsers push lower-case literals: those are kept as they are, without a copy.
+    const bool lower = std::none_of(keyword.begin(), keyword.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
+    FPopList.prepend({lower ? keyword : LowerCase(keyword), {mode, lineNum}});
 }
 
 bool TPoplistMgr::PopOff(const QString& keyword) {
     for (qsizetype i = 0; i < FPopList.size(); ++i) {
-        if (SameText(FPopList[i].Keyword, keyword)) {
+        if (Same(FPopList[i].Keyword, keyword)) {
             FPopList.removeAt(i);
             return true;
         }
@@ -21,17 +37,17 @@ void TPoplistMgr::PopOffAll(const QString& keyword) {
         FPopList.clear();
         return;
     }
-    FPopList.removeIf([&](const TEntry& e) { return SameText(e.Keyword, keyword); });
+    FPopList.removeIf([&](const TEntry& e) { return Same(e.Keyword, keyword); });
 }
 
 void TPoplistMgr::PopOffAllToBegin(const QString& keyword) {
     qsizetype i = 0;
     while (i < FPopList.size()) {
-        if (SameText(FPopList[i].Keyword, u"begin")) {
-            if (i + 1 < FPopList.size() && SameText(FPopList[i + 1].Keyword, keyword)) FPopList.remove(i, 2);
+        if (Same(FPopList[i].Keyword, u"begin")) {
+            if (i + 1 < FPopList.size() && Same(FPopList[i + 1].Keyword, keyword)) FPopList.remove(i, 2);
             return;
         }
-        if (SameText(FPopList[i].Keyword, keyword))
+        if (Same(FPopList[i].Keyword, keyword))
             FPopList.removeAt(i);
         else
             ++i;
@@ -41,25 +57,25 @@ void TPoplistMgr::PopOffAllToBegin(const QString& keyword) {
 bool TPoplistMgr::InPopList(const QString& keyword, bool next) const {
     if (next) return IsLastPop(keyword);
     for (const TEntry& e : FPopList)
-        if (SameText(e.Keyword, keyword)) return true;
+        if (Same(e.Keyword, keyword)) return true;
     return false;
 }
 
 bool TPoplistMgr::IsLastPop(const QString& keyword) const {
-    return !FPopList.isEmpty() && SameText(FPopList.front().Keyword, keyword);
+    return !FPopList.isEmpty() && Same(FPopList.front().Keyword, keyword);
 }
 
 bool TPoplistMgr::IsInPopList(const QString& keyword, int upTo) const {
     const qsizetype n = std::min<qsizetype>(std::max(upTo, 1), FPopList.size());
     for (qsizetype i = 0; i < n; ++i)
-        if (SameText(FPopList[i].Keyword, keyword)) return true;
+        if (Same(FPopList[i].Keyword, keyword)) return true;
     return false;
 }
 
 bool TPoplistMgr::SetInPopList(const QStringList& keywords) const {
     for (const TEntry& e : FPopList)
         for (const QString& k : keywords)
-            if (SameText(e.Keyword, k)) return true;
+            if (Same(e.Keyword, k)) return true;
     return false;
 }
 
@@ -67,9 +83,9 @@ QString TPoplistMgr::FirstPopItem() const {
     return FPopList.isEmpty() ? QString() : FPopList.front().Keyword;
 }
 
-const QString& TPoplistMgr::NewestKeyword() const {
+const QString& TPoplistMgr::EmptyKeyword() {
     static const QString empty;
-    return FPopList.isEmpty() ? empty : FPopList.front().Keyword;
+    return empty;
 }
 
 TCurrentMode TPoplistMgr::CurrentPopMode() const {
@@ -78,7 +94,7 @@ TCurrentMode TPoplistMgr::CurrentPopMode() const {
 
 int TPoplistMgr::PopLineNum(const QString& keyword) const {
     for (const TEntry& e : FPopList)
-        if (SameText(e.Keyword, keyword)) return e.Data.LineNum;
+        if (Same(e.Keyword, keyword)) return e.Data.LineNum;
     return -1;
 }
 

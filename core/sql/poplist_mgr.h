@@ -71,7 +71,7 @@ public:
     bool SetInPopList(const QStringList& keywords) const;
     QString FirstPopItem() const;
     // The newest keyword without a copy; empty when the stack is.
-    const QString& NewestKeyword() const;
+    const QString& NewestKeyword() const { return FPopList.isEmpty() ? EmptyKeyword() : FPopList.front().Keyword; }
     TCurrentMode CurrentPopMode() const;
     int PopLineNum(const QString& keyword) const;
     QString StackTrace() const;
@@ -84,6 +84,7 @@ public:
     const QStringList& HoldPops() const { return FHoldPops; }
 
 private:
+    static const QString& EmptyKeyword();
     struct TEntry {
         QString Keyword;
         TPopData Data;

@@ -66,6 +66,15 @@ public:
     bool HasHeldPart() const { return !FHeldBuffer.isEmpty(); }
 
     virtual bool SkipChars(int n);
+    // Moves past the spaces, tabs and line breaks that follow in the buffer, each of which NextToken would give
+    // as a whitespace token of its own; a reader that drops whitespace calls it after one. Only between tokens.
+    void SkipBlanks() {
+        if (FState != tsNormal) return;
+        char16_t* p = FSourcePtr;
+        while (*p == u' ' || *p == u'\n' || *p == u'\r' || *p == u'\t')
+            ++p; // the NUL after the text stops it
+        FSourcePtr = p;
+    }
     virtual void RefillBuffer();
 
     void SetHold();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -102,6 +103,38 @@ TEST(DependExtract, AFailedPassBecomesAPlainErrorWithItsMessage) {
     } catch (const EZelvoError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("tokenizer gave up"));
     }
+}
+
+TEST(DependExtract, NamesMetAgainInAnyCaseAreRecordedOnceInTheirFirstForm) {
+    // Enough names to grow the seen-name set several times; the non-ASCII ones fold as QString does
+    // (the Kelvin sign folds to "k").
+    QString script;
+    QStringList expected;
+    for (int i = 0; i < 300; ++i) {
+        script += QStringLiteral("SELECT * FROM dbo.Tab%1;\n").arg(i);
+        expected += QStringLiteral("dbo.Tab%1").arg(i);
+    }
+    for (int i = 0; i < 300; ++i)
+        script += QStringLiteral("SELECT * FROM DBO.TAB%1;\n").arg(i);
+    script += QStringLiteral("SELECT * FROM dbo.\u00C4rger; SELECT * FROM DBO.\u00E4RGER;\n"
+                             "SELECT * FROM dbo.\u212Aey; SELECT * FROM dbo.key;\n");
+    expected += QStringLiteral("dbo.\u00C4rger");
+    expected += QStringLiteral("dbo.\u212Aey");
+    TDependencyExtract extract;
+    extract.ProcessObject(true, script);
+    EXPECT_EQ(extract.FTables.Lines(), expected);
+}
+
+TEST(DependExtract, WordsCompareIgnoringCaseAsQtDoes) {
+    const std::pair<QString, QString> pairs[] = {
+        {QStringLiteral("select"), QStringLiteral("SeLeCt")}, {QStringLiteral("sel"), QStringLiteral("select")},
+        {QStringLiteral("a@"), QStringLiteral("A`")},         {QStringLiteral("x["), QStringLiteral("x{")},
+        {QStringLiteral("\u212Aey"), QStringLiteral("KEY")},  {QStringLiteral("\u017Felect"), QStringLiteral("SELECT")},
+        {QStringLiteral("\u00E4"), QStringLiteral("\u00C4")}, {QString(), QString()},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ(DependText::SameWord(a, b), a.compare(b, Qt::CaseInsensitive) == 0)
+            << a.toStdString() << " / " << b.toStdString();
 }
 
 TEST(DependExtract, AnotherPassStartsFromEmptyLists) {

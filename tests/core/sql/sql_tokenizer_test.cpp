@@ -188,6 +188,40 @@ TEST(SqlTokenizer, TinyBufferGivesTheSameTokensAndPositions) {
     }
 }
 
+TEST(SqlTokenizer, SkippingBlanksLeavesEveryOtherTokenAndItsPosition) {
+    const QString text = SampleScript() + QStringLiteral("  \t\r\n 'a  b'  /* c  d */  x  ");
+    const auto solid = [](const TRun& run) {
+        TRun r;
+        for (size_t i = 0; i < run.Tokens.size(); ++i)
+            if (run.Tokens[i].Kind != tkWhiteSpace) {
+                r.Tokens.push_back(run.Tokens[i]);
+                r.Positions.push_back(run.Positions[i]);
+            }
+        return r;
+    };
+    for (TLangType lang : {ltSQLSvr, ltMYSQL}) {
+        for (int limit : {0, 4, 7, 61}) {
+            const TRun expected = solid(Tokenize(text, lang, false, limit));
+            QBuffer stream;
+            stream.setData(Utf16(text));
+            stream.open(QIODevice::ReadOnly);
+            auto lex = std::make_unique<TSQLTokenizer>();
+            if (limit) lex->SetBufferLimit(limit);
+            lex->Initialize(&stream, tsNormal);
+            lex->FLanguage = lang;
+            TRun run;
+            for (int kind = lex->NextToken(); kind != tkEOF; kind = lex->NextToken()) {
+                run.Tokens.push_back({kind, lex->TokenString()});
+                run.Positions.push_back(lex->TokenPosition());
+                if (kind == tkWhiteSpace) lex->SkipBlanks();
+            }
+            const TRun got = solid(run);
+            EXPECT_EQ(got.Tokens, expected.Tokens) << "limit " << limit;
+            EXPECT_EQ(got.Positions, expected.Positions) << "limit " << limit;
+        }
+    }
+}
+
 TEST(SqlTokenizer, CommentsCarryTheirStateAcrossRefills) {
     QBuffer stream;
     stream.setData(Utf16(QStringLiteral("/* ab /* c */ def */x")));
