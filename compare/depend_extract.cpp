@@ -566,12 +566,9 @@ const QString& SingleCharToken(char16_t c) {
 void SetToken(QString& Token, QStringView chars) {
     const qsizetype n = chars.size();
     if (Token.isDetached() && Token.capacity() >= n) {
-        // What resize does for a buffer of our own that is large enough, without the call per token: the length
-        // set in place and the terminating NUL written (every buffer has room for it beyond its capacity).
-        QString::DataPointer& d = Token.data_ptr();
-        std::copy_n(chars.utf16(), n, d.data());
-        d.size = n;
-        d.data()[n] = u'\0';
+        // A buffer of our own that is large enough: resizing within the capacity allocates nothing.
+        Token.resize(n);
+        std::copy_n(chars.utf16(), n, reinterpret_cast<char16_t*>(Token.data()));
         return;
     }
     // Someone holds the old text: a fresh buffer with room for the tokens that follow.
