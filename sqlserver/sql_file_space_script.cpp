@@ -18,6 +18,7 @@ bool TSQLFileSpaceScript::Describe(TSQLFileSpace* FSObject) {
     DoShowPrint(QStringLiteral("File Group %1 ").arg(Name), false);
     const QString Code = FSObject->TypeCode;
     const bool Handled = Code == QStringLiteral("FG") || Code == QStringLiteral("FX") || Code == QStringLiteral("FD");
+    const int Before = int(Script().size());
     if (Code == QStringLiteral("FG"))
         AddStr(Alter + QStringLiteral("ADD FILEGROUP ") + QuoteName(Name), teGO);
     else if (Code == QStringLiteral("FX") && GenScriptAs > 2012)
@@ -28,6 +29,8 @@ bool TSQLFileSpaceScript::Describe(TSQLFileSpace* FSObject) {
         AddStr(Alter + QStringLiteral("ADD FILEGROUP ") + QuoteName(Name) + QStringLiteral(" CONTAINS FILESTREAM"),
                teGO);
     if (!Handled) return false;
+    // A level without this kind of file group has no group to take the file: the statement could only fail.
+    if (int(Script().size()) == Before) return true;
     const auto* Target = dynamic_cast<const TSQLSvrBaseSchema*>(FTargetSchema);
     const QString Path = Target ? Target->FDefaultFilePath : QString();
     if (!Path.isEmpty() && Path.compare(QStringLiteral("none"), Qt::CaseInsensitive) != 0) {

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SqlStorageScriptsFileGroups,
     testing::Values(
         TFileGroupRow{"RowsWithFile", 2008, "FG", false, "D:\\Data\\", true, {"ADD FILEGROUP [Hot]", "file"}},
-        TFileGroupRow{"MemoryOn2012OnlyTheFile", 2012, "FX", false, "D:\\Data\\", true, {"file"}},
+        TFileGroupRow{"MemoryOn2012WritesNothing", 2012, "FX", false, "D:\\Data\\", true, {}},
         TFileGroupRow{"MemoryOn2014",
                       2014,
                       "FX",
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       "D:\\Data\\",
                       true,
                       {"ADD FILEGROUP [Hot] CONTAINS MEMORY_OPTIMIZED_DATA", "file"}},
-        TFileGroupRow{"StreamOn2005OnlyTheFile", 2005, "FD", false, "D:\\Data\\", true, {"file"}},
+        TFileGroupRow{"StreamOn2005WritesNothing", 2005, "FD", false, "D:\\Data\\", true, {}},
         TFileGroupRow{
             "StreamOn2008", 2008, "FD", false, "D:\\Data\\", true, {"ADD FILEGROUP [Hot] CONTAINS FILESTREAM", "file"}},
         TFileGroupRow{"PathNoneAndDefault",
