@@ -1073,7 +1073,8 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
     TPush push(*this, QStringLiteral("udt"), cmCreateUDT);
     bool fromSeen = false;
     bool more = false;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     while (!EndFlagged) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) break;
@@ -1097,7 +1098,8 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
 }
 
 void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (IsSymbol(currentToken, u',') || EndFlagged || Processed == pmBreak || Consumed(Processed)) {
@@ -1156,7 +1158,8 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     TPush push(*this, QStringLiteral("select"), cmSelect);
     int depth = 0;
     bool done = false;
-    QString item;
+    TScratch itemBuf(FScratch);
+    QString& item = itemBuf.Text;
     while (!FEOF) {
         Read(item, Processed, currentToken);
         if (FEOF) {
@@ -1224,7 +1227,8 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     TPush push(*this, marker, trig ? cmCreateTrigger : marker == u"from" ? cmFrom : cmJoin);
     bool nameFlag = true;
     bool done = false;
-    QString name, alias;
+    TScratch nameBuf(FScratch), aliasBuf(FScratch);
+    QString &name = nameBuf.Text, &alias = aliasBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged) {
@@ -1284,7 +1288,8 @@ void TDependencyExtract::TargetStatement(const QString& marker, TCurrentMode mod
     TPush push(*this, marker, mode);
     bool nameFlag = true;
     bool firstRead = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         // Target names are tables, never calls: the column list after them is read without a buffer.
         Read(QString(), Processed, currentToken);
@@ -1327,7 +1332,8 @@ void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProc
 void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("merge"), cmMerge);
     bool nameFlag = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) {
@@ -1358,7 +1364,8 @@ void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TPr
     } while (ResetIfConsumed(Processed));
     if (!Is(currentToken, u"table")) return;
     bool more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged) break;
@@ -1379,7 +1386,8 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
     const TCurrentMode mode = CurrentPopMode();
     if (mode == cmTableHints || mode == cmExec) return;
     TPush push(*this, QStringLiteral("exec"), cmExec);
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged || userVariable || (currentToken.isEmpty() && !name.isEmpty())) {
@@ -1401,7 +1409,8 @@ void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TPr
     Processed = pmCheck;
     if (EndFlagged) return;
     bool more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged || IsSymbol(currentToken, u',')) {
@@ -1430,7 +1439,8 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
                                                     mode == cmCreateFunction || mode == cmCreateTrigger));
     if (cte) {
         TPush push(*this, QStringLiteral("with"), cmWith);
-        QString name;
+        TScratch nameBuf(FScratch);
+        QString& name = nameBuf.Text;
         for (;;) {
             // The column list after the name is no call: it is skipped, not read as one.
             Read(QString(), Processed, currentToken);
@@ -1567,7 +1577,8 @@ void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     int depth = 0;
     bool more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     while (!FEOF) {
         Read(name, Processed, currentToken);
         if (IsSymbol(currentToken, u'(')) ++depth;
@@ -1627,7 +1638,8 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
     // A built-in type's length is no call.
     if (!buffer.isEmpty() && !IsValueMethod(buffer) && !IsBuiltInType(buffer, FCvtFrom)) AddFunction(buffer);
     bool more = true;
-    QString arg;
+    TScratch argBuf(FScratch);
+    QString& arg = argBuf.Text;
     while (!EndFlagged) {
         Read(arg, Processed, currentToken);
         if (EndFlagged) break;
@@ -1772,7 +1784,8 @@ void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProce
         return;
     }
     TPush push(*this, QStringLiteral("index"), cmIndex);
-    QString text;
+    TScratch textBuf(FScratch);
+    QString& text = textBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) break;
@@ -1806,7 +1819,8 @@ void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TP
     }
     Processed = pmCheck;
     TPush index(*this, QStringLiteral("index"), cmIndex);
-    QString text;
+    TScratch textBuf(FScratch);
+    QString& text = textBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) {
@@ -1900,7 +1914,8 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
     }
     TPush push(*this, QStringLiteral("value"), cmNone);
     bool done = false, more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) {

@@ -113,6 +113,39 @@ inline void EmptyToken(QString& Token) {
         Token = QString();
 }
 
+// Spare buffers for the names a handler builds: a nested construct borrows one instead of allocating its own.
+class TScratchPool {
+public:
+    QString Take() {
+        if (FFree.empty()) return QString();
+        QString text = std::move(FFree.back());
+        FFree.pop_back();
+        return text;
+    }
+    // Keeps Text's buffer unless a list shares it or it grew large.
+    void Give(QString& text) {
+        if (!text.isDetached() || text.capacity() > 1024 || FFree.size() >= 64) return;
+        text.truncate(0);
+        FFree.push_back(std::move(text));
+    }
+
+private:
+    std::vector<QString> FFree;
+};
+// One borrowed buffer, given back when the handler leaves, also through an exception.
+class TScratch {
+public:
+    explicit TScratch(TScratchPool& pool) : Text(pool.Take()), FPool(pool) {}
+    ~TScratch() { FPool.Give(Text); }
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+
+    QString Text;
+
+private:
+    TScratchPool& FPool;
+};
+
 // The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
 // A look-up is a binary search ignoring case, within the keywords of the token's first character.
 template <class Handler> class TKeywordTable {
@@ -398,6 +431,7 @@ protected:
 
     std::unique_ptr<DependText::TDependLexer> FLex;
     DependText::TSeenNames FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
+    DependText::TScratchPool FScratch;
     TCvtType FCvtFrom = ctSqlSvr;
     char16_t FToken = 0;
     bool FEOF = false;

@@ -240,9 +240,9 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
         IsSymbol(currentToken, u','))
         return;
     // Its own buffer with room for the parts that follow: the token's buffer stays the reader's.
-    QString name;
-    name.reserve(std::max<qsizetype>(currentToken.size() + 32, 64));
-    name.append(QStringView(currentToken));
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
+    AppendText(name, currentToken);
     if (!FSysFuncName.isEmpty()) {
         name = FSysFuncName + currentToken;
         FSysFuncName.clear();
