@@ -11,12 +11,6 @@ namespace DependText {
 
 namespace {
 
-bool InWords(QStringView token, std::initializer_list<QStringView> words) {
-    for (QStringView w : words)
-        if (SameWord(token, w)) return true;
-    return false;
-}
-
 // The shared text of a one-character ASCII token: no allocation per token.
 const QString& SymbolText(char16_t c) {
     static const auto table = [] {
@@ -388,8 +382,18 @@ bool IsOperator(QStringView token, bool withNull) {
     default:
         return false;
     }
-    if (InWords(token, {u"AND", u"BETWEEN", u"LIKE", u"OR", u"IN", u"NOT"})) return true;
-    return withNull && SameWord(token, u"NULL");
+    switch (token.size()) {
+    case 2:
+        return SameWord(token, u"or") || SameWord(token, u"in");
+    case 3:
+        return SameWord(token, u"and") || SameWord(token, u"not");
+    case 4:
+        return SameWord(token, u"like") || (withNull && SameWord(token, u"null"));
+    case 7:
+        return SameWord(token, u"between");
+    default:
+        return false;
+    }
 }
 
 namespace {
