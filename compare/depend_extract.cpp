@@ -407,9 +407,7 @@ TTypeSet MakeTypeSet(std::initializer_list<const char*> words) {
     return set;
 }
 
-} // namespace
-
-bool IsBuiltInType(QStringView name, TCvtType cvt) {
+const TTypeSet& BuiltInTypes(TCvtType cvt) {
     static const TTypeSet sqlSvr = MakeTypeSet({"bigint",    "binary",     "bit",
                                                 "char",      "character",  "date",
                                                 "datetime",  "datetime2",  "datetimeoffset",
@@ -479,8 +477,18 @@ bool IsBuiltInType(QStringView name, TCvtType cvt) {
                                                 "urowid",
                                                 "universal rowid",
                                                 "xmltype"});
+    return cvt == ctOracle ? oracle : cvt == ctMySQL ? mySql : sqlSvr;
+}
+
+} // namespace
+
+bool IsBuiltInWord(QStringView word, TCvtType cvt) {
+    return word.isEmpty() || BuiltInTypes(cvt).Contains(word);
+}
+
+bool IsBuiltInType(QStringView name, TCvtType cvt) {
     if (name.isEmpty()) return true;
-    const TTypeSet& set = cvt == ctOracle ? oracle : cvt == ctMySQL ? mySql : sqlSvr;
+    const TTypeSet& set = BuiltInTypes(cvt);
     for (QChar c : name) {
         // Every quote character lies below 'a': letters in lower case pass with one test.
         if (c.unicode() <= u'`' && (c == u'[' || c == u']' || c == u'"' || c == u'`')) {

@@ -60,6 +60,8 @@ const std::vector<const char*>& CommonSystemFunctions();
 bool IsOperator(QStringView token, bool withNull);
 // True for an empty name and for the built-in data types of the dialect; quotes are ignored.
 bool IsBuiltInType(QStringView name, TCvtType cvt);
+// The same for a word token, which holds no quote: no scan for one.
+bool IsBuiltInWord(QStringView word, TCvtType cvt);
 QString StripQuotes(QStringView name);
 // Shares Name's text when it holds no quote.
 QString StripQuotes(const QString& name);

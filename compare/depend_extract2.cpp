@@ -210,7 +210,7 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         Processed = pmEnd;
         return;
     }
-    if (IsBuiltInType(currentToken)) {
+    if (FToken == tkWord ? IsBuiltInWord(currentToken, FCvtFrom) : IsBuiltInType(currentToken)) {
         FFoundSysType = true;
         DataTypeDetail(buffer, currentToken, Processed);
         if (FEOF || Processed == pmEnd) return;
