@@ -565,7 +565,7 @@ void FoldName(QString& Into, const QString& Name) {
         return;
     }
     if (!Into.isDetached()) Into = QString();
-    Into.resize(n);
+    if (Into.size() != n) Into.resize(n);
     char16_t* out = reinterpret_cast<char16_t*>(Into.data());
     for (qsizetype i = 0; i < n; ++i)
         out[i] = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
@@ -579,7 +579,7 @@ void SetToken(QString& Token, QStringView chars) {
     const qsizetype n = chars.size();
     if (Token.isDetached() && Token.capacity() >= n) {
         // A buffer of our own that is large enough: resizing within the capacity allocates nothing.
-        Token.resize(n);
+        if (Token.size() != n) Token.resize(n); // the call costs more than the test
         std::copy_n(chars.utf16(), n, reinterpret_cast<char16_t*>(Token.data()));
         return;
     }
