@@ -580,7 +580,16 @@ void SetToken(QString& Token, QStringView chars) {
     if (Token.isDetached() && Token.capacity() >= n) {
         // A buffer of our own that is large enough: resizing within the capacity allocates nothing.
         if (Token.size() != n) Token.resize(n); // the call costs more than the test
-        std::copy_n(chars.utf16(), n, reinterpret_cast<char16_t*>(Token.data()));
+        char16_t* out = reinterpret_cast<char16_t*>(Token.data());
+        const char16_t* in = chars.utf16();
+        // Most tokens are a few characters: a loop costs less than a call to memcpy.
+        if (n <= 8) {
+#pragma GCC unroll 8
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = in[i];
+        } else {
+            std::copy_n(in, n, out);
+        }
         return;
     }
     // Someone holds the old text: a fresh buffer with room for the tokens that follow.
