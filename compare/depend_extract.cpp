@@ -11,12 +11,6 @@ namespace DependText {
 
 namespace {
 
-bool InWords(QStringView token, std::initializer_list<QStringView> words) {
-    for (QStringView w : words)
-        if (SameWord(token, w)) return true;
-    return false;
-}
-
 // The shared text of a one-character ASCII token: no allocation per token.
 const QString& SymbolText(char16_t c) {
     static const auto table = [] {
@@ -388,8 +382,18 @@ bool IsOperator(QStringView token, bool withNull) {
     default:
         return false;
     }
-    if (InWords(token, {u"AND", u"BETWEEN", u"LIKE", u"OR", u"IN", u"NOT"})) return true;
-    return withNull && SameWord(token, u"NULL");
+    switch (token.size()) {
+    case 2:
+        return SameWord(token, u"or") || SameWord(token, u"in");
+    case 3:
+        return SameWord(token, u"and") || SameWord(token, u"not");
+    case 4:
+        return SameWord(token, u"like") || (withNull && SameWord(token, u"null"));
+    case 7:
+        return SameWord(token, u"between");
+    default:
+        return false;
+    }
 }
 
 namespace {
@@ -403,9 +407,7 @@ TTypeSet MakeTypeSet(std::initializer_list<const char*> words) {
     return set;
 }
 
-} // namespace
-
-bool IsBuiltInType(QStringView name, TCvtType cvt) {
+const TTypeSet& BuiltInTypes(TCvtType cvt) {
     static const TTypeSet sqlSvr = MakeTypeSet({"bigint",    "binary",     "bit",
                                                 "char",      "character",  "date",
                                                 "datetime",  "datetime2",  "datetimeoffset",
@@ -475,8 +477,18 @@ bool IsBuiltInType(QStringView name, TCvtType cvt) {
                                                 "urowid",
                                                 "universal rowid",
                                                 "xmltype"});
+    return cvt == ctOracle ? oracle : cvt == ctMySQL ? mySql : sqlSvr;
+}
+
+} // namespace
+
+bool IsBuiltInWord(QStringView word, TCvtType cvt) {
+    return word.isEmpty() || BuiltInTypes(cvt).Contains(word);
+}
+
+bool IsBuiltInType(QStringView name, TCvtType cvt) {
     if (name.isEmpty()) return true;
-    const TTypeSet& set = cvt == ctOracle ? oracle : cvt == ctMySQL ? mySql : sqlSvr;
+    const TTypeSet& set = BuiltInTypes(cvt);
     for (QChar c : name) {
         // Every quote character lies below 'a': letters in lower case pass with one test.
         if (c.unicode() <= u'`' && (c == u'[' || c == u']' || c == u'"' || c == u'`')) {
@@ -553,7 +565,7 @@ void FoldName(QString& Into, const QString& Name) {
         return;
     }
     if (!Into.isDetached()) Into = QString();
-    Into.resize(n);
+    if (Into.size() != n) Into.resize(n);
     char16_t* out = reinterpret_cast<char16_t*>(Into.data());
     for (qsizetype i = 0; i < n; ++i)
         out[i] = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
@@ -567,8 +579,17 @@ void SetToken(QString& Token, QStringView chars) {
     const qsizetype n = chars.size();
     if (Token.isDetached() && Token.capacity() >= n) {
         // A buffer of our own that is large enough: resizing within the capacity allocates nothing.
-        Token.resize(n);
-        std::copy_n(chars.utf16(), n, reinterpret_cast<char16_t*>(Token.data()));
+        if (Token.size() != n) Token.resize(n); // the call costs more than the test
+        char16_t* out = reinterpret_cast<char16_t*>(Token.data());
+        const char16_t* in = chars.utf16();
+        // Most tokens are a few characters: a loop costs less than a call to memcpy.
+        if (n <= 8) {
+#pragma GCC unroll 8
+            for (qsizetype i = 0; i < n; ++i)
+                out[i] = in[i];
+        } else {
+            std::copy_n(in, n, out);
+        }
         return;
     }
     // Someone holds the old text: a fresh buffer with room for the tokens that follow.
@@ -1073,7 +1094,8 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
     TPush push(*this, QStringLiteral("udt"), cmCreateUDT);
     bool fromSeen = false;
     bool more = false;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     while (!EndFlagged) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) break;
@@ -1097,7 +1119,8 @@ void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcess
 }
 
 void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (IsSymbol(currentToken, u',') || EndFlagged || Processed == pmBreak || Consumed(Processed)) {
@@ -1156,7 +1179,8 @@ void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProc
     TPush push(*this, QStringLiteral("select"), cmSelect);
     int depth = 0;
     bool done = false;
-    QString item;
+    TScratch itemBuf(FScratch);
+    QString& item = itemBuf.Text;
     while (!FEOF) {
         Read(item, Processed, currentToken);
         if (FEOF) {
@@ -1224,7 +1248,8 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
     TPush push(*this, marker, trig ? cmCreateTrigger : marker == u"from" ? cmFrom : cmJoin);
     bool nameFlag = true;
     bool done = false;
-    QString name, alias;
+    TScratch nameBuf(FScratch), aliasBuf(FScratch);
+    QString &name = nameBuf.Text, &alias = aliasBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged) {
@@ -1284,7 +1309,8 @@ void TDependencyExtract::TargetStatement(const QString& marker, TCurrentMode mod
     TPush push(*this, marker, mode);
     bool nameFlag = true;
     bool firstRead = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         // Target names are tables, never calls: the column list after them is read without a buffer.
         Read(QString(), Processed, currentToken);
@@ -1327,7 +1353,8 @@ void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProc
 void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("merge"), cmMerge);
     bool nameFlag = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) {
@@ -1358,7 +1385,8 @@ void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TPr
     } while (ResetIfConsumed(Processed));
     if (!Is(currentToken, u"table")) return;
     bool more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged) break;
@@ -1379,7 +1407,8 @@ void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProces
     const TCurrentMode mode = CurrentPopMode();
     if (mode == cmTableHints || mode == cmExec) return;
     TPush push(*this, QStringLiteral("exec"), cmExec);
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged || userVariable || (currentToken.isEmpty() && !name.isEmpty())) {
@@ -1401,7 +1430,8 @@ void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TPr
     Processed = pmCheck;
     if (EndFlagged) return;
     bool more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(name, Processed, currentToken);
         if (EndFlagged || IsSymbol(currentToken, u',')) {
@@ -1430,7 +1460,8 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
                                                     mode == cmCreateFunction || mode == cmCreateTrigger));
     if (cte) {
         TPush push(*this, QStringLiteral("with"), cmWith);
-        QString name;
+        TScratch nameBuf(FScratch);
+        QString& name = nameBuf.Text;
         for (;;) {
             // The column list after the name is no call: it is skipped, not read as one.
             Read(QString(), Processed, currentToken);
@@ -1567,7 +1598,8 @@ void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProce
 void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
     int depth = 0;
     bool more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     while (!FEOF) {
         Read(name, Processed, currentToken);
         if (IsSymbol(currentToken, u'(')) ++depth;
@@ -1627,7 +1659,8 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
     // A built-in type's length is no call.
     if (!buffer.isEmpty() && !IsValueMethod(buffer) && !IsBuiltInType(buffer, FCvtFrom)) AddFunction(buffer);
     bool more = true;
-    QString arg;
+    TScratch argBuf(FScratch);
+    QString& arg = argBuf.Text;
     while (!EndFlagged) {
         Read(arg, Processed, currentToken);
         if (EndFlagged) break;
@@ -1772,7 +1805,8 @@ void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProce
         return;
     }
     TPush push(*this, QStringLiteral("index"), cmIndex);
-    QString text;
+    TScratch textBuf(FScratch);
+    QString& text = textBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) break;
@@ -1806,7 +1840,8 @@ void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TP
     }
     Processed = pmCheck;
     TPush index(*this, QStringLiteral("index"), cmIndex);
-    QString text;
+    TScratch textBuf(FScratch);
+    QString& text = textBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) {
@@ -1900,7 +1935,8 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
     }
     TPush push(*this, QStringLiteral("value"), cmNone);
     bool done = false, more = true;
-    QString name;
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
     for (;;) {
         Read(QString(), Processed, currentToken);
         if (EndFlagged) {

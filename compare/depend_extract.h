@@ -60,6 +60,8 @@ const std::vector<const char*>& CommonSystemFunctions();
 bool IsOperator(QStringView token, bool withNull);
 // True for an empty name and for the built-in data types of the dialect; quotes are ignored.
 bool IsBuiltInType(QStringView name, TCvtType cvt);
+// The same for a word token, which holds no quote: no scan for one.
+bool IsBuiltInWord(QStringView word, TCvtType cvt);
 QString StripQuotes(QStringView name);
 // Shares Name's text when it holds no quote.
 QString StripQuotes(const QString& name);
@@ -113,8 +115,41 @@ inline void EmptyToken(QString& Token) {
         Token = QString();
 }
 
+// Spare buffers for the names a handler builds: a nested construct borrows one instead of allocating its own.
+class TScratchPool {
+public:
+    QString Take() {
+        if (FFree.empty()) return QString();
+        QString text = std::move(FFree.back());
+        FFree.pop_back();
+        return text;
+    }
+    // Keeps Text's buffer unless a list shares it or it grew large.
+    void Give(QString& text) {
+        if (!text.isDetached() || text.capacity() > 1024 || FFree.size() >= 64) return;
+        text.truncate(0);
+        FFree.push_back(std::move(text));
+    }
+
+private:
+    std::vector<QString> FFree;
+};
+// One borrowed buffer, given back when the handler leaves, also through an exception.
+class TScratch {
+public:
+    explicit TScratch(TScratchPool& pool) : Text(pool.Take()), FPool(pool) {}
+    ~TScratch() { FPool.Give(Text); }
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+
+    QString Text;
+
+private:
+    TScratchPool& FPool;
+};
+
 // The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
-// A look-up is a binary search ignoring case, within the keywords of the token's first character.
+// A look-up folds A-Z and probes a hash of the keywords once.
 template <class Handler> class TKeywordTable {
 public:
     void Add(std::initializer_list<const char*> words, Handler h) { Add(std::vector<const char*>(words), h); }
@@ -129,8 +164,6 @@ public:
         FEntries.erase(std::unique(FEntries.begin(), FEntries.end(),
                                    [](const TEntry& a, const TEntry& b) { return a.Word == b.Word; }),
                        FEntries.end());
-        FFirst.fill(0);
-        FLast.fill(0);
         FLengths.fill(0);
         FSeconds.fill(0);
         // The sorted words side by side in one block: a search touches no string of its own.
@@ -141,14 +174,20 @@ public:
             const QStringView w(e.Word);
             FText.insert(FText.end(), w.utf16(), w.utf16() + w.size());
         }
+        size_t room = 16;
+        while (room < FEntries.size() * 4)
+            room *= 2;
+        FSlots.assign(room, 0);
         for (size_t i = FEntries.size(); i-- > 0;) {
             const QString& w = FEntries[i].Word;
             const char16_t c = w[0].unicode();
             if (c >= 128 || w.size() > MaxLen) continue;
-            if (FLast[c] == 0) FLast[c] = int(i) + 1;
-            FFirst[c] = int(i);
             FLengths[c] |= quint64(1) << w.size();
             if (w.size() > 1) FSeconds[c] |= quint64(1) << (w[1].unicode() & 63);
+            size_t h = Hash(QStringView(w)) & (room - 1);
+            while (FSlots[h] != 0)
+                h = (h + 1) & (room - 1);
+            FSlots[h] = qint32(i) + 1;
         }
     }
     bool Contains(QStringView word) const { return bool(Find(word)); }
@@ -164,17 +203,13 @@ public:
         char16_t folded[MaxLen];
         for (qsizetype i = 0; i < n; ++i)
             folded[i] = Fold(w[i]);
-        const QStringView key(folded, n);
-        int lo = FFirst[first], hi = FLast[first];
-        while (lo < hi) {
-            const int mid = (lo + hi) / 2;
-            const TKey& k = FKeys[size_t(mid)];
-            const int c = Compare(QStringView(FText.data() + k.Offset, qsizetype(k.Size)), key);
-            if (c == 0) return FEntries[size_t(mid)].Call;
-            if (c < 0)
-                lo = mid + 1;
-            else
-                hi = mid;
+        // One probe in a table at most a quarter full, and one comparison, for most words.
+        const size_t mask = FSlots.size() - 1;
+        for (size_t h = Hash(QStringView(folded, n)) & mask; FSlots[h] != 0; h = (h + 1) & mask) {
+            const size_t e = size_t(FSlots[h] - 1);
+            const TKey& k = FKeys[e];
+            if (k.Size == quint32(n) && std::equal(folded, folded + n, FText.data() + k.Offset))
+                return FEntries[e].Call;
         }
         return Handler{};
     }
@@ -183,6 +218,13 @@ public:
 private:
     static constexpr qsizetype MaxLen = 48;
     static char16_t Fold(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+    static size_t Hash(QStringView w) {
+        size_t h = 14695981039346656037ull; // FNV-1a over the folded word
+        const char16_t* c = w.utf16();
+        for (qsizetype i = 0; i < w.size(); ++i)
+            h = (h ^ c[i]) * 1099511628211ull;
+        return h ^ (h >> 29);
+    }
     struct TEntry {
         QString Word;
         Handler Call;
@@ -202,8 +244,7 @@ private:
     std::vector<TEntry> FEntries;
     std::vector<char16_t> FText;
     std::vector<TKey> FKeys; // FEntries' words in FText
-    std::array<int, 128> FFirst{};
-    std::array<int, 128> FLast{};
+    std::vector<qint32> FSlots;          // index + 1 into FEntries, 0 for a free slot; a power of two long
     std::array<quint64, 128> FLengths{}; // bit n: a keyword of length n starts with that character
     std::array<quint64, 128> FSeconds{}; // bit c & 63: a keyword starting with that character has c second
 };
@@ -398,6 +439,7 @@ protected:
 
     std::unique_ptr<DependText::TDependLexer> FLex;
     DependText::TSeenNames FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
+    DependText::TScratchPool FScratch;
     TCvtType FCvtFrom = ctSqlSvr;
     char16_t FToken = 0;
     bool FEOF = false;

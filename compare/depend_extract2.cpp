@@ -210,7 +210,7 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         Processed = pmEnd;
         return;
     }
-    if (IsBuiltInType(currentToken)) {
+    if (FToken == tkWord ? IsBuiltInWord(currentToken, FCvtFrom) : IsBuiltInType(currentToken)) {
         FFoundSysType = true;
         DataTypeDetail(buffer, currentToken, Processed);
         if (FEOF || Processed == pmEnd) return;
@@ -240,9 +240,9 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
         IsSymbol(currentToken, u','))
         return;
     // Its own buffer with room for the parts that follow: the token's buffer stays the reader's.
-    QString name;
-    name.reserve(std::max<qsizetype>(currentToken.size() + 32, 64));
-    name.append(QStringView(currentToken));
+    TScratch nameBuf(FScratch);
+    QString& name = nameBuf.Text;
+    AppendText(name, currentToken);
     if (!FSysFuncName.isEmpty()) {
         name = FSysFuncName + currentToken;
         FSysFuncName.clear();

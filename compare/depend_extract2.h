@@ -153,6 +153,7 @@ private:
 
     std::unique_ptr<DependText::TDependLexer> FLex;
     DependText::TSeenNames FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
+    DependText::TScratchPool FScratch;
     TCvtType FCvtFrom = ctSqlSvr;
     TTokenState FCurTokenState = tsIgnoreToken;
     QString FLastIdentifier;

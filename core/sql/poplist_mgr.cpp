@@ -19,13 +19,13 @@ inline bool Same(QStringView a, QStringView b) {
 void TPoplistMgr::PopOn(const QString& keyword, TCurrentMode mode, int lineNum) {
     // Parsers push lower-case literals: those are kept as they are, without a copy.
     const bool lower = std::none_of(keyword.begin(), keyword.end(), [](QChar c) { return c >= u'A' && c <= u'Z'; });
-    FPopList.prepend({lower ? keyword : LowerCase(keyword), {mode, lineNum}});
+    FPopList.push_back({lower ? keyword : LowerCase(keyword), {mode, lineNum}});
 }
 
 bool TPoplistMgr::PopOff(const QString& keyword) {
-    for (qsizetype i = 0; i < FPopList.size(); ++i) {
-        if (Same(FPopList[i].Keyword, keyword)) {
-            FPopList.removeAt(i);
+    for (auto it = FPopList.rbegin(); it != FPopList.rend(); ++it) {
+        if (Same(it->Keyword, keyword)) {
+            FPopList.erase(std::next(it).base());
             return true;
         }
     }
@@ -37,50 +37,51 @@ void TPoplistMgr::PopOffAll(const QString& keyword) {
         FPopList.clear();
         return;
     }
-    FPopList.removeIf([&](const TEntry& e) { return Same(e.Keyword, keyword); });
+    std::erase_if(FPopList, [&](const TEntry& e) { return Same(e.Keyword, keyword); });
 }
 
 void TPoplistMgr::PopOffAllToBegin(const QString& keyword) {
-    qsizetype i = 0;
-    while (i < FPopList.size()) {
-        if (Same(FPopList[i].Keyword, u"begin")) {
-            if (i + 1 < FPopList.size() && Same(FPopList[i + 1].Keyword, keyword)) FPopList.remove(i, 2);
+    // From the newest entry down: index i counts from the back.
+    size_t i = FPopList.size();
+    while (i > 0) {
+        const size_t at = i - 1;
+        if (Same(FPopList[at].Keyword, u"begin")) {
+            if (at > 0 && Same(FPopList[at - 1].Keyword, keyword))
+                FPopList.erase(FPopList.begin() + qsizetype(at) - 1, FPopList.begin() + qsizetype(at) + 1);
             return;
         }
-        if (Same(FPopList[i].Keyword, keyword))
-            FPopList.removeAt(i);
-        else
-            ++i;
+        if (Same(FPopList[at].Keyword, keyword)) FPopList.erase(FPopList.begin() + qsizetype(at));
+        --i;
     }
 }
 
 bool TPoplistMgr::InPopList(const QString& keyword, bool next) const {
     if (next) return IsLastPop(keyword);
-    for (const TEntry& e : FPopList)
-        if (Same(e.Keyword, keyword)) return true;
+    for (auto it = FPopList.rbegin(); it != FPopList.rend(); ++it)
+        if (Same(it->Keyword, keyword)) return true;
     return false;
 }
 
 bool TPoplistMgr::IsLastPop(const QString& keyword) const {
-    return !FPopList.isEmpty() && Same(FPopList.front().Keyword, keyword);
+    return !FPopList.empty() && Same(FPopList.back().Keyword, keyword);
 }
 
 bool TPoplistMgr::IsInPopList(const QString& keyword, int upTo) const {
-    const qsizetype n = std::min<qsizetype>(std::max(upTo, 1), FPopList.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (Same(FPopList[i].Keyword, keyword)) return true;
+    const size_t n = std::min<size_t>(size_t(std::max(upTo, 1)), FPopList.size());
+    for (size_t i = 1; i <= n; ++i)
+        if (Same(FPopList[FPopList.size() - i].Keyword, keyword)) return true;
     return false;
 }
 
 bool TPoplistMgr::SetInPopList(const QStringList& keywords) const {
-    for (const TEntry& e : FPopList)
+    for (auto it = FPopList.rbegin(); it != FPopList.rend(); ++it)
         for (const QString& k : keywords)
-            if (Same(e.Keyword, k)) return true;
+            if (Same(it->Keyword, k)) return true;
     return false;
 }
 
 QString TPoplistMgr::FirstPopItem() const {
-    return FPopList.isEmpty() ? QString() : FPopList.front().Keyword;
+    return FPopList.empty() ? QString() : FPopList.back().Keyword;
 }
 
 const QString& TPoplistMgr::EmptyKeyword() {
@@ -89,26 +90,26 @@ const QString& TPoplistMgr::EmptyKeyword() {
 }
 
 TCurrentMode TPoplistMgr::CurrentPopMode() const {
-    return FPopList.isEmpty() ? cmNone : FPopList.front().Data.Mode;
+    return FPopList.empty() ? cmNone : FPopList.back().Data.Mode;
 }
 
 int TPoplistMgr::PopLineNum(const QString& keyword) const {
-    for (const TEntry& e : FPopList)
-        if (Same(e.Keyword, keyword)) return e.Data.LineNum;
+    for (auto it = FPopList.rbegin(); it != FPopList.rend(); ++it)
+        if (Same(it->Keyword, keyword)) return it->Data.LineNum;
     return -1;
 }
 
 QString TPoplistMgr::StackTrace() const {
     QStringList parts;
-    for (const TEntry& e : FPopList)
-        parts += QStringLiteral(" %1 (%2)").arg(e.Keyword).arg(e.Data.LineNum);
+    for (auto it = FPopList.rbegin(); it != FPopList.rend(); ++it)
+        parts += QStringLiteral(" %1 (%2)").arg(it->Keyword).arg(it->Data.LineNum);
     return parts.join(u',');
 }
 
 void TPoplistMgr::HoldPopList() {
     QStringList keywords;
-    for (const TEntry& e : FPopList)
-        keywords += e.Keyword;
+    for (auto it = FPopList.rbegin(); it != FPopList.rend(); ++it)
+        keywords += it->Keyword;
     FHoldPops += keywords.join(u'\n');
     FPopList.clear();
 }
@@ -118,6 +119,7 @@ void TPoplistMgr::RestorePopList() {
     const QString held = FHoldPops.takeLast();
     FPopList.clear();
     if (held.isEmpty()) return;
-    for (const QString& k : held.split(u'\n'))
-        FPopList.append({k, {}});
+    const QStringList keywords = held.split(u'\n');
+    for (auto it = keywords.rbegin(); it != keywords.rend(); ++it)
+        FPopList.push_back({*it, {}});
 }

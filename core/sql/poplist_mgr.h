@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // The parser mode a pop-list entry stands for; the parsers give the modes their meaning.
 enum TCurrentMode {
     cmNone,
@@ -49,7 +51,7 @@ struct TPopData {
 };
 
 // A stack of marker keywords (lower case, compared ignoring A-Z case) that a hand-written parser
-// pushes when it enters a construct and pops when it leaves it. Index 0 is the newest entry.
+// pushes when it enters a construct and pops when it leaves it. Searches start at the newest entry.
 class TPoplistMgr : public TPersistent {
     Q_GADGET
     ZELVO_CLASS(TPoplistMgr)
@@ -71,7 +73,7 @@ public:
     bool SetInPopList(const QStringList& keywords) const;
     QString FirstPopItem() const;
     // The newest keyword without a copy; empty when the stack is.
-    const QString& NewestKeyword() const { return FPopList.isEmpty() ? EmptyKeyword() : FPopList.front().Keyword; }
+    const QString& NewestKeyword() const { return FPopList.empty() ? EmptyKeyword() : FPopList.back().Keyword; }
     TCurrentMode CurrentPopMode() const;
     int PopLineNum(const QString& keyword) const;
     QString StackTrace() const;
@@ -89,6 +91,6 @@ private:
         QString Keyword;
         TPopData Data;
     };
-    QList<TEntry> FPopList;
+    std::vector<TEntry> FPopList; // the newest entry last: a push or a pop of it moves nothing
     QStringList FHoldPops;
 };
