@@ -243,7 +243,7 @@ private:
     };
     std::vector<TEntry> FEntries;
     std::vector<char16_t> FText;
-    std::vector<TKey> FKeys; // FEntries' words in FText
+    std::vector<TKey> FKeys;             // FEntries' words in FText
     std::vector<qint32> FSlots;          // index + 1 into FEntries, 0 for a free slot; a power of two long
     std::array<quint64, 128> FLengths{}; // bit n: a keyword of length n starts with that character
     std::array<quint64, 128> FSeconds{}; // bit c & 63: a keyword starting with that character has c second
