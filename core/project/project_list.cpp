@@ -4,6 +4,7 @@
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/persist/object_copy.h"
+#include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 
 #include <QDateTime>
@@ -370,7 +371,7 @@ void TProjectList::Exchange(int Index1, int Index2) {
 }
 
 void TProjectList::Sort(TSortStyle SortStyle, bool Ascending) {
-    const double now = QDateTime::currentDateTime().toMSecsSinceEpoch() / 86400000.0 + 25569.0;
+    const double now = NowAsDays();
     const auto rank = [](const TProjectListItem* e) { return e->Favourite == 0 ? INT_MAX : e->Favourite; };
     const auto runDate = [now](const TProjectListItem* e) { return e->LastRun == 0 ? now : e->LastRun; };
     const auto cmp = [](auto a, auto b) { return a < b ? -1 : (a > b ? 1 : 0); };
