@@ -4,21 +4,9 @@
 #include "core/base/sql_literals.h"
 #include "core/model/base_table.h"
 #include "schema/sqlserver/sqlserver_table.h"
+#include "sqlserver/sql_writer_support.h"
 
 namespace {
-
-// Restores a flag when the operation ends, also when an exception passes.
-class TFlagReset {
-public:
-    TFlagReset(bool& Flag, bool Value) : FFlag(Flag), FWas(Flag) { Flag = Value; }
-    ~TFlagReset() { FFlag = FWas; }
-    TFlagReset(const TFlagReset&) = delete;
-    TFlagReset& operator=(const TFlagReset&) = delete;
-
-private:
-    bool& FFlag;
-    bool FWas;
-};
 
 const QString NoColumnsText = QStringLiteral("-- No matching columns found to copy from target");
 
@@ -37,7 +25,7 @@ void TSQLSvrTableScript::DropTemporalInsertColumns() {
     if (FInsertColumns->Count() == 0) AddStr(NoColumnsText, teNo);
 }
 
-void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
+void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate, bool WithPeriod) {
     if (!FInsertColumns || FInsertColumns->Count() == 0) {
         AddStr(NoColumnsText, teNo);
         return;
@@ -47,7 +35,7 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate) {
     AddStr(!TransActive() || SourceIsMem ? QStringLiteral("IF (@@ERROR = 0)")
                                          : QStringLiteral("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)"),
            teNo);
-    const bool CopyPeriod = AsRecreate && (SourceIsMem || FStagingCopy);
+    const bool CopyPeriod = AsRecreate && (SourceIsMem || WithPeriod);
     bool HasIdentity = false;
     QStringList Names;
     QStringList Values;
@@ -126,7 +114,7 @@ void TSQLSvrTableScript::SwapRecreatedTable(TBaseTable* Table, TBaseTable* Targe
     }
     ErrorTest();
     {
-        TFlagReset Owners(FOverrideNoOwner, true);
+        SqlWriterSupport::TValueScope<bool> Owners(FOverrideNoOwner, true);
         AddStr(QStringLiteral("  DROP TABLE %1").arg(StoredObjectName(Existing)), teGO);
     }
     TempTableName = Temporary;
@@ -191,7 +179,7 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
 
     TempTableName = GenRecreateTableName(T->ReadName());
     DoingReCreate = true;
-    TFlagReset Embedded(ForceEmbedded, true);
+    SqlWriterSupport::TValueScope<bool> Embedded(ForceEmbedded, true);
     if (ShowHints) AddStr(QStringLiteral("-- Table Structure"), teNo);
     DoShowPrint(
         QStringLiteral("Rebuilding %1 using Temp Table %2").arg(ScriptObjectName(T, false, false, true), TempTableName),
@@ -233,15 +221,12 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     AddStr(QStringLiteral(")"), teNo);
     AddGo(nullptr);
     if (!KeepPost) MovePostToCurrent();
-    {
-        // The staging table's period columns are NOT NULL without a generator: the copy must fill them.
-        TFlagReset Staging(FStagingCopy, true);
-        CopyTableData(T, true);
-    }
+    // The staging table's period columns are NOT NULL without a generator: the copy must fill them.
+    CopyTableData(T, true, true);
     const QString StagingName = TempTableName;
     TempTableName.clear();
     if (TargetTable) {
-        TFlagReset NoClear(IgnoreClear, true);
+        SqlWriterSupport::TValueScope<bool> NoClear(IgnoreClear, true);
         DescribeDropSpecial(TargetTable, T);
     }
     AddStr(DescribeName(0, true), teNo);
@@ -255,7 +240,7 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     DropTemporalInsertColumns();
     CopyTableData(T, false);
     {
-        TFlagReset Owners(FOverrideNoOwner, true);
+        SqlWriterSupport::TValueScope<bool> Owners(FOverrideNoOwner, true);
         AddStr(QStringLiteral("IF (@@ERROR = 0)"), teNo);
         AddStr(QStringLiteral("   DROP TABLE %1").arg(StoredObjectName(T)), teGO);
     }

@@ -87,7 +87,8 @@ public:
     bool DescribeStopVersioning(TBaseTable* TargetTable, TBaseTable* SourceTable, bool DoDropPk);
 
     // Re-creation through a temporary copy.
-    void CopyTableData(TBaseTable* Table, bool AsRecreate);
+    // WithPeriod: the rows go into a staging table of plain columns, so its period columns are filled too.
+    void CopyTableData(TBaseTable* Table, bool AsRecreate, bool WithPeriod = false);
     void DropTemporalInsertColumns();
     void SwapRecreatedTable(TBaseTable* Table, TBaseTable* TargetTable);
 
@@ -106,8 +107,6 @@ protected:
     // Stops the script when the statement just before failed: the rows copied must be in place before any
     // drop or rename that follows.
     void AddCopyErrorStop();
-    // Rows go into a staging table of plain columns: its period columns are filled from the existing table too.
-    bool FStagingCopy = false;
     bool FullTextIgnored() const;
     // Runs Write on a full-text writer of class W for Object and takes over its sections, each into its own and the
     // main one included: the 2000 procedures are written in the section the writer was given.
