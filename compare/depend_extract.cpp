@@ -532,12 +532,9 @@ void TSeenNames::Grow() {
     FSlots = std::move(table);
 }
 
-bool TSeenNames::Insert(QStringView folded) {
+bool TSeenNames::Insert(QStringView folded, size_t hash) {
     if ((FKeys.size() + 1) * 2 > FSlots.size()) Grow();
     const char16_t* text = folded.utf16();
-    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
-    for (qsizetype c = 0; c < folded.size(); ++c)
-        hash = (hash ^ text[c]) * 1099511628211ull;
     const size_t mask = FSlots.size() - 1;
     size_t i = hash & mask;
     for (; FSlots[i] != 0; i = (i + 1) & mask) {
@@ -551,16 +548,38 @@ bool TSeenNames::Insert(QStringView folded) {
     return true;
 }
 
-void TSeenNames::Add(TStringList& list, const QString& name) {
+bool TSeenNames::InsertName(QStringView name) {
+    // ASCII names fold and hash in one pass over a buffer on the stack.
+    constexpr qsizetype room = 256;
+    const qsizetype n = name.size();
+    const char16_t* src = name.utf16();
+    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
+    if (n <= room) {
+        char16_t folded[room];
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            any |= c;
+            folded[i] = char16_t(c - u'A') < 26 ? char16_t(c + 32) : c;
+            hash = (hash ^ folded[i]) * 1099511628211ull;
+        }
+        if (any < 128) return Insert(QStringView(folded, n), hash);
+        hash = 14695981039346656037ull;
+    }
     FoldName(FKey, name);
-    if (!Insert(FKey)) return;
+    for (QChar c : std::as_const(FKey))
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return Insert(FKey, hash);
+}
+
+void TSeenNames::Add(TStringList& list, const QString& name) {
+    if (!InsertName(name)) return;
     // A name built with room to spare is kept in a buffer of its own size: the lists outlive the pass.
     list.Add(name.capacity() > name.size() + 8 ? QString(name.constData(), name.size()) : name);
 }
 
 void TSeenNames::Add(TStringList& list, QStringView name) {
-    FoldName(FKey, name);
-    if (Insert(FKey)) list.Add(name.toString());
+    if (InsertName(name)) list.Add(name.toString());
 }
 
 void FoldName(QString& Into, const QString& Name) {
@@ -705,9 +724,11 @@ public:
         const char16_t c0 = w[0];
         if (c0 >= 128) return nullptr;
         const char16_t f0 = Fold(c0);
-        // A first letter below 128 compares as ASCII: no entry of that letter has this length.
+        // A first letter below 128 compares as ASCII: most names leave here, as no entry of that letter has
+        // their length, or their second letter with it.
         if (!(FLengths[f0] & (quint64(1) << n))) return &NoInfo;
-        if (w[1] < 128 && !(FSeconds[f0] & (quint64(1) << (Fold(w[1]) & 63)))) return &NoInfo;
+        const quint64 seconds = n < ShortLen ? FShortSeconds[f0][size_t(n)] : FSeconds[f0];
+        if (w[1] < 128 && !(seconds & (quint64(1) << (Fold(w[1]) & 63)))) return &NoInfo;
         size_t h = HashBasis;
         char16_t any = 0;
         for (qsizetype i = 0; i < n; ++i) {
@@ -813,6 +834,8 @@ private:
     std::vector<qint32> FSlots; // index + 1 into FKeys, 0 for a free slot; a power of two long
     std::array<quint64, 128> FLengths{};
     std::array<quint64, 128> FSeconds{};
+    static constexpr qsizetype ShortLen = 16;
+    std::array<std::array<quint64, ShortLen>, 128> FShortSeconds{}; // by first letter and length
     std::array<TTokenInfo, 128> FSymbols{};
 };
 
@@ -836,6 +859,7 @@ TDependencyExtract::TWordTable::TWordTable(const TTable& table) {
         const qsizetype n = FKeys[e].Size;
         FLengths[w[0]] |= quint64(1) << n;
         FSeconds[w[0]] |= quint64(1) << (w[1] & 63);
+        if (n < ShortLen) FShortSeconds[w[0]][size_t(n)] |= quint64(1) << (w[1] & 63);
         size_t h = Hash(w, n) & (room - 1);
         while (FSlots[h] != 0)
             h = (h + 1) & (room - 1);
@@ -915,14 +939,18 @@ void TDependencyExtract::KeepMarks() {
     FMarkTexts.clear();
 }
 
-void TDependencyExtract::TNameText::Own() {
-    if (!FHasBuffer) {
-        FText = FPool.Take();
-        FHasBuffer = true;
+void TDependencyExtract::TNameText::AppendCopy(QStringView s) {
+    if (!FOwn) {
+        // The text so far moves into a buffer of its own, borrowed once.
+        if (!FHasBuffer) {
+            FText = FPool.Take();
+            FHasBuffer = true;
+        }
+        FText.truncate(0);
+        AppendText(FText, QStringView(FBegin, FEnd));
+        FOwn = true;
     }
-    FText.truncate(0);
-    AppendText(FText, QStringView(FBegin, FEnd));
-    FOwn = true;
+    AppendText(FText, s);
 }
 
 // ---- the extractor ----
@@ -1177,19 +1205,12 @@ void TDependencyExtract::NextWord() {
     }
 }
 
-void TDependencyExtract::NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch) {
-    NextWord();
-    if (FEOF) {
-        EndFlagged = true;
-        Push(mkEof);
-        return;
-    }
-    if (FTok.End()) {
-        EndFlagged = true;
-        Push(FTok.EndMark());
-        return;
-    }
-    if (!FTok.Handler() || NoDispatch) return;
+void TDependencyExtract::AtEnd() {
+    EndFlagged = true;
+    Push(FEOF ? mkEof : FTok.EndMark());
+}
+
+void TDependencyExtract::Dispatch(QStringView buffer, TProcessedMode& Processed) {
     // Nesting this deep is no real definition: reading goes on without handlers, so the recursion stays bounded.
     if (FMarks.size() > size_t(MaxStackDepth)) return;
     (this->*FTok.Handler())(buffer, Processed);

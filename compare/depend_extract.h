@@ -76,7 +76,9 @@ public:
 
 private:
     // An open-addressing set over one character store: a name costs no allocation of its own.
-    bool Insert(QStringView folded);
+    // Folds Name as FoldName does and inserts it; false when it is there already.
+    bool InsertName(QStringView name);
+    bool Insert(QStringView folded, size_t hash);
     void Grow();
     struct TKey {
         size_t Hash;
@@ -516,19 +518,18 @@ protected:
         void Append(const TToken& t) { Append(t.Text, t.Source); }
         void Append(QStringView s, bool source) {
             if (s.isEmpty()) return;
-            if (!FOwn) {
-                if (source && FBegin == FEnd) {
+            if (!FOwn && source) {
+                if (FBegin == FEnd) {
                     FBegin = s.utf16();
                     FEnd = FBegin + s.size();
                     return;
                 }
-                if (source && s.utf16() == FEnd) {
+                if (s.utf16() == FEnd) {
                     FEnd += s.size();
                     return;
                 }
-                Own();
             }
-            DependText::AppendText(FText, s);
+            AppendCopy(s);
         }
         void Assign(const TToken& t) {
             Clear();
@@ -536,7 +537,7 @@ protected:
         }
 
     private:
-        void Own();
+        void AppendCopy(QStringView s);
         const char16_t* FBegin = nullptr;
         const char16_t* FEnd = nullptr;
         QString FText;
@@ -549,9 +550,18 @@ protected:
     static void FillStandardTable(TTable& table);
 
     void NextWord();
-    void NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch);
+    void NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch) {
+        NextWord();
+        if (FEOF || FTok.End())
+            AtEnd();
+        else if (FTok.Handler() && !NoDispatch)
+            Dispatch(buffer, Processed);
+    }
     void Read(QStringView buffer, TProcessedMode& Processed) { NextAndDispatch(buffer, Processed, false); }
     void Read(const TNameText& buffer, TProcessedMode& Processed) { NextAndDispatch(buffer.View(), Processed, false); }
+    // The end of the text or of a construct: flagged, and its marker pushed.
+    void AtEnd();
+    void Dispatch(QStringView buffer, TProcessedMode& Processed);
     // Sets the current token to a shared one-character text (",") or to nothing.
     void SetTokenComma();
     void SetTokenEmpty();
