@@ -296,19 +296,14 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
         case tkVariable:
             EmptyToken(Token);
             return tcVariable;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            EmptyToken(Token);
-            return tcLiteral;
         case tkQuotedName:
             AssignToken(Token, *lex);
             return tcName;
         default:
+            if (IsLiteralKind(kind)) {
+                EmptyToken(Token);
+                return tcLiteral;
+            }
             break;
         }
         const QStringView chars = lex->TokenChars();
@@ -1156,16 +1151,11 @@ void TDependencyExtract::NextWord() {
             SetTokenEmpty();
             userVariable = true;
             return;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            SetTokenEmpty();
-            return;
         default:
+            if (IsLiteralKind(FToken)) {
+                SetTokenEmpty();
+                return;
+            }
             break;
         }
         // The token as it stands in the definition: valid for the whole pass, also across a refill.

@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/sql/base_dependency_extract.h"
+#include "core/sql/sql_tokenizer.h"
 #include "schema/mapper/map_parser.h"
 
 #include <QStringView>
@@ -13,7 +14,6 @@
 #include <vector>
 
 class QBuffer;
-class TSQLTokenizer;
 
 // Word lists and recording rules that every dependency extractor shares.
 namespace DependText {
@@ -48,6 +48,13 @@ inline bool IsEndToken(QStringView token) {
 }
 // The marker an end token pushes: its text in lower case, shared; empty for any other token.
 const QString& EndMarker(QStringView token);
+
+// The token kinds whose text no extractor reads: literals and system variables.
+inline bool IsLiteralKind(char16_t kind) {
+    constexpr unsigned literals = 1u << tkString | 1u << tkInteger | 1u << tkFloat | 1u << tkHexNumber |
+                                  1u << tkSystemVariable | 1u << tkHexString | 1u << tkNationalString;
+    return kind < 32 && (literals >> kind & 1u);
+}
 
 // What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
 // @variable, the no-token character at the end).
