@@ -6,6 +6,7 @@
 #include <QBuffer>
 
 #include <array>
+#include <mutex>
 
 namespace DependText {
 
@@ -295,19 +296,14 @@ TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& ki
         case tkVariable:
             EmptyToken(Token);
             return tcVariable;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            EmptyToken(Token);
-            return tcLiteral;
         case tkQuotedName:
             AssignToken(Token, *lex);
             return tcName;
         default:
+            if (IsLiteralKind(kind)) {
+                EmptyToken(Token);
+                return tcLiteral;
+            }
             break;
         }
         const QStringView chars = lex->TokenChars();
@@ -531,12 +527,9 @@ void TSeenNames::Grow() {
     FSlots = std::move(table);
 }
 
-bool TSeenNames::Insert(QStringView folded) {
+bool TSeenNames::Insert(QStringView folded, size_t hash) {
     if ((FKeys.size() + 1) * 2 > FSlots.size()) Grow();
     const char16_t* text = folded.utf16();
-    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
-    for (qsizetype c = 0; c < folded.size(); ++c)
-        hash = (hash ^ text[c]) * 1099511628211ull;
     const size_t mask = FSlots.size() - 1;
     size_t i = hash & mask;
     for (; FSlots[i] != 0; i = (i + 1) & mask) {
@@ -550,18 +543,49 @@ bool TSeenNames::Insert(QStringView folded) {
     return true;
 }
 
-void TSeenNames::Add(TStringList& list, const QString& name) {
+bool TSeenNames::InsertName(QStringView name) {
+    // ASCII names fold and hash in one pass over a buffer on the stack.
+    constexpr qsizetype room = 256;
+    const qsizetype n = name.size();
+    const char16_t* src = name.utf16();
+    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
+    if (n <= room) {
+        char16_t folded[room];
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            any |= c;
+            folded[i] = char16_t(c - u'A') < 26 ? char16_t(c + 32) : c;
+            hash = (hash ^ folded[i]) * 1099511628211ull;
+        }
+        if (any < 128) return Insert(QStringView(folded, n), hash);
+        hash = 14695981039346656037ull;
+    }
     FoldName(FKey, name);
-    if (!Insert(FKey)) return;
+    for (QChar c : std::as_const(FKey))
+        hash = (hash ^ c.unicode()) * 1099511628211ull;
+    return Insert(FKey, hash);
+}
+
+void TSeenNames::Add(TStringList& list, const QString& name) {
+    if (!InsertName(name)) return;
     // A name built with room to spare is kept in a buffer of its own size: the lists outlive the pass.
     list.Add(name.capacity() > name.size() + 8 ? QString(name.constData(), name.size()) : name);
 }
 
+void TSeenNames::Add(TStringList& list, QStringView name) {
+    if (InsertName(name)) list.Add(name.toString());
+}
+
 void FoldName(QString& Into, const QString& Name) {
+    FoldName(Into, QStringView(Name));
+}
+
+void FoldName(QString& Into, QStringView Name) {
     const qsizetype n = Name.size();
-    const char16_t* src = reinterpret_cast<const char16_t*>(Name.constData());
+    const char16_t* src = Name.utf16();
     if (!std::all_of(src, src + n, [](char16_t c) { return c < 128; })) {
-        Into = Name.toCaseFolded();
+        Into = Name.toString().toCaseFolded();
         return;
     }
     if (!Into.isDetached()) Into = QString();
@@ -632,7 +656,7 @@ using namespace DependText;
 
 namespace {
 
-bool Is(const QString& token, QStringView word) {
+bool Is(QStringView token, QStringView word) {
     return SameWord(token, word);
 }
 
@@ -646,17 +670,285 @@ bool ResetIfConsumed(TProcessedMode& p) {
     return true;
 }
 
+bool IsAscii(QStringView text) {
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+}
+
 // Methods of a column value: a call on them is no function of the schema.
 bool IsValueMethod(QStringView name) {
     static constexpr std::array<QStringView, 10> methods = {
         u".write",          u".getancestor", u".getdescendant", u".getlevel",           u".getroot",
         u".isdescendantof", u".parse",       u".read",          u".getreparentedvalue", u".tostring"};
+    // Each method holds one "." as its first character, so only the part from the name's last "." can match.
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot < 0) return false;
+    const QStringView tail = name.sliced(dot);
     for (QStringView m : methods)
-        if (EndsWithText(name, m)) return true;
+        if (tail.size() == m.size() && SameWord(tail, m)) return true;
     return false;
 }
 
+bool HasQuote(QStringView name) {
+    for (QChar c : name)
+        // Every quote character lies below 'a': letters in lower case pass with one test.
+        if (c.unicode() <= u'`' && (c == u'[' || c == u']' || c == u'"' || c == u'`')) return true;
+    return false;
+}
+
+// Name without its quote characters: the name itself when it holds none, else a copy kept in Store.
+QStringView Unquoted(QStringView name, QString& store) {
+    if (!HasQuote(name)) return name;
+    store = StripQuotes(name);
+    return store;
+}
+
 } // namespace
+
+// ---- the token reader's word table ----
+
+// Every word a token is looked up for (keywords, the words handlers test, operators, end words) in one
+// table: one probe classifies a token.
+class TDependencyExtract::TWordTable {
+public:
+    explicit TWordTable(const TTable& table);
+
+    // NoInfo when the word is none of them; nullptr when a character of 128 or above leaves the answer to the
+    // word compares, which fold such characters too.
+    const TTokenInfo* FindWord(const char16_t* w, qsizetype n) const {
+        if (n > MaxLen) return &NoInfo;
+        const char16_t c0 = w[0];
+        if (c0 >= 128) return nullptr;
+        const char16_t f0 = Fold(c0);
+        // A first letter below 128 compares as ASCII: most names leave here, as no entry of that letter has
+        // their length, or their second letter with it.
+        if (!(FLengths[f0] & (quint64(1) << n))) return &NoInfo;
+        const quint64 seconds = n < ShortLen ? FShortSeconds[f0][size_t(n)] : FSeconds[f0];
+        if (w[1] < 128 && !(seconds & (quint64(1) << (Fold(w[1]) & 63)))) return &NoInfo;
+        size_t h = HashBasis;
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            any |= w[i];
+            h = (h ^ Fold(w[i])) * HashPrime;
+        }
+        if (any >= 128) return nullptr;
+        const size_t mask = FSlots.size() - 1;
+        for (h = (h ^ (h >> 29)) & mask; FSlots[h] != 0; h = (h + 1) & mask) {
+            const size_t e = size_t(FSlots[h] - 1);
+            const TKey& k = FKeys[e];
+            if (k.Size != quint32(n)) continue;
+            const char16_t* t = FText.data() + k.Offset;
+            qsizetype i = 0;
+            while (i < n && Fold(w[i]) == t[i])
+                ++i;
+            if (i == n) return &FInfo[e];
+        }
+        return &NoInfo;
+    }
+    // A one-character token below 128.
+    const TTokenInfo& Symbol(char16_t c) const { return FSymbols[c]; }
+
+    static constexpr std::pair<const char*, TWordId> IdWords[] = {
+        {"all", wAll},
+        {"as", wAs},
+        {"begin", wBegin},
+        {"by", wBy},
+        {"database", wDatabase},
+        {"end", wEnd},
+        {"from", wFrom},
+        {"function", wFunction},
+        {"go", wGo},
+        {"if", wIf},
+        {"into", wInto},
+        {"is", wIs},
+        {"of", wOf},
+        {"on", wOn},
+        {"output", wOutput},
+        {"percent", wPercent},
+        {"policy", wPolicy},
+        {"proc", wProc},
+        {"procedure", wProcedure},
+        {"readonly", wReadonly},
+        {"security", wSecurity},
+        {"select", wSelect},
+        {"server", wServer},
+        {"source", wSource},
+        {"table", wTable},
+        {"target", wTarget},
+        {"ties", wTies},
+        {"trigger", wTrigger},
+        {"type", wType},
+        {"under", wUnder},
+        {"view", wView},
+        {"with", wWith},
+        {"bfile", wOracleAttribute},
+        {"binary_float", wOracleAttribute},
+        {"binary_double", wOracleAttribute},
+        {"blob", wOracleAttribute},
+        {"char", wOracleAttribute},
+        {"clob", wOracleAttribute},
+        {"date", wOracleAttribute},
+        {"nchar", wOracleAttribute},
+        {"nclob", wOracleAttribute},
+        {"nvarchar2", wOracleAttribute},
+        {"number", wOracleAttribute},
+        {"raw", wOracleAttribute},
+        {"rowid", wOracleAttribute},
+        {"timestamp", wOracleAttribute},
+        {"varchar", wOracleAttribute},
+        {"varchar2", wOracleAttribute},
+        {"urowid", wOracleAttribute},
+        {"xmldata", wOracleAttribute},
+    };
+
+private:
+    static constexpr qsizetype MaxLen = 48;
+    static constexpr size_t HashBasis = 14695981039346656037ull, HashPrime = 1099511628211ull; // FNV-1a
+    static char16_t Fold(char16_t c) { return char16_t(c - u'A') < 26 ? char16_t(c + 32) : c; }
+    static size_t Hash(const char16_t* c, qsizetype n) {
+        size_t h = HashBasis; // over the folded word
+        for (qsizetype i = 0; i < n; ++i)
+            h = (h ^ c[i]) * HashPrime;
+        return h ^ (h >> 29);
+    }
+    TTokenInfo& Entry(QStringView word) {
+        for (size_t e = 0; e < FKeys.size(); ++e)
+            if (FKeys[e].Size == quint32(word.size()) &&
+                std::equal(word.begin(), word.end(), FText.begin() + FKeys[e].Offset))
+                return FInfo[e];
+        FKeys.push_back({quint32(FText.size()), quint32(word.size())});
+        FText.insert(FText.end(), word.utf16(), word.utf16() + word.size());
+        FInfo.emplace_back();
+        return FInfo.back();
+    }
+    struct TKey {
+        quint32 Offset, Size;
+    };
+    std::vector<char16_t> FText;
+    std::vector<TKey> FKeys;
+    std::vector<TTokenInfo> FInfo;
+    std::vector<qint32> FSlots; // index + 1 into FKeys, 0 for a free slot; a power of two long
+    std::array<quint64, 128> FLengths{};
+    std::array<quint64, 128> FSeconds{};
+    static constexpr qsizetype ShortLen = 16;
+    std::array<std::array<quint64, ShortLen>, 128> FShortSeconds{}; // by first letter and length
+    std::array<TTokenInfo, 128> FSymbols{};
+};
+
+TDependencyExtract::TWordTable::TWordTable(const TTable& table) {
+    // Words of two characters or more; one-character tokens have their own entries.
+    table.ForEach([&](QStringView word, THandler h) {
+        if (word.size() > 1 && word.size() <= MaxLen && word[0].unicode() < 128) Entry(word).Handler = h;
+    });
+    for (const auto& [word, id] : IdWords)
+        Entry(QString::fromLatin1(word)).Word = id;
+    for (const char* op : {"or", "in", "and", "not", "like", "between"})
+        Entry(QString::fromLatin1(op)).Operator = true;
+    Entry(u"go").EndMark = mkGo;
+    Entry(u"end").EndMark = mkEnd;
+    size_t room = 16;
+    while (room < FKeys.size() * 4)
+        room *= 2;
+    FSlots.assign(room, 0);
+    for (size_t e = 0; e < FKeys.size(); ++e) {
+        const char16_t* w = FText.data() + FKeys[e].Offset;
+        const qsizetype n = FKeys[e].Size;
+        FLengths[w[0]] |= quint64(1) << n;
+        FSeconds[w[0]] |= quint64(1) << (w[1] & 63);
+        if (n < ShortLen) FShortSeconds[w[0]][size_t(n)] |= quint64(1) << (w[1] & 63);
+        size_t h = Hash(w, n) & (room - 1);
+        while (FSlots[h] != 0)
+            h = (h + 1) & (room - 1);
+        FSlots[h] = qint32(e) + 1;
+    }
+    for (char16_t c = 0; c < 128; ++c) {
+        TTokenInfo& s = FSymbols[c];
+        const QStringView one(&c, 1);
+        s.Sym = c;
+        s.Handler = table.Find(one);
+        s.Operator = IsOperator(one, false);
+        s.EndMark = c == u';' ? mkSemicolon : c == u')' ? mkClose : mkOther;
+    }
+}
+
+// ---- markers ----
+
+namespace {
+
+constexpr QStringView MarkTexts[] = {
+    u"",       u"eof",        u";",          u")",      u"go",       u"end",       u"(",        u"begin",
+    u"cast",   u"convert",    u"create",     u"cursor", u"declare",  u"delete",    u"drop",     u"exec",
+    u"fetch",  u"for",        u"forceseek",  u"from",   u"function", u"index",     u"insert",   u"join",
+    u"merge",  u"next",       u"openquery",  u"option", u"proc",     u"procedure", u"row",      u"security",
+    u"select", u"starttable", u"systemfunc", u"table",  u"top",      u"trigger",   u"truncate", u"type",
+    u"udt",    u"union",      u"update",     u"value",  u"view",     u"with"};
+
+} // namespace
+
+QStringView TDependencyExtract::MarkText(const TMark& m) const {
+    return m.Id == mkOther ? QStringView(FMarkTexts[size_t(m.Text)]) : MarkTexts[m.Id];
+}
+
+void TDependencyExtract::PushText(QStringView keyword, TCurrentMode mode) {
+    static_assert(std::size(MarkTexts) == mkCount);
+    for (int id = 1; id < mkCount; ++id)
+        if (SameText(MarkTexts[id], keyword)) {
+            Push(TMarkId(id), mode);
+            return;
+        }
+    FMarkTexts.push_back(LowerCase(keyword));
+    FMarks.push_back({mkOther, quint8(mode), qint32(FMarkTexts.size() - 1)});
+}
+
+bool TDependencyExtract::PopText(QStringView keyword) {
+    for (size_t i = FMarks.size(); i-- > 0;)
+        if (SameText(MarkText(FMarks[i]), keyword)) {
+            FMarks.erase(FMarks.begin() + qsizetype(i));
+            return true;
+        }
+    return false;
+}
+
+void TDependencyExtract::PopIfNewestToken() {
+    if (FTok.End()) {
+        PopIfNewest(FTok.EndMark());
+        return;
+    }
+    if (FMarks.empty()) return;
+    const QStringView newest = MarkText(FMarks.back());
+    const bool same =
+        IsAscii(FTok.Text) ? SameText(newest, FTok.Text) : SameText(newest, FTok.Text.toString().toLower());
+    if (same) FMarks.pop_back();
+}
+
+bool TDependencyExtract::PopNestedBracket() {
+    if (!IsNewest(mkClose) || !InStack(mkOpen)) return false;
+    Pop(mkClose);
+    Pop(mkOpen);
+    return true;
+}
+
+void TDependencyExtract::KeepMarks() {
+    for (const TMark& m : FMarks)
+        PopOn(MarkText(m).toString(), TCurrentMode(m.Mode), -1);
+    FMarks.clear();
+    FMarkTexts.clear();
+}
+
+void TDependencyExtract::TNameText::AppendCopy(QStringView s) {
+    if (!FOwn) {
+        // The text so far moves into a buffer of its own, borrowed once.
+        if (!FHasBuffer) {
+            FText = FPool.Take();
+            FHasBuffer = true;
+        }
+        FText.truncate(0);
+        AppendText(FText, QStringView(FBegin, FEnd));
+        FOwn = true;
+    }
+    AppendText(FText, s);
+}
+
+// ---- the extractor ----
 
 TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom), FCvtFrom(CvtFrom) {
     TDependencyExtract::LoadReservedWords();
@@ -664,7 +956,6 @@ TDependencyExtract::TDependencyExtract(TCvtType CvtFrom) : TBaseDependencyExtrac
 }
 
 TDependencyExtract::~TDependencyExtract() = default;
-
 void TDependencyExtract::FillStandardTable(TTable& t) {
     using T = TDependencyExtract;
     t.Add({"as"}, &T::AsMode);
@@ -772,102 +1063,213 @@ bool TDependencyExtract::LoadReservedWords() {
     return created;
 }
 
-void TDependencyExtract::NextWord(QString& Token) {
+void TDependencyExtract::BindTable(const TTable* table) {
+    // Each class's keyword table gets its word table once; both live as long as the program.
+    static std::mutex lock;
+    static std::vector<std::pair<const TTable*, std::unique_ptr<TWordTable>>> words;
+    FTable = table;
+    const std::lock_guard<std::mutex> hold(lock);
+    for (const auto& [t, w] : words)
+        if (t == table) {
+            FWords = w.get();
+            return;
+        }
+    words.emplace_back(table, std::make_unique<TWordTable>(*table));
+    FWords = words.back().second.get();
+}
+
+const TDependencyExtract::TTokenInfo TDependencyExtract::NoInfo;
+
+void TDependencyExtract::SetTokenComma() {
+    FTok.Text = SingleCharToken(u',');
+    FTok.Info = &FWords->Symbol(u',');
+    FTok.Source = false;
+}
+
+void TDependencyExtract::SetTokenEmpty() {
+    FTok.Text = QStringView();
+    FTok.Info = &NoInfo;
+    FTok.Source = false;
+}
+
+// A token with a character of 128 or above: the word compares themselves decide, as they fold more than A-Z.
+void TDependencyExtract::ClassifySlow(QStringView text) {
+    if (IsOperator(text, false)) {
+        SetTokenComma();
+        return;
+    }
+    FSlowInfo = TTokenInfo{};
+    FSlowInfo.Sym = text.size() == 1 ? text[0].unicode() : 0;
+    if (IsEndToken(text)) {
+        const QString& end = EndMarker(text);
+        FSlowInfo.EndMark = end == u"go" ? mkGo : end == u"end" ? mkEnd : end == u";" ? mkSemicolon : mkClose;
+    }
+    FSlowInfo.Handler = FindHandlerSlow(text);
+    for (const auto& [word, id] : TWordTable::IdWords)
+        if (SameWord(text, QString::fromLatin1(word))) {
+            FSlowInfo.Word = id;
+            break;
+        }
+    FTok.Text = text;
+    FTok.Info = &FSlowInfo;
+    FTok.Source = true;
+}
+
+TDependencyExtract::THandler TDependencyExtract::FindHandlerSlow(QStringView text) const {
+    return FTable ? FTable->Find(text) : nullptr;
+}
+
+void TDependencyExtract::NextWord() {
     userVariable = false;
-    TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    const TTokenClass kind = ReadMeaningfulToken(lex, Token, FToken, skipGetNext, false);
+    TSQLTokenizer* lex = FLexer;
+    if (!lex) {
+        FTok = TToken{};
+        FTok.Text = SingleCharToken(NoToken);
+        FEOF = false;
+        return;
+    }
+    bool reuse = skipGetNext;
     skipGetNext = false;
-    if (kind == tcEnd) FEOF = lex != nullptr;
-    userVariable = kind == tcVariable;
+    for (;;) {
+        if (!reuse) {
+            // Blanks are dropped: skipped here, they cost no token of their own.
+            lex->SkipBlanks();
+            FToken = lex->NextToken();
+        }
+        reuse = false;
+        switch (FToken) {
+        case tkEOF:
+            SetTokenEmpty();
+            FTok.Text = SingleCharToken(NoToken);
+            FEOF = true;
+            return;
+        case tkWhiteSpace:
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkVariable:
+            SetTokenEmpty();
+            userVariable = true;
+            return;
+        default:
+            if (IsLiteralKind(FToken)) {
+                SetTokenEmpty();
+                return;
+            }
+            break;
+        }
+        // The token as it stands in the definition: valid for the whole pass, also across a refill.
+        const qint64 at = lex->TokenPosition();
+        const char16_t* p = FBase + at;
+        const qsizetype n = qsizetype(lex->SourcePosition() - at);
+        if (n == 1) {
+            const char16_t c = *p;
+            if (c == u'$' && FToken != tkQuotedName) continue;
+            if (c >= 128) {
+                ClassifySlow(QStringView(p, 1));
+                return;
+            }
+            const TTokenInfo& s = FWords->Symbol(c);
+            if (s.Operator) {
+                SetTokenComma();
+                return;
+            }
+            FTok.Text = QStringView(p, 1);
+            FTok.Info = &s;
+            FTok.Source = true;
+            return;
+        }
+        const TTokenInfo* w = FWords->FindWord(p, n);
+        if (!w) {
+            ClassifySlow(QStringView(p, n));
+            return;
+        }
+        if (w->Operator) {
+            SetTokenComma();
+            return;
+        }
+        FTok.Text = QStringView(p, n);
+        FTok.Info = w;
+        FTok.Source = true;
+        return;
+    }
 }
 
-void TDependencyExtract::NextAndDispatch(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
-                                         QString& currentToken) {
-    NextWord(currentToken);
-    if (FEOF) {
-        EndFlagged = true;
-        PopOn(QStringLiteral("eof"), cmNone, -1);
-        return;
-    }
-    if (IsEndToken(currentToken)) {
-        EndFlagged = true;
-        PopOn(EndMarker(currentToken), cmNone, -1);
-        return;
-    }
-    if (currentToken.isEmpty() || NoDispatch) return;
+void TDependencyExtract::AtEnd() {
+    EndFlagged = true;
+    Push(FEOF ? mkEof : FTok.EndMark());
+}
+
+void TDependencyExtract::Dispatch(QStringView buffer, TProcessedMode& Processed) {
     // Nesting this deep is no real definition: reading goes on without handlers, so the recursion stays bounded.
-    if (PopCount() > MaxStackDepth) return;
-    if (THandler h = FindHandler(currentToken)) (this->*h)(buffer, currentToken, Processed);
+    if (FMarks.size() > size_t(MaxStackDepth)) return;
+    (this->*FTok.Handler())(buffer, Processed);
 }
 
-bool TDependencyExtract::AppendNamePart(QString& Name, const QString& Token) {
-    AppendText(Name, Token);
-    return !Token.isEmpty() && Token.endsWith(u'.');
-}
-
-bool TDependencyExtract::PopNestedBracket() {
-    if (!IsLastPop(QStringLiteral(")")) || !InPopList(QStringLiteral("("), false)) return false;
-    PopOff(QStringLiteral(")"));
-    PopOff(QStringLiteral("("));
-    return true;
-}
-
-bool TDependencyExtract::PopIfNewest(const QString& Keyword) {
-    if (!IsLastPop(Keyword)) return false;
-    PopOff(Keyword);
-    return true;
-}
-
-void TDependencyExtract::AddTable(const QString& Name) {
+void TDependencyExtract::AddTable(QStringView Name) {
     if (Name.isEmpty() || Name.startsWith(u'#')) return;
     if (Is(Name, WithTable) || Is(Name, u"inserted") || Is(Name, u"deleted")) return;
-    const QString plain = StripQuotes(Name);
+    QString store;
+    const QStringView plain = Unquoted(Name, store);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
     if (Is(plain, WithTable) || Is(plain, u"inserted") || Is(plain, u"deleted")) return;
     FSeenTables.Add(FTables, plain);
 }
 
-void TDependencyExtract::AddFunction(const QString& Name) {
+void TDependencyExtract::AddFunction(QStringView Name) {
     if (Name.isEmpty()) return;
-    const QString plain = StripQuotes(Name);
+    QString store;
+    const QStringView plain = Unquoted(Name, store);
     if (!plain.isEmpty()) FSeenFunctions.Add(FFunctions, plain);
 }
 
-void TDependencyExtract::AddDataType(const QString& Name) {
-    const QString plain = StripQuotes(Name);
-    if (IsBuiltInType(plain, FCvtFrom)) return;
+void TDependencyExtract::AddDataType(QStringView Name) {
+    QString store;
+    const QStringView plain = Unquoted(Name, store);
+    if (IsBuiltInWord(plain, FCvtFrom)) return;
     FSeenDataTypes.Add(FDataTypes, plain);
 }
 
-void TDependencyExtract::AddIndex(const QString& Name) {
+void TDependencyExtract::AddIndex(QStringView Name) {
     if (Name.isEmpty()) return;
-    const QString plain = StripQuotes(Name);
+    QString store;
+    const QStringView plain = Unquoted(Name, store);
     if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
 
 bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Script) {
     FEOF = false;
     PopOffAll(QString());
+    FMarks.clear();
+    FMarkTexts.clear();
     skipGetNext = false;
     EndFlagged = false;
     WithTable.clear();
     struct TFree {
-        std::unique_ptr<TDependLexer>& Lex;
-        ~TFree() { Lex.reset(); }
-    } free{FLex};
+        TDependencyExtract& Owner;
+        ~TFree() {
+            Owner.KeepMarks();
+            Owner.FLexer = nullptr;
+            Owner.FLex.reset();
+        }
+    } free{*this};
     FLex = std::make_unique<TDependLexer>(Script, FCvtFrom, QuoteIdentifier);
+    FLexer = FLex->Lex();
+    // The tokenizer skips a byte-order mark; positions count from the character after it.
+    FBase = reinterpret_cast<const char16_t*>(Script.utf16());
+    if (!Script.isEmpty() && (Script[0] == QChar(0xFEFF) || Script[0] == QChar(0xFFFE))) ++FBase;
     ClearLists();
     for (TSeenNames* seen : {&FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
         seen->Clear();
     return RunPass([&] {
-        QString token;
         TProcessedMode processed = pmCheck;
         for (;;) {
-            NextAndDispatch(QString(), processed, false, token);
+            NextAndDispatch({}, processed, false);
             if (EndFlagged) {
                 if (FEOF) break;
                 EndFlagged = false;
-                PopOffAll(QString());
+                FMarks.clear();
+                FMarkTexts.clear();
                 WithTable.clear();
             }
             if (FEOF) break;
@@ -878,42 +1280,42 @@ bool TDependencyExtract::ProcessObject(bool QuoteIdentifier, const QString& Scri
 
 // ---- simple handlers ----
 
-void TDependencyExtract::IgnoreToken(const QString&, QString&, TProcessedMode& Processed) {
+void TDependencyExtract::IgnoreToken(QStringView, TProcessedMode& Processed) {
     Processed = pmContinue;
 }
 
-void TDependencyExtract::SystemFunction(const QString&, QString&, TProcessedMode& Processed) {
+void TDependencyExtract::SystemFunction(QStringView, TProcessedMode& Processed) {
     Processed = pmContinue;
-    PopOn(QStringLiteral("systemfunc"), cmNone, -1);
+    Push(mkSystemFunc);
 }
 
-void TDependencyExtract::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    SetToken(currentToken, u",");
+void TDependencyExtract::CommaMode(QStringView, TProcessedMode& Processed) {
+    SetTokenComma();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::UnionMode(const QString&, QString&, TProcessedMode& Processed) {
-    PopOn(QStringLiteral("union"), cmNone, -1);
+void TDependencyExtract::UnionMode(QStringView, TProcessedMode& Processed) {
+    Push(mkUnion);
     Processed = pmContinue;
 }
 
-void TDependencyExtract::NextValue(const QString&, QString&, TProcessedMode& Processed) {
-    PopOn(QStringLiteral("next"), cmNone, -1);
+void TDependencyExtract::NextValue(QStringView, TProcessedMode& Processed) {
+    Push(mkNext);
     Processed = pmContinue;
 }
 
-void TDependencyExtract::RowValue(const QString&, QString&, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("starttable"), false)) PopOn(QStringLiteral("row"), cmNone, -1);
+void TDependencyExtract::RowValue(QStringView, TProcessedMode& Processed) {
+    if (InStack(mkStartTable)) Push(mkRow);
     Processed = pmContinue;
 }
 
-void TDependencyExtract::StartValue(const QString&, QString&, TProcessedMode& Processed) {
-    Processed = PopIfNewest(QStringLiteral("row")) ? pmContinue : pmCheck;
+void TDependencyExtract::StartValue(QStringView, TProcessedMode& Processed) {
+    Processed = PopIfNewest(mkRow) ? pmContinue : pmCheck;
 }
 
-void TDependencyExtract::AsMode(const QString&, QString&, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("for"), false) && InPopList(QStringLiteral("trigger"), false)) EndFlagged = true;
-    switch (CurrentPopMode()) {
+void TDependencyExtract::AsMode(QStringView, TProcessedMode& Processed) {
+    if (InStack(mkFor) && InStack(mkTrigger)) EndFlagged = true;
+    switch (CurrentMode()) {
     case cmCreateView:
     case cmCreateProc:
     case cmCreateFunction:
@@ -929,110 +1331,140 @@ void TDependencyExtract::AsMode(const QString&, QString&, TProcessedMode& Proces
     }
 }
 
-void TDependencyExtract::OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() == cmJoin)
-        SelectMode(buffer, currentToken, Processed);
-    else if (InPopList(QStringLiteral("trigger"), false))
-        FromMode(buffer, currentToken, Processed);
+void TDependencyExtract::OnMode(QStringView buffer, TProcessedMode& Processed) {
+    if (CurrentMode() == cmJoin)
+        SelectMode(buffer, Processed);
+    else if (InStack(mkTrigger))
+        FromMode(buffer, Processed);
     else
         Processed = pmContinue;
 }
 
-void TDependencyExtract::OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() == cmOption)
+void TDependencyExtract::OrderMode(QStringView buffer, TProcessedMode& Processed) {
+    if (CurrentMode() == cmOption)
         Processed = pmContinue;
     else
-        SelectMode(buffer, currentToken, Processed);
+        SelectMode(buffer, Processed);
 }
 
-void TDependencyExtract::GroupMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    OrderMode(buffer, currentToken, Processed);
+void TDependencyExtract::GroupMode(QStringView buffer, TProcessedMode& Processed) {
+    OrderMode(buffer, Processed);
 }
 
-void TDependencyExtract::WhereMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("select"), false) || !InPopList(QStringLiteral("starttable"), false))
-        SelectMode(buffer, currentToken, Processed);
+void TDependencyExtract::WhereMode(QStringView buffer, TProcessedMode& Processed) {
+    if (InStack(mkSelect) || !InStack(mkStartTable))
+        SelectMode(buffer, Processed);
     else
         Processed = pmCheck;
 }
 
-void TDependencyExtract::SetMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() == cmUpdate) {
-        SelectMode(buffer, currentToken, Processed);
+void TDependencyExtract::SetMode(QStringView buffer, TProcessedMode& Processed) {
+    if (CurrentMode() == cmUpdate) {
+        SelectMode(buffer, Processed);
         return;
     }
-    Read(buffer, Processed, currentToken);
+    Read(buffer, Processed);
     Processed = pmContinue;
 }
 
-void TDependencyExtract::MatchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    Read(buffer, Processed, currentToken);
-    if (EndFlagged || !Is(currentToken, u"by")) {
+void TDependencyExtract::MatchMode(QStringView buffer, TProcessedMode& Processed) {
+    Read(buffer, Processed);
+    if (EndFlagged || FTok.Word() != wBy) {
         Processed = pmCheck;
         return;
     }
-    Read(buffer, Processed, currentToken);
-    Processed = !EndFlagged && (Is(currentToken, u"source") || Is(currentToken, u"target")) ? pmContinue : pmCheck;
+    Read(buffer, Processed);
+    Processed = !EndFlagged && (FTok.Word() == wSource || FTok.Word() == wTarget) ? pmContinue : pmCheck;
 }
 
 // ---- header handlers ----
 
-void TDependencyExtract::CreateAlterMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("create"), cmCreate);
-    Read(QString(), Processed, currentToken);
-    const QString first = currentToken.toLower();
+void TDependencyExtract::CreateAlterMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkCreate, cmCreate);
+    Read({}, Processed);
+    // The word in lower case, as QString::toLower gives it: ASCII words are known by their ids.
+    QString lowered;
+    QStringView first;
+    if (IsAscii(FTok.Text)) {
+        switch (FTok.Word()) {
+        case wView:
+            first = u"view";
+            break;
+        case wProc:
+            first = u"proc";
+            break;
+        case wProcedure:
+            first = u"procedure";
+            break;
+        case wFunction:
+            first = u"function";
+            break;
+        case wTrigger:
+            first = u"trigger";
+            break;
+        case wType:
+            first = u"type";
+            break;
+        case wSecurity:
+            first = u"security";
+            break;
+        default:
+            break;
+        }
+    } else {
+        lowered = FTok.Text.toString().toLower();
+        first = lowered;
+    }
     if (first == u"view")
-        ViewMode(QString(), currentToken, Processed);
+        ViewMode({}, Processed);
     else if (first == u"proc" || first == u"procedure")
-        ProcedureMode(first, currentToken, Processed);
+        ProcedureMode(first, Processed);
     else if (first == u"function")
-        CreateFunctionMode(first, currentToken, Processed);
+        CreateFunctionMode(first, Processed);
     else if (first == u"trigger")
-        TriggerMode(first, currentToken, Processed);
+        TriggerMode(first, Processed);
     else if (first == u"type")
-        UDTMode(first, currentToken, Processed);
+        UDTMode(first, Processed);
     else if (first == u"security")
-        SecurityMode(first, currentToken, Processed);
+        SecurityMode(first, Processed);
     while (!EndFlagged && Processed == pmCheck && !FEOF)
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::SkipToEnd(const QString& marker, TCurrentMode mode, QString& currentToken,
-                                   TProcessedMode& Processed) {
-    TPush push(*this, marker, mode);
+void TDependencyExtract::SkipToEnd(TMarkId marker, TCurrentMode mode, TProcessedMode& Processed) {
+    TMarkGuard push(*this, marker, mode);
     while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         ResetIfConsumed(Processed);
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::ViewMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    SkipToEnd(QStringLiteral("view"), cmCreateView, currentToken, Processed);
+void TDependencyExtract::ViewMode(QStringView, TProcessedMode& Processed) {
+    SkipToEnd(mkView, cmCreateView, Processed);
 }
 
-void TDependencyExtract::DropMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    SkipToEnd(QStringLiteral("drop"), cmDrop, currentToken, Processed);
+void TDependencyExtract::DropMode(QStringView, TProcessedMode& Processed) {
+    SkipToEnd(mkDrop, cmDrop, Processed);
 }
 
-void TDependencyExtract::RoutineHeader(const QString& marker, bool resetTable, QString& currentToken,
-                                       TProcessedMode& Processed) {
+void TDependencyExtract::RoutineHeader(QStringView marker, bool resetTable, TProcessedMode& Processed) {
     asFound = false;
-    TPush push(*this, marker, cmCreateProc);
+    TMarkGuard push(*this, marker, cmCreateProc);
     for (;;) {
-        Read(QString(), Processed, currentToken);
-        if (Is(currentToken, u"as")) asFound = true;
+        Read({}, Processed);
+        if (FTok.Word() == wAs) asFound = true;
         if (!asFound && userVariable) {
-            DeclareFunction(QString(), currentToken, Processed);
+            DeclareFunction({}, Processed);
             asFound = true;
         }
         if (EndFlagged) {
-            if (asFound || FEOF || !IsLastPop(QStringLiteral(";"))) break;
+            if (asFound || FEOF || !IsNewest(mkSemicolon)) break;
             EndFlagged = false;
-            PopOff(QStringLiteral(";"));
+            Pop(mkSemicolon);
         }
         if (Processed == pmFunction || Processed == pmContinue || (resetTable && Processed == pmTable))
             Processed = pmCheck;
@@ -1041,34 +1473,34 @@ void TDependencyExtract::RoutineHeader(const QString& marker, bool resetTable, Q
     Processed = pmCheck;
 }
 
-void TDependencyExtract::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    RoutineHeader(buffer.isEmpty() ? QStringLiteral("procedure") : buffer, true, currentToken, Processed);
+void TDependencyExtract::ProcedureMode(QStringView buffer, TProcessedMode& Processed) {
+    RoutineHeader(buffer.isEmpty() ? QStringView(u"procedure") : buffer, true, Processed);
 }
 
-void TDependencyExtract::TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    RoutineHeader(buffer.isEmpty() ? QStringLiteral("trigger") : buffer, false, currentToken, Processed);
+void TDependencyExtract::TriggerMode(QStringView buffer, TProcessedMode& Processed) {
+    RoutineHeader(buffer.isEmpty() ? QStringView(u"trigger") : buffer, false, Processed);
 }
 
-void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract::CreateFunctionMode(QStringView, TProcessedMode& Processed) {
     asFound = false;
-    TPush push(*this, QStringLiteral("function"), cmCreateProc);
+    TMarkGuard push(*this, mkFunction, cmCreateProc);
     for (;;) {
-        Read(QString(), Processed, currentToken);
-        if (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"begin")) asFound = true;
+        Read({}, Processed);
+        if (FTok.Word() == wAs || FTok.Word() == wIs || FTok.Word() == wBegin) asFound = true;
         if (!asFound) {
             if (userVariable) {
-                DeclareFunction(QString(), currentToken, Processed);
+                DeclareFunction({}, Processed);
                 asFound = false;
                 EndFlagged = false;
-            } else if (IsSymbol(currentToken, u'(')) {
-                DeclareFunction(QString(), currentToken, Processed);
+            } else if (FTok.Is(u'(')) {
+                DeclareFunction({}, Processed);
                 EndFlagged = false;
             }
         }
         if (EndFlagged) {
-            if (asFound || FEOF || !IsLastPop(QStringLiteral(";"))) break;
+            if (asFound || FEOF || !IsNewest(mkSemicolon)) break;
             EndFlagged = false;
-            PopOff(QStringLiteral(";"));
+            Pop(mkSemicolon);
         }
         ResetIfConsumed(Processed);
     }
@@ -1076,13 +1508,13 @@ void TDependencyExtract::CreateFunctionMode(const QString&, QString& currentToke
     Processed = pmCheck;
 }
 
-void TDependencyExtract::SecurityMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract::SecurityMode(QStringView, TProcessedMode& Processed) {
     asFound = false;
-    TPush push(*this, QStringLiteral("security"), cmCreateSec);
-    Read(QString(), Processed, currentToken);
-    if (Is(currentToken, u"policy")) {
+    TMarkGuard push(*this, mkSecurity, cmCreateSec);
+    Read({}, Processed);
+    if (FTok.Word() == wPolicy) {
         while (!EndFlagged) {
-            Read(QString(), Processed, currentToken);
+            Read({}, Processed);
             ResetIfConsumed(Processed);
         }
     }
@@ -1090,175 +1522,168 @@ void TDependencyExtract::SecurityMode(const QString&, QString& currentToken, TPr
     Processed = pmCheck;
 }
 
-void TDependencyExtract::UDTMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("udt"), cmCreateUDT);
+void TDependencyExtract::UDTMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkUdt, cmCreateUDT);
     bool fromSeen = false;
     bool more = false;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) break;
         const bool consumed = ResetIfConsumed(Processed);
-        if (Is(currentToken, u"from")) {
+        if (FTok.Word() == wFrom) {
             fromSeen = true;
             more = true;
             continue;
         }
         if (!fromSeen || consumed) continue;
-        if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (FTok.Is(u'.')) {
+            name.Append(FTok);
             more = true;
         } else if (more) {
-            more = AppendNamePart(name, currentToken);
+            more = AppendNamePart(name);
         }
     }
-    if (fromSeen) AddDataType(name);
+    if (fromSeen) AddDataType(name.View());
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::UnderMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+void TDependencyExtract::UnderMode(QStringView, TProcessedMode& Processed) {
+    TNameText name(FScratch);
     for (;;) {
-        Read(QString(), Processed, currentToken);
-        if (IsSymbol(currentToken, u',') || EndFlagged || Processed == pmBreak || Consumed(Processed)) {
-            AddDataType(name);
+        Read({}, Processed);
+        if (FTok.Is(u',') || EndFlagged || Processed == pmBreak || Consumed(Processed)) {
+            AddDataType(name.View());
             break;
         }
-        if (IsSymbol(currentToken, u'.')) {
-            if (!name.isEmpty()) name += u'.';
-        } else if (!Is(currentToken, u"as")) {
-            AppendText(name, currentToken);
+        if (FTok.Is(u'.')) {
+            if (!name.IsEmpty()) name.Append(FTok);
+        } else if (FTok.Word() != wAs) {
+            name.Append(FTok);
         }
     }
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    const bool inProc = CurrentPopMode() == cmCreateProc;
-    TPush push(*this, QStringLiteral("declare"), cmDeclare);
-    TNameThenType v;
+void TDependencyExtract::DeclareFunction(QStringView, TProcessedMode& Processed) {
+    const bool inProc = CurrentMode() == cmCreateProc;
+    TMarkGuard push(*this, mkDeclare, cmDeclare);
+    TNameThenType v(FScratch);
     v.NameMore = !inProc;
     for (;;) {
-        Read(v.Name, Processed, currentToken);
+        Read(v.Name, Processed);
         if (EndFlagged) {
-            AddDataType(v.Type);
-            if (!FEOF) PopOff(FirstPopItem());
+            AddDataType(v.Type.View());
+            if (!FEOF && !FMarks.empty()) FMarks.pop_back();
             break;
         }
         if (ResetIfConsumed(Processed)) continue;
         if (Processed == pmBreak) {
-            AddDataType(v.Type);
+            AddDataType(v.Type.View());
             break;
         }
-        if (IsSymbol(currentToken, u',')) {
-            AddDataType(v.Type);
+        if (FTok.Is(u',')) {
+            AddDataType(v.Type.View());
             v.Restart();
-        } else if (Is(currentToken, u"as")) {
-        } else if (IsSymbol(currentToken, u'.')) {
-            v.Dot();
+        } else if (FTok.Word() == wAs) {
+        } else if (FTok.Is(u'.')) {
+            v.Dot(FTok);
         } else {
-            v.Word(currentToken);
+            v.Word(FTok);
         }
     }
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmCheck;
 }
 
 // ---- statement handlers ----
 
-void TDependencyExtract::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() == cmDeclare && (Is(currentToken, u"readonly") || Is(currentToken, u"output"))) return;
-    if (FCvtFrom == ctOracle && InPopList(QStringLiteral("function"), false)) return;
-    const bool firstOn = Is(currentToken, u"on"), firstIf = Is(currentToken, u"if"),
-               firstSelect = Is(currentToken, u"select");
-    TPush push(*this, QStringLiteral("select"), cmSelect);
+void TDependencyExtract::SelectMode(QStringView, TProcessedMode& Processed) {
+    if (CurrentMode() == cmDeclare && (FTok.Word() == wReadonly || FTok.Word() == wOutput)) return;
+    if (FCvtFrom == ctOracle && InStack(mkFunction)) return;
+    const bool firstOn = FTok.Word() == wOn, firstIf = FTok.Word() == wIf, firstSelect = FTok.Word() == wSelect;
+    TMarkGuard push(*this, mkSelect, cmSelect);
     int depth = 0;
     bool done = false;
-    TScratch itemBuf(FScratch);
-    QString& item = itemBuf.Text;
+    TNameText item(FScratch);
     while (!FEOF) {
-        Read(item, Processed, currentToken);
+        Read(item, Processed);
         if (FEOF) {
             // A policy's last table is recorded also when no ";" ends the text.
-            if (InPopList(QStringLiteral("security"), false)) AddTable(item);
+            if (InStack(mkSecurity)) AddTable(item.View());
             break;
         }
-        if (IsSymbol(currentToken, u'(')) ++depth;
-        if (IsSymbol(currentToken, u')')) --depth;
-        if (!EndFlagged && Is(currentToken, u"into")) FromMode(item, currentToken, Processed);
+        if (FTok.Is(u'(')) ++depth;
+        if (FTok.Is(u')')) --depth;
+        if (!EndFlagged && FTok.Word() == wInto) FromMode(item.View(), Processed);
         if (EndFlagged) {
-            if (InPopList(QStringLiteral("security"), false)) {
-                AddTable(item);
+            if (InStack(mkSecurity)) {
+                AddTable(item.View());
                 Processed = pmCheck;
                 break;
             }
-            PopIfNewest(IsEndToken(currentToken) ? EndMarker(currentToken) : currentToken.toLower());
+            PopIfNewestToken();
             if (firstOn) break;
-            if ((IsSymbol(currentToken, u';') || Is(currentToken, u"end")) && firstIf) {
+            if ((FTok.Is(u';') || FTok.Word() == wEnd) && firstIf) {
                 EndFlagged = false;
                 break;
             }
-            if (InPopList(QStringLiteral("union"), false)) {
-                PopOff(QStringLiteral("union"));
+            if (InStack(mkUnion)) {
+                Pop(mkUnion);
                 EndFlagged = true;
                 break;
             }
             if (firstSelect) EndFlagged = false;
-            if (depth < 0 || (depth == 0 && !IsSymbol(currentToken, u')'))) break;
+            if (depth < 0 || (depth == 0 && !FTok.Is(u')'))) break;
             EndFlagged = false;
             continue;
         }
         if (Processed == pmFunction || Processed == pmTable) {
-            EmptyToken(item);
+            item.Clear();
             done = true;
             Processed = pmCheck;
         } else if (Processed == pmContinue) {
             Processed = pmCheck;
-        } else if (IsSymbol(currentToken, u',')) {
-            if (InPopList(QStringLiteral("security"), false)) {
-                AddTable(item);
+        } else if (FTok.Is(u',')) {
+            if (InStack(mkSecurity)) {
+                AddTable(item.View());
                 Processed = pmCheck;
                 break;
             }
-            EmptyToken(item);
+            item.Clear();
             done = false;
-        } else if (!done && !Is(currentToken, u"as") && !Is(currentToken, u"into")) {
-            AppendText(item, currentToken);
+        } else if (!done && FTok.Word() != wAs && FTok.Word() != wInto) {
+            item.Append(FTok);
         }
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    const TCurrentMode mode = CurrentPopMode();
+void TDependencyExtract::FromMode(QStringView, TProcessedMode& Processed) {
+    const TCurrentMode mode = CurrentMode();
     if (mode == cmFetch || mode == cmOption || mode == cmCreateUDT) {
         Processed = pmContinue;
         return;
     }
-    const bool trig = InPopList(QStringLiteral("trigger"), false) && !asFound;
-    const QString marker = trig                        ? QStringLiteral("trigger")
-                           : Is(currentToken, u"from") ? QStringLiteral("from")
-                                                       : QStringLiteral("join");
-    TPush push(*this, marker, trig ? cmCreateTrigger : marker == u"from" ? cmFrom : cmJoin);
+    const bool trig = InStack(mkTrigger) && !asFound;
+    const TMarkId marker = trig ? mkTrigger : FTok.Word() == wFrom ? mkFrom : mkJoin;
+    TMarkGuard push(*this, marker, trig ? cmCreateTrigger : marker == mkFrom ? cmFrom : cmJoin);
     bool nameFlag = true;
     bool done = false;
-    TScratch nameBuf(FScratch), aliasBuf(FScratch);
-    QString &name = nameBuf.Text, &alias = aliasBuf.Text;
+    TNameText name(FScratch), alias(FScratch);
     for (;;) {
-        Read(name, Processed, currentToken);
+        Read(name, Processed);
         if (EndFlagged) {
-            if (!done) AddTable(name);
+            if (!done) AddTable(name.View());
             break;
         }
-        if (Is(currentToken, u"as")) {
+        if (FTok.Word() == wAs) {
             if (trig) {
-                if (!done) AddTable(name);
+                if (!done) AddTable(name.View());
                 break;
             }
             nameFlag = false;
@@ -1273,185 +1698,179 @@ void TDependencyExtract::FromMode(const QString&, QString& currentToken, TProces
             Processed = pmCheck;
             continue;
         }
-        if (IsSymbol(currentToken, u',')) {
-            if (!done) AddTable(name);
-            EmptyToken(name);
-            EmptyToken(alias);
+        if (FTok.Is(u',')) {
+            if (!done) AddTable(name.View());
+            name.Clear();
+            alias.Clear();
             nameFlag = true;
             done = false;
             continue;
         }
         if (trig) {
-            if (Is(currentToken, u"all")) continue;
-            if (Is(currentToken, u"server") || Is(currentToken, u"database")) return; // TPush pops
+            if (FTok.Word() == wAll) continue;
+            if (FTok.Word() == wServer || FTok.Word() == wDatabase) return; // the guard pops
         }
         if (done) continue;
-        if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (FTok.Is(u'.')) {
+            name.Append(FTok);
             nameFlag = true;
         } else if (nameFlag) {
-            nameFlag = AppendNamePart(name, currentToken);
+            nameFlag = AppendNamePart(name);
         } else {
-            AppendNamePart(alias, currentToken);
+            AppendNamePart(alias);
         }
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::TargetStatement(const QString& marker, TCurrentMode mode, bool updateOf, QString& currentToken,
-                                         TProcessedMode& Processed) {
+void TDependencyExtract::TargetStatement(TMarkId marker, TCurrentMode mode, bool updateOf, TProcessedMode& Processed) {
     // The event list of a trigger header names no statement.
-    if (InPopList(QStringLiteral("trigger"), false) && !asFound) {
+    if (InStack(mkTrigger) && !asFound) {
         Processed = pmContinue;
         return;
     }
-    TPush push(*this, marker, mode);
+    TMarkGuard push(*this, marker, mode);
     bool nameFlag = true;
     bool firstRead = true;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     for (;;) {
         // Target names are tables, never calls: the column list after them is read without a buffer.
-        Read(QString(), Processed, currentToken);
-        if (updateOf && firstRead && !EndFlagged && Is(currentToken, u"of")) {
+        Read({}, Processed);
+        if (updateOf && firstRead && !EndFlagged && FTok.Word() == wOf) {
             Processed = pmContinue;
             return;
         }
         firstRead = false;
         if (EndFlagged) {
-            AddTable(name);
+            AddTable(name.View());
             break;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (!updateOf && Is(currentToken, u"into")) {
-            AddTable(name);
-            EmptyToken(name);
-        } else if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (!updateOf && FTok.Word() == wInto) {
+            AddTable(name.View());
+            name.Clear();
+        } else if (FTok.Is(u'.')) {
+            name.Append(FTok);
             nameFlag = true;
         } else if (nameFlag) {
-            nameFlag = AppendNamePart(name, currentToken);
+            nameFlag = AppendNamePart(name);
         }
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::InsertMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TargetStatement(QStringLiteral("insert"), cmInsert, false, currentToken, Processed);
+void TDependencyExtract::InsertMode(QStringView, TProcessedMode& Processed) {
+    TargetStatement(mkInsert, cmInsert, false, Processed);
 }
 
-void TDependencyExtract::UpdateMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TargetStatement(QStringLiteral("update"), cmUpdate, true, currentToken, Processed);
+void TDependencyExtract::UpdateMode(QStringView, TProcessedMode& Processed) {
+    TargetStatement(mkUpdate, cmUpdate, true, Processed);
 }
 
-void TDependencyExtract::DeleteMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TargetStatement(QStringLiteral("delete"), cmDelete, false, currentToken, Processed);
+void TDependencyExtract::DeleteMode(QStringView, TProcessedMode& Processed) {
+    TargetStatement(mkDelete, cmDelete, false, Processed);
 }
 
-void TDependencyExtract::MergeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("merge"), cmMerge);
+void TDependencyExtract::MergeMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkMerge, cmMerge);
     bool nameFlag = true;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     for (;;) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) {
-            AddTable(name);
+            AddTable(name.View());
             break;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (Is(currentToken, u"into")) continue;
-        if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (FTok.Word() == wInto) continue;
+        if (FTok.Is(u'.')) {
+            name.Append(FTok);
             nameFlag = true;
         } else if (nameFlag) {
-            nameFlag = AppendNamePart(name, currentToken);
-        } else if (currentToken.isEmpty()) {
-            AddTable(name);
-            EmptyToken(name);
+            nameFlag = AppendNamePart(name);
+        } else if (FTok.Text.isEmpty()) {
+            AddTable(name.View());
+            name.Clear();
         }
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::TruncateMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("truncate"), cmTruncate);
+void TDependencyExtract::TruncateMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkTruncate, cmTruncate);
     do {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) return;
     } while (ResetIfConsumed(Processed));
-    if (!Is(currentToken, u"table")) return;
+    if (FTok.Word() != wTable) return;
     bool more = true;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     for (;;) {
-        Read(name, Processed, currentToken);
+        Read(name, Processed);
         if (EndFlagged) break;
         if (ResetIfConsumed(Processed)) continue;
-        if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (FTok.Is(u'.')) {
+            name.Append(FTok);
             more = true;
         } else if (more) {
-            more = AppendNamePart(name, currentToken);
+            more = AppendNamePart(name);
         }
     }
-    AddTable(name);
+    AddTable(name.View());
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::ExecMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    const TCurrentMode mode = CurrentPopMode();
+void TDependencyExtract::ExecMode(QStringView, TProcessedMode& Processed) {
+    const TCurrentMode mode = CurrentMode();
     if (mode == cmTableHints || mode == cmExec) return;
-    TPush push(*this, QStringLiteral("exec"), cmExec);
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TMarkGuard push(*this, mkExec, cmExec);
+    TNameText name(FScratch);
     for (;;) {
-        Read(name, Processed, currentToken);
-        if (EndFlagged || userVariable || (currentToken.isEmpty() && !name.isEmpty())) {
-            AddFunction(name);
+        Read(name, Processed);
+        if (EndFlagged || userVariable || (FTok.Text.isEmpty() && !name.IsEmpty())) {
+            AddFunction(name.View());
             EndFlagged = true;
             Processed = pmCheck;
             break;
         }
         if (Processed == pmBreak) break;
         if (ResetIfConsumed(Processed)) continue;
-        AppendText(name, currentToken);
+        name.Append(FTok);
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::HistoryTable(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    Read(QString(), Processed, currentToken);
+void TDependencyExtract::HistoryTable(QStringView, TProcessedMode& Processed) {
+    Read({}, Processed);
     Processed = pmCheck;
     if (EndFlagged) return;
     bool more = true;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     for (;;) {
-        Read(name, Processed, currentToken);
-        if (EndFlagged || IsSymbol(currentToken, u',')) {
-            AddTable(name);
+        Read(name, Processed);
+        if (EndFlagged || FTok.Is(u',')) {
+            AddTable(name.View());
             break;
         }
         if (Processed == pmFunction || Processed == pmTable) break;
         if (ResetIfConsumed(Processed)) continue;
-        if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (FTok.Is(u'.')) {
+            name.Append(FTok);
             more = true;
         } else if (more) {
-            more = AppendNamePart(name, currentToken);
+            more = AppendNamePart(name);
         }
     }
     Processed = pmCheck;
 }
 
-void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    const TCurrentMode mode = CurrentPopMode();
+void TDependencyExtract::WithMode(QStringView, TProcessedMode& Processed) {
+    const TCurrentMode mode = CurrentMode();
     if (mode == cmTop) {
         Processed = pmCheck;
         return;
@@ -1459,61 +1878,60 @@ void TDependencyExtract::WithMode(const QString&, QString& currentToken, TProces
     const bool cte = mode == cmNone || (asFound && (mode == cmCreateView || mode == cmCreateProc ||
                                                     mode == cmCreateFunction || mode == cmCreateTrigger));
     if (cte) {
-        TPush push(*this, QStringLiteral("with"), cmWith);
-        TScratch nameBuf(FScratch);
-        QString& name = nameBuf.Text;
+        TMarkGuard push(*this, mkWith, cmWith);
+        TNameText name(FScratch);
         for (;;) {
             // The column list after the name is no call: it is skipped, not read as one.
-            Read(QString(), Processed, currentToken);
+            Read({}, Processed);
             if (EndFlagged) break;
-            if (Is(currentToken, u"as") || Processed == pmFunction) {
-                WithTable = StripQuotes(name).toLower();
+            if (FTok.Word() == wAs || Processed == pmFunction) {
+                WithTable = StripQuotes(name.View()).toLower();
                 break;
             }
-            if (IsSymbol(currentToken, u'(')) {
-                WithTable = StripQuotes(name).toLower();
+            if (FTok.Is(u'(')) {
+                WithTable = StripQuotes(name.View()).toLower();
                 while (!EndFlagged)
-                    NextAndDispatch(QString(), Processed, true, currentToken);
-                if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+                    NextAndDispatch({}, Processed, true);
+                if (!FEOF && PopIfNewest(mkClose)) EndFlagged = false;
                 break;
             }
             if (ResetIfConsumed(Processed)) continue;
-            AppendText(name, currentToken);
+            name.Append(FTok);
         }
         push.Pop();
         Processed = pmContinue;
         return;
     }
-    TPush push(*this, QStringLiteral("with"), cmTableHints);
+    TMarkGuard push(*this, mkWith, cmTableHints);
     bool first = true;
     for (;;) {
-        Read(QString(), Processed, currentToken);
-        const bool skipped = first && IsSymbol(currentToken, u'(');
+        Read({}, Processed);
+        const bool skipped = first && FTok.Is(u'(');
         first = false;
         ResetIfConsumed(Processed);
         if (skipped) continue;
         if (EndFlagged) {
-            if (PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+            if (PopIfNewest(mkClose)) EndFlagged = false;
             break;
         }
         if (FEOF) break;
     }
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmContinue;
 }
 
-void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract::TopMode(QStringView, TProcessedMode& Processed) {
     Processed = pmCheck;
-    TPush push(*this, QStringLiteral("top"), cmTop);
+    TMarkGuard push(*this, mkTop, cmTop);
     int counts = 0;
     bool percent = false, with = false;
     for (;;) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) {
-            PopIfNewest(QStringLiteral(")"));
+            PopIfNewest(mkClose);
             if (!FEOF) EndFlagged = false;
-            EmptyToken(currentToken);
+            SetTokenEmpty();
             break;
         }
         if (Processed == pmFunction) {
@@ -1522,15 +1940,15 @@ void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcess
             continue;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (currentToken.isEmpty()) {
+        if (FTok.Text.isEmpty()) {
             if (++counts > 1) break;
-        } else if (Is(currentToken, u"percent")) {
+        } else if (FTok.Word() == wPercent) {
             if (percent) break;
             percent = true;
-        } else if (Is(currentToken, u"with")) {
+        } else if (FTok.Word() == wWith) {
             if (with) break;
             with = true;
-        } else if (Is(currentToken, u"ties")) {
+        } else if (FTok.Word() == wTies) {
             Processed = with ? pmContinue : pmCheck;
             break;
         } else {
@@ -1541,53 +1959,54 @@ void TDependencyExtract::TopMode(const QString&, QString& currentToken, TProcess
     push.Pop();
 }
 
-void TDependencyExtract::ForMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() == cmOption || InPopList(QStringLiteral("value"), false) ||
-        InPopList(QStringLiteral("starttable"), false)) {
+void TDependencyExtract::ForMode(QStringView, TProcessedMode& Processed) {
+    if (CurrentMode() == cmOption || InStack(mkValue) || InStack(mkStartTable)) {
         Processed = pmContinue;
         return;
     }
-    TPush push(*this, QStringLiteral("for"), cmFor);
+    TMarkGuard push(*this, mkFor, cmFor);
     while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         Processed = pmCheck;
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::FetchMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("fetch"), cmFetch);
+void TDependencyExtract::FetchMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkFetch, cmFetch);
     while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         Processed = pmCheck;
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::CursorMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("cursor"), cmCursor);
+void TDependencyExtract::CursorMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkCursor, cmCursor);
     while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (ResetIfConsumed(Processed)) continue;
-        if (IsSymbol(currentToken, u',')) break;
+        if (FTok.Is(u',')) break;
     }
     push.Pop();
     Processed = pmCheck;
 }
 
-void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("begin"), cmNone);
+void TDependencyExtract::BeginMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkBegin, cmNone);
     for (;;) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         Processed = pmCheck;
         if (EndFlagged) {
             if (FEOF) break;
             EndFlagged = false;
-            const QString newest = FirstPopItem();
-            PopOff(newest);
-            if (newest == u"end") break;
+            if (!FMarks.empty()) {
+                const TMarkId newest = FMarks.back().Id;
+                FMarks.pop_back();
+                if (newest == mkEnd) break;
+            }
         }
         if (FEOF) break;
     }
@@ -1595,35 +2014,34 @@ void TDependencyExtract::BeginMode(const QString&, QString& currentToken, TProce
     Processed = pmContinue;
 }
 
-void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract::CaseMode(QStringView, TProcessedMode& Processed) {
     int depth = 0;
     bool more = true;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     while (!FEOF) {
-        Read(name, Processed, currentToken);
-        if (IsSymbol(currentToken, u'(')) ++depth;
-        if (IsSymbol(currentToken, u')')) --depth;
+        Read(name, Processed);
+        if (FTok.Is(u'(')) ++depth;
+        if (FTok.Is(u')')) --depth;
         if (EndFlagged) {
             if (FEOF) break;
-            PopIfNewest(IsEndToken(currentToken) ? EndMarker(currentToken) : currentToken.toLower());
+            PopIfNewestToken();
             EndFlagged = false;
             const bool last = depth <= 0;
-            EmptyToken(currentToken);
+            SetTokenEmpty();
             if (last) break;
             continue;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (IsSymbol(currentToken, u',')) {
-            EmptyToken(name);
+        if (FTok.Is(u',')) {
+            name.Clear();
             more = true;
-        } else if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        } else if (FTok.Is(u'.')) {
+            name.Append(FTok);
             more = true;
-        } else if (Is(currentToken, u"as")) {
+        } else if (FTok.Word() == wAs) {
             more = false;
         } else if (more) {
-            more = AppendNamePart(name, currentToken);
+            more = AppendNamePart(name);
         }
     }
     Processed = pmCheck;
@@ -1631,12 +2049,12 @@ void TDependencyExtract::CaseMode(const QString&, QString& currentToken, TProces
 
 // ---- bracketed constructs ----
 
-void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (buffer.isEmpty() && CurrentPopMode() != cmDeclare) {
+void TDependencyExtract::FunctionMode(QStringView buffer, TProcessedMode& Processed) {
+    if (buffer.isEmpty() && CurrentMode() != cmDeclare) {
         Processed = pmContinue;
-        if (!PopIfNewest(QStringLiteral("systemfunc"))) return;
+        if (!PopIfNewest(mkSystemFunc)) return;
     }
-    switch (CurrentPopMode()) {
+    switch (CurrentMode()) {
     case cmIndex:
     case cmForceSeek:
     case cmTable:
@@ -1645,9 +2063,9 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
         return;
     case cmCreateProc:
     case cmCreateFunction: {
-        TPush push(*this, QStringLiteral("function"), cmFunction);
-        DeclareFunction(buffer, currentToken, Processed);
-        if (EndFlagged && !FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+        TMarkGuard push(*this, mkFunction, cmFunction);
+        DeclareFunction(buffer, Processed);
+        if (EndFlagged && !FEOF && PopIfNewest(mkClose)) EndFlagged = false;
         push.Pop();
         Processed = pmFunction;
         return;
@@ -1655,48 +2073,47 @@ void TDependencyExtract::FunctionMode(const QString& buffer, QString& currentTok
     default:
         break;
     }
-    TPush push(*this, QStringLiteral("function"), cmFunction);
+    TMarkGuard push(*this, mkFunction, cmFunction);
     // A built-in type's length is no call.
     if (!buffer.isEmpty() && !IsValueMethod(buffer) && !IsBuiltInType(buffer, FCvtFrom)) AddFunction(buffer);
     bool more = true;
-    TScratch argBuf(FScratch);
-    QString& arg = argBuf.Text;
+    TNameText arg(FScratch);
     while (!EndFlagged) {
-        Read(arg, Processed, currentToken);
+        Read(arg, Processed);
         if (EndFlagged) break;
         if (ResetIfConsumed(Processed)) {
-            EmptyToken(arg);
+            arg.Clear();
             continue;
         }
-        if (IsSymbol(currentToken, u',')) {
-            EmptyToken(arg);
+        if (FTok.Is(u',')) {
+            arg.Clear();
             more = true;
-        } else if (IsSymbol(currentToken, u'.')) {
-            arg += u'.';
+        } else if (FTok.Is(u'.')) {
+            arg.Append(FTok);
             more = true;
         } else if (more) {
-            more = AppendNamePart(arg, currentToken);
+            more = AppendNamePart(arg);
         } else {
-            SetToken(arg, currentToken);
+            arg.Assign(FTok);
             more = false;
         }
     }
-    if (!FEOF && PopIfNewest(QStringLiteral(")"))) {
+    if (!FEOF && PopIfNewest(mkClose)) {
         EndFlagged = false;
-        EmptyToken(currentToken);
+        SetTokenEmpty();
     }
     push.Pop();
     Processed = pmFunction;
 }
 
-void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("cast"), cmCast);
-    NextAndDispatch(QString(), Processed, true, currentToken);
+void TDependencyExtract::CastFunction(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkCast, cmCast);
+    NextAndDispatch({}, Processed, true);
     bool afterAs = false, opMore = true, opDone = false, typeMore = true;
-    QString operand, typeName;
+    TNameText operand(FScratch), typeName(FScratch);
     if (!EndFlagged) {
         for (;;) {
-            Read(afterAs ? typeName : operand, Processed, currentToken);
+            Read(afterAs ? typeName : operand, Processed);
             if (Processed == pmFunction) {
                 opDone = true;
                 Processed = pmCheck;
@@ -1706,41 +2123,41 @@ void TDependencyExtract::CastFunction(const QString&, QString& currentToken, TPr
             if (ResetIfConsumed(Processed)) continue;
             if (EndFlagged) break;
             if (!afterAs) {
-                if (Is(currentToken, u"as")) {
+                if (FTok.Word() == wAs) {
                     afterAs = true;
-                } else if (IsSymbol(currentToken, u',')) {
-                    EmptyToken(operand);
+                } else if (FTok.Is(u',')) {
+                    operand.Clear();
                     opMore = true;
                     opDone = false;
-                } else if (!opDone && IsSymbol(currentToken, u'.')) {
-                    operand += u'.';
+                } else if (!opDone && FTok.Is(u'.')) {
+                    operand.Append(FTok);
                     opMore = true;
                 } else if (!opDone && opMore) {
-                    opMore = AppendNamePart(operand, currentToken);
+                    opMore = AppendNamePart(operand);
                 }
-            } else if (IsSymbol(currentToken, u'.')) {
-                typeName += u'.';
+            } else if (FTok.Is(u'.')) {
+                typeName.Append(FTok);
                 typeMore = true;
             } else if (typeMore) {
-                typeMore = AppendNamePart(typeName, currentToken);
+                typeMore = AppendNamePart(typeName);
             }
         }
     }
-    AddDataType(typeName);
-    if (EndFlagged && !FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+    AddDataType(typeName.View());
+    if (EndFlagged && !FEOF && PopIfNewest(mkClose)) EndFlagged = false;
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmContinue;
 }
 
-void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("convert"), cmFunction);
-    NextAndDispatch(QString(), Processed, true, currentToken);
+void TDependencyExtract::ConvertFunction(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkConvert, cmFunction);
+    NextAndDispatch({}, Processed, true);
     bool inType = true, typeMore = true, exprMore = true, exprDone = false;
-    QString typeName, expr;
+    TNameText typeName(FScratch), expr(FScratch);
     if (!EndFlagged) {
         for (;;) {
-            Read(inType ? typeName : expr, Processed, currentToken);
+            Read(inType ? typeName : expr, Processed);
             if (Processed == pmFunction) {
                 exprDone = !inType;
                 Processed = pmCheck;
@@ -1750,197 +2167,193 @@ void TDependencyExtract::ConvertFunction(const QString&, QString& currentToken, 
             if (ResetIfConsumed(Processed)) continue;
             if (EndFlagged) break;
             if (inType) {
-                if (IsSymbol(currentToken, u',')) {
+                if (FTok.Is(u',')) {
                     inType = false;
-                } else if (IsSymbol(currentToken, u'.')) {
-                    typeName += u'.';
+                } else if (FTok.Is(u'.')) {
+                    typeName.Append(FTok);
                     typeMore = true;
                 } else if (typeMore) {
-                    typeMore = AppendNamePart(typeName, currentToken);
+                    typeMore = AppendNamePart(typeName);
                 }
-            } else if (IsSymbol(currentToken, u',')) {
-                EmptyToken(expr);
+            } else if (FTok.Is(u',')) {
+                expr.Clear();
                 exprMore = true;
                 exprDone = false;
-            } else if (!exprDone && IsSymbol(currentToken, u'.')) {
-                expr += u'.';
+            } else if (!exprDone && FTok.Is(u'.')) {
+                expr.Append(FTok);
                 exprMore = true;
             } else if (!exprDone && exprMore) {
-                exprMore = AppendNamePart(expr, currentToken);
+                exprMore = AppendNamePart(expr);
             }
         }
     }
-    AddDataType(typeName);
-    if (EndFlagged && !FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+    AddDataType(typeName.View());
+    if (EndFlagged && !FEOF && PopIfNewest(mkClose)) EndFlagged = false;
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmContinue;
 }
 
-void TDependencyExtract::SkipBracketed(const QString& marker, TCurrentMode mode, QString& currentToken,
-                                       TProcessedMode& Processed) {
-    TPush push(*this, marker, mode);
-    NextAndDispatch(QString(), Processed, true, currentToken);
+void TDependencyExtract::SkipBracketed(TMarkId marker, TCurrentMode mode, TProcessedMode& Processed) {
+    TMarkGuard push(*this, marker, mode);
+    NextAndDispatch({}, Processed, true);
     while (!EndFlagged) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         ResetIfConsumed(Processed);
     }
-    if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+    if (!FEOF && PopIfNewest(mkClose)) EndFlagged = false;
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmContinue;
 }
 
-void TDependencyExtract::OpenQueryMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    SkipBracketed(QStringLiteral("openquery"), cmOpenQuery, currentToken, Processed);
+void TDependencyExtract::OpenQueryMode(QStringView, TProcessedMode& Processed) {
+    SkipBracketed(mkOpenQuery, cmOpenQuery, Processed);
 }
 
-void TDependencyExtract::OptionMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    SkipBracketed(QStringLiteral("option"), cmOption, currentToken, Processed);
+void TDependencyExtract::OptionMode(QStringView, TProcessedMode& Processed) {
+    SkipBracketed(mkOption, cmOption, Processed);
 }
 
-void TDependencyExtract::IndexMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() != cmWith) {
+void TDependencyExtract::IndexMode(QStringView, TProcessedMode& Processed) {
+    if (CurrentMode() != cmWith) {
         Processed = pmCheck;
         return;
     }
-    TPush push(*this, QStringLiteral("index"), cmIndex);
-    TScratch textBuf(FScratch);
-    QString& text = textBuf.Text;
+    TMarkGuard push(*this, mkIndex, cmIndex);
+    TNameText text(FScratch);
     for (;;) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) break;
         if (Processed == pmFunction) {
-            AddIndex(text);
-            EmptyToken(text);
+            AddIndex(text.View());
+            text.Clear();
             Processed = pmCheck;
         } else if (ResetIfConsumed(Processed)) {
-        } else if (IsSymbol(currentToken, u',')) {
-            AddIndex(text);
-            EmptyToken(text);
+        } else if (FTok.Is(u',')) {
+            AddIndex(text.View());
+            text.Clear();
         } else {
-            AppendText(text, currentToken);
+            text.Append(FTok);
         }
     }
-    AddIndex(text);
-    if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+    AddIndex(text.View());
+    if (!FEOF && PopIfNewest(mkClose)) EndFlagged = false;
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmContinue;
 }
 
-void TDependencyExtract::ForceSeekMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract::ForceSeekMode(QStringView, TProcessedMode& Processed) {
     Processed = pmCheck;
-    TPush seek(*this, QStringLiteral("forceseek"), cmForceSeek);
-    Read(QString(), Processed, currentToken);
-    if (!IsSymbol(currentToken, u'(') || EndFlagged) {
+    TMarkGuard seek(*this, mkForceSeek, cmForceSeek);
+    Read({}, Processed);
+    if (!FTok.Is(u'(') || EndFlagged) {
         seek.Pop();
         Processed = pmCheck;
         return;
     }
     Processed = pmCheck;
-    TPush index(*this, QStringLiteral("index"), cmIndex);
-    TScratch textBuf(FScratch);
-    QString& text = textBuf.Text;
+    TMarkGuard index(*this, mkIndex, cmIndex);
+    TNameText text(FScratch);
     for (;;) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) {
-            AddIndex(text);
-            if (!FEOF && PopIfNewest(QStringLiteral(")"))) EndFlagged = false;
+            AddIndex(text.View());
+            if (!FEOF && PopIfNewest(mkClose)) EndFlagged = false;
             break;
         }
         if (Processed == pmFunction) {
-            AddIndex(text);
-            EmptyToken(text);
+            AddIndex(text.View());
+            text.Clear();
             Processed = pmCheck;
         } else if (Processed == pmContinue) {
             Processed = pmCheck;
         } else {
-            AppendText(text, currentToken);
+            text.Append(FTok);
         }
     }
-    const bool inIndex = CurrentPopMode() == cmIndex;
+    const bool inIndex = CurrentMode() == cmIndex;
     index.Pop();
     seek.Pop();
     Processed = inIndex ? pmContinue : pmCheck;
 }
 
-void TDependencyExtract::TableMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (CurrentPopMode() == cmTruncate) {
+void TDependencyExtract::TableMode(QStringView, TProcessedMode& Processed) {
+    if (CurrentMode() == cmTruncate) {
         Processed = pmCheck;
         return;
     }
-    TPush push(*this, QStringLiteral("table"), cmTable);
-    TNameThenType c;
+    TMarkGuard push(*this, mkTable, cmTable);
+    TNameThenType c(FScratch);
     for (;;) {
-        Read(c.Name, Processed, currentToken);
+        Read(c.Name, Processed);
         if (EndFlagged) {
             if (FEOF) break;
-            if (InPopList(QStringLiteral("row"), false) && IsLastPop(QStringLiteral("end"))) {
-                PopOff(QStringLiteral("end"));
-                PopOff(QStringLiteral("row"));
+            if (InStack(mkRow) && IsNewest(mkEnd)) {
+                Pop(mkEnd);
+                Pop(mkRow);
             } else if (PopNestedBracket()) {
-            } else if (InPopList(QStringLiteral("starttable"), false) && IsLastPop(QStringLiteral(")"))) {
-                PopOff(QStringLiteral(")"));
-                PopOff(QStringLiteral("starttable"));
-                AddDataType(c.Type);
+            } else if (InStack(mkStartTable) && IsNewest(mkClose)) {
+                Pop(mkClose);
+                Pop(mkStartTable);
+                AddDataType(c.Type.View());
                 EndFlagged = false;
                 break;
             } else {
-                AddDataType(c.Type);
+                AddDataType(c.Type.View());
             }
             EndFlagged = false;
             continue;
         }
         if (Processed == pmBreak) {
-            AddDataType(c.Type);
+            AddDataType(c.Type.View());
             break;
         }
         if (Consumed(Processed)) {
-            if (IsSymbol(currentToken, u'(')) {
-                PopOn(QStringLiteral("("), cmNone, -1);
+            if (FTok.Is(u'(')) {
+                Push(mkOpen);
                 Processed = pmContinue;
             } else {
-                SetToken(c.Name, currentToken);
+                c.Name.Assign(FTok);
                 Processed = pmCheck;
             }
             continue;
         }
-        if (IsSymbol(currentToken, u'(')) {
-            if (!InPopList(QStringLiteral("starttable"), false)) {
+        if (FTok.Is(u'(')) {
+            if (!InStack(mkStartTable)) {
                 c.Restart();
-                PopOn(QStringLiteral("starttable"), cmTable, -1);
+                Push(mkStartTable, cmTable);
             } else {
-                PopOn(QStringLiteral("("), cmNone, -1);
+                Push(mkOpen);
             }
-        } else if (IsSymbol(currentToken, u',')) {
-            AddDataType(c.Type);
+        } else if (FTok.Is(u',')) {
+            AddDataType(c.Type.View());
             c.Restart();
-        } else if (Is(currentToken, u"as")) {
-        } else if (IsSymbol(currentToken, u'.')) {
-            c.Dot();
+        } else if (FTok.Word() == wAs) {
+        } else if (FTok.Is(u'.')) {
+            c.Dot(FTok);
         } else {
-            c.Word(currentToken);
+            c.Word(FTok);
         }
     }
     push.Pop();
-    EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmTable;
 }
 
-void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (!InPopList(QStringLiteral("next"), false)) {
+void TDependencyExtract::ValueNext(QStringView, TProcessedMode& Processed) {
+    if (!InStack(mkNext)) {
         Processed = pmContinue;
         return;
     }
-    TPush push(*this, QStringLiteral("value"), cmNone);
+    TMarkGuard push(*this, mkValue, cmNone);
     bool done = false, more = true;
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
+    TNameText name(FScratch);
     for (;;) {
-        Read(QString(), Processed, currentToken);
+        Read({}, Processed);
         if (EndFlagged) {
-            if (!done) AddTable(name);
+            if (!done) AddTable(name.View());
             break;
         }
         if (Processed == pmFunction || Processed == pmTable) {
@@ -1949,19 +2362,19 @@ void TDependencyExtract::ValueNext(const QString&, QString& currentToken, TProce
             continue;
         }
         if (ResetIfConsumed(Processed)) continue;
-        if (IsSymbol(currentToken, u',')) {
-            if (!done) AddTable(name);
+        if (FTok.Is(u',')) {
+            if (!done) AddTable(name.View());
             break;
         }
         if (done) continue;
-        if (IsSymbol(currentToken, u'.')) {
-            name += u'.';
+        if (FTok.Is(u'.')) {
+            name.Append(FTok);
             more = true;
         } else if (more) {
-            more = AppendNamePart(name, currentToken);
+            more = AppendNamePart(name);
         }
     }
     push.Pop();
-    PopOff(QStringLiteral("next"));
+    Pop(mkNext);
     Processed = pmCheck;
 }

@@ -4,21 +4,6 @@
 
 namespace {
 
-bool Is(const QString& token, QStringView word) {
-    return DependText::SameWord(token, word);
-}
-
-// Built-in types that end an attribute of an object type.
-bool IsOracleAttributeType(const QString& token) {
-    static constexpr QStringView types[] = {u"BFILE",    u"BINARY_FLOAT", u"BINARY_DOUBLE", u"BLOB",      u"CHAR",
-                                            u"CLOB",     u"DATE",         u"NCHAR",         u"NCLOB",     u"NVARCHAR2",
-                                            u"NUMBER",   u"RAW",          u"ROWID",         u"TIMESTAMP", u"VARCHAR",
-                                            u"VARCHAR2", u"UROWID",       u"XMLDATA"};
-    for (QStringView t : types)
-        if (Is(token, t)) return true;
-    return false;
-}
-
 bool Consumed(TProcessedMode p) {
     return p == pmFunction || p == pmContinue || p == pmTable;
 }
@@ -56,61 +41,61 @@ bool TOraDependencyExtract::LoadReservedWords() {
     return created;
 }
 
-void TOraDependencyExtract::UnderMode(const QString&, QString&, TProcessedMode&) {}
+void TOraDependencyExtract::UnderMode(QStringView, TProcessedMode&) {}
 
-void TOraDependencyExtract::TypeMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    DependText::TPush push(*this, QStringLiteral("type"), cmTable);
-    TypeBody(false, currentToken, Processed);
+void TOraDependencyExtract::TypeMode(QStringView, TProcessedMode& Processed) {
+    TMarkGuard push(*this, mkType, cmTable);
+    TypeBody(false, Processed);
 }
 
-void TOraDependencyExtract::ObjectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    TypeBody(true, currentToken, Processed);
+void TOraDependencyExtract::ObjectMode(QStringView, TProcessedMode& Processed) {
+    TypeBody(true, Processed);
 }
 
-void TOraDependencyExtract::TypeBody(bool attributes, QString& currentToken, TProcessedMode& Processed) {
+void TOraDependencyExtract::TypeBody(bool attributes, TProcessedMode& Processed) {
     Processed = pmCheck;
-    TNameThenType n;
+    TNameThenType n(FScratch);
     for (;;) {
-        Read(n.Name, Processed, currentToken);
+        Read(n.Name, Processed);
         if (EndFlagged) {
             if (PopNestedBracket()) {
             } else if (FEOF) {
                 break;
             } else {
-                AddDataType(n.Type);
+                AddDataType(n.Type.View());
             }
             EndFlagged = false;
             continue;
         }
         if (Processed == pmBreak) {
-            AddDataType(n.Type);
+            AddDataType(n.Type.View());
             break;
         }
         if (Consumed(Processed)) {
-            if (DependText::IsSymbol(currentToken, u'(')) {
-                PopOn(QStringLiteral("("), cmNone, -1);
+            if (FTok.Is(u'(')) {
+                Push(mkOpen);
                 Processed = pmContinue;
             } else {
-                DependText::SetToken(n.Name, currentToken);
+                n.Name.Assign(FTok);
                 Processed = pmCheck;
             }
             continue;
         }
-        if (attributes && IsOracleAttributeType(currentToken)) {
-            n.Name.clear();
-            n.Type.clear();
+        if (attributes && FTok.Word() == wOracleAttribute) {
+            n.Name.Clear();
+            n.Type.Clear();
             n.NameMore = false;
-        } else if (attributes && DependText::IsSymbol(currentToken, u',')) {
-            AddDataType(n.Type);
+        } else if (attributes && FTok.Is(u',')) {
+            AddDataType(n.Type.View());
             n.Restart();
-        } else if (!attributes && (Is(currentToken, u"as") || Is(currentToken, u"is") || Is(currentToken, u"under"))) {
+        } else if (!attributes && (FTok.Word() == wAs || FTok.Word() == wIs || FTok.Word() == wUnder)) {
             // UNDER introduces the supertype: the keyword is no part of its name.
-        } else if (DependText::IsSymbol(currentToken, u'.')) {
-            n.Dot();
+        } else if (FTok.Is(u'.')) {
+            n.Dot(FTok);
         } else {
-            n.Word(currentToken);
+            n.Word(FTok);
         }
     }
-    DependText::EmptyToken(currentToken);
+    SetTokenEmpty();
     Processed = pmTable;
 }

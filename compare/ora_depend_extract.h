@@ -13,12 +13,12 @@ public:
     bool LoadReservedWords() override;
     static const TTable& OracleTable();
 
-    void TypeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
-    void ObjectMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed);
+    void TypeMode(QStringView buffer, TProcessedMode& Processed);
+    void ObjectMode(QStringView buffer, TProcessedMode& Processed);
     // The supertype of CREATE TYPE t UNDER s is collected by TypeMode, so the keyword itself does nothing.
-    void UnderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) override;
+    void UnderMode(QStringView buffer, TProcessedMode& Processed) override;
 
 private:
     // A type's name and supertype (TYPE) or its attribute list (OBJECT), recording the user types met.
-    void TypeBody(bool attributes, QString& currentToken, TProcessedMode& Processed);
+    void TypeBody(bool attributes, TProcessedMode& Processed);
 };

@@ -1,4 +1,5 @@
 #include "compare/depend_extract.h"
+#include "core/sql/sql_tokenizer.h"
 #include "tests/compare/depend_extract_cases.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,28 @@ TEST(DependExtract, AnotherPassStartsFromEmptyLists) {
     extract.ProcessObject(true, QStringLiteral("SELECT * FROM dbo.B"));
     EXPECT_EQ(extract.FTables.Lines(), QStringList{QStringLiteral("dbo.B")});
     EXPECT_EQ(extract.PopCount(), 1); // only the end-of-text marker
+}
+
+TEST(DependExtract, NamesAreReadWhereTheTextPutsThem) {
+    // Names are read in place: a byte-order mark before the text and a name the tokenizer's buffer cuts in two
+    // (also a bracketed one) must not shift or lose a character. Nested joins record their table first.
+    const QString bom = QChar(0xFEFF) + QStringLiteral("SELECT * FROM dbo.Orders o JOIN dbo.Items i ON o.id = i.id");
+    TDependencyExtract extract;
+    extract.ProcessObject(true, bom);
+    EXPECT_EQ(extract.FTables.Lines(), (QStringList{QStringLiteral("dbo.Items"), QStringLiteral("dbo.Orders")}));
+
+    for (const QString& cut : {QStringLiteral("dbo.Straddling"), QStringLiteral("[dbo].[Straddling]")}) {
+        const QString head = QStringLiteral("SELECT a FROM dbo.T0;\n-- "), from = QStringLiteral("\nSELECT b FROM ");
+        // The buffer ends five characters into "Straddling".
+        const qsizetype pad = TSQLTokenizer::BufferSize - 5 - head.size() - from.size() - cut.indexOf(u'S');
+        const QString script =
+            head + QString(pad, u'x') + from + cut + QStringLiteral(" s JOIN dbo.After f ON s.a = f.a");
+        ASSERT_EQ(script.indexOf(QStringLiteral("Straddling")), TSQLTokenizer::BufferSize - 5);
+        extract.ProcessObject(true, script);
+        EXPECT_EQ(extract.FTables.Lines(), (QStringList{QStringLiteral("dbo.T0"), QStringLiteral("dbo.After"),
+                                                        QStringLiteral("dbo.Straddling")}))
+            << cut.toStdString();
+    }
 }
 
 } // namespace
