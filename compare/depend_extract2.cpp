@@ -9,30 +9,50 @@ using namespace DependText;
 
 namespace {
 
-bool Is(const QString& token, QStringView word) {
+bool Is(QStringView token, QStringView word) {
     return SameWord(token, word);
 }
 
-bool IsAny(const QString& token, std::initializer_list<QStringView> words) {
+bool IsAny(QStringView token, std::initializer_list<QStringView> words) {
     for (QStringView w : words)
         if (Is(token, w)) return true;
     return false;
 }
 
 // An old-style table hint written in brackets after the table: FROM dbo.T (NOLOCK).
-bool IsTableHint(const QString& token) {
+bool IsTableHint(QStringView token) {
     return IsAny(token, {u"NOLOCK", u"READUNCOMMITTED", u"UPDLOCK", u"REPEATABLEREAD", u"SERIALIZABLE",
                          u"READCOMMITTED", u"TABLOCK", u"TABLOCKX", u"PAGLOCK", u"ROWLOCK", u"NOWAIT", u"READPAST",
                          u"XLOCK", u"SNAPSHOT", u"NOEXPAND"});
 }
 
-bool NoName(const QString& token) {
+bool IsSymbol(QStringView token, char16_t c) {
+    return token.size() == 1 && token[0] == c;
+}
+
+bool IsQuote(char16_t c) {
+    return c == u'[' || c == u']' || c == u'"' || c == u'`';
+}
+
+bool NoName(QStringView token) {
     return token.isEmpty() || IsSymbol(token, u',');
 }
 
+// Handlers rewrite the current token only to these texts, or empty it: a view of a literal lives long enough.
+void SetToken(QStringView& token, QStringView literal) {
+    token = literal;
+}
+
+void EmptyToken(QStringView& token) {
+    token = QStringView();
+}
+
+constexpr char16_t NoTokenText[1] = {NoToken};
+
 } // namespace
 
-TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom), FCvtFrom(CvtFrom) {
+TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom)
+    : TBaseDependencyExtract(CvtFrom), FTypes(&BuiltInTypeTable(CvtFrom)), FCvtFrom(CvtFrom) {
     TDependencyExtract2::LoadReservedWords();
 }
 
@@ -161,30 +181,84 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
     return false;
 }
 
-void TDependencyExtract2::NextWord(QString& Token) {
+// The token is a view into the tokenizer's buffer, valid up to the next read: no copy per token. Skips blanks,
+// comments and "$"; an operator reads as ",", a literal or an @variable as an empty token.
+void TDependencyExtract2::NextWord(QStringView& Token) {
     TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    switch (ReadMeaningfulToken(lex, Token, FToken, false, true)) {
-    case tcEnd:
-        FEOF = lex != nullptr;
-        break;
-    case tcVariable:
-        FCurTokenState = tsUserVar;
-        break;
-    case tcLiteral:
-    case tcOperator:
-        FCurTokenState = tsIgnoreToken;
-        break;
-    case tcComma:
-        FCurTokenState = tsRealComma;
-        break;
-    case tcName:
-        FCurTokenState = tsIdentifier;
-        break;
+    if (!lex) {
+        Token = QStringView(NoTokenText, 1);
+        return;
+    }
+    for (;;) {
+        const char16_t kind = lex->NextToken();
+        FToken = kind;
+        switch (kind) {
+        case tkEOF:
+            Token = QStringView(NoTokenText, 1);
+            FEOF = true;
+            return;
+        case tkWhiteSpace:
+            lex->SkipBlanks();
+            continue;
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkVariable:
+            Token = QStringView();
+            FCurTokenState = tsUserVar;
+            return;
+        case tkString:
+        case tkInteger:
+        case tkFloat:
+        case tkHexNumber:
+        case tkSystemVariable:
+        case tkHexString:
+        case tkNationalString:
+            Token = QStringView();
+            FCurTokenState = tsIgnoreToken;
+            return;
+        case tkQuotedName:
+            Token = CurrentText(*lex);
+            FCurTokenState = tsIdentifier;
+            return;
+        default:
+            break;
+        }
+        if (!lex->HasHeldPart()) {
+            const QStringView chars = lex->TokenChars();
+            if (chars.size() == 1 && chars[0].unicode() < 128) {
+                if (chars[0] == u'$') continue;
+                if (IsOperator(chars, true)) {
+                    Token = u",";
+                    FCurTokenState = tsIgnoreToken;
+                } else {
+                    Token = chars;
+                    FCurTokenState = chars[0] == u',' ? tsRealComma : tsIdentifier;
+                }
+                return;
+            }
+        }
+        const QStringView chars = CurrentText(*lex);
+        if (IsSymbol(chars, u'$')) continue;
+        if (IsOperator(chars, true)) {
+            Token = u",";
+            FCurTokenState = tsIgnoreToken;
+        } else {
+            Token = chars;
+            FCurTokenState = tsIdentifier;
+        }
+        return;
     }
 }
 
-void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
-                                          QString& currentToken) {
+QStringView TDependencyExtract2::CurrentText(const TSQLTokenizer& lex) {
+    if (!lex.HasHeldPart()) return lex.TokenChars();
+    FHeld = lex.TokenString();
+    return FHeld;
+}
+
+void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
+                                          QStringView& currentToken) {
     FFoundSysType = false;
     NextWord(currentToken);
     if (FEOF) {
@@ -192,9 +266,7 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         FFromName = false;
         return;
     }
-    if (IsSymbol(currentToken, u'(')) ++FOpenBracketCount;
     if (IsEndToken(currentToken)) {
-        if (IsSymbol(currentToken, u')')) --FOpenBracketCount;
         Processed = pmEnd;
         FFromName = false;
         return;
@@ -210,7 +282,7 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         Processed = pmEnd;
         return;
     }
-    if (FToken == tkWord ? IsBuiltInWord(currentToken, FCvtFrom) : IsBuiltInType(currentToken)) {
+    if (IsTypeToken(currentToken)) {
         FFoundSysType = true;
         DataTypeDetail(buffer, currentToken, Processed);
         if (FEOF || Processed == pmEnd) return;
@@ -219,12 +291,19 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
     FFromName = false;
 }
 
-void TDependencyExtract2::ReadRaw(QString& currentToken) {
+// A word holds no quote; a one-character token is a type only as a lone quote (empty once stripped).
+bool TDependencyExtract2::IsTypeToken(QStringView Token) const {
+    if (FToken == tkWord) return FTypes->Contains(Token);
+    if (Token.size() == 1) return IsQuote(Token[0].unicode());
+    return IsBuiltInType(Token);
+}
+
+void TDependencyExtract2::ReadRaw(QStringView& currentToken) {
     TProcessedMode ignored = pmCheck;
     NextAndDispatch(QString(), ignored, true, currentToken);
 }
 
-void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DataTypeDetail(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Is(currentToken, u"xml")) return;
     ReadRaw(currentToken);
     if (IsSymbol(currentToken, u'(')) {
@@ -235,23 +314,31 @@ void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, 
     if (IsEndToken(currentToken) || FEOF) Processed = pmEnd;
 }
 
-void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentToken, int Kind) {
+void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& currentToken, int Kind) {
     if (currentToken.isEmpty() || (currentToken.size() == 1 && currentToken.at(0) == QChar(NoToken)) ||
         IsSymbol(currentToken, u','))
         return;
-    // Its own buffer with room for the parts that follow: the token's buffer stays the reader's.
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
-    AppendText(name, currentToken);
+    // Its own buffer for this nesting level: handlers called while the name grows build theirs one level deeper.
+    if (FNameDepth == FNames.size()) FNames.emplace_back();
+    std::vector<char16_t>& name = FNames[FNameDepth++];
+    struct TLevel {
+        size_t& Depth;
+        ~TLevel() { --Depth; }
+    } level{FNameDepth};
+    const auto append = [&name](QStringView part) {
+        name.insert(name.end(), part.utf16(), part.utf16() + part.size());
+    };
+    name.clear();
     if (!FSysFuncName.isEmpty()) {
-        name = FSysFuncName + currentToken;
+        append(FSysFuncName);
         FSysFuncName.clear();
     }
+    append(currentToken);
+    const auto text = [&name] { return QStringView(name.data(), qsizetype(name.size())); };
     bool dot = IsSymbol(currentToken, u'.');
-    if (FCurTokenState == tsIdentifier) SetToken(FLastIdentifier, currentToken);
     for (;;) {
         FFromName = true;
-        NextAndDispatch(name, Processed, false, currentToken);
+        NextAndDispatch(text(), Processed, false, currentToken);
         FFromName = false;
         if (FCurTokenState == tsUserVar && Newest(u"procedure")) {
             Processed = pmCheck;
@@ -260,7 +347,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
         const bool stop =
             (IsSymbol(currentToken, u')') && Newest(u"subitem")) || (Is(currentToken, u"as") && Newest(u"cast"));
         if (Processed == pmIgnore) {
-            EmptyToken(name);
+            name.clear();
             dot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
@@ -269,76 +356,88 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentTo
             break;
         } else if (IsSymbol(currentToken, u'.')) {
             dot = true;
-            name += u'.';
+            name.push_back(u'.');
         } else if (dot && FCurTokenState == tsIdentifier) {
-            AppendText(name, currentToken);
+            append(currentToken);
             dot = false;
         }
         if (FEOF) return;
     }
     switch (Kind) {
     case nkColumn:
-        AddColumn(name);
+        AddColumn(text());
         break;
     case nkTable:
-        AddTable(name);
+        AddTable(text());
         break;
     case nkFunction:
-        AddFunction(name);
+        AddFunction(text());
         break;
     case nkDataType:
-        AddDataType(name);
+        AddDataType(text());
         if (IsSymbol(currentToken, u')') && !Newest(u"cast")) {
             Processed = pmCheck;
             EmptyToken(currentToken);
         }
         break;
     case nkIndex:
-        AddIndex(name);
+        AddIndex(text());
         break;
     default:
         break;
     }
 }
 
-void TDependencyExtract2::AddColumn(const QString& Name) {
-    QString plain = StripQuotes(Name);
-    if (plain.isEmpty()) return;
-    if (plain.endsWith(u'.')) plain += u'*';
-    FSeenColumns.Add(FColumns, plain);
+const QString& TDependencyExtract2::Plain(QStringView Name) {
+    const char16_t* c = Name.utf16();
+    const char16_t* end = c + Name.size();
+    // Every quote character lies below 'a': most characters leave at the first test.
+    if (std::none_of(c, end, [](char16_t ch) { return ch <= u'`' && IsQuote(ch); })) {
+        SetToken(FPlain, Name);
+        return FPlain;
+    }
+    EmptyToken(FPlain);
+    for (; c != end; ++c)
+        if (!IsQuote(*c)) FPlain += QChar(*c);
+    return FPlain;
 }
 
-void TDependencyExtract2::AddTable(const QString& Name) {
-    const QString plain = StripQuotes(Name);
+void TDependencyExtract2::AddColumn(QStringView Name) {
+    const QString& plain = Plain(Name);
+    if (plain.isEmpty()) return;
+    if (plain.endsWith(u'.')) FPlain += u'*';
+    FSeenColumns.Add(FColumns, FPlain);
+}
+
+void TDependencyExtract2::AddTable(QStringView Name) {
+    const QString& plain = Plain(Name);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
     FSeenTables.Add(FTables, plain);
 }
 
-void TDependencyExtract2::AddFunction(const QString& Name) {
+void TDependencyExtract2::AddFunction(QStringView Name) {
     if (Name.isEmpty()) return;
     if (IsMethodCall(Name)) {
         AddColumn(Name.left(Name.lastIndexOf(u'.')));
         return;
     }
-    const QString plain = StripQuotes(Name);
+    const QString& plain = Plain(Name);
     if (!plain.isEmpty()) FSeenFunctions.Add(FFunctions, plain);
 }
 
-void TDependencyExtract2::AddDataType(const QString& Name) {
+void TDependencyExtract2::AddDataType(QStringView Name) {
     if (IsBuiltInType(Name)) return;
-    FSeenDataTypes.Add(FDataTypes, StripQuotes(Name));
+    FSeenDataTypes.Add(FDataTypes, Plain(Name));
 }
 
-void TDependencyExtract2::AddIndex(const QString& Name) {
-    const QString plain = StripQuotes(Name);
+void TDependencyExtract2::AddIndex(QStringView Name) {
+    const QString& plain = Plain(Name);
     if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
 
 bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script) {
     FEOF = false;
     PopOffAll(QString());
-    FLastIdentifier.clear();
-    FOpenBracketCount = 0;
     FActiveSysFunc = false;
     SaveCreateTableName = true;
     FSysFuncName.clear();
@@ -357,7 +456,7 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     FLex = std::make_unique<TDependLexer>(Script, FCvtFrom, QuoteIdentifier);
     PopOn(QStringLiteral("begin"), cmNone, -1);
     return RunPass([&] {
-        QString token;
+        QStringView token;
         TProcessedMode processed = pmCheck;
         for (;;) {
             NextAndDispatch(QString(), processed, false, token);
@@ -369,7 +468,7 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
 
 // ---- loop shapes ----
 
-void TDependencyExtract2::NameLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::NameLoop(const QString& marker, int kind, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed, TCurrentMode mode, bool stopAtRealComma) {
     TPush push(*this, marker, mode);
     do {
@@ -386,7 +485,7 @@ void TDependencyExtract2::NameLoop(const QString& marker, int kind, const QStrin
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::SkipLoop(const QString& marker, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::SkipLoop(const QString& marker, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed) {
     TPush push(*this, marker);
     do {
@@ -401,7 +500,7 @@ void TDependencyExtract2::SkipLoop(const QString& marker, const QString& buffer,
 }
 
 template <class AfterName>
-void TDependencyExtract2::HeaderLoop(const QString& marker, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::HeaderLoop(const QString& marker, QStringView buffer, QStringView& currentToken,
                                      TProcessedMode& Processed, AfterName afterName) {
     TPush push(*this, marker);
     bool named = false;
@@ -421,7 +520,7 @@ void TDependencyExtract2::HeaderLoop(const QString& marker, const QString& buffe
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ListLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::ListLoop(const QString& marker, int kind, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     TPush push(*this, marker);
@@ -435,79 +534,79 @@ void TDependencyExtract2::ListLoop(const QString& marker, int kind, const QStrin
 
 // ---- small handlers ----
 
-void TDependencyExtract2::IgnoreToken(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::IgnoreToken(QStringView, QStringView& currentToken, TProcessedMode&) {
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::CursorMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::CursorMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CommaMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     SetToken(currentToken, u",");
     FCurTokenState = tsIgnoreToken;
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::HavingMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::HavingMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     SetToken(currentToken, u",");
 }
 
-void TDependencyExtract2::TransMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::TransMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     SetToken(currentToken, u"end");
 }
 
-void TDependencyExtract2::IsMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::IsMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     if (Newest(u"function"))
         SetToken(currentToken, u"as");
     else
         EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::TiesMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::TiesMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Newest(u"with")) return;
     EmptyToken(currentToken);
     Processed = pmBreak;
 }
 
-void TDependencyExtract2::UnionMode(const QString&, QString&, TProcessedMode& Processed) {
+void TDependencyExtract2::UnionMode(QStringView, QStringView&, TProcessedMode& Processed) {
     if (InPopList(QStringLiteral("select"), false)) Processed = pmEnd;
 }
 
-void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CollateMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("collate"));
     Read(buffer, Processed, currentToken);
     Processed = pmCheck;
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::GotoMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::GotoMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("goto"));
     Read(buffer, Processed, currentToken);
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::WhereMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::WhereMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::GroupMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::GroupMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::IfMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::IfMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OrderMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (!IsInPopList(QStringLiteral("over"), 2)) SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenJSONMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenJSONMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     OpenXMLMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OutputMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OutputMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"insert") || Newest(u"delete") || Newest(u"deletefrom") ||
         ((Newest(u"from") || Newest(u"into")) && InPopList(QStringLiteral("insert"), false)))
         SelectMode(buffer, currentToken, Processed);
@@ -515,7 +614,7 @@ void TDependencyExtract2::OutputMode(const QString& buffer, QString& currentToke
         EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ForMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"trigger") || Newest(u"triggeraction") ||
         (Newest(u"with") && InPopList(QStringLiteral("trigger"), false)))
         TriggerActionMode(buffer, currentToken, Processed);
@@ -523,7 +622,7 @@ void TDependencyExtract2::ForMode(const QString& buffer, QString& currentToken, 
         Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TriggerOnNameMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::TriggerOnNameMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     if (Newest(u"trigger")) {
         if (Is(currentToken, u"database")) {
             EmptyToken(currentToken);
@@ -535,14 +634,14 @@ void TDependencyExtract2::TriggerOnNameMode(const QString&, QString& currentToke
     if (Is(currentToken, u"all")) EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::DatabaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DatabaseMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"trigger"))
         TriggerOnNameMode(buffer, currentToken, Processed);
     else
         BlankMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::TopMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Newest(u"select") && !Newest(u"insert")) return;
     TPush push(*this, QStringLiteral("top"));
     Read(buffer, Processed, currentToken);
@@ -556,16 +655,16 @@ void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, 
 
 // ---- statements and clauses ----
 
-void TDependencyExtract2::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::SelectMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     NameLoop(QStringLiteral("select"), nkColumn, QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CreateAlterMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     Processed = pmCheck;
     NameLoop(QStringLiteral("create"), nkColumn, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::FromMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"fetch") || Newest(u"udt")) {
         Processed = pmCheck;
         EmptyToken(currentToken);
@@ -575,7 +674,7 @@ void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProce
     if (Newest(u"deletefrom")) Processed = pmIgnore;
 }
 
-void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::IntoMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"fetch") || Newest(u"udt")) {
         Processed = pmCheck;
         EmptyToken(currentToken);
@@ -585,15 +684,15 @@ void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProce
     if (Newest(u"deletefrom")) Processed = pmIgnore;
 }
 
-void TDependencyExtract2::IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::IndexMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Newest(u"with")) NameLoop(QStringLiteral("index"), nkIndex, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::MatchedMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     NameLoop(QStringLiteral("matched"), nkColumn, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CaseMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("case"), cmSelect);
         do {
@@ -607,8 +706,8 @@ void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, const QString& buffer,
-                                          QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, QStringView buffer,
+                                          QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, marker);
     bool firstIteration = true, firstName = true;
     do {
@@ -636,7 +735,7 @@ void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, c
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::InsertMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"triggeraction")) {
         EmptyToken(currentToken);
         Processed = pmCheck;
@@ -645,7 +744,7 @@ void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToke
     TargetStatement(QStringLiteral("insert"), Newest(u"matched"), buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::UpdateMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"triggeraction")) {
         EmptyToken(currentToken);
         Processed = pmCheck;
@@ -654,11 +753,11 @@ void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToke
     TargetStatement(QStringLiteral("update"), Newest(u"matched"), buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::MergeMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TargetStatement(QStringLiteral("merge"), false, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DeleteMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"triggeraction")) {
         EmptyToken(currentToken);
         Processed = pmCheck;
@@ -693,7 +792,7 @@ void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToke
     PopOff(QStringLiteral("deletefrom"));
 }
 
-void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ExecMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     if (Newest(u"with")) {
         ReadRaw(currentToken);
@@ -712,7 +811,7 @@ void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken,
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::SetMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"update")) {
         Processed = pmEnd;
         return;
@@ -736,25 +835,25 @@ void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProces
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::FetchMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("fetch"));
     do
         Read(buffer, Processed, currentToken);
     while (!RealComma(currentToken) && Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::FullTextMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::FullTextMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("fulltext"));
     do
         Read(buffer, Processed, currentToken);
     while (!RealComma(currentToken) && Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::MaskedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::MaskedMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     SkipLoop(QStringLiteral("masked"), buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenXMLMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("opends"), cmSelect);
     Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd) {
@@ -763,7 +862,7 @@ void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenDataSourceMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("opendatasource"));
         Read(buffer, Processed, currentToken);
@@ -783,7 +882,7 @@ void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& cur
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenQueryMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("openquery"), cmSelect);
     Read(buffer, Processed, currentToken);
     bool first = true;
@@ -802,7 +901,7 @@ void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentT
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OptionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("option"));
         Read(buffer, Processed, currentToken);
@@ -815,7 +914,7 @@ void TDependencyExtract2::OptionMode(const QString& buffer, QString& currentToke
         InPopList(QStringLiteral("delete"), false) || InPopList(QStringLiteral("deletefrom"), false) ? pmEnd : pmIgnore;
 }
 
-void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::PivotMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     TPush push(*this, QStringLiteral("pivot"));
     do
@@ -823,10 +922,10 @@ void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken
     while (Processed != pmIgnore && Processed != pmEnd && Processed != pmBreak && !FEOF);
 }
 
-void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OverMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("over"));
-        QString local = buffer;
+        QString local = buffer.toString();
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck) {
@@ -843,7 +942,7 @@ void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken,
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::BeginMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("begin"));
         do {
@@ -856,11 +955,11 @@ void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::NextMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     NameLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, cmNone, true);
 }
 
-void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ValueMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Newest(u"next")) {
         Processed = pmIgnore;
         EmptyToken(currentToken);
@@ -870,7 +969,7 @@ void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProc
     NameLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, cmNone, true);
 }
 
-void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ValuesMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("values"));
         do {
@@ -883,11 +982,11 @@ void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToke
     Processed = pmEnd;
 }
 
-void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DefaultMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     NameLoop(QStringLiteral("default"), nkFunction, QString(), currentToken, Processed, cmNone, true);
 }
 
-void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::GeneratedMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("generated"));
         do {
@@ -906,7 +1005,7 @@ void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, T
     Processed = pmEnd;
 }
 
-void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::HistoryTableMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("history"));
     Read(buffer, Processed, currentToken);
     bool named = false, afterComma = false;
@@ -929,7 +1028,7 @@ void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& curre
     } while (!FEOF && !IsSymbol(currentToken, u')') && Processed != pmEnd);
 }
 
-void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::SequenceMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("sequence"));
     do {
         Read(buffer, Processed, currentToken);
@@ -940,7 +1039,7 @@ void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentTo
     } while (!FEOF);
 }
 
-void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::SynonymMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("synonym"));
     do {
         Read(buffer, Processed, currentToken);
@@ -959,7 +1058,7 @@ void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentTok
 
 // ---- expressions ----
 
-void TDependencyExtract2::AsMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::AsMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     const bool inRoutine = InPopList(QStringLiteral("procedure"), false) || InPopList(QStringLiteral("func"), false);
     const bool inReturns = InPopList(QStringLiteral("returns"), false);
     if (Newest(u"blank") || Newest(u"procedure") || Newest(u"returns") ||
@@ -978,7 +1077,7 @@ void TDependencyExtract2::AsMode(const QString&, QString& currentToken, TProcess
     if (Newest(u"column")) ComputedColumn(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::BlankMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::BlankMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (FFromName) return;
     Processed = pmIgnore;
     TPush push(*this, QStringLiteral("blank"));
@@ -993,7 +1092,7 @@ void TDependencyExtract2::BlankMode(const QString&, QString& currentToken, TProc
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::SystemFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::SystemFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"datatypedetail")) return;
     TPush push(*this, QStringLiteral("sysfunction"));
     FActiveSysFunc = true;
@@ -1002,7 +1101,7 @@ void TDependencyExtract2::SystemFunction(const QString&, QString& currentToken, 
     FActiveSysFunc = false;
 }
 
-void TDependencyExtract2::CastFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CastFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("cast"));
         ReadRaw(currentToken);
@@ -1028,7 +1127,7 @@ void TDependencyExtract2::CastFunction(const QString&, QString& currentToken, TP
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QString& currentToken,
+void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QStringView& currentToken,
                                                TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("cast"));
@@ -1051,15 +1150,15 @@ void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QSt
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ConvertFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     FirstNameThenColumns(true, nkDataType, currentToken, Processed);
 }
 
-void TDependencyExtract2::ContainsTableFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ContainsTableFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     FirstNameThenColumns(false, nkTable, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenBracket(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"masked")) {
         Processed = pmIgnore;
     } else if (Newest(u"from") && !buffer.isEmpty()) {
@@ -1087,7 +1186,7 @@ void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::WithMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"blank") || (Newest(u"select") && InPopList(QStringLiteral("view"), false))) {
         EmptyToken(currentToken);
         Processed = pmEnd;
@@ -1126,8 +1225,8 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
     }
 }
 
-void TDependencyExtract2::FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    const QString name = buffer;
+void TDependencyExtract2::FromToFunction(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    const QString name = buffer.toString();
     Read(QString(), Processed, currentToken);
     if (Processed == pmEnd) {
         AddFunction(name);
@@ -1145,7 +1244,7 @@ void TDependencyExtract2::FromToFunction(const QString& buffer, QString& current
     FunctionArguments(name, currentToken, Processed);
 }
 
-void TDependencyExtract2::FunctionArguments(const QString& Name, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::FunctionArguments(QStringView Name, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Name.isEmpty()) AddFunction(Name);
     {
         TPush push(*this, QStringLiteral("function"));
@@ -1164,20 +1263,20 @@ void TDependencyExtract2::FunctionArguments(const QString& Name, QString& curren
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::SubItem(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::SubItem(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     NameLoop(QStringLiteral("subitem"), nkColumn, buffer, currentToken, Processed);
     Processed = pmBreak;
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::DataTypeSize(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DataTypeSize(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("datatypedetail"));
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ComputedColumn(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ComputedColumn(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("computed"));
     do {
         Read(buffer, Processed, currentToken);
@@ -1198,7 +1297,7 @@ void TDependencyExtract2::ComputedColumn(const QString& buffer, QString& current
 
 // ---- object headers and definitions ----
 
-void TDependencyExtract2::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ProcedureMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     bool body = false;
     HeaderLoop(QStringLiteral("procedure"), buffer, currentToken, Processed, [&] {
         if (!Is(currentToken, u"as") && Processed == pmEnd) {
@@ -1215,7 +1314,7 @@ void TDependencyExtract2::ProcedureMode(const QString& buffer, QString& currentT
     if (body) PopOff(QStringLiteral("procbody"));
 }
 
-void TDependencyExtract2::CreateFunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CreateFunctionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"masked")) {
         Processed = pmIgnore;
         return;
@@ -1227,15 +1326,15 @@ void TDependencyExtract2::CreateFunctionMode(const QString& buffer, QString& cur
     });
 }
 
-void TDependencyExtract2::TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::TriggerMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     HeaderLoop(QStringLiteral("trigger"), buffer, currentToken, Processed, [] {});
 }
 
-void TDependencyExtract2::UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::UDTMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     HeaderLoop(QStringLiteral("udt"), buffer, currentToken, Processed, [] {});
 }
 
-void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ViewMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("view"));
     bool named = false;
     do {
@@ -1252,14 +1351,14 @@ void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken,
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::TriggerActionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("triggeraction"));
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ReturnsMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"with")) return;
     TPush push(*this, QStringLiteral("returns"));
     for (;;) {
@@ -1270,7 +1369,7 @@ void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OnMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (!InPopList(QStringLiteral("from"), false)) {
         if (Newest(u"trigger") || Newest(u"index")) {
             for (;;) {
@@ -1285,7 +1384,7 @@ void TDependencyExtract2::OnMode(const QString& buffer, QString& currentToken, T
     SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::TableMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     TPush push(*this, QStringLiteral("table"));
     bool named = false;
     do {
@@ -1307,7 +1406,7 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DeclareFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("declare"));
         int state = 0;
@@ -1331,7 +1430,7 @@ void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ConstraintMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     {
         TPush push(*this, QStringLiteral("constraint"));
@@ -1346,7 +1445,7 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::PrimaryKey(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     TPush push(*this, QStringLiteral("primary"));
     Read(buffer, Processed, currentToken);
@@ -1367,15 +1466,15 @@ void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToke
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ReferencesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ReferencesMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     ListLoop(QStringLiteral("references"), nkTable, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ContentMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     ListLoop(QStringLiteral("content"), nkDataType, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CheckMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Newest(u"with") || NoName(currentToken)) return;
     {
         TPush push(*this, QStringLiteral("check"));
@@ -1395,7 +1494,7 @@ void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProc
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ParameterList(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ParameterList(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
         TPush push(*this, QStringLiteral("params"));
         do {
@@ -1411,7 +1510,7 @@ void TDependencyExtract2::ParameterList(const QString& buffer, QString& currentT
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ColumnDefinition(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ColumnDefinition(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     TPush push(*this, QStringLiteral("column"));
     AddColumn(currentToken);
@@ -1432,7 +1531,7 @@ void TDependencyExtract2::ColumnDefinition(const QString& buffer, QString& curre
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ColumnType(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ColumnType(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     for (;;) {
         Read(buffer, Processed, currentToken);
