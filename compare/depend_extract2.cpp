@@ -49,6 +49,24 @@ void EmptyToken(QStringView& token) {
 
 constexpr char16_t NoTokenText[1] = {NoToken};
 
+// IsOperator with the tokenizer-based extractor's NULL; most tokens leave at the length or first letter.
+bool IsOperatorToken(QStringView token) {
+    const qsizetype n = token.size();
+    if (n == 1) return IsOperator(token, true);
+    if (n < 2 || n > 7) return false;
+    switch (token[0].unicode() | 0x20) {
+    case 'a':
+    case 'b':
+    case 'l':
+    case 'o':
+    case 'i':
+    case 'n':
+        return IsOperator(token, true);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom)
@@ -164,13 +182,6 @@ bool TDependencyExtract2::LoadReservedWords() {
     return created;
 }
 
-// Markers are stored in lower case and tested with lower-case words: no folding, no copy of the word.
-bool TDependencyExtract2::Newest(QStringView keyword) const {
-    const QString& newest = NewestKeyword();
-    return newest.size() == keyword.size() && std::equal(keyword.utf16(), keyword.utf16() + keyword.size(),
-                                                         reinterpret_cast<const char16_t*>(newest.constData()));
-}
-
 bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
     static constexpr std::array<QStringView, 11> methods = {
         u".getancestor",        u".getdescendant",  u".getlevel", u".getroot",
@@ -228,7 +239,7 @@ void TDependencyExtract2::NextWord(QStringView& Token) {
             const QStringView chars = lex->TokenChars();
             if (chars.size() == 1 && chars[0].unicode() < 128) {
                 if (chars[0] == u'$') continue;
-                if (IsOperator(chars, true)) {
+                if (IsOperatorToken(chars)) {
                     Token = u",";
                     FCurTokenState = tsIgnoreToken;
                 } else {
@@ -240,7 +251,7 @@ void TDependencyExtract2::NextWord(QStringView& Token) {
         }
         const QStringView chars = CurrentText(*lex);
         if (IsSymbol(chars, u'$')) continue;
-        if (IsOperator(chars, true)) {
+        if (IsOperatorToken(chars)) {
             Token = u",";
             FCurTokenState = tsIgnoreToken;
         } else {
@@ -278,7 +289,7 @@ void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Pr
     if (FActiveSysFunc && !IsSymbol(currentToken, u'(')) return;
     FActiveSysFunc = false;
     FSysFuncName.clear();
-    if (PopCount() > MaxStackDepth) {
+    if (int(FMarks.size()) > MaxStackDepth) {
         Processed = pmEnd;
         return;
     }
@@ -320,34 +331,32 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
         return;
     // Its own buffer for this nesting level: handlers called while the name grows build theirs one level deeper.
     if (FNameDepth == FNames.size()) FNames.emplace_back();
-    std::vector<char16_t>& name = FNames[FNameDepth++];
+    TNameBuffer& name = FNames[FNameDepth++];
     struct TLevel {
         size_t& Depth;
         ~TLevel() { --Depth; }
     } level{FNameDepth};
-    const auto append = [&name](QStringView part) {
-        name.insert(name.end(), part.utf16(), part.utf16() + part.size());
-    };
-    name.clear();
+    const auto append = [&name](QStringView part) { name.Append(part); };
+    name.Size = 0;
     if (!FSysFuncName.isEmpty()) {
         append(FSysFuncName);
         FSysFuncName.clear();
     }
     append(currentToken);
-    const auto text = [&name] { return QStringView(name.data(), qsizetype(name.size())); };
+    const auto text = [&name] { return QStringView(name.Text.data(), qsizetype(name.Size)); };
     bool dot = IsSymbol(currentToken, u'.');
     for (;;) {
         FFromName = true;
         NextAndDispatch(text(), Processed, false, currentToken);
         FFromName = false;
-        if (FCurTokenState == tsUserVar && Newest(u"procedure")) {
+        if (FCurTokenState == tsUserVar && Newest(mkProcedure)) {
             Processed = pmCheck;
             return;
         }
         const bool stop =
-            (IsSymbol(currentToken, u')') && Newest(u"subitem")) || (Is(currentToken, u"as") && Newest(u"cast"));
+            (IsSymbol(currentToken, u')') && Newest(mkSubItem)) || (Is(currentToken, u"as") && Newest(mkCast));
         if (Processed == pmIgnore) {
-            name.clear();
+            name.Size = 0;
             dot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
@@ -356,7 +365,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
             break;
         } else if (IsSymbol(currentToken, u'.')) {
             dot = true;
-            name.push_back(u'.');
+            name.Append(u".");
         } else if (dot && FCurTokenState == tsIdentifier) {
             append(currentToken);
             dot = false;
@@ -375,7 +384,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
         break;
     case nkDataType:
         AddDataType(text());
-        if (IsSymbol(currentToken, u')') && !Newest(u"cast")) {
+        if (IsSymbol(currentToken, u')') && !Newest(mkCast)) {
             Processed = pmCheck;
             EmptyToken(currentToken);
         }
@@ -438,6 +447,7 @@ void TDependencyExtract2::AddIndex(QStringView Name) {
 bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script) {
     FEOF = false;
     PopOffAll(QString());
+    FMarks.clear();
     FActiveSysFunc = false;
     SaveCreateTableName = true;
     FSysFuncName.clear();
@@ -450,11 +460,11 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
         TDependencyExtract2& Owner;
         ~TFree() {
             Owner.FLex.reset();
-            Owner.PopOff(QStringLiteral("begin"));
+            Owner.Unmark(mkBegin);
         }
     } free{*this};
     FLex = std::make_unique<TDependLexer>(Script, FCvtFrom, QuoteIdentifier);
-    PopOn(QStringLiteral("begin"), cmNone, -1);
+    Mark(mkBegin);
     return RunPass([&] {
         QStringView token;
         TProcessedMode processed = pmCheck;
@@ -468,9 +478,9 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
 
 // ---- loop shapes ----
 
-void TDependencyExtract2::NameLoop(const QString& marker, int kind, QStringView buffer, QStringView& currentToken,
-                                   TProcessedMode& Processed, TCurrentMode mode, bool stopAtRealComma) {
-    TPush push(*this, marker, mode);
+void TDependencyExtract2::NameLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken,
+                                   TProcessedMode& Processed, bool stopAtRealComma) {
+    TMark push(*this, marker);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck) {
@@ -485,9 +495,9 @@ void TDependencyExtract2::NameLoop(const QString& marker, int kind, QStringView 
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::SkipLoop(const QString& marker, QStringView buffer, QStringView& currentToken,
+void TDependencyExtract2::SkipLoop(TMarker marker, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed) {
-    TPush push(*this, marker);
+    TMark push(*this, marker);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmIgnore) {
@@ -500,9 +510,9 @@ void TDependencyExtract2::SkipLoop(const QString& marker, QStringView buffer, QS
 }
 
 template <class AfterName>
-void TDependencyExtract2::HeaderLoop(const QString& marker, QStringView buffer, QStringView& currentToken,
+void TDependencyExtract2::HeaderLoop(TMarker marker, QStringView buffer, QStringView& currentToken,
                                      TProcessedMode& Processed, AfterName afterName) {
-    TPush push(*this, marker);
+    TMark push(*this, marker);
     bool named = false;
     do {
         Read(buffer, Processed, currentToken);
@@ -520,10 +530,10 @@ void TDependencyExtract2::HeaderLoop(const QString& marker, QStringView buffer, 
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ListLoop(const QString& marker, int kind, QStringView buffer, QStringView& currentToken,
+void TDependencyExtract2::ListLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, marker);
+    TMark push(*this, marker);
     for (;;) {
         Read(buffer, Processed, currentToken);
         if (Processed != pmCheck) break;
@@ -557,31 +567,31 @@ void TDependencyExtract2::TransMode(QStringView, QStringView& currentToken, TPro
 }
 
 void TDependencyExtract2::IsMode(QStringView, QStringView& currentToken, TProcessedMode&) {
-    if (Newest(u"function"))
+    if (Newest(mkFunction))
         SetToken(currentToken, u"as");
     else
         EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::TiesMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"with")) return;
+    if (!Newest(mkWith)) return;
     EmptyToken(currentToken);
     Processed = pmBreak;
 }
 
 void TDependencyExtract2::UnionMode(QStringView, QStringView&, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("select"), false)) Processed = pmEnd;
+    if (Marked(mkSelect)) Processed = pmEnd;
 }
 
 void TDependencyExtract2::CollateMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("collate"));
+    TMark push(*this, mkCollate);
     Read(buffer, Processed, currentToken);
     Processed = pmCheck;
     EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::GotoMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("goto"));
+    TMark push(*this, mkGoto);
     Read(buffer, Processed, currentToken);
     EmptyToken(currentToken);
 }
@@ -599,7 +609,7 @@ void TDependencyExtract2::IfMode(QStringView buffer, QStringView& currentToken, 
 }
 
 void TDependencyExtract2::OrderMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (!IsInPopList(QStringLiteral("over"), 2)) SelectMode(buffer, currentToken, Processed);
+    if (!MarkedWithin(mkOver, 2)) SelectMode(buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::OpenJSONMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
@@ -607,23 +617,22 @@ void TDependencyExtract2::OpenJSONMode(QStringView buffer, QStringView& currentT
 }
 
 void TDependencyExtract2::OutputMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"insert") || Newest(u"delete") || Newest(u"deletefrom") ||
-        ((Newest(u"from") || Newest(u"into")) && InPopList(QStringLiteral("insert"), false)))
+    if (Newest(mkInsert) || Newest(mkDelete) || Newest(mkDeleteFrom) ||
+        ((Newest(mkFrom) || Newest(mkInto)) && Marked(mkInsert)))
         SelectMode(buffer, currentToken, Processed);
     else
         EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::ForMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"trigger") || Newest(u"triggeraction") ||
-        (Newest(u"with") && InPopList(QStringLiteral("trigger"), false)))
+    if (Newest(mkTrigger) || Newest(mkTriggerAction) || (Newest(mkWith) && Marked(mkTrigger)))
         TriggerActionMode(buffer, currentToken, Processed);
-    else if (!Newest(u"synonym"))
+    else if (!Newest(mkSynonym))
         Processed = pmIgnore;
 }
 
 void TDependencyExtract2::TriggerOnNameMode(QStringView, QStringView& currentToken, TProcessedMode&) {
-    if (Newest(u"trigger")) {
+    if (Newest(mkTrigger)) {
         if (Is(currentToken, u"database")) {
             EmptyToken(currentToken);
         } else if (Is(currentToken, u"all")) {
@@ -635,15 +644,15 @@ void TDependencyExtract2::TriggerOnNameMode(QStringView, QStringView& currentTok
 }
 
 void TDependencyExtract2::DatabaseMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"trigger"))
+    if (Newest(mkTrigger))
         TriggerOnNameMode(buffer, currentToken, Processed);
     else
         BlankMode(buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::TopMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"select") && !Newest(u"insert")) return;
-    TPush push(*this, QStringLiteral("top"));
+    if (!Newest(mkSelect) && !Newest(mkInsert)) return;
+    TMark push(*this, mkTop);
     Read(buffer, Processed, currentToken);
     if (!FEOF) Read(buffer, Processed, currentToken);
     push.Pop();
@@ -656,45 +665,45 @@ void TDependencyExtract2::TopMode(QStringView buffer, QStringView& currentToken,
 // ---- statements and clauses ----
 
 void TDependencyExtract2::SelectMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("select"), nkColumn, QString(), currentToken, Processed);
+    NameLoop(mkSelect, nkColumn, QString(), currentToken, Processed);
 }
 
 void TDependencyExtract2::CreateAlterMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     Processed = pmCheck;
-    NameLoop(QStringLiteral("create"), nkColumn, buffer, currentToken, Processed);
+    NameLoop(mkCreate, nkColumn, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::FromMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"fetch") || Newest(u"udt")) {
+    if (Newest(mkFetch) || Newest(mkUdt)) {
         Processed = pmCheck;
         EmptyToken(currentToken);
         return;
     }
-    NameLoop(QStringLiteral("from"), nkTable, QString(), currentToken, Processed);
-    if (Newest(u"deletefrom")) Processed = pmIgnore;
+    NameLoop(mkFrom, nkTable, QString(), currentToken, Processed);
+    if (Newest(mkDeleteFrom)) Processed = pmIgnore;
 }
 
 void TDependencyExtract2::IntoMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"fetch") || Newest(u"udt")) {
+    if (Newest(mkFetch) || Newest(mkUdt)) {
         Processed = pmCheck;
         EmptyToken(currentToken);
         return;
     }
-    NameLoop(QStringLiteral("into"), nkTable, QString(), currentToken, Processed);
-    if (Newest(u"deletefrom")) Processed = pmIgnore;
+    NameLoop(mkInto, nkTable, QString(), currentToken, Processed);
+    if (Newest(mkDeleteFrom)) Processed = pmIgnore;
 }
 
 void TDependencyExtract2::IndexMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"with")) NameLoop(QStringLiteral("index"), nkIndex, buffer, currentToken, Processed);
+    if (!Newest(mkWith)) NameLoop(mkIndex, nkIndex, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::MatchedMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("matched"), nkColumn, buffer, currentToken, Processed);
+    NameLoop(mkMatched, nkColumn, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::CaseMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("case"), cmSelect);
+        TMark push(*this, mkCase);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck)
@@ -706,9 +715,9 @@ void TDependencyExtract2::CaseMode(QStringView buffer, QStringView& currentToken
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, QStringView buffer,
-                                          QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, marker);
+void TDependencyExtract2::TargetStatement(TMarker marker, bool matched, QStringView buffer, QStringView& currentToken,
+                                          TProcessedMode& Processed) {
+    TMark push(*this, marker);
     bool firstIteration = true, firstName = true;
     do {
         Read(buffer, Processed, currentToken);
@@ -736,38 +745,38 @@ void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, Q
 }
 
 void TDependencyExtract2::InsertMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
+    if (Newest(mkTriggerAction)) {
         EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
-    TargetStatement(QStringLiteral("insert"), Newest(u"matched"), buffer, currentToken, Processed);
+    TargetStatement(mkInsert, Newest(mkMatched), buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::UpdateMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
+    if (Newest(mkTriggerAction)) {
         EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
-    TargetStatement(QStringLiteral("update"), Newest(u"matched"), buffer, currentToken, Processed);
+    TargetStatement(mkUpdate, Newest(mkMatched), buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::MergeMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TargetStatement(QStringLiteral("merge"), false, buffer, currentToken, Processed);
+    TargetStatement(mkMerge, false, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::DeleteMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
+    if (Newest(mkTriggerAction)) {
         EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
-    if (Newest(u"merge")) {
+    if (Newest(mkMerge)) {
         EmptyToken(currentToken);
         return;
     }
-    TPush push(*this, QStringLiteral("delete"));
+    TMark push(*this, mkDelete);
     int counter = 0;
     do {
         Read(buffer, Processed, currentToken);
@@ -783,23 +792,23 @@ void TDependencyExtract2::DeleteMode(QStringView buffer, QStringView& currentTok
                 ReadName(Processed, currentToken, nkColumn);
                 ++counter;
             } else if (!NoName(currentToken)) {
-                if (counter == 0) PopOn(QStringLiteral("deletefrom"), cmNone, -1);
+                if (counter == 0) Mark(mkDeleteFrom);
                 ReadName(Processed, currentToken, nkTable);
                 counter = 3;
             }
         }
     } while (!FEOF && Processed != pmEnd);
-    PopOff(QStringLiteral("deletefrom"));
+    Unmark(mkDeleteFrom);
 }
 
 void TDependencyExtract2::ExecMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    if (Newest(u"with")) {
+    if (Newest(mkWith)) {
         ReadRaw(currentToken);
         return;
     }
     {
-        TPush push(*this, QStringLiteral("exec"));
+        TMark push(*this, mkExec);
         for (;;) {
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
@@ -812,12 +821,12 @@ void TDependencyExtract2::ExecMode(QStringView buffer, QStringView& currentToken
 }
 
 void TDependencyExtract2::SetMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"update")) {
+    if (Newest(mkUpdate)) {
         Processed = pmEnd;
         return;
     }
     {
-        TPush push(*this, QStringLiteral("set"));
+        TMark push(*this, mkSet);
         do {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
@@ -836,25 +845,25 @@ void TDependencyExtract2::SetMode(QStringView, QStringView& currentToken, TProce
 }
 
 void TDependencyExtract2::FetchMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("fetch"));
+    TMark push(*this, mkFetch);
     do
         Read(buffer, Processed, currentToken);
     while (!RealComma(currentToken) && Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
 void TDependencyExtract2::FullTextMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("fulltext"));
+    TMark push(*this, mkFulltext);
     do
         Read(buffer, Processed, currentToken);
     while (!RealComma(currentToken) && Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
 void TDependencyExtract2::MaskedMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    SkipLoop(QStringLiteral("masked"), buffer, currentToken, Processed);
+    SkipLoop(mkMasked, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::OpenXMLMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("opends"), cmSelect);
+    TMark push(*this, mkOpenDs);
     Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd) {
         Read(buffer, Processed, currentToken);
@@ -864,7 +873,7 @@ void TDependencyExtract2::OpenXMLMode(QStringView buffer, QStringView& currentTo
 
 void TDependencyExtract2::OpenDataSourceMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("opendatasource"));
+        TMark push(*this, mkOpenDataSource);
         Read(buffer, Processed, currentToken);
         do {
             Read(buffer, Processed, currentToken);
@@ -883,7 +892,7 @@ void TDependencyExtract2::OpenDataSourceMode(QStringView buffer, QStringView& cu
 }
 
 void TDependencyExtract2::OpenQueryMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("openquery"), cmSelect);
+    TMark push(*this, mkOpenQuery);
     Read(buffer, Processed, currentToken);
     bool first = true;
     do {
@@ -903,20 +912,19 @@ void TDependencyExtract2::OpenQueryMode(QStringView buffer, QStringView& current
 
 void TDependencyExtract2::OptionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("option"));
+        TMark push(*this, mkOption);
         Read(buffer, Processed, currentToken);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmIgnore) Processed = pmCheck;
         } while (Processed != pmBreak && !FEOF && Processed != pmEnd);
     }
-    Processed =
-        InPopList(QStringLiteral("delete"), false) || InPopList(QStringLiteral("deletefrom"), false) ? pmEnd : pmIgnore;
+    Processed = Marked(mkDelete) || Marked(mkDeleteFrom) ? pmEnd : pmIgnore;
 }
 
 void TDependencyExtract2::PivotMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, QStringLiteral("pivot"));
+    TMark push(*this, mkPivot);
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmIgnore && Processed != pmEnd && Processed != pmBreak && !FEOF);
@@ -924,7 +932,7 @@ void TDependencyExtract2::PivotMode(QStringView buffer, QStringView& currentToke
 
 void TDependencyExtract2::OverMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("over"));
+        TMark push(*this, mkOver);
         QString local = buffer.toString();
         do {
             Read(buffer, Processed, currentToken);
@@ -944,7 +952,7 @@ void TDependencyExtract2::OverMode(QStringView buffer, QStringView& currentToken
 
 void TDependencyExtract2::BeginMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("begin"));
+        TMark push(*this, mkBegin);
         do {
             Read(buffer, Processed, currentToken);
             if (Is(currentToken, u"end")) break;
@@ -956,22 +964,22 @@ void TDependencyExtract2::BeginMode(QStringView buffer, QStringView& currentToke
 }
 
 void TDependencyExtract2::NextMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, cmNone, true);
+    NameLoop(mkNext, nkTable, QString(), currentToken, Processed, true);
 }
 
 void TDependencyExtract2::ValueMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"next")) {
+    if (!Newest(mkNext)) {
         Processed = pmIgnore;
         EmptyToken(currentToken);
         return;
     }
     // NEXT VALUE FOR: the sequence is listed with the tables.
-    NameLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, cmNone, true);
+    NameLoop(mkValue, nkTable, QString(), currentToken, Processed, true);
 }
 
 void TDependencyExtract2::ValuesMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("values"));
+        TMark push(*this, mkValues);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
@@ -983,12 +991,12 @@ void TDependencyExtract2::ValuesMode(QStringView buffer, QStringView& currentTok
 }
 
 void TDependencyExtract2::DefaultMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("default"), nkFunction, QString(), currentToken, Processed, cmNone, true);
+    NameLoop(mkDefault, nkFunction, QString(), currentToken, Processed, true);
 }
 
 void TDependencyExtract2::GeneratedMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("generated"));
+        TMark push(*this, mkGenerated);
         do {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
@@ -1006,7 +1014,7 @@ void TDependencyExtract2::GeneratedMode(QStringView, QStringView& currentToken, 
 }
 
 void TDependencyExtract2::HistoryTableMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("history"));
+    TMark push(*this, mkHistory);
     Read(buffer, Processed, currentToken);
     bool named = false, afterComma = false;
     do {
@@ -1029,7 +1037,7 @@ void TDependencyExtract2::HistoryTableMode(QStringView buffer, QStringView& curr
 }
 
 void TDependencyExtract2::SequenceMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("sequence"));
+    TMark push(*this, mkSequence);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck && Is(currentToken, u"as")) {
@@ -1040,7 +1048,7 @@ void TDependencyExtract2::SequenceMode(QStringView buffer, QStringView& currentT
 }
 
 void TDependencyExtract2::SynonymMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("synonym"));
+    TMark push(*this, mkSynonym);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmIgnore || Processed == pmEnd) {
@@ -1059,28 +1067,28 @@ void TDependencyExtract2::SynonymMode(QStringView buffer, QStringView& currentTo
 // ---- expressions ----
 
 void TDependencyExtract2::AsMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    const bool inRoutine = InPopList(QStringLiteral("procedure"), false) || InPopList(QStringLiteral("func"), false);
-    const bool inReturns = InPopList(QStringLiteral("returns"), false);
-    if (Newest(u"blank") || Newest(u"procedure") || Newest(u"returns") ||
-        ((Newest(u"params") || Newest(u"with")) && inRoutine) ||
-        ((Newest(u"column") || Newest(u"table")) && inReturns) || Newest(u"triggeraction")) {
+    const bool inRoutine = Marked(mkProcedure) || Marked(mkFunc);
+    const bool inReturns = Marked(mkReturns);
+    if (Newest(mkBlank) || Newest(mkProcedure) || Newest(mkReturns) ||
+        ((Newest(mkParams) || Newest(mkWith)) && inRoutine) || ((Newest(mkColumn) || Newest(mkTable)) && inReturns) ||
+        Newest(mkTriggerAction)) {
         Processed = pmEnd;
         return;
     }
-    if (Newest(u"sequence") || Newest(u"generated")) return;
-    if (Newest(u"select") || Newest(u"from") || Newest(u"into") || Newest(u"over") || Newest(u"merge") ||
-        Newest(u"subitem")) {
+    if (Newest(mkSequence) || Newest(mkGenerated)) return;
+    if (Newest(mkSelect) || Newest(mkFrom) || Newest(mkInto) || Newest(mkOver) || Newest(mkMerge) ||
+        Newest(mkSubItem)) {
         ReadRaw(currentToken);
         EmptyToken(currentToken);
         return;
     }
-    if (Newest(u"column")) ComputedColumn(QString(), currentToken, Processed);
+    if (Newest(mkColumn)) ComputedColumn(QString(), currentToken, Processed);
 }
 
 void TDependencyExtract2::BlankMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (FFromName) return;
     Processed = pmIgnore;
-    TPush push(*this, QStringLiteral("blank"));
+    TMark push(*this, mkBlank);
     TProcessedMode raw = pmCheck;
     do {
         NextAndDispatch(QString(), raw, true, currentToken);
@@ -1093,8 +1101,8 @@ void TDependencyExtract2::BlankMode(QStringView, QStringView& currentToken, TPro
 }
 
 void TDependencyExtract2::SystemFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"datatypedetail")) return;
-    TPush push(*this, QStringLiteral("sysfunction"));
+    if (Newest(mkDataTypeDetail)) return;
+    TMark push(*this, mkSysFunction);
     FActiveSysFunc = true;
     SetToken(FSysFuncName, currentToken);
     Read(QString(), Processed, currentToken);
@@ -1103,7 +1111,7 @@ void TDependencyExtract2::SystemFunction(QStringView, QStringView& currentToken,
 
 void TDependencyExtract2::CastFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("cast"));
+        TMark push(*this, mkCast);
         ReadRaw(currentToken);
         bool asSeen = false;
         do {
@@ -1130,7 +1138,7 @@ void TDependencyExtract2::CastFunction(QStringView, QStringView& currentToken, T
 void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QStringView& currentToken,
                                                TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("cast"));
+        TMark push(*this, mkCast);
         if (readOpen) ReadRaw(currentToken);
         bool firstRead = false;
         do {
@@ -1159,26 +1167,26 @@ void TDependencyExtract2::ContainsTableFunction(QStringView, QStringView& curren
 }
 
 void TDependencyExtract2::OpenBracket(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"masked")) {
+    if (Newest(mkMasked)) {
         Processed = pmIgnore;
-    } else if (Newest(u"from") && !buffer.isEmpty()) {
+    } else if (Newest(mkFrom) && !buffer.isEmpty()) {
         FromToFunction(buffer, currentToken, Processed);
-    } else if (Newest(u"select") || Newest(u"subitem") || Newest(u"case") || Newest(u"cast") || Newest(u"computed") ||
-               Newest(u"update") || Newest(u"set") || Newest(u"declareinit") || Newest(u"sysfunction") ||
-               Newest(u"function")) {
+    } else if (Newest(mkSelect) || Newest(mkSubItem) || Newest(mkCase) || Newest(mkCast) || Newest(mkComputed) ||
+               Newest(mkUpdate) || Newest(mkSet) || Newest(mkDeclareInit) || Newest(mkSysFunction) ||
+               Newest(mkFunction)) {
         FunctionArguments(buffer, currentToken, Processed);
-        if (Newest(u"primary")) Processed = pmEnd;
-    } else if (Newest(u"func")) {
+        if (Newest(mkPrimary)) Processed = pmEnd;
+    } else if (Newest(mkFunc)) {
         Processed = pmEnd;
-    } else if (Newest(u"column") || Newest(u"declare") || Newest(u"params")) {
+    } else if (Newest(mkColumn) || Newest(mkDeclare) || Newest(mkParams)) {
         DataTypeSize(buffer, currentToken, Processed);
-    } else if (Newest(u"with") || Newest(u"openquery") || Newest(u"opendatasource") || Newest(u"option") ||
-               Newest(u"over") || Newest(u"procedure")) {
-    } else if (Newest(u"table")) {
+    } else if (Newest(mkWith) || Newest(mkOpenQuery) || Newest(mkOpenDataSource) || Newest(mkOption) ||
+               Newest(mkOver) || Newest(mkProcedure)) {
+    } else if (Newest(mkTable)) {
         SetToken(currentToken, u",");
-    } else if (Newest(u"forceseek")) {
+    } else if (Newest(mkForceSeek)) {
         EmptyToken(currentToken);
-    } else if (Newest(u"top")) {
+    } else if (Newest(mkTop)) {
         Read(buffer, Processed, currentToken);
         EmptyToken(currentToken);
     } else {
@@ -1187,27 +1195,26 @@ void TDependencyExtract2::OpenBracket(QStringView buffer, QStringView& currentTo
 }
 
 void TDependencyExtract2::WithMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"blank") || (Newest(u"select") && InPopList(QStringLiteral("view"), false))) {
+    if (Newest(mkBlank) || (Newest(mkSelect) && Marked(mkView))) {
         EmptyToken(currentToken);
         Processed = pmEnd;
     }
-    if (Newest(u"masked")) {
+    if (Newest(mkMasked)) {
         Processed = pmIgnore;
         return;
     }
-    static const std::initializer_list<QStringView> hinted = {u"from",       u"into",    u"merge",     u"params",
-                                                              u"constraint", u"primary", u"procedure", u"trigger",
-                                                              u"returns",    u"view",    u"begin",     u"column"};
-    bool hint = InPopList(QStringLiteral("table"), false);
-    for (QStringView k : hinted)
+    static constexpr TMarker hinted[] = {mkFrom,      mkInto,    mkMerge,   mkParams, mkConstraint, mkPrimary,
+                                         mkProcedure, mkTrigger, mkReturns, mkView,   mkBegin,      mkColumn};
+    bool hint = Marked(mkTable);
+    for (TMarker k : hinted)
         hint = hint || Newest(k);
     if (!hint) {
-        NameLoop(QStringLiteral("with"), nkColumn, buffer, currentToken, Processed);
+        NameLoop(mkWith, nkColumn, buffer, currentToken, Processed);
         return;
     }
     bool bracket = false;
     {
-        TPush push(*this, QStringLiteral("with"));
+        TMark push(*this, mkWith);
         Read(buffer, Processed, currentToken);
         bracket = IsSymbol(currentToken, u'(');
         while (Processed != pmBreak && !FEOF && Processed != pmEnd) {
@@ -1216,7 +1223,7 @@ void TDependencyExtract2::WithMode(QStringView buffer, QStringView& currentToken
         }
     }
     if (bracket && IsSymbol(currentToken, u')')) {
-        if (Newest(u"from") || Newest(u"into")) {
+        if (Newest(mkFrom) || Newest(mkInto)) {
             Processed = pmCheck;
             EmptyToken(currentToken);
         } else {
@@ -1247,7 +1254,7 @@ void TDependencyExtract2::FromToFunction(QStringView buffer, QStringView& curren
 void TDependencyExtract2::FunctionArguments(QStringView Name, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Name.isEmpty()) AddFunction(Name);
     {
-        TPush push(*this, QStringLiteral("function"));
+        TMark push(*this, mkFunction);
         if (Processed != pmEnd) {
             do {
                 Read(QString(), Processed, currentToken);
@@ -1264,20 +1271,20 @@ void TDependencyExtract2::FunctionArguments(QStringView Name, QStringView& curre
 }
 
 void TDependencyExtract2::SubItem(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("subitem"), nkColumn, buffer, currentToken, Processed);
+    NameLoop(mkSubItem, nkColumn, buffer, currentToken, Processed);
     Processed = pmBreak;
     EmptyToken(currentToken);
 }
 
 void TDependencyExtract2::DataTypeSize(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("datatypedetail"));
+    TMark push(*this, mkDataTypeDetail);
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
 void TDependencyExtract2::ComputedColumn(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("computed"));
+    TMark push(*this, mkComputed);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck) {
@@ -1299,27 +1306,27 @@ void TDependencyExtract2::ComputedColumn(QStringView buffer, QStringView& curren
 
 void TDependencyExtract2::ProcedureMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     bool body = false;
-    HeaderLoop(QStringLiteral("procedure"), buffer, currentToken, Processed, [&] {
+    HeaderLoop(mkProcedure, buffer, currentToken, Processed, [&] {
         if (!Is(currentToken, u"as") && Processed == pmEnd) {
             Processed = pmCheck;
             Read(buffer, Processed, currentToken);
         }
         if (!Is(currentToken, u"as")) ParameterList(buffer, currentToken, Processed);
-        if (!InPopList(QStringLiteral("procbody"), false)) {
-            PopOn(QStringLiteral("procbody"), cmNone, -1);
+        if (!Marked(mkProcBody)) {
+            Mark(mkProcBody);
             body = true;
         }
         Processed = pmCheck;
     });
-    if (body) PopOff(QStringLiteral("procbody"));
+    if (body) Unmark(mkProcBody);
 }
 
 void TDependencyExtract2::CreateFunctionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"masked")) {
+    if (Newest(mkMasked)) {
         Processed = pmIgnore;
         return;
     }
-    HeaderLoop(QStringLiteral("func"), buffer, currentToken, Processed, [&] {
+    HeaderLoop(mkFunc, buffer, currentToken, Processed, [&] {
         Processed = pmCheck;
         if (!Is(currentToken, u"as") && !Is(currentToken, u"returns")) ParameterList(buffer, currentToken, Processed);
         Processed = pmCheck;
@@ -1327,15 +1334,15 @@ void TDependencyExtract2::CreateFunctionMode(QStringView buffer, QStringView& cu
 }
 
 void TDependencyExtract2::TriggerMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    HeaderLoop(QStringLiteral("trigger"), buffer, currentToken, Processed, [] {});
+    HeaderLoop(mkTrigger, buffer, currentToken, Processed, [] {});
 }
 
 void TDependencyExtract2::UDTMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    HeaderLoop(QStringLiteral("udt"), buffer, currentToken, Processed, [] {});
+    HeaderLoop(mkUdt, buffer, currentToken, Processed, [] {});
 }
 
 void TDependencyExtract2::ViewMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("view"));
+    TMark push(*this, mkView);
     bool named = false;
     do {
         Read(buffer, Processed, currentToken);
@@ -1352,15 +1359,15 @@ void TDependencyExtract2::ViewMode(QStringView buffer, QStringView& currentToken
 }
 
 void TDependencyExtract2::TriggerActionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("triggeraction"));
+    TMark push(*this, mkTriggerAction);
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
 void TDependencyExtract2::ReturnsMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"with")) return;
-    TPush push(*this, QStringLiteral("returns"));
+    if (Newest(mkWith)) return;
+    TMark push(*this, mkReturns);
     for (;;) {
         Read(buffer, Processed, currentToken);
         if (Processed != pmCheck) break;
@@ -1370,8 +1377,8 @@ void TDependencyExtract2::ReturnsMode(QStringView buffer, QStringView& currentTo
 }
 
 void TDependencyExtract2::OnMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (!InPopList(QStringLiteral("from"), false)) {
-        if (Newest(u"trigger") || Newest(u"index")) {
+    if (!Marked(mkFrom)) {
+        if (Newest(mkTrigger) || Newest(mkIndex)) {
             for (;;) {
                 Read(buffer, Processed, currentToken);
                 if (Processed != pmCheck) return;
@@ -1379,13 +1386,13 @@ void TDependencyExtract2::OnMode(QStringView buffer, QStringView& currentToken, 
                 if (FEOF || Processed == pmEnd) return;
             }
         }
-        if (!InPopList(QStringLiteral("table"), false)) return;
+        if (!Marked(mkTable)) return;
     }
     SelectMode(buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::TableMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("table"));
+    TMark push(*this, mkTable);
     bool named = false;
     do {
         Read(buffer, Processed, currentToken);
@@ -1408,7 +1415,7 @@ void TDependencyExtract2::TableMode(QStringView buffer, QStringView& currentToke
 
 void TDependencyExtract2::DeclareFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("declare"));
+        TMark push(*this, mkDeclare);
         int state = 0;
         for (;;) {
             Read(QString(), Processed, currentToken);
@@ -1420,7 +1427,7 @@ void TDependencyExtract2::DeclareFunction(QStringView, QStringView& currentToken
                 ReadName(Processed, currentToken, nkDataType);
                 state = 2;
             } else {
-                TPush init(*this, QStringLiteral("declareinit"));
+                TMark init(*this, mkDeclareInit);
                 ReadName(Processed, currentToken, nkColumn);
             }
             if (RealComma(currentToken)) state = 0;
@@ -1433,7 +1440,7 @@ void TDependencyExtract2::DeclareFunction(QStringView, QStringView& currentToken
 void TDependencyExtract2::ConstraintMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     {
-        TPush push(*this, QStringLiteral("constraint"));
+        TMark push(*this, mkConstraint);
         for (;;) {
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
@@ -1447,7 +1454,7 @@ void TDependencyExtract2::ConstraintMode(QStringView buffer, QStringView& curren
 
 void TDependencyExtract2::PrimaryKey(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, QStringLiteral("primary"));
+    TMark push(*this, mkPrimary);
     Read(buffer, Processed, currentToken);
     if (!Is(currentToken, u"key")) return;
     do {
@@ -1467,17 +1474,17 @@ void TDependencyExtract2::PrimaryKey(QStringView buffer, QStringView& currentTok
 }
 
 void TDependencyExtract2::ReferencesMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    ListLoop(QStringLiteral("references"), nkTable, buffer, currentToken, Processed);
+    ListLoop(mkReferences, nkTable, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::ContentMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    ListLoop(QStringLiteral("content"), nkDataType, buffer, currentToken, Processed);
+    ListLoop(mkContent, nkDataType, buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::CheckMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"with") || NoName(currentToken)) return;
+    if (Newest(mkWith) || NoName(currentToken)) return;
     {
-        TPush push(*this, QStringLiteral("check"));
+        TMark push(*this, mkCheck);
         for (;;) {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
@@ -1496,7 +1503,7 @@ void TDependencyExtract2::CheckMode(QStringView, QStringView& currentToken, TPro
 
 void TDependencyExtract2::ParameterList(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("params"));
+        TMark push(*this, mkParams);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck)
@@ -1512,7 +1519,7 @@ void TDependencyExtract2::ParameterList(QStringView buffer, QStringView& current
 
 void TDependencyExtract2::ColumnDefinition(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, QStringLiteral("column"));
+    TMark push(*this, mkColumn);
     AddColumn(currentToken);
     ColumnType(buffer, currentToken, Processed);
     if (RealComma(currentToken)) return;

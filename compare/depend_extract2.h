@@ -2,6 +2,7 @@
 
 #include "compare/depend_extract.h"
 
+#include <algorithm>
 #include <deque>
 #include <vector>
 
@@ -123,7 +124,100 @@ private:
     bool IsMethodCall(QStringView Name) const;
     bool IsBuiltInType(QStringView Name) const { return DependText::IsBuiltInType(Name, FCvtFrom); }
     bool RealComma(QStringView token) const { return FCurTokenState == tsRealComma && token == u","; }
-    bool Newest(QStringView keyword) const;
+    // The construct markers a handler keeps while it reads, as small ids: the newest is tested on nearly every token.
+    enum TMarker : quint8 {
+        mkBegin,
+        mkBlank,
+        mkCase,
+        mkCast,
+        mkCheck,
+        mkCollate,
+        mkColumn,
+        mkComputed,
+        mkConstraint,
+        mkContent,
+        mkCreate,
+        mkDataTypeDetail,
+        mkDeclare,
+        mkDeclareInit,
+        mkDefault,
+        mkDelete,
+        mkDeleteFrom,
+        mkExec,
+        mkFetch,
+        mkForceSeek,
+        mkFrom,
+        mkFulltext,
+        mkFunc,
+        mkFunction,
+        mkGenerated,
+        mkGoto,
+        mkHistory,
+        mkIndex,
+        mkInsert,
+        mkInto,
+        mkMasked,
+        mkMatched,
+        mkMerge,
+        mkNext,
+        mkOpenDataSource,
+        mkOpenDs,
+        mkOpenQuery,
+        mkOption,
+        mkOver,
+        mkParams,
+        mkPivot,
+        mkPrimary,
+        mkProcBody,
+        mkProcedure,
+        mkReferences,
+        mkReturns,
+        mkSelect,
+        mkSequence,
+        mkSet,
+        mkSubItem,
+        mkSynonym,
+        mkSysFunction,
+        mkTable,
+        mkTop,
+        mkTrigger,
+        mkTriggerAction,
+        mkUdt,
+        mkUpdate,
+        mkValue,
+        mkValues,
+        mkView,
+        mkWith
+    };
+    bool Newest(TMarker m) const { return !FMarks.empty() && FMarks.back() == m; }
+    bool Marked(TMarker m) const { return std::find(FMarks.rbegin(), FMarks.rend(), m) != FMarks.rend(); }
+    bool MarkedWithin(TMarker m, size_t newest) const {
+        return std::find(FMarks.rbegin(), FMarks.rbegin() + std::min(newest, FMarks.size()), m) !=
+               FMarks.rbegin() + std::min(newest, FMarks.size());
+    }
+    void Mark(TMarker m) { FMarks.push_back(m); }
+    // Removes the newest entry of the marker.
+    void Unmark(TMarker m) {
+        const auto it = std::find(FMarks.rbegin(), FMarks.rend(), m);
+        if (it != FMarks.rend()) FMarks.erase(std::next(it).base());
+    }
+    // Keeps a marker while a handler runs, also when the pass fails inside it.
+    class TMark {
+    public:
+        TMark(TDependencyExtract2& owner, TMarker m) : FOwner(owner), FMarker(m) { owner.Mark(m); }
+        ~TMark() { Pop(); }
+        void Pop() {
+            if (FActive) FOwner.Unmark(FMarker);
+            FActive = false;
+        }
+        TMark(const TMark&) = delete;
+        TMark& operator=(const TMark&) = delete;
+
+    private:
+        TDependencyExtract2& FOwner;
+        TMarker FMarker;
+        bool FActive = true;
+    };
 
     // Record a name unless the list holds it already; the text is copied only for a new entry.
     void AddColumn(QStringView Name);
@@ -136,17 +230,16 @@ private:
     bool IsTypeToken(QStringView Token) const;
 
     void DataTypeDetail(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
-    void NameLoop(const QString& marker, int kind, QStringView buffer, QStringView& currentToken,
-                  TProcessedMode& Processed, TCurrentMode mode = cmNone, bool stopAtRealComma = false);
-    void SkipLoop(const QString& marker, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
+    void NameLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed,
+                  bool stopAtRealComma = false);
+    void SkipLoop(TMarker marker, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     // Reads the header of a CREATE/ALTER; returns after the own name with the token of the handler's own step.
     template <class AfterName>
-    void HeaderLoop(const QString& marker, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed,
+    void HeaderLoop(TMarker marker, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed,
                     AfterName afterName);
-    void ListLoop(const QString& marker, int kind, QStringView buffer, QStringView& currentToken,
-                  TProcessedMode& Processed);
+    void ListLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     // INSERT, UPDATE and MERGE: the first name is the target table, later names are columns.
-    void TargetStatement(const QString& marker, bool matched, QStringView buffer, QStringView& currentToken,
+    void TargetStatement(TMarker marker, bool matched, QStringView buffer, QStringView& currentToken,
                          TProcessedMode& Processed);
     // CONVERT(type, ...) and CONTAINSTABLE(table, ...): the first name by Kind, the rest as columns.
     void FirstNameThenColumns(bool readOpen, int firstKind, QStringView& currentToken, TProcessedMode& Processed);
@@ -162,7 +255,19 @@ private:
     std::unique_ptr<DependText::TDependLexer> FLex;
     DependText::TSeenNames FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
     // The names ReadName builds, one per nesting level; a deque keeps each in place while deeper ones are added.
-    std::deque<std::vector<char16_t>> FNames;
+    struct TNameBuffer {
+        std::vector<char16_t> Text; // grows, never shrinks: Size is the name's length
+        size_t Size = 0;
+        void Append(QStringView part) {
+            const size_t n = size_t(part.size());
+            if (Size + n > Text.size()) Text.resize(std::max<size_t>(64, (Size + n) * 2));
+            const char16_t* in = part.utf16();
+            for (size_t i = 0; i < n; ++i)
+                Text[Size + i] = in[i];
+            Size += n;
+        }
+    };
+    std::deque<TNameBuffer> FNames;
     size_t FNameDepth = 0;
     QString FPlain;
     const DependText::TKeywordTable<bool>* FTypes = nullptr;
@@ -174,6 +279,7 @@ private:
     bool FFoundSysType = false;
     char16_t FToken = 0;
     bool FEOF = false;
-    QString FHeld; // a token that straddled a refill of the tokenizer's buffer
+    std::vector<TMarker> FMarks; // the newest last
+    QString FHeld;               // a token that straddled a refill of the tokenizer's buffer
     const TTable* FTable = nullptr;
 };
