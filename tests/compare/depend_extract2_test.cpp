@@ -81,4 +81,21 @@ TEST(DependExtract2, DeepNestingStopsDispatchingAndThePassCompletes) {
     EXPECT_EQ(extract.PopCount(), 0);
 }
 
+// Tokens are read in place: names on both sides of the tokenizer's buffer refills (and across them) stay whole.
+TEST(DependExtract2, DefinitionLongerThanTheTokenizerBufferKeepsEveryName) {
+    constexpr int statements = 20000;
+    QString script;
+    QStringList tables, columns;
+    for (int i = 0; i < statements; ++i) {
+        script += QStringLiteral("SELECT t.c%1 FROM [dbo].T%1 t;\n").arg(i);
+        tables += QStringLiteral("dbo.T%1").arg(i);
+        columns += QStringLiteral("t.c%1").arg(i);
+    }
+    ASSERT_GT(script.size(), 2 * 0x40000);
+    TDependencyExtract2 extract;
+    EXPECT_TRUE(extract.ProcessObject(true, script));
+    EXPECT_EQ(extract.FTables.Lines(), tables);
+    EXPECT_EQ(extract.FColumns.Lines(), columns);
+}
+
 } // namespace
