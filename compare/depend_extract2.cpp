@@ -411,7 +411,20 @@ const QString& TDependencyExtract2::Plain(QStringView Name) {
     return FPlain;
 }
 
+// What a name adds depends on its text alone: a text passed to the same list before adds nothing again.
+bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
+    const size_t n = size_t(Name.size());
+    const char16_t* c = Name.utf16();
+    const size_t hash = n == 0 ? 0 : (n * 31 + c[0] + c[n - 1] * 7 + c[n / 2] * 131) & (RecentSlots - 1);
+    QString& slot = FRecent[size_t(Kind)][hash];
+    if (slot.size() == Name.size() && std::equal(c, c + n, reinterpret_cast<const char16_t*>(slot.constData())))
+        return true;
+    SetToken(slot, Name);
+    return false;
+}
+
 void TDependencyExtract2::AddColumn(QStringView Name) {
+    if (MetBefore(nkColumn, Name)) return;
     const QString& plain = Plain(Name);
     if (plain.isEmpty()) return;
     if (plain.endsWith(u'.')) FPlain += u'*';
@@ -419,12 +432,14 @@ void TDependencyExtract2::AddColumn(QStringView Name) {
 }
 
 void TDependencyExtract2::AddTable(QStringView Name) {
+    if (MetBefore(nkTable, Name)) return;
     const QString& plain = Plain(Name);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
     FSeenTables.Add(FTables, plain);
 }
 
 void TDependencyExtract2::AddFunction(QStringView Name) {
+    if (MetBefore(nkFunction, Name)) return;
     if (Name.isEmpty()) return;
     if (IsMethodCall(Name)) {
         AddColumn(Name.left(Name.lastIndexOf(u'.')));
@@ -435,11 +450,13 @@ void TDependencyExtract2::AddFunction(QStringView Name) {
 }
 
 void TDependencyExtract2::AddDataType(QStringView Name) {
+    if (MetBefore(nkDataType, Name)) return;
     if (IsBuiltInType(Name)) return;
     FSeenDataTypes.Add(FDataTypes, Plain(Name));
 }
 
 void TDependencyExtract2::AddIndex(QStringView Name) {
+    if (MetBefore(nkIndex, Name)) return;
     const QString& plain = Plain(Name);
     if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
@@ -456,6 +473,9 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     ClearLists();
     for (TSeenNames* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
         seen->Clear();
+    for (auto& kind : FRecent)
+        for (QString& slot : kind)
+            EmptyToken(slot);
     struct TFree {
         TDependencyExtract2& Owner;
         ~TFree() {

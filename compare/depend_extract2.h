@@ -3,6 +3,7 @@
 #include "compare/depend_extract.h"
 
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <vector>
 
@@ -228,6 +229,7 @@ private:
     // Name without quotes in FPlain, which the seen-name sets take as the entry to add.
     const QString& Plain(QStringView Name);
     bool IsTypeToken(QStringView Token) const;
+    bool MetBefore(int Kind, QStringView Name);
 
     void DataTypeDetail(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void NameLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken, TProcessedMode& Processed,
@@ -270,6 +272,8 @@ private:
     std::deque<TNameBuffer> FNames;
     size_t FNameDepth = 0;
     QString FPlain;
+    static constexpr size_t RecentSlots = 64;
+    std::array<std::array<QString, RecentSlots>, nkIndex + 1> FRecent; // the texts last recorded, by kind and hash
     const DependText::TKeywordTable<bool>* FTypes = nullptr;
     TCvtType FCvtFrom = ctSqlSvr;
     TTokenState FCurTokenState = tsIgnoreToken;
