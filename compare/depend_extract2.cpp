@@ -54,17 +54,11 @@ bool IsOperatorToken(QStringView token) {
     const qsizetype n = token.size();
     if (n == 1) return IsOperator(token, true);
     if (n < 2 || n > 7) return false;
-    switch (token[0].unicode() | 0x20) {
-    case 'a':
-    case 'b':
-    case 'l':
-    case 'o':
-    case 'i':
-    case 'n':
-        return IsOperator(token, true);
-    default:
-        return false;
-    }
+    // The word operators (AND, BETWEEN, IN, LIKE, NOT, NULL, OR) start with one of these letters.
+    constexpr quint32 starts = 1u << ('a' - 'a') | 1u << ('b' - 'a') | 1u << ('i' - 'a') | 1u << ('l' - 'a') |
+                               1u << ('n' - 'a') | 1u << ('o' - 'a');
+    const unsigned letter = unsigned(token[0].unicode() | 0x20) - 'a';
+    return letter < 26 && (starts >> letter & 1) && IsOperator(token, true);
 }
 
 } // namespace
