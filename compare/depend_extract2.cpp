@@ -195,6 +195,8 @@ void TDependencyExtract2::NextWord(QStringView& Token) {
         return;
     }
     for (;;) {
+        // Blanks between tokens would each come back as a whitespace token: step over them first.
+        lex->SkipBlanks();
         const char16_t kind = lex->NextToken();
         FToken = kind;
         switch (kind) {
@@ -203,8 +205,6 @@ void TDependencyExtract2::NextWord(QStringView& Token) {
             FEOF = true;
             return;
         case tkWhiteSpace:
-            lex->SkipBlanks();
-            continue;
         case tkLineComment:
         case tkBlockComment:
             continue;
