@@ -186,9 +186,22 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
     return false;
 }
 
+// A word holds no quote; a one-character token is a type only as a lone quote (empty once stripped).
+[[gnu::always_inline]] inline bool TDependencyExtract2::IsTypeToken(QStringView Token) const {
+    if (FToken == tkWord) return FTypes->Contains(Token);
+    if (Token.size() == 1) return IsQuote(Token[0].unicode());
+    return IsBuiltInType(Token);
+}
+
+[[gnu::always_inline]] inline QStringView TDependencyExtract2::CurrentText(const TSQLTokenizer& lex) {
+    if (!lex.HasHeldPart()) return lex.TokenChars();
+    FHeld = lex.TokenString();
+    return FHeld;
+}
+
 // The token is a view into the tokenizer's buffer, valid up to the next read: no copy per token. Skips blanks,
 // comments and "$"; an operator reads as ",", a literal or an @variable as an empty token.
-void TDependencyExtract2::NextWord(QStringView& Token) {
+[[gnu::always_inline]] inline void TDependencyExtract2::NextWord(QStringView& Token) {
     TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
     if (!lex) {
         Token = QStringView(NoTokenText, 1);
@@ -256,12 +269,6 @@ void TDependencyExtract2::NextWord(QStringView& Token) {
     }
 }
 
-QStringView TDependencyExtract2::CurrentText(const TSQLTokenizer& lex) {
-    if (!lex.HasHeldPart()) return lex.TokenChars();
-    FHeld = lex.TokenString();
-    return FHeld;
-}
-
 void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
                                           QStringView& currentToken) {
     FFoundSysType = false;
@@ -294,13 +301,6 @@ void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Pr
     }
     if (THandler h = WordTest(currentToken)) (this->*h)(buffer, currentToken, Processed);
     FFromName = false;
-}
-
-// A word holds no quote; a one-character token is a type only as a lone quote (empty once stripped).
-bool TDependencyExtract2::IsTypeToken(QStringView Token) const {
-    if (FToken == tkWord) return FTypes->Contains(Token);
-    if (Token.size() == 1) return IsQuote(Token[0].unicode());
-    return IsBuiltInType(Token);
 }
 
 void TDependencyExtract2::ReadRaw(QStringView& currentToken) {
