@@ -260,12 +260,14 @@ private:
     struct TNameBuffer {
         std::vector<char16_t> Text; // grows, never shrinks: Size is the name's length
         size_t Size = 0;
-        void Append(QStringView part) {
+        // Name parts are a few characters: a plain loop costs less than a call.
+        [[gnu::always_inline]] void Append(QStringView part) {
             const size_t n = size_t(part.size());
             if (Size + n > Text.size()) Text.resize(std::max<size_t>(64, (Size + n) * 2));
             const char16_t* in = part.utf16();
+            char16_t* out = Text.data() + Size;
             for (size_t i = 0; i < n; ++i)
-                Text[Size + i] = in[i];
+                out[i] = in[i];
             Size += n;
         }
     };
