@@ -410,10 +410,11 @@ bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
     const size_t n = size_t(Name.size());
     const char16_t* c = Name.utf16();
     const size_t hash = n == 0 ? 0 : (n * 31 + c[0] + c[n - 1] * 7 + c[n / 2] * 131) & (RecentSlots - 1);
-    QString& slot = FRecent[size_t(Kind)][hash];
-    if (slot.size() == Name.size() && std::equal(c, c + n, reinterpret_cast<const char16_t*>(slot.constData())))
-        return true;
-    SetToken(slot, Name);
+    if (n > MaxRecentName) return false;
+    TRecentName& slot = FRecent[size_t(Kind)][hash];
+    if (slot.Size == n && std::equal(c, c + n, slot.Text.data())) return true;
+    slot.Size = quint8(n);
+    std::copy_n(c, n, slot.Text.data());
     return false;
 }
 
@@ -468,8 +469,8 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     for (TSeenNames* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
         seen->Clear();
     for (auto& kind : FRecent)
-        for (QString& slot : kind)
-            EmptyToken(slot);
+        for (TRecentName& slot : kind)
+            slot.Size = 0;
     struct TFree {
         TDependencyExtract2& Owner;
         ~TFree() {

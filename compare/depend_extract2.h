@@ -275,7 +275,12 @@ private:
     size_t FNameDepth = 0;
     QString FPlain;
     static constexpr size_t RecentSlots = 64;
-    std::array<std::array<QString, RecentSlots>, nkIndex + 1> FRecent; // the texts last recorded, by kind and hash
+    static constexpr size_t MaxRecentName = 30; // longer names are looked up each time
+    struct TRecentName {
+        quint8 Size = 0;
+        std::array<char16_t, MaxRecentName> Text;
+    };
+    std::array<std::array<TRecentName, RecentSlots>, nkIndex + 1> FRecent; // the texts last recorded, by kind and hash
     const DependText::TKeywordTable<bool>* FTypes = nullptr;
     TCvtType FCvtFrom = ctSqlSvr;
     TTokenState FCurTokenState = tsIgnoreToken;
