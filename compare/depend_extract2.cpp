@@ -52,7 +52,14 @@ constexpr char16_t NoTokenText[1] = {NoToken};
 // IsOperator with the tokenizer-based extractor's NULL; most tokens leave at the length or first letter.
 bool IsOperatorToken(QStringView token) {
     const qsizetype n = token.size();
-    if (n == 1) return IsOperator(token, true);
+    if (n == 1) {
+        // The one-character operators: ! % & * + - / < = > ^ | ~
+        constexpr quint64 low = 1ull << '!' | 1ull << '%' | 1ull << '&' | 1ull << '*' | 1ull << '+' | 1ull << '-' |
+                                1ull << '/' | 1ull << '<' | 1ull << '=' | 1ull << '>';
+        constexpr quint64 high = 1ull << ('^' - 64) | 1ull << ('|' - 64) | 1ull << ('~' - 64);
+        const char16_t c = token[0].unicode();
+        return c < 64 ? bool(low >> c & 1) : c < 128 && bool(high >> (c - 64) & 1);
+    }
     if (n < 2 || n > 7) return false;
     // The word operators (AND, BETWEEN, IN, LIKE, NOT, NULL, OR) start with one of these letters.
     constexpr quint32 starts = 1u << ('a' - 'a') | 1u << ('b' - 'a') | 1u << ('i' - 'a') | 1u << ('l' - 'a') |
@@ -202,7 +209,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
 // The token is a view into the tokenizer's buffer, valid up to the next read: no copy per token. Skips blanks,
 // comments and "$"; an operator reads as ",", a literal or an @variable as an empty token.
 [[gnu::always_inline]] inline void TDependencyExtract2::NextWord(QStringView& Token) {
-    TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
+    TSQLTokenizer* lex = FLexer;
     if (!lex) {
         Token = QStringView(NoTokenText, 1);
         return;
@@ -324,24 +331,22 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
         IsSymbol(currentToken, u','))
         return;
     // Its own buffer for this nesting level: handlers called while the name grows build theirs one level deeper.
-    if (FNameDepth == FNames.size()) FNames.emplace_back();
-    TNameBuffer& name = FNames[FNameDepth++];
+    if (FNameDepth == FNames.size()) FNames.push_back(std::make_unique<TNameBuffer>());
+    TNameBuffer& name = *FNames[FNameDepth++];
     struct TLevel {
         size_t& Depth;
         ~TLevel() { --Depth; }
     } level{FNameDepth};
-    const auto append = [&name](QStringView part) { name.Append(part); };
     name.Size = 0;
     if (!FSysFuncName.isEmpty()) {
-        append(FSysFuncName);
+        name.Append(FSysFuncName);
         FSysFuncName.clear();
     }
-    append(currentToken);
-    const auto text = [&name] { return QStringView(name.Text.data(), qsizetype(name.Size)); };
+    name.Append(currentToken);
     bool dot = IsSymbol(currentToken, u'.');
     for (;;) {
         FFromName = true;
-        NextAndDispatch(text(), Processed, false, currentToken);
+        NextAndDispatch(name.View(), Processed, false, currentToken);
         FFromName = false;
         if (FCurTokenState == tsUserVar && Newest(mkProcedure)) {
             Processed = pmCheck;
@@ -361,30 +366,30 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
             dot = true;
             name.Append(u".");
         } else if (dot && FCurTokenState == tsIdentifier) {
-            append(currentToken);
+            name.Append(currentToken);
             dot = false;
         }
         if (FEOF) return;
     }
     switch (Kind) {
     case nkColumn:
-        AddColumn(text());
+        AddColumn(name.View());
         break;
     case nkTable:
-        AddTable(text());
+        AddTable(name.View());
         break;
     case nkFunction:
-        AddFunction(text());
+        AddFunction(name.View());
         break;
     case nkDataType:
-        AddDataType(text());
+        AddDataType(name.View());
         if (IsSymbol(currentToken, u')') && !Newest(mkCast)) {
             Processed = pmCheck;
             EmptyToken(currentToken);
         }
         break;
     case nkIndex:
-        AddIndex(text());
+        AddIndex(name.View());
         break;
     default:
         break;
@@ -474,11 +479,13 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     struct TFree {
         TDependencyExtract2& Owner;
         ~TFree() {
+            Owner.FLexer = nullptr;
             Owner.FLex.reset();
             Owner.Unmark(mkBegin);
         }
     } free{*this};
     FLex = std::make_unique<TDependLexer>(Script, FCvtFrom, QuoteIdentifier);
+    FLexer = FLex->Lex();
     Mark(mkBegin);
     return RunPass([&] {
         QStringView token;

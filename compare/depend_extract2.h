@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <array>
-#include <deque>
+#include <memory>
 #include <vector>
 
 // The tokenizer-based extractor: handlers push marker words and test the newest one, one reader (ReadName)
@@ -255,8 +255,9 @@ private:
     void ColumnType(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
 
     std::unique_ptr<DependText::TDependLexer> FLex;
+    TSQLTokenizer* FLexer = nullptr; // FLex's tokenizer while a pass runs
     DependText::TSeenNames FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
-    // The names ReadName builds, one per nesting level; a deque keeps each in place while deeper ones are added.
+    // The names ReadName builds, one per nesting level; each stays in place while deeper ones are added.
     struct TNameBuffer {
         std::vector<char16_t> Text; // grows, never shrinks: Size is the name's length
         size_t Size = 0;
@@ -270,8 +271,9 @@ private:
                 out[i] = in[i];
             Size += n;
         }
+        QStringView View() const { return QStringView(Text.data(), qsizetype(Size)); }
     };
-    std::deque<TNameBuffer> FNames;
+    std::vector<std::unique_ptr<TNameBuffer>> FNames;
     size_t FNameDepth = 0;
     QString FPlain;
     static constexpr size_t RecentSlots = 64;
