@@ -210,6 +210,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
 // comments and "$"; an operator reads as ",", a literal or an @variable as an empty token.
 [[gnu::always_inline]] inline void TDependencyExtract2::NextWord(QStringView& Token) {
     TSQLTokenizer* lex = FLexer;
+    FEndToken = false;
     if (!lex) {
         Token = QStringView(NoTokenText, 1);
         return;
@@ -245,6 +246,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
         case tkQuotedName:
             Token = CurrentText(*lex);
             FCurTokenState = tsIdentifier;
+            FEndToken = IsEndToken(Token);
             return;
         default:
             break;
@@ -259,6 +261,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
                 } else {
                     Token = chars;
                     FCurTokenState = chars[0] == u',' ? tsRealComma : tsIdentifier;
+                    FEndToken = chars[0] == u';' || chars[0] == u')';
                 }
                 return;
             }
@@ -271,6 +274,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
         } else {
             Token = chars;
             FCurTokenState = tsIdentifier;
+            FEndToken = IsEndToken(chars);
         }
         return;
     }
@@ -285,7 +289,7 @@ void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Pr
         FFromName = false;
         return;
     }
-    if (IsEndToken(currentToken)) {
+    if (FEndToken) {
         Processed = pmEnd;
         FFromName = false;
         return;
@@ -353,7 +357,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
             return;
         }
         const bool stop =
-            (IsSymbol(currentToken, u')') && Newest(mkSubItem)) || (Is(currentToken, u"as") && Newest(mkCast));
+            (IsSymbol(currentToken, u')') && Newest(mkSubItem)) || (Newest(mkCast) && Is(currentToken, u"as"));
         if (Processed == pmIgnore) {
             name.Size = 0;
             dot = false;
@@ -417,7 +421,12 @@ bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
     const size_t hash = n == 0 ? 0 : (n * 31 + c[0] + c[n - 1] * 7 + c[n / 2] * 131) & (RecentSlots - 1);
     if (n > MaxRecentName) return false;
     TRecentName& slot = FRecent[size_t(Kind)][hash];
-    if (slot.Size == n && std::equal(c, c + n, slot.Text.data())) return true;
+    if (slot.Size == n) {
+        size_t i = 0;
+        while (i < n && c[i] == slot.Text[i])
+            ++i;
+        if (i == n) return true;
+    }
     slot.Size = quint8(n);
     std::copy_n(c, n, slot.Text.data());
     return false;

@@ -292,6 +292,7 @@ private:
     bool FFoundSysType = false;
     char16_t FToken = 0;
     bool FEOF = false;
+    bool FEndToken = false;      // the token NextWord read is ";", ")", GO or END
     std::vector<TMarker> FMarks; // the newest last
     QString FHeld;               // a token that straddled a refill of the tokenizer's buffer
     const TTable* FTable = nullptr;
