@@ -94,11 +94,12 @@ public:
             if (std::none_of(words.begin(), words.end(), [&](const TPending& k) { return k.Word == p.Word; }))
                 words.push_back(std::move(p));
         FPending = std::move(words);
-        FRanges.fill({0, 0});
+        FRanges.fill({});
         for (const TPending& p : FPending) {
             TRange& r = FRanges[Key(p.Word)];
             if (r.Count == 0) r.First = quint16(FEntries.size());
             ++r.Count;
+            if (p.Word.size() > 1) r.Seconds |= quint64(1) << (p.Word[1].unicode() & 63);
             FEntries.push_back({quint32(FText.size()), p.Call});
             FText.insert(FText.end(), p.Word.utf16(), p.Word.utf16() + p.Word.size());
         }
@@ -111,7 +112,8 @@ public:
         const char16_t* w = word.utf16();
         const char16_t first = Fold(w[0]);
         if (first >= 128) return nullptr;
-        const TRange r = FRanges[size_t(first) * (MaxLen + 1) + size_t(n)];
+        const TRange& r = FRanges[size_t(first) * (MaxLen + 1) + size_t(n)];
+        if (n > 1 && !(r.Seconds >> (Fold(w[1]) & 63) & 1)) return nullptr;
         for (quint16 e = r.First; e != r.First + r.Count; ++e) {
             const char16_t* t = FText.data() + FEntries[e].Offset;
             qsizetype i = 1;
@@ -135,7 +137,8 @@ private:
         THandler Call;
     };
     struct TRange {
-        quint16 First, Count;
+        quint16 First = 0, Count = 0;
+        quint64 Seconds = 0; // bit c & 63: a word here has c second
     };
     std::vector<TPending> FPending;
     std::vector<TEntry> FEntries;
@@ -372,7 +375,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
         } else {
             Token = chars;
             FCurTokenState = tsIdentifier;
-            FEndToken = IsEndToken(chars);
+            FEndToken = (chars.size() == 2 || chars.size() == 3) && IsEndToken(chars);
         }
         return;
     }
