@@ -289,8 +289,12 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
         u".getancestor",        u".getdescendant",  u".getlevel", u".getroot",
         u".getreparentedvalue", u".isdescendantof", u".parse",    u".read",
         u".tostring",           u".write",          u".value"};
+    // Each method holds one ".", its first character: a name ends with one only from its last ".".
+    const qsizetype dot = Name.lastIndexOf(u'.');
+    if (dot < 0) return false;
+    const QStringView tail = Name.sliced(dot);
     for (QStringView m : methods)
-        if (EndsWithText(Name, m)) return true;
+        if (SameWord(tail, m)) return true;
     return false;
 }
 

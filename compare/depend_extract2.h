@@ -199,6 +199,11 @@ private:
     void Mark(TMarker m) { FMarks.push_back(m); }
     // Removes the newest entry of the marker.
     void Unmark(TMarker m) {
+        // Nearly always the newest entry.
+        if (!FMarks.empty() && FMarks.back() == m) {
+            FMarks.pop_back();
+            return;
+        }
         const auto it = std::find(FMarks.rbegin(), FMarks.rend(), m);
         if (it != FMarks.rend()) FMarks.erase(std::next(it).base());
     }
