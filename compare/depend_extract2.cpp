@@ -49,6 +49,15 @@ void EmptyToken(QStringView& token) {
 
 constexpr char16_t NoTokenText[1] = {NoToken};
 
+// GO and END as IsEndToken tells them; most words leave at the length or the first letter.
+bool IsEndWord(QStringView word) {
+    const qsizetype n = word.size();
+    if (n != 2 && n != 3) return false;
+    const char16_t c = word[0].unicode();
+    if (c < 128 && (c | 0x20) != (n == 2 ? u'g' : u'e')) return false;
+    return IsEndToken(word);
+}
+
 // IsOperator with the tokenizer-based extractor's NULL; most tokens leave at the length or first letter.
 bool IsOperatorToken(QStringView token) {
     const qsizetype n = token.size();
@@ -300,7 +309,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
 
 // A word holds no quote; a one-character token is a type only as a lone quote (empty once stripped).
 [[gnu::always_inline]] inline bool TDependencyExtract2::IsTypeToken(QStringView Token) const {
-    if (FToken == tkWord) return FTypes->Contains(Token);
+    if (FToken == tkWord) return Token.size() >= 3 && FTypes->Contains(Token); // no type is shorter
     if (Token.size() == 1) return IsQuote(Token[0].unicode());
     return IsBuiltInType(Token);
 }
@@ -379,7 +388,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
         } else {
             Token = chars;
             FCurTokenState = tsIdentifier;
-            FEndToken = (chars.size() == 2 || chars.size() == 3) && IsEndToken(chars);
+            FEndToken = IsEndWord(chars);
         }
         return;
     }
@@ -462,15 +471,14 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
             Processed = pmCheck;
             return;
         }
-        const bool stop =
-            (IsSymbol(currentToken, u')') && Newest(mkSubItem)) || (Newest(mkCast) && Is(currentToken, u"as"));
         if (Processed == pmIgnore) {
             name.Size = 0;
             dot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
-        } else if (IsSymbol(currentToken, u',') || Processed == pmEnd || stop || FEOF) {
+        } else if (IsSymbol(currentToken, u',') || Processed == pmEnd || FEOF ||
+                   (IsSymbol(currentToken, u')') && Newest(mkSubItem)) || (Newest(mkCast) && Is(currentToken, u"as"))) {
             break;
         } else if (IsSymbol(currentToken, u'.')) {
             dot = true;
@@ -1304,31 +1312,57 @@ void TDependencyExtract2::ContainsTableFunction(QStringView, QStringView& curren
 }
 
 void TDependencyExtract2::OpenBracket(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
-    if (Newest(mkMasked)) {
+    // What a bracket opens depends on the newest marker alone.
+    switch (FMarks.empty() ? -1 : int(FMarks.back())) {
+    case mkMasked:
         Processed = pmIgnore;
-    } else if (Newest(mkFrom) && !buffer.isEmpty()) {
+        return;
+    case mkFrom:
+        if (buffer.isEmpty()) break;
         FromToFunction(buffer, currentToken, Processed);
-    } else if (Newest(mkSelect) || Newest(mkSubItem) || Newest(mkCase) || Newest(mkCast) || Newest(mkComputed) ||
-               Newest(mkUpdate) || Newest(mkSet) || Newest(mkDeclareInit) || Newest(mkSysFunction) ||
-               Newest(mkFunction)) {
+        return;
+    case mkSelect:
+    case mkSubItem:
+    case mkCase:
+    case mkCast:
+    case mkComputed:
+    case mkUpdate:
+    case mkSet:
+    case mkDeclareInit:
+    case mkSysFunction:
+    case mkFunction:
         FunctionArguments(buffer, currentToken, Processed);
         if (Newest(mkPrimary)) Processed = pmEnd;
-    } else if (Newest(mkFunc)) {
+        return;
+    case mkFunc:
         Processed = pmEnd;
-    } else if (Newest(mkColumn) || Newest(mkDeclare) || Newest(mkParams)) {
+        return;
+    case mkColumn:
+    case mkDeclare:
+    case mkParams:
         DataTypeSize(buffer, currentToken, Processed);
-    } else if (Newest(mkWith) || Newest(mkOpenQuery) || Newest(mkOpenDataSource) || Newest(mkOption) ||
-               Newest(mkOver) || Newest(mkProcedure)) {
-    } else if (Newest(mkTable)) {
+        return;
+    case mkWith:
+    case mkOpenQuery:
+    case mkOpenDataSource:
+    case mkOption:
+    case mkOver:
+    case mkProcedure:
+        return;
+    case mkTable:
         SetToken(currentToken, u",");
-    } else if (Newest(mkForceSeek)) {
+        return;
+    case mkForceSeek:
         EmptyToken(currentToken);
-    } else if (Newest(mkTop)) {
+        return;
+    case mkTop:
         Read(buffer, Processed, currentToken);
         EmptyToken(currentToken);
-    } else {
-        SubItem(buffer, currentToken, Processed);
+        return;
+    default:
+        break;
     }
+    SubItem(buffer, currentToken, Processed);
 }
 
 void TDependencyExtract2::WithMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
