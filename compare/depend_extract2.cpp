@@ -529,7 +529,7 @@ const QString& TDependencyExtract2::Plain(QStringView Name) {
 }
 
 // What a name adds depends on its text alone: a text passed to the same list before adds nothing again.
-bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
+[[gnu::always_inline]] inline bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
     const size_t n = size_t(Name.size());
     const char16_t* c = Name.utf16();
     const size_t hash = n == 0 ? 0 : (n * 31 + c[0] + c[n - 1] * 7 + c[n / 2] * 131) & (RecentSlots - 1);
