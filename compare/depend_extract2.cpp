@@ -394,8 +394,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
     }
 }
 
-void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch,
-                                          QStringView& currentToken) {
+void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Processed, QStringView& currentToken) {
     FFoundSysType = false;
     NextWord(currentToken);
     if (FEOF) {
@@ -408,7 +407,7 @@ void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Pr
         FFromName = false;
         return;
     }
-    if (currentToken.isEmpty() || NoDispatch) {
+    if (currentToken.isEmpty()) {
         FFromName = false;
         return;
     }
@@ -429,9 +428,17 @@ void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Pr
     FFromName = false;
 }
 
+// The next token without dispatching it; Processed tells an end as NextAndDispatch does.
+void TDependencyExtract2::NextRaw(TProcessedMode& Processed, QStringView& currentToken) {
+    FFoundSysType = false;
+    NextWord(currentToken);
+    if (FEOF || FEndToken) Processed = pmEnd;
+    FFromName = false;
+}
+
 void TDependencyExtract2::ReadRaw(QStringView& currentToken) {
     TProcessedMode ignored = pmCheck;
-    NextAndDispatch(QString(), ignored, true, currentToken);
+    NextRaw(ignored, currentToken);
 }
 
 void TDependencyExtract2::DataTypeDetail(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
@@ -465,7 +472,7 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
     bool dot = IsSymbol(currentToken, u'.');
     for (;;) {
         FFromName = true;
-        NextAndDispatch(name.View(), Processed, false, currentToken);
+        NextAndDispatch(name.View(), Processed, currentToken);
         FFromName = false;
         if (FCurTokenState == tsUserVar && Newest(mkProcedure)) {
             Processed = pmCheck;
@@ -614,7 +621,7 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
         QStringView token;
         TProcessedMode processed = pmCheck;
         for (;;) {
-            NextAndDispatch(QString(), processed, false, token);
+            NextAndDispatch(QString(), processed, token);
             if (FEOF) break;
             processed = pmCheck;
         }
@@ -1236,7 +1243,7 @@ void TDependencyExtract2::BlankMode(QStringView, QStringView& currentToken, TPro
     TMark push(*this, mkBlank);
     TProcessedMode raw = pmCheck;
     do {
-        NextAndDispatch(QString(), raw, true, currentToken);
+        NextRaw(raw, currentToken);
         if (raw == pmBreak) {
             raw = pmCheck;
             break;

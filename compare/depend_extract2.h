@@ -116,9 +116,10 @@ public:
 private:
     void NextWord(QStringView& Token);
     QStringView CurrentText(const TSQLTokenizer& lex);
-    void NextAndDispatch(QStringView buffer, TProcessedMode& Processed, bool NoDispatch, QStringView& currentToken);
+    void NextAndDispatch(QStringView buffer, TProcessedMode& Processed, QStringView& currentToken);
+    void NextRaw(TProcessedMode& Processed, QStringView& currentToken);
     void Read(QStringView buffer, TProcessedMode& Processed, QStringView& currentToken) {
-        NextAndDispatch(buffer, Processed, false, currentToken);
+        NextAndDispatch(buffer, Processed, currentToken);
     }
     void ReadRaw(QStringView& currentToken);
     void ReadName(TProcessedMode& Processed, QStringView& currentToken, int Kind);
