@@ -59,7 +59,7 @@ bool IsEndWord(QStringView word) {
 }
 
 // IsOperator with the tokenizer-based extractor's NULL; most tokens leave at the length or first letter.
-bool IsOperatorToken(QStringView token) {
+[[gnu::always_inline]] inline bool IsOperatorToken(QStringView token) {
     const qsizetype n = token.size();
     if (n == 1) {
         // The one-character operators: ! % & * + - / < = > ^ | ~
@@ -69,7 +69,8 @@ bool IsOperatorToken(QStringView token) {
         const char16_t c = token[0].unicode();
         return c < 64 ? bool(low >> c & 1) : c < 128 && bool(high >> (c - 64) & 1);
     }
-    if (n < 2 || n > 7) return false;
+    // AND, BETWEEN, IN, LIKE, NOT, NULL, OR: two, three, four or seven letters.
+    if (n > 7 || !(0x9Cu >> n & 1)) return false;
     // The word operators (AND, BETWEEN, IN, LIKE, NOT, NULL, OR) start with one of these letters.
     constexpr quint32 starts = 1u << ('a' - 'a') | 1u << ('b' - 'a') | 1u << ('i' - 'a') | 1u << ('l' - 'a') |
                                1u << ('n' - 'a') | 1u << ('o' - 'a');
@@ -601,7 +602,7 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     FFromName = false;
     FCurTokenState = tsIgnoreToken;
     ClearLists();
-    for (TSeenNames* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
+    for (TNameSet* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
         seen->Clear();
     for (auto& kind : FRecent)
         for (TRecentName& slot : kind)

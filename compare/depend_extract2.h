@@ -262,7 +262,7 @@ private:
 
     std::unique_ptr<DependText::TDependLexer> FLex;
     TSQLTokenizer* FLexer = nullptr; // FLex's tokenizer while a pass runs
-    DependText::TSeenNames FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
+    DependText::TNameSet FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
     // The names ReadName builds, one per nesting level; each stays in place while deeper ones are added.
     struct TNameBuffer {
         std::vector<char16_t> Text; // grows, never shrinks: Size is the name's length
