@@ -631,55 +631,6 @@ const TKeywordTable<bool>& BuiltInTypeTable(TCvtType cvt) {
     return BuiltInTypes(cvt);
 }
 
-void TNameSet::Clear() {
-    FText.clear();
-    FEntries.clear();
-    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
-}
-
-void TNameSet::Add(TStringList& list, QStringView name) {
-    const qsizetype n = name.size();
-    const char16_t* src = name.utf16();
-    FFolded.resize(size_t(n));
-    bool ascii = true;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = src[i];
-        ascii = ascii && c < 128;
-        FFolded[size_t(i)] = c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c;
-    }
-    if (!ascii) {
-        const QString folded = name.toString().toCaseFolded();
-        FFolded.assign(folded.utf16(), folded.utf16() + folded.size());
-    }
-    quint32 hash = 2166136261u;
-    for (char16_t c : FFolded)
-        hash = (hash ^ c) * 16777619u;
-    size_t mask = FSlots.size() - 1;
-    size_t at = hash & mask;
-    for (; FSlots[at].Entry != 0; at = (at + 1) & mask) {
-        const TSlot& slot = FSlots[at];
-        if (slot.Hash != hash) continue;
-        const TEntry& e = FEntries[slot.Entry - 1];
-        if (e.Size == FFolded.size() && std::equal(FFolded.begin(), FFolded.end(), FText.begin() + e.Offset)) return;
-    }
-    FEntries.push_back({quint32(FText.size()), quint32(FFolded.size())});
-    FText.insert(FText.end(), FFolded.begin(), FFolded.end());
-    FSlots[at] = {hash, quint32(FEntries.size())};
-    list.Add(name.toString());
-    if (FEntries.size() * 2 <= FSlots.size()) return;
-    // Half full: twice the room, each name placed again by its hash.
-    std::vector<TSlot> wider(FSlots.size() * 2);
-    mask = wider.size() - 1;
-    for (const TSlot& slot : FSlots) {
-        if (slot.Entry == 0) continue;
-        size_t i = slot.Hash & mask;
-        while (wider[i].Entry != 0)
-            i = (i + 1) & mask;
-        wider[i] = slot;
-    }
-    FSlots = std::move(wider);
-}
-
 } // namespace DependText
 
 using namespace DependText;

@@ -522,18 +522,68 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
     }
 }
 
-const QString& TDependencyExtract2::Plain(QStringView Name) {
+QStringView TDependencyExtract2::Plain(QStringView Name) {
     const char16_t* c = Name.utf16();
     const char16_t* end = c + Name.size();
     // Every quote character lies below 'a': most characters leave at the first test.
-    if (std::none_of(c, end, [](char16_t ch) { return ch <= u'`' && IsQuote(ch); })) {
-        SetToken(FPlain, Name);
-        return FPlain;
-    }
+    if (std::none_of(c, end, [](char16_t ch) { return ch <= u'`' && IsQuote(ch); })) return Name;
     EmptyToken(FPlain);
     for (; c != end; ++c)
         if (!IsQuote(*c)) FPlain += QChar(*c);
     return FPlain;
+}
+
+void TDependencyExtract2::TNameSet::Clear() {
+    FText.clear();
+    FEntries.clear();
+    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+}
+
+void TDependencyExtract2::TNameSet::Add(TStringList& list, QStringView name) {
+    const qsizetype n = name.size();
+    const char16_t* src = name.utf16();
+    // ASCII names fold A-Z in a buffer on the stack; any other letter folds the whole name as QString does.
+    std::array<char16_t, 64> shortName;
+    QString other;
+    const char16_t* folded = shortName.data();
+    quint32 hash = 2166136261u;
+    if (n <= qsizetype(shortName.size()) && std::all_of(src, src + n, [](char16_t c) { return c < 128; })) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
+            shortName[size_t(i)] = c;
+            hash = (hash ^ c) * 16777619u;
+        }
+    } else {
+        FoldName(other, name.toString());
+        folded = reinterpret_cast<const char16_t*>(other.constData());
+        for (qsizetype i = 0; i < other.size(); ++i)
+            hash = (hash ^ folded[i]) * 16777619u;
+    }
+    const quint32 size = quint32(folded == shortName.data() ? n : other.size());
+    size_t mask = FSlots.size() - 1;
+    size_t at = hash & mask;
+    for (; FSlots[at].Entry != 0; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        if (slot.Hash != hash) continue;
+        const TEntry& e = FEntries[slot.Entry - 1];
+        if (e.Size == size && std::equal(folded, folded + size, FText.begin() + e.Offset)) return;
+    }
+    FEntries.push_back({quint32(FText.size()), size});
+    FText.insert(FText.end(), folded, folded + size);
+    FSlots[at] = {hash, quint32(FEntries.size())};
+    list.Add(name.toString());
+    if (FEntries.size() * 2 <= FSlots.size()) return;
+    // Half full: twice the room, each name placed again by its hash.
+    std::vector<TSlot> wider(FSlots.size() * 2);
+    mask = wider.size() - 1;
+    for (const TSlot& slot : FSlots) {
+        if (slot.Entry == 0) continue;
+        size_t i = slot.Hash & mask;
+        while (wider[i].Entry != 0)
+            i = (i + 1) & mask;
+        wider[i] = slot;
+    }
+    FSlots = std::move(wider);
 }
 
 // What a name adds depends on its text alone: a text passed to the same list before adds nothing again.
@@ -556,15 +606,19 @@ const QString& TDependencyExtract2::Plain(QStringView Name) {
 
 void TDependencyExtract2::AddColumn(QStringView Name) {
     if (MetBefore(nkColumn, Name)) return;
-    const QString& plain = Plain(Name);
+    QStringView plain = Plain(Name);
     if (plain.isEmpty()) return;
-    if (plain.endsWith(u'.')) FPlain += u'*';
-    FSeenColumns.Add(FColumns, FPlain);
+    if (plain.endsWith(u'.')) {
+        if (plain.data() != FPlain.constData()) SetToken(FPlain, plain);
+        FPlain += u'*';
+        plain = FPlain;
+    }
+    FSeenColumns.Add(FColumns, plain);
 }
 
 void TDependencyExtract2::AddTable(QStringView Name) {
     if (MetBefore(nkTable, Name)) return;
-    const QString& plain = Plain(Name);
+    const QStringView plain = Plain(Name);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
     FSeenTables.Add(FTables, plain);
 }
@@ -576,7 +630,7 @@ void TDependencyExtract2::AddFunction(QStringView Name) {
         AddColumn(Name.left(Name.lastIndexOf(u'.')));
         return;
     }
-    const QString& plain = Plain(Name);
+    const QStringView plain = Plain(Name);
     if (!plain.isEmpty()) FSeenFunctions.Add(FFunctions, plain);
 }
 
@@ -588,7 +642,7 @@ void TDependencyExtract2::AddDataType(QStringView Name) {
 
 void TDependencyExtract2::AddIndex(QStringView Name) {
     if (MetBefore(nkIndex, Name)) return;
-    const QString& plain = Plain(Name);
+    const QStringView plain = Plain(Name);
     if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
 
