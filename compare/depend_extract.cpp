@@ -650,6 +650,11 @@ TDependLexer::~TDependLexer() {
     if (!CachedTokenizer()) CachedTokenizer() = std::move(FLex);
 }
 
+// Shared with the tokenizer-based extractor
+const TKeywordTable<bool>& BuiltInTypeTable(TCvtType cvt) {
+    return BuiltInTypes(cvt);
+}
+
 } // namespace DependText
 
 using namespace DependText;

@@ -314,6 +314,10 @@ template <class Pass> bool RunPass(Pass&& pass) {
     return true;
 }
 
+// Shared with the tokenizer-based extractor
+// The built-in data types of the dialect, to look a word up without choosing the set per call.
+const TKeywordTable<bool>& BuiltInTypeTable(TCvtType cvt);
+
 } // namespace DependText
 
 enum TProcessedMode { pmCheck, pmFunction, pmContinue, pmBreak, pmTable };

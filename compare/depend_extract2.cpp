@@ -9,39 +9,176 @@ using namespace DependText;
 
 namespace {
 
-bool Is(const QString& token, QStringView word) {
+bool Is(QStringView token, QStringView word) {
     return SameWord(token, word);
 }
 
-bool IsAny(const QString& token, std::initializer_list<QStringView> words) {
+bool IsAny(QStringView token, std::initializer_list<QStringView> words) {
     for (QStringView w : words)
         if (Is(token, w)) return true;
     return false;
 }
 
 // An old-style table hint written in brackets after the table: FROM dbo.T (NOLOCK).
-bool IsTableHint(const QString& token) {
+bool IsTableHint(QStringView token) {
     return IsAny(token, {u"NOLOCK", u"READUNCOMMITTED", u"UPDLOCK", u"REPEATABLEREAD", u"SERIALIZABLE",
                          u"READCOMMITTED", u"TABLOCK", u"TABLOCKX", u"PAGLOCK", u"ROWLOCK", u"NOWAIT", u"READPAST",
                          u"XLOCK", u"SNAPSHOT", u"NOEXPAND"});
 }
 
-bool NoName(const QString& token) {
+bool IsSymbol(QStringView token, char16_t c) {
+    return token.size() == 1 && token[0] == c;
+}
+
+bool IsQuote(char16_t c) {
+    return c == u'[' || c == u']' || c == u'"' || c == u'`';
+}
+
+bool NoName(QStringView token) {
     return token.isEmpty() || IsSymbol(token, u',');
+}
+
+// Handlers rewrite the current token only to these texts, or empty it: a view of a literal lives long enough.
+void SetToken(QStringView& token, QStringView literal) {
+    token = literal;
+}
+
+void EmptyToken(QStringView& token) {
+    token = QStringView();
+}
+
+constexpr char16_t NoTokenText[1] = {NoToken};
+
+// GO and END as IsEndToken tells them; most words leave at the length or the first letter.
+bool IsEndWord(QStringView word) {
+    const qsizetype n = word.size();
+    if (n != 2 && n != 3) return false;
+    const char16_t c = word[0].unicode();
+    if (c < 128 && (c | 0x20) != (n == 2 ? u'g' : u'e')) return false;
+    return IsEndToken(word);
+}
+
+// IsOperator with the tokenizer-based extractor's NULL; most tokens leave at the length or first letter.
+[[gnu::always_inline]] inline bool IsOperatorToken(QStringView token) {
+    const qsizetype n = token.size();
+    if (n == 1) {
+        // The one-character operators: ! % & * + - / < = > ^ | ~
+        constexpr quint64 low = 1ull << '!' | 1ull << '%' | 1ull << '&' | 1ull << '*' | 1ull << '+' | 1ull << '-' |
+                                1ull << '/' | 1ull << '<' | 1ull << '=' | 1ull << '>';
+        constexpr quint64 high = 1ull << ('^' - 64) | 1ull << ('|' - 64) | 1ull << ('~' - 64);
+        const char16_t c = token[0].unicode();
+        return c < 64 ? bool(low >> c & 1) : c < 128 && bool(high >> (c - 64) & 1);
+    }
+    // AND, BETWEEN, IN, LIKE, NOT, NULL, OR: two, three, four or seven letters.
+    if (n > 7 || !(0x9Cu >> n & 1)) return false;
+    // The word operators (AND, BETWEEN, IN, LIKE, NOT, NULL, OR) start with one of these letters.
+    constexpr quint32 starts = 1u << ('a' - 'a') | 1u << ('b' - 'a') | 1u << ('i' - 'a') | 1u << ('l' - 'a') |
+                               1u << ('n' - 'a') | 1u << ('o' - 'a');
+    const unsigned letter = unsigned(token[0].unicode() | 0x20) - 'a';
+    return letter < 26 && (starts >> letter & 1) && IsOperator(token, true);
 }
 
 } // namespace
 
-TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom) : TBaseDependencyExtract(CvtFrom), FCvtFrom(CvtFrom) {
+TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom)
+    : TBaseDependencyExtract(CvtFrom), FTypes(&BuiltInTypeTable(CvtFrom)), FCvtFrom(CvtFrom) {
     TDependencyExtract2::LoadReservedWords();
 }
 
 TDependencyExtract2::~TDependencyExtract2() = default;
 
-const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
-    static const TTable table = [] {
+// The keyword table's words by first letter and length, for the dispatch: most names find no candidate at all,
+// and a keyword is told from the few of its letter and length by its first differing character.
+class TDependencyExtract2::TWordIndex {
+public:
+    // Word in lower case; Call is the keyword table's binding for it.
+    void Add(QStringView word, THandler call) {
+        if (call) FPending.push_back({word.toString(), call});
+    }
+    void Build() {
+        std::stable_sort(FPending.begin(), FPending.end(),
+                         [](const TPending& a, const TPending& b) { return Key(a.Word) < Key(b.Word); });
+        // A word given twice has one binding in the table.
+        std::vector<TPending> words;
+        for (TPending& p : FPending)
+            if (std::none_of(words.begin(), words.end(), [&](const TPending& k) { return k.Word == p.Word; }))
+                words.push_back(std::move(p));
+        FPending = std::move(words);
+        FRanges.fill({});
+        for (const TPending& p : FPending) {
+            TRange& r = FRanges[Key(p.Word)];
+            if (r.Count == 0) r.First = quint16(FEntries.size());
+            ++r.Count;
+            if (p.Word.size() > 1) r.Seconds |= quint64(1) << (p.Word[1].unicode() & 63);
+            FEntries.push_back({quint32(FText.size()), p.Call});
+            FText.insert(FText.end(), p.Word.utf16(), p.Word.utf16() + p.Word.size());
+        }
+        FPending.clear();
+    }
+    // The same answer as the keyword table's Find.
+    [[gnu::always_inline]] THandler Find(QStringView word) const {
+        const qsizetype n = word.size();
+        if (n == 0 || n > MaxLen) return nullptr;
+        const char16_t* w = word.utf16();
+        const char16_t first = Fold(w[0]);
+        if (first >= 128) return nullptr;
+        const TRange& r = FRanges[size_t(first) * (MaxLen + 1) + size_t(n)];
+        if (n > 1 && !(r.Seconds >> (Fold(w[1]) & 63) & 1)) return nullptr;
+        for (quint16 e = r.First; e != r.First + r.Count; ++e) {
+            const char16_t* t = FText.data() + FEntries[e].Offset;
+            qsizetype i = 1;
+            while (i < n && Fold(w[i]) == t[i])
+                ++i;
+            if (i == n) return FEntries[e].Call;
+        }
+        return nullptr;
+    }
+
+private:
+    static constexpr qsizetype MaxLen = 48; // as the keyword table: longer words are never keywords
+    static char16_t Fold(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
+    static size_t Key(QStringView word) { return size_t(word[0].unicode()) * (MaxLen + 1) + size_t(word.size()); }
+    struct TPending {
+        QString Word;
+        THandler Call;
+    };
+    struct TEntry {
+        quint32 Offset;
+        THandler Call;
+    };
+    struct TRange {
+        quint16 First = 0, Count = 0;
+        quint64 Seconds = 0; // bit c & 63: a word here has c second
+    };
+    std::vector<TPending> FPending;
+    std::vector<TEntry> FEntries;
+    std::vector<char16_t> FText;
+    std::array<TRange, 128 * (MaxLen + 1)> FRanges{};
+};
+
+namespace {
+
+// Builds the keyword table and keeps each word it is given for the index.
+template <class Table, class Handler> struct TTableBuilder {
+    Table T;
+    std::vector<const char*> Words;
+    void Add(std::initializer_list<const char*> words, Handler h) {
+        Words.insert(Words.end(), words.begin(), words.end());
+        T.Add(words, h);
+    }
+    void Add(const std::vector<const char*>& words, Handler h) {
+        Words.insert(Words.end(), words.begin(), words.end());
+        T.Add(words, h);
+    }
+    void Sort() { T.Sort(); }
+};
+
+} // namespace
+
+const TDependencyExtract2::TTables& TDependencyExtract2::Tables() {
+    static const TTables tables = [] {
         using T = TDependencyExtract2;
-        TTable t;
+        TTableBuilder<TTable, THandler> t;
         t.Add({"as"}, &T::AsMode);
         t.Add({"begin"}, &T::BeginMode);
         t.Add({"catalog", "schema", "role", "route", "rule", "queue", "service", "remote", "master", "endpoint",
@@ -133,22 +270,28 @@ const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
         t.Add({"format", "isjson", "json_query", "json_modify", "json_value", "nullif", "system_time"},
               &T::SystemFunction);
         t.Sort();
-        return t;
+        TTables r{std::move(t.T), std::make_unique<TWordIndex>()};
+        for (const char* w : t.Words) {
+            const QString word = QString::fromLatin1(w).toLower();
+            r.Index->Add(word, r.Table.Find(word));
+        }
+        r.Index->Build();
+        return r;
     }();
-    return table;
+    return tables;
+}
+
+const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
+    return Tables().Table;
 }
 
 bool TDependencyExtract2::LoadReservedWords() {
     const bool created = TBaseDependencyExtract::LoadReservedWords();
-    if (created) FTable = &StandardTable();
+    if (created) {
+        FTable = &Tables().Table;
+        FIndex = Tables().Index.get();
+    }
     return created;
-}
-
-// Markers are stored in lower case and tested with lower-case words: no folding, no copy of the word.
-bool TDependencyExtract2::Newest(QStringView keyword) const {
-    const QString& newest = NewestKeyword();
-    return newest.size() == keyword.size() && std::equal(keyword.utf16(), keyword.utf16() + keyword.size(),
-                                                         reinterpret_cast<const char16_t*>(newest.constData()));
 }
 
 bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
@@ -156,35 +299,103 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
         u".getancestor",        u".getdescendant",  u".getlevel", u".getroot",
         u".getreparentedvalue", u".isdescendantof", u".parse",    u".read",
         u".tostring",           u".write",          u".value"};
+    // Each method holds one ".", its first character: a name ends with one only from its last ".".
+    const qsizetype dot = Name.lastIndexOf(u'.');
+    if (dot < 0) return false;
+    const QStringView tail = Name.sliced(dot);
     for (QStringView m : methods)
-        if (EndsWithText(Name, m)) return true;
+        if (SameWord(tail, m)) return true;
     return false;
 }
 
-void TDependencyExtract2::NextWord(QString& Token) {
-    TSQLTokenizer* lex = FLex ? FLex->Lex() : nullptr;
-    switch (ReadMeaningfulToken(lex, Token, FToken, false, true)) {
-    case tcEnd:
-        FEOF = lex != nullptr;
-        break;
-    case tcVariable:
-        FCurTokenState = tsUserVar;
-        break;
-    case tcLiteral:
-    case tcOperator:
-        FCurTokenState = tsIgnoreToken;
-        break;
-    case tcComma:
-        FCurTokenState = tsRealComma;
-        break;
-    case tcName:
-        FCurTokenState = tsIdentifier;
-        break;
+// A word holds no quote; a one-character token is a type only as a lone quote (empty once stripped).
+[[gnu::always_inline]] inline bool TDependencyExtract2::IsTypeToken(QStringView Token) const {
+    if (FToken == tkWord) return Token.size() >= 3 && FTypes->Contains(Token); // no type is shorter
+    if (Token.size() == 1) return IsQuote(Token[0].unicode());
+    return IsBuiltInType(Token);
+}
+
+[[gnu::always_inline]] inline QStringView TDependencyExtract2::CurrentText(const TSQLTokenizer& lex) {
+    if (!lex.HasHeldPart()) return lex.TokenChars();
+    FHeld = lex.TokenString();
+    return FHeld;
+}
+
+// The token is a view into the tokenizer's buffer, valid up to the next read: no copy per token. Skips blanks,
+// comments and "$"; an operator reads as ",", a literal or an @variable as an empty token.
+[[gnu::always_inline]] inline void TDependencyExtract2::NextWord(QStringView& Token) {
+    TSQLTokenizer* lex = FLexer;
+    FEndToken = false;
+    if (!lex) {
+        Token = QStringView(NoTokenText, 1);
+        return;
+    }
+    for (;;) {
+        // Blanks between tokens would each come back as a whitespace token: step over them first.
+        lex->SkipBlanks();
+        const char16_t kind = lex->NextToken();
+        FToken = kind;
+        switch (kind) {
+        case tkEOF:
+            Token = QStringView(NoTokenText, 1);
+            FEOF = true;
+            return;
+        case tkWhiteSpace:
+        case tkLineComment:
+        case tkBlockComment:
+            continue;
+        case tkVariable:
+            Token = QStringView();
+            FCurTokenState = tsUserVar;
+            return;
+        case tkString:
+        case tkInteger:
+        case tkFloat:
+        case tkHexNumber:
+        case tkSystemVariable:
+        case tkHexString:
+        case tkNationalString:
+            Token = QStringView();
+            FCurTokenState = tsIgnoreToken;
+            return;
+        case tkQuotedName:
+            Token = CurrentText(*lex);
+            FCurTokenState = tsIdentifier;
+            FEndToken = IsEndToken(Token);
+            return;
+        default:
+            break;
+        }
+        if (!lex->HasHeldPart()) {
+            const QStringView chars = lex->TokenChars();
+            if (chars.size() == 1 && chars[0].unicode() < 128) {
+                if (chars[0] == u'$') continue;
+                if (IsOperatorToken(chars)) {
+                    Token = u",";
+                    FCurTokenState = tsIgnoreToken;
+                } else {
+                    Token = chars;
+                    FCurTokenState = chars[0] == u',' ? tsRealComma : tsIdentifier;
+                    FEndToken = chars[0] == u';' || chars[0] == u')';
+                }
+                return;
+            }
+        }
+        const QStringView chars = CurrentText(*lex);
+        if (IsSymbol(chars, u'$')) continue;
+        if (IsOperatorToken(chars)) {
+            Token = u",";
+            FCurTokenState = tsIgnoreToken;
+        } else {
+            Token = chars;
+            FCurTokenState = tsIdentifier;
+            FEndToken = IsEndWord(chars);
+        }
+        return;
     }
 }
 
-void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode& Processed, bool NoDispatch,
-                                          QString& currentToken) {
+void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Processed, QStringView& currentToken) {
     FFoundSysType = false;
     NextWord(currentToken);
     if (FEOF) {
@@ -192,39 +403,46 @@ void TDependencyExtract2::NextAndDispatch(const QString& buffer, TProcessedMode&
         FFromName = false;
         return;
     }
-    if (IsSymbol(currentToken, u'(')) ++FOpenBracketCount;
-    if (IsEndToken(currentToken)) {
-        if (IsSymbol(currentToken, u')')) --FOpenBracketCount;
+    if (FEndToken) {
         Processed = pmEnd;
         FFromName = false;
         return;
     }
-    if (currentToken.isEmpty() || NoDispatch) {
+    if (currentToken.isEmpty()) {
         FFromName = false;
         return;
     }
     if (FActiveSysFunc && !IsSymbol(currentToken, u'(')) return;
     FActiveSysFunc = false;
     FSysFuncName.clear();
-    if (PopCount() > MaxStackDepth) {
+    if (int(FMarks.size()) > MaxStackDepth) {
         Processed = pmEnd;
         return;
     }
-    if (FToken == tkWord ? IsBuiltInWord(currentToken, FCvtFrom) : IsBuiltInType(currentToken)) {
+    if (IsTypeToken(currentToken)) {
         FFoundSysType = true;
         DataTypeDetail(buffer, currentToken, Processed);
         if (FEOF || Processed == pmEnd) return;
     }
-    if (THandler h = WordTest(currentToken)) (this->*h)(buffer, currentToken, Processed);
+    if (THandler h = FIndex ? FIndex->Find(currentToken) : WordTest(currentToken))
+        (this->*h)(buffer, currentToken, Processed);
     FFromName = false;
 }
 
-void TDependencyExtract2::ReadRaw(QString& currentToken) {
-    TProcessedMode ignored = pmCheck;
-    NextAndDispatch(QString(), ignored, true, currentToken);
+// The next token without dispatching it; Processed tells an end as NextAndDispatch does.
+void TDependencyExtract2::NextRaw(TProcessedMode& Processed, QStringView& currentToken) {
+    FFoundSysType = false;
+    NextWord(currentToken);
+    if (FEOF || FEndToken) Processed = pmEnd;
+    FFromName = false;
 }
 
-void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ReadRaw(QStringView& currentToken) {
+    TProcessedMode ignored = pmCheck;
+    NextRaw(ignored, currentToken);
+}
+
+void TDependencyExtract2::DataTypeDetail(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (Is(currentToken, u"xml")) return;
     ReadRaw(currentToken);
     if (IsSymbol(currentToken, u'(')) {
@@ -235,132 +453,230 @@ void TDependencyExtract2::DataTypeDetail(const QString&, QString& currentToken, 
     if (IsEndToken(currentToken) || FEOF) Processed = pmEnd;
 }
 
-void TDependencyExtract2::ReadName(TProcessedMode& Processed, QString& currentToken, int Kind) {
+void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& currentToken, int Kind) {
     if (currentToken.isEmpty() || (currentToken.size() == 1 && currentToken.at(0) == QChar(NoToken)) ||
         IsSymbol(currentToken, u','))
         return;
-    // Its own buffer with room for the parts that follow: the token's buffer stays the reader's.
-    TScratch nameBuf(FScratch);
-    QString& name = nameBuf.Text;
-    AppendText(name, currentToken);
+    // Its own buffer for this nesting level: handlers called while the name grows build theirs one level deeper.
+    if (FNameDepth == FNames.size()) FNames.push_back(std::make_unique<TNameBuffer>());
+    TNameBuffer& name = *FNames[FNameDepth++];
+    struct TLevel {
+        size_t& Depth;
+        ~TLevel() { --Depth; }
+    } level{FNameDepth};
+    name.Size = 0;
     if (!FSysFuncName.isEmpty()) {
-        name = FSysFuncName + currentToken;
+        name.Append(FSysFuncName);
         FSysFuncName.clear();
     }
+    name.Append(currentToken);
     bool dot = IsSymbol(currentToken, u'.');
-    if (FCurTokenState == tsIdentifier) SetToken(FLastIdentifier, currentToken);
     for (;;) {
         FFromName = true;
-        NextAndDispatch(name, Processed, false, currentToken);
+        NextAndDispatch(name.View(), Processed, currentToken);
         FFromName = false;
-        if (FCurTokenState == tsUserVar && Newest(u"procedure")) {
+        if (FCurTokenState == tsUserVar && Newest(mkProcedure)) {
             Processed = pmCheck;
             return;
         }
-        const bool stop =
-            (IsSymbol(currentToken, u')') && Newest(u"subitem")) || (Is(currentToken, u"as") && Newest(u"cast"));
         if (Processed == pmIgnore) {
-            EmptyToken(name);
+            name.Size = 0;
             dot = false;
             Processed = pmCheck;
         } else if (Processed == pmBreak) {
             Processed = pmCheck;
-        } else if (IsSymbol(currentToken, u',') || Processed == pmEnd || stop || FEOF) {
+        } else if (IsSymbol(currentToken, u',') || Processed == pmEnd || FEOF ||
+                   (IsSymbol(currentToken, u')') && Newest(mkSubItem)) || (Newest(mkCast) && Is(currentToken, u"as"))) {
             break;
         } else if (IsSymbol(currentToken, u'.')) {
             dot = true;
-            name += u'.';
+            name.Append(u".");
         } else if (dot && FCurTokenState == tsIdentifier) {
-            AppendText(name, currentToken);
+            name.Append(currentToken);
             dot = false;
         }
         if (FEOF) return;
     }
     switch (Kind) {
     case nkColumn:
-        AddColumn(name);
+        AddColumn(name.View());
         break;
     case nkTable:
-        AddTable(name);
+        AddTable(name.View());
         break;
     case nkFunction:
-        AddFunction(name);
+        AddFunction(name.View());
         break;
     case nkDataType:
-        AddDataType(name);
-        if (IsSymbol(currentToken, u')') && !Newest(u"cast")) {
+        AddDataType(name.View());
+        if (IsSymbol(currentToken, u')') && !Newest(mkCast)) {
             Processed = pmCheck;
             EmptyToken(currentToken);
         }
         break;
     case nkIndex:
-        AddIndex(name);
+        AddIndex(name.View());
         break;
     default:
         break;
     }
 }
 
-void TDependencyExtract2::AddColumn(const QString& Name) {
-    QString plain = StripQuotes(Name);
+QStringView TDependencyExtract2::Plain(QStringView Name) {
+    const char16_t* c = Name.utf16();
+    const char16_t* end = c + Name.size();
+    // Every quote character lies below 'a': most characters leave at the first test.
+    if (std::none_of(c, end, [](char16_t ch) { return ch <= u'`' && IsQuote(ch); })) return Name;
+    EmptyToken(FPlain);
+    for (; c != end; ++c)
+        if (!IsQuote(*c)) FPlain += QChar(*c);
+    return FPlain;
+}
+
+void TDependencyExtract2::TNameSet::Clear() {
+    FText.clear();
+    FEntries.clear();
+    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
+}
+
+void TDependencyExtract2::TNameSet::Add(TStringList& list, QStringView name) {
+    const qsizetype n = name.size();
+    const char16_t* src = name.utf16();
+    // ASCII names fold A-Z in a buffer on the stack; any other letter folds the whole name as QString does.
+    std::array<char16_t, 64> shortName;
+    QString other;
+    const char16_t* folded = shortName.data();
+    quint32 hash = 2166136261u;
+    if (n <= qsizetype(shortName.size()) && std::all_of(src, src + n, [](char16_t c) { return c < 128; })) {
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
+            shortName[size_t(i)] = c;
+            hash = (hash ^ c) * 16777619u;
+        }
+    } else {
+        FoldName(other, name.toString());
+        folded = reinterpret_cast<const char16_t*>(other.constData());
+        for (qsizetype i = 0; i < other.size(); ++i)
+            hash = (hash ^ folded[i]) * 16777619u;
+    }
+    const quint32 size = quint32(folded == shortName.data() ? n : other.size());
+    size_t mask = FSlots.size() - 1;
+    size_t at = hash & mask;
+    for (; FSlots[at].Entry != 0; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        if (slot.Hash != hash) continue;
+        const TEntry& e = FEntries[slot.Entry - 1];
+        if (e.Size == size && std::equal(folded, folded + size, FText.begin() + e.Offset)) return;
+    }
+    FEntries.push_back({quint32(FText.size()), size});
+    FText.insert(FText.end(), folded, folded + size);
+    FSlots[at] = {hash, quint32(FEntries.size())};
+    list.Add(name.toString());
+    if (FEntries.size() * 2 <= FSlots.size()) return;
+    // Half full: twice the room, each name placed again by its hash.
+    std::vector<TSlot> wider(FSlots.size() * 2);
+    mask = wider.size() - 1;
+    for (const TSlot& slot : FSlots) {
+        if (slot.Entry == 0) continue;
+        size_t i = slot.Hash & mask;
+        while (wider[i].Entry != 0)
+            i = (i + 1) & mask;
+        wider[i] = slot;
+    }
+    FSlots = std::move(wider);
+}
+
+// What a name adds depends on its text alone: a text passed to the same list before adds nothing again.
+[[gnu::always_inline]] inline bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
+    const size_t n = size_t(Name.size());
+    const char16_t* c = Name.utf16();
+    const size_t hash = n == 0 ? 0 : (n * 31 + c[0] + c[n - 1] * 7 + c[n / 2] * 131) & (RecentSlots - 1);
+    if (n > MaxRecentName) return false;
+    TRecentName& slot = FRecent[size_t(Kind)][hash];
+    if (slot.Size == n) {
+        size_t i = 0;
+        while (i < n && c[i] == slot.Text[i])
+            ++i;
+        if (i == n) return true;
+    }
+    slot.Size = quint8(n);
+    std::copy_n(c, n, slot.Text.data());
+    return false;
+}
+
+void TDependencyExtract2::AddColumn(QStringView Name) {
+    if (MetBefore(nkColumn, Name)) return;
+    QStringView plain = Plain(Name);
     if (plain.isEmpty()) return;
-    if (plain.endsWith(u'.')) plain += u'*';
+    if (plain.endsWith(u'.')) {
+        if (plain.data() != FPlain.constData()) SetToken(FPlain, plain);
+        FPlain += u'*';
+        plain = FPlain;
+    }
     FSeenColumns.Add(FColumns, plain);
 }
 
-void TDependencyExtract2::AddTable(const QString& Name) {
-    const QString plain = StripQuotes(Name);
+void TDependencyExtract2::AddTable(QStringView Name) {
+    if (MetBefore(nkTable, Name)) return;
+    const QStringView plain = Plain(Name);
     if (plain.isEmpty() || plain.startsWith(u'#')) return;
     FSeenTables.Add(FTables, plain);
 }
 
-void TDependencyExtract2::AddFunction(const QString& Name) {
+void TDependencyExtract2::AddFunction(QStringView Name) {
+    if (MetBefore(nkFunction, Name)) return;
     if (Name.isEmpty()) return;
     if (IsMethodCall(Name)) {
         AddColumn(Name.left(Name.lastIndexOf(u'.')));
         return;
     }
-    const QString plain = StripQuotes(Name);
+    const QStringView plain = Plain(Name);
     if (!plain.isEmpty()) FSeenFunctions.Add(FFunctions, plain);
 }
 
-void TDependencyExtract2::AddDataType(const QString& Name) {
+void TDependencyExtract2::AddDataType(QStringView Name) {
+    if (MetBefore(nkDataType, Name)) return;
     if (IsBuiltInType(Name)) return;
-    FSeenDataTypes.Add(FDataTypes, StripQuotes(Name));
+    FSeenDataTypes.Add(FDataTypes, Plain(Name));
 }
 
-void TDependencyExtract2::AddIndex(const QString& Name) {
-    const QString plain = StripQuotes(Name);
+void TDependencyExtract2::AddIndex(QStringView Name) {
+    if (MetBefore(nkIndex, Name)) return;
+    const QStringView plain = Plain(Name);
     if (!plain.isEmpty()) FSeenIndexes.Add(FIndexes, plain);
 }
 
 bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Script) {
     FEOF = false;
     PopOffAll(QString());
-    FLastIdentifier.clear();
-    FOpenBracketCount = 0;
+    FMarks.clear();
     FActiveSysFunc = false;
     SaveCreateTableName = true;
     FSysFuncName.clear();
     FFromName = false;
     FCurTokenState = tsIgnoreToken;
     ClearLists();
-    for (TSeenNames* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
+    for (TNameSet* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
         seen->Clear();
+    for (auto& kind : FRecent)
+        for (TRecentName& slot : kind)
+            slot.Size = 0;
     struct TFree {
         TDependencyExtract2& Owner;
         ~TFree() {
+            Owner.FLexer = nullptr;
             Owner.FLex.reset();
-            Owner.PopOff(QStringLiteral("begin"));
+            Owner.Unmark(mkBegin);
         }
     } free{*this};
     FLex = std::make_unique<TDependLexer>(Script, FCvtFrom, QuoteIdentifier);
-    PopOn(QStringLiteral("begin"), cmNone, -1);
+    FLexer = FLex->Lex();
+    Mark(mkBegin);
     return RunPass([&] {
-        QString token;
+        QStringView token;
         TProcessedMode processed = pmCheck;
         for (;;) {
-            NextAndDispatch(QString(), processed, false, token);
+            NextAndDispatch(QString(), processed, token);
             if (FEOF) break;
             processed = pmCheck;
         }
@@ -369,9 +685,9 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
 
 // ---- loop shapes ----
 
-void TDependencyExtract2::NameLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
-                                   TProcessedMode& Processed, TCurrentMode mode, bool stopAtRealComma) {
-    TPush push(*this, marker, mode);
+void TDependencyExtract2::NameLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken,
+                                   TProcessedMode& Processed, bool stopAtRealComma) {
+    TMark push(*this, marker);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck) {
@@ -386,9 +702,9 @@ void TDependencyExtract2::NameLoop(const QString& marker, int kind, const QStrin
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::SkipLoop(const QString& marker, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::SkipLoop(TMarker marker, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed) {
-    TPush push(*this, marker);
+    TMark push(*this, marker);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmIgnore) {
@@ -401,9 +717,9 @@ void TDependencyExtract2::SkipLoop(const QString& marker, const QString& buffer,
 }
 
 template <class AfterName>
-void TDependencyExtract2::HeaderLoop(const QString& marker, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::HeaderLoop(TMarker marker, QStringView buffer, QStringView& currentToken,
                                      TProcessedMode& Processed, AfterName afterName) {
-    TPush push(*this, marker);
+    TMark push(*this, marker);
     bool named = false;
     do {
         Read(buffer, Processed, currentToken);
@@ -421,10 +737,10 @@ void TDependencyExtract2::HeaderLoop(const QString& marker, const QString& buffe
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ListLoop(const QString& marker, int kind, const QString& buffer, QString& currentToken,
+void TDependencyExtract2::ListLoop(TMarker marker, int kind, QStringView buffer, QStringView& currentToken,
                                    TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, marker);
+    TMark push(*this, marker);
     for (;;) {
         Read(buffer, Processed, currentToken);
         if (Processed != pmCheck) break;
@@ -435,96 +751,95 @@ void TDependencyExtract2::ListLoop(const QString& marker, int kind, const QStrin
 
 // ---- small handlers ----
 
-void TDependencyExtract2::IgnoreToken(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::IgnoreToken(QStringView, QStringView& currentToken, TProcessedMode&) {
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::CursorMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::CursorMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::CommaMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CommaMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     SetToken(currentToken, u",");
     FCurTokenState = tsIgnoreToken;
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::HavingMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::HavingMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     SetToken(currentToken, u",");
 }
 
-void TDependencyExtract2::TransMode(const QString&, QString& currentToken, TProcessedMode&) {
+void TDependencyExtract2::TransMode(QStringView, QStringView& currentToken, TProcessedMode&) {
     SetToken(currentToken, u"end");
 }
 
-void TDependencyExtract2::IsMode(const QString&, QString& currentToken, TProcessedMode&) {
-    if (Newest(u"function"))
+void TDependencyExtract2::IsMode(QStringView, QStringView& currentToken, TProcessedMode&) {
+    if (Newest(mkFunction))
         SetToken(currentToken, u"as");
     else
         EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::TiesMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"with")) return;
+void TDependencyExtract2::TiesMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Newest(mkWith)) return;
     EmptyToken(currentToken);
     Processed = pmBreak;
 }
 
-void TDependencyExtract2::UnionMode(const QString&, QString&, TProcessedMode& Processed) {
-    if (InPopList(QStringLiteral("select"), false)) Processed = pmEnd;
+void TDependencyExtract2::UnionMode(QStringView, QStringView&, TProcessedMode& Processed) {
+    if (Marked(mkSelect)) Processed = pmEnd;
 }
 
-void TDependencyExtract2::CollateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("collate"));
+void TDependencyExtract2::CollateMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkCollate);
     Read(buffer, Processed, currentToken);
     Processed = pmCheck;
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::GotoMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("goto"));
+void TDependencyExtract2::GotoMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkGoto);
     Read(buffer, Processed, currentToken);
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::WhereMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::WhereMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::GroupMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::GroupMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     SelectMode(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::IfMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::IfMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OrderMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (!IsInPopList(QStringLiteral("over"), 2)) SelectMode(buffer, currentToken, Processed);
+void TDependencyExtract2::OrderMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!MarkedWithin(mkOver, 2)) SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenJSONMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenJSONMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     OpenXMLMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OutputMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"insert") || Newest(u"delete") || Newest(u"deletefrom") ||
-        ((Newest(u"from") || Newest(u"into")) && InPopList(QStringLiteral("insert"), false)))
+void TDependencyExtract2::OutputMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkInsert) || Newest(mkDelete) || Newest(mkDeleteFrom) ||
+        ((Newest(mkFrom) || Newest(mkInto)) && Marked(mkInsert)))
         SelectMode(buffer, currentToken, Processed);
     else
         EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::ForMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"trigger") || Newest(u"triggeraction") ||
-        (Newest(u"with") && InPopList(QStringLiteral("trigger"), false)))
+void TDependencyExtract2::ForMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkTrigger) || Newest(mkTriggerAction) || (Newest(mkWith) && Marked(mkTrigger)))
         TriggerActionMode(buffer, currentToken, Processed);
-    else if (!Newest(u"synonym"))
+    else if (!Newest(mkSynonym))
         Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TriggerOnNameMode(const QString&, QString& currentToken, TProcessedMode&) {
-    if (Newest(u"trigger")) {
+void TDependencyExtract2::TriggerOnNameMode(QStringView, QStringView& currentToken, TProcessedMode&) {
+    if (Newest(mkTrigger)) {
         if (Is(currentToken, u"database")) {
             EmptyToken(currentToken);
         } else if (Is(currentToken, u"all")) {
@@ -535,16 +850,16 @@ void TDependencyExtract2::TriggerOnNameMode(const QString&, QString& currentToke
     if (Is(currentToken, u"all")) EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::DatabaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"trigger"))
+void TDependencyExtract2::DatabaseMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkTrigger))
         TriggerOnNameMode(buffer, currentToken, Processed);
     else
         BlankMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"select") && !Newest(u"insert")) return;
-    TPush push(*this, QStringLiteral("top"));
+void TDependencyExtract2::TopMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Newest(mkSelect) && !Newest(mkInsert)) return;
+    TMark push(*this, mkTop);
     Read(buffer, Processed, currentToken);
     if (!FEOF) Read(buffer, Processed, currentToken);
     push.Pop();
@@ -556,46 +871,46 @@ void TDependencyExtract2::TopMode(const QString& buffer, QString& currentToken, 
 
 // ---- statements and clauses ----
 
-void TDependencyExtract2::SelectMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("select"), nkColumn, QString(), currentToken, Processed);
+void TDependencyExtract2::SelectMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    NameLoop(mkSelect, nkColumn, QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::CreateAlterMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CreateAlterMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     Processed = pmCheck;
-    NameLoop(QStringLiteral("create"), nkColumn, buffer, currentToken, Processed);
+    NameLoop(mkCreate, nkColumn, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::FromMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"fetch") || Newest(u"udt")) {
+void TDependencyExtract2::FromMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkFetch) || Newest(mkUdt)) {
         Processed = pmCheck;
         EmptyToken(currentToken);
         return;
     }
-    NameLoop(QStringLiteral("from"), nkTable, QString(), currentToken, Processed);
-    if (Newest(u"deletefrom")) Processed = pmIgnore;
+    NameLoop(mkFrom, nkTable, QString(), currentToken, Processed);
+    if (Newest(mkDeleteFrom)) Processed = pmIgnore;
 }
 
-void TDependencyExtract2::IntoMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"fetch") || Newest(u"udt")) {
+void TDependencyExtract2::IntoMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkFetch) || Newest(mkUdt)) {
         Processed = pmCheck;
         EmptyToken(currentToken);
         return;
     }
-    NameLoop(QStringLiteral("into"), nkTable, QString(), currentToken, Processed);
-    if (Newest(u"deletefrom")) Processed = pmIgnore;
+    NameLoop(mkInto, nkTable, QString(), currentToken, Processed);
+    if (Newest(mkDeleteFrom)) Processed = pmIgnore;
 }
 
-void TDependencyExtract2::IndexMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"with")) NameLoop(QStringLiteral("index"), nkIndex, buffer, currentToken, Processed);
+void TDependencyExtract2::IndexMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Newest(mkWith)) NameLoop(mkIndex, nkIndex, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::MatchedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("matched"), nkColumn, buffer, currentToken, Processed);
+void TDependencyExtract2::MatchedMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    NameLoop(mkMatched, nkColumn, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CaseMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("case"), cmSelect);
+        TMark push(*this, mkCase);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck)
@@ -607,9 +922,9 @@ void TDependencyExtract2::CaseMode(const QString& buffer, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, const QString& buffer,
-                                          QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, marker);
+void TDependencyExtract2::TargetStatement(TMarker marker, bool matched, QStringView buffer, QStringView& currentToken,
+                                          TProcessedMode& Processed) {
+    TMark push(*this, marker);
     bool firstIteration = true, firstName = true;
     do {
         Read(buffer, Processed, currentToken);
@@ -636,39 +951,39 @@ void TDependencyExtract2::TargetStatement(const QString& marker, bool matched, c
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::InsertMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
+void TDependencyExtract2::InsertMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkTriggerAction)) {
         EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
-    TargetStatement(QStringLiteral("insert"), Newest(u"matched"), buffer, currentToken, Processed);
+    TargetStatement(mkInsert, Newest(mkMatched), buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::UpdateMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
+void TDependencyExtract2::UpdateMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkTriggerAction)) {
         EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
-    TargetStatement(QStringLiteral("update"), Newest(u"matched"), buffer, currentToken, Processed);
+    TargetStatement(mkUpdate, Newest(mkMatched), buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::MergeMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TargetStatement(QStringLiteral("merge"), false, buffer, currentToken, Processed);
+void TDependencyExtract2::MergeMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TargetStatement(mkMerge, false, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"triggeraction")) {
+void TDependencyExtract2::DeleteMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkTriggerAction)) {
         EmptyToken(currentToken);
         Processed = pmCheck;
         return;
     }
-    if (Newest(u"merge")) {
+    if (Newest(mkMerge)) {
         EmptyToken(currentToken);
         return;
     }
-    TPush push(*this, QStringLiteral("delete"));
+    TMark push(*this, mkDelete);
     int counter = 0;
     do {
         Read(buffer, Processed, currentToken);
@@ -684,23 +999,23 @@ void TDependencyExtract2::DeleteMode(const QString& buffer, QString& currentToke
                 ReadName(Processed, currentToken, nkColumn);
                 ++counter;
             } else if (!NoName(currentToken)) {
-                if (counter == 0) PopOn(QStringLiteral("deletefrom"), cmNone, -1);
+                if (counter == 0) Mark(mkDeleteFrom);
                 ReadName(Processed, currentToken, nkTable);
                 counter = 3;
             }
         }
     } while (!FEOF && Processed != pmEnd);
-    PopOff(QStringLiteral("deletefrom"));
+    Unmark(mkDeleteFrom);
 }
 
-void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ExecMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    if (Newest(u"with")) {
+    if (Newest(mkWith)) {
         ReadRaw(currentToken);
         return;
     }
     {
-        TPush push(*this, QStringLiteral("exec"));
+        TMark push(*this, mkExec);
         for (;;) {
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
@@ -712,13 +1027,13 @@ void TDependencyExtract2::ExecMode(const QString& buffer, QString& currentToken,
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"update")) {
+void TDependencyExtract2::SetMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkUpdate)) {
         Processed = pmEnd;
         return;
     }
     {
-        TPush push(*this, QStringLiteral("set"));
+        TMark push(*this, mkSet);
         do {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
@@ -736,26 +1051,26 @@ void TDependencyExtract2::SetMode(const QString&, QString& currentToken, TProces
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::FetchMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("fetch"));
+void TDependencyExtract2::FetchMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkFetch);
     do
         Read(buffer, Processed, currentToken);
     while (!RealComma(currentToken) && Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::FullTextMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("fulltext"));
+void TDependencyExtract2::FullTextMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkFulltext);
     do
         Read(buffer, Processed, currentToken);
     while (!RealComma(currentToken) && Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::MaskedMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    SkipLoop(QStringLiteral("masked"), buffer, currentToken, Processed);
+void TDependencyExtract2::MaskedMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    SkipLoop(mkMasked, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("opends"), cmSelect);
+void TDependencyExtract2::OpenXMLMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkOpenDs);
     Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd) {
         Read(buffer, Processed, currentToken);
@@ -763,9 +1078,9 @@ void TDependencyExtract2::OpenXMLMode(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OpenDataSourceMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("opendatasource"));
+        TMark push(*this, mkOpenDataSource);
         Read(buffer, Processed, currentToken);
         do {
             Read(buffer, Processed, currentToken);
@@ -783,8 +1098,8 @@ void TDependencyExtract2::OpenDataSourceMode(const QString& buffer, QString& cur
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("openquery"), cmSelect);
+void TDependencyExtract2::OpenQueryMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkOpenQuery);
     Read(buffer, Processed, currentToken);
     bool first = true;
     do {
@@ -802,31 +1117,30 @@ void TDependencyExtract2::OpenQueryMode(const QString& buffer, QString& currentT
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::OptionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OptionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("option"));
+        TMark push(*this, mkOption);
         Read(buffer, Processed, currentToken);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmIgnore) Processed = pmCheck;
         } while (Processed != pmBreak && !FEOF && Processed != pmEnd);
     }
-    Processed =
-        InPopList(QStringLiteral("delete"), false) || InPopList(QStringLiteral("deletefrom"), false) ? pmEnd : pmIgnore;
+    Processed = Marked(mkDelete) || Marked(mkDeleteFrom) ? pmEnd : pmIgnore;
 }
 
-void TDependencyExtract2::PivotMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::PivotMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, QStringLiteral("pivot"));
+    TMark push(*this, mkPivot);
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmIgnore && Processed != pmEnd && Processed != pmBreak && !FEOF);
 }
 
-void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::OverMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("over"));
-        QString local = buffer;
+        TMark push(*this, mkOver);
+        QString local = buffer.toString();
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck) {
@@ -843,9 +1157,9 @@ void TDependencyExtract2::OverMode(const QString& buffer, QString& currentToken,
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::BeginMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("begin"));
+        TMark push(*this, mkBegin);
         do {
             Read(buffer, Processed, currentToken);
             if (Is(currentToken, u"end")) break;
@@ -856,23 +1170,23 @@ void TDependencyExtract2::BeginMode(const QString& buffer, QString& currentToken
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::NextMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("next"), nkTable, QString(), currentToken, Processed, cmNone, true);
+void TDependencyExtract2::NextMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    NameLoop(mkNext, nkTable, QString(), currentToken, Processed, true);
 }
 
-void TDependencyExtract2::ValueMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (!Newest(u"next")) {
+void TDependencyExtract2::ValueMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Newest(mkNext)) {
         Processed = pmIgnore;
         EmptyToken(currentToken);
         return;
     }
     // NEXT VALUE FOR: the sequence is listed with the tables.
-    NameLoop(QStringLiteral("value"), nkTable, QString(), currentToken, Processed, cmNone, true);
+    NameLoop(mkValue, nkTable, QString(), currentToken, Processed, true);
 }
 
-void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ValuesMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("values"));
+        TMark push(*this, mkValues);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
@@ -883,13 +1197,13 @@ void TDependencyExtract2::ValuesMode(const QString& buffer, QString& currentToke
     Processed = pmEnd;
 }
 
-void TDependencyExtract2::DefaultMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("default"), nkFunction, QString(), currentToken, Processed, cmNone, true);
+void TDependencyExtract2::DefaultMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    NameLoop(mkDefault, nkFunction, QString(), currentToken, Processed, true);
 }
 
-void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::GeneratedMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("generated"));
+        TMark push(*this, mkGenerated);
         do {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
@@ -906,8 +1220,8 @@ void TDependencyExtract2::GeneratedMode(const QString&, QString& currentToken, T
     Processed = pmEnd;
 }
 
-void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("history"));
+void TDependencyExtract2::HistoryTableMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkHistory);
     Read(buffer, Processed, currentToken);
     bool named = false, afterComma = false;
     do {
@@ -929,8 +1243,8 @@ void TDependencyExtract2::HistoryTableMode(const QString& buffer, QString& curre
     } while (!FEOF && !IsSymbol(currentToken, u')') && Processed != pmEnd);
 }
 
-void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("sequence"));
+void TDependencyExtract2::SequenceMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkSequence);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck && Is(currentToken, u"as")) {
@@ -940,8 +1254,8 @@ void TDependencyExtract2::SequenceMode(const QString& buffer, QString& currentTo
     } while (!FEOF);
 }
 
-void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("synonym"));
+void TDependencyExtract2::SynonymMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkSynonym);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmIgnore || Processed == pmEnd) {
@@ -959,32 +1273,32 @@ void TDependencyExtract2::SynonymMode(const QString& buffer, QString& currentTok
 
 // ---- expressions ----
 
-void TDependencyExtract2::AsMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    const bool inRoutine = InPopList(QStringLiteral("procedure"), false) || InPopList(QStringLiteral("func"), false);
-    const bool inReturns = InPopList(QStringLiteral("returns"), false);
-    if (Newest(u"blank") || Newest(u"procedure") || Newest(u"returns") ||
-        ((Newest(u"params") || Newest(u"with")) && inRoutine) ||
-        ((Newest(u"column") || Newest(u"table")) && inReturns) || Newest(u"triggeraction")) {
+void TDependencyExtract2::AsMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    const bool inRoutine = Marked(mkProcedure) || Marked(mkFunc);
+    const bool inReturns = Marked(mkReturns);
+    if (Newest(mkBlank) || Newest(mkProcedure) || Newest(mkReturns) ||
+        ((Newest(mkParams) || Newest(mkWith)) && inRoutine) || ((Newest(mkColumn) || Newest(mkTable)) && inReturns) ||
+        Newest(mkTriggerAction)) {
         Processed = pmEnd;
         return;
     }
-    if (Newest(u"sequence") || Newest(u"generated")) return;
-    if (Newest(u"select") || Newest(u"from") || Newest(u"into") || Newest(u"over") || Newest(u"merge") ||
-        Newest(u"subitem")) {
+    if (Newest(mkSequence) || Newest(mkGenerated)) return;
+    if (Newest(mkSelect) || Newest(mkFrom) || Newest(mkInto) || Newest(mkOver) || Newest(mkMerge) ||
+        Newest(mkSubItem)) {
         ReadRaw(currentToken);
         EmptyToken(currentToken);
         return;
     }
-    if (Newest(u"column")) ComputedColumn(QString(), currentToken, Processed);
+    if (Newest(mkColumn)) ComputedColumn(QString(), currentToken, Processed);
 }
 
-void TDependencyExtract2::BlankMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::BlankMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     if (FFromName) return;
     Processed = pmIgnore;
-    TPush push(*this, QStringLiteral("blank"));
+    TMark push(*this, mkBlank);
     TProcessedMode raw = pmCheck;
     do {
-        NextAndDispatch(QString(), raw, true, currentToken);
+        NextRaw(raw, currentToken);
         if (raw == pmBreak) {
             raw = pmCheck;
             break;
@@ -993,18 +1307,18 @@ void TDependencyExtract2::BlankMode(const QString&, QString& currentToken, TProc
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::SystemFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"datatypedetail")) return;
-    TPush push(*this, QStringLiteral("sysfunction"));
+void TDependencyExtract2::SystemFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkDataTypeDetail)) return;
+    TMark push(*this, mkSysFunction);
     FActiveSysFunc = true;
     SetToken(FSysFuncName, currentToken);
     Read(QString(), Processed, currentToken);
     FActiveSysFunc = false;
 }
 
-void TDependencyExtract2::CastFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::CastFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("cast"));
+        TMark push(*this, mkCast);
         ReadRaw(currentToken);
         bool asSeen = false;
         do {
@@ -1028,10 +1342,10 @@ void TDependencyExtract2::CastFunction(const QString&, QString& currentToken, TP
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QString& currentToken,
+void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QStringView& currentToken,
                                                TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("cast"));
+        TMark push(*this, mkCast);
         if (readOpen) ReadRaw(currentToken);
         bool firstRead = false;
         do {
@@ -1051,64 +1365,89 @@ void TDependencyExtract2::FirstNameThenColumns(bool readOpen, int firstKind, QSt
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ConvertFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ConvertFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     FirstNameThenColumns(true, nkDataType, currentToken, Processed);
 }
 
-void TDependencyExtract2::ContainsTableFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ContainsTableFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     FirstNameThenColumns(false, nkTable, currentToken, Processed);
 }
 
-void TDependencyExtract2::OpenBracket(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"masked")) {
+void TDependencyExtract2::OpenBracket(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    // What a bracket opens depends on the newest marker alone.
+    switch (FMarks.empty() ? -1 : int(FMarks.back())) {
+    case mkMasked:
         Processed = pmIgnore;
-    } else if (Newest(u"from") && !buffer.isEmpty()) {
+        return;
+    case mkFrom:
+        if (buffer.isEmpty()) break;
         FromToFunction(buffer, currentToken, Processed);
-    } else if (Newest(u"select") || Newest(u"subitem") || Newest(u"case") || Newest(u"cast") || Newest(u"computed") ||
-               Newest(u"update") || Newest(u"set") || Newest(u"declareinit") || Newest(u"sysfunction") ||
-               Newest(u"function")) {
+        return;
+    case mkSelect:
+    case mkSubItem:
+    case mkCase:
+    case mkCast:
+    case mkComputed:
+    case mkUpdate:
+    case mkSet:
+    case mkDeclareInit:
+    case mkSysFunction:
+    case mkFunction:
         FunctionArguments(buffer, currentToken, Processed);
-        if (Newest(u"primary")) Processed = pmEnd;
-    } else if (Newest(u"func")) {
+        if (Newest(mkPrimary)) Processed = pmEnd;
+        return;
+    case mkFunc:
         Processed = pmEnd;
-    } else if (Newest(u"column") || Newest(u"declare") || Newest(u"params")) {
+        return;
+    case mkColumn:
+    case mkDeclare:
+    case mkParams:
         DataTypeSize(buffer, currentToken, Processed);
-    } else if (Newest(u"with") || Newest(u"openquery") || Newest(u"opendatasource") || Newest(u"option") ||
-               Newest(u"over") || Newest(u"procedure")) {
-    } else if (Newest(u"table")) {
+        return;
+    case mkWith:
+    case mkOpenQuery:
+    case mkOpenDataSource:
+    case mkOption:
+    case mkOver:
+    case mkProcedure:
+        return;
+    case mkTable:
         SetToken(currentToken, u",");
-    } else if (Newest(u"forceseek")) {
+        return;
+    case mkForceSeek:
         EmptyToken(currentToken);
-    } else if (Newest(u"top")) {
+        return;
+    case mkTop:
         Read(buffer, Processed, currentToken);
         EmptyToken(currentToken);
-    } else {
-        SubItem(buffer, currentToken, Processed);
+        return;
+    default:
+        break;
     }
+    SubItem(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"blank") || (Newest(u"select") && InPopList(QStringLiteral("view"), false))) {
+void TDependencyExtract2::WithMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkBlank) || (Newest(mkSelect) && Marked(mkView))) {
         EmptyToken(currentToken);
         Processed = pmEnd;
     }
-    if (Newest(u"masked")) {
+    if (Newest(mkMasked)) {
         Processed = pmIgnore;
         return;
     }
-    static const std::initializer_list<QStringView> hinted = {u"from",       u"into",    u"merge",     u"params",
-                                                              u"constraint", u"primary", u"procedure", u"trigger",
-                                                              u"returns",    u"view",    u"begin",     u"column"};
-    bool hint = InPopList(QStringLiteral("table"), false);
-    for (QStringView k : hinted)
+    static constexpr TMarker hinted[] = {mkFrom,      mkInto,    mkMerge,   mkParams, mkConstraint, mkPrimary,
+                                         mkProcedure, mkTrigger, mkReturns, mkView,   mkBegin,      mkColumn};
+    bool hint = Marked(mkTable);
+    for (TMarker k : hinted)
         hint = hint || Newest(k);
     if (!hint) {
-        NameLoop(QStringLiteral("with"), nkColumn, buffer, currentToken, Processed);
+        NameLoop(mkWith, nkColumn, buffer, currentToken, Processed);
         return;
     }
     bool bracket = false;
     {
-        TPush push(*this, QStringLiteral("with"));
+        TMark push(*this, mkWith);
         Read(buffer, Processed, currentToken);
         bracket = IsSymbol(currentToken, u'(');
         while (Processed != pmBreak && !FEOF && Processed != pmEnd) {
@@ -1117,7 +1456,7 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
         }
     }
     if (bracket && IsSymbol(currentToken, u')')) {
-        if (Newest(u"from") || Newest(u"into")) {
+        if (Newest(mkFrom) || Newest(mkInto)) {
             Processed = pmCheck;
             EmptyToken(currentToken);
         } else {
@@ -1126,8 +1465,8 @@ void TDependencyExtract2::WithMode(const QString& buffer, QString& currentToken,
     }
 }
 
-void TDependencyExtract2::FromToFunction(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    const QString name = buffer;
+void TDependencyExtract2::FromToFunction(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    const QString name = buffer.toString();
     Read(QString(), Processed, currentToken);
     if (Processed == pmEnd) {
         AddFunction(name);
@@ -1145,10 +1484,10 @@ void TDependencyExtract2::FromToFunction(const QString& buffer, QString& current
     FunctionArguments(name, currentToken, Processed);
 }
 
-void TDependencyExtract2::FunctionArguments(const QString& Name, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::FunctionArguments(QStringView Name, QStringView& currentToken, TProcessedMode& Processed) {
     if (!Name.isEmpty()) AddFunction(Name);
     {
-        TPush push(*this, QStringLiteral("function"));
+        TMark push(*this, mkFunction);
         if (Processed != pmEnd) {
             do {
                 Read(QString(), Processed, currentToken);
@@ -1164,21 +1503,21 @@ void TDependencyExtract2::FunctionArguments(const QString& Name, QString& curren
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::SubItem(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    NameLoop(QStringLiteral("subitem"), nkColumn, buffer, currentToken, Processed);
+void TDependencyExtract2::SubItem(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    NameLoop(mkSubItem, nkColumn, buffer, currentToken, Processed);
     Processed = pmBreak;
     EmptyToken(currentToken);
 }
 
-void TDependencyExtract2::DataTypeSize(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("datatypedetail"));
+void TDependencyExtract2::DataTypeSize(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkDataTypeDetail);
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ComputedColumn(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("computed"));
+void TDependencyExtract2::ComputedColumn(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkComputed);
     do {
         Read(buffer, Processed, currentToken);
         if (Processed == pmCheck) {
@@ -1198,45 +1537,45 @@ void TDependencyExtract2::ComputedColumn(const QString& buffer, QString& current
 
 // ---- object headers and definitions ----
 
-void TDependencyExtract2::ProcedureMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ProcedureMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     bool body = false;
-    HeaderLoop(QStringLiteral("procedure"), buffer, currentToken, Processed, [&] {
+    HeaderLoop(mkProcedure, buffer, currentToken, Processed, [&] {
         if (!Is(currentToken, u"as") && Processed == pmEnd) {
             Processed = pmCheck;
             Read(buffer, Processed, currentToken);
         }
         if (!Is(currentToken, u"as")) ParameterList(buffer, currentToken, Processed);
-        if (!InPopList(QStringLiteral("procbody"), false)) {
-            PopOn(QStringLiteral("procbody"), cmNone, -1);
+        if (!Marked(mkProcBody)) {
+            Mark(mkProcBody);
             body = true;
         }
         Processed = pmCheck;
     });
-    if (body) PopOff(QStringLiteral("procbody"));
+    if (body) Unmark(mkProcBody);
 }
 
-void TDependencyExtract2::CreateFunctionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"masked")) {
+void TDependencyExtract2::CreateFunctionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkMasked)) {
         Processed = pmIgnore;
         return;
     }
-    HeaderLoop(QStringLiteral("func"), buffer, currentToken, Processed, [&] {
+    HeaderLoop(mkFunc, buffer, currentToken, Processed, [&] {
         Processed = pmCheck;
         if (!Is(currentToken, u"as") && !Is(currentToken, u"returns")) ParameterList(buffer, currentToken, Processed);
         Processed = pmCheck;
     });
 }
 
-void TDependencyExtract2::TriggerMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    HeaderLoop(QStringLiteral("trigger"), buffer, currentToken, Processed, [] {});
+void TDependencyExtract2::TriggerMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    HeaderLoop(mkTrigger, buffer, currentToken, Processed, [] {});
 }
 
-void TDependencyExtract2::UDTMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    HeaderLoop(QStringLiteral("udt"), buffer, currentToken, Processed, [] {});
+void TDependencyExtract2::UDTMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    HeaderLoop(mkUdt, buffer, currentToken, Processed, [] {});
 }
 
-void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("view"));
+void TDependencyExtract2::ViewMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkView);
     bool named = false;
     do {
         Read(buffer, Processed, currentToken);
@@ -1252,16 +1591,16 @@ void TDependencyExtract2::ViewMode(const QString& buffer, QString& currentToken,
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::TriggerActionMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("triggeraction"));
+void TDependencyExtract2::TriggerActionMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkTriggerAction);
     do
         Read(buffer, Processed, currentToken);
     while (Processed != pmBreak && !FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"with")) return;
-    TPush push(*this, QStringLiteral("returns"));
+void TDependencyExtract2::ReturnsMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkWith)) return;
+    TMark push(*this, mkReturns);
     for (;;) {
         Read(buffer, Processed, currentToken);
         if (Processed != pmCheck) break;
@@ -1270,9 +1609,9 @@ void TDependencyExtract2::ReturnsMode(const QString& buffer, QString& currentTok
     }
 }
 
-void TDependencyExtract2::OnMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    if (!InPopList(QStringLiteral("from"), false)) {
-        if (Newest(u"trigger") || Newest(u"index")) {
+void TDependencyExtract2::OnMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Marked(mkFrom)) {
+        if (Newest(mkTrigger) || Newest(mkIndex)) {
             for (;;) {
                 Read(buffer, Processed, currentToken);
                 if (Processed != pmCheck) return;
@@ -1280,13 +1619,13 @@ void TDependencyExtract2::OnMode(const QString& buffer, QString& currentToken, T
                 if (FEOF || Processed == pmEnd) return;
             }
         }
-        if (!InPopList(QStringLiteral("table"), false)) return;
+        if (!Marked(mkTable)) return;
     }
     SelectMode(buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    TPush push(*this, QStringLiteral("table"));
+void TDependencyExtract2::TableMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    TMark push(*this, mkTable);
     bool named = false;
     do {
         Read(buffer, Processed, currentToken);
@@ -1307,9 +1646,9 @@ void TDependencyExtract2::TableMode(const QString& buffer, QString& currentToken
     } while (!FEOF && Processed != pmEnd);
 }
 
-void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::DeclareFunction(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("declare"));
+        TMark push(*this, mkDeclare);
         int state = 0;
         for (;;) {
             Read(QString(), Processed, currentToken);
@@ -1321,7 +1660,7 @@ void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken,
                 ReadName(Processed, currentToken, nkDataType);
                 state = 2;
             } else {
-                TPush init(*this, QStringLiteral("declareinit"));
+                TMark init(*this, mkDeclareInit);
                 ReadName(Processed, currentToken, nkColumn);
             }
             if (RealComma(currentToken)) state = 0;
@@ -1331,10 +1670,10 @@ void TDependencyExtract2::DeclareFunction(const QString&, QString& currentToken,
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ConstraintMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     {
-        TPush push(*this, QStringLiteral("constraint"));
+        TMark push(*this, mkConstraint);
         for (;;) {
             Read(buffer, Processed, currentToken);
             if (Processed != pmCheck) break;
@@ -1346,9 +1685,9 @@ void TDependencyExtract2::ConstraintMode(const QString& buffer, QString& current
     Processed = pmCheck;
 }
 
-void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::PrimaryKey(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, QStringLiteral("primary"));
+    TMark push(*this, mkPrimary);
     Read(buffer, Processed, currentToken);
     if (!Is(currentToken, u"key")) return;
     do {
@@ -1367,18 +1706,18 @@ void TDependencyExtract2::PrimaryKey(const QString& buffer, QString& currentToke
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ReferencesMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    ListLoop(QStringLiteral("references"), nkTable, buffer, currentToken, Processed);
+void TDependencyExtract2::ReferencesMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    ListLoop(mkReferences, nkTable, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::ContentMode(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
-    ListLoop(QStringLiteral("content"), nkDataType, buffer, currentToken, Processed);
+void TDependencyExtract2::ContentMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    ListLoop(mkContent, nkDataType, buffer, currentToken, Processed);
 }
 
-void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProcessedMode& Processed) {
-    if (Newest(u"with") || NoName(currentToken)) return;
+void TDependencyExtract2::CheckMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkWith) || NoName(currentToken)) return;
     {
-        TPush push(*this, QStringLiteral("check"));
+        TMark push(*this, mkCheck);
         for (;;) {
             Read(QString(), Processed, currentToken);
             if (Processed == pmCheck) {
@@ -1395,9 +1734,9 @@ void TDependencyExtract2::CheckMode(const QString&, QString& currentToken, TProc
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ParameterList(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ParameterList(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     {
-        TPush push(*this, QStringLiteral("params"));
+        TMark push(*this, mkParams);
         do {
             Read(buffer, Processed, currentToken);
             if (Processed == pmCheck)
@@ -1411,9 +1750,9 @@ void TDependencyExtract2::ParameterList(const QString& buffer, QString& currentT
     Processed = pmIgnore;
 }
 
-void TDependencyExtract2::ColumnDefinition(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ColumnDefinition(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
-    TPush push(*this, QStringLiteral("column"));
+    TMark push(*this, mkColumn);
     AddColumn(currentToken);
     ColumnType(buffer, currentToken, Processed);
     if (RealComma(currentToken)) return;
@@ -1432,7 +1771,7 @@ void TDependencyExtract2::ColumnDefinition(const QString& buffer, QString& curre
     } while (!FEOF);
 }
 
-void TDependencyExtract2::ColumnType(const QString& buffer, QString& currentToken, TProcessedMode& Processed) {
+void TDependencyExtract2::ColumnType(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
     if (NoName(currentToken)) return;
     for (;;) {
         Read(buffer, Processed, currentToken);

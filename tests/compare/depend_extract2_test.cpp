@@ -81,4 +81,50 @@ TEST(DependExtract2, DeepNestingStopsDispatchingAndThePassCompletes) {
     EXPECT_EQ(extract.PopCount(), 0);
 }
 
+TEST(DependExtract2, NamesMetAgainInAnyCaseAreRecordedOnceInTheirFirstForm) {
+    // Enough names to grow the name sets; the non-ASCII ones fold as QString does (the Kelvin sign folds to "k").
+    QString script;
+    QStringList tables, columns;
+    for (int i = 0; i < 300; ++i) {
+        script += QStringLiteral("SELECT t.c%1 FROM dbo.Tab%1 t;\n").arg(i);
+        tables += QStringLiteral("dbo.Tab%1").arg(i);
+        columns += QStringLiteral("t.c%1").arg(i);
+    }
+    for (int i = 0; i < 300; ++i)
+        script += QStringLiteral("SELECT T.C%1 FROM DBO.TAB%1 t;\n").arg(i);
+    script += QStringLiteral("SELECT * FROM dbo.\u00C4rger; SELECT * FROM DBO.\u00E4RGER;\n"
+                             "SELECT * FROM dbo.\u212Aey; SELECT * FROM dbo.key;\n");
+    tables += QStringLiteral("dbo.\u00C4rger");
+    tables += QStringLiteral("dbo.\u212Aey");
+    TDependencyExtract2 extract;
+    EXPECT_TRUE(extract.ProcessObject(true, script));
+    EXPECT_EQ(extract.FTables.Lines(), tables);
+    EXPECT_EQ(extract.FColumns.Lines(), columns);
+}
+
+TEST(DependExtract2, AnotherPassStartsAfresh) {
+    TDependencyExtract2 extract;
+    extract.ProcessObject(true, QStringLiteral("SELECT a FROM dbo.A WHERE (b = 1"));
+    extract.ProcessObject(true, QStringLiteral("SELECT a FROM dbo.A; SELECT c FROM dbo.B"));
+    EXPECT_EQ(extract.FTables.Lines(), (QStringList{QStringLiteral("dbo.A"), QStringLiteral("dbo.B")}));
+    EXPECT_EQ(extract.FColumns.Lines(), (QStringList{QStringLiteral("a"), QStringLiteral("c")}));
+}
+
+// Tokens are read in place: names on both sides of the tokenizer's buffer refills (and across them) stay whole.
+TEST(DependExtract2, DefinitionLongerThanTheTokenizerBufferKeepsEveryName) {
+    constexpr int statements = 20000;
+    QString script;
+    QStringList tables, columns;
+    for (int i = 0; i < statements; ++i) {
+        script += QStringLiteral("SELECT t.c%1 FROM [dbo].T%1 t;\n").arg(i);
+        tables += QStringLiteral("dbo.T%1").arg(i);
+        columns += QStringLiteral("t.c%1").arg(i);
+    }
+    ASSERT_GT(script.size(), 2 * 0x40000);
+    TDependencyExtract2 extract;
+    EXPECT_TRUE(extract.ProcessObject(true, script));
+    EXPECT_EQ(extract.FTables.Lines(), tables);
+    EXPECT_EQ(extract.FColumns.Lines(), columns);
+}
+
 } // namespace
