@@ -510,71 +510,46 @@ QString StripQuotes(QStringView name) {
 }
 
 void TSeenNames::Clear() {
-    FChars.clear();
-    FKeys.clear();
-    std::fill(FSlots.begin(), FSlots.end(), 0);
+    FText.clear();
+    FEntries.clear();
+    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
 }
 
-void TSeenNames::Grow() {
-    std::vector<qint32> table(std::max<size_t>(64, FSlots.size() * 2), 0);
-    const size_t mask = table.size() - 1;
-    for (size_t k = 0; k < FKeys.size(); ++k) {
-        size_t i = FKeys[k].Hash & mask;
-        while (table[i] != 0)
-            i = (i + 1) & mask;
-        table[i] = qint32(k + 1);
-    }
-    FSlots = std::move(table);
-}
-
-bool TSeenNames::Insert(QStringView folded, size_t hash) {
-    if ((FKeys.size() + 1) * 2 > FSlots.size()) Grow();
-    const char16_t* text = folded.utf16();
-    const size_t mask = FSlots.size() - 1;
-    size_t i = hash & mask;
-    for (; FSlots[i] != 0; i = (i + 1) & mask) {
-        const TKey& k = FKeys[size_t(FSlots[i] - 1)];
-        if (k.Hash == hash && k.Size == folded.size() && std::equal(text, text + k.Size, FChars.data() + k.Offset))
-            return false;
-    }
-    FKeys.push_back({hash, qsizetype(FChars.size()), folded.size()});
-    FChars.insert(FChars.end(), text, text + folded.size());
-    FSlots[i] = qint32(FKeys.size());
-    return true;
-}
-
-bool TSeenNames::InsertName(QStringView name) {
-    // ASCII names fold and hash in one pass over a buffer on the stack.
-    constexpr qsizetype room = 256;
-    const qsizetype n = name.size();
-    const char16_t* src = name.utf16();
-    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
-    if (n <= room) {
-        char16_t folded[room];
-        char16_t any = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = src[i];
-            any |= c;
-            folded[i] = char16_t(c - u'A') < 26 ? char16_t(c + 32) : c;
-            hash = (hash ^ folded[i]) * 1099511628211ull;
-        }
-        if (any < 128) return Insert(QStringView(folded, n), hash);
-        hash = 14695981039346656037ull;
-    }
+void TSeenNames::AddFolded(TStringList& list, QStringView name) {
     FoldName(FKey, name);
-    for (QChar c : std::as_const(FKey))
-        hash = (hash ^ c.unicode()) * 1099511628211ull;
-    return Insert(FKey, hash);
+    const char16_t* folded = reinterpret_cast<const char16_t*>(FKey.constData());
+    const quint32 size = quint32(FKey.size());
+    quint32 hash = 2166136261u;
+    for (quint32 i = 0; i < size; ++i)
+        hash = (hash ^ folded[i]) * 16777619u;
+    Insert(list, name, folded, size, hash);
 }
 
-void TSeenNames::Add(TStringList& list, const QString& name) {
-    if (!InsertName(name)) return;
-    // A name built with room to spare is kept in a buffer of its own size: the lists outlive the pass.
-    list.Add(name.capacity() > name.size() + 8 ? QString(name.constData(), name.size()) : name);
-}
-
-void TSeenNames::Add(TStringList& list, QStringView name) {
-    if (InsertName(name)) list.Add(name.toString());
+void TSeenNames::Insert(TStringList& list, QStringView name, const char16_t* folded, quint32 size, quint32 hash) {
+    size_t mask = FSlots.size() - 1;
+    size_t at = hash & mask;
+    for (; FSlots[at].Entry != 0; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        if (slot.Hash != hash) continue;
+        const TEntry& e = FEntries[slot.Entry - 1];
+        if (e.Size == size && std::equal(folded, folded + size, FText.begin() + e.Offset)) return;
+    }
+    FEntries.push_back({quint32(FText.size()), size});
+    FText.insert(FText.end(), folded, folded + size);
+    FSlots[at] = {hash, quint32(FEntries.size())};
+    list.Add(name.toString());
+    if (FEntries.size() * 2 <= FSlots.size()) return;
+    // Half full: twice the room, each name placed again by its hash.
+    std::vector<TSlot> wider(FSlots.size() * 2);
+    mask = wider.size() - 1;
+    for (const TSlot& slot : FSlots) {
+        if (slot.Entry == 0) continue;
+        size_t i = slot.Hash & mask;
+        while (wider[i].Entry != 0)
+            i = (i + 1) & mask;
+        wider[i] = slot;
+    }
+    FSlots = std::move(wider);
 }
 
 void FoldName(QString& Into, const QString& Name) {

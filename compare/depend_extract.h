@@ -75,26 +75,44 @@ QString StripQuotes(const QString& name);
 // The names a pass has recorded in one result list, folded: a look-up before each add without scanning the list.
 class TSeenNames {
 public:
-    // Adds Name to List unless it holds it already (ignoring case): the form met first stays.
-    void Add(TStringList& list, const QString& name);
-    // The same for a name that is not a string of its own: it is copied only when it is new.
-    void Add(TStringList& list, QStringView name);
+    // Adds Name to List unless it holds it already (ignoring case as FoldName does): the form met first stays.
+    // A name met before costs no string at all, a new one is copied once, into the list.
+    // Inline: both extractors call it for every name they read.
+    void Add(TStringList& list, QStringView name) {
+        const qsizetype n = name.size();
+        const char16_t* src = name.utf16();
+        // ASCII names fold A-Z in a buffer on the stack; any other letter folds the whole name as QString does.
+        std::array<char16_t, 64> folded;
+        if (n > qsizetype(folded.size())) return AddFolded(list, name);
+        quint32 hash = 2166136261u; // FNV-1a: names are short, a call to a stronger hash costs more
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            any |= c;
+            folded[size_t(i)] = char16_t(c - u'A') < 26 ? char16_t(c + 32) : c;
+            hash = (hash ^ folded[size_t(i)]) * 16777619u;
+        }
+        if (any >= 128) return AddFolded(list, name);
+        Insert(list, name, folded.data(), quint32(n), hash);
+    }
     void Clear();
 
 private:
+    void AddFolded(TStringList& list, QStringView name);
+    // Adds Name to List when its folded form is not in the set yet.
+    void Insert(TStringList& list, QStringView name, const char16_t* folded, quint32 size, quint32 hash);
     // An open-addressing set over one character store: a name costs no allocation of its own.
-    // Folds Name as FoldName does and inserts it; false when it is there already.
-    bool InsertName(QStringView name);
-    bool Insert(QStringView folded, size_t hash);
-    void Grow();
-    struct TKey {
-        size_t Hash;
-        qsizetype Offset, Size;
+    struct TSlot {
+        quint32 Hash = 0;
+        quint32 Entry = 0; // index + 1 into FEntries, 0 for a free slot
     };
-    std::vector<char16_t> FChars;
-    std::vector<TKey> FKeys;
-    std::vector<qint32> FSlots; // index + 1 into FKeys, 0 for a free slot; a power of two long
-    QString FKey;               // the folded form of the name being added
+    struct TEntry {
+        quint32 Offset, Size;
+    };
+    std::vector<char16_t> FText; // the folded names side by side
+    std::vector<TEntry> FEntries;
+    std::vector<TSlot> FSlots = std::vector<TSlot>(256); // a power of two, at most half full
+    QString FKey;                                        // the folded form of a name that is not ASCII
 };
 bool EndsWithText(QStringView text, QStringView suffix);
 // Puts Name folded as QString::toCaseFolded does into Into; ASCII names reuse Into's buffer.
