@@ -348,22 +348,19 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
             Token = QStringView();
             FCurTokenState = tsUserVar;
             return;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            Token = QStringView();
-            FCurTokenState = tsIgnoreToken;
-            return;
         case tkQuotedName:
             Token = CurrentText(*lex);
             FCurTokenState = tsIdentifier;
             FEndToken = IsEndToken(Token);
             return;
+        case tkWord: // the most frequent kind: no literal test
+            break;
         default:
+            if (IsLiteralKind(kind)) {
+                Token = QStringView();
+                FCurTokenState = tsIgnoreToken;
+                return;
+            }
             break;
         }
         if (!lex->HasHeldPart()) {
