@@ -274,58 +274,6 @@ const std::vector<const char*>& CommonSystemFunctions() {
     return names;
 }
 
-TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& kind, bool reuseKind,
-                                bool nullIsOperator) {
-    if (!lex) {
-        SetToken(Token, NoToken);
-        return tcEnd;
-    }
-    for (;;) {
-        if (!reuseKind) kind = lex->NextToken();
-        reuseKind = false;
-        switch (kind) {
-        case tkEOF:
-            SetToken(Token, NoToken);
-            return tcEnd;
-        case tkWhiteSpace:
-            lex->SkipBlanks();
-            continue;
-        case tkLineComment:
-        case tkBlockComment:
-            continue;
-        case tkVariable:
-            EmptyToken(Token);
-            return tcVariable;
-        case tkQuotedName:
-            AssignToken(Token, *lex);
-            return tcName;
-        default:
-            if (IsLiteralKind(kind)) {
-                EmptyToken(Token);
-                return tcLiteral;
-            }
-            break;
-        }
-        const QStringView chars = lex->TokenChars();
-        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
-            if (chars[0] == u'$') continue;
-            if (IsOperator(chars, nullIsOperator)) {
-                SetToken(Token, u',');
-                return tcOperator;
-            }
-            SetToken(Token, chars[0].unicode());
-            return chars[0] == u',' ? tcComma : tcName;
-        }
-        AssignToken(Token, *lex);
-        if (IsSymbol(Token, u'$')) continue;
-        if (IsOperator(Token, nullIsOperator)) {
-            SetToken(Token, u',');
-            return tcOperator;
-        }
-        return tcName;
-    }
-}
-
 const QString& EndMarker(QStringView token) {
     static const QString semicolon = QStringLiteral(";"), close = QStringLiteral(")"), go = QStringLiteral("go"),
                          end = QStringLiteral("end"), none;
@@ -495,12 +443,6 @@ bool IsBuiltInType(QStringView name, TCvtType cvt) {
     return set.Contains(name);
 }
 
-QString StripQuotes(const QString& name) {
-    const bool quoted =
-        std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'[' || c == u']' || c == u'"' || c == u'`'; });
-    return quoted ? StripQuotes(QStringView(name)) : name;
-}
-
 QString StripQuotes(QStringView name) {
     QString r;
     r.reserve(name.size());
@@ -596,18 +538,6 @@ void SetToken(QString& Token, QStringView chars) {
     fresh.reserve(std::max<qsizetype>(chars.size(), 64));
     fresh.append(chars);
     Token = std::move(fresh);
-}
-
-void AssignToken(QString& Token, const TSQLTokenizer& lex) {
-    if (lex.HasHeldPart()) {
-        Token = lex.TokenString();
-        return;
-    }
-    SetToken(Token, lex.TokenChars());
-}
-
-bool EndsWithText(QStringView text, QStringView suffix) {
-    return text.size() >= suffix.size() && SameWord(text.last(suffix.size()), suffix);
 }
 
 TDependLexer::TDependLexer(const QString& script, TCvtType cvt, bool quoteIdentifier)

@@ -56,12 +56,6 @@ inline bool IsLiteralKind(char16_t kind) {
     return kind < 32 && (literals >> kind & 1u);
 }
 
-// What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
-// @variable, the no-token character at the end).
-enum TTokenClass { tcEnd, tcVariable, tcLiteral, tcName, tcComma, tcOperator };
-// Skips blanks, comments and "$"; reuses Kind instead of reading when ReuseKind is set.
-TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& Kind, bool ReuseKind,
-                                bool NullIsOperator);
 const std::vector<const char*>& CommonSystemFunctions();
 // The operators that read as a list separator; WithNull adds NULL (the tokenizer-based extractor).
 bool IsOperator(QStringView token, bool withNull);
@@ -70,8 +64,6 @@ bool IsBuiltInType(QStringView name, TCvtType cvt);
 // The same for a word token, which holds no quote: no scan for one.
 bool IsBuiltInWord(QStringView word, TCvtType cvt);
 QString StripQuotes(QStringView name);
-// Shares Name's text when it holds no quote.
-QString StripQuotes(const QString& name);
 // The names a pass has recorded in one result list, folded: a look-up before each add without scanning the list.
 class TSeenNames {
 public:
@@ -114,23 +106,13 @@ private:
     std::vector<TSlot> FSlots = std::vector<TSlot>(256); // a power of two, at most half full
     QString FKey;                                        // the folded form of a name that is not ASCII
 };
-bool EndsWithText(QStringView text, QStringView suffix);
 // Puts Name folded as QString::toCaseFolded does into Into; ASCII names reuse Into's buffer.
 void FoldName(QString& Into, const QString& Name);
 void FoldName(QString& Into, QStringView Name);
-// A one-character token, compared without measuring a literal.
-inline bool IsSymbol(const QString& token, char16_t c) {
-    return token.size() == 1 && token[0] == c;
-}
 // The shared text of a one-character ASCII token.
 const QString& SingleCharToken(char16_t c);
-// Copies the tokenizer's current token into Token, reusing Token's buffer when no one else holds it.
-void AssignToken(QString& Token, const TSQLTokenizer& lex);
 // Puts Chars into Token the same way: a token read stays in one buffer for the whole pass.
 void SetToken(QString& Token, QStringView chars);
-inline void SetToken(QString& Token, char16_t c) {
-    SetToken(Token, QStringView(&c, 1));
-}
 // Appends Part to a name being built, with room to spare: a name grows a part at a time.
 inline void AppendText(QString& text, QStringView part) {
     const qsizetype need = text.size() + part.size() + 1;
@@ -163,19 +145,6 @@ public:
 
 private:
     std::vector<QString> FFree;
-};
-// One borrowed buffer, given back when the handler leaves, also through an exception.
-class TScratch {
-public:
-    explicit TScratch(TScratchPool& pool) : Text(pool.Take()), FPool(pool) {}
-    ~TScratch() { FPool.Give(Text); }
-    TScratch(const TScratch&) = delete;
-    TScratch& operator=(const TScratch&) = delete;
-
-    QString Text;
-
-private:
-    TScratchPool& FPool;
 };
 
 // The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
@@ -297,26 +266,6 @@ public:
 private:
     std::unique_ptr<QBuffer> FStream;
     std::unique_ptr<TSQLTokenizer> FLex;
-};
-
-// Keeps a marker on the stack while a handler runs, also when the pass fails inside it.
-class TPush {
-public:
-    TPush(TPoplistMgr& stack, const QString& keyword, TCurrentMode mode = cmNone) : FStack(stack), FKeyword(keyword) {
-        stack.PopOn(keyword, mode, -1);
-    }
-    ~TPush() { Pop(); }
-    void Pop() {
-        if (FActive) FStack.PopOff(FKeyword);
-        FActive = false;
-    }
-    TPush(const TPush&) = delete;
-    TPush& operator=(const TPush&) = delete;
-
-private:
-    TPoplistMgr& FStack;
-    QString FKeyword;
-    bool FActive = true;
 };
 
 // Runs one pass and turns any failure into a plain error with the same message; the lists keep what was
