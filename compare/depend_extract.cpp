@@ -326,6 +326,27 @@ bool IsOperator(QStringView token, bool withNull) {
     default:
         return false;
     }
+    // An ASCII word folds into one number, compared once per operator; other letters take the general test.
+    constexpr auto pack = [](const char* w) {
+        quint64 r = 0;
+        for (; *w; ++w)
+            r = r << 8 | quint8(*w);
+        return r;
+    };
+    quint64 word = 0;
+    bool ascii = true;
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const char16_t c = token.utf16()[i], lc = c | 0x20;
+        if (c >= 128) {
+            ascii = false;
+            break;
+        }
+        if (lc < u'a' || lc > u'z') return false;
+        word = word << 8 | lc;
+    }
+    if (ascii)
+        return word == pack("or") || word == pack("in") || word == pack("and") || word == pack("not") ||
+               word == pack("like") || (withNull && word == pack("null")) || word == pack("between");
     switch (token.size()) {
     case 2:
         return SameWord(token, u"or") || SameWord(token, u"in");
@@ -452,7 +473,7 @@ QString StripQuotes(QStringView name) {
 }
 
 void TSeenNames::Clear() {
-    FText.clear();
+    FTextSize = 0;
     FEntries.clear();
     std::fill(FSlots.begin(), FSlots.end(), TSlot{});
 }
@@ -474,10 +495,15 @@ void TSeenNames::Insert(TStringList& list, QStringView name, const char16_t* fol
         const TSlot& slot = FSlots[at];
         if (slot.Hash != hash) continue;
         const TEntry& e = FEntries[slot.Entry - 1];
-        if (e.Size == size && std::equal(folded, folded + size, FText.begin() + e.Offset)) return;
+        if (e.Size == size && std::equal(folded, folded + size, FText.data() + e.Offset)) return;
     }
-    FEntries.push_back({quint32(FText.size()), size});
-    FText.insert(FText.end(), folded, folded + size);
+    // Names are a few characters: a plain loop into a store that never shrinks costs less than an insert.
+    if (FTextSize + size > FText.size()) FText.resize(std::max<size_t>(1024, (FTextSize + size) * 2));
+    char16_t* out = FText.data() + FTextSize;
+    for (quint32 i = 0; i < size; ++i)
+        out[i] = folded[i];
+    FEntries.push_back({quint32(FTextSize), size});
+    FTextSize += size;
     FSlots[at] = {hash, quint32(FEntries.size())};
     list.Add(name.toString());
     if (FEntries.size() * 2 <= FSlots.size()) return;

@@ -101,7 +101,8 @@ private:
     struct TEntry {
         quint32 Offset, Size;
     };
-    std::vector<char16_t> FText; // the folded names side by side
+    std::vector<char16_t> FText; // the folded names side by side, FTextSize of them in use
+    size_t FTextSize = 0;
     std::vector<TEntry> FEntries;
     std::vector<TSlot> FSlots = std::vector<TSlot>(256); // a power of two, at most half full
     QString FKey;                                        // the folded form of a name that is not ASCII
