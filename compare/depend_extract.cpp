@@ -1079,9 +1079,7 @@ void TDependencyExtract::NextWord() {
             FTok.Text = SingleCharToken(NoToken);
             FEOF = true;
             return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
+        ZELVO_SKIPPED_TOKEN_KINDS:
             continue;
         case tkVariable:
             SetTokenEmpty();

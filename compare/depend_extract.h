@@ -49,6 +49,13 @@ inline bool IsEndToken(QStringView token) {
 // The marker an end token pushes: its text in lower case, shared; empty for any other token.
 const QString& EndMarker(QStringView token);
 
+// The token kinds every reader steps over, blanks and comments, as case labels: each reader's own switch on the
+// kind stays one jump, where a shared skip loop would cost a second test per token.
+#define ZELVO_SKIPPED_TOKEN_KINDS                                                                                      \
+    case tkWhiteSpace:                                                                                                 \
+    case tkLineComment:                                                                                                \
+    case tkBlockComment
+
 // The token kinds whose text no extractor reads: literals and system variables.
 inline bool IsLiteralKind(char16_t kind) {
     constexpr unsigned literals = 1u << tkString | 1u << tkInteger | 1u << tkFloat | 1u << tkHexNumber |

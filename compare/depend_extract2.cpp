@@ -340,9 +340,7 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
             Token = QStringView(NoTokenText, 1);
             FEOF = true;
             return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
+        ZELVO_SKIPPED_TOKEN_KINDS:
             continue;
         case tkVariable:
             Token = QStringView();
