@@ -274,58 +274,6 @@ const std::vector<const char*>& CommonSystemFunctions() {
     return names;
 }
 
-TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& kind, bool reuseKind,
-                                bool nullIsOperator) {
-    if (!lex) {
-        SetToken(Token, NoToken);
-        return tcEnd;
-    }
-    for (;;) {
-        if (!reuseKind) kind = lex->NextToken();
-        reuseKind = false;
-        switch (kind) {
-        case tkEOF:
-            SetToken(Token, NoToken);
-            return tcEnd;
-        case tkWhiteSpace:
-            lex->SkipBlanks();
-            continue;
-        case tkLineComment:
-        case tkBlockComment:
-            continue;
-        case tkVariable:
-            EmptyToken(Token);
-            return tcVariable;
-        case tkQuotedName:
-            AssignToken(Token, *lex);
-            return tcName;
-        default:
-            if (IsLiteralKind(kind)) {
-                EmptyToken(Token);
-                return tcLiteral;
-            }
-            break;
-        }
-        const QStringView chars = lex->TokenChars();
-        if (!lex->HasHeldPart() && chars.size() == 1 && chars[0].unicode() < 128) {
-            if (chars[0] == u'$') continue;
-            if (IsOperator(chars, nullIsOperator)) {
-                SetToken(Token, u',');
-                return tcOperator;
-            }
-            SetToken(Token, chars[0].unicode());
-            return chars[0] == u',' ? tcComma : tcName;
-        }
-        AssignToken(Token, *lex);
-        if (IsSymbol(Token, u'$')) continue;
-        if (IsOperator(Token, nullIsOperator)) {
-            SetToken(Token, u',');
-            return tcOperator;
-        }
-        return tcName;
-    }
-}
-
 const QString& EndMarker(QStringView token) {
     static const QString semicolon = QStringLiteral(";"), close = QStringLiteral(")"), go = QStringLiteral("go"),
                          end = QStringLiteral("end"), none;
@@ -378,6 +326,27 @@ bool IsOperator(QStringView token, bool withNull) {
     default:
         return false;
     }
+    // An ASCII word folds into one number, compared once per operator; other letters take the general test.
+    constexpr auto pack = [](const char* w) {
+        quint64 r = 0;
+        for (; *w; ++w)
+            r = r << 8 | quint8(*w);
+        return r;
+    };
+    quint64 word = 0;
+    bool ascii = true;
+    for (qsizetype i = 0; i < token.size(); ++i) {
+        const char16_t c = token.utf16()[i], lc = c | 0x20;
+        if (c >= 128) {
+            ascii = false;
+            break;
+        }
+        if (lc < u'a' || lc > u'z') return false;
+        word = word << 8 | lc;
+    }
+    if (ascii)
+        return word == pack("or") || word == pack("in") || word == pack("and") || word == pack("not") ||
+               word == pack("like") || (withNull && word == pack("null")) || word == pack("between");
     switch (token.size()) {
     case 2:
         return SameWord(token, u"or") || SameWord(token, u"in");
@@ -495,12 +464,6 @@ bool IsBuiltInType(QStringView name, TCvtType cvt) {
     return set.Contains(name);
 }
 
-QString StripQuotes(const QString& name) {
-    const bool quoted =
-        std::any_of(name.begin(), name.end(), [](QChar c) { return c == u'[' || c == u']' || c == u'"' || c == u'`'; });
-    return quoted ? StripQuotes(QStringView(name)) : name;
-}
-
 QString StripQuotes(QStringView name) {
     QString r;
     r.reserve(name.size());
@@ -510,71 +473,51 @@ QString StripQuotes(QStringView name) {
 }
 
 void TSeenNames::Clear() {
-    FChars.clear();
-    FKeys.clear();
-    std::fill(FSlots.begin(), FSlots.end(), 0);
+    FTextSize = 0;
+    FEntries.clear();
+    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
 }
 
-void TSeenNames::Grow() {
-    std::vector<qint32> table(std::max<size_t>(64, FSlots.size() * 2), 0);
-    const size_t mask = table.size() - 1;
-    for (size_t k = 0; k < FKeys.size(); ++k) {
-        size_t i = FKeys[k].Hash & mask;
-        while (table[i] != 0)
-            i = (i + 1) & mask;
-        table[i] = qint32(k + 1);
-    }
-    FSlots = std::move(table);
-}
-
-bool TSeenNames::Insert(QStringView folded, size_t hash) {
-    if ((FKeys.size() + 1) * 2 > FSlots.size()) Grow();
-    const char16_t* text = folded.utf16();
-    const size_t mask = FSlots.size() - 1;
-    size_t i = hash & mask;
-    for (; FSlots[i] != 0; i = (i + 1) & mask) {
-        const TKey& k = FKeys[size_t(FSlots[i] - 1)];
-        if (k.Hash == hash && k.Size == folded.size() && std::equal(text, text + k.Size, FChars.data() + k.Offset))
-            return false;
-    }
-    FKeys.push_back({hash, qsizetype(FChars.size()), folded.size()});
-    FChars.insert(FChars.end(), text, text + folded.size());
-    FSlots[i] = qint32(FKeys.size());
-    return true;
-}
-
-bool TSeenNames::InsertName(QStringView name) {
-    // ASCII names fold and hash in one pass over a buffer on the stack.
-    constexpr qsizetype room = 256;
-    const qsizetype n = name.size();
-    const char16_t* src = name.utf16();
-    size_t hash = 14695981039346656037ull; // FNV-1a: names are short, a call to a stronger hash costs more
-    if (n <= room) {
-        char16_t folded[room];
-        char16_t any = 0;
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = src[i];
-            any |= c;
-            folded[i] = char16_t(c - u'A') < 26 ? char16_t(c + 32) : c;
-            hash = (hash ^ folded[i]) * 1099511628211ull;
-        }
-        if (any < 128) return Insert(QStringView(folded, n), hash);
-        hash = 14695981039346656037ull;
-    }
+void TSeenNames::AddFolded(TStringList& list, QStringView name) {
     FoldName(FKey, name);
-    for (QChar c : std::as_const(FKey))
-        hash = (hash ^ c.unicode()) * 1099511628211ull;
-    return Insert(FKey, hash);
+    const char16_t* folded = reinterpret_cast<const char16_t*>(FKey.constData());
+    const quint32 size = quint32(FKey.size());
+    quint32 hash = 2166136261u;
+    for (quint32 i = 0; i < size; ++i)
+        hash = (hash ^ folded[i]) * 16777619u;
+    Insert(list, name, folded, size, hash);
 }
 
-void TSeenNames::Add(TStringList& list, const QString& name) {
-    if (!InsertName(name)) return;
-    // A name built with room to spare is kept in a buffer of its own size: the lists outlive the pass.
-    list.Add(name.capacity() > name.size() + 8 ? QString(name.constData(), name.size()) : name);
-}
-
-void TSeenNames::Add(TStringList& list, QStringView name) {
-    if (InsertName(name)) list.Add(name.toString());
+void TSeenNames::Insert(TStringList& list, QStringView name, const char16_t* folded, quint32 size, quint32 hash) {
+    size_t mask = FSlots.size() - 1;
+    size_t at = hash & mask;
+    for (; FSlots[at].Entry != 0; at = (at + 1) & mask) {
+        const TSlot& slot = FSlots[at];
+        if (slot.Hash != hash) continue;
+        const TEntry& e = FEntries[slot.Entry - 1];
+        if (e.Size == size && std::equal(folded, folded + size, FText.data() + e.Offset)) return;
+    }
+    // Names are a few characters: a plain loop into a store that never shrinks costs less than an insert.
+    if (FTextSize + size > FText.size()) FText.resize(std::max<size_t>(1024, (FTextSize + size) * 2));
+    char16_t* out = FText.data() + FTextSize;
+    for (quint32 i = 0; i < size; ++i)
+        out[i] = folded[i];
+    FEntries.push_back({quint32(FTextSize), size});
+    FTextSize += size;
+    FSlots[at] = {hash, quint32(FEntries.size())};
+    list.Add(name.toString());
+    if (FEntries.size() * 2 <= FSlots.size()) return;
+    // Half full: twice the room, each name placed again by its hash.
+    std::vector<TSlot> wider(FSlots.size() * 2);
+    mask = wider.size() - 1;
+    for (const TSlot& slot : FSlots) {
+        if (slot.Entry == 0) continue;
+        size_t i = slot.Hash & mask;
+        while (wider[i].Entry != 0)
+            i = (i + 1) & mask;
+        wider[i] = slot;
+    }
+    FSlots = std::move(wider);
 }
 
 void FoldName(QString& Into, const QString& Name) {
@@ -621,18 +564,6 @@ void SetToken(QString& Token, QStringView chars) {
     fresh.reserve(std::max<qsizetype>(chars.size(), 64));
     fresh.append(chars);
     Token = std::move(fresh);
-}
-
-void AssignToken(QString& Token, const TSQLTokenizer& lex) {
-    if (lex.HasHeldPart()) {
-        Token = lex.TokenString();
-        return;
-    }
-    SetToken(Token, lex.TokenChars());
-}
-
-bool EndsWithText(QStringView text, QStringView suffix) {
-    return text.size() >= suffix.size() && SameWord(text.last(suffix.size()), suffix);
 }
 
 TDependLexer::TDependLexer(const QString& script, TCvtType cvt, bool quoteIdentifier)
@@ -1148,9 +1079,7 @@ void TDependencyExtract::NextWord() {
             FTok.Text = SingleCharToken(NoToken);
             FEOF = true;
             return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
+        ZELVO_SKIPPED_TOKEN_KINDS:
             continue;
         case tkVariable:
             SetTokenEmpty();

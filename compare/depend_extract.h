@@ -49,6 +49,13 @@ inline bool IsEndToken(QStringView token) {
 // The marker an end token pushes: its text in lower case, shared; empty for any other token.
 const QString& EndMarker(QStringView token);
 
+// The token kinds every reader steps over, blanks and comments, as case labels: each reader's own switch on the
+// kind stays one jump, where a shared skip loop would cost a second test per token.
+#define ZELVO_SKIPPED_TOKEN_KINDS                                                                                      \
+    case tkWhiteSpace:                                                                                                 \
+    case tkLineComment:                                                                                                \
+    case tkBlockComment
+
 // The token kinds whose text no extractor reads: literals and system variables.
 inline bool IsLiteralKind(char16_t kind) {
     constexpr unsigned literals = 1u << tkString | 1u << tkInteger | 1u << tkFloat | 1u << tkHexNumber |
@@ -56,12 +63,6 @@ inline bool IsLiteralKind(char16_t kind) {
     return kind < 32 && (literals >> kind & 1u);
 }
 
-// What the next meaningful token is; its text goes to Token ("," for an operator, empty for a literal or an
-// @variable, the no-token character at the end).
-enum TTokenClass { tcEnd, tcVariable, tcLiteral, tcName, tcComma, tcOperator };
-// Skips blanks, comments and "$"; reuses Kind instead of reading when ReuseKind is set.
-TTokenClass ReadMeaningfulToken(TSQLTokenizer* lex, QString& Token, char16_t& Kind, bool ReuseKind,
-                                bool NullIsOperator);
 const std::vector<const char*>& CommonSystemFunctions();
 // The operators that read as a list separator; WithNull adds NULL (the tokenizer-based extractor).
 bool IsOperator(QStringView token, bool withNull);
@@ -70,49 +71,56 @@ bool IsBuiltInType(QStringView name, TCvtType cvt);
 // The same for a word token, which holds no quote: no scan for one.
 bool IsBuiltInWord(QStringView word, TCvtType cvt);
 QString StripQuotes(QStringView name);
-// Shares Name's text when it holds no quote.
-QString StripQuotes(const QString& name);
 // The names a pass has recorded in one result list, folded: a look-up before each add without scanning the list.
 class TSeenNames {
 public:
-    // Adds Name to List unless it holds it already (ignoring case): the form met first stays.
-    void Add(TStringList& list, const QString& name);
-    // The same for a name that is not a string of its own: it is copied only when it is new.
-    void Add(TStringList& list, QStringView name);
+    // Adds Name to List unless it holds it already (ignoring case as FoldName does): the form met first stays.
+    // A name met before costs no string at all, a new one is copied once, into the list.
+    // Inline: both extractors call it for every name they read.
+    void Add(TStringList& list, QStringView name) {
+        const qsizetype n = name.size();
+        const char16_t* src = name.utf16();
+        // ASCII names fold A-Z in a buffer on the stack; any other letter folds the whole name as QString does.
+        std::array<char16_t, 64> folded;
+        if (n > qsizetype(folded.size())) return AddFolded(list, name);
+        quint32 hash = 2166136261u; // FNV-1a: names are short, a call to a stronger hash costs more
+        char16_t any = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = src[i];
+            any |= c;
+            folded[size_t(i)] = char16_t(c - u'A') < 26 ? char16_t(c + 32) : c;
+            hash = (hash ^ folded[size_t(i)]) * 16777619u;
+        }
+        if (any >= 128) return AddFolded(list, name);
+        Insert(list, name, folded.data(), quint32(n), hash);
+    }
     void Clear();
 
 private:
+    void AddFolded(TStringList& list, QStringView name);
+    // Adds Name to List when its folded form is not in the set yet.
+    void Insert(TStringList& list, QStringView name, const char16_t* folded, quint32 size, quint32 hash);
     // An open-addressing set over one character store: a name costs no allocation of its own.
-    // Folds Name as FoldName does and inserts it; false when it is there already.
-    bool InsertName(QStringView name);
-    bool Insert(QStringView folded, size_t hash);
-    void Grow();
-    struct TKey {
-        size_t Hash;
-        qsizetype Offset, Size;
+    struct TSlot {
+        quint32 Hash = 0;
+        quint32 Entry = 0; // index + 1 into FEntries, 0 for a free slot
     };
-    std::vector<char16_t> FChars;
-    std::vector<TKey> FKeys;
-    std::vector<qint32> FSlots; // index + 1 into FKeys, 0 for a free slot; a power of two long
-    QString FKey;               // the folded form of the name being added
+    struct TEntry {
+        quint32 Offset, Size;
+    };
+    std::vector<char16_t> FText; // the folded names side by side, FTextSize of them in use
+    size_t FTextSize = 0;
+    std::vector<TEntry> FEntries;
+    std::vector<TSlot> FSlots = std::vector<TSlot>(256); // a power of two, at most half full
+    QString FKey;                                        // the folded form of a name that is not ASCII
 };
-bool EndsWithText(QStringView text, QStringView suffix);
 // Puts Name folded as QString::toCaseFolded does into Into; ASCII names reuse Into's buffer.
 void FoldName(QString& Into, const QString& Name);
 void FoldName(QString& Into, QStringView Name);
-// A one-character token, compared without measuring a literal.
-inline bool IsSymbol(const QString& token, char16_t c) {
-    return token.size() == 1 && token[0] == c;
-}
 // The shared text of a one-character ASCII token.
 const QString& SingleCharToken(char16_t c);
-// Copies the tokenizer's current token into Token, reusing Token's buffer when no one else holds it.
-void AssignToken(QString& Token, const TSQLTokenizer& lex);
 // Puts Chars into Token the same way: a token read stays in one buffer for the whole pass.
 void SetToken(QString& Token, QStringView chars);
-inline void SetToken(QString& Token, char16_t c) {
-    SetToken(Token, QStringView(&c, 1));
-}
 // Appends Part to a name being built, with room to spare: a name grows a part at a time.
 inline void AppendText(QString& text, QStringView part) {
     const qsizetype need = text.size() + part.size() + 1;
@@ -145,19 +153,6 @@ public:
 
 private:
     std::vector<QString> FFree;
-};
-// One borrowed buffer, given back when the handler leaves, also through an exception.
-class TScratch {
-public:
-    explicit TScratch(TScratchPool& pool) : Text(pool.Take()), FPool(pool) {}
-    ~TScratch() { FPool.Give(Text); }
-    TScratch(const TScratch&) = delete;
-    TScratch& operator=(const TScratch&) = delete;
-
-    QString Text;
-
-private:
-    TScratchPool& FPool;
 };
 
 // The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
@@ -279,26 +274,6 @@ public:
 private:
     std::unique_ptr<QBuffer> FStream;
     std::unique_ptr<TSQLTokenizer> FLex;
-};
-
-// Keeps a marker on the stack while a handler runs, also when the pass fails inside it.
-class TPush {
-public:
-    TPush(TPoplistMgr& stack, const QString& keyword, TCurrentMode mode = cmNone) : FStack(stack), FKeyword(keyword) {
-        stack.PopOn(keyword, mode, -1);
-    }
-    ~TPush() { Pop(); }
-    void Pop() {
-        if (FActive) FStack.PopOff(FKeyword);
-        FActive = false;
-    }
-    TPush(const TPush&) = delete;
-    TPush& operator=(const TPush&) = delete;
-
-private:
-    TPoplistMgr& FStack;
-    QString FKeyword;
-    bool FActive = true;
 };
 
 // Runs one pass and turns any failure into a plain error with the same message; the lists keep what was

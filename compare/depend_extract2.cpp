@@ -340,30 +340,25 @@ bool TDependencyExtract2::IsMethodCall(QStringView Name) const {
             Token = QStringView(NoTokenText, 1);
             FEOF = true;
             return;
-        case tkWhiteSpace:
-        case tkLineComment:
-        case tkBlockComment:
+        ZELVO_SKIPPED_TOKEN_KINDS:
             continue;
         case tkVariable:
             Token = QStringView();
             FCurTokenState = tsUserVar;
-            return;
-        case tkString:
-        case tkInteger:
-        case tkFloat:
-        case tkHexNumber:
-        case tkSystemVariable:
-        case tkHexString:
-        case tkNationalString:
-            Token = QStringView();
-            FCurTokenState = tsIgnoreToken;
             return;
         case tkQuotedName:
             Token = CurrentText(*lex);
             FCurTokenState = tsIdentifier;
             FEndToken = IsEndToken(Token);
             return;
+        case tkWord: // the most frequent kind: no literal test
+            break;
         default:
+            if (IsLiteralKind(kind)) {
+                Token = QStringView();
+                FCurTokenState = tsIgnoreToken;
+                return;
+            }
             break;
         }
         if (!lex->HasHeldPart()) {
@@ -533,59 +528,6 @@ QStringView TDependencyExtract2::Plain(QStringView Name) {
     return FPlain;
 }
 
-void TDependencyExtract2::TNameSet::Clear() {
-    FText.clear();
-    FEntries.clear();
-    std::fill(FSlots.begin(), FSlots.end(), TSlot{});
-}
-
-void TDependencyExtract2::TNameSet::Add(TStringList& list, QStringView name) {
-    const qsizetype n = name.size();
-    const char16_t* src = name.utf16();
-    // ASCII names fold A-Z in a buffer on the stack; any other letter folds the whole name as QString does.
-    std::array<char16_t, 64> shortName;
-    QString other;
-    const char16_t* folded = shortName.data();
-    quint32 hash = 2166136261u;
-    if (n <= qsizetype(shortName.size()) && std::all_of(src, src + n, [](char16_t c) { return c < 128; })) {
-        for (qsizetype i = 0; i < n; ++i) {
-            const char16_t c = src[i] >= 'A' && src[i] <= 'Z' ? char16_t(src[i] + 32) : src[i];
-            shortName[size_t(i)] = c;
-            hash = (hash ^ c) * 16777619u;
-        }
-    } else {
-        FoldName(other, name.toString());
-        folded = reinterpret_cast<const char16_t*>(other.constData());
-        for (qsizetype i = 0; i < other.size(); ++i)
-            hash = (hash ^ folded[i]) * 16777619u;
-    }
-    const quint32 size = quint32(folded == shortName.data() ? n : other.size());
-    size_t mask = FSlots.size() - 1;
-    size_t at = hash & mask;
-    for (; FSlots[at].Entry != 0; at = (at + 1) & mask) {
-        const TSlot& slot = FSlots[at];
-        if (slot.Hash != hash) continue;
-        const TEntry& e = FEntries[slot.Entry - 1];
-        if (e.Size == size && std::equal(folded, folded + size, FText.begin() + e.Offset)) return;
-    }
-    FEntries.push_back({quint32(FText.size()), size});
-    FText.insert(FText.end(), folded, folded + size);
-    FSlots[at] = {hash, quint32(FEntries.size())};
-    list.Add(name.toString());
-    if (FEntries.size() * 2 <= FSlots.size()) return;
-    // Half full: twice the room, each name placed again by its hash.
-    std::vector<TSlot> wider(FSlots.size() * 2);
-    mask = wider.size() - 1;
-    for (const TSlot& slot : FSlots) {
-        if (slot.Entry == 0) continue;
-        size_t i = slot.Hash & mask;
-        while (wider[i].Entry != 0)
-            i = (i + 1) & mask;
-        wider[i] = slot;
-    }
-    FSlots = std::move(wider);
-}
-
 // What a name adds depends on its text alone: a text passed to the same list before adds nothing again.
 [[gnu::always_inline]] inline bool TDependencyExtract2::MetBefore(int Kind, QStringView Name) {
     const size_t n = size_t(Name.size());
@@ -656,7 +598,7 @@ bool TDependencyExtract2::ProcessObject(bool QuoteIdentifier, const QString& Scr
     FFromName = false;
     FCurTokenState = tsIgnoreToken;
     ClearLists();
-    for (TNameSet* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
+    for (TSeenNames* seen : {&FSeenColumns, &FSeenTables, &FSeenFunctions, &FSeenDataTypes, &FSeenIndexes})
         seen->Clear();
     for (auto& kind : FRecent)
         for (TRecentName& slot : kind)

@@ -262,27 +262,7 @@ private:
 
     std::unique_ptr<DependText::TDependLexer> FLex;
     TSQLTokenizer* FLexer = nullptr; // FLex's tokenizer while a pass runs
-    // The names one result list holds, the same set TSeenNames keeps, taken as views: a name met before costs no
-    // string at all, a new one is copied once, into the list.
-    class TNameSet {
-    public:
-        // Adds Name to List unless it holds it already (ignoring case as FoldName does): the form met first stays.
-        void Add(TStringList& list, QStringView name);
-        void Clear();
-
-    private:
-        struct TSlot {
-            quint32 Hash = 0;
-            quint32 Entry = 0; // index + 1 into FEntries, 0 for a free slot
-        };
-        struct TEntry {
-            quint32 Offset, Size;
-        };
-        std::vector<char16_t> FText; // the folded names side by side
-        std::vector<TEntry> FEntries;
-        std::vector<TSlot> FSlots = std::vector<TSlot>(256); // a power of two, at most half full
-    };
-    TNameSet FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
+    DependText::TSeenNames FSeenColumns, FSeenTables, FSeenFunctions, FSeenDataTypes, FSeenIndexes;
     // The names ReadName builds, one per nesting level; each stays in place while deeper ones are added.
     struct TNameBuffer {
         std::vector<char16_t> Text; // grows, never shrinks: Size is the name's length

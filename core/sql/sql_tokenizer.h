@@ -69,9 +69,11 @@ public:
     // Moves past the spaces, tabs and line breaks that follow in the buffer, each of which NextToken would give
     // as a whitespace token of its own; a reader that drops whitespace calls it after one. Only between tokens.
     void SkipBlanks() {
-        if (FState != tsNormal) return;
         char16_t* p = FSourcePtr;
-        while (*p == u' ' || *p == u'\n' || *p == u'\r' || *p == u'\t')
+        // Most tokens follow another without a blank: leave before anything else is read.
+        if (*p > u' ' || FState != tsNormal) return;
+        constexpr quint64 blanks = 1ull << u' ' | 1ull << u'\n' | 1ull << u'\r' | 1ull << u'\t';
+        while (*p <= u' ' && (blanks >> *p & 1))
             ++p; // the NUL after the text stops it
         FSourcePtr = p;
     }

@@ -138,6 +138,25 @@ TEST(DependExtract, WordsCompareIgnoringCaseAsQtDoes) {
             << a.toStdString() << " / " << b.toStdString();
 }
 
+TEST(DependExtract, OperatorWordsMatchIgnoringCaseAsQtDoes) {
+    // Letters outside ASCII can still fold to an operator word (the Kelvin sign to "k", the long s to "s").
+    const QString tokens[] = {QStringLiteral("and"),     QStringLiteral("AnD"),      QStringLiteral("BETWEEN"),
+                              QStringLiteral("null"),    QStringLiteral("NULLS"),    QStringLiteral("as"),
+                              QStringLiteral("on"),      QStringLiteral("In"),       QStringLiteral("oR"),
+                              QStringLiteral("not"),     QStringLiteral("LIKE"),     QStringLiteral("li\u212Ae"),
+                              QStringLiteral("o\u0280"), QStringLiteral("a\u00F1d"), QStringLiteral("i["),
+                              QStringLiteral("@n"),      QStringLiteral("between1"), QStringLiteral("b")};
+    const QString words[] = {QStringLiteral("or"),  QStringLiteral("in"),   QStringLiteral("and"),
+                             QStringLiteral("not"), QStringLiteral("like"), QStringLiteral("between")};
+    for (const bool withNull : {false, true})
+        for (const QString& t : tokens) {
+            bool expected = withNull && t.compare(QStringLiteral("null"), Qt::CaseInsensitive) == 0;
+            for (const QString& w : words)
+                expected = expected || t.compare(w, Qt::CaseInsensitive) == 0;
+            EXPECT_EQ(DependText::IsOperator(t, withNull), expected) << t.toStdString() << " / " << withNull;
+        }
+}
+
 TEST(DependExtract, AnotherPassStartsFromEmptyLists) {
     TDependencyExtract extract;
     extract.ProcessObject(true, QStringLiteral("SELECT * FROM dbo.A"));
