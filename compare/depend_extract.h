@@ -156,7 +156,7 @@ private:
 };
 
 // The sorted keyword table of one extractor class: built once, shared read-only by every instance and thread.
-// A look-up folds A-Z and probes a hash of the keywords once.
+// A look-up folds A-Z and compares only the keywords of the word's first letter and length.
 template <class Handler> class TKeywordTable {
 public:
     void Add(std::initializer_list<const char*> words, Handler h) { Add(std::vector<const char*>(words), h); }
@@ -171,30 +171,26 @@ public:
         FEntries.erase(std::unique(FEntries.begin(), FEntries.end(),
                                    [](const TEntry& a, const TEntry& b) { return a.Word == b.Word; }),
                        FEntries.end());
-        FLengths.fill(0);
-        FSeconds.fill(0);
-        // The sorted words side by side in one block: a search touches no string of its own.
+        // The words side by side in one block, grouped by first letter and length: a search touches no string.
+        std::vector<quint32> order;
+        for (size_t i = 0; i < FEntries.size(); ++i) {
+            const QString& w = FEntries[i].Word;
+            if (w.isEmpty() || w[0].unicode() >= 128 || w.size() > MaxLen) continue;
+            order.push_back(quint32(i));
+        }
+        std::stable_sort(order.begin(), order.end(),
+                         [&](quint32 a, quint32 b) { return Key(FEntries[a].Word) < Key(FEntries[b].Word); });
+        FRanges.assign(128 * (MaxLen + 1), TRange{});
         FText.clear();
         FKeys.clear();
-        for (const TEntry& e : FEntries) {
-            FKeys.push_back({quint32(FText.size()), quint32(e.Word.size())});
-            const QStringView w(e.Word);
+        for (quint32 i : order) {
+            const QStringView w(FEntries[i].Word);
+            TRange& r = FRanges[Key(w)];
+            if (r.Count == 0) r.First = quint32(FKeys.size());
+            ++r.Count;
+            if (w.size() > 1) r.Seconds |= quint64(1) << (w[1].unicode() & 63);
+            FKeys.push_back({quint32(FText.size()), i});
             FText.insert(FText.end(), w.utf16(), w.utf16() + w.size());
-        }
-        size_t room = 16;
-        while (room < FEntries.size() * 4)
-            room *= 2;
-        FSlots.assign(room, 0);
-        for (size_t i = FEntries.size(); i-- > 0;) {
-            const QString& w = FEntries[i].Word;
-            const char16_t c = w[0].unicode();
-            if (c >= 128 || w.size() > MaxLen) continue;
-            FLengths[c] |= quint64(1) << w.size();
-            if (w.size() > 1) FSeconds[c] |= quint64(1) << (w[1].unicode() & 63);
-            size_t h = Hash(QStringView(w)) & (room - 1);
-            while (FSlots[h] != 0)
-                h = (h + 1) & (room - 1);
-            FSlots[h] = qint32(i) + 1;
         }
     }
     bool Contains(QStringView word) const { return bool(Find(word)); }
@@ -206,22 +202,19 @@ public:
     // Keywords are ASCII, so longer or non-ASCII tokens never match.
     Handler Find(QStringView word) const {
         const qsizetype n = word.size();
-        if (n == 0 || n > MaxLen) return Handler{};
+        if (n == 0 || n > MaxLen || FRanges.empty()) return Handler{};
         const char16_t* w = word.utf16();
         const char16_t first = Fold(w[0]);
-        // Most tokens are names: no keyword of that first letter has their length or their second letter.
-        if (first >= 128 || !(FLengths[first] & (quint64(1) << n))) return Handler{};
-        if (n > 1 && !(FSeconds[first] & (quint64(1) << (Fold(w[1]) & 63)))) return Handler{};
-        char16_t folded[MaxLen];
-        for (qsizetype i = 0; i < n; ++i)
-            folded[i] = Fold(w[i]);
-        // One probe in a table at most a quarter full, and one comparison, for most words.
-        const size_t mask = FSlots.size() - 1;
-        for (size_t h = Hash(QStringView(folded, n)) & mask; FSlots[h] != 0; h = (h + 1) & mask) {
-            const size_t e = size_t(FSlots[h] - 1);
-            const TKey& k = FKeys[e];
-            if (k.Size == quint32(n) && std::equal(folded, folded + n, FText.data() + k.Offset))
-                return FEntries[e].Call;
+        if (first >= 128) return Handler{};
+        // Most tokens are names: no keyword of that first letter and length, or none with their second letter.
+        const TRange& r = FRanges[size_t(first) * (MaxLen + 1) + size_t(n)];
+        if (r.Count == 0 || (n > 1 && !(r.Seconds >> (Fold(w[1]) & 63) & 1))) return Handler{};
+        for (quint32 k = r.First; k != r.First + r.Count; ++k) {
+            const char16_t* t = FText.data() + FKeys[k].Offset;
+            qsizetype i = 1;
+            while (i < n && Fold(w[i]) == t[i])
+                ++i;
+            if (i == n) return FEntries[FKeys[k].Entry].Call;
         }
         return Handler{};
     }
@@ -230,13 +223,7 @@ public:
 private:
     static constexpr qsizetype MaxLen = 48;
     static char16_t Fold(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
-    static size_t Hash(QStringView w) {
-        size_t h = 14695981039346656037ull; // FNV-1a over the folded word
-        const char16_t* c = w.utf16();
-        for (qsizetype i = 0; i < w.size(); ++i)
-            h = (h ^ c[i]) * 1099511628211ull;
-        return h ^ (h >> 29);
-    }
+    static size_t Key(QStringView w) { return size_t(w[0].unicode()) * (MaxLen + 1) + size_t(w.size()); }
     struct TEntry {
         QString Word;
         Handler Call;
@@ -251,14 +238,16 @@ private:
     }
     static bool Less(const QString& a, const QString& b) { return Compare(a, b) < 0; }
     struct TKey {
-        quint32 Offset, Size;
+        quint32 Offset, Entry; // the word in FText, its index in FEntries
+    };
+    struct TRange {
+        quint32 First = 0, Count = 0; // into FKeys
+        quint64 Seconds = 0;          // bit c & 63: a keyword here has c second
     };
     std::vector<TEntry> FEntries;
     std::vector<char16_t> FText;
-    std::vector<TKey> FKeys;             // FEntries' words in FText
-    std::vector<qint32> FSlots;          // index + 1 into FEntries, 0 for a free slot; a power of two long
-    std::array<quint64, 128> FLengths{}; // bit n: a keyword of length n starts with that character
-    std::array<quint64, 128> FSeconds{}; // bit c & 63: a keyword starting with that character has c second
+    std::vector<TKey> FKeys;     // grouped by first letter and length
+    std::vector<TRange> FRanges; // by first letter and length
 };
 
 // The tokenizer and text stream of one pass; the tokenizer (a large buffer) is reused per thread.

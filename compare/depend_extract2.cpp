@@ -87,98 +87,10 @@ TDependencyExtract2::TDependencyExtract2(TCvtType CvtFrom)
 
 TDependencyExtract2::~TDependencyExtract2() = default;
 
-// The keyword table's words by first letter and length, for the dispatch: most names find no candidate at all,
-// and a keyword is told from the few of its letter and length by its first differing character.
-class TDependencyExtract2::TWordIndex {
-public:
-    // Word in lower case; Call is the keyword table's binding for it.
-    void Add(QStringView word, THandler call) {
-        if (call) FPending.push_back({word.toString(), call});
-    }
-    void Build() {
-        std::stable_sort(FPending.begin(), FPending.end(),
-                         [](const TPending& a, const TPending& b) { return Key(a.Word) < Key(b.Word); });
-        // A word given twice has one binding in the table.
-        std::vector<TPending> words;
-        for (TPending& p : FPending)
-            if (std::none_of(words.begin(), words.end(), [&](const TPending& k) { return k.Word == p.Word; }))
-                words.push_back(std::move(p));
-        FPending = std::move(words);
-        FRanges.fill({});
-        for (const TPending& p : FPending) {
-            TRange& r = FRanges[Key(p.Word)];
-            if (r.Count == 0) r.First = quint16(FEntries.size());
-            ++r.Count;
-            if (p.Word.size() > 1) r.Seconds |= quint64(1) << (p.Word[1].unicode() & 63);
-            FEntries.push_back({quint32(FText.size()), p.Call});
-            FText.insert(FText.end(), p.Word.utf16(), p.Word.utf16() + p.Word.size());
-        }
-        FPending.clear();
-    }
-    // The same answer as the keyword table's Find.
-    [[gnu::always_inline]] THandler Find(QStringView word) const {
-        const qsizetype n = word.size();
-        if (n == 0 || n > MaxLen) return nullptr;
-        const char16_t* w = word.utf16();
-        const char16_t first = Fold(w[0]);
-        if (first >= 128) return nullptr;
-        const TRange& r = FRanges[size_t(first) * (MaxLen + 1) + size_t(n)];
-        if (n > 1 && !(r.Seconds >> (Fold(w[1]) & 63) & 1)) return nullptr;
-        for (quint16 e = r.First; e != r.First + r.Count; ++e) {
-            const char16_t* t = FText.data() + FEntries[e].Offset;
-            qsizetype i = 1;
-            while (i < n && Fold(w[i]) == t[i])
-                ++i;
-            if (i == n) return FEntries[e].Call;
-        }
-        return nullptr;
-    }
-
-private:
-    static constexpr qsizetype MaxLen = 48; // as the keyword table: longer words are never keywords
-    static char16_t Fold(char16_t c) { return c >= 'A' && c <= 'Z' ? char16_t(c + 32) : c; }
-    static size_t Key(QStringView word) { return size_t(word[0].unicode()) * (MaxLen + 1) + size_t(word.size()); }
-    struct TPending {
-        QString Word;
-        THandler Call;
-    };
-    struct TEntry {
-        quint32 Offset;
-        THandler Call;
-    };
-    struct TRange {
-        quint16 First = 0, Count = 0;
-        quint64 Seconds = 0; // bit c & 63: a word here has c second
-    };
-    std::vector<TPending> FPending;
-    std::vector<TEntry> FEntries;
-    std::vector<char16_t> FText;
-    std::array<TRange, 128 * (MaxLen + 1)> FRanges{};
-};
-
-namespace {
-
-// Builds the keyword table and keeps each word it is given for the index.
-template <class Table, class Handler> struct TTableBuilder {
-    Table T;
-    std::vector<const char*> Words;
-    void Add(std::initializer_list<const char*> words, Handler h) {
-        Words.insert(Words.end(), words.begin(), words.end());
-        T.Add(words, h);
-    }
-    void Add(const std::vector<const char*>& words, Handler h) {
-        Words.insert(Words.end(), words.begin(), words.end());
-        T.Add(words, h);
-    }
-    void Sort() { T.Sort(); }
-};
-
-} // namespace
-
-const TDependencyExtract2::TTables& TDependencyExtract2::Tables() {
-    static const TTables tables = [] {
+const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
+    static const TTable table = [] {
         using T = TDependencyExtract2;
-        TTableBuilder<TTable, THandler> t;
+        TTable t;
         t.Add({"as"}, &T::AsMode);
         t.Add({"begin"}, &T::BeginMode);
         t.Add({"catalog", "schema", "role", "route", "rule", "queue", "service", "remote", "master", "endpoint",
@@ -270,27 +182,14 @@ const TDependencyExtract2::TTables& TDependencyExtract2::Tables() {
         t.Add({"format", "isjson", "json_query", "json_modify", "json_value", "nullif", "system_time"},
               &T::SystemFunction);
         t.Sort();
-        TTables r{std::move(t.T), std::make_unique<TWordIndex>()};
-        for (const char* w : t.Words) {
-            const QString word = QString::fromLatin1(w).toLower();
-            r.Index->Add(word, r.Table.Find(word));
-        }
-        r.Index->Build();
-        return r;
+        return t;
     }();
-    return tables;
-}
-
-const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
-    return Tables().Table;
+    return table;
 }
 
 bool TDependencyExtract2::LoadReservedWords() {
     const bool created = TBaseDependencyExtract::LoadReservedWords();
-    if (created) {
-        FTable = &Tables().Table;
-        FIndex = Tables().Index.get();
-    }
+    if (created) FTable = &StandardTable();
     return created;
 }
 
@@ -419,8 +318,7 @@ void TDependencyExtract2::NextAndDispatch(QStringView buffer, TProcessedMode& Pr
         DataTypeDetail(buffer, currentToken, Processed);
         if (FEOF || Processed == pmEnd) return;
     }
-    if (THandler h = FIndex ? FIndex->Find(currentToken) : WordTest(currentToken))
-        (this->*h)(buffer, currentToken, Processed);
+    if (THandler h = WordTest(currentToken)) (this->*h)(buffer, currentToken, Processed);
     FFromName = false;
 }
 

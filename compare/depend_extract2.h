@@ -302,11 +302,4 @@ private:
     std::vector<TMarker> FMarks; // the newest last
     QString FHeld;               // a token that straddled a refill of the tokenizer's buffer
     const TTable* FTable = nullptr;
-    class TWordIndex;
-    struct TTables {
-        TTable Table;
-        std::unique_ptr<TWordIndex> Index;
-    };
-    static const TTables& Tables();
-    const TWordIndex* FIndex = nullptr; // FTable's words, looked up faster
 };
