@@ -53,15 +53,8 @@ struct TModel {
         return T;
     }
     TSQLColumn* Column(TSQLTable* T, const QString& Name, const QString& Type, int Size, bool Nullable = true) {
-        auto* C = NewItem<TSQLColumn>(T->Columns());
-        C->ColName = Name;
-        C->ColPos = T->Columns()->Count();
+        TSQLColumn* C = AddColumn(T, Name, Type, Size, Nullable);
         C->ID = C->ColPos;
-        C->WriteDataType(Type);
-        C->BaseType = Type;
-        C->Nullable = Nullable;
-        C->InTable = T;
-        C->SetRawSize(Size);
         return C;
     }
     TSQLColumn* Decimal(TSQLTable* T, const QString& Name, int Precision, int Scale) {
