@@ -159,7 +159,7 @@ public:
     // A writer of class W for Object with this writer's schemas, manager, map list, options, settings and alerts.
     template <class W> std::unique_ptr<W> NewSubWriter(TBasicObject* Object) {
         auto Writer = std::make_unique<W>(ReadSchema(), ScriptMgr(), MapList(), Object, ReadTargetSchema());
-        Writer->WriteOptions(Options());
+        // Takes the options, the level, the modes and the step queue too.
         Writer->SetItems(this);
         Writer->UseAlertList(Alerts());
         return Writer;

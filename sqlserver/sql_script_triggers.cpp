@@ -5,11 +5,6 @@
 void TSQLSvrScript::DescribeTrigger(TBasicObject* AObject) {
     if (!AObject) return;
     auto W = NewSubWriter<TSQLSvrTriggerScript>(AObject);
-    W->BasicMode = BasicMode;
-    W->GenScriptAs = GenScriptAs;
-    W->WriteDependentList(DependentList());
-    W->ShowExtended = ShowExtended;
-    W->ShowProperties = ShowProperties;
     W->IncludeAddionalObjects = IncludeAddionalObjects;
     W->ShowHints = false;
     W->Describe();

@@ -15,8 +15,7 @@ TFullTextIndex* IndexOfColumn(TBasicObject* Item, TBasicObject* Object) {
     if (!C) return nullptr;
     if (C->FullTextIndex) return C->FullTextIndex;
     auto* T = dynamic_cast<TBaseTable*>(Object);
-    if (!T || !T->FullTextIndexes() || T->FullTextIndexes()->Count() == 0) return nullptr;
-    return dynamic_cast<TFullTextIndex*>(T->FullTextIndexes()->Items(0));
+    return T ? dynamic_cast<TFullTextIndex*>(T->GetFTI()) : nullptr;
 }
 
 } // namespace
@@ -113,9 +112,8 @@ bool TSQLSvr2005TableScript::DescribeFTIWithDepend() {
     TBasicObject* Index = nullptr;
     if (auto* V = dynamic_cast<TSQL2008View*>(Object))
         Index = V->ReadFullTextIndex();
-    else if (auto* T = dynamic_cast<TBaseTable*>(Object);
-             T && T->FullTextIndexes() && T->FullTextIndexes()->Count() > 0)
-        Index = dynamic_cast<TBasicObject*>(T->FullTextIndexes()->Items(0));
+    else if (auto* T = dynamic_cast<TBaseTable*>(Object))
+        Index = T->GetFTI();
     if (Index) NewCreateScript(Index, Object, tdCreateFullTextIndex);
     return true;
 }

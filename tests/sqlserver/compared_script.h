@@ -11,14 +11,13 @@
 
 #include <vector>
 
-// The real pipeline: the project's two schemas compared, every difference selected and scripted by the SQL Server
-// engine (one script, or one per entry with Single). The engine's alert texts go to Alerts.
-inline QString CompareAndScript(TSchemaCompareProject& Project, bool Single, QStringList& Alerts) {
+// The real pipeline: the project's two schemas compared, every difference selected and scripted by Engine (one
+// script, or one per entry with Single) under the pinned clock, locale and random source.
+inline QString ScriptDifferences(TSchemaCompareProject& Project, TSQLSvr_MakeScriptEngine& Engine, bool Single) {
     TCompareEngine Compare(&Project);
     EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
     std::vector<TResult> Starts = SelectAllDifferences(Project);
     TScriptEnvironmentScope Env(PinnedScriptEnvironment());
-    TSQLSvr_MakeScriptEngine Engine;
     Engine.SetProject(&Project, false);
     Engine.SetDependencyLists();
     Engine.StartResultList = &Starts;
@@ -27,8 +26,17 @@ inline QString CompareAndScript(TSchemaCompareProject& Project, bool Single, QSt
         Engine.GenerateSingleScript();
     else
         Engine.GenerateScript();
+    // Only the preparation reads the start list, and it ends here.
+    Engine.StartResultList = nullptr;
+    return Engine.ScriptText();
+}
+
+// The same through the SQL Server engine of its own; the engine's alert texts go to Alerts.
+inline QString CompareAndScript(TSchemaCompareProject& Project, bool Single, QStringList& Alerts) {
+    TSQLSvr_MakeScriptEngine Engine;
+    const QString Text = ScriptDifferences(Project, Engine, Single);
     Alerts.clear();
     for (int I = 0; I < Engine.Alerts()->Count(); ++I)
         Alerts << Engine.Alerts()->AlertItem(I)->Msg;
-    return Engine.ScriptText();
+    return Text;
 }

@@ -3,7 +3,6 @@
 
 #include "sqlserver/sync_engine.h"
 
-#include "compare/compare_engine.h"
 #include "core/model/alert_list.h"
 #include "core/model/column.h"
 #include "core/model/compare_results.h"
@@ -18,7 +17,7 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sql_script_manager.h"
 #include "startup/startup.h"
-#include "tests/sqlserver/sync_script_support.h"
+#include "tests/sqlserver/compared_script.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -53,15 +52,8 @@ struct TModel {
         return T;
     }
     TSQLColumn* Column(TSQLTable* T, const QString& Name, const QString& Type, int Size, bool Nullable = true) {
-        auto* C = NewItem<TSQLColumn>(T->Columns());
-        C->ColName = Name;
-        C->ColPos = T->Columns()->Count();
+        TSQLColumn* C = AddColumn(T, Name, Type, Size, Nullable);
         C->ID = C->ColPos;
-        C->WriteDataType(Type);
-        C->BaseType = Type;
-        C->Nullable = Nullable;
-        C->InTable = T;
-        C->SetRawSize(Size);
         return C;
     }
     TSQLColumn* Decimal(TSQLTable* T, const QString& Name, int Precision, int Scale) {
@@ -154,20 +146,11 @@ protected:
     QString Script() {
         Source->SetFK(nullptr);
         Target->SetFK(nullptr);
-        TCompareEngine Compare(Project.get());
-        EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
-        std::vector<TResult> Starts = SelectAllDifferences(*Project);
-        TScriptEnvironmentScope Env(PinnedScriptEnvironment());
         TSQLSvr_MakeScriptEngine Engine;
         auto Recorder = std::make_unique<TRecordingManager>(Source, Target, false);
         TRecordingManager* Manager = Recorder.get();
         Engine.WriteScripter(std::move(Recorder));
-        Engine.SetProject(Project.get(), false);
-        Engine.SetDependencyLists();
-        Engine.StartResultList = &Starts;
-        Engine.PreparePrimary();
-        Engine.GenerateScript();
-        QString Text = Engine.ScriptText();
+        QString Text = ScriptDifferences(*Project, Engine, false);
         Text += QStringLiteral("-- steps\r\n") + Manager->Steps;
         // How a re-created table fills each new column.
         for (TPersistent* TP : *Source->Tables())

@@ -65,16 +65,7 @@ struct TTableRig {
     // A column of the table's own column class; Size is the raw size.
     TColumn* AddColumn(const QString& Name, const QString& Type, int Size = 0, bool Nullable = true,
                        TBaseTable* On = nullptr) {
-        TBaseTable* T = On ? On : Table;
-        auto* C = NewItem<TColumn>(T->Columns());
-        C->ColName = Name;
-        C->ColPos = T->Columns()->Count();
-        C->WriteDataType(Type);
-        C->BaseType = Type;
-        C->Nullable = Nullable;
-        C->InTable = T;
-        C->SetRawSize(Size);
-        return C;
+        return SqlModel::AddColumn<TColumn>(On ? On : Table, Name, Type, Size, Nullable);
     }
 
     // A writer of class W for the table at the rig's level.

@@ -6,6 +6,7 @@
 #include "core/model/base_list.h"
 #include "core/model/constraint.h"
 #include "core/options/options.h"
+#include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_registration.h"
@@ -42,6 +43,20 @@ inline TSQLTable* AddTable(TSQLSvrBaseSchema& Schema, const QString& Owner, cons
     Table->WriteOwner(Owner);
     Table->WriteName(Name);
     return Table;
+}
+
+// A column of the table's own column class, appended after the others; Size is the raw size.
+template <class C = TSQLColumn>
+C* AddColumn(TBaseTable* Table, const QString& Name, const QString& Type, int Size = 0, bool Nullable = true) {
+    auto* Column = NewItem<C>(Table->Columns());
+    Column->ColName = Name;
+    Column->ColPos = Table->Columns()->Count();
+    Column->WriteDataType(Type);
+    Column->BaseType = Type;
+    Column->Nullable = Nullable;
+    Column->InTable = Table;
+    Column->SetRawSize(Size);
+    return Column;
 }
 
 // A key or index of the table's own index class; Columns are names, "-name" for a descending column.
