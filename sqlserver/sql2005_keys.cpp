@@ -51,7 +51,7 @@ const TKeyCodes KSymmetricCodes{"Algorithm",
 template <class TKey> void ReadThumbprint(const TDbField& Field, TKey& Key) {
     if (Field.IsNull()) return;
     Key.FThumbprintStream = Field.AsBytes();
-    Key.Thumbprint = QString::fromLatin1(Key.FThumbprintStream.toHex().toUpper());
+    Key.Thumbprint = AnsiToHexText(Key.FThumbprintStream);
 }
 
 // A date that does not convert leaves Target as it was; NULL is the zero date-time.

@@ -89,6 +89,15 @@ bool IsInvalidPartitionType(const QString& BaseType) {
     return KInvalid.contains(BaseType);
 }
 
+// Side runs beside the main rows in the order of its first column: passes over the rows of lower ids and hands
+// each row of ID to Read.
+template <class TRead> void ReadRowsOf(TDbQuery& Side, int ID, TRead&& Read) {
+    while (!Side.Eof() && Side.Field(0).AsInteger() < ID)
+        Side.Next();
+    for (; !Side.Eof() && Side.Field(0).AsInteger() == ID; Side.Next())
+        Read();
+}
+
 } // namespace
 
 bool TSQL2005Load::FetchPartitionFunctions() {
@@ -156,9 +165,7 @@ bool TSQL2005Load::FetchPartitionFunctions() {
     };
     const auto ReadBoundaries = [&](TPartitionFunction& Function) {
         Function.RangeList.clear();
-        while (!Ranges->Eof() && Ranges->Field(0).AsInteger() < Function.ID)
-            Ranges->Next();
-        for (; !Ranges->Eof() && Ranges->Field(0).AsInteger() == Function.ID; Ranges->Next()) {
+        ReadRowsOf(*Ranges, Function.ID, [&] {
             QString Value;
             try {
                 Value = BoundaryLiteral(Ranges->Field(2), Ranges->Field(3).AsString());
@@ -167,11 +174,11 @@ bool TSQL2005Load::FetchPartitionFunctions() {
                 AddAlert(FormatInvariant(u"Cannot convert a range value for Partition function %s. Value ignored",
                                          Function.ReadName()),
                          esWarning, Function.ReadName());
-                continue;
+                return;
             }
             if (!Function.RangeList.isEmpty()) Function.RangeList += QStringLiteral(", ");
             Function.RangeList += Value;
-        }
+        });
     };
     return RunFamily(F, [&] {
         if (!Opened) OpenSideQueries();
@@ -182,10 +189,7 @@ bool TSQL2005Load::FetchPartitionFunctions() {
                                    FormatInvariant(u"Name is Null in Partition Function ID %d", Function->ID)));
         IfNotNullDateTime(2, Function->Modified);
         Function->RightBoundary = ColBool(3);
-        while (!Params->Eof() && Params->Field(0).AsInteger() < Function->ID)
-            Params->Next();
-        for (; !Params->Eof() && Params->Field(0).AsInteger() == Function->ID; Params->Next())
-            ReadPartitionParameter(*Function);
+        ReadRowsOf(*Params, Function->ID, [&] { ReadPartitionParameter(*Function); });
         ReadBoundaries(*Function);
         S->ReadPartitionFunctions()->Add(Function.release());
     });
@@ -228,12 +232,10 @@ bool TSQL2005Load::FetchPartitionSchemes() {
         Scheme->FunctionName =
             TextOr(2, Scheme->FunctionName, esBad, FormatInvariant(u"FunctionName is Null in %s", Scheme->ReadName()));
         Scheme->FileGroups.clear();
-        while (!Destinations->Eof() && Destinations->Field(0).AsInteger() < Scheme->ID)
-            Destinations->Next();
-        for (; !Destinations->Eof() && Destinations->Field(0).AsInteger() == Scheme->ID; Destinations->Next()) {
+        ReadRowsOf(*Destinations, Scheme->ID, [&] {
             if (!Scheme->FileGroups.isEmpty()) Scheme->FileGroups += QStringLiteral(", ");
             Scheme->FileGroups += NullCheck(Destinations->Field(2), QString(), esIgnore, QString()).toString();
-        }
+        });
         S->ReadPartitionSchemes()->Add(Scheme.release());
     });
     if (Destinations) Destinations->Close();

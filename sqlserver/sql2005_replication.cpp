@@ -22,13 +22,6 @@ QString HelpCall(const char* Call, const QString& Name) {
     return QLatin1String(Call) + QStringLiteral("=N'") + EscapeQuotes(Name, false) + u'\'';
 }
 
-void Reopen(TDbQuery& Query, const QString& Statement) {
-    Query.Close();
-    Query.SQL().clear();
-    Query.SQL() << Statement;
-    Query.Open();
-}
-
 // Values of the procedures' rows: NULL reads as 0, false or empty text.
 int Int(const TDbQuery& R, int N) {
     return R.Field(N).AsInteger();
@@ -140,7 +133,7 @@ bool TSQL2005Load::FetchReplication() {
             TSQLRepPubs* Pub = Info.AddPubs();
             ReadPublication(*Pubs, *Pub);
             const int PubID = Int(*Pubs, 0);
-            Reopen(*Articles, HelpCall("exec sp_helparticle @publication", Pub->PubName));
+            OpenQuery(*Articles, {HelpCall("exec sp_helparticle @publication", Pub->PubName)});
             for (; !Articles->Eof(); Articles->Next())
                 ReadArticle(*Articles, *Pub, PubID, *Info.AddArticle());
             Articles->Close();
@@ -151,7 +144,7 @@ bool TSQL2005Load::FetchReplication() {
     const auto LoadSubscriberInfo = [&](TDbQuery& Subscriber, TSQLRepSubs& Sub) {
         // A subscriber the distributor cannot describe keeps a zero schedule.
         try {
-            Reopen(Subscriber, HelpCall("exec sp_helpsubscriberinfo @subscriber", Sub.SubName));
+            OpenQuery(Subscriber, {HelpCall("exec sp_helpsubscriberinfo @subscriber", Sub.SubName)});
             if (!Subscriber.Eof()) ReadSchedule(Subscriber, Sub);
         } catch (const std::exception&) {
         }

@@ -14,13 +14,6 @@ namespace {
 // A stoplist missing fewer system stopwords than this is kept as the system list with its differences.
 constexpr int KSystemListDistance = 7000;
 
-void Reopen(TDbQuery& Query, const QStringList& Lines) {
-    Query.Close();
-    Query.SQL().clear();
-    Query.SQL() << Lines;
-    Query.Open();
-}
-
 QStringList MissingSystemWordsCount(const QString& ID) {
     return {QStringLiteral("select count(*) as Total From sys.fulltext_system_stopwords ss"),
             QStringLiteral("where (select count(*) from sys.fulltext_stopwords fs"),
@@ -101,16 +94,16 @@ bool TSQL2005Load::FetchStoplists() {
         IfNotNullDateTime(3, List->Modified);
         if (!Q()->Field(0).IsNull()) {
             const QString ID = QString::number(List->ID);
-            Reopen(*Words, MissingSystemWordsCount(ID));
+            OpenQuery(*Words, MissingSystemWordsCount(ID));
             const int Missing = Words->Eof() ? 0 : Words->Field(0).AsInteger();
             if (Missing >= KSystemListDistance) {
-                Reopen(*Words, AllWords(ID));
+                OpenQuery(*Words, AllWords(ID));
                 ReadStopwords(*List, List->ReadAddedStopwords(), false);
             } else {
                 List->UseSystemList = true;
-                Reopen(*Words, MissingSystemWords(ID));
+                OpenQuery(*Words, MissingSystemWords(ID));
                 ReadStopwords(*List, List->ReadDeletedStopwords(), true);
-                Reopen(*Words, WordsBeyondSystem(ID));
+                OpenQuery(*Words, WordsBeyondSystem(ID));
                 ReadStopwords(*List, List->ReadAddedStopwords(), false);
             }
             Words->Close();

@@ -292,12 +292,15 @@ void FileNullAlert(TLoad& Load, TErrorState AErrorState, const QString& Msg) {
 
 } // namespace
 
+TDbQuery* TSQLLoad::OpenQuery(TDbQuery& Query, const QStringList& Lines) {
+    Query.Close();
+    Query.SQL() = Lines;
+    Query.Open();
+    return &Query;
+}
+
 TDbQuery* TSQLLoad::OpenQ(const QStringList& Lines) {
-    TDbQuery* Query = Q();
-    Query->Close();
-    Query->SQL() = Lines;
-    Query->Open();
-    return Query;
+    return OpenQuery(*Q(), Lines);
 }
 
 int TSQLLoad::ColInt(int N) {

@@ -139,7 +139,9 @@ protected:
     // Only a value that is there replaces Target; one that does not convert is passed over.
     void IfNotNullText(int N, QString& Target);
     void IfNotNullDateTime(int N, double& Target);
-    // Closes Q, puts these lines in place of its text and opens it.
+    // Closes Query, puts these lines in place of its text and opens it.
+    static TDbQuery* OpenQuery(TDbQuery& Query, const QStringList& Lines);
+    // OpenQuery on Q.
     TDbQuery* OpenQ(const QStringList& Lines);
     // The load options are SQL Server load options asking for a slow connection.
     bool SlowLoad() const;
