@@ -218,6 +218,8 @@ TfMaster::~TfMaster() {
     SetDestroying();
     qApp->removeEventFilter(this);
     TabListTimer->stop();
+    // An open settings dialog still names the application details.
+    qDeleteAll(findChildren<TfSysSettings*>());
     FTabMgr.reset();
     FRegDetail.reset();
     FSettings.reset();

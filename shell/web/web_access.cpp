@@ -46,6 +46,14 @@ int XferInfo(void* Thread, curl_off_t DlTotal, curl_off_t DlNow, curl_off_t UlTo
     return static_cast<TThreadWeb*>(Thread)->Progress(Upload ? UlTotal : DlTotal, Upload ? UlNow : DlNow);
 }
 
+// The error buffer and the progress callback every action sets.
+void WatchTransfer(CURL* H, char* ErrorBuffer, TThreadWeb* Thread) {
+    curl_easy_setopt(H, CURLOPT_ERRORBUFFER, ErrorBuffer);
+    curl_easy_setopt(H, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(H, CURLOPT_XFERINFOFUNCTION, XferInfo);
+    curl_easy_setopt(H, CURLOPT_XFERINFODATA, Thread);
+}
+
 void EnsureCurlGlobal() {
     static const bool Done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
     (void)Done;
@@ -145,12 +153,9 @@ void TThreadWeb::DetectZelvo() {
         curl_easy_setopt(Curl.H, CURLOPT_URL, Url.constData());
         curl_easy_setopt(Curl.H, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(Curl.H, CURLOPT_USERAGENT, "SQLZelvo");
-        curl_easy_setopt(Curl.H, CURLOPT_ERRORBUFFER, ErrorBuffer);
         curl_easy_setopt(Curl.H, CURLOPT_HEADERFUNCTION, CountHeader);
         curl_easy_setopt(Curl.H, CURLOPT_HEADERDATA, &HeaderLines);
-        curl_easy_setopt(Curl.H, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(Curl.H, CURLOPT_XFERINFOFUNCTION, XferInfo);
-        curl_easy_setopt(Curl.H, CURLOPT_XFERINFODATA, this);
+        WatchTransfer(Curl.H, ErrorBuffer, this);
         const CURLcode Code = curl_easy_perform(Curl.H);
         if (Code == CURLE_OK)
             FDetectedZelvo = HeaderLines > 0;
@@ -185,14 +190,11 @@ void TThreadWeb::SendFeedback() {
     const QByteArray Url = (QStringLiteral("https://") + FWebSite + QLatin1Char('/') + FFeedbackWebPage).toUtf8();
     curl_easy_setopt(Curl.H, CURLOPT_URL, Url.constData());
     curl_easy_setopt(Curl.H, CURLOPT_USERAGENT, "SQLZelvo");
-    curl_easy_setopt(Curl.H, CURLOPT_ERRORBUFFER, ErrorBuffer);
     curl_easy_setopt(Curl.H, CURLOPT_POSTFIELDSIZE, long(Form.size()));
     curl_easy_setopt(Curl.H, CURLOPT_POSTFIELDS, Form.constData());
     curl_easy_setopt(Curl.H, CURLOPT_WRITEFUNCTION, AppendBody);
     curl_easy_setopt(Curl.H, CURLOPT_WRITEDATA, &Body);
-    curl_easy_setopt(Curl.H, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(Curl.H, CURLOPT_XFERINFOFUNCTION, XferInfo);
-    curl_easy_setopt(Curl.H, CURLOPT_XFERINFODATA, this);
+    WatchTransfer(Curl.H, ErrorBuffer, this);
     const CURLcode Code = curl_easy_perform(Curl.H);
     FReturnedPage = QString::fromUtf8(Body);
     if (Code != CURLE_OK) {
@@ -239,7 +241,6 @@ void TThreadWeb::SendMail() {
     const QByteArray From = '<' + S.ReadEmail_Sender().trimmed().toUtf8() + '>';
     curl_easy_setopt(Curl.H, CURLOPT_URL, Url.constData());
     curl_easy_setopt(Curl.H, CURLOPT_USE_SSL, Target.UseSSL);
-    curl_easy_setopt(Curl.H, CURLOPT_ERRORBUFFER, ErrorBuffer);
     if (!Pass.isEmpty()) {
         curl_easy_setopt(Curl.H, CURLOPT_USERNAME, User.constData());
         curl_easy_setopt(Curl.H, CURLOPT_PASSWORD, Pass.constData());
@@ -301,9 +302,7 @@ void TThreadWeb::SendMail() {
         curl_mime_encoder(Part, "base64");
     }
     curl_easy_setopt(Curl.H, CURLOPT_MIMEPOST, Mime.M);
-    curl_easy_setopt(Curl.H, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(Curl.H, CURLOPT_XFERINFOFUNCTION, XferInfo);
-    curl_easy_setopt(Curl.H, CURLOPT_XFERINFODATA, this);
+    WatchTransfer(Curl.H, ErrorBuffer, this);
 
     FReturnedPage = QString::number(E.ProjectItemID);
     const CURLcode Code = curl_easy_perform(Curl.H);

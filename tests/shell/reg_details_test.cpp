@@ -202,6 +202,21 @@ TEST_F(RegDetails, ConfiguredServiceGetsTheRequests) {
     EXPECT_TRUE(Body.contains("&ID=" + TRegDetails::EncryptToHex(ID, "id key").toLatin1() + "&UserID="));
 }
 
+TEST_F(RegDetails, ForcedStopEndsARequestThatGetsNoAnswer) {
+    TLoopbackHttpsServer Server;
+    ASSERT_TRUE(Server.Start());
+    Server.NeverAnswer = true;
+    ConfigureService(Server);
+    Settings.WriteCommandTimeout(120);
+    TRecorder Caller;
+    ASSERT_TRUE(Reg->SendVersionCheck(&Caller));
+    ASSERT_TRUE(PumpUntil([&] { return Server.Requests.size() == 1; }, 20000));
+    EXPECT_TRUE(Reg->WebAccessRunning(false));
+    EXPECT_FALSE(Reg->WebAccessRunning(true)) << "stopped";
+    ASSERT_TRUE(PumpUntil([&] { return Caller.Got.size() == 1; }, 20000));
+    EXPECT_EQ(Caller.Got[0].WParam, -8);
+}
+
 TEST_F(RegDetails, EmailResultReachesTheCaller) {
     TLoopbackSmtpServer Server(false, true);
     ASSERT_TRUE(Server.Start());
