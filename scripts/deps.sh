@@ -10,6 +10,7 @@ packages=(
   unixodbc-dev tdsodbc
   libsqliteodbc
   libpugixml-dev libcrypto++-dev
+  libcurl4-openssl-dev
 )
 missing=()
 for p in "${packages[@]}"; do

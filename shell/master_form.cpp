@@ -10,6 +10,7 @@
 #include "shell/error_form.h"
 #include "shell/project_manager_form.h"
 #include "shell/reg_details.h"
+#include "shell/sys_settings_form.h"
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "shell/window_placement.h"
@@ -25,12 +26,14 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -109,6 +112,14 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
             if (Text == QLatin1String("Move to Default Screen")) {
                 bool Moved = true;
                 PlaceFormOnMonitor(this, Moved, MonitorUnderMouse());
+                return;
+            }
+            if (Text == QLatin1String("Preferences")) {
+                ShowSysSettings();
+                return;
+            }
+            if (Text == QLatin1String("Check for Updates")) {
+                CheckForUpdates();
                 return;
             }
             if (Text == QLatin1String("Bulk Project Tools")) {
@@ -207,6 +218,8 @@ TfMaster::~TfMaster() {
     SetDestroying();
     qApp->removeEventFilter(this);
     TabListTimer->stop();
+    // An open settings dialog still names the application details.
+    qDeleteAll(findChildren<TfSysSettings*>());
     FTabMgr.reset();
     FRegDetail.reset();
     FSettings.reset();
@@ -302,6 +315,7 @@ void TfMaster::HandleMessage(TMessageRec& Message) {
             break;
         case ZM_WebReturned:
             AddTrace(128);
+            WebReturned(Message);
             break;
         case ZM_BetaDone:
             AddTrace(133);
@@ -354,6 +368,59 @@ void TfMaster::ShowAlert(const QString& Text) {
         ToStdErr(Text);
     else
         ShowNote(Text, 10000);
+}
+
+TfSysSettings* TfMaster::ShowSysSettings() {
+    auto* Dialog = new TfSysSettings(FSettings.get(), FPrompt, this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialog->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    Dialog->Load(FRegDetail.get());
+    Dialog->setWindowModality(Qt::WindowModal);
+    Dialog->show();
+    return Dialog;
+}
+
+void TfMaster::CheckForUpdates() {
+    if (!FRegDetail || !FRegDetail->WebServiceConfigured()) {
+        ShowNote(QStringLiteral("Check for updates is not set up: no web service is configured"), 10000);
+        return;
+    }
+    FVersionCheckPending = FRegDetail->SendVersionCheck(this) || FVersionCheckPending;
+}
+
+void TfMaster::StartBackgroundUpdateCheck() {
+    AddTrace(147);
+    if (!FRegDetail || !FRegDetail->WebServiceConfigured()) return;
+    FRunningBackgroundCheck = true;
+    if (FRegDetail->SendVersionCheck(this))
+        FVersionCheckPending = true;
+    else
+        FRunningBackgroundCheck = false;
+    FSettings->WriteNextCheck(std::floor(NowAsDays()) + 1);
+}
+
+void TfMaster::WebReturned(const TMessageRec& Message) {
+    if (Message.WParam == -watFeedback || Message.WParam == watFeedback) {
+        ShowNote(Message.Text, 10000);
+        bFeedback->setToolTip(QStringLiteral("Provide us with feedback"));
+        return;
+    }
+    if ((Message.WParam != watVerCheck && Message.WParam != -watVerCheck) || !FVersionCheckPending) return;
+    if (Message.WParam < 0) {
+        ShowNote(QStringLiteral("Check for updates failed. Try visiting ") + FRegDetail->WebServiceAddress(), 10000);
+    } else {
+        QString Msg;
+        TRegDetails::IsNewVersionAvailable(Message.Text, Msg);
+        if (!FRunningBackgroundCheck || !Msg.startsWith(QLatin1String("confirmed this is the latest version."))) {
+            if (FRunningBackgroundCheck) FSettings->WriteNextCheck(std::floor(NowAsDays()) + 7);
+            Msg = QStringLiteral("Just received the latest update info and \r\n") + Msg;
+            Msg.replace(QRegularExpression(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption),
+                        QStringLiteral("\r\n"));
+            ShowNote(Msg, 10000);
+        }
+    }
+    FVersionCheckPending = false;
+    FRunningBackgroundCheck = false;
 }
 
 void TfMaster::OpenStub(const QString& Caption) {
@@ -456,7 +523,8 @@ void TfMaster::StartProjectMgr() {
     FStartedPM = true;
     bOptions->setEnabled(true);
     bHelp->setEnabled(true);
-    // The background new-version check joins with the web requests.
+    if (FSettings->ReadAutoUpdateCheck() && NowAsDays() > FSettings->ReadNextCheck() && !AutomationMode())
+        StartBackgroundUpdateCheck();
     TfProjectManager* PM = FTabMgr->CreateProjectManagerTab();
     if (PM) {
         PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };

@@ -18,6 +18,7 @@ class QTimer;
 class QToolButton;
 class TRegDetails;
 class TSystemSettings;
+class TfSysSettings;
 class TTabManager;
 class IUserPrompt;
 
@@ -65,6 +66,13 @@ public:
     // Called when the window has closed, with the exit code.
     std::function<void(int)> OnClosed;
 
+    // "Check for Updates" and the start-up check; the answer arrives as 12050 with 8 or -8.
+    void CheckForUpdates();
+    // Preferences: the system settings dialog, window-modal; it frees itself when closed.
+    TfSysSettings* ShowSysSettings();
+    void StartBackgroundUpdateCheck();
+    bool VersionCheckPending() const { return FVersionCheckPending; }
+
     void bOptionsClick();
     void bHelpClick();
     void bFeedbackClick();
@@ -93,6 +101,7 @@ protected:
 
 private:
     void SaveSystemSettings(qintptr WParam);
+    void WebReturned(const TMessageRec& Message);
     void SZStartUp();
     void StartProjectMgr();
     void ShowAlerts();
@@ -148,4 +157,6 @@ private:
     bool FClosed = false;
     int FExitCode = 0;
     QStringList FShownNotes;
+    bool FVersionCheckPending = false;
+    bool FRunningBackgroundCheck = false;
 };

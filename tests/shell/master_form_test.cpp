@@ -19,6 +19,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "ui/common/control_helpers.h"
 
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -203,8 +204,10 @@ TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
     QStringList Tabs;
     for (int I = 0; I < M->tbMaster->count(); ++I)
         Tabs.append(M->tbMaster->tabText(I));
-    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help", "Feedback", "Preferences", "Check for Updates",
-                                 "Release Notes", "About"}));
+    // Preferences opens the settings dialog, "Check for Updates" answers with a note.
+    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help", "Feedback", "Release Notes", "About"}));
+    EXPECT_NE(M->findChild<QDialog*>("fSysSettings"), nullptr);
+    EXPECT_TRUE(M->ShownNotes().contains("Check for updates is not set up: no web service is configured"));
     const TTabItem* Help = M->TabMgr()->ItemAt(1);
     ASSERT_TRUE(Help && Help->Form);
     EXPECT_EQ(Help->Form->property("text").toString(), "Help is not built yet.");
