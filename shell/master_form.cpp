@@ -6,7 +6,7 @@
 #include "core/project/process_events.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
-#include "shell/closing_flags.h"
+#include "core/project/closing_flags.h"
 #include "shell/error_form.h"
 #include "shell/project_manager_form.h"
 #include "shell/reg_details.h"

@@ -10,7 +10,7 @@
 #include "platform/os/settings_store.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
-#include "shell/closing_flags.h"
+#include "core/project/closing_flags.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
