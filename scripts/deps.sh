@@ -10,6 +10,7 @@ packages=(
   unixodbc-dev tdsodbc
   libsqliteodbc
   libpugixml-dev libcrypto++-dev
+  fonts-crosextra-carlito
 )
 missing=()
 for p in "${packages[@]}"; do
