@@ -17,6 +17,7 @@
 #include "startup/startup.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QPointer>
 #include <cstdio>
 
@@ -86,7 +87,7 @@ bool TProgramEntry::Start() {
 
     IUserPrompt* Prompt = FOptions.Prompt;
     if (!Prompt) {
-        FOwnPrompt = std::make_unique<TBoxPrompt>();
+        FOwnPrompt = std::make_unique<TDialogPrompt>();
         Prompt = FOwnPrompt.get();
     }
     try {
@@ -99,7 +100,7 @@ bool TProgramEntry::Start() {
                              "support@sqlzelvo.example.\n");
         return false;
     }
-    if (auto* Boxes = dynamic_cast<TBoxPrompt*>(Prompt)) Boxes->SetParent(FMaster.get());
+    if (auto* Boxes = dynamic_cast<TDialogPrompt*>(Prompt)) Boxes->SetParent(FMaster->pBasePanel);
     TZelvoApplication::SetErrorWindow(FMaster.get());
     FMaster->OnClosed = [this](int Code) {
         FClosed = true;

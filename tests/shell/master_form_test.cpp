@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
@@ -10,7 +11,6 @@
 #include "platform/os/settings_store.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
-#include "core/project/closing_flags.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
@@ -19,6 +19,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "ui/common/control_helpers.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -27,7 +28,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QToolButton>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -185,7 +185,7 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_GE(Shot.height(), 650);
     EXPECT_EQ(M->gpTabPanel->height(), 33);
     EXPECT_TRUE(NotOneColour(Shot, M->gpTabPanel->geometry()));
-    for (const QToolButton* B : {M->bOptions, M->bHelp, M->bFeedback}) {
+    for (const QAbstractButton* B : {M->bOptions, M->bHelp, M->bFeedback}) {
         const QRect Area(B->mapTo(M, QPoint(0, 0)), B->size());
         EXPECT_TRUE(NotOneColour(Shot, Area)) << B->objectName().toStdString();
     }

@@ -177,7 +177,6 @@ void TTabBarPainter::paintEvent(QPaintEvent*) {
         P.setPen(isTabEnabled(I) ? palette().color(QPalette::WindowText)
                                  : palette().color(QPalette::Disabled, QPalette::WindowText));
         QFont F = font();
-        if (Selected) F.setBold(true);
         P.setFont(F);
         P.drawText(QRect(QPoint(R.left() + 5, R.top() + 5), R.bottomRight()), Qt::AlignLeft | Qt::AlignTop, tabText(I));
     }

@@ -1,16 +1,21 @@
 #include "core/project/closing_flags.h"
 #include "core/project/process_events.h"
 #include "ui/common/dimmer.h"
+#include "ui/common/img_mgr.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
+#include "ui/common/notes.h"
+#include "ui/common/tab_painter.h"
 
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+#include <QVariantMap>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -295,4 +300,55 @@ TEST_F(MsgDialogs, DimModalIsActiveExactlyWhileItWaits) {
     Soon([&] { Form->reject(); });
     EXPECT_EQ(ShowDimModal(QStringLiteral("EP"), Tab.get(), nullptr, Form), 2);
     EXPECT_THROW(ShowDimModal(QStringLiteral("EP"), nullptr, nullptr, Form), std::exception);
+}
+
+TEST_F(MsgDialogs, DialogOverADimmedTabWithNotes) {
+    QWidget Window;
+    Window.resize(900, 560);
+    auto* Bar = new TTabBarPainter(&Window);
+    Bar->SetShowCloseButtons(true);
+    Bar->SetCloseImage(TfImgMgr::Instance().Picture(QStringLiteral("Close")));
+    const QColor Green(120, 200, 110);
+    Bar->SetTabStateColor(TGroupColor(Green, Green, Green, Green, 0, QColor(40, 130, 40)));
+    for (const auto& [Caption, Tag] :
+         {std::pair{"Project Manager", 1}, std::pair{"Sales Compare", 20}, std::pair{"Deploy Script", 0}}) {
+        const int Index = Bar->addTab(QLatin1String(Caption));
+        Bar->setTabData(Index, QVariantMap{{QStringLiteral("ID"), Index + 1}, {QStringLiteral("Tag"), Tag}});
+    }
+    Bar->Relayout();
+    Bar->setCurrentIndex(2);
+    Bar->setGeometry(0, 0, 900, Bar->BarHeight());
+    auto* TabArea = new QWidget(&Window);
+    TabArea->setObjectName(QStringLiteral("DeployTab"));
+    TabArea->setGeometry(0, Bar->BarHeight(), 900, 560 - Bar->BarHeight());
+    TabArea->setAutoFillBackground(true);
+    auto* Script = new QTextEdit(TabArea);
+    Script->setGeometry(10, 10, 880, 480);
+    Script->setPlainText(QStringLiteral("CREATE TABLE dbo.Orders (\n    ID int NOT NULL,\n    Placed datetime NULL\n)\n"
+                                        "GO\nALTER TABLE dbo.Orders ADD CONSTRAINT PK_Orders PRIMARY KEY (ID)\nGO\n"));
+    auto* Run = new TNewButton(QStringLiteral("&Run Script"), TabArea);
+    Run->setGeometry(790, 495, 100, 26);
+    Window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Window));
+    SetNoteMainForm(&Window);
+    ShowNoteMsg(nullptr, QStringLiteral("Script saved to Orders.sql"), QPixmap(), 10000);
+    ShowNoteMsg(nullptr, QStringLiteral("Compare finished: 12 differences"), QPixmap(), 10000);
+    QImage Shot;
+    Soon([&] {
+        for (TClearPanel* Note : ShowingNotes())
+            Note->raise();
+        QTest::qWait(200);
+        Shot = Window.grab().toImage();
+        Dialog(QStringLiteral("RunScript1"))->bMsgDlgB4->click();
+    });
+    EXPECT_EQ(ShowMsgDlg(QStringLiteral("RunScript1"), TabArea, nullptr, QStringLiteral("Run Script"),
+                         QStringLiteral("Run the script against Sales on SERVER1?"), bttYesNo),
+              7);
+    SetNoteMainForm(nullptr);
+    ASSERT_FALSE(Shot.isNull());
+    Shot.save(QDir::currentPath() + QStringLiteral("/dialogs_over_tab.png"));
+    // The tab is darkened around the dialog; the notes stay bright.
+    const QColor Dimmed = Shot.pixelColor(40, 300);
+    EXPECT_LT(Dimmed.red(), 160);
+    EXPECT_GT(Shot.pixelColor(900 - 200, 30).green(), Shot.pixelColor(900 - 200, 30).blue());
 }
