@@ -18,8 +18,10 @@
 #include "shell/user_prompt.h"
 #include "tests/shell/shell_test_support.h"
 #include "ui/common/control_helpers.h"
+#include "ui/common/msg_dialog.h"
 
 #include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -28,6 +30,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -470,3 +473,22 @@ TEST_F(MasterForm, ExceptionsOfEventHandlersReachTheErrorHandler) {
 }
 
 } // namespace
+
+TEST_F(MasterForm, ATabSwitchIsRefusedWhileAHostedFormWaits) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("One");
+    M->tbMaster->setCurrentIndex(1);
+    auto* Form = new QDialog(M->pBasePanel);
+    Form->resize(200, 100);
+    int DuringWait = -1;
+    QTimer::singleShot(0, [&] {
+        M->tbMaster->setCurrentIndex(0);
+        DuringWait = M->tbMaster->currentIndex();
+        Form->done(1);
+    });
+    EXPECT_EQ(ShowDimModal("EP", M->pBasePanel, nullptr, Form), 1);
+    EXPECT_EQ(DuringWait, 1);
+    M->tbMaster->setCurrentIndex(0);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 0);
+}
