@@ -15,6 +15,7 @@
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "startup/startup.h"
+#include "ui/common/img_mgr.h"
 
 #include <QFileInfo>
 #include <QFrame>
@@ -84,6 +85,8 @@ bool TProgramEntry::Start() {
     FStore = std::make_unique<TSettingsStore>(FOptions.StoreFileName);
     InstallSecrets(*FStore);
     QApplication::setApplicationName(QStringLiteral("SQL Zelvo"));
+    // The shared pictures exist before the first form asks for them.
+    TfImgMgr::Instance();
 
     IUserPrompt* Prompt = FOptions.Prompt;
     if (!Prompt) {
