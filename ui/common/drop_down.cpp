@@ -189,7 +189,11 @@ void TDropDownPanel::hideEvent(QHideEvent* Event) {
 
 bool TDropDownPanel::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == FPopupControl && isVisible()) {
-        if (Event->type() == QEvent::FocusOut) PostClose(false, false);
+        // The popup taking the focus is no focus change of the control's form.
+        if (Event->type() == QEvent::FocusOut && static_cast<QFocusEvent*>(Event)->reason() != Qt::PopupFocusReason) {
+            QWidget* Now = QApplication::focusWidget();
+            if (!Now || (Now != this && !isAncestorOf(Now))) PostClose(false, false);
+        }
         if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Escape) {
             ClosePop(false, true);
             return true;

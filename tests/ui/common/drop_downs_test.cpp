@@ -196,3 +196,20 @@ TEST_F(DropDowns, NewButtonDropsOnceAndGradientHeaderPaints) {
     P.end();
     EXPECT_EQ(Img.pixelColor(10, 5), QColor(167, 200, 233));
 }
+
+TEST_F(DropDowns, PopupTakingTheFocusStaysOpenAFocusChangeClosesIt) {
+    auto* Combo = new TDropCombo(Form.get());
+    Combo->setGeometry(10, 100, 200, 22);
+    Combo->show();
+    auto* Choices = new TDropPanel(Form.get());
+    Choices->resize(200, 100);
+    Choices->hide();
+    Combo->SetDropDownPanel(Choices);
+    Combo->setFocus();
+    ASSERT_TRUE(Combo->SetFocusOnDrop);
+    Combo->ShowPanel();
+    QTest::qWait(50);
+    EXPECT_TRUE(Combo->Showing());
+    Other->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!Combo->Showing());
+}
