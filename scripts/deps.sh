@@ -11,6 +11,7 @@ packages=(
   libsqliteodbc
   libpugixml-dev libcrypto++-dev
   libcurl4-openssl-dev
+  fonts-crosextra-carlito
 )
 missing=()
 for p in "${packages[@]}"; do

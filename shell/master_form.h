@@ -2,6 +2,8 @@
 
 #include "core/project/message_bus.h"
 #include "shell/error_handler.h"
+#include "ui/common/new_button.h"
+#include "ui/common/tab_painter.h"
 
 #include <QList>
 #include <QStringList>
@@ -15,7 +17,6 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
-class QToolButton;
 class TRegDetails;
 class TSystemSettings;
 class TfSysSettings;
@@ -80,10 +81,10 @@ public:
     const QList<int>& TabHistory() const { return FTabHistory; }
 
     QFrame* gpTabPanel;
-    QTabBar* tbMaster;
-    QToolButton* bOptions;
-    QToolButton* bHelp;
-    QToolButton* bFeedback;
+    TTabBarPainter* tbMaster;
+    TNewButton* bOptions;
+    TNewButton* bHelp;
+    TNewButton* bFeedback;
     QMenu* pAppOptions;
     QFrame* pBasePanel;
 
@@ -127,8 +128,6 @@ private:
     TErrorHandler FErrorHandler;
     QStackedWidget* FTabHost;
     QLabel* FBaseCaption;
-    QLabel* FNoteLabel;
-    QTimer* FNoteTimer;
     QTimer* TabListTimer;
     QList<int> InternalTabList;
     bool FTimerEnabled = false;

@@ -1,4 +1,4 @@
-#include "shell/closing_flags.h"
+#include "core/project/closing_flags.h"
 
 namespace {
 
