@@ -5,7 +5,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
-#include "shell/closing_flags.h"
+#include "core/project/closing_flags.h"
 #include "shell/command_line.h"
 #include "shell/master_form.h"
 #include "shell/program_entry.h"
