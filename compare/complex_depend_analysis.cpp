@@ -1,7 +1,7 @@
 #include "compare/complex_depend_analysis.h"
 
-#include "compare/depend_extract.h"
-#include "compare/depend_extract2.h"
+#include "compare/keyword_depend_extract.h"
+#include "compare/token_depend_extract.h"
 #include "compare/ora_depend_extract.h"
 #include "core/base/errors.h"
 #include "core/base/text_rules.h"

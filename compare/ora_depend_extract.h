@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/depend_extract.h"
+#include "compare/keyword_depend_extract.h"
 
 // The keyword-driven extractor for PL/SQL: eight more keywords and the attribute lists of Oracle object types.
 class TOraDependencyExtract : public TDependencyExtract {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/depend_extract.h"
+#include "compare/depend_text.h"
 
 #include <algorithm>
 #include <array>

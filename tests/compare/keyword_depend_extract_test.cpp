@@ -1,4 +1,4 @@
-#include "compare/depend_extract.h"
+#include "compare/keyword_depend_extract.h"
 #include "core/sql/sql_tokenizer.h"
 #include "tests/compare/depend_extract_cases.h"
 

@@ -1,4 +1,4 @@
-#include "compare/depend_extract2.h"
+#include "compare/token_depend_extract.h"
 #include "tests/compare/depend_extract_cases.h"
 
 #include <gtest/gtest.h>
