@@ -10,6 +10,10 @@ using namespace DependText;
 
 namespace {
 
+bool IsExecWord(QStringView word) {
+    return Is(word, u"exec") || Is(word, u"execute");
+}
+
 bool Consumed(TProcessedMode p) {
     return p == pmFunction || p == pmContinue || p == pmTable;
 }
@@ -414,7 +418,11 @@ void TDependencyExtract::SelectMode(QStringView, TProcessedMode& Processed) {
             item.Clear();
             done = false;
         } else if (!done && FTok.Word() != wAs && FTok.Word() != wInto) {
-            item.Append(FTok);
+            // A name grows across dots only; a word after a whole name starts the next one.
+            if (item.IsEmpty() || FTok.Is(u'.') || FTok.Text.startsWith(u'.') || item.View().endsWith(u'.'))
+                item.Append(FTok);
+            else
+                item.Assign(FTok);
         }
     }
     push.Pop();
@@ -587,10 +595,22 @@ void TDependencyExtract::ExecMode(QStringView, TProcessedMode& Processed) {
     if (mode == cmTableHints || mode == cmExec) return;
     TMarkGuard push(*this, mkExec, cmExec);
     TNameText name(FScratch);
+    bool first = true;
     for (;;) {
         Read(name, Processed);
-        if (EndFlagged || userVariable || (FTok.Text.isEmpty() && !name.IsEmpty())) {
+        // EXECUTE AS names a user, no routine.
+        if (first && FTok.Word() == wAs) break;
+        first = false;
+        // A word after a whole name (no dot between) is the next statement's: EXEC a.p1 EXEC a.p2.
+        const bool nextWord = !name.IsEmpty() && !FTok.Text.isEmpty() && !FTok.Is(u'.') &&
+                              !FTok.Text.startsWith(u'.') && !name.View().endsWith(u'.');
+        if (EndFlagged || userVariable || (FTok.Text.isEmpty() && !name.IsEmpty()) || nextWord) {
             AddFunction(name.View());
+            if (nextWord && !EndFlagged && IsExecWord(FTok.Text)) {
+                name.Clear();
+                first = true;
+                continue;
+            }
             EndFlagged = true;
             Processed = pmCheck;
             break;
@@ -1070,7 +1090,13 @@ void TDependencyExtract::TableMode(QStringView, TProcessedMode& Processed) {
         }
         if (Consumed(Processed)) {
             if (FTok.Is(u'(')) {
-                Push(mkOpen);
+                // The table's own bracket opens its column list even when a handler saw it first.
+                if (!InStack(mkStartTable)) {
+                    c.Restart();
+                    Push(mkStartTable, cmTable);
+                } else {
+                    Push(mkOpen);
+                }
                 Processed = pmContinue;
             } else {
                 c.Name.Assign(FTok);

@@ -90,6 +90,7 @@ const TDependencyExtract2::TTable& TDependencyExtract2::StandardTable() {
         t.Add({"references"}, &T::ReferencesMode);
         t.Add({"returns"}, &T::ReturnsMode);
         t.Add({"print", "return", "select"}, &T::SelectMode);
+        t.Add({"security"}, &T::SecurityPolicyMode);
         t.Add({"sequence"}, &T::SequenceMode);
         t.Add({"set"}, &T::SetMode);
         t.Add({"synonym"}, &T::SynonymMode);
@@ -296,7 +297,11 @@ void TDependencyExtract2::ReadName(TProcessedMode& Processed, QStringView& curre
     bool dot = IsSymbol(currentToken, u'.');
     for (;;) {
         FFromName = true;
-        NextAndDispatch(name.View(), Processed, currentToken);
+        // After a dot comes a name part, whatever word it is (o.type, i.object_id): no handler reads it.
+        if (dot)
+            NextRaw(Processed, currentToken);
+        else
+            NextAndDispatch(name.View(), Processed, currentToken);
         FFromName = false;
         if (FCurTokenState == tsUserVar && Newest(mkProcedure)) {
             Processed = pmCheck;

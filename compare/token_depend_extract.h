@@ -59,6 +59,8 @@ public:
     void DeleteMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void ExecMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void FetchMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
+    void SecurityPolicyMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
+    void TableForClause(QStringView& currentToken, TProcessedMode& Processed);
     void ForMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void FromMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void FullTextMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);

@@ -138,6 +138,15 @@ void TDependencyExtract2::GroupMode(QStringView, QStringView& currentToken, TPro
 }
 
 void TDependencyExtract2::IfMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    // DROP ... IF EXISTS: no condition, the object's name follows.
+    if (Newest(mkCreate) || Newest(mkTrigger) || Newest(mkUdt) || Newest(mkView) || Newest(mkProcedure) ||
+        Newest(mkFunction)) {
+        ReadRaw(currentToken);
+        if (Is(currentToken, u"exists")) {
+            EmptyToken(currentToken);
+            return;
+        }
+    }
     SelectMode(buffer, currentToken, Processed);
 }
 
@@ -157,7 +166,92 @@ void TDependencyExtract2::OutputMode(QStringView buffer, QStringView& currentTok
         EmptyToken(currentToken);
 }
 
+// FOR SYSTEM_TIME after a table, or FOR XML / JSON / BROWSE ending a query: the table read so far stays, and the
+// clause's words are no names.
+void TDependencyExtract2::TableForClause(QStringView& currentToken, TProcessedMode& Processed) {
+    ReadRaw(currentToken);
+    if (Is(currentToken, u"system_time")) {
+        // AS OF x, FROM x TO y, BETWEEN x AND y, CONTAINED IN (x, y) or ALL: words and values only.
+        ReadRaw(currentToken);
+        if (Is(currentToken, u"as") || Is(currentToken, u"from") || Is(currentToken, u"between")) {
+            for (int i = 0; i < 3 && !FEOF; ++i)
+                ReadRaw(currentToken);
+        } else if (Is(currentToken, u"contained")) {
+            while (!FEOF && !IsSymbol(currentToken, u')'))
+                ReadRaw(currentToken);
+        }
+        EmptyToken(currentToken); // the alias or JOIN after it reads as after the table
+        return;
+    }
+    // The options of FOR XML or JSON run to the end of the query: its closing bracket or the statement's end.
+    int depth = 0;
+    while (!FEOF) {
+        ReadRaw(currentToken);
+        if (IsSymbol(currentToken, u'(')) {
+            ++depth;
+        } else if (IsSymbol(currentToken, u')')) {
+            if (depth-- == 0) break;
+        } else if (depth == 0 && FEndToken) {
+            break;
+        } else if (depth == 0 && !currentToken.isEmpty() && !IsSymbol(currentToken, u',') &&
+                   !IsAny(currentToken, {u"path", u"raw", u"auto", u"explicit", u"type", u"root", u"elements",
+                                         u"xsinil", u"absent", u"binary", u"base64", u"xmldata", u"xmlschema",
+                                         u"include_null_values", u"without_array_wrapper"})) {
+            break;
+        }
+    }
+    Processed = pmEnd;
+}
+
+// CREATE SECURITY POLICY p ADD FILTER PREDICATE f(args) ON t [, ...] WITH (...): f is a function, t a table; the
+// policy's own name is neither.
+void TDependencyExtract2::SecurityPolicyMode(QStringView, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Newest(mkCreate)) return;
+    // A qualified name from the current token on; leaves the token after it current.
+    const auto qualified = [&] {
+        QString name = Plain(currentToken).toString();
+        ReadRaw(currentToken);
+        while (!FEOF && IsSymbol(currentToken, u'.')) {
+            ReadRaw(currentToken);
+            name += u'.';
+            name += Plain(currentToken);
+            ReadRaw(currentToken);
+        }
+        return name;
+    };
+    ReadRaw(currentToken); // POLICY
+    ReadRaw(currentToken);
+    qualified();
+    while (!FEOF && !(FEndToken && !IsSymbol(currentToken, u')'))) {
+        if (Is(currentToken, u"predicate")) {
+            ReadRaw(currentToken);
+            AddFunction(qualified());
+            for (int depth = 0; !FEOF;) {
+                if (IsSymbol(currentToken, u'('))
+                    ++depth;
+                else if (IsSymbol(currentToken, u')') && --depth <= 0)
+                    break;
+                ReadRaw(currentToken);
+            }
+        } else if (Is(currentToken, u"on")) {
+            ReadRaw(currentToken);
+            AddTable(qualified());
+            continue;
+        } else if (Is(currentToken, u"with")) {
+            while (!FEOF && !IsSymbol(currentToken, u')')) // WITH (STATE = ON): options, no table
+                ReadRaw(currentToken);
+        }
+        ReadRaw(currentToken);
+    }
+    EmptyToken(currentToken);
+    Processed = pmEnd;
+}
+
 void TDependencyExtract2::ForMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (Newest(mkFrom) && FFromName) {
+        TableForClause(currentToken, Processed);
+        return;
+    }
     if (Newest(mkTrigger) || Newest(mkTriggerAction) || (Newest(mkWith) && Marked(mkTrigger)))
         TriggerActionMode(buffer, currentToken, Processed);
     else if (!Newest(mkSynonym))
