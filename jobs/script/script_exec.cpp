@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <initializer_list>
 
 namespace {
@@ -22,18 +23,18 @@ bool InList(QStringView word, std::initializer_list<QStringView> list) {
     return false;
 }
 
-const std::initializer_list<QStringView> kDefinitionStarters = {u"alter", u"create", u"comment"};
+const std::initializer_list<QStringView> kDefinitionStarters = {u"alter", u"create"};
 const std::initializer_list<QStringView> kDMLWords = {u"bulk",     u"delete",     u"insert", u"merge",
                                                       u"readtext", u"updatetext", u"update", u"writetext"};
 const std::initializer_list<QStringView> kRestartWords = {u"bulk",  u"delete", u"insert",
                                                           u"merge", u"select", u"update"};
 const std::initializer_list<QStringView> kRoutineWords = {u"function", u"proc", u"procedure", u"trigger"};
+// What CREATE makes a PL/SQL unit, which only "/" ends; every other CREATE or ALTER ends at its ";".
 const std::initializer_list<QStringView> kOracleRoutineWords = {u"function", u"proc", u"procedure", u"trigger",
-                                                                u"package"};
-const std::initializer_list<QStringView> kOraclePlainWords = {
-    u"index", u"indextype", u"materialized", u"operator", u"queue", u"sequence", u"synonym", u"table", u"view"};
-const std::initializer_list<QStringView> kOracleModifiers = {u"bitmap", u"global",  u"force",     u"no",    u"or",
-                                                             u"public", u"replace", u"temporary", u"unique"};
+                                                                u"package",  u"type", u"java",      u"library"};
+const std::initializer_list<QStringView> kOracleModifiers = {
+    u"and",     u"bitmap", u"compile", u"editionable", u"editioning", u"force",     u"global", u"no", u"noneditionable",
+    u"noforce", u"or",     u"public",  u"replace",     u"resolve",    u"temporary", u"unique"};
 const std::initializer_list<QStringView> kOracleBodyOpeners = {u"is", u"on", u"declare", u"using", u"as"};
 const std::initializer_list<QStringView> kDefinerStops = {
     u"database", u"event", u"index", u"function", u"logfile", u"procedure", u"tablespace", u"trigger", u"view"};
@@ -43,6 +44,11 @@ const std::initializer_list<QStringView> kPrintStatementWords = {
 const std::initializer_list<QStringView> kPrintEndWords = {
     u"execute", u"exec",   u"set",    u"print",   u"if",    u"raiserror", u"close",  u"deny",     u"grant", u"open",
     u"revert",  u"revoke", u"backup", u"restore", u"begin", u";",         u"commit", u"rollback", u"end"};
+// SQL*Plus commands; SET lines are dropped on their own, REM lines are remarks.
+const std::initializer_list<QStringView> kOracleClientWords = {
+    u"accept", u"column", u"define", u"exit",  u"host",     u"pause",    u"prompt",
+    u"quit",   u"show",   u"spool",  u"start", u"undefine", u"variable", u"whenever"};
+const std::initializer_list<QStringView> kOracleConnectWords = {u"connect", u"conn", u"disconnect"};
 const std::initializer_list<QStringView> kOracleAccumWords = {u"java",    u"function", u"package", u"procedure",
                                                               u"trigger", u"type",     u"body"};
 
@@ -175,6 +181,7 @@ char16_t TScriptExec2::ProcessToken() {
 void TScriptExec2::ReadToken(bool CountLine) {
     FTokenAtLineStart = FNextAtLineStart;
     ProcessToken();
+    FLinesTaken = false;
     FTokenLine = FRowsRead;
     const TTokenBreak ends = FLex->EndsWith();
     if (CountLine && ends == tbCRLF) ++FRowsRead;
@@ -188,6 +195,10 @@ bool TScriptExec2::ReadStep() {
         FReuse = false;
     else
         ReadToken();
+    return ReadEnding();
+}
+
+bool TScriptExec2::ReadEnding() {
     switch (FLex->EndsWith()) {
     case tbComma:
     case tbOpenBracket:
@@ -209,12 +220,13 @@ void TScriptExec2::AppendText(QStringView Text) {
     FProcessedScript += Text;
     if (FToken == tkSpace || CurValue == u"\t") return;
     FLastTextLine = FTokenLine;
+    CountTokenLines();
     if (FStatementStart.isEmpty() && FToken != tkLineComment && !IsComment()) FStatementStart = CurValue.toString();
 }
 
 void TScriptExec2::AppendToken() {
     AppendText(CurValue);
-    FProcessedScript += TBufferredLex::EndingText(FLex->EndsWith());
+    FProcessedScript += FLex->BreakText();
 }
 
 void TScriptExec2::ClearBatch() {
@@ -223,10 +235,17 @@ void TScriptExec2::ClearBatch() {
 }
 
 void TScriptExec2::CountTokenLines() {
-    if (FToken != tkString && FToken != tkBlockComment && FToken != tkHex && FToken != tkMultiLine) return;
-    const int lines = int(CurValue.count(u'\n'));
+    const int lines = TakeTokenLines();
     FRowsRead += lines;
     if (lines > 0) FLastTextLine = FTokenLine + lines;
+}
+
+// The line feeds inside the current token, once: a later call for the same token gives 0.
+int TScriptExec2::TakeTokenLines() {
+    if (FLinesTaken) return 0;
+    FLinesTaken = true;
+    if (FToken != tkString && FToken != tkBlockComment && FToken != tkHex && FToken != tkMultiLine) return 0;
+    return int(CurValue.count(u'\n'));
 }
 
 bool TScriptExec2::IsComment() const {
@@ -315,12 +334,18 @@ bool TScriptExec2::IsDelimiter() const {
     return true;
 }
 
+// CREATE and ALTER, and Oracle's COMMENT ON: elsewhere COMMENT is a table or column option and starts nothing.
+bool TScriptExec2::IsDefinitionStart() const {
+    return InList(CurValue, kDefinitionStarters) || (Lang == ltOracle && IsWord(u"comment"));
+}
+
 bool TScriptExec2::IsBeginTransaction() const {
     return InList(CurValue, {u"trans", u"transaction", u"tran", u"distributed"});
 }
 
 int TScriptExec2::BatchLine() const {
-    return FToken == tkEnd ? FLastTextLine : FTokenLine;
+    // A string over several lines that ends the statement ends it on its last line.
+    return FToken == tkEnd ? FLastTextLine : std::max(FTokenLine, FLastTextLine);
 }
 
 bool TScriptExec2::ProcessEnding() {
@@ -427,6 +452,14 @@ void TScriptExec2::CloseBlock() {
     }
 }
 
+QString TScriptExec2::ReadLineRest() {
+    if (CurValue.data() != FCurStore.constData()) SetCurValue(CurValue.toString());
+    QString rest = FLex->ReadLineRest();
+    if (FLex->EndsWith() == tbCRLF) ++FRowsRead;
+    FNextAtLineStart = true;
+    return rest;
+}
+
 void TScriptExec2::SkipLineRest() {
     if (FLex->EndsWith() == tbCRLF) return;
     // Reading on may replace the lexer's block under the current token.
@@ -519,11 +552,13 @@ bool TScriptExec2::FlushDMLBuffer(bool Select) {
     return result;
 }
 
-bool TScriptExec2::PrintText(QString Text, int Line) {
+bool TScriptExec2::PrintText(QString Text, int Line, bool Literal) {
     bool Continue = true;
     if (!OnPrint) return Continue;
-    if (Text.startsWith(u"N'")) Text.remove(0, 2);
-    Text.remove(u'\'');
+    if (!Literal) {
+        if (Text.startsWith(u"N'")) Text.remove(0, 2);
+        Text.remove(u'\'');
+    }
     OnPrint(this, Text, InPopList(QStringLiteral("if"), false), Continue, Line);
     return Continue;
 }
@@ -585,7 +620,15 @@ bool TScriptExec2::ProcessScript() {
 
 TScriptExec2::TStep TScriptExec2::MainLoop() {
     for (;;) {
-        if (ReadStep()) continue;
+        if (FReuse)
+            FReuse = false;
+        else
+            ReadToken();
+        if (IsClientCommand()) {
+            if (!ProcessClientCommand()) return stStop;
+            continue;
+        }
+        if (ReadEnding()) continue;
         TStep step = stNext;
         // In SQL Server only GO ends a batch; a semicolon is the ending of its word, which the word rules see.
         if (IsDelimiter() || (Lang != ltSQLServer && IsSemicolonEnd())) {
@@ -727,7 +770,7 @@ TScriptExec2::TStep TScriptExec2::WordRules() {
         FPrevToken = CurValue.toString();
         return stNext;
     }
-    if (InList(CurValue, kDefinitionStarters) || (Lang == ltOracle && IsWord(u"declare"))) {
+    if (IsDefinitionStart() || (Lang == ltOracle && IsWord(u"declare"))) {
         if (!FlushDMLBuffer(false) || !ProcessObject()) return stStop;
         FPrevToken = CurValue.toString();
         return stNext;
@@ -810,6 +853,57 @@ TScriptExec2::TStep TScriptExec2::WordRules() {
 
 // ---------------------------------------------------------------------------------------------------- handlers
 
+// A command of the dialect's own client (SQL*Plus, the mariadb client) at the start of a line and of a statement:
+// the server knows none of them.
+bool TScriptExec2::IsClientCommand() const {
+    if (Lang == ltSQLServer || !FTokenAtLineStart || !FStatementStart.isEmpty() || PopCount() != 0 || FAccumMode)
+        return false;
+    if (Lang == ltMySQL)
+        return (FToken == tkWord && IsWord(u"source")) || (CurValue == u"\\" && FLex->EndsWith() == tbFullStop);
+    if (FToken == tkVariable || FToken == tkSysVariable || CurValue == u"@") return CurValue.startsWith(u'@');
+    return FToken == tkWord && (InList(CurValue, kOracleClientWords) || InList(CurValue, kOracleConnectWords));
+}
+
+namespace {
+
+// A CONNECT line without its password (user/password@db): the report is shown and logged.
+QString WithoutPassword(const QString& line) {
+    const qsizetype slash = line.indexOf(u'/');
+    if (slash < 0) return line;
+    qsizetype end = slash + 1;
+    while (end < line.size() && line[end] != u'@' && !line[end].isSpace())
+        ++end;
+    return line.left(slash + 1) + QStringLiteral("***") + line.mid(end);
+}
+
+} // namespace
+
+// PROMPT prints the rest of its line; any other client command is reported with its line and not run. One that
+// changes the session (CONNECT) is an error, as the statements after it would run as another user.
+bool TScriptExec2::ProcessClientCommand() {
+    const int line = FTokenLine;
+    const bool prompt = Lang == ltOracle && IsWord(u"prompt");
+    const bool connect = Lang == ltOracle && InList(CurValue, kOracleConnectWords);
+    QString text;
+    if (!prompt) {
+        text = CurValue.toString();
+        text += FLex->BreakText();
+    }
+    if (FLex->EndsWith() != tbCRLF) text += ReadLineRest();
+    text = TrimmedView(text).toString();
+    if (prompt) return PrintText(text, line, true);
+    if (connect) text = WithoutPassword(text);
+    const QString message = QStringLiteral("client command not run: %1").arg(text);
+    bool Continue = true;
+    if (!connect) {
+        if (OnPrint) OnPrint(this, message, false, Continue, line);
+        return Continue;
+    }
+    if (!OnScriptError) throw EZelvoError(message);
+    OnScriptError(this, message, text, Continue, line + 1);
+    return Continue;
+}
+
 // The object-definition handlers of the three dialects share this frame; the keyword steps differ.
 bool TScriptExec2::ProcessObject() {
     bool Result = true;
@@ -817,7 +911,7 @@ bool TScriptExec2::ProcessObject() {
     TObjectState S;
     S.PrevWord = CurValue.toString();
     if (Lang == ltOracle) {
-        if (IsWord(u"comment")) S.Kind = okPlain;
+        if (IsWord(u"comment") || IsWord(u"alter")) S.Kind = okPlain;
         // Anonymous blocks end at "/" like routines.
         if (IsWord(u"declare") || IsWord(u"begin")) S.Kind = okRoutine;
     }
@@ -896,7 +990,7 @@ TScriptExec2::TStep TScriptExec2::SQLServerObjectWord(TObjectState& S) {
 
 // The keyword steps that SQL Server and MySQL definitions share.
 TScriptExec2::TStep TScriptExec2::SharedObjectWord(TObjectState& S) {
-    if (InList(CurValue, kDefinitionStarters) && PopCount() == 0) {
+    if (IsDefinitionStart() && PopCount() == 0) {
         S.Nested = true;
         S.NestedResult = ProcessObject();
         return stEnd;
@@ -928,9 +1022,7 @@ TScriptExec2::TStep TScriptExec2::SharedObjectWord(TObjectState& S) {
 
 TScriptExec2::TStep TScriptExec2::OracleObjectWord(TObjectState& S) {
     if (S.Kind == okUnknown && !S.InBody && !InList(CurValue, kOracleModifiers)) {
-        S.Kind = InList(CurValue, kOraclePlainWords)     ? okPlain
-                 : InList(CurValue, kOracleRoutineWords) ? okRoutine
-                                                         : okOther;
+        S.Kind = InList(CurValue, kOracleRoutineWords) ? okRoutine : okPlain;
         AppendToken();
         S.PrevWord = CurValue.toString();
         return stNext;
@@ -964,7 +1056,7 @@ TScriptExec2::TStep TScriptExec2::OracleObjectWord(TObjectState& S) {
         if (EndsWithSemicolon() && !InPopList(QStringLiteral("begin"), false)) AppendText(CurValue);
         return stEnd;
     }
-    if (InList(CurValue, kDefinitionStarters) && PopCount() == 0) {
+    if (IsDefinitionStart() && PopCount() == 0) {
         S.Nested = true;
         S.NestedResult = ProcessObject();
         return stEnd;
@@ -1060,7 +1152,7 @@ bool TScriptExec2::ProcessDMLStatements() {
             CurValue = {};
             return Result;
         }
-        if (InList(CurValue, kDefinitionStarters) || (Lang == ltOracle && IsWord(u"declare"))) {
+        if (IsDefinitionStart() || (Lang == ltOracle && IsWord(u"declare"))) {
             if (!RunBatch(false, FLastTextLine)) return false;
             Result = ProcessObject();
             if (FEOF) return RunBatch(false);
@@ -1087,15 +1179,23 @@ bool TScriptExec2::ProcessDMLStatements() {
 }
 
 bool TScriptExec2::ProcessPrintStatement(bool IsRemark, qsizetype Keep) {
+    if (IsRemark) {
+        // A remark runs to its line's end; a quote or a keyword in it means nothing.
+        const int line = FTokenLine;
+        const QString Text = FLex->EndsWith() == tbCRLF ? QString() : ReadLineRest();
+        FProcessedScript.truncate(Keep);
+        if (Keep == 0) ClearBatch();
+        return PrintText(TrimmedView(Text).toString(), line, true);
+    }
     QString Text;
     int line = FTokenLine;
     bool reuse = false;
     auto add = [&] {
         Text += CurValue;
-        Text += TBufferredLex::EndingText(FLex->EndsWith());
+        Text += FLex->BreakText();
         line = FTokenLine;
         if (FToken == tkString) {
-            const int lines = int(CurValue.count(u'\n'));
+            const int lines = TakeTokenLines();
             FRowsRead += lines;
             line += lines;
         }
@@ -1117,7 +1217,7 @@ bool TScriptExec2::ProcessPrintStatement(bool IsRemark, qsizetype Keep) {
         }
         if (FToken == tkSpace) {
             if (Lang == ltOracle && ends == tbCRLF) break;
-            Text += TBufferredLex::EndingText(ends);
+            Text += FLex->BreakText();
             continue;
         }
         if (FToken == tkLineComment || IsComment()) {
@@ -1141,10 +1241,19 @@ bool TScriptExec2::ProcessPrintStatement(bool IsRemark, qsizetype Keep) {
         add();
         if (ends == tbCRLF && IsRemark) break;
     }
-    const bool Continue = PrintText(Text, line);
-    if (IsDelimiter()) EndStatementLine();
     FProcessedScript.truncate(Keep);
     if (Keep == 0) ClearBatch();
+    bool Continue = true;
+    if (IsDelimiter()) {
+        // The delimiter ends the batch, so the statements before the print run first, as the server would.
+        const int batchLine = FTokenLine;
+        EndStatementLine();
+        if (Keep > 0) {
+            Continue = FlushDMLBuffer(FIsSelect) && RunBatch(FIsSelect, batchLine);
+            FIsSelect = false;
+        }
+    }
+    if (Continue) Continue = PrintText(Text, line);
     if (reuse && FToken != tkEnd) FReuse = true;
     return Continue;
 }
@@ -1170,7 +1279,7 @@ bool TScriptExec2::ReadStatementRest(bool StopAtSemicolon, bool Select) {
             }
             if (onlyLiteral && literals == 1) {
                 QString text = FProcessedScript;
-                text += TBufferredLex::EndingText(FLex->EndsWith());
+                text += FLex->BreakText();
                 Result = PrintText(text, FTokenLine);
             } else {
                 Result = RunBatch(Select);

@@ -82,15 +82,18 @@ private:
     // token mechanics
     char16_t ProcessToken();
     bool ReadStep();
+    bool ReadEnding();
     void ReadToken(bool CountLine = true);
     void SetCurValue(const QString& Value);
     void AppendToken();
     void AppendText(QStringView Text);
     void ClearBatch();
     void CountTokenLines();
+    int TakeTokenLines();
     bool ProcessEnding();
     bool ProcessBlockKeyword(QString& PrevToken);
     void CloseBlock();
+    QString ReadLineRest();
     void SkipLineRest();
     void EndStatementLine();
     void SkipWholeLine();
@@ -100,6 +103,7 @@ private:
     bool EndsWithSemicolon() const;
     bool IsSemicolonEnd() const;
     bool IsWord(QStringView Word) const;
+    bool IsDefinitionStart() const;
     bool IsBeginTransaction() const;
     bool IsComment() const;
     void Push(const QString& Marker);
@@ -111,7 +115,7 @@ private:
     // batches
     bool RunBatch(bool Select, int Line = -1);
     bool FlushDMLBuffer(bool Select);
-    bool PrintText(QString Text, int Line);
+    bool PrintText(QString Text, int Line, bool Literal = false); // Literal: a remark or prompt, quotes kept
     bool PrintBatchMessage(int Count);
 
     // statement handlers
@@ -123,6 +127,8 @@ private:
     void ReadDefinerClause();
     bool ProcessDMLStatements();
     bool ProcessPrintStatement(bool IsRemark, qsizetype Keep);
+    bool IsClientCommand() const;
+    bool ProcessClientCommand();
     bool ReadStatementRest(bool StopAtSemicolon, bool Select);
     void ReadDelimiterLine(QString& NewDelimiter);
     bool ProcessDelimiterSection();
@@ -150,6 +156,7 @@ private:
     qint32 FTokenLine = 0;
     bool FTokenAtLineStart = true;
     bool FNextAtLineStart = true;
+    bool FLinesTaken = false; // the current token's line feeds are counted
     qint32 FLastTextLine = 0; // line on which the batch's last text ends
     QString FStatementStart;  // first word of the statement being built
 };

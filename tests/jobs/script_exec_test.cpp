@@ -61,6 +61,10 @@ const TSplitCase kSplitCases[] = {
      ltSQLServer,
      "SET NOCOUNT ON\nPRINT 'start'\nUPDATE t SET a = 1\nGO",
      {"P@1 start", "B@3 SET NOCOUNT ON\nUPDATE t SET a = 1"}},
+    {"go_after_a_print_ends_the_batch_before_it",
+     ltSQLServer,
+     "SET NOCOUNT ON\nPRINT 'creating v'\nGO\nCREATE VIEW v AS SELECT 1 AS a\nGO",
+     {"B@2 SET NOCOUNT ON", "P@1 creating v", "B@4 CREATE VIEW v AS SELECT 1 AS a"}},
     {"zelvoexec_runs_as_query", ltSQLServer, "zelvoexec p\ngo", {"Q@1 exec p"}},
     {"with_statement_runs",
      ltSQLServer,
@@ -97,6 +101,39 @@ const TSplitCase kSplitCases[] = {
      ltOracle,
      "DROP TABLE t ;\nDELETE FROM t;\nDROP PROCEDURE p;",
      {"B@0 DROP TABLE t", "B@1 DELETE FROM t", "B@2 DROP PROCEDURE p"}},
+    {"oracle_lines_counted_after_a_string_over_lines",
+     ltOracle,
+     "COMMENT ON TABLE t IS 'a\nb\nc';\nDROP TABLE t;\nDROP TABLE u;",
+     {"B@2 COMMENT ON TABLE t IS 'a\nb\nc'", "B@3 DROP TABLE t", "B@4 DROP TABLE u"}},
+    {"oracle_remark_is_its_line",
+     ltOracle,
+     "rem It's done.\nINSERT INTO t VALUES (1);\nREMARK if you do not enter a tablespace\nrem end of the script\n"
+     "INSERT INTO t VALUES (2);",
+     {"P@0 It's done.", "B@1 INSERT INTO t VALUES (1)", "P@2 if you do not enter a tablespace", "P@3 end of the script",
+      "B@4 INSERT INTO t VALUES (2)"}},
+    {"oracle_statements_that_are_no_plsql_end_at_semicolon",
+     ltOracle,
+     "ALTER SESSION SET CURRENT_SCHEMA = app;\nCREATE USER u IDENTIFIED BY p;\nALTER TYPE t COMPILE;\n"
+     "CREATE EDITIONABLE VIEW v AS SELECT 1 AS a FROM dual;\nDROP TABLE t;",
+     {"B@0 ALTER SESSION SET CURRENT_SCHEMA = app", "B@1 CREATE USER u IDENTIFIED BY p", "B@2 ALTER TYPE t COMPILE",
+      "B@3 CREATE EDITIONABLE VIEW v AS SELECT 1 AS a FROM dual", "B@4 DROP TABLE t"}},
+    {"oracle_plsql_units_end_at_slash",
+     ltOracle,
+     "CREATE OR REPLACE TYPE t AS OBJECT (a NUMBER, MEMBER FUNCTION f RETURN NUMBER);\n/\n"
+     "CREATE OR REPLACE TYPE BODY t AS MEMBER FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; END;\n/\n"
+     "CREATE EDITIONABLE PACKAGE p AS PROCEDURE q; END;\n/",
+     {"B@1 CREATE OR REPLACE TYPE t AS OBJECT (a NUMBER, MEMBER FUNCTION f RETURN NUMBER);",
+      "B@3 CREATE OR REPLACE TYPE BODY t AS MEMBER FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END; END;",
+      "B@5 CREATE EDITIONABLE PACKAGE p AS PROCEDURE q; END;"}},
+    {"oracle_client_commands_are_not_sent",
+     ltOracle,
+     "PROMPT Creating t's table\nDEFINE ts = users\n@@setup.sql\n@ other.sql\nSPOOL out.log\n"
+     "WHENEVER SQLERROR EXIT 1\nACCEPT x PROMPT 'Value? '\nDROP TABLE t;\nSHOW ERRORS",
+     {"P@0 Creating t's table", "P@1 client command not run: DEFINE ts = users",
+      "P@2 client command not run: @@setup.sql", "P@3 client command not run: @ other.sql",
+      "P@4 client command not run: SPOOL out.log", "P@5 client command not run: WHENEVER SQLERROR EXIT 1",
+      "P@6 client command not run: ACCEPT x PROMPT 'Value? '", "B@7 DROP TABLE t",
+      "P@8 client command not run: SHOW ERRORS"}},
     // MySQL
     {"mysql_slash_delimiter",
      ltMySQL,
@@ -133,6 +170,21 @@ const TSplitCase kSplitCases[] = {
      "SET @a = (SELECT 1);\nSELECT @a;",
      {"B@0 SET @a = (SELECT 1)", "Q@1 SELECT @a"}},
     {"mysql_delimiter_word_with_semicolon", ltMySQL, "DELIMITER;\nSELECT 1;", {"B@0 DELIMITER;", "Q@1 SELECT 1"}},
+    {"mysql_lines_counted_after_a_string_over_lines",
+     ltMySQL,
+     "INSERT INTO t VALUES (1, 'a\nb\nc');\nUPDATE t SET a = 'x\ny';\nDROP TABLE t;",
+     {"B@2 INSERT INTO t VALUES (1, 'a\nb\nc')", "B@4 UPDATE t SET a = 'x\ny';", "B@5 DROP TABLE t;"}},
+    {"mysql_table_and_column_comments_start_nothing",
+     ltMySQL,
+     "CREATE TABLE t (a INT) COMMENT 'abc';\nDROP TABLE t;\nALTER TABLE t ADD COLUMN c int COMMENT 'plain';\n"
+     "ALTER TABLE t COMMENT 'c';\nUPDATE t SET comment = 1;",
+     {"B@0 CREATE TABLE t (a INT) COMMENT 'abc';", "B@1 DROP TABLE t;",
+      "B@2 ALTER TABLE t ADD COLUMN c int COMMENT 'plain';", "B@3 ALTER TABLE t COMMENT 'c';",
+      "B@4 UPDATE t SET comment = 1;"}},
+    {"mysql_client_commands_are_not_sent",
+     ltMySQL,
+     "source setup.sql\n\\. other.sql\nSELECT 1;",
+     {"P@0 client command not run: source setup.sql", "P@1 client command not run: \\. other.sql", "Q@2 SELECT 1"}},
     {"mysql_statements_and_comment_after_semicolon",
      ltMySQL,
      "INSERT INTO t VALUES (1); INSERT INTO t VALUES (2); -- done\n# end",
@@ -285,6 +337,36 @@ TEST(ScriptExecRun, ReloadsAfterFinish) {
     EXPECT_TRUE(exec.ProcessScript());
     EXPECT_EQ(exec.ExecDelimiter, QStringLiteral(";"));
     EXPECT_EQ(events, (QStringList{QStringLiteral("Q@0 select 1"), QStringLiteral("Q@0 SELECT 2")}));
+}
+
+TEST(ScriptExecRun, BatchesKeepTheScriptsOwnLineBreaks) {
+    for (const QString& br : {QStringLiteral("\n"), QStringLiteral("\r\n")}) {
+        QStringList batches;
+        TScriptExec2 exec;
+        exec.OnRunScript = [&](TScriptExec2*, const QString& script, bool, bool&, int, QString&) { batches << script; };
+        exec.SetLang(ltMySQL);
+        exec.Load(
+            QStringLiteral("DELIMITER //%1CREATE PROCEDURE p()%1BEGIN%1  SELECT 1;%1END//%1DELIMITER ;%1").arg(br));
+        EXPECT_TRUE(exec.ProcessScript());
+        ASSERT_EQ(batches.size(), 1);
+        EXPECT_EQ(batches[0].trimmed(), QStringLiteral("CREATE PROCEDURE p()%1BEGIN%1  SELECT 1;%1END").arg(br));
+    }
+}
+
+TEST(ScriptExecRun, AConnectCommandIsAnErrorWithItsLine) {
+    TScriptExec2 exec;
+    QStringList events;
+    RecordEvents(exec, events);
+    exec.OnScriptError = [&](TScriptExec2*, const QString& msg, const QString& statement, bool& Continue, int rows) {
+        events << QStringLiteral("E@%1 %2 | %3").arg(rows).arg(msg, statement);
+        Continue = false;
+    };
+    exec.SetLang(ltOracle);
+    exec.Load(QStringLiteral("DROP TABLE t;\nCONNECT app/secret@db\nDROP TABLE u;"));
+    EXPECT_FALSE(exec.ProcessScript());
+    EXPECT_EQ(events,
+              (QStringList{QStringLiteral("B@0 DROP TABLE t"),
+                           QStringLiteral("E@2 client command not run: CONNECT app/***@db | CONNECT app/***@db")}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "compare/depend_extract2.h"
+#include "compare/token_depend_extract.h"
 #include "tests/compare/depend_extract_cases.h"
 
 #include <gtest/gtest.h>
@@ -54,14 +54,30 @@ const TExtractCase kCases[] = {
      "", "e"},
     {"CreateDatabaseSkipped", ctSqlSvr, "CREATE DATABASE d ON PRIMARY (NAME = x)", "", "", "", ""},
     {"NextValueFor", ctSqlSvr, "SELECT NEXT VALUE FOR dbo.Seq1", "dbo.Seq1", "", "", ""},
+    {"SystemTimeKeepsTheTables", ctSqlSvr,
+     "SELECT t.a FROM dbo.T FOR SYSTEM_TIME AS OF '2020-01-01' AS t JOIN dbo.U FOR SYSTEM_TIME AS OF '2020-01-01' AS u "
+     "ON t.id = u.id",
+     "dbo.U,dbo.T", "", "", "t.id,u.id,t.a"},
+    {"ForXmlSubqueryInACall", ctSqlSvr, "SELECT STUFF((SELECT ',' + n FROM dbo.A FOR XML PATH('')), 1, 1, '') AS names",
+     "dbo.A", "", "", "n"},
+    {"KeywordAfterADotIsAName", ctSqlSvr, "SELECT o.type, o.name FROM dbo.T o JOIN dbo.U u ON u.id = o.id",
+     "dbo.U,dbo.T", "", "", "o.type,u.id,o.id,o.name"},
+    {"NoNamesInvented", ctSqlSvr,
+     "SELECT i.name FROM sys.indexes i JOIN dbo.T o ON i.object_id=o.object_id\nWHERE o.temporal_type = 1",
+     "dbo.T,sys.indexes", "", "", "i.object_id,o.temporal_type,o.object_id,i.name"},
+    {"SecurityPolicy", ctSqlSvr,
+     "CREATE SECURITY POLICY dbo.p ADD FILTER PREDICATE dbo.fn_pred(owner) ON dbo.T WITH (STATE = ON)", "dbo.T",
+     "dbo.fn_pred", "", ""},
+    {"DropTriggerIfExists", ctSqlSvr, "DROP TRIGGER IF EXISTS [Application].[TR_A]", "", "", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(DependExtract2, DependExtract2Cases, ::testing::ValuesIn(kCases), CaseName);
+const TExtractCaseList kListed(kCases);
 
 TEST(DependExtract2, KeywordTableHoldsEachKeywordOnce) {
     TDependencyExtract2 extract;
     ASSERT_NE(extract.KeywordTable(), nullptr);
-    EXPECT_EQ(extract.KeywordTable()->Count(), 401);
+    EXPECT_EQ(extract.KeywordTable()->Count(), 402);
     EXPECT_EQ(extract.WordTest(u"DATABASE"), &TDependencyExtract2::DatabaseMode);
     EXPECT_EQ(extract.WordTest(u"isnull"), nullptr);
 }

@@ -1,4 +1,4 @@
-#include "compare/depend_extract.h"
+#include "compare/keyword_depend_extract.h"
 #include "core/sql/sql_tokenizer.h"
 #include "tests/compare/depend_extract_cases.h"
 
@@ -67,9 +67,19 @@ const TExtractCase kCases[] = {
      "CREATE FUNCTION dbo.f (@a dbo.Money2) RETURNS int AS BEGIN RETURN (SELECT COUNT(*) FROM dbo.T) END", "dbo.T", "",
      "dbo.Money2", ""},
     {"IndexHintInCte", ctSqlSvr, "SELECT * FROM dbo.T WITH (INDEX(ix_a)) WHERE a = 1", "dbo.T", "", "", ""},
+    {"ExecOnTwoLines", ctSqlSvr, "EXEC [A].[P1]\nEXEC [A].[P2]", "", "A.P1,A.P2", "", ""},
+    {"ExecuteAsOwner", ctSqlSvr, "CREATE PROCEDURE dbo.p WITH EXECUTE AS OWNER\nAS\nSELECT a FROM dbo.T", "dbo.T", "",
+     "", ""},
+    {"FunctionExecuteAsOwner", ctSqlSvr,
+     "CREATE FUNCTION dbo.f (@a int) RETURNS int WITH EXECUTE AS OWNER\nAS\nBEGIN RETURN (SELECT COUNT(*) FROM dbo.T) "
+     "END",
+     "dbo.T", "", "", ""},
+    {"TableVariableColumnTypes", ctSqlSvr, "DECLARE @t TABLE (N NVARCHAR(50), M int); SELECT N FROM @t", "", "", "",
+     ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(DependExtract, DependExtractCases, ::testing::ValuesIn(kCases), CaseName);
+const TExtractCaseList kListed(kCases);
 
 TEST(DependExtract, KeywordTableHas330Entries) {
     TDependencyExtract extract;

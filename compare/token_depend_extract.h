@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/depend_extract.h"
+#include "compare/depend_text.h"
 
 #include <algorithm>
 #include <array>
@@ -59,6 +59,8 @@ public:
     void DeleteMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void ExecMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void FetchMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
+    void SecurityPolicyMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
+    void TableForClause(QStringView& currentToken, TProcessedMode& Processed);
     void ForMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void FromMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
     void FullTextMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed);
