@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QStorageInfo>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -562,8 +563,9 @@ bool TDCResultReader::Open(const QString& RowFileName, QString& Error) {
     bool Whole = ReadRecord(FCount - 1, Last, Error);
     if (!Whole) {
         // A cut row file gets its own words: it is the likeliest damage and names the other file.
-        const qint64 End = Last.Start + qint64(quint32(Last.EndOfRec - quint32(quint64(Last.Start))));
-        if (Last.ID == FCount - 1 && Last.Start >= 0 && End > RowSize)
+        const qint64 Length = qint64(quint32(Last.EndOfRec - quint32(quint64(Last.Start))));
+        const qint64 End = Last.Start >= 0 && Last.Start <= RowSize ? Last.Start + Length : 0;
+        if (Last.ID == FCount - 1 && End > RowSize)
             Error = Fault(FRowPath, QStringLiteral("its length %1 is shorter than the end %2 of its last row")
                                         .arg(RowSize)
                                         .arg(End));
@@ -609,20 +611,23 @@ bool TDCResultReader::ReadRecord(quint32 N, TIndexData& Rec, QString& Error) {
         Error = Fault(FIndexPath, QStringLiteral("there is no record %1 of %2").arg(N).arg(FCount));
         return false;
     }
-    if (N < FRecordWindowFirst || N - FRecordWindowFirst >= FRecordWindow.size()) {
+    if (N < FRecordWindowFirst || qint64(N - FRecordWindowFirst) >= qint64(FRecordWindow.size()) / RecordSize) {
         constexpr quint32 Window = 4096;
         const quint32 Count = qMin(Window, FCount - N);
-        FRecordWindow.resize(Count);
         const qint64 Bytes = RecordSize * Count;
-        if (ReadAt(FIndexFd, reinterpret_cast<char*>(FRecordWindow.data()), Bytes, HeaderSize + RecordSize * qint64(N)) !=
-            Bytes) {
+        FRecordWindow.resize(size_t(Bytes));
+        if (ReadAt(FIndexFd, FRecordWindow.data(), Bytes, HeaderSize + RecordSize * qint64(N)) != Bytes) {
             FRecordWindow.clear();
             Error = Fault(FIndexPath, QStringLiteral("record %1 cannot be read").arg(N));
             return false;
         }
         FRecordWindowFirst = N;
     }
-    Rec = FRecordWindow[N - FRecordWindowFirst];
+    // Raw bytes first: a damaged Selected byte must not be read as a bool.
+    char* Raw = FRecordWindow.data() + RecordSize * qint64(N - FRecordWindowFirst);
+    const bool Selected = Raw[offsetof(TIndexData, Selected)] != 0;
+    Raw[offsetof(TIndexData, Selected)] = Selected ? 1 : 0;
+    std::memcpy(static_cast<void*>(&Rec), Raw, RecordSize);
     const QString What = CheckRecord(N, Rec);
     if (What.isEmpty()) return true;
     Error = Fault(FIndexPath, What);

@@ -163,7 +163,8 @@ private:
     DataCompare::TDataHeader FHeader;
     quint32 FCount = 0;
     qint64 FRowSize = 0;
-    std::vector<DataCompare::TIndexData> FRecordWindow;
+    // Raw record bytes from FRecordWindowFirst on.
+    std::vector<char> FRecordWindow;
     quint32 FRecordWindowFirst = 0;
     std::vector<char> FRowWindow;
     qint64 FRowWindowStart = 0;
