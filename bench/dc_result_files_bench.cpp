@@ -19,8 +19,8 @@ struct TBenchRow {
         const char16_t Text[] = u"row value";
         std::memcpy(TextBytes, Text, sizeof(TextBytes));
         const quint8 Codes[5] = {9, 10, 16, 3, 9};
-        char* Values[5] = {reinterpret_cast<char*>(&Key), reinterpret_cast<char*>(&Big),
-                           reinterpret_cast<char*>(&Real), TextBytes, reinterpret_cast<char*>(&Small)};
+        char* Values[5] = {reinterpret_cast<char*>(&Key), reinterpret_cast<char*>(&Big), reinterpret_cast<char*>(&Real),
+                           TextBytes, reinterpret_cast<char*>(&Small)};
         const qint32 Sizes[5] = {4, 8, 8, qint32(sizeof(TextBytes)), 4};
         for (int i = 0; i < 5; ++i) {
             Cells[i].ValType = Codes[i];
@@ -45,8 +45,7 @@ struct TBenchRow {
 };
 
 // Every hundredth row is a changed pair, so the Diff chain is linked; the others are identical rows.
-template <typename F>
-void ForEachRow(qint64 Rows, F&& Emit) {
+template <typename F> void ForEachRow(qint64 Rows, F&& Emit) {
     for (qint64 n = 0; n < Rows; ++n) {
         if (n % 100 == 99) {
             Emit(n, dcsDiffSource, 1);

@@ -15,8 +15,7 @@ constexpr qint64 LastDay = 3652059;
 // 1899-12-30 as such a day number.
 constexpr qint64 DelphiEpochDay = 693594;
 
-template <typename T>
-T ReadValue(const TZelvoData& Cell) {
+template <typename T> T ReadValue(const TZelvoData& Cell) {
     T v;
     std::memcpy(&v, Cell.Value, sizeof(T));
     return v;
@@ -37,7 +36,8 @@ bool HasSize(const TZelvoData& Cell, qint32 Size, QString& Error) {
 
 QString Utf8Text(const TZelvoData& Cell, QString& Error) {
     // Every byte is kept, zero bytes too: they are data, and a BOM at the start is part of the value.
-    QStringDecoder Decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder Decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString Text = Decoder.decode(QByteArrayView(Cell.Value, Cell.ActualSz));
     if (Decoder.hasError()) {
         Error = QStringLiteral("A cell of value type %1 is not valid UTF-8 text").arg(Cell.ValType);
@@ -178,7 +178,8 @@ bool IsFloatCode(int Code) {
 }
 
 QString UnknownCode(const TZelvoData& Cell, int ServerMode, QString& Error) {
-    Error = QStringLiteral("A cell of value type %1 cannot be read in server mode %2").arg(Cell.ValType).arg(ServerMode);
+    Error =
+        QStringLiteral("A cell of value type %1 cannot be read in server mode %2").arg(Cell.ValType).arg(ServerMode);
     return QString();
 }
 
@@ -249,8 +250,7 @@ QString OracleText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText, QS
     return UnknownCode(Cell, DCServerModeOracle, Error);
 }
 
-template <typename T>
-QString ShortestText(T Value) {
+template <typename T> QString ShortestText(T Value) {
     char Buffer[64];
     const auto Result = std::to_chars(Buffer, Buffer + sizeof(Buffer), Value);
     return QString::fromLatin1(Buffer, Result.ptr - Buffer);

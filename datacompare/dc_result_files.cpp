@@ -76,7 +76,8 @@ QString FitTableName(const QString& Table, int Budget) {
 }
 
 QString CannotSave(const QString& Path, const QString& Detail) {
-    return QStringLiteral("Cannot save data to %1|Error attempting to save data for compare display\\n%2").arg(Path, Detail);
+    return QStringLiteral("Cannot save data to %1|Error attempting to save data for compare display\\n%2")
+        .arg(Path, Detail);
 }
 
 // The folder the files go in: created owner-only when missing; false when it is no folder.
@@ -157,8 +158,7 @@ TDCFileLayer& SystemLayer() {
 
 } // namespace
 
-TDCResultFiles::TDCResultFiles(qint64 BufferSize)
-    : FLayer(&SystemLayer()), FBufferSize(qMax<qint64>(0, BufferSize)) {
+TDCResultFiles::TDCResultFiles(qint64 BufferSize) : FLayer(&SystemLayer()), FBufferSize(qMax<qint64>(0, BufferSize)) {
     Header.Info[0] = 99;
 }
 
@@ -338,8 +338,7 @@ bool TDCResultFiles::FlushRecords() {
     return true;
 }
 
-bool TDCResultFiles::WriteRow(const TZelvoDataList& Cells, qint8 Status, qint8 Side, qint64& Offset,
-                              qint64& RowNo) {
+bool TDCResultFiles::WriteRow(const TZelvoDataList& Cells, qint8 Status, qint8 Side, qint64& Offset, qint64& RowNo) {
     if (FFailed || FRowFd < 0) return false;
     Q_ASSERT(Status >= dcsIdentical && Status <= dcsDiffTarget && (Side == 1 || Side == 2));
     // Record numbers are 32-bit and all bits set means none.
@@ -429,8 +428,9 @@ bool TDCResultFiles::WriteHeader() {
     Header.FirstDiff[2] = qint32(FFirst[2]);
     QString Error;
     if (PWriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
-    AddAlert(QStringLiteral("Header data write failed for %1|Write error %2").arg(CurrentResult->SrcName).arg(FLastError),
-             esBad);
+    AddAlert(
+        QStringLiteral("Header data write failed for %1|Write error %2").arg(CurrentResult->SrcName).arg(FLastError),
+        esBad);
     FailTable(FIndexPath, Error);
     return false;
 }
@@ -553,7 +553,8 @@ bool TDCResultReader::Open(const QString& RowFileName, QString& Error) {
                                       .arg(Count));
     for (const qint32 First : FHeader.FirstDiff)
         if (quint32(First) != NoRecord && quint32(First) >= quint64(Count))
-            return Refuse(FIndexPath, QStringLiteral("its first record %1 is not below %2").arg(quint32(First)).arg(Count));
+            return Refuse(FIndexPath,
+                          QStringLiteral("its first record %1 is not below %2").arg(quint32(First)).arg(Count));
     FIndexFd = IndexFd;
     FRowFd = RowFd;
     FCount = quint32(Count);
@@ -566,9 +567,9 @@ bool TDCResultReader::Open(const QString& RowFileName, QString& Error) {
         const qint64 Length = qint64(quint32(Last.EndOfRec - quint32(quint64(Last.Start))));
         const qint64 End = Last.Start >= 0 && Last.Start <= RowSize ? Last.Start + Length : 0;
         if (Last.ID == FCount - 1 && End > RowSize)
-            Error = Fault(FRowPath, QStringLiteral("its length %1 is shorter than the end %2 of its last row")
-                                        .arg(RowSize)
-                                        .arg(End));
+            Error =
+                Fault(FRowPath,
+                      QStringLiteral("its length %1 is shorter than the end %2 of its last row").arg(RowSize).arg(End));
         Close();
     }
     return Whole;
@@ -588,7 +589,8 @@ QString TDCResultReader::CheckRecord(quint32 N, const TIndexData& Rec) const {
             .arg(FRowSize);
     const quint32 Links[6] = {Rec.Next_Diff, Rec.Next_Miss, Rec.Next_Add, Rec.Prev_Diff, Rec.Prev_Miss, Rec.Prev_Add};
     for (const quint32 Link : Links)
-        if (Link >= FCount) return QStringLiteral("a chain of record %1 points at %2, not below %3").arg(N).arg(Link).arg(FCount);
+        if (Link >= FCount)
+            return QStringLiteral("a chain of record %1 points at %2, not below %3").arg(N).arg(Link).arg(FCount);
     // Chains run forward: following one always ends.
     const int Class = ChainClass(Rec.Status);
     TIndexData Copy = Rec;
@@ -663,20 +665,23 @@ bool TDCResultReader::ReadRow(const TIndexData& Rec, TDCRowCells& Row, QString& 
             }
             FRowWindowStart = Rec.Start;
         }
-        if (Length > 0) std::memcpy(Row.Bytes.data(), FRowWindow.data() + (Rec.Start - FRowWindowStart), size_t(Length));
+        if (Length > 0)
+            std::memcpy(Row.Bytes.data(), FRowWindow.data() + (Rec.Start - FRowWindowStart), size_t(Length));
     }
     char* Data = Row.Bytes.data();
     qint64 At = 0;
     while (At < Length) {
         auto Damaged = [&](const QString& What) {
-            Error = Fault(FRowPath, QStringLiteral("cell %1 of record %2 %3").arg(Row.Cells.size()).arg(Rec.ID).arg(What));
+            Error =
+                Fault(FRowPath, QStringLiteral("cell %1 of record %2 %3").arg(Row.Cells.size()).arg(Rec.ID).arg(What));
             Row.Cells.clear();
             return false;
         };
         if (Length - At < ZelvoCellHeadSize) return Damaged(QStringLiteral("is cut inside its head"));
         TZelvoData Cell;
         std::memcpy(static_cast<void*>(&Cell), Data + At, ZelvoCellHeadSize);
-        if (!IsZelvoValType(Cell.ValType)) return Damaged(QStringLiteral("has the unknown value type %1").arg(Cell.ValType));
+        if (!IsZelvoValType(Cell.ValType))
+            return Damaged(QStringLiteral("has the unknown value type %1").arg(Cell.ValType));
         if (Cell.Status & ~(ZelvoCellNull | ZelvoCellChanged))
             return Damaged(QStringLiteral("has the unknown status %1").arg(Cell.Status));
         if (Cell.ActualSz < 0 || Cell.ActualSz > Length - At - ZelvoCellHeadSize)

@@ -12,8 +12,7 @@
 
 namespace {
 
-template <typename T>
-QByteArray Bytes(T Value) {
+template <typename T> QByteArray Bytes(T Value) {
     return QByteArray(reinterpret_cast<const char*>(&Value), sizeof(T));
 }
 
@@ -155,8 +154,7 @@ TEST_P(DCCellText, TextInEveryLocale) {
 INSTANTIATE_TEST_SUITE_P(Cells, DCCellText, ::testing::ValuesIn(TextCases),
                          [](const ::testing::TestParamInfo<TTextCase>& I) { return std::string(I.param.Name); });
 
-template <typename T>
-void ExpectReadsBack(T Value, quint8 Code) {
+template <typename T> void ExpectReadsBack(T Value, quint8 Code) {
     QByteArray Raw = Bytes(Value);
     QString Error;
     const QString Text = CellFloatText(Cell(Code, Raw, 255, 255), Error);
@@ -185,10 +183,17 @@ TEST(DCCellTextControl, ControlCharacters) {
         bool Strict;
     };
     const TCase Cases[] = {
-        {"plain text", false, false},   {QStringLiteral("a\tb"), true, false}, {QStringLiteral("a\rb"), true, false},
-        {QStringLiteral("a\x01"), true, true}, {QStringLiteral("\x0B"), true, true}, {QStringLiteral("\x18"), true, true},
-        {QStringLiteral("\x19"), false, false}, {QString(QChar(0x80)), true, false}, {QString(QChar(0xFE)), true, false},
-        {QString(QChar(0xFF)), false, false}, {QString(), false, false},
+        {"plain text", false, false},
+        {QStringLiteral("a\tb"), true, false},
+        {QStringLiteral("a\rb"), true, false},
+        {QStringLiteral("a\x01"), true, true},
+        {QStringLiteral("\x0B"), true, true},
+        {QStringLiteral("\x18"), true, true},
+        {QStringLiteral("\x19"), false, false},
+        {QString(QChar(0x80)), true, false},
+        {QString(QChar(0xFE)), true, false},
+        {QString(QChar(0xFF)), false, false},
+        {QString(), false, false},
     };
     for (const TCase& C : Cases) {
         EXPECT_EQ(HasControlChars(C.Text, false), C.Loose) << C.Text.toStdString();

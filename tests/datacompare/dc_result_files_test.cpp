@@ -196,8 +196,8 @@ TEST_P(DCResultFilesBuffer, ChainsAndCounts) {
     EXPECT_EQ(H.FirstDiff[2], 6);
     EXPECT_EQ(H.Info[0], 1);
     EXPECT_EQ(H.Info[1], 0x04);
-    const TIndexData R0 = RecordAt(Index, 0), R5 = RecordAt(Index, 5), R6 = RecordAt(Index, 6),
-                     R7 = RecordAt(Index, 7), R8 = RecordAt(Index, 8), R10 = RecordAt(Index, 10);
+    const TIndexData R0 = RecordAt(Index, 0), R5 = RecordAt(Index, 5), R6 = RecordAt(Index, 6), R7 = RecordAt(Index, 7),
+                     R8 = RecordAt(Index, 8), R10 = RecordAt(Index, 10);
     EXPECT_EQ(R0.Next_Miss, 5u);
     EXPECT_EQ(R0.Next_Diff, 6u);
     EXPECT_EQ(R0.Next_Add, 9u);
@@ -494,8 +494,7 @@ struct TChainFiles {
     QString Index() const { return DCIndexFileName(F.Path); }
 };
 
-template <typename T>
-void Patch(QByteArray& Bytes, qsizetype At, T Value) {
+template <typename T> void Patch(QByteArray& Bytes, qsizetype At, T Value) {
     std::memcpy(Bytes.data() + At, &Value, sizeof(T));
 }
 
