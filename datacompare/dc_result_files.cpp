@@ -264,31 +264,16 @@ bool TDCResultFiles::WriteInitialHeader() {
     Header = TDataHeader();
     Header.Info[0] = 99;
     QString Error;
-    if (PWriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
+    if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
     FailTable(FIndexPath, Error);
     return false;
 }
 
-bool TDCResultFiles::WriteAll(int Fd, const char* Data, qint64 Size, QString& Error) {
+bool TDCResultFiles::WriteAll(int Fd, const char* Data, qint64 Size, qint64 Offset, QString& Error) {
     qint64 Done = 0;
     while (Done < Size) {
-        const qint64 R = FLayer->Write(Fd, Data + Done, Size - Done);
-        if (R < 0 && errno == EINTR) continue;
-        if (R <= 0) {
-            FLastError = R < 0 ? errno : 0;
-            const QString Why = FLastError ? SystemError(FLastError) : QStringLiteral("nothing written");
-            Error = QStringLiteral("%1 of %2 bytes written: %3").arg(Done).arg(Size).arg(Why);
-            return false;
-        }
-        Done += R;
-    }
-    return true;
-}
-
-bool TDCResultFiles::PWriteAll(int Fd, const char* Data, qint64 Size, qint64 Offset, QString& Error) {
-    qint64 Done = 0;
-    while (Done < Size) {
-        const qint64 R = FLayer->PWrite(Fd, Data + Done, Size - Done, Offset + Done);
+        const qint64 R = Offset < 0 ? FLayer->Write(Fd, Data + Done, Size - Done)
+                                    : FLayer->PWrite(Fd, Data + Done, Size - Done, Offset + Done);
         if (R < 0 && errno == EINTR) continue;
         if (R <= 0) {
             FLastError = R < 0 ? errno : 0;
@@ -316,7 +301,7 @@ void TDCResultFiles::FailTable(const QString& Path, const QString& Detail) {
 bool TDCResultFiles::FlushRows() {
     if (FRowBuffer.empty()) return true;
     QString Error;
-    if (!WriteAll(FRowFd, FRowBuffer.data(), qint64(FRowBuffer.size()), Error)) {
+    if (!WriteAll(FRowFd, FRowBuffer.data(), qint64(FRowBuffer.size()), -1, Error)) {
         FailTable(FRowPath, Error);
         return false;
     }
@@ -328,8 +313,8 @@ bool TDCResultFiles::FlushRecords() {
     if (FRecordBuffer.empty()) return true;
     QString Error;
     const qint64 Offset = HeaderSize + RecordSize * qint64(FRecordBufferFirst);
-    if (!PWriteAll(FIndexFd, reinterpret_cast<const char*>(FRecordBuffer.data()),
-                   RecordSize * qint64(FRecordBuffer.size()), Offset, Error)) {
+    if (!WriteAll(FIndexFd, reinterpret_cast<const char*>(FRecordBuffer.data()),
+                  RecordSize * qint64(FRecordBuffer.size()), Offset, Error)) {
         FailTable(FIndexPath, Error);
         return false;
     }
@@ -407,7 +392,7 @@ bool TDCResultFiles::LinkPrevious(quint32 NewRow, qint8 Status, quint32 PrevRow)
     // Only the chain field changes; the record's ManualSelect is still the 0 it was written with.
     QString Error;
     const qint64 At = HeaderSize + RecordSize * qint64(PrevRow) + NextFieldOffset(Class);
-    if (PWriteAll(FIndexFd, reinterpret_cast<const char*>(&NewRow), sizeof(NewRow), At, Error)) return true;
+    if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&NewRow), sizeof(NewRow), At, Error)) return true;
     FailTable(FIndexPath, Error);
     return false;
 }
@@ -427,7 +412,7 @@ bool TDCResultFiles::WriteHeader() {
     Header.FirstDiff[1] = qint32(FFirst[1]);
     Header.FirstDiff[2] = qint32(FFirst[2]);
     QString Error;
-    if (PWriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
+    if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
     AddAlert(
         QStringLiteral("Header data write failed for %1|Write error %2").arg(CurrentResult->SrcName).arg(FLastError),
         esBad);

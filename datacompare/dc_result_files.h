@@ -91,8 +91,8 @@ private:
 
     TCreateOutcome CreatePair(const QString& Path, QString& Error);
     bool WriteInitialHeader();
-    bool WriteAll(int Fd, const char* Data, qint64 Size, QString& Error);
-    bool PWriteAll(int Fd, const char* Data, qint64 Size, qint64 Offset, QString& Error);
+    // All of Data at Offset, or appended when Offset is -1; retries partial writes.
+    bool WriteAll(int Fd, const char* Data, qint64 Size, qint64 Offset, QString& Error);
     bool FlushRows();
     bool FlushRecords();
     void FailTable(const QString& Path, const QString& Detail);
