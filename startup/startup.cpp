@@ -5,6 +5,7 @@
 #include "core/options/options.h"
 #include "core/project/project_registration.h"
 #include "core/settings/settings_registration.h"
+#include "datacompare/datacompare_library.h"
 #include "mysql/mysql_library.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
@@ -25,6 +26,7 @@ void RegisterAllLibraries() {
     RegisterSQLServerScriptClasses();
     RegisterSQLServerLibrary();
     RegisterMySQLLibrary();
+    RegisterDataCompareLibrary();
 }
 
 void InstallSystemSettings(const TSystemSettings* Settings) {
