@@ -4,13 +4,13 @@
 #include "sqlserver/sql2005_levels.h"
 #include "sqlserver/sql2005_load.h"
 
+#include "connect/load_support.h"
 #include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_schema.h"
-#include "sqlserver/load_support.h"
 #include "sqlserver/sql_physical_connect.h"
 
 #include <memory>

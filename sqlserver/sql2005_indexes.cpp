@@ -6,6 +6,7 @@
 #include "sqlserver/sql2005_levels.h"
 #include "sqlserver/sql2005_load.h"
 
+#include "connect/load_support.h"
 #include "core/model/general_definition.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_base.h"
@@ -13,7 +14,6 @@
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
-#include "sqlserver/load_support.h"
 #include "sqlserver/sql_physical_connect.h"
 
 #include <memory>

@@ -3,9 +3,9 @@
 // The level ranges the 2005+ table, column and constraint families switch on. Levels run in declared order
 // sv9, svAZ, sv10, svAZ12, sv11, sv14, sv16, sv17, sv19, so the Azure levels are named wherever a range takes them.
 
+#include "connect/base_load.h"
 #include "core/base/model_types.h"
 #include "schema/sqlserver/sqlserver_schema.h"
-#include "sqlserver/base_load.h"
 
 // Partitions, FILESTREAM, lock escalation, change tracking, sparse columns: sv10, svAZ12, sv11 and later.
 inline bool Has2008Storage(TSQLServerVersion V) {

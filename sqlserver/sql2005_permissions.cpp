@@ -5,6 +5,7 @@
 #include "sqlserver/sql2005_load.h"
 #include "sqlserver/sql2005_security_lists.h"
 
+#include "connect/load_support.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/options/compare_options.h"
@@ -13,7 +14,6 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
-#include "sqlserver/load_support.h"
 #include "sqlserver/sql_physical_connect.h"
 
 #include <memory>

@@ -4,6 +4,7 @@
 #include "sqlserver/sql2005_load.h"
 #include "sqlserver/sql2005_security_lists.h"
 
+#include "connect/load_support.h"
 #include "core/model/base_table.h"
 #include "core/model/catalog.h"
 #include "core/model/permission.h"
@@ -14,7 +15,6 @@
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
-#include "sqlserver/load_support.h"
 
 #include <memory>
 #include <stdexcept>

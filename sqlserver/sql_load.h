@@ -1,7 +1,7 @@
 #pragma once
 
+#include "connect/base_load.h"
 #include "core/base/model_types.h"
-#include "sqlserver/base_load.h"
 
 #include <QString>
 #include <QStringList>

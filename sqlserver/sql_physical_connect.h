@@ -1,8 +1,8 @@
 #pragma once
 
+#include "connect/base_physical_connect.h"
 #include "core/base/model_types.h"
 #include "core/settings/settings_types.h"
-#include "sqlserver/base_physical_connect.h"
 
 #include <QString>
 

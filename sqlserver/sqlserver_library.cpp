@@ -1,10 +1,10 @@
 #include "sqlserver/sqlserver_library.h"
 
+#include "connect/base_load.h"
+#include "connect/load_kinds.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "platform/dac/db_connection.h"
-#include "sqlserver/base_load.h"
-#include "sqlserver/load_kinds.h"
 #include "sqlserver/sql2005_load.h"
 #include "sqlserver/sql_load.h"
 #include "sqlserver/sql_physical_connect.h"

@@ -6,7 +6,7 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "schema/sqlserver/sqlserver_types.h"
-#include "tests/sqlserver/load_frame_support.h"
+#include "tests/connect/load_frame_support.h"
 #include "tests/sqlserver/sql2005_load_support.h"
 
 #include <gtest/gtest.h>

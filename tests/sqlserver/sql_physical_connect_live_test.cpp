@@ -8,7 +8,7 @@
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/recording_connection.h"
 #include "platform/dac/scripted_connection.h"
-#include "tests/sqlserver/load_frame_support.h"
+#include "tests/connect/load_frame_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "sqlserver/sql_physical_connect.h"
 
 #include "platform/dac/db_query.h"
-#include "tests/sqlserver/load_frame_support.h"
+#include "tests/connect/load_frame_support.h"
 #include "tests/sqlserver/sql_connect_support.h"
 
 #include <gtest/gtest.h>

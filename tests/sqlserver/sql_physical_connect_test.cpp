@@ -2,8 +2,8 @@
 
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
+#include "tests/connect/load_frame_support.h"
 #include "tests/platform/dac_test_support.h"
-#include "tests/sqlserver/load_frame_support.h"
 #include "tests/sqlserver/sql_connect_support.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "sqlserver/base_physical_connect.h"
-#include "sqlserver/load_kinds.h"
+#include "connect/base_physical_connect.h"
+#include "connect/load_kinds.h"
 #include "sqlserver/sql2005_load.h"
 #include "sqlserver/sql_load.h"
 #include "startup/startup.h"

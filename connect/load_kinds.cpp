@@ -1,4 +1,4 @@
-#include "sqlserver/load_kinds.h"
+#include "connect/load_kinds.h"
 
 #include <QMutex>
 #include <map>

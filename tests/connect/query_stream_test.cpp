@@ -1,7 +1,7 @@
 #include "core/settings/base_connection.h"
 #include "platform/dac/scripted_connection.h"
+#include "tests/connect/load_frame_support.h"
 #include "tests/platform/dac_test_support.h"
-#include "tests/sqlserver/load_frame_support.h"
 
 #include <gtest/gtest.h>
 

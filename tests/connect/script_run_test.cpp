@@ -2,8 +2,8 @@
 #include "jobs/script/script_exec.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/scripted_connection.h"
+#include "tests/connect/load_frame_support.h"
 #include "tests/platform/dac_test_support.h"
-#include "tests/sqlserver/load_frame_support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "sqlserver/base_load.h"
+#include "connect/base_load.h"
 
 #include "core/model/alert_list.h"
 #include "core/model/schema.h"

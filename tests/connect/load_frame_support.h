@@ -1,7 +1,7 @@
 #pragma once
 
+#include "connect/base_physical_connect.h"
 #include "platform/dac/db_connection_factory.h"
-#include "sqlserver/base_physical_connect.h"
 
 #include <QList>
 

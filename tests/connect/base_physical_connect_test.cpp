@@ -1,4 +1,4 @@
-#include "sqlserver/base_physical_connect.h"
+#include "connect/base_physical_connect.h"
 
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_error.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "connect/load_support.h"
 #include "core/base/model_types.h"
 #include "core/project/process_events.h"
 #include "schema/mapper/map_parser.h"
-#include "sqlserver/load_support.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "sqlserver/base_physical_connect.h"
+#include "connect/base_physical_connect.h"
 
 #include "core/base/errors.h"
 #include "core/base/sql_literals.h"

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "connect/db_command.h"
+#include "connect/load_support.h"
 #include "core/base/string_list.h"
 #include "core/model/row_transport.h"
-#include "sqlserver/db_command.h"
-#include "sqlserver/load_support.h"
 
 #include <QByteArrayView>
 #include <QString>

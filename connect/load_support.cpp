@@ -1,4 +1,4 @@
-#include "sqlserver/load_support.h"
+#include "connect/load_support.h"
 
 #include "core/base/errors.h"
 

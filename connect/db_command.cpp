@@ -1,4 +1,4 @@
-#include "sqlserver/db_command.h"
+#include "connect/db_command.h"
 
 #include "platform/dac/db_connection.h"
 
