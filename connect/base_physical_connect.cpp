@@ -2,8 +2,8 @@
 
 #include "core/base/errors.h"
 #include "core/base/sql_literals.h"
+#include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
-#include "jobs/script/script_exec.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 

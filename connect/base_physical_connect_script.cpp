@@ -1,7 +1,7 @@
 #include "connect/base_physical_connect.h"
 
+#include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
-#include "jobs/script/script_exec.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 

@@ -1,5 +1,5 @@
+#include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
-#include "jobs/script/script_exec.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/scripted_connection.h"
 #include "tests/connect/load_frame_support.h"

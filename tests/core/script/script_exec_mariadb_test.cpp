@@ -1,4 +1,4 @@
-#include "jobs/script/script_exec.h"
+#include "core/script/script_exec.h"
 
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/script/script_exec.h"
+#include "core/script/script_exec.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "jobs/script/script_exec.h"
+#include "core/script/script_exec.h"
 
 #include "core/base/bufferred_lex.h"
 #include "core/base/errors.h"

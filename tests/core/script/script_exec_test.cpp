@@ -1,7 +1,7 @@
-#include "jobs/script/script_exec.h"
+#include "core/script/script_exec.h"
 
 #include "core/base/errors.h"
-#include "tests/jobs/script_exec_support.h"
+#include "tests/core/script/script_exec_support.h"
 
 #include <gtest/gtest.h>
 
