@@ -1,5 +1,5 @@
 // The 7.0/2000 load driver: the schema, the schema-wide facts, the steps of both loads in order, the end of the
-// load (sorting, object map names, definitions), and the frame its families share.
+// load (sorting, object map names, definitions).
 
 #include "sqlserver/load/sql_load.h"
 
@@ -178,27 +178,4 @@ bool TSQLLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapList
     const TBaseCompareOptions* Compare = ALoadOptions->ReadCompareOptions();
     WriteDefinitions(ASchema, ALoadOptions, AMapList, Compare && Compare->No_Owner_Change(), true);
     return true;
-}
-
-bool TSQLLoad::RunFamilyFrame(qint32 Code, const QString& FamilyName, const QString& AlertName,
-                              const std::function<bool()>& Body, TErrorState FailState, bool FailResult,
-                              bool FailAlert) {
-    if (Code) Trace(Code);
-    if (!PhysicalConnect) return false;
-    if (!FamilyName.isEmpty() && PhysicalConnect->IsStopLoad(FamilyName)) return true;
-    bool Result = false;
-    try {
-        Result = Body();
-    } catch (const std::exception& E) {
-        if (FailAlert) AddAlert(ExceptionText(E), FailState, AlertName);
-        Result = FailResult;
-    }
-    CloseQ();
-    return Result;
-}
-
-void TSQLLoad::AddObjectFilter(QStringList& Lines, const QString& NameColumn, const QString& OwnerColumn,
-                               const QString& Prefix) {
-    const QString Filter = PhysicalConnect->GetObjFilterQuery(NameColumn, OwnerColumn);
-    if (!Filter.isEmpty()) Lines << Prefix + Filter;
 }

@@ -1,5 +1,6 @@
 #include "sqlserver/load/sql_load.h"
 
+#include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
@@ -418,4 +419,28 @@ void TSQLLoad::WriteDefinitions(TSchema* ASchema, TOptions* ALoadOptions, TMapLi
     Request.MapList = AMapList;
     Request.UseMappedDef = UseMappedDef;
     Hook(Request);
+}
+
+// The frame the families of both versions run in; the 2005+ row loop and the 7.0/2000 code families build on it.
+bool TSQLLoad::RunFamilyFrame(qint32 Code, const QString& FamilyName, const QString& AlertName,
+                              const std::function<bool()>& Body, TErrorState FailState, bool FailResult,
+                              bool FailAlert) {
+    if (Code) Trace(Code);
+    if (!PhysicalConnect) return false;
+    if (!FamilyName.isEmpty() && PhysicalConnect->IsStopLoad(FamilyName)) return true;
+    bool Result = false;
+    try {
+        Result = Body();
+    } catch (const std::exception& E) {
+        if (FailAlert) AddAlert(ExceptionText(E), FailState, AlertName);
+        Result = FailResult;
+    }
+    CloseQ();
+    return Result;
+}
+
+void TSQLLoad::AddObjectFilter(QStringList& Lines, const QString& NameColumn, const QString& OwnerColumn,
+                               const QString& Prefix) {
+    const QString Filter = PhysicalConnect->GetObjFilterQuery(NameColumn, OwnerColumn);
+    if (!Filter.isEmpty()) Lines << Prefix + Filter;
 }
