@@ -218,6 +218,19 @@ std::map<QString, QString> RowPrints(const TMariaDbTestServer& Server, const TMy
     return Prints;
 }
 
+// Both sides loaded into a sync of their own; null when a load failed.
+std::unique_ptr<TSync> LoadSync(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, QString& Alerts) {
+    auto S = LoadDb(Src, Alerts);
+    auto T = LoadDb(Tgt, Alerts);
+    if (!S || !T) return nullptr;
+    return std::make_unique<TSync>(S.release(), T.release());
+}
+
+std::map<QString, QStringList> SharedColumns(TSync& Sync) {
+    return SharedColumns(*static_cast<TMySQLSchema*>(Sync.Project.SourceSchema()),
+                         *static_cast<TMySQLSchema*>(Sync.Project.TargetSchema()));
+}
+
 // One way real schemas differ: the target is brought in line with the source and must then compare equal.
 struct TRoundTripCase {
     const char* Name;
@@ -243,26 +256,22 @@ TEST_P(MySQLRoundTripCases, ComparesRunsCleanAndReloadsEqual) {
     ASSERT_EQ(RunScript(Src, QString::fromUtf8(C.Source)), QString());
     ASSERT_EQ(RunScript(Tgt, QString::fromUtf8(C.Target)), QString());
     QString Alerts;
-    auto S = LoadDb(Src, Alerts);
-    auto T = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(S && T) << Alerts.toStdString();
-    const std::map<QString, QStringList> Shared = SharedColumns(*S, *T);
+    const std::unique_ptr<TSync> First = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(First) << Alerts.toStdString();
+    const std::map<QString, QStringList> Shared = SharedColumns(*First);
     const std::map<QString, QString> Before = RowPrints(Server, Tgt, Shared);
 
-    TSync First(S.release(), T.release());
-    ASSERT_TRUE(First.Compare()) << First.Error.toStdString();
-    EXPECT_NE(First.Differences().find(C.Difference), std::string::npos) << First.Differences();
-    const QString Script = First.Script();
+    ASSERT_TRUE(First->Compare()) << First->Error.toStdString();
+    EXPECT_NE(First->Differences().find(C.Difference), std::string::npos) << First->Differences();
+    const QString Script = First->Script();
     ASSERT_EQ(RunScript(Tgt, Script).toStdString(), "") << Script.toStdString();
     EXPECT_EQ(RowPrints(Server, Tgt, Shared), Before);
     EXPECT_EQ(Value(Server, Tgt, QString::fromUtf8(C.Check)), QString::fromUtf8(C.Expected));
 
-    auto S2 = LoadDb(Src, Alerts);
-    auto T2 = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(S2 && T2) << Alerts.toStdString();
-    TSync Second(S2.release(), T2.release());
-    ASSERT_TRUE(Second.Compare()) << Second.Error.toStdString();
-    EXPECT_FALSE(Second.HasDifference()) << Second.Differences() << Script.toStdString();
+    const std::unique_ptr<TSync> Second = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Second) << Alerts.toStdString();
+    ASSERT_TRUE(Second->Compare()) << Second->Error.toStdString();
+    EXPECT_FALSE(Second->HasDifference()) << Second->Differences() << Script.toStdString();
 }
 
 const TRoundTripCase KRoundTripCases[] = {
@@ -390,14 +399,12 @@ TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
     ASSERT_EQ(Src.RunFixture(QStringLiteral("roundtrip_src.sql")), QString());
     ASSERT_EQ(Tgt.RunFixture(QStringLiteral("roundtrip_tgt.sql")), QString());
     QString Alerts;
-    auto S = LoadDb(Src, Alerts);
-    auto T = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(S && T) << Alerts.toStdString();
-
-    const std::map<QString, QStringList> Shared = SharedColumns(*S, *T);
+    const std::unique_ptr<TSync> Sync = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Sync) << Alerts.toStdString();
+    TSync& First = *Sync;
+    const std::map<QString, QStringList> Shared = SharedColumns(First);
     const std::map<QString, QString> Before = RowPrints(Server, Tgt, Shared);
 
-    TSync First(S.release(), T.release());
     ASSERT_TRUE(First.Compare()) << First.Error.toStdString();
     ASSERT_TRUE(First.HasDifference());
     const QString Script = First.Script();
@@ -423,10 +430,9 @@ TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
     EXPECT_TRUE(ViewDef.contains(MySQLBackQuoted(Tgt.Name()) + u'.')) << ViewDef.toStdString();
     EXPECT_FALSE(ViewDef.contains(MySQLBackQuoted(Src.Name()))) << ViewDef.toStdString();
 
-    auto S2 = LoadDb(Src, Alerts);
-    auto T2 = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(S2 && T2) << Alerts.toStdString();
-    TSync Second(S2.release(), T2.release());
+    const std::unique_ptr<TSync> Reloaded = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Reloaded) << Alerts.toStdString();
+    TSync& Second = *Reloaded;
     ASSERT_TRUE(Second.Compare()) << Second.Error.toStdString();
     EXPECT_FALSE(Second.HasDifference()) << Second.Differences();
     const QString Again = Second.Script();
