@@ -294,9 +294,7 @@ bool TMySQLScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {
     // a comment or an attribute (ON UPDATE, INVISIBLE) changes only with the whole definition
     auto* S = dynamic_cast<TMySQLColumn*>(Source);
     auto* T = dynamic_cast<TMySQLColumn*>(Target);
-    return S && T &&
-           (S->Comment != T->Comment || S->Identity != T->Identity || S->ExtraClauses() != T->ExtraClauses() ||
-            S->ExtraHas(QStringLiteral("INVISIBLE")) != T->ExtraHas(QStringLiteral("INVISIBLE")));
+    return S && T && (S->Comment != T->Comment || S->Identity != T->Identity || S->ExtraClauses() != T->ExtraClauses());
 }
 
 unsigned TMySQLScriptManager::TestColumnBindings(TColumn* Source, TColumn* Target) {
