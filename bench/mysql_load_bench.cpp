@@ -2,6 +2,10 @@
 // and 200 views through the MySQL schema loader, and reports tables/s. Every family is one catalog query, so
 // the time should grow with the number of objects, not with one round trip per table.
 //
+// BM_LoadSmallDatabase loads a database of 3 tables alone on the server (/0) and beside another database of
+// 4,400 tables (/1): every catalog query is filtered by the database on each catalog table it reads, so /1 should
+// stay within 1.5x of /0. The /0 case drops the other bench databases first (BM_LoadSchema builds its own again).
+//
 // It needs a MariaDB server and reads the same variables as the tests (ZELVO_MARIADB_HOST, _PORT, _USER,
 // _PASSWORD). The user must be allowed to create a database; zelvo_bench_load is built on the first run and kept
 // for later ones. For example, with a server started as scripts/test.sh does:
@@ -13,6 +17,7 @@
 #include "mysql/mysql_library.h"
 #include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
+#include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
@@ -22,29 +27,71 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 
 namespace {
 
 constexpr int KTables = 2000;
 constexpr int KViews = 200;
 const QString KDatabase = QStringLiteral("zelvo_bench_load");
+constexpr int KOtherTables = 4400;
+const QString KSmall = QStringLiteral("zelvo_bench_load_small");
+const QString KOther = QStringLiteral("zelvo_bench_load_other");
 
 TMariaDbTestServer GServer;
 
-void EnsureDatabase() {
+std::unique_ptr<TDbConnection> AdminConnection() {
     TDbConnectParams p = MariaDbParams(GServer);
     p.Database.clear();
     auto c = CreateDbConnection(p);
     c->Open();
-    c->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(KDatabase));
-    c->Execute(QStringLiteral("USE %1").arg(KDatabase));
-    auto q = c->CreateQuery();
+    return c;
+}
+
+qint64 TableCount(TDbConnection& c, const QString& Database) {
+    auto q = c.CreateQuery();
     q->SetText(
-        QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'").arg(KDatabase));
+        QStringLiteral("SELECT COUNT(*) FROM information_schema.TABLES WHERE TABLE_SCHEMA = '%1'").arg(Database));
     q->Open();
     const qint64 Have = q->Field(0).AsInt64();
     q->Close();
-    if (Have == KTables + KViews) return;
+    return Have;
+}
+
+// Three tables with keys between them, as a small application database has.
+void EnsureSmall(TDbConnection& c) {
+    if (TableCount(c, KSmall) == 3) return;
+    c.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KSmall));
+    c.Execute(QStringLiteral("CREATE DATABASE %1").arg(KSmall));
+    c.Execute(QStringLiteral("USE %1").arg(KSmall));
+    c.Execute(QStringLiteral("CREATE TABLE a (id INT NOT NULL PRIMARY KEY, name VARCHAR(40), KEY ix_name (name))"));
+    c.Execute(QStringLiteral("CREATE TABLE b (id INT NOT NULL PRIMARY KEY, aid INT, "
+                             "CONSTRAINT fk_b_a FOREIGN KEY (aid) REFERENCES a (id))"));
+    c.Execute(QStringLiteral("CREATE TABLE c (id INT NOT NULL PRIMARY KEY, bid INT, qty INT CHECK (qty >= 0), "
+                             "CONSTRAINT fk_c_b FOREIGN KEY (bid) REFERENCES b (id))"));
+}
+
+void EnsureOther(TDbConnection& c) {
+    if (TableCount(c, KOther) == KOtherTables) return;
+    std::fprintf(stderr, "Building %s with %d tables...\n", qPrintable(KOther), KOtherTables);
+    c.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KOther));
+    c.Execute(QStringLiteral("CREATE DATABASE %1").arg(KOther));
+    c.Execute(QStringLiteral("USE %1").arg(KOther));
+    for (int I = 0; I < KOtherTables; ++I) {
+        QString Sql = QStringLiteral("CREATE TABLE o%1 (id INT NOT NULL PRIMARY KEY, parent INT, name VARCHAR(40), "
+                                     "KEY ix_name (name)")
+                          .arg(I);
+        if (I > 0)
+            Sql += QStringLiteral(", CONSTRAINT fk_o%1 FOREIGN KEY (parent) REFERENCES o%2 (id)").arg(I).arg(I - 1);
+        c.Execute(Sql + QStringLiteral(") ENGINE=InnoDB"));
+    }
+}
+
+void EnsureDatabase() {
+    auto c = AdminConnection();
+    c->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(KDatabase));
+    c->Execute(QStringLiteral("USE %1").arg(KDatabase));
+    if (TableCount(*c, KDatabase) == KTables + KViews) return;
     std::fprintf(stderr, "Building %s with %d tables and %d views...\n", qPrintable(KDatabase), KTables, KViews);
     c->Execute(QStringLiteral("DROP DATABASE %1").arg(KDatabase));
     c->Execute(QStringLiteral("CREATE DATABASE %1").arg(KDatabase));
@@ -65,26 +112,52 @@ void EnsureDatabase() {
         c->Execute(QStringLiteral("CREATE VIEW v%1 AS SELECT id, name FROM t%1 WHERE amount > 0").arg(I));
 }
 
-void BM_LoadSchema(benchmark::State& State) {
-    RegisterMySQLClasses();
-    // the load fills the compare definitions through the script writers
-    RegisterMySQLLibrary();
-    TMySQLConnection Settings;
+void FillSettings(TMySQLConnection& Settings, const QString& Database) {
     Settings.WriteServerName(GServer.Host);
     Settings.Port = int(GServer.Port);
     Settings.WriteUserName(GServer.User);
     Settings.WritePassword(GServer.Password);
-    Settings.WriteDatabase(KDatabase);
+    Settings.WriteDatabase(Database);
+}
+
+// Loads a database in each iteration; false when the load fails or misses tables.
+bool LoadLoop(benchmark::State& State, const QString& Database, int Tables) {
+    RegisterMySQLClasses();
+    // the load fills the compare definitions through the script writers
+    RegisterMySQLLibrary();
+    TMySQLConnection Settings;
+    FillSettings(Settings, Database);
     for (auto _ : State) {
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Settings);
         TMySQLLoad Load(&Physical);
-        if (!Load.LoadSchema() || Load.MySQLSchema()->Tables()->Count() != KTables) {
+        if (!Load.LoadSchema() || Load.MySQLSchema()->Tables()->Count() != Tables) {
             State.SkipWithError("the load failed");
-            return;
+            return false;
         }
     }
-    State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
+    return true;
+}
+
+void BM_LoadSmallDatabase(benchmark::State& State) {
+    {
+        auto c = AdminConnection();
+        EnsureSmall(*c);
+        if (State.range(0) == 0) {
+            c->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KOther));
+            c->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KDatabase));
+        } else {
+            EnsureOther(*c);
+        }
+    }
+    LoadLoop(State, KSmall, 3);
+}
+BENCHMARK(BM_LoadSmallDatabase)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadSchema(benchmark::State& State) {
+    EnsureDatabase();
+    if (LoadLoop(State, KDatabase, KTables))
+        State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -97,7 +170,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     GServer = *Server;
-    EnsureDatabase();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

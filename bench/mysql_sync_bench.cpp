@@ -3,6 +3,10 @@
 // beside `mariadb-dump --no-data` of both, and the run of the synchronisation script beside the mariadb client
 // running it. The goal: load and compare within the time of the two dumps.
 //
+// BM_RunSyncScript judges its own end state: after its run it reloads both databases and compares them again,
+// and reports the statements that failed ("error rows") and the differences left ("left"); both should be 0.
+// The objects still differing are listed on stderr.
+//
 // It needs a MariaDB server and reads the same variables as the tests (ZELVO_MARIADB_HOST, _PORT, _USER,
 // _PASSWORD); the user must be allowed to create databases. ZELVO_BENCH_TABLES makes the databases smaller for a
 // quick run. For example, with a server started as scripts/test.sh does:
@@ -12,6 +16,7 @@
 //   build/bench/mysql_sync_bench
 #include "compare/compare_engine.h"
 #include "core/model/compare_results.h"
+#include "core/model/row_transport.h"
 #include "core/options/options.h"
 #include "core/project/base_project.h"
 #include "core/settings/base_connection.h"
@@ -168,7 +173,23 @@ void BM_DumpBothNoData(benchmark::State& State) {
 }
 BENCHMARK(BM_DumpBothNoData)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The results of a compare that still differ; their names go to stderr.
+int Differences(TSchemaCompareProject& Project) {
+    int Left = 0;
+    for (TPersistent* G : *Project.CompareResults()->ResultGroups())
+        for (TPersistent* P : *static_cast<TCompareResultGroup*>(G)->Results()) {
+            auto* R = static_cast<TCompareResult*>(P);
+            if (R->Status == osSame) continue;
+            ++Left;
+            const TBasicObject* O = R->Source ? R->Source : R->Target;
+            std::fprintf(stderr, "left after the sync: %s (%s)\n", qPrintable(O->DisplayName()),
+                         qPrintable(R->ModFieldsList));
+        }
+    return Left;
+}
+
 void BM_RunSyncScript(benchmark::State& State) {
+    int Errors = 0;
     for (auto _ : State) {
         State.PauseTiming();
         BuildDatabase(KTarget, true);
@@ -176,9 +197,23 @@ void BM_RunSyncScript(benchmark::State& State) {
         FillSettings(Settings, KTarget);
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Settings);
+        Errors = 0;
+        Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+            if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") {
+                ++Errors;
+                std::fprintf(stderr, "error row: %s\n", qPrintable(Row->ColData[0].Text));
+            }
+        };
         State.ResumeTiming();
         Physical.ProcessScriptBlock(GScript);
     }
+    TSchemaCompareProject Project;
+    if (!LoadAndCompare(Project)) {
+        State.SkipWithError("the reload or the compare after the sync failed");
+        return;
+    }
+    State.counters["error rows"] = Errors;
+    State.counters["left"] = Differences(Project);
 }
 BENCHMARK(BM_RunSyncScript)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

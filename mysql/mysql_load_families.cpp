@@ -154,7 +154,7 @@ bool TMySQLLoad::LoadColumns() {
             Col->Extra = Text(Q, 10);
             Col->Comment = Text(Q, 12);
             Col->Nullable = Text(Q, 8) == u"YES";
-            Col->Identity = Col->Extra.toLower() == u"auto_increment";
+            Col->Identity = Col->ExtraHas(QStringLiteral("auto_increment"));
             // generated columns carry their expression, so a changed expression is a difference
             if (Generated && Col->Extra.contains(QStringLiteral("GENERATED"), Qt::CaseInsensitive) &&
                 !Q.Field(14).IsNull()) {
@@ -280,6 +280,9 @@ bool TMySQLLoad::LoadRoutines(bool Functions) {
             if (!Show.Eof() && Show.FieldCount() > 2 && !Show.Field(2).IsNull()) {
                 Routine->Definition = LFToCRLF(Show.Field(2).AsString());
                 Routine->HasExtDef = true;
+                const QString Mode = Show.Field(1).IsNull() ? QString() : Show.Field(1).AsString();
+                if (auto* P = dynamic_cast<TMySQLStoredProcedure*>(Routine)) P->SqlMode = Mode;
+                if (auto* F = dynamic_cast<TMySQLUserFunction*>(Routine)) F->SqlMode = Mode;
             } else {
                 List->Remove(Routine);
             }
@@ -296,10 +299,13 @@ bool TMySQLLoad::LoadTriggers() {
     TDbQuery* Q = nullptr;
     try {
         Q = &OpenCatalog({QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-                                         "EVENT_MANIPULATION"),
+                                         "EVENT_MANIPULATION, SQL_MODE"),
                           QStringLiteral("FROM INFORMATION_SCHEMA.TRIGGERS"),
-                          QStringLiteral("WHERE TRIGGER_SCHEMA = ?") + ObjFilter(QStringLiteral("TRIGGER_NAME")),
-                          QStringLiteral("ORDER BY TRIGGER_NAME")});
+                          // the server narrows its scan by the table's database, not the trigger's
+                          QStringLiteral("WHERE TRIGGER_SCHEMA = ? AND EVENT_OBJECT_SCHEMA = ?") +
+                              ObjFilter(QStringLiteral("TRIGGER_NAME")),
+                          QStringLiteral("ORDER BY TRIGGER_NAME")},
+                         2);
     } catch (const std::exception& E) {
         return FamilyFailed(E, QStringLiteral("Triggers"));
     }
@@ -314,7 +320,9 @@ bool TMySQLLoad::LoadTriggers() {
             if (!Q->Field(2).IsNull()) Trigger->Definition = LFToCRLF(Q->Field(2).AsString());
             Trigger->TriggerBefore = Text(*Q, 3, QString(), QStringLiteral("BEFORE")) == u"BEFORE";
             Trigger->TriggerEvent = Text(*Q, 4, QStringLiteral("Trigger event is null"));
-            Trigger->HasExtDef = false;
+            Trigger->SqlMode = Text(*Q, 5);
+            // the body is compared like a routine's text
+            Trigger->HasExtDef = true;
             AddTriggerToTable(Trigger);
         }
         Q->Close();
@@ -353,8 +361,9 @@ bool TMySQLLoad::LoadIndexes() {
     TMySQLSchema* S = MySQLSchema();
     const bool Comments = S->SchemaVersion >= svMy55;
     try {
+        // COLLATION is 'D' for a descending key part where the server keeps one, 'A' or NULL elsewhere
         TDbQuery& Q = OpenCatalog({QStringLiteral("SELECT INDEX_NAME, TABLE_NAME, COLUMN_NAME,"),
-                                   QStringLiteral("SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART") +
+                                   QStringLiteral("SEQ_IN_INDEX, NON_UNIQUE, INDEX_TYPE, SUB_PART, COLLATION") +
                                        (Comments ? QStringLiteral(", INDEX_COMMENT") : QString()),
                                    QStringLiteral("FROM INFORMATION_SCHEMA.STATISTICS WHERE TABLE_SCHEMA = ?"),
                                    QStringLiteral("ORDER BY TABLE_NAME, INDEX_NAME, SEQ_IN_INDEX")});
@@ -405,7 +414,7 @@ void TMySQLLoad::ReadIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLIndex* Index) 
                        : Index->IndexStyle == u"SPATIAL" ? itSpatial
                                                          : itIndex;
     Index->IsUnique = (Q.Field(4).IsNull() ? 0 : Q.Field(4).AsInteger()) == 0;
-    if (Comments) Index->Comment = Text(Q, 7);
+    if (Comments) Index->Comment = Text(Q, 8);
     while (!Q.Eof() && Text(Q, 0) == Index->IndexName() && Text(Q, 1) == Table->ReadName()) {
         auto* Col = new TMySQLConstraintCol;
         Index->Columns()->Add(Col);
@@ -413,6 +422,7 @@ void TMySQLLoad::ReadIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLIndex* Index) 
         Col->ColPos = Q.Field(3).IsNull() ? 0 : Q.Field(3).AsInteger();
         if (Q.Field(3).IsNull()) NullCheck(QVariant(), 0, esBad, QStringLiteral("Index Column Position is null"));
         if (Index->IndexType != itSpatial) Col->Size = Text(Q, 6);
+        if (Text(Q, 7) == u"D") Col->SortDir = sdDesc;
         Q.Next();
     }
 }
@@ -422,7 +432,7 @@ void TMySQLLoad::ReadFullTextIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLFullTe
     Index->IndexName = Text(Q, 0, QStringLiteral("Index Name is null"));
     Index->OwnerName = Table->ReadName();
     Index->IndexStyle = Text(Q, 5);
-    if (Comments) Index->Comment = Text(Q, 7);
+    if (Comments) Index->Comment = Text(Q, 8);
     while (!Q.Eof() && Text(Q, 0) == Index->IndexName && Text(Q, 1) == Table->ReadName()) {
         auto* Col = new TMySQLFullTextColumn;
         Index->FullTextColumns()->Add(Col);
@@ -449,8 +459,12 @@ bool TMySQLLoad::LoadForeignKeys() {
                                          "cu.CONSTRAINT_SCHEMA"),
                           // only the referencing columns: a unique key of the same name must not add its own
                           QStringLiteral("and rc.TABLE_NAME = cu.TABLE_NAME and cu.REFERENCED_TABLE_NAME is not null"),
-                          QStringLiteral("where rc.CONSTRAINT_SCHEMA = ?"),
-                          QStringLiteral("order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION")});
+                          // each catalog table by the database itself: a join condition alone makes the server
+                          // read every database's keys
+                          QStringLiteral("where rc.CONSTRAINT_SCHEMA = ? and cu.CONSTRAINT_SCHEMA = ? and "
+                                         "cu.TABLE_SCHEMA = ?"),
+                          QStringLiteral("order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION")},
+                         3);
         const QString SchemaToInclude = ConnectInfo ? ConnectInfo->SchemaToInclude() : QString();
         while (!Q->Eof()) {
             const QString TableName = Text(*Q, 2);

@@ -325,14 +325,13 @@ bool TMySQL_MakeScriptEngine::TableMod_CheckModified(TCompareResult* Item, TComp
         Q->NewScript(S, SrcTable, nullptr, nullptr, tdNone, tdCreateTableItem, false);
     } else if (dynamic_cast<TForeignKey*>(S)) {
         Q->NewScript(S, SrcTable, T, TgtTable, tdDropRefFK, tdCreateTableItem, false);
-    } else if (auto* I = dynamic_cast<TIndex*>(S)) {
+    } else if (dynamic_cast<TIndex*>(S)) {
         auto* TI = dynamic_cast<TIndex*>(T);
         if (auto* Base = TargetBase(); Base && TI)
             ScriptReferencingFKs(Base->Tables(), TgtTable, TI->IndexName(), 1, false);
         ScriptIndexDependents(TI, TgtTable, false, false, false, false);
-        Q->NewScript(nullptr, nullptr, T, TgtTable, tdDropIndex, tdNone, false);
-        Q->NewScript(S, SrcTable, nullptr, nullptr, tdNone,
-                     I->IndexType == itPrimary ? tdCreateTablePK : tdCreateTableItem, false);
+        // dropped and added in one ALTER TABLE (see DescribeIndexChange)
+        Q->NewScript(S, SrcTable, T, TgtTable, tdNone, tdAlterTableItem, false);
     } else if (Item->SubPropertyModified && Item->Properties() && Item->Properties()->Count() > 0) {
         ProcessTableSubItems(Item->Properties(), SrcTable, TgtTable, 0);
     } else {

@@ -129,6 +129,18 @@ QString TMySQLScript::DescribeScriptEndSettings() {
                           "SET SQL_MODE=@OLD_ZELVO_SQLMODE;");
 }
 
+// A routine or trigger keeps the SQL mode it was created under (strict or not): it is created under its own
+// mode, and the script's mode comes back after it.
+void TMySQLScript::BeginOwnSqlMode(const QString& Mode) {
+    if (Mode.isEmpty()) return;
+    AddStr(QStringLiteral("SET @OLD_ZELVO_OBJ_SQLMODE=@@SQL_MODE, SQL_MODE=%1").arg(MySQLQuotedText(Mode)), teSemi);
+}
+
+void TMySQLScript::EndOwnSqlMode(const QString& Mode) {
+    if (Mode.isEmpty()) return;
+    AddStr(QStringLiteral("SET SQL_MODE=@OLD_ZELVO_OBJ_SQLMODE"), teSemi);
+}
+
 void TMySQLScript::DoShowPrint(const QString& PrintText, bool ItsADrop) {
     if (!ShowPrint) return;
     AddStr(QStringLiteral("\r\n"), teNo);
@@ -285,6 +297,34 @@ QString TMySQLScript::DescribeIndex(TIndex* IItem, const QString& SourceName, bo
     default:
         return QString();
     }
+}
+
+QString TMySQLScript::DescribeIndexChange(const TIndex* Old, TIndex* New, const QString& SourceName) const {
+    const auto DropClause = [this](const TIndex* I) {
+        return I->IndexType == itPrimary ? QStringLiteral("DROP PRIMARY KEY")
+                                         : QStringLiteral("DROP INDEX ") + Bracketed(I->IndexName());
+    };
+    QString Add;
+    switch (New->IndexType) {
+    case itPrimary:
+        Add = QStringLiteral("ADD PRIMARY KEY (") + IndexColumns(New, false) + u')';
+        break;
+    case itSpatial:
+        Add =
+            QStringLiteral("ADD SPATIAL INDEX %1 (").arg(Bracketed(New->IndexName())) + IndexColumns(New, true) + u')';
+        break;
+    default: {
+        Add = QStringLiteral("ADD ") + (New->IsUnique ? QStringLiteral("UNIQUE ") : QString()) +
+              QStringLiteral("INDEX %1 (").arg(Bracketed(New->IndexName())) + IndexColumns(New, false) + u')';
+        const TMySQLTable* T = ScriptTable();
+        if (!T) T = dynamic_cast<const TMySQLTable*>(New->InTableView);
+        if (T && T->Engine.compare(u"MEMORY", Qt::CaseInsensitive) == 0)
+            if (auto* M = dynamic_cast<TMySQLIndex*>(New)) Add += QStringLiteral(" USING ") + M->IndexStyle;
+        break;
+    }
+    }
+    const QString Head = QStringLiteral("ALTER TABLE %1 ").arg(TableRef(SourceName));
+    return Old ? Head + DropClause(Old) + QStringLiteral(", ") + Add : Head + Add;
 }
 
 QString TMySQLScript::CheckClause(const TConstraint* Check) const {

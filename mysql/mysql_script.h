@@ -61,6 +61,9 @@ public:
     virtual QString DescribeConstraint(TConstraint* IItem, const QString& SourceName, bool ForceInline,
                                        bool DescriptOnly);
     virtual bool DescribeIndexes();
+    // One ALTER TABLE that drops the old index and adds the new one: the table is never without it, so a
+    // foreign key that needs the index or an AUTO_INCREMENT column keyed only by it lets the change through.
+    QString DescribeIndexChange(const TIndex* Old, TIndex* New, const QString& SourceName) const;
     virtual bool DescribeConstraints() { return true; }
     virtual void DescribeNeededInlineConstraints();
     virtual bool DescribeDropIndex(TIndex* CItem);
@@ -73,6 +76,9 @@ public:
     QString TableRef(const QString& Name) const;
     QString Bracket() const { return FWithBrackets ? QStringLiteral("`") : QString(); }
     void DoShowPrint(const QString& PrintText, bool ItsADrop);
+    // Around the CREATE of a routine or trigger with a SQL mode of its own.
+    void BeginOwnSqlMode(const QString& Mode);
+    void EndOwnSqlMode(const QString& Mode);
     void DescribeRefreshModule();
     void DescribeTrigger(TBasicObject* AObject);
     void GenEmbeddedTrigger(TBasicObject* AObject);

@@ -287,9 +287,14 @@ QString TMySQLScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
 
 bool TMySQLScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {
     if (!Source || !Target) return false;
-    return TScriptManager::TestColumnType(Source, Target) || Source->Nullable != Target->Nullable ||
-           Source->DataType() != Target->DataType() || Source->Computed != Target->Computed ||
-           Source->ComputedValue != Target->ComputedValue;
+    if (TScriptManager::TestColumnType(Source, Target) || Source->Nullable != Target->Nullable ||
+        Source->DataType() != Target->DataType() || Source->Computed != Target->Computed ||
+        Source->ComputedValue != Target->ComputedValue)
+        return true;
+    // a comment or an attribute (ON UPDATE, INVISIBLE) changes only with the whole definition
+    auto* S = dynamic_cast<TMySQLColumn*>(Source);
+    auto* T = dynamic_cast<TMySQLColumn*>(Target);
+    return S && T && (S->Comment != T->Comment || S->Identity != T->Identity || S->ExtraClauses() != T->ExtraClauses());
 }
 
 unsigned TMySQLScriptManager::TestColumnBindings(TColumn* Source, TColumn* Target) {
@@ -642,14 +647,11 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem, T
         TW->DoShowPrint(QStringLiteral("Constraint %1 on %2").arg(X->ConstraintName, TableDisplay), false);
         TW->AddStr(TW->DescribeConstraint(X, TableName, false, false), teGO);
     } else if (auto* I = dynamic_cast<TIndex*>(SourceItem)) {
-        if (Mode == sAlter) {
-            auto* TI = dynamic_cast<TIndex*>(TargetItem);
-            NewDropScript(TI, TargetTable, TI && TI->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem);
-            NewCreateScript(I, SourceTable, tdCreateTableItem);
-            return;
-        }
         TW->DoShowPrint(QStringLiteral("Index %1 on %2").arg(I->IndexName(), TableDisplay), false);
-        TW->AddStr(TW->DescribeIndex(I, TableName, false, false, 0, false), teSemi);
+        if (Mode == sAlter)
+            TW->AddStr(TW->DescribeIndexChange(dynamic_cast<TIndex*>(TargetItem), I, TableName), teSemi);
+        else
+            TW->AddStr(TW->DescribeIndex(I, TableName, false, false, 0, false), teSemi);
     } else if (auto* T = dynamic_cast<TMySQLTrigger*>(SourceItem)) {
         if (Mode == sAlter && TargetItem) {
             // a trigger is replaced, never created over the old one

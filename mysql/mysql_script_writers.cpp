@@ -62,9 +62,9 @@ QString TMySQLColumnScript::DescribeDataType(bool) const {
 
 QString TMySQLColumnScript::Generated() const {
     const TMySQLColumn* C = Column();
-    const bool Stored = C->Extra.contains(QStringLiteral("STORED"), Qt::CaseInsensitive) ||
-                        C->Extra.contains(QStringLiteral("PERSISTENT"), Qt::CaseInsensitive);
+    const bool Stored = C->ExtraHas(QStringLiteral("STORED")) || C->ExtraHas(QStringLiteral("PERSISTENT"));
     QString R = QStringLiteral(" AS (%1) %2").arg(C->ComputedValue, Stored ? u"STORED" : u"VIRTUAL");
+    if (C->ExtraHas(QStringLiteral("INVISIBLE"))) R += QStringLiteral(" INVISIBLE");
     if (!C->Comment.isEmpty()) R += QStringLiteral(" COMMENT ") + MySQLQuotedText(C->Comment);
     return R;
 }
@@ -105,13 +105,13 @@ QString TMySQLColumnScript::TableName() const {
 QString TMySQLColumnScript::DescribeDefault() {
     const TMySQLColumn* C = Column();
     if (!C) return QString();
-    const bool ExtraShown = !C->Extra.isEmpty() && C->Extra.compare(u"auto_increment", Qt::CaseInsensitive) != 0;
-    const QString ExtraText = ExtraShown ? u' ' + C->Extra : QString();
-    if (!C->HasDefault) return ExtraShown ? ExtraText : QString();
+    const QStringList Clauses = C->ExtraClauses();
+    const QString ExtraText = Clauses.isEmpty() ? QString() : u' ' + Clauses.join(u' ');
+    if (!C->HasDefault) return ExtraText;
     QString D = C->DefaultValue == u"''" ? QString() : C->DefaultValue;
     if (AsAlter) {
         // SET DEFAULT takes literals only, and none with ON UPDATE: anything else restates the whole column
-        if (IsPlainLiteral(C->DefaultValue) && !C->Extra.contains(QStringLiteral("on update"), Qt::CaseInsensitive))
+        if (IsPlainLiteral(C->DefaultValue) && !ExtraText.contains(QStringLiteral("on update"), Qt::CaseInsensitive))
             AddStr(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 SET DEFAULT %3")
                        .arg(TableName(), Bracketed(C->ColName), C->DefaultValue),
                    teSemi);
@@ -612,6 +612,12 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
 
 namespace {
 
+QString RoutineSqlMode(const TBasicObject* Routine) {
+    if (auto* P = dynamic_cast<const TMySQLStoredProcedure*>(Routine)) return P->SqlMode;
+    if (auto* F = dynamic_cast<const TMySQLUserFunction*>(Routine)) return F->SqlMode;
+    return QString();
+}
+
 QString CheckOptionText(TCheckOption Option) {
     switch (Option) {
     case coCascaded:
@@ -650,8 +656,10 @@ bool TMySQLViewScript::Describe() {
             AddStr(DescribeName(0), teSemi);
             return true;
         }
+        // owners kept: the converter drops only the view's own database, and a column's table qualifier stays
+        // (without it a name two joined tables share is ambiguous)
         QString Text =
-            ConvertDefinition(ctMySQL, View->Definition, View->ReadName(), true, nullptr, StripStyle(), false);
+            ConvertDefinition(ctMySQL, View->Definition, View->ReadName(), false, nullptr, StripStyle(), false);
         // the server qualifies every table with its own database; the view must read the database it is in
         if (FSchema && !FSchema->DatabaseName.isEmpty())
             Text.replace(Bracketed(FSchema->DatabaseName) + u'.', QString());
@@ -724,9 +732,12 @@ bool TMySQLSPScript::Describe() {
         AddRow(Def.trimmed(), false, true, false);
         return true;
     }
+    const QString Mode = RoutineSqlMode(Routine);
+    if (GenScriptMode == gsmScripter) BeginOwnSqlMode(Mode);
     AddStr(QStringLiteral("DELIMITER $$\r\n"), teNo);
     AddRow(Def.trimmed() + QStringLiteral("$$"), false, true, false);
     AddStr(QStringLiteral("DELIMITER ;"), teNo);
+    if (GenScriptMode == gsmScripter) EndOwnSqlMode(Mode);
     return true;
 }
 
@@ -759,11 +770,13 @@ bool TMySQLTriggerScript::Describe() {
         return true;
     }
     const QString Body = GenScriptMode == gsmScripter && !T->MappedDef().isEmpty() ? T->MappedDef() : T->Definition;
+    if (GenScriptMode == gsmScripter) BeginOwnSqlMode(T->SqlMode);
     AddRow(QStringLiteral("DELIMITER $$"), false, true, false);
     AddStr(DescribeName(0), teNo);
     AddRow(u' ' + Body.trimmed(), false, true, false);
     AddRow(QStringLiteral("$$"), false, true, false);
     AddRow(QStringLiteral("DELIMITER ;"), false, true, false);
+    if (GenScriptMode == gsmScripter) EndOwnSqlMode(T->SqlMode);
     return true;
 }
 

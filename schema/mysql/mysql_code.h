@@ -34,6 +34,8 @@ public:
     bool TriggerBefore = true;
     // The triggering statement kind as the server's trigger catalogue reports it.
     QString TriggerEvent;
+    // The SQL mode the trigger was created under and runs with; not compared or stored.
+    QString SqlMode;
 
     QString ScriptClass() const override { return QStringLiteral("TMySQLTriggerScript"); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -48,6 +50,9 @@ class TMySQLStoredProcedure : public TStoredProcedure {
 public:
     TMySQLStoredProcedure();
 
+    // The SQL mode the routine was created under and runs with; not compared or stored.
+    QString SqlMode;
+
     QString ScriptClass() const override { return QStringLiteral("TMySQLSPScript"); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
                      TDataMapList* AFuncMapList) override;
@@ -60,6 +65,9 @@ class TMySQLUserFunction : public TUserFunction {
 
 public:
     TMySQLUserFunction();
+
+    // The SQL mode the routine was created under and runs with; not compared or stored.
+    QString SqlMode;
 
     QString ScriptClass() const override { return QStringLiteral("TMySQLFuncScript"); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

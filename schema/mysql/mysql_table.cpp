@@ -350,6 +350,41 @@ int TMySQLColumn::TransInt(int Value, const QString& PropName, const TPersistent
     return SizeConversion(Value, PropName, ObjClass, DataMapItem);
 }
 
+namespace {
+
+QStringList ExtraWords(const QString& Extra) {
+    return QString(Extra).replace(u',', u' ').split(u' ', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+bool TMySQLColumn::ExtraHas(const QString& Word) const {
+    for (const QString& W : ExtraWords(Extra))
+        if (W.compare(Word, Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+QStringList TMySQLColumn::ExtraClauses() const {
+    const QStringList Words = ExtraWords(Extra);
+    QStringList R;
+    for (qsizetype I = 0; I < Words.size(); ++I) {
+        const QString W = Words[I].toLower();
+        if (W == u"auto_increment" || W == u"default_generated") continue;
+        if ((W == u"virtual" || W == u"stored" || W == u"persistent") && I + 1 < Words.size() &&
+            Words[I + 1].compare(u"generated", Qt::CaseInsensitive) == 0) {
+            ++I;
+            continue;
+        }
+        if (W == u"on" && I + 2 < Words.size() && Words[I + 1].compare(u"update", Qt::CaseInsensitive) == 0) {
+            R += Words.mid(I, 3).join(u' ');
+            I += 2;
+            continue;
+        }
+        R += W == u"invisible" ? QStringLiteral("INVISIBLE") : Words[I];
+    }
+    return R;
+}
+
 void TMySQLColumn::SetRawSize(int Value) {
     TColumn::SetRawSize(Value);
     QString NewSize;

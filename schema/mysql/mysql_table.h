@@ -148,6 +148,13 @@ public:
                      TDataMapList* AFuncMapList) override;
     int TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* AFuncMapList) override;
 
+    // Extra holds several attributes ("auto_increment, INVISIBLE", "DEFAULT_GENERATED on update
+    // CURRENT_TIMESTAMP"): whether one of them is the word given.
+    bool ExtraHas(const QString& Word) const;
+    // The attributes of Extra a column definition states as clauses of their own (ON UPDATE, INVISIBLE);
+    // AUTO_INCREMENT and the generation kind are written from their own properties.
+    QStringList ExtraClauses() const;
+
 private:
     QString TransDefault(const QString& Value);
     QString TransCollation(const QString& Value);

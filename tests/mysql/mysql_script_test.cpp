@@ -60,7 +60,7 @@ public:
         C->HasDefault = S.Default != nullptr;
         if (S.Default) C->DefaultValue = S.Default;
         C->Extra = S.Extra;
-        C->Identity = C->Extra == u"auto_increment";
+        C->Identity = C->ExtraHas(QStringLiteral("auto_increment"));
         C->InTable = T;
         T->Columns()->Add(C);
         return C;
@@ -244,6 +244,23 @@ const TLineCase KLineCases[] = {
      "CREATE DATABASE `shop`\r\n   DEFAULT CHARACTER SET = utf8mb4\r\n   DEFAULT COLLATE = utf8mb4_bin\r\n;", true},
     {"create_db_three_items", [] { return CreateDb(QStringLiteral("shop,NONE,NONE")); },
      "-- Failed: The Scripter could not find the Database Name", true},
+    // EXTRA as MariaDB and MySQL 8 report several attributes: each becomes a clause of its own
+    {"extra_several_words",
+     [] {
+         return ColumnText({"id", "int(10) unsigned", "int", false, nullptr, "auto_increment, INVISIBLE"});
+     },
+     "`id` int(10) unsigned NOT NULL AUTO_INCREMENT INVISIBLE", true},
+    {"extra_default_generated_on_update",
+     [] {
+         return ColumnText({"ts", "timestamp", "timestamp", false, "current_timestamp()",
+                            "DEFAULT_GENERATED on update CURRENT_TIMESTAMP"});
+     },
+     "NOT NULL DEFAULT current_timestamp() on update CURRENT_TIMESTAMP", true},
+    {"extra_default_generated_not_written",
+     [] {
+         return ColumnText({"ts", "timestamp", "timestamp", false, "current_timestamp()", "DEFAULT_GENERATED"});
+     },
+     "GENERATED", false},
     {"name_backquotes_doubled",
      [] {
          return ColumnText({"a`b", "int(11)", "int", false, nullptr, ""});

@@ -195,32 +195,216 @@ QString RowPrint(const TMariaDbTestServer& Server, const TMySQLTestDb& Db, const
                      .arg(Quoted.join(u','), MySQLBackQuoted(Table)));
 }
 
-TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
-    ZELVO_REQUIRE_MARIADB(Server);
-    TMySQLTestDb Src(Server), Tgt(Server);
-    ASSERT_EQ(Src.RunFixture(QStringLiteral("roundtrip_src.sql")), QString());
-    ASSERT_EQ(Tgt.RunFixture(QStringLiteral("roundtrip_tgt.sql")), QString());
-    QString Alerts;
-    auto S = LoadDb(Src, Alerts);
-    auto T = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(S && T) << Alerts.toStdString();
-
-    // the columns the rows are measured over, per kept table
+// The columns rows are measured over, per target table: those the source shares, generated columns aside.
+std::map<QString, QStringList> SharedColumns(const TMySQLSchema& S, const TMySQLSchema& T) {
     std::map<QString, QStringList> Shared;
-    for (TPersistent* P : *T->Tables()) {
+    for (TPersistent* P : *T.Tables()) {
         auto* TT = static_cast<TMySQLTable*>(P);
-        auto* ST = dynamic_cast<TMySQLTable*>(S->Tables()->GetDict(TT->ReadName()));
+        auto* ST = dynamic_cast<TMySQLTable*>(S.Tables()->GetDict(TT->ReadName()));
         if (!ST) continue;
         for (TPersistent* C : *TT->Columns()) {
             auto* Col = static_cast<TMySQLColumn*>(C);
             if (!Col->Computed && ST->GetAColumn(Col->ColName, false)) Shared[TT->ReadName()] << Col->ColName;
         }
     }
-    std::map<QString, QString> Before;
-    for (const auto& [Table, Cols] : Shared)
-        Before[Table] = RowPrint(Server, Tgt, Table, Cols);
+    return Shared;
+}
 
-    TSync First(S.release(), T.release());
+std::map<QString, QString> RowPrints(const TMariaDbTestServer& Server, const TMySQLTestDb& Db,
+                                     const std::map<QString, QStringList>& Shared) {
+    std::map<QString, QString> Prints;
+    for (const auto& [Table, Cols] : Shared)
+        Prints[Table] = RowPrint(Server, Db, Table, Cols);
+    return Prints;
+}
+
+// Both sides loaded into a sync of their own; null when a load failed.
+std::unique_ptr<TSync> LoadSync(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, QString& Alerts) {
+    auto S = LoadDb(Src, Alerts);
+    auto T = LoadDb(Tgt, Alerts);
+    if (!S || !T) return nullptr;
+    return std::make_unique<TSync>(S.release(), T.release());
+}
+
+std::map<QString, QStringList> SharedColumns(TSync& Sync) {
+    return SharedColumns(*static_cast<TMySQLSchema*>(Sync.Project.SourceSchema()),
+                         *static_cast<TMySQLSchema*>(Sync.Project.TargetSchema()));
+}
+
+// One way real schemas differ: the target is brought in line with the source and must then compare equal.
+struct TRoundTripCase {
+    const char* Name;
+    const char* Source;
+    const char* Target;
+    // a line of the first compare's differences
+    const char* Difference;
+    // a query on the synced target and its value
+    const char* Check;
+    const char* Expected;
+};
+
+void PrintTo(const TRoundTripCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class MySQLRoundTripCases : public MySQLSyncTest, public testing::WithParamInterface<TRoundTripCase> {};
+
+TEST_P(MySQLRoundTripCases, ComparesRunsCleanAndReloadsEqual) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    const TRoundTripCase& C = GetParam();
+    TMySQLTestDb Src(Server), Tgt(Server);
+    ASSERT_EQ(RunScript(Src, QString::fromUtf8(C.Source)), QString());
+    ASSERT_EQ(RunScript(Tgt, QString::fromUtf8(C.Target)), QString());
+    QString Alerts;
+    const std::unique_ptr<TSync> First = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(First) << Alerts.toStdString();
+    const std::map<QString, QStringList> Shared = SharedColumns(*First);
+    const std::map<QString, QString> Before = RowPrints(Server, Tgt, Shared);
+
+    ASSERT_TRUE(First->Compare()) << First->Error.toStdString();
+    EXPECT_NE(First->Differences().find(C.Difference), std::string::npos) << First->Differences();
+    const QString Script = First->Script();
+    ASSERT_EQ(RunScript(Tgt, Script).toStdString(), "") << Script.toStdString();
+    EXPECT_EQ(RowPrints(Server, Tgt, Shared), Before);
+    EXPECT_EQ(Value(Server, Tgt, QString::fromUtf8(C.Check)), QString::fromUtf8(C.Expected));
+
+    const std::unique_ptr<TSync> Second = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Second) << Alerts.toStdString();
+    ASSERT_TRUE(Second->Compare()) << Second->Error.toStdString();
+    EXPECT_FALSE(Second->HasDifference()) << Second->Differences() << Script.toStdString();
+}
+
+const TRoundTripCase KRoundTripCases[] = {
+    {"TriggerBody",
+     "CREATE TABLE book (id INT NOT NULL PRIMARY KEY, title VARCHAR(20));\n"
+     "CREATE TABLE gone (id INT, title VARCHAR(20));\n"
+     "DELIMITER $$\n"
+     "CREATE TRIGGER trg_del AFTER DELETE ON book FOR EACH ROW\n"
+     "BEGIN\n  DELETE FROM gone WHERE id = old.id AND title = old.title;\nEND$$\n"
+     "DELIMITER ;\n",
+     "CREATE TABLE book (id INT NOT NULL PRIMARY KEY, title VARCHAR(20));\n"
+     "CREATE TABLE gone (id INT, title VARCHAR(20));\n"
+     "INSERT INTO book VALUES (1, 'a'), (2, 'b');\n"
+     "DELIMITER $$\n"
+     "CREATE TRIGGER trg_del AFTER DELETE ON book FOR EACH ROW\n"
+     "BEGIN\n  DELETE FROM gone WHERE id = old.id;\nEND$$\n"
+     "DELIMITER ;\n",
+     "trg_del",
+     "SELECT INSTR(ACTION_STATEMENT, 'title = old.title') > 0 FROM INFORMATION_SCHEMA.TRIGGERS "
+     "WHERE TRIGGER_SCHEMA = DATABASE() AND TRIGGER_NAME = 'trg_del'",
+     "1"},
+    {"ViewSelectListQualifiers",
+     "CREATE TABLE a (id INT NOT NULL PRIMARY KEY, title VARCHAR(20));\n"
+     "CREATE TABLE b (id INT NOT NULL PRIMARY KEY, title VARCHAR(20));\n"
+     "CREATE VIEW v AS SELECT a.id AS AID, a.title, b.id AS BID, b.title AS BTITLE FROM a JOIN b ON b.id = a.id;\n",
+     "CREATE TABLE a (id INT NOT NULL PRIMARY KEY, title VARCHAR(20));\n"
+     "CREATE TABLE b (id INT NOT NULL PRIMARY KEY, title VARCHAR(20));\n"
+     "INSERT INTO a VALUES (1, 'x'); INSERT INTO b VALUES (1, 'y');\n"
+     "CREATE VIEW v AS SELECT a.id AS AID, a.title FROM a JOIN b ON b.id = a.id;\n",
+     "v ", "SELECT CONCAT(AID, title, BID, BTITLE) FROM v", "1x1y"},
+    {"PrimaryKeyOfAutoIncrementTable",
+     "CREATE TABLE ai (id INT NOT NULL AUTO_INCREMENT, k INT NOT NULL, v INT, PRIMARY KEY (id, k));\n"
+     "INSERT INTO ai (k, v) VALUES (1, 1), (2, 2);\n",
+     "CREATE TABLE ai (id INT NOT NULL AUTO_INCREMENT, k INT NOT NULL, v INT, PRIMARY KEY (id));\n"
+     "INSERT INTO ai (k, v) VALUES (1, 1), (2, 2);\n",
+     "PRIMARY",
+     "SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM INFORMATION_SCHEMA.STATISTICS "
+     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'ai' AND INDEX_NAME = 'PRIMARY'",
+     "id,k"},
+    {"IndexASameTableForeignKeyNeeds",
+     "CREATE TABLE p (id INT NOT NULL PRIMARY KEY);\n"
+     "CREATE TABLE c (id INT NOT NULL PRIMARY KEY, pid INT, v INT, KEY k (pid, v),\n"
+     "  CONSTRAINT fk_p FOREIGN KEY (pid) REFERENCES p (id));\n",
+     "CREATE TABLE p (id INT NOT NULL PRIMARY KEY);\n"
+     "CREATE TABLE c (id INT NOT NULL PRIMARY KEY, pid INT, v INT, KEY k (pid),\n"
+     "  CONSTRAINT fk_p FOREIGN KEY (pid) REFERENCES p (id));\n"
+     "INSERT INTO p VALUES (1); INSERT INTO c VALUES (1, 1, 1), (2, NULL, 2);\n",
+     "k ",
+     "SELECT GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) FROM INFORMATION_SCHEMA.STATISTICS "
+     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'c' AND INDEX_NAME = 'k'",
+     "pid,v"},
+    {"ExtraOfSeveralWordsAndInvisibleGenerated",
+     "CREATE TABLE inv (id INT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE, v INT, PRIMARY KEY (id));\n"
+     "CREATE TABLE gen (id INT NOT NULL PRIMARY KEY, v INT, g INT AS (v * 2) VIRTUAL INVISIBLE,\n"
+     "  s INT AS (v + 1) STORED);\n",
+     "CREATE TABLE gen (id INT NOT NULL PRIMARY KEY, v INT);\n"
+     "INSERT INTO gen VALUES (1, 1), (2, 5);\n",
+     "inv",
+     "SELECT GROUP_CONCAT(EXTRA ORDER BY ORDINAL_POSITION) FROM INFORMATION_SCHEMA.COLUMNS "
+     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'gen'",
+     ",,VIRTUAL GENERATED, INVISIBLE,STORED GENERATED"},
+    {"OnUpdateChange",
+     "CREATE TABLE cm (id INT NOT NULL PRIMARY KEY,\n"
+     "  ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP, tu TIMESTAMP NULL DEFAULT NULL ON UPDATE "
+     "CURRENT_TIMESTAMP);\n",
+     "CREATE TABLE cm (id INT NOT NULL PRIMARY KEY,\n"
+     "  ts TIMESTAMP NOT NULL DEFAULT CURRENT_TIMESTAMP ON UPDATE CURRENT_TIMESTAMP, tu TIMESTAMP NULL DEFAULT NULL);\n"
+     "INSERT INTO cm (id) VALUES (1), (2);\n",
+     "cm",
+     "SELECT GROUP_CONCAT(EXTRA ORDER BY ORDINAL_POSITION SEPARATOR '|') FROM INFORMATION_SCHEMA.COLUMNS "
+     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'cm'",
+     "||on update current_timestamp()"},
+    {"IndexSortOrder", "CREATE TABLE srt (id INT NOT NULL PRIMARY KEY, b INT, d INT, KEY idx (d, b DESC));\n",
+     "CREATE TABLE srt (id INT NOT NULL PRIMARY KEY, b INT, d INT, KEY idx (d, b));\n"
+     "INSERT INTO srt VALUES (1, 1, 1);\n",
+     "srt",
+     "SELECT GROUP_CONCAT(COLLATION ORDER BY SEQ_IN_INDEX) FROM INFORMATION_SCHEMA.STATISTICS "
+     "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'srt' AND INDEX_NAME = 'idx'",
+     "A,D"},
+    {"RoutineAndTriggerOwnSqlMode",
+     "CREATE TABLE m (id INT NOT NULL PRIMARY KEY, v INT);\n"
+     "SET @zelvo_mode = @@SQL_MODE; SET SQL_MODE = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO';\n"
+     "DELIMITER $$\n"
+     "CREATE PROCEDURE p_strict() BEGIN SELECT 2; END$$\n"
+     "CREATE TRIGGER trg_strict BEFORE INSERT ON m FOR EACH ROW BEGIN SET NEW.v = 2; END$$\n"
+     "DELIMITER ;\n"
+     "SET SQL_MODE = @zelvo_mode;\n",
+     "CREATE TABLE m (id INT NOT NULL PRIMARY KEY, v INT);\n"
+     "INSERT INTO m VALUES (1, 1);\n"
+     "DELIMITER $$\n"
+     "CREATE PROCEDURE p_strict() BEGIN SELECT 1; END$$\n"
+     "CREATE TRIGGER trg_strict BEFORE INSERT ON m FOR EACH ROW BEGIN SET NEW.v = 1; END$$\n"
+     "DELIMITER ;\n",
+     "p_strict",
+     "SELECT CONCAT((SELECT SQL_MODE FROM INFORMATION_SCHEMA.ROUTINES WHERE ROUTINE_SCHEMA = DATABASE() AND "
+     "ROUTINE_NAME = 'p_strict'), '|', (SELECT SQL_MODE FROM INFORMATION_SCHEMA.TRIGGERS WHERE TRIGGER_SCHEMA = "
+     "DATABASE() AND TRIGGER_NAME = 'trg_strict'))",
+     "STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO|STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO"},
+};
+
+INSTANTIATE_TEST_SUITE_P(RealSchemas, MySQLRoundTripCases, testing::ValuesIn(KRoundTripCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+// A column COMMENT ending a statement: the script runner sends the next statement with it (#48 mends the
+// splitter); DISABLED_ until that lands.
+const TRoundTripCase KCommentCases[] = {
+    {"AddedColumnWithComment", "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, d INT, c INT COMMENT 'plain');\n",
+     "CREATE TABLE t (id INT NOT NULL PRIMARY KEY);\nINSERT INTO t VALUES (1);\n", "t",
+     "SELECT COLUMN_COMMENT FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 't' "
+     "AND COLUMN_NAME = 'c'",
+     "plain"},
+    {"ChangedColumnComment", "CREATE TABLE cm (id INT NOT NULL PRIMARY KEY, c INT COMMENT 'new');\n",
+     "CREATE TABLE cm (id INT NOT NULL PRIMARY KEY, c INT COMMENT 'old');\nINSERT INTO cm VALUES (1, 1);\n", "cm",
+     "SELECT COLUMN_COMMENT FROM INFORMATION_SCHEMA.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'cm' "
+     "AND COLUMN_NAME = 'c'",
+     "new"},
+};
+
+INSTANTIATE_TEST_SUITE_P(DISABLED_Runner, MySQLRoundTripCases, testing::ValuesIn(KCommentCases),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    ASSERT_EQ(Src.RunFixture(QStringLiteral("roundtrip_src.sql")), QString());
+    ASSERT_EQ(Tgt.RunFixture(QStringLiteral("roundtrip_tgt.sql")), QString());
+    QString Alerts;
+    const std::unique_ptr<TSync> Sync = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Sync) << Alerts.toStdString();
+    TSync& First = *Sync;
+    const std::map<QString, QStringList> Shared = SharedColumns(First);
+    const std::map<QString, QString> Before = RowPrints(Server, Tgt, Shared);
+
     ASSERT_TRUE(First.Compare()) << First.Error.toStdString();
     ASSERT_TRUE(First.HasDifference());
     const QString Script = First.Script();
@@ -233,10 +417,9 @@ TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
         return Text.remove(QRegularExpression(QStringLiteral("-- Generated by [^\r\n]*")));
     };
     EXPECT_EQ(Timeless(First.Script()), Timeless(Script));
-    ASSERT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    ASSERT_EQ(RunScript(Tgt, Script).toStdString(), "") << Script.toStdString();
 
-    for (const auto& [Table, Cols] : Shared)
-        EXPECT_EQ(RowPrint(Server, Tgt, Table, Cols), Before[Table]) << Table.toStdString();
+    EXPECT_EQ(RowPrints(Server, Tgt, Shared), Before);
     EXPECT_EQ(Value(Server, Tgt,
                     QStringLiteral("SELECT AUTO_INCREMENT FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA = "
                                    "DATABASE() AND TABLE_NAME = 'ai'")),
@@ -247,14 +430,23 @@ TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {
     EXPECT_TRUE(ViewDef.contains(MySQLBackQuoted(Tgt.Name()) + u'.')) << ViewDef.toStdString();
     EXPECT_FALSE(ViewDef.contains(MySQLBackQuoted(Src.Name()))) << ViewDef.toStdString();
 
-    auto S2 = LoadDb(Src, Alerts);
-    auto T2 = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(S2 && T2) << Alerts.toStdString();
-    TSync Second(S2.release(), T2.release());
+    const std::unique_ptr<TSync> Reloaded = LoadSync(Src, Tgt, Alerts);
+    ASSERT_TRUE(Reloaded) << Alerts.toStdString();
+    TSync& Second = *Reloaded;
     ASSERT_TRUE(Second.Compare()) << Second.Error.toStdString();
     EXPECT_FALSE(Second.HasDifference()) << Second.Differences();
     const QString Again = Second.Script();
     EXPECT_EQ(Second.Manager->Steps, QStringList()) << Again.toStdString();
+    // the second script is its frame only
+    for (const char* Word : {"ALTER ", "CREATE ", "DROP ", "INSERT "})
+        EXPECT_FALSE(Again.contains(QString::fromUtf8(Word), Qt::CaseInsensitive)) << Again.toStdString();
+    EXPECT_EQ(RunScript(Tgt, Again), QString());
+    // the view over a join keeps its qualifiers, and the routine its own SQL mode
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(CID) FROM v_join")), QStringLiteral("2"));
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT SQL_MODE FROM INFORMATION_SCHEMA.ROUTINES WHERE ROUTINE_SCHEMA = "
+                                   "DATABASE() AND ROUTINE_NAME = 'p_strict'")),
+              QStringLiteral("STRICT_ALL_TABLES"));
 }
 
 TEST_F(MySQLRoundTrip, RowBreakingANewUniqueKeyIsReportedAndKept) {

@@ -67,6 +67,30 @@ CREATE TABLE child (
   CONSTRAINT chk_new CHECK (qty < 1000)
 ) ENGINE=InnoDB;
 
+CREATE TABLE ai_pk (
+  id INT NOT NULL AUTO_INCREMENT,
+  k INT NOT NULL,
+  PRIMARY KEY (id, k)
+) ENGINE=InnoDB AUTO_INCREMENT=3;
+
+CREATE TABLE fk_ix (
+  id INT NOT NULL PRIMARY KEY,
+  pid INT,
+  v INT,
+  KEY k_pid (pid, v),
+  CONSTRAINT fk_ix_p FOREIGN KEY (pid) REFERENCES parent (id)
+) ENGINE=InnoDB;
+
+CREATE TABLE inv (
+  id INT UNSIGNED NOT NULL AUTO_INCREMENT INVISIBLE,
+  v INT,
+  ts TIMESTAMP NULL DEFAULT NULL ON UPDATE CURRENT_TIMESTAMP,
+  g INT AS (v * 2) VIRTUAL INVISIBLE,
+  PRIMARY KEY (id),
+  KEY ix_desc (v, ts DESC)
+) ENGINE=InnoDB AUTO_INCREMENT=3;
+
+CREATE VIEW v_join AS SELECT p.id AS PID, p.code, c.id AS CID, c.qty FROM parent p JOIN child c ON c.pid = p.id;
 CREATE VIEW v_def AS SELECT id, name FROM only_src;
 CREATE VIEW v_opt AS SELECT id, code FROM parent WHERE code > 0 WITH CASCADED CHECK OPTION;
 
@@ -92,3 +116,12 @@ BEGIN
   SET @zelvo_new = NEW.id;
 END$$
 DELIMITER ;
+SET @zelvo_mode = @@SQL_MODE;
+SET SQL_MODE = 'STRICT_ALL_TABLES';
+DELIMITER $$
+CREATE PROCEDURE p_strict()
+BEGIN
+  SELECT 'strict';
+END$$
+DELIMITER ;
+SET SQL_MODE = @zelvo_mode;

@@ -69,6 +69,32 @@ CREATE TABLE child (
 ) ENGINE=InnoDB;
 INSERT INTO child VALUES (1, 1, 10, 5), (2, 2, 20, 6);
 
+CREATE TABLE ai_pk (
+  id INT NOT NULL AUTO_INCREMENT,
+  k INT NOT NULL,
+  PRIMARY KEY (id)
+) ENGINE=InnoDB;
+INSERT INTO ai_pk (k) VALUES (1), (2);
+
+CREATE TABLE fk_ix (
+  id INT NOT NULL PRIMARY KEY,
+  pid INT,
+  v INT,
+  KEY k_pid (pid),
+  CONSTRAINT fk_ix_p FOREIGN KEY (pid) REFERENCES parent (id)
+) ENGINE=InnoDB;
+INSERT INTO fk_ix VALUES (1, 1, 1), (2, 2, 2);
+
+CREATE TABLE inv (
+  id INT UNSIGNED NOT NULL AUTO_INCREMENT,
+  v INT,
+  ts TIMESTAMP NULL DEFAULT NULL,
+  PRIMARY KEY (id),
+  KEY ix_desc (v, ts)
+) ENGINE=InnoDB;
+INSERT INTO inv (v) VALUES (1), (2);
+
+CREATE VIEW v_join AS SELECT p.id AS PID, p.code FROM parent p JOIN child c ON c.pid = p.id;
 CREATE VIEW v_def AS SELECT id FROM parent;
 CREATE VIEW v_opt AS SELECT id, code FROM parent WHERE code > 0;
 
@@ -92,5 +118,9 @@ END$$
 CREATE TRIGGER trg_tgt AFTER DELETE ON parent FOR EACH ROW
 BEGIN
   SET @zelvo_gone = OLD.id;
+END$$
+CREATE PROCEDURE p_strict()
+BEGIN
+  SELECT 'loose';
 END$$
 DELIMITER ;
