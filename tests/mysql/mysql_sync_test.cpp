@@ -375,8 +375,7 @@ const TRoundTripCase KRoundTripCases[] = {
 INSTANTIATE_TEST_SUITE_P(RealSchemas, MySQLRoundTripCases, testing::ValuesIn(KRoundTripCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
-// A column COMMENT ending a statement: the script runner sends the next statement with it (#48 mends the
-// splitter); DISABLED_ until that lands.
+// A column COMMENT ending a statement: the splitter must end the statement after the quoted comment.
 const TRoundTripCase KCommentCases[] = {
     {"AddedColumnWithComment", "CREATE TABLE t (id INT NOT NULL PRIMARY KEY, d INT, c INT COMMENT 'plain');\n",
      "CREATE TABLE t (id INT NOT NULL PRIMARY KEY);\nINSERT INTO t VALUES (1);\n", "t",
@@ -390,7 +389,7 @@ const TRoundTripCase KCommentCases[] = {
      "new"},
 };
 
-INSTANTIATE_TEST_SUITE_P(DISABLED_Runner, MySQLRoundTripCases, testing::ValuesIn(KCommentCases),
+INSTANTIATE_TEST_SUITE_P(Runner, MySQLRoundTripCases, testing::ValuesIn(KCommentCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MySQLRoundTrip, SyncedTargetComparesEqualAndKeepsItsRows) {

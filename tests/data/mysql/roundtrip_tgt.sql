@@ -87,7 +87,7 @@ INSERT INTO fk_ix VALUES (1, 1, 1), (2, 2, 2);
 
 CREATE TABLE inv (
   id INT UNSIGNED NOT NULL AUTO_INCREMENT,
-  v INT,
+  v INT COMMENT 'old',
   ts TIMESTAMP NULL DEFAULT NULL,
   PRIMARY KEY (id),
   KEY ix_desc (v, ts)
