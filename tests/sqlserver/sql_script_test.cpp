@@ -350,8 +350,10 @@ TEST(SqlIndexText, DisabledIndexIsCreatedThenDisabled) {
     TIndexRig Rig(sv10);
     Rig.Script()->SetAddNotExistCheck(false);
     Rig.Writer.WriteOptions(Rig.Options.get());
+    // a failed create stops the object's transaction before the disable
     EXPECT_EQ(Rig.Writer.DescribeIndex(Rig.Off, QStringLiteral("Orders"), QStringLiteral("dbo"), false, 0, false),
               QStringLiteral("CREATE NONCLUSTERED INDEX [IX_Orders_Off] ON [dbo].[Orders] ([Total]) \r\nGO\r\n"
+                             "IF (@@ERROR <> 0) SET NOEXEC ON\r\nGO\r\n\r\n"
                              "ALTER INDEX [IX_Orders_Off] ON [dbo].[Orders] DISABLE "));
 }
 
