@@ -481,3 +481,34 @@ TEST_F(SyncEngineBase, FindsTargetColumnsByTableDisplayName) {
 }
 
 } // namespace
+
+// A source read without some objects must not have the target's copies of them dropped.
+TEST_F(SyncEngineBase, ASourceReadWithoutSomeObjectsDropsNoTargetObjectOfTheirKind) {
+    struct TCase {
+        const char* List;
+        QStringList Made;
+    };
+    for (const TCase& C :
+         {TCase{"Tables", {"dbo.oldView", "dbo.changed", "dbo.newTable"}}, TCase{"Columns", {"dbo.newTable"}}}) {
+        SCOPED_TRACE(C.List);
+        Engine->CreateAlerts();
+        Engine->FreeWorkItems();
+        Starts.clear();
+        Source->SchemaAlerts()->Clear();
+        Source->SchemaAlerts()->AddAlert(
+            esBad, QStringLiteral("Snapshot object skipped"),
+            QStringLiteral("Item 2 (\"gone\") of \"%1\" was skipped: unknown class").arg(QString::fromLatin1(C.List)));
+        auto* Gone = AddObject<TBaseTable>(Target->Tables(), "gone", "dbo", otTable);
+        auto* OldView = AddObject<TBaseView>(Target->Views(), "oldView", "dbo", otView);
+        auto* Changed = AddObject<TBaseTable>(Source->Tables(), "changed", "dbo", otTable);
+        auto* NewTable = AddObject<TBaseTable>(Source->Tables(), "newTable", "dbo", otTable);
+        Start(otTable, osAdded, nullptr, Gone);
+        Start(otView, osAdded, nullptr, OldView);
+        Start(otTable, osModified, Changed, Changed);
+        Start(otTable, osDeleted, NewTable, nullptr);
+        Prepare();
+        EXPECT_EQ(MadeNames(), C.Made);
+        EXPECT_EQ(AlertCount(esFatal, "Source incomplete"), 1);
+        EXPECT_EQ(AlertCount(esFatal, "Not scripted"), 4 - C.Made.size());
+    }
+}
