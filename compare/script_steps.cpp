@@ -4,7 +4,9 @@
 #include "core/model/base_object.h"
 #include "core/model/permission.h"
 
+#include <QHash>
 #include <QMetaEnum>
+#include <QPair>
 #include <array>
 #include <unordered_set>
 
@@ -267,17 +269,58 @@ void TDepender::UseAlertList(TAlertList* Value) {
     if (Value) FAlerts = Value;
 }
 
+// Keys are the step's own objects, which never change once queued; the actions may, so every hit is checked on
+// the step itself.
+struct TDepender::TStepIndex {
+    const TBaseList* List = nullptr;
+    int Count = -1;
+    const TPersistent* Last = nullptr;
+    QMultiHash<QPair<const void*, const void*>, TDependItem*> BySides;
+    QMultiHash<const void*, TDependItem*> BySrc, ByTgt, BySrcTable;
+    // The queue position of a step when it was indexed; checked before use.
+    QHash<const TDependItem*, int> Position;
+
+    void Add(TDependItem* D, int At) {
+        BySides.insert(qMakePair<const void*, const void*>(D->SrcDepend, D->TgtDepend), D);
+        BySrc.insert(D->SrcDepend, D);
+        ByTgt.insert(D->TgtDepend, D);
+        BySrcTable.insert(D->SrcTable, D);
+        Position.insert(D, At);
+    }
+    void Note(const TBaseList* L) {
+        List = L;
+        Count = L->Count();
+        Last = Count > 0 ? L->Items(Count - 1) : nullptr;
+    }
+    bool Current(const TBaseList* L) const {
+        return List == L && Count == L->Count() && Last == (Count > 0 ? L->Items(Count - 1) : nullptr);
+    }
+};
+
+TDepender::TStepIndex& TDepender::StepIndex() const {
+    if (!FStepIndex) FStepIndex = std::make_unique<TStepIndex>();
+    TStepIndex& X = *FStepIndex;
+    if (!X.Current(FDependentList)) {
+        X = TStepIndex();
+        for (int I = 0; I < FDependentList->Count(); ++I)
+            if (auto* D = FDependentList->Item<TDependItem>(I)) X.Add(D, I);
+        X.Note(FDependentList);
+    }
+    return X;
+}
+
 void TDepender::NewScript(TBasicObject* Source, TBasicObject* SourceParent, TBasicObject* Target,
                           TBasicObject* TargetParent, TDescription DropAction, TDescription CreateAction,
                           bool CreateFromTarget) {
     if (!FDependentList) return;
     TBaseObject* SrcTable = AsOwner(SourceParent);
     TBaseObject* TgtTable = AsOwner(TargetParent);
-    for (TPersistent* P : *FDependentList) {
-        const auto* D = static_cast<const TDependItem*>(P);
-        if (D && D->SrcDepend == Source && D->TgtDepend == Target && D->SrcTable == SrcTable &&
-            D->TgtTable == TgtTable && D->DropAction == DropAction && D->CreateAction == CreateAction &&
-            D->UseTarget == CreateFromTarget)
+    TStepIndex& X = StepIndex();
+    const auto Key = qMakePair<const void*, const void*>(Source, Target);
+    for (auto It = X.BySides.constFind(Key); It != X.BySides.cend() && It.key() == Key; ++It) {
+        const TDependItem* D = It.value();
+        if (D->SrcDepend == Source && D->TgtDepend == Target && D->SrcTable == SrcTable && D->TgtTable == TgtTable &&
+            D->DropAction == DropAction && D->CreateAction == CreateAction && D->UseTarget == CreateFromTarget)
             return;
     }
     auto* Item = new TDependItem;
@@ -289,25 +332,33 @@ void TDepender::NewScript(TBasicObject* Source, TBasicObject* SourceParent, TBas
     Item->CreateAction = CreateAction;
     Item->UseTarget = CreateFromTarget;
     Item->ID = FDependentList->Add(Item);
+    X.Add(Item, FDependentList->Count() - 1);
+    X.Note(FDependentList);
 }
 
 bool TDepender::ObjExistsForAction(const TBaseObject* AObject, TDescription AAction) const {
     if (!FDependentList) return false;
-    for (TPersistent* P : *FDependentList) {
-        const auto* D = static_cast<const TDependItem*>(P);
-        if (D && D->SrcTable == AObject && D->CreateAction == AAction) return true;
-    }
+    const TStepIndex& X = StepIndex();
+    for (auto It = X.BySrcTable.constFind(AObject); It != X.BySrcTable.cend() && It.key() == AObject; ++It)
+        if (It.value()->SrcTable == AObject && It.value()->CreateAction == AAction) return true;
     return false;
 }
 
 int TDepender::ObjInActionList(const TBasicObject* AObj, const TBasicObject* AParent, bool InTgt) const {
     if (!FDependentList) return -1;
-    for (int I = 0; I < FDependentList->Count(); ++I) {
-        const auto* D = FDependentList->Item<TDependItem>(I);
-        if (!D || (InTgt ? D->TgtDepend : D->SrcDepend) != AObj) continue;
-        if (!AParent || (InTgt ? D->TgtTable : D->SrcTable) == AParent) return I;
+    const TStepIndex& X = StepIndex();
+    const QMultiHash<const void*, TDependItem*>& By = InTgt ? X.ByTgt : X.BySrc;
+    int First = -1;
+    for (auto It = By.constFind(AObj); It != By.cend() && It.key() == AObj; ++It) {
+        const TDependItem* D = It.value();
+        if ((InTgt ? D->TgtDepend : D->SrcDepend) != AObj) continue;
+        if (AParent && (InTgt ? D->TgtTable : D->SrcTable) != AParent) continue;
+        int At = X.Position.value(D, -1);
+        // a reordered queue keeps its steps but moves them
+        if (At < 0 || At >= FDependentList->Count() || FDependentList->Items(At) != D) At = FDependentList->IndexOf(D);
+        if (At >= 0 && (First < 0 || At < First)) First = At;
     }
-    return -1;
+    return First;
 }
 
 void TDepender::ChangeScript(const TBaseObject* AParent) {
