@@ -185,8 +185,9 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
         FConnection = Connection;
         if (ProgramClosing()) return false;
         const int idx = NewLoadThread(Connection, Action, Connection && Connection->IsTarget, Events, Caller, Applier);
-        if (idx < 0) throw EZelvoError(LastError.isEmpty() ? QStringLiteral("Bad thread creation")
-                                                            : QStringLiteral("Bad thread creation: ") + LastError);
+        if (idx < 0)
+            throw EZelvoError(LastError.isEmpty() ? QStringLiteral("Bad thread creation")
+                                                  : QStringLiteral("Bad thread creation: ") + LastError);
         TLoadThread* t = Thread(idx);
         t->ProjectItemID = ProjectItem ? ProjectItem->ID : -1;
         if (ProjectItem && ProjectItem->EditProject && ProjectItem->EditProject->OptionsIfAny()) {
