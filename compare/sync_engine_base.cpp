@@ -188,16 +188,24 @@ QString TMakeScriptEngine::Generate_DBCreateScript(const QString& Details) {
     return FScripter->Describe_CreateDB(Details);
 }
 
-QStringList SkippedLists(const TSchema* Side) {
+QStringList SkippedLists(const TSchema* Side, QStringList* Families) {
     QStringList Lists;
     const TAlertList* Alerts = Side ? Side->SchemaAlerts() : nullptr;
     if (!Alerts) return Lists;
     static const QRegularExpression ListOf(QStringLiteral("of \"([^\"]*)\" was skipped"));
     for (int I = 0; I < Alerts->Count(); ++I) {
         const TAlertListItem* A = Alerts->AlertItem(I);
-        if (A->Header != u"Snapshot object skipped") continue;
-        const QRegularExpressionMatch M = ListOf.match(A->Msg);
-        const QString List = M.hasMatch() ? M.captured(1) : QString();
+        QString List;
+        if (A->Header == u"Load family failed") {
+            // a live load names the family it could not read
+            List = A->ObjectName;
+            if (Families && !Families->contains(List)) *Families << List;
+        } else if (A->Header == u"Snapshot object skipped") {
+            const QRegularExpressionMatch M = ListOf.match(A->Msg);
+            if (M.hasMatch()) List = M.captured(1);
+        } else {
+            continue;
+        }
         if (!Lists.contains(List)) Lists << List;
     }
     return Lists;
@@ -226,8 +234,10 @@ void TMakeScriptEngine::PreparePrimary() {
     const bool AzureTarget = TargetSchema && TargetSchema->SchemaLevel() == 2006;
     // A source read without some objects would have the target's copies of them dropped. Only a top-level list
     // tells the kind; an item of an inner list (a table's columns) leaves no drop and no table change safe.
-    const QStringList Skipped = SkippedLists(SourceSchema);
-    bool AnyKind = false;
+    // A live load's failed family of no list of its own (certificates, permissions) drops nothing either.
+    QStringList Families;
+    const QStringList Skipped = SkippedLists(SourceSchema, &Families);
+    bool AnyKind = false, AnyDrop = false;
     QList<int> SkippedKinds;
     for (const QString& List : Skipped) {
         bool Known = false;
@@ -236,7 +246,11 @@ void TMakeScriptEngine::PreparePrimary() {
                 SkippedKinds << int(Kind);
                 Known = true;
             }
-        AnyKind = AnyKind || !Known;
+        if (Known) continue;
+        if (Families.contains(List))
+            AnyDrop = true;
+        else
+            AnyKind = true;
     }
     if (!Skipped.isEmpty())
         Raise(esFatal, QStringLiteral("Source incomplete"),
@@ -247,9 +261,9 @@ void TMakeScriptEngine::PreparePrimary() {
     for (const TResult& Start : *StartResultList) {
         if (Start.NotSupported || !Start.Selected) continue;
         TCompareResult* R = Start.CResult;
-        const bool Guarded =
-            AnyKind ? (Start.Status == osAdded || (Start.Status != osDeleted && Start.TypeImgID == int(otTable)))
-                    : (Start.Status == osAdded && SkippedKinds.contains(Start.TypeImgID));
+        const bool Drop = Start.Status == osAdded;
+        const bool Guarded = AnyKind ? (Drop || (Start.Status != osDeleted && Start.TypeImgID == int(otTable)))
+                                     : (Drop && (AnyDrop || SkippedKinds.contains(Start.TypeImgID)));
         if (!Skipped.isEmpty() && Guarded) {
             const TBasicObject* O = R ? (R->Target ? R->Target : R->Source) : nullptr;
             Raise(esFatal, QStringLiteral("Not scripted"),

@@ -27,8 +27,9 @@ class TScriptManager;
 class TUserFunction;
 
 // One entry of the make list or the need list; the engine frees it.
-// The lists a side was read without (a snapshot's skipped items name their list); empty for a whole side.
-QStringList SkippedLists(const TSchema* Side);
+// The lists a side was read without: a snapshot's skipped items name their list, a live load the family it could
+// not read (an empty name: unknown). Empty for a whole side.
+QStringList SkippedLists(const TSchema* Side, QStringList* Families = nullptr);
 
 struct TMakeItem {
     // The TObjectType ordinal of the object; 99 when it is no TBaseObject.

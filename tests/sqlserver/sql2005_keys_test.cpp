@@ -98,6 +98,11 @@ TEST(Sql2005ObjectsKeys, FailuresEndTheLoad) {
     EXPECT_TRUE(Scene.Alerts().at(0).startsWith("Within:Certificates - "));
     EXPECT_TRUE(Scene.Alerts().at(1).startsWith("Within:Asymmetric Keys - "));
     EXPECT_TRUE(Scene.Alerts().at(2).startsWith("Within:Symmetric Keys - "));
+    // marked, so a compare and a script know the side lacks the family
+    const TAlertList* List = Scene.Load->SchemaAlerts();
+    ASSERT_EQ(List->Count(), 3);
+    EXPECT_EQ(List->AlertItem(0)->Header, QStringLiteral("Load family failed"));
+    EXPECT_EQ(List->AlertItem(0)->ObjectName, QStringLiteral("Certificates"));
 }
 
 } // namespace
