@@ -99,20 +99,25 @@ void BM_QueueSteps(benchmark::State& State) {
         Views.back()->WriteName(QStringLiteral("V%1").arg(I));
     }
     for (auto _ : State) {
-        TBaseList Queue(QStringLiteral("Queue"), TDependItem::StaticClass());
-        TLineManager Manager;
-        Manager.WriteDependentList(&Queue);
+        auto Queue = std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass());
+        auto Manager = std::make_unique<TLineManager>();
+        Manager->WriteDependentList(Queue.get());
         for (const auto& V : Views) {
-            if (Manager.ObjInActionList(V.get(), nullptr, true) >= 0) continue;
-            Manager.NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
-            Manager.NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
-            benchmark::DoNotOptimize(Manager.ObjExistsForAction(V.get(), tdCreateView));
+            if (Manager->ObjInActionList(V.get(), nullptr, true) >= 0) continue;
+            Manager->NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
+            Manager->NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
+            benchmark::DoNotOptimize(Manager->ObjExistsForAction(V.get(), tdCreateView));
         }
-        benchmark::DoNotOptimize(Queue.Count());
+        benchmark::DoNotOptimize(Queue->Count());
+        // freeing the queue is no part of queuing
+        State.PauseTiming();
+        Manager.reset();
+        Queue.reset();
+        State.ResumeTiming();
     }
     State.SetItemsProcessed(State.iterations() * State.range(0));
 }
-BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -6,9 +6,11 @@
 
 #include <QHash>
 #include <QMetaEnum>
-#include <QPair>
+#include <algorithm>
 #include <array>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -269,23 +271,28 @@ void TDepender::UseAlertList(TAlertList* Value) {
     if (Value) FAlerts = Value;
 }
 
-// Keys are the step's own objects, which never change once queued; the actions may, so every hit is checked on
-// the step itself.
+// A step is found under each object it names, which never changes once queued; the actions may, so every hit is
+// checked on the step itself. A look-up by no object at all scans the queue.
 struct TDepender::TStepIndex {
     const TBaseList* List = nullptr;
     int Count = -1;
     const TPersistent* Last = nullptr;
-    QMultiHash<QPair<const void*, const void*>, TDependItem*> BySides;
-    QMultiHash<const void*, TDependItem*> BySrc, ByTgt, BySrcTable;
-    // The queue position of a step when it was indexed; checked before use.
-    QHash<const TDependItem*, int> Position;
+    // Per object the newest entry; entries chain to the older ones of their object (flat, no node per entry).
+    QHash<const void*, int> Newest;
+    std::vector<std::pair<TDependItem*, int>> Entries;
 
-    void Add(TDependItem* D, int At) {
-        BySides.insert(qMakePair<const void*, const void*>(D->SrcDepend, D->TgtDepend), D);
-        BySrc.insert(D->SrcDepend, D);
-        ByTgt.insert(D->TgtDepend, D);
-        BySrcTable.insert(D->SrcTable, D);
-        Position.insert(D, At);
+    void Clear() {
+        Newest.clear();
+        Entries.clear();
+    }
+    void Add(TDependItem* D) {
+        const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
+        for (int I = 0; I < 4; ++I)
+            if (Keys[I] && std::find(Keys, Keys + I, Keys[I]) == Keys + I) {
+                auto Head = Newest.find(Keys[I]);
+                Entries.emplace_back(D, Head == Newest.end() ? -1 : Head.value());
+                Newest.insert(Keys[I], int(Entries.size()) - 1);
+            }
     }
     void Note(const TBaseList* L) {
         List = L;
@@ -295,15 +302,26 @@ struct TDepender::TStepIndex {
     bool Current(const TBaseList* L) const {
         return List == L && Count == L->Count() && Last == (Count > 0 ? L->Items(Count - 1) : nullptr);
     }
+    // Calls Fn for the steps naming Key (every step without one) until it returns true.
+    template <class F> bool Any(const TBaseList* L, const void* Key, F&& Fn) const {
+        if (!Key) {
+            for (int I = 0; I < L->Count(); ++I)
+                if (auto* D = L->Item<TDependItem>(I); D && Fn(D)) return true;
+            return false;
+        }
+        for (int E = Newest.value(Key, -1); E >= 0; E = Entries[size_t(E)].second)
+            if (Fn(Entries[size_t(E)].first)) return true;
+        return false;
+    }
 };
 
 TDepender::TStepIndex& TDepender::StepIndex() const {
     if (!FStepIndex) FStepIndex = std::make_unique<TStepIndex>();
     TStepIndex& X = *FStepIndex;
     if (!X.Current(FDependentList)) {
-        X = TStepIndex();
+        X.Clear();
         for (int I = 0; I < FDependentList->Count(); ++I)
-            if (auto* D = FDependentList->Item<TDependItem>(I)) X.Add(D, I);
+            if (auto* D = FDependentList->Item<TDependItem>(I)) X.Add(D);
         X.Note(FDependentList);
     }
     return X;
@@ -316,13 +334,16 @@ void TDepender::NewScript(TBasicObject* Source, TBasicObject* SourceParent, TBas
     TBaseObject* SrcTable = AsOwner(SourceParent);
     TBaseObject* TgtTable = AsOwner(TargetParent);
     TStepIndex& X = StepIndex();
-    const auto Key = qMakePair<const void*, const void*>(Source, Target);
-    for (auto It = X.BySides.constFind(Key); It != X.BySides.cend() && It.key() == Key; ++It) {
-        const TDependItem* D = It.value();
-        if (D->SrcDepend == Source && D->TgtDepend == Target && D->SrcTable == SrcTable && D->TgtTable == TgtTable &&
-            D->DropAction == DropAction && D->CreateAction == CreateAction && D->UseTarget == CreateFromTarget)
-            return;
-    }
+    const void* Key = Source     ? static_cast<const void*>(Source)
+                      : Target   ? static_cast<const void*>(Target)
+                      : SrcTable ? static_cast<const void*>(SrcTable)
+                                 : static_cast<const void*>(TgtTable);
+    if (X.Any(FDependentList, Key, [&](const TDependItem* D) {
+            return D->SrcDepend == Source && D->TgtDepend == Target && D->SrcTable == SrcTable &&
+                   D->TgtTable == TgtTable && D->DropAction == DropAction && D->CreateAction == CreateAction &&
+                   D->UseTarget == CreateFromTarget;
+        }))
+        return;
     auto* Item = new TDependItem;
     Item->SrcDepend = Source;
     Item->SrcTable = SrcTable;
@@ -332,32 +353,28 @@ void TDepender::NewScript(TBasicObject* Source, TBasicObject* SourceParent, TBas
     Item->CreateAction = CreateAction;
     Item->UseTarget = CreateFromTarget;
     Item->ID = FDependentList->Add(Item);
-    X.Add(Item, FDependentList->Count() - 1);
+    X.Add(Item);
     X.Note(FDependentList);
 }
 
 bool TDepender::ObjExistsForAction(const TBaseObject* AObject, TDescription AAction) const {
     if (!FDependentList) return false;
-    const TStepIndex& X = StepIndex();
-    for (auto It = X.BySrcTable.constFind(AObject); It != X.BySrcTable.cend() && It.key() == AObject; ++It)
-        if (It.value()->SrcTable == AObject && It.value()->CreateAction == AAction) return true;
-    return false;
+    return StepIndex().Any(FDependentList, AObject,
+                           [&](const TDependItem* D) { return D->SrcTable == AObject && D->CreateAction == AAction; });
 }
 
 int TDepender::ObjInActionList(const TBasicObject* AObj, const TBasicObject* AParent, bool InTgt) const {
     if (!FDependentList) return -1;
-    const TStepIndex& X = StepIndex();
-    const QMultiHash<const void*, TDependItem*>& By = InTgt ? X.ByTgt : X.BySrc;
     int First = -1;
-    for (auto It = By.constFind(AObj); It != By.cend() && It.key() == AObj; ++It) {
-        const TDependItem* D = It.value();
-        if ((InTgt ? D->TgtDepend : D->SrcDepend) != AObj) continue;
-        if (AParent && (InTgt ? D->TgtTable : D->SrcTable) != AParent) continue;
-        int At = X.Position.value(D, -1);
-        // a reordered queue keeps its steps but moves them
+    StepIndex().Any(FDependentList, AObj, [&](const TDependItem* D) {
+        if ((InTgt ? D->TgtDepend : D->SrcDepend) != AObj) return false;
+        if (AParent && (InTgt ? D->TgtTable : D->SrcTable) != AParent) return false;
+        // a step's number is its place when queued; a reordered or shortened queue moved it
+        int At = D->ID;
         if (At < 0 || At >= FDependentList->Count() || FDependentList->Items(At) != D) At = FDependentList->IndexOf(D);
         if (At >= 0 && (First < 0 || At < First)) First = At;
-    }
+        return false;
+    });
     return First;
 }
 
