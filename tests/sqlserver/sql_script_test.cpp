@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         TNoExecRow{"BeforeTransaction", [](TWriterRig& R, TSystemSettings&) { R.Writer.CurrentSetMode = ttTranPre; },
                    false},
         TNoExecRow{"DisplayMode", [](TWriterRig& R, TSystemSettings&) { R.Writer.GenScriptMode = gsmDisplay; }, false},
-        TNoExecRow{"NoSingleTransaction",
-                   [](TWriterRig& R, TSystemSettings&) { R.Script()->SetSingleTransaction(false); }, false},
+        // per-object transactions need the chain too: their end rolls back a unit that failed part-way
+        TNoExecRow{"PerObjectTransactions",
+                   [](TWriterRig& R, TSystemSettings&) { R.Script()->SetSingleTransaction(false); }, true},
         TNoExecRow{"NoExecSettingOff", [](TWriterRig&, TSystemSettings& S) { S.WriteNoExec(false); }, false},
         TNoExecRow{"NoTransactions", [](TWriterRig& R, TSystemSettings&) { R.Script()->SetUseTransactions(false); },
                    false}),
