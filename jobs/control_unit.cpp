@@ -51,18 +51,6 @@ bool WaitFor(TLoadThread* T, int Ms) {
 // The unit the program-wide entry points call; a unit clears them only while they are its own.
 TControlUnit* GBoundUnit = nullptr;
 
-QString CurrentErrorText() {
-    try {
-        throw;
-    } catch (const EZelvoError& E) {
-        return E.Message();
-    } catch (const std::exception& E) {
-        return QString::fromLocal8Bit(E.what());
-    } catch (...) {
-        return QStringLiteral("Unknown error");
-    }
-}
-
 const char* const KNoTarget = "Cannot run this project at this time. If this error persists try restarting SQL Zelvo. "
                               "Error in target connection data.";
 
@@ -136,7 +124,7 @@ int TControlUnit::NewLoadThread(const TBaseConnection* Connection, TCUAction Act
         if (Connection && Connection->LoadType() == ltOracle && !GOraPreLoaded) OraPreLoad(Connection);
         return AddThread(std::move(t), Action, Events, Caller, Applier);
     } catch (...) {
-        LastError = CurrentErrorText();
+        LastError = ExceptionText(std::current_exception());
         NewThreadID = -2;
         return -2;
     }
@@ -167,7 +155,7 @@ int TControlUnit::NewDualThread(const TBaseConnection* Source, const TBaseConnec
         t->LoadOptions = CopyOptions(Options);
         return AddThread(std::move(t), Action, Events, Caller, Applier);
     } catch (...) {
-        LastError = CurrentErrorText();
+        LastError = ExceptionText(std::current_exception());
         NewThreadID = -2;
         return -2;
     }
@@ -233,7 +221,7 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
 }
 
 bool TControlUnit::Failed(TProjectListItem* ProjectItem) {
-    LastError = CurrentErrorText();
+    LastError = ExceptionText(std::current_exception());
     if (ProjectItem) ProjectItem->WriteAlertMsg(LastError);
     return false;
 }

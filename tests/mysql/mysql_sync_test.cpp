@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -342,30 +343,36 @@ TEST_F(MySQLSyncSteps, ScriptHoldsTheFrameAndNoTransactions) {
     EXPECT_FALSE(Script.contains(QStringLiteral("TRANSACTION"), Qt::CaseInsensitive));
 }
 
-TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
-    ZELVO_REQUIRE_MARIADB(Server);
-    TMySQLTestDb Tgt(Server);
-    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
-    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+// The re-creation script of table r of a loaded test database, copying columns id and v from the expression
+// Copy gives for each.
+QString RecreateScriptOfR(const TMySQLTestDb& Db, const std::function<QString(const QString&)>& Copy) {
     QString Alerts;
-    auto T = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(T) << Alerts.toStdString();
-    auto* Table = static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r")));
-    ASSERT_TRUE(Table);
-    // the copy names a column the old table lacks, so the INSERT fails
+    auto T = LoadDb(Db, Alerts);
+    auto* Table = T ? static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r"))) : nullptr;
+    if (!Table) return QStringLiteral("(no table r) ") + Alerts;
     TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
     for (const char* Name : {"id", "v"}) {
         auto* I = new TInsertColumn;
         I->SourceName = QString::fromUtf8(Name);
-        I->TargetName = QStringLiteral("`missing`");
+        I->TargetName = Copy(I->SourceName);
         I->IsTargetDefined = true;
         Insert.Add(I);
     }
     TMySQLTableScript W(T.get(), T.get(), Table);
     W.GenScriptMode = gsmScripter;
     W.FInsertColumns = &Insert;
-    ASSERT_TRUE(W.DescribeAsReCreate(Table));
-    const QString Errors = RunScript(Tgt, W.ScriptAsText());
+    if (!W.DescribeAsReCreate(Table)) return QStringLiteral("(no re-creation)");
+    return W.ScriptAsText();
+}
+
+TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Tgt(Server);
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+    // the copy names a column the old table lacks, so the INSERT fails
+    const QString Script = RecreateScriptOfR(Tgt, [](const QString&) { return QStringLiteral("`missing`"); });
+    const QString Errors = RunScript(Tgt, Script);
     EXPECT_TRUE(Errors.contains(QStringLiteral("missing"))) << Errors.toStdString();
     EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("2"));
 }
@@ -500,24 +507,8 @@ TEST_F(MySQLRoundTrip, LeftoverTemporaryTableOfAFailedCopyIsDroppedByTheNextReCr
     Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
     Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
     Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (id INT)"));
-    QString Alerts;
-    auto T = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(T) << Alerts.toStdString();
-    auto* Table = static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r")));
-    ASSERT_TRUE(Table);
-    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
-    for (const char* Name : {"id", "v"}) {
-        auto* I = new TInsertColumn;
-        I->SourceName = QString::fromUtf8(Name);
-        I->TargetName = MySQLBackQuoted(I->SourceName);
-        I->IsTargetDefined = true;
-        Insert.Add(I);
-    }
-    TMySQLTableScript W(T.get(), T.get(), Table);
-    W.GenScriptMode = gsmScripter;
-    W.FInsertColumns = &Insert;
-    ASSERT_TRUE(W.DescribeAsReCreate(Table));
-    EXPECT_EQ(RunScript(Tgt, W.ScriptAsText()), QString()) << W.ScriptAsText().toStdString();
+    const QString Script = RecreateScriptOfR(Tgt, [](const QString& Name) { return MySQLBackQuoted(Name); });
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
     EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT SUM(v) FROM r")), QStringLiteral("3"));
 }
 
