@@ -89,6 +89,36 @@ void BM_GoMakeScripts(benchmark::State& State) {
 }
 BENCHMARK(BM_GoMakeScripts)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
+// Queuing as the engine does it: a look-up of the object in the queue, the step, and the same step again (the
+// dependents of several changes name it), all through the scripter's own calls. Goal: linear in the steps.
+void BM_QueueSteps(benchmark::State& State) {
+    const int Count = int(State.range(0));
+    std::vector<std::unique_ptr<TBaseView>> Views;
+    for (int I = 0; I < Count; ++I) {
+        Views.push_back(std::make_unique<TBaseView>());
+        Views.back()->WriteName(QStringLiteral("V%1").arg(I));
+    }
+    for (auto _ : State) {
+        auto Queue = std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass());
+        auto Manager = std::make_unique<TLineManager>();
+        Manager->WriteDependentList(Queue.get());
+        for (const auto& V : Views) {
+            if (Manager->ObjInActionList(V.get(), nullptr, true) >= 0) continue;
+            Manager->NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
+            Manager->NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
+            benchmark::DoNotOptimize(Manager->ObjExistsForAction(V.get(), tdCreateView));
+        }
+        benchmark::DoNotOptimize(Queue->Count());
+        // freeing the queue is no part of queuing
+        State.PauseTiming();
+        Manager.reset();
+        Queue.reset();
+        State.ResumeTiming();
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

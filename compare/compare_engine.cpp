@@ -1,5 +1,6 @@
 #include "compare/compare_engine.h"
 
+#include "compare/sync_engine_base.h"
 #include "core/base/errors.h"
 #include "core/model/base_schema.h"
 #include "core/options/options.h"
@@ -180,6 +181,16 @@ bool TCompareEngine::CompareSchemas() {
         if (FTargetSchema->SchemaType() == ltMySQL) IgnoreMatchName = true;
         ValidateMapList();
         AlertIgnoredCategories();
+        for (TSchema* Side : {FSourceSchema, FTargetSchema})
+            if (const QStringList Lists = SkippedLists(Side); !Lists.isEmpty())
+                Side->SchemaAlerts()->AddAlert(
+                    esFatal, QStringLiteral("Side incomplete"),
+                    (Side == FSourceSchema
+                         ? QStringLiteral("The source was read without some of its objects (%1): they show as missing, "
+                                          "and a script drops no target object of their kind.")
+                         : QStringLiteral("The target was read without some of its objects (%1): they show as "
+                                          "missing, and a script would create them again."))
+                        .arg(Lists.join(QStringLiteral(", "))));
         if (auto* Ora = As<TOracleSchema>(FTargetSchema))
             if (const TScriptOptions* SO = FOptions ? FOptions->ReadScriptOptions() : nullptr)
                 Ora->MapPerms = SO->AllowAutoMap();

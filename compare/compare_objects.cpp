@@ -532,7 +532,10 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                         Differ = A.typeId() != B.typeId() || A != B;
                     }
                 } catch (...) {
-                    Differ = false;
+                    // a value that cannot be read is no proof of equality
+                    Differ = true;
+                    AddSourceAlert(QStringLiteral("Comparing %1 failed on %2 (%3): it is shown as different.")
+                                       .arg(S->DisplayName(), Name, ExceptionText(std::current_exception())));
                 }
                 if (Differ) Differs(P, Q, Ts, Tt);
                 break;

@@ -50,7 +50,8 @@ bool NeedsConversion(const TSchema* Source, const TSchema* Target, const TBaseCo
     return Source->SchemaType() != Target->SchemaType();
 }
 
-// The project's script options as the conversion found them: the definition pass turns some off.
+// The project's script options as the conversion found them: the definition pass turns some off. They come back
+// on every way out, a throw included.
 struct TScriptOptionState {
     TScriptOptions* Options = nullptr;
     bool AddComments = false;
@@ -61,6 +62,9 @@ struct TScriptOptionState {
         AddComments = Options->AddComments();
         AddGO = Options->AddGO();
     }
+    TScriptOptionState(const TScriptOptionState&) = delete;
+    TScriptOptionState& operator=(const TScriptOptionState&) = delete;
+    ~TScriptOptionState() { Restore(); }
     void Restore() const {
         if (!Options) return;
         Options->SetAddComments(AddComments);

@@ -9,6 +9,7 @@
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/model/permission.h"
+#include "core/project/message_bus.h"
 
 #include <algorithm>
 
@@ -279,6 +280,14 @@ bool TMakeScriptEngine::CheckAndScriptForPermissionChanges(TCompareResult* ResVa
     return true;
 }
 
+void TMakeScriptEngine::DependentsFailed(const QString& What, const TBaseObject* Object) {
+    // the steps queued so far stay; the script may fail at a drop or leave a stale object
+    AddAlert(esFatal, QStringLiteral("Dependents not found"),
+             QStringLiteral("Finding %1 that depend on %2 failed (%3): the script may be incomplete.")
+                 .arg(What, Object ? Object->DisplayName() : QString(), ExceptionText(std::current_exception())),
+             -1, Object ? Object->DisplayName() : QString(), false);
+}
+
 bool TMakeScriptEngine::DependViews(TBaseObject* TargetObject, TBaseList* ViewList) {
     if (!ViewList) return false;
     try {
@@ -295,6 +304,7 @@ bool TMakeScriptEngine::DependViews(TBaseObject* TargetObject, TBaseList* ViewLi
                 }
         return ViewList->Count() > 0;
     } catch (...) {
+        DependentsFailed(QStringLiteral("the views"), TargetObject);
         return false;
     }
 }
@@ -318,7 +328,7 @@ void TMakeScriptEngine::DropDependViews(TBaseObject* ATable) {
                 FScripter->NewScript(nullptr, nullptr, V, nullptr, tdDropTmpView, tdCreateView, true);
         }
     } catch (...) {
-        // Steps queued so far stay.
+        DependentsFailed(QStringLiteral("the views"), ATable);
     }
 }
 
@@ -363,7 +373,7 @@ void TMakeScriptEngine::DropDependentFuncItems(TUserFunction* AFunc) {
                 }
             }
     } catch (...) {
-        // Steps queued so far stay.
+        DependentsFailed(QStringLiteral("the computed columns and defaults"), AFunc);
     }
 }
 
@@ -436,7 +446,7 @@ void TMakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Tab
             }
         }
     } catch (...) {
-        // Steps queued so far stay.
+        DependentsFailed(QStringLiteral("the foreign keys"), Table);
     }
 }
 

@@ -95,6 +95,15 @@ private:
     bool MovedColumn(TChangeKind Kind, int I, int J);
     bool SimilarNames(int I, int J);
     bool CheckCopySize(const TColumn* S, const TColumn* T, bool Strict, bool Warn);
+    // The copy puts the old NULLs into a NOT NULL column: the script fails there (the text the column test uses,
+    // so a re-creation for another reason says it too, once).
+    void CheckNotNull(const TColumn* S, const TColumn* T) {
+        if (S->Nullable || !T->Nullable || S->Computed) return;
+        Alert(esBad, QString(),
+              QStringLiteral("Column %1 in %2 is now Not Null requiring a Table Create. Any NULL values from target "
+                             "will fail.")
+                  .arg(S->ColName, Table));
+    }
     void Keep(TColumn* C) { C->Keep = !C->Computed && !IsTimestamp(C); }
     // A source column after position J carries Name.
     bool SourceAfterHolds(int J, const QString& Name) const {
@@ -167,6 +176,7 @@ void TRecreateMapping::SameNameColumn(int I, int J) {
         Keep(S);
         E.ColumnCopyExpression(S, T);
         CheckCopySize(S, T, false, true);
+        CheckNotNull(S, T);
         return;
     }
     AlertIncompatible(S, "Change of type", false);
@@ -181,8 +191,9 @@ void TRecreateMapping::RenamedColumn(int I, int J) {
     if (E.ColumnTypesCompatible(S, T)) {
         if (CheckCopySize(S, T, true, true) && SimilarNames(I, J)) {
             FinCols.push_back(S);
-            S->TargetName = u'[' + T->ColName + u']';
             S->NonScriptState = 0;
+            E.ColumnCopyExpression(S, T);
+            CheckNotNull(S, T);
         } else {
             NewSourceColumn(I);
             AlertDropping(T);
@@ -303,6 +314,7 @@ void TRecreateMapping::ByNameAndPosition() {
         FinCols.push_back(S);
         E.ColumnCopyExpression(S, T);
         CheckCopySize(S, T, false, true);
+        CheckNotNull(S, T);
         SrcCols.erase(SrcCols.begin() + std::ptrdiff_t(I));
         TgtCols.erase(TgtCols.begin() + J);
     }
@@ -316,8 +328,9 @@ void TRecreateMapping::ByNameAndPosition() {
         TColumn* T = TgtCols[K];
         if (S->ColPos == T->ColPos && E.ColumnTypesCompatible(S, T) && S->RawSize() == T->RawSize()) {
             FinCols.push_back(S);
-            S->TargetName = u'[' + T->ColName + u']';
             S->NonScriptState = 0;
+            E.ColumnCopyExpression(S, T);
+            CheckNotNull(S, T);
             SrcCols.erase(SrcCols.begin() + std::ptrdiff_t(K));
             TgtCols.erase(TgtCols.begin() + std::ptrdiff_t(K));
         } else {

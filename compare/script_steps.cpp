@@ -4,9 +4,13 @@
 #include "core/model/base_object.h"
 #include "core/model/permission.h"
 
+#include <QHash>
 #include <QMetaEnum>
+#include <algorithm>
 #include <array>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -267,19 +271,79 @@ void TDepender::UseAlertList(TAlertList* Value) {
     if (Value) FAlerts = Value;
 }
 
+// A step is found under each object it names, which never changes once queued; the actions may, so every hit is
+// checked on the step itself. A look-up by no object at all scans the queue.
+struct TDepender::TStepIndex {
+    const TBaseList* List = nullptr;
+    int Count = -1;
+    const TPersistent* Last = nullptr;
+    // Per object the newest entry; entries chain to the older ones of their object (flat, no node per entry).
+    QHash<const void*, int> Newest;
+    std::vector<std::pair<TDependItem*, int>> Entries;
+
+    void Clear() {
+        Newest.clear();
+        Entries.clear();
+    }
+    void Add(TDependItem* D) {
+        const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
+        for (int I = 0; I < 4; ++I)
+            if (Keys[I] && std::find(Keys, Keys + I, Keys[I]) == Keys + I) {
+                auto Head = Newest.find(Keys[I]);
+                Entries.emplace_back(D, Head == Newest.end() ? -1 : Head.value());
+                Newest.insert(Keys[I], int(Entries.size()) - 1);
+            }
+    }
+    void Note(const TBaseList* L) {
+        List = L;
+        Count = L->Count();
+        Last = Count > 0 ? L->Items(Count - 1) : nullptr;
+    }
+    bool Current(const TBaseList* L) const {
+        return List == L && Count == L->Count() && Last == (Count > 0 ? L->Items(Count - 1) : nullptr);
+    }
+    // Calls Fn for the steps naming Key (every step without one) until it returns true.
+    template <class F> bool Any(const TBaseList* L, const void* Key, F&& Fn) const {
+        if (!Key) {
+            for (int I = 0; I < L->Count(); ++I)
+                if (auto* D = L->Item<TDependItem>(I); D && Fn(D)) return true;
+            return false;
+        }
+        for (int E = Newest.value(Key, -1); E >= 0; E = Entries[size_t(E)].second)
+            if (Fn(Entries[size_t(E)].first)) return true;
+        return false;
+    }
+};
+
+TDepender::TStepIndex& TDepender::StepIndex() const {
+    if (!FStepIndex) FStepIndex = std::make_unique<TStepIndex>();
+    TStepIndex& X = *FStepIndex;
+    if (!X.Current(FDependentList)) {
+        X.Clear();
+        for (int I = 0; I < FDependentList->Count(); ++I)
+            if (auto* D = FDependentList->Item<TDependItem>(I)) X.Add(D);
+        X.Note(FDependentList);
+    }
+    return X;
+}
+
 void TDepender::NewScript(TBasicObject* Source, TBasicObject* SourceParent, TBasicObject* Target,
                           TBasicObject* TargetParent, TDescription DropAction, TDescription CreateAction,
                           bool CreateFromTarget) {
     if (!FDependentList) return;
     TBaseObject* SrcTable = AsOwner(SourceParent);
     TBaseObject* TgtTable = AsOwner(TargetParent);
-    for (TPersistent* P : *FDependentList) {
-        const auto* D = static_cast<const TDependItem*>(P);
-        if (D && D->SrcDepend == Source && D->TgtDepend == Target && D->SrcTable == SrcTable &&
-            D->TgtTable == TgtTable && D->DropAction == DropAction && D->CreateAction == CreateAction &&
-            D->UseTarget == CreateFromTarget)
-            return;
-    }
+    TStepIndex& X = StepIndex();
+    const void* Key = Source     ? static_cast<const void*>(Source)
+                      : Target   ? static_cast<const void*>(Target)
+                      : SrcTable ? static_cast<const void*>(SrcTable)
+                                 : static_cast<const void*>(TgtTable);
+    if (X.Any(FDependentList, Key, [&](const TDependItem* D) {
+            return D->SrcDepend == Source && D->TgtDepend == Target && D->SrcTable == SrcTable &&
+                   D->TgtTable == TgtTable && D->DropAction == DropAction && D->CreateAction == CreateAction &&
+                   D->UseTarget == CreateFromTarget;
+        }))
+        return;
     auto* Item = new TDependItem;
     Item->SrcDepend = Source;
     Item->SrcTable = SrcTable;
@@ -289,25 +353,29 @@ void TDepender::NewScript(TBasicObject* Source, TBasicObject* SourceParent, TBas
     Item->CreateAction = CreateAction;
     Item->UseTarget = CreateFromTarget;
     Item->ID = FDependentList->Add(Item);
+    X.Add(Item);
+    X.Note(FDependentList);
 }
 
 bool TDepender::ObjExistsForAction(const TBaseObject* AObject, TDescription AAction) const {
     if (!FDependentList) return false;
-    for (TPersistent* P : *FDependentList) {
-        const auto* D = static_cast<const TDependItem*>(P);
-        if (D && D->SrcTable == AObject && D->CreateAction == AAction) return true;
-    }
-    return false;
+    return StepIndex().Any(FDependentList, AObject,
+                           [&](const TDependItem* D) { return D->SrcTable == AObject && D->CreateAction == AAction; });
 }
 
 int TDepender::ObjInActionList(const TBasicObject* AObj, const TBasicObject* AParent, bool InTgt) const {
     if (!FDependentList) return -1;
-    for (int I = 0; I < FDependentList->Count(); ++I) {
-        const auto* D = FDependentList->Item<TDependItem>(I);
-        if (!D || (InTgt ? D->TgtDepend : D->SrcDepend) != AObj) continue;
-        if (!AParent || (InTgt ? D->TgtTable : D->SrcTable) == AParent) return I;
-    }
-    return -1;
+    int First = -1;
+    StepIndex().Any(FDependentList, AObj, [&](const TDependItem* D) {
+        if ((InTgt ? D->TgtDepend : D->SrcDepend) != AObj) return false;
+        if (AParent && (InTgt ? D->TgtTable : D->SrcTable) != AParent) return false;
+        // a step's number is its place when queued; a reordered or shortened queue moved it
+        int At = D->ID;
+        if (At < 0 || At >= FDependentList->Count() || FDependentList->Items(At) != D) At = FDependentList->IndexOf(D);
+        if (At >= 0 && (First < 0 || At < First)) First = At;
+        return false;
+    });
+    return First;
 }
 
 void TDepender::ChangeScript(const TBaseObject* AParent) {

@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 #include <bitset>
+#include <memory>
 #include <vector>
 
 class TBaseObject;
@@ -334,6 +335,13 @@ protected:
     bool FRemovedStartDDL = false;
     TCvtType FCvtTo = ctSqlSvr;
     int FIsMemType = 0;
+
+private:
+    // The queue's steps by the objects they name, so that queuing and the look-ups during it do not scan the
+    // whole queue; rebuilt whenever the queue changed behind its back.
+    struct TStepIndex;
+    TStepIndex& StepIndex() const;
+    mutable std::unique_ptr<TStepIndex> FStepIndex;
 
 public:
     // State of the phase ordering, read by the sorter.

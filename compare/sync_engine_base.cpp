@@ -15,6 +15,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/settings/map_list.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
@@ -187,6 +188,29 @@ QString TMakeScriptEngine::Generate_DBCreateScript(const QString& Details) {
     return FScripter->Describe_CreateDB(Details);
 }
 
+QStringList SkippedLists(const TSchema* Side, QStringList* Families) {
+    QStringList Lists;
+    const TAlertList* Alerts = Side ? Side->SchemaAlerts() : nullptr;
+    if (!Alerts) return Lists;
+    static const QRegularExpression ListOf(QStringLiteral("of \"([^\"]*)\" was skipped"));
+    for (int I = 0; I < Alerts->Count(); ++I) {
+        const TAlertListItem* A = Alerts->AlertItem(I);
+        QString List;
+        if (A->Header == u"Load family failed") {
+            // a live load names the family it could not read
+            List = A->ObjectName;
+            if (Families && !Families->contains(List)) *Families << List;
+        } else if (A->Header == u"Snapshot object skipped") {
+            const QRegularExpressionMatch M = ListOf.match(A->Msg);
+            if (M.hasMatch()) List = M.captured(1);
+        } else {
+            continue;
+        }
+        if (!Lists.contains(List)) Lists << List;
+    }
+    return Lists;
+}
+
 void TMakeScriptEngine::PreparePrimary() {
     AddTrace(8714);
     if (FPreparedAlerts) FPreparedAlerts->Clear();
@@ -208,10 +232,45 @@ void TMakeScriptEngine::PreparePrimary() {
     if (!FProject) return;
 
     const bool AzureTarget = TargetSchema && TargetSchema->SchemaLevel() == 2006;
+    // A source read without some objects would have the target's copies of them dropped. Only a top-level list
+    // tells the kind; an item of an inner list (a table's columns) leaves no drop and no table change safe.
+    // A live load's failed family of no list of its own (certificates, permissions) drops nothing either.
+    QStringList Families;
+    const QStringList Skipped = SkippedLists(SourceSchema, &Families);
+    bool AnyKind = false, AnyDrop = false;
+    QList<int> SkippedKinds;
+    for (const QString& List : Skipped) {
+        bool Known = false;
+        for (const TObjectType Kind : {otTable, otView, otSP, otFunction, otUDT, otUser, otRole, otCatalog, otSynonym})
+            if (const TBaseList* L = KindList(SourceBase(), Kind); L && !List.isEmpty() && L->ListName == List) {
+                SkippedKinds << int(Kind);
+                Known = true;
+            }
+        if (Known) continue;
+        if (Families.contains(List))
+            AnyDrop = true;
+        else
+            AnyKind = true;
+    }
+    if (!Skipped.isEmpty())
+        Raise(esFatal, QStringLiteral("Source incomplete"),
+              QStringLiteral("The source was read without some of its objects (%1): no target object of those kinds "
+                             "is dropped.")
+                  .arg(Skipped.join(QStringLiteral(", "))));
     int Sequence = 0;
     for (const TResult& Start : *StartResultList) {
         if (Start.NotSupported || !Start.Selected) continue;
         TCompareResult* R = Start.CResult;
+        const bool Drop = Start.Status == osAdded;
+        const bool Guarded = AnyKind ? (Drop || (Start.Status != osDeleted && Start.TypeImgID == int(otTable)))
+                                     : (Drop && (AnyDrop || SkippedKinds.contains(Start.TypeImgID)));
+        if (!Skipped.isEmpty() && Guarded) {
+            const TBasicObject* O = R ? (R->Target ? R->Target : R->Source) : nullptr;
+            Raise(esFatal, QStringLiteral("Not scripted"),
+                  QStringLiteral("%1 is not scripted: the source was read without some objects of its kind.")
+                      .arg(O ? O->DisplayName() : QString()));
+            continue;
+        }
         if (AzureTarget && Start.Status == osDeleted && R) {
             if (auto* Table = dynamic_cast<TBaseTable*>(R->Source)) {
                 bool Keyed = false;

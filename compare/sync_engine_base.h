@@ -27,6 +27,10 @@ class TScriptManager;
 class TUserFunction;
 
 // One entry of the make list or the need list; the engine frees it.
+// The lists a side was read without: a snapshot's skipped items name their list, a live load the family it could
+// not read (an empty name: unknown). Empty for a whole side.
+QStringList SkippedLists(const TSchema* Side, QStringList* Families = nullptr);
+
 struct TMakeItem {
     // The TObjectType ordinal of the object; 99 when it is no TBaseObject.
     int ObjectKind = 0;
@@ -219,6 +223,8 @@ protected:
     // Adds to the scripter's alerts, or to the engine's own while the scripter has none.
     void AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType = -1,
                   const QString& ObjectName = QString(), bool Drop = false);
+    // Alerts that the dependents of Object could not be found; called inside a catch.
+    void DependentsFailed(const QString& What, const TBaseObject* Object);
     // The object list of a schema for the kinds the look-ups serve; null for the others.
     static TBaseList* KindList(const TBaseSchema* Schema, TObjectType Kind);
 

@@ -48,6 +48,9 @@ bool WaitFor(TLoadThread* T, int Ms) {
     return T->wait(QDeadlineTimer(Ms));
 }
 
+// The unit the program-wide entry points call; a unit clears them only while they are its own.
+TControlUnit* GBoundUnit = nullptr;
+
 const char* const KNoTarget = "Cannot run this project at this time. If this error persists try restarting SQL Zelvo. "
                               "Error in target connection data.";
 
@@ -74,12 +77,16 @@ TControlUnit::TControlUnit(QObject* AOwner, const TSystemSettings* Settings) : O
                                   TPersistent* Applier,
                                   const QVector<TEventRec>& E) { return Command(A, I, C, Caller, Applier, E); };
     ControlUnitValidate() = [this](const TBaseConnection* C, QString& ErrMsg) { return Validate(C, ErrMsg); };
+    GBoundUnit = this;
 }
 
 TControlUnit::~TControlUnit() {
     AddTrace(1613);
-    ControlUnitCommand() = nullptr;
-    ControlUnitValidate() = nullptr;
+    if (GBoundUnit == this) {
+        ControlUnitCommand() = nullptr;
+        ControlUnitValidate() = nullptr;
+        GBoundUnit = nullptr;
+    }
     try {
         GoShutDown();
     } catch (...) {
@@ -117,6 +124,7 @@ int TControlUnit::NewLoadThread(const TBaseConnection* Connection, TCUAction Act
         if (Connection && Connection->LoadType() == ltOracle && !GOraPreLoaded) OraPreLoad(Connection);
         return AddThread(std::move(t), Action, Events, Caller, Applier);
     } catch (...) {
+        LastError = ExceptionText(std::current_exception());
         NewThreadID = -2;
         return -2;
     }
@@ -147,6 +155,7 @@ int TControlUnit::NewDualThread(const TBaseConnection* Source, const TBaseConnec
         t->LoadOptions = CopyOptions(Options);
         return AddThread(std::move(t), Action, Events, Caller, Applier);
     } catch (...) {
+        LastError = ExceptionText(std::current_exception());
         NewThreadID = -2;
         return -2;
     }
@@ -155,6 +164,7 @@ int TControlUnit::NewDualThread(const TBaseConnection* Source, const TBaseConnec
 bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBaseConnection* Connection,
                            TJobCaller* Caller, TPersistent* Applier, const QVector<TEventRec>& Events) {
     AddTrace(1601);
+    LastError.clear();
     try {
         if (Action == taStopData && ProjectItem && CountDataLoads(ProjectItem->ID) > 0) {
             StopThreadforProject(ProjectItem->ID, false);
@@ -163,7 +173,9 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
         FConnection = Connection;
         if (ProgramClosing()) return false;
         const int idx = NewLoadThread(Connection, Action, Connection && Connection->IsTarget, Events, Caller, Applier);
-        if (idx < 0) throw EZelvoError(QStringLiteral("Bad thread creation"));
+        if (idx < 0)
+            throw EZelvoError(LastError.isEmpty() ? QStringLiteral("Bad thread creation")
+                                                  : QStringLiteral("Bad thread creation: ") + LastError);
         TLoadThread* t = Thread(idx);
         t->ProjectItemID = ProjectItem ? ProjectItem->ID : -1;
         if (ProjectItem && ProjectItem->EditProject && ProjectItem->EditProject->OptionsIfAny()) {
@@ -180,13 +192,14 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
         t->start();
         return true;
     } catch (...) {
-        return false;
+        return Failed(ProjectItem);
     }
 }
 
 bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBaseProject* Project, TJobCaller* Caller,
                            TPersistent* Applier, const QVector<TEventRec>& Events) {
     AddTrace(1609);
+    LastError.clear();
     if (ProgramClosing()) return false;
     if (!Project && ProjectItem)
         Project = ProjectItem->RunProject ? ProjectItem->RunProject.get() : ProjectItem->EditProject.get();
@@ -203,8 +216,14 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
             return false;
         }
     } catch (...) {
-        return false;
+        return Failed(ProjectItem);
     }
+}
+
+bool TControlUnit::Failed(TProjectListItem* ProjectItem) {
+    LastError = ExceptionText(std::current_exception());
+    if (ProjectItem) ProjectItem->WriteAlertMsg(LastError);
+    return false;
 }
 
 bool TControlUnit::RunSchemaProject(TProjectListItem* Item, TBaseProject* Project, TJobCaller* Caller,

@@ -53,8 +53,12 @@ public:
     int NewThreadID = -1;
     QObject* Owner = nullptr;
     TBaseConnection* FConnection = nullptr;
+    // Why the last Command failed; also the project item's alert when it had one.
+    QString LastError;
 
 private:
+    // Takes the exception in flight as the failure of a Command.
+    bool Failed(TProjectListItem* ProjectItem);
     int NewLoadThread(const TBaseConnection* Connection, TCUAction Action, bool IsTarget,
                       const QVector<TEventRec>& Events, TJobCaller* Caller, TPersistent* Applier);
     int NewProjectThread(const TBaseConnection* Connection, TCUAction Action, bool IsTarget,

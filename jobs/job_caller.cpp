@@ -19,16 +19,23 @@ const TPublishedMethod* TJobCaller::FindMethod(const QString& MethodName) const 
     return it == FMethods.constEnd() ? nullptr : &it.value();
 }
 
+bool TMainThreadCalls::RunGuarded(const std::function<void()>& Fn) {
+    try {
+        Fn();
+        return true;
+    } catch (...) {
+        // the error handler shows it; the worker takes the call as failed and keeps what it offered
+        PostError(QStringLiteral("A main-thread call failed"), std::current_exception());
+        return false;
+    }
+}
+
 bool TMainThreadCalls::Run(const std::function<void()>& Fn) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || Cancelled()) return false;
     if (QThread::currentThread() == app->thread()) {
         if (ProgramClosing()) return false;
-        try {
-            Fn();
-        } catch (...) {
-        }
-        return true;
+        return RunGuarded(Fn);
     }
     auto call = std::make_shared<TCall>();
     // The waiter outlives the queued call only through the shared state; Fn stays valid while the worker waits.
@@ -46,14 +53,11 @@ bool TMainThreadCalls::Run(const std::function<void()>& Fn) {
                 }
                 call->Running = true;
             }
-            try {
-                (*fn)();
-            } catch (...) {
-            }
+            const bool ran = RunGuarded(*fn);
             std::lock_guard guard(me.FLock);
             call->Running = false;
             call->Done = true;
-            call->Ran = true;
+            call->Ran = ran;
             me.FWake.notify_all();
         },
         Qt::QueuedConnection);

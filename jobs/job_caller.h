@@ -41,12 +41,14 @@ private:
 class TMainThreadCalls : public std::enable_shared_from_this<TMainThreadCalls> {
 public:
     // Runs Fn on the main thread and waits for it; inline when already there. False when Fn did not run (the
-    // calls were cancelled, the program closes, or there is no application).
+    // calls were cancelled, the program closes, or there is no application) or threw: the exception goes to the
+    // error handler (PostError).
     bool Run(const std::function<void()>& Fn);
     void Cancel();
     bool Cancelled() const;
 
 private:
+    static bool RunGuarded(const std::function<void()>& Fn);
     struct TCall {
         bool Running = false;
         bool Done = false;

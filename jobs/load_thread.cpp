@@ -688,8 +688,9 @@ bool TLoadThread::CallMethod(const QString& Name, const std::function<void(const
         if (!FCallerAlive || !*FCallerAlive || FCaller->Destroying()) return;
         const TPublishedMethod* m = FCaller->FindMethod(Name);
         if (!m) return;
-        called = true;
         Call(*m);
+        // a callback that threw took nothing it was handed
+        called = true;
     });
     return called;
 }

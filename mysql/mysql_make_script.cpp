@@ -20,6 +20,7 @@ namespace {
 const QString KIntegers = QStringLiteral(",tinyint,smallint,int,integer,mediumint,bit,bigint,");
 const QString KTemporal = QStringLiteral(",datetime,date,time,timestamp,year,");
 const QString KDecimals = QStringLiteral(",decimal,dec,float,numeric,num,fixed,double,double precision,");
+const QString KFixedDecimals = QStringLiteral(",decimal,dec,numeric,num,fixed,");
 const QString KBinary = QStringLiteral(",binary,blob,varbinary,tinyblob,mediumblob,longblob,");
 const QString KText = QStringLiteral(",char,varchar,tinytext,text,mediumtext,longtext,enum,set,");
 
@@ -197,20 +198,24 @@ bool TMySQL_MakeScriptEngine::GenerateColumnDefault(TColumn* Col) {
 
 void TMySQL_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* TgtCol) {
     if (!SrcCol || !TgtCol) return;
-    if (In(KDecimals, SrcCol->BaseType) && In(KDecimals, TgtCol->BaseType) &&
-        (TgtCol->Precision < SrcCol->Precision || TgtCol->Scale < SrcCol->Scale)) {
-        SrcCol->TargetName = QStringLiteral("CAST(%1 AS %2 (%3,%4))")
-                                 .arg(BackQuoted(TgtCol->ColName), TgtCol->BaseType)
-                                 .arg(SrcCol->Precision)
-                                 .arg(SrcCol->Scale);
-        AddAlert(esFatal, QStringLiteral("Change of precision "),
-                 QStringLiteral("Recreating %1, \"%2\" has a change of precision and any data may be truncated, lost "
-                                "or the script may fail.")
-                     .arg(SrcCol->InTable ? SrcCol->InTable->DisplayName() : QString(), TgtCol->ColName));
-    } else {
-        SrcCol->TargetName = BackQuoted(TgtCol->ColName);
-    }
+    const QString Old = BackQuoted(TgtCol->ColName);
+    SrcCol->TargetName = Old;
     SrcCol->NonScriptState = 0;
+    if (SrcCol->Computed || TgtCol->Computed || !In(KDecimals, SrcCol->BaseType) || !In(KDecimals, TgtCol->BaseType))
+        return;
+    // only a narrower precision, scale or integer part can lose data; a wider one takes the old values as they are
+    const bool LessScale = SrcCol->Scale < TgtCol->Scale;
+    if (!LessScale && SrcCol->Precision >= TgtCol->Precision &&
+        SrcCol->Precision - SrcCol->Scale >= TgtCol->Precision - TgtCol->Scale)
+        return;
+    // The strict copy refuses a value out of range but rounds a lost scale silently: a value that would round
+    // becomes a text the copy refuses, so the old table stays.
+    if (LessScale && In(KFixedDecimals, SrcCol->BaseType))
+        SrcCol->TargetName = QStringLiteral("IF(ROUND(%1, %2) <=> %1, %1, 'lost scale')").arg(Old).arg(SrcCol->Scale);
+    AddAlert(esFatal, QStringLiteral("Change of precision "),
+             QStringLiteral("Recreating %1, \"%2\" has a change of precision and any data may be truncated, lost "
+                            "or the script may fail.")
+                 .arg(SrcCol->InTable ? SrcCol->InTable->DisplayName() : QString(), TgtCol->ColName));
 }
 
 bool TMySQL_MakeScriptEngine::ForeignKeyRelates(const TForeignKey* Key, const TBaseObject* Table, bool ByReference) {

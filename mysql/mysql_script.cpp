@@ -114,8 +114,12 @@ void TMySQLScript::AddRow(const QString& Value, bool ClearEnding, bool, bool Add
 }
 
 QString TMySQLScript::DescribeScriptStartSettings() {
+    // Strict: a copy or column change that would cut a value, or put NULL into NOT NULL, fails in place of changing
+    // the row. ALLOW_INVALID_DATES keeps the dates the old rows hold; MariaDB still takes NO_AUTO_CREATE_USER, so a
+    // GRANT never makes a user without a password.
     QString R = QStringLiteral("SET @OLD_ZELVO_SQLMODE=@@SQL_MODE, "
-                               "SQL_MODE='ALLOW_INVALID_DATES,NO_AUTO_CREATE_USER,NO_AUTO_VALUE_ON_ZERO';\r\n"
+                               "SQL_MODE='STRICT_ALL_TABLES,ALLOW_INVALID_DATES,NO_AUTO_CREATE_USER,"
+                               "NO_AUTO_VALUE_ON_ZERO';\r\n"
                                "SET @OLD_ZELVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n");
     if (FOptions)
         if (auto* S = dynamic_cast<TMySQLScriptOptions*>(FOptions->ReadScriptOptions());

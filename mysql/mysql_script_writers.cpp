@@ -557,6 +557,7 @@ void TMySQLTableScript::DescribeDataCopy(TBasicObject* TargetTable) {
 
 void TMySQLTableScript::DescribeTableSwap(TBasicObject* TargetTable) {
     const QString Temp = QualifiedName(FScriptObject);
+    const QString TempName = FTempTableName;
     FTempTableName.clear();
     const QString Old = QualifiedName(TargetTable);
     // the old table goes only when the copy holds all its rows; otherwise the rename below fails and both stay
@@ -566,8 +567,8 @@ void TMySQLTableScript::DescribeTableSwap(TBasicObject* TargetTable) {
     AddStr(QStringLiteral("SET @zelvo_sql = IF(@zelvo_copied, %1, %2)")
                .arg(MySQLQuotedText(QStringLiteral("DROP TABLE ") + Old),
                     MySQLQuotedText(QStringLiteral("SELECT ") +
-                                    MySQLQuotedText(QStringLiteral("The copy of %1 is incomplete: it is kept")
-                                                        .arg(TargetTable->DisplayName())))),
+                                    MySQLQuotedText(QStringLiteral("The copy of %1 into %2 is incomplete: %1 is kept")
+                                                        .arg(TargetTable->DisplayName(), TempName)))),
            teSemi);
     AddStr(QStringLiteral("PREPARE zelvo_stmt FROM @zelvo_sql"), teSemi);
     AddStr(QStringLiteral("EXECUTE zelvo_stmt"), teSemi);
@@ -583,6 +584,8 @@ bool TMySQLTableScript::DescribeAsReCreate(TBasicObject* TargetTable) {
     DoingReCreate = true;
     DoShowPrint(QStringLiteral("Generate ") + FTempTableName + QStringLiteral(" to Recreate ") + Table->DisplayName(),
                 true);
+    // a copy that failed before left this table behind; the name carries the engine's own prefix
+    AddStr(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QualifiedName(FScriptObject)), teSemi);
     AsAlter = true;
     AddStr(DescribeName(0), teNo);
     AsAlter = false;

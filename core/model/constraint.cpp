@@ -51,8 +51,11 @@ QString TConstraintObject::DisplayColumns(const TBaseList* AList, bool UseBracke
         // An expression is written as it stands.
         if (Col->ColName.contains(u'('))
             R += Col->ColName;
+        else if (Right.isEmpty())
+            R += Left + Col->ColName;
         else
-            R += Left + Col->ColName + Right;
+            // a closing quote inside the name is doubled, as both dialects read it
+            R += Left + QString(Col->ColName).replace(Right, Right + Right) + Right;
         if (Col->SortDir == sdDesc && !IgnoreSort) R += QStringLiteral(" DESC");
     }
     return R;

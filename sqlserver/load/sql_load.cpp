@@ -432,7 +432,12 @@ bool TSQLLoad::RunFamilyFrame(qint32 Code, const QString& FamilyName, const QStr
     try {
         Result = Body();
     } catch (const std::exception& E) {
-        if (FailAlert) AddAlert(ExceptionText(E), FailState, AlertName);
+        if (FailAlert) {
+            AddAlert(ExceptionText(E), FailState, AlertName);
+            // the side lacks the family: the compare and the script must know which (see SkippedLists)
+            if (SchemaAlerts() && SchemaAlerts()->Count() > 0)
+                SchemaAlerts()->AlertItem(SchemaAlerts()->Count() - 1)->Header = QStringLiteral("Load family failed");
+        }
         Result = FailResult;
     }
     CloseQ();

@@ -317,7 +317,8 @@ void TSQLSvrScript::AddGo(QStringList* AddTo) {
 
 QString TSQLSvrScript::NoExecStr() const {
     const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr;
-    if (!S || GenScriptMode != gsmScripter || !S->SingleTransaction()) return QString();
+    // per-object transactions need the chain as much as a single one: the unit's end rolls back a failed unit
+    if (!S || GenScriptMode != gsmScripter || !S->UseTransactions()) return QString();
     if (CurrentSetMode != ttPre && CurrentSetMode != ttStd && CurrentSetMode != ttPost) return QString();
     return QStringLiteral("\r\nIF (@@ERROR <> 0) SET NOEXEC ON\r\nGO\r\n");
 }
@@ -362,7 +363,13 @@ QString TSQLSvrScript::DescribeScriptStartSettings() {
 }
 
 QString TSQLSvrScript::DescribeScriptEndSettings() {
-    return QStringLiteral("PRINT 'Script deployment completed'\r\nGO\r\n");
+    if (GenScriptMode != gsmScripter) return QStringLiteral("PRINT 'Script deployment completed'\r\nGO\r\n");
+    // Under NOEXEC the SET is compiled only: a guard or an error that stopped the script leaves the flag NULL, and
+    // the session gets NOEXEC back off with no transaction left open.
+    return QStringLiteral("DECLARE @ZelvoRan bit\r\nSET @ZelvoRan = 1\r\nSET NOEXEC OFF\r\nIF @ZelvoRan IS NULL\r\n"
+                          "BEGIN\r\n   IF @@TRANCOUNT > 0\r\n      ROLLBACK TRANSACTION\r\n   RAISERROR(N'The script "
+                          "stopped at an error: the batches after it did not run', 16, 1)\r\nEND\r\nELSE\r\n   PRINT "
+                          "'Script deployment completed'\r\nGO\r\n");
 }
 
 QString TSQLSvrScript::GetTransIso(bool IsMem) const {
@@ -425,7 +432,13 @@ QString TSQLSvrScript::DescribeTestError(bool WasSingle) {
             "@ZelvoDone = 1 \r\n   PRINT 'Transaction Section Completed'\r\nELSE\r\nBEGIN\r\n   IF @@TRANCOUNT > "
             "0\r\n      ROLLBACK TRANSACTION\r\n   PRINT 'Transaction Section Failed and rollback applied'\r\n   SET "
             "NOEXEC ON\r\nEND\r\nGO");
-    return ForceStopTrans();
+    // One object's transaction: a batch that failed set NOEXEC, so the flag stays NULL and the unit is rolled back
+    // as a whole; the next object runs.
+    return QStringLiteral(
+        "IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF\r\n   COMMIT TRANSACTION\r\nGO\r\nDECLARE @ZelvoDone "
+        "bit\r\nSET @ZelvoDone = 1\r\nSET NOEXEC OFF -- Even in error ensure following executes\r\nIF @ZelvoDone IS "
+        "NULL\r\nBEGIN\r\n   IF @@TRANCOUNT > 0\r\n      ROLLBACK TRANSACTION\r\n   RAISERROR(N'An object''s "
+        "transaction failed and was rolled back', 16, 1)\r\nEND\r\nGO");
 }
 
 QString TSQLSvrScript::ForceStartTrans() {
@@ -454,6 +467,42 @@ QString TSQLSvrScript::DescribeIfExists(const QString& ItemName, bool IsCreate, 
         FromWhere == 0 || FromWhere == 1 || FromWhere == 4 || FromWhere == 9 || FromWhere == 16 || FromWhere == 23;
     const QString Item = EscapeQuotes(GuardName(ItemName, ObjectIdForm), false);
     const QString Other = EscapeQuotes(OtherName, false);
+    if (GenScriptAs == 2000) {
+        // SQL Server 2000 has no catalog views: its system tables answer the same questions
+        const QString Pad(Key.size(), u' ');
+        switch (FromWhere) {
+        case 0:
+            return FillForm("%s ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('%s') )", {Key, Item});
+        case 1:
+            return FillForm("%s ( SELECT 1 FROM sysindexes WHERE id = OBJECT_ID('%s') AND name = N'%s' )",
+                            {Key, Item, Other});
+        case 2:
+            if (!OtherName.isEmpty())
+                return FillForm("%s ( SELECT 1 FROM sysobjects WHERE name = N'%s' AND uid = USER_ID(N'%s') )",
+                                {Key, Item, Other});
+            return FillForm("%s ( SELECT 1 FROM sysobjects WHERE name = N'%s' )", {Key, Item});
+        case 3:
+            return FillForm("%s ( SELECT 1 FROM sysfulltextcatalogs WHERE name = N'%s' )", {Key, Item});
+        case 4:
+            return FillForm("%s ( SELECT 1 FROM systypes WHERE name = N'%s' )", {Key, Item});
+        case 9:
+            return FillForm("%s ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('%s') AND "
+                            "OBJECTPROPERTY(id, 'TableFulltextCatalogId') <> 0 )",
+                            {Key, Item});
+        case 11:
+            return FillForm("%s ( SELECT 1 FROM sysusers WHERE name = N'%s' )", {Key, Item});
+        case 16:
+            if (!OtherName.contains(u','))
+                return FillForm("%s ( SELECT 1 FROM sysobjects obj\r\n%s   INNER JOIN syscolumns col on obj.id = "
+                                "col.id\r\n%s   WHERE obj.id = OBJECT_ID('%s') and col.name = '%s' )",
+                                {Key, Pad, Pad, Item, Other});
+            return FillForm("%s ( SELECT top 1 1 FROM sysobjects obj\r\n%s   INNER JOIN syscolumns col on obj.id "
+                            "= col.id\r\n%s   WHERE obj.id = OBJECT_ID('%s') and col.name IN (%s) )",
+                            {Key, Pad, Pad, Item, OtherName});
+        default:
+            break;
+        }
+    }
     switch (FromWhere) {
     case 2:
         if (!OtherName.isEmpty())

@@ -16,6 +16,15 @@ void TSQLSvrTableScript::AddCopyErrorStop() {
     AddStr(QStringLiteral("IF (@@ERROR <> 0) SET NOEXEC ON"), teGO);
 }
 
+void TSQLSvrTableScript::DropLeftoverTemporary(const TBaseTable* Table) {
+    const QString Name = ScriptObjectName(Table);
+    // a leftover of a failed copy is empty (the copy is one statement); one with rows may be their only home
+    AddStr(QStringLiteral("IF OBJECT_ID(N'%1', N'U') IS NOT NULL").arg(EscapeQuotes(Name, false)), teNo);
+    AddStr(QStringLiteral("   EXEC(N'%1')")
+               .arg(EscapeQuotes(QStringLiteral("IF NOT EXISTS (SELECT 1 FROM %1) DROP TABLE %1").arg(Name), false)),
+           teGO);
+}
+
 void TSQLSvrTableScript::DropTemporalInsertColumns() {
     if (!FInsertColumns) return;
     for (int i = FInsertColumns->Count() - 1; i >= 0; --i) {
@@ -26,11 +35,25 @@ void TSQLSvrTableScript::DropTemporalInsertColumns() {
 }
 
 void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate, bool WithPeriod) {
+    const QString Saved = TempTableName;
+    // Rows go from the table under its own name into the temporary one, or back.
+    const QString Temporary = ScriptObjectName(Table);
+    TempTableName.clear();
+    const QString Own = ScriptObjectName(Table);
+    TempTableName = Saved;
+    const QString Into = AsRecreate ? Temporary : Own;
+    const QString From = AsRecreate ? Own : Temporary;
     if (!FInsertColumns || FInsertColumns->Count() == 0) {
+        // nothing carries the rows over: the drop of their home that follows may run only while it holds none
         AddStr(NoColumnsText, teNo);
+        AddStr(QStringLiteral("IF EXISTS (SELECT 1 FROM %1) SET NOEXEC ON").arg(From), teGO);
+        AddAlert(esFatal, QStringLiteral("No data copy"),
+                 QStringLiteral("Recreating %1, no column can be copied from the target: the script stops before the "
+                                "drop when the table holds rows.")
+                     .arg(Table->DisplayName()),
+                 -1, Table->DisplayName(), false);
         return;
     }
-    const QString Saved = TempTableName;
     const int Position = int(Script().size());
     AddStr(!TransActive() || SourceIsMem ? QStringLiteral("IF (@@ERROR = 0)")
                                          : QStringLiteral("IF (@@TRANCOUNT > 0) AND (@@ERROR = 0)"),
@@ -49,13 +72,6 @@ void TSQLSvrTableScript::CopyTableData(TBaseTable* Table, bool AsRecreate, bool 
                       : !Item->CastValue.isEmpty() ? Item->CastValue
                                                    : Item->TargetName);
     }
-    // Rows go from the table under its own name into the temporary one, or back.
-    const QString Temporary = ScriptObjectName(Table);
-    TempTableName.clear();
-    const QString Own = ScriptObjectName(Table);
-    TempTableName = Saved;
-    const QString Into = AsRecreate ? Temporary : Own;
-    const QString From = AsRecreate ? Own : Temporary;
     AddStr(QStringLiteral("INSERT INTO %1 ").arg(Into), teNo);
     AddStr(QStringLiteral("%1%2(%3)").arg(ISpaces(), ISpaces(), Names.join(QStringLiteral(", "))), teNo);
     AddStr(QStringLiteral("SELECT ") + Values.join(QStringLiteral(", ")), teNo);
@@ -139,6 +155,7 @@ bool TSQLSvrTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     DoingReCreate = true;
     DoShowPrint(
         QStringLiteral("Generate %1 to Recreate %2").arg(TempTableName, ScriptObjectName(T, false, false, true)), true);
+    DropLeftoverTemporary(T);
     AddStr(DescribeName(5, true), teNo);
     DescribeCols(T, false);
     AddRow(QStringLiteral(")"), ClearEndingCRLF, false, false);
@@ -185,6 +202,7 @@ bool TSQLSvr2005TableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
         QStringLiteral("Rebuilding %1 using Temp Table %2").arg(ScriptObjectName(T, false, false, true), TempTableName),
         true);
 
+    DropLeftoverTemporary(T);
     if (!Staging) {
         AddStr(DescribeName(5, true), teNo);
         DescribeCols(T, false);

@@ -107,6 +107,8 @@ protected:
     // Stops the script when the statement just before failed: the rows copied must be in place before any
     // drop or rename that follows.
     void AddCopyErrorStop();
+    // Drops the temporary table a failed run left under TempTableName, only while it holds no rows.
+    void DropLeftoverTemporary(const TBaseTable* Table);
     bool FullTextIgnored() const;
     // Runs Write on a full-text writer of class W for Object and takes over its sections, each into its own and the
     // main one included: the 2000 procedures are written in the section the writer was given.

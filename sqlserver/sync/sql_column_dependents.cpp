@@ -10,6 +10,7 @@
 #include "core/model/permission.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "schema/sqlserver/sqlserver_index.h"
+#include "schema/sqlserver/sqlserver_rules.h"
 #include "schema/sqlserver/sqlserver_table.h"
 
 #include <QDateTime>
@@ -127,11 +128,12 @@ void TSQLSvr_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* Tg
                      QStringLiteral("Changing XML Schema Collection may cause loss of data or script failure during "
                                     "data import for %1")
                          .arg(Table));
-            SrcCol->TargetName = QStringLiteral("CAST([%1] AS [xml] (CONTENT [%2].[%3]))")
-                                     .arg(TgtCol->ColName, SX->CollectionOwner, SX->CollectionName);
+            SrcCol->TargetName = QStringLiteral("CAST(%1 AS [xml] (CONTENT %2.%3))")
+                                     .arg(SQLBracketName(TgtCol->ColName), SQLBracketName(SX->CollectionOwner),
+                                          SQLBracketName(SX->CollectionName));
             SrcCol->NonScriptState = 3;
         } else {
-            SrcCol->TargetName = u'[' + TgtCol->ColName + u']';
+            SrcCol->TargetName = SQLBracketName(TgtCol->ColName);
         }
         return;
     }
@@ -144,10 +146,10 @@ void TSQLSvr_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* Tg
          SrcCol->Precision - SrcCol->Scale < TgtCol->Precision - TgtCol->Scale)) {
         const QString Type = SrcCol->BaseType;
         if (Type.compare(u"float", Qt::CaseInsensitive) == 0 || Type.compare(u"real", Qt::CaseInsensitive) == 0)
-            SrcCol->TargetName = QStringLiteral("CAST([%1] AS [%2])").arg(TgtCol->ColName, Type);
+            SrcCol->TargetName = QStringLiteral("CAST(%1 AS [%2])").arg(SQLBracketName(TgtCol->ColName), Type);
         else
-            SrcCol->TargetName = QStringLiteral("CAST([%1] AS [%2] (%3,%4))")
-                                     .arg(TgtCol->ColName, Type)
+            SrcCol->TargetName = QStringLiteral("CAST(%1 AS [%2] (%3,%4))")
+                                     .arg(SQLBracketName(TgtCol->ColName), Type)
                                      .arg(SrcCol->Precision)
                                      .arg(SrcCol->Scale);
         AddAlert(esFatal, QStringLiteral("Change of precision "),
@@ -157,7 +159,7 @@ void TSQLSvr_MakeScriptEngine::ColumnCopyExpression(TColumn* SrcCol, TColumn* Tg
         SrcCol->NonScriptState = 0;
         return;
     }
-    SrcCol->TargetName = u'[' + TgtCol->ColName + u']';
+    SrcCol->TargetName = SQLBracketName(TgtCol->ColName);
     SrcCol->NonScriptState = 0;
 }
 
@@ -219,7 +221,7 @@ bool TSQLSvr_MakeScriptEngine::IndexUsesColumn(const TIndex* X, const TColumn* C
     if (!X) return false;
     if (AllKeys) return true;
     const bool Fold = IgnoreObjectNameCase();
-    const QString Bracketed = u'[' + LowerCaseIf(Col->ColName, Fold) + u']';
+    const QString Bracketed = SQLBracketName(LowerCaseIf(Col->ColName, Fold));
     if (LowerCaseIf(X->DisplayColumns(nullptr, true, true), Fold).contains(Bracketed)) return true;
     const auto* X5 = As<TSQL2005Index>(X);
     return X5 && (LowerCaseIf(X5->DisplayIncColumns(), Fold).contains(Bracketed) ||
@@ -349,7 +351,7 @@ void TSQLSvr_MakeScriptEngine::DropComputedColumnsUsing(const QString& ColName, 
     auto* T = As<TBaseTable>(Table);
     auto* S = T ? As<TBaseTable>(SourceTableOf(T)) : nullptr;
     if (!S || S == T || !FScripter) return;
-    const QString Needle = u'[' + ColName.toLower() + u']';
+    const QString Needle = SQLBracketName(ColName.toLower());
     const TBaseSchema* Target = TargetBase();
     auto NamesAny = [](const QString& Text, const TBaseList* List, const TBasicObject* Except) {
         if (!List) return false;
@@ -448,7 +450,7 @@ void TSQLSvr_MakeScriptEngine::ScriptColumnConstraints(TColumn* Col, TBaseObject
             if (C->ConstraintType == ctUnique && T8 && T8->HasFileStream() && T8->FindUniqIdentInCols().contains(Cols))
                 continue;
             // Bracketed, so a column named "id" does not take the key on [OrderId] with it.
-            const bool OnColumn = Col && Cols.contains(u'[' + Col->ColName + u']');
+            const bool OnColumn = Col && Cols.contains(SQLBracketName(Col->ColName));
             if (DropOnly) {
                 // A key that stays keeps its properties.
                 if (ByColumn && Col && !OnColumn) continue;
@@ -466,7 +468,7 @@ void TSQLSvr_MakeScriptEngine::ScriptColumnConstraints(TColumn* Col, TBaseObject
         }
         if (!Col) return;
         const bool Fold = IgnoreObjectNameCase();
-        const QString Needle = u'[' + LowerCaseIf(Col->ColName, Fold) + u']';
+        const QString Needle = SQLBracketName(LowerCaseIf(Col->ColName, Fold));
         for (TPersistent* P : *T->CheckConstraints()) {
             auto* K = As<TConstraint>(P);
             if (!K || (ByColumn && !LowerCaseIf(K->CheckClause, Fold).contains(Needle))) continue;

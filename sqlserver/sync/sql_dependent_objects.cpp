@@ -12,6 +12,7 @@
 #include "core/model/general_definition.h"
 #include "core/model/permission.h"
 #include "schema/sqlserver/sqlserver_index.h"
+#include "schema/sqlserver/sqlserver_rules.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
@@ -166,7 +167,7 @@ void TSQLSvr_MakeScriptEngine::ScriptColumnXMLIndexes(TColumn* Column, TBaseObje
     auto* T = As<TBaseTable>(Table);
     if (!Column || !T || !FScripter) return;
     const bool Fold = IgnoreObjectNameCase();
-    const QString Bracketed = u'[' + LowerCaseIf(Column->ColName, Fold) + u']';
+    const QString Bracketed = SQLBracketName(LowerCaseIf(Column->ColName, Fold));
     auto* Src = As<TBaseTable>(SourceTableOf(T));
     // Only the XML indexes on the column depend on its type; dropping a primary XML index takes its secondary
     // indexes with it, so those are only created again.

@@ -297,6 +297,8 @@ QString TSQLScriptManager::Describe_End_Trans(bool TheLast, bool ChangeState) {
 QString TSQLScriptManager::Describe_End() {
     AddTrace(3812);
     auto Writer = PlainWriter();
+    // a script to run ends with the NOEXEC reset and its failure line
+    Writer->GenScriptMode = GenScriptMode;
     QString Text;
     const auto* S = FOptions ? dynamic_cast<const TSQLSvrScriptOptions*>(FOptions->ReadScriptOptions()) : nullptr;
     if (S && S->UseTransactions() && FTransactionCount > 0) {

@@ -96,6 +96,19 @@ TEST_F(CompareEngineWalk, AlertsAboutIgnoredCategories) {
     EXPECT_TRUE(Alerts->AlertItem(0)->Msg.startsWith("Ignoring Index and Constraint Names"));
 }
 
+TEST_F(CompareEngineWalk, ASideReadWithoutSomeObjectsGetsACriticalAlert) {
+    AddTable(Target, "Gone");
+    Source->SchemaAlerts()->AddAlert(esBad, QStringLiteral("Snapshot object skipped"),
+                                     QStringLiteral("Item 1 (\"Gone\") of \"Tables\" was skipped: unknown class"));
+    ASSERT_TRUE(Compare());
+    const TAlertList* Alerts = Source->SchemaAlerts();
+    ASSERT_EQ(Alerts->Count(), 2);
+    EXPECT_EQ(Alerts->AlertItem(1)->AlertType, esFatal);
+    EXPECT_TRUE(Alerts->AlertItem(1)->Msg.contains(QStringLiteral("(Tables)")))
+        << Alerts->AlertItem(1)->Msg.toStdString();
+    EXPECT_EQ(Target->SchemaAlerts()->Count(), 0);
+}
+
 TEST_F(CompareEngineWalk, DefinitionComparersTakeTheCompareOptions) {
     CompareOptions()->SetIgnoreScriptCase(true);
     CompareOptions()->SetIgnoreSquareBrackets(true);

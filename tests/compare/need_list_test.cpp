@@ -237,4 +237,21 @@ TEST_F(NeedList, DependentViewsAreDroppedAndRecreatedByTheirMakeItems) {
     EXPECT_EQ(StepTexts(), QStringList({"tdDropTmpView/tdNone:dbo.v1", "tdDropTmpView/tdCreateView:dbo.v2"}));
 }
 
+// A dependent that cannot be found is no dependent: the script may fail at a drop, so the user is told which.
+TEST_F(NeedList, AFailureWhileFindingDependentsIsAnAlertNamingTheObject) {
+    auto* Table = AddObject<TBaseTable>(Target->Tables(), "t", "dbo", otTable);
+    auto* Fn = Obj<TUserFunction>("fn", 80, otFunction);
+    Engine->DependentsThrow = true;
+    Engine->DropDependViews(Table);
+    Engine->DropDependentFuncItems(Fn);
+    QStringList Fatal;
+    for (int I = 0; I < Engine->Alerts()->Count(); ++I)
+        if (Engine->Alerts()->AlertItem(I)->AlertType == esFatal) Fatal << Engine->Alerts()->AlertItem(I)->Msg;
+    ASSERT_EQ(Fatal.size(), 2) << Fatal.join(u'\n').toStdString();
+    EXPECT_TRUE(Fatal[0].contains(QStringLiteral("dbo.t")) && Fatal[0].contains(QStringLiteral("catalog broken")))
+        << Fatal[0].toStdString();
+    EXPECT_TRUE(Fatal[1].contains(QStringLiteral("dbo.fn"))) << Fatal[1].toStdString();
+    EXPECT_TRUE(StepTexts().isEmpty());
+}
+
 } // namespace

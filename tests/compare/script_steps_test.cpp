@@ -30,6 +30,40 @@ TEST(ScriptStepsQueue, SkipsAStepEqualInAllSevenFieldsAndNumbersByAppendIndex) {
     EXPECT_FALSE(R.Depender.ObjExistsForAction(T, tdCreateTableItem));
 }
 
+// The queue's look-ups are indexed; the answers stay those of the queue as it is when another writer sharing it
+// added, deleted, reordered or changed steps.
+TEST(ScriptStepsQueue, LookUpsFollowTheQueueWhenItChangesBehindTheIndex) {
+    TQueueRig R;
+    TDepender Other;
+    Other.WriteDependentList(&R.Queue);
+    auto* T = R.Pool.Named<TBaseTable>("T");
+    auto* U = R.Pool.Named<TBaseTable>("U");
+    auto* V = R.Pool.Named<TBaseView>("V");
+    R.Depender.NewCreateScript(T, T, tdCreateObject);
+    Other.NewCreateScript(U, U, tdCreateObject);
+    // a step another writer queued is no new step here
+    R.Depender.NewCreateScript(U, U, tdCreateObject);
+    EXPECT_EQ(R.Queue.Count(), 2);
+    EXPECT_EQ(R.Depender.ObjInActionList(U, nullptr, false), 1);
+    // reordered: the positions are the queue's
+    R.Queue.Move(1, 0);
+    EXPECT_EQ(R.Depender.ObjInActionList(U, nullptr, false), 0);
+    EXPECT_EQ(R.Depender.ObjInActionList(T, nullptr, false), 1);
+    // an action changed in place answers by its new value
+    R.Queue.Item<TDependItem>(1)->CreateAction = tdNone;
+    EXPECT_FALSE(R.Depender.ObjExistsForAction(T, tdCreateObject));
+    R.Depender.NewCreateScript(T, T, tdCreateObject);
+    EXPECT_EQ(R.Queue.Count(), 3);
+    // deleted by another writer: gone from the answers, and queued again when asked
+    Other.ResetDependent(1);
+    EXPECT_EQ(R.Depender.ObjInActionList(T, nullptr, false), -1);
+    R.Depender.NewCreateScript(V, V, tdCreateView);
+    R.Depender.NewCreateScript(T, T, tdCreateObject);
+    EXPECT_EQ(R.Queue.Count(), 3);
+    EXPECT_EQ(R.Depender.ObjInActionList(T, nullptr, false), 2);
+    EXPECT_TRUE(R.Depender.ObjExistsForAction(V, tdCreateView));
+}
+
 TEST(ScriptStepsQueue, WithoutAQueueNothingIsQueuedOrRaised) {
     TModelPool Pool;
     TDepender Depender;

@@ -481,3 +481,42 @@ TEST_F(SyncEngineBase, FindsTargetColumnsByTableDisplayName) {
 }
 
 } // namespace
+
+// A source read without some objects must not have the target's copies of them dropped.
+TEST_F(SyncEngineBase, ASourceReadWithoutSomeObjectsDropsNoTargetObjectOfTheirKind) {
+    struct TCase {
+        const char* List;
+        bool LiveFamily;
+        QStringList Made;
+    };
+    // a snapshot's item of a top-level list, of an inner list; a live load's failed family of no list of its own
+    for (const TCase& C :
+         {TCase{"Tables", false, {"dbo.oldView", "dbo.changed", "dbo.newTable"}},
+          TCase{"Columns", false, {"dbo.newTable"}}, TCase{"Certificates", true, {"dbo.changed", "dbo.newTable"}}}) {
+        SCOPED_TRACE(C.List);
+        Engine->CreateAlerts();
+        Engine->FreeWorkItems();
+        Starts.clear();
+        Source->SchemaAlerts()->Clear();
+        if (C.LiveFamily)
+            Source->SchemaAlerts()->AddAlert(esBad, QStringLiteral("Load family failed"),
+                                             QStringLiteral("Within:Certificates - permission denied"), -1,
+                                             QString::fromLatin1(C.List));
+        else
+            Source->SchemaAlerts()->AddAlert(esBad, QStringLiteral("Snapshot object skipped"),
+                                             QStringLiteral("Item 2 (\"gone\") of \"%1\" was skipped: unknown class")
+                                                 .arg(QString::fromLatin1(C.List)));
+        auto* Gone = AddObject<TBaseTable>(Target->Tables(), "gone", "dbo", otTable);
+        auto* OldView = AddObject<TBaseView>(Target->Views(), "oldView", "dbo", otView);
+        auto* Changed = AddObject<TBaseTable>(Source->Tables(), "changed", "dbo", otTable);
+        auto* NewTable = AddObject<TBaseTable>(Source->Tables(), "newTable", "dbo", otTable);
+        Start(otTable, osAdded, nullptr, Gone);
+        Start(otView, osAdded, nullptr, OldView);
+        Start(otTable, osModified, Changed, Changed);
+        Start(otTable, osDeleted, NewTable, nullptr);
+        Prepare();
+        EXPECT_EQ(MadeNames(), C.Made);
+        EXPECT_EQ(AlertCount(esFatal, "Source incomplete"), 1);
+        EXPECT_EQ(AlertCount(esFatal, "Not scripted"), 4 - C.Made.size());
+    }
+}

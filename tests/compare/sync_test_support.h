@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "compare/sync_engine_base.h"
+#include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
@@ -56,6 +57,12 @@ public:
     }
     void ColumnCopyExpression(TColumn* S, TColumn* T) override { S->TargetName = u'[' + T->ColName + u']'; }
     QString LargeTypeList() override { return LargeTypes; }
+    // Set: finding dependents fails as a broken catalog would.
+    bool DependentsThrow = false;
+    void ListTargetDependents(const TBaseObject* Obj, QStringList* List, bool WithNames) override {
+        if (DependentsThrow) throw EZelvoError(QStringLiteral("catalog broken"));
+        TMakeScriptEngine::ListTargetDependents(Obj, List, WithNames);
+    }
 
     TListingScriptManager* Lister() const { return static_cast<TListingScriptManager*>(Scripter()); }
     TBaseList* Steps() const { return FDependentList.get(); }

@@ -1,5 +1,6 @@
 #include "tests/jobs/jobs_test_support.h"
 
+#include "core/base/errors.h"
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
 #include "core/settings/map_list.h"
@@ -221,13 +222,51 @@ TEST_F(ControlUnitTest, DestroyingTheUnitWithWorkersRunningDoesNotHang) {
     TFakeKind kind(ltSQLServer);
     kind.Server.BlockInOpen = true;
     auto conn = SqlSide(QStringLiteral("db"));
+    QElapsedTimer clock;
     {
         TControlUnit unit(nullptr);
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(unit.Command(taLoadSchema, nullptr, conn.get(), &Caller, nullptr, {}));
+        clock.start();
     }
+    // a hang guard, not a speed goal: the waits for the workers are bounded
+    EXPECT_LT(clock.elapsed(), 30000);
     // The entry points went with the unit that set them last.
     EXPECT_FALSE(ControlUnitCommand());
+}
+
+TEST_F(ControlUnitTest, DestroyingAnOlderUnitKeepsTheNewerOnesEntryPoints) {
+    auto older = std::make_unique<TControlUnit>(nullptr);
+    {
+        TControlUnit newer(nullptr);
+        older.reset();
+        EXPECT_TRUE(ControlUnitCommand());
+        EXPECT_TRUE(ControlUnitValidate());
+    }
+    EXPECT_FALSE(ControlUnitCommand());
+}
+
+// An exception in a main-thread call is no success: the error handler shows it and the worker sees the failure.
+TEST(MainThreadCalls, AnExceptionInACallReachesTheErrorHandlerAndFailsTheCall) {
+    struct TMaster : TMessageReceiver {
+        TMaster() : TMessageReceiver(QStringLiteral("fMaster")) {}
+        void HandleMessage(TMessageRec& Message) override {
+            if (Message.Error) Errors << Message.Error->EMsg;
+            Message.Result = 1;
+        }
+        QStringList Errors;
+    } master;
+    auto calls = std::make_shared<TMainThreadCalls>();
+    EXPECT_FALSE(calls->Run([] { throw EZelvoError(QStringLiteral("inline call broke")); }));
+    std::atomic<int> ran{-1};
+    std::thread worker([&] { ran = calls->Run([] { throw EZelvoError(QStringLiteral("queued call broke")); }); });
+    EXPECT_TRUE(PumpUntil([&] { return ran != -1; }));
+    worker.join();
+    EXPECT_EQ(ran, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(master.Errors.size(), 2) << master.Errors.join(u'|').toStdString();
+    EXPECT_TRUE(master.Errors.join(u'|').contains(QStringLiteral("inline call broke")));
+    EXPECT_TRUE(master.Errors.join(u'|').contains(QStringLiteral("queued call broke")));
 }
 
 TEST_F(ControlUnitTest, FreesARunProjectInTheBackground) {

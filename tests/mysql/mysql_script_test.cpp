@@ -285,7 +285,8 @@ TEST_F(MySQLScriptTest, FrameSavesAndRestoresTheServerModes) {
     TMySQLScriptManager Manager(&M.Schema, nullptr);
     EXPECT_EQ(Manager.Describe_Start(),
               QStringLiteral("SET @OLD_ZELVO_SQLMODE=@@SQL_MODE, "
-                             "SQL_MODE='ALLOW_INVALID_DATES,NO_AUTO_CREATE_USER,NO_AUTO_VALUE_ON_ZERO';\r\n"
+                             "SQL_MODE='STRICT_ALL_TABLES,ALLOW_INVALID_DATES,NO_AUTO_CREATE_USER,"
+                             "NO_AUTO_VALUE_ON_ZERO';\r\n"
                              "SET @OLD_ZELVO_UNQCHKS_MODE=@@UNIQUE_CHECKS, UNIQUE_CHECKS=0;\r\n"));
     EXPECT_EQ(Manager.Describe_End(), QStringLiteral("\r\nSELECT 'Script complete';\r\n\r\nSET "
                                                      "UNIQUE_CHECKS=@OLD_ZELVO_UNQCHKS_MODE;\r\nSET "

@@ -24,8 +24,10 @@
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <tuple>
 
 namespace {
 
@@ -532,32 +534,219 @@ TEST_F(MySQLSyncSteps, ScriptHoldsTheFrameAndNoTransactions) {
     EXPECT_FALSE(Script.contains(QStringLiteral("TRANSACTION"), Qt::CaseInsensitive));
 }
 
-TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
-    ZELVO_REQUIRE_MARIADB(Server);
-    TMySQLTestDb Tgt(Server);
-    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
-    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+// The re-creation script of table r of a loaded test database, copying columns id and v from the expression
+// Copy gives for each.
+QString RecreateScriptOfR(const TMySQLTestDb& Db, const std::function<QString(const QString&)>& Copy) {
     QString Alerts;
-    auto T = LoadDb(Tgt, Alerts);
-    ASSERT_TRUE(T) << Alerts.toStdString();
-    auto* Table = static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r")));
-    ASSERT_TRUE(Table);
-    // the copy names a column the old table lacks, so the INSERT fails
+    auto T = LoadDb(Db, Alerts);
+    auto* Table = T ? static_cast<TMySQLTable*>(T->Tables()->GetDict(QStringLiteral("r"))) : nullptr;
+    if (!Table) return QStringLiteral("(no table r) ") + Alerts;
     TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
     for (const char* Name : {"id", "v"}) {
         auto* I = new TInsertColumn;
         I->SourceName = QString::fromUtf8(Name);
-        I->TargetName = QStringLiteral("`missing`");
+        I->TargetName = Copy(I->SourceName);
         I->IsTargetDefined = true;
         Insert.Add(I);
     }
     TMySQLTableScript W(T.get(), T.get(), Table);
     W.GenScriptMode = gsmScripter;
     W.FInsertColumns = &Insert;
-    ASSERT_TRUE(W.DescribeAsReCreate(Table));
-    const QString Errors = RunScript(Tgt, W.ScriptAsText());
+    if (!W.DescribeAsReCreate(Table)) return QStringLiteral("(no re-creation)");
+    return W.ScriptAsText();
+}
+
+TEST_F(MySQLRoundTrip, FailedCopyOfARecreatedTableKeepsTheOldTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Tgt(Server);
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+    // the copy names a column the old table lacks, so the INSERT fails
+    const QString Script = RecreateScriptOfR(Tgt, [](const QString&) { return QStringLiteral("`missing`"); });
+    const QString Errors = RunScript(Tgt, Script);
     EXPECT_TRUE(Errors.contains(QStringLiteral("missing"))) << Errors.toStdString();
     EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("2"));
 }
+
+// The alerts the engine raised while it wrote the script, one a line.
+QString EngineAlerts(const TSync& Sync) {
+    QString R;
+    for (const TAlertList* List :
+         {Sync.Engine->Alerts(), Sync.Engine->Scripter() ? Sync.Engine->Scripter()->Alerts() : nullptr})
+        for (int I = 0; List && I < List->Count(); ++I)
+            R += List->AlertItem(I)->Header + QStringLiteral(": ") + List->AlertItem(I)->Msg + u'\n';
+    return R;
+}
+
+// One column change that makes the table re-created (a new collation), with rows the new column may refuse.
+struct TCopyCase {
+    const char* Name;
+    const char* OldColumn;
+    const char* NewColumn;
+    const char* LossyValue;
+    const char* LossyText; // the old value as the old table keeps it
+    const char* LosslessValue;
+    const char* LosslessText; // the same value as the new column holds it
+    const char* Alert;
+};
+
+void PrintTo(const TCopyCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+const TCopyCase KCopyCases[] = {
+    {"ValueLongerThanTheNewSize", "c VARCHAR(10) NULL", "c VARCHAR(5) NULL", "'abcdefghij'", "abcdefghij", "'abc'",
+     "abc", "will truncate data for column \"c\""},
+    {"NullIntoANewNotNull", "c INT NULL", "c INT NOT NULL", "NULL", "", "7", "7", "is now Not Null"},
+    {"LostScale", "c DECIMAL(10,4) NULL", "c DECIMAL(10,2) NULL", "99.9999", "99.9999", "12.5", "12.50",
+     "has a change of precision"},
+};
+
+class MySQLStrictCopy : public MySQLSyncTest, public testing::WithParamInterface<TCopyCase> {
+protected:
+    // Syncs the old table with the given row to the new shape; the run's errors.
+    QString SyncWith(const TMariaDbTestServer& Server, TMySQLTestDb& Src, TMySQLTestDb& Tgt, const char* Value,
+                     QString& Alerts) {
+        Q_UNUSED(Server);
+        const TCopyCase& C = GetParam();
+        Src.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, %1) COLLATE utf8mb4_bin")
+                     .arg(QString::fromUtf8(C.NewColumn)));
+        Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, %1) COLLATE utf8mb4_general_ci")
+                     .arg(QString::fromUtf8(C.OldColumn)));
+        Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, %1), (2, NULL)").arg(QString::fromUtf8(Value)));
+        if (QByteArray(C.NewColumn).contains("NOT NULL")) Tgt.Exec(QStringLiteral("UPDATE r SET c = 3 WHERE id = 2"));
+        QString LoadAlerts;
+        auto S = LoadDb(Src, LoadAlerts);
+        auto T = LoadDb(Tgt, LoadAlerts);
+        if (!S || !T) return QStringLiteral("load failed: ") + LoadAlerts;
+        Sync = std::make_unique<TSync>(S.release(), T.release());
+        if (!Sync->Compare()) return QStringLiteral("compare failed: ") + Sync->Error;
+        Script = Sync->Script();
+        Alerts = EngineAlerts(*Sync);
+        return RunScript(Tgt, Script);
+    }
+    std::unique_ptr<TSync> Sync;
+    QString Script;
+};
+
+// The copy runs strict: a row it would change fails it, the old table and its rows stay, and the alert came first.
+TEST_P(MySQLStrictCopy, ARowTheNewColumnWouldChangeFailsTheCopyAndKeepsTheOldTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    QString Alerts;
+    const QString Errors = SyncWith(Server, Src, Tgt, GetParam().LossyValue, Alerts);
+    ASSERT_TRUE(Script.contains(QStringLiteral("INSERT INTO `Tmp_zelvo_xxx_r`"))) << Script.toStdString();
+    EXPECT_TRUE(Alerts.contains(QString::fromUtf8(GetParam().Alert))) << Alerts.toStdString();
+    EXPECT_TRUE(Errors.contains(QStringLiteral("(Line:"))) << Errors.toStdString() << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("2"));
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT CAST(c AS CHAR) FROM r WHERE id = 1")),
+              QString::fromUtf8(GetParam().LossyText));
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT TABLE_COLLATION FROM INFORMATION_SCHEMA.TABLES WHERE "
+                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'r'")),
+              QStringLiteral("utf8mb4_general_ci"));
+}
+
+TEST_P(MySQLStrictCopy, LosslessRowsKeepEveryValue) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    QString Alerts;
+    const QString Errors = SyncWith(Server, Src, Tgt, GetParam().LosslessValue, Alerts);
+    EXPECT_EQ(Errors, QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT COUNT(*) FROM r")), QStringLiteral("2"));
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT CAST(c AS CHAR) FROM r WHERE id = 1")),
+              QString::fromUtf8(GetParam().LosslessText));
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT TABLE_COLLATION FROM INFORMATION_SCHEMA.TABLES WHERE "
+                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'r'")),
+              QStringLiteral("utf8mb4_bin"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MySQLStrictCopy, testing::ValuesIn(KCopyCases),
+                         [](const testing::TestParamInfo<TCopyCase>& I) { return std::string(I.param.Name); });
+
+// A renamed column is copied under the server's own quoting, whatever its name holds.
+TEST_F(MySQLRoundTrip, RenamedColumnWithQuotesInItsNameIsCopiedOnReCreation) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(QStringLiteral("CREATE TABLE r (`i]d'` INT NOT NULL PRIMARY KEY, `na``me]x` VARCHAR(20), "
+                            "KEY `k]``'` (`na``me]x`)) COLLATE utf8mb4_bin"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (`i]d'` INT NOT NULL PRIMARY KEY, `na``me]` VARCHAR(20)) "
+                            "COLLATE utf8mb4_general_ci"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 'one'), (2, 'two')"));
+    QString Alerts;
+    auto S = LoadDb(Src, Alerts);
+    auto T = LoadDb(Tgt, Alerts);
+    ASSERT_TRUE(S && T) << Alerts.toStdString();
+    TSync Sync(S.release(), T.release());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    const QString Script = Sync.Script();
+    EXPECT_FALSE(Script.contains(QStringLiteral("[na"))) << Script.toStdString();
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT GROUP_CONCAT(`na``me]x` ORDER BY `i]d'`) FROM r")),
+              QStringLiteral("one,two"));
+    EXPECT_EQ(Value(Server, Tgt,
+                    QStringLiteral("SELECT COUNT(*) FROM INFORMATION_SCHEMA.TABLES WHERE TABLE_SCHEMA "
+                                   "= DATABASE() AND TABLE_NAME LIKE 'Tmp\\_zelvo%'")),
+              QStringLiteral("0"));
+}
+
+// A copy that failed left its temporary table; the next re-creation drops it and runs.
+TEST_F(MySQLRoundTrip, LeftoverTemporaryTableOfAFailedCopyIsDroppedByTheNextReCreation) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Tgt(Server);
+    Tgt.Exec(QStringLiteral("CREATE TABLE r (id INT NOT NULL PRIMARY KEY, v INT)"));
+    Tgt.Exec(QStringLiteral("INSERT INTO r VALUES (1, 1), (2, 2)"));
+    Tgt.Exec(QStringLiteral("CREATE TABLE `Tmp_zelvo_xxx_r` (id INT)"));
+    const QString Script = RecreateScriptOfR(Tgt, [](const QString& Name) { return MySQLBackQuoted(Name); });
+    EXPECT_EQ(RunScript(Tgt, Script), QString()) << Script.toStdString();
+    EXPECT_EQ(Value(Server, Tgt, QStringLiteral("SELECT SUM(v) FROM r")), QStringLiteral("3"));
+}
+
+// The copy expression of a decimal column: only a narrower one alerts, and only a lost scale needs the guard the
+// strict copy refuses (strict mode rounds a scale without an error).
+struct TPrecisionCase {
+    const char* Name;
+    int OldPrecision, OldScale, NewPrecision, NewScale;
+    const char* Expression;
+    bool Alert;
+};
+
+void PrintTo(const TPrecisionCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+const TPrecisionCase KPrecisionCases[] = {
+    {"Wider", 10, 2, 12, 4, "`amo``]unt`", false},
+    {"Same", 10, 2, 10, 2, "`amo``]unt`", false},
+    {"FewerDigits", 10, 2, 8, 2, "`amo``]unt`", true},
+    {"SmallerScale", 10, 4, 10, 2, "IF(ROUND(`amo``]unt`, 2) <=> `amo``]unt`, `amo``]unt`, 'lost scale')", true},
+    {"FewerIntegerDigits", 10, 2, 10, 4, "`amo``]unt`", true},
+};
+
+class MySQLCopyPrecision : public MySQLSyncTest, public testing::WithParamInterface<TPrecisionCase> {};
+
+TEST_P(MySQLCopyPrecision, OnlyANarrowingCopyAlertsAndOnlyALostScaleIsGuarded) {
+    const TPrecisionCase& C = GetParam();
+    TMySQL_MakeScriptEngine Engine;
+    Engine.CreateAlerts();
+    TMySQLColumn New, Old;
+    for (auto [Col, P, S] :
+         {std::tuple{&New, C.NewPrecision, C.NewScale}, std::tuple{&Old, C.OldPrecision, C.OldScale}}) {
+        Col->ColName = QStringLiteral("amo`]unt");
+        Col->BaseType = QStringLiteral("decimal");
+        Col->Precision = P;
+        Col->Scale = S;
+    }
+    Engine.ColumnCopyExpression(&New, &Old);
+    EXPECT_EQ(New.TargetName, QString::fromUtf8(C.Expression));
+    int Alerts = 0;
+    for (int I = 0; I < Engine.Alerts()->Count(); ++I)
+        if (Engine.Alerts()->AlertItem(I)->Header.startsWith(u"Change of precision")) ++Alerts;
+    EXPECT_EQ(Alerts, C.Alert ? 1 : 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decimals, MySQLCopyPrecision, testing::ValuesIn(KPrecisionCases),
+                         [](const testing::TestParamInfo<TPrecisionCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

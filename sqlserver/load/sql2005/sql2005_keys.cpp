@@ -99,7 +99,6 @@ bool TSQL2005Load::FetchCertificates() {
     F.FilterName = QStringLiteral("c.name");
     F.FilterOwner = QStringLiteral("dp.name");
     F.OrderBy = QStringLiteral("Order By c.name");
-    QString Encryption;
     return RunFamily(F, [&] {
         auto Certificate = std::make_unique<TCertificate>();
         Certificate->ID = ColInt(0);
@@ -107,7 +106,8 @@ bool TSQL2005Load::FetchCertificates() {
                                       FormatInvariant(u"Name is Null in Certificate ID %d", Certificate->ID)));
         const QString Name = Certificate->ReadName();
         Certificate->Principal = TextOr(2, Certificate->Principal, esIgnore, QString());
-        Encryption = TextOr(3, Encryption, esBad, FormatInvariant(u"Encryption is Null in %s", Name));
+        // a NULL reads as empty, never as the row before's value
+        const QString Encryption = TextOr(3, QString(), esBad, FormatInvariant(u"Encryption is Null in %s", Name));
         Certificate->EncryptionType = TEncryptionType(KeyCodeValue(*this, KEncryptionCodes, Encryption, Name));
         Certificate->Active = ColBool(4);
         IfNotNullText(5, Certificate->Issuer);
@@ -138,8 +138,6 @@ bool TSQL2005Load::FetchAsymmetricKeys() {
     F.FilterName = QStringLiteral("a.name");
     F.FilterOwner = QStringLiteral("dp.name");
     F.OrderBy = QStringLiteral("Order By a.name");
-    QString Encryption;
-    QString Algorithm;
     return RunFamily(F, [&] {
         auto Key = std::make_unique<TAsymmetricKey>();
         Key->ID = ColInt(0);
@@ -147,10 +145,11 @@ bool TSQL2005Load::FetchAsymmetricKeys() {
             TextOr(1, Key->ReadName(), esBad, FormatInvariant(u"Name is Null in Asymmetric Key ID %d", Key->ID)));
         const QString Name = Key->ReadName();
         Key->Principal = TextOr(2, Key->Principal, esBad, FormatInvariant(u"Principal is Null in %s", Name));
-        Encryption = TextOr(3, Encryption, esBad, FormatInvariant(u"Encryption is Null in %s", Name));
+        // a NULL reads as empty, never as the row before's value
+        const QString Encryption = TextOr(3, QString(), esBad, FormatInvariant(u"Encryption is Null in %s", Name));
         Key->EncryptionType = TEncryptionType(KeyCodeValue(*this, KEncryptionCodes, Encryption, Name));
         ReadThumbprint(Q()->Field(4), *Key);
-        Algorithm = TextOr(5, Algorithm, esBad, FormatInvariant(u"Algorithm is Null in %s", Name));
+        const QString Algorithm = TextOr(5, QString(), esBad, FormatInvariant(u"Algorithm is Null in %s", Name));
         Key->AlgorithmType = TAlgorithmType(KeyCodeValue(*this, KAsymmetricCodes, Algorithm, Name));
         Key->KeyLength = ColInt(6);
         S->ReadAsymmetricKeys()->Add(Key.release());
@@ -174,7 +173,6 @@ bool TSQL2005Load::FetchSymmetricKeys() {
     F.FilterName = QStringLiteral("s.name");
     F.FilterOwner = QStringLiteral("dp.name");
     F.OrderBy = QStringLiteral("Order By s.name");
-    QString Algorithm;
     return RunFamily(F, [&] {
         auto Key = std::make_unique<TSymmetricKey>();
         Key->ID = ColInt(0);
@@ -182,7 +180,7 @@ bool TSQL2005Load::FetchSymmetricKeys() {
             TextOr(1, Key->ReadName(), esBad, FormatInvariant(u"Name is Null in Symmetric Key ID %d", Key->ID)));
         const QString Name = Key->ReadName();
         Key->Principal = TextOr(2, Key->Principal, esBad, FormatInvariant(u"Principal is Null in %s", Name));
-        Algorithm = TextOr(3, Algorithm, esBad, FormatInvariant(u"Algorithm is Null in %s", Name));
+        const QString Algorithm = TextOr(3, QString(), esBad, FormatInvariant(u"Algorithm is Null in %s", Name));
         Key->AlgorithmType = TAlgorithmType(KeyCodeValue(*this, KSymmetricCodes, Algorithm, Name));
         Key->KeyLength = ColInt(4);
         Key->KeyGUID = TextOr(5, Key->KeyGUID, esBad, FormatInvariant(u"Key GUID is Null in %s", Name));

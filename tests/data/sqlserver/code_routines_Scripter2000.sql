@@ -2,7 +2,7 @@
 -- Procedure
 PRINT N'Creating dbo.P1 procedure'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.P1') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.P1') )
 exec sp_executesql N'CREATE PROCEDURE dbo.P1 AS SELECT ''it''''s'''
 GO
 -- ==== numbered procedure (true)
@@ -17,7 +17,7 @@ GO
 -- CLR Procedure
 PRINT N'Creating dbo.C1 CLR Procedure'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.C1') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.C1') )
 exec sp_executesql N'CREATE PROCEDURE [dbo].[C1] 
    @a [int],
    @b [nvarchar] (max) OUTPUT,
@@ -28,14 +28,14 @@ GO
 -- ==== procedure drop (true)
 PRINT N'Dropping Procedure dbo.P1'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.P1') )
+IF EXISTS ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.P1') )
 DROP PROCEDURE [dbo].[P1]
 GO
 -- ==== CLR scalar function with two arguments (true)
 -- User Defined CLR Scalar Type
 PRINT N'Creating dbo.F1 CLR Scalar Type'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.F1') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.F1') )
 exec sp_executesql N'CREATE FUNCTION [dbo].[F1] (
    @x [int],
    @y [int])
@@ -48,7 +48,7 @@ GO
 -- User Defined CLR Scalar Type
 PRINT N'Creating dbo.F2 CLR Scalar Type'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.F2') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.F2') )
 exec sp_executesql N'CREATE FUNCTION [dbo].[F2] ()
    RETURNS [datetime]
 WITH EXECUTE AS CALLER, RETURNS NULL ON NULL INPUT
@@ -59,7 +59,7 @@ GO
 -- User Defined Function
 PRINT N'Creating dbo.F4 function'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.F4') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.F4') )
 exec sp_executesql N'CREATE FUNCTION [dbo].[F4] (
    @n [int])
 RETURNS TABLE (
@@ -74,7 +74,7 @@ GO
 -- User Defined Aggregate
 PRINT N'Creating dbo.A1 Aggregate'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.A1') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.A1') )
 exec sp_executesql N'CREATE AGGREGATE [dbo].[A1] (
    @v [nvarchar] (2000))
    RETURNS [nvarchar] (max)
@@ -83,7 +83,7 @@ GO
 -- ==== aggregate drop (true)
 PRINT N'Drop Aggregate dbo.A1'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.A1') )
+IF EXISTS ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.A1') )
 DROP AGGREGATE [dbo].[A1]
 GO
 -- ==== inline function with ANSI_NULLS off (true)
@@ -92,7 +92,7 @@ PRINT N'Creating dbo.F3 Function'
 GO
 SET ANSI_NULLS OFF
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.F3') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.F3') )
 exec sp_executesql N'CREATE FUNCTION dbo.F3() RETURNS TABLE AS RETURN SELECT 1 AS a'
 GO
 SET ANSI_NULLS ON

@@ -2,7 +2,7 @@
 -- Trigger
 PRINT N'Creating Trigger for dbo.T1'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T1') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.T1') )
 exec sp_executesql N'CREATE TRIGGER dbo.T1 ON dbo.T AFTER INSERT AS SELECT 1'
 GO
 PRINT N'Disable Trigger dbo.T1'
@@ -18,20 +18,20 @@ GO
 -- ==== trigger drop (true)
 PRINT N'Drop Trigger dbo.T1'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T1') )
+IF EXISTS ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.T1') )
 DROP TRIGGER [dbo].[T1]
 GO
 -- ==== trigger enable (true)
 PRINT N'Enable Trigger dbo.T1'
 GO
-IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T1') )
+IF EXISTS ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.T1') )
 ENABLE TRIGGER [dbo].[T1] ON [dbo].[T]
 GO
 -- ==== INSTEAD OF trigger has no order (true)
 -- Trigger
 PRINT N'Creating Trigger for dbo.T2'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T2') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.T2') )
 exec sp_executesql N'CREATE TRIGGER dbo.T2 ON dbo.T INSTEAD OF UPDATE AS SELECT 1'
 GO
 -- step 135 dbo.T2
@@ -40,7 +40,7 @@ GO
 -- Trigger
 PRINT N'Creating Trigger for D1'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('D1') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('D1') )
 exec sp_executesql N'CREATE TRIGGER D1 ON DATABASE FOR CREATE_TABLE AS SELECT 1'
 GO
 PRINT N'Disable Trigger D1'
@@ -58,7 +58,7 @@ GO
 -- Trigger
 PRINT N'Creating Trigger for dbo.T3'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.T3') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE id = OBJECT_ID('dbo.T3') )
 exec sp_executesql N'CREATE TRIGGER [T3] 
 ON [dbo].[T]
 WITH EXECUTE AS N''O''''Neil''
@@ -70,7 +70,7 @@ GO
 -- step 136 dbo.T3
 -- ==== rule, not trimmed (true)
 -- Rule
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE name = N'R1' AND schema_id = SCHEMA_ID(N'dbo') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE name = N'R1' AND uid = USER_ID(N'dbo') )
 exec sp_executesql N'
 CREATE RULE dbo.R1 AS @v > 0'
 GO
@@ -78,7 +78,7 @@ GO
 -- Default
 PRINT N'Creating dbo.DF1 Default'
 GO
-IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE name = N'DF1' AND schema_id = SCHEMA_ID(N'dbo') )
+IF NOT EXISTS  ( SELECT 1 FROM sysobjects WHERE name = N'DF1' AND uid = USER_ID(N'dbo') )
 exec sp_executesql N'CREATE DEFAULT dbo.DF1 AS ''x'''
 GO
 -- Permissions

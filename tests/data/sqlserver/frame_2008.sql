@@ -16,8 +16,18 @@ GO
 BEGIN TRANSACTION
 GO
 -- bottom
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 -- top
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
@@ -28,12 +38,42 @@ IF (@@TRANCOUNT > 0)
    COMMIT TRANSACTION
 GO
 -- end of transaction
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 -- end
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
 GO
-PRINT 'Script deployment completed'
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
+GO
+DECLARE @ZelvoRan bit
+SET @ZelvoRan = 1
+SET NOEXEC OFF
+IF @ZelvoRan IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'The script stopped at an error: the batches after it did not run', 16, 1)
+END
+ELSE
+   PRINT 'Script deployment completed'
 GO

@@ -12,6 +12,9 @@ GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('dbo.Orders') AND name = N'IX_Orders_Off' )
 CREATE NONCLUSTERED INDEX [IX_Orders_Off] ON [dbo].[Orders] ([Total]) 
 GO
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+
 ALTER INDEX [IX_Orders_Off] ON [dbo].[Orders] DISABLE
 GO
 -- inline

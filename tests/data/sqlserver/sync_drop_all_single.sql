@@ -20,8 +20,18 @@ GO
 IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.GetOrders') )
 DROP PROCEDURE [dbo].[GetOrders]
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -36,8 +46,18 @@ GO
 IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('dbo.Orders') )
 DROP TABLE [dbo].[Orders]
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -52,9 +72,29 @@ GO
 IF EXISTS ( SELECT 1 FROM sys.objects WHERE object_id = OBJECT_ID('sales.Lines') )
 DROP TABLE [sales].[Lines]
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
 GO
-PRINT 'Script deployment completed'
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
+GO
+DECLARE @ZelvoRan bit
+SET @ZelvoRan = 1
+SET NOEXEC OFF
+IF @ZelvoRan IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'The script stopped at an error: the batches after it did not run', 16, 1)
+END
+ELSE
+   PRINT 'Script deployment completed'
 GO
 

@@ -6,7 +6,17 @@ SET ANSI_NULLS, ANSI_PADDING, ANSI_WARNINGS, ARITHABORT, CONCAT_NULL_YIELDS_NULL
 GO
 SET NUMERIC_ROUNDABORT OFF
 GO
-PRINT 'Script deployment completed'
+DECLARE @ZelvoRan bit
+SET @ZelvoRan = 1
+SET NOEXEC OFF
+IF @ZelvoRan IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'The script stopped at an error: the batches after it did not run', 16, 1)
+END
+ELSE
+   PRINT 'Script deployment completed'
 GO
 
 PRINT 'after'

@@ -164,8 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         TNoExecRow{"BeforeTransaction", [](TWriterRig& R, TSystemSettings&) { R.Writer.CurrentSetMode = ttTranPre; },
                    false},
         TNoExecRow{"DisplayMode", [](TWriterRig& R, TSystemSettings&) { R.Writer.GenScriptMode = gsmDisplay; }, false},
-        TNoExecRow{"NoSingleTransaction",
-                   [](TWriterRig& R, TSystemSettings&) { R.Script()->SetSingleTransaction(false); }, false},
+        // per-object transactions need the chain too: their end rolls back a unit that failed part-way
+        TNoExecRow{"PerObjectTransactions",
+                   [](TWriterRig& R, TSystemSettings&) { R.Script()->SetSingleTransaction(false); }, true},
         TNoExecRow{"NoExecSettingOff", [](TWriterRig&, TSystemSettings& S) { S.WriteNoExec(false); }, false},
         TNoExecRow{"NoTransactions", [](TWriterRig& R, TSystemSettings&) { R.Script()->SetUseTransactions(false); },
                    false}),
@@ -350,8 +351,10 @@ TEST(SqlIndexText, DisabledIndexIsCreatedThenDisabled) {
     TIndexRig Rig(sv10);
     Rig.Script()->SetAddNotExistCheck(false);
     Rig.Writer.WriteOptions(Rig.Options.get());
+    // a failed create stops the object's transaction before the disable
     EXPECT_EQ(Rig.Writer.DescribeIndex(Rig.Off, QStringLiteral("Orders"), QStringLiteral("dbo"), false, 0, false),
               QStringLiteral("CREATE NONCLUSTERED INDEX [IX_Orders_Off] ON [dbo].[Orders] ([Total]) \r\nGO\r\n"
+                             "IF (@@ERROR <> 0) SET NOEXEC ON\r\nGO\r\n\r\n"
                              "ALTER INDEX [IX_Orders_Off] ON [dbo].[Orders] DISABLE "));
 }
 

@@ -106,3 +106,24 @@ TEST(SqlConstraintEmbedded, TableTypeKeysStandInlineAndUnnamedAt2016) {
     EXPECT_TRUE(W2005->HasInlineConstraints);
     EXPECT_GOLDEN("sqlserver", "constraint/table_type_2016.sql", W->ScriptAsText());
 }
+
+// A closing bracket inside a column name is doubled in every key, index and foreign-key column list.
+TEST(SqlConstraintTexts, ColumnNamesWithClosingBracketsAreDoubledInEveryList) {
+    TTableRig Rig(2008);
+    Rig.AddColumn(QStringLiteral("I]d"), QStringLiteral("int"), 4, false);
+    Rig.AddColumn(QStringLiteral("Par]ent'ID"), QStringLiteral("int"), 4);
+    AddIndex(Rig.Table, QStringLiteral("PK_T"), itPrimary, {QStringLiteral("I]d")})->IsClustered = true;
+    AddIndex(Rig.Table, QStringLiteral("IX_T_Parent"), itIndex, {QStringLiteral("Par]ent'ID")});
+    TConstraint* Unique = AddConstraint(Rig, QStringLiteral("UQ_T_Code"), ctUnique);
+    Unique->Columns()->Clear();
+    NewItem<TConstraintCol>(Unique->Columns())->ColName = QStringLiteral("Par]ent'ID");
+    auto* Parent = AddTable(*Rig.Source, QStringLiteral("dbo"), QStringLiteral("Parent"));
+    TForeignKey* Key = AddKey(Rig, Parent);
+    static_cast<TConstraintCol*>(Key->Columns()->Items(0))->ColName = QStringLiteral("Par]ent'ID");
+    static_cast<TConstraintCol*>(Key->References()->Items(0))->ColName = QStringLiteral("I]d");
+    auto W = Rig.LevelWriter(gsmDisplay);
+    W->Describe();
+    const QString Text = W->ScriptAsText();
+    EXPECT_FALSE(Text.contains(QStringLiteral("[I]d]"))) << Text.toStdString();
+    EXPECT_GOLDEN("sqlserver", "constraint/bracket_names.sql", Text);
+}

@@ -108,12 +108,51 @@ TEST(SqlRecreateNames, A130CharacterTableGetsATemporaryNameTheServerTakes) {
     EXPECT_TRUE(Text.contains(QStringLiteral("exec sp_rename N'[dbo].[%1]', N'%2'").arg(Temporary, Long)));
 }
 
-TEST(SqlRecreateCopy, NoColumnsToCopyWritesTheCommentOnly) {
-    TRecreateRig Rig(2008);
-    Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
-    const QString Text = Rig.Recreate();
-    EXPECT_TRUE(Text.contains(QStringLiteral("-- No matching columns found to copy from target")));
-    EXPECT_FALSE(Text.contains(QStringLiteral("INSERT INTO")));
+// With nothing to copy, every route's drop of the table that holds the rows runs only while it holds none.
+TEST(SqlRecreateCopy, NoColumnsToCopyGuardsEveryDropOfTheRowsHomeOnEveryRoute) {
+    struct TRoute {
+        const char* Name;
+        int Level;
+        bool Versioned;
+        bool MemorySource;
+    };
+    for (const TRoute& Route :
+         {TRoute{"2000", 2000, false, false}, TRoute{"2008", 2008, false, false},
+          TRoute{"versioned staging", 2016, true, false}, TRoute{"memory staging", 2014, false, true}}) {
+        SCOPED_TRACE(Route.Name);
+        TRecreateRig Rig(Route.Level);
+        if (Route.Versioned) {
+            MakeVersioned(dynamic_cast<TSQL2008Table*>(Rig.Table));
+            MakeVersioned(dynamic_cast<TSQL2008Table*>(Rig.Existing));
+            AddPeriodColumns(Rig);
+        } else {
+            Rig.AddColumn(QStringLiteral("ID"), QStringLiteral("int"), 4, false);
+        }
+        if (Route.MemorySource) dynamic_cast<TSQL2008Table*>(Rig.Table)->IsMemoryOpt = true;
+        TAlertList Alerts;
+        auto W = Rig.LevelWriter();
+        W->UseAlertList(&Alerts);
+        W->WriteInsertColumns(&Rig.Copy.Items);
+        W->DescribeAsReCreate(Rig.Existing);
+        const QStringList Lines = SplitLines(Sections(*W));
+        const QString Text = Lines.join(QStringLiteral("\n"));
+        EXPECT_FALSE(Text.contains(QStringLiteral("INSERT INTO"))) << Text.toStdString();
+        bool Guarded = false;
+        int Drops = 0;
+        for (const QString& Line : Lines) {
+            if (Line.contains(QStringLiteral("SET NOEXEC ON")) &&
+                Line.startsWith(QStringLiteral("IF EXISTS (SELECT 1")))
+                Guarded = true;
+            // the leftover drop carries its own emptiness test
+            if (!Line.contains(QStringLiteral("DROP TABLE")) || Line.contains(QStringLiteral("IF NOT EXISTS")))
+                continue;
+            ++Drops;
+            EXPECT_TRUE(Guarded) << Line.toStdString() << "\n" << Text.toStdString();
+        }
+        EXPECT_GT(Drops, 0) << Text.toStdString();
+        ASSERT_GT(Alerts.Count(), 0);
+        EXPECT_EQ(Alerts.AlertItem(0)->AlertType, esFatal);
+    }
 }
 
 // Without transactions nothing else keeps a failed or skipped copy from being followed by the drop.

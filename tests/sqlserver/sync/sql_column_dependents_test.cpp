@@ -116,6 +116,17 @@ const TPrecisionCase PrecisionCases[] = {
 INSTANTIATE_TEST_SUITE_P(Decimals, SqlColumnDependentsPrecision, ::testing::ValuesIn(PrecisionCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST_F(SqlColumnDependents, CopyOfANameWithAClosingBracketDoublesIt) {
+    std::unique_ptr<TColumn> New(Typed("decimal", 9, 10, 2));
+    std::unique_ptr<TColumn> Old(Typed("decimal", 9, 10, 2));
+    Old->ColName = QStringLiteral("I]d'");
+    Engine->ColumnCopyExpression(New.get(), Old.get());
+    EXPECT_EQ(New->TargetName, u"[I]]d']"_qs);
+    std::unique_ptr<TColumn> Narrow(Typed("decimal", 9, 8, 2));
+    Engine->ColumnCopyExpression(Narrow.get(), Old.get());
+    EXPECT_EQ(Narrow->TargetName, u"CAST([I]]d'] AS [decimal] (8,2))"_qs);
+}
+
 TEST_F(SqlColumnDependents, XmlCollectionChangeCastsIntoTheNewCollection) {
     std::unique_ptr<TSQL2008Column> New(Typed("xml"));
     std::unique_ptr<TSQL2008Column> Old(Typed("xml"));

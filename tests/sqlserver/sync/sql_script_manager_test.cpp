@@ -100,7 +100,12 @@ TEST(SqlScriptManagerFrame, TransactionTextsOffWithoutUseTransactions) {
     EXPECT_EQ(M.TransactionCount(), 0);
     EXPECT_EQ(M.TotalTrans(), 0);
     EXPECT_TRUE(M.PostScript().isEmpty());
-    EXPECT_EQ(M.Describe_End(), QStringLiteral("PRINT 'Script deployment completed'\r\nGO\r\n"));
+    // without transactions a guard's NOEXEC is still turned off at the end, and a stop is reported as an error
+    const QString End = M.Describe_End();
+    EXPECT_TRUE(End.startsWith(QStringLiteral("DECLARE @ZelvoRan bit\r\nSET @ZelvoRan = 1\r\nSET NOEXEC OFF\r\n")))
+        << End.toStdString();
+    EXPECT_TRUE(End.contains(QStringLiteral("RAISERROR(N'The script stopped at an error"))) << End.toStdString();
+    EXPECT_TRUE(End.endsWith(QStringLiteral("ELSE\r\n   PRINT 'Script deployment completed'\r\nGO\r\n")));
 }
 
 TEST(SqlScriptManagerFrame, BottomWithoutAnOpenTransactionIsEmpty) {

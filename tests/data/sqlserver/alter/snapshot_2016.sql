@@ -16,8 +16,18 @@ PRINT N'Dropping Foreign Key FK_Orders_Customers'
 GO
 ALTER TABLE [dbo].[Orders] DROP CONSTRAINT [FK_Orders_Customers]
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
@@ -25,12 +35,25 @@ PRINT N'Dropping Index IX_Orders_Note from dbo.Orders'
 GO
 DROP INDEX [IX_Orders_Note] ON [dbo].[Orders]
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
 PRINT N'Rebuilding [dbo].[Items] using Temp Table _zelvo_xxx_Items'
+GO
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_Items]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_Items]) DROP TABLE [dbo].[_zelvo_xxx_Items]')
 GO
 CREATE TABLE [dbo].[_zelvo_xxx_Items] (
    [Id] [int] IDENTITY (1, 1) NOT NULL,
@@ -66,8 +89,18 @@ exec sp_rename N'[dbo].[_zelvo_xxx_Items]', N'Items'
 GO
 ALTER TABLE [dbo].[Items] ADD CONSTRAINT [PK_Items] PRIMARY KEY CLUSTERED ([Id])
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
@@ -83,8 +116,18 @@ GO
 ALTER TABLE [dbo].[Orders] ADD
        [Qty] [int] NULL
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
@@ -92,8 +135,18 @@ PRINT N'Creating Index IX_Orders_Note on dbo.Orders'
 GO
 CREATE NONCLUSTERED INDEX [IX_Orders_Note] ON [dbo].[Orders] ([Note], [CustomerId]) 
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
@@ -101,10 +154,30 @@ PRINT N'Creating FK_Orders_Customers Foreign Key'
 GO
 ALTER TABLE [dbo].[Orders] ADD CONSTRAINT [FK_Orders_Customers] FOREIGN KEY ([CustomerId]) REFERENCES [dbo].[Customers] ([Id]) ON DELETE CASCADE
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
 GO
-PRINT 'Script deployment completed'
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
+GO
+DECLARE @ZelvoRan bit
+SET @ZelvoRan = 1
+SET NOEXEC OFF
+IF @ZelvoRan IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'The script stopped at an error: the batches after it did not run', 16, 1)
+END
+ELSE
+   PRINT 'Script deployment completed'
 GO
 
 -- steps

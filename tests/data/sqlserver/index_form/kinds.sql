@@ -38,4 +38,7 @@ FOR ( pTotal = '/o:order/total' AS SQL decimal(18,2) SINGLETON,
 IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('dbo.T') AND name = N'IX_Off' )
 CREATE NONCLUSTERED INDEX [IX_Off] ON [dbo].[T] ([Code]) 
 GO
+IF (@@ERROR <> 0) SET NOEXEC ON
+GO
+
 ALTER INDEX [IX_Off] ON [dbo].[T] DISABLE 

@@ -1,5 +1,8 @@
 ==== level 2000
 -- [main]
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_T]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_T]) DROP TABLE [dbo].[_zelvo_xxx_T]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_T] (
    [ID] [int] IDENTITY (1, 1) NOT NULL,
    [Added] [int] NULL
@@ -32,6 +35,9 @@ GO
 ==== level 2008
 -- [main]
 -- Table Structure
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_T]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_T]) DROP TABLE [dbo].[_zelvo_xxx_T]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_T] (
    [ID] [int] IDENTITY (1, 1) NOT NULL,
    [Added] [int] NULL
@@ -64,6 +70,9 @@ GO
 ==== level 2013
 -- [main]
 -- Table Structure
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_T]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_T]) DROP TABLE [dbo].[_zelvo_xxx_T]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_T] (
    [ID] [int] IDENTITY (1, 1) NOT NULL,
    [Added] [int] NULL

@@ -1,5 +1,8 @@
 -- [main]
 -- Table Structure
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_T]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_T]) DROP TABLE [dbo].[_zelvo_xxx_T]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_T] (
    [ID] [int] NOT NULL,
    CONSTRAINT [_zelvo_xxx_PK_T] PRIMARY KEY CLUSTERED ([ID])

@@ -1,6 +1,9 @@
 ==== existing memory-optimised: 0
 -- [main]
 -- Table Structure
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_T]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_T]) DROP TABLE [dbo].[_zelvo_xxx_T]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_T] (
    [ID] [int] NOT NULL
 )
@@ -43,6 +46,9 @@ GO
 ==== existing memory-optimised: 1
 -- [main]
 -- Table Structure
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_T]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_T]) DROP TABLE [dbo].[_zelvo_xxx_T]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_T] (
    [ID] [int] NOT NULL
 )

@@ -1,5 +1,8 @@
 PRINT N'Rebuilding [dbo].[Orders] using Temp Table _zelvo_xxx_Orders'
 GO
+IF OBJECT_ID(N'[dbo].[_zelvo_xxx_Orders]', N'U') IS NOT NULL
+   EXEC(N'IF NOT EXISTS (SELECT 1 FROM [dbo].[_zelvo_xxx_Orders]) DROP TABLE [dbo].[_zelvo_xxx_Orders]')
+GO
 CREATE TABLE [dbo].[_zelvo_xxx_Orders] (
    [id] [int] NOT NULL,
    [customer_id] [int] NULL,

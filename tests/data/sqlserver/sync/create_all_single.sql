@@ -20,8 +20,18 @@ GO
 IF SCHEMA_ID(N'sales') IS NULL
 exec sp_executesql N'CREATE SCHEMA [sales]'
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -42,8 +52,18 @@ GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('dbo.Customers') AND name = N'PK_Customers' )
 ALTER TABLE [dbo].[Customers] ADD CONSTRAINT [PK_Customers] PRIMARY KEY NONCLUSTERED ([id])
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -64,8 +84,18 @@ GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.indexes WHERE object_id = OBJECT_ID('dbo.Orders') AND name = N'PK_Orders' )
 ALTER TABLE [dbo].[Orders] ADD CONSTRAINT [PK_Orders] PRIMARY KEY NONCLUSTERED ([id])
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 IF (@@TRANCOUNT = 0) BEGIN TRANSACTION
 GO
@@ -74,8 +104,18 @@ GO
 IF NOT EXISTS  ( SELECT 1 FROM sys.objects WHERE name = N'FK_Orders_Customers' AND schema_id = SCHEMA_ID(N'dbo') )
 ALTER TABLE [dbo].[Orders] ADD CONSTRAINT [FK_Orders_Customers] FOREIGN KEY ([customer_id]) REFERENCES [dbo].[Customers] ([id])
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -92,8 +132,18 @@ CREATE TABLE [sales].[Lines] (
    [id] [int] NOT NULL
 ) 
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -110,8 +160,18 @@ exec sp_executesql N'CREATE VIEW [dbo].[vOrders]
 AS
 SELECT id, customer_id FROM dbo.Orders'
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
+GO
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
 GO
 SET XACT_ABORT OFF
 GO
@@ -128,9 +188,29 @@ exec sp_executesql N'CREATE PROCEDURE [dbo].[GetOrders]
 AS
 SELECT id FROM dbo.vOrders'
 GO
-IF (@@TRANCOUNT > 0)
-  IF (@@ERROR <> 0) ROLLBACK TRANSACTION ELSE COMMIT TRANSACTION
+IF @@TRANCOUNT > 0 -- Effective only if NOEXEC OFF
+   COMMIT TRANSACTION
 GO
-PRINT 'Script deployment completed'
+DECLARE @ZelvoDone bit
+SET @ZelvoDone = 1
+SET NOEXEC OFF -- Even in error ensure following executes
+IF @ZelvoDone IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'An object''s transaction failed and was rolled back', 16, 1)
+END
+GO
+DECLARE @ZelvoRan bit
+SET @ZelvoRan = 1
+SET NOEXEC OFF
+IF @ZelvoRan IS NULL
+BEGIN
+   IF @@TRANCOUNT > 0
+      ROLLBACK TRANSACTION
+   RAISERROR(N'The script stopped at an error: the batches after it did not run', 16, 1)
+END
+ELSE
+   PRINT 'Script deployment completed'
 GO
 

@@ -32,7 +32,7 @@ TEST(Sql2005ObjectsKeys, CertificatesCodesDatesAndThumbprints) {
     EXPECT_DOUBLE_EQ(Broker->ExpiryDate, 0.0); // a date that does not convert
     EXPECT_TRUE(Broker->Thumbprint.isEmpty());
     EXPECT_TRUE(Broker->FThumbprintStream.isEmpty());
-    // A lost code repeats the one before it; an unknown one reads as the service master key, with a warning.
+    // A lost code reads as the service master key, never as the row before's; an unknown one too, with a warning.
     EXPECT_EQ(List->Item<TCertificate>(2)->EncryptionType, etService);
     EXPECT_EQ(List->Item<TCertificate>(3)->EncryptionType, etService);
     EXPECT_EQ(Scene.Alerts(),
@@ -77,8 +77,9 @@ TEST(Sql2005ObjectsKeys, SymmetricKeyAlgorithms) {
     EXPECT_DOUBLE_EQ(Aes->Modified, 43983.5);
     EXPECT_DOUBLE_EQ(Aes->TBaseObject::Modified, 43983.5);
     EXPECT_EQ(List->Item<TSymmetricKey>(1)->AlgorithmType, atDES);
+    // a NULL code takes the fallback, not the previous key's DES
     auto* Lost = List->Item<TSymmetricKey>(2);
-    EXPECT_EQ(Lost->AlgorithmType, atDES);
+    EXPECT_EQ(Lost->AlgorithmType, atAES256);
     EXPECT_TRUE(Lost->KeyGUID.isEmpty());
     // Triple DES with three keys has no value of its own.
     EXPECT_EQ(List->Item<TSymmetricKey>(3)->AlgorithmType, atAES256);
@@ -97,6 +98,11 @@ TEST(Sql2005ObjectsKeys, FailuresEndTheLoad) {
     EXPECT_TRUE(Scene.Alerts().at(0).startsWith("Within:Certificates - "));
     EXPECT_TRUE(Scene.Alerts().at(1).startsWith("Within:Asymmetric Keys - "));
     EXPECT_TRUE(Scene.Alerts().at(2).startsWith("Within:Symmetric Keys - "));
+    // marked, so a compare and a script know the side lacks the family
+    const TAlertList* List = Scene.Load->SchemaAlerts();
+    ASSERT_EQ(List->Count(), 3);
+    EXPECT_EQ(List->AlertItem(0)->Header, QStringLiteral("Load family failed"));
+    EXPECT_EQ(List->AlertItem(0)->ObjectName, QStringLiteral("Certificates"));
 }
 
 } // namespace
