@@ -5,7 +5,9 @@
 #include "core/options/options.h"
 #include "core/project/project_registration.h"
 #include "core/settings/settings_registration.h"
+#include "jobs/control_unit.h"
 #include "mysql/mysql_library.h"
+#include "oracle/oracle_library.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
@@ -25,6 +27,8 @@ void RegisterAllLibraries() {
     RegisterSQLServerScriptClasses();
     RegisterSQLServerLibrary();
     RegisterMySQLLibrary();
+    RegisterOracleLibrary();
+    SetOraclePreLoadTest(OraclePreLoadTest);
 }
 
 void InstallSystemSettings(const TSystemSettings* Settings) {
