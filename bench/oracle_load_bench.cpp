@@ -54,8 +54,7 @@ TDbFixtureRecord Record(const QString& Statement, QList<TDbFieldDef> Columns, st
 }
 
 TDbFixtureRecord Answer(const QString& Statement) {
-    if (Statement.startsWith(u"Select version"))
-        return Record(Statement, {Def("version")}, {{V("19.0.0.0.0")}});
+    if (Statement.startsWith(u"Select version")) return Record(Statement, {Def("version")}, {{V("19.0.0.0.0")}});
     if (Statement.startsWith(u"Select tbls.table_name")) {
         QList<TDbFieldDef> Cols;
         for (int I = 0; I < 49; ++I)
@@ -199,20 +198,21 @@ void BM_OracleLoadSchema(benchmark::State& State) {
     RegisterMapperClasses();
     RegisterOracleClasses();
     Dictionary();
+    TOracleConnection Settings;
+    Settings.WriteServerName(QStringLiteral("h"));
+    Settings.WriteServiceName(QStringLiteral("ORCL"));
     for (auto _ : State) {
         State.PauseTiming();
-        TOracleConnection Settings;
-        Settings.WriteServerName(QStringLiteral("h"));
-        Settings.WriteServiceName(QStringLiteral("ORCL"));
-        TOraclePhysicalConnect Conn([](const TDbConnectParams& P) { return Replay(P); });
-        Conn.SetConnection(&Settings);
-        TOracleLoad Load(&Conn);
+        auto Conn = std::make_unique<TOraclePhysicalConnect>([](const TDbConnectParams& P) { return Replay(P); });
+        Conn->SetConnection(&Settings);
+        auto Load = std::make_unique<TOracleLoad>(Conn.get());
         State.ResumeTiming();
-        if (!Load.LoadSchema()) State.SkipWithError(Load.ErrorMsg().toStdString().c_str());
-        benchmark::DoNotOptimize(Load.Schema());
+        if (!Load->LoadSchema()) State.SkipWithError(Load->ErrorMsg().toStdString().c_str());
+        benchmark::DoNotOptimize(Load->Schema());
+        // freeing the model and the recorded answers is not the load's cost
         State.PauseTiming();
-        // freeing the model is not the load's cost
-        Load.TakeSchema().reset();
+        Load.reset();
+        Conn.reset();
         State.ResumeTiming();
     }
     State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
@@ -235,6 +235,9 @@ void BM_BareDacWalk(benchmark::State& State) {
                     if (!Q->Field(I).IsNull()) Chars += Q->Field(I).AsString().size();
         }
         benchmark::DoNotOptimize(Chars);
+        State.PauseTiming();
+        Db.reset();
+        State.ResumeTiming();
     }
     State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }

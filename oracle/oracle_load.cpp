@@ -254,8 +254,8 @@ bool TOracleLoad::LoadDataSchema() {
 bool TOracleLoad::RunLoad(bool ForData) {
     FFailure.clear();
     FOverflowSeen = false;
-    for (TBaseList* L : {ForeignKeys.get(), Constraints.get(), ConstraintDependencies.get(), IndexDependencies.get(),
-                         Indexes.get()})
+    for (TBaseList* L :
+         {ForeignKeys.get(), Constraints.get(), ConstraintDependencies.get(), IndexDependencies.get(), Indexes.get()})
         L->Clear();
     ForeignKeyConstraints.clear();
     ConstraintIndexes.clear();
@@ -308,13 +308,26 @@ bool TOracleLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapL
     return true;
 }
 
+namespace {
+
+// The dictionary hands most lists over in order already; a check is one pass, the sort many compares more.
+void SortNameOwner(TBaseList* List) {
+    for (int I = 1; I < List->Count(); ++I)
+        if (TBaseList::SortNameOwner(List->Items(I - 1), List->Items(I)) > 0) {
+            List->SortNameOwnerList();
+            return;
+        }
+}
+
+} // namespace
+
 bool TOracleLoad::SortSchema() {
     TOracleSchema* S = OracleSchema();
     if (!S) return true;
-    S->Tables()->SortNameOwnerList();
+    SortNameOwner(S->Tables());
     S->SortTables();
     for (TBaseList* List : {S->Views(), S->Procedures(), S->Functions()}) {
-        List->SortNameOwnerList();
+        SortNameOwner(List);
         S->SortPermsAndProps(List);
     }
     for (TBaseList* List : {S->Users(), S->Roles()}) {
@@ -325,7 +338,7 @@ bool TOracleLoad::SortSchema() {
 }
 
 bool TOracleLoad::SortTableList() {
-    if (TOracleSchema* S = OracleSchema()) S->Tables()->SortNameOwnerList();
+    if (TOracleSchema* S = OracleSchema()) SortNameOwner(S->Tables());
     return true;
 }
 
@@ -393,9 +406,8 @@ bool TOracleLoad::FamilyFailed(const std::exception& E, const QString& Context) 
     return false;
 }
 
-void TOracleLoad::AddProperty(TBaseList* Properties, const QString& Parent, const QString& Owner,
-                              const QString& Type, const QString& OwnerType, const QString& OwnerName,
-                              const QString& Comment) {
+void TOracleLoad::AddProperty(TBaseList* Properties, const QString& Parent, const QString& Owner, const QString& Type,
+                              const QString& OwnerType, const QString& OwnerName, const QString& Comment) {
     auto* P = new TOracleExtendedProperty;
     P->Parent = Parent;
     P->ParentOwner = Owner;

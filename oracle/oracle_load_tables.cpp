@@ -27,12 +27,12 @@ TPartitionType PartitionTypeOf(const QString& Text) {
 
 TCompressFor CompressForOf(const QString& Text) {
     static const QHash<QString, TCompressFor> KKinds = {{QStringLiteral("OLTP"), cfOLTP},
-                                                         {QStringLiteral("QUERY LOW"), cfQueryLow},
-                                                         {QStringLiteral("QUERY HIGH"), cfQueryHigh},
-                                                         {QStringLiteral("ARCHIVE LOW"), cfArchiveLow},
-                                                         {QStringLiteral("ARCHIVE HIGH"), cfArchiveHigh},
-                                                         {QStringLiteral("DIRECT LOAD ONLY"), cfDirectLoadOnly},
-                                                         {QStringLiteral("FOR ALL OPERATIONS"), cfForAllOperations}};
+                                                        {QStringLiteral("QUERY LOW"), cfQueryLow},
+                                                        {QStringLiteral("QUERY HIGH"), cfQueryHigh},
+                                                        {QStringLiteral("ARCHIVE LOW"), cfArchiveLow},
+                                                        {QStringLiteral("ARCHIVE HIGH"), cfArchiveHigh},
+                                                        {QStringLiteral("DIRECT LOAD ONLY"), cfDirectLoadOnly},
+                                                        {QStringLiteral("FOR ALL OPERATIONS"), cfForAllOperations}};
     return KKinds.value(Text, cfBasic);
 }
 
@@ -264,9 +264,8 @@ bool TOracleLoad::LoadTables() {
     try {
         TOracleSchema* S = OracleSchema();
         const TOracleVersion V = PhysicalConnect->ServerVersion();
-        TDbQuery& Q = OpenCatalog(
-            TableQuery(V, ObjFilter(QStringLiteral("tbls.table_name"), QStringLiteral("tbls.owner"),
-                                    QStringLiteral(" AND "))));
+        TDbQuery& Q = OpenCatalog(TableQuery(
+            V, ObjFilter(QStringLiteral("tbls.table_name"), QStringLiteral("tbls.owner"), QStringLiteral(" AND "))));
         const TOracleRead R{*this, Q};
         int Row = 0;
         int Total = 1000;
@@ -406,29 +405,26 @@ bool TOracleLoad::LoadColumns() {
     };
     try {
         const TOracleVersion V = PhysicalConnect->ServerVersion();
-        TDbQuery& Q = OpenCatalog(ColumnQuery(ColFilter(QStringLiteral("cols.qualified_col_name"),
-                                                        QStringLiteral("cols.owner"))));
-        QRef = PhysicalConnect->CreateQuery();
-        QRef->SQL() = RefQuery(ColFilter(QStringLiteral("r.column_name"), QStringLiteral("r.owner")));
-        QRef->Open();
         QLob = PhysicalConnect->CreateQuery();
         QLob->SQL() = LobQuery(V, ColFilter(QStringLiteral("l.column_name"), QStringLiteral("l.owner")));
         QLob->Open();
-        QVar = PhysicalConnect->CreateQuery();
-        QVar->SQL() = VArrayQuery(ColFilter(QStringLiteral("v.parent_table_column"), QStringLiteral("v.owner")));
-        QVar->Open();
-
         for (const TOracleRead R{*this, *QLob}; !QLob->Eof(); QLob->Next()) {
             const QString Key = ColumnKey(R.Name(0), R.Name(1), R.Name(2));
             std::unique_ptr<TOracleLob> Lob = ReadLob(R, V);
             if (!Lobs.contains(Key)) Lobs.insert(Key, Lob.release());
         }
+        QVar = PhysicalConnect->CreateQuery();
+        QVar->SQL() = VArrayQuery(ColFilter(QStringLiteral("v.parent_table_column"), QStringLiteral("v.owner")));
+        QVar->Open();
         for (const TOracleRead R{*this, *QVar}; !QVar->Eof(); QVar->Next()) {
             const QString Key = ColumnKey(R.Name(0), R.Name(1), R.Name(2));
             std::unique_ptr<TOracleVArray> VArray = ReadVArray(R);
             if (!VArrays.contains(Key)) VArrays.insert(Key, VArray.release());
         }
         // REF rows by key as well: their order (by column name) is not the column rows' order (by column id)
+        QRef = PhysicalConnect->CreateQuery();
+        QRef->SQL() = RefQuery(ColFilter(QStringLiteral("r.column_name"), QStringLiteral("r.owner")));
+        QRef->Open();
         QHash<QString, TRefRow> Refs;
         for (const TOracleRead R{*this, *QRef}; !QRef->Eof(); QRef->Next()) {
             TRefRow Ref;
@@ -443,34 +439,52 @@ bool TOracleLoad::LoadColumns() {
             }
             if (!Refs.contains(Key)) Refs.insert(Key, Ref);
         }
-
+        // the detail queries are read to their ends first, so the column rows stream instead of waiting in
+        // memory while another query takes the connection
+        TDbQuery& Q = OpenCatalog(
+            ColumnQuery(ColFilter(QStringLiteral("cols.qualified_col_name"), QStringLiteral("cols.owner"))));
         const TOracleRead R{*this, Q};
         int Row = 0;
         int Total = S->Tables()->Count();
+        // the table is looked up, and its names quoted, only when the row's owner or table changes
         QString LastOwner;
         QString LastTable;
+        QString Owner;
+        QString TableName;
+        QString TableText;
+        QString PosMsg;
+        QString NameMsg;
+        QString TypeMsg;
         bool Looked = false;
         TBaseColumnObject* Table = nullptr;
+        TBaseTable* AsTable = nullptr;
         for (; !Q.Eof(); Q.Next()) {
             if (RowProgress(KColumns, ++Row, Total, false)) {
                 FreeLeft();
                 return false;
             }
-            const QString Owner = R.Name(0);
-            const QString TableName = R.Name(1);
-            if (!Looked || Owner != LastOwner || TableName != LastTable) {
+            const QString RawOwner = R.Str(0);
+            const QString RawTable = R.Str(1);
+            if (!Looked || RawOwner != LastOwner || RawTable != LastTable) {
                 Looked = true;
-                LastOwner = Owner;
-                LastTable = TableName;
-                Table = dynamic_cast<TBaseColumnObject*>(S->Tables()->GetDict(Owner + u'.' + TableName));
+                LastOwner = RawOwner;
+                LastTable = RawTable;
+                Owner = QuoteOracleName(RawOwner);
+                TableName = QuoteOracleName(RawTable);
+                TableText = Owner + u'.' + TableName;
+                Table = dynamic_cast<TBaseColumnObject*>(S->Tables()->GetDict(TableText));
+                // clusters in the list take columns but no comments
+                AsTable = dynamic_cast<TBaseTable*>(Table);
+                PosMsg = QStringLiteral("Column position is null for table %1").arg(TableText);
+                NameMsg = QStringLiteral("Column name is null for table %1").arg(TableText);
+                TypeMsg = QStringLiteral("Column datatype is null for table %1").arg(TableText);
             }
             if (!Table) continue;
             if (R.Is(15, "YES") || R.IsNull(2)) continue;
-            const QString TableText = Owner + u'.' + TableName;
             auto C = std::make_unique<TOracleColumn>();
-            C->ColPos = R.Int(2, 0, QStringLiteral("Column position is null for table %1").arg(TableText));
-            C->ColName = R.Name(3, QStringLiteral("Column name is null for table %1").arg(TableText));
-            C->WriteDataType(R.Str(5, QStringLiteral("Column datatype is null for table %1").arg(TableText)));
+            C->ColPos = R.Int(2, 0, PosMsg);
+            C->ColName = R.Name(3, NameMsg);
+            C->WriteDataType(R.Str(5, TypeMsg));
             if (C->DataType().left(9) == u"TIMESTAMP") {
                 C->SizeType = C->DataType();
                 C->WriteDataType(QStringLiteral("TIMESTAMP"));
@@ -498,7 +512,6 @@ bool TOracleLoad::LoadColumns() {
             C->ConsTypeOwner = R.Name(19);
             C->ConsTypeName = R.Name(20);
             C->ConsTypeOnly = R.Is(21, "Y");
-            auto* AsTable = dynamic_cast<TBaseTable*>(Table);
             if (!R.IsNull(22) && AsTable)
                 AddProperty(AsTable->Properties(), R.Name(1, QStringLiteral("Column Table Name is null")),
                             R.Name(0, QStringLiteral("Column owner is null")), QStringLiteral("Table"),

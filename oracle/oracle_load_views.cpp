@@ -93,8 +93,8 @@ bool TOracleLoad::LoadViewColumns() {
     TOracleSchema* S = OracleSchema();
     if (S->Views()->Count() == 0) return true;
     try {
-        TDbQuery& Q = OpenCatalog(
-            ViewColumnQuery(ColFilter(QStringLiteral("vcols.column_name"), QStringLiteral("vcols.owner"))));
+        TDbQuery& Q =
+            OpenCatalog(ViewColumnQuery(ColFilter(QStringLiteral("vcols.column_name"), QStringLiteral("vcols.owner"))));
         const TOracleRead R{*this, Q};
         int Row = 0;
         int Total = 500;

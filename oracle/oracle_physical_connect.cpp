@@ -82,7 +82,8 @@ TOraclePhysicalConnect::TOraclePhysicalConnect(TDbConnectionFactory Factory) {
         FDB->SetAutoConnect(true);
         FQ = CreateQuery();
     } catch (const std::exception& E) {
-        FErrorMsg = QStringLiteral("Driver Load Failed##Error during the Oracle driver initialize %1").arg(ExceptionText(E));
+        FErrorMsg =
+            QStringLiteral("Driver Load Failed##Error during the Oracle driver initialize %1").arg(ExceptionText(E));
     }
 }
 
@@ -287,7 +288,8 @@ bool TOraclePhysicalConnect::CheckUserPermissions() {
                                            {"EXECUTE ANY TYPE", &TOraclePhysicalConnect::ExecuteAnyType},
                                            {"CREATE SESSION", &TOraclePhysicalConnect::CreateSession},
                                            {"SELECT ANY SEQUENCE", &TOraclePhysicalConnect::SelectAnySequence}};
-            for (TDbQuery& Q = OpenCatalog({QStringLiteral("Select privilege"), QStringLiteral("From sys.user_sys_privs")});
+            for (TDbQuery& Q =
+                     OpenCatalog({QStringLiteral("Select privilege"), QStringLiteral("From sys.user_sys_privs")});
                  !Q.Eof(); Q.Next()) {
                 if (Q.Field(0).IsNull()) continue;
                 const QString Privilege = Q.Field(0).AsString();

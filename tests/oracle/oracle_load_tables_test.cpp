@@ -2,8 +2,8 @@
 
 #include "core/model/base_list.h"
 #include "core/model/permission.h"
-#include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_code.h"
+#include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/oracle/oracle_table.h"
 #include "tests/support/qstring_printer.h"
@@ -127,37 +127,64 @@ TEST(OracleLoadTables, ExternalTableTakesAllItsLocationsInOrder) {
     EXPECT_EQ(Ext->InitialExtent, QString());
 }
 
-const QStringList KLobColumns = {"owner WideString",     "table_name WideString",      "column_name WideString",
-                                 "segment_name WideString", "tablespace_name WideString", "index_name WideString",
-                                 "chunk FmtBcd",        "pctversion FmtBcd",          "retention FmtBcd",
-                                 "freepools FmtBcd",    "cache WideString",           "logging WideString",
-                                 "encrypt WideString",  "compression WideString",     "deduplication WideString",
-                                 "in_row WideString",   "format WideString",          "partitioned WideString",
-                                 "securefile WideString", "segment_created WideString"};
+const QStringList KLobColumns = {"owner WideString",
+                                 "table_name WideString",
+                                 "column_name WideString",
+                                 "segment_name WideString",
+                                 "tablespace_name WideString",
+                                 "index_name WideString",
+                                 "chunk FmtBcd",
+                                 "pctversion FmtBcd",
+                                 "retention FmtBcd",
+                                 "freepools FmtBcd",
+                                 "cache WideString",
+                                 "logging WideString",
+                                 "encrypt WideString",
+                                 "compression WideString",
+                                 "deduplication WideString",
+                                 "in_row WideString",
+                                 "format WideString",
+                                 "partitioned WideString",
+                                 "securefile WideString",
+                                 "segment_created WideString"};
 
 TEST(OracleLoadTables, MapsTheColumnRows) {
     TOracleScene S;
     S.Tables({{}});
-    S.Columns({{{"column_id", "1"}, {"qualified_col_name", Q("VC_CHAR")}, {"data_type", Q("VARCHAR2")},
-                {"char_used", Q("C")}, {"char_length", "20"}, {"data_length", "80"}},
-               {{"column_id", "2"}, {"qualified_col_name", Q("VC_BYTE")}, {"data_type", Q("VARCHAR2")},
-                {"char_used", Q("B")}, {"char_length", "20"}, {"data_length", "20"}},
-               {{"column_id", "3"}, {"qualified_col_name", Q("NV")}, {"data_type", Q("NVARCHAR2")},
-                {"char_used", Q("C")}},
-               {{"column_id", "4"}, {"qualified_col_name", Q("N")}, {"nullable", Q("N")},
-                {"comments", Q("the key")}},
-               {{"column_id", "5"}, {"qualified_col_name", Q("TS")},
-                {"data_type", Q("TIMESTAMP(3) WITH LOCAL TIME ZONE")}},
-               {{"column_id", "6"}, {"qualified_col_name", Q("U")}, {"data_type_owner", Q("SCOTT")},
-                {"data_type", Q("MY_TYPE")}},
-               {{"column_id", "7"}, {"qualified_col_name", Q("U2")}, {"data_type_owner", Q("SCOTT")},
-                {"data_type", Q("my_type")}},
-               {{"column_id", "8"}, {"qualified_col_name", Q("X")}, {"data_type_owner", Q("SYS")},
-                {"data_type", Q("XMLTYPE")}},
-               {{"column_id", "9"}, {"qualified_col_name", Q("SYS_NC9$")}, {"hidden_column", Q("YES")}},
-               {{"column_id", "NULL"}, {"qualified_col_name", Q("NOID")}},
-               {{"column_id", "10"}, {"qualified_col_name", Q("DOC")}, {"data_type", Q("CLOB")},
-                {"data_default", Q("EMPTY_CLOB()")}}});
+    S.Columns(
+        {{{"column_id", "1"},
+          {"qualified_col_name", Q("VC_CHAR")},
+          {"data_type", Q("VARCHAR2")},
+          {"char_used", Q("C")},
+          {"char_length", "20"},
+          {"data_length", "80"}},
+         {{"column_id", "2"},
+          {"qualified_col_name", Q("VC_BYTE")},
+          {"data_type", Q("VARCHAR2")},
+          {"char_used", Q("B")},
+          {"char_length", "20"},
+          {"data_length", "20"}},
+         {{"column_id", "3"}, {"qualified_col_name", Q("NV")}, {"data_type", Q("NVARCHAR2")}, {"char_used", Q("C")}},
+         {{"column_id", "4"}, {"qualified_col_name", Q("N")}, {"nullable", Q("N")}, {"comments", Q("the key")}},
+         {{"column_id", "5"}, {"qualified_col_name", Q("TS")}, {"data_type", Q("TIMESTAMP(3) WITH LOCAL TIME ZONE")}},
+         {{"column_id", "6"},
+          {"qualified_col_name", Q("U")},
+          {"data_type_owner", Q("SCOTT")},
+          {"data_type", Q("MY_TYPE")}},
+         {{"column_id", "7"},
+          {"qualified_col_name", Q("U2")},
+          {"data_type_owner", Q("SCOTT")},
+          {"data_type", Q("my_type")}},
+         {{"column_id", "8"},
+          {"qualified_col_name", Q("X")},
+          {"data_type_owner", Q("SYS")},
+          {"data_type", Q("XMLTYPE")}},
+         {{"column_id", "9"}, {"qualified_col_name", Q("SYS_NC9$")}, {"hidden_column", Q("YES")}},
+         {{"column_id", "NULL"}, {"qualified_col_name", Q("NOID")}},
+         {{"column_id", "10"},
+          {"qualified_col_name", Q("DOC")},
+          {"data_type", Q("CLOB")},
+          {"data_default", Q("EMPTY_CLOB()")}}});
     S.Answer(S.Statement(QStringLiteral("Select l.owner")), KLobColumns,
              {QStringLiteral("\"SCOTT\" \"T\" \"DOC\" \"SYS_LOB0000099C00010$$\" \"LOB_TS\" \"MY_LOB_IX\" 16384 NULL "
                              "NULL NULL \"CACHEREADS\" \"NO\" \"NO\" \"MEDIUM\" \"LOB\" \"YES\" \"ENDIAN NEUTRAL\" "
@@ -224,7 +251,8 @@ TEST(OracleLoadTables, LobsBelowElevenTwoAreOfTheOlderClass) {
         const TOracleColumn* Notes = ColumnOf(TableOf(S, "SCOTT.EMP"), QStringLiteral("NOTES"));
         ASSERT_NE(Notes, nullptr);
         ASSERT_NE(Notes->Lob(), nullptr);
-        EXPECT_EQ(Notes->Lob()->ClassName(), QLatin1String(Level == std::string("11_1") ? "TOracle8Lob" : "TOracle11Lob"));
+        EXPECT_EQ(Notes->Lob()->ClassName(),
+                  QLatin1String(Level == std::string("11_1") ? "TOracle8Lob" : "TOracle11Lob"));
         EXPECT_EQ(Notes->Lob()->Segment, QString());
         EXPECT_EQ(Notes->Lob()->Index, QString());
     }
@@ -314,10 +342,10 @@ TEST(OracleLoadViews, LoadsViewsWithCommentsAndColumnsInIdOrder) {
 
 TEST(OracleLoadViews, InvalidViewsAndDictionaryNamesAsTheyAre) {
     TOracleScene S;
-    const QStringList ViewCols = {"view_name WideString", "owner WideString", "last_ddl_time DateTime",
-                                  "text WideMemo",       "oid_text WideString", "view_type_owner WideString",
-                                  "view_type WideString", "superview_name WideString", "read_only WideString",
-                                  "editioning_view WideString", "status WideString", "comments WideString"};
+    const QStringList ViewCols = {
+        "view_name WideString", "owner WideString",           "last_ddl_time DateTime", "text WideMemo",
+        "oid_text WideString",  "view_type_owner WideString", "view_type WideString",   "superview_name WideString",
+        "read_only WideString", "editioning_view WideString", "status WideString",      "comments WideString"};
     S.Answer(S.Statement(QStringLiteral("Select vws.view_name")), ViewCols,
              {QStringLiteral("\"v1\" \"SCOTT\" \"not a date\" \"select 1 x from dual\" NULL NULL NULL NULL \"Y\" "
                              "\"N\" \"INVALID\" NULL"),
@@ -341,7 +369,8 @@ TEST(OracleLoadViews, InvalidViewsAndDictionaryNamesAsTheyAre) {
 
 TEST(OracleLoadViews, FailingViewColumnsEndTheLoad) {
     TOracleScene S;
-    S.Fail(S.Statement(QStringLiteral("SELECT vcols.owner")), QStringLiteral("ORA-00942: table or view does not exist"));
+    S.Fail(S.Statement(QStringLiteral("SELECT vcols.owner")),
+           QStringLiteral("ORA-00942: table or view does not exist"));
     S.UseFull();
     EXPECT_FALSE(S.Load->LoadSchema());
     EXPECT_EQ(S.Alerts(), QStringList{QStringLiteral("Within:View Columns - ORA-00942: table or view does not exist")});

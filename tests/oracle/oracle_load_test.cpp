@@ -31,9 +31,8 @@ TEST_P(OracleLoadDriverStatements, FullLoadAsksTheLevelsStatementsInOrder) {
     ASSERT_TRUE(C.ForData ? S.Load->LoadDataSchema() : S.Load->LoadSchema()) << S.Load->ErrorMsg().toStdString();
     EXPECT_TRUE(S.Alerts().isEmpty()) << S.Alerts().join(u'\n').toStdString();
     EXPECT_GOLDEN(QStringLiteral("oracle"),
-                  QStringLiteral("load/%1/statements_%2.txt").arg(QLatin1String(C.Level),
-                                                                  C.ForData ? QLatin1String("data")
-                                                                            : QLatin1String("schema")),
+                  QStringLiteral("load/%1/statements_%2.txt")
+                      .arg(QLatin1String(C.Level), C.ForData ? QLatin1String("data") : QLatin1String("schema")),
                   S.Scripted->Asked().join(u'\n') + u'\n');
     ASSERT_NE(S.Schema(), nullptr);
     EXPECT_EQ(S.Schema()->Tables()->Count(), 3);
@@ -84,14 +83,13 @@ TEST_P(OracleLoadDriverEntry, MakesTheSchemaOfTheServerLevel) {
     EXPECT_EQ(S.Schema()->Schemas()->Item<TOraDBSchema>(1)->SchemaName, QStringLiteral("SCOTT"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OracleLoadDriverEntry,
-    testing::Values(TEntryCase{"v11_2", "11.2.0.4.0", false, "TOracle11Schema"},
-                    TEntryCase{"v12", "12.2.0.1.0", false, "TOracle12Schema"},
-                    TEntryCase{"v18", "18.3.0.0.0", false, "TOracle12Schema"},
-                    TEntryCase{"v19", "19.0.0.0.0", false, "TOracle12Schema"},
-                    TEntryCase{"data19", "19.0.0.0.0", true, "TOracleSchema"}),
-    [](const testing::TestParamInfo<TEntryCase>& I) { return std::string(I.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, OracleLoadDriverEntry,
+                         testing::Values(TEntryCase{"v11_2", "11.2.0.4.0", false, "TOracle11Schema"},
+                                         TEntryCase{"v12", "12.2.0.1.0", false, "TOracle12Schema"},
+                                         TEntryCase{"v18", "18.3.0.0.0", false, "TOracle12Schema"},
+                                         TEntryCase{"v19", "19.0.0.0.0", false, "TOracle12Schema"},
+                                         TEntryCase{"data19", "19.0.0.0.0", true, "TOracleSchema"}),
+                         [](const testing::TestParamInfo<TEntryCase>& I) { return std::string(I.param.Name); });
 
 TEST(OracleLoadDriver, UnsupportedServerEndsBothEntryPointsAfterThePermissionCheck) {
     for (bool ForData : {false, true}) {

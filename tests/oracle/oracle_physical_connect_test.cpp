@@ -85,20 +85,15 @@ TEST_P(OraclePhysicalConnectVersion, MapsTheVersionTextOnce) {
     EXPECT_EQ(S.Conn->ServerVerAsTxt(C.Code), *C.Text ? QLatin1String(C.Text) : QLatin1String("Unknown Server"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OraclePhysicalConnectVersion,
-                         testing::Values(TVersionCase{"v8_1_7", "8.1.7.4.0", svo8i},
-                                         TVersionCase{"v9_2", "9.2.0.8.0", svo9i},
-                                         TVersionCase{"v10_2", "10.2.0.5.0", svo10i},
-                                         TVersionCase{"v11_1", "11.1.0.7.0", svo11i},
-                                         TVersionCase{"v11_2", "11.2.0.4.0", svo11_2i},
-                                         TVersionCase{"v11_other", "11.3.0.0.0", svoNA},
-                                         TVersionCase{"v12_2", "12.2.0.1.0", svo12},
-                                         TVersionCase{"v18", "18.3.0.0.0", svo18},
-                                         TVersionCase{"v19", "19.0.0.0.0", svo19},
-                                         TVersionCase{"v21", "21.3.0.0.0", svoNA},
-                                         TVersionCase{"v7", "7.3.4.0.0", svoNA},
-                                         TVersionCase{"empty", "", svoNA}),
-                         [](const testing::TestParamInfo<TVersionCase>& I) { return std::string(I.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OraclePhysicalConnectVersion,
+    testing::Values(TVersionCase{"v8_1_7", "8.1.7.4.0", svo8i}, TVersionCase{"v9_2", "9.2.0.8.0", svo9i},
+                    TVersionCase{"v10_2", "10.2.0.5.0", svo10i}, TVersionCase{"v11_1", "11.1.0.7.0", svo11i},
+                    TVersionCase{"v11_2", "11.2.0.4.0", svo11_2i}, TVersionCase{"v11_other", "11.3.0.0.0", svoNA},
+                    TVersionCase{"v12_2", "12.2.0.1.0", svo12}, TVersionCase{"v18", "18.3.0.0.0", svo18},
+                    TVersionCase{"v19", "19.0.0.0.0", svo19}, TVersionCase{"v21", "21.3.0.0.0", svoNA},
+                    TVersionCase{"v7", "7.3.4.0.0", svoNA}, TVersionCase{"empty", "", svoNA}),
+    [](const testing::TestParamInfo<TVersionCase>& I) { return std::string(I.param.Name); });
 
 TEST(OraclePhysicalConnect, VersionFailureIsNotSupportedWithTheServerText) {
     TOracleScene S;

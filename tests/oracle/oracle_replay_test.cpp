@@ -24,9 +24,8 @@ QByteArray SchemaXml(const TSchema* Schema) {
 // Loads through a recorder over Inner, writing every answer to Path; the model as XML.
 QByteArray RecordLoad(TOracleConnection& Settings, const TDbConnectionFactory& Inner, const QString& Path,
                       QString& Error) {
-    TOraclePhysicalConnect Conn([&](const TDbConnectParams& P) {
-        return std::make_unique<TRecordingDbConnection>(Inner(P), Path);
-    });
+    TOraclePhysicalConnect Conn(
+        [&](const TDbConnectParams& P) { return std::make_unique<TRecordingDbConnection>(Inner(P), Path); });
     Conn.SetConnection(&Settings);
     TOracleLoad Load(&Conn);
     if (!Load.LoadSchema()) Error = Load.ErrorMsg();

@@ -23,8 +23,8 @@ struct TOracleLevel {
     const char* Version;
 };
 inline const std::vector<TOracleLevel>& OracleLevels() {
-    static const std::vector<TOracleLevel> KLevels = {{"8i", "8.1.7.0.0"},   {"9i", "9.2.0.8.0"},
-                                                      {"10g", "10.2.0.5.0"}, {"11_1", "11.1.0.7.0"},
+    static const std::vector<TOracleLevel> KLevels = {{"8i", "8.1.7.0.0"},    {"9i", "9.2.0.8.0"},
+                                                      {"10g", "10.2.0.5.0"},  {"11_1", "11.1.0.7.0"},
                                                       {"11_2", "11.2.0.4.0"}, {"12", "12.2.0.1.0"}};
     return KLevels;
 }
@@ -35,8 +35,8 @@ inline QString OracleDataPath(const QString& Name) {
 
 // The statements of a level's full load as the reviewed golden lists them, one a line.
 inline QStringList OracleLoadStatements(const QString& Level, bool ForData = false) {
-    QFile F(OracleDataPath(Level + (ForData ? QStringLiteral("/statements_data.txt")
-                                            : QStringLiteral("/statements_schema.txt"))));
+    QFile F(OracleDataPath(
+        Level + (ForData ? QStringLiteral("/statements_data.txt") : QStringLiteral("/statements_schema.txt"))));
     if (!F.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(F.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -215,7 +215,9 @@ struct TOracleScene {
         return Texts;
     }
     TOracleSchema* Schema() const { return Load->OracleSchema(); }
-    template <class T> T* Find(TBaseList* List, const QString& Key) const { return dynamic_cast<T*>(List->GetDict(Key)); }
+    template <class T> T* Find(TBaseList* List, const QString& Key) const {
+        return dynamic_cast<T*>(List->GetDict(Key));
+    }
 
     QString Level;
     TOracleConnection Settings;
