@@ -5,6 +5,7 @@
 #include "core/settings/base_connection.h"
 #include "oracle/oracle_physical_connect.h"
 #include "platform/dac/db_connection.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/oracle/oracle_code.h"
@@ -16,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace {
@@ -82,17 +84,22 @@ int TOracleRead::Int(int I, int Default, const QString& NullMsg) const {
         if (!NullMsg.isEmpty()) Load.NullCheck(QVariant(), Default, esBad, NullMsg);
         return Default;
     }
-    const QString Text = F.AsString().trimmed();
-    bool Ok = false;
-    const qint64 Whole = Text.toLongLong(&Ok);
-    if (Ok) return int(std::clamp<qint64>(Whole, INT_MIN, INT_MAX));
-    const double Real = Text.toDouble(&Ok);
-    return Ok ? int(std::clamp<double>(Real, INT_MIN, INT_MAX)) : Default;
+    // the layer reads integers, decimals and their texts alike; anything else takes the default
+    try {
+        return int(std::clamp<qint64>(F.AsInt64(), INT_MIN, INT_MAX));
+    } catch (const EDbError&) {
+        return Default;
+    }
 }
 
 bool TOracleRead::Is(int I, const char* Value, bool Default) const {
     const TDbField F = Q.Field(I);
-    return F.IsNull() ? Default : F.AsString() == QLatin1String(Value);
+    if (F.IsNull()) return Default;
+    // flags are short ASCII words: a value of another byte length (UTF-8 or UTF-16) cannot match
+    const qint64 Length = qint64(std::strlen(Value));
+    const qint64 Size = F.DataSize();
+    if (Size != Length && Size != 2 * Length) return false;
+    return F.AsString() == QLatin1String(Value);
 }
 
 // ---- loader
