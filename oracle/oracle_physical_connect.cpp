@@ -249,17 +249,15 @@ QString TOraclePhysicalConnect::GetSchemaList() {
     try {
         // the query connects by itself should the open not succeed; a failure shows there
         ReOpen();
-        {
-            QStringList Lines{QStringLiteral("Select users.username"), QStringLiteral("From sys.all_users users")};
-            // the filter comes from the settings file: each item stays one literal
-            if (const QString Filter = OracleQuotedList(Info->SystemSchemaFilter); !Filter.isEmpty())
-                Lines << QStringLiteral("where not users.username in (") + Filter + QStringLiteral(") ");
-            Lines << QStringLiteral("Order by users.username");
-            for (TDbQuery& Q = OpenCatalog(Lines); !Q.Eof(); Q.Next()) {
-                if (Q.Field(0).IsNull()) continue;
-                if (!Result.isEmpty()) Result += u',';
-                Result += Q.Field(0).AsString().toUpper();
-            }
+        QStringList Lines{QStringLiteral("Select users.username"), QStringLiteral("From sys.all_users users")};
+        // the filter comes from the settings file: each item stays one literal
+        if (const QString Filter = OracleQuotedList(Info->SystemSchemaFilter); !Filter.isEmpty())
+            Lines << QStringLiteral("where not users.username in (") + Filter + QStringLiteral(") ");
+        Lines << QStringLiteral("Order by users.username");
+        for (TDbQuery& Q = OpenCatalog(Lines); !Q.Eof(); Q.Next()) {
+            if (Q.Field(0).IsNull()) continue;
+            if (!Result.isEmpty()) Result += u',';
+            Result += Q.Field(0).AsString().toUpper();
         }
     } catch (const std::exception&) {
         // what was collected stands
@@ -276,37 +274,34 @@ bool TOraclePhysicalConnect::CheckUserPermissions() {
     try {
         // an unsupported level still gets its check; the loader's own reopening refuses it
         ReOpen();
-        {
-            struct TPriv {
-                const char* Name;
-                bool TOraclePhysicalConnect::*Flag;
-            };
-            static const TPriv KPrivs[] = {{"SELECT ANY TABLE", &TOraclePhysicalConnect::SelectAnyTable},
-                                           {"SELECT ANY DICTIONARY", &TOraclePhysicalConnect::SelectAnyDictionary},
-                                           {"CREATE ANY TRIGGER", &TOraclePhysicalConnect::CreateAnyTrigger},
-                                           {"EXECUTE ANY PROCEDURE", &TOraclePhysicalConnect::ExecuteAnyProcedure},
-                                           {"EXECUTE ANY TYPE", &TOraclePhysicalConnect::ExecuteAnyType},
-                                           {"CREATE SESSION", &TOraclePhysicalConnect::CreateSession},
-                                           {"SELECT ANY SEQUENCE", &TOraclePhysicalConnect::SelectAnySequence}};
-            for (TDbQuery& Q =
-                     OpenCatalog({QStringLiteral("Select privilege"), QStringLiteral("From sys.user_sys_privs")});
-                 !Q.Eof(); Q.Next()) {
-                if (Q.Field(0).IsNull()) continue;
-                const QString Privilege = Q.Field(0).AsString();
-                for (const TPriv& P : KPrivs)
-                    if (Privilege == QLatin1String(P.Name)) this->*P.Flag = true;
-            }
-            for (TDbQuery& Q = OpenCatalog({QStringLiteral("Select role"), QStringLiteral("From session_roles"),
-                                            QStringLiteral("Where role in ('DBA', 'SELECT_CATALOG_ROLE')")});
-                 !Q.Eof(); Q.Next()) {
-                const QString Role = Q.Field(0).AsString();
-                if (Role == u"DBA") DBARole = true;
-                if (Role == u"SELECT_CATALOG_ROLE") SelectCatalogRole = true;
-            }
-            if (Info->ReadRole() == 2) DBARole = true;
-            PermissionsChecked = true;
-            Result = true;
+        struct TPriv {
+            const char* Name;
+            bool TOraclePhysicalConnect::*Flag;
+        };
+        static const TPriv KPrivs[] = {{"SELECT ANY TABLE", &TOraclePhysicalConnect::SelectAnyTable},
+                                       {"SELECT ANY DICTIONARY", &TOraclePhysicalConnect::SelectAnyDictionary},
+                                       {"CREATE ANY TRIGGER", &TOraclePhysicalConnect::CreateAnyTrigger},
+                                       {"EXECUTE ANY PROCEDURE", &TOraclePhysicalConnect::ExecuteAnyProcedure},
+                                       {"EXECUTE ANY TYPE", &TOraclePhysicalConnect::ExecuteAnyType},
+                                       {"CREATE SESSION", &TOraclePhysicalConnect::CreateSession},
+                                       {"SELECT ANY SEQUENCE", &TOraclePhysicalConnect::SelectAnySequence}};
+        for (TDbQuery& Q = OpenCatalog({QStringLiteral("Select privilege"), QStringLiteral("From sys.user_sys_privs")});
+             !Q.Eof(); Q.Next()) {
+            if (Q.Field(0).IsNull()) continue;
+            const QString Privilege = Q.Field(0).AsString();
+            for (const TPriv& P : KPrivs)
+                if (Privilege == QLatin1String(P.Name)) this->*P.Flag = true;
         }
+        for (TDbQuery& Q = OpenCatalog({QStringLiteral("Select role"), QStringLiteral("From session_roles"),
+                                        QStringLiteral("Where role in ('DBA', 'SELECT_CATALOG_ROLE')")});
+             !Q.Eof(); Q.Next()) {
+            const QString Role = Q.Field(0).AsString();
+            if (Role == u"DBA") DBARole = true;
+            if (Role == u"SELECT_CATALOG_ROLE") SelectCatalogRole = true;
+        }
+        if (Info->ReadRole() == 2) DBARole = true;
+        PermissionsChecked = true;
+        Result = true;
     } catch (const std::exception&) {
         Result = false;
     }
