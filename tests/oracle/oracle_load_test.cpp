@@ -129,7 +129,7 @@ TEST(OracleLoadDriver, FailingTablesQueryEndsTheLoadFalseWithTheServersText) {
     EXPECT_TRUE(S.Scripted->Asked().last().startsWith(QStringLiteral("Select tbls.table_name")));
 }
 
-TEST(OracleLoadDriver, StopBetweenFamiliesAnswersFalse) {
+TEST(OracleLoadDriver, StopAnswersFalseAndReadsNoFurther) {
     TOracleScene S;
     S.UseFull();
     S.Load->OnProcess = [&S](const QString&, int, int, TRunStatus) { S.Load->StopLoad = true; };
