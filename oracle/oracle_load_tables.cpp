@@ -458,6 +458,8 @@ bool TOracleLoad::LoadColumns() {
         bool Looked = false;
         TBaseColumnObject* Table = nullptr;
         TBaseTable* AsTable = nullptr;
+        QString KeyPrefix;
+        const bool HasDetails = !Refs.isEmpty() || !Lobs.isEmpty() || !VArrays.isEmpty();
         for (; !Q.Eof(); Q.Next()) {
             if (RowProgress(KColumns, ++Row, Total, false)) {
                 FreeLeft();
@@ -475,6 +477,7 @@ bool TOracleLoad::LoadColumns() {
                 Table = dynamic_cast<TBaseColumnObject*>(S->Tables()->GetDict(TableText));
                 // clusters in the list take columns but no comments
                 AsTable = dynamic_cast<TBaseTable*>(Table);
+                if (Table) KeyPrefix = ColumnKey(Table->ReadOwner(), Table->ReadName(), QString());
                 PosMsg = QStringLiteral("Column position is null for table %1").arg(TableText);
                 NameMsg = QStringLiteral("Column name is null for table %1").arg(TableText);
                 TypeMsg = QStringLiteral("Column datatype is null for table %1").arg(TableText);
@@ -516,15 +519,17 @@ bool TOracleLoad::LoadColumns() {
                 AddProperty(AsTable->Properties(), R.Name(1, QStringLiteral("Column Table Name is null")),
                             R.Name(0, QStringLiteral("Column owner is null")), QStringLiteral("Table"),
                             QStringLiteral("Column"), C->ColName, R.Str(22));
-            const QString Key = ColumnKey(Table->ReadOwner(), Table->ReadName(), C->ColName);
-            if (auto Ref = Refs.constFind(Key); Ref != Refs.constEnd()) {
-                C->RowID = Ref->RowID;
-                C->Scoped = Ref->Scoped;
-                C->ScopedOwner = Ref->ScopedOwner;
-                C->ScopedName = Ref->ScopedName;
+            if (HasDetails) {
+                const QString Key = KeyPrefix + C->ColName;
+                if (auto Ref = Refs.constFind(Key); Ref != Refs.constEnd()) {
+                    C->RowID = Ref->RowID;
+                    C->Scoped = Ref->Scoped;
+                    C->ScopedOwner = Ref->ScopedOwner;
+                    C->ScopedName = Ref->ScopedName;
+                }
+                if (TOracleLob* Lob = Lobs.take(Key)) C->WriteLob(Lob);
+                if (TOracleVArray* VArray = VArrays.take(Key)) C->WriteVArray(VArray);
             }
-            if (TOracleLob* Lob = Lobs.take(Key)) C->WriteLob(Lob);
-            if (TOracleVArray* VArray = VArrays.take(Key)) C->WriteVArray(VArray);
             C->InTable = AsTable;
             TOracleColumn* Column = C.release();
             Table->Columns()->Add(Column);
