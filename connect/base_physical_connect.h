@@ -16,8 +16,14 @@
 class EDbError;
 class QThread;
 class TBaseConnection;
+class TDbConnection;
 class TDbQuery;
 class TScriptExec2;
+struct TDbConnectParams;
+
+// Makes the data-access connection a physical connection talks through. Tests hand in one that gives a scripted
+// connection, recordings one that wraps the real one; nothing here depends on which.
+using TDbConnectionFactory = std::function<std::unique_ptr<TDbConnection>(const TDbConnectParams&)>;
 
 // The abstract connection to one database server: object and column filters with their family switches, stop
 // flags, query streaming to the data events and script runs. Subclasses bring the provider through CreateQuery and

@@ -6,7 +6,9 @@
 #include "core/project/project_registration.h"
 #include "core/settings/settings_registration.h"
 #include "datacompare/datacompare_library.h"
+#include "jobs/control_unit.h"
 #include "mysql/mysql_library.h"
+#include "oracle/oracle_library.h"
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
@@ -26,6 +28,8 @@ void RegisterAllLibraries() {
     RegisterSQLServerScriptClasses();
     RegisterSQLServerLibrary();
     RegisterMySQLLibrary();
+    RegisterOracleLibrary();
+    SetOraclePreLoadTest(OraclePreLoadTest);
     RegisterDataCompareLibrary();
 }
 

@@ -24,6 +24,14 @@ QString OracleClientMissingMessage() {
                           "reached from here.");
 }
 
+bool OracleClientAvailable() {
+    return false;
+}
+
+QStringList OracleClientHomes() {
+    return {};
+}
+
 TOracleDbConnection::TOracleDbConnection(TDbConnectParams params) : TDbConnection(std::move(params)) {}
 
 TOracleDbConnection::~TOracleDbConnection() {

@@ -2,6 +2,8 @@
 
 #include "platform/dac/db_connection.h"
 
+#include <QStringList>
+
 // No Oracle client can be installed on this system: the provider exists so that Oracle sides fail at open
 // with a clear message instead of somewhere deep in a load.
 class TOracleDbConnection : public TDbConnection {
@@ -20,3 +22,7 @@ protected:
 
 // The text of the error every Oracle open raises.
 QString OracleClientMissingMessage();
+// True once a client library backs the provider; none is built, so Oracle sides get no connection.
+bool OracleClientAvailable();
+// The installed Oracle client homes; they decide between client and direct mode.
+QStringList OracleClientHomes();

@@ -14,10 +14,6 @@ class TDbField;
 class TSQLConnection;
 struct TDbConnectParams;
 
-// Makes the data-access connection a physical connection talks through. Tests hand in one that gives a scripted
-// connection, recordings one that wraps the real one; nothing here depends on which.
-using TDbConnectionFactory = std::function<std::unique_ptr<TDbConnection>(const TDbConnectParams&)>;
-
 // The physical connection to one SQL Server instance (7.0 to 2019, or Azure SQL Database): settings, opening
 // with the slow-connection rule, connect error texts, the server's facts and the display texts of result rows.
 //

@@ -1,0 +1,248 @@
+// Loads a dictionary made in code (2,000 tables of 20 columns, a LOB column each, 500 views with their columns)
+// through the Oracle schema loader over a scripted connection, and walks the same answers with bare data-access
+// queries that read every value as text. The loader should stay within twice the bare walk: each family is one
+// query read front to back, with LOB, VARRAY and REF rows looked up by key.
+//
+//   build-bench/bench/oracle_load_bench
+#include "core/settings/base_connection.h"
+#include "oracle/oracle_load.h"
+#include "oracle/oracle_physical_connect.h"
+#include "platform/dac/db_query.h"
+#include "platform/dac/scripted_connection.h"
+#include "schema/mapper/mapper_registration.h"
+#include "schema/oracle/oracle_registration.h"
+#include "schema/oracle/oracle_schema.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int KTables = 2000;
+constexpr int KColumns = 20;
+constexpr int KViews = 500;
+constexpr int KViewColumns = 5;
+
+using TRow = std::vector<std::optional<QByteArray>>;
+
+TDbFieldDef Def(const char* Name, TDbFieldKind Kind = TDbFieldKind::WideString) {
+    TDbFieldDef D;
+    D.Name = QLatin1String(Name);
+    D.Kind = Kind;
+    return D;
+}
+
+std::optional<QByteArray> V(const QString& Text) {
+    return Text.toUtf8();
+}
+
+std::optional<QByteArray> V(const char* Text) {
+    return Text ? std::optional<QByteArray>(QByteArray(Text)) : std::nullopt;
+}
+
+QString TableName(int I) {
+    return QStringLiteral("T%1").arg(I, 4, 10, QLatin1Char('0'));
+}
+
+TDbFixtureRecord Record(const QString& Statement, QList<TDbFieldDef> Columns, std::vector<TRow> Rows) {
+    TDbFixtureRecord R;
+    R.Lines = {Statement};
+    R.Columns = std::move(Columns);
+    R.Rows = std::move(Rows);
+    return R;
+}
+
+TDbFixtureRecord Answer(const QString& Statement) {
+    if (Statement.startsWith(u"Select version")) return Record(Statement, {Def("version")}, {{V("19.0.0.0.0")}});
+    if (Statement.startsWith(u"Select tbls.table_name")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 49; ++I)
+            Cols << Def("c", I >= 8 && I <= 11 ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 0; T < KTables; ++T) {
+            TRow Row(49);
+            Row[0] = V(TableName(T));
+            Row[1] = V("SCOTT");
+            Row[3] = V("USERS");
+            Row[8] = V("10");
+            Row[9] = V("40");
+            Row[12] = V("65536");
+            Row[19] = V("YES");
+            Row[29] = V("NO");
+            Row[31] = V("DEFAULT");
+            Row[48] = V("NO");
+            Rows.push_back(std::move(Row));
+        }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select cols.owner")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 23; ++I)
+            Cols << Def("c", (I == 2 || (I >= 7 && I <= 10)) ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 0; T < KTables; ++T)
+            for (int C = 1; C <= KColumns; ++C) {
+                TRow Row(23);
+                Row[0] = V("SCOTT");
+                Row[1] = V(TableName(T));
+                Row[2] = V(QString::number(C));
+                Row[3] = V(QStringLiteral("COL%1").arg(C));
+                Row[5] = V(C == KColumns ? "CLOB" : C % 2 ? "NUMBER" : "VARCHAR2");
+                Row[7] = V("22");
+                Row[10] = V("20");
+                Row[11] = V("B");
+                Row[12] = V("Y");
+                Row[14] = V("NO");
+                Row[15] = V("NO");
+                Rows.push_back(std::move(Row));
+            }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select l.owner")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 20; ++I)
+            Cols << Def("c", I >= 6 && I <= 9 ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 0; T < KTables; ++T) {
+            TRow Row(20);
+            Row[0] = V("SCOTT");
+            Row[1] = V(TableName(T));
+            Row[2] = V(QStringLiteral("COL%1").arg(KColumns));
+            Row[3] = V("SYS_LOB0000000001C00020$$");
+            Row[4] = V("USERS");
+            Row[6] = V("8192");
+            Row[10] = V("NO");
+            Row[15] = V("YES");
+            Rows.push_back(std::move(Row));
+        }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select vws.view_name")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 12; ++I)
+            Cols << Def("c", I == 2 ? TDbFieldKind::DateTime : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int I = 0; I < KViews; ++I) {
+            TRow Row(12);
+            Row[0] = V(QStringLiteral("V%1").arg(I, 4, 10, QLatin1Char('0')));
+            Row[1] = V("SCOTT");
+            Row[2] = V("2020-01-02 03:04:05");
+            Row[3] = V("select col1, col2 from t0001");
+            Row[10] = V("VALID");
+            Rows.push_back(std::move(Row));
+        }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"SELECT vcols.owner")) {
+        std::vector<TRow> Rows;
+        for (int I = 0; I < KViews; ++I)
+            for (int C = 1; C <= KViewColumns; ++C)
+                Rows.push_back({V("SCOTT"), V(QStringLiteral("V%1").arg(I, 4, 10, QLatin1Char('0'))),
+                                V(QStringLiteral("COL%1").arg(C)), V(QString::number(C)), V("NO")});
+        return Record(Statement,
+                      {Def("owner"), Def("table_name"), Def("column_name"), Def("column_id", TDbFieldKind::FmtBcd),
+                       Def("hidden_column")},
+                      std::move(Rows));
+    }
+    return Record(Statement, {Def("c")}, {});
+}
+
+// The statements of a load, found by loading over answers for those already known until no new one is asked.
+struct TDictionary {
+    std::vector<TDbFixtureRecord> Records;
+
+    TDictionary() {
+        QStringList Known;
+        for (;;) {
+            TOracleConnection Settings;
+            Settings.WriteServerName(QStringLiteral("h"));
+            Settings.WriteServiceName(QStringLiteral("ORCL"));
+            TScriptedDbConnection* Scripted = nullptr;
+            TOraclePhysicalConnect Conn([&](const TDbConnectParams& P) {
+                auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Lenient, P);
+                Scripted = Db.get();
+                return Db;
+            });
+            for (const QString& S : Known)
+                Scripted->AddRecord(Answer(S));
+            Conn.SetConnection(&Settings);
+            TOracleLoad Load(&Conn);
+            Load.LoadSchema();
+            bool Grew = false;
+            for (const QString& S : Scripted->Asked())
+                if (!Known.contains(S)) {
+                    Known << S;
+                    Grew = true;
+                }
+            if (!Grew) break;
+        }
+        for (const QString& S : Known)
+            Records.push_back(Answer(S));
+    }
+};
+
+const TDictionary& Dictionary() {
+    static const TDictionary D;
+    return D;
+}
+
+std::unique_ptr<TScriptedDbConnection> Replay(const TDbConnectParams& P) {
+    auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict, P);
+    for (const TDbFixtureRecord& R : Dictionary().Records)
+        Db->AddRecord(R);
+    return Db;
+}
+
+void BM_OracleLoadSchema(benchmark::State& State) {
+    RegisterMapperClasses();
+    RegisterOracleClasses();
+    Dictionary();
+    TOracleConnection Settings;
+    Settings.WriteServerName(QStringLiteral("h"));
+    Settings.WriteServiceName(QStringLiteral("ORCL"));
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Conn = std::make_unique<TOraclePhysicalConnect>([](const TDbConnectParams& P) { return Replay(P); });
+        Conn->SetConnection(&Settings);
+        auto Load = std::make_unique<TOracleLoad>(Conn.get());
+        State.ResumeTiming();
+        if (!Load->LoadSchema()) State.SkipWithError(Load->ErrorMsg().toStdString().c_str());
+        benchmark::DoNotOptimize(Load->Schema());
+        // freeing the model and the recorded answers is not the load's cost
+        State.PauseTiming();
+        Load.reset();
+        Conn.reset();
+        State.ResumeTiming();
+    }
+    State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OracleLoadSchema)->Unit(benchmark::kMillisecond);
+
+// The same answers read by plain queries, every value as text: the floor the loader is measured against.
+void BM_BareDacWalk(benchmark::State& State) {
+    Dictionary();
+    for (auto _ : State) {
+        State.PauseTiming();
+        auto Db = Replay(TDbConnectParams{});
+        State.ResumeTiming();
+        qint64 Chars = 0;
+        for (const TDbFixtureRecord& R : Dictionary().Records) {
+            auto Q = Db->CreateQuery();
+            Q->SQL() = R.Lines;
+            for (Q->Open(); !Q->Eof(); Q->Next())
+                for (int I = 0; I < Q->FieldCount(); ++I)
+                    if (!Q->Field(I).IsNull()) Chars += Q->Field(I).AsString().size();
+        }
+        benchmark::DoNotOptimize(Chars);
+        State.PauseTiming();
+        Db.reset();
+        State.ResumeTiming();
+    }
+    State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_BareDacWalk)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

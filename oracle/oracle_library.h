@@ -1,0 +1,11 @@
+#pragma once
+
+class TBaseConnection;
+
+// The library's one registration entry: the Oracle physical connection and loader for the worker threads.
+// Harmless to call again.
+void RegisterOracleLibrary();
+
+// The address test the control unit runs once before the first Oracle load: true when the server answers or
+// there is nothing to test.
+bool OraclePreLoadTest(const TBaseConnection& Connect);

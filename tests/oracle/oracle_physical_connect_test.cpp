@@ -1,0 +1,254 @@
+#include "tests/oracle/oracle_scene.h"
+
+#include "platform/dac/db_query.h"
+#include "tests/support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString KVersionQuery = QStringLiteral("Select version From sys.product_component_version Where Upper(product) "
+                                             "Like 'ORACLE%' Or Upper(product) Like 'PERSONAL ORACLE%'");
+
+struct TSettingsCase {
+    const char* Name;
+    int AuthType;
+    int Role;
+    TOraConnectType Style;
+    bool NameAsSID;
+    const char* User;
+    const char* Mode;
+    const char* Server;
+};
+
+void PrintTo(const TSettingsCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class OraclePhysicalConnectSettings : public testing::TestWithParam<TSettingsCase> {};
+
+TEST_P(OraclePhysicalConnectSettings, GivesTheProviderItsLoginAndServer) {
+    const TSettingsCase& C = GetParam();
+    TOracleScene S;
+    S.Settings.AuthType = C.AuthType;
+    S.Settings.WriteRole(C.Role);
+    S.Settings.WriteConnectStyle(C.Style);
+    S.Settings.WriteNameAsSID(C.NameAsSID);
+    S.Settings.NetworkAlias = QStringLiteral("ORCL_TNS");
+    S.Conn->SetConnection(&S.Settings);
+    const TDbConnectParams& P = S.Scripted->Params();
+    EXPECT_EQ(P.Provider, TDbProvider::Oracle);
+    EXPECT_EQ(P.User, QLatin1String(C.User));
+    EXPECT_EQ(P.Password.isEmpty(), C.AuthType == 1);
+    EXPECT_EQ(P.Options.value(QStringLiteral("ConnectMode")), QLatin1String(C.Mode));
+    EXPECT_EQ(P.Server, QLatin1String(C.Server));
+    // no client homes here: every style runs without a client
+    EXPECT_EQ(P.Options.value(QStringLiteral("Direct")), QStringLiteral("true"));
+    EXPECT_EQ(P.Options.value(QStringLiteral("ClientIdentifier")), QStringLiteral("sqlzelvo"));
+    EXPECT_EQ(P.Options.value(QStringLiteral("DateFormat")), QStringLiteral("YYYY-MM-DD"));
+    EXPECT_EQ(P.Options.value(QStringLiteral("AutoCommit")), QStringLiteral("true"));
+    EXPECT_FALSE(S.Scripted->Description().contains(QStringLiteral("Very-Secret-Word")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OraclePhysicalConnectSettings,
+    testing::Values(TSettingsCase{"OsAuthIgnoresRole", 1, 2, octBasic, false, "", "cmNormal", "h:1521/ORCL"},
+                    TSettingsCase{"Normal", 0, 0, octBasic, false, "scott", "cmNormal", "h:1521/ORCL"},
+                    TSettingsCase{"SysOper", 0, 1, octBasic, false, "scott", "cmSysOper", "h:1521/ORCL"},
+                    TSettingsCase{"SysDBA", 0, 2, octBasic, false, "scott", "cmSysDBA", "h:1521/ORCL"},
+                    TSettingsCase{"NameAsSID", 0, 0, octBasic, true, "scott", "cmNormal", "h:1521:ORCL"},
+                    TSettingsCase{"TnsWithoutClient", 0, 0, octTNS, false, "scott", "cmNormal", "h:1521/ORCL"},
+                    TSettingsCase{"Manual", 0, 0, octManual, false, "scott", "cmNormal", "h:1521/ORCL"}),
+    [](const testing::TestParamInfo<TSettingsCase>& I) { return std::string(I.param.Name); });
+
+struct TVersionCase {
+    const char* Name;
+    const char* Text;
+    TOracleVersion Code;
+};
+
+void PrintTo(const TVersionCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class OraclePhysicalConnectVersion : public testing::TestWithParam<TVersionCase> {};
+
+TEST_P(OraclePhysicalConnectVersion, MapsTheVersionTextOnce) {
+    const TVersionCase& C = GetParam();
+    TOracleScene S;
+    S.Version(QLatin1String(C.Text));
+    EXPECT_EQ(S.Conn->ServerVersion(), C.Code);
+    EXPECT_EQ(S.Conn->ServerVersion(), C.Code);
+    EXPECT_EQ(S.Scripted->Asked().count(KVersionQuery), 1);
+    EXPECT_EQ(S.Settings.ActualVersion, QLatin1String(C.Text));
+    EXPECT_EQ(S.Conn->IsSupported(), C.Code != svoNA);
+    EXPECT_EQ(S.Conn->ServerVerAsTxt(C.Code), *C.Text ? QLatin1String(C.Text) : QLatin1String("Unknown Server"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OraclePhysicalConnectVersion,
+    testing::Values(TVersionCase{"v8_1_7", "8.1.7.4.0", svo8i}, TVersionCase{"v9_2", "9.2.0.8.0", svo9i},
+                    TVersionCase{"v10_2", "10.2.0.5.0", svo10i}, TVersionCase{"v11_1", "11.1.0.7.0", svo11i},
+                    TVersionCase{"v11_2", "11.2.0.4.0", svo11_2i}, TVersionCase{"v11_other", "11.3.0.0.0", svoNA},
+                    TVersionCase{"v12_2", "12.2.0.1.0", svo12}, TVersionCase{"v18", "18.3.0.0.0", svo18},
+                    TVersionCase{"v19", "19.0.0.0.0", svo19}, TVersionCase{"v21", "21.3.0.0.0", svoNA},
+                    TVersionCase{"v7", "7.3.4.0.0", svoNA}, TVersionCase{"empty", "", svoNA}),
+    [](const testing::TestParamInfo<TVersionCase>& I) { return std::string(I.param.Name); });
+
+TEST(OraclePhysicalConnect, VersionFailureIsNotSupportedWithTheServerText) {
+    TOracleScene S;
+    S.Fail({KVersionQuery}, QStringLiteral("ORA-00942: table or view does not exist"));
+    EXPECT_EQ(S.Conn->ServerVersion(), svoNA);
+    EXPECT_TRUE(S.Conn->ErrorMsg().contains(QStringLiteral("ORA-00942")));
+    EXPECT_FALSE(S.Conn->ErrorMsg().contains(QStringLiteral("Very-Secret-Word")));
+}
+
+TEST(OraclePhysicalConnect, NewSettingsForgetTheVersion) {
+    TOracleScene S;
+    S.Version(QStringLiteral("11.2.0.4.0"));
+    S.Version(QStringLiteral("19.0.0.0.0"));
+    EXPECT_EQ(S.Conn->ServerVersion(), svo11_2i);
+    S.Conn->SetConnection(&S.Settings);
+    EXPECT_EQ(S.Conn->ServerVersion(), svo19);
+}
+
+const QStringList KSchemaQuery = {QStringLiteral("Select users.username"), QStringLiteral("From sys.all_users users"),
+                                  QStringLiteral("where not users.username in ('SYS','SYSTEM') "),
+                                  QStringLiteral("Order by users.username")};
+
+TEST(OraclePhysicalConnect, SchemaListLeavesTheSystemSchemasOutUpperCased) {
+    TOracleScene S;
+    S.Version(QStringLiteral("12.2.0.1.0"));
+    S.Answer(KSchemaQuery, {QStringLiteral("username WideString")},
+             {QStringLiteral("\"hr\""), QStringLiteral("NULL"), QStringLiteral("\"SCOTT\"")});
+    EXPECT_EQ(S.Conn->GetSchemaList(), QStringLiteral("HR,SCOTT"));
+    EXPECT_FALSE(S.Scripted->Connected());
+}
+
+TEST(OraclePhysicalConnect, SchemaListKeepsEveryFilterItemOneLiteral) {
+    TOracleScene S;
+    S.Settings.SystemSchemaFilter = QStringLiteral("SYS, O'X') OR (1=1");
+    S.Version(QStringLiteral("12.2.0.1.0"));
+    S.Answer({QStringLiteral("Select users.username"), QStringLiteral("From sys.all_users users"),
+              QStringLiteral("where not users.username in ('SYS','O''X'') OR (1=1') "),
+              QStringLiteral("Order by users.username")},
+             {QStringLiteral("username WideString")}, {QStringLiteral("\"HR\"")});
+    EXPECT_EQ(S.Conn->GetSchemaList(), QStringLiteral("HR"));
+}
+
+TEST(OraclePhysicalConnect, SchemaListFailureGivesNothingAndCloses) {
+    TOracleScene S;
+    S.Version(QStringLiteral("12.2.0.1.0"));
+    S.Fail(KSchemaQuery, QStringLiteral("ORA-01031: insufficient privileges"));
+    EXPECT_EQ(S.Conn->GetSchemaList(), QString());
+    EXPECT_FALSE(S.Scripted->Connected());
+}
+
+const QStringList KPrivQuery = {QStringLiteral("Select privilege"), QStringLiteral("From sys.user_sys_privs")};
+const QStringList KRoleQuery = {QStringLiteral("Select role"), QStringLiteral("From session_roles"),
+                                QStringLiteral("Where role in ('DBA', 'SELECT_CATALOG_ROLE')")};
+
+TEST(OraclePhysicalConnect, PrivilegesCountDirectGrantsAndSessionRolesOnce) {
+    TOracleScene S;
+    S.Version(QStringLiteral("12.2.0.1.0"));
+    // SELECT ANY DICTIONARY through a role is not in user_sys_privs
+    S.Answer(KPrivQuery, {QStringLiteral("privilege WideString")},
+             {QStringLiteral("\"CREATE SESSION\""), QStringLiteral("\"SELECT ANY TABLE\""), QStringLiteral("NULL"),
+              QStringLiteral("\"EXECUTE ANY TYPE\""), QStringLiteral("\"ALTER SYSTEM\"")});
+    S.Answer(KRoleQuery, {QStringLiteral("role WideString")}, {QStringLiteral("\"SELECT_CATALOG_ROLE\"")});
+    ASSERT_TRUE(S.Conn->CheckUserPermissions());
+    EXPECT_TRUE(S.Conn->SelectAnyTable);
+    EXPECT_TRUE(S.Conn->CreateSession);
+    EXPECT_TRUE(S.Conn->ExecuteAnyType);
+    EXPECT_FALSE(S.Conn->SelectAnyDictionary);
+    EXPECT_TRUE(S.Conn->SelectCatalogRole);
+    EXPECT_FALSE(S.Conn->DBARole);
+    EXPECT_FALSE(S.Scripted->Connected());
+    const int Asked = int(S.Scripted->Asked().size());
+    EXPECT_TRUE(S.Conn->CheckUserPermissions());
+    EXPECT_EQ(int(S.Scripted->Asked().size()), Asked);
+}
+
+TEST(OraclePhysicalConnect, SysDbaLoginHoldsTheDbaRole) {
+    TOracleScene S;
+    S.Settings.WriteRole(2);
+    S.Version(QStringLiteral("12.2.0.1.0"));
+    S.Answer(KPrivQuery, {QStringLiteral("privilege WideString")}, {});
+    S.Answer(KRoleQuery, {QStringLiteral("role WideString")}, {});
+    ASSERT_TRUE(S.Conn->CheckUserPermissions());
+    EXPECT_TRUE(S.Conn->DBARole);
+}
+
+TEST(OraclePhysicalConnect, PrivilegeCheckFailureAnswersFalse) {
+    TOracleScene S;
+    S.Version(QStringLiteral("12.2.0.1.0"));
+    S.Fail(KPrivQuery, QStringLiteral("ORA-00942: table or view does not exist"));
+    EXPECT_FALSE(S.Conn->CheckUserPermissions());
+    EXPECT_FALSE(S.Conn->PermissionsChecked);
+}
+
+struct TRows {
+    QStringList Texts;
+    int Calls = 0;
+};
+
+TEST(OraclePhysicalConnect, RowTextsShowNullRawAndCutLongText) {
+    TOracleScene S;
+    const QString Long(102500, u'x');
+    S.Answer({QStringLiteral("select a, b, c, d from t")},
+             {QStringLiteral("a WideString"), QStringLiteral("b VarBytes"), QStringLiteral("c WideMemo"),
+              QStringLiteral("d FmtBcd")},
+             {QStringLiteral("NULL 0x0AFF \"") + Long + QStringLiteral("\" 10")});
+    TRows Got;
+    S.Conn->OnDataLoad = [&Got](void*, PRowData Row, int, TDataStatus&) {
+        ++Got.Calls;
+        for (const TColData& C : Row->ColData)
+            Got.Texts << C.Text;
+    };
+    auto Q = S.Conn->CreateQuery();
+    Q->SQL() << QStringLiteral("select a, b, c, d from t");
+    Q->Open();
+    S.Conn->SetRow(Q.get(), 2);
+    ASSERT_EQ(Got.Calls, 1);
+    ASSERT_EQ(Got.Texts.size(), 4);
+    EXPECT_EQ(Got.Texts[0], QStringLiteral("(null)"));
+    EXPECT_EQ(Got.Texts[1], QStringLiteral("0AFF"));
+    EXPECT_EQ(Got.Texts[2].size(), 102400);
+    EXPECT_EQ(Got.Texts[3], QStringLiteral("10"));
+
+    S.Conn->WriteStopDataLoad(true);
+    S.Conn->SetRow(Q.get(), 2);
+    EXPECT_EQ(Got.Calls, 1);
+    EXPECT_EQ(S.Conn->ErrorMsg(), QStringLiteral("Cancelled by user"));
+}
+
+TEST(OraclePhysicalConnect, WithoutAClientThereIsNoConnectionAndTheLoaderSaysWhy) {
+    TOracleConnection Settings;
+    Settings.WriteServerName(QStringLiteral("h"));
+    TOraclePhysicalConnect Conn;
+    EXPECT_EQ(Conn.DB(), nullptr);
+    EXPECT_EQ(Conn.ErrorMsg(), QStringLiteral("Driver Load Failed##Error during the Oracle driver initialize "
+                                              "Internal Error - Database connection not created"));
+    EXPECT_TRUE(Conn.IPTest(&Settings));
+    EXPECT_FALSE(Conn.OpenConnection(&Settings));
+    TOracleLoad Load(&Conn);
+    Load.WriteOpenConnection_Results(QString());
+    EXPECT_TRUE(Load.ErrorMsg().startsWith(QStringLiteral("Oracle Driver Failure##SQL Zelvo requires driver code")));
+    EXPECT_TRUE(Load.ErrorMsg().endsWith(QStringLiteral("\r\n\r\nRun SQL Zelvo Update to download the OCI.DLL")));
+}
+
+TEST(OraclePhysicalConnect, LoaderOnAnotherConnectionKindSaysTheTypeIsUnexpected) {
+    TOracleLoad Load(nullptr);
+    Load.WriteOpenConnection_Results(QString());
+    EXPECT_TRUE(Load.ErrorMsg().startsWith(QStringLiteral("The connection is not a type that is expected.")));
+    EXPECT_FALSE(Load.LoadSchema());
+}
+
+TEST(OraclePhysicalConnect, AddressTestFollowsTheOpen) {
+    TOracleScene S;
+    EXPECT_TRUE(S.Conn->IPTest(&S.Settings));
+    S.Scripted->FailOpenWith(EDbError(TDbErrorKind::Connect, QStringLiteral("ORA-12541: TNS:no listener")));
+    EXPECT_FALSE(S.Conn->IPTest(&S.Settings));
+}
+
+} // namespace

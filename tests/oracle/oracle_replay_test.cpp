@@ -1,0 +1,93 @@
+#include "tests/oracle/oracle_scene.h"
+
+#include "core/persist/pfxml.h"
+#include "platform/dac/db_connection_factory.h"
+#include "platform/dac/oracle_connection.h"
+#include "platform/dac/recording_connection.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QBuffer>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray SchemaXml(const TSchema* Schema) {
+    QBuffer Out;
+    Out.open(QIODevice::WriteOnly);
+    TPFXML Xml;
+    EXPECT_TRUE(Xml.SaveObjectToStream(QStringLiteral("Schema"), Schema, &Out));
+    return Out.data();
+}
+
+// Loads through a recorder over Inner, writing every answer to Path; the model as XML.
+QByteArray RecordLoad(TOracleConnection& Settings, const TDbConnectionFactory& Inner, const QString& Path,
+                      QString& Error) {
+    TOraclePhysicalConnect Conn(
+        [&](const TDbConnectParams& P) { return std::make_unique<TRecordingDbConnection>(Inner(P), Path); });
+    Conn.SetConnection(&Settings);
+    TOracleLoad Load(&Conn);
+    if (!Load.LoadSchema()) Error = Load.ErrorMsg();
+    return Load.Schema() ? SchemaXml(Load.Schema()) : QByteArray();
+}
+
+QByteArray ReplayLoad(TOracleConnection& Settings, const QString& Path, QString& Error) {
+    TScriptedDbConnection* Scripted = nullptr;
+    TOraclePhysicalConnect Conn([&](const TDbConnectParams& P) {
+        auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict, P);
+        Scripted = Db.get();
+        return Db;
+    });
+    Scripted->LoadFixture(Path);
+    Conn.SetConnection(&Settings);
+    TOracleLoad Load(&Conn);
+    if (!Load.LoadSchema()) Error = Load.ErrorMsg();
+    return Load.Schema() ? SchemaXml(Load.Schema()) : QByteArray();
+}
+
+TEST(OracleReplay, RecordedLoadReplaysStrictlyToTheSameModel) {
+    TOracleScene Scene;
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("load.fixture"));
+    QString Error;
+    const QByteArray Recorded = RecordLoad(
+        Scene.Settings,
+        [](const TDbConnectParams& P) {
+            auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict, P);
+            Db->LoadFixture(OracleDataPath(QStringLiteral("12/version.fixture")));
+            Db->LoadFixture(OracleDataPath(QStringLiteral("12/full.fixture")));
+            return Db;
+        },
+        Path, Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    ASSERT_FALSE(Recorded.isEmpty());
+    const QByteArray Replayed = ReplayLoad(Scene.Settings, Path, Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    EXPECT_EQ(Replayed, Recorded);
+}
+
+// A real server, when one is named: its load is recorded and must replay to the same model.
+TEST(OracleLoadLive, RecordsARealLoadAndReplaysIt) {
+    const QString Server = qEnvironmentVariable("ZELVO_ORACLE_SERVER");
+    if (Server.isEmpty()) GTEST_SKIP() << "ZELVO_ORACLE_SERVER is not set";
+    if (!OracleClientAvailable()) GTEST_SKIP() << "no Oracle client backs the data-access layer on this system";
+    TOracleScene Scene;
+    Scene.Settings.WriteServerName(Server);
+    Scene.Settings.Port = qEnvironmentVariableIntValue("ZELVO_ORACLE_PORT");
+    if (Scene.Settings.Port == 0) Scene.Settings.Port = 1521;
+    Scene.Settings.WriteServiceName(qEnvironmentVariable("ZELVO_ORACLE_SERVICE"));
+    Scene.Settings.WriteUserName(qEnvironmentVariable("ZELVO_ORACLE_USER"));
+    Scene.Settings.WritePassword(qEnvironmentVariable("ZELVO_ORACLE_PASSWORD"));
+    QTemporaryDir Dir;
+    QString Path = qEnvironmentVariable("ZELVO_ORACLE_RECORD");
+    if (Path.isEmpty()) Path = Dir.filePath(QStringLiteral("live.fixture"));
+    QString Error;
+    const QByteArray Recorded = RecordLoad(Scene.Settings, CreateDbConnection, Path, Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    const QByteArray Replayed = ReplayLoad(Scene.Settings, Path, Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    EXPECT_EQ(Replayed, Recorded);
+}
+
+} // namespace
