@@ -678,4 +678,3 @@ TEST_F(SQLServerModel, ConvertingA2014SchemaTo2008DropsHashIndexes) {
 
 } // namespace
 
-#include "sqlserver_model_test.moc"
