@@ -7,6 +7,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Paths below the checkout hash the same wherever it lies, so a fresh clone reuses the compiler cache.
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$root}"
+# Debug info would otherwise put the build folder into every hash.
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-true}"
 case "${1:-address}" in
   address) preset=asan ;;
   thread) preset=tsan ;;
