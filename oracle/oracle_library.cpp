@@ -1,10 +1,10 @@
 #include "oracle/oracle_library.h"
 
+#include "connect/load_kinds.h"
 #include "core/settings/base_connection.h"
 #include "oracle/oracle_load.h"
 #include "oracle/oracle_physical_connect.h"
 #include "platform/dac/db_connection.h"
-#include "connect/load_kinds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base/model_types.h"
 #include "connect/base_load.h"
+#include "core/base/model_types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/base/model_types.h"
 #include "connect/base_physical_connect.h"
+#include "core/base/model_types.h"
 
 #include <QString>
 

@@ -677,4 +677,3 @@ TEST_F(SQLServerModel, ConvertingA2014SchemaTo2008DropsHashIndexes) {
 }
 
 } // namespace
-
