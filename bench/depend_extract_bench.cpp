@@ -2,8 +2,8 @@
 // nested brackets), beside the tokenizer's plain pass over the same texts; and the complex dependency analysis
 // of a generated 20,000-table schema holding them, beside the time to build that schema.
 #include "compare/complex_depend_analysis.h"
-#include "compare/depend_extract.h"
-#include "compare/depend_extract2.h"
+#include "compare/keyword_depend_extract.h"
+#include "compare/token_depend_extract.h"
 #include "core/sql/sql_tokenizer.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"

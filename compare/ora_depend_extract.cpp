@@ -29,6 +29,9 @@ const TDependencyExtract::TTable& TOraDependencyExtract::OracleTable() {
         t.Add({"function"}, &TDependencyExtract::CreateFunctionMode);
         t.Add({"trigger"}, &TDependencyExtract::TriggerMode);
         t.Add({"view"}, &TDependencyExtract::ViewMode);
+        t.Add({"listagg"}, static_cast<THandler>(&T::ListAggMode));
+        // CAST(MULTISET(SELECT ...) AS t): the bracket holds a query, no call's arguments.
+        t.Add({"multiset"}, &TDependencyExtract::IgnoreToken);
         t.Sort();
         return t;
     }();
@@ -46,6 +49,27 @@ void TOraDependencyExtract::UnderMode(QStringView, TProcessedMode&) {}
 void TOraDependencyExtract::TypeMode(QStringView, TProcessedMode& Processed) {
     TMarkGuard push(*this, mkType, cmTable);
     TypeBody(false, Processed);
+}
+
+void TOraDependencyExtract::ListAggMode(QStringView, TProcessedMode& Processed) {
+    for (int part = 0; part < 2 && !FEOF; ++part) {
+        if (part == 1) {
+            NextWord();
+            if (!DependText::Is(FTok.Text, u"within")) break;
+            NextWord(); // GROUP
+        }
+        NextWord();
+        if (!FTok.Is(u'(')) break;
+        for (int depth = 1; depth > 0 && !FEOF;) {
+            NextWord();
+            if (FTok.Is(u'('))
+                ++depth;
+            else if (FTok.Is(u')'))
+                --depth;
+        }
+    }
+    SetTokenEmpty();
+    Processed = pmContinue;
 }
 
 void TOraDependencyExtract::ObjectMode(QStringView, TProcessedMode& Processed) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "compare/depend_extract.h"
+#include "compare/keyword_depend_extract.h"
 
-// The keyword-driven extractor for PL/SQL: eight more keywords and the attribute lists of Oracle object types.
+// The keyword-driven extractor for PL/SQL: ten more keywords and the attribute lists of Oracle object types.
 class TOraDependencyExtract : public TDependencyExtract {
     Q_GADGET
     ZELVO_CLASS(TOraDependencyExtract)
@@ -15,6 +15,8 @@ public:
 
     void TypeMode(QStringView buffer, TProcessedMode& Processed);
     void ObjectMode(QStringView buffer, TProcessedMode& Processed);
+    // LISTAGG (x, sep ON OVERFLOW ... WITH COUNT) WITHIN GROUP (ORDER BY ...): its words are no clauses of the query.
+    void ListAggMode(QStringView buffer, TProcessedMode& Processed);
     // The supertype of CREATE TYPE t UNDER s is collected by TypeMode, so the keyword itself does nothing.
     void UnderMode(QStringView buffer, TProcessedMode& Processed) override;
 

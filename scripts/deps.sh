@@ -10,6 +10,8 @@ packages=(
   unixodbc-dev tdsodbc
   libsqliteodbc
   libpugixml-dev libcrypto++-dev
+  libcurl4-openssl-dev
+  fonts-crosextra-carlito
 )
 missing=()
 for p in "${packages[@]}"; do

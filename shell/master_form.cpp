@@ -2,18 +2,25 @@
 
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
-#include "shell/closing_flags.h"
 #include "shell/error_form.h"
 #include "shell/project_manager_form.h"
 #include "shell/reg_details.h"
+#include "shell/sys_settings_form.h"
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "shell/window_placement.h"
 #include "ui/common/control_helpers.h"
+#include "ui/common/dimmer.h"
+#include "ui/common/img_mgr.h"
+#include "ui/common/msg_dialog.h"
+#include "ui/common/new_button.h"
+#include "ui/common/notes.h"
+#include "ui/common/tab_painter.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,12 +32,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
 #include <cstdio>
 
 namespace {
@@ -41,14 +49,17 @@ void ToStdErr(const QString& Text) {
     std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
 }
 
-QToolButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint) {
-    auto* B = new QToolButton(Parent);
+TNewButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint) {
+    auto* B = new TNewButton(Text, Parent);
     B->setObjectName(Name);
-    B->setText(Text);
     B->setToolTip(Hint);
     B->setFixedSize(26, 24);
-    B->setAutoRaise(false);
+    B->setFocusPolicy(Qt::NoFocus);
     return B;
+}
+
+TGroupColor Flat(const QColor& Face, const QColor& Border) {
+    return TGroupColor(Face, Face, Face, Face, 0, Border);
 }
 
 } // namespace
@@ -69,19 +80,15 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     gpTabPanel->setFixedHeight(CTabRowHeight);
     gpTabPanel->setStyleSheet(QStringLiteral(
         "#gpTabPanel { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #f4f8fc, stop:0.5 #dbe7f5, "
-        "stop:0.51 #c9daef, stop:1 #b7cbe6); border-bottom: 1px solid #7f9db9; }"
-        "QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #9fbbe0); "
-        "border: 1px solid #5577aa; border-radius: 3px; color: #203050; font-weight: bold; }"
-        "QToolButton:hover { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff7e0, stop:1 #f0c060); }"
-        "QToolButton:disabled { color: #8090a8; }"
-        "QTabBar::tab { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #d4e0f0); "
-        "border: 1px solid #7f9db9; padding: 4px 10px; margin-top: 5px; }"
-        "QTabBar::tab:selected { background: #ffffff; border-bottom-color: #ffffff; }"));
-    tbMaster = new QTabBar(gpTabPanel);
+        "stop:0.51 #c9daef, stop:1 #b7cbe6); border-bottom: 1px solid #7f9db9; }"));
+    tbMaster = new TTabBarPainter(gpTabPanel);
     tbMaster->setObjectName(QStringLiteral("tbMaster"));
-    tbMaster->setTabsClosable(true);
-    tbMaster->setExpanding(false);
-    tbMaster->setDocumentMode(true);
+    tbMaster->SetBarHeight(CTabRowHeight);
+    tbMaster->SetShowCloseButtons(true);
+    tbMaster->SetCloseImage(TfImgMgr::Instance().Picture(QStringLiteral("Close")));
+    // Green for running projects, orange for running scripts.
+    tbMaster->SetTabStateColor(Flat(QColor(120, 200, 110), QColor(40, 130, 40)));
+    tbMaster->SetTabState2Color(Flat(QColor(250, 175, 90), QColor(190, 110, 30)));
     bOptions = MakeButton(gpTabPanel, QStringLiteral("bOptions"), QStringLiteral("O"), QStringLiteral("Options"));
     bHelp = MakeButton(gpTabPanel, QStringLiteral("bHelp"), QStringLiteral("?"), QString());
     bFeedback = MakeButton(gpTabPanel, QStringLiteral("bFeedback"), QStringLiteral("F"),
@@ -111,6 +118,14 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
                 PlaceFormOnMonitor(this, Moved, MonitorUnderMouse());
                 return;
             }
+            if (Text == QLatin1String("Preferences")) {
+                ShowSysSettings();
+                return;
+            }
+            if (Text == QLatin1String("Check for Updates")) {
+                CheckForUpdates();
+                return;
+            }
             if (Text == QLatin1String("Bulk Project Tools")) {
                 AddTrace(178);
                 if (CloseAllTabs()) return;
@@ -135,23 +150,15 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     Main->addWidget(gpTabPanel);
     Main->addWidget(pBasePanel, 1);
 
-    FNoteLabel = new QLabel(this);
-    FNoteLabel->setObjectName(QStringLiteral("Note"));
-    FNoteLabel->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #cdf3ce, "
-                                             "stop:1 #45b311); border: 1px solid #145c16; padding: 8px;"));
-    FNoteLabel->setWordWrap(true);
-    FNoteLabel->hide();
-    FNoteTimer = new QTimer(this);
-    FNoteTimer->setSingleShot(true);
-    connect(FNoteTimer, &QTimer::timeout, FNoteLabel, &QLabel::hide);
+    SetNoteMainForm(this);
 
     TabListTimer = new QTimer(this);
     TabListTimer->setInterval(15);
     connect(TabListTimer, &QTimer::timeout, this, &TfMaster::TabListTimerTick);
 
-    connect(bOptions, &QToolButton::clicked, this, &TfMaster::bOptionsClick);
-    connect(bHelp, &QToolButton::clicked, this, &TfMaster::bHelpClick);
-    connect(bFeedback, &QToolButton::clicked, this, &TfMaster::bFeedbackClick);
+    connect(bOptions, &QPushButton::clicked, this, &TfMaster::bOptionsClick);
+    connect(bHelp, &QPushButton::clicked, this, &TfMaster::bHelpClick);
+    connect(bFeedback, &QPushButton::clicked, this, &TfMaster::bFeedbackClick);
     connect(tbMaster, &QTabBar::currentChanged, this, &TfMaster::tbMasterTabSelected);
     connect(tbMaster, &QTabBar::tabCloseRequested, this, [this](int Index) {
         if (tbMasterTabCloseQuery(Index)) tbMasterTabClosed(Index);
@@ -207,6 +214,9 @@ TfMaster::~TfMaster() {
     SetDestroying();
     qApp->removeEventFilter(this);
     TabListTimer->stop();
+    // An open settings dialog still names the application details.
+    qDeleteAll(findChildren<TfSysSettings*>());
+    if (NoteMainForm() == this) SetNoteMainForm(nullptr);
     FTabMgr.reset();
     FRegDetail.reset();
     FSettings.reset();
@@ -225,6 +235,7 @@ void TfMaster::BaseConfig(std::unique_ptr<TSystemSettings> Settings, std::unique
         if (S) FSettings->MBounds = DefaultBounds(S->availableGeometry());
     } catch (...) {
     }
+    SetHideTransitions(FSettings->ReadHideTrans());
 }
 
 void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
@@ -264,7 +275,6 @@ void TfMaster::showEvent(QShowEvent* Event) {
 void TfMaster::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
     AddTrace(104);
-    if (FNoteLabel->isVisible()) FNoteLabel->move(width() - FNoteLabel->width() - 10, CTabRowHeight + 10);
     if (!FirstTimeActions) PostToAllForms(MakeMessageRec(ZM_MainResized, 0, 0));
 }
 
@@ -302,6 +312,7 @@ void TfMaster::HandleMessage(TMessageRec& Message) {
             break;
         case ZM_WebReturned:
             AddTrace(128);
+            WebReturned(Message);
             break;
         case ZM_BetaDone:
             AddTrace(133);
@@ -340,13 +351,7 @@ QString TfMaster::BaseCaption() const {
 void TfMaster::ShowNote(const QString& Text, int Ms) {
     if (QuietMode()) return;
     FShownNotes.append(Text);
-    FNoteLabel->setText(Text);
-    FNoteLabel->setFixedWidth(std::min(360, std::max(120, width() / 3)));
-    FNoteLabel->adjustSize();
-    FNoteLabel->move(width() - FNoteLabel->width() - 10, CTabRowHeight + 10);
-    FNoteLabel->show();
-    FNoteLabel->raise();
-    FNoteTimer->start(Ms);
+    ShowNoteMsg(this, Text, QPixmap(), Ms, true);
 }
 
 void TfMaster::ShowAlert(const QString& Text) {
@@ -354,6 +359,59 @@ void TfMaster::ShowAlert(const QString& Text) {
         ToStdErr(Text);
     else
         ShowNote(Text, 10000);
+}
+
+TfSysSettings* TfMaster::ShowSysSettings() {
+    auto* Dialog = new TfSysSettings(FSettings.get(), FPrompt, this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose);
+    Dialog->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    Dialog->Load(FRegDetail.get());
+    Dialog->setWindowModality(Qt::WindowModal);
+    Dialog->show();
+    return Dialog;
+}
+
+void TfMaster::CheckForUpdates() {
+    if (!FRegDetail || !FRegDetail->WebServiceConfigured()) {
+        ShowNote(QStringLiteral("Check for updates is not set up: no web service is configured"), 10000);
+        return;
+    }
+    FVersionCheckPending = FRegDetail->SendVersionCheck(this) || FVersionCheckPending;
+}
+
+void TfMaster::StartBackgroundUpdateCheck() {
+    AddTrace(147);
+    if (!FRegDetail || !FRegDetail->WebServiceConfigured()) return;
+    FRunningBackgroundCheck = true;
+    if (FRegDetail->SendVersionCheck(this))
+        FVersionCheckPending = true;
+    else
+        FRunningBackgroundCheck = false;
+    FSettings->WriteNextCheck(std::floor(NowAsDays()) + 1);
+}
+
+void TfMaster::WebReturned(const TMessageRec& Message) {
+    if (Message.WParam == -watFeedback || Message.WParam == watFeedback) {
+        ShowNote(Message.Text, 10000);
+        bFeedback->setToolTip(QStringLiteral("Provide us with feedback"));
+        return;
+    }
+    if ((Message.WParam != watVerCheck && Message.WParam != -watVerCheck) || !FVersionCheckPending) return;
+    if (Message.WParam < 0) {
+        ShowNote(QStringLiteral("Check for updates failed. Try visiting ") + FRegDetail->WebServiceAddress(), 10000);
+    } else {
+        QString Msg;
+        TRegDetails::IsNewVersionAvailable(Message.Text, Msg);
+        if (!FRunningBackgroundCheck || !Msg.startsWith(QLatin1String("confirmed this is the latest version."))) {
+            if (FRunningBackgroundCheck) FSettings->WriteNextCheck(std::floor(NowAsDays()) + 7);
+            Msg = QStringLiteral("Just received the latest update info and \r\n") + Msg;
+            Msg.replace(QRegularExpression(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption),
+                        QStringLiteral("\r\n"));
+            ShowNote(Msg, 10000);
+        }
+    }
+    FVersionCheckPending = false;
+    FRunningBackgroundCheck = false;
 }
 
 void TfMaster::OpenStub(const QString& Caption) {
@@ -456,7 +514,8 @@ void TfMaster::StartProjectMgr() {
     FStartedPM = true;
     bOptions->setEnabled(true);
     bHelp->setEnabled(true);
-    // The background new-version check joins with the web requests.
+    if (FSettings->ReadAutoUpdateCheck() && NowAsDays() > FSettings->ReadNextCheck() && !AutomationMode())
+        StartBackgroundUpdateCheck();
     TfProjectManager* PM = FTabMgr->CreateProjectManagerTab();
     if (PM) {
         PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
@@ -550,8 +609,9 @@ void TfMaster::tbMasterTabSelected(int Index) {
     if (FReverting || Index < 0) return;
     TabSelecting = false;
     if (ProgramClosing() || ThreadClosing()) return;
-    if (FNoSelect && FSelectedIndex >= 0 && FSelectedIndex < tbMaster->count() && FSelectedIndex != Index) {
-        // A tab close is under way: the selection is refused.
+    if ((FNoSelect || IsDimModalActive(QString())) && FSelectedIndex >= 0 && FSelectedIndex < tbMaster->count() &&
+        FSelectedIndex != Index) {
+        // A tab close is under way, or a hosted form waits over a tab: the selection is refused.
         FReverting = true;
         tbMaster->setCurrentIndex(FSelectedIndex);
         FReverting = false;

@@ -2,6 +2,8 @@
 
 #include "core/project/message_bus.h"
 #include "shell/error_handler.h"
+#include "ui/common/new_button.h"
+#include "ui/common/tab_painter.h"
 
 #include <QList>
 #include <QStringList>
@@ -15,9 +17,9 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
-class QToolButton;
 class TRegDetails;
 class TSystemSettings;
+class TfSysSettings;
 class TTabManager;
 class IUserPrompt;
 
@@ -65,6 +67,13 @@ public:
     // Called when the window has closed, with the exit code.
     std::function<void(int)> OnClosed;
 
+    // "Check for Updates" and the start-up check; the answer arrives as 12050 with 8 or -8.
+    void CheckForUpdates();
+    // Preferences: the system settings dialog, window-modal; it frees itself when closed.
+    TfSysSettings* ShowSysSettings();
+    void StartBackgroundUpdateCheck();
+    bool VersionCheckPending() const { return FVersionCheckPending; }
+
     void bOptionsClick();
     void bHelpClick();
     void bFeedbackClick();
@@ -72,10 +81,10 @@ public:
     const QList<int>& TabHistory() const { return FTabHistory; }
 
     QFrame* gpTabPanel;
-    QTabBar* tbMaster;
-    QToolButton* bOptions;
-    QToolButton* bHelp;
-    QToolButton* bFeedback;
+    TTabBarPainter* tbMaster;
+    TNewButton* bOptions;
+    TNewButton* bHelp;
+    TNewButton* bFeedback;
     QMenu* pAppOptions;
     QFrame* pBasePanel;
 
@@ -93,6 +102,7 @@ protected:
 
 private:
     void SaveSystemSettings(qintptr WParam);
+    void WebReturned(const TMessageRec& Message);
     void SZStartUp();
     void StartProjectMgr();
     void ShowAlerts();
@@ -118,8 +128,6 @@ private:
     TErrorHandler FErrorHandler;
     QStackedWidget* FTabHost;
     QLabel* FBaseCaption;
-    QLabel* FNoteLabel;
-    QTimer* FNoteTimer;
     QTimer* TabListTimer;
     QList<int> InternalTabList;
     bool FTimerEnabled = false;
@@ -148,4 +156,6 @@ private:
     bool FClosed = false;
     int FExitCode = 0;
     QStringList FShownNotes;
+    bool FVersionCheckPending = false;
+    bool FRunningBackgroundCheck = false;
 };

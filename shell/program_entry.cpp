@@ -15,8 +15,10 @@
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "startup/startup.h"
+#include "ui/common/img_mgr.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QPointer>
 #include <cstdio>
 
@@ -83,10 +85,12 @@ bool TProgramEntry::Start() {
     FStore = std::make_unique<TSettingsStore>(FOptions.StoreFileName);
     InstallSecrets(*FStore);
     QApplication::setApplicationName(QStringLiteral("SQL Zelvo"));
+    // The shared pictures exist before the first form asks for them.
+    TfImgMgr::Instance();
 
     IUserPrompt* Prompt = FOptions.Prompt;
     if (!Prompt) {
-        FOwnPrompt = std::make_unique<TBoxPrompt>();
+        FOwnPrompt = std::make_unique<TDialogPrompt>();
         Prompt = FOwnPrompt.get();
     }
     try {
@@ -99,7 +103,7 @@ bool TProgramEntry::Start() {
                              "support@sqlzelvo.example.\n");
         return false;
     }
-    if (auto* Boxes = dynamic_cast<TBoxPrompt*>(Prompt)) Boxes->SetParent(FMaster.get());
+    if (auto* Boxes = dynamic_cast<TDialogPrompt*>(Prompt)) Boxes->SetParent(FMaster->pBasePanel);
     TZelvoApplication::SetErrorWindow(FMaster.get());
     FMaster->OnClosed = [this](int Code) {
         FClosed = true;

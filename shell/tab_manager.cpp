@@ -3,6 +3,7 @@
 #include "core/base/usage_trace.h"
 #include "core/project/message_ids.h"
 #include "shell/project_manager_form.h"
+#include "ui/common/tab_painter.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -19,6 +20,8 @@ int TTabManager::AddTab(const QString& Caption, std::unique_ptr<TTabItem> Item, 
     const int Index = FTabBar->addTab(Caption);
     FTabBar->setTabData(Index, QVariantMap{{QStringLiteral("ID"), Item->ID}, {QStringLiteral("Tag"), Tag}});
     if (Tag == CProjectMgrTag) FTabBar->setTabButton(Index, QTabBar::RightSide, nullptr);
+    // The painter sizes tabs by their tags.
+    if (auto* Painter = qobject_cast<TTabBarPainter*>(FTabBar)) Painter->Relayout();
     FItems.push_back(std::move(Item));
     return Index;
 }

@@ -1,12 +1,23 @@
 #include "shell/user_prompt.h"
 
-#include <QMessageBox>
+#include "ui/common/msg_dialog.h"
 
-bool TBoxPrompt::Confirm(const QString& Text) {
-    return QMessageBox::question(FParent, QStringLiteral("SQL Zelvo"), Text, QMessageBox::Yes | QMessageBox::No) ==
-           QMessageBox::Yes;
+#include <QWidget>
+#include <cstdio>
+
+bool TDialogPrompt::Confirm(const QString& Text) {
+    if (!FParent) {
+        std::fprintf(stderr, "%s\n", qPrintable(Text));
+        return false;
+    }
+    return ShowMsgDlg(QStringLiteral("startup"), FParent, nullptr, QStringLiteral("SQL Zelvo"), Text, bttYesNo) ==
+           mrYes;
 }
 
-void TBoxPrompt::ShowMessage(const QString& Text) {
-    QMessageBox::information(FParent, QStringLiteral("SQL Zelvo"), Text);
+void TDialogPrompt::ShowMessage(const QString& Text) {
+    if (!FParent) {
+        std::fprintf(stderr, "%s\n", qPrintable(Text));
+        return;
+    }
+    ShowMsgOK(QStringLiteral("other"), FParent, nullptr, QStringLiteral("SQL Zelvo"), Text);
 }

@@ -4,8 +4,8 @@
 
 class QWidget;
 
-// The questions and boxes the shell shows, injected so tests answer them. The in-window dialogs replace the boxes
-// later; quiet runs never reach a box (their text goes to standard error).
+// The questions and boxes the shell shows, injected so tests answer them. Quiet runs never reach a box (their text goes
+// to standard error).
 class IUserPrompt {
 public:
     virtual ~IUserPrompt() = default;
@@ -14,10 +14,10 @@ public:
     virtual void ShowMessage(const QString& Text) = 0;
 };
 
-// Plain message boxes over the given window.
-class TBoxPrompt : public IUserPrompt {
+// In-window dialogs over the given window.
+class TDialogPrompt : public IUserPrompt {
 public:
-    explicit TBoxPrompt(QWidget* Parent = nullptr) : FParent(Parent) {}
+    explicit TDialogPrompt(QWidget* Parent = nullptr) : FParent(Parent) {}
     void SetParent(QWidget* Parent) { FParent = Parent; }
     bool Confirm(const QString& Text) override;
     void ShowMessage(const QString& Text) override;

@@ -11,8 +11,8 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
 #include "schema/sqlserver/sqlserver_registration.h"
-#include "sqlserver/sql_writer_registry.h"
-#include "sqlserver/sqlserver_library.h"
+#include "sqlserver/load/sqlserver_library.h"
+#include "sqlserver/sync/sql_writer_registry.h"
 
 void RegisterAllLibraries() {
     RegisterModelLibrary();

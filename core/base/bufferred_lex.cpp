@@ -205,6 +205,30 @@ void TBufferredLex::ReadToEOL(bool IncLF) {
     if (Cur() == u'\r') Advance();
 }
 
+QString TBufferredLex::ReadLineRest() {
+    QString out;
+    FTokenString = QStringView();
+    FEndsWith = tbNone;
+    // Each character is copied out, so no block has to be kept for it.
+    while (!AtEnd() && Cur() != u'\n' && Cur() != u'\r') {
+        out += QChar(Cur());
+        FTokenStart = FBufPtr;
+        Advance();
+    }
+    FTokenStart = FBufPtr;
+    FBreakHadCR = !AtEnd() && Cur() == u'\r';
+    if (FBreakHadCR) Advance();
+    if (!AtEnd() && Cur() == u'\n') {
+        FEndsWith = tbCRLF;
+        FTokenStart = FBufPtr;
+        Advance();
+    } else if (FBreakHadCR) {
+        FEndsWith = tbCRLF; // a lone CR ends the line too
+    }
+    FTokenStart = FBufPtr;
+    return out;
+}
+
 QStringView TBufferredLex::EndingText(TTokenBreak TB) {
     switch (TB) {
     case tbSpace:
@@ -472,6 +496,7 @@ char16_t TBufferredLex::NextToken() {
     if (cur == u'\n' && PrevChar == u'\r' && length > 0 && FTokenStart[length - 1] == u'\r') --length;
     FTokenString = QStringView(FTokenStart, length);
     if (FToken != 9 && FToken != 15 && FToken != 16) FEndsWith = BreakOf(cur);
+    FBreakHadCR = FEndsWith == tbCRLF && PrevChar == u'\r';
     if (FEndsWith != tbNone || lineSeparator) {
         if (FBufPtr + 1 >= FBufEnd && length > 0) {
             FTokenCopy = FTokenString.toString(); // the block under the token is about to be replaced

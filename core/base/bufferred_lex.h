@@ -35,6 +35,11 @@ public:
     QString TakeAll();
     static QString AddEnding(TTokenBreak TB);
     static QStringView EndingText(TTokenBreak TB);
+    // The break after the token as the text wrote it: a line break keeps its own CR LF or LF.
+    QStringView BreakText() const { return FEndsWith == tbCRLF && !FBreakHadCR ? u"\n" : EndingText(FEndsWith); }
+    // The rest of the line as it stands, its line break consumed: no quote or comment rule applies. EndsWith
+    // tells tbCRLF when a line break ended it, tbNone at the end of the text.
+    QString ReadLineRest();
 
     quint32 MaxBufferSize() const { return FMaxBufferSize; }
     void SetMaxBufferSize(quint32 Value); // throws EZelvoError below 2
@@ -78,6 +83,7 @@ private:
     quint32 FMaxBufferSize = 0xFFFE;
     QStringView FTokenString;
     TTokenBreak FEndsWith = tbNone;
+    bool FBreakHadCR = false;
     TLoadType FLanguage = ltSQLServer;
     bool FAllowInlineComments = true;
     bool FAllowComments = true;

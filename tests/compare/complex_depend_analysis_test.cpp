@@ -1,8 +1,8 @@
 #include "compare/complex_depend_analysis.h"
 
-#include "compare/depend_extract.h"
-#include "compare/depend_extract2.h"
+#include "compare/keyword_depend_extract.h"
 #include "compare/ora_depend_extract.h"
+#include "compare/token_depend_extract.h"
 #include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/permission.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <vector>
 
 // One definition with the names each list must hold, joined by "," in the order they are met.
 struct TExtractCase {
@@ -35,3 +36,17 @@ inline void ExpectLists(const TBaseDependencyExtract& e, const TExtractCase& c) 
     EXPECT_EQ(joined(e.FColumns), c.Columns) << "Columns";
     EXPECT_EQ(joined(e.FIndexes), c.Indexes) << "Indexes";
 }
+
+// Every suite's cases, for the checks that hold for any definition.
+inline std::vector<const TExtractCase*>& AllExtractCases() {
+    static std::vector<const TExtractCase*> all;
+    return all;
+}
+
+// Lists a suite's cases in AllExtractCases at start-up.
+struct TExtractCaseList {
+    template <size_t N> explicit TExtractCaseList(const TExtractCase (&cases)[N]) {
+        for (const TExtractCase& c : cases)
+            AllExtractCases().push_back(&c);
+    }
+};

@@ -1,7 +1,11 @@
 #include "compare/ora_depend_extract.h"
+#include "compare/token_depend_extract.h"
 #include "tests/compare/depend_extract_cases.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -28,15 +32,56 @@ const TExtractCase kCases[] = {
     {"FunctionReturn", ctOracle,
      "CREATE OR REPLACE FUNCTION app.f (p IN NUMBER) RETURN NUMBER IS v NUMBER; BEGIN RETURN app.g(p); END;", "",
      "app.g", "", ""},
+    {"ListAggWithinGroup", ctOracle,
+     "SELECT LISTAGG (p.n, ', ' ON OVERFLOW TRUNCATE '...' WITH COUNT) WITHIN GROUP (ORDER BY oi.id) items FROM orders "
+     "o "
+     "JOIN order_items oi ON oi.oid = o.id JOIN products p ON p.id = oi.pid",
+     "products,order_items,orders", "", "", ""},
+    {"CastMultiset", ctOracle,
+     "SELECT CAST(MULTISET(SELECT i.n FROM app.items i WHERE i.o = o.id) AS app.items_t) FROM app.orders o",
+     "app.items,app.orders", "", "app.items_t", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(OraDependExtract, OraDependExtractCases, ::testing::ValuesIn(kCases), CaseName);
+const TExtractCaseList kListed(kCases);
+
+QString WithoutQuotes(QString text) {
+    for (QChar q : {u'[', u']', u'"', u'`'})
+        text.remove(q);
+    return text;
+}
+
+// A name no definition holds is invented: every extractor, over every suite's definitions.
+TEST(DependExtractNames, EveryNameReportedOccursInItsDefinition) {
+    for (const TExtractCase* c : AllExtractCases()) {
+        const QString script = QString::fromUtf8(c->Script);
+        const QString plain = WithoutQuotes(script);
+        std::vector<std::unique_ptr<TBaseDependencyExtract>> extractors;
+        if (c->Cvt == ctOracle) {
+            extractors.push_back(std::make_unique<TOraDependencyExtract>(c->Cvt));
+        } else {
+            extractors.push_back(std::make_unique<TDependencyExtract>(c->Cvt));
+            extractors.push_back(std::make_unique<TDependencyExtract2>(c->Cvt));
+        }
+        for (auto& e : extractors) {
+            e->ProcessObject(true, script);
+            for (const TStringList* list : {&e->FTables, &e->FFunctions, &e->FDataTypes, &e->FColumns, &e->FIndexes})
+                for (const QString& name : list->Lines()) {
+                    // A qualified star is written as it stands; a bare "t." is recorded as "t.*".
+                    QString n = WithoutQuotes(name);
+                    if (n.endsWith(u".*") && !plain.contains(n, Qt::CaseInsensitive)) n.chop(1);
+                    EXPECT_TRUE(plain.contains(n, Qt::CaseInsensitive))
+                        << c->Name << ": " << name.toStdString() << " in " << c->Script;
+                }
+        }
+    }
+}
 
 TEST(OraDependExtract, AddsItsKeywordsAndKeepsTheInheritedOnes) {
     TOraDependencyExtract extract;
     const auto* table = extract.KeywordTable();
     ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->Count(), TDependencyExtract::StandardTable().Count() + 7);
+    EXPECT_EQ(table->Count(), TDependencyExtract::StandardTable().Count() + 9);
     EXPECT_EQ(table->Find(u"under"), &TDependencyExtract::UnderMode);
     EXPECT_EQ(table->Find(u"BODY"), &TDependencyExtract::IgnoreToken);
 }

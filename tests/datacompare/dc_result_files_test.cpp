@@ -262,7 +262,7 @@ TEST(DCResultFiles, CellsWrittenAndReadBack) {
     ASSERT_EQ(Row.Cells.size(), 5u);
     EXPECT_TRUE(ZelvoCellIsNull(Row.Cells[0]));
     EXPECT_FALSE(ZelvoCellIsNull(Row.Cells[1]));
-    EXPECT_EQ(Row.Cells[1].ActualSz, 0);
+    EXPECT_EQ(qint32(Row.Cells[1].ActualSz), 0);
     QStringList Texts;
     for (const TZelvoData& C : Row.Cells) {
         Texts << CellValueText(C, true, true, DCServerModePlain, Error);

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QProcess>
+#include <QProcessEnvironment>
+
 #include <ostream>
 
 namespace {
@@ -209,6 +212,45 @@ TEST(MySQLConnectLogin, AWrongPasswordFailsWithoutShowingIt) {
     EXPECT_FALSE(P.OpenConnection(&Settings));
     EXPECT_FALSE(P.ErrorMsg().isEmpty());
     EXPECT_FALSE(P.ErrorMsg().contains(QStringLiteral("Wr0ngSecret"))) << P.ErrorMsg().toStdString();
+}
+
+// The server's own tools on one database, the password through the environment.
+QString RunClientTool(const TMariaDbTestServer& Server, const QString& Program, QStringList Args,
+                      const QString& InputFile = QString()) {
+    // Over TCP as the runner connects, so that both sides' objects name the same definer.
+    QStringList Conn{QStringLiteral("--user=") + Server.User, QStringLiteral("--host=") + Server.Host,
+                     QStringLiteral("--port=%1").arg(Server.Port)};
+    if (!Server.SslCa.isEmpty()) Conn << QStringLiteral("--ssl-ca=") + Server.SslCa;
+    QProcess Tool;
+    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+    Env.insert(QStringLiteral("MYSQL_PWD"), Server.Password);
+    Tool.setProcessEnvironment(Env);
+    if (!InputFile.isEmpty()) Tool.setStandardInputFile(InputFile);
+    Tool.start(Program, Conn + Args);
+    if (!Tool.waitForFinished(60000) || Tool.exitCode() != 0)
+        ADD_FAILURE() << Program.toStdString() << ": " << Tool.readAllStandardError().toStdString();
+    return QString::fromUtf8(Tool.readAllStandardOutput());
+}
+
+QString SchemaDump(const TMariaDbTestServer& Server, const QString& Database) {
+    QString Dump = RunClientTool(Server, QStringLiteral("mariadb-dump"),
+                                 {QStringLiteral("--no-data"), QStringLiteral("--routines"),
+                                  QStringLiteral("--triggers"), QStringLiteral("--skip-dump-date"), Database});
+    return Dump.replace(Database, QStringLiteral("<db>"));
+}
+
+TEST(MySQLConnectScript, ASchemaFileRunsAsTheClientLoadsIt) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb ByRunner(Server);
+    TMySQLTestDb ByClient(Server);
+    EXPECT_EQ(ByRunner.RunFixture(QStringLiteral("routines_schema.sql")), QString());
+    // The runner's character set; --comments as the runner keeps the comments of a routine's body.
+    RunClientTool(Server, QStringLiteral("mariadb"),
+                  {QStringLiteral("--default-character-set=utf8mb4"), QStringLiteral("--comments"), ByClient.Name()},
+                  qEnvironmentVariable("ZELVO_TEST_DATA") + QStringLiteral("/mysql/routines_schema.sql"));
+    const QString Expected = SchemaDump(Server, ByClient.Name());
+    EXPECT_TRUE(Expected.contains(QStringLiteral("rs_items_bu")) && Expected.contains(QStringLiteral("rs_label")));
+    EXPECT_EQ(SchemaDump(Server, ByRunner.Name()).toStdString(), Expected.toStdString());
 }
 
 } // namespace

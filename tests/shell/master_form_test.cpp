@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
@@ -10,7 +11,6 @@
 #include "platform/os/settings_store.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
-#include "shell/closing_flags.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
@@ -18,7 +18,10 @@
 #include "shell/user_prompt.h"
 #include "tests/shell/shell_test_support.h"
 #include "ui/common/control_helpers.h"
+#include "ui/common/msg_dialog.h"
 
+#include <QAbstractButton>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
@@ -27,7 +30,7 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTemporaryDir>
-#include <QToolButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -185,7 +188,7 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_GE(Shot.height(), 650);
     EXPECT_EQ(M->gpTabPanel->height(), 33);
     EXPECT_TRUE(NotOneColour(Shot, M->gpTabPanel->geometry()));
-    for (const QToolButton* B : {M->bOptions, M->bHelp, M->bFeedback}) {
+    for (const QAbstractButton* B : {M->bOptions, M->bHelp, M->bFeedback}) {
         const QRect Area(B->mapTo(M, QPoint(0, 0)), B->size());
         EXPECT_TRUE(NotOneColour(Shot, Area)) << B->objectName().toStdString();
     }
@@ -203,8 +206,10 @@ TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
     QStringList Tabs;
     for (int I = 0; I < M->tbMaster->count(); ++I)
         Tabs.append(M->tbMaster->tabText(I));
-    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help", "Feedback", "Preferences", "Check for Updates",
-                                 "Release Notes", "About"}));
+    // Preferences opens the settings dialog, "Check for Updates" answers with a note.
+    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help", "Feedback", "Release Notes", "About"}));
+    EXPECT_NE(M->findChild<QDialog*>("fSysSettings"), nullptr);
+    EXPECT_TRUE(M->ShownNotes().contains("Check for updates is not set up: no web service is configured"));
     const TTabItem* Help = M->TabMgr()->ItemAt(1);
     ASSERT_TRUE(Help && Help->Form);
     EXPECT_EQ(Help->Form->property("text").toString(), "Help is not built yet.");
@@ -470,3 +475,22 @@ TEST_F(MasterForm, ExceptionsOfEventHandlersReachTheErrorHandler) {
 }
 
 } // namespace
+
+TEST_F(MasterForm, ATabSwitchIsRefusedWhileAHostedFormWaits) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("One");
+    M->tbMaster->setCurrentIndex(1);
+    auto* Form = new QDialog(M->pBasePanel);
+    Form->resize(200, 100);
+    int DuringWait = -1;
+    QTimer::singleShot(0, [&] {
+        M->tbMaster->setCurrentIndex(0);
+        DuringWait = M->tbMaster->currentIndex();
+        Form->done(1);
+    });
+    EXPECT_EQ(ShowDimModal("EP", M->pBasePanel, nullptr, Form), 1);
+    EXPECT_EQ(DuringWait, 1);
+    M->tbMaster->setCurrentIndex(0);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 0);
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QTimer;
+class QUrl;
+
+// A note: a green panel in a corner that reports a result without stopping the user, ended by its timer or a click.
+// Text of the form "text<a>target;link</a>after" shows a link line and a line after it.
+class TClearPanel : public QWidget {
+    Q_OBJECT
+public:
+    explicit TClearPanel(QWidget* Owner);
+    ~TClearPanel() override;
+
+    void SetMsg(const QString& Msg);
+    void ResizeFromText();
+    void Start(int Pause);
+    void EndDisplay();
+    bool Running() const;
+    void SetPicture(const QPixmap& Picture) { FPicture = Picture; }
+
+    QString FMsg;
+    QString FClickRef;
+    QString FClickJump;
+    QString PostMsg;
+    QRect FClickRefZone;
+    bool FPainted = false;
+    // The face's alpha this paint uses (fading in, then 245).
+    int FaceAlpha() const { return FFaceAlpha; }
+
+protected:
+    void paintEvent(QPaintEvent* Event) override;
+    void mousePressEvent(QMouseEvent* Event) override;
+
+private:
+    QRect TextArea() const;
+    QFont NoteFont() const;
+    // Where the text, link and post text go inside the text area.
+    void Layout(QRect& Text, QRect& Link, QRect& Post) const;
+
+    QPixmap FPicture;
+    QColor FStartColor{205, 243, 206};
+    QColor FEndColor{69, 179, 17};
+    QColor FBorderColor{20, 92, 22};
+    QTimer* ShowTimer = nullptr;
+    QTimer* FFadeTimer = nullptr;
+    int FFadeStep = 0;
+    int FFaceAlpha = 245;
+};
+
+// The window notes without a control sit on. Main thread only.
+void SetNoteMainForm(QWidget* Form);
+QWidget* NoteMainForm();
+// How a note's link is opened; tests replace it. Only http and https links reach it.
+void SetNoteLinkOpener(std::function<void(const QUrl&)> Opener);
+// The notes on screen now, in the order shown.
+QList<TClearPanel*> ShowingNotes();
+
+// A note 350 x 50 in the top-right corner of Control (or the main window), below the notes still showing.
+void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image = QPixmap(), int PauseMs = 10000,
+                 bool Flag = true);
+// A note below the control, kept inside the main window, for 8000 ms.
+void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag = true, const QPixmap& Image = QPixmap());
+// Nothing for an empty text or in quiet mode.
+void AddNotePanel(QWidget* Owner, const QString& Msg, const QRect& Rect, const QPixmap& Image, int PauseMs,
+                  bool Flag = true);
