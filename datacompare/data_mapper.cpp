@@ -16,7 +16,7 @@
 #include "core/project/dc_table.h"
 #include "mysql/mysql_script_manager.h"
 #include "schema/sqlserver/sqlserver_column.h"
-#include "sqlserver/sql_script_manager.h"
+#include "sqlserver/sync/sql_script_manager.h"
 
 #include <vector>
 
@@ -51,8 +51,10 @@ TBaseList* ColumnsOf(TBaseObject* Object) {
 }
 
 bool IsOracleObject(const TBaseObject* Object) {
-    if (auto* t = dynamic_cast<const TBaseTable*>(Object)) return t->ParentSchema && t->ParentSchema->SchemaType() == ltOracle;
-    if (auto* v = dynamic_cast<const TBaseView*>(Object)) return v->ParentSchema && v->ParentSchema->SchemaType() == ltOracle;
+    if (auto* t = dynamic_cast<const TBaseTable*>(Object))
+        return t->ParentSchema && t->ParentSchema->SchemaType() == ltOracle;
+    if (auto* v = dynamic_cast<const TBaseView*>(Object))
+        return v->ParentSchema && v->ParentSchema->SchemaType() == ltOracle;
     return false;
 }
 
@@ -95,12 +97,10 @@ struct TSideFields {
 
 TSideFields SideOf(TDCColumn* C, bool Target) {
     if (Target)
-        return {C->TgtCol,           C->TgtBaseType,     C->TgtCvt,        C->TgtComputed,
-                C->TgtNotScriptable, C->IsTgtIdentity,   C->IsTgtGUID,     C->IsTgtIgnoreType,
-                C->IsTgtClr,         C->IsTgtUnicode,    C->IsTgtAllowNull};
-    return {C->SrcCol,           C->SrcBaseType,     C->SrcCvt,        C->SrcComputed,
-            C->SrcNotScriptable, C->IsSrcIdentity,   C->IsSrcGUID,     C->IsSrcIgnoreType,
-            C->IsSrcClr,         C->IsSrcUnicode,    C->IsSrcAllowNull};
+        return {C->TgtCol,    C->TgtBaseType,     C->TgtCvt,   C->TgtComputed,  C->TgtNotScriptable, C->IsTgtIdentity,
+                C->IsTgtGUID, C->IsTgtIgnoreType, C->IsTgtClr, C->IsTgtUnicode, C->IsTgtAllowNull};
+    return {C->SrcCol,    C->SrcBaseType,     C->SrcCvt,   C->SrcComputed,  C->SrcNotScriptable, C->IsSrcIdentity,
+            C->IsSrcGUID, C->IsSrcIgnoreType, C->IsSrcClr, C->IsSrcUnicode, C->IsSrcAllowNull};
 }
 
 QString TypeOf(const TDCColumn* C, bool Target) {
@@ -234,14 +234,19 @@ TBaseObject* TDC_DataMapper::FindMapObject(const QString& Name, const QString& O
     return list->Item<TBaseObject>(it.value());
 }
 
+// The schemas may have been loaded anew since the last call.
+void TDC_DataMapper::ForgetObjectIndex() {
+    for (TObjectIndex& i : FObjectIndex)
+        i.List = nullptr;
+}
+
 int TDC_DataMapper::FindSourceTableIndex(const QString& Name, const QString& Owner) const {
     TBaseSchema* s = Side(false);
     if (!s || !s->Tables()) return -1;
     const QString name = NormaliseName(Name), owner = NormaliseName(Owner);
     for (int i = 0; i < s->Tables()->Count(); ++i) {
         auto* o = s->Tables()->Item<TBaseObject>(i);
-        if (o && SameMapName(NormaliseName(o->ReadName()), NormaliseName(o->ReadOwner()), name, owner, true))
-            return i;
+        if (o && SameMapName(NormaliseName(o->ReadName()), NormaliseName(o->ReadOwner()), name, owner, true)) return i;
     }
     return -1;
 }
@@ -302,9 +307,10 @@ void TDC_DataMapper::DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target
 void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target) {
     TBaseList* cols = ColumnsOf(Object);
     if (!cols) return;
+    const bool oracle = IsOracleObject(Object);
     for (int i = 0; i < cols->Count(); ++i) {
         auto* col = cols->Item<TColumn>(i);
-        if (!col) continue;
+        if (!col || (oracle && col->Hidden)) continue;
         TDCColumn* c = Entry->UnMappedCols()->Add();
         DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, false);
         const TSideFields f = SideOf(c, Target);
@@ -415,9 +421,11 @@ int TDC_DataMapper::PairTables(bool Force, bool Guess) {
         auto it = candidates.find(k);
         if (it == candidates.end()) continue;
         size_t& c = cursor[k];
-        while (c < it->size() && paired[size_t((*it)[c])]) ++c;
+        while (c < it->size() && paired[size_t((*it)[c])])
+            ++c;
         size_t p = c;
-        while (p < it->size() && (paired[size_t((*it)[p])] || (*it)[p] == i)) ++p;
+        while (p < it->size() && (paired[size_t((*it)[p])] || (*it)[p] == i))
+            ++p;
         if (p >= it->size()) continue;
         const int j = (*it)[p];
         AddNewMapEntry(src, list->GetItem(j), false, Force, false);
@@ -477,8 +485,8 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
     }
     pair->CalcIndexCols(false);
     const int mode = FProject->UpdateMode();
-    const bool autoCheck = Switch(Project::AutoCheckTables) &&
-                           (Switch(Project::AutoNewTables) || Switch(Project::AutoNTSTable));
+    const bool autoCheck =
+        Switch(Project::AutoCheckTables) && (Switch(Project::AutoNewTables) || Switch(Project::AutoNTSTable));
     const bool eligible = pair->MappedCols()->Count() > 0 && pair->IndexCols()->Count() > 0;
     pair->WriteSelected(Force || (eligible && (mode == 1 || autoCheck)));
     pair->NewMap = true;
@@ -535,8 +543,7 @@ void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem) {
     DeleteMarked(cols, paired);
 }
 
-void TDC_DataMapper::DoMapCol(TDCTable* MTable, const TDCColumn* ASrcCol, const TDCColumn* ATgtCol,
-                              bool RemoveUnmap) {
+void TDC_DataMapper::DoMapCol(TDCTable* MTable, const TDCColumn* ASrcCol, const TDCColumn* ATgtCol, bool RemoveUnmap) {
     if (!MTable || !ASrcCol || !ATgtCol) return;
     TDCColumn* m = MTable->MappedCols()->Add();
     CopySide(m, ASrcCol, false);
@@ -617,8 +624,7 @@ QString TDC_DataMapper::GetIndexList(TDCTable* MTable) {
     TBaseList* list = KeyCandidates(Side(false)->Tables()->Item<TBaseObject>(i));
     QStringList names;
     for (int k = 0; list && k < list->Count(); ++k)
-        if (auto* c = list->Item<TConstraintObject>(k))
-            names << QLatin1Char('"') + c->DisplayName() + QLatin1Char('"');
+        if (auto* c = list->Item<TConstraintObject>(k)) names << QLatin1Char('"') + c->DisplayName() + QLatin1Char('"');
     return names.join(QLatin1Char(','));
 }
 
@@ -633,12 +639,13 @@ void TDC_DataMapper::SetIndexTo(const QString& AIndexName, TDCTable* MTable) {
         if (!c || c->DisplayName() != AIndexName) continue;
         MTable->IndexName = c->DisplayName();
         MTable->HasCustomIndex = false;
+        // Positions count the mapped key columns only, so a key column that is not mapped leaves no gap.
         int n = 1;
-        for (int j = 0; c->Columns() && j < c->Columns()->Count(); ++j, ++n) {
+        for (int j = 0; c->Columns() && j < c->Columns()->Count(); ++j) {
             const auto* kc = c->Columns()->Item<TBaseColumn>(j);
             for (int m = 0; kc && m < MTable->MappedCols()->Count(); ++m)
                 if (MTable->MappedCols()->GetItem(m)->SrcCol == kc->ColName)
-                    MTable->MappedCols()->GetItem(m)->IndexPos = n;
+                    MTable->MappedCols()->GetItem(m)->IndexPos = n++;
         }
         break;
     }
@@ -746,8 +753,8 @@ TColumn* TDC_DataMapper::FindSchemaColumn(TBaseObject* Object, const QString& Na
     return nullptr;
 }
 
-void TDC_DataMapper::RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol,
-                                   int SrcPos, int TgtPos, bool Report, int MapState) {
+void TDC_DataMapper::RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol, int SrcPos,
+                                   int TgtPos, bool Report, int MapState) {
     for (const bool target : {false, true}) {
         TColumn* col = target ? ATgtCol : ASrcCol;
         const int pos = target ? TgtPos : SrcPos;
@@ -835,7 +842,6 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
 // or unique constraint is found again.
 QString TDC_DataMapper::FindStoredKeyName(TBaseObject* Object, const QString& IndexName) const {
     TBaseList* list = KeyCandidates(Object);
-    if (auto* v = dynamic_cast<TBaseView*>(Object); v && IsOracleObject(v)) list = nullptr;
     for (int i = 0; list && i < list->Count(); ++i)
         if (auto* c = list->Item<TConstraintObject>(i);
             c && c->DisplayName().compare(IndexName, Qt::CaseInsensitive) == 0)
@@ -846,6 +852,7 @@ QString TDC_DataMapper::FindStoredKeyName(TBaseObject* Object, const QString& In
 bool TDC_DataMapper::UpdateMapped() {
     TDC_Tables* list = FProject->MappedTables();
     if (!list || list->Count() == 0) return true;
+    ForgetObjectIndex();
     FSrcFoundList.clear();
     FTgtFoundList.clear();
     list->LastTableCount = list->Count();
@@ -892,9 +899,7 @@ bool TDC_DataMapper::UpdateMapped() {
 
 bool TDC_DataMapper::Map(bool WithUpdate) {
     if (!Side(false) || !Side(true)) return false;
-    // The schemas may have been loaded anew since the last call.
-    for (TObjectIndex& i : FObjectIndex)
-        i.List = nullptr;
+    ForgetObjectIndex();
     if (FRunning && FProject->UpdateMode() == 3 && Switch(Project::Designtime)) FProject->WriteUpdateMode(2);
     if (WithUpdate && !UpdateMapped()) return false;
     const int mode = FProject->UpdateMode();

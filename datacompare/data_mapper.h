@@ -89,6 +89,7 @@ public:
 
 private:
     TBaseSchema* Side(bool Target) const;
+    void ForgetObjectIndex();
     TScriptManager* Manager(bool Target) const { return Target ? FTgtScriptManager.get() : FSrcScriptManager.get(); }
     TBaseDataMapOptions* MapOptions() const;
     bool Switch(int Index) const;

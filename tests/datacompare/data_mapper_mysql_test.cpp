@@ -15,6 +15,7 @@
 #include "schema/mysql/mysql_schema.h"
 #include "tests/mysql/mysql_test_db.h"
 
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -73,11 +74,12 @@ protected:
             if (List->GetItem(i)->SrcTable == Name) return List->GetItem(i);
         return nullptr;
     }
+    // The key columns in key order, from the mapped columns' positions (a project read back has no key list yet).
     static QString Keys(const TDCTable* T) {
-        QStringList r;
-        for (int i = 0; i < T->IndexCols()->Count(); ++i)
-            r << T->IndexCols()->GetItem(i)->SrcCol;
-        return r.join(QLatin1Char(','));
+        QMap<int, QString> key;
+        for (int i = 0; i < T->MappedCols()->Count(); ++i)
+            if (const TDCColumn* c = T->MappedCols()->GetItem(i); c->IndexPos > 0) key.insert(c->IndexPos, c->SrcCol);
+        return QStringList(key.values()).join(QLatin1Char(','));
     }
 
     QTemporaryDir Dir;
@@ -104,7 +106,7 @@ TEST_F(DCMapperMySQL, PairsLoadedDatabasesAndKeepsTheMapThroughTheProjectFile) {
     ASSERT_EQ(map->Count(), 3);
     TDCTable* customers = Find(map, QStringLiteral("customers"));
     TDCTable* codes = Find(map, QStringLiteral("codes"));
-    TDCTable* lines = Find(map, QStringLiteral("lines"));
+    TDCTable* lines = Find(map, QStringLiteral("order_lines"));
     ASSERT_TRUE(customers && codes && lines);
     EXPECT_EQ(Keys(customers), QStringLiteral("id"));
     EXPECT_EQ(Keys(codes), QStringLiteral("code"));
@@ -138,7 +140,7 @@ TEST_F(DCMapperMySQL, PairsLoadedDatabasesAndKeepsTheMapThroughTheProjectFile) {
     ASSERT_TRUE(c2);
     EXPECT_EQ(c2->SrcFilter, QStringLiteral("id > 1"));
     EXPECT_EQ(c2->VisColSizes, QStringLiteral("40,80"));
-    EXPECT_EQ(Keys(Find(again->MappedTables(), QStringLiteral("lines"))), QStringLiteral("b,a"));
+    EXPECT_EQ(Keys(Find(again->MappedTables(), QStringLiteral("order_lines"))), QStringLiteral("b,a"));
     LoadSides(*again);
     {
         TDC_DataMapper m(again);

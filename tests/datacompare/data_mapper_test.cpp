@@ -5,11 +5,14 @@
 #include "core/options/options.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
+#include "core/settings/settings_registration.h"
 #include "tests/support/mysql_model_builder.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -19,7 +22,10 @@ using P = TDataCompareProject;
 // A data compare project over two in-code schemas; the mapper is made on first use.
 struct TMapWorld {
     explicit TMapWorld(TOptionsType Kind = otSSDataComp, bool MySQLSource = false, bool MySQLTarget = false) {
+        RegisterSettingsClasses();
         Project.ReadOptions()->WriteOptionsType(Kind);
+        Project.WriteSourceType(MySQLSource ? QStringLiteral("TMySQLConnection") : QStringLiteral("TSQLConnection"));
+        Project.WriteTargetType(MySQLTarget ? QStringLiteral("TMySQLConnection") : QStringLiteral("TSQLConnection"));
         if (MySQLSource)
             MySrc = MySqlModel::NewSchema(QStringLiteral("shop")).release();
         else
@@ -232,7 +238,7 @@ TEST(DCMapper, ColumnsDescribeTheirSides) {
     }
     ASSERT_TRUE(W.M().Map(true));
     const TDCColumn* c = W.Pair(0)->MappedCols()->GetItem(2);
-    EXPECT_EQ(c->ReadSrcType(), QStringLiteral("varchar(20)"));
+    EXPECT_EQ(c->ReadSrcType(), QStringLiteral("varchar (20)"));
     EXPECT_EQ(c->SrcBaseType, QStringLiteral("varchar"));
     EXPECT_EQ(c->TgtCvt, QStringLiteral("[c]"));
     EXPECT_TRUE(c->IsSrcUnicode);
@@ -350,8 +356,8 @@ TEST(DCMapper, SemiAutomaticDesigntimeRunsAsManual) {
 TEST(DCMapper, MapWithoutStoredPairsPairsEverything) {
     TMapWorld W;
     for (const char* n : {"A", "B", "C"}) {
-        SqlModel::AddIndex(OrdersTable(*W.Src, QStringLiteral("dbo"), QString::fromUtf8(n)),
-                           QStringLiteral("PK"), itPrimary, {QStringLiteral("a")});
+        SqlModel::AddIndex(OrdersTable(*W.Src, QStringLiteral("dbo"), QString::fromUtf8(n)), QStringLiteral("PK"),
+                           itPrimary, {QStringLiteral("a")});
         OrdersTable(*W.Tgt, QStringLiteral("dbo"), QString::fromUtf8(n));
     }
     OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("OnlyHere"));
@@ -430,34 +436,70 @@ TEST(DCMapperRefresh, AVanishedColumnDropsTheColumnOrTheWholePairInAManualRun) {
     EXPECT_EQ(R.Pair(0)->SrcTable, QStringLiteral("B"));
 }
 
+// One change to a kept column of the pair A, and the refresh's messages for it.
+struct TColumnChange {
+    const char* Name;
+    bool Target;
+    int Column;
+    std::function<void(TColumn*)> Change;
+    QStringList Alerts;
+};
+
 TEST(DCMapperRefresh, ChangedColumnsAreReported) {
+    const QString typeB = QStringLiteral("The type for b in dbo.A has changed.");
+    const TColumnChange cases[] = {
+        {"Spelling",
+         false,
+         0,
+         [](TColumn* C) { C->ColName = QStringLiteral("A"); },
+         {QStringLiteral("The column A in dbo.A had a name change however still meets the match criteria and has "
+                         "been updated.")}},
+        // A computed column is written as its expression, so its type text changes too.
+        {"Computed",
+         false,
+         1,
+         [](TColumn* C) {
+             C->Computed = true;
+             C->ComputedValue = QStringLiteral("([a]+(1))");
+         },
+         {QStringLiteral("The column b in dbo.A has is now computed and will be ignored."), typeB}},
+        {"Type",
+         false,
+         2,
+         [](TColumn* C) { C->SetRawSize(30); },
+         {QStringLiteral("The type for c in dbo.A has changed.")}},
+        {"BaseType", true, 1, [](TColumn* C) { C->BaseType = QStringLiteral("integer"); }, {typeB}},
+        {"TypeAndBaseType",
+         true,
+         1,
+         [](TColumn* C) {
+             C->WriteDataType(QStringLiteral("bigint"));
+             C->BaseType = QStringLiteral("bigint");
+         },
+         {typeB, typeB}},
+    };
+    for (const TColumnChange& c : cases) {
+        TRefreshWorld W;
+        TSQLSvrBaseSchema* side = c.Target ? W.Tgt : W.Src;
+        c.Change(side->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(c.Column));
+        ASSERT_TRUE(W.M().Map(true)) << c.Name;
+        EXPECT_EQ(W.M().AlertList().join(u'\n'), c.Alerts.join(u'\n')) << c.Name;
+        ASSERT_EQ(W.Pair(0)->MappedCols()->Count(), 3) << c.Name;
+    }
     TRefreshWorld W;
-    auto* t = W.Src->Tables()->Item<TSQLTable>(0);
-    t->Columns()->Item<TColumn>(0)->ColName = QStringLiteral("A");
-    t->Columns()->Item<TColumn>(1)->Computed = true;
-    t->Columns()->Item<TColumn>(2)->SetRawSize(30);
-    TColumn* tc = W.Tgt->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(1);
-    tc->BaseType = QStringLiteral("bigint");
-    tc->WriteDataType(QStringLiteral("bigint"));
+    W.Src->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(1)->Computed = true;
+    W.Src->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(2)->SetRawSize(30);
     ASSERT_TRUE(W.M().Map(true));
-    EXPECT_EQ(W.M().AlertList(),
-              (QStringList{
-                  QStringLiteral("The column A in dbo.A had a name change however still meets the match criteria and "
-                                 "has been updated."),
-                  QStringLiteral("The column b in dbo.A has is now computed and will be ignored."),
-                  QStringLiteral("The type for b in dbo.A has changed."),
-                  QStringLiteral("The type for b in dbo.A has changed."),
-                  QStringLiteral("The type for c in dbo.A has changed."),
-              }));
     EXPECT_TRUE(W.Pair(0)->MappedCols()->GetItem(1)->IgnoreCompare);
-    EXPECT_EQ(W.Pair(0)->MappedCols()->GetItem(2)->ReadSrcType(), QStringLiteral("varchar(30)"));
+    EXPECT_TRUE(W.Pair(0)->MappedCols()->GetItem(1)->SrcComputed);
+    EXPECT_EQ(W.Pair(0)->MappedCols()->GetItem(2)->ReadSrcType(), QStringLiteral("varchar (30)"));
 }
 
 TEST(DCMapperRefresh, AClrColumnGetsItsNote) {
     TRefreshWorld W;
     for (TSQLSvrBaseSchema* s : {W.Src, W.Tgt}) {
-        TColumn* c = SqlModel::AddColumn(s->Tables()->Item<TSQLTable>(0), QStringLiteral("g"),
-                                         QStringLiteral("geography"));
+        TColumn* c =
+            SqlModel::AddColumn(s->Tables()->Item<TSQLTable>(0), QStringLiteral("g"), QStringLiteral("geography"));
         c->BaseType.clear();
     }
     ASSERT_TRUE(W.M().Map(true));

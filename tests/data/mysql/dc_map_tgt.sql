@@ -13,7 +13,7 @@ CREATE TABLE codes (
   UNIQUE KEY uq_code (code)
 ) ENGINE=InnoDB;
 
-CREATE TABLE lines (
+CREATE TABLE order_lines (
   a INT NOT NULL,
   b INT NOT NULL,
   qty INT,
