@@ -40,6 +40,17 @@ QString Format2(const QString& Format, const QString& A, const QString& B) {
     return r;
 }
 
+// The list holds ",Type," (every column is checked, so no framed copy is made).
+bool InTypeList(const QString& List, const QString& Type) {
+    if (Type.isEmpty()) return false;
+    for (qsizetype i = List.indexOf(Type); i >= 0; i = List.indexOf(Type, i + 1)) {
+        const qsizetype end = i + Type.size();
+        if (i > 0 && List.at(i - 1) == QLatin1Char(',') && end < List.size() && List.at(end) == QLatin1Char(','))
+            return true;
+    }
+    return false;
+}
+
 bool IsView(const TBaseObject* Object) {
     return dynamic_cast<const TBaseView*>(Object) != nullptr;
 }
@@ -264,9 +275,8 @@ TConstraintObject* TDC_DataMapper::FindTableKey(TBaseObject* Object) {
 bool TDC_DataMapper::ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const {
     const TBaseDataMapOptions* o = MapOptions();
     if (!o) return false;
-    const QString framed = QLatin1Char(',') + BaseType + QLatin1Char(',');
-    if (o->IgnoreBinary() && o->BinaryTypes().contains(framed)) return true;
-    if (o->IgnoreTimestamps() && o->TimestampTypes().contains(framed)) return true;
+    if (o->IgnoreBinary() && InTypeList(o->BinaryTypes(), BaseType)) return true;
+    if (o->IgnoreTimestamps() && InTypeList(o->TimestampTypes(), BaseType)) return true;
     if (const auto* s = dynamic_cast<const TSQLSvrDataMapOptions*>(o)) {
         if (s->IgnoreIdentityColumns() && Identity) return true;
         if (s->IgnoreGUID_Columns() && GUID) return true;
@@ -287,16 +297,20 @@ QString TDC_DataMapper::SelectExpression(TColumn* Column, bool Target, bool Clr)
     return r;
 }
 
-void TDC_DataMapper::DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, bool Refresh) {
+void TDC_DataMapper::DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, const QString* Type) {
     TSideFields f = SideOf(Entry, Target);
     f.Col = Column->ColName;
     f.NotScriptable = !Column->ColIsDataScriptable();
     f.Computed = IsComputed(Column);
     f.IgnoreType = false;
-    if (TScriptManager* m = Manager(Target)) WriteType(Entry, Target, m->Describe(Column, tdDataType));
+    if (Type)
+        WriteType(Entry, Target, *Type);
+    else if (TScriptManager* m = Manager(Target))
+        WriteType(Entry, Target, m->Describe(Column, tdDataType));
     f.BaseType = Column->BaseType;
     f.Clr = Column->BaseType.isEmpty();
-    if (!Refresh) f.Cvt = SelectExpression(Column, Target, f.Clr);
+    // A refresh keeps the stored select expression, which a row reader may have set.
+    if (!Type) f.Cvt = SelectExpression(Column, Target, f.Clr);
     f.Identity = Column->Identity;
     f.GUID = Column->GUIDCol;
     f.AllowNull = Column->Nullable;
@@ -312,7 +326,7 @@ void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, b
         auto* col = cols->Item<TColumn>(i);
         if (!col || (oracle && col->Hidden)) continue;
         TDCColumn* c = Entry->UnMappedCols()->Add();
-        DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, false);
+        DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, nullptr);
         const TSideFields f = SideOf(c, Target);
         c->IgnoreCompare = f.Computed || f.IgnoreType || f.NotScriptable;
         c->MapState = Target ? cmsNoSource : cmsNoTarget;
@@ -428,7 +442,8 @@ int TDC_DataMapper::PairTables(bool Force, bool Guess) {
             ++p;
         if (p >= it->size()) continue;
         const int j = (*it)[p];
-        AddNewMapEntry(src, list->GetItem(j), false, Force, false);
+        // Both entries leave the list at the end, so their columns move instead of being copied.
+        MakePair(src, list->GetItem(j), false, Force, false, true);
         paired[size_t(i)] = paired[size_t(j)] = 1;
         ++count;
     }
@@ -455,10 +470,30 @@ bool TDC_DataMapper::MarkKeyColumns(TConstraintObject* SrcKey, TConstraintObject
 }
 
 bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess) {
+    return MakePair(ASrc, ATgt, RemoveUnmap, Force, BestGuess, false);
+}
+
+namespace {
+
+// Moves every column of From to the end of To.
+void MoveColumns(TDC_Columns* From, TDC_Columns* To) {
+    while (From->Count() > 0)
+        To->AddItem(From->Extract(0));
+}
+
+} // namespace
+
+bool TDC_DataMapper::MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess,
+                              bool TakeColumns) {
     if (!ASrc || !ATgt) return false;
     TDCTable* pair = FProject->MappedTables()->Add();
-    pair->UnMappedCols()->Assign(ASrc->UnMappedCols());
-    pair->UnMappedCols()->Assign(ATgt->UnMappedCols());
+    if (TakeColumns) {
+        MoveColumns(ASrc->UnMappedCols(), pair->UnMappedCols());
+        MoveColumns(ATgt->UnMappedCols(), pair->UnMappedCols());
+    } else {
+        pair->UnMappedCols()->Assign(ASrc->UnMappedCols());
+        pair->UnMappedCols()->Assign(ATgt->UnMappedCols());
+    }
     pair->SrcTable = ASrc->SrcTable;
     pair->SrcOwner = ASrc->SrcOwner;
     pair->SrcPos = ASrc->SrcPos;
@@ -737,20 +772,28 @@ void TDC_DataMapper::Alert(const QString& Format, const QString& ColName, const 
     FAlertList << Format2(Format, ColName, Label);
 }
 
-TColumn* TDC_DataMapper::FindSchemaColumn(TBaseObject* Object, const QString& Name, int* Index) const {
-    *Index = -1;
-    TBaseList* cols = ColumnsOf(Object);
-    if (!cols) return nullptr;
-    const QString name = NormaliseName(Name);
-    for (int i = 0; i < cols->Count(); ++i) {
-        auto* c = cols->Item<TColumn>(i);
-        if (!c || NormaliseName(c->ColName) != name) continue;
-        if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (IsOracleObject(Object) && c->HiddenColumn))
-            return nullptr;
-        *Index = i;
-        return c;
-    }
-    return nullptr;
+TDC_DataMapper::TColumnIndex TDC_DataMapper::IndexColumns(TBaseObject* Object) const {
+    TColumnIndex r;
+    r.Object = Object;
+    r.Columns = ColumnsOf(Object);
+    for (int i = 0; r.Columns && i < r.Columns->Count(); ++i)
+        if (auto* c = r.Columns->Item<TColumn>(i)) {
+            const QString k = NormaliseName(c->ColName);
+            if (!r.First.contains(k)) r.First.insert(k, i);
+        }
+    return r;
+}
+
+// The first column of the normalised name, refused when the options exclude it.
+TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const {
+    *Pos = -1;
+    const auto it = Index.First.constFind(NormaliseName(Name));
+    if (it == Index.First.constEnd()) return nullptr;
+    auto* c = Index.Columns->Item<TColumn>(it.value());
+    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (IsOracleObject(Index.Object) && c->HiddenColumn))
+        return nullptr;
+    *Pos = it.value();
+    return c;
 }
 
 void TDC_DataMapper::RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol, int SrcPos,
@@ -762,27 +805,29 @@ void TDC_DataMapper::RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn*
         TScriptManager* m = Manager(target);
         const QString newType = m ? WithoutBrackets(m->Describe(col, tdDataType)) : QString();
         TSideFields f = SideOf(Column, target);
-        const QString label = col->InTable ? col->InTable->DisplayName() : target ? MTable->TgtTable : MTable->SrcTable;
+        const auto label = [&] {
+            return col->InTable ? col->InTable->DisplayName() : target ? MTable->TgtTable : MTable->SrcTable;
+        };
         if (Report) {
             if (f.Col != col->ColName)
                 Alert(QStringLiteral("The column %s in %s had a name change however still meets the match criteria "
                                      "and has been updated."),
-                      col->ColName, label);
+                      col->ColName, label());
             if (f.Computed != IsComputed(col))
                 Alert(QStringLiteral("The column %s in %s has is now computed and will be ignored."), col->ColName,
-                      label);
+                      label());
             if (TypeOf(Column, target) != newType)
-                Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label);
+                Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label());
             if (f.BaseType != col->BaseType)
-                Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label);
+                Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label());
         }
-        DescribeSide(Column, col, target, pos, true);
+        DescribeSide(Column, col, target, pos, &newType);
         if (f.Cvt.isEmpty()) {
             f.Cvt = SelectExpression(col, target, f.Clr);
             if (f.Clr)
                 Alert(QStringLiteral("The column %s in %s has a CLR column data type. The compare and scripting may "
                                      "not work as expected."),
-                      col->ColName, label);
+                      col->ColName, label());
         }
     }
     Column->MapState = TDCMapState(MapState);
@@ -797,14 +842,15 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
     if (!srcCols || !tgtCols) return true;
     FSrcColFoundList.clear();
     FTgtColFoundList.clear();
+    const TColumnIndex srcIndex = IndexColumns(SrcObject), tgtIndex = IndexColumns(TgtObject);
     const bool dropPair = FRunning && FProject->UpdateMode() == 2 && Switch(Project::IgnoreMissCol);
     TDC_Columns* mapped = MTable->MappedCols();
     MTable->LastColCount = mapped->Count();
     for (int i = 0; i < mapped->Count();) {
         TDCColumn* m = mapped->GetItem(i);
         int sp = -1, tp = -1;
-        TColumn* sc = FindSchemaColumn(SrcObject, m->SrcCol, &sp);
-        TColumn* tc = FindSchemaColumn(TgtObject, m->TgtCol, &tp);
+        TColumn* sc = FindSchemaColumn(srcIndex, m->SrcCol, &sp);
+        TColumn* tc = FindSchemaColumn(tgtIndex, m->TgtCol, &tp);
         if (!sc || !tc) {
             mapped->Delete(i);
             if (dropPair) return false;

@@ -97,16 +97,26 @@ private:
     bool ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const;
     void FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target);
     // The column attributes of one side, as listed.
-    void DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, bool Refresh);
+    // Type: the type text already described (a refresh), else described here with the select expression.
+    void DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, const QString* Type);
     QString SelectExpression(TColumn* Column, bool Target, bool Clr);
     bool MarkKeyColumns(TConstraintObject* SrcKey, TConstraintObject* TgtKey, TDCTable* MTable);
     int PairTables(bool Force, bool Guess);
+    // AddNewMapEntry; TakeColumns moves the entries' unmapped columns into the pair instead of copying them.
+    bool MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess, bool TakeColumns);
     QString FindStoredKeyName(TBaseObject* Object, const QString& IndexName) const;
     // False when a mapped column went missing and a Manual run drops the whole pair for it.
     bool RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObject, TBaseObject* TgtObject);
     void RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol, int SrcPos, int TgtPos,
                        bool Report, int MapState);
-    TColumn* FindSchemaColumn(TBaseObject* Object, const QString& Name, int* Index) const;
+    // The first column of each normalised name of one table or view.
+    struct TColumnIndex {
+        TBaseObject* Object = nullptr;
+        TBaseList* Columns = nullptr;
+        QHash<QString, int> First;
+    };
+    TColumnIndex IndexColumns(TBaseObject* Object) const;
+    TColumn* FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const;
     void Alert(const QString& Format, const QString& ColName, const QString& Label);
 
     TDataCompareProject* FProject = nullptr;
