@@ -177,6 +177,28 @@ TEST(DCMapper, CaseSensitiveNamesPairOnlyByGuessingAlsoAcrossOwners) {
     EXPECT_EQ(W.M().NumUnmappedObjects(), 0);
 }
 
+// Equal names after normalising: each source takes the first partner left in list order, and a refused first
+// partner leaves its source column unpaired even when a later one would do.
+TEST(DCMapper, PartnersAreTakenInListOrder) {
+    TMapWorld W;
+    W.Opts()->SetIgnoreTimestamps(true);
+    for (const char* n : {"Orders", "ORDERS"})
+        OrdersTable(*W.Src, QStringLiteral("dbo"), QString::fromUtf8(n));
+    for (const char* n : {"orders", "OrDeRs"}) {
+        TSQLTable* t = OrdersTable(*W.Tgt, QStringLiteral("dbo"), QString::fromUtf8(n));
+        SqlModel::AddColumn(t, QStringLiteral("TS"), QStringLiteral("timestamp"), 8, false);
+        SqlModel::AddColumn(t, QStringLiteral("ts"), QStringLiteral("int"), 4);
+    }
+    for (TPersistent* t : *W.Src->Tables())
+        SqlModel::AddColumn(As<TSQLTable>(t), QStringLiteral("ts"), QStringLiteral("int"), 4);
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 2);
+    EXPECT_EQ(W.Pair(0)->SrcTable + u'>' + W.Pair(0)->TgtTable, QStringLiteral("Orders>orders"));
+    EXPECT_EQ(W.Pair(1)->SrcTable + u'>' + W.Pair(1)->TgtTable, QStringLiteral("ORDERS>OrDeRs"));
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:-1,b:-1,c:-1"));
+    EXPECT_EQ(W.UnmappedSrcCols(0), QStringList{QStringLiteral("ts")});
+}
+
 TEST(DCMapper, UnderscoresWhenAskedAndDoubleQuotesAlwaysAreIgnored) {
     TMapWorld W;
     W.Opts()->SetIgnoreUnderscore_inName(true);
