@@ -6,6 +6,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "core/settings/settings_registration.h"
+#include "datacompare/datacompare_library.h"
 #include "tests/support/mysql_model_builder.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -149,6 +150,17 @@ TEST(DCMapper, CreateNeedsAProject) {
     } catch (const EZelvoError& E) {
         EXPECT_STREQ(E.what(), "Data Mapper failed because the project is Nil");
     }
+}
+
+TEST(DCMapper, TheLibraryGivesRunsARunningMapper) {
+    RegisterDataCompareLibrary();
+    ASSERT_TRUE(DataWorkFactory().CreateMapper);
+    TMapWorld W;
+    std::unique_ptr<TDataMapperWork> work = DataWorkFactory().CreateMapper(W.Project);
+    auto* m = dynamic_cast<TDC_DataMapper*>(work.get());
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->Running());
+    EXPECT_EQ(m->Project(), &W.Project);
 }
 
 TEST(DCMapper, MapWithoutBothSchemasChangesNothing) {
