@@ -203,10 +203,26 @@ bool TDC_DataMapper::Switch(int Index) const {
 
 QString TDC_DataMapper::NormaliseName(const QString& S) const {
     const TBaseDataMapOptions* o = MapOptions();
-    QString r = !o || o->IgnoreObjectNameCase() ? S.toLower() : S;
-    if (o && o->IgnoreUnderscore_inName()) r.remove(QLatin1Char('_'));
-    if (o && o->IgnoreSpace_inName()) r.remove(QLatin1Char(' '));
-    r.remove(QLatin1Char('"'));
+    const bool lower = !o || o->IgnoreObjectNameCase();
+    const bool underscore = o && o->IgnoreUnderscore_inName();
+    const bool space = o && o->IgnoreSpace_inName();
+    // Names are nearly always ASCII: those take one pass and one allocation (every name of a pairing is normalised).
+    QString r(S.size(), Qt::Uninitialized);
+    QChar* out = r.data();
+    qsizetype n = 0;
+    for (const QChar c : S) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            r = lower ? S.toLower() : S;
+            if (underscore) r.remove(QLatin1Char('_'));
+            if (space) r.remove(QLatin1Char(' '));
+            r.remove(QLatin1Char('"'));
+            return r;
+        }
+        if (u == u'"' || (underscore && u == u'_') || (space && u == u' ')) continue;
+        out[n++] = QChar(lower && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    r.truncate(n);
     return r;
 }
 

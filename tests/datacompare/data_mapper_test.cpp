@@ -163,6 +163,27 @@ TEST(DCMapper, TheLibraryGivesRunsARunningMapper) {
     EXPECT_EQ(m->Project(), &W.Project);
 }
 
+TEST(DCMapper, NormalisedNames) {
+    const struct {
+        bool IgnoreCase, Underscore, Space;
+        const char* Name;
+        const char* Normalised;
+    } cases[] = {
+        {true, false, false, "Order_Lines \"A\"", "order_lines a"},
+        {true, true, true, "Order_Lines \"A\"", "orderlinesa"},
+        {false, true, false, "Order_Lines", "OrderLines"},
+        {true, true, true, "\xc3\x84rger_ Sp\xc3\xa4t\"", "\xc3\xa4rgersp\xc3\xa4t"},
+        {false, false, false, "\xc3\x84rger_\"", "\xc3\x84rger_"},
+    };
+    for (const auto& c : cases) {
+        TMapWorld W;
+        W.Opts()->SetIgnoreObjectNameCase(c.IgnoreCase);
+        W.Opts()->SetIgnoreUnderscore_inName(c.Underscore);
+        W.Opts()->SetIgnoreSpace_inName(c.Space);
+        EXPECT_EQ(W.M().NormaliseName(QString::fromUtf8(c.Name)), QString::fromUtf8(c.Normalised)) << c.Name;
+    }
+}
+
 TEST(DCMapper, MapWithoutBothSchemasChangesNothing) {
     P Project;
     Project.ReadOptions()->WriteOptionsType(otSSDataComp);
