@@ -1,8 +1,8 @@
 #pragma once
 
-// The in-memory model the benchmarks share: TableCount tables of 20 columns, 2 indexes and a foreign key each,
-// made of the item classes the schema's lists store (plain core classes for TBaseSchema, the server level's own
-// for a server schema class).
+// The in-memory model the benchmarks share: TableCount tables (or a given count) of 20 columns, 2 indexes and a
+// foreign key each, made of the item classes the schema's lists store (plain core classes for TBaseSchema, the
+// server level's own for a server schema class).
 
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
@@ -38,13 +38,14 @@ inline TConstraintCol* KeyColumn(TBaseList* List, const QString& Name) {
 
 // Alter, when given, changes each table after it is built (the benchmarks make a changed copy this way).
 inline std::unique_ptr<TBaseSchema> BuildSchema(TClassRef SchemaClass = TBaseSchema::StaticClass(),
-                                                const std::function<void(TBaseTable*, int)>& Alter = {}) {
+                                                const std::function<void(TBaseTable*, int)>& Alter = {},
+                                                int Count = TableCount) {
     std::unique_ptr<TPersistent> Made = SchemaClass->Create();
     std::unique_ptr<TBaseSchema> Schema(dynamic_cast<TBaseSchema*>(Made.get()));
     if (!Schema) return nullptr;
     Made.release();
     TBaseList* Tables = Schema->Tables();
-    for (int T = 0; T < TableCount; ++T) {
+    for (int T = 0; T < Count; ++T) {
         std::unique_ptr<TPersistent> TableObj = TBaseList::GetNewObject(Tables->StoreClass());
         auto* Table = dynamic_cast<TBaseTable*>(TableObj.get());
         if (!Table) return nullptr;
@@ -76,7 +77,7 @@ inline std::unique_ptr<TBaseSchema> BuildSchema(TClassRef SchemaClass = TBaseSch
         KeyColumn(IX->Columns(), QString::fromLatin1("Column2"));
         auto* FK = NewItem<TForeignKey>(Table->ForeignKeys());
         FK->KeyName = Text("FK_Table", T);
-        FK->RefTableID = 100 + (T + 1) % TableCount;
+        FK->RefTableID = 100 + (T + 1) % Count;
         KeyColumn(FK->Columns(), QString::fromLatin1("Column3"));
         KeyColumn(FK->References(), QString::fromLatin1("Column0"));
         if (Alter) Alter(Table, T);

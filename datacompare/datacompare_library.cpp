@@ -1,3 +1,7 @@
 #include "datacompare/datacompare_library.h"
 
-void RegisterDataCompareLibrary() {}
+#include "datacompare/data_mapper.h"
+
+void RegisterDataCompareLibrary() {
+    RegisterDataMapper();
+}

@@ -51,6 +51,13 @@ void TCollection::Delete(int Index) {
     FItems.erase(FItems.begin() + Index);
 }
 
+std::unique_ptr<TCollectionItem> TCollection::Extract(int Index) {
+    std::unique_ptr<TCollectionItem> Item = std::move(FItems.at(size_t(Index)));
+    FItems.erase(FItems.begin() + Index);
+    Item->FCollection = nullptr;
+    return Item;
+}
+
 void TCollection::Clear() {
     FItems.clear();
 }

@@ -48,6 +48,8 @@ public:
     // Appends an item made elsewhere (of the item class or a descendant); the collection owns it.
     TCollectionItem* AddItem(std::unique_ptr<TCollectionItem> Item);
     void Delete(int Index);
+    // Takes the item out of the collection; the caller owns it (AddItem gives it to another collection).
+    std::unique_ptr<TCollectionItem> Extract(int Index);
     void Clear();
     int IndexOf(const TCollectionItem* Item) const;
     void Move(int CurIndex, int NewIndex);

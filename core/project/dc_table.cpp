@@ -64,6 +64,10 @@ void TDCColumn::Assign(const TPersistent* Source) {
     IsTgtGUID = s->IsTgtGUID;
     IsSrcClr = s->IsSrcClr;
     IsTgtClr = s->IsTgtClr;
+    IsSrcIgnoreType = s->IsSrcIgnoreType;
+    IsTgtIgnoreType = s->IsTgtIgnoreType;
+    IsSrcAllowNull = s->IsSrcAllowNull;
+    IsTgtAllowNull = s->IsTgtAllowNull;
     SrcOwner = s->SrcOwner;
     TgtOwner = s->TgtOwner;
 }
@@ -169,6 +173,10 @@ void TDCTable::Assign(const TPersistent* Source) {
     HasCustomIndex = s->HasCustomIndex;
     IndexName = s->IndexName;
     Include = s->Include;
+    VisColSizes = s->VisColSizes;
+    VisColSizesSBS = s->VisColSizesSBS;
+    LastColCount = s->LastColCount;
+    IndexPositions = s->IndexPositions;
 }
 
 void TDCTable::CalcIndexCols(bool ReallocPos) {

@@ -242,6 +242,15 @@ TEST(BaseCollection, ExchangeIndexOfAndCustomSort) {
     C.CustomSort(ByMsg, false);
     EXPECT_EQ(Msgs(), "edcba");
 
+    // An item taken out moves to another collection unchanged.
+    TBaseCollection Other(TAlertListItem::StaticClass());
+    std::unique_ptr<TCollectionItem> Taken = C.Extract(1);
+    EXPECT_EQ(Taken->Collection(), nullptr);
+    Other.AddItem(std::move(Taken));
+    EXPECT_EQ(Msgs(), "ecba");
+    EXPECT_EQ(Other.Item<TAlertListItem>(0)->Msg, "d");
+    EXPECT_EQ(Other.Items(0)->Collection(), &Other);
+
     TBaseCollection One(TAlertListItem::StaticClass());
     One.Add();
     int Calls = 0;

@@ -109,6 +109,28 @@ TEST(DCTable, ColumnsAllowedInTheKey) {
     EXPECT_FALSE(c.ReadAllowedInIndex());
 }
 
+TEST(DCTable, AColumnCopyKeepsEveryFlag) {
+    TDCColumn c;
+    c.IsSrcAllowNull = c.IsTgtAllowNull = c.IsSrcIgnoreType = c.IsTgtIgnoreType = c.IsTgtClr = true;
+    TDCColumn copy;
+    copy.Assign(&c);
+    EXPECT_TRUE(copy.IsSrcAllowNull && copy.IsTgtAllowNull);
+    EXPECT_TRUE(copy.IsSrcIgnoreType && copy.IsTgtIgnoreType);
+    EXPECT_TRUE(copy.IsTgtClr);
+}
+
+TEST(DCTable, ATableCopyKeepsTheColumnWidths) {
+    TDCTable t;
+    t.VisColSizes = QStringLiteral("40,80,");
+    t.VisColSizesSBS = QStringLiteral("10,");
+    t.LastColCount = 3;
+    TDCTable copy;
+    copy.Assign(&t);
+    EXPECT_EQ(copy.VisColSizes, QStringLiteral("40,80,"));
+    EXPECT_EQ(copy.VisColSizesSBS, QStringLiteral("10,"));
+    EXPECT_EQ(copy.LastColCount, 3);
+}
+
 TEST(DCTable, ActiveColumnsAndExclusions) {
     TDC_Tables tables;
     TDCTable* t = AddTable(tables, QStringLiteral("dbo"), QStringLiteral("T"));

@@ -1,0 +1,1038 @@
+#include "datacompare/data_mapper.h"
+
+#include "compare/script_manager.h"
+#include "compare/script_steps.h"
+#include "core/base/errors.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/model/constraint.h"
+#include "core/model/general_definition.h"
+#include "core/options/data_compare_options.h"
+#include "core/options/data_map_options.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "mysql/mysql_script_manager.h"
+#include "schema/sqlserver/sqlserver_column.h"
+#include "sqlserver/sync/sql_script_manager.h"
+
+#include <vector>
+
+namespace {
+
+using Project = TDataCompareProject;
+
+QString WithoutBrackets(QString Value) {
+    Value.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
+    return Value;
+}
+
+// Formats a message holding two "%s".
+QString Format2(const QString& Format, const QString& A, const QString& B) {
+    QString r = Format;
+    const qsizetype first = r.indexOf(QLatin1String("%s"));
+    if (first < 0) return r;
+    r.replace(first, 2, A);
+    const qsizetype second = r.indexOf(QLatin1String("%s"), first + A.size());
+    if (second >= 0) r.replace(second, 2, B);
+    return r;
+}
+
+// The list holds ",Type," (every column is checked, so no framed copy is made).
+bool InTypeList(const QString& List, const QString& Type) {
+    if (Type.isEmpty()) return false;
+    for (qsizetype i = List.indexOf(Type); i >= 0; i = List.indexOf(Type, i + 1)) {
+        const qsizetype end = i + Type.size();
+        if (i > 0 && List.at(i - 1) == QLatin1Char(',') && end < List.size() && List.at(end) == QLatin1Char(','))
+            return true;
+    }
+    return false;
+}
+
+bool IsView(const TBaseObject* Object) {
+    return dynamic_cast<const TBaseView*>(Object) != nullptr;
+}
+
+TBaseList* ColumnsOf(TBaseObject* Object) {
+    if (auto* t = dynamic_cast<TBaseColumnObject*>(Object)) return t->Columns();
+    if (auto* v = dynamic_cast<TBaseView*>(Object)) return v->Columns();
+    return nullptr;
+}
+
+bool IsOracleObject(const TBaseObject* Object) {
+    if (auto* t = dynamic_cast<const TBaseTable*>(Object))
+        return t->ParentSchema && t->ParentSchema->SchemaType() == ltOracle;
+    if (auto* v = dynamic_cast<const TBaseView*>(Object))
+        return v->ParentSchema && v->ParentSchema->SchemaType() == ltOracle;
+    return false;
+}
+
+// The key candidates of an object in list order: an Oracle table's constraints, another table's key constraints
+// followed by its indexes, a view's indexes.
+TBaseList* KeyCandidates(TBaseObject* Object) {
+    if (auto* t = dynamic_cast<TBaseTable*>(Object)) return IsOracleObject(t) ? t->Constraints() : t->IndexList();
+    if (auto* v = dynamic_cast<TBaseView*>(Object)) return v->Indexes();
+    return nullptr;
+}
+
+// Period start and end columns of system-versioned tables count as computed.
+bool IsComputed(const TColumn* Column) {
+    if (Column->Computed) return true;
+    const auto* c = dynamic_cast<const TSQL2008Column*>(Column);
+    const bool level2016 =
+        dynamic_cast<const TSQL2016Column*>(Column) || dynamic_cast<const TSQLAzure12Column*>(Column);
+    return c && level2016 && (c->GenAlwaysType == 1 || c->GenAlwaysType == 2);
+}
+
+bool IsUnicode(const TColumn* Column) {
+    const QString c = Column->Collation.toLower();
+    return c.contains(QLatin1String("utf8")) || c.contains(QLatin1String("ucs2"));
+}
+
+// The fields of one side of a column entry.
+struct TSideFields {
+    QString& Col;
+    QString& BaseType;
+    QString& Cvt;
+    bool& Computed;
+    bool& NotScriptable;
+    bool& Identity;
+    bool& GUID;
+    bool& IgnoreType;
+    bool& Clr;
+    bool& Unicode;
+    bool& AllowNull;
+};
+
+TSideFields SideOf(TDCColumn* C, bool Target) {
+    if (Target)
+        return {C->TgtCol,    C->TgtBaseType,     C->TgtCvt,   C->TgtComputed,  C->TgtNotScriptable, C->IsTgtIdentity,
+                C->IsTgtGUID, C->IsTgtIgnoreType, C->IsTgtClr, C->IsTgtUnicode, C->IsTgtAllowNull};
+    return {C->SrcCol,    C->SrcBaseType,     C->SrcCvt,   C->SrcComputed,  C->SrcNotScriptable, C->IsSrcIdentity,
+            C->IsSrcGUID, C->IsSrcIgnoreType, C->IsSrcClr, C->IsSrcUnicode, C->IsSrcAllowNull};
+}
+
+QString TypeOf(const TDCColumn* C, bool Target) {
+    return Target ? C->ReadTgtType() : C->ReadSrcType();
+}
+
+void WriteType(TDCColumn* C, bool Target, const QString& Value) {
+    if (Target)
+        C->WriteTgtType(WithoutBrackets(Value));
+    else
+        C->WriteSrcType(WithoutBrackets(Value));
+}
+
+// Copies one side of a column entry into another entry.
+void CopySide(TDCColumn* To, const TDCColumn* From, bool Target) {
+    TSideFields t = SideOf(To, Target);
+    TSideFields f = SideOf(const_cast<TDCColumn*>(From), Target);
+    t.Col = f.Col;
+    WriteType(To, Target, TypeOf(From, Target));
+    t.BaseType = f.BaseType;
+    t.Cvt = f.Cvt;
+    t.Computed = f.Computed;
+    t.NotScriptable = f.NotScriptable;
+    t.Identity = f.Identity;
+    t.GUID = f.GUID;
+    t.IgnoreType = f.IgnoreType;
+    t.Clr = f.Clr;
+    t.Unicode = f.Unicode;
+    t.AllowNull = f.AllowNull;
+}
+
+// Deletes the marked items of a collection, keeping the order of the rest.
+template <class TList> void DeleteMarked(TList* List, const std::vector<char>& Marked) {
+    for (int i = int(Marked.size()) - 1; i >= 0; --i)
+        if (Marked[size_t(i)]) List->Delete(i);
+}
+
+std::unique_ptr<TScriptManager> NewScriptManager(TSchema* Schema, TDataCompareProject& AProject, bool& IsMySQL) {
+    IsMySQL = false;
+    if (!Schema) return nullptr;
+    std::unique_ptr<TScriptManager> m;
+    switch (Schema->SchemaType()) {
+    case ltMySQL:
+        m = std::make_unique<TMySQLScriptManager>(Schema, nullptr);
+        IsMySQL = true;
+        break;
+    case ltOracle:
+        throw EZelvoError(QStringLiteral("Data Mapper failed because Oracle data schemas are not supported yet"));
+    default: {
+        auto s = std::make_unique<TSQLScriptManager>(Schema, nullptr);
+        s->ShowExtended = false;
+        s->ShowProperties = false;
+        s->IncludeAddionalObjects = false;
+        m = std::move(s);
+    }
+    }
+    m->WriteOptions(AProject.ReadOptions());
+    m->AssignMapList(AProject.ReadMapList());
+    m->WithBrackets = false;
+    m->GenScriptMode = gsmCompare;
+    m->ScriptHintMode = hmNone;
+    return m;
+}
+
+} // namespace
+
+TDC_DataMapper::TDC_DataMapper(TDataCompareProject* AProject) : FProject(AProject) {
+    if (!AProject) throw EZelvoError(QStringLiteral("Data Mapper failed because the project is Nil"));
+    FSrcScriptManager = NewScriptManager(AProject->SourceDataSchema(), *AProject, FSrcIsMySQL);
+    FTgtScriptManager = NewScriptManager(AProject->TargetDataSchema(), *AProject, FTgtIsMySQL);
+    if (TScriptOptions* o = AProject->ReadOptions()->ReadScriptOptions()) o->SetAddComments(false);
+}
+
+TDC_DataMapper::~TDC_DataMapper() = default;
+
+TBaseSchema* TDC_DataMapper::Side(bool Target) const {
+    return dynamic_cast<TBaseSchema*>(Target ? FProject->TargetDataSchema() : FProject->SourceDataSchema());
+}
+
+TBaseDataMapOptions* TDC_DataMapper::MapOptions() const {
+    return FProject->ReadOptions()->DataMapOptions();
+}
+
+bool TDC_DataMapper::Switch(int Index) const {
+    return FProject->GetSelectionFlag(Index);
+}
+
+// Names and lookups
+
+QString TDC_DataMapper::NormaliseName(const QString& S) const {
+    const TBaseDataMapOptions* o = MapOptions();
+    const bool lower = !o || o->IgnoreObjectNameCase();
+    const bool underscore = o && o->IgnoreUnderscore_inName();
+    const bool space = o && o->IgnoreSpace_inName();
+    // Names are nearly always ASCII: those take one pass and one allocation (every name of a pairing is normalised).
+    QString r(S.size(), Qt::Uninitialized);
+    QChar* out = r.data();
+    qsizetype n = 0;
+    for (const QChar c : S) {
+        const char16_t u = c.unicode();
+        if (u >= 0x80) {
+            r = lower ? S.toLower() : S;
+            if (underscore) r.remove(QLatin1Char('_'));
+            if (space) r.remove(QLatin1Char(' '));
+            r.remove(QLatin1Char('"'));
+            return r;
+        }
+        if (u == u'"' || (underscore && u == u'_') || (space && u == u' ')) continue;
+        out[n++] = QChar(lower && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+    }
+    r.truncate(n);
+    return r;
+}
+
+bool TDC_DataMapper::SameMapName(const QString& Name1, const QString& Owner1, const QString& Name2,
+                                 const QString& Owner2, bool TargetSide) const {
+    const bool noOwners = TargetSide ? FTgtIsMySQL : FSrcIsMySQL;
+    const TBaseDataMapOptions* o = MapOptions();
+    const Qt::CaseSensitivity cs = !o || o->IgnoreObjectNameCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (Name1.compare(Name2, cs) != 0) return false;
+    return noOwners || Owner1.compare(Owner2, cs) == 0;
+}
+
+TBaseObject* TDC_DataMapper::FindMapObject(const QString& Name, const QString& Owner, bool Target, bool AsView,
+                                           int* Index) const {
+    if (Index) *Index = -1;
+    TBaseSchema* s = Side(Target);
+    TBaseList* list = !s ? nullptr : AsView ? s->Views() : s->Tables();
+    if (!list) return nullptr;
+    // The first object of each normalised name and owner, built once per list and option set.
+    TObjectIndex& cache = FObjectIndex[(Target ? 2 : 0) + (AsView ? 1 : 0)];
+    const QString options = NormaliseName(QStringLiteral("A_ \""));
+    if (cache.List != list || cache.Count != list->Count() || cache.Options != options) {
+        cache.List = list;
+        cache.Count = list->Count();
+        cache.Options = options;
+        cache.First.clear();
+        for (int i = 0; i < list->Count(); ++i)
+            if (auto* o = list->Item<TBaseObject>(i)) {
+                const QString k = NormaliseName(o->ReadName()) + QChar(0x1F) + NormaliseName(o->ReadOwner());
+                if (!cache.First.contains(k)) cache.First.insert(k, i);
+            }
+    }
+    const auto it = cache.First.constFind(NormaliseName(Name) + QChar(0x1F) + NormaliseName(Owner));
+    if (it == cache.First.constEnd()) return nullptr;
+    if (Index) *Index = it.value();
+    return list->Item<TBaseObject>(it.value());
+}
+
+// The schemas may have been loaded anew since the last call.
+void TDC_DataMapper::ForgetObjectIndex() {
+    for (TObjectIndex& i : FObjectIndex)
+        i.List = nullptr;
+}
+
+int TDC_DataMapper::FindSourceTableIndex(const QString& Name, const QString& Owner) const {
+    TBaseSchema* s = Side(false);
+    if (!s || !s->Tables()) return -1;
+    const QString name = NormaliseName(Name), owner = NormaliseName(Owner);
+    for (int i = 0; i < s->Tables()->Count(); ++i) {
+        auto* o = s->Tables()->Item<TBaseObject>(i);
+        if (o && SameMapName(NormaliseName(o->ReadName()), NormaliseName(o->ReadOwner()), name, owner, true)) return i;
+    }
+    return -1;
+}
+
+TConstraintObject* TDC_DataMapper::FindTableKey(TBaseObject* Object) {
+    TBaseList* list = KeyCandidates(Object);
+    if (!list) return nullptr;
+    for (int i = 0; i < list->Count(); ++i)
+        if (auto* c = list->Item<TConstraintObject>(i); c && c->IsPK()) return c;
+    for (int i = 0; i < list->Count(); ++i)
+        if (auto* c = list->Item<TConstraintObject>(i); c && c->IsIdxUnique()) return c;
+    return nullptr;
+}
+
+bool TDC_DataMapper::ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const {
+    const TBaseDataMapOptions* o = MapOptions();
+    if (!o) return false;
+    if (o->IgnoreBinary() && InTypeList(o->BinaryTypes(), BaseType)) return true;
+    if (o->IgnoreTimestamps() && InTypeList(o->TimestampTypes(), BaseType)) return true;
+    if (const auto* s = dynamic_cast<const TSQLSvrDataMapOptions*>(o)) {
+        if (s->IgnoreIdentityColumns() && Identity) return true;
+        if (s->IgnoreGUID_Columns() && GUID) return true;
+    }
+    return false;
+}
+
+// Listing
+
+QString TDC_DataMapper::SelectExpression(TColumn* Column, bool Target, bool Clr) {
+    TScriptManager* m = Manager(Target);
+    if (!m) return QString();
+    const TBaseDataCompareOptions* o = FProject->ReadOptions()->ReadDataCompareOptions();
+    const bool raw = Clr && o && o->ConvertCLRDataTypes_ToBinary();
+    m->WithBrackets = true;
+    const QString r = m->Describe(Column, raw ? tdRawSelectColumn : tdSelectColumn).trimmed();
+    m->WithBrackets = false;
+    return r;
+}
+
+void TDC_DataMapper::DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, const QString* Type) {
+    TSideFields f = SideOf(Entry, Target);
+    f.Col = Column->ColName;
+    f.NotScriptable = !Column->ColIsDataScriptable();
+    f.Computed = IsComputed(Column);
+    f.IgnoreType = false;
+    if (Type)
+        WriteType(Entry, Target, *Type);
+    else if (TScriptManager* m = Manager(Target))
+        WriteType(Entry, Target, m->Describe(Column, tdDataType));
+    f.BaseType = Column->BaseType;
+    f.Clr = Column->BaseType.isEmpty();
+    // A refresh keeps the stored select expression, which a row reader may have set.
+    if (!Type) f.Cvt = SelectExpression(Column, Target, f.Clr);
+    f.Identity = Column->Identity;
+    f.GUID = Column->GUIDCol;
+    f.AllowNull = Column->Nullable;
+    f.Unicode = IsUnicode(Column);
+    Entry->OriginalColPos = Pos;
+}
+
+void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target) {
+    TBaseList* cols = ColumnsOf(Object);
+    if (!cols) return;
+    const bool oracle = IsOracleObject(Object);
+    for (int i = 0; i < cols->Count(); ++i) {
+        auto* col = cols->Item<TColumn>(i);
+        if (!col || (oracle && col->Hidden)) continue;
+        TDCColumn* c = Entry->UnMappedCols()->Add();
+        DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, nullptr);
+        const TSideFields f = SideOf(c, Target);
+        c->IgnoreCompare = f.Computed || f.IgnoreType || f.NotScriptable;
+        c->MapState = Target ? cmsNoSource : cmsNoTarget;
+    }
+}
+
+void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBaseObject* TgtTable, int ItemPos) {
+    if (!MapItem || (!SrcTable && !TgtTable)) return;
+    MapItem->MappedCols()->Clear();
+    MapItem->UnMappedCols()->Clear();
+    MapItem->IndexCols()->Clear();
+    MapItem->WriteSelected(false);
+    if (SrcTable) {
+        MapItem->SrcTable = SrcTable->ReadName();
+        MapItem->SrcOwner = SrcTable->ReadOwner();
+        MapItem->SrcPos = ItemPos;
+        MapItem->SrcFilter.clear();
+        MapItem->SrcNotAvail = false;
+        if (TConstraintObject* k = FindTableKey(SrcTable)) MapItem->IndexName = k->DisplayName();
+        MapItem->IsSrcView = IsView(SrcTable);
+        FillUnmappedColumns(MapItem, SrcTable, false);
+    }
+    if (TgtTable) {
+        MapItem->TgtTable = TgtTable->ReadName();
+        MapItem->TgtOwner = TgtTable->ReadOwner();
+        MapItem->TgtPos = ItemPos;
+        MapItem->TgtFilter.clear();
+        MapItem->TgtNotAvail = false;
+        if (TConstraintObject* k = FindTableKey(TgtTable)) {
+            MapItem->IndexName = k->DisplayName();
+            MapItem->TgtHasPK = true;
+        }
+        MapItem->IsTgtView = IsView(TgtTable);
+        FillUnmappedColumns(MapItem, TgtTable, true);
+    }
+    MapItem->MapState = SrcTable && TgtTable ? cmsMapped : SrcTable ? cmsNoTarget : cmsNoSource;
+}
+
+void TDC_DataMapper::ListUnmappedTables() {
+    FNumNoKey = FNumUnmappedColObjs = FNumUnmappedObjects = 0;
+    TDC_Tables* list = FProject->UnMappedTables();
+    list->Clear();
+    for (const bool target : {false, true}) {
+        TBaseSchema* s = Side(target);
+        if (!s || !s->Tables()) continue;
+        const auto& found = target ? FTgtFoundList : FSrcFoundList;
+        for (int i = 0; i < s->Tables()->Count(); ++i) {
+            auto* o = s->Tables()->Item<TBaseObject>(i);
+            if (!o || found.contains(o)) continue;
+            AddNewEntry(list->Add(), target ? nullptr : o, target ? o : nullptr, i);
+            ++FNumUnmappedObjects;
+        }
+    }
+}
+
+void TDC_DataMapper::ListUnmappedViews() {
+    TDC_Tables* list = FProject->UnMappedTables();
+    for (const bool target : {false, true}) {
+        TBaseSchema* s = Side(target);
+        if (!s || !s->Views()) continue;
+        const auto& found = target ? FTgtFoundList : FSrcFoundList;
+        for (int i = 0; i < s->Views()->Count(); ++i) {
+            auto* o = s->Views()->Item<TBaseObject>(i);
+            if (!o || found.contains(o)) continue;
+            AddNewEntry(list->Add(), target ? nullptr : o, target ? o : nullptr, i);
+            ++FNumUnmappedObjects;
+        }
+    }
+}
+
+// Pairing tables
+
+int TDC_DataMapper::AutoMapTables(bool Force) {
+    return PairTables(Force, false);
+}
+
+int TDC_DataMapper::GuessMapTables(bool Force) {
+    return PairTables(Force, true);
+}
+
+// Each source entry takes the first entry of the list whose target name matches. The candidates are indexed by
+// their matching key, in list order, so the first match is the one a scan from the list's start would find.
+int TDC_DataMapper::PairTables(bool Force, bool Guess) {
+    TDC_Tables* list = FProject->UnMappedTables();
+    const int n = list->Count();
+    const TBaseDataMapOptions* o = MapOptions();
+    const bool ignoreCase = !o || o->IgnoreObjectNameCase();
+    const auto key = [&](const QString& Name, const QString& Owner) {
+        if (Guess) return NormaliseName(Name).toLower();
+        QString k = NormaliseName(Name);
+        if (!FSrcIsMySQL) k += QChar(0x1F) + NormaliseName(Owner);
+        return ignoreCase ? k.toLower() : k;
+    };
+    QHash<QString, std::vector<int>> candidates;
+    for (int i = 0; i < n; ++i) {
+        const TDCTable* e = list->GetItem(i);
+        if (!e->TgtTable.isEmpty()) candidates[key(e->TgtTable, e->TgtOwner)].push_back(i);
+    }
+    std::vector<char> paired(size_t(n), 0);
+    QHash<QString, size_t> cursor;
+    int count = 0;
+    for (int i = 0; i < n; ++i) {
+        TDCTable* src = list->GetItem(i);
+        if (paired[size_t(i)] || (src->MapState != cmsNoTarget && src->MapState != cmsIgnored)) continue;
+        const QString k = key(src->SrcTable, src->SrcOwner);
+        auto it = candidates.find(k);
+        if (it == candidates.end()) continue;
+        size_t& c = cursor[k];
+        while (c < it->size() && paired[size_t((*it)[c])])
+            ++c;
+        size_t p = c;
+        while (p < it->size() && (paired[size_t((*it)[p])] || (*it)[p] == i))
+            ++p;
+        if (p >= it->size()) continue;
+        const int j = (*it)[p];
+        // Both entries leave the list at the end, so their columns move instead of being copied.
+        MakePair(src, list->GetItem(j), false, Force, false, true);
+        paired[size_t(i)] = paired[size_t(j)] = 1;
+        ++count;
+    }
+    DeleteMarked(list, paired);
+    return count;
+}
+
+bool TDC_DataMapper::MarkKeyColumns(TConstraintObject* SrcKey, TConstraintObject* TgtKey, TDCTable* MTable) {
+    if (!SrcKey || !TgtKey || !SrcKey->Columns() || !TgtKey->Columns()) return false;
+    if (SrcKey->Columns()->Count() != TgtKey->Columns()->Count()) return false;
+    bool marked = false;
+    TDC_Columns* cols = MTable->MappedCols();
+    for (int k = 0; k < SrcKey->Columns()->Count(); ++k) {
+        const auto* kc = SrcKey->Columns()->Item<TBaseColumn>(k);
+        if (!kc) continue;
+        for (int i = 0; i < cols->Count(); ++i)
+            if (cols->GetItem(i)->SrcCol == kc->ColName) {
+                cols->GetItem(i)->IndexPos = k + 1;
+                marked = true;
+                break;
+            }
+    }
+    return marked;
+}
+
+bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess) {
+    return MakePair(ASrc, ATgt, RemoveUnmap, Force, BestGuess, false);
+}
+
+namespace {
+
+// Moves every column of From to the end of To.
+void MoveColumns(TDC_Columns* From, TDC_Columns* To) {
+    while (From->Count() > 0)
+        To->AddItem(From->Extract(0));
+}
+
+} // namespace
+
+bool TDC_DataMapper::MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess,
+                              bool TakeColumns) {
+    if (!ASrc || !ATgt) return false;
+    TDCTable* pair = FProject->MappedTables()->Add();
+    if (TakeColumns) {
+        MoveColumns(ASrc->UnMappedCols(), pair->UnMappedCols());
+        MoveColumns(ATgt->UnMappedCols(), pair->UnMappedCols());
+    } else {
+        pair->UnMappedCols()->Assign(ASrc->UnMappedCols());
+        pair->UnMappedCols()->Assign(ATgt->UnMappedCols());
+    }
+    pair->SrcTable = ASrc->SrcTable;
+    pair->SrcOwner = ASrc->SrcOwner;
+    pair->SrcPos = ASrc->SrcPos;
+    pair->SrcFilter = ASrc->SrcFilter;
+    pair->IsSrcView = ASrc->IsSrcView;
+    pair->TgtTable = ATgt->TgtTable;
+    pair->TgtOwner = ATgt->TgtOwner;
+    pair->TgtPos = ATgt->TgtPos;
+    pair->TgtFilter = ATgt->TgtFilter;
+    pair->IsTgtView = ATgt->IsTgtView;
+    pair->MapState = cmsMapped;
+    pair->IsUpdatable = true;
+    if (BestGuess)
+        GuessMapColumns(pair);
+    else
+        AutoMapColumns(pair);
+    TBaseObject* src = FindMapObject(pair->SrcTable, pair->SrcOwner, false, pair->IsSrcView, &pair->SrcPos);
+    TBaseObject* tgt = FindMapObject(pair->TgtTable, pair->TgtOwner, true, pair->IsTgtView, &pair->TgtPos);
+    TConstraintObject* tgtKey = FindTableKey(tgt);
+    pair->TgtHasPK = tgtKey != nullptr;
+    if (TConstraintObject* srcKey = FindTableKey(src)) {
+        if (!tgtKey) tgtKey = srcKey;
+        if (MarkKeyColumns(srcKey, tgtKey, pair)) pair->IndexName = srcKey->DisplayName();
+    }
+    pair->CalcIndexCols(false);
+    const int mode = FProject->UpdateMode();
+    const bool autoCheck =
+        Switch(Project::AutoCheckTables) && (Switch(Project::AutoNewTables) || Switch(Project::AutoNTSTable));
+    const bool eligible = pair->MappedCols()->Count() > 0 && pair->IndexCols()->Count() > 0;
+    pair->WriteSelected(Force || (eligible && (mode == 1 || autoCheck)));
+    pair->NewMap = true;
+    if (FProject->IsUnSelectedTable(pair)) {
+        pair->NewMap = false;
+        if (!Switch(Project::AutoNewTables) && mode != 1) {
+            pair->Include = false;
+            pair->WriteSelected(false);
+        }
+    }
+    if (RemoveUnmap) {
+        RemoveUnMapTable(ASrc);
+        RemoveUnMapTable(ATgt);
+    }
+    return true;
+}
+
+// Pairing columns
+
+// A source column pairs with the first unmapped column of its normalised name; when that one is refused, the
+// source column stays unpaired. Pairing only removes candidates, so one pass in list order over an index of the
+// candidates gives the pairs of a scan that restarts after each pair.
+void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem) {
+    FSrcColFoundList.clear();
+    FTgtColFoundList.clear();
+    if (!MapItem) return;
+    TDC_Columns* cols = MapItem->UnMappedCols();
+    const int n = cols->Count();
+    QHash<QString, std::vector<int>> candidates;
+    for (int i = 0; i < n; ++i) {
+        const TDCColumn* c = cols->GetItem(i);
+        if (!c->TgtCol.isEmpty()) candidates[NormaliseName(c->TgtCol)].push_back(i);
+    }
+    const bool takeUnused = Switch(Project::AutoNewCols) || FProject->UpdateMode() == 1;
+    std::vector<char> paired(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        TDCColumn* s = cols->GetItem(i);
+        if (paired[size_t(i)] || s->MapState != cmsNoTarget || s->SrcCol.isEmpty()) continue;
+        if (!takeUnused && MapItem->IsUnSelectedCol(s)) continue;
+        auto it = candidates.find(NormaliseName(s->SrcCol));
+        if (it == candidates.end()) continue;
+        int j = -1;
+        for (int p : *it)
+            if (!paired[size_t(p)] && p != i) {
+                j = p;
+                break;
+            }
+        if (j < 0) continue;
+        const TDCColumn* t = cols->GetItem(j);
+        if (ColumnExcluded(t->TgtBaseType, t->IsTgtIdentity, t->IsTgtGUID)) continue;
+        DoMapCol(MapItem, s, t, false);
+        paired[size_t(i)] = paired[size_t(j)] = 1;
+    }
+    DeleteMarked(cols, paired);
+}
+
+void TDC_DataMapper::DoMapCol(TDCTable* MTable, const TDCColumn* ASrcCol, const TDCColumn* ATgtCol, bool RemoveUnmap) {
+    if (!MTable || !ASrcCol || !ATgtCol) return;
+    TDCColumn* m = MTable->MappedCols()->Add();
+    CopySide(m, ASrcCol, false);
+    CopySide(m, ATgtCol, true);
+    m->OriginalColPos = ASrcCol->OriginalColPos;
+    m->MapState = cmsMapped;
+    m->Selected = true;
+    m->IgnoreCompare = m->SrcComputed || m->TgtComputed || m->IsSrcIgnoreType || m->IsTgtIgnoreType;
+    if (!RemoveUnmap) return;
+    const QString srcCol = ASrcCol->SrcCol, srcType = ASrcCol->ReadSrcType();
+    const QString tgtCol = ATgtCol->TgtCol, tgtType = ATgtCol->ReadTgtType();
+    TDC_Columns* cols = MTable->UnMappedCols();
+    for (int i = 0; i < cols->Count(); ++i)
+        if (cols->GetItem(i)->SrcCol == srcCol && cols->GetItem(i)->ReadSrcType() == srcType) {
+            cols->Delete(i);
+            break;
+        }
+    for (int i = 0; i < cols->Count(); ++i)
+        if (cols->GetItem(i)->TgtCol == tgtCol && cols->GetItem(i)->ReadTgtType() == tgtType) {
+            cols->Delete(i);
+            break;
+        }
+}
+
+void TDC_DataMapper::SortMapCols(TDCTable* MTable) {
+    if (!MTable || MTable->MappedCols()->Count() == 0) return;
+    MTable->MappedCols()->SortList(mcssPos, true);
+}
+
+// Keys
+
+void TDC_DataMapper::ClearIndexForCustom(TDCTable* MTable) {
+    if (!MTable) return;
+    MTable->HasCustomIndex = true;
+    MTable->IndexName.clear();
+    for (int i = 0; i < MTable->MappedCols()->Count(); ++i)
+        MTable->MappedCols()->GetItem(i)->IndexPos = -1;
+    MTable->CalcIndexCols(false);
+}
+
+void TDC_DataMapper::AddIndexForCustom(int Idx, TDCTable* MTable) {
+    if (!MTable || Idx < 0 || Idx >= MTable->MappedCols()->Count()) return;
+    int top = 0;
+    for (int i = 0; i < MTable->MappedCols()->Count(); ++i)
+        top = std::max(top, MTable->MappedCols()->GetItem(i)->IndexPos);
+    MTable->MappedCols()->GetItem(Idx)->IndexPos = top + 1;
+    MTable->CalcIndexCols(false);
+}
+
+void TDC_DataMapper::RemoveIndexForCustom(int Idx, TDCTable* MTable) {
+    if (!MTable || Idx < 0 || Idx >= MTable->MappedCols()->Count()) return;
+    TDCColumn* c = MTable->MappedCols()->GetItem(Idx);
+    const int p = c->IndexPos;
+    c->IndexPos = -1;
+    for (int i = 0; i < MTable->MappedCols()->Count(); ++i)
+        if (TDCColumn* o = MTable->MappedCols()->GetItem(i); o->IndexPos > p) --o->IndexPos;
+    MTable->CalcIndexCols(false);
+}
+
+int TDC_DataMapper::CustomIndexColsSelected(const TDCTable* MTable) const {
+    if (!MTable) return 0;
+    int n = 0;
+    for (int i = 0; i < MTable->MappedCols()->Count(); ++i)
+        if (MTable->MappedCols()->GetItem(i)->IndexPos >= 0) ++n;
+    return n;
+}
+
+void TDC_DataMapper::NoIndex(TDCTable* MTable) {
+    if (!MTable) return;
+    MTable->HasCustomIndex = false;
+    MTable->IndexName.clear();
+}
+
+QString TDC_DataMapper::GetIndexList(TDCTable* MTable) {
+    if (!MTable) return QString();
+    const int i = FindSourceTableIndex(MTable->SrcTable, MTable->SrcOwner);
+    if (i < 0) return QString();
+    TBaseList* list = KeyCandidates(Side(false)->Tables()->Item<TBaseObject>(i));
+    QStringList names;
+    for (int k = 0; list && k < list->Count(); ++k)
+        if (auto* c = list->Item<TConstraintObject>(k)) names << QLatin1Char('"') + c->DisplayName() + QLatin1Char('"');
+    return names.join(QLatin1Char(','));
+}
+
+void TDC_DataMapper::SetIndexTo(const QString& AIndexName, TDCTable* MTable) {
+    if (!MTable) return;
+    const int i = FindSourceTableIndex(MTable->SrcTable, MTable->SrcOwner);
+    if (i < 0) return;
+    ClearIndexForCustom(MTable);
+    TBaseList* list = KeyCandidates(Side(false)->Tables()->Item<TBaseObject>(i));
+    for (int k = 0; list && k < list->Count(); ++k) {
+        auto* c = list->Item<TConstraintObject>(k);
+        if (!c || c->DisplayName() != AIndexName) continue;
+        MTable->IndexName = c->DisplayName();
+        MTable->HasCustomIndex = false;
+        // Positions count the mapped key columns only, so a key column that is not mapped leaves no gap.
+        int n = 1;
+        for (int j = 0; c->Columns() && j < c->Columns()->Count(); ++j) {
+            const auto* kc = c->Columns()->Item<TBaseColumn>(j);
+            for (int m = 0; kc && m < MTable->MappedCols()->Count(); ++m)
+                if (MTable->MappedCols()->GetItem(m)->SrcCol == kc->ColName)
+                    MTable->MappedCols()->GetItem(m)->IndexPos = n++;
+        }
+        break;
+    }
+    MTable->CalcIndexCols(false);
+}
+
+// Unpairing
+
+void TDC_DataMapper::DoUnMapCol(TDCTable* MTable, int AMapColPos, TDCTable* NewSrc, TDCTable* NewTgt) {
+    if (!MTable || AMapColPos < 0 || AMapColPos >= MTable->MappedCols()->Count()) return;
+    if (MTable->MappedCols()->GetItem(AMapColPos)->IndexPos > 0) RemoveIndexForCustom(AMapColPos, MTable);
+    const TDCColumn* m = MTable->MappedCols()->GetItem(AMapColPos);
+    TDCColumn* s = (NewSrc ? NewSrc : MTable)->UnMappedCols()->Add();
+    CopySide(s, m, false);
+    s->OriginalColPos = m->OriginalColPos;
+    s->Selected = false;
+    s->MapState = cmsNoTarget;
+    MTable->AddToUnused(m);
+    TDCColumn* t = (NewTgt ? NewTgt : MTable)->UnMappedCols()->Add();
+    CopySide(t, m, true);
+    t->OriginalColPos = m->OriginalColPos;
+    t->Selected = false;
+    t->MapState = cmsNoSource;
+    MTable->MappedCols()->Delete(AMapColPos);
+    MTable->CalcIndexCols(false);
+}
+
+void TDC_DataMapper::TransferUnmapCols(TDCTable* MTable, TDCTable* UnMapSrc, TDCTable* UnMapTgt) {
+    if (!MTable) return;
+    for (int i = 0; i < MTable->UnMappedCols()->Count(); ++i) {
+        const TDCColumn* c = MTable->UnMappedCols()->GetItem(i);
+        TDCTable* to = c->MapState == cmsNoTarget ? UnMapSrc : c->MapState == cmsNoSource ? UnMapTgt : nullptr;
+        if (to) to->UnMappedCols()->Add()->Assign(c);
+    }
+}
+
+void TDC_DataMapper::UnMapTable(TDCTable* MTable) {
+    if (!MTable) return;
+    TDC_Tables* unmapped = FProject->UnMappedTables();
+    TDCTable* src = unmapped->Add();
+    src->SrcTable = MTable->SrcTable;
+    src->SrcOwner = MTable->SrcOwner;
+    src->SrcPos = MTable->SrcPos;
+    src->SrcFilter = MTable->SrcFilter;
+    src->IsSrcView = MTable->IsSrcView;
+    src->MapState = cmsNoTarget;
+    TDCTable* tgt = unmapped->Add();
+    tgt->TgtTable = MTable->TgtTable;
+    tgt->TgtOwner = MTable->TgtOwner;
+    tgt->TgtPos = MTable->TgtPos;
+    tgt->TgtFilter = MTable->TgtFilter;
+    tgt->IsTgtView = MTable->IsTgtView;
+    tgt->MapState = cmsNoSource;
+    while (MTable->MappedCols()->Count() > 0)
+        DoUnMapCol(MTable, 0, src, tgt);
+    TransferUnmapCols(MTable, src, tgt);
+    const int i = FProject->MappedTables()->IndexOf(MTable);
+    if (i >= 0) FProject->MappedTables()->Delete(i);
+}
+
+void TDC_DataMapper::RemoveMapTable(int MapItemIndex) {
+    TDC_Tables* list = FProject->MappedTables();
+    if (MapItemIndex < 0 || MapItemIndex >= list->Count()) return;
+    UnMapTable(list->GetItem(MapItemIndex));
+}
+
+void TDC_DataMapper::RemoveUnMapTable(TDCTable* UnMapItem) {
+    const int i = FProject->UnMappedTables()->IndexOf(UnMapItem);
+    if (i >= 0) FProject->UnMappedTables()->Delete(i);
+}
+
+int TDC_DataMapper::RemoveAutoMapTables() {
+    TDC_Tables* list = FProject->MappedTables();
+    int n = 0;
+    for (int i = 0; i < list->Count();) {
+        if (list->GetItem(i)->NewMap) {
+            UnMapTable(list->GetItem(i));
+            ++n;
+        } else {
+            ++i;
+        }
+    }
+    return n;
+}
+
+// Refresh
+
+void TDC_DataMapper::Alert(const QString& Format, const QString& ColName, const QString& Label) {
+    FAlertList << Format2(Format, ColName, Label);
+}
+
+TDC_DataMapper::TColumnIndex TDC_DataMapper::IndexColumns(TBaseObject* Object) const {
+    TColumnIndex r;
+    r.Object = Object;
+    r.Columns = ColumnsOf(Object);
+    for (int i = 0; r.Columns && i < r.Columns->Count(); ++i)
+        if (auto* c = r.Columns->Item<TColumn>(i)) {
+            const QString k = NormaliseName(c->ColName);
+            if (!r.First.contains(k)) r.First.insert(k, i);
+        }
+    return r;
+}
+
+// The first column of the normalised name, refused when the options exclude it.
+TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const {
+    *Pos = -1;
+    const auto it = Index.First.constFind(NormaliseName(Name));
+    if (it == Index.First.constEnd()) return nullptr;
+    auto* c = Index.Columns->Item<TColumn>(it.value());
+    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (IsOracleObject(Index.Object) && c->HiddenColumn))
+        return nullptr;
+    *Pos = it.value();
+    return c;
+}
+
+void TDC_DataMapper::RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol, int SrcPos,
+                                   int TgtPos, bool Report, int MapState) {
+    for (const bool target : {false, true}) {
+        TColumn* col = target ? ATgtCol : ASrcCol;
+        const int pos = target ? TgtPos : SrcPos;
+        if (!col || pos < 0) continue;
+        TScriptManager* m = Manager(target);
+        const QString newType = m ? WithoutBrackets(m->Describe(col, tdDataType)) : QString();
+        TSideFields f = SideOf(Column, target);
+        const auto label = [&] {
+            return col->InTable ? col->InTable->DisplayName() : target ? MTable->TgtTable : MTable->SrcTable;
+        };
+        if (Report) {
+            if (f.Col != col->ColName)
+                Alert(QStringLiteral("The column %s in %s had a name change however still meets the match criteria "
+                                     "and has been updated."),
+                      col->ColName, label());
+            if (f.Computed != IsComputed(col))
+                Alert(QStringLiteral("The column %s in %s has is now computed and will be ignored."), col->ColName,
+                      label());
+            if (TypeOf(Column, target) != newType)
+                Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label());
+            if (f.BaseType != col->BaseType)
+                Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label());
+        }
+        DescribeSide(Column, col, target, pos, &newType);
+        if (f.Cvt.isEmpty()) {
+            f.Cvt = SelectExpression(col, target, f.Clr);
+            if (f.Clr)
+                Alert(QStringLiteral("The column %s in %s has a CLR column data type. The compare and scripting may "
+                                     "not work as expected."),
+                      col->ColName, label());
+        }
+    }
+    Column->MapState = TDCMapState(MapState);
+    if (Column->SrcComputed || Column->TgtComputed || Column->IsSrcIgnoreType || Column->IsTgtIgnoreType ||
+        Column->SrcNotScriptable || Column->TgtNotScriptable)
+        Column->IgnoreCompare = true;
+}
+
+bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObject, TBaseObject* TgtObject) {
+    TBaseList* srcCols = ColumnsOf(SrcObject);
+    TBaseList* tgtCols = ColumnsOf(TgtObject);
+    if (!srcCols || !tgtCols) return true;
+    FSrcColFoundList.clear();
+    FTgtColFoundList.clear();
+    const TColumnIndex srcIndex = IndexColumns(SrcObject), tgtIndex = IndexColumns(TgtObject);
+    const bool dropPair = FRunning && FProject->UpdateMode() == 2 && Switch(Project::IgnoreMissCol);
+    TDC_Columns* mapped = MTable->MappedCols();
+    MTable->LastColCount = mapped->Count();
+    for (int i = 0; i < mapped->Count();) {
+        TDCColumn* m = mapped->GetItem(i);
+        int sp = -1, tp = -1;
+        TColumn* sc = FindSchemaColumn(srcIndex, m->SrcCol, &sp);
+        TColumn* tc = FindSchemaColumn(tgtIndex, m->TgtCol, &tp);
+        if (!sc || !tc) {
+            mapped->Delete(i);
+            if (dropPair) return false;
+            continue;
+        }
+        RefreshColumn(m, MTable, sc, tc, sp, tp, true, cmsMapped);
+        FSrcColFoundList.insert(sc);
+        FTgtColFoundList.insert(tc);
+        ++i;
+    }
+    for (const bool target : {false, true}) {
+        TBaseList* cols = target ? tgtCols : srcCols;
+        const auto& found = target ? FTgtColFoundList : FSrcColFoundList;
+        QSet<QString> listed;
+        for (int i = 0; i < MTable->UnMappedCols()->Count(); ++i) {
+            const TDCColumn* u = MTable->UnMappedCols()->GetItem(i);
+            listed.insert((target ? u->TgtCol : u->SrcCol).toLower());
+        }
+        const bool oracle = IsOracleObject(target ? TgtObject : SrcObject);
+        for (int i = 0; i < cols->Count(); ++i) {
+            auto* c = cols->Item<TColumn>(i);
+            if (!c || found.contains(c) || listed.contains(c->ColName.toLower()) || (oracle && c->HiddenColumn))
+                continue;
+            TDCColumn* u = MTable->UnMappedCols()->Add();
+            RefreshColumn(u, MTable, target ? nullptr : c, target ? c : nullptr, target ? -1 : i, target ? i : -1,
+                          false, target ? cmsNoSource : cmsNoTarget);
+        }
+    }
+    if (Switch(Project::AutoNewCols) || FProject->UpdateMode() == 1 || Switch(Project::AutoNSWCol))
+        AutoMapColumns(MTable);
+    return true;
+}
+
+// The stored key is looked for among the same candidates the key was chosen from, so a key that is a primary key
+// or unique constraint is found again.
+QString TDC_DataMapper::FindStoredKeyName(TBaseObject* Object, const QString& IndexName) const {
+    TBaseList* list = KeyCandidates(Object);
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (auto* c = list->Item<TConstraintObject>(i);
+            c && c->DisplayName().compare(IndexName, Qt::CaseInsensitive) == 0)
+            return c->DisplayName();
+    return QString();
+}
+
+bool TDC_DataMapper::UpdateMapped() {
+    TDC_Tables* list = FProject->MappedTables();
+    if (!list || list->Count() == 0) return true;
+    ForgetObjectIndex();
+    FSrcFoundList.clear();
+    FTgtFoundList.clear();
+    list->LastTableCount = list->Count();
+    const bool manualRun = FRunning && FProject->UpdateMode() == 2;
+    for (int i = 0; i < list->Count();) {
+        TDCTable* t = list->GetItem(i);
+        int sp = -1, tp = -1;
+        TBaseObject* src = FindMapObject(t->SrcTable, t->SrcOwner, false, t->IsSrcView, &sp);
+        TBaseObject* tgt = FindMapObject(t->TgtTable, t->TgtOwner, true, t->IsTgtView, &tp);
+        if (!src || !tgt) {
+            list->Delete(i);
+            if (manualRun && Switch(Project::StoponErr)) return false;
+            continue;
+        }
+        t->SrcTable = src->ReadName();
+        t->SrcOwner = src->ReadOwner();
+        t->TgtTable = tgt->ReadName();
+        t->TgtOwner = tgt->ReadOwner();
+        t->SrcPos = sp;
+        t->TgtPos = tp;
+        t->SrcNotAvail = t->TgtNotAvail = false;
+        t->MapState = cmsMapped;
+        if (!RefreshTableColumns(t, src, tgt)) {
+            list->Delete(i);
+            continue;
+        }
+        if (!t->IndexName.isEmpty() && t->IndexName != FindStoredKeyName(src, t->IndexName)) {
+            list->Delete(i);
+            continue;
+        }
+        t->CalcIndexCols(false);
+        if (t->IndexCols()->Count() == 0) {
+            t->IndexName.clear();
+            list->Delete(i);
+            continue;
+        }
+        if (auto* table = dynamic_cast<TBaseTable*>(tgt)) t->TgtHasPK = table->HasPK();
+        FSrcFoundList.insert(src);
+        FTgtFoundList.insert(tgt);
+        ++i;
+    }
+    return true;
+}
+
+bool TDC_DataMapper::Map(bool WithUpdate) {
+    if (!Side(false) || !Side(true)) return false;
+    ForgetObjectIndex();
+    if (FRunning && FProject->UpdateMode() == 3 && Switch(Project::Designtime)) FProject->WriteUpdateMode(2);
+    if (WithUpdate && !UpdateMapped()) return false;
+    const int mode = FProject->UpdateMode();
+    if (!FRunning || mode == 1 ||
+        (Switch(Project::AutoCheckTables) && (Switch(Project::AutoNewTables) || Switch(Project::AutoNTSTable)))) {
+        ListUnmappedTables();
+        AutoMapTables(false);
+    }
+    if (const TBaseDataMapOptions* o = MapOptions(); o && o->IncludeViews()) ListUnmappedViews();
+    FProject->Undefined = false;
+    return true;
+}
+
+void TDC_DataMapper::SetSrcMapNotAvail() {
+    TDC_Tables* list = FProject->MappedTables();
+    for (int i = 0; list && i < list->Count(); ++i)
+        list->GetItem(i)->SrcNotAvail = true;
+}
+
+// Counts
+
+int TDC_DataMapper::NumNoKey() const {
+    const TDC_Tables* list = FProject->MappedTables();
+    int n = 0;
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (list->GetItem(i)->Include && list->GetItem(i)->IndexCols()->Count() == 0) ++n;
+    return n;
+}
+
+int TDC_DataMapper::NumUnmappedObjects() const {
+    return FProject->UnMappedTables() ? FProject->UnMappedTables()->Count() : 0;
+}
+
+int TDC_DataMapper::NumUnavailSrc() const {
+    const TDC_Tables* list = FProject->MappedTables();
+    int n = 0;
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (list->GetItem(i)->SrcNotAvail) ++n;
+    return n;
+}
+
+int TDC_DataMapper::NumUnavailTgt() const {
+    const TDC_Tables* list = FProject->MappedTables();
+    int n = 0;
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (list->GetItem(i)->TgtNotAvail) ++n;
+    return n;
+}
+
+int TDC_DataMapper::NumMappedSelected() const {
+    const TDC_Tables* list = FProject->MappedTables();
+    int n = 0;
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (list->GetItem(i)->ReadSelected()) ++n;
+    return n;
+}
+
+int TDC_DataMapper::NumNotIncluded() const {
+    const TDC_Tables* list = FProject->MappedTables();
+    int n = 0;
+    for (int i = 0; list && i < list->Count(); ++i)
+        if (!list->GetItem(i)->Include) ++n;
+    return n;
+}
+
+void RegisterDataMapper() {
+    TDataWorkFactory f = DataWorkFactory();
+    f.CreateMapper = [](TDataCompareProject& P) -> std::unique_ptr<TDataMapperWork> {
+        auto m = std::make_unique<TDC_DataMapper>(&P);
+        m->WriteRunning(true);
+        return m;
+    };
+    SetDataWorkFactory(std::move(f));
+}

@@ -1,0 +1,141 @@
+#pragma once
+
+// Pairs the tables, views and columns of the two data schemas of a data compare project, chooses each pair's row
+// key, and refreshes a stored map against freshly loaded schemas. Every change goes straight into the project's
+// MappedTables and UnMappedTables. Not shared between threads.
+
+#include "jobs/data_work.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class TBaseDataMapOptions;
+class TBaseObject;
+class TBaseSchema;
+class TColumn;
+class TConstraintObject;
+class TDataCompareProject;
+class TDCColumn;
+class TDCTable;
+class TDC_Tables;
+class TScriptManager;
+
+class TDC_DataMapper : public TDataMapperWork {
+public:
+    // Throws EZelvoError for a null project or a side whose server kind has no script manager here.
+    explicit TDC_DataMapper(TDataCompareProject* AProject);
+    ~TDC_DataMapper() override;
+    TDC_DataMapper(const TDC_DataMapper&) = delete;
+    TDC_DataMapper& operator=(const TDC_DataMapper&) = delete;
+
+    TDataCompareProject* Project() const { return FProject; }
+    const QStringList& AlertList() const { return FAlertList; }
+    bool SrcIsMySQL() const { return FSrcIsMySQL; }
+    bool TgtIsMySQL() const { return FTgtIsMySQL; }
+    bool Running() const { return FRunning; }
+    void WriteRunning(bool Value) { FRunning = Value; }
+    int NumNoKey() const;
+    int NumUnmappedObjects() const;
+    int NumUnmappedColObjs() const { return FNumUnmappedColObjs; }
+
+    bool Map(bool WithUpdate) override;
+    void SetSrcMapNotAvail() override;
+    bool UpdateMapped();
+
+    int AutoMapTables(bool Force);
+    int GuessMapTables(bool Force);
+    void AutoMapColumns(TDCTable* MapItem);
+    void GuessMapColumns(TDCTable* MapItem) { AutoMapColumns(MapItem); }
+    bool AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess);
+    void AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBaseObject* TgtTable, int ItemPos);
+    void ListUnmappedTables();
+    void ListUnmappedViews();
+
+    void RemoveMapTable(int MapItemIndex);
+    void UnMapTable(TDCTable* MTable);
+    void RemoveUnMapTable(TDCTable* UnMapItem);
+    int RemoveAutoMapTables();
+    void TransferUnmapCols(TDCTable* MTable, TDCTable* UnMapSrc, TDCTable* UnMapTgt);
+
+    void DoMapCol(TDCTable* MTable, const TDCColumn* ASrcCol, const TDCColumn* ATgtCol, bool RemoveUnmap);
+    void DoUnMapCol(TDCTable* MTable, int AMapColPos, TDCTable* NewSrc, TDCTable* NewTgt);
+    void SortMapCols(TDCTable* MTable);
+
+    QString GetIndexList(TDCTable* MTable);
+    void SetIndexTo(const QString& AIndexName, TDCTable* MTable);
+    void ClearIndexForCustom(TDCTable* MTable);
+    void AddIndexForCustom(int Idx, TDCTable* MTable);
+    void RemoveIndexForCustom(int Idx, TDCTable* MTable);
+    int CustomIndexColsSelected(const TDCTable* MTable) const;
+    void NoIndex(TDCTable* MTable);
+
+    int NumUnavailSrc() const;
+    int NumUnavailTgt() const;
+    int NumMappedSelected() const;
+    int NumNotIncluded() const;
+
+    QString NormaliseName(const QString& S) const;
+    bool SameMapName(const QString& Name1, const QString& Owner1, const QString& Name2, const QString& Owner2,
+                     bool TargetSide) const;
+    TBaseObject* FindMapObject(const QString& Name, const QString& Owner, bool Target, bool IsView,
+                               int* Index = nullptr) const;
+    int FindSourceTableIndex(const QString& Name, const QString& Owner) const;
+    // The first primary key among the object's key candidates, else the first unique index; null without one.
+    static TConstraintObject* FindTableKey(TBaseObject* Object);
+
+private:
+    TBaseSchema* Side(bool Target) const;
+    void ForgetObjectIndex();
+    TScriptManager* Manager(bool Target) const { return Target ? FTgtScriptManager.get() : FSrcScriptManager.get(); }
+    TBaseDataMapOptions* MapOptions() const;
+    bool Switch(int Index) const;
+    // The options exclude the column from pairing: binary, timestamp, identity or GUID.
+    bool ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const;
+    void FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target);
+    // The column attributes of one side, as listed.
+    // Type: the type text already described (a refresh), else described here with the select expression.
+    void DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, const QString* Type);
+    QString SelectExpression(TColumn* Column, bool Target, bool Clr);
+    bool MarkKeyColumns(TConstraintObject* SrcKey, TConstraintObject* TgtKey, TDCTable* MTable);
+    int PairTables(bool Force, bool Guess);
+    // AddNewMapEntry; TakeColumns moves the entries' unmapped columns into the pair instead of copying them.
+    bool MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess, bool TakeColumns);
+    QString FindStoredKeyName(TBaseObject* Object, const QString& IndexName) const;
+    // False when a mapped column went missing and a Manual run drops the whole pair for it.
+    bool RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObject, TBaseObject* TgtObject);
+    void RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol, int SrcPos, int TgtPos,
+                       bool Report, int MapState);
+    // The first column of each normalised name of one table or view.
+    struct TColumnIndex {
+        TBaseObject* Object = nullptr;
+        TBaseList* Columns = nullptr;
+        QHash<QString, int> First;
+    };
+    TColumnIndex IndexColumns(TBaseObject* Object) const;
+    TColumn* FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const;
+    void Alert(const QString& Format, const QString& ColName, const QString& Label);
+
+    TDataCompareProject* FProject = nullptr;
+    std::unique_ptr<TScriptManager> FSrcScriptManager, FTgtScriptManager;
+    int FNumNoKey = 0, FNumUnmappedColObjs = 0, FNumUnmappedObjects = 0;
+    QStringList FAlertList;
+    QSet<const TBaseObject*> FSrcFoundList, FTgtFoundList;
+    QSet<const TColumn*> FSrcColFoundList, FTgtColFoundList;
+    bool FSrcIsMySQL = false, FTgtIsMySQL = false;
+    bool FRunning = false;
+    struct TObjectIndex {
+        const void* List = nullptr;
+        int Count = -1;
+        QString Options;
+        QHash<QString, int> First;
+    };
+    // Source tables, source views, target tables, target views.
+    mutable TObjectIndex FObjectIndex[4];
+};
+
+// The mapper factory of the worker's data runs.
+void RegisterDataMapper();

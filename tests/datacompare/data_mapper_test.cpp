@@ -1,0 +1,599 @@
+#include "datacompare/data_mapper.h"
+
+#include "core/base/errors.h"
+#include "core/options/data_map_options.h"
+#include "core/options/options.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "core/settings/settings_registration.h"
+#include "datacompare/datacompare_library.h"
+#include "tests/support/mysql_model_builder.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/sqlserver_model_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+using P = TDataCompareProject;
+
+// A data compare project over two in-code schemas; the mapper is made on first use.
+struct TMapWorld {
+    explicit TMapWorld(TOptionsType Kind = otSSDataComp, bool MySQLSource = false, bool MySQLTarget = false) {
+        RegisterSettingsClasses();
+        Project.ReadOptions()->WriteOptionsType(Kind);
+        Project.WriteSourceType(MySQLSource ? QStringLiteral("TMySQLConnection") : QStringLiteral("TSQLConnection"));
+        Project.WriteTargetType(MySQLTarget ? QStringLiteral("TMySQLConnection") : QStringLiteral("TSQLConnection"));
+        if (MySQLSource)
+            MySrc = MySqlModel::NewSchema(QStringLiteral("shop")).release();
+        else
+            Src = SqlModel::NewSchema(sv9).release();
+        if (MySQLTarget)
+            MyTgt = MySqlModel::NewSchema(QStringLiteral("shop")).release();
+        else
+            Tgt = SqlModel::NewSchema(sv9).release();
+        Project.SetSourceDataSchema(MySrc ? static_cast<TSchema*>(MySrc) : Src);
+        Project.SetTargetDataSchema(MyTgt ? static_cast<TSchema*>(MyTgt) : Tgt);
+    }
+    TBaseDataMapOptions* Opts() { return Project.ReadOptions()->DataMapOptions(); }
+    TSQLSvrDataMapOptions* SqlOpts() { return dynamic_cast<TSQLSvrDataMapOptions*>(Opts()); }
+    TDC_DataMapper& M() {
+        if (!Mapper) Mapper = std::make_unique<TDC_DataMapper>(&Project);
+        return *Mapper;
+    }
+    TDC_Tables& Mapped() { return *Project.MappedTables(); }
+    TDCTable* Pair(int I) { return Mapped().GetItem(I); }
+    // "name:pos" of every mapped column of a pair, in order.
+    QString Keys(int I) {
+        QStringList r;
+        const TDC_Columns* c = Pair(I)->MappedCols();
+        for (int k = 0; k < c->Count(); ++k)
+            r << c->GetItem(k)->SrcCol + QLatin1Char(':') + QString::number(c->GetItem(k)->IndexPos);
+        return r.join(QLatin1Char(','));
+    }
+    QStringList UnmappedSrcCols(int I) {
+        QStringList r;
+        const TDC_Columns* c = Pair(I)->UnMappedCols();
+        for (int k = 0; k < c->Count(); ++k)
+            if (c->GetItem(k)->MapState == cmsNoTarget) r << c->GetItem(k)->SrcCol;
+        return r;
+    }
+
+    P Project;
+    TSQLSvrBaseSchema* Src = nullptr;
+    TSQLSvrBaseSchema* Tgt = nullptr;
+    TMySQLSchema* MySrc = nullptr;
+    TMySQLSchema* MyTgt = nullptr;
+    std::unique_ptr<TDC_DataMapper> Mapper;
+};
+
+TSQLTable* OrdersTable(TSQLSvrBaseSchema& S, const QString& Owner = QStringLiteral("dbo"),
+                       const QString& Name = QStringLiteral("Orders")) {
+    TSQLTable* t = SqlModel::AddTable(S, Owner, Name);
+    SqlModel::AddColumn(t, QStringLiteral("a"), QStringLiteral("int"), 4, false);
+    SqlModel::AddColumn(t, QStringLiteral("b"), QStringLiteral("int"), 4, false);
+    SqlModel::AddColumn(t, QStringLiteral("c"), QStringLiteral("varchar"), 20);
+    return t;
+}
+
+TConstraint* AddPKConstraint(TBaseTable* Table, const QString& Name, const QStringList& Columns) {
+    auto* c = SqlModel::NewItem<TConstraint>(Table->Constraints());
+    c->ConstraintName = Name;
+    c->ConstraintType = ctPrimary;
+    c->InTable = Table;
+    for (const QString& n : Columns)
+        SqlModel::NewItem<TConstraintCol>(c->Columns())->ColName = n;
+    return c;
+}
+
+// Keys of one pair: the source and target keys, and what the pairing makes of them.
+struct TKeyCase {
+    const char* Name;
+    QStringList SrcKey, TgtKey; // empty: no key
+    bool UniqueOnly;            // the keys are unique indexes instead of primary keys
+    bool AsConstraints;         // the keys are primary key constraints
+    const char* Keys;
+    bool Selected;
+    int NumNoKey; // while included
+};
+
+void PrintTo(const TKeyCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class DCMapperKeys : public testing::TestWithParam<TKeyCase> {};
+
+TEST_P(DCMapperKeys, PairsAndChoosesTheKey) {
+    const TKeyCase& C = GetParam();
+    TMapWorld W;
+    TSQLTable* s = OrdersTable(*W.Src);
+    TSQLTable* t = OrdersTable(*W.Tgt);
+    const auto key = [&](TSQLTable* Table, const QStringList& Cols) {
+        if (Cols.isEmpty()) return;
+        if (C.AsConstraints)
+            AddPKConstraint(Table, QStringLiteral("PK_Orders"), Cols);
+        else if (C.UniqueOnly)
+            SqlModel::AddIndex(Table, QStringLiteral("UX_Orders"), itIndex, Cols)->IsUnique = true;
+        else
+            SqlModel::AddIndex(Table, QStringLiteral("PK_Orders"), itPrimary, Cols);
+    };
+    key(s, C.SrcKey);
+    key(t, C.TgtKey);
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    EXPECT_EQ(W.Keys(0), QString::fromUtf8(C.Keys));
+    EXPECT_EQ(W.Pair(0)->ReadSelected(), C.Selected);
+    W.Pair(0)->Include = true;
+    EXPECT_EQ(W.M().NumNoKey(), C.NumNoKey);
+    EXPECT_EQ(W.M().NumUnmappedObjects(), 0);
+}
+
+const TKeyCase KKeyCases[] = {
+    {"NoKeyAtAll", {}, {}, false, false, "a:-1,b:-1,c:-1", false, 1},
+    {"ThreeColumnsAgainstTwo", {"a", "b", "c"}, {"a", "b"}, false, false, "a:-1,b:-1,c:-1", false, 1},
+    {"TargetWithoutKeyTakesTheSourceKeyOrder", {"b", "a"}, {}, false, false, "a:2,b:1,c:-1", true, 0},
+    {"SameKeys", {"a"}, {"a"}, false, false, "a:1,b:-1,c:-1", true, 0},
+    {"UniqueIndexWithoutPrimaryKey", {"c"}, {"c"}, true, false, "a:-1,b:-1,c:1", true, 0},
+    {"PrimaryKeyConstraints", {"a", "b"}, {"a", "b"}, false, true, "a:1,b:2,c:-1", true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(DCMapper, DCMapperKeys, testing::ValuesIn(KKeyCases),
+                         [](const testing::TestParamInfo<TKeyCase>& I) { return std::string(I.param.Name); });
+
+TEST(DCMapper, CreateNeedsAProject) {
+    try {
+        TDC_DataMapper m(nullptr);
+        FAIL();
+    } catch (const EZelvoError& E) {
+        EXPECT_STREQ(E.what(), "Data Mapper failed because the project is Nil");
+    }
+}
+
+TEST(DCMapper, TheLibraryGivesRunsARunningMapper) {
+    RegisterDataCompareLibrary();
+    ASSERT_TRUE(DataWorkFactory().CreateMapper);
+    TMapWorld W;
+    std::unique_ptr<TDataMapperWork> work = DataWorkFactory().CreateMapper(W.Project);
+    auto* m = dynamic_cast<TDC_DataMapper*>(work.get());
+    ASSERT_TRUE(m);
+    EXPECT_TRUE(m->Running());
+    EXPECT_EQ(m->Project(), &W.Project);
+}
+
+TEST(DCMapper, NormalisedNames) {
+    const struct {
+        bool IgnoreCase, Underscore, Space;
+        const char* Name;
+        const char* Normalised;
+    } cases[] = {
+        {true, false, false, "Order_Lines \"A\"", "order_lines a"},
+        {true, true, true, "Order_Lines \"A\"", "orderlinesa"},
+        {false, true, false, "Order_Lines", "OrderLines"},
+        {true, true, true, "\xc3\x84rger_ Sp\xc3\xa4t\"", "\xc3\xa4rgersp\xc3\xa4t"},
+        {false, false, false, "\xc3\x84rger_\"", "\xc3\x84rger_"},
+    };
+    for (const auto& c : cases) {
+        TMapWorld W;
+        W.Opts()->SetIgnoreObjectNameCase(c.IgnoreCase);
+        W.Opts()->SetIgnoreUnderscore_inName(c.Underscore);
+        W.Opts()->SetIgnoreSpace_inName(c.Space);
+        EXPECT_EQ(W.M().NormaliseName(QString::fromUtf8(c.Name)), QString::fromUtf8(c.Normalised)) << c.Name;
+    }
+}
+
+TEST(DCMapper, MapWithoutBothSchemasChangesNothing) {
+    P Project;
+    Project.ReadOptions()->WriteOptionsType(otSSDataComp);
+    Project.SetSourceDataSchema(SqlModel::NewSchema(sv9).release());
+    TDC_DataMapper m(&Project);
+    EXPECT_FALSE(m.Map(true));
+    EXPECT_TRUE(Project.Undefined);
+}
+
+TEST(DCMapper, CaseSensitiveNamesPairOnlyByGuessingAlsoAcrossOwners) {
+    TMapWorld W;
+    W.Opts()->SetIgnoreObjectNameCase(false);
+    OrdersTable(*W.Src);
+    OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("orders"));
+    OrdersTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("Items"));
+    OrdersTable(*W.Tgt, QStringLiteral("sales"), QStringLiteral("Items"));
+    ASSERT_TRUE(W.M().Map(true));
+    EXPECT_EQ(W.Mapped().Count(), 0);
+    EXPECT_EQ(W.M().NumUnmappedObjects(), 4);
+    EXPECT_EQ(W.M().GuessMapTables(false), 2);
+    ASSERT_EQ(W.Mapped().Count(), 2);
+    EXPECT_EQ(W.Pair(0)->TgtTable, QStringLiteral("orders"));
+    EXPECT_EQ(W.Pair(1)->TgtOwner, QStringLiteral("sales"));
+    EXPECT_EQ(W.M().NumUnmappedObjects(), 0);
+}
+
+// Equal names after normalising: each source takes the first partner left in list order, and a refused first
+// partner leaves its source column unpaired even when a later one would do.
+TEST(DCMapper, PartnersAreTakenInListOrder) {
+    TMapWorld W;
+    W.Opts()->SetIgnoreTimestamps(true);
+    for (const char* n : {"Orders", "ORDERS"})
+        OrdersTable(*W.Src, QStringLiteral("dbo"), QString::fromUtf8(n));
+    for (const char* n : {"orders", "OrDeRs"}) {
+        TSQLTable* t = OrdersTable(*W.Tgt, QStringLiteral("dbo"), QString::fromUtf8(n));
+        SqlModel::AddColumn(t, QStringLiteral("TS"), QStringLiteral("timestamp"), 8, false);
+        SqlModel::AddColumn(t, QStringLiteral("ts"), QStringLiteral("int"), 4);
+    }
+    for (TPersistent* t : *W.Src->Tables())
+        SqlModel::AddColumn(As<TSQLTable>(t), QStringLiteral("ts"), QStringLiteral("int"), 4);
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 2);
+    EXPECT_EQ(W.Pair(0)->SrcTable + u'>' + W.Pair(0)->TgtTable, QStringLiteral("Orders>orders"));
+    EXPECT_EQ(W.Pair(1)->SrcTable + u'>' + W.Pair(1)->TgtTable, QStringLiteral("ORDERS>OrDeRs"));
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:-1,b:-1,c:-1"));
+    EXPECT_EQ(W.UnmappedSrcCols(0), QStringList{QStringLiteral("ts")});
+}
+
+TEST(DCMapper, UnderscoresWhenAskedAndDoubleQuotesAlwaysAreIgnored) {
+    TMapWorld W;
+    W.Opts()->SetIgnoreUnderscore_inName(true);
+    OrdersTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("Order_Items"));
+    OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("OrderItems"));
+    OrdersTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("\"Stock\""));
+    OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("Stock"));
+    ASSERT_TRUE(W.M().Map(true));
+    EXPECT_EQ(W.Mapped().Count(), 2);
+    W.Opts()->SetIgnoreUnderscore_inName(false);
+    W.Mapped().Clear();
+    ASSERT_TRUE(W.M().Map(false));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    EXPECT_EQ(W.Pair(0)->TgtTable, QStringLiteral("Stock"));
+}
+
+TEST(DCMapper, AMySQLSourceIgnoresOwnersAMySQLTargetDoesNot) {
+    {
+        TMapWorld W(otSSMySQLDataComp, true, false);
+        auto* s = MySqlModel::AddTable(*W.MySrc, QStringLiteral("orders"));
+        MySqlModel::AddColumn(s, QStringLiteral("a"), QStringLiteral("int"));
+        SqlModel::AddColumn(SqlModel::AddTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("orders")),
+                            QStringLiteral("a"), QStringLiteral("int"), 4);
+        ASSERT_TRUE(W.M().Map(true));
+        EXPECT_TRUE(W.M().SrcIsMySQL());
+        EXPECT_EQ(W.Mapped().Count(), 1);
+    }
+    TMapWorld W(otSSMySQLDataComp, false, true);
+    SqlModel::AddColumn(SqlModel::AddTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("orders")),
+                        QStringLiteral("a"), QStringLiteral("int"), 4);
+    MySqlModel::AddColumn(MySqlModel::AddTable(*W.MyTgt, QStringLiteral("orders")), QStringLiteral("a"),
+                          QStringLiteral("int"));
+    ASSERT_TRUE(W.M().Map(true));
+    EXPECT_TRUE(W.M().TgtIsMySQL());
+    EXPECT_EQ(W.Mapped().Count(), 0);
+    EXPECT_EQ(W.M().NumUnmappedObjects(), 2);
+}
+
+TEST(DCMapper, IgnoredTimestampColumnStaysUnmapped) {
+    TMapWorld W;
+    W.Opts()->SetIgnoreTimestamps(true);
+    for (TSQLSvrBaseSchema* s : {W.Src, W.Tgt}) {
+        TSQLTable* t = OrdersTable(*s);
+        SqlModel::AddColumn(t, QStringLiteral("ts"), QStringLiteral("timestamp"), 8, false);
+        SqlModel::AddIndex(t, QStringLiteral("PK_Orders"), itPrimary, {QStringLiteral("a")});
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:1,b:-1,c:-1"));
+    EXPECT_EQ(W.UnmappedSrcCols(0), QStringList{QStringLiteral("ts")});
+}
+
+TEST(DCMapper, ColumnsDescribeTheirSides) {
+    TMapWorld W;
+    for (TSQLSvrBaseSchema* s : {W.Src, W.Tgt}) {
+        TSQLTable* t = OrdersTable(*s);
+        t->Columns()->Item<TColumn>(2)->Collation = QStringLiteral("Latin1_General_100_CI_AS_SC_UTF8");
+        SqlModel::AddIndex(t, QStringLiteral("PK_Orders"), itPrimary, {QStringLiteral("a")});
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    const TDCColumn* c = W.Pair(0)->MappedCols()->GetItem(2);
+    EXPECT_EQ(c->ReadSrcType(), QStringLiteral("varchar (20)"));
+    EXPECT_EQ(c->SrcBaseType, QStringLiteral("varchar"));
+    EXPECT_EQ(c->TgtCvt, QStringLiteral("[c]"));
+    EXPECT_TRUE(c->IsSrcUnicode);
+    EXPECT_TRUE(c->IsTgtAllowNull);
+    EXPECT_EQ(c->OriginalColPos, 2);
+    EXPECT_TRUE(c->Selected);
+}
+
+TEST(DCMapper, UnusedColumnsPairAgainOnlyWhenAutomaticOrAskedFor) {
+    for (const int mode : {1, 2, 3}) {
+        for (const bool autoNewCols : {false, true}) {
+            TMapWorld W;
+            W.Project.WriteUpdateMode(mode);
+            W.Project.SetSelectionFlag(P::AutoNewCols, autoNewCols);
+            OrdersTable(*W.Src);
+            OrdersTable(*W.Tgt);
+            ASSERT_TRUE(W.M().Map(true));
+            TDCTable* t = W.Pair(0);
+            W.M().DoUnMapCol(t, 2, nullptr, nullptr);
+            ASSERT_EQ(W.UnmappedSrcCols(0), QStringList{QStringLiteral("c")});
+            W.M().AutoMapColumns(t);
+            const bool again = mode == 1 || autoNewCols;
+            EXPECT_EQ(t->MappedCols()->Count(), again ? 3 : 2) << mode << autoNewCols;
+        }
+    }
+}
+
+TEST(DCMapper, CustomKeysCountInOrderAndCloseTheGap) {
+    TMapWorld W;
+    OrdersTable(*W.Src);
+    OrdersTable(*W.Tgt);
+    ASSERT_TRUE(W.M().Map(true));
+    TDCTable* t = W.Pair(0);
+    W.M().ClearIndexForCustom(t);
+    for (int i : {2, 0, 1})
+        W.M().AddIndexForCustom(i, t);
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:2,b:3,c:1"));
+    W.M().RemoveIndexForCustom(0, t);
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:-1,b:2,c:1"));
+    EXPECT_EQ(t->IndexCols()->Count(), 2);
+    EXPECT_EQ(t->IndexCols()->GetItem(0)->SrcCol, QStringLiteral("c"));
+    W.M().AddIndexForCustom(7, t);
+    EXPECT_EQ(W.M().CustomIndexColsSelected(t), 2);
+}
+
+TEST(DCMapper, NamedKeysComeFromTheSourceTable) {
+    TMapWorld W;
+    TSQLTable* s = OrdersTable(*W.Src);
+    AddPKConstraint(s, QStringLiteral("PK_Orders"), {QStringLiteral("a")});
+    SqlModel::AddIndex(s, QStringLiteral("IX_BC"), itIndex, {QStringLiteral("c"), QStringLiteral("b")});
+    OrdersTable(*W.Tgt);
+    ASSERT_TRUE(W.M().Map(true));
+    TDCTable* t = W.Pair(0);
+    EXPECT_EQ(W.M().GetIndexList(t), QStringLiteral("\"PK_Orders\",\"IX_BC\""));
+    W.M().SetIndexTo(QStringLiteral("IX_BC"), t);
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:-1,b:2,c:1"));
+    EXPECT_EQ(t->IndexName, QStringLiteral("IX_BC"));
+    EXPECT_FALSE(t->HasCustomIndex);
+    W.M().SetIndexTo(QStringLiteral("ix_bc"), t);
+    EXPECT_EQ(W.M().CustomIndexColsSelected(t), 0);
+    EXPECT_TRUE(t->HasCustomIndex);
+    EXPECT_TRUE(t->IndexName.isEmpty());
+}
+
+TEST(DCMapper, UnmappedViewHalvesPairBackAsViews) {
+    TMapWorld W;
+    W.Opts()->SetIncludeViews(true);
+    for (TSQLSvrBaseSchema* s : {W.Src, W.Tgt}) {
+        OrdersTable(*s, QStringLiteral("dbo"), QStringLiteral("T0"));
+        auto* v = SqlModel::NewItem<TBaseView>(s->Views());
+        v->WriteOwner(QStringLiteral("dbo"));
+        v->WriteName(QStringLiteral("vOrders"));
+        auto* c = SqlModel::NewItem<TColumn>(v->Columns());
+        c->ColName = QStringLiteral("a");
+        c->ColPos = 1;
+        c->BaseType = QStringLiteral("int");
+        c->WriteDataType(QStringLiteral("int"));
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    TDC_Tables* un = W.Project.UnMappedTables();
+    ASSERT_EQ(un->Count(), 2);
+    EXPECT_TRUE(un->GetItem(0)->IsSrcView);
+    ASSERT_TRUE(W.M().AddNewMapEntry(un->GetItem(0), un->GetItem(1), true, false, false));
+    ASSERT_EQ(W.Mapped().Count(), 2);
+    EXPECT_EQ(un->Count(), 0);
+    TDCTable* pair = W.Pair(1);
+    EXPECT_TRUE(pair->IsSrcView && pair->IsTgtView);
+    EXPECT_EQ(pair->SrcPos, 0);
+    EXPECT_EQ(pair->MappedCols()->Count(), 1);
+    W.M().UnMapTable(pair);
+    ASSERT_EQ(un->Count(), 2);
+    EXPECT_TRUE(un->GetItem(0)->IsSrcView);
+    EXPECT_TRUE(un->GetItem(1)->IsTgtView);
+    EXPECT_EQ(un->GetItem(0)->UnMappedCols()->Count(), 1);
+    ASSERT_TRUE(W.M().AddNewMapEntry(un->GetItem(0), un->GetItem(1), true, false, false));
+    EXPECT_EQ(W.Pair(1)->SrcPos, 0);
+    EXPECT_EQ(W.Pair(1)->TgtPos, 0);
+    EXPECT_EQ(W.Pair(1)->MappedCols()->Count(), 1);
+}
+
+TEST(DCMapper, SemiAutomaticDesigntimeRunsAsManual) {
+    TMapWorld W;
+    W.Project.WriteUpdateMode(3);
+    W.Project.SetSelectionFlag(P::Designtime, true);
+    OrdersTable(*W.Src);
+    OrdersTable(*W.Tgt);
+    W.M().WriteRunning(true);
+    ASSERT_TRUE(W.M().Map(true));
+    EXPECT_EQ(W.Project.UpdateMode(), 2);
+    EXPECT_EQ(W.Mapped().Count(), 0);
+    EXPECT_EQ(W.M().NumUnmappedObjects(), 0);
+}
+
+TEST(DCMapper, MapWithoutStoredPairsPairsEverything) {
+    TMapWorld W;
+    for (const char* n : {"A", "B", "C"}) {
+        SqlModel::AddIndex(OrdersTable(*W.Src, QStringLiteral("dbo"), QString::fromUtf8(n)), QStringLiteral("PK"),
+                           itPrimary, {QStringLiteral("a")});
+        OrdersTable(*W.Tgt, QStringLiteral("dbo"), QString::fromUtf8(n));
+    }
+    OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("OnlyHere"));
+    W.M().WriteRunning(true);
+    ASSERT_TRUE(W.M().Map(true));
+    EXPECT_EQ(W.Mapped().Count(), 3);
+    EXPECT_EQ(W.M().NumMappedSelected(), 3);
+    EXPECT_EQ(W.M().NumUnmappedObjects(), 1);
+    EXPECT_TRUE(W.Pair(2)->NewMap);
+    EXPECT_FALSE(W.Project.Undefined);
+}
+
+// Refresh of a stored map
+
+struct TRefreshWorld : TMapWorld {
+    TRefreshWorld() {
+        for (TSQLSvrBaseSchema* s : {Src, Tgt})
+            for (const char* n : {"A", "B"})
+                SqlModel::AddIndex(OrdersTable(*s, QStringLiteral("dbo"), QString::fromUtf8(n)), QStringLiteral("PK"),
+                                   itPrimary, {QStringLiteral("a")});
+        EXPECT_TRUE(M().Map(true));
+        EXPECT_EQ(Mapped().Count(), 2);
+    }
+    // A fresh mapper of a run in Manual mode.
+    TDC_DataMapper& ManualRun() {
+        Project.WriteUpdateMode(2);
+        Mapper = std::make_unique<TDC_DataMapper>(&Project);
+        Mapper->WriteRunning(true);
+        return *Mapper;
+    }
+};
+
+TEST(DCMapperRefresh, AVanishedTableDropsItsPairAndStopsAManualRunWhenAsked) {
+    TRefreshWorld W;
+    W.Tgt->Tables()->Delete(0);
+    P copy;
+    copy.Assign(&W.Project);
+    ASSERT_EQ(copy.MappedTables()->Count(), 2);
+    EXPECT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    EXPECT_EQ(W.Pair(0)->SrcTable, QStringLiteral("B"));
+
+    TRefreshWorld R;
+    R.Tgt->Tables()->Delete(0);
+    R.Project.SetSelectionFlag(P::StoponErr, true);
+    EXPECT_FALSE(R.ManualRun().Map(true));
+}
+
+TEST(DCMapperRefresh, ARunOnACopyLeavesTheOriginalMap) {
+    TRefreshWorld W;
+    P copy;
+    copy.Assign(&W.Project);
+    W.Tgt->Tables()->Delete(0);
+    copy.SetSourceDataSchema(W.Project.ReleaseSourceSchema());
+    copy.SetTargetDataSchema(W.Project.ReleaseTargetSchema());
+    TDC_DataMapper m(&copy);
+    m.WriteRunning(true);
+    EXPECT_TRUE(m.Map(true));
+    EXPECT_EQ(copy.MappedTables()->Count(), 1);
+    EXPECT_EQ(W.Mapped().Count(), 2);
+}
+
+TEST(DCMapperRefresh, AVanishedColumnDropsTheColumnOrTheWholePairInAManualRun) {
+    TRefreshWorld W;
+    W.Tgt->Tables()->Item<TSQLTable>(0)->Columns()->Delete(2);
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 2);
+    EXPECT_EQ(W.Keys(0), QStringLiteral("a:1,b:-1"));
+    EXPECT_EQ(W.UnmappedSrcCols(0), QStringList{QStringLiteral("c")});
+
+    TRefreshWorld R;
+    R.Tgt->Tables()->Item<TSQLTable>(0)->Columns()->Delete(2);
+    R.Project.SetSelectionFlag(P::IgnoreMissCol, true);
+    ASSERT_TRUE(R.ManualRun().Map(true));
+    ASSERT_EQ(R.Mapped().Count(), 1);
+    EXPECT_EQ(R.Pair(0)->SrcTable, QStringLiteral("B"));
+}
+
+// One change to a kept column of the pair A, and the refresh's messages for it.
+struct TColumnChange {
+    const char* Name;
+    bool Target;
+    int Column;
+    std::function<void(TColumn*)> Change;
+    QStringList Alerts;
+};
+
+TEST(DCMapperRefresh, ChangedColumnsAreReported) {
+    const QString typeB = QStringLiteral("The type for b in dbo.A has changed.");
+    const TColumnChange cases[] = {
+        {"Spelling",
+         false,
+         0,
+         [](TColumn* C) { C->ColName = QStringLiteral("A"); },
+         {QStringLiteral("The column A in dbo.A had a name change however still meets the match criteria and has "
+                         "been updated.")}},
+        // A computed column is written as its expression, so its type text changes too.
+        {"Computed",
+         false,
+         1,
+         [](TColumn* C) {
+             C->Computed = true;
+             C->ComputedValue = QStringLiteral("([a]+(1))");
+         },
+         {QStringLiteral("The column b in dbo.A has is now computed and will be ignored."), typeB}},
+        {"Type",
+         false,
+         2,
+         [](TColumn* C) { C->SetRawSize(30); },
+         {QStringLiteral("The type for c in dbo.A has changed.")}},
+        {"BaseType", true, 1, [](TColumn* C) { C->BaseType = QStringLiteral("integer"); }, {typeB}},
+        {"TypeAndBaseType",
+         true,
+         1,
+         [](TColumn* C) {
+             C->WriteDataType(QStringLiteral("bigint"));
+             C->BaseType = QStringLiteral("bigint");
+         },
+         {typeB, typeB}},
+    };
+    for (const TColumnChange& c : cases) {
+        TRefreshWorld W;
+        TSQLSvrBaseSchema* side = c.Target ? W.Tgt : W.Src;
+        c.Change(side->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(c.Column));
+        ASSERT_TRUE(W.M().Map(true)) << c.Name;
+        EXPECT_EQ(W.M().AlertList().join(u'\n'), c.Alerts.join(u'\n')) << c.Name;
+        ASSERT_EQ(W.Pair(0)->MappedCols()->Count(), 3) << c.Name;
+    }
+    TRefreshWorld W;
+    W.Src->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(1)->Computed = true;
+    W.Src->Tables()->Item<TSQLTable>(0)->Columns()->Item<TColumn>(2)->SetRawSize(30);
+    ASSERT_TRUE(W.M().Map(true));
+    EXPECT_TRUE(W.Pair(0)->MappedCols()->GetItem(1)->IgnoreCompare);
+    EXPECT_TRUE(W.Pair(0)->MappedCols()->GetItem(1)->SrcComputed);
+    EXPECT_EQ(W.Pair(0)->MappedCols()->GetItem(2)->ReadSrcType(), QStringLiteral("varchar (30)"));
+}
+
+TEST(DCMapperRefresh, AClrColumnGetsItsNote) {
+    TRefreshWorld W;
+    for (TSQLSvrBaseSchema* s : {W.Src, W.Tgt}) {
+        TColumn* c =
+            SqlModel::AddColumn(s->Tables()->Item<TSQLTable>(0), QStringLiteral("g"), QStringLiteral("geography"));
+        c->BaseType.clear();
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Pair(0)->MappedCols()->Count(), 4);
+    EXPECT_TRUE(W.Pair(0)->MappedCols()->GetItem(3)->IsSrcClr);
+    EXPECT_EQ(W.M().AlertList().count(QStringLiteral("The column g in dbo.A has a CLR column data type. The compare "
+                                                     "and scripting may not work as expected.")),
+              2);
+}
+
+TEST(DCMapperRefresh, APairWhoseKeyIsGoneIsDroppedAndOfferedAgain) {
+    TRefreshWorld W;
+    W.Src->Tables()->Item<TSQLTable>(0)->Indexes()->Clear();
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 2);
+    // Listed again and paired anew, without a key now.
+    EXPECT_EQ(W.Pair(1)->SrcTable, QStringLiteral("A"));
+    EXPECT_TRUE(W.Pair(1)->IndexCols()->Count() == 0);
+    EXPECT_FALSE(W.Pair(1)->ReadSelected());
+}
+
+TEST(DCMapperRefresh, APrimaryKeyConstraintSurvivesRefreshes) {
+    TMapWorld W;
+    for (TSQLSvrBaseSchema* s : {W.Src, W.Tgt})
+        AddPKConstraint(OrdersTable(*s), QStringLiteral("PK_Orders"), {QStringLiteral("a")});
+    ASSERT_TRUE(W.M().Map(true));
+    W.Pair(0)->SrcFilter = QStringLiteral("a > 1");
+    W.Pair(0)->VisColSizes = QStringLiteral("10,20");
+    W.Project.WriteUpdateMode(2);
+    for (int run = 0; run < 2; ++run) {
+        TDC_DataMapper m(&W.Project);
+        m.WriteRunning(true);
+        ASSERT_TRUE(m.Map(true));
+        ASSERT_EQ(W.Mapped().Count(), 1) << run;
+        EXPECT_EQ(W.Pair(0)->IndexName, QStringLiteral("PK_Orders"));
+        EXPECT_EQ(W.Keys(0), QStringLiteral("a:1,b:-1,c:-1"));
+        EXPECT_EQ(W.Pair(0)->SrcFilter, QStringLiteral("a > 1"));
+        EXPECT_EQ(W.Pair(0)->VisColSizes, QStringLiteral("10,20"));
+    }
+}
+
+} // namespace
