@@ -5,6 +5,7 @@
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
+#include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "shell/error_form.h"
@@ -659,8 +660,8 @@ bool TfMaster::tbMasterTabCloseQuery(int Index) {
         if (Allowed) {
             if (!FNoSelect) FNoSelect = true;
             tbMaster->setTabEnabled(Index, false);
-        } else if (const TTabItem* Item = FTabMgr->ItemAt(Index); Item && Item->ProjectItemID >= 0) {
-            TMessageRec M = MakeMessageRec(ZM_GotoTab, -Item->TabKind, Item->ProjectItemID);
+        } else if (const TTabItem* Item = FTabMgr->ItemAt(Index); Item && Item->ProjectItem) {
+            TMessageRec M = MakeMessageRec(ZM_GotoTab, -int(Item->TabType), Item->ProjectItem->ID);
             SendToProjectManager(M);
         }
         return Allowed;
@@ -769,7 +770,7 @@ void TfMaster::FormKeyDown(QKeyEvent* Event) {
     } else if (M == Qt::NoModifier && Key == Qt::Key_F4) {
         if (const TTabItem* Item = FTabMgr ? FTabMgr->ItemAt(tbMaster->currentIndex()) : nullptr)
             if (auto* R = dynamic_cast<TMessageReceiver*>(Item->Form)) {
-                TMessageRec Msg = MakeMessageRec(ZM_FilterPanel, 0, Item->ProjectItemID);
+                TMessageRec Msg = MakeMessageRec(ZM_FilterPanel, 0, Item->ProjectItem ? Item->ProjectItem->ID : -1);
                 R->HandleMessage(Msg);
             }
     } else {

@@ -9,7 +9,6 @@
 #include "core/project/process_events.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
-#include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
 #include "shell/program_entry.h"
@@ -33,6 +32,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+QString ProbeOraclePlaceholderPassword();
 
 namespace {
 
@@ -146,7 +147,7 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_EQ(StoredKeyText(0), "SITE-KEY-TEXT");
     EXPECT_EQ(StoredKeyText(1), DefaultStoredPassPhrase());
     EXPECT_EQ(TempLoginPassword(), "Site#Temp1");
-    EXPECT_EQ(OraclePlaceholderPassword(), "Site#Ora1");
+    EXPECT_EQ(ProbeOraclePlaceholderPassword(), "Site#Ora1");
     EXPECT_EQ(ScriptDigestAffixes().Prefix, "pre");
     EXPECT_EQ(ScriptDigestAffixes().Suffix, TScriptDigestAffixes().Suffix);
 
@@ -158,8 +159,8 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_TRUE(M->bHelp->isEnabled());
 
     // 11035, 11094 (the project manager tab), 11062, in this order.
-    EXPECT_LT(IndexInTrace(118), IndexInTrace(2001));
-    EXPECT_LT(IndexInTrace(2001), IndexInTrace(119));
+    EXPECT_LT(IndexInTrace(118), IndexInTrace(722));
+    EXPECT_LT(IndexInTrace(722), IndexInTrace(119));
     ASSERT_EQ(Prompt.Questions.size(), 2);
     EXPECT_TRUE(PMAtFirstQuestion);
     EXPECT_TRUE(M->Settings()->ReadAutoJumpToRun());
