@@ -71,7 +71,7 @@ void TTabManager::Abort(TProjectListItem* Item) {
     }
 }
 
-bool TTabManager::RunProjectItem(TTabType Kind, TProjectListItem* Item) {
+bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
     AddTrace(760);
     if (!Item || ProgramClosing()) return false;
     try {
