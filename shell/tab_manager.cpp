@@ -70,6 +70,22 @@ TTabManager::TTabManager(TSystemSettings* Settings, QObject* Owner)
             TLoadMessage([this](int ID, TConnectSide Side, TRunStatus Status, const QString& Msg, int Cur, int Total) {
                 LoadMessage(ID, Side, Status, Msg, Cur, Total);
             }));
+    Publish(QStringLiteral("LoadScriptMessage"),
+            TLoadMessage([this](int ID, TConnectSide Side, TRunStatus Status, const QString& Msg, int Cur, int Total) {
+                LoadScriptMessage(ID, Side, Status, Msg, Cur, Total);
+            }));
+    Publish(QStringLiteral("LoadDataProcess"),
+            TDataLoadComplete([this](int ID, TPersistent* New, TPersistent* Map, TPersistent* Schema, TConnectSide Side,
+                                     TRunStatus Status, const QString& Msg, TErrorState State) {
+                LoadDataProcess(ID, New, Map, Schema, Side, Status, Msg, State);
+            }));
+    Publish(QStringLiteral("DCMsgEvent"),
+            TLoadDataMsgEvent([this](QString& Msg, int Cur, int Total, TDataStatus& Status, int Rows, int ID) {
+                DCMsgEvent(Msg, Cur, Total, Status, Rows, ID);
+            }));
+    Publish(QStringLiteral("GenDataScriptProcess"),
+            TLoadComplete([this](int ID, TPersistent* New, TConnectSide Side, TRunStatus Status, const QString& Msg,
+                                 TErrorState State) { GenDataScriptProcess(ID, New, Side, Status, Msg, State); }));
 }
 
 TTabManager::~TTabManager() {

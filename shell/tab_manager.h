@@ -46,7 +46,17 @@ public:
                            const QString& Msg, TErrorState ErrorState);
     void LoadMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg, int CurPos,
                      int Total);
+    void LoadScriptMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg, int CurPos,
+                           int Total);
+    void LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap, TPersistent* NewSchema,
+                         TConnectSide Side, TRunStatus Status, const QString& Msg, TErrorState ErrorState);
+    void DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int RowsProcessed, int ProjectItemID);
+    void GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
+                              const QString& Msg, TErrorState ErrorState);
     void ShowRunResult(TProjectListItem* Item);
+    // The tables a paused data compare skips, taken over until the worker asks for them; then the worker resumes.
+    void ResumeDataCompare(TProjectListItem* Item, std::unique_ptr<QStringList> DataList);
+    bool HoldsSkipList() const { return FSkipList != nullptr; }
 
     bool CancelRun = false;
     bool DataCancelRun = false;
@@ -59,9 +69,11 @@ private:
     bool BaseRunStart(TProjectListItem* Item);
     void Abort(TProjectListItem* Item);
     void FailRun(TProjectListItem* Item, TTabType Kind);
+    void FailDataRun(TProjectListItem* Item, const QString& Alert);
     TProjectListItem* FindItem(int ID) const;
     bool PMGone() const;
 
     TfProjectManager* FProjectManager = nullptr;
     IProjectManagerLink* FPMLink = nullptr;
+    std::unique_ptr<QStringList> FSkipList;
 };

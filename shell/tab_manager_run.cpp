@@ -6,6 +6,8 @@
 #include "core/model/schema.h"
 #include "core/options/base_options.h"
 #include "core/project/closing_flags.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/project_factory.h"
@@ -14,12 +16,14 @@
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
+#include "jobs/load_thread.h"
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
 #include "shell/tab_manager.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QTabBar>
 
 namespace {
@@ -34,6 +38,16 @@ void PostRunState(const TProjectListItem* Item, int Code = 0) {
 void PostFailed() {
     PostToAllForms(MakeMessageRec(ZM_RunEnded, 0, 0));
     PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+}
+
+void SendRunState(const TProjectListItem* Item) {
+    BroadcastToForms(MakeMessageRec(ZM_RunState, 0, Item->ID), false);
+}
+
+const QString& NoMessageText() {
+    static const QString T =
+        QStringLiteral("There was a critical error however for some unknown reason no message is available.");
+    return T;
 }
 
 // A rejected login: the stored password of that side is forgotten, so the next run asks again.
@@ -100,6 +114,16 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                     4);
             }
             Item->RunProject = std::move(Project);
+            // A file that is there but cannot be read says so, rather than "not defined" below.
+            if (Item->ItemStatus == psLoadFailed) {
+                Item->DataItemStatus = psLoadFailed;
+                Item->AlertMsg =
+                    QStringLiteral("Cannot read the project %1. Try Edit and Save the project.").arg(Item->ProjectName);
+                Item->RunProject.reset();
+                Abort(Item);
+                PostRunState(Item, 4);
+                return false;
+            }
         }
         TBaseProject* P = Item->RunProject.get();
         if (!P || !P->OptionsIfAny() || Item->ItemStatus != psNone) {
@@ -438,5 +462,168 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
         if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone))
             if (StartOnCompletion) StartOnCompletion(Item);
     } catch (...) {
+    }
+}
+
+void TTabManager::LoadScriptMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                                    int /*CurPos*/, int /*Total*/) {
+    AddTrace(735);
+    if (PMGone() || ProgramClosing()) return;
+    try {
+        TProjectListItem* Item = FindItem(ProjectItemID);
+        if (!Item) return;
+        if (Status == rsProgress) Item->UpdateMsg = Msg;
+        PostRunState(Item);
+    } catch (...) {
+    }
+}
+
+void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
+    Item->DataItemStatus = psLoadFailed;
+    Item->DataRunning = false;
+    Item->CloseDataTab = true;
+    Item->AlertMsg = Alert;
+    DataCancelRun = true;
+    SendRunState(Item);
+    KillTab(Item, ttDataCompare);
+    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+}
+
+void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,
+                                  TPersistent* NewSchema, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                                  TErrorState ErrorState) {
+    AddTrace(733);
+    // The receiver owns what it is handed and frees what it does not keep.
+    std::unique_ptr<TPersistent> OwnedResults(NewItem), OwnedMap(TableMap), OwnedSchema(NewSchema);
+    if (PMGone() || ProgramClosing()) return;
+    TProjectListItem* Item = FindItem(ProjectItemID);
+    if (!Item || !Item->DataRunning) return;
+    auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get());
+    if (!P) {
+        FailDataRun(Item,
+                    QStringLiteral("Run Project has been lost in transit.|Sorry, this is likely an application error"));
+        return;
+    }
+    Item->RunStyle = rsNormal;
+    if (Status != rsOK || ErrorState == esFatal) {
+        FailDataRun(Item, Msg.isEmpty() ? NoMessageText() : Msg);
+        return;
+    }
+    Item->AlertMsg = QStringLiteral("Data Compare complete");
+    Item->LastRun = NowValue();
+    Item->DataRunning = false;
+    Item->DataItemStatus = psDataCompareDone;
+    SendRunState(Item);
+    if (auto* Results = dynamic_cast<TBaseList*>(OwnedResults.get())) {
+        (void)OwnedResults.release();
+        P->SetDataCompareResults(std::unique_ptr<TBaseList>(Results));
+    }
+    auto* Schema = dynamic_cast<TSchema*>(OwnedSchema.get());
+    if (!Schema) {
+        FailDataRun(Item, Msg.isEmpty() ? QStringLiteral("Data Compare failed to generate a target schema.") : Msg);
+        return;
+    }
+    (void)OwnedSchema.release();
+    P->SetTargetDataSchema(Schema);
+    if (auto* Map = dynamic_cast<TDC_Tables*>(OwnedMap.get())) {
+        (void)OwnedMap.release();
+        P->SetMap(Map);
+    }
+    AddTrace(734);
+    Item->Comparing = false;
+    ChangeTabState(Item, false, ttDataCompare);
+    ShowRunResult(Item);
+}
+
+void TTabManager::DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int /*RowsProcessed*/,
+                             int ProjectItemID) {
+    AddTrace(723);
+    if (ProgramClosing()) {
+        Status = dsPleaseStop;
+        return;
+    }
+    TProjectListItem* Item = FindItem(ProjectItemID);
+    if (!Item) return;
+    switch (Status) {
+    case dsRow:
+        Item->UpdateMsg = CurRec == 0 || TotalRec != 0 ? Msg : QStringLiteral("%1 (%2)").arg(Msg).arg(CurRec);
+        break;
+    case dsPrint:
+        Item->UpdateMsg = Msg;
+        break;
+    case dsBreakList:
+        Item->SkipRequested = false;
+        if (FPMLink && !PMGone()) FPMLink->ShowSkipList(Item, Msg);
+        break;
+    case dsBreakInfo:
+        // The chosen tables go to the worker once.
+        if (FSkipList) {
+            Msg = FSkipList->join(u'\n');
+            Status = dsExecute;
+        } else {
+            Msg.clear();
+        }
+        FSkipList.reset();
+        break;
+    default:
+        break;
+    }
+    SendRunState(Item);
+    if (Item->SkipRequested) Status = dsBreak;
+}
+
+void TTabManager::ResumeDataCompare(TProjectListItem* /*Item*/, std::unique_ptr<QStringList> DataList) {
+    AddTrace(757);
+    FSkipList = std::move(DataList);
+    FControlUnit->RestartThread();
+}
+
+void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide /*Side*/,
+                                       TRunStatus Status, const QString& Msg, TErrorState /*ErrorState*/) {
+    AddTrace(780);
+    std::unique_ptr<TPersistent> Owned(NewItem);
+    if (PMGone() || ProgramClosing()) return;
+    try {
+        TProjectListItem* Item = FindItem(ProjectItemID);
+        if (!Item || !Item->GeneratingScript) return;
+        Item->GeneratingScript = false;
+        if (!Item->RunProject) {
+            KillTab(Item, ttDataScript);
+            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            return;
+        }
+        if (Status == rsConnecting) {
+            Item->UpdateMsg = Msg;
+            SendRunState(Item);
+            return;
+        }
+        if (Status != rsOK) {
+            KillTab(Item, ttDataScript);
+            Item->AlertMsg = Msg;
+            SendRunState(Item);
+            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            return;
+        }
+        Item->UpdateMsg.clear();
+        SendRunState(Item);
+        TTabItem* T = GetTab(FindTab(Item, ttDataScript));
+        if (!T) T = FindInUnseen(Item, true);
+        if (!T || !T->Form) return;
+        if (auto* Notes = dynamic_cast<TTextResult*>(Owned.get()))
+            if (auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get())) P->Notes = Notes->Lines;
+        if (!Msg.isEmpty() && QFileInfo(Msg).isFile()) {
+            Item->ScriptFilename = Msg;
+            ResizeTabs();
+            if (IndexOfID(T->TabID) >= 0) SelectTab(T->TabID);
+        } else {
+            KillTab(Item, ttDataScript);
+            Item->AlertMsg = QStringLiteral(
+                "Unable to save the script file. Check system options to ensure the script folder still exists");
+            Note(Item->AlertMsg, 10000);
+            SendRunState(Item);
+            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        }
+    } catch (...) {
+        PostError(QStringLiteral("Data Script Process") + ExceptionText(std::current_exception()));
     }
 }
