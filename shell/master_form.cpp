@@ -257,6 +257,9 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     FTabMgr->SetMainTabBar(tbMaster);
     FTabMgr->SetTabHost(FTabHost);
     FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    FTabMgr->MakerAddress = [this](const QString& Name) {
+        return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();
+    };
 }
 
 void TfMaster::ShowMainWindow() {

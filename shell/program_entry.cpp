@@ -14,6 +14,7 @@
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "startup/startup.h"
+#include "ui/common/html_view.h"
 #include "ui/common/img_mgr.h"
 
 #include <QFileInfo>
@@ -128,6 +129,7 @@ int TProgramEntry::Exec() {
 }
 
 int RunProgram(int Argc, char** Argv) {
+    PrepareHtmlViews();
     TZelvoApplication App(Argc, Argv);
     TEntryOptions Options;
     Options.Arguments = App.arguments();

@@ -63,7 +63,7 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
     switch (Message.Msg) {
     case ZM_OpenHelp:
         AddTrace(2101);
-        if (FTabMgr) FTabMgr->OpenStubTab(QStringLiteral("Help"));
+        if (FTabMgr) FTabMgr->Command(ttHelp, nullptr, nullptr, 0);
         break;
     case ZM_TabActivated:
         setFocus();

@@ -8,6 +8,7 @@
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
+#include "shell/help_form.h"
 #include "shell/project_manager_form.h"
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
@@ -248,6 +249,10 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
             break;
         }
         const TTabBuilder* Builder = FindTabBuilder(Kind);
+        if (!Builder && Kind == ttHelp) {
+            ShowHelpTab(Item, ProjectItem, Other);
+            return;
+        }
         // No builder: no form, which the base reports as a form failure.
         if (!Builder) return;
         (*Builder)(*this, Item, ProjectItem, Other);
@@ -270,6 +275,27 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
         }
         PostErrorDetail(ExceptionText(std::current_exception()), FailureText(Kind, FTabBar ? FTabBar->count() : 0));
     }
+}
+
+void TTabManager::ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID) {
+    const TBusyCursor Busy;
+    TfHelp* Help = nullptr;
+    try {
+        const auto Address = [this](const char* Name) {
+            return MakerAddress ? MakerAddress(QLatin1String(Name)) : QString();
+        };
+        Help = new TfHelp(Address("Help Site"), Address("Snapshot Help Page"));
+    } catch (...) {
+        Note(QStringLiteral("Please ensure the Chrome DLLs are in the executable folder. Help cannot be displayed."),
+             10000);
+        CancelTabShow = TabFailed = true;
+        return;
+    }
+    Help->ShowNote = [this](const QString& Text, int Ms) { Note(Text, Ms); };
+    Item.Form = Help;
+    Item.ProjectItem = ProjectItem;
+    Help->Load(ProjectItem, HelpID);
+    SetCaption(QStringLiteral("Help"), QStringLiteral("Display help"), &Item);
 }
 
 void TTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabType Kind) {

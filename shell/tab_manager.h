@@ -31,6 +31,10 @@ public:
     bool CloseAssociate(int TabID);
     TTabItem* FindInUnseen(const TProjectListItem* Item, bool DataScriptOnly) const;
 
+    void ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID);
+    // The maker's addresses by name, from the machine settings.
+    std::function<QString(const QString&)> MakerAddress;
+
     TfProjectManager* CreateProjectManagerTab();
     TfProjectManager* ProjectManager() const { return FProjectManager; }
     // The project manager as the run sees it; the form by default.

@@ -227,7 +227,8 @@ TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
     EXPECT_TRUE(M->ShownNotes().contains("Check for updates is not set up: no web service is configured"));
     const TTabItem* Help = M->TabMgr()->ItemAt(1);
     ASSERT_TRUE(Help && Help->Form);
-    EXPECT_EQ(Help->Form->property("text").toString(), "Help is not built yet.");
+    EXPECT_EQ(Help->Form->objectName(), "fHelp");
+    EXPECT_EQ(M->tbMaster->tabToolTip(1), "Display help");
     // No question once the start-up notices were answered; an empty project list asks for a new project.
     EXPECT_TRUE(Prompt.Questions.isEmpty());
     EXPECT_EQ(M->TabMgr()->ProjectManager()->StatusText(),
