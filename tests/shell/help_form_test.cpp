@@ -41,7 +41,7 @@ TEST(ShellFormsHelp, SnapshotIDLoadsTheSnapshotPageAndAFailedLoadSaysSo) {
     ASSERT_TRUE(F.open(QIODevice::WriteOnly));
     F.write("<html><head><title>Snapshots</title></head><body>snap</body></html>");
     F.close();
-    const QString Missing = QUrl::fromLocalFile(Dir.filePath("missing.html")).toString();
+    const QString Missing = "http://127.0.0.1:1/help";
     auto Help = ShownHelp(9996, Missing, QUrl::fromLocalFile(Dir.filePath("snap.html")).toString());
     QStringList Notes;
     Help->ShowNote = [&](const QString& T, int) { Notes.append(T); };

@@ -38,6 +38,8 @@ THtmlView::THtmlView(QWidget* Parent) : QWidget(Parent) {
     S->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
     S->setAttribute(QWebEngineSettings::JavascriptCanPaste, false);
     S->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    // A failed load is told by a note, not by the engine's own page.
+    S->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
     S->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
     FView->setContextMenuPolicy(Qt::NoContextMenu);
     connect(FView, &QWebEngineView::loadStarted, this, [this] {
