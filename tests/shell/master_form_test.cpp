@@ -3,15 +3,20 @@
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
+#include "core/model/compare_results.h"
+#include "core/project/base_project.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
+#include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
+#include "mysql/mysql_library.h"
 #include "platform/os/settings_store.h"
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
 #include "shell/feedback_form.h"
+#include "shell/help_form.h"
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
 #include "shell/remember_dialog.h"
@@ -19,8 +24,11 @@
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "shell/web/web_access.h"
+#include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
 #include "ui/common/control_helpers.h"
+#include "ui/common/html_view.h"
 #include "ui/common/msg_dialog.h"
 
 #include <QAbstractButton>
@@ -635,4 +643,89 @@ TEST(ShellFormsNotes, MissingNotesSayTheyCannotBeLoaded) {
     EXPECT_EQ(N.reRelNotes->toPlainText(), "SQL Zelvo Release Notes\nError loading data..");
     N.Load();
     EXPECT_TRUE(N.reRelNotes->toPlainText().contains("Version 6.0"));
+}
+
+// A compare tab that lists what its result holds, group by group.
+class TResultListForm : public QPlainTextEdit, public IRunTab {
+public:
+    void SetTabID(int ID) override { FTabID = ID; }
+    void SetProject(TBaseProject* P) override { FProject = P; }
+    void SetCurPMItem(TProjectListItem* I) override { FItem = I; }
+    void Pending(bool) override { setPlainText("Processing..."); }
+    void Load() override {
+        QStringList Lines{QString("Schema compare of %1 (tab %2)").arg(FItem ? FItem->ProjectName : "?").arg(FTabID),
+                          ""};
+        auto* P = dynamic_cast<TSchemaCompareProject*>(FProject);
+        if (P && P->CompareResults())
+            for (TPersistent* G : *P->CompareResults()->ResultGroups()) {
+                auto* Group = dynamic_cast<TCompareResultGroup*>(G);
+                if (!Group || !Group->Results() || Group->Results()->Count() == 0) continue;
+                int N[5] = {};
+                for (TPersistent* R : *Group->Results())
+                    if (auto* C = dynamic_cast<TCompareResult*>(R)) ++N[int(C->Status)];
+                Lines.append(QString("%1: %2 same, %3 only in source, %4 only in target, %5 changed")
+                                 .arg(Group->ObjectType)
+                                 .arg(N[osSame])
+                                 .arg(N[osAdded])
+                                 .arg(N[osDeleted])
+                                 .arg(N[osModified] + N[osColOrderDiffers]));
+            }
+        setPlainText(Lines.join('\n'));
+    }
+    QString Caption() const override { return "Compare " + (FItem ? FItem->ProjectName : QString()); }
+    QString Hint() const override { return FItem ? FItem->AlertMsg : QString(); }
+
+private:
+    int FTabID = -1;
+    TBaseProject* FProject = nullptr;
+    TProjectListItem* FItem = nullptr;
+};
+
+TEST_F(ShellForms, RunWindowAfterTheRoadRun) {
+    ZELVO_REQUIRE_MARIADB(server);
+    RegisterMySQLLibrary();
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->resize(1000, 640);
+    TSchemaCompareProject P;
+    P.WriteFilePath(ProjectFolder);
+    P.WriteProjectName("Road");
+    P.WriteSourceType("TMySQLConnection");
+    P.WriteTargetType("TMySQLConnection");
+    P.CreateOptions();
+    Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
+    Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+    ASSERT_TRUE(P.SaveProject());
+    TFakeProjectManager List;
+    TProjectListItem* Item = List.List.Add();
+    Item->ID = 7;
+    Item->ProjectName = "Road";
+    Item->ProjectFilename = ProjectFolder + "Road.wkf";
+    Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    TTabManager* T = M->TabMgr();
+    T->SetProjectManagerLink(&List);
+    T->SetMasterProjectList(&List.List);
+    RegisterTabBuilder(ttSchemaCompare,
+                       [](TTabManager&, TTabItem& I, TProjectListItem*, int) { I.Form = new TResultListForm; });
+    T->Command(ttSchemaCompare, Item);
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000));
+    EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    T->Command(ttHelp, nullptr, nullptr, 1);
+    ASSERT_EQ(M->tbMaster->count(), 3);
+    auto* Help = qobject_cast<TfHelp*>(T->ItemAt(2)->Form);
+    ASSERT_TRUE(Help);
+    PumpUntil([&] { return Help->HV && Help->HV->Title() == "SSL set-up"; }, 20000);
+    T->SelectTab(T->FindTab(Item, ttSchemaCompare));
+    PumpFor(300);
+    EXPECT_EQ(M->tbMaster->tabText(M->tbMaster->currentIndex()), "Compare Road");
+    const QImage Shot = M->grab().toImage();
+    Shot.save(QDir::currentPath() + "/tab_manager_run.png");
+    RegisterTabBuilder(ttSchemaCompare, {});
+    T->CloseAll(Item);
+    T->SetProjectManagerLink(T->ProjectManager());
+    T->SetMasterProjectList(T->ProjectManager()->ProjectList());
 }
