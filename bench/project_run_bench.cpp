@@ -104,6 +104,9 @@ void BM_RunThroughCommand(benchmark::State& State) {
     Item->ProjectFilename = GDir->filePath(QStringLiteral("Road.wkf"));
     Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
     Item->SourcePassword = Item->TargetPassword = GServer.Password;
+    // A saved item: closing its run tab keeps it in the list.
+    Item->IsNew = false;
+    Item->WriteSaved(true);
     for (auto _ : State) {
         H.Mgr->Command(ttSchemaCompare, Item);
         if (!Pump([&] { return !Item->Running; }) || H.LastRunForm->Loads != 1) {

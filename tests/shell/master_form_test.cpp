@@ -706,6 +706,8 @@ TEST_F(ShellForms, RunWindowAfterTheRoadRun) {
     Item->ProjectFilename = ProjectFolder + "Road.wkf";
     Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
     Item->SourcePassword = Item->TargetPassword = server.Password;
+    Item->IsNew = false;
+    Item->WriteSaved(true);
     TTabManager* T = M->TabMgr();
     T->SetProjectManagerLink(&List);
     T->SetMasterProjectList(&List.List);

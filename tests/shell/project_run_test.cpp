@@ -50,6 +50,9 @@ protected:
         Item = H.AddItem("Road");
         Item->ProjectFilename = Dir.filePath("Road.wkf");
         Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+        // A saved item: closing its run tab keeps it in the list.
+        Item->IsNew = false;
+        Item->WriteSaved(true);
     }
     void TearDown() override { PumpFor(20); }
 
@@ -321,6 +324,7 @@ TEST_F(ProjectRunMariaDB, ClosingTheRunTabWhileLoadingStopsTheWorkers) {
     EXPECT_EQ(H.Bar.count(), 1);
     EXPECT_FALSE(Item->Running);
     EXPECT_FALSE(Item->RunProject);
+    EXPECT_TRUE(H.PM.Deleted.isEmpty()); // a saved item stays in the list
     PumpFor(300);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(Form.isNull());
