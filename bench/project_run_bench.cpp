@@ -141,11 +141,15 @@ public:
                             Project->SetSourceSchema(S);
                         ++Arrived;
                     }));
+        // Progress is taken on the main thread as the run takes it, only without the run's state and posts.
+        Publish(QStringLiteral("LoadMessage"),
+                TLoadMessage([this](int, TConnectSide, TRunStatus, const QString& Msg, int, int) { LastMsg = Msg; }));
     }
     void HandleMessage(TMessageRec&) override {}
     TSchemaCompareProject* Project = nullptr;
     int Arrived = 0;
     bool Failed = false;
+    QString LastMsg;
 };
 
 void BM_LoadsAndCompare(benchmark::State& State) {
@@ -159,7 +163,8 @@ void BM_LoadsAndCompare(benchmark::State& State) {
         Caller.Arrived = 0;
         Caller.Failed = false;
         if (!CU.Command(taSchemaRunProject, &Item, P.get(), &Caller, nullptr,
-                        {MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess"))}) ||
+                        {MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess")),
+                         MakeEventRec(etiLoadMessage, QStringLiteral("LoadMessage"))}) ||
             !Pump([&] { return Caller.Arrived == 2 || Caller.Failed; }) || Caller.Failed) {
             State.SkipWithError("the loads failed");
             return;
