@@ -4,6 +4,11 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 
+#include "shell/remember_dialog.h"
+#include "ui/common/msg_dialog.h"
+
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -263,6 +268,32 @@ TEST(TabCommands, ScriptTabFollowsItsCompareTabAndIsTaggedWhileRunning) {
     EXPECT_TRUE(H.Mgr->CloseAssociate(H.Mgr->FindTab(A, ttSchemaCompare)));
     EXPECT_EQ(H.Mgr->FindTab(A, ttScript), -1);
     EXPECT_NE(H.Mgr->FindTab(A, ttSchemaCompare), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellFormsRememberWait, DialogOverAClosingTabEndsWithoutTouchingTheFreedForm) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    A->IsNew = false;
+    A->WriteSaved(true);
+    H.Mgr->Command(ttProjectEdit, A);
+    QWidget* Tab = H.Mgr->ItemAt(1)->Form;
+    H.Host.show();
+    QPointer<TfRemberDlg> Dlg = new TfRemberDlg(Tab);
+    Dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dlg->Load(rmSchemaScript, false);
+    QTimer::singleShot(50, [&] {
+        H.Mgr->CloseTab(H.Mgr->FindTab(A, ttProjectEdit));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    const int Result = ShowDimModal("SyncRun", Tab, nullptr, Dlg);
+    EXPECT_EQ(Result, 0);
+    EXPECT_TRUE(Dlg.isNull());
+    EXPECT_EQ(H.Bar.count(), 1);
 }
 
 } // namespace
