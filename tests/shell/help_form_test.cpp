@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,7 +47,8 @@ TEST(ShellFormsHelp, SnapshotIDLoadsTheSnapshotPageAndAFailedLoadSaysSo) {
     QStringList Notes;
     Help->ShowNote = [&](const QString& T, int) { Notes.append(T); };
     ASSERT_TRUE(Help->HV);
-    ASSERT_TRUE(PumpUntil([&] { return Help->HV->Title() == "Snapshots"; }, 20000));
+    // Loaded to its end (the progress bar goes), so the next load is not mistaken for this one's end.
+    ASSERT_TRUE(PumpUntil([&] { return Help->HV->Title() == "Snapshots" && Help->PB->isHidden(); }, 20000));
     EXPECT_TRUE(Notes.isEmpty());
     // Home is the help site, missing here: the note says the page cannot be loaded.
     Help->bHomeClick();
