@@ -5,17 +5,22 @@
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
+#include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "shell/error_form.h"
+#include "shell/feedback_form.h"
 #include "shell/project_manager_form.h"
 #include "shell/reg_details.h"
+#include "shell/small_forms.h"
 #include "shell/sys_settings_form.h"
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
+#include "shell/web/web_access.h"
 #include "shell/window_placement.h"
 #include "ui/common/control_helpers.h"
 #include "ui/common/dimmer.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/img_mgr.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/new_button.h"
@@ -124,6 +129,14 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
             }
             if (Text == QLatin1String("Check for Updates")) {
                 CheckForUpdates();
+                return;
+            }
+            if (Text == QLatin1String("Release Notes")) {
+                ShowReleaseNotes();
+                return;
+            }
+            if (Text == QLatin1String("About")) {
+                ShowAbout();
                 return;
             }
             if (Text == QLatin1String("Bulk Project Tools")) {
@@ -244,6 +257,9 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     FTabMgr->SetMainTabBar(tbMaster);
     FTabMgr->SetTabHost(FTabHost);
     FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    FTabMgr->MakerAddress = [this](const QString& Name) {
+        return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();
+    };
 }
 
 void TfMaster::ShowMainWindow() {
@@ -306,6 +322,7 @@ void TfMaster::HandleMessage(TMessageRec& Message) {
             break;
         case ZM_SendFeedback:
             AddTrace(120);
+            SendFeedback();
             break;
         case ZM_ShowNote:
             ShowNote(Message.Text, 12000);
@@ -584,7 +601,60 @@ void TfMaster::bHelpClick() {
 
 void TfMaster::bFeedbackClick() {
     AddTrace(134);
-    OpenStub(QStringLiteral("Feedback"));
+    if (!FFeedback) {
+        FFeedback = new TfGeneral(FSettings.get(), this);
+        FFeedback->hide();
+        FFeedback->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+        if (FRegDetail) FFeedback->PrivacyPage = FRegDetail->MakerAddress(QStringLiteral("Privacy Page"));
+        FFeedbackDrop = new TDropDownPanel(this);
+        FFeedbackDrop->setObjectName(QStringLiteral("FBDropDown"));
+        FFeedback->ClosePanel = [this] { FFeedbackDrop->ClosePop(true, false); };
+        FFeedbackDrop->FOnClose = [this](bool) { FFeedback->pFeedbackPanelClose(); };
+    }
+    FFeedback->LoadFeedback(grab().toImage());
+    FFeedbackDrop->ShowPop(bFeedback, FFeedback->pFeedbackPanel, true);
+    FFeedback->eComment->setFocus();
+}
+
+void TfMaster::SendFeedback() {
+    if (!FFeedback || ProgramClosing() || !FRegDetail) return;
+    for (const auto& R : FFeedback->FeedbackList()) {
+        if (R->Sent) continue;
+        FRegDetail->SendFeedback(
+            *R,
+            [this](QObject*, qint64 Total, qint64 Current, bool&) {
+                if (Total != 0 && Current < Total)
+                    bFeedback->setToolTip(QStringLiteral("Sent %1% of feedback data")
+                                              .arg(double(Current) / double(Total) * 100, 0, 'f', 0));
+            },
+            this);
+        R->Sent = true;
+    }
+}
+
+int TfMaster::ShowReleaseNotes() {
+    auto* Dialog = new TfReleaseNotes(this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dialog->Load();
+    FTabSelActive = false;
+    const int Result = ShowDimModal(QStringLiteral("other"), this, pBasePanel, Dialog);
+    FTabSelActive = true;
+    delete Dialog;
+    return Result;
+}
+
+int TfMaster::ShowAbout() {
+    AddTrace(130);
+    auto* Dialog =
+        new TfStartUp(FRegDetail ? FRegDetail->MakerAddress(QStringLiteral("Support Site")) : QString(), this);
+    Dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dialog->lProductName->setText(TRegDetails::GetProductName(true));
+    Dialog->lVersion->setText(TRegDetails::AppVersion());
+    FTabSelActive = false;
+    const int Result = ShowDimModal(QStringLiteral("startup"), this, pBasePanel, Dialog);
+    FTabSelActive = true;
+    delete Dialog;
+    return Result;
 }
 
 int TfMaster::SelectedID() const {
@@ -659,8 +729,8 @@ bool TfMaster::tbMasterTabCloseQuery(int Index) {
         if (Allowed) {
             if (!FNoSelect) FNoSelect = true;
             tbMaster->setTabEnabled(Index, false);
-        } else if (const TTabItem* Item = FTabMgr->ItemAt(Index); Item && Item->ProjectItemID >= 0) {
-            TMessageRec M = MakeMessageRec(ZM_GotoTab, -Item->TabKind, Item->ProjectItemID);
+        } else if (const TTabItem* Item = FTabMgr->ItemAt(Index); Item && Item->ProjectItem) {
+            TMessageRec M = MakeMessageRec(ZM_GotoTab, -int(Item->TabType), Item->ProjectItem->ID);
             SendToProjectManager(M);
         }
         return Allowed;
@@ -769,7 +839,7 @@ void TfMaster::FormKeyDown(QKeyEvent* Event) {
     } else if (M == Qt::NoModifier && Key == Qt::Key_F4) {
         if (const TTabItem* Item = FTabMgr ? FTabMgr->ItemAt(tbMaster->currentIndex()) : nullptr)
             if (auto* R = dynamic_cast<TMessageReceiver*>(Item->Form)) {
-                TMessageRec Msg = MakeMessageRec(ZM_FilterPanel, 0, Item->ProjectItemID);
+                TMessageRec Msg = MakeMessageRec(ZM_FilterPanel, 0, Item->ProjectItem ? Item->ProjectItem->ID : -1);
                 R->HandleMessage(Msg);
             }
     } else {

@@ -17,7 +17,9 @@ class QMenu;
 class QStackedWidget;
 class QTabBar;
 class QTimer;
+class TDropDownPanel;
 class TRegDetails;
+class TfGeneral;
 class TSystemSettings;
 class TfSysSettings;
 class TTabManager;
@@ -77,6 +79,10 @@ public:
     void bOptionsClick();
     void bHelpClick();
     void bFeedbackClick();
+    // The release notes and the about box, dimmed and modal over the base panel; their result.
+    int ShowReleaseNotes();
+    int ShowAbout();
+    TfGeneral* FeedbackForm() const { return FFeedback; }
     void CycleTabs(bool Forward);
     const QList<int>& TabHistory() const { return FTabHistory; }
 
@@ -124,6 +130,9 @@ private:
     IUserPrompt* FPrompt;
     std::unique_ptr<TSystemSettings> FSettings;
     std::unique_ptr<TRegDetails> FRegDetail;
+    TfGeneral* FFeedback = nullptr;
+    TDropDownPanel* FFeedbackDrop = nullptr;
+    void SendFeedback();
     std::unique_ptr<TTabManager> FTabMgr;
     TErrorHandler FErrorHandler;
     QStackedWidget* FTabHost;

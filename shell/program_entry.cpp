@@ -7,7 +7,6 @@
 #include "core/project/process_events.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
-#include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
 #include "shell/master_form.h"
@@ -15,6 +14,7 @@
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "startup/startup.h"
+#include "ui/common/html_view.h"
 #include "ui/common/img_mgr.h"
 
 #include <QFileInfo>
@@ -62,21 +62,6 @@ TProgramEntry::~TProgramEntry() {
     TZelvoApplication::SetErrorWindow(nullptr);
     FMaster.reset();
     InstallSystemSettings(nullptr);
-}
-
-void TProgramEntry::InstallSecrets(const TSettingsStore& Store) {
-    // Site values replace the built-in ones; an absent value keeps the default. None of them is ever logged.
-    const QString Key = QLatin1String(kProgramKey);
-    SetStoredPasswordKey(Store.ReadString(Key, QStringLiteral("Stored Key")),
-                         Store.ReadString(Key, QStringLiteral("Stored Pass Phrase")));
-    if (Store.ValueExists(Key, QStringLiteral("Temp Login Password")))
-        SetTempLoginPassword(Store.ReadString(Key, QStringLiteral("Temp Login Password")));
-    if (Store.ValueExists(Key, QStringLiteral("Oracle Placeholder Password")))
-        SetOraclePlaceholderPassword(Store.ReadString(Key, QStringLiteral("Oracle Placeholder Password")));
-    TScriptDigestAffixes& Affixes = EditScriptDigestAffixes();
-    const TScriptDigestAffixes Defaults;
-    Affixes.Prefix = Store.ReadString(Key, QStringLiteral("Script Digest Prefix"), Defaults.Prefix);
-    Affixes.Suffix = Store.ReadString(Key, QStringLiteral("Script Digest Suffix"), Defaults.Suffix);
 }
 
 bool TProgramEntry::Start() {
@@ -144,6 +129,7 @@ int TProgramEntry::Exec() {
 }
 
 int RunProgram(int Argc, char** Argv) {
+    PrepareHtmlViews();
     TZelvoApplication App(Argc, Argv);
     TEntryOptions Options;
     Options.Arguments = App.arguments();

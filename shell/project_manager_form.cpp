@@ -4,6 +4,7 @@
 #include "core/base/usage_trace.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
+#include "core/project/project_list.h"
 #include "shell/tab_manager.h"
 
 #include <QLabel>
@@ -11,7 +12,8 @@
 #include <cstdio>
 
 TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent)
-    : QWidget(Parent), TMessageReceiver(QStringLiteral("fProjectManager")), FTabMgr(TabMgr), FSettings(Settings) {
+    : QWidget(Parent), TMessageReceiver(QStringLiteral("fProjectManager")), FTabMgr(TabMgr), FSettings(Settings),
+      FList(std::make_unique<TProjectList>()) {
     setObjectName(QStringLiteral("fProjectManager"));
     auto* Layout = new QVBoxLayout(this);
     auto* Title = new QLabel(QStringLiteral("Project Manager"), this);
@@ -27,6 +29,10 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
 
 TfProjectManager::~TfProjectManager() {
     SetDestroying();
+}
+
+void TfProjectManager::DeleteProjectItem(int Index) {
+    if (Index >= 0 && Index < FList->Count()) FList->Delete(Index);
 }
 
 QString TfProjectManager::StatusText() const {
@@ -57,7 +63,7 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
     switch (Message.Msg) {
     case ZM_OpenHelp:
         AddTrace(2101);
-        if (FTabMgr) FTabMgr->OpenStubTab(QStringLiteral("Help"));
+        if (FTabMgr) FTabMgr->Command(ttHelp, nullptr, nullptr, 0);
         break;
     case ZM_TabActivated:
         setFocus();

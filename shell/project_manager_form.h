@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/project/message_bus.h"
+#include "shell/project_manager_link.h"
 
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class TSystemSettings;
@@ -11,13 +13,20 @@ class TTabManager;
 
 // The project manager tab until the project manager is built: it receives its messages, opens a plain tab for
 // what it cannot do yet and says so.
-class TfProjectManager : public QWidget, public TMessageReceiver {
+class TfProjectManager : public QWidget, public TMessageReceiver, public IProjectManagerLink {
     Q_OBJECT
 public:
     TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent = nullptr);
     ~TfProjectManager() override;
 
     void HandleMessage(TMessageRec& Message) override;
+
+    // Over an empty list until the project list is built.
+    TProjectList* ProjectList() override { return FList.get(); }
+    bool IsDestroying() const override { return Destroying(); }
+    void FocusNode(TProjectListItem* /*Item*/) override {}
+    void DeleteProjectItem(int Index) override;
+    void ShowSkipList(TProjectListItem* /*Item*/, const QString& /*Tables*/) override {}
 
     int ProjectCount() const { return 0; }
     void NewProject();
@@ -39,4 +48,5 @@ private:
     TSystemSettings* FSettings;
     QLabel* FStatus;
     int FListChanges = 0;
+    std::unique_ptr<TProjectList> FList;
 };

@@ -362,3 +362,7 @@ QString TRegDetails::EncryptTo64(const QString& SourceValue, const QString& Pass
 QString TRegDetails::EncryptToHex(const QString& SourceValue, const QString& Password) {
     return SourceValue.isEmpty() ? SourceValue : QString::fromLatin1(Encrypt(SourceValue, Password).toHex());
 }
+
+QString TRegDetails::MakerAddress(const QString& Name) const {
+    return FStore ? FStore->ReadString(QLatin1String(kProgramKey), Name) : QString();
+}

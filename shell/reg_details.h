@@ -61,6 +61,9 @@ public:
     static QString GetProductName(bool WithVersion);
     // Product name, "-", version, from the build's constants.
     static QString AppVersion();
+    // One of the maker's addresses ("Support Site", "Privacy Page", "Help Site", "Snapshot Help Page") from the
+    // machine settings; empty when not set, as there is no built-in one.
+    QString MakerAddress(const QString& Name) const;
 
     // The web service as configured in the machine settings; false (service off) when any part is missing.
     bool WebServiceConfigured() const;

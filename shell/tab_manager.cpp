@@ -1,42 +1,393 @@
 #include "shell/tab_manager.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
+#include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
+#include "core/project/project_list.h"
+#include "core/settings/system_settings.h"
+#include "jobs/control_unit.h"
+#include "shell/help_form.h"
 #include "shell/project_manager_form.h"
-#include "ui/common/tab_painter.h"
+#include "shell/project_manager_link.h"
+#include "shell/run_tab.h"
+#include "shell/tab_builders.h"
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
-#include <QVariantMap>
 
-TTabManager::TTabManager(TSystemSettings* Settings, QObject* Owner) : QObject(Owner), FSettings(Settings) {}
+namespace {
+// The busy cursor while a command runs, restored however it ends.
+class TBusyCursor {
+public:
+    TBusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+            QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+    }
+    ~TBusyCursor() {
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) QGuiApplication::restoreOverrideCursor();
+    }
+    TBusyCursor(const TBusyCursor&) = delete;
+    TBusyCursor& operator=(const TBusyCursor&) = delete;
+};
 
-TTabManager::~TTabManager() = default;
+QString FailureText(TTabType Kind, int OpenTabs) {
+    switch (Kind) {
+    case ttProjectMgr:
+        return QStringLiteral("The project manager create process failed. Try rebooting your computer");
+    case ttProjectEdit:
+    case ttProjectDup:
+    case ttProjectImport:
+        return QStringLiteral("Failed to create a new edit project tab");
+    case ttSchemaCompare:
+        return QStringLiteral("Failed to create a new scompare tab - tabs active %1").arg(OpenTabs);
+    case ttSchemaView:
+        return QStringLiteral("Failed to create a new view tab - tabs active %1").arg(OpenTabs);
+    case ttDataCompare:
+        return QStringLiteral("Failed to create a new dcompare tab - tabs active %1").arg(OpenTabs);
+    case ttScript:
+    case ttSingleScript:
+    case ttNewDB:
+        return QStringLiteral("Failed to create a new script tab - tabs active %1").arg(OpenTabs);
+    case ttDataScript:
+        return QStringLiteral("Failed to create a new datascript tab - tabs active %1").arg(OpenTabs);
+    default:
+        return QStringLiteral("Cannot create a new tab - form failure");
+    }
+}
+} // namespace
 
-int TTabManager::AddTab(const QString& Caption, std::unique_ptr<TTabItem> Item, int Tag) {
-    if (!FTabBar) return -1;
-    if (FHost && Item->Form) FHost->addWidget(Item->Form);
-    const int Index = FTabBar->addTab(Caption);
-    FTabBar->setTabData(Index, QVariantMap{{QStringLiteral("ID"), Item->ID}, {QStringLiteral("Tag"), Tag}});
-    if (Tag == CProjectMgrTag) FTabBar->setTabButton(Index, QTabBar::RightSide, nullptr);
-    // The painter sizes tabs by their tags.
-    if (auto* Painter = qobject_cast<TTabBarPainter*>(FTabBar)) Painter->Relayout();
-    FItems.push_back(std::move(Item));
-    return Index;
+TTabManager::TTabManager(TSystemSettings* Settings, QObject* Owner)
+    : TBaseTabManager(Settings, Owner), TJobCaller(QStringLiteral("TabManager")) {
+    AddTrace(721);
+    Publish(QStringLiteral("LoadSchemaProcess"),
+            TLoadComplete([this](int ID, TPersistent* New, TConnectSide Side, TRunStatus Status, const QString& Msg,
+                                 TErrorState State) { LoadSchemaProcess(ID, New, Side, Status, Msg, State); }));
+    Publish(QStringLiteral("LoadMessage"),
+            TLoadMessage([this](int ID, TConnectSide Side, TRunStatus Status, const QString& Msg, int Cur, int Total) {
+                LoadMessage(ID, Side, Status, Msg, Cur, Total);
+            }));
+    Publish(QStringLiteral("LoadScriptMessage"),
+            TLoadMessage([this](int ID, TConnectSide Side, TRunStatus Status, const QString& Msg, int Cur, int Total) {
+                LoadScriptMessage(ID, Side, Status, Msg, Cur, Total);
+            }));
+    Publish(QStringLiteral("LoadDataProcess"),
+            TDataLoadComplete([this](int ID, TPersistent* New, TPersistent* Map, TPersistent* Schema, TConnectSide Side,
+                                     TRunStatus Status, const QString& Msg, TErrorState State) {
+                LoadDataProcess(ID, New, Map, Schema, Side, Status, Msg, State);
+            }));
+    Publish(QStringLiteral("DCMsgEvent"),
+            TLoadDataMsgEvent([this](QString& Msg, int Cur, int Total, TDataStatus& Status, int Rows, int ID) {
+                DCMsgEvent(Msg, Cur, Total, Status, Rows, ID);
+            }));
+    Publish(QStringLiteral("GenDataScriptProcess"),
+            TLoadComplete([this](int ID, TPersistent* New, TConnectSide Side, TRunStatus Status, const QString& Msg,
+                                 TErrorState State) { GenDataScriptProcess(ID, New, Side, Status, Msg, State); }));
+}
+
+TTabManager::~TTabManager() {
+    AddTrace(724);
+    SetDestroying();
+    // Workers stop while the callbacks they deliver into still exist.
+    FControlUnit.reset();
+}
+
+void TTabManager::HandleMessage(TMessageRec& /*Message*/) {}
+
+bool TTabManager::PMGone() const {
+    return FPMLink && FPMLink->IsDestroying();
+}
+
+TProjectListItem* TTabManager::FindItem(int ID) const {
+    TProjectList* L = FPMLink ? FPMLink->ProjectList() : FMasterProjectList;
+    return L ? L->FindByID(ID) : nullptr;
+}
+
+int TTabManager::GetImgIndex(TTabType Kind) const {
+    switch (Kind) {
+    case ttProjectEdit:
+    case ttProjectDup:
+        return 15;
+    case ttSchemaCompare:
+        return 34;
+    case ttSchemaView:
+        return 36;
+    case ttDataCompare:
+        return 40;
+    case ttScript:
+    case ttDataScript:
+    case ttSingleScript:
+    case ttNewDB:
+        return 41;
+    case ttPrint:
+        return 52;
+    default:
+        return TBaseTabManager::GetImgIndex(Kind);
+    }
+}
+
+bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* Project, int Other) {
+    AddTrace(717);
+    try {
+        if (JumpTab(Item, Kind)) return true;
+        if (FTabBar && FSettings && FTabBar->count() > FSettings->MaxTabs) {
+            const QDateTime At = Now();
+            const QDateTime Last = QDateTime::fromMSecsSinceEpoch(qint64(FSettings->LastMaxTabs));
+            if (!FSettings->HitMaxTabs || Last.secsTo(At) / 60 >= 5)
+                Note(QStringLiteral("You have reached the limit of Tabs that can be open at one time."), 10000);
+            FSettings->HitMaxTabs = true;
+            FSettings->LastMaxTabs = double(At.toMSecsSinceEpoch());
+            return true;
+        }
+        const TBusyCursor Busy;
+        switch (Kind) {
+        case ttProjectMgr:
+        case ttProjectEdit:
+        case ttProjectDup:
+        case ttProjectImport: {
+            const int Index = NewTab(Kind, Item);
+            ResizeTabs();
+            if (!TabFailed && !CancelTabShow) SelectTab(IDOf(FTabBar, Index));
+            break;
+        }
+        case ttSchemaCompare:
+        case ttSchemaView:
+        case ttDataCompare:
+        case ttNA:
+            if (Item) {
+                Item->SOC = socNone;
+                Item->ScriptDisplay = sdAlways;
+                RunProjectItem(Kind, Item);
+            } else {
+                RunLoadedProject(Kind, Project);
+            }
+            break;
+        case ttScript:
+        case ttPrint:
+        case ttNewDB:
+        case ttSingleScript: {
+            const int Index = NewTab(Kind, Item, Other);
+            const bool Quiet = Item && (Item->ScriptDisplay == sdOnError || Item->ScriptDisplay == sdNever);
+            if (!(Quiet && CancelTabShow)) {
+                if (Quiet)
+                    SelectTab(0);
+                else if (!TabFailed && !CancelTabShow)
+                    SelectTab(IDOf(FTabBar, Index));
+            }
+            ResizeTabs();
+            break;
+        }
+        case ttHelp: {
+            const int Index = NewTab(Kind, Item, Other);
+            ResizeTabs();
+            if (!TabFailed && !CancelTabShow) SelectTab(IDOf(FTabBar, Index));
+            break;
+        }
+        case ttDataScript:
+            NewTab(Kind, Item, Other);
+            if (!Item) break;
+            Item->GeneratingScript = true;
+            QCoreApplication::processEvents();
+            FControlUnit->Command(taGenDataScript, Item, static_cast<TBaseProject*>(nullptr), this, nullptr,
+                                  {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess")),
+                                   MakeEventRec(etiLoadMessage, QStringLiteral("LoadScriptMessage"))});
+            if ((Item->ScriptDisplay == sdOnError || Item->ScriptDisplay == sdNever) && CancelTabShow) break;
+            ResizeTabs();
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* ProjectItem, int Other) {
+    if (Kind == ttProjectMgr && !FindTabBuilder(Kind)) {
+        // The project manager's own stand-in until its form library registers one.
+        AddTrace(738);
+        FProjectManager = new TfProjectManager(this, FSettings);
+        if (!FPMLink) FPMLink = FProjectManager;
+        FMasterProjectList = FPMLink->ProjectList();
+        Item.Form = FProjectManager;
+        SetCaption(QStringLiteral("Project Manager"),
+                   QStringLiteral("Showing SQL Zelvo Projects (Quick switch with Alt+0)"), &Item);
+        return;
+    }
+    try {
+        if (IsRunKind(Kind)) Item.ProjectItem = ProjectItem;
+        switch (Kind) {
+        case ttScript:
+        case ttSingleScript:
+        case ttNewDB:
+            // A script tab belongs to a project item; a sync script only to a schema compare run.
+            if (!ProjectItem) return;
+            if (Kind == ttNewDB) {
+                AlignWithTab = FindTab(ProjectItem, ttProjectEdit);
+            } else {
+                if (!ProjectItem->RunProject || ProjectItem->RunProject->ProjectType() != ptSchemaCompare)
+                    throw EZelvoError(QStringLiteral(
+                        "internal error - cannot show a script tab for a project that is not a schema compare"));
+                AlignWithTab = FindTab(ProjectItem, ttSchemaCompare);
+                ProjectItem->AsSingleScript = Kind == ttSingleScript;
+            }
+            break;
+        case ttDataScript:
+            AlignWithTab = FindTab(ProjectItem, ttDataCompare);
+            break;
+        case ttPrint:
+            if (ProjectItem) {
+                Item.ReportType = ProjectItem->PrintType;
+                AlignWithTab = FindTab(ProjectItem, ttSchemaCompare, false, true);
+            }
+            break;
+        default:
+            break;
+        }
+        const TTabBuilder* Builder = FindTabBuilder(Kind);
+        if (!Builder && Kind == ttHelp) {
+            ShowHelpTab(Item, ProjectItem, Other);
+            return;
+        }
+        // No builder: no form, which the base reports as a form failure.
+        if (!Builder) return;
+        (*Builder)(*this, Item, ProjectItem, Other);
+        if (CancelTabShow) AlignWithTab = -1;
+        if (IsRunKind(Kind) && Item.Form) {
+            if (auto* Run = dynamic_cast<IRunTab*>(Item.Form)) {
+                Run->SetTabID(Item.TabID);
+                Run->SetProject(ProjectItem ? ProjectItem->RunProject.get() : nullptr);
+                Run->SetCurPMItem(ProjectItem);
+                Run->Pending(false);
+                SetCaption(Run->Caption(), QStringLiteral("Processing..."), &Item);
+            }
+            Item.Pending = true;
+        }
+    } catch (...) {
+        TabFailed = true;
+        if (Item.Form) {
+            Item.Form->deleteLater();
+            Item.Form = nullptr;
+        }
+        PostErrorDetail(ExceptionText(std::current_exception()), FailureText(Kind, FTabBar ? FTabBar->count() : 0));
+    }
+}
+
+void TTabManager::ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID) {
+    const TBusyCursor Busy;
+    TfHelp* Help = nullptr;
+    try {
+        const auto Address = [this](const char* Name) {
+            return MakerAddress ? MakerAddress(QLatin1String(Name)) : QString();
+        };
+        Help = new TfHelp(Address("Help Site"), Address("Snapshot Help Page"));
+    } catch (...) {
+        Note(QStringLiteral("Please ensure the Chrome DLLs are in the executable folder. Help cannot be displayed."),
+             10000);
+        CancelTabShow = TabFailed = true;
+        return;
+    }
+    Help->ShowNote = [this](const QString& Text, int Ms) { Note(Text, Ms); };
+    Item.Form = Help;
+    Item.ProjectItem = ProjectItem;
+    Help->Load(ProjectItem, HelpID);
+    SetCaption(QStringLiteral("Help"), QStringLiteral("Display help"), &Item);
+}
+
+void TTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabType Kind) {
+    try {
+        TBaseTabManager::ChangeTabState(Item, Active, Kind);
+        const int Index = IndexOfID(FindTab(Item, Kind));
+        if (Index < 0) return;
+        if (Active && IsScriptKind(Kind) && TagOf(FTabBar, Index) != CProjectMgrTag) SetTag(Index, CScriptTag);
+        if (Active && FSettings && FSettings->ReadAutoJumpToRun() && IsRunKind(Kind)) SelectTab(IDOf(FTabBar, Index));
+    } catch (...) {
+    }
+}
+
+void TTabManager::ResetItemState(TProjectListItem* Item, bool Full) {
+    TBaseTabManager::ResetItemState(Item, Full);
+    CancelRun = Full;
+}
+
+bool TTabManager::RefreshTab(TTabType Kind, TProjectListItem* Item) {
+    AddTrace(753);
+    TTabItem* T = GetTab(FindTab(Item, Kind));
+    if (!T) return false;
+    if (auto* Run = dynamic_cast<IRunTab*>(T->Form)) Run->Pending(true);
+    T->Pending = true;
+    return true;
+}
+
+TTabItem* TTabManager::FindInUnseen(const TProjectListItem* Item, bool DataScriptOnly) const {
+    for (const auto& U : FUnseen)
+        if (U->ProjectItem == Item && (!DataScriptOnly || U->TabType == ttDataScript)) return U.get();
+    return nullptr;
+}
+
+bool TTabManager::CloseAssociate(int TabID) {
+    AddTrace(713);
+    try {
+        const TTabItem* T = GetTab(TabID);
+        if (!T || !IsRunKind(T->TabType)) return false;
+        TProjectListItem* Item = T->ProjectItem;
+        while (TTabItem* U = FindInUnseen(Item, false))
+            CloseUnseen(U);
+        CloseAllRunning(Item, true, false);
+        return true;
+    } catch (...) {
+        PostError(QStringLiteral("Close Associate"), std::current_exception());
+        return false;
+    }
+}
+
+void TTabManager::InternalCloseTab(int Index) {
+    AddTrace(714);
+    TTabItem* T = ItemAt(Index);
+    if (!T || T->Closing) return;
+    try {
+        TProjectListItem* Item = T->ProjectItem;
+        const TTabType Kind = T->TabType;
+        if (Item) {
+            TMessageRec M = MakeMessageRec(ZM_TabClosing, Kind, Item->ID);
+            BroadcastToForms(M, false);
+            if (IsRunKind(Kind)) {
+                if (Item->RunProject) {
+                    // Workers stop before the objects they deliver into go.
+                    FControlUnit->StopThreadforProject(Item->ID, true);
+                    TControlUnit::KillRunProject(std::move(Item->RunProject));
+                    (Kind == ttDataCompare ? Item->DataRunning : Item->Running) = false;
+                    PostToAllForms(MakeMessageRec(ZM_RunState, 0, Item->ID));
+                }
+                Item->RunStyle = rsNormal;
+                Item->ResetVariables();
+            } else if (IsScriptKind(Kind) && (Item->Scripting || Item->DataScripting || Item->GeneratingScript)) {
+                FControlUnit->StopThreadforProject(Item->ID, true);
+                Item->Scripting = Item->DataScripting = Item->GeneratingScript = false;
+            } else if (Kind == ttProjectEdit || Kind == ttProjectDup || Kind == ttProjectImport) {
+                Item->EditProject.reset();
+            }
+        }
+        const bool NeverSaved =
+            Item && Item->IsNew && !Item->Saved() &&
+            (Kind == ttProjectEdit || Kind == ttProjectDup || Kind == ttProjectImport || IsRunKind(Kind));
+        const int ItemIndex = Item ? Item->Index() : -1;
+        TBaseTabManager::InternalCloseTab(Index);
+        if (NeverSaved && FPMLink && ItemIndex >= 0) FPMLink->DeleteProjectItem(ItemIndex);
+    } catch (...) {
+        PostError(QStringLiteral("Tab internal close"), std::current_exception());
+    }
 }
 
 TfProjectManager* TTabManager::CreateProjectManagerTab() {
-    AddTrace(2001);
+    AddTrace(722);
     if (FProjectManager) return FProjectManager;
-    auto Item = std::make_unique<TTabItem>();
-    Item->ID = 0;
-    Item->TabKind = CProjectMgrKind;
-    FProjectManager = new TfProjectManager(this, FSettings);
-    Item->Form = FProjectManager;
-    const int Index = AddTab(QStringLiteral("Project Manager"), std::move(Item), CProjectMgrTag);
-    if (FTabBar && FTabBar->count() > 1) FTabBar->moveTab(Index, 0);
-    if (FHost) FHost->setCurrentWidget(FProjectManager);
+    Command(ttProjectMgr, nullptr);
+    if (FHost && FProjectManager) FHost->setCurrentWidget(FProjectManager);
     return FProjectManager;
 }
 
@@ -49,77 +400,14 @@ int TTabManager::OpenStubTab(const QString& Caption) {
             return I;
         }
     auto Item = std::make_unique<TTabItem>();
-    Item->ID = FNextID++;
-    Item->TabKind = CStubKind;
+    Item->TabID = FNextID++;
+    Item->TabType = ttNA;
+    Item->TabCaption = Caption;
     auto* Page = new QLabel(Caption + QStringLiteral(" is not built yet."));
     Page->setAlignment(Qt::AlignCenter);
     Page->setObjectName(QStringLiteral("StubTab"));
     Item->Form = Page;
-    const int Index = AddTab(Caption, std::move(Item), 0);
+    const int Index = AddTab(std::move(Item), 0, false);
     FTabBar->setCurrentIndex(Index);
     return Index;
-}
-
-TTabItem* TTabManager::ItemAt(int Index) const {
-    if (!FTabBar || Index < 0 || Index >= FTabBar->count()) return nullptr;
-    const int ID = IDOf(FTabBar, Index);
-    for (const auto& I : FItems)
-        if (I->ID == ID) return I.get();
-    return nullptr;
-}
-
-int TTabManager::IndexOfID(int ID) const {
-    if (!FTabBar) return -1;
-    for (int I = 0; I < FTabBar->count(); ++I)
-        if (IDOf(FTabBar, I) == ID) return I;
-    return -1;
-}
-
-int TTabManager::TagOf(const QTabBar* TabBar, int Index) {
-    return TabBar->tabData(Index).toMap().value(QStringLiteral("Tag")).toInt();
-}
-
-int TTabManager::IDOf(const QTabBar* TabBar, int Index) {
-    return TabBar->tabData(Index).toMap().value(QStringLiteral("ID"), -1).toInt();
-}
-
-bool TTabManager::RequestCloseTab(int Index) {
-    const TTabItem* Item = ItemAt(Index);
-    return !Item || !Item->CanClose || Item->CanClose();
-}
-
-void TTabManager::InternalCloseTab(int Index) {
-    TTabItem* Item = ItemAt(Index);
-    if (!Item) return;
-    FTabBar->removeTab(Index);
-    if (Item->Form) {
-        if (Item->Form == FProjectManager) FProjectManager = nullptr;
-        Item->Form->deleteLater();
-    }
-    for (auto It = FItems.begin(); It != FItems.end(); ++It)
-        if (It->get() == Item) {
-            FItems.erase(It);
-            break;
-        }
-}
-
-void TTabManager::UpdateTabDetail(int /*FromID*/, int ToID) {
-    ++FUpdateCount;
-    const int Index = IndexOfID(ToID);
-    const TTabItem* Item = ItemAt(Index);
-    if (!Item || !Item->Form) return;
-    if (FHost) FHost->setCurrentWidget(Item->Form);
-    // The tab's form takes the focus.
-    if (auto* Receiver = dynamic_cast<TMessageReceiver*>(Item->Form)) {
-        TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
-        Receiver->HandleMessage(M);
-    }
-}
-
-void TTabManager::ShowStartupAlerts(const std::function<void(const QString&)>& Show) {
-    for (const QString& A : FStartupAlerts) {
-        FShownAlerts.append(A);
-        if (Show) Show(A);
-    }
-    FStartupAlerts.clear();
 }

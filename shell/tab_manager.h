@@ -1,81 +1,83 @@
 #pragma once
 
-#include <QObject>
-#include <QStringList>
-#include <functional>
-#include <memory>
-#include <vector>
+// The program's tab manager: what each tab kind opens, the limit on open tabs, running a project list item and the
+// callbacks of its run.
 
-class QStackedWidget;
-class QTabBar;
-class QWidget;
-class TSystemSettings;
+#include "jobs/job_caller.h"
+#include "shell/base_tab_manager.h"
+
+#include <QDateTime>
+
+class TBaseProject;
 class TfProjectManager;
+class IProjectManagerLink;
 
-// One top-level tab: its ID (the project manager's is 0), kind, project list item and form.
-struct TTabItem {
-    int ID = 0;
-    int TabKind = 0;
-    int ProjectItemID = -1;
-    QWidget* Form = nullptr;
-    // A stand-in for a tab form that asks its user before closing (edits not saved).
-    std::function<bool()> CanClose;
-};
-
-// What the main window needs of the tab manager until the tab kinds are built: the project manager tab, plain tabs
-// for what is not built yet, closing, the selected tab's form in the base panel, and the start-up alerts.
-class TTabManager : public QObject {
+class TTabManager : public TBaseTabManager, public TJobCaller {
     Q_OBJECT
 public:
-    static constexpr int CProjectMgrKind = 0;
-    static constexpr int CStubKind = -1;
-    // Tab tags: 1 the project manager, 20 a running project, 21 a running script, 0 any other.
-    static constexpr int CProjectMgrTag = 1;
-
     TTabManager(TSystemSettings* Settings, QObject* Owner);
     ~TTabManager() override;
 
-    void SetMainTabBar(QTabBar* TabBar) { FTabBar = TabBar; }
-    QTabBar* MainTabBar() const { return FTabBar; }
-    // The page stack inside the main window's base panel that shows the selected tab's form.
-    void SetTabHost(QStackedWidget* Host) { FHost = Host; }
+    void HandleMessage(TMessageRec& Message) override;
+
+    // Opens or runs what Kind names; for ttHelp Other is the help page ID. Always true.
+    bool Command(TTabType Kind, TProjectListItem* Item, TBaseProject* Project = nullptr, int Other = 0);
+    void GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* ProjectItem, int Other) override;
+    int GetImgIndex(TTabType Kind) const override;
+    void ChangeTabState(TProjectListItem* Item, bool Active, TTabType Kind) override;
+    void ResetItemState(TProjectListItem* Item, bool Full) override;
+    void InternalCloseTab(int Index) override;
+    bool RefreshTab(TTabType Kind, TProjectListItem* Item);
+    bool CloseAssociate(int TabID);
+    TTabItem* FindInUnseen(const TProjectListItem* Item, bool DataScriptOnly) const;
+
+    void ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID);
+    // The maker's addresses by name, from the machine settings.
+    std::function<QString(const QString&)> MakerAddress;
 
     TfProjectManager* CreateProjectManagerTab();
     TfProjectManager* ProjectManager() const { return FProjectManager; }
+    // The project manager as the run sees it; the form by default.
+    void SetProjectManagerLink(IProjectManagerLink* Link) { FPMLink = Link; }
+    IProjectManagerLink* PMLink() const { return FPMLink; }
     // A tab that says that Caption is not built yet; an open one is selected again. Returns its index.
     int OpenStubTab(const QString& Caption);
 
-    TTabItem* ItemAt(int Index) const;
-    int IndexOfID(int ID) const;
-    static int TagOf(const QTabBar* TabBar, int Index);
-    static int IDOf(const QTabBar* TabBar, int Index);
+    // The run of a project list item and its callbacks.
+    virtual bool RunProjectItem(TTabType Kind, TProjectListItem* Item);
+    bool RunLoadedProject(TTabType Kind, TBaseProject* Project);
+    void LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
+                           const QString& Msg, TErrorState ErrorState);
+    void LoadMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg, int CurPos,
+                     int Total);
+    void LoadScriptMessage(int ProjectItemID, TConnectSide Side, TRunStatus Status, const QString& Msg, int CurPos,
+                           int Total);
+    void LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap, TPersistent* NewSchema,
+                         TConnectSide Side, TRunStatus Status, const QString& Msg, TErrorState ErrorState);
+    void DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int RowsProcessed, int ProjectItemID);
+    void GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
+                              const QString& Msg, TErrorState ErrorState);
+    void ShowRunResult(TProjectListItem* Item);
+    // The tables a paused data compare skips, taken over until the worker asks for them; then the worker resumes.
+    void ResumeDataCompare(TProjectListItem* Item, std::unique_ptr<QStringList> DataList);
+    bool HoldsSkipList() const { return FSkipList != nullptr; }
 
-    bool RequestCloseTab(int Index);
-    void InternalCloseTab(int Index);
-    // Shows the selected tab's form; counts the updates.
-    void UpdateTabDetail(int FromID, int ToID);
-    int UpdateCount() const { return FUpdateCount; }
-    void ClearUnseenTabs() {}
-    void ClearKillList() { FKillList.clear(); }
-    void RemoveFromKillList(int ID) { FKillList.removeAll(ID); }
-
-    void AddStartupAlert(const QString& Text) { FStartupAlerts.append(Text); }
-    void ShowStartupAlerts(const std::function<void(const QString&)>& Show);
-    const QStringList& ShownAlerts() const { return FShownAlerts; }
-
-    std::function<void(const QString&, int)> ShowNote;
+    bool CancelRun = false;
+    bool DataCancelRun = false;
+    // The clock of the tab limit.
+    std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
+    // What starts a finished run's On Completion list; counted until those actions are built.
+    std::function<void(TProjectListItem*)> StartOnCompletion;
 
 private:
-    int AddTab(const QString& Caption, std::unique_ptr<TTabItem> Item, int Tag);
+    bool BaseRunStart(TProjectListItem* Item);
+    void Abort(TProjectListItem* Item);
+    void FailRun(TProjectListItem* Item, TTabType Kind);
+    void FailDataRun(TProjectListItem* Item, const QString& Alert);
+    TProjectListItem* FindItem(int ID) const;
+    bool PMGone() const;
 
-    TSystemSettings* FSettings;
-    QTabBar* FTabBar = nullptr;
-    QStackedWidget* FHost = nullptr;
     TfProjectManager* FProjectManager = nullptr;
-    std::vector<std::unique_ptr<TTabItem>> FItems;
-    int FNextID = 1;
-    int FUpdateCount = 0;
-    QList<int> FKillList;
-    QStringList FStartupAlerts;
-    QStringList FShownAlerts;
+    IProjectManagerLink* FPMLink = nullptr;
+    std::unique_ptr<QStringList> FSkipList;
 };

@@ -105,7 +105,7 @@ void TProjectListItem::WriteNextOnCom(TCompleteItem* Value) {
     if (Value && Value->ActionID == 99) EnditAll = true;
 }
 
-TTabType TProjectListItem::ReadTabType() const {
+TTabType TProjectListItem::TabType() const {
     switch (ProjectType) {
     case ptSchemaCompare:
         return ttSchemaCompare;

@@ -20,20 +20,24 @@ class TSystemSettings;
 
 namespace ProjectListTypes {
 Q_NAMESPACE
-enum TTabType { ttNA, ttSchemaCompare, ttDataCompare, ttSchemaView, ttSnapshot };
-Q_ENUM_NS(TTabType)
 enum TSortStyle { ssGroupRunDate, ssGroupName, ssProjectName, ssRunDate };
 Q_ENUM_NS(TSortStyle)
-enum TRunStyle { rsNormal, rsSchedule, rsCmdLine };
+enum TRunStyle { rsNormal, rsRefreshSchema, rsRefreshData };
 Q_ENUM_NS(TRunStyle)
-enum TScriptDisplay { sdAlways, sdNever, sdAsk };
+enum TScriptDisplay { sdAlways, sdOnError, sdNever };
 Q_ENUM_NS(TScriptDisplay)
+enum TSyncOnComp { socNone, socShow, socRun, socSave, socPrint, socHistoryRun };
+Q_ENUM_NS(TSyncOnComp)
 } // namespace ProjectListTypes
 
 using ProjectListTypes::TSortStyle;
-using ProjectListTypes::TTabType;
 using enum ProjectListTypes::TSortStyle;
-using enum ProjectListTypes::TTabType;
+using ProjectListTypes::TRunStyle;
+using ProjectListTypes::TScriptDisplay;
+using ProjectListTypes::TSyncOnComp;
+using enum ProjectListTypes::TRunStyle;
+using enum ProjectListTypes::TScriptDisplay;
+using enum ProjectListTypes::TSyncOnComp;
 
 class TProjectListItem : public TCollectionItem {
     Q_GADGET
@@ -96,7 +100,7 @@ public:
     int PrintType = 0;
     TItemStatus ItemStatus = psNone, DataItemStatus = psNone;
     ProjectListTypes::TRunStyle RunStyle = ProjectListTypes::rsNormal;
-    int SOC = 0;
+    ProjectListTypes::TSyncOnComp SOC = ProjectListTypes::socNone;
     ProjectListTypes::TScriptDisplay ScriptDisplay = ProjectListTypes::sdAlways;
     double StartedRun = 0;
     int NodeIndex = 0;
@@ -125,7 +129,7 @@ public:
     bool SwitchActive() const { return FSwitchActive; }
     void WriteSwitchActive(bool Value) { FSwitchActive = Value; }
     void WriteAlertMsg(const QString& Value) { AlertMsg = Value; }
-    TTabType ReadTabType() const;
+    TTabType TabType() const;
     TProjectList* ReadProjectList() const;
     int ReadScriptFontSize() const;
     void WriteScriptFontSize(int Value);

@@ -37,16 +37,41 @@ Q_ENUM_NS(TRunAction)
 enum TSoundOnDone { sodNone, sodALL, sodCompare, sodScriptLoad, sodScriptDone };
 Q_ENUM_NS(TSoundOnDone)
 
+// The tab kinds of the main window's tab bar.
+enum TTabType {
+    ttProjectMgr,
+    ttProjectEdit,
+    ttProjectDup,
+    ttProjectImport,
+    ttSchemaCompare,
+    ttSchemaView,
+    ttDataCompare,
+    ttScript,
+    ttError,
+    ttNA,
+    ttPrint,
+    ttNewDB,
+    ttHelp,
+    ttDataScript,
+    ttHelpBuilder,
+    ttSnapshotMgr,
+    ttSnapshot,
+    ttSingleScript
+};
+Q_ENUM_NS(TTabType)
+
 } // namespace ProjectTypes
 
 using ProjectTypes::TItemStatus;
 using ProjectTypes::TProjectType;
 using ProjectTypes::TRunAction;
 using ProjectTypes::TSoundOnDone;
+using ProjectTypes::TTabType;
 using enum ProjectTypes::TItemStatus;
 using enum ProjectTypes::TProjectType;
 using enum ProjectTypes::TRunAction;
 using enum ProjectTypes::TSoundOnDone;
+using enum ProjectTypes::TTabType;
 
 QString ProjectTypeText(TProjectType Value);
 

@@ -3,36 +3,57 @@
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
+#include "core/model/compare_results.h"
+#include "core/project/base_project.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
+#include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
+#include "mysql/mysql_library.h"
 #include "platform/os/settings_store.h"
-#include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
+#include "shell/feedback_form.h"
+#include "shell/help_form.h"
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
+#include "shell/remember_dialog.h"
+#include "shell/small_forms.h"
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
+#include "shell/web/web_access.h"
+#include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
 #include "ui/common/control_helpers.h"
+#include "ui/common/html_view.h"
 #include "ui/common/msg_dialog.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFrame>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+QString ProbeOraclePlaceholderPassword();
 
 namespace {
 
@@ -146,7 +167,7 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_EQ(StoredKeyText(0), "SITE-KEY-TEXT");
     EXPECT_EQ(StoredKeyText(1), DefaultStoredPassPhrase());
     EXPECT_EQ(TempLoginPassword(), "Site#Temp1");
-    EXPECT_EQ(OraclePlaceholderPassword(), "Site#Ora1");
+    EXPECT_EQ(ProbeOraclePlaceholderPassword(), "Site#Ora1");
     EXPECT_EQ(ScriptDigestAffixes().Prefix, "pre");
     EXPECT_EQ(ScriptDigestAffixes().Suffix, TScriptDigestAffixes().Suffix);
 
@@ -158,8 +179,8 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_TRUE(M->bHelp->isEnabled());
 
     // 11035, 11094 (the project manager tab), 11062, in this order.
-    EXPECT_LT(IndexInTrace(118), IndexInTrace(2001));
-    EXPECT_LT(IndexInTrace(2001), IndexInTrace(119));
+    EXPECT_LT(IndexInTrace(118), IndexInTrace(722));
+    EXPECT_LT(IndexInTrace(722), IndexInTrace(119));
     ASSERT_EQ(Prompt.Questions.size(), 2);
     EXPECT_TRUE(PMAtFirstQuestion);
     EXPECT_TRUE(M->Settings()->ReadAutoJumpToRun());
@@ -201,18 +222,21 @@ TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
     PumpUntil([M] { return M->tbMaster->count() == 2; });
     M->bFeedbackClick();
     for (QAction* A : M->pAppOptions->actions())
-        if (!A->isSeparator() && A->text() != "Move to Default Screen" && A->text() != "Bulk Project Tools")
+        if (!A->isSeparator() && A->text() != "Move to Default Screen" && A->text() != "Bulk Project Tools" &&
+            A->text() != "Release Notes" && A->text() != "About")
             A->trigger();
     QStringList Tabs;
     for (int I = 0; I < M->tbMaster->count(); ++I)
         Tabs.append(M->tbMaster->tabText(I));
     // Preferences opens the settings dialog, "Check for Updates" answers with a note.
-    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help", "Feedback", "Release Notes", "About"}));
+    // Feedback drops its panel; Release Notes and About wait dimmed (ShellForms).
+    EXPECT_EQ(Tabs, (QStringList{"Project Manager", "Help"}));
     EXPECT_NE(M->findChild<QDialog*>("fSysSettings"), nullptr);
     EXPECT_TRUE(M->ShownNotes().contains("Check for updates is not set up: no web service is configured"));
     const TTabItem* Help = M->TabMgr()->ItemAt(1);
     ASSERT_TRUE(Help && Help->Form);
-    EXPECT_EQ(Help->Form->property("text").toString(), "Help is not built yet.");
+    EXPECT_EQ(Help->Form->objectName(), "fHelp");
+    EXPECT_EQ(M->tbMaster->tabToolTip(1), "Display help");
     // No question once the start-up notices were answered; an empty project list asks for a new project.
     EXPECT_TRUE(Prompt.Questions.isEmpty());
     EXPECT_EQ(M->TabMgr()->ProjectManager()->StatusText(),
@@ -340,7 +364,8 @@ TEST_F(MasterForm, KeysWorkAcrossTabs) {
     Press(Qt::Key_W, Qt::ControlModifier);
     EXPECT_EQ(M->tbMaster->count(), 3);
     Press(Qt::Key_F11, Qt::NoModifier);
-    EXPECT_EQ(M->tbMaster->tabText(M->tbMaster->currentIndex()), "Feedback");
+    ASSERT_TRUE(M->FeedbackForm());
+    EXPECT_TRUE(M->FeedbackForm()->pFeedbackPanel->isVisible());
 }
 
 TEST_F(MasterForm, CtrlTabWalksTheHistoryWithoutReorderingIt) {
@@ -493,4 +518,216 @@ TEST_F(MasterForm, ATabSwitchIsRefusedWhileAHostedFormWaits) {
     EXPECT_EQ(DuringWait, 1);
     M->tbMaster->setCurrentIndex(0);
     EXPECT_EQ(M->tbMaster->currentIndex(), 0);
+}
+
+// ---- the small forms ----
+
+using ShellForms = MasterForm;
+
+TEST_F(ShellForms, FeedbackNeedsATextAndSendsTheRecordOnce) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->bFeedbackClick();
+    TfGeneral* F = M->FeedbackForm();
+    ASSERT_TRUE(F);
+    EXPECT_TRUE(F->pFeedbackPanel->isVisible());
+    ASSERT_EQ(F->FeedbackList().size(), 1u);
+    TFeedbackData* R = F->Feedback();
+    F->eComment->setPlainText("   ");
+    F->bSendClick();
+    EXPECT_TRUE(M->ShownNotes().contains("Please enter some feedback"));
+    EXPECT_EQ(R->Comment, "");
+
+    // Ticked: the picture goes as lower-case hexadecimal JPEG text.
+    F->eComment->setPlainText("The compare is fast");
+    F->rbBug->setChecked(true);
+    F->cbScreenCap->setChecked(true);
+    F->cbContact->setChecked(true);
+    F->eEmail->setText("me@example.com");
+    ClearTraces();
+    F->bSendClick();
+    EXPECT_EQ(R->Comment, "The compare is fast");
+    EXPECT_EQ(R->FeedBackType, 3);
+    EXPECT_TRUE(R->SendImage);
+    EXPECT_TRUE(R->AllowContact);
+    EXPECT_EQ(R->Email, "me@example.com");
+    EXPECT_EQ(R->ScreenCap, QString::fromLatin1(F->OriginalJpeg().toHex()));
+    EXPECT_TRUE(R->ScreenCap.startsWith("ffd8")); // a JPEG
+    EXPECT_TRUE(F->eComment->toPlainText().isEmpty());
+    EXPECT_TRUE(F->rbThought->isChecked());
+    EXPECT_FALSE(F->cbScreenCap->isChecked());
+    EXPECT_FALSE(F->pFeedbackPanel->isVisible());
+    // 11048 reaches the main window, which hands the record on and marks it sent.
+    ASSERT_TRUE(PumpUntil([&] { return R->Sent; }));
+
+    // Not ticked: no picture field.
+    M->bFeedbackClick();
+    ASSERT_EQ(F->FeedbackList().size(), 1u);
+    F->eComment->setPlainText("Another thought");
+    F->bSendClick();
+    EXPECT_EQ(R->ScreenCap, "");
+    EXPECT_FALSE(R->SendImage);
+}
+
+struct TRememberCase {
+    const char* Name;
+    TRememberMode Mode;
+    bool IsSwitch;
+    const char* Title;
+    const char* TextStart;
+    bool OK;
+    const char* Other;
+    bool Logo;
+};
+
+class ShellFormsRemember : public testing::TestWithParam<TRememberCase> {};
+
+TEST_P(ShellFormsRemember, FillsTitleTextButtonsAndLogo) {
+    const TRememberCase& C = GetParam();
+    TfRemberDlg D;
+    D.Load(C.Mode, C.IsSwitch);
+    D.show();
+    EXPECT_EQ(D.lTitle->text(), C.Title);
+    EXPECT_TRUE(D.mInfo->toPlainText().startsWith(C.TextStart)) << D.mInfo->toPlainText().toStdString();
+    EXPECT_EQ(D.bOK->isVisible(), C.OK);
+    EXPECT_EQ(D.bCancel->text(), C.Other);
+    EXPECT_EQ(D.iLogo->isVisible(), C.Logo);
+    EXPECT_EQ(D.cbNoShow->text(), "Do not show again");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ShellFormsRemember,
+    testing::Values(TRememberCase{"Beta", rmBeta, false, "Version 6 - BETA Version",
+                                  "This version is still under development!", false, "&Close", true},
+                    TRememberCase{"SchemaScript", rmSchemaScript, false, "Execute Change Script on Target",
+                                  "This process WILL change your target database schema!", true, "&Cancel", false},
+                    TRememberCase{"SchemaScriptSwitched", rmSchemaScript, true, "Execute Change Script on SOURCE",
+                                  "This process WILL change your SOURCE database schema!", true, "&Cancel", false},
+                    TRememberCase{"DataScript", rmDataScript, false, "Execute Change Script on Target",
+                                  "This process WILL change your target database data!", true, "&Cancel", false},
+                    TRememberCase{"FirstSchema", rmFirstSchema, false, "First Time Schema Compare Help",
+                                  "Click Display button to change the Compare layout.", false, "&Close", false}),
+    [](const testing::TestParamInfo<TRememberCase>& I) { return std::string(I.param.Name); });
+
+TEST_F(ShellForms, ReleaseNotesAndAboutWaitDimmedAndRefuseATabSwitch) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->TabMgr()->OpenStubTab("One");
+    M->tbMaster->setCurrentIndex(0);
+    for (const char* Which : {"fReleaseNotes", "fStartUp"}) {
+        bool Dimmed = false;
+        int IndexDuring = -1;
+        QString Text;
+        QTimer::singleShot(50, M, [&] {
+            Dimmed = IsDimModalActive(QString());
+            M->tbMaster->setCurrentIndex(1);
+            IndexDuring = M->tbMaster->currentIndex();
+            auto* D = M->findChild<QDialog*>(Which);
+            ASSERT_TRUE(D);
+            if (auto* N = qobject_cast<TfReleaseNotes*>(D)) Text = N->reRelNotes->toPlainText();
+            if (auto* A = qobject_cast<TfStartUp*>(D)) Text = A->lProductName->text();
+            D->accept();
+        });
+        const int Result = QString(Which) == "fReleaseNotes" ? M->ShowReleaseNotes() : M->ShowAbout();
+        EXPECT_EQ(Result, QDialog::Accepted) << Which;
+        EXPECT_TRUE(Dimmed) << Which;
+        EXPECT_EQ(IndexDuring, 0) << Which;
+        EXPECT_TRUE(Text.startsWith("SQL Zelvo")) << Text.toStdString();
+        EXPECT_FALSE(IsDimModalActive(QString()));
+    }
+}
+
+TEST(ShellFormsNotes, MissingNotesSayTheyCannotBeLoaded) {
+    TfReleaseNotes N;
+    N.Load(":/no/such/notes.html");
+    EXPECT_EQ(N.reRelNotes->toPlainText(), "SQL Zelvo Release Notes\nError loading data..");
+    N.Load();
+    EXPECT_TRUE(N.reRelNotes->toPlainText().contains("Version 6.0"));
+}
+
+// A compare tab that lists what its result holds, group by group.
+class TResultListForm : public QPlainTextEdit, public IRunTab {
+public:
+    void SetTabID(int ID) override { FTabID = ID; }
+    void SetProject(TBaseProject* P) override { FProject = P; }
+    void SetCurPMItem(TProjectListItem* I) override { FItem = I; }
+    void Pending(bool) override { setPlainText("Processing..."); }
+    void Load() override {
+        QStringList Lines{QString("Schema compare of %1 (tab %2)").arg(FItem ? FItem->ProjectName : "?").arg(FTabID),
+                          ""};
+        auto* P = dynamic_cast<TSchemaCompareProject*>(FProject);
+        if (P && P->CompareResults())
+            for (TPersistent* G : *P->CompareResults()->ResultGroups()) {
+                auto* Group = dynamic_cast<TCompareResultGroup*>(G);
+                if (!Group || !Group->Results() || Group->Results()->Count() == 0) continue;
+                int N[5] = {};
+                for (TPersistent* R : *Group->Results())
+                    if (auto* C = dynamic_cast<TCompareResult*>(R)) ++N[int(C->Status)];
+                Lines.append(QString("%1: %2 same, %3 only in source, %4 only in target, %5 changed")
+                                 .arg(Group->ObjectType)
+                                 .arg(N[osSame])
+                                 .arg(N[osAdded])
+                                 .arg(N[osDeleted])
+                                 .arg(N[osModified] + N[osColOrderDiffers]));
+            }
+        setPlainText(Lines.join('\n'));
+    }
+    QString Caption() const override { return "Compare " + (FItem ? FItem->ProjectName : QString()); }
+    QString Hint() const override { return FItem ? FItem->AlertMsg : QString(); }
+
+private:
+    int FTabID = -1;
+    TBaseProject* FProject = nullptr;
+    TProjectListItem* FItem = nullptr;
+};
+
+TEST_F(ShellForms, RunWindowAfterTheRoadRun) {
+    ZELVO_REQUIRE_MARIADB(server);
+    RegisterMySQLLibrary();
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->resize(1000, 640);
+    TSchemaCompareProject P;
+    P.WriteFilePath(ProjectFolder);
+    P.WriteProjectName("Road");
+    P.WriteSourceType("TMySQLConnection");
+    P.WriteTargetType("TMySQLConnection");
+    P.CreateOptions();
+    Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
+    Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+    ASSERT_TRUE(P.SaveProject());
+    TFakeProjectManager List;
+    TProjectListItem* Item = List.List.Add();
+    Item->ID = 7;
+    Item->ProjectName = "Road";
+    Item->ProjectFilename = ProjectFolder + "Road.wkf";
+    Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    Item->IsNew = false;
+    Item->WriteSaved(true);
+    TTabManager* T = M->TabMgr();
+    T->SetProjectManagerLink(&List);
+    T->SetMasterProjectList(&List.List);
+    RegisterTabBuilder(ttSchemaCompare,
+                       [](TTabManager&, TTabItem& I, TProjectListItem*, int) { I.Form = new TResultListForm; });
+    T->Command(ttSchemaCompare, Item);
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000));
+    EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    T->Command(ttHelp, nullptr, nullptr, 1);
+    ASSERT_EQ(M->tbMaster->count(), 3);
+    auto* Help = qobject_cast<TfHelp*>(T->ItemAt(2)->Form);
+    ASSERT_TRUE(Help);
+    PumpUntil([&] { return Help->HV && Help->HV->Title() == "SSL set-up"; }, 20000);
+    T->SelectTab(T->FindTab(Item, ttSchemaCompare));
+    PumpFor(300);
+    EXPECT_EQ(M->tbMaster->tabText(M->tbMaster->currentIndex()), "Compare Road");
+    const QImage Shot = M->grab().toImage();
+    Shot.save(QDir::currentPath() + "/tab_manager_run.png");
+    RegisterTabBuilder(ttSchemaCompare, {});
+    T->CloseAll(Item);
+    T->SetProjectManagerLink(T->ProjectManager());
+    T->SetMasterProjectList(T->ProjectManager()->ProjectList());
 }

@@ -1,4 +1,5 @@
 #include "shell/program_entry.h"
+#include "ui/common/html_view.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_DATA_HOME", (Home.path() + QStringLiteral("/data")).toLocal8Bit());
     qputenv("XDG_DOCUMENTS_DIR", (Home.path() + QStringLiteral("/Documents")).toLocal8Bit());
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareHtmlViews();
     TZelvoApplication App(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,0 +1,409 @@
+#include "shell/base_tab_manager.h"
+
+#include "core/base/usage_trace.h"
+#include "core/project/closing_flags.h"
+#include "core/project/message_bus.h"
+#include "core/project/message_ids.h"
+#include "core/project/project_list.h"
+#include "jobs/control_unit.h"
+#include "ui/common/tab_painter.h"
+
+#include <QApplication>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVariantMap>
+
+TBaseTabManager::TBaseTabManager(TSystemSettings* Settings, QObject* Owner)
+    : QObject(Owner), FSettings(Settings), FControlUnit(std::make_unique<TControlUnit>(Owner, Settings)) {}
+
+TBaseTabManager::~TBaseTabManager() {
+    ClearUnseenTabs();
+    // The workers stop before the forms they deliver into go.
+    FControlUnit.reset();
+}
+
+void TBaseTabManager::Note(const QString& Text, int Ms) const {
+    if (ShowNote) ShowNote(Text, Ms);
+}
+
+int TBaseTabManager::GetImgIndex(TTabType Kind) const {
+    if (Kind == ttProjectMgr) return 39;
+    return Kind == ttHelp ? 53 : -1;
+}
+
+void TBaseTabManager::ResetItemState(TProjectListItem* Item, bool Full) {
+    AddTrace(782);
+    if (!Item) return;
+    Item->Updated = Item->Scripting = Item->DataScripting = Item->DataUpdated = false;
+    Item->Comparing = Item->DataComparing = false;
+    Item->AlertMsg.clear();
+    Item->ItemStatus = Item->DataItemStatus = psNone;
+    if (!Full) return;
+    Item->Running = Item->DataRunning = false;
+    if (Item->RunProject) TControlUnit::KillRunProject(std::move(Item->RunProject));
+}
+
+void TBaseTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabType Kind) {
+    AddTrace(710);
+    if (ProgramClosing() || !FTabBar) return;
+    const int Index = IndexOfID(FindTab(Item, Kind));
+    if (Index < 0 || TagOf(FTabBar, Index) == CProjectMgrTag) return;
+    SetTag(Index, Active ? CRunTag : 0);
+}
+
+int TBaseTabManager::AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First) {
+    if (!FTabBar) return -1;
+    if (FHost && Item->Form) FHost->addWidget(Item->Form);
+    const int Index = First ? FTabBar->insertTab(0, Item->TabCaption) : FTabBar->addTab(Item->TabCaption);
+    FTabBar->setTabToolTip(Index, Item->TabHint);
+    FTabBar->setTabData(Index, QVariantMap{{QStringLiteral("ID"), Item->TabID}, {QStringLiteral("Tag"), Tag}});
+    if (Tag == CProjectMgrTag) FTabBar->setTabButton(Index, QTabBar::RightSide, nullptr);
+    // The painter sizes tabs by their tags.
+    if (auto* Painter = qobject_cast<TTabBarPainter*>(FTabBar)) Painter->Relayout();
+    FItems.push_back(std::move(Item));
+    return Index;
+}
+
+int TBaseTabManager::NewTab(TTabType Kind, TProjectListItem* ProjectItem, int Other) {
+    CancelTabShow = TabFailed = false;
+    AlignWithTab = -1;
+    AddTrace(790);
+    try {
+        auto Item = std::make_unique<TTabItem>();
+        Item->TabType = Kind;
+        Item->ProjectItem = ProjectItem;
+        Item->TabID = IsPM(Kind) ? 0 : FNextID++;
+        try {
+            GenTab(Kind, *Item, ProjectItem, Other);
+        } catch (...) {
+            PostErrorDetail(ExceptionText(std::current_exception()),
+                            QStringLiteral("Failed to create base level new tab - Cannot generate ") +
+                                QString::number(int(Kind)));
+        }
+        AddTrace(791);
+        if (CancelTabShow && Item->Form) FUnseen.push_back(std::move(Item));
+        if (CancelTabShow || TabFailed) return 0;
+        AddTrace(792);
+        if (!Item->Form) {
+            TabFailed = true;
+            PostError(QStringLiteral("Cannot create a new tab - form failure"));
+            return 0;
+        }
+        const int AlignID = AlignWithTab;
+        const int NewID = Item->TabID;
+        int Index = AddTab(std::move(Item), IsPM(Kind) ? CProjectMgrTag : 0, IsPM(Kind));
+        if (Index < 0) {
+            TabFailed = true;
+            return 0;
+        }
+        AddTrace(793);
+        if (const int After = IndexOfID(AlignID); AlignID >= 0 && After >= 0 && After + 1 != Index) {
+            AddTrace(794);
+            FTabBar->moveTab(Index, After < Index ? After + 1 : After);
+            Index = IndexOfID(NewID);
+        }
+        AddTrace(795);
+        return Index;
+    } catch (...) {
+        TabFailed = true;
+        PostErrorDetail(ExceptionText(std::current_exception()), QStringLiteral("Failed to create base level new tab"));
+        return 0;
+    }
+}
+
+int TBaseTabManager::FindTab(const TProjectListItem* Item, TTabType Kind, bool AnyType, bool AnyRunType,
+                             bool OtherRunType) const {
+    AddTrace(727);
+    if (!FTabBar) return -1;
+    if (Kind == ttHelp) {
+        for (int I = 0; I < FTabBar->count(); ++I)
+            if (const TTabItem* T = ItemAt(I); T && T->TabType == ttHelp) return T->TabID;
+        return -1;
+    }
+    if (!Item || FTabBar->count() < 2) return -1;
+    const auto Wide = [](TTabType T) { return IsRunKind(T) || T == ttScript || T == ttPrint || T == ttSingleScript; };
+    for (int I = 0; I < FTabBar->count(); ++I) {
+        const TTabItem* T = ItemAt(I);
+        if (!T || !FTabBar->isTabVisible(I) || T->ProjectItem != Item) continue;
+        const bool Match = T->TabType == Kind || (AnyType && (T->TabType == ttProjectEdit || Wide(T->TabType))) ||
+                           (OtherRunType && IsOutputKind(T->TabType)) || (AnyRunType && Wide(T->TabType));
+        if (!Match) continue;
+        if (T->TabType == ttPrint && !AnyRunType && !OtherRunType && T->ReportType != Item->PrintType) continue;
+        return T->TabID;
+    }
+    return -1;
+}
+
+TTabItem* TBaseTabManager::GetTab(int TabID) const {
+    AddTrace(729);
+    return ItemAt(IndexOfID(TabID));
+}
+
+TTabItem* TBaseTabManager::ItemAt(int Index) const {
+    if (!FTabBar || Index < 0 || Index >= FTabBar->count()) return nullptr;
+    const int ID = IDOf(FTabBar, Index);
+    for (const auto& I : FItems)
+        if (I->TabID == ID) return I.get();
+    return nullptr;
+}
+
+int TBaseTabManager::IndexOfID(int ID) const {
+    if (!FTabBar || ID < 0) return -1;
+    for (int I = 0; I < FTabBar->count(); ++I)
+        if (IDOf(FTabBar, I) == ID) return I;
+    return -1;
+}
+
+int TBaseTabManager::TagOf(const QTabBar* TabBar, int Index) {
+    return TabBar->tabData(Index).toMap().value(QStringLiteral("Tag")).toInt();
+}
+
+int TBaseTabManager::IDOf(const QTabBar* TabBar, int Index) {
+    return TabBar->tabData(Index).toMap().value(QStringLiteral("ID"), -1).toInt();
+}
+
+void TBaseTabManager::SetTag(int Index, int Tag) {
+    if (!FTabBar || Index < 0 || Index >= FTabBar->count()) return;
+    QVariantMap Data = FTabBar->tabData(Index).toMap();
+    Data[QStringLiteral("Tag")] = Tag;
+    FTabBar->setTabData(Index, Data);
+    // Tab widths depend on the tag.
+    if (auto* Painter = qobject_cast<TTabBarPainter*>(FTabBar)) Painter->Relayout();
+    FTabBar->update();
+}
+
+bool TBaseTabManager::JumpTab(TProjectListItem* Item, TTabType Kind) {
+    AddTrace(731);
+    if (Item) {
+        if (Kind == ttProjectDup) return false;
+        if (IsRunKind(Kind) && Item->RunStyle != rsNormal) return false;
+        if (IsScriptKind(Kind) && Item->SOC != socNone && Item->SOC != socHistoryRun) return false;
+    } else if (Kind != ttHelp) {
+        return false;
+    }
+    const int ID = FindTab(Item, Kind);
+    if (ID < 0) return false;
+    SelectTab(ID);
+    return true;
+}
+
+bool TBaseTabManager::SelectTab(int TabID) {
+    AddTrace(766);
+    if (TabID < 0 || !FTabBar) return false;
+    try {
+        const int Index = IndexOfID(TabID);
+        if (Index < 0 || !ItemAt(Index)) return false;
+        // Selecting the selected tab again runs the selection once more.
+        if (FTabBar->currentIndex() == Index) {
+            const QSignalBlocker Block(FTabBar);
+            FTabBar->setCurrentIndex(-1);
+        }
+        if (FTabBar->currentIndex() == Index)
+            emit FTabBar->currentChanged(Index);
+        else
+            FTabBar->setCurrentIndex(Index);
+        return true;
+    } catch (...) {
+        PostSilentError(QStringLiteral("Select Tab"), std::current_exception());
+        return false;
+    }
+}
+
+void TBaseTabManager::SelectPrevious(int TabID) {
+    AddTrace(765);
+    const int Index = IndexOfID(TabID);
+    const TTabItem* T = ItemAt(Index);
+    if (!T) return;
+    if (Index > 1)
+        if (const TTabItem* Left = ItemAt(Index - 1); Left && Left->ProjectItem != T->ProjectItem) {
+            SelectTab(Left->TabID);
+            return;
+        }
+    SelectTab(0);
+}
+
+bool TBaseTabManager::CloseTab(int TabID) {
+    AddTrace(708);
+    const int Index = IndexOfID(TabID);
+    if (Index < 0) return false;
+    try {
+        // The tab bar's close request runs the main window's close query and closed handlers.
+        emit FTabBar->tabCloseRequested(Index);
+        ResizeTabs();
+        return true;
+    } catch (...) {
+        PostSilentError(QStringLiteral("Tab Close"), std::current_exception());
+        return false;
+    }
+}
+
+bool TBaseTabManager::CloseAll(TProjectListItem* Item) {
+    AddTrace(711);
+    if (!Item) return false;
+    for (int ID = FindTab(Item, ttProjectEdit, true); ID >= 0; ID = FindTab(Item, ttProjectEdit, true))
+        if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+    return true;
+}
+
+bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly) {
+    AddTrace(712);
+    if (ProgramClosing() || !FTabBar || FTabBar->currentIndex() < 0) return true;
+    const auto Next = [&] {
+        if (ScriptOnly) return FindTab(Item, ttDataScript);
+        return NotSelf ? FindTab(Item, ttScript, false, false, true) : FindTab(Item, ttScript, false, true, true);
+    };
+    for (int ID = Next(); ID >= 0; ID = Next())
+        if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+    return true;
+}
+
+void TBaseTabManager::KillTab(TProjectListItem* Item, TTabType Kind) {
+    AddTrace(732);
+    const int ID = FindTab(Item, Kind);
+    const int Index = IndexOfID(ID);
+    if (Index < 0) return;
+    FTabBar->setTabEnabled(Index, false);
+    if (!FKillList.contains(ID)) FKillList.append(ID);
+    if (FTabBar->currentIndex() == Index) SelectTab(0);
+    QCoreApplication::processEvents();
+}
+
+void TBaseTabManager::ClearActiveKill() {
+    while (!FKillList.isEmpty()) {
+        const int ID = FKillList.takeFirst();
+        try {
+            CloseTab(ID);
+        } catch (...) {
+        }
+    }
+}
+
+bool TBaseTabManager::RequestCloseTab(int Index) {
+    AddTrace(754);
+    const TTabItem* Item = ItemAt(Index);
+    if (!Item) return true;
+    try {
+        if (IsScriptKind(Item->TabType) && Item->ProjectItem &&
+            (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting) && FTabBar->currentIndex() != Index) {
+            SelectTab(Item->TabID);
+            QCoreApplication::processEvents();
+            return false;
+        }
+        return !Item->CanClose || Item->CanClose();
+    } catch (...) {
+        return true;
+    }
+}
+
+void TBaseTabManager::CloseForm(TTabItem& Item) {
+    AddTrace(715);
+    if (!Item.Form) return;
+    Item.Form->close();
+    Item.Form->deleteLater();
+    Item.Form = nullptr;
+}
+
+void TBaseTabManager::InternalCloseTab(int Index) {
+    AddTrace(714);
+    TTabItem* Item = ItemAt(Index);
+    if (!Item || Item->Closing) return;
+    Item->Closing = true;
+    FTabBar->removeTab(Index);
+    CloseForm(*Item);
+    for (auto It = FItems.begin(); It != FItems.end(); ++It)
+        if (It->get() == Item) {
+            FItems.erase(It);
+            break;
+        }
+}
+
+void TBaseTabManager::ResizeTabs() {
+    AddTrace(756);
+    if (!FTabBar || FTabBar->count() == 0) return;
+    int Total = 0;
+    for (int I = 0; I < FTabBar->count(); ++I)
+        Total += FTabBar->tabRect(I).width();
+    if (Total < FTabBar->width() * 3 / 4) return;
+    const double Average = double(Total) / FTabBar->count();
+    for (int I = 0; I < FTabBar->count(); ++I) {
+        if (FTabBar->tabRect(I).width() <= Average * 1.25) continue;
+        const QString Caption = FTabBar->tabText(I);
+        if (Caption.endsWith(QStringLiteral(".."))) continue;
+        const int Keep = int(Caption.length() / 2 * 1.25) - 1;
+        if (Keep > 0 && Keep < Caption.length()) FTabBar->setTabText(I, Caption.left(Keep) + QStringLiteral(".."));
+    }
+}
+
+void TBaseTabManager::UpdateTabDetail(int FromID, int ToID) {
+    AddTrace(779);
+    if (FCurrentlyUpdatingTab) return;
+    FCurrentlyUpdatingTab = true;
+    ++FUpdateCount;
+    const TTabItem* Old = GetTab(FromID);
+    const TTabItem* New = GetTab(ToID);
+    if (!ProgramClosing() && New && New->Form && (!New->Closing || New->TabID == 0)) {
+        if (FHost) {
+            if (FHost->indexOf(New->Form) < 0) FHost->addWidget(New->Form);
+            FHost->setCurrentWidget(New->Form);
+        }
+        TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
+        // The tab's form takes the focus.
+        if (auto* Receiver = dynamic_cast<TMessageReceiver*>(New->Form)) Receiver->HandleMessage(M);
+        if (Old && Old->Form && Old->Form != New->Form && !FHost) Old->Form->hide();
+    }
+    FCurrentlyUpdatingTab = false;
+}
+
+void TBaseTabManager::SetCaption(const QString& Caption, const QString& Hint, TTabItem* Item) {
+    if (!Item) return;
+    if (!Caption.isEmpty()) Item->TabCaption = Caption;
+    if (!Hint.isEmpty()) Item->TabHint = Hint;
+}
+
+void TBaseTabManager::UpdateCaption(const TTabItem* Item) {
+    const int Index = Item ? IndexOfID(Item->TabID) : -1;
+    if (Index < 0) return;
+    FTabBar->setTabText(Index, Item->TabCaption);
+    FTabBar->setTabToolTip(Index, Item->TabHint);
+    if (auto* Painter = qobject_cast<TTabBarPainter*>(FTabBar)) Painter->Relayout();
+}
+
+void TBaseTabManager::CloseUnseen(TTabItem* Item) {
+    for (auto It = FUnseen.begin(); It != FUnseen.end(); ++It)
+        if (It->get() == Item) {
+            CloseForm(*Item);
+            FUnseen.erase(It);
+            return;
+        }
+}
+
+void TBaseTabManager::ClearUnseenTabs() {
+    while (!FUnseen.empty())
+        CloseUnseen(FUnseen.front().get());
+}
+
+void TBaseTabManager::ResetAlerts(TAlertType Kind) {
+    FAlerts.removeIf([Kind](const QPair<QString, TAlertType>& A) { return A.second == Kind; });
+}
+
+QStringList TBaseTabManager::AlertTexts() const {
+    QStringList L;
+    for (const auto& A : FAlerts)
+        L.append(A.first);
+    return L;
+}
+
+void TBaseTabManager::ShowAlerts() {
+    AddTrace(773);
+    if (FAlerts.isEmpty()) return;
+    Note(AlertTexts().join(u'\n'), 15000);
+}
+
+void TBaseTabManager::ShowStartupAlerts(const std::function<void(const QString&)>& Show) {
+    for (const auto& A : FAlerts) {
+        if (A.second != atStartup) continue;
+        FShownAlerts.append(A.first);
+        if (Show) Show(A.first);
+    }
+    ResetAlerts(atStartup);
+}

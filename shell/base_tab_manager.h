@@ -1,0 +1,146 @@
+#pragma once
+
+// The relation between the main window's tabs and their forms: creating, finding, selecting, killing and closing
+// tabs, tabs built without being shown, captions and hints, and the alerts shown at start-up and load.
+
+#include "core/project/project_types.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QStackedWidget;
+class QTabBar;
+class QWidget;
+class TControlUnit;
+class TProjectList;
+class TProjectListItem;
+class TSystemSettings;
+
+// One tab (or a form built without its tab). Destroying it does not free the form.
+struct TTabItem {
+    int TabID = 0; // the project manager's tab is 0
+    TTabType TabType = ttNA;
+    TProjectListItem* ProjectItem = nullptr;
+    QWidget* Form = nullptr;
+    QString TabCaption, TabHint;
+    bool Pending = false;
+    bool Closing = false;
+    int ReportType = -1;
+    // A stand-in for a tab form that asks its user before closing (edits not saved).
+    std::function<bool()> CanClose;
+};
+
+enum TAlertType { atStartup, atLoadProject };
+
+inline bool IsRunKind(TTabType T) {
+    return T == ttSchemaCompare || T == ttSchemaView || T == ttDataCompare;
+}
+inline bool IsScriptKind(TTabType T) {
+    return T == ttScript || T == ttDataScript || T == ttSingleScript;
+}
+inline bool IsOutputKind(TTabType T) {
+    return IsScriptKind(T) || T == ttPrint;
+}
+
+class TBaseTabManager : public QObject {
+    Q_OBJECT
+public:
+    // Tab tags: 1 the project manager, 20 a running project, 21 a running script, 0 any other.
+    static constexpr int CProjectMgrTag = 1;
+    static constexpr int CRunTag = 20;
+    static constexpr int CScriptTag = 21;
+
+    TBaseTabManager(TSystemSettings* Settings, QObject* Owner);
+    ~TBaseTabManager() override;
+
+    void SetMainTabBar(QTabBar* TabBar) { FTabBar = TabBar; }
+    QTabBar* MainTabBar() const { return FTabBar; }
+    // The page stack inside the main window's base panel that shows the selected tab's form.
+    void SetTabHost(QStackedWidget* Host) { FHost = Host; }
+    TSystemSettings* SystemSettings() const { return FSettings; }
+    TControlUnit* ControlUnit() const { return FControlUnit.get(); }
+    void SetMasterProjectList(TProjectList* List) { FMasterProjectList = List; }
+    TProjectList* MasterProjectList() const { return FMasterProjectList; }
+
+    virtual void ResetItemState(TProjectListItem* Item, bool Full);
+    virtual void ChangeTabState(TProjectListItem* Item, bool Active, TTabType Kind);
+    virtual bool IsPM(TTabType Kind) const { return Kind == ttProjectMgr; }
+    virtual int GetImgIndex(TTabType Kind) const;
+    // Builds the form of Item's kind; sets CancelTabShow to keep it hidden, TabFailed on failure.
+    virtual void GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* ProjectItem, int Other) = 0;
+
+    // Creates a tab of Kind; its index, 0 when hidden or failed.
+    int NewTab(TTabType Kind, TProjectListItem* ProjectItem, int Other = 0);
+    int FindTab(const TProjectListItem* Item, TTabType Kind, bool AnyType = false, bool AnyRunType = false,
+                bool OtherRunType = false) const;
+    TTabItem* GetTab(int TabID) const;
+    TTabItem* ItemAt(int Index) const;
+    int IndexOfID(int ID) const;
+    static int TagOf(const QTabBar* TabBar, int Index);
+    static int IDOf(const QTabBar* TabBar, int Index);
+    void SetTag(int Index, int Tag);
+    bool JumpTab(TProjectListItem* Item, TTabType Kind);
+    bool SelectTab(int TabID);
+    void SelectPrevious(int TabID);
+    bool CloseTab(int TabID);
+    bool CloseAll(TProjectListItem* Item);
+    bool CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly);
+    void KillTab(TProjectListItem* Item, TTabType Kind);
+    void ClearActiveKill();
+    QList<int> ActiveKillTabs() const { return FKillList; }
+    void ClearKillList() { FKillList.clear(); }
+    void RemoveFromKillList(int ID) { FKillList.removeAll(ID); }
+    bool RequestCloseTab(int Index);
+    // Called by the main window after a tab closed.
+    virtual void InternalCloseTab(int Index);
+    void ResizeTabs();
+    // Shows the selected tab's form; counts the updates.
+    void UpdateTabDetail(int FromID, int ToID);
+    int UpdateCount() const { return FUpdateCount; }
+    void SetCaption(const QString& Caption, const QString& Hint, TTabItem* Item);
+    void UpdateCaption(const TTabItem* Item);
+
+    bool CancelTabShow = false;
+    bool TabFailed = false;
+    int AlignWithTab = -1; // -1, or the ID of the tab the new one follows
+    const std::vector<std::unique_ptr<TTabItem>>& UnseenTabItems() const { return FUnseen; }
+    void CloseUnseen(TTabItem* Item);
+    void ClearUnseenTabs();
+
+    void AddAlert(const QString& Text, TAlertType Kind) { FAlerts.append({Text, Kind}); }
+    void ResetAlerts() { FAlerts.clear(); }
+    void ResetAlerts(TAlertType Kind);
+    QStringList AlertTexts() const;
+    // Shows every alert of the list as one note.
+    void ShowAlerts();
+    void AddStartupAlert(const QString& Text) { AddAlert(Text, atStartup); }
+    // The start-up alerts, one by one, then forgotten.
+    void ShowStartupAlerts(const std::function<void(const QString&)>& Show);
+    const QStringList& ShownAlerts() const { return FShownAlerts; }
+
+    std::function<void(const QString&, int)> ShowNote;
+
+protected:
+    int AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First);
+    void Note(const QString& Text, int Ms) const;
+    void CloseForm(TTabItem& Item);
+
+    TSystemSettings* FSettings;
+    QTabBar* FTabBar = nullptr;
+    QStackedWidget* FHost = nullptr;
+    TProjectList* FMasterProjectList = nullptr;
+    std::unique_ptr<TControlUnit> FControlUnit;
+    std::vector<std::unique_ptr<TTabItem>> FItems;
+    std::vector<std::unique_ptr<TTabItem>> FUnseen;
+    int FNextID = 1;
+    int FUpdateCount = 0;
+    bool FCurrentlyUpdatingTab = false;
+    QList<int> FKillList;
+    QList<QPair<QString, TAlertType>> FAlerts;
+    QStringList FShownAlerts;
+};

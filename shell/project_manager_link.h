@@ -1,0 +1,18 @@
+#pragma once
+
+// What the tab manager calls on the project manager directly; everything else goes by the message bus.
+
+class QString;
+class TProjectList;
+class TProjectListItem;
+
+class IProjectManagerLink {
+public:
+    virtual ~IProjectManagerLink() = default;
+    virtual TProjectList* ProjectList() = 0;
+    virtual bool IsDestroying() const = 0;
+    virtual void FocusNode(TProjectListItem* Item) = 0;
+    virtual void DeleteProjectItem(int Index) = 0;
+    // Lets the user choose tables to skip of a paused data compare; resumes it through the tab manager.
+    virtual void ShowSkipList(TProjectListItem* Item, const QString& Tables) = 0;
+};

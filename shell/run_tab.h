@@ -1,0 +1,22 @@
+#pragma once
+
+// What the tab manager needs of a run tab (schema compare, schema view, data compare): the form is told which tab,
+// project and list item it shows, waits for its results, and loads them once they are in.
+
+#include <QString>
+
+class TBaseProject;
+class TProjectListItem;
+
+class IRunTab {
+public:
+    virtual ~IRunTab() = default;
+    virtual void SetTabID(int ID) = 0;
+    virtual void SetProject(TBaseProject* Project) = 0;
+    virtual void SetCurPMItem(TProjectListItem* Item) = 0;
+    // The waiting state; AsRefresh keeps the shown result until the new one arrives.
+    virtual void Pending(bool AsRefresh) = 0;
+    virtual void Load() = 0;
+    virtual QString Caption() const = 0;
+    virtual QString Hint() const = 0;
+};

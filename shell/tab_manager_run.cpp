@@ -1,0 +1,629 @@
+// Running a project list item and the callbacks of its run, all on the main thread.
+
+#include "compare/compare_engine.h"
+#include "core/base/usage_trace.h"
+#include "core/model/alert_list.h"
+#include "core/model/schema.h"
+#include "core/options/base_options.h"
+#include "core/project/closing_flags.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/project_factory.h"
+#include "core/project/project_list.h"
+#include "core/project/save_queue.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/system_settings.h"
+#include "jobs/control_unit.h"
+#include "jobs/load_thread.h"
+#include "shell/project_manager_link.h"
+#include "shell/run_tab.h"
+#include "shell/tab_manager.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QTabBar>
+
+namespace {
+double NowValue() {
+    return double(QDateTime::currentMSecsSinceEpoch());
+}
+
+void PostRunState(const TProjectListItem* Item, int Code = 0) {
+    PostToAllForms(MakeMessageRec(ZM_RunState, Code, Item->ID));
+}
+
+void PostFailed() {
+    PostToAllForms(MakeMessageRec(ZM_RunEnded, 0, 0));
+    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+}
+
+void SendRunState(const TProjectListItem* Item) {
+    BroadcastToForms(MakeMessageRec(ZM_RunState, 0, Item->ID), false);
+}
+
+const QString& NoMessageText() {
+    static const QString T =
+        QStringLiteral("There was a critical error however for some unknown reason no message is available.");
+    return T;
+}
+
+// A rejected login: the stored password of that side is forgotten, so the next run asks again.
+bool IsLoginFailure(const QString& Msg) {
+    return Msg.contains(QLatin1String("Login failed for user")) ||
+           Msg.contains(QLatin1String("Access denied for user")) || Msg.contains(QLatin1String("ORA-01017"));
+}
+} // namespace
+
+bool TTabManager::BaseRunStart(TProjectListItem* Item) {
+    Item->StartedRun = NowValue();
+    if (ProgramClosing()) return false;
+    ResetItemState(Item, false);
+    PostRunState(Item);
+    if (Item->RunProject) {
+        if (Item->RunStyle == rsNormal)
+            for (int ID = FindTab(Item, ttScript, false, true); ID >= 0; ID = FindTab(Item, ttScript, false, true))
+                if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+        if (!Item->IsTemporary && Item->RunProject) TControlUnit::KillRunProject(std::move(Item->RunProject));
+    }
+    return false;
+}
+
+void TTabManager::Abort(TProjectListItem* Item) {
+    AddTrace(759);
+    Item->Running = Item->DataRunning = false;
+    if (ProgramClosing()) return;
+    Item->WarnInEdit = true;
+    CancelRun = true;
+    if (const int ID = FindTab(Item, ttProjectEdit); ID >= 0) {
+        SelectTab(ID);
+    } else {
+        TMessageRec M = MakeMessageRec(ZM_EditProject, 0, Item->ID);
+        SendToProjectManager(M);
+    }
+}
+
+bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
+    AddTrace(760);
+    if (!Item || ProgramClosing()) return false;
+    try {
+        BaseRunStart(Item);
+        const auto Failed = [Item](const QString& Alert, int Code) {
+            Item->AlertMsg = Alert;
+            Item->ItemStatus = Item->DataItemStatus = psLoadFailed;
+            PostRunState(Item, Code);
+            return false;
+        };
+        if (!Item->RunProject) {
+            Item->UpdateMsg.clear();
+            Item->AlertMsg.clear();
+            const QString Folder = FSettings ? FSettings->ReadProjectFolder() : QString();
+            const QString Full = QDir(Folder).filePath(Item->ProjectFilename);
+            if (!FindQueuedProject(Full) && !Item->TestProjectFileName(Folder))
+                return Failed(QStringLiteral("Cannot find the project %1.").arg(Item->ProjectFilename), 4);
+            std::unique_ptr<TBaseProject> Project;
+            try {
+                Item->ItemStatus =
+                    OpenProjectFile(QDir(Folder).filePath(Item->ProjectFilename), Item->ProjectType, Project);
+            } catch (...) {
+                // A file that cannot be read says so, rather than "not defined" below.
+                return Failed(
+                    QStringLiteral("Cannot read the project %1. Try Edit and Save the project.").arg(Item->ProjectName),
+                    4);
+            }
+            Item->RunProject = std::move(Project);
+            // A file that is there but cannot be read says so, rather than "not defined" below.
+            if (Item->ItemStatus == psLoadFailed) {
+                Item->DataItemStatus = psLoadFailed;
+                Item->AlertMsg =
+                    QStringLiteral("Cannot read the project %1. Try Edit and Save the project.").arg(Item->ProjectName);
+                Item->RunProject.reset();
+                Abort(Item);
+                PostRunState(Item, 4);
+                return false;
+            }
+        }
+        TBaseProject* P = Item->RunProject.get();
+        if (!P || !P->OptionsIfAny() || Item->ItemStatus != psNone) {
+            Item->AlertMsg = QStringLiteral("The project was not defined.");
+            if (!P) {
+                Item->ItemStatus = Item->DataItemStatus = psMissing;
+            } else if (!P->OptionsIfAny()) {
+                Item->AlertMsg = QStringLiteral(
+                    "The Project has no options. Try Edit and Save the project.\r\nThis may be caused by an invalid "
+                    "project file or major application change to the project data.");
+                Item->ItemStatus = Item->DataItemStatus = psLoadFailed;
+            }
+            Abort(Item);
+            PostRunState(Item, 4);
+            return false;
+        }
+        TBaseConnection* Src = P->ReadSourceConnection();
+        if (!Src) {
+            CancelRun = true;
+            Item->Running = Item->DataRunning = false;
+            return Failed(QStringLiteral("Cannot read the project %1 specifically %2 failed. Try Edit and Save the "
+                                         "project.")
+                              .arg(Item->ProjectName, QStringLiteral("Source Connection")),
+                          5);
+        }
+        const auto Drop = [Item] { TControlUnit::KillRunProject(std::move(Item->RunProject)); };
+        if (Item->ReadAskSrcPassword()) {
+            if (Item->SourcePassword.isEmpty() && !CLIData().SrcPass.isEmpty())
+                Item->SourcePassword = CLIData().SrcPass;
+            Src->WritePassword(Item->SourcePassword);
+        }
+        if (!Src->Validate(true)) {
+            Item->AlertMsg = QStringLiteral("Source Connection Details are not complete");
+            Abort(Item);
+            Failed(Item->AlertMsg, 10);
+            Drop();
+            return false;
+        }
+        if (!Item->HasSourcePassword()) {
+            Failed(QStringLiteral("Source Password missing."), 11);
+            Drop();
+            return false;
+        }
+        if (Src->ConnectType() < 3 && Src->DisplayName() != Item->Source) {
+            Item->Source = Src->DisplayName();
+            Note(QStringLiteral("Run Project source details are different to those shown in the project list. The "
+                                "project list has been updated"),
+                 10000);
+        }
+        if (auto* Cmp = dynamic_cast<TSchemaCompareProject*>(P); Cmp && P->IsCompareProject()) {
+            TBaseConnection* Tgt = Cmp->ReadTargetConnection();
+            if (Tgt && Item->ReadAskTgtPassword()) {
+                if (Item->TargetPassword.isEmpty() && !CLIData().TgtPass.isEmpty())
+                    Item->TargetPassword = CLIData().TgtPass;
+                Tgt->WritePassword(Item->TargetPassword);
+            }
+            if (!Tgt || !Tgt->Validate(true)) {
+                Item->AlertMsg = QStringLiteral("Target Connection Details are not complete");
+                Abort(Item);
+                Failed(Item->AlertMsg, 21);
+                Drop();
+                return false;
+            }
+            if (!Item->HasTargetPassword()) {
+                Failed(QStringLiteral("Target Password missing."), 22);
+                Drop();
+                return false;
+            }
+            if (Tgt->ConnectType() < 3 && Tgt->DisplayName() != Item->Target) {
+                Item->Target = Tgt->DisplayName();
+                Note(QStringLiteral("Run Project target details are different to those shown in the project list. "
+                                    "The project list has been updated"),
+                     10000);
+            }
+        }
+        P->ProjectID = Item->ID;
+        P->WriteGroupID(Item->ProjectGroupID);
+        if (TOnCompletion* OC = P->OnCompletion()) {
+            OC->WantStop = false;
+            OC->LastErrorCount = OC->LastCompFail = OC->LastCompError = OC->LastDErrorCount = 0;
+            OC->ResetDoneList();
+        }
+        bool Refreshed = false;
+        if (Item->RunStyle == rsRefreshSchema)
+            Refreshed = RefreshTab(Item->TabType(), Item);
+        else if (Item->RunStyle == rsRefreshData)
+            Refreshed = RefreshTab(ttDataCompare, Item);
+        else
+            NewTab(Item->TabType(), Item);
+        if (TabFailed) {
+            Item->RunStyle = rsNormal;
+            ResetItemState(Item, true);
+            Item->AlertMsg = QStringLiteral(
+                "Cannot create the tab. Possibly too many resources in use, restart with less tabs open.");
+            Item->ItemStatus = psInternalFail;
+            PostRunState(Item);
+            return false;
+        }
+        Item->Loading = true;
+        Item->Comparing = false;
+        AddTrace(762);
+        const bool IsData = P->ProjectType() == ptDataCompare;
+        Item->DataRunning = IsData;
+        Item->Running = !IsData;
+        if (ProgramClosing()) return false;
+        P->BeginOnCompletion();
+        const TTabType RunKind = IsData ? ttDataCompare : Item->TabType();
+        if (Item->RunStyle == rsNormal || Refreshed) {
+            ChangeTabState(Item, true, RunKind);
+            const bool Sent =
+                IsData
+                    ? FControlUnit->Command(taDataRunProject, Item, static_cast<TBaseProject*>(nullptr), this, nullptr,
+                                            {MakeEventRec(etiLoadProjectData, QStringLiteral("LoadDataProcess")),
+                                             MakeEventRec(etiLoadDataMsg, QStringLiteral("DCMsgEvent"))})
+                    : FControlUnit->Command(taSchemaRunProject, Item, static_cast<TBaseProject*>(nullptr), this,
+                                            nullptr,
+                                            {MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess")),
+                                             MakeEventRec(etiLoadMessage, QStringLiteral("LoadMessage"))});
+            if (!Sent) {
+                Item->RunStyle = rsNormal;
+                ResetItemState(Item, true);
+                const bool Kill = IsData || Item->TabType() == ttSchemaCompare;
+                if (Kill) {
+                    Item->AlertMsg = QStringLiteral(
+                        "Could not run the project at this time. Try restarting SQL Zelvo or creating a new project");
+                    Item->ItemStatus = psInternalFail;
+                }
+                PostRunState(Item);
+                if (Kill) {
+                    KillTab(Item, RunKind);
+                    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+                }
+            }
+        } else {
+            Item->RunStyle = rsNormal;
+            ResetItemState(Item, true);
+            PostRunState(Item);
+        }
+    } catch (...) {
+    }
+    return true;
+}
+
+bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/) {
+    AddTrace(758);
+    // A project request needs a list item; none reaches here from a command.
+    return false;
+}
+
+void TTabManager::FailRun(TProjectListItem* Item, TTabType Kind) {
+    Item->CloseSchemaTab = true;
+    KillTab(Item, Kind);
+    CancelRun = true;
+    PostFailed();
+}
+
+void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
+                                    const QString& Msg, TErrorState ErrorState) {
+    AddTrace(736);
+    // The receiver owns what it is handed and frees what it does not keep.
+    std::unique_ptr<TPersistent> Owned(NewItem);
+    auto* Alerts = ErrorState == esPassingAlerts ? dynamic_cast<TAlertList*>(NewItem) : nullptr;
+    auto* Schema = Alerts ? nullptr : dynamic_cast<TSchema*>(NewItem);
+    if (PMGone() || ProgramClosing()) return;
+    TProjectListItem* Item = FindItem(ProjectItemID);
+    if (!Item || !Item->Running) return;
+    const TTabType Kind = Item->TabType();
+    auto* P = Item->RunProject.get();
+    if (!P) {
+        Item->AlertMsg =
+            QStringLiteral("Run Project has been lost in transit.|Sorry, this is likely an application error");
+        Item->Running = false;
+        Item->LastRun = NowValue();
+        CancelRun = true;
+        Item->CloseSchemaTab = true;
+        PostRunState(Item);
+        KillTab(Item, ttSchemaCompare);
+        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        return;
+    }
+    if (Status == rsConnecting) {
+        Item->ItemStatus = psNone;
+        Item->Connecting = true;
+        PostRunState(Item);
+        return;
+    }
+    Item->Connecting = false;
+    const bool Target = Side == csiTarget;
+    if (Status != rsOK) {
+        Item->ItemStatus = psLoadFailed;
+        Item->Running = false;
+        Item->LastRun = NowValue();
+        if (P->OnCompletion()) P->OnCompletion()->LastCompFail = 1;
+        const TAlertList* List = Alerts ? Alerts : (Schema ? Schema->SchemaAlerts() : nullptr);
+        QString Text = List && List->Count() > 0 ? List->AlertItem(List->Count() - 1)->Msg : Msg;
+        if (Text.isEmpty())
+            Text =
+                QStringLiteral("There was a critical error however for some unknown reason no message is available.");
+        Item->AlertMsg = (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
+                         (Target ? QStringLiteral("In Target: ") : QStringLiteral("In Source: ")) + Text.trimmed();
+        if (IsLoginFailure(Text)) (Target ? Item->TargetPassword : Item->SourcePassword).clear();
+        FailRun(Item, Kind);
+        return;
+    }
+    if (!P->IsCompareProject()) {
+        Item->LastRun = NowValue();
+        Item->Running = false;
+        ChangeTabState(Item, false, Kind);
+    } else {
+        Item->ItemStatus = psLoadDone;
+        Item->UpdateMsg = Target ? QStringLiteral("Target Load Complete") : QStringLiteral("Source Load Complete");
+    }
+    PostRunState(Item);
+    if (!Schema) {
+        Item->ItemStatus = psLoadFailed;
+        Item->Running = false;
+        Item->LastRun = NowValue();
+        if (P->OnCompletion()) P->OnCompletion()->LastCompFail = 1;
+        Item->AlertMsg = Target ? QStringLiteral("Target Load complete - schema not defined")
+                                : QStringLiteral("Source Load failed - schema not defined");
+        FailRun(Item, Kind);
+        return;
+    }
+    auto* Cmp = dynamic_cast<TSchemaCompareProject*>(P);
+    Owned.release();
+    if (Target && Cmp)
+        Cmp->SetTargetSchema(Schema);
+    else
+        P->SetSourceSchema(Schema);
+    if (!Cmp || !P->IsCompareProject()) {
+        AddTrace(737);
+        ShowRunResult(Item);
+        Item->RunStyle = rsNormal;
+        return;
+    }
+    if (!Cmp->SourceSchema() || !Cmp->TargetSchema()) return;
+    Item->Loading = false;
+    Item->Comparing = true;
+    PostRunState(Item);
+    if (TOptions* O = P->OptionsIfAny()) {
+        O->SetAzureActive(Cmp->SourceSchema()->SchemaLevel() == 2006 || Cmp->TargetSchema()->SchemaLevel() == 2006);
+        O->SetAzure12Active(Cmp->SourceSchema()->SchemaLevel() == 2013 || Cmp->TargetSchema()->SchemaLevel() == 2013);
+    }
+    bool Ok = false;
+    try {
+        TCompareEngine Engine(Cmp);
+        Ok = Engine.CompareSchemas();
+        if (Ok) {
+            ChangeTabState(Item, false, ttSchemaCompare);
+            Item->AlertMsg = QStringLiteral("Schema Compare Complete");
+            PostRunState(Item);
+        } else if (!ProgramClosing()) {
+            Item->AlertMsg = QStringLiteral("Schema Compare failed: ") + Engine.ErrorMsg();
+            Item->CloseSchemaTab = true;
+            Item->ItemStatus = psLoadFailed;
+            KillTab(Item, ttSchemaCompare);
+            PostFailed();
+        }
+    } catch (...) {
+        PostErrorReport(QStringLiteral("Schema Compare"), std::current_exception());
+    }
+    if (ProgramClosing()) return;
+    Item->Comparing = false;
+    Item->Running = false;
+    Item->LastRun = NowValue();
+    AddTrace(737);
+    // A failed compare shows no result and starts no On Completion.
+    if (Ok)
+        ShowRunResult(Item);
+    else if (P->OnCompletion())
+        P->OnCompletion()->LastCompFail = 1;
+    Item->RunStyle = rsNormal;
+}
+
+void TTabManager::LoadMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                              int /*CurPos*/, int /*Total*/) {
+    AddTrace(735);
+    if (PMGone() || ProgramClosing()) return;
+    try {
+        TProjectListItem* Item = FindItem(ProjectItemID);
+        if (!Item) return;
+        switch (Status) {
+        case rsError:
+            Item->ItemStatus = psLoadFailed;
+            Item->AlertMsg = Msg;
+            break;
+        case rsConnecting:
+            Item->UpdateMsg = Msg;
+            Item->Connecting = true;
+            break;
+        case rsProgress:
+            Item->UpdateMsg = Msg;
+            break;
+        case rsConnectDone:
+            Item->Connecting = false;
+            Item->UpdateMsg = Msg;
+            break;
+        default:
+            break;
+        }
+        PostRunState(Item);
+    } catch (...) {
+    }
+}
+
+void TTabManager::ShowRunResult(TProjectListItem* Item) {
+    AddTrace(718);
+    if (!Item || ProgramClosing()) return;
+    try {
+        TTabItem* T = GetTab(FindTab(Item, Item->TabType()));
+        if (FindTab(Item, Item->TabType()) < 0) {
+            if (Item->RunProject) TControlUnit::KillRunProject(std::move(Item->RunProject));
+            return;
+        }
+        if (!T) {
+            SelectTab(0);
+            return;
+        }
+        T->Pending = false;
+        auto* Run = dynamic_cast<IRunTab*>(T->Form);
+        if (Run) {
+            Run->SetTabID(T->TabID);
+            Run->SetProject(Item->RunProject.get());
+            Run->SetCurPMItem(Item);
+            Run->Load();
+        }
+        if (!T->Form) return;
+        AddTrace(719);
+        if (Run) {
+            SetCaption(Run->Caption(), Run->Hint(), T);
+            UpdateCaption(T);
+        }
+        const TTabItem* Sel = FTabBar ? ItemAt(FTabBar->currentIndex()) : nullptr;
+        if (!Sel || Sel->TabID == 0 || (Sel->ProjectItem == Item && Sel->TabType == ttProjectEdit)) SelectTab(T->TabID);
+        ResizeTabs();
+        if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone))
+            if (StartOnCompletion) StartOnCompletion(Item);
+    } catch (...) {
+    }
+}
+
+void TTabManager::LoadScriptMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                                    int /*CurPos*/, int /*Total*/) {
+    AddTrace(735);
+    if (PMGone() || ProgramClosing()) return;
+    try {
+        TProjectListItem* Item = FindItem(ProjectItemID);
+        if (!Item) return;
+        if (Status == rsProgress) Item->UpdateMsg = Msg;
+        PostRunState(Item);
+    } catch (...) {
+    }
+}
+
+void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
+    Item->DataItemStatus = psLoadFailed;
+    Item->DataRunning = false;
+    Item->CloseDataTab = true;
+    Item->AlertMsg = Alert;
+    DataCancelRun = true;
+    SendRunState(Item);
+    KillTab(Item, ttDataCompare);
+    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+}
+
+void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,
+                                  TPersistent* NewSchema, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                                  TErrorState ErrorState) {
+    AddTrace(733);
+    // The receiver owns what it is handed and frees what it does not keep.
+    std::unique_ptr<TPersistent> OwnedResults(NewItem), OwnedMap(TableMap), OwnedSchema(NewSchema);
+    if (PMGone() || ProgramClosing()) return;
+    TProjectListItem* Item = FindItem(ProjectItemID);
+    if (!Item || !Item->DataRunning) return;
+    auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get());
+    if (!P) {
+        FailDataRun(Item,
+                    QStringLiteral("Run Project has been lost in transit.|Sorry, this is likely an application error"));
+        return;
+    }
+    Item->RunStyle = rsNormal;
+    if (Status != rsOK || ErrorState == esFatal) {
+        FailDataRun(Item, Msg.isEmpty() ? NoMessageText() : Msg);
+        return;
+    }
+    Item->AlertMsg = QStringLiteral("Data Compare complete");
+    Item->LastRun = NowValue();
+    Item->DataRunning = false;
+    Item->DataItemStatus = psDataCompareDone;
+    SendRunState(Item);
+    if (auto* Results = dynamic_cast<TBaseList*>(OwnedResults.get())) {
+        (void)OwnedResults.release();
+        P->SetDataCompareResults(std::unique_ptr<TBaseList>(Results));
+    }
+    auto* Schema = dynamic_cast<TSchema*>(OwnedSchema.get());
+    if (!Schema) {
+        FailDataRun(Item, Msg.isEmpty() ? QStringLiteral("Data Compare failed to generate a target schema.") : Msg);
+        return;
+    }
+    (void)OwnedSchema.release();
+    P->SetTargetDataSchema(Schema);
+    if (auto* Map = dynamic_cast<TDC_Tables*>(OwnedMap.get())) {
+        (void)OwnedMap.release();
+        P->SetMap(Map);
+    }
+    AddTrace(734);
+    Item->Comparing = false;
+    ChangeTabState(Item, false, ttDataCompare);
+    ShowRunResult(Item);
+}
+
+void TTabManager::DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int /*RowsProcessed*/,
+                             int ProjectItemID) {
+    AddTrace(723);
+    if (ProgramClosing()) {
+        Status = dsPleaseStop;
+        return;
+    }
+    TProjectListItem* Item = FindItem(ProjectItemID);
+    if (!Item) return;
+    switch (Status) {
+    case dsRow:
+        Item->UpdateMsg = CurRec == 0 || TotalRec != 0 ? Msg : QStringLiteral("%1 (%2)").arg(Msg).arg(CurRec);
+        break;
+    case dsPrint:
+        Item->UpdateMsg = Msg;
+        break;
+    case dsBreakList:
+        Item->SkipRequested = false;
+        if (FPMLink && !PMGone()) FPMLink->ShowSkipList(Item, Msg);
+        break;
+    case dsBreakInfo:
+        // The chosen tables go to the worker once.
+        if (FSkipList) {
+            Msg = FSkipList->join(u'\n');
+            Status = dsExecute;
+        } else {
+            Msg.clear();
+        }
+        FSkipList.reset();
+        break;
+    default:
+        break;
+    }
+    SendRunState(Item);
+    if (Item->SkipRequested) Status = dsBreak;
+}
+
+void TTabManager::ResumeDataCompare(TProjectListItem* /*Item*/, std::unique_ptr<QStringList> DataList) {
+    AddTrace(757);
+    FSkipList = std::move(DataList);
+    FControlUnit->RestartThread();
+}
+
+void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide /*Side*/,
+                                       TRunStatus Status, const QString& Msg, TErrorState /*ErrorState*/) {
+    AddTrace(780);
+    std::unique_ptr<TPersistent> Owned(NewItem);
+    if (PMGone() || ProgramClosing()) return;
+    try {
+        TProjectListItem* Item = FindItem(ProjectItemID);
+        if (!Item || !Item->GeneratingScript) return;
+        Item->GeneratingScript = false;
+        if (!Item->RunProject) {
+            KillTab(Item, ttDataScript);
+            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            return;
+        }
+        if (Status == rsConnecting) {
+            Item->UpdateMsg = Msg;
+            SendRunState(Item);
+            return;
+        }
+        if (Status != rsOK) {
+            KillTab(Item, ttDataScript);
+            Item->AlertMsg = Msg;
+            SendRunState(Item);
+            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            return;
+        }
+        Item->UpdateMsg.clear();
+        SendRunState(Item);
+        TTabItem* T = GetTab(FindTab(Item, ttDataScript));
+        if (!T) T = FindInUnseen(Item, true);
+        if (!T || !T->Form) return;
+        if (auto* Notes = dynamic_cast<TTextResult*>(Owned.get()))
+            if (auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get())) P->Notes = Notes->Lines;
+        if (!Msg.isEmpty() && QFileInfo(Msg).isFile()) {
+            Item->ScriptFilename = Msg;
+            ResizeTabs();
+            if (IndexOfID(T->TabID) >= 0) SelectTab(T->TabID);
+        } else {
+            KillTab(Item, ttDataScript);
+            Item->AlertMsg = QStringLiteral(
+                "Unable to save the script file. Check system options to ensure the script folder still exists");
+            Note(Item->AlertMsg, 10000);
+            SendRunState(Item);
+            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        }
+    } catch (...) {
+        PostError(QStringLiteral("Data Script Process") + ExceptionText(std::current_exception()));
+    }
+}

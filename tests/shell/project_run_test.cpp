@@ -1,0 +1,335 @@
+#include "core/base/usage_trace.h"
+#include "core/model/alert_list.h"
+#include "core/model/compare_results.h"
+#include "core/model/schema.h"
+#include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/project_factory.h"
+#include "core/settings/base_connection.h"
+#include "jobs/control_unit.h"
+#include "mysql/mysql_library.h"
+#include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A schema that says when it goes.
+class TWatchedSchema : public TSchema {
+public:
+    explicit TWatchedSchema(bool* Freed) : FFreed(Freed) {}
+    ~TWatchedSchema() override { *FFreed = true; }
+
+private:
+    bool* FFreed;
+};
+
+// A run over a temporary project folder, with a run tab builder that records, and the bus seen as the project
+// manager and the main window see it.
+class RunFixture : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllLibraries();
+        RegisterMySQLLibrary();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        H.Settings.WriteProjectFolder(Dir.path() + "/");
+        H.RunBuilder(ttSchemaCompare);
+        H.RunBuilder(ttSchemaView);
+        H.Mgr->StartOnCompletion = [this](TProjectListItem*) { ++OnCompletions; };
+        Item = H.AddItem("Road");
+        Item->ProjectFilename = Dir.filePath("Road.wkf");
+        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+        // A saved item: closing its run tab keeps it in the list.
+        Item->IsNew = false;
+        Item->WriteSaved(true);
+    }
+    void TearDown() override { PumpFor(20); }
+
+    // Road.wkf: a MySQL compare project whose sides Fill sets; passwords are not kept in the file.
+    void SaveRoad(const std::function<void(TMySQLConnection&, TMySQLConnection&)>& Fill) {
+        TSchemaCompareProject P;
+        P.WriteFilePath(Dir.path());
+        P.WriteProjectName("Road");
+        P.WriteSourceType("TMySQLConnection");
+        P.WriteTargetType("TMySQLConnection");
+        P.CreateOptions();
+        Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()),
+             *static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+        ASSERT_TRUE(QFile::exists(Dir.filePath("Road.wkf")));
+    }
+    // The item running as the callbacks expect it, with a compare tab open.
+    void StartFake(std::unique_ptr<TBaseProject> P, TTabType Kind = ttSchemaCompare) {
+        Item->RunProject = std::move(P);
+        Item->ProjectType = Item->RunProject->ProjectType();
+        H.Mgr->NewTab(Kind, Item);
+        Item->Running = true;
+    }
+
+    QTemporaryDir Dir;
+    TBusRecorder PM{"fProjectManager"};
+    TBusRecorder Master{"TestMaster"};
+    TTabHarness H;
+    TProjectListItem* Item = nullptr;
+    int OnCompletions = 0;
+};
+
+using ProjectRun = RunFixture;
+using ProjectRunMariaDB = RunFixture;
+
+TEST_F(ProjectRun, MissingProjectFileEndsBeforeAnyTab) {
+    H.Mgr->Command(ttSchemaCompare, Item);
+    EXPECT_EQ(Item->AlertMsg, "Cannot find the project " + Dir.filePath("Road.wkf") + ".");
+    EXPECT_EQ(Item->ItemStatus, psLoadFailed);
+    EXPECT_EQ(Item->DataItemStatus, psLoadFailed);
+    EXPECT_EQ(H.Bar.count(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 4) == 1; }));
+    EXPECT_FALSE(Item->Running);
+}
+
+TEST_F(ProjectRun, DamagedProjectFileSaysItCannotBeRead) {
+    QFile F(Dir.filePath("Road.wkf"));
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("<?xml version=\"1.0\"?><SchemaCompareProject><Proj");
+    F.close();
+    H.Mgr->Command(ttSchemaCompare, Item);
+    EXPECT_EQ(Item->AlertMsg, "Cannot read the project Road. Try Edit and Save the project.");
+    EXPECT_EQ(Item->ItemStatus, psLoadFailed);
+    EXPECT_FALSE(Item->RunProject);
+    EXPECT_EQ(H.Bar.count(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 4) == 1; }));
+    EXPECT_EQ(PM.Count(ZM_EditProject), 1);
+}
+
+TEST_F(ProjectRun, EmptySourceServerAsksForTheEditor) {
+    SaveRoad([](TMySQLConnection& S, TMySQLConnection& T) {
+        S.WriteServerName("");
+        T.WriteServerName("localhost");
+        T.WriteUserName("u");
+        T.WriteDatabase("d");
+    });
+    Item->SourcePassword = Item->TargetPassword = "pw";
+    H.Mgr->Command(ttSchemaCompare, Item);
+    EXPECT_EQ(Item->AlertMsg, "Source Connection Details are not complete");
+    EXPECT_EQ(Item->ItemStatus, psLoadFailed);
+    EXPECT_FALSE(Item->RunProject);
+    EXPECT_TRUE(Item->WarnInEdit);
+    EXPECT_EQ(H.Bar.count(), 1);
+    EXPECT_EQ(PM.Count(ZM_EditProject), 1); // sent: there at once
+    ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 10) == 1; }));
+}
+
+TEST_F(ProjectRun, RefreshWhoseTabClosedResetsWithoutARun) {
+    SaveRoad([](TMySQLConnection& S, TMySQLConnection& T) {
+        for (TMySQLConnection* C : {&S, &T}) {
+            C->WriteServerName("127.0.0.1");
+            C->Port = 1;
+            C->WriteUserName("u");
+            C->WriteDatabase("d");
+        }
+    });
+    Item->SourcePassword = Item->TargetPassword = "pw";
+    Item->RunStyle = rsRefreshSchema;
+    H.Mgr->Command(ttSchemaCompare, Item);
+    EXPECT_EQ(Item->RunStyle, rsNormal);
+    EXPECT_FALSE(Item->Running);
+    EXPECT_FALSE(Item->RunProject);
+    EXPECT_EQ(H.Mgr->ControlUnit()->Count(), 0);
+    EXPECT_EQ(H.Bar.count(), 1);
+}
+
+TEST_F(ProjectRun, SideArrivingAfterTheOtherFailedIsFreedAndTheFirstAlertKept) {
+    StartFake(std::make_unique<TSchemaCompareProject>());
+    H.Mgr->LoadSchemaProcess(Item->ID, nullptr, csiSource, rsError, "source is down", esFatal);
+    EXPECT_EQ(Item->AlertMsg, "In Source: source is down");
+    EXPECT_FALSE(Item->Running);
+    EXPECT_EQ(Item->RunProject->OnCompletion()->LastCompFail, 1);
+    bool Freed = false;
+    H.Mgr->LoadSchemaProcess(Item->ID, new TWatchedSchema(&Freed), csiTarget, rsOK, "", esNone);
+    EXPECT_TRUE(Freed);
+    EXPECT_EQ(Item->AlertMsg, "In Source: source is down");
+    EXPECT_EQ(H.LastRunForm->Loads, 0);
+    ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) == 1 && PM.Count(ZM_ClearErrTab) == 1; }));
+    EXPECT_EQ(OnCompletions, 0);
+}
+
+TEST_F(ProjectRun, ErrorProgressTextStaysInFrontOfTheSidesFailure) {
+    StartFake(std::make_unique<TSchemaCompareProject>());
+    H.Mgr->LoadMessage(Item->ID, csiSource, rsError, "network lost", 0, 0);
+    EXPECT_EQ(Item->AlertMsg, "network lost");
+    auto* Alerts = new TAlertList;
+    Alerts->AddAlert(esBad, QString(), "first");
+    Alerts->AddAlert(esBad, QString(), "  the last alert  ");
+    H.Mgr->LoadSchemaProcess(Item->ID, Alerts, csiSource, rsError, "ignored", esPassingAlerts);
+    EXPECT_EQ(Item->AlertMsg, "network lost + In Source: the last alert");
+}
+
+TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
+    Item->ProjectType = ptSchemaView;
+    StartFake(std::make_unique<TSchemaViewProject>(), ttSchemaView);
+    ASSERT_TRUE(H.LastRunForm);
+    H.Mgr->LoadSchemaProcess(Item->ID, new TSchema, csiSource, rsOK, "", esNone);
+    EXPECT_FALSE(Item->Running);
+    EXPECT_NE(Item->RunProject->SourceSchema(), nullptr);
+    EXPECT_EQ(H.LastRunForm->Loads, 1);
+    EXPECT_EQ(H.LastRunForm->LoadedProject, Item->RunProject.get());
+    EXPECT_EQ(OnCompletions, 1);
+}
+
+TEST_F(ProjectRun, SkipListGoesToTheWorkerOnce) {
+    Item->ProjectType = ptDataCompare;
+    QString Msg = "dbo.a\ndbo.b";
+    TDataStatus Status = dsBreakList;
+    H.Mgr->DCMsgEvent(Msg, 0, 0, Status, 0, Item->ID);
+    EXPECT_EQ(H.PM.SkipLists, QStringList{"dbo.a\ndbo.b"});
+    H.Mgr->ResumeDataCompare(Item, std::make_unique<QStringList>(QStringList{"dbo.b"}));
+    Msg.clear();
+    Status = dsBreakInfo;
+    H.Mgr->DCMsgEvent(Msg, 0, 0, Status, 0, Item->ID);
+    EXPECT_EQ(Msg, "dbo.b");
+    EXPECT_EQ(Status, dsExecute);
+    Msg = "left over";
+    Status = dsBreakInfo;
+    H.Mgr->DCMsgEvent(Msg, 0, 0, Status, 0, Item->ID);
+    EXPECT_EQ(Msg, "");
+    EXPECT_EQ(Status, dsBreakInfo);
+    // Rows without a total count show the row number.
+    Msg = "Reading dbo.a";
+    Status = dsRow;
+    H.Mgr->DCMsgEvent(Msg, 7, 0, Status, 0, Item->ID);
+    EXPECT_EQ(Item->UpdateMsg, "Reading dbo.a (7)");
+    SetProgramClosing(true);
+    H.Mgr->DCMsgEvent(Msg, 0, 0, Status, 0, Item->ID);
+    SetProgramClosing(false);
+    EXPECT_EQ(Status, dsPleaseStop);
+}
+
+TEST_F(ProjectRun, LoadedProjectWithoutItemSendsNothing) {
+    TSchemaCompareProject P;
+    EXPECT_FALSE(H.Mgr->RunLoadedProject(ttSchemaCompare, &P));
+    EXPECT_TRUE(H.Mgr->Command(ttSchemaCompare, nullptr, &P));
+    EXPECT_EQ(H.Mgr->ControlUnit()->Count(), 0);
+    EXPECT_EQ(H.Bar.count(), 1);
+}
+
+// ---- the road on the real server ----
+
+class RoadDatabases {
+public:
+    explicit RoadDatabases(const TMariaDbTestServer& S) : Src(S), Tgt(S) {}
+    bool Fill() {
+        SrcErr = Src.RunFixture("roundtrip_src.sql");
+        TgtErr = Tgt.RunFixture("roundtrip_tgt.sql");
+        return SrcErr.isEmpty() && TgtErr.isEmpty();
+    }
+    TMySQLTestDb Src, Tgt;
+    QString SrcErr, TgtErr;
+};
+
+TEST_F(ProjectRunMariaDB, RoadRunsThroughToTheResult) {
+    ZELVO_REQUIRE_MARIADB(server);
+    RoadDatabases Db(server);
+    ASSERT_TRUE(Db.Fill()) << Db.SrcErr.toStdString() << Db.TgtErr.toStdString();
+    SaveRoad([&](TMySQLConnection& S, TMySQLConnection& T) {
+        Db.Src.Fill(S);
+        Db.Tgt.Fill(T);
+    });
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    // The manager's own callback, watched on its way.
+    QStringList Updates;
+    H.Mgr->Publish("LoadSchemaProcess", TLoadComplete([&](int ID, TPersistent* New, TConnectSide Side,
+                                                          TRunStatus Status, const QString& Msg, TErrorState State) {
+                       H.Mgr->LoadSchemaProcess(ID, New, Side, Status, Msg, State);
+                       Updates.append(Item->UpdateMsg);
+                   }));
+
+    H.Mgr->Command(ttSchemaCompare, Item);
+    ASSERT_EQ(H.Bar.count(), 2) << Item->AlertMsg.toStdString();
+    TFakeRunForm* Form = H.LastRunForm;
+    ASSERT_TRUE(Form);
+    EXPECT_EQ(H.Bar.tabToolTip(1), "Processing...");
+    EXPECT_TRUE(H.Mgr->ItemAt(1)->Pending);
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), TTabManager::CRunTag);
+    EXPECT_TRUE(Item->Running);
+
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000)) << Item->AlertMsg.toStdString();
+    EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    EXPECT_TRUE(Updates.contains("Source Load Complete")) << Updates.join("|").toStdString();
+    EXPECT_TRUE(Updates.contains("Target Load Complete")) << Updates.join("|").toStdString();
+    EXPECT_EQ(Item->ItemStatus, psLoadDone);
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P);
+    ASSERT_TRUE(P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    EXPECT_EQ(Form->Loads, 1);
+    EXPECT_EQ(Form->LoadedTabID, H.Mgr->ItemAt(1)->TabID);
+    EXPECT_EQ(Form->LoadedProject, P);
+    EXPECT_EQ(Form->Item, Item);
+    EXPECT_FALSE(H.Mgr->ItemAt(1)->Pending);
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), 0);
+    EXPECT_EQ(OnCompletions, 1);
+    EXPECT_EQ(Master.Errors, QStringList());
+}
+
+TEST_F(ProjectRunMariaDB, WrongTargetPasswordKillsTheTabAndForgetsIt) {
+    ZELVO_REQUIRE_MARIADB(server);
+    RoadDatabases Db(server);
+    ASSERT_TRUE(Db.Fill()) << Db.SrcErr.toStdString() << Db.TgtErr.toStdString();
+    SaveRoad([&](TMySQLConnection& S, TMySQLConnection& T) {
+        Db.Src.Fill(S);
+        Db.Tgt.Fill(T);
+    });
+    Item->SourcePassword = server.Password;
+    Item->TargetPassword = "not-the-password";
+    H.Mgr->Command(ttSchemaCompare, Item);
+    ASSERT_EQ(H.Bar.count(), 2);
+    TFakeRunForm* Form = H.LastRunForm;
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000));
+    EXPECT_TRUE(Item->AlertMsg.startsWith("In Target: ")) << Item->AlertMsg.toStdString();
+    EXPECT_TRUE(Item->AlertMsg.contains("Access denied for user")) << Item->AlertMsg.toStdString();
+    EXPECT_EQ(Item->TargetPassword, "");
+    EXPECT_EQ(Item->SourcePassword, server.Password);
+    EXPECT_EQ(Item->RunProject->OnCompletion()->LastCompFail, 1);
+    EXPECT_EQ(Form->Loads, 0);
+    EXPECT_EQ(OnCompletions, 0);
+    EXPECT_FALSE(H.Bar.isTabEnabled(1));
+    EXPECT_EQ(H.Mgr->ActiveKillTabs().size(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) >= 1 && PM.Count(ZM_ClearErrTab) >= 1; }));
+}
+
+TEST_F(ProjectRunMariaDB, ClosingTheRunTabWhileLoadingStopsTheWorkers) {
+    ZELVO_REQUIRE_MARIADB(server);
+    RoadDatabases Db(server);
+    ASSERT_TRUE(Db.Fill()) << Db.SrcErr.toStdString() << Db.TgtErr.toStdString();
+    SaveRoad([&](TMySQLConnection& S, TMySQLConnection& T) {
+        Db.Src.Fill(S);
+        Db.Tgt.Fill(T);
+    });
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    H.Mgr->Command(ttSchemaCompare, Item);
+    ASSERT_EQ(H.Bar.count(), 2);
+    QPointer<TFakeRunForm> Form = H.LastRunForm;
+    EXPECT_TRUE(H.Mgr->CloseTab(H.Mgr->FindTab(Item, ttSchemaCompare)));
+    EXPECT_EQ(H.Bar.count(), 1);
+    EXPECT_FALSE(Item->Running);
+    EXPECT_FALSE(Item->RunProject);
+    EXPECT_TRUE(H.PM.Deleted.isEmpty()); // a saved item stays in the list
+    PumpFor(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(Form.isNull());
+    EXPECT_EQ(OnCompletions, 0);
+    EXPECT_EQ(Master.Errors, QStringList());
+}
+
+} // namespace

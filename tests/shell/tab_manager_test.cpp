@@ -1,0 +1,299 @@
+#include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/message_ids.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
+
+#include "shell/remember_dialog.h"
+#include "ui/common/msg_dialog.h"
+
+#include <QPointer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(TabManager, FindTabNeedsTwoTabsAndMatchesByKind) {
+    TTabHarness H;
+    TProjectListItem* A = H.AddItem("A");
+    TProjectListItem* B = H.AddItem("B");
+    H.PlainBuilder(ttProjectEdit);
+    ASSERT_EQ(H.Bar.count(), 1);
+    // Only the project manager's tab: nothing is found for any item or kind.
+    EXPECT_EQ(H.Mgr->FindTab(A, ttProjectEdit), -1);
+    EXPECT_EQ(H.Mgr->FindTab(nullptr, ttProjectEdit, true, true, true), -1);
+
+    H.Mgr->Command(ttProjectEdit, A);
+    ASSERT_EQ(H.Bar.count(), 2);
+    const int ID = TTabManager::IDOf(&H.Bar, 1);
+    EXPECT_GT(ID, 0);
+    EXPECT_EQ(H.Mgr->FindTab(A, ttProjectEdit), ID);
+    EXPECT_EQ(H.Mgr->FindTab(A, ttSchemaCompare), -1);
+    EXPECT_EQ(H.Mgr->FindTab(A, ttSchemaCompare, true), ID); // any type takes the editor
+    EXPECT_EQ(H.Mgr->FindTab(B, ttProjectEdit, true, true, true), -1);
+    EXPECT_EQ(H.Bar.currentIndex(), 1); // the new tab is selected
+    EXPECT_EQ(TTabManager::IDOf(&H.Bar, 0), 0);
+}
+
+TEST(TabManager, ResetAlertsOfOneTypeKeepsTheRestInOrder) {
+    TTabHarness H;
+    H.Mgr->AddAlert("s1", atStartup);
+    H.Mgr->AddAlert("l1", atLoadProject);
+    H.Mgr->AddAlert("s2", atStartup);
+    H.Mgr->AddAlert("l2", atLoadProject);
+    H.Mgr->AddAlert("l3", atLoadProject);
+    H.Mgr->ResetAlerts(atStartup);
+    EXPECT_EQ(H.Mgr->AlertTexts(), QStringList({"l1", "l2", "l3"}));
+    H.Mgr->ShowAlerts();
+    EXPECT_EQ(H.Notes, QStringList({"l1\nl2\nl3"}));
+    H.Mgr->ResetAlerts(atLoadProject);
+    H.Notes.clear();
+    H.Mgr->ShowAlerts();
+    EXPECT_TRUE(H.Notes.isEmpty()); // an empty list shows nothing
+}
+
+TEST(TabManager, SelectingTheSelectedTabRunsTheSelectionAgain) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    H.Mgr->Command(ttProjectEdit, H.AddItem("A"));
+    const int ID = TTabManager::IDOf(&H.Bar, 1);
+    int Selections = 0;
+    QObject::connect(&H.Bar, &QTabBar::currentChanged, [&](int) { ++Selections; });
+    EXPECT_TRUE(H.Mgr->SelectTab(ID));
+    EXPECT_TRUE(H.Mgr->SelectTab(ID));
+    EXPECT_EQ(Selections, 2);
+    EXPECT_EQ(H.Bar.currentIndex(), 1);
+    EXPECT_FALSE(H.Mgr->SelectTab(-1));
+    EXPECT_FALSE(H.Mgr->SelectTab(999));
+}
+
+TEST(TabManager, HiddenTabKeepsItsFormInTheUnseenList) {
+    TTabHarness H;
+    H.PlainBuilder(ttDataScript, true);
+    TProjectListItem* A = H.AddItem("A");
+    EXPECT_EQ(H.Mgr->NewTab(ttDataScript, A), 0);
+    EXPECT_TRUE(H.Mgr->CancelTabShow);
+    EXPECT_FALSE(H.Mgr->TabFailed);
+    EXPECT_EQ(H.Bar.count(), 1);
+    ASSERT_EQ(H.Mgr->UnseenTabItems().size(), 1u);
+    EXPECT_NE(H.Mgr->UnseenTabItems().front()->Form, nullptr);
+    EXPECT_EQ(H.Mgr->FindInUnseen(A, true), H.Mgr->UnseenTabItems().front().get());
+    H.Mgr->ClearUnseenTabs();
+    EXPECT_TRUE(H.Mgr->UnseenTabItems().empty());
+}
+
+TEST(TabManager, KindWithoutBuilderIsAFormFailure) {
+    TTabHarness H;
+    TBusRecorder Master("TestMaster");
+    EXPECT_EQ(H.Mgr->NewTab(ttSnapshot, H.AddItem("A")), 0);
+    EXPECT_TRUE(H.Mgr->TabFailed);
+    EXPECT_EQ(H.Bar.count(), 1);
+    ASSERT_TRUE(PumpUntil([&] { return !Master.Errors.isEmpty(); }));
+    EXPECT_EQ(Master.Errors.front(), "Cannot create a new tab - form failure");
+}
+
+TEST(TabManager, ResizeTabsShortensOnlyTheLongCaptions) {
+    TTabHarness H;
+    H.Bar.resize(400, 30);
+    H.PlainBuilder(ttProjectEdit);
+    const QString Long = QString("A very long project name indeed").repeated(2);
+    H.Mgr->Command(ttProjectEdit, H.AddItem(Long));
+    for (const char* N : {"B", "C", "D", "E"})
+        H.Mgr->Command(ttProjectEdit, H.AddItem(N));
+    H.Mgr->ResizeTabs();
+    const QString Cut = H.Bar.tabText(1);
+    EXPECT_EQ(Cut, Long.left(int(Long.length() / 2 * 1.25) - 1) + "..");
+    EXPECT_EQ(H.Bar.tabText(2), "B");
+    H.Mgr->ResizeTabs();
+    EXPECT_EQ(H.Bar.tabText(1), Cut); // shortened captions stay as they are
+}
+
+TEST(TabManager, ClosingABusyScriptTabThatIsNotSelectedOnlySelectsIt) {
+    TTabHarness H;
+    H.PlainBuilder(ttScript);
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->Command(ttScript, A);
+    ASSERT_EQ(H.Bar.count(), 2);
+    const int ScriptID = TTabManager::IDOf(&H.Bar, 1);
+    A->Scripting = true;
+    H.Mgr->SelectTab(0);
+    EXPECT_TRUE(H.Mgr->CloseTab(ScriptID));
+    EXPECT_EQ(H.Bar.count(), 2);
+    EXPECT_EQ(H.Bar.currentIndex(), 1);
+    // Selected now, the same request closes it.
+    A->Scripting = false;
+    EXPECT_TRUE(H.Mgr->CloseTab(ScriptID));
+    EXPECT_EQ(H.Bar.count(), 1);
+}
+
+TEST(TabManager, KilledTabIsDisabledUntilTheKillListIsCleared) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    H.Mgr->Command(ttProjectEdit, A);
+    const int ID = TTabManager::IDOf(&H.Bar, 1);
+    H.Mgr->KillTab(A, ttProjectEdit);
+    EXPECT_FALSE(H.Bar.isTabEnabled(1));
+    EXPECT_EQ(H.Mgr->ActiveKillTabs(), QList<int>{ID});
+    EXPECT_EQ(H.Bar.currentIndex(), 0);
+    H.Mgr->ClearActiveKill();
+    EXPECT_EQ(H.Bar.count(), 1);
+    EXPECT_TRUE(H.Mgr->ActiveKillTabs().isEmpty());
+}
+
+// ---- commands ----
+
+TEST(TabCommands, TabLimitNotesOnceInFiveMinutesAndJumpsStillWork) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    QDateTime Clock = QDateTime(QDate(2026, 1, 5), QTime(9, 0));
+    H.Mgr->Now = [&] { return Clock; };
+    H.Settings.MaxTabs = 20;
+    QList<TProjectListItem*> Items;
+    for (int I = 0; I < 20; ++I) {
+        Items.append(H.AddItem(QString("P%1").arg(I)));
+        H.Mgr->Command(ttProjectEdit, Items.last());
+    }
+    ASSERT_EQ(H.Bar.count(), 21);
+    EXPECT_TRUE(H.Notes.isEmpty());
+    TProjectListItem* More = H.AddItem("More");
+    const QString Limit = "You have reached the limit of Tabs that can be open at one time.";
+    EXPECT_TRUE(H.Mgr->Command(ttProjectEdit, More));
+    EXPECT_EQ(H.Notes, QStringList{Limit});
+    EXPECT_EQ(H.Bar.count(), 21);
+    Clock = Clock.addSecs(4 * 60 + 59);
+    H.Mgr->Command(ttProjectEdit, More);
+    EXPECT_EQ(H.Notes.size(), 1); // within 5 minutes of the last refusal: silent
+    Clock = Clock.addSecs(5 * 60);
+    H.Mgr->Command(ttProjectEdit, More);
+    EXPECT_EQ(H.Notes.size(), 2);
+    EXPECT_EQ(H.Builds, 20);
+    // An open tab is still reached.
+    H.Mgr->Command(ttProjectEdit, Items[3]);
+    EXPECT_EQ(H.Mgr->ItemAt(H.Bar.currentIndex())->ProjectItem, Items[3]);
+    EXPECT_EQ(H.Notes.size(), 2);
+}
+
+TEST(TabCommands, SecondRunCommandJumpsToTheOpenTab) {
+    TTabHarness H;
+    H.RunBuilder(ttSchemaCompare);
+    TProjectListItem* A = H.AddItem("A");
+    H.Mgr->NewTab(ttSchemaCompare, A);
+    ASSERT_EQ(H.Bar.count(), 2);
+    ASSERT_TRUE(H.LastRunForm);
+    EXPECT_EQ(H.LastRunForm->Item, A);
+    EXPECT_EQ(H.LastRunForm->Pendings, 1);
+    EXPECT_EQ(H.Bar.tabToolTip(1), "Processing...");
+    EXPECT_EQ(H.Bar.tabText(1), "Compare A");
+    H.Mgr->SelectTab(0);
+    EXPECT_TRUE(H.Mgr->Command(ttSchemaCompare, A));
+    EXPECT_EQ(H.Builds, 1);
+    EXPECT_EQ(H.Bar.currentIndex(), 1);
+    EXPECT_EQ(A->StartedRun, 0); // no run was started
+}
+
+TEST(TabCommands, ScriptTabOfADataCompareRunIsAnInternalError) {
+    TTabHarness H;
+    TBusRecorder Master("TestMaster");
+    H.PlainBuilder(ttScript);
+    TProjectListItem* A = H.AddItem("A", ptDataCompare);
+    A->RunProject = std::make_unique<TDataCompareProject>();
+    EXPECT_TRUE(H.Mgr->Command(ttScript, A));
+    EXPECT_TRUE(H.Mgr->TabFailed);
+    EXPECT_EQ(H.Bar.count(), 1);
+    EXPECT_EQ(H.Builds, 0);
+    ASSERT_TRUE(PumpUntil([&] { return !Master.Errors.isEmpty(); }));
+    EXPECT_EQ(Master.Errors.front(), "internal error - cannot show a script tab for a project that is not a schema "
+                                     "compare\r\n\r\nFailed to create a new script tab - tabs active 1");
+}
+
+TEST(TabCommands, ClosingTheEditorOfANeverSavedItemDeletesIt) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* Old = H.AddItem("Old");
+    Old->IsNew = false;
+    Old->WriteSaved(true);
+    TProjectListItem* New = H.AddItem("New");
+    H.Mgr->Command(ttProjectEdit, Old);
+    H.Mgr->Command(ttProjectEdit, New);
+    TBusRecorder Rec("Recorder");
+    H.Mgr->CloseTab(H.Mgr->FindTab(New, ttProjectEdit));
+    EXPECT_EQ(H.PM.Deleted, QList<int>{1});
+    EXPECT_EQ(H.PM.List.Count(), 1);
+    EXPECT_EQ(Rec.Count(ZM_TabClosing, ttProjectEdit), 1);
+    H.Mgr->CloseTab(H.Mgr->FindTab(Old, ttProjectEdit));
+    EXPECT_EQ(H.PM.Deleted.size(), 1);
+    EXPECT_EQ(H.Bar.count(), 1);
+}
+
+TEST(TabCommands, DataScriptNeverShownOpensNothingVisible) {
+    TTabHarness H;
+    RegisterTabBuilder(ttDataScript, [](TTabManager& M, TTabItem& T, TProjectListItem* P, int) {
+        T.Form = new QWidget;
+        T.ProjectItem = P;
+        if (P && P->ScriptDisplay == sdNever) M.CancelTabShow = true;
+    });
+    TProjectListItem* A = H.AddItem("A", ptDataCompare);
+    A->ScriptDisplay = sdNever;
+    H.Mgr->Command(ttDataScript, A);
+    EXPECT_EQ(H.Bar.count(), 1);
+    EXPECT_EQ(H.Bar.currentIndex(), 0);
+    EXPECT_EQ(H.Mgr->UnseenTabItems().size(), 1u);
+    EXPECT_TRUE(A->GeneratingScript);
+}
+
+TEST(TabCommands, ScriptTabFollowsItsCompareTabAndIsTaggedWhileRunning) {
+    TTabHarness H;
+    H.RunBuilder(ttSchemaCompare);
+    H.PlainBuilder(ttScript);
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    TProjectListItem* B = H.AddItem("B");
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->NewTab(ttSchemaCompare, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    H.Mgr->Command(ttScript, A);
+    ASSERT_EQ(H.Bar.count(), 4);
+    EXPECT_EQ(H.Mgr->ItemAt(2)->TabType, ttScript);
+    EXPECT_EQ(H.Bar.currentIndex(), 2);
+    H.Mgr->ChangeTabState(A, true, ttScript);
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, 2), TTabManager::CScriptTag);
+    H.Mgr->ChangeTabState(A, true, ttSchemaCompare);
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), TTabManager::CRunTag);
+    H.Mgr->ChangeTabState(A, false, ttSchemaCompare);
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), 0);
+    // Closing the compare tab's associates takes the script tab with it.
+    EXPECT_TRUE(H.Mgr->CloseAssociate(H.Mgr->FindTab(A, ttSchemaCompare)));
+    EXPECT_EQ(H.Mgr->FindTab(A, ttScript), -1);
+    EXPECT_NE(H.Mgr->FindTab(A, ttSchemaCompare), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShellFormsRememberWait, DialogOverAClosingTabEndsWithoutTouchingTheFreedForm) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    A->IsNew = false;
+    A->WriteSaved(true);
+    H.Mgr->Command(ttProjectEdit, A);
+    QWidget* Tab = H.Mgr->ItemAt(1)->Form;
+    H.Host.show();
+    QPointer<TfRemberDlg> Dlg = new TfRemberDlg(Tab);
+    Dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dlg->Load(rmSchemaScript, false);
+    QTimer::singleShot(50, [&] {
+        H.Mgr->CloseTab(H.Mgr->FindTab(A, ttProjectEdit));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    });
+    const int Result = ShowDimModal("SyncRun", Tab, nullptr, Dlg);
+    EXPECT_EQ(Result, 0);
+    EXPECT_TRUE(Dlg.isNull());
+    EXPECT_EQ(H.Bar.count(), 1);
+}
+
+} // namespace
