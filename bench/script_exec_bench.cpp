@@ -2,7 +2,7 @@
 // GO, "/" and DELIMITER batches), side by side with a bare token walk over the same text. The split should
 // take at most 4 times the walk and grow in proportion to the script.
 #include "core/base/bufferred_lex.h"
-#include "jobs/script/script_exec.h"
+#include "core/script/script_exec.h"
 
 #include <QBuffer>
 #include <QString>

@@ -9,8 +9,8 @@
 #include "platform/dac/scripted_connection.h"
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "schema/sqlserver/sqlserver_schema.h"
-#include "sqlserver/sql2005_load.h"
-#include "sqlserver/sql_physical_connect.h"
+#include "sqlserver/connect/sql_physical_connect.h"
+#include "sqlserver/load/sql2005_load.h"
 
 #include <benchmark/benchmark.h>
 

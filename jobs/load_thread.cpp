@@ -1,6 +1,9 @@
 #include "jobs/load_thread.h"
 
 #include "compare/complex_depend_analysis.h"
+#include "connect/base_load.h"
+#include "connect/base_physical_connect.h"
+#include "connect/load_kinds.h"
 #include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
@@ -13,9 +16,6 @@
 #include "core/settings/file_schema.h"
 #include "core/settings/map_list.h"
 #include "core/settings/system_settings.h"
-#include "sqlserver/base_load.h"
-#include "sqlserver/base_physical_connect.h"
-#include "sqlserver/load_kinds.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>

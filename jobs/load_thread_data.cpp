@@ -2,6 +2,8 @@
 
 #include "jobs/load_thread.h"
 
+#include "connect/base_load.h"
+#include "connect/base_physical_connect.h"
 #include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
@@ -10,8 +12,6 @@
 #include "core/project/dc_table.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
-#include "sqlserver/base_load.h"
-#include "sqlserver/base_physical_connect.h"
 
 #include <mutex>
 

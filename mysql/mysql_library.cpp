@@ -1,12 +1,12 @@
 #include "mysql/mysql_library.h"
 
+#include "connect/load_kinds.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
 #include "mysql/mysql_script_registration.h"
 #include "platform/dac/db_connection.h"
-#include "sqlserver/load_kinds.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "connect/base_load.h"
 #include "schema/mysql/mysql_types.h"
-#include "sqlserver/base_load.h"
 
 #include <QString>
 #include <QVariant>

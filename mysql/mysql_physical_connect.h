@@ -1,7 +1,7 @@
 #pragma once
 
+#include "connect/base_physical_connect.h"
 #include "schema/mysql/mysql_types.h"
-#include "sqlserver/base_physical_connect.h"
 
 #include <QString>
 

@@ -2,6 +2,9 @@
 
 // Fakes of the server kinds and a caller that records what reaches it, for the control unit and load thread tests.
 
+#include "connect/base_load.h"
+#include "connect/base_physical_connect.h"
+#include "connect/load_kinds.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/schema.h"
@@ -9,9 +12,6 @@
 #include "jobs/control_unit.h"
 #include "jobs/job_caller.h"
 #include "jobs/load_thread.h"
-#include "sqlserver/base_load.h"
-#include "sqlserver/base_physical_connect.h"
-#include "sqlserver/load_kinds.h"
 #include "startup/startup.h"
 
 #include <QCoreApplication>

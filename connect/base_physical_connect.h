@@ -1,0 +1,162 @@
+#pragma once
+
+#include "connect/db_command.h"
+#include "connect/load_support.h"
+#include "core/base/string_list.h"
+#include "core/model/row_transport.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+class EDbError;
+class QThread;
+class TBaseConnection;
+class TDbQuery;
+class TScriptExec2;
+
+// The abstract connection to one database server: object and column filters with their family switches, stop
+// flags, query streaming to the data events and script runs. Subclasses bring the provider through CreateQuery and
+// CreateSQL; everything here runs on any of them unchanged.
+//
+// Used by the one worker thread that owns it (InThread); the stop flags may be set from the controlling thread.
+// Events are raised on the worker thread with this connection as Sender. A header or row record lives for the
+// duration of its event: a receiver that keeps it moves or copies it out.
+class TBasePhysicalConnect {
+public:
+    TBasePhysicalConnect();
+    virtual ~TBasePhysicalConnect();
+    TBasePhysicalConnect(const TBasePhysicalConnect&) = delete;
+    TBasePhysicalConnect& operator=(const TBasePhysicalConnect&) = delete;
+
+    virtual bool ReadIsSupported() const { return false; }
+    // The client driver's description, put into every result header.
+    virtual QString GetSQLConnectText();
+    virtual std::unique_ptr<TDbQuery> CreateQuery();
+    virtual std::unique_ptr<TDbCommand> CreateSQL();
+    // Handlers of the script splitter's events; Continue tells it whether to go on.
+    virtual void DoRunScript(void* Sender, const QString& Script, bool Select, bool& Continue, int RowsProcessed,
+                             QString& ErrMsg);
+    virtual void DoPrint(void* Sender, const QString& Statement, bool InIfBlock, bool& Continue, int RowsProcessed);
+    virtual void DoScriptError(void* Sender, const QString& AErrorMsg, const QString& Statement, bool& Continue,
+                               int RowsProcessed);
+    // Comma-separated schema names of the database.
+    virtual QString ReadSchemaList() const { return QString(); }
+    virtual void SetConnection(TBaseConnection* Connect);
+    virtual bool OpenConnection(TBaseConnection* Connect);
+    virtual bool CloseConnection();
+    // The data-access layer reconnects on next use by itself.
+    virtual void LostConnect() {}
+    // Keeps the layer's message; Fail is left as it comes, so the error still reaches the caller.
+    virtual void ErrConnect(const EDbError& E, bool& Fail);
+    virtual bool CheckUserPermissions() { return true; }
+    virtual void SetHeader(TDbQuery* RS);
+    // Status is the row mode OpenQuery chose: 2 for a quick result, 1 once it turned slow.
+    virtual void SetRow(TDbQuery* RS, int Status);
+    // Reports a message as a row of two columns (message, icon: 0 information, 1 error); the receiver's answer
+    // comes back in Status.
+    virtual void SetExecRow(const QString& Msg, int Icon, int RowsProcessed, int& Status);
+    // Streams a statement's rows: true at the end of the result or past MaxRecords rows.
+    virtual bool OpenQuery(const QString& Query);
+    // Runs a statement without rows: true when the caller may go on with the next one.
+    virtual bool ExecuteQuery(const QString& Query, int ScriptRowPos);
+    virtual QString IsNullCmd() const { return QStringLiteral("ISNULL"); }
+    virtual QString IsNullTxt() const { return QStringLiteral("''"); }
+    // The condition that keeps filtered objects (on ColName) and schemas outside SchemaToInclude (on
+    // SchemaIncName) out of a catalog query; the caller joins it with WHERE or AND.
+    virtual QString GetObjFilterQuery(const QString& ColName, const QString& SchemaIncName);
+    // True when the object filter switches the family off with an entry "{LoadName}".
+    virtual bool IsStopLoad(const QString& LoadName);
+    virtual void Set_MaxPacket() { MaxPacketSize = -1; }
+    virtual QString ServerVerAsTxt(int SvrVer);
+
+    // Run a script batch by batch in the dialect of the connection settings; both answer true. A failure that
+    // ends a run early is left in ErrorMsg; a run that ends is followed by OnDataComplete, and leaves the
+    // connection closed.
+    bool ProcessScriptBlock(const QString& Script);
+    bool ProcessScriptFile(const QString& Filename);
+    QString GetColFilterQuery(const QString& ColName);
+    QString GetColFilterQuery(const QString& ColName, const QString& SchemaIncName);
+    // Two upper-case hexadecimal digits per byte of the first Size bytes.
+    static QString BytesToHex(QByteArrayView Data, int Size);
+    // "0x" and the value's bytes in hexadecimal; empty for an empty value. A value that is no byte array sets
+    // ErrorMsg and DataLoadFailed.
+    QString VarBytesToHexLiteral(const QVariant& Value);
+
+    TBaseConnection* ConnectInfo() const { return FConnectInfo; }
+    // The schema names the load is restricted to; empty for all.
+    const QString& SchemaToInclude() const { return FSchemaToInclude; }
+    const QString& ErrorMsg() const { return FErrorMsg; }
+    void WriteErrorMsg(const QString& Value) { FErrorMsg = Value; }
+    // True when the flag is set or the owning thread has been asked to stop.
+    bool StopDataLoad() const;
+    void WriteStopDataLoad(bool Value) { FStopDataLoad.store(Value); }
+    bool StopLoad() const;
+    void WriteStopLoad(bool Value) { FStopLoad.store(Value); }
+    bool IsSupported() const { return ReadIsSupported(); }
+    QString SchemaList() const { return ReadSchemaList(); }
+    const QString& ObjFilter() const { return FObjFilter; }
+    // Entries are separated by commas, blanks and control characters; double quotes keep them together.
+    void WriteObjFilter(const QString& Value);
+    const QString& ColFilter() const { return FColFilter; }
+    void WriteColFilter(const QString& Value);
+
+    // Reading a row failed: ends the current query and makes a script run skip its remaining batches.
+    bool DataLoadFailed = false;
+    std::atomic<bool> DataLoadActive{false};
+    QThread* InThread = nullptr;
+    QString ActualVersion;
+    TDataLoadEvent OnDataLoad;
+    TDataHeaderEvent OnDataHeader;
+    TDataLoadCompleteEvent OnDataComplete;
+    TDataExecuteEvent OnDataExecute;
+    TDataPrintEvent OnDataPrint;
+    TDataErrorEvent OnDataError;
+    QString ExecDelim = QStringLiteral("go");
+    // Server packet limit in bytes: -1 not reported, 0 never asked.
+    int MaxPacketSize = 0;
+    // Most hexadecimal characters shown of a binary value.
+    int MaxBlobSize = 102400;
+    bool ReturnBlobsValues = true;
+    std::unique_ptr<TDbCommand> QExec;
+    std::unique_ptr<TDbQuery> QOpenQry;
+    TStringList ObjFilterList;
+    TStringList ColFilterList;
+    mutable TTraceList THLog;
+    // The clock of the slow-row rule.
+    TTickClock Clock = SteadyTickMs;
+
+protected:
+    void Trace(qint32 Code) const noexcept { AddLoadTrace(THLog, Code); }
+    // Sets "Cancelled by user" when a stop was asked; answers whether it was.
+    bool CheckCancelled();
+    // The body of the quoted literal that holds a filter entry: quotes doubled. A dialect whose literals also
+    // take backslash escapes (MySQL) doubles those too.
+    virtual QString FilterLiteral(const QString& Entry) const;
+    // The message ExecuteQuery reports for a failed command; a provider may put its own words to known failures.
+    virtual QString ExecuteFailureText(const std::exception& E) const;
+
+    // The splitter of the running script; null outside a run.
+    std::unique_ptr<TScriptExec2> FScriptExec;
+
+    TBaseConnection* FConnectInfo = nullptr;
+    QString FErrorMsg;
+    std::atomic<bool> FStopDataLoad{false};
+    std::atomic<bool> FStopLoad{false};
+    // Emptied before a script run and after a failed script query.
+    QString FSelects;
+    QString FColFilter;
+    QString FObjFilter;
+    // Quoted, comma-separated schema names to restrict the load to; empty for all.
+    QString FSchemaToInclude;
+
+private:
+    void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
+    void ReleaseRunComponents() noexcept;
+    QString ColFilterClauses(const QString& ColName) const;
+    QString SchemaIncClause(const QString& SchemaIncName) const;
+};

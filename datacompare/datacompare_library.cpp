@@ -1,0 +1,3 @@
+#include "datacompare/datacompare_library.h"
+
+void RegisterDataCompareLibrary() {}

@@ -1,0 +1,397 @@
+#include "sqlserver/script/sql_column_script.h"
+
+#include "core/base/sql_literals.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/model/general_definition.h"
+#include "core/options/options.h"
+#include "core/options/table_options.h"
+#include "core/settings/map_list.h"
+#include "schema/sqlserver/sqlserver_column.h"
+#include "schema/sqlserver/sqlserver_index.h"
+#include "schema/sqlserver/sqlserver_schema.h"
+#include "schema/sqlserver/sqlserver_table.h"
+
+namespace {
+
+bool InList(const char* List, const QString& Value) {
+    return QString::fromLatin1(List).contains(u',' + Value + u',');
+}
+
+bool Is2005Column(const TColumn* C) {
+    return dynamic_cast<const TSQL2005Column*>(C) || dynamic_cast<const TSQLAzureColumn*>(C);
+}
+
+// A key column of one of the table's indexes.
+bool IsIndexKeyColumn(const TColumn* C) {
+    if (!C->InTable || !C->InTable->Indexes()) return false;
+    const TBaseList* Indexes = C->InTable->Indexes();
+    for (int i = 0; i < Indexes->Count(); ++i) {
+        const auto* Index = dynamic_cast<const TIndex*>(Indexes->Items(i));
+        if (!Index || !Index->Columns()) continue;
+        for (int k = 0; k < Index->Columns()->Count(); ++k) {
+            const auto* Key = dynamic_cast<const TBaseColumn*>(Index->Columns()->Items(k));
+            if (Key && Key->ColName.compare(C->ColName, Qt::CaseInsensitive) == 0) return true;
+        }
+    }
+    return false;
+}
+
+// The type name and size text a definition uses: the base type's when asked or when the column has no type name.
+void TypeAndSize(const TColumn* C, bool ForceWithBaseType, QString& Type, QString& Size) {
+    Type = C->DataType();
+    Size = C->Size();
+    if (ForceWithBaseType || Type.isEmpty()) {
+        Type = C->BaseType.isEmpty() ? C->DataType() : C->BaseType;
+        Size = C->BaseSize();
+    }
+}
+
+// " (size)", or MaxText for the size -1.
+QString SizeSuffix(const QString& Size, const QString& MaxText) {
+    return Size != QLatin1String("-1") ? QStringLiteral(" (") + Size + u')' : MaxText;
+}
+
+} // namespace
+
+const TBaseTableOptions* WriterTableOptions(const TBaseScript* Writer) {
+    return Writer && Writer->Options() ? Writer->Options()->ReadTableOptions() : nullptr;
+}
+
+QString TrimLeftText(const QString& Value) {
+    qsizetype i = 0;
+    while (i < Value.size() && Value.at(i) <= u' ')
+        ++i;
+    return Value.mid(i);
+}
+
+QString TrimRightText(const QString& Value) {
+    qsizetype n = Value.size();
+    while (n > 0 && Value.at(n - 1) <= u' ')
+        --n;
+    return Value.left(n);
+}
+
+TColumn* TSQLSvrColumnScript::Column() const {
+    return dynamic_cast<TColumn*>(ReadScriptObject());
+}
+
+QString TSQLSvrColumnScript::ColumnTableText(bool Escape) const {
+    const TColumn* C = Column();
+    if (!C || !C->InTable) return QStringLiteral("undefined");
+    const QString Owner = MapOwner(C->InTable->ReadOwner(), false, false, false);
+    const QString Name = FDoingRecreate && !TempTableName.isEmpty() ? TempTableName : C->InTable->ReadName();
+    if (!Escape) return Owner + QuoteName(Name);
+    return EscapeQuotes(Owner, false) + QuoteName(EscapeQuotes(Name, false));
+}
+
+bool TSQLSvrColumnScript::IsCharacterType() const {
+    const TColumn* C = Column();
+    return C && InList(",ntext,nchar,nvarchar,char,text,varchar,", C->DataType());
+}
+
+QString TSQLSvrColumnScript::MapExpression(const QString& Text) {
+    if (MapList() && MapList()->ReadActive() && GenScriptMode != gsmDisplay) return AdjustForMapping(Text);
+    return Text;
+}
+
+bool TSQLSvrColumnScript::Describe() {
+    if (!Column()) return false;
+    ClearAllScript();
+    QString Definition = DescribeColName(false) + DescribeDataType(false) + DescribeAdditional(false, false);
+    CurrentSetMode = ttPost;
+    try {
+        Definition += DescribeDefault(FDoingRecreate ? 3 : 1);
+        DescribeRule();
+    } catch (...) {
+        CurrentSetMode = ttStd;
+        throw;
+    }
+    CurrentSetMode = ttStd;
+    AddStr(Definition, teNo);
+    return true;
+}
+
+QString TSQLSvrColumnScript::DescribeColName(bool AsSelect) {
+    const TColumn* C = Column();
+    if (!C) return QString();
+    if (AsSelect) return CastColToString();
+    return (AsAlter ? QString() : ISpaces()) + QuoteName(C->ColName) + u' ';
+}
+
+QString TSQLSvrColumnScript::CastColToString() {
+    const TColumn* C = Column();
+    return C ? ISpaces() + QuoteName(C->ColName) : QString();
+}
+
+QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
+    const TColumn* C = Column();
+    if (!C) return QString();
+    if (C->Computed) return QStringLiteral("AS ") + MapExpression(C->ComputedValue);
+    QString Type;
+    QString Size;
+    TypeAndSize(C, ForceWithBaseType, Type, Size);
+    QString Result = QuoteName(Type);
+    if (!Size.isEmpty() &&
+        InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,datetime2,datetimeoffset,"
+               "time,",
+               Type)) {
+        // The 2000 level has no max types: -1 reads as the largest size.
+        Result += SizeSuffix(Size, Type == QLatin1String("nvarchar")     ? QStringLiteral(" (4000)")
+                                   : InList(",varchar,varbinary,", Type) ? QStringLiteral(" (8000)")
+                                                                         : QStringLiteral(" (-1)"));
+    }
+    return Result;
+}
+
+QString TSQLSvrColumnScript::DescribeAdditional(bool IgnoreNull, bool ForAlter) {
+    const TColumn* C = Column();
+    if (!C || C->Computed) return QString();
+    const TBaseTableOptions* T = WriterTableOptions(this);
+    QString Result;
+    if (IsCharacterType() && !(T && T->IgnoreCollation()) && !C->Collation.isEmpty()) {
+        const bool Differs =
+            GenScriptMode != gsmDisplay || !ReadSchema() || C->Collation != ReadSchema()->DatabaseCollation();
+        if (Differs) Result += QStringLiteral(" COLLATE ") + C->Collation;
+    }
+    if (!ForAlter && C->Identity) Result += QStringLiteral(" IDENTITY ") + C->IdentitySettings;
+    if (!ForAlter && !(T && T->IgnoreReplicationSettings()) && C->NotForReplication && GenScriptAs != 2006 &&
+        GenScriptAs != 2013)
+        Result += QStringLiteral(" NOT FOR REPLICATION");
+    if (!ForAlter && C->GUIDCol && GenScriptAs != 2006) Result += QStringLiteral(" ROWGUIDCOL");
+    if (!IgnoreNull) Result += C->Nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
+    return Result;
+}
+
+QString TSQLSvrColumnScript::DescribeAsAlter() {
+    if (!Column()) return QString();
+    return DescribeColName(false) + DescribeDataType(false) + DescribeAdditional(false, true);
+}
+
+QString TSQLSvrColumnScript::DescribeDefault(int Mode) {
+    TColumn* C = Column();
+    if (!C) return QString();
+    if (C->DefaultValue.isEmpty() || C->DefaultValue.startsWith(u'[')) {
+        DescribeLegacyDefault(Mode == 2);
+        return QString();
+    }
+    const TBaseTableOptions* T = WriterTableOptions(this);
+    if (T && T->IgnoreDefaults()) return QString();
+    const QString DefaultName = C->ReadDefaultName();
+    if (AsAlter || Mode == 2) {
+        const QString Table = ColumnTableText(false);
+        DoShowPrint(QStringLiteral("Default %1").arg(DefaultName), false);
+        QString Text;
+        if (DefaultName.isEmpty() || FNoNameConstraint) {
+            Text = QStringLiteral("ALTER TABLE %1 ADD DEFAULT %2 FOR %3")
+                       .arg(Table, MapExpression(C->DefaultValue), QuoteName(C->ColName));
+        } else {
+            const QString Guard = DescribeIfExists(DefaultName, true, 2, QString());
+            if (!Guard.isEmpty()) AddStr(Guard, teNo);
+            Text = QStringLiteral("ALTER TABLE %1 ADD CONSTRAINT %2 DEFAULT %3 FOR %4")
+                       .arg(Table, QuoteName(DefaultName), MapExpression(C->DefaultValue), QuoteName(C->ColName));
+        }
+        AddStr(Text, teGO);
+        return QString();
+    }
+    const auto* C2005 = dynamic_cast<const TSQLColumn*>(C);
+    const bool Unnamed = DefaultName.isEmpty() || FNoNameConstraint ||
+                         (T && T->IgnoreDefaultNames() && GenScriptMode == gsmCompare) ||
+                         (T && T->IgnoreSystemDefaultNames() && Is2005Column(C) && C2005 && C2005->DefaultNameIsSys);
+    if (Unnamed) return QStringLiteral(" DEFAULT ") + C->DefaultValue;
+    if (StopAdvancedAdditional && FDoingRecreate) return QString();
+    return QStringLiteral(" CONSTRAINT %1 DEFAULT %2").arg(QuoteName(DefaultName), MapExpression(C->DefaultValue));
+}
+
+QString TSQLSvrColumnScript::DescribeLegacyDefault(bool Force) {
+    TColumn* C = Column();
+    if (!C || !C->DefaultValue.startsWith(u'[')) return QString();
+    const TBaseTableOptions* T = WriterTableOptions(this);
+    if ((T && T->IgnoreBindings()) || GenScriptAs == 2006) return QString();
+    // Azure SQL Database v12 has no sp_bindefault either.
+    if (GenScriptAs == 2013) {
+        AddAlert(esWarning, QStringLiteral("Default Binding Skipped"),
+                 QStringLiteral("Azure SQL Database cannot bind the default %1 to %2; the binding is left out")
+                     .arg(GetAName(C, true), C->ColName),
+                 -1, C->ColName, false);
+        return QString();
+    }
+    if (GenScriptMode == gsmScripter && !Force) {
+        NewCreateScript(C, C->InTable, tdBindDefault);
+        return QString();
+    }
+    const TToStringList To = Force ? ttStd : ttPost;
+    if (ShowHints && !DefaultHintDone) {
+        AddStr(QStringLiteral("-- Legacy Defaults"), teNo, To);
+        DefaultHintDone = true;
+    }
+    const TToStringList Was = CurrentSetMode;
+    CurrentSetMode = To;
+    DoShowPrint(QStringLiteral("Legacy default binding %1").arg(GetAName(C, true)), false);
+    CurrentSetMode = Was;
+    // Both arguments are N'...' literals: every part has its quotes doubled.
+    const QString Text = QStringLiteral("exec sp_bindefault N'%1', N'%2.%3'")
+                             .arg(EscapeQuotes(GetAName(C, true), false), ColumnTableText(true),
+                                  QuoteName(EscapeQuotes(C->ColName, false)));
+    AddStr(Text, teGO, To);
+    return QString();
+}
+
+bool TSQLSvrColumnScript::DescribeRule() {
+    TColumn* C = Column();
+    if (!C || C->RuleName.isEmpty()) return true;
+    const TBaseTableOptions* T = WriterTableOptions(this);
+    if ((T && T->IgnoreBindings()) || GenScriptAs == 2006 || GenScriptAs == 2013) return true;
+    if (ShowHints && !FDefaultRuleDone) {
+        AddStr(QStringLiteral("-- Legacy Rules"), teNo);
+        FDefaultRuleDone = true;
+    }
+    DoShowPrint(QStringLiteral("Legacy Rule %1").arg(GetAName(C, false)), false);
+    AddStr(QStringLiteral("exec sp_bindrule N'%1', N'%2.%3'")
+               .arg(EscapeQuotes(GetAName(C, false), false), ColumnTableText(true),
+                    QuoteName(EscapeQuotes(C->ColName, false))),
+           teGO);
+    return true;
+}
+
+QString TSQLSvrColumnScript::GetAName(TColumn* CItem, bool AsDefault) {
+    if (!CItem) return QString();
+    const QString Owner = AsDefault ? CItem->ReadDefaultOwner() : CItem->RuleOwner;
+    QString Name = AsDefault ? CItem->ReadDefaultName() : CItem->RuleName;
+    // A bound default object without a stored name is known by its bracketed name in the default value.
+    if (AsDefault && Name.isEmpty()) return CItem->DefaultValue;
+    if (!Owner.trimmed().isEmpty()) return MapOwner(Owner, false, false, false) + QuoteName(Name);
+    return QuoteName(Name);
+}
+
+QString TSQLSvrColumnScript::DescribeBaseDataType() {
+    const TColumn* C = Column();
+    if (!C || GenScriptMode != gsmDisplay || C->Computed || C->UDTType < 0) return QString();
+    if (InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,", C->BaseType))
+        return QStringLiteral(" { %1(%2) }").arg(C->BaseType, C->BaseSize());
+    return QStringLiteral(" { %1 }").arg(C->BaseType);
+}
+
+bool TSQLSvrColumnScript::GetDependentItems(QStringList& ADependList, bool) {
+    const TColumn* C = Column();
+    if (!C) return true;
+    if (C->UDTType >= 0 && C->UDT && !C->UDT->DisplayName().isEmpty()) ADependList.append(C->UDT->DisplayName());
+    if (C->Computed && !C->ComputedValue.isEmpty()) ADependList.append(C->ComputedValue);
+    if (!C->ReadDefaultName().isEmpty())
+        ADependList.append(MapOwner(C->ReadDefaultOwner(), false, true, false) + C->ReadDefaultName());
+    else if (!C->DefaultValue.isEmpty())
+        ADependList.append(C->DefaultValue);
+    if (!C->RuleName.isEmpty()) ADependList.append(MapOwner(C->RuleOwner, false, true, false) + C->RuleName);
+    return true;
+}
+
+// --- 2005 and later ---
+
+QString TSQLSvr2005ColumnScript::CastColToString() {
+    const TColumn* C = Column();
+    if (!Is2005Column(C)) return TSQLSvrColumnScript::CastColToString();
+    const QString Name = QuoteName(C->ColName);
+    const auto* C2008 = dynamic_cast<const TSQL2008Column*>(C);
+    if (C2008 && C2008->IsColumnSet)
+        return QStringLiteral("CAST(%1%2 AS nvarchar(max)) AS %3").arg(ISpaces(), Name, Name);
+    const bool ClrType = C->UDTType >= 0 && C->UDT && C->UDT->UDTType == utCLRType;
+    if (ClrType || C->DataType() == QLatin1String("hierarchyid") || C->DataType() == QLatin1String("geometry") ||
+        C->DataType() == QLatin1String("geography"))
+        return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), Name, Name);
+    const QString Base = C->BaseType.toLower();
+    if (Base == QLatin1String("time") || Base == QLatin1String("datetime2") || Base == QLatin1String("datetimeoffset"))
+        return QStringLiteral("%1CAST(%2 as varchar(%3)) AS %4").arg(ISpaces(), Name).arg(50).arg(Name);
+    return TSQLSvrColumnScript::CastColToString();
+}
+
+QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
+    const TColumn* C = Column();
+    if (!C) return QString();
+    if (C->Computed) return QStringLiteral("AS ") + MapExpression(C->ComputedValue);
+    QString Type;
+    QString Size;
+    TypeAndSize(C, ForceWithBaseType, Type, Size);
+    QString Result;
+    if (Is2005Column(C) && !C->UDTOwner.isEmpty() && !ForceWithBaseType)
+        Result = MapOwner(C->UDTOwner, false, false, false) + QuoteName(C->DataType());
+    else
+        Result = QuoteName(Type);
+    if (InList(",datetime2,datetimeoffset,time,", Type)) {
+        if (C->Scale != 7) Result += QStringLiteral(" (%1)").arg(C->Scale);
+    } else if (!Size.isEmpty() &&
+               InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,", Type)) {
+        Result += SizeSuffix(Size, InList(",nvarchar,varbinary,varchar,", Type) ? QStringLiteral(" (max)")
+                                                                                : QStringLiteral(" (-1)"));
+    }
+    return Result;
+}
+
+QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool ForAlter) {
+    const TColumn* C = Column();
+    if (!dynamic_cast<const TSQLBaseColumn*>(C)) return QString();
+    QString Result;
+    try {
+        const auto* C2005 = dynamic_cast<const TSQLColumn*>(C);
+        const auto* C2008 = dynamic_cast<const TSQL2008Column*>(C);
+        const TBaseTableOptions* T = WriterTableOptions(this);
+        if (C->Computed) {
+            if (Is2005Column(C) && C2005 && C2005->Persisted) {
+                Result += QStringLiteral(" PERSISTED");
+                if (!C->Nullable && !IgnoreNull) Result += QStringLiteral(" NOT NULL");
+            }
+            return Result;
+        }
+        if (C2008 && C2008->IsColumnSet && GenScriptAs != 2006)
+            return QStringLiteral(" COLUMN_SET FOR ALL_SPARSE_COLUMNS");
+        if (!ForAlter && C2008 && C2008->IsFilestream && GenScriptAs != 2006 && GenScriptAs != 2013)
+            Result += QStringLiteral(" FILESTREAM");
+        if (C2005 && C2005->CollectionID != 0 && C->DataType() == QLatin1String("xml") && GenScriptAs != 2006)
+            Result += (C2005->IsXMLDocument ? QStringLiteral(" (DOCUMENT ") : QStringLiteral(" (CONTENT ")) +
+                      MapOwner(C2005->CollectionOwner, false, false, false) + QuoteName(C2005->CollectionName) + u')';
+        if (IsCharacterType()) {
+            const auto* Table2008 = dynamic_cast<const TSQL2008Table*>(C->InTable);
+            const bool IgnoreCollation = T && T->IgnoreCollation();
+            if (!Table2008 || !IgnoreCollation) {
+                if (!C->Collation.isEmpty() && !IgnoreCollation) Result += QStringLiteral(" COLLATE ") + C->Collation;
+            } else if ((Table2008->IsMemoryOpt || Table2008->TemporalType == 2) && IsIndexKeyColumn(C)) {
+                // These tables need the collation of a key column written even when collations are ignored.
+                const auto* Target = dynamic_cast<const TSQL2005Schema*>(ReadTargetSchema());
+                if (Target && !Target->DatabaseCollation().isEmpty())
+                    Result += QStringLiteral(" COLLATE ") + Target->DatabaseCollation();
+                else if (!C->Collation.isEmpty())
+                    Result += QStringLiteral(" COLLATE ") + C->Collation;
+            }
+        }
+        if (C2008 && C2008->IsSparse) Result += QStringLiteral(" SPARSE");
+        if (C2008 && C2008->IsMasked && !C2008->MaskFunction.isEmpty())
+            Result += QStringLiteral(" MASKED WITH (FUNCTION='%1')").arg(EscapeQuotes(C2008->MaskFunction, false));
+        if (!ForAlter && C->Identity) Result += QStringLiteral(" IDENTITY ") + C->IdentitySettings;
+        if (!ForAlter && !(T && T->IgnoreReplicationSettings()) && C->NotForReplication && GenScriptAs != 2006)
+            Result += QStringLiteral(" NOT FOR REPLICATION");
+        if (!StopAdvancedAdditional && C2008) {
+            if (C2008->GenAlwaysType == 1 || C2008->GenAlwaysType == 2) {
+                Result += C2008->GenAlwaysType == 1 ? QStringLiteral(" GENERATED ALWAYS AS ROW START")
+                                                    : QStringLiteral(" GENERATED ALWAYS AS ROW END");
+                if (C2008->IsHidden) Result += QStringLiteral(" HIDDEN");
+            }
+        }
+        if (!StopAdvancedAdditional && !StopEncCode && C2008 && !C2008->EncName.isEmpty())
+            Result += QStringLiteral(" ENCRYPTED WITH (COLUMN_ENCRYPTION_KEY=%1,ENCRYPTION_TYPE=%2,ALGORITHM='%3')")
+                          .arg(QuoteName(C2008->ColEncKey),
+                               C2008->EncType == 1 ? QStringLiteral("DETERMINISTIC") : QStringLiteral("RANDOMIZED"),
+                               C2008->EncName);
+        if (!IgnoreNull) Result += C->Nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
+        if (!ForAlter && C->GUIDCol && GenScriptAs != 2006) Result += QStringLiteral(" ROWGUIDCOL");
+    } catch (const std::exception&) {
+        // What was built so far stands.
+    }
+    return Result;
+}
+
+bool TSQLSvr2005ColumnScript::GetDependentItems(QStringList& ADependList, bool IgnoreFK) {
+    TSQLSvrColumnScript::GetDependentItems(ADependList, IgnoreFK);
+    const auto* C = dynamic_cast<const TSQL2005Column*>(Column());
+    if (C && C->DataType() == QLatin1String("xml") && C->CollectionID != 0 && !C->CollectionName.isEmpty())
+        ADependList.append(MapOwner(C->CollectionOwner, false, false, false) + C->CollectionName);
+    return true;
+}
