@@ -151,7 +151,8 @@ void TMasterConfig::SetDefaultFolders() {
 
 QString TMasterConfig::LinkFileName() const {
     QString Name = LinkName;
-    while (Name.startsWith(QLatin1Char('\\')) || Name.startsWith(QLatin1Char('/'))) Name.remove(0, 1);
+    while (Name.startsWith(QLatin1Char('\\')) || Name.startsWith(QLatin1Char('/')))
+        Name.remove(0, 1);
     if (Name.endsWith(QLatin1String(".lnk"), Qt::CaseInsensitive)) Name.chop(4);
     const QString Folder = ApplicationsFolder();
     return Folder.isEmpty() || Name.isEmpty() ? QString() : Folder + Name + QStringLiteral(".desktop");
@@ -295,12 +296,12 @@ bool TMasterConfig::FinishUninstall() {
     const QString Program = IncludeTrailingPathDelimiter(SystemSettings->AppFolder) + APP_PROGNAME;
     const QFileInfo Info(Program);
     if ((Info.exists() || Info.isSymLink()) && !QFile::remove(Program)) {
-        Alert = QStringLiteral("Cannot delete the program "%1"").arg(Program);
+        Alert = QStringLiteral("Cannot delete the program \"%1\"").arg(Program);
         return false;
     }
     const QString Link = LinkFileName();
     if (!Link.isEmpty() && QFileInfo::exists(Link) && !QFile::remove(Link)) {
-        Alert = QStringLiteral("Cannot delete the menu entry "%1"").arg(Link);
+        Alert = QStringLiteral("Cannot delete the menu entry \"%1\"").arg(Link);
         return false;
     }
     Alert = QStringLiteral("SQL QRV has been uninstalled");

@@ -167,8 +167,8 @@ TfMain::TfMain(QWidget* Parent) : QWidget(Parent), TMessageReceiver(QStringLiter
     G->addWidget(Heading(QStringLiteral("SQL QRV Configuration")), 0, 0, 1, 2);
     G->addWidget(new QLabel(QStringLiteral("You can now configure some default settings")), 1, 0, 1, 2);
     cbDefaultProjectType = new QComboBox;
-    cbDefaultProjectType->addItems(
-        {QStringLiteral("Select Default Project Type"), QStringLiteral("Schema Compare"), QStringLiteral("Data Compare")});
+    cbDefaultProjectType->addItems({QStringLiteral("Select Default Project Type"), QStringLiteral("Schema Compare"),
+                                    QStringLiteral("Data Compare")});
     G->addWidget(cbDefaultProjectType, 2, 0);
     lCurrentPType = new QLabel;
     G->addWidget(lCurrentPType, 2, 1);
@@ -182,7 +182,8 @@ TfMain::TfMain(QWidget* Parent) : QWidget(Parent), TMessageReceiver(QStringLiter
     ePassword->setEchoMode(QLineEdit::Password);
     ePort = new QLineEdit;
     cbAuth = new QComboBox;
-    cbAuth->addItems({QStringLiteral("None"), QStringLiteral("Basic"), QStringLiteral("Digest"), QStringLiteral("NTLM")});
+    cbAuth->addItems(
+        {QStringLiteral("None"), QStringLiteral("Basic"), QStringLiteral("Digest"), QStringLiteral("NTLM")});
     const std::pair<const char*, QWidget*> ProxyRows[] = {{"Proxy Server:", eProxyServer},
                                                           {"User Name:", eUserName},
                                                           {"Password:", ePassword},
@@ -241,7 +242,8 @@ TfMain::TfMain(QWidget* Parent) : QWidget(Parent), TMessageReceiver(QStringLiter
                        static_cast<QWidget*>(gWait)})
         Bottom->addWidget(W);
     Bottom->addStretch(1);
-    for (QWidget* W : {bPrev, bAction, bCancel}) Bottom->addWidget(W);
+    for (QWidget* W : {bPrev, bAction, bCancel})
+        Bottom->addWidget(W);
     Root->addLayout(Bottom);
     RunTimer = new QTimer(this);
     RunTimer->setInterval(1000);
@@ -360,7 +362,8 @@ void TfMain::FormActivate() {
 void TfMain::ShowStartupFailure(int Code) {
     bAction->setEnabled(false);
     reRelNotes->setPlainText(
-        QStringLiteral("There was  problem reading from Registry and configuring SQL Zelvo.\r\n%1\r\n%2\r\nError Code: %3")
+        QStringLiteral(
+            "There was  problem reading from Registry and configuring SQL Zelvo.\r\n%1\r\n%2\r\nError Code: %3")
             .arg(MC->Error, MC->Alert)
             .arg(Code));
 }
@@ -464,7 +467,8 @@ void TfMain::cbProxyClick() {
     for (QWidget* W : {static_cast<QWidget*>(eProxyServer), static_cast<QWidget*>(eUserName),
                        static_cast<QWidget*>(ePassword), static_cast<QWidget*>(ePort), static_cast<QWidget*>(cbAuth)})
         W->setEnabled(On);
-    for (QLabel* L : PageList->widget(4)->findChildren<QLabel*>(QStringLiteral("proxyLabel"))) L->setEnabled(On);
+    for (QLabel* L : PageList->widget(4)->findChildren<QLabel*>(QStringLiteral("proxyLabel")))
+        L->setEnabled(On);
 }
 
 void TfMain::eUserNameExit() {
@@ -527,7 +531,8 @@ void TfMain::Pause() {
     QApplication::processEvents();
     QElapsedTimer T;
     T.start();
-    while (T.elapsed() < StepPauseMs) QApplication::processEvents(QEventLoop::AllEvents, 50);
+    while (T.elapsed() < StepPauseMs)
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
 }
 
 void TfMain::ShowStatus(int Row, int Kind, const QString& Text) {

@@ -106,5 +106,4 @@ private:
     void BeginFinish();
     void SaveConfigData();
     void EndFinish();
-    QString ProxyKey() const;
 };

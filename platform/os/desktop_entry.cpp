@@ -11,11 +11,16 @@ namespace {
 QString EscapeValue(const QString& Value) {
     QString R;
     for (const QChar C : Value) {
-        if (C == QLatin1Char('\\')) R += QStringLiteral("\\\\");
-        else if (C == QLatin1Char('\n')) R += QStringLiteral("\\n");
-        else if (C == QLatin1Char('\t')) R += QStringLiteral("\\t");
-        else if (C == QLatin1Char('\r')) R += QStringLiteral("\\r");
-        else R += C;
+        if (C == QLatin1Char('\\'))
+            R += QStringLiteral("\\\\");
+        else if (C == QLatin1Char('\n'))
+            R += QStringLiteral("\\n");
+        else if (C == QLatin1Char('\t'))
+            R += QStringLiteral("\\t");
+        else if (C == QLatin1Char('\r'))
+            R += QStringLiteral("\\r");
+        else
+            R += C;
     }
     return R;
 }
@@ -45,7 +50,7 @@ bool WriteDesktopEntry(const QString& FileName, const TDesktopEntry& Entry, QStr
         Error = QStringLiteral("Cannot create the folder \"%1\"").arg(Folder);
         return false;
     }
-    const QString Text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.5\nName=") +
+    const QString Text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\nName=") +
                          EscapeValue(Entry.Name) + QStringLiteral("\nComment=") + EscapeValue(Entry.Comment) +
                          QStringLiteral("\nExec=") + EscapeValue(QuoteArgument(Entry.Exec)) +
                          QStringLiteral("\nPath=") + EscapeValue(Entry.Path) +

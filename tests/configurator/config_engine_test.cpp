@@ -20,7 +20,8 @@ std::unique_ptr<TMasterConfig> StartedEngine() {
 }
 
 void ExpectAllUnderHome(const TTempHome& Home, const TMasterConfig& MC) {
-    for (const QString& P : MC.WrittenPaths) EXPECT_TRUE(Home.Holds(P)) << P.toStdString();
+    for (const QString& P : MC.WrittenPaths)
+        EXPECT_TRUE(Home.Holds(P)) << P.toStdString();
 }
 
 QByteArray ReadAll(const QString& FileName) {
@@ -98,7 +99,8 @@ TEST_P(ConfigEngineFolders, StoresTheFolderWithItsText) {
     TTempHome Home;
     auto MC = StartedEngine();
     const QString Folder = Home / QStringLiteral("a/b/c");
-    ASSERT_TRUE(MC->SetFolder(QStringLiteral("  ") + Folder + QStringLiteral(" "), QLatin1String(GetParam().FolderName)));
+    ASSERT_TRUE(
+        MC->SetFolder(QStringLiteral("  ") + Folder + QStringLiteral(" "), QLatin1String(GetParam().FolderName)));
     EXPECT_TRUE(QFileInfo(Folder).isDir());
     EXPECT_EQ(MC->Alert, QLatin1String(GetParam().Success));
     EXPECT_EQ(GetParam().Stored(*MC), Folder + QLatin1Char('/'));
@@ -111,21 +113,20 @@ TEST_P(ConfigEngineFolders, StoresTheFolderWithItsText) {
 
 INSTANTIATE_TEST_SUITE_P(
     , ConfigEngineFolders,
-    testing::Values(
-        TFolderCase{"App", "App Folder", "App Folder created and Application installed",
-                    [](const TMasterConfig& M) { return M.RegDetail->StdRegInfo.AppFolder; }},
-        TFolderCase{"AppSettings", "App Folder", "App Folder created and Application installed",
-                    [](const TMasterConfig& M) { return M.SystemSettings->AppFolder; }},
-        TFolderCase{"Project", "Project Folder", "Project folder created",
-                    [](const TMasterConfig& M) { return M.RegDetail->StdRegInfo.ProjectFolder; }},
-        TFolderCase{"ProjectSettings", "Project Folder", "Project folder created",
-                    [](const TMasterConfig& M) { return M.SystemSettings->ReadProjectFolder(); }},
-        TFolderCase{"Report", "Report Folder", "Report folder created",
-                    [](const TMasterConfig& M) { return M.SystemSettings->ReadReportfolder(); }},
-        TFolderCase{"Script", "Script Folder", "Script folder created",
-                    [](const TMasterConfig& M) { return M.SystemSettings->ReadScriptfolder(); }},
-        TFolderCase{"Temp", "Temp Folder", "Temp folder created",
-                    [](const TMasterConfig& M) { return M.SystemSettings->ReadTempfolder(); }}),
+    testing::Values(TFolderCase{"App", "App Folder", "App Folder created and Application installed",
+                                [](const TMasterConfig& M) { return M.RegDetail->StdRegInfo.AppFolder; }},
+                    TFolderCase{"AppSettings", "App Folder", "App Folder created and Application installed",
+                                [](const TMasterConfig& M) { return M.SystemSettings->AppFolder; }},
+                    TFolderCase{"Project", "Project Folder", "Project folder created",
+                                [](const TMasterConfig& M) { return M.RegDetail->StdRegInfo.ProjectFolder; }},
+                    TFolderCase{"ProjectSettings", "Project Folder", "Project folder created",
+                                [](const TMasterConfig& M) { return M.SystemSettings->ReadProjectFolder(); }},
+                    TFolderCase{"Report", "Report Folder", "Report folder created",
+                                [](const TMasterConfig& M) { return M.SystemSettings->ReadReportfolder(); }},
+                    TFolderCase{"Script", "Script Folder", "Script folder created",
+                                [](const TMasterConfig& M) { return M.SystemSettings->ReadScriptfolder(); }},
+                    TFolderCase{"Temp", "Temp Folder", "Temp folder created",
+                                [](const TMasterConfig& M) { return M.SystemSettings->ReadTempfolder(); }}),
     [](const testing::TestParamInfo<TFolderCase>& I) { return std::string(I.param.Name); });
 
 TEST(ConfigEngine, SetFolderRefusesBlankAndUncreatableFolders) {
@@ -135,7 +136,8 @@ TEST(ConfigEngine, SetFolderRefusesBlankAndUncreatableFolders) {
     EXPECT_EQ(MC->Alert, QStringLiteral("\"  \" is an invalid folder name"));
     WriteFile(Home / QStringLiteral("plain"), "x");
     EXPECT_FALSE(MC->SetFolder(Home / QStringLiteral("plain/sub"), QStringLiteral("Project Folder")));
-    EXPECT_EQ(MC->Alert, QStringLiteral("Cannot create the Project Folder \"%1\"").arg(Home / QStringLiteral("plain/sub/")));
+    EXPECT_EQ(MC->Alert,
+              QStringLiteral("Cannot create the Project Folder \"%1\"").arg(Home / QStringLiteral("plain/sub/")));
     // A folder kind not in the table stores nothing.
     const QString Before = MC->SystemSettings->ReadProjectFolder();
     EXPECT_TRUE(MC->SetFolder(Home / QStringLiteral("other"), QStringLiteral("Other Folder")));
@@ -163,7 +165,7 @@ TEST(ConfigEngine, ExtractProgramFileWritesTheProgramAndItsMenuEntry) {
     EXPECT_TRUE(ReadAll(Program) == Embedded);
     EXPECT_TRUE(MC->Warning.isEmpty());
     EXPECT_TRUE(MC->Alert.isEmpty());
-    EXPECT_TRUE(MC->SystemSettings->ReadResetReports());
+    EXPECT_TRUE(MC->SystemSettings->ResetReports());
 
     const QString Entry = Home / QStringLiteral(".local/share/applications/SQL QRV SSMY.desktop");
     ASSERT_TRUE(QFileInfo::exists(Entry));
@@ -182,7 +184,7 @@ TEST(ConfigEngine, ExtractProgramFileWritesTheProgramAndItsMenuEntry) {
     TSystemSettings Reread;
     Reread.WriteProjectFolder(MC->SystemSettings->ReadProjectFolder());
     ASSERT_TRUE(Reread.Load());
-    EXPECT_TRUE(Reread.ReadResetReports());
+    EXPECT_TRUE(Reread.ResetReports());
     EXPECT_EQ(QFileInfo(Reread.ReadProjectFolder() + QStringLiteral("SystemSettings.xml")).permissions() & 0x0077,
               QFileDevice::Permissions());
 

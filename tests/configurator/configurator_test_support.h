@@ -27,15 +27,18 @@ public:
     }
     ~TTempHome() {
         for (const auto& [Name, Value] : Saved)
-            if (Value.isNull()) qunsetenv(Name);
-            else qputenv(Name, Value);
+            if (Value.isNull())
+                qunsetenv(Name);
+            else
+                qputenv(Name, Value);
     }
     QString Path() const { return Dir.path(); }
     QString operator/(const QString& Sub) const { return Dir.path() + QLatin1Char('/') + Sub; }
     // The environment of a child process with this home.
     QProcessEnvironment Environment() const {
         QProcessEnvironment E = QProcessEnvironment::systemEnvironment();
-        for (const auto& [Name, Value] : Vars) E.insert(QLatin1String(Name), Value);
+        for (const auto& [Name, Value] : Vars)
+            E.insert(QLatin1String(Name), Value);
         E.remove(QStringLiteral("XDG_DOCUMENTS_DIR"));
         E.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return E;
