@@ -2,9 +2,15 @@
 
 #include "configurator/conf_base.h"
 
+#include <cstdio>
 #include <memory>
 
 namespace {
+
+void WriteLine(const QString& Line) {
+    std::fputs((Line + QLatin1Char('\n')).toLocal8Bit().constData(), stdout);
+    std::fflush(stdout);
+}
 
 std::unique_ptr<TMasterConfig> PrepareEngine(const QString& LinkName, const QString& LinkDesc) {
     auto MC = std::make_unique<TMasterConfig>(nullptr);
@@ -30,7 +36,7 @@ bool RunCommandLine(const QString& LinkName, const QString& LinkDesc, const QStr
         const bool Install = Arg.compare(QLatin1String("/S"), Qt::CaseInsensitive) == 0;
         if (!Uninstall && !Install) continue;
         Handled = true;
-        if (Install) TMasterConfig(nullptr).Console(QStringLiteral("Starting SQL QRV install..."));
+        if (Install) WriteLine(QStringLiteral("Starting SQL QRV install..."));
         std::unique_ptr<TMasterConfig> MC = PrepareEngine(LinkName, LinkDesc);
         if (!MC) {
             ExitCode = 2;

@@ -214,8 +214,12 @@ TfMain::TfMain(QWidget* Parent) : QWidget(Parent), TMessageReceiver(QStringLiter
         G->addWidget(lStatusPic[I], I + 1, 0);
         G->addWidget(lStatus[I], I + 1, 1);
     }
+    lMessagePic = new QLabel;
+    lMessagePic->setFixedWidth(20);
+    lMessagePic->hide();
+    G->addWidget(lMessagePic, 6, 0);
     lMessage = Info(QString());
-    G->addWidget(lMessage, 6, 0, 1, 2);
+    G->addWidget(lMessage, 6, 1);
     cbExecute = new QCheckBox(QStringLiteral("Run SQL Zelvo on Close"));
     cbExecute->setToolTip(QStringLiteral("Run SQL Zelvo after quitting ZelvoConfig"));
     cbExecute->hide();
@@ -552,6 +556,7 @@ void TfMain::ShowStatus(int Row, int Kind, const QString& Text) {
 void TfMain::BeginFinish() {
     PageList->setCurrentIndex(5);
     lMessage->hide();
+    lMessagePic->hide();
     QApplication::processEvents();
     bPrev->hide();
     bAction->hide();
@@ -619,6 +624,8 @@ void TfMain::EndFinish() {
     } else {
         lMessage->setText(QStringLiteral("SQL QRV has NOT been installed."));
     }
+    lMessagePic->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
+    lMessagePic->show();
     lMessage->show();
     bPrev->hide();
     bAction->hide();

@@ -67,6 +67,7 @@ public:
     QLabel* lStatus[5];
     QLabel* lStatusPic[5];
     QLabel* lMessage;
+    QLabel* lMessagePic;
     QCheckBox* cbExecute;
     QPushButton* bWeb;
     QPushButton* bUninstall;

@@ -240,11 +240,10 @@ void MakeZip(const QString& FileName, const std::vector<std::pair<QByteArray, QB
     int Err = 0;
     zip_t* Z = zip_open(QFile::encodeName(FileName).constData(), ZIP_CREATE | ZIP_TRUNCATE, &Err);
     ASSERT_NE(Z, nullptr);
+    // The entries' bytes outlive zip_close, which reads them.
     for (const auto& [Name, Data] : Entries) {
-        auto* Copy = new QByteArray(Data);
-        zip_source_t* S = zip_source_buffer(Z, Copy->constData(), zip_uint64_t(Copy->size()), 0);
+        zip_source_t* S = zip_source_buffer(Z, Data.constData(), zip_uint64_t(Data.size()), 0);
         zip_file_add(Z, Name.constData(), S, ZIP_FL_OVERWRITE);
-        // Freed after zip_close copies it; a few bytes per test.
     }
     if (!Link.isEmpty()) {
         static const char Target[] = "/etc/passwd";
