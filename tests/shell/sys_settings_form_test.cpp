@@ -1,11 +1,11 @@
 #include "shell/sys_settings_form.h"
 
 #include "core/base/usage_trace.h"
+#include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
-#include "core/project/closing_flags.h"
 #include "shell/command_line.h"
 #include "shell/master_form.h"
 #include "shell/program_entry.h"
