@@ -241,6 +241,12 @@ bool TMasterConfig::SaveSettings() {
     return true;
 }
 
+bool TMasterConfig::SaveStdRegInfo() {
+    if (!RegDetail || !RegDetail->SaveStdRegInfo()) return false;
+    WrittenPaths << FStore->FileName();
+    return true;
+}
+
 bool TMasterConfig::SilentInstall() {
     TSystemSettings& S = *SystemSettings;
     const QString AppFolder = S.AppFolder;
@@ -266,11 +272,10 @@ bool TMasterConfig::SilentInstall() {
         Write(QStringLiteral("Failed saving settings"));
         return false;
     }
-    if (!RegDetail->SaveStdRegInfo()) {
+    if (!SaveStdRegInfo()) {
         Write(QStringLiteral("Failed saving settings"));
         return false;
     }
-    WrittenPaths << FStore->FileName();
     Write(QStringLiteral("Process done!"));
     return true;
 }

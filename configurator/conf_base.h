@@ -44,6 +44,8 @@ public:
     bool CreateAppLink(const QString& AFilename);
     bool ExtractZipFile(const QString& ZipFile, const QString& Folder);
     bool SaveSettings();
+    // "App Location" and "Project Folder" in the settings store.
+    bool SaveStdRegInfo();
     bool SilentInstall();
     bool IsZelvoRunning();
     bool Uninstall();

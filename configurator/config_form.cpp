@@ -604,7 +604,7 @@ void TfMain::SaveConfigData() {
         }
         if (!Project || !MC->SaveSettings())
             ShowStatus(5, 3, QStringLiteral("Cannot save System Settings, check the project path"));
-        else if (!MC->RegDetail->SaveStdRegInfo())
+        else if (!MC->SaveStdRegInfo())
             ShowStatus(5, 3, QStringLiteral("Failed to save system settings"));
         else if (ProxyOk)
             ShowStatus(5, 2, QStringLiteral("Settings saved"));

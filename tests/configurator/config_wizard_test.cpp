@@ -116,6 +116,7 @@ TEST(ConfigWizard, WalkedPageByPageInstallsAndConfigures) {
     EXPECT_EQ(Saved.ReadDefaultProjectType(), 2);
     EXPECT_TRUE(Saved.ResetReports());
     EXPECT_EQ(TSettingsStore().ReadString(kProgramKey, kAppLocationValue), App);
+    EXPECT_TRUE(F.MC->WrittenPaths.contains(TSettingsStore::DefaultFileName()));
     for (const QString& P : F.MC->WrittenPaths)
         EXPECT_TRUE(W.Home.Holds(P)) << P.toStdString();
 }
