@@ -11,6 +11,7 @@ packages=(
   libsqliteodbc
   libpugixml-dev libcrypto++-dev
   libcurl4-openssl-dev
+  libzip-dev desktop-file-utils
   fonts-crosextra-carlito
 )
 missing=()

@@ -383,8 +383,9 @@ void TfMsgDialog::DialogDone() {
 bool TfMsgDialog::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == pMsg && Event->type() == QEvent::Resize) PlaceInfo();
     if (Watched != pMsg && Watched->objectName().endsWith(QLatin1String("Title"))) {
-        auto* Mouse = static_cast<QMouseEvent*>(Event);
-        switch (Event->type()) {
+        // Only mouse events are QMouseEvents; the title also gets child, paint and other events.
+        auto* Mouse = dynamic_cast<QMouseEvent*>(Event);
+        switch (Mouse ? Event->type() : QEvent::None) {
         case QEvent::MouseButtonPress:
             if (Mouse->button() == Qt::LeftButton) {
                 Moving = true;
