@@ -12,6 +12,7 @@ packages=(
   libpugixml-dev libcrypto++-dev
   libcurl4-openssl-dev
   libzip-dev desktop-file-utils
+  qt6-webengine-dev
   fonts-crosextra-carlito
 )
 missing=()
