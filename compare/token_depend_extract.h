@@ -24,7 +24,9 @@ public:
                                                    TProcessedMode& Processed);
     using TTable = DependText::TKeywordTable<THandler>;
 
-    static constexpr int MaxStackDepth = 1500;
+    // Each nesting level costs this extractor four frames (name, dispatch, bracket, arguments); 500 levels keep
+    // it well inside a worker thread's stack also in an instrumented build, far beyond any real definition.
+    static constexpr int MaxStackDepth = 500;
 
     explicit TDependencyExtract2(TCvtType CvtFrom = ctSqlSvr);
     ~TDependencyExtract2() override;
