@@ -14,8 +14,13 @@
 
 namespace {
 
+// Value stands between two commas of List; asked for every column text, so nothing is allocated.
 bool InList(const char* List, const QString& Value) {
-    return QString::fromLatin1(List).contains(u',' + Value + u',');
+    const QLatin1StringView Items(List);
+    const qsizetype Size = Value.size();
+    for (qsizetype At = 0; (At = Items.indexOf(Value, At)) >= 0; ++At)
+        if (At > 0 && At + Size < Items.size() && Items.at(At - 1) == u',' && Items.at(At + Size) == u',') return true;
+    return false;
 }
 
 bool Is2005Column(const TColumn* C) {

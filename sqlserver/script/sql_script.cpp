@@ -235,8 +235,16 @@ bool TSQLSvrScript::IsPlainIdentifier(const QString& Name) {
 }
 
 QString TSQLSvrScript::BracketName(const QString& Name) {
-    QString Inner = Name;
-    return u'[' + Inner.replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
+    // Every name of every script passes here: one allocation unless the name holds a bracket.
+    QString Result;
+    Result.reserve(Name.size() + 2);
+    Result += u'[';
+    if (Name.contains(u']'))
+        Result += QString(Name).replace(QStringLiteral("]"), QStringLiteral("]]"));
+    else
+        Result += Name;
+    Result += u']';
+    return Result;
 }
 
 QString TSQLSvrScript::QuoteName(const QString& Name) const {

@@ -8,6 +8,8 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sync/sql_writer_registry.h"
 
+#include <QHash>
+
 namespace {
 
 // The factory's table: the writer class of each kind for 7.0 and 2000, 2005, and Azure and 2008 on.
@@ -40,10 +42,15 @@ int VersionColumn(TSQLServerVersion Version) {
     }
 }
 
+// Looked up for every writer made: the registry's list is read once, the first class of a name kept.
 TClassRef WriterClass(const QString& Name) {
-    for (TClassRef Class : SQLServerScriptClasses())
-        if (Class->ClassName() == Name) return Class;
-    return nullptr;
+    static const QHash<QString, TClassRef> ByName = [] {
+        QHash<QString, TClassRef> Map;
+        for (TClassRef Class : SQLServerScriptClasses())
+            if (!Map.contains(Class->ClassName())) Map.insert(Class->ClassName(), Class);
+        return Map;
+    }();
+    return ByName.value(Name, nullptr);
 }
 
 std::unique_ptr<TSQLSvrScript> MakeWriter(TClassRef Class) {
@@ -69,6 +76,8 @@ QString ReplaceToken(QString Line, const QString& Token, const QString& Value) {
 }
 
 } // namespace
+
+TSQLScriptManager::TSQLScriptManager() = default;
 
 TSQLScriptManager::TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
     : TScriptManager(SourceSchema, TargetSchema, DetectSource) {
@@ -138,23 +147,42 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateScriptObject(TBasicObjec
     }
     if (!Writer)
         throw EScriptError(QStringLiteral("No Script Object for OType %1 and SV %2").arg(Kind).arg(int(Version)));
+    ConfigureWriter(*Writer);
+    return Writer;
+}
 
-    CopyBasics(*Writer);
-    Writer->AsFinalScript = AsFinalScript;
-    Writer->UseAlertList(FAlerts);
-    Writer->ShowExtended = ShowExtended;
-    Writer->IncludeAddionalObjects = IncludeAddionalObjects;
-    Writer->WithBrackets = WithBrackets;
+void TSQLScriptManager::ConfigureWriter(TSQLSvrScript& Writer) {
+    CopyBasics(Writer);
+    Writer.AsFinalScript = AsFinalScript;
+    Writer.UseAlertList(FAlerts);
+    Writer.ShowExtended = ShowExtended;
+    Writer.IncludeAddionalObjects = IncludeAddionalObjects;
+    Writer.WithBrackets = WithBrackets;
     if (FOptions)
         if (const TBaseCompareOptions* C = FOptions->ReadCompareOptions()) ShowProperties = !C->IgnorePermissions();
-    Writer->ShowProperties = ShowProperties;
+    Writer.ShowProperties = ShowProperties;
     if (const TBaseViewOptions* V = FOptions ? FOptions->DisplayOptions() : nullptr)
-        Writer->ShowHints = V->AddComments() && ScriptHintMode == hmAsComment;
+        Writer.ShowHints = V->AddComments() && ScriptHintMode == hmAsComment;
     else if (const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr)
-        Writer->ShowHints = S->AddComments() && ScriptHintMode == hmAsComment;
-    if (ScriptHintMode != hmAsComment) Writer->ShowHints = false;
-    Writer->ShowPrint = ScriptHintMode == hmAsPrint;
-    return Writer;
+        Writer.ShowHints = S->AddComments() && ScriptHintMode == hmAsComment;
+    if (ScriptHintMode != hmAsComment) Writer.ShowHints = false;
+    Writer.ShowPrint = ScriptHintMode == hmAsPrint;
+}
+
+TSQLSvrColumnScript* TSQLScriptManager::ColumnTextWriter(TBasicObject* Column) {
+    const TSQLServerVersion Version = FSchemaSQL->FSchemaVersion;
+    if (!FColumnWriter || FColumnWriterVersion != Version) {
+        FColumnWriter = CreateScriptObject(Column, 1);
+        FColumnWriterVersion = Version;
+    } else {
+        AddTrace(3803);
+        FColumnWriter->Bind(FSchema, this, MapList(), Column, FTargetSchema);
+        // The options set the indent only when they have script or display options: start from a new writer's.
+        static const int NewIndent = TSQLSvrColumnScript().IndentSpaces;
+        FColumnWriter->IndentSpaces = NewIndent;
+        ConfigureWriter(*FColumnWriter);
+    }
+    return dynamic_cast<TSQLSvrColumnScript*>(FColumnWriter.get());
 }
 
 std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateWriterByClass(TBasicObject* Object) {

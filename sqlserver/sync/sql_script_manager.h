@@ -8,6 +8,7 @@ class TBaseSchema;
 class TForeignKey;
 class TSQLStopword;
 class TSQLSvrBaseSchema;
+class TSQLSvrColumnScript;
 class TSQLSvrScript;
 
 // A schema-bound view and the objects it depends on.
@@ -30,7 +31,7 @@ class TSQLScriptManager : public TScriptManager {
     Q_PROPERTY(bool IncludeAddionalObjects MEMBER IncludeAddionalObjects)
 
 public:
-    TSQLScriptManager() = default;
+    TSQLScriptManager();
     // Throws EScriptError unless the source schema is a SQL Server schema.
     TSQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource = false);
     ~TSQLScriptManager() override;
@@ -52,6 +53,11 @@ public:
     // The writer the object names; null when it names no registered writer.
     std::unique_ptr<TSQLSvrScript> CreateWriterByClass(TBasicObject* Object);
     void PrepareTextWriter(TSQLSvrScript* Writer) const;
+    // The manager's settings given to a writer: what every writer CreateScriptObject makes gets.
+    void ConfigureWriter(TSQLSvrScript& Writer);
+    // The column writer the type and select texts share, bound to Column and configured as a new one would be: a
+    // map asks for these texts of every column, and a writer for each cost more than the texts.
+    TSQLSvrColumnScript* ColumnTextWriter(TBasicObject* Column);
     // A base writer over the manager's schemas with its options.
     std::unique_ptr<TSQLSvrScript> PlainWriter() const;
 
@@ -186,6 +192,8 @@ public:
     unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
 
 private:
+    std::unique_ptr<TSQLSvrScript> FColumnWriter;
+    TSQLServerVersion FColumnWriterVersion = svNA;
     // The transaction texts are off: SQL Server script options without UseTransactions.
     bool TransactionsOff() const;
     // What every writer takes from the manager: options, modes, level, queue and feature.

@@ -86,8 +86,7 @@ QString TSQLScriptManager::DescribeObjectText(TBasicObject* Object) {
 
 QString TSQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
     AddTrace(3933);
-    auto Writer = CreateScriptObject(Column, 1);
-    auto* ColumnWriter = dynamic_cast<TSQLSvrColumnScript*>(Writer.get());
+    auto* ColumnWriter = ColumnTextWriter(Column);
     return ColumnWriter ? ColumnWriter->DescribeDataType(false) : QString();
 }
 
@@ -111,8 +110,7 @@ QString TSQLScriptManager::DescribeSelectText(TBasicObject* Table) {
 
 QString TSQLScriptManager::DescribeSelectColumnText(TBasicObject* Column, bool Raw) {
     AddTrace(3936);
-    auto Writer = CreateScriptObject(Column, 1);
-    auto* ColumnWriter = dynamic_cast<TSQLSvrColumnScript*>(Writer.get());
+    auto* ColumnWriter = ColumnTextWriter(Column);
     return ColumnWriter ? ColumnWriter->DescribeColName(!Raw) : QString();
 }
 
