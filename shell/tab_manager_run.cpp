@@ -150,54 +150,43 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                           5);
         }
         const auto Drop = [Item] { TControlUnit::KillRunProject(std::move(Item->RunProject)); };
-        if (Item->ReadAskSrcPassword()) {
-            if (Item->SourcePassword.isEmpty() && !CLIData().SrcPass.isEmpty())
-                Item->SourcePassword = CLIData().SrcPass;
-            Src->WritePassword(Item->SourcePassword);
-        }
-        if (!Src->Validate(true)) {
-            Item->AlertMsg = QStringLiteral("Source Connection Details are not complete");
-            Abort(Item);
-            Failed(Item->AlertMsg, 10);
-            Drop();
-            return false;
-        }
-        if (!Item->HasSourcePassword()) {
-            Failed(QStringLiteral("Source Password missing."), 11);
-            Drop();
-            return false;
-        }
-        if (Src->ConnectType() < 3 && Src->DisplayName() != Item->Source) {
-            Item->Source = Src->DisplayName();
-            Note(QStringLiteral("Run Project source details are different to those shown in the project list. The "
-                                "project list has been updated"),
-                 10000);
-        }
-        if (auto* Cmp = dynamic_cast<TSchemaCompareProject*>(P); Cmp && P->IsCompareProject()) {
-            TBaseConnection* Tgt = Cmp->ReadTargetConnection();
-            if (Tgt && Item->ReadAskTgtPassword()) {
-                if (Item->TargetPassword.isEmpty() && !CLIData().TgtPass.isEmpty())
-                    Item->TargetPassword = CLIData().TgtPass;
-                Tgt->WritePassword(Item->TargetPassword);
+        // One side's password from the list item or the command line, its details, and the list's display name.
+        const auto CheckSide = [&](TBaseConnection* Conn, bool AskPassword, QString& Password, const QString& CliPass,
+                                   bool (TProjectListItem::*HasPassword)(), QString& Shown, const QString& Side,
+                                   int Code) {
+            if (Conn && AskPassword) {
+                if (Password.isEmpty() && !CliPass.isEmpty()) Password = CliPass;
+                Conn->WritePassword(Password);
             }
-            if (!Tgt || !Tgt->Validate(true)) {
-                Item->AlertMsg = QStringLiteral("Target Connection Details are not complete");
+            if (!Conn || !Conn->Validate(true)) {
+                Item->AlertMsg = Side + QStringLiteral(" Connection Details are not complete");
                 Abort(Item);
-                Failed(Item->AlertMsg, 21);
+                Failed(Item->AlertMsg, Code);
                 Drop();
                 return false;
             }
-            if (!Item->HasTargetPassword()) {
-                Failed(QStringLiteral("Target Password missing."), 22);
+            if (!(Item->*HasPassword)()) {
+                Failed(Side + QStringLiteral(" Password missing."), Code + 1);
                 Drop();
                 return false;
             }
-            if (Tgt->ConnectType() < 3 && Tgt->DisplayName() != Item->Target) {
-                Item->Target = Tgt->DisplayName();
-                Note(QStringLiteral("Run Project target details are different to those shown in the project list. "
-                                    "The project list has been updated"),
+            if (Conn->ConnectType() < 3 && Conn->DisplayName() != Shown) {
+                Shown = Conn->DisplayName();
+                Note(QStringLiteral("Run Project %1 details are different to those shown in the project list. The "
+                                    "project list has been updated")
+                         .arg(Side.toLower()),
                      10000);
             }
+            return true;
+        };
+        if (!CheckSide(Src, Item->ReadAskSrcPassword(), Item->SourcePassword, CLIData().SrcPass,
+                       &TProjectListItem::HasSourcePassword, Item->Source, QStringLiteral("Source"), 10))
+            return false;
+        if (auto* Cmp = dynamic_cast<TSchemaCompareProject*>(P); Cmp && P->IsCompareProject()) {
+            if (!CheckSide(Cmp->ReadTargetConnection(), Item->ReadAskTgtPassword(), Item->TargetPassword,
+                           CLIData().TgtPass, &TProjectListItem::HasTargetPassword, Item->Target,
+                           QStringLiteral("Target"), 21))
+                return false;
         }
         P->ProjectID = Item->ID;
         P->WriteGroupID(Item->ProjectGroupID);
