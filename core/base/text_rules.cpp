@@ -72,17 +72,6 @@ bool StartsText(QStringView prefix, QStringView s) noexcept {
 }
 
 bool InCommaList(QStringView List, QStringView Value) noexcept {
-    if (!Value.contains(u',')) {
-        // a match lies between two neighbouring commas: walk the commas instead of searching for the text
-        qsizetype At = List.indexOf(u',');
-        while (At >= 0) {
-            const qsizetype Next = List.indexOf(u',', At + 1);
-            if (Next < 0) return false;
-            if (Next - At - 1 == Value.size() && List.sliced(At + 1, Value.size()) == Value) return true;
-            At = Next;
-        }
-        return false;
-    }
     for (qsizetype At = List.indexOf(Value, 1); At > 0; At = List.indexOf(Value, At + 1)) {
         const qsizetype End = At + Value.size();
         if (List[At - 1] == u',' && End < List.size() && List[End] == u',') return true;
