@@ -99,7 +99,7 @@ bool TOracleRead::Is(int I, const char* Value, bool Default) const {
     const qint64 Length = qint64(std::strlen(Value));
     const qint64 Size = F.DataSize();
     if (Size != Length && Size != 2 * Length) return false;
-    return F.AsString() == QLatin1String(Value);
+    return F.TextEquals(Value);
 }
 
 // ---- loader

@@ -488,7 +488,7 @@ bool TOracleLoad::LoadColumns() {
             C->ColPos = R.Int(2, 0, PosMsg);
             C->ColName = R.Name(3, NameMsg);
             C->WriteDataType(R.Str(5, TypeMsg));
-            if (C->DataType().left(9) == u"TIMESTAMP") {
+            if (C->DataType().startsWith(u"TIMESTAMP")) {
                 C->SizeType = C->DataType();
                 C->WriteDataType(QStringLiteral("TIMESTAMP"));
             }

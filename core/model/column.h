@@ -145,6 +145,8 @@ public:
 
 protected:
     // Lets a server kind's column print its own size texts after SetRawSize stored the raw size.
+    // Stores the raw size alone, for an override that writes the size texts itself.
+    void StoreRawSize(int Value) { FRawSize = Value; }
     void WriteSizeTexts(const QString& ASize, const QString& ABaseSize) {
         FSize = ASize;
         FBaseSize = ABaseSize;

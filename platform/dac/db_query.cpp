@@ -171,6 +171,27 @@ qint64 TDbField::DataSize() const {
     return c.Null ? 0 : c.Size;
 }
 
+bool TDbField::TextEquals(std::string_view Value) const {
+    const TDbCell& c = Cell();
+    if (c.Null) return false;
+    const auto Length = qint64(Value.size());
+    switch (Encoding()) {
+    case TDbCellEncoding::Utf8:
+        return c.Size == Length && std::memcmp(c.Data, Value.data(), Value.size()) == 0;
+    case TDbCellEncoding::Utf16:
+        if (c.Size != 2 * Length) return false;
+        for (qint64 i = 0; i < Length; ++i) {
+            char16_t u;
+            std::memcpy(&u, c.Data + 2 * i, 2);
+            if (u != char16_t(quint8(Value[size_t(i)]))) return false;
+        }
+        return true;
+    case TDbCellEncoding::Binary:
+        break;
+    }
+    return AsString() == QLatin1StringView(Value.data(), Value.size());
+}
+
 std::string TDbField::NumberText() const {
     const TDbCell& c = Cell();
     if (Encoding() == TDbCellEncoding::Utf16) {

@@ -51,6 +51,8 @@ public:
     TDbFieldKind VariantKind() const;
     // Size of the value in bytes as delivered (UTF-8 or UTF-16 for text); 0 for NULL.
     qint64 DataSize() const;
+    // Whether the value, read as text, equals the ASCII text Value; reads the bytes in place. False for NULL.
+    bool TextEquals(std::string_view Value) const;
     // Hands the value's bytes over in pieces of at most pieceSize; the sink answers false to stop.
     void ReadPieces(const std::function<bool(const char* data, qint64 size)>& sink, qint64 pieceSize = 65536) const;
 

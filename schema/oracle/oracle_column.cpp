@@ -202,7 +202,8 @@ void TOracleColumn::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
 }
 
 void TOracleColumn::SetRawSize(int Value) {
-    TColumn::SetRawSize(Value);
+    // the size texts are written below, so the base's number texts would be thrown away
+    StoreRawSize(Value);
     const QString Type = LowerCase(DataType());
     QString NewSize;
     if (InCommaList(u",char,nchar,nvarchar2,varchar,varchar2,", Type)) {
@@ -226,7 +227,7 @@ void TOracleColumn::SetRawSize(int Value) {
         NewSize = QString::number(Scale);
     } else if (Type == u"raw") {
         if (FRaw != 0) {
-            TColumn::SetRawSize(FRaw);
+            StoreRawSize(FRaw);
             NewSize = QString::number(FRaw);
         } else {
             NewSize = QString::number(Value);

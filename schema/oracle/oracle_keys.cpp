@@ -52,9 +52,16 @@ QString QuoteOracleName(const QString& Name) {
                                               "identifier.")
                                    .arg(Name));
     }
+    // One scan, no copies: a lower-case letter or any character outside A-Z, 0-9 and # $ . @ _ needs quotes, as
+    // does a first character other than a letter or a reserved word. The loaders quote every name they read.
     const QChar First = Name.front();
-    const bool Quote =
-        Name != UpperCase(Name) || IsOracleReservedWord(Name) || First < u'A' || First > u'Z' || HasSpecialChars(Name);
+    bool Quote = First < u'A' || First > u'Z';
+    for (qsizetype I = 1; !Quote && I < Name.size(); ++I) {
+        const char16_t U = Name.at(I).unicode();
+        Quote = !((U >= u'A' && U <= u'Z') || (U >= u'0' && U <= u'9') || U == u'#' || U == u'$' || U == u'.' ||
+                  U == u'@' || U == u'_');
+    }
+    if (!Quote) Quote = IsOracleReservedWord(Name);
     return Quote ? u'"' + Name + u'"' : Name;
 }
 
