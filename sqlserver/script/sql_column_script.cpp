@@ -77,8 +77,29 @@ QString TrimRightText(const QString& Value) {
     return Value.left(n);
 }
 
+void TSQLSvrColumnScript::Bind(TSchema* ASchema, TScriptManager* ScriptMgr, TMapList* AMapList,
+                               TBasicObject* AScriptObject, TSchema* ATargetSchema) {
+    FCastOf = nullptr;
+    FColumn = nullptr;
+    FIs2005 = false;
+    TSQLSvrScript::Bind(ASchema, ScriptMgr, AMapList, AScriptObject, ATargetSchema);
+}
+
+void TSQLSvrColumnScript::CastColumn() const {
+    if (FCastOf == ReadScriptObject()) return;
+    FCastOf = ReadScriptObject();
+    FColumn = dynamic_cast<TColumn*>(ReadScriptObject());
+    FIs2005 = FColumn && Is2005Column(FColumn);
+}
+
 TColumn* TSQLSvrColumnScript::Column() const {
-    return dynamic_cast<TColumn*>(ReadScriptObject());
+    CastColumn();
+    return FColumn;
+}
+
+bool TSQLSvrColumnScript::Is2005() const {
+    CastColumn();
+    return FIs2005;
 }
 
 QString TSQLSvrColumnScript::ColumnTableText(bool Escape) const {
@@ -294,7 +315,7 @@ bool TSQLSvrColumnScript::GetDependentItems(QStringList& ADependList, bool) {
 
 QString TSQLSvr2005ColumnScript::CastColToString() {
     const TColumn* C = Column();
-    if (!Is2005Column(C)) return TSQLSvrColumnScript::CastColToString();
+    if (!Is2005()) return TSQLSvrColumnScript::CastColToString();
     const QString Name = QuoteName(C->ColName);
     const auto* C2008 = dynamic_cast<const TSQL2008Column*>(C);
     if (C2008 && C2008->IsColumnSet)
@@ -317,7 +338,7 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
     QString Size;
     TypeAndSize(C, ForceWithBaseType, Type, Size);
     QString Result;
-    if (Is2005Column(C) && !C->UDTOwner.isEmpty() && !ForceWithBaseType)
+    if (Is2005() && !C->UDTOwner.isEmpty() && !ForceWithBaseType)
         Result = MapOwner(C->UDTOwner, false, false, false) + QuoteName(C->DataType());
     else
         Result = QuoteName(Type);

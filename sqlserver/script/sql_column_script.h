@@ -25,6 +25,9 @@ public:
     TSQLSvrColumnScript() = default;
     using TSQLSvrScript::TSQLSvrScript;
 
+    void Bind(TSchema* ASchema, TScriptManager* ScriptMgr, TMapList* AMapList, TBasicObject* AScriptObject,
+              TSchema* ATargetSchema) override;
+
     // The "-- Legacy Defaults" and "-- Legacy Rules" hints stand once per table: the table writer carries these
     // from column to column.
     bool DefaultHintDone = false;
@@ -54,8 +57,19 @@ public:
 
 protected:
     TColumn* Column() const;
+    // The column is a 2005-or-later (or Azure) one.
+    bool Is2005() const;
     // [owner].[table] of the column's table, the temporary name while the table is re-created.
     QString ColumnTableText(bool Escape) const;
+
+private:
+    void CastColumn() const;
+
+    // The script object cast once per object: every text asks for it several times. Bind forgets it, so a reused
+    // writer never trusts a cast made for an earlier object at the same address.
+    mutable const TBasicObject* FCastOf = nullptr;
+    mutable TColumn* FColumn = nullptr;
+    mutable bool FIs2005 = false;
 };
 
 // SQL Server 2005 and later, and Azure: schema-qualified types, (max), fractional seconds, XML collections,
