@@ -173,6 +173,7 @@ TSQLSvrColumnScript* TSQLScriptManager::ColumnTextWriter(TBasicObject* Column) {
     const TSQLServerVersion Version = FSchemaSQL->FSchemaVersion;
     if (!FColumnWriter || FColumnWriterVersion != Version) {
         FColumnWriter = CreateScriptObject(Column, 1);
+        FColumnTexts = dynamic_cast<TSQLSvrColumnScript*>(FColumnWriter.get());
         FColumnWriterVersion = Version;
     } else {
         AddTrace(3803);
@@ -182,7 +183,7 @@ TSQLSvrColumnScript* TSQLScriptManager::ColumnTextWriter(TBasicObject* Column) {
         FColumnWriter->IndentSpaces = NewIndent;
         ConfigureWriter(*FColumnWriter);
     }
-    return dynamic_cast<TSQLSvrColumnScript*>(FColumnWriter.get());
+    return FColumnTexts;
 }
 
 std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateWriterByClass(TBasicObject* Object) {

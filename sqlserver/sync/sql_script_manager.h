@@ -193,6 +193,8 @@ public:
 
 private:
     std::unique_ptr<TSQLSvrScript> FColumnWriter;
+    // FColumnWriter as a column writer, cast once when it is made; null when its class is not one.
+    TSQLSvrColumnScript* FColumnTexts = nullptr;
     TSQLServerVersion FColumnWriterVersion = svNA;
     // The transaction texts are off: SQL Server script options without UseTransactions.
     bool TransactionsOff() const;
