@@ -5,6 +5,14 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// Qt WebEngine's engine frees some of its own objects with a mismatched sized delete; the help view's tests would
+// stop there in an instrumented build. Only this binary shows a web view, so only it waives that one check.
+extern "C" const char* __asan_default_options() {
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 // The shell's own application object, with home and configuration folders of its own, so no test writes into the
 // user's documents or machine settings.
 int main(int argc, char** argv) {
