@@ -79,6 +79,13 @@ bool InCommaList(QStringView List, QStringView Value) noexcept {
     return false;
 }
 
+bool InCommaListText(QStringView List, QStringView Value) noexcept {
+    const qsizetype N = Value.size();
+    for (qsizetype At = 1; At + N < List.size(); ++At)
+        if (List[At - 1] == u',' && List[At + N] == u',' && SameText(List.sliced(At, N), Value)) return true;
+    return false;
+}
+
 bool EndsText(QStringView suffix, QStringView s) noexcept {
     return s.size() >= suffix.size() && SameText(s.last(suffix.size()), suffix);
 }

@@ -41,6 +41,8 @@ inline bool ContainsText(QStringView s, QStringView sub) noexcept {
 }
 // True when "," + Value + "," occurs in List (List itself starts and ends with a comma); exact comparison.
 bool InCommaList(QStringView List, QStringView Value) noexcept;
+// InCommaList(List, LowerCase(Value)) for a List without A to Z, without building the lower-case copy.
+bool InCommaListText(QStringView List, QStringView Value) noexcept;
 
 // Locale-aware comparison for list sorts (user's locale; thread-safe).
 int LocaleCompareStr(QStringView a, QStringView b);

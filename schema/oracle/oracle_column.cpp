@@ -204,11 +204,11 @@ void TOracleColumn::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
 void TOracleColumn::SetRawSize(int Value) {
     // the size texts are written below, so the base's number texts would be thrown away
     StoreRawSize(Value);
-    const QString Type = LowerCase(DataType());
+    const QString& Type = DataType();
     QString NewSize;
-    if (InCommaList(u",char,nchar,nvarchar2,varchar,varchar2,", Type)) {
+    if (InCommaListText(u",char,nchar,nvarchar2,varchar,varchar2,", Type)) {
         NewSize = QString::number(Value);
-    } else if (InCommaList(u",number,", Type)) {
+    } else if (InCommaListText(u",number,", Type)) {
         // -99 stands for a value the catalogue does not give.
         const bool HasP = Precision != -99;
         const bool HasS = Scale != -99;
@@ -218,14 +218,14 @@ void TOracleColumn::SetRawSize(int Value) {
             NewSize = QString::number(Precision);
         else if (HasS)
             NewSize = QString::asprintf("*, %d", Scale);
-    } else if (InCommaList(u",rowid,urowid,universal rowid,", Type)) {
+    } else if (InCommaListText(u",rowid,urowid,universal rowid,", Type)) {
         NewSize.clear();
-    } else if (InCommaList(u",float,", Type)) {
+    } else if (InCommaListText(u",float,", Type)) {
         // 126 is the server's default precision of FLOAT.
         if (Precision != 126) NewSize = QString::number(Precision);
-    } else if (InCommaList(u",timestamp,timestamp with time zone,timestamp with local time zone,", Type)) {
+    } else if (InCommaListText(u",timestamp,timestamp with time zone,timestamp with local time zone,", Type)) {
         NewSize = QString::number(Scale);
-    } else if (Type == u"raw") {
+    } else if (SameText(Type, u"raw")) {
         if (FRaw != 0) {
             StoreRawSize(FRaw);
             NewSize = QString::number(FRaw);

@@ -24,6 +24,18 @@ void SetItems(TBaseList* List, TClassRef Class, bool Dictionary) {
     List->WriteUseHashList(Dictionary);
 }
 
+// True when the position sort would exchange nothing: no hidden column and positions strictly rising, the order
+// the catalogue gives them in. Ties or hidden columns go through the sort, which may move them.
+bool InPositionOrder(const TBaseList& Columns) {
+    int Last = 0;
+    for (int I = 0; I < Columns.Count(); ++I) {
+        const auto* Column = As<TColumn>(Columns.Items(I));
+        if (!Column || Column->HiddenColumn || (I > 0 && Column->ColPos <= Last)) return false;
+        Last = Column->ColPos;
+    }
+    return true;
+}
+
 } // namespace
 
 TOracleSchema::TOracleSchema()
@@ -121,7 +133,10 @@ void TOracleSchema::SortTables() {
     for (TPersistent* Item : *Tables()) {
         auto* Table = As<TOracleTable>(Item);
         if (!Table) continue;
-        Table->Columns()->Sort(SortColsByName ? &TColumn::SortColumnName : &TOracleColumn::SortColumn);
+        if (SortColsByName)
+            Table->Columns()->Sort(&TColumn::SortColumnName);
+        else if (!InPositionOrder(*Table->Columns()))
+            Table->Columns()->Sort(&TOracleColumn::SortColumn);
         Table->Indexes()->Sort(&TIndex::SortIndex);
         for (TPersistent* I : *Table->Indexes())
             if (auto* Index = As<TOracleIndex>(I)) Index->Partitions()->Sort(&TOraclePartition::SortColumn);

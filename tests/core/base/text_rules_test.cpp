@@ -20,6 +20,31 @@ TEST(TextRules, CaseFoldsOnlyAToZ) {
     EXPECT_EQ(IndexOfText(u"zz", u"abc"), -1);
 }
 
+// The in-place form must agree with the list search over the lower-case copy, runs of entries included.
+TEST(TextRules, CommaListIgnoringCaseMatchesTheLowerCaseSearch) {
+    const QStringView Lists[] = {u",char,nchar,varchar2,", u",number,", u",a,,b,", u",timestamp with time zone,", u","};
+    const QStringView Values[] = {u"CHAR",
+                                  u"nChar",
+                                  u"char,nchar",
+                                  u"CHAR,NCHAR,",
+                                  u"har",
+                                  u"varchar",
+                                  u"",
+                                  u"a,",
+                                  u",b",
+                                  u"NUMBER ",
+                                  u"Timestamp WITH time zone",
+                                  u"\u0130",
+                                  u"number",
+                                  u"varchar2,x"};
+    for (QStringView List : Lists)
+        for (QStringView Value : Values)
+            EXPECT_EQ(InCommaListText(List, Value), InCommaList(List, LowerCase(Value)))
+                << List.toString().toStdString() << " / " << Value.toString().toStdString();
+    EXPECT_TRUE(InCommaListText(u",char,nchar,", u"NCHAR"));
+    EXPECT_FALSE(InCommaListText(u",char,nchar,", u"CHA"));
+}
+
 TEST(TextRules, LocaleCompareIgnoresCaseOnlyWhenAsked) {
     EXPECT_EQ(LocaleCompareText(u"Table", u"table"), 0);
     EXPECT_NE(LocaleCompareStr(u"Table", u"table"), 0);

@@ -770,6 +770,46 @@ TEST_F(OracleModel, ContainersDescribeThemselves) {
     EXPECT_EQ(TOracleSchema().SchemaLevel(), 800);
 }
 
+// Columns already in position order skip the sort; every other order must come out as the sort leaves it.
+TEST_F(OracleModel, SortTablesOrdersColumnsAsThePositionSort) {
+    struct TCase {
+        std::vector<int> Positions; // negative: a hidden column at that position
+        QString Expected;
+    };
+    const TCase Cases[] = {
+        {{1, 2, 3}, QStringLiteral("C1,C2,C3")},
+        {{3, 1, 2}, QStringLiteral("C2,C3,C1")},
+        {{1, 1, 2}, QString()},
+        {{1, -2, 3, -3}, QString()},
+        {{2, -1, 1}, QString()},
+    };
+    for (const TCase& Case : Cases) {
+        TOracleSchema Schema;
+        TOracleTable Plain;
+        auto* Table = NewItem<TOracleTable>(Schema.Tables());
+        ASSERT_NE(Table, nullptr);
+        for (TOracleTable* T : {Table, &Plain})
+            for (int I = 0; I < int(Case.Positions.size()); ++I) {
+                auto* Column = NewItem<TOracleColumn>(T->Columns());
+                Column->ColPos = std::abs(Case.Positions[size_t(I)]);
+                Column->HiddenColumn = Case.Positions[size_t(I)] < 0;
+                Column->ColName = QStringLiteral("C%1").arg(I + 1);
+            }
+        Schema.SortTables();
+        Plain.Columns()->Sort(&TOracleColumn::SortColumn);
+        const auto Names = [](const TOracleTable& T) {
+            QStringList R;
+            for (TPersistent* Item : *T.Columns())
+                R << As<TColumn>(Item)->ColName;
+            return R.join(u',');
+        };
+        EXPECT_EQ(Names(*Table), Names(Plain));
+        if (!Case.Expected.isEmpty()) {
+            EXPECT_EQ(Names(*Table), Case.Expected);
+        }
+    }
+}
+
 TEST_F(OracleModel, ContainerTextsAndKinds) {
     TOracleSchema Schema;
     EXPECT_EQ(Schema.CvtObjectType(otTable, true, true), QStringLiteral("Tables"));
