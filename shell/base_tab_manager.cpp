@@ -211,15 +211,19 @@ bool TBaseTabManager::SelectTab(int TabID) {
 
 void TBaseTabManager::SelectPrevious(int TabID) {
     AddTrace(765);
-    const int Index = IndexOfID(TabID);
-    const TTabItem* T = ItemAt(Index);
-    if (!T) return;
-    if (Index > 1)
-        if (const TTabItem* Left = ItemAt(Index - 1); Left && Left->ProjectItem != T->ProjectItem) {
-            SelectTab(Left->TabID);
-            return;
-        }
-    SelectTab(0);
+    try {
+        const int Index = IndexOfID(TabID);
+        const TTabItem* T = ItemAt(Index);
+        if (!T) return;
+        if (Index > 1)
+            if (const TTabItem* Left = ItemAt(Index - 1); Left && Left->ProjectItem != T->ProjectItem) {
+                SelectTab(Left->TabID);
+                return;
+            }
+        SelectTab(0);
+    } catch (...) {
+        PostError(QStringLiteral("Select Previous"), std::current_exception());
+    }
 }
 
 bool TBaseTabManager::CloseTab(int TabID) {
@@ -240,9 +244,14 @@ bool TBaseTabManager::CloseTab(int TabID) {
 bool TBaseTabManager::CloseAll(TProjectListItem* Item) {
     AddTrace(711);
     if (!Item) return false;
-    for (int ID = FindTab(Item, ttProjectEdit, true); ID >= 0; ID = FindTab(Item, ttProjectEdit, true))
-        if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
-    return true;
+    try {
+        for (int ID = FindTab(Item, ttProjectEdit, true); ID >= 0; ID = FindTab(Item, ttProjectEdit, true))
+            if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+        return true;
+    } catch (...) {
+        PostError(QStringLiteral("Tab Close All"), std::current_exception());
+        return false;
+    }
 }
 
 bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly) {
@@ -252,8 +261,12 @@ bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool
         if (ScriptOnly) return FindTab(Item, ttDataScript);
         return NotSelf ? FindTab(Item, ttScript, false, false, true) : FindTab(Item, ttScript, false, true, true);
     };
-    for (int ID = Next(); ID >= 0; ID = Next())
-        if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+    try {
+        for (int ID = Next(); ID >= 0; ID = Next())
+            if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+    } catch (...) {
+        PostError(QStringLiteral("Tab Close All Running"), std::current_exception());
+    }
     return true;
 }
 
@@ -274,6 +287,8 @@ void TBaseTabManager::ClearActiveKill() {
         try {
             CloseTab(ID);
         } catch (...) {
+            // The other marked tabs still close.
+            PostSilentError(QStringLiteral("Clear Active Kill"), std::current_exception());
         }
     }
 }
@@ -291,6 +306,8 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
         }
         return !Item->CanClose || Item->CanClose();
     } catch (...) {
+        // A form that cannot answer does not keep its tab open.
+        PostSilentError(QStringLiteral("Tab Close Query"), std::current_exception());
         return true;
     }
 }
@@ -308,8 +325,12 @@ void TBaseTabManager::InternalCloseTab(int Index) {
     TTabItem* Item = ItemAt(Index);
     if (!Item || Item->Closing) return;
     Item->Closing = true;
-    FTabBar->removeTab(Index);
-    CloseForm(*Item);
+    try {
+        FTabBar->removeTab(Index);
+        CloseForm(*Item);
+    } catch (...) {
+        PostError(QStringLiteral("Tab internal close"), std::current_exception());
+    }
     for (auto It = FItems.begin(); It != FItems.end(); ++It)
         if (It->get() == Item) {
             FItems.erase(It);

@@ -202,6 +202,7 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
             break;
         }
     } catch (...) {
+        PostSilentError(QStringLiteral("Tab Command"), std::current_exception());
     }
     return true;
 }
@@ -306,6 +307,7 @@ void TTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabType K
         if (Active && IsScriptKind(Kind) && TagOf(FTabBar, Index) != CProjectMgrTag) SetTag(Index, CScriptTag);
         if (Active && FSettings && FSettings->ReadAutoJumpToRun() && IsRunKind(Kind)) SelectTab(IDOf(FTabBar, Index));
     } catch (...) {
+        PostSilentError(QStringLiteral("Change Tab State"), std::current_exception());
     }
 }
 

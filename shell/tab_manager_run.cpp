@@ -252,6 +252,8 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
             PostRunState(Item);
         }
     } catch (...) {
+        // The run is not retried; the error is reported and the program goes on.
+        PostSilentError(QStringLiteral("Run Project"), std::current_exception());
     }
     return true;
 }
@@ -415,6 +417,7 @@ void TTabManager::LoadMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStat
         }
         PostRunState(Item);
     } catch (...) {
+        PostSilentError(QStringLiteral("Load Message"), std::current_exception());
     }
 }
 
@@ -451,6 +454,7 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
         if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone))
             if (StartOnCompletion) StartOnCompletion(Item);
     } catch (...) {
+        PostSilentError(QStringLiteral("Show Run Result"), std::current_exception());
     }
 }
 
@@ -464,6 +468,7 @@ void TTabManager::LoadScriptMessage(int ProjectItemID, TConnectSide /*Side*/, TR
         if (Status == rsProgress) Item->UpdateMsg = Msg;
         PostRunState(Item);
     } catch (...) {
+        PostSilentError(QStringLiteral("Load Script Message"), std::current_exception());
     }
 }
 

@@ -1,3 +1,4 @@
+#include "core/base/errors.h"
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
@@ -141,6 +142,31 @@ TEST(TabManager, KilledTabIsDisabledUntilTheKillListIsCleared) {
     H.Mgr->ClearActiveKill();
     EXPECT_EQ(H.Bar.count(), 1);
     EXPECT_TRUE(H.Mgr->ActiveKillTabs().isEmpty());
+}
+
+TEST(TabManager, ErrorsOfTabWorkReachTheErrorHandlerAndTheWorkGoesOn) {
+    // A run form whose result cannot be shown.
+    class TBrokenRunForm : public TFakeRunForm {
+    public:
+        void Load() override { throw EZelvoError(QStringLiteral("load broke")); }
+    };
+    TTabHarness H;
+    TBusRecorder Master("TestMaster");
+    RegisterTabBuilder(ttSchemaCompare,
+                       [](TTabManager&, TTabItem& T, TProjectListItem*, int) { T.Form = new TBrokenRunForm; });
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->NewTab(ttSchemaCompare, A);
+    H.Mgr->ShowRunResult(A);
+    // A form that cannot answer its close query does not keep its tab.
+    H.Mgr->Command(ttProjectEdit, A);
+    TTabItem* Edit = H.Mgr->GetTab(H.Mgr->FindTab(A, ttProjectEdit));
+    ASSERT_TRUE(Edit);
+    Edit->CanClose = []() -> bool { throw EZelvoError(QStringLiteral("query broke")); };
+    EXPECT_TRUE(H.Mgr->RequestCloseTab(H.Mgr->IndexOfID(Edit->TabID)));
+    ASSERT_TRUE(PumpUntil([&] { return Master.Errors.size() == 2; }));
+    EXPECT_EQ(Master.Errors, QStringList({"Show Run Result\r\nload broke", "Tab Close Query\r\nquery broke"}));
 }
 
 // ---- commands ----
