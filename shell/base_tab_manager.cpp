@@ -9,6 +9,7 @@
 #include "ui/common/tab_painter.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVariantMap>
@@ -270,15 +271,21 @@ bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool
     return true;
 }
 
-void TBaseTabManager::KillTab(TProjectListItem* Item, TTabType Kind) {
+bool TBaseTabManager::ProcessPending() {
+    const QPointer<QObject> Self(this);
+    QCoreApplication::processEvents();
+    return !Self.isNull();
+}
+
+bool TBaseTabManager::KillTab(TProjectListItem* Item, TTabType Kind) {
     AddTrace(732);
     const int ID = FindTab(Item, Kind);
     const int Index = IndexOfID(ID);
-    if (Index < 0) return;
+    if (Index < 0) return true;
     FTabBar->setTabEnabled(Index, false);
     if (!FKillList.contains(ID)) FKillList.append(ID);
     if (FTabBar->currentIndex() == Index) SelectTab(0);
-    QCoreApplication::processEvents();
+    return ProcessPending();
 }
 
 void TBaseTabManager::ClearActiveKill() {
@@ -301,7 +308,7 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
         if (IsScriptKind(Item->TabType) && Item->ProjectItem &&
             (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting) && FTabBar->currentIndex() != Index) {
             SelectTab(Item->TabID);
-            QCoreApplication::processEvents();
+            ProcessPending();
             return false;
         }
         return !Item->CanClose || Item->CanClose();

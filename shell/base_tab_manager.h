@@ -90,7 +90,9 @@ public:
     bool CloseTab(int TabID);
     bool CloseAll(TProjectListItem* Item);
     bool CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly);
-    void KillTab(TProjectListItem* Item, TTabType Kind);
+    // Disables the item's tab of Kind for the main window to close later, and lets pending messages run; false when
+    // the manager itself went meanwhile, so the caller touches nothing more.
+    bool KillTab(TProjectListItem* Item, TTabType Kind);
     void ClearActiveKill();
     QList<int> ActiveKillTabs() const { return FKillList; }
     void ClearKillList() { FKillList.clear(); }
@@ -126,6 +128,8 @@ public:
     std::function<void(const QString&, int)> ShowNote;
 
 protected:
+    // Lets pending messages run (a nested wait); false when the manager was destroyed meanwhile.
+    bool ProcessPending();
     int AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First);
     void Note(const QString& Text, int Ms) const;
     void CloseForm(TTabItem& Item);

@@ -191,7 +191,7 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
             NewTab(Kind, Item, Other);
             if (!Item) break;
             Item->GeneratingScript = true;
-            QCoreApplication::processEvents();
+            if (const int ID = Item->ID; !ProcessPending() || !(Item = FindItem(ID))) return true;
             FControlUnit->Command(taGenDataScript, Item, static_cast<TBaseProject*>(nullptr), this, nullptr,
                                   {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess")),
                                    MakeEventRec(etiLoadMessage, QStringLiteral("LoadScriptMessage"))});

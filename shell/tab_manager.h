@@ -74,6 +74,10 @@ private:
     void Abort(TProjectListItem* Item);
     void FailRun(TProjectListItem* Item, TTabType Kind);
     void FailDataRun(TProjectListItem* Item, const QString& Alert);
+    // KillTab, then the item again: null when it or the manager went during the wait.
+    TProjectListItem* KillRunTab(TProjectListItem* Item, TTabType Kind);
+    // Both progress callbacks: Apply changes the item's state, then 11033 is posted and pending messages run.
+    void TakeProgress(int ProjectItemID, const std::function<void(TProjectListItem&)>& Apply, const QString& Heading);
     TProjectListItem* FindItem(int ID) const;
     bool PMGone() const;
 

@@ -175,6 +175,36 @@ TEST_F(ProjectRun, ErrorProgressTextStaysInFrontOfTheSidesFailure) {
     EXPECT_EQ(Item->AlertMsg, "network lost + In Source: the last alert");
 }
 
+TEST_F(ProjectRun, ProgressReachesTheFormsWithinTheCallbackAndWhatGoesMeanwhileIsNotTouched) {
+    StartFake(std::make_unique<TSchemaCompareProject>());
+    H.Mgr->LoadMessage(Item->ID, csiSource, rsProgress, "Loading tables", 3, 10);
+    EXPECT_EQ(Item->UpdateMsg, "Loading tables");
+    EXPECT_EQ(PM.Count(ZM_RunState), 1); // delivered before the callback returned
+    H.Mgr->LoadScriptMessage(Item->ID, csiSource, rsError, "not a progress text", 0, 0);
+    EXPECT_EQ(Item->UpdateMsg, "Loading tables");
+    EXPECT_EQ(Item->AlertMsg, "");
+    EXPECT_EQ(PM.Count(ZM_RunState), 2);
+
+    // A data script that fails while its item is deleted during the tab's kill: the item is not touched.
+    H.PlainBuilder(ttDataScript);
+    H.Mgr->NewTab(ttDataScript, Item);
+    Item->GeneratingScript = true;
+    QMetaObject::invokeMethod(
+        qApp, [this] { H.PM.List.Delete(0); }, Qt::QueuedConnection);
+    H.Mgr->GenDataScriptProcess(Item->ID, nullptr, csiSource, rsError, "boom", esNone);
+    EXPECT_EQ(H.PM.List.Count(), 0);
+    EXPECT_EQ(PM.Count(ZM_RunState), 2);
+
+    // The manager itself going while progress is taken.
+    TProjectListItem* Other = H.AddItem("Other");
+    QMetaObject::invokeMethod(
+        qApp, [this] { H.Mgr.reset(); }, Qt::QueuedConnection);
+    TTabManager* Mgr = H.Mgr.get();
+    Mgr->LoadMessage(Other->ID, csiTarget, rsConnecting, "Connecting", 0, 0);
+    EXPECT_EQ(Other->UpdateMsg, "Connecting");
+    EXPECT_FALSE(H.Mgr);
+}
+
 TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
     Item->ProjectType = ptSchemaView;
     StartFake(std::make_unique<TSchemaViewProject>(), ttSchemaView);
