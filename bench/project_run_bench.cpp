@@ -7,6 +7,7 @@
 // _PASSWORD). zelvo_bench_run_src and zelvo_bench_run_tgt are built on the first run and kept for later ones:
 //
 //   build/bench/project_run_bench
+#include "bench/mariadb_bench_support.h"
 #include "compare/compare_engine.h"
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
@@ -18,7 +19,6 @@
 #include "startup/startup.h"
 #include "tests/platform/dac_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "tests/support/mariadb_env.h"
 #include "ui/common/html_view.h"
 
 #include <QApplication>
@@ -182,12 +182,7 @@ BENCHMARK(BM_LoadsAndCompare)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto Server = MariaDbTestServer();
-    if (!Server) {
-        std::fprintf(stderr, "No MariaDB server: set ZELVO_MARIADB_HOST, _PORT, _USER and _PASSWORD.\n");
-        return 1;
-    }
-    GServer = *Server;
+    if (!FindBenchServer(GServer)) return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareHtmlViews();
     QApplication App(argc, argv);
