@@ -15,10 +15,14 @@
 #include "shell/tab_builders.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTabBar>
+
+#include <cmath>
 
 namespace {
 // The busy cursor while a command runs, restored however it ends.
@@ -96,7 +100,35 @@ TTabManager::~TTabManager() {
     FControlUnit.reset();
 }
 
-void TTabManager::HandleMessage(TMessageRec& /*Message*/) {}
+void TTabManager::HandleMessage(TMessageRec& Message) {
+    // 11045 (a database was created) needs nothing here.
+    if (Message.Msg == ZM_EditFormChanged) DoEditFormChanged(int(Message.LParam), Message.WParam == 1);
+}
+
+QString TTabManager::LastChangedHint(const TProjectListItem& Item) {
+    if (Item.LastSaved() <= 0) return QStringLiteral("Project never saved");
+    // Day counts from 1899-12-30, the time of day as the fraction.
+    const double Days = std::floor(Item.LastSaved());
+    const QDateTime At(
+        QDate(1899, 12, 30).addDays(qint64(Days)),
+        QTime::fromMSecsSinceStartOfDay(int(std::lround((Item.LastSaved() - Days) * 86400000.0)) % 86400000));
+    return QStringLiteral("Project Last Changed ") + QLocale::c().toString(At, QStringLiteral("dd-MMM-yyyy hh:mm ap"));
+}
+
+void TTabManager::DoEditFormChanged(int PID, bool /*Saved*/) {
+    AddTrace(725);
+    try {
+        TProjectListItem* Item = FindItem(PID);
+        TTabItem* T = Item ? GetTab(FindTab(Item, ttProjectEdit)) : nullptr;
+        if (!T) return;
+        T->TabCaption = QStringLiteral("Edit ") + Item->ProjectName;
+        T->TabHint = LastChangedHint(*Item);
+        UpdateCaption(T);
+        FTabBar->update();
+    } catch (...) {
+        PostSilentError(QStringLiteral("Edit Form Changed"), std::current_exception());
+    }
+}
 
 bool TTabManager::PMGone() const {
     return FPMLink && FPMLink->IsDestroying();

@@ -19,6 +19,10 @@ public:
     ~TTabManager() override;
 
     void HandleMessage(TMessageRec& Message) override;
+    // Message 11031: the editor tab of the item with ID PID takes the project's name and last-saved time.
+    void DoEditFormChanged(int PID, bool Saved);
+    // "Project Last Changed " and the item's last-saved time, or "Project never saved".
+    static QString LastChangedHint(const TProjectListItem& Item);
 
     // Opens or runs what Kind names; for ttHelp Other is the help page ID. Always true.
     bool Command(TTabType Kind, TProjectListItem* Item, TBaseProject* Project = nullptr, int Other = 0);

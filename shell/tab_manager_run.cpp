@@ -14,6 +14,7 @@
 #include "core/project/project_list.h"
 #include "core/project/save_queue.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "jobs/load_thread.h"
@@ -28,8 +29,9 @@
 #include <QTabBar>
 
 namespace {
+// The list item's times are day counts, as the project list sorts and stores them.
 double NowValue() {
-    return double(QDateTime::currentMSecsSinceEpoch());
+    return NowAsDays();
 }
 
 void PostRunState(const TProjectListItem* Item, int Code = 0) {

@@ -8,6 +8,7 @@
 #include "core/project/on_completion.h"
 #include "core/project/project_factory.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
 #include "jobs/control_unit.h"
 #include "mysql/mysql_library.h"
 #include "startup/startup.h"
@@ -211,6 +212,7 @@ TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
     ASSERT_TRUE(H.LastRunForm);
     H.Mgr->LoadSchemaProcess(Item->ID, new TSchema, csiSource, rsOK, "", esNone);
     EXPECT_FALSE(Item->Running);
+    EXPECT_NEAR(Item->LastRun, NowAsDays(), 1.0 / 1440); // a day count, as the project list sorts by it
     EXPECT_NE(Item->RunProject->SourceSchema(), nullptr);
     EXPECT_EQ(H.LastRunForm->Loads, 1);
     EXPECT_EQ(H.LastRunForm->LoadedProject, Item->RunProject.get());

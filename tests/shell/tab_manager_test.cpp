@@ -169,6 +169,31 @@ TEST(TabManager, ErrorsOfTabWorkReachTheErrorHandlerAndTheWorkGoesOn) {
     EXPECT_EQ(Master.Errors, QStringList({"Show Run Result\r\nload broke", "Tab Close Query\r\nquery broke"}));
 }
 
+TEST(TabCommands, EditorChangeMessageRenamesTheEditorTab) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("Alpha");
+    TProjectListItem* B = H.AddItem("Beta");
+    H.Mgr->Command(ttProjectEdit, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    A->ProjectName = "Alpha Renamed";
+    // 5 January 2026, 14:07, as a day count.
+    A->WriteLastSaved(double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 5))) + (14 * 60 + 7) / 1440.0);
+    BroadcastToForms(MakeMessageRec(ZM_EditFormChanged, 1, A->ID), false);
+    BroadcastToForms(MakeMessageRec(ZM_EditFormChanged, 0, B->ID), false);
+    const int IA = H.Mgr->IndexOfID(H.Mgr->FindTab(A, ttProjectEdit));
+    const int IB = H.Mgr->IndexOfID(H.Mgr->FindTab(B, ttProjectEdit));
+    EXPECT_EQ(H.Bar.tabText(IA), "Edit Alpha Renamed");
+    EXPECT_EQ(H.Bar.tabToolTip(IA), "Project Last Changed 05-Jan-2026 02:07 pm");
+    EXPECT_EQ(H.Bar.tabText(IB), "Edit Beta");
+    EXPECT_EQ(H.Bar.tabToolTip(IB), "Project never saved");
+    // An item without an editor tab changes no tab.
+    TProjectListItem* C = H.AddItem("Gamma");
+    BroadcastToForms(MakeMessageRec(ZM_EditFormChanged, 1, C->ID), false);
+    EXPECT_EQ(H.Bar.count(), 3);
+    EXPECT_EQ(H.Bar.tabText(0), "Project Manager");
+}
+
 // ---- commands ----
 
 TEST(TabCommands, TabLimitNotesOnceInFiveMinutesAndJumpsStillWork) {
