@@ -26,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -86,12 +87,16 @@ std::unique_ptr<TSchemaCompareProject> MakeProject() {
     return P;
 }
 
+// Waits on the event loop as the program does: asleep until the workers' calls arrive, not polling (a polling main
+// thread takes the processor from the workers it waits for). The tick only bounds the wait.
 bool Pump(const std::function<bool()>& Done) {
     QElapsedTimer Clock;
     Clock.start();
+    QTimer Tick;
+    Tick.start(100);
     while (!Done()) {
         if (Clock.elapsed() > 300000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
