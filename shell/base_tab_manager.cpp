@@ -227,6 +227,20 @@ void TBaseTabManager::SelectPrevious(int TabID) {
     }
 }
 
+bool TBaseTabManager::GotoAssociate(int TabID, TTabType Kind) {
+    AddTrace(781);
+    const int Index = IndexOfID(TabID);
+    const TTabItem* T = ItemAt(Index);
+    if (!T) return false;
+    for (int I = Index - 1; I >= 0; --I) {
+        const TTabItem* Left = ItemAt(I);
+        if (Left && !Left->Closing && Left->ProjectItem == T->ProjectItem && Left->TabID != TabID &&
+            Left->TabType == Kind)
+            return SelectTab(Left->TabID);
+    }
+    return false;
+}
+
 bool TBaseTabManager::CloseTab(int TabID) {
     AddTrace(708);
     const int Index = IndexOfID(TabID);

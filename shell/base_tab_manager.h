@@ -85,6 +85,10 @@ public:
     static int IDOf(const QTabBar* TabBar, int Index);
     void SetTag(int Index, int Tag);
     bool JumpTab(TProjectListItem* Item, TTabType Kind);
+    // Called when a tab closes: the tab to select instead.
+    virtual void SelectAssociate(int TabID) { SelectPrevious(TabID); }
+    // Selects the nearest tab to the left of the same item whose kind is Kind; false when there is none.
+    bool GotoAssociate(int TabID, TTabType Kind);
     bool SelectTab(int TabID);
     void SelectPrevious(int TabID);
     bool CloseTab(int TabID);

@@ -379,6 +379,33 @@ bool TTabManager::CloseAssociate(int TabID) {
     }
 }
 
+void TTabManager::SelectAssociate(int TabID) {
+    AddTrace(764);
+    try {
+        const TTabItem* T = GetTab(TabID);
+        if (!T || !T->ProjectItem) {
+            SelectPrevious(TabID);
+            return;
+        }
+        const bool Output = IsOutputKind(T->TabType);
+        for (int I = FTabBar->count() - 1; I >= 0; --I) {
+            const TTabItem* O = ItemAt(I);
+            // Disabled tabs are closing or killed.
+            if (!O || O == T || O->Closing || O->ProjectItem != T->ProjectItem || !FTabBar->isTabEnabled(I) ||
+                !FTabBar->isTabVisible(I))
+                continue;
+            const bool Editor =
+                O->TabType == ttProjectEdit || O->TabType == ttProjectDup || O->TabType == ttProjectImport;
+            if (Output ? (Editor || O->TabType == ttPrint) : IsOutputKind(O->TabType)) continue;
+            SelectTab(O->TabID);
+            return;
+        }
+        SelectPrevious(TabID);
+    } catch (...) {
+        PostError(QStringLiteral("Select Associate"), std::current_exception());
+    }
+}
+
 void TTabManager::InternalCloseTab(int Index) {
     AddTrace(714);
     TTabItem* T = ItemAt(Index);

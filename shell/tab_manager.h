@@ -33,6 +33,7 @@ public:
     void InternalCloseTab(int Index) override;
     bool RefreshTab(TTabType Kind, TProjectListItem* Item);
     bool CloseAssociate(int TabID);
+    void SelectAssociate(int TabID) override;
     TTabItem* FindInUnseen(const TProjectListItem* Item, bool DataScriptOnly) const;
 
     void ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID);
@@ -62,6 +63,8 @@ public:
     void GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
                               const QString& Msg, TErrorState ErrorState);
     void ShowRunResult(TProjectListItem* Item);
+    // Compares again after the user swapped the compare's direction (message 11100 at the project manager).
+    void SwitchActiveProject(TProjectListItem* Item);
     // The tables a paused data compare skips, taken over until the worker asks for them; then the worker resumes.
     void ResumeDataCompare(TProjectListItem* Item, std::unique_ptr<QStringList> DataList);
     bool HoldsSkipList() const { return FSkipList != nullptr; }

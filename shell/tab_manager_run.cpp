@@ -455,6 +455,41 @@ void TTabManager::LoadScriptMessage(int ProjectItemID, TConnectSide /*Side*/, TR
         QStringLiteral("Load Script Message"));
 }
 
+void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
+    AddTrace(6195);
+    if (!Item || !Item->RunProject || Item->Scripting) return;
+    try {
+        // A data compare project derives from the schema compare one but has no direction to switch.
+        auto* Cmp = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+        if (!Cmp || Cmp->ProjectType() != ptSchemaCompare) return;
+        Cmp->Switch();
+        bool Ok = false;
+        QString Error;
+        try {
+            TCompareEngine Engine(Cmp);
+            Engine.SetStopConvert(false);
+            Ok = Engine.CompareSchemas();
+            if (!Ok) Error = Engine.ErrorMsg();
+        } catch (...) {
+            Error = ExceptionText(std::current_exception());
+            PostSilentError(QStringLiteral("Switch Active Project"), std::current_exception());
+        }
+        if (ProgramClosing()) return;
+        Item->Comparing = false;
+        if (!Ok) {
+            Item->AlertMsg = QStringLiteral("Schema switch failed: ") + Error;
+            Item->CloseSchemaTab = true;
+            Item->ItemStatus = psLoadFailed;
+            if (KillTab(Item, ttSchemaCompare)) PostFailed();
+            return;
+        }
+        if (TTabItem* T = GetTab(FindTab(Item, ttSchemaCompare)))
+            if (auto* Run = dynamic_cast<IRunTab*>(T->Form)) Run->DoneSwitch();
+    } catch (...) {
+        PostSilentError(QStringLiteral("Switch Active Project"), std::current_exception());
+    }
+}
+
 void TTabManager::ShowRunResult(TProjectListItem* Item) {
     AddTrace(718);
     if (!Item || ProgramClosing()) return;

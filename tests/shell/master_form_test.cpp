@@ -442,6 +442,44 @@ TEST_F(MasterForm, TheProjectManagerTabStaysFirst) {
     EXPECT_EQ(M->tbMaster->tabText(2), "One");
 }
 
+TEST_F(MasterForm, ClosingARunTabSelectsItsEditorAndClosesItsScriptTab) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    TTabManager* T = M->TabMgr();
+    const auto Plain = [](TTabManager&, TTabItem& I, TProjectListItem*, int) { I.Form = new QWidget; };
+    for (TTabType K : {ttProjectEdit, ttSchemaCompare, ttScript})
+        RegisterTabBuilder(K, Plain);
+    TFakeProjectManager List;
+    TProjectListItem* A = List.List.Add();
+    A->ID = 1;
+    TProjectListItem* B = List.List.Add();
+    B->ID = 2;
+    for (TProjectListItem* I : {A, B}) {
+        I->IsNew = false;
+        I->WriteSaved(true);
+    }
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    T->Command(ttProjectEdit, A);
+    T->NewTab(ttSchemaCompare, A);
+    T->Command(ttScript, A);
+    T->Command(ttProjectEdit, B);
+    ASSERT_EQ(M->tbMaster->count(), 5);
+    T->SelectTab(T->FindTab(A, ttSchemaCompare));
+    PumpFor(50);
+
+    emit M->tbMaster->tabCloseRequested(T->IndexOfID(T->FindTab(A, ttSchemaCompare)));
+    PumpFor(50);
+    EXPECT_EQ(M->tbMaster->count(), 3);
+    EXPECT_EQ(T->FindTab(A, ttScript), -1);
+    // Not the neighbour the tab bar would pick, but the item's own editor.
+    EXPECT_EQ(T->ItemAt(M->tbMaster->currentIndex())->ProjectItem, A);
+    EXPECT_EQ(T->ItemAt(M->tbMaster->currentIndex())->TabType, ttProjectEdit);
+    for (TTabType K : {ttProjectEdit, ttSchemaCompare, ttScript})
+        RegisterTabBuilder(K, {});
+    T->CloseAll(A);
+    T->CloseAll(B);
+}
+
 TEST(MasterFormColour, ALowColourScreenWarnsOnce) {
     TSystemSettings S;
     EXPECT_FALSE(TfMaster::LowColourCheck(24, &S));

@@ -311,6 +311,20 @@ TEST_F(ProjectRunMariaDB, RoadRunsThroughToTheResult) {
     EXPECT_FALSE(H.Mgr->ItemAt(1)->Pending);
     EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), 0);
     EXPECT_EQ(OnCompletions, 1);
+
+    // The direction switch compares again the other way round and tells the tab.
+    const QString SourceDb = P->SourceSchema()->DatabaseName, TargetDb = P->TargetSchema()->DatabaseName;
+    H.Mgr->SwitchActiveProject(Item);
+    EXPECT_EQ(P->SourceSchema()->DatabaseName, TargetDb);
+    EXPECT_EQ(P->TargetSchema()->DatabaseName, SourceDb);
+    ASSERT_TRUE(P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    EXPECT_EQ(Form->Switches, 1);
+    // Not while a script runs.
+    Item->Scripting = true;
+    H.Mgr->SwitchActiveProject(Item);
+    EXPECT_EQ(P->SourceSchema()->DatabaseName, TargetDb);
+    EXPECT_EQ(Form->Switches, 1);
     EXPECT_EQ(Master.Errors, QStringList());
 }
 

@@ -194,6 +194,38 @@ TEST(TabCommands, EditorChangeMessageRenamesTheEditorTab) {
     EXPECT_EQ(H.Bar.tabText(0), "Project Manager");
 }
 
+TEST(TabCommands, ClosingTabsSelectTheTabThatBelongsWithThem) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    H.PlainBuilder(ttSchemaCompare);
+    H.PlainBuilder(ttScript);
+    TProjectListItem* A = H.AddItem("A");
+    TProjectListItem* B = H.AddItem("B");
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->Command(ttProjectEdit, A);
+    H.Mgr->NewTab(ttSchemaCompare, A);
+    H.Mgr->Command(ttScript, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    const int Edit = H.Mgr->FindTab(A, ttProjectEdit), Cmp = H.Mgr->FindTab(A, ttSchemaCompare);
+    const int Script = H.Mgr->FindTab(A, ttScript), EditB = H.Mgr->FindTab(B, ttProjectEdit);
+    ASSERT_EQ(QList<int>({H.Mgr->IndexOfID(Edit), H.Mgr->IndexOfID(Cmp), H.Mgr->IndexOfID(Script)}),
+              QList<int>({1, 2, 3}));
+    const auto SelectedAfter = [&](int Closing) {
+        H.Mgr->SelectTab(Closing);
+        H.Mgr->SelectAssociate(Closing);
+        return TTabManager::IDOf(&H.Bar, H.Bar.currentIndex());
+    };
+    EXPECT_EQ(SelectedAfter(Script), Cmp);   // an output tab: its run tab, not its editor
+    EXPECT_EQ(SelectedAfter(Cmp), Edit);     // another tab: the item's rightmost tab that is not an output
+    EXPECT_EQ(SelectedAfter(EditB), Script); // none of its own: the tab to its left, of another item
+    H.Bar.setTabEnabled(H.Mgr->IndexOfID(Cmp), false);
+    EXPECT_EQ(SelectedAfter(Script), 0); // a disabled (closing) tab is not taken; the left one is the item's own
+    // Going to the associate walks left only.
+    EXPECT_TRUE(H.Mgr->GotoAssociate(Script, ttProjectEdit));
+    EXPECT_EQ(TTabManager::IDOf(&H.Bar, H.Bar.currentIndex()), Edit);
+    EXPECT_FALSE(H.Mgr->GotoAssociate(Edit, ttScript));
+}
+
 // ---- commands ----
 
 TEST(TabCommands, TabLimitNotesOnceInFiveMinutesAndJumpsStillWork) {
