@@ -7,6 +7,11 @@
 // _PASSWORD). zelvo_bench_run_src and zelvo_bench_run_tgt are built on the first run and kept for later ones:
 //
 //   build/bench/project_run_bench
+//
+// On a busy machine wall times drift more than the two differ: run the two alternately, or count instructions,
+// each under callgrind and once with --benchmark_filter=NONE for the set-up both share:
+//
+//   valgrind --tool=callgrind build/bench/project_run_bench --benchmark_filter=BM_RunThroughCommand
 #include "bench/mariadb_bench_support.h"
 #include "compare/compare_engine.h"
 #include "core/model/schema.h"
