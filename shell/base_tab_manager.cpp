@@ -6,8 +6,11 @@
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
 #include "jobs/control_unit.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/grad_button.h"
 #include "ui/common/tab_painter.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QPointer>
 #include <QStackedWidget>
@@ -376,24 +379,97 @@ void TBaseTabManager::ResizeTabs() {
     }
 }
 
+void TBaseTabManager::SwapActionsBack() {
+    AddTrace(767);
+    for (const QPointer<QAction>& A : std::as_const(FSwapped)) {
+        if (!A) continue;
+        if (FActionHost) FActionHost->removeAction(A);
+        if (FSwappedFrom) FSwappedFrom->addAction(A);
+    }
+    FSwapped.clear();
+    FSwappedFrom = nullptr;
+}
+
+void TBaseTabManager::SwapActionsIn(QWidget* Form) {
+    if (!FActionHost || Form == FActionHost) return;
+    AddTrace(767);
+    FSwappedFrom = Form;
+    for (QAction* A : Form->actions()) {
+        Form->removeAction(A);
+        FActionHost->addAction(A);
+        FSwapped.append(A);
+    }
+}
+
 void TBaseTabManager::UpdateTabDetail(int FromID, int ToID) {
     AddTrace(779);
     if (FCurrentlyUpdatingTab) return;
     FCurrentlyUpdatingTab = true;
     ++FUpdateCount;
-    const TTabItem* Old = GetTab(FromID);
-    const TTabItem* New = GetTab(ToID);
-    if (!ProgramClosing() && New && New->Form && (!New->Closing || New->TabID == 0)) {
-        if (FHost) {
-            if (FHost->indexOf(New->Form) < 0) FHost->addWidget(New->Form);
-            FHost->setCurrentWidget(New->Form);
+    try {
+        // The tab left gets its actions back: a hidden form's shortcuts are not live.
+        SwapActionsBack();
+        const TTabItem* Old = GetTab(FromID);
+        const TTabItem* New = GetTab(ToID);
+        if (!ProgramClosing() && New && New->Form && (!New->Closing || New->TabID == 0)) {
+            QWidget* Form = New->Form;
+            Form->setUpdatesEnabled(false);
+            try {
+                if (FHost) {
+                    if (FHost->indexOf(Form) < 0) FHost->addWidget(Form);
+                    FHost->setCurrentWidget(Form);
+                }
+                // The shown tab's actions work from anywhere in the main window.
+                SwapActionsIn(Form);
+                PostToMaster(
+                    MakeMessageRec(ZM_ChangeAppEv, 0, New->TabType == ttPrint || New->TabType == ttHelp ? 1 : 0));
+                TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
+                // The tab's form takes the focus.
+                if (auto* Receiver = dynamic_cast<TMessageReceiver*>(Form)) Receiver->HandleMessage(M);
+                if (Old && Old->Form && Old->Form != Form && !FHost) {
+                    try {
+                        Old->Form->hide();
+                    } catch (...) {
+                        PostError(QStringLiteral("Tab Update"), std::current_exception());
+                    }
+                }
+            } catch (...) {
+                PostSilentError(QStringLiteral("Tab Update"), std::current_exception());
+            }
+            Form->setUpdatesEnabled(true);
         }
-        TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
-        // The tab's form takes the focus.
-        if (auto* Receiver = dynamic_cast<TMessageReceiver*>(New->Form)) Receiver->HandleMessage(M);
-        if (Old && Old->Form && Old->Form != New->Form && !FHost) Old->Form->hide();
+    } catch (...) {
+        PostSilentError(QStringLiteral("Overall Tab Update"), std::current_exception());
     }
     FCurrentlyUpdatingTab = false;
+}
+
+void TBaseTabManager::StandardiseButtons(QWidget* PM) {
+    AddTrace(775);
+    if (!PM) return;
+    PM->setFixedHeight(65);
+    const QColor Border = ColorFromBGR(10079963);
+    for (TGradButton* B : PM->findChildren<TGradButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!B->IsMainButton) continue;
+        B->setFixedHeight(58);
+        B->move(B->x(), 4);
+        B->SetShowFrame(false);
+        // 9 points at 120 pixels per inch.
+        QFont F = B->font();
+        F.setPixelSize(15);
+        B->setFont(F);
+        B->setContentsMargins(0, 8, 0, 11);
+        B->SetTransparent(true);
+        B->ButtonHotColor.Assign(TGroupColor(ColorFromBGR(15465983), ColorFromBGR(11332863), ColorFromBGR(10807807),
+                                             ColorFromBGR(5888767), 50, Border));
+        B->ButtonDownColor.Assign(TGroupColor(ColorFromBGR(15465983), ColorFromBGR(11332863), ColorFromBGR(9561087),
+                                              ColorFromBGR(5358335), 50, Border));
+        if (qobject_cast<TPanelDropButton*>(B)) {
+            const QColor Green = ColorFromBGR(32768);
+            B->ButtonColor.Assign(TGroupColor(Green, Green, Green, Green, 0, Border));
+        }
+        B->update();
+    }
 }
 
 void TBaseTabManager::SetCaption(const QString& Caption, const QString& Hint, TTabItem* Item) {

@@ -256,6 +256,7 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     if (!FTabMgr) return;
     FTabMgr->SetMainTabBar(tbMaster);
     FTabMgr->SetTabHost(FTabHost);
+    FTabMgr->SetMasterActionMan(this);
     FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
     FTabMgr->MakerAddress = [this](const QString& Name) {
         return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();

@@ -289,6 +289,7 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
         // No builder: no form, which the base reports as a form failure.
         if (!Builder) return;
         (*Builder)(*this, Item, ProjectItem, Other);
+        if (Item.Form) StandardiseButtons(Item.Form->findChild<QWidget*>(QStringLiteral("PM")));
         if (CancelTabShow) AlignWithTab = -1;
         if (IsRunKind(Kind) && Item.Form) {
             if (auto* Run = dynamic_cast<IRunTab*>(Item.Form)) {
@@ -325,6 +326,7 @@ void TTabManager::ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int
         return;
     }
     Help->ShowNote = [this](const QString& Text, int Ms) { Note(Text, Ms); };
+    StandardiseButtons(Help->findChild<QWidget*>(QStringLiteral("PM")));
     Item.Form = Help;
     Item.ProjectItem = ProjectItem;
     Help->Load(ProjectItem, HelpID);

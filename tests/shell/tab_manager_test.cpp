@@ -6,9 +6,14 @@
 #include "tests/shell/tab_test_support.h"
 
 #include "shell/remember_dialog.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/grad_button.h"
+#include "ui/common/grad_panel.h"
 #include "ui/common/msg_dialog.h"
 
+#include <QAction>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -224,6 +229,99 @@ TEST(TabCommands, ClosingTabsSelectTheTabThatBelongsWithThem) {
     EXPECT_TRUE(H.Mgr->GotoAssociate(Script, ttProjectEdit));
     EXPECT_EQ(TTabManager::IDOf(&H.Bar, H.Bar.currentIndex()), Edit);
     EXPECT_FALSE(H.Mgr->GotoAssociate(Edit, ttScript));
+}
+
+TEST(TabManager, OnlyTheShownTabsActionsAreLive) {
+    TTabHarness H;
+    TBusRecorder Master("TestMaster");
+    H.Mgr->SetMasterActionMan(&H.Host);
+    QMap<TProjectListItem*, int> Hits;
+    QMap<TProjectListItem*, QAction*> Actions;
+    RegisterTabBuilder(ttProjectEdit, [&](TTabManager&, TTabItem& T, TProjectListItem* P, int) {
+        T.Form = new QWidget;
+        T.ProjectItem = P;
+        // Both forms use the same key: only one may be live at a time.
+        auto* A = new QAction(T.Form);
+        A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        T.Form->addAction(A);
+        QObject::connect(A, &QAction::triggered, [&Hits, P] { ++Hits[P]; });
+        Actions[P] = A;
+    });
+    TProjectListItem* A = H.AddItem("A");
+    TProjectListItem* B = H.AddItem("B");
+    H.Mgr->Command(ttProjectEdit, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    const int IDA = H.Mgr->FindTab(A, ttProjectEdit), IDB = H.Mgr->FindTab(B, ttProjectEdit);
+    // The main window's stand-in, with the focus inside it.
+    H.Host.setFocusPolicy(Qt::StrongFocus);
+    H.Host.show();
+    H.Host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&H.Host));
+    H.Host.setFocus();
+
+    H.Mgr->UpdateTabDetail(0, IDA);
+    EXPECT_EQ(H.Host.actions(), QList<QAction*>{Actions[A]});
+    EXPECT_TRUE(H.Mgr->GetTab(IDA)->Form->actions().isEmpty());
+    QTest::keyClick(&H.Host, Qt::Key_K, Qt::ControlModifier);
+    H.Mgr->UpdateTabDetail(IDA, IDB);
+    EXPECT_EQ(H.Host.actions(), QList<QAction*>{Actions[B]});
+    EXPECT_EQ(H.Mgr->GetTab(IDA)->Form->actions(), QList<QAction*>{Actions[A]}); // back on its own form
+    QTest::keyClick(&H.Host, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(&H.Host, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(Hits.value(A), 1);
+    EXPECT_EQ(Hits.value(B), 2);
+    // A form that goes takes its actions with it.
+    H.Mgr->CloseTab(IDB);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(H.Host.actions().isEmpty());
+    H.Mgr->UpdateTabDetail(IDB, IDA);
+    EXPECT_EQ(H.Host.actions(), QList<QAction*>{Actions[A]});
+    ASSERT_TRUE(PumpUntil([&] { return Master.Count(ZM_ChangeAppEv, 0) == 3; }));
+}
+
+TEST(TabManager, ButtonPanelsGetTheCommonLook) {
+    TTabHarness H;
+    RegisterTabBuilder(ttProjectEdit, [](TTabManager&, TTabItem& T, TProjectListItem* P, int) {
+        T.Form = new QWidget;
+        T.ProjectItem = P;
+        auto* PM = new TGradPanel(T.Form);
+        PM->setObjectName("PM");
+        auto* Main = new TGradButton(PM);
+        Main->setObjectName("bMain");
+        Main->IsMainButton = true;
+        Main->SetShowFrame(true);
+        Main->SetTransparent(false);
+        auto* Drop = new TPanelDropButton(PM);
+        Drop->setObjectName("bDrop");
+        Drop->IsMainButton = true;
+        auto* Plain = new TGradButton(PM);
+        Plain->setObjectName("bPlain");
+        Plain->setFixedHeight(22);
+    });
+    H.Mgr->Command(ttProjectEdit, H.AddItem("A"));
+    QWidget* Form = H.Mgr->ItemAt(1)->Form;
+    auto* PM = Form->findChild<QWidget*>("PM");
+    auto* Main = Form->findChild<TGradButton*>("bMain");
+    auto* Drop = Form->findChild<TGradButton*>("bDrop");
+    auto* Plain = Form->findChild<TGradButton*>("bPlain");
+    EXPECT_EQ(PM->height(), 65);
+    EXPECT_EQ(Main->geometry().top(), 4);
+    EXPECT_EQ(Main->height(), 58);
+    EXPECT_FALSE(Main->ShowFrame());
+    EXPECT_TRUE(Main->Transparent());
+    EXPECT_EQ(Main->font().pixelSize(), 15);
+    EXPECT_EQ(Main->ButtonHotColor.StartColor(), QColor(255, 253, 235));
+    EXPECT_EQ(Main->ButtonHotColor.EndColor(), ColorFromBGR(5888767));
+    EXPECT_EQ(Main->ButtonDownColor.MidColorFrom(), ColorFromBGR(9561087));
+    EXPECT_EQ(Main->ButtonDownColor.MidPosition(), 50);
+    EXPECT_EQ(Main->ButtonHotColor.Border(), QColor(219, 206, 153));
+    EXPECT_NE(Main->ButtonColor.StartColor(), QColor(0, 128, 0));
+    // Only a drop button takes the green face.
+    EXPECT_EQ(Drop->ButtonColor.StartColor(), QColor(0, 128, 0));
+    EXPECT_EQ(Drop->ButtonColor.MidColorTo(), QColor(0, 128, 0));
+    EXPECT_EQ(Drop->ButtonColor.MidPosition(), 0);
+    EXPECT_EQ(Plain->height(), 22); // not a main button: left alone
 }
 
 // ---- commands ----
