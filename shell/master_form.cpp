@@ -257,6 +257,7 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     FTabMgr->SetMainTabBar(tbMaster);
     FTabMgr->SetTabHost(FTabHost);
     FTabMgr->SetMasterActionMan(this);
+    FTabMgr->Terminate = [this](int Code) { Terminate(Code); };
     FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
     FTabMgr->MakerAddress = [this](const QString& Name) {
         return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();

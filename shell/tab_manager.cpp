@@ -16,6 +16,7 @@
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLocale>
@@ -243,12 +244,33 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
     if (Kind == ttProjectMgr && !FindTabBuilder(Kind)) {
         // The project manager's own stand-in until its form library registers one.
         AddTrace(738);
-        FProjectManager = new TfProjectManager(this, FSettings);
+        try {
+            FProjectManager = new TfProjectManager(this, FSettings);
+        } catch (...) {
+            // The program cannot work without it.
+            TabFailed = true;
+            PostErrorDetail(ExceptionText(std::current_exception()), FailureText(ttProjectMgr, 0));
+            Quit();
+            return;
+        }
         if (!FPMLink) FPMLink = FProjectManager;
         FMasterProjectList = FPMLink->ProjectList();
         Item.Form = FProjectManager;
         SetCaption(QStringLiteral("Project Manager"),
                    QStringLiteral("Showing SQL Zelvo Projects (Quick switch with Alt+0)"), &Item);
+        const QString Folder = FSettings ? FSettings->ReadProjectFolder() : QString();
+        if (Folder.isEmpty() || !QDir(Folder).exists()) {
+            Note(QStringLiteral("It looks like your settings are corrupt or undefined. That or your project folder has "
+                                "been deleted. SQL Zelvo will not work without a project folder so please reinstall "
+                                "or try click the above System Options and Preferences."),
+                 20000);
+            return;
+        }
+        try {
+            FProjectManager->LoadList(IncludeTrailingPathDelimiter(Folder) + FSettings->ReadProjectListFilename());
+        } catch (...) {
+            PostError(QStringLiteral("Load Project List"), std::current_exception());
+        }
         return;
     }
     try {
@@ -308,6 +330,8 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
             Item.Form = nullptr;
         }
         PostErrorDetail(ExceptionText(std::current_exception()), FailureText(Kind, FTabBar ? FTabBar->count() : 0));
+        // The program cannot work without its project manager.
+        if (Kind == ttProjectMgr) Quit();
     }
 }
 
@@ -443,6 +467,33 @@ void TTabManager::InternalCloseTab(int Index) {
         if (NeverSaved && FPMLink && ItemIndex >= 0) FPMLink->DeleteProjectItem(ItemIndex);
     } catch (...) {
         PostError(QStringLiteral("Tab internal close"), std::current_exception());
+    }
+}
+
+void TTabManager::Quit() {
+    if (Terminate)
+        Terminate(-1);
+    else
+        QCoreApplication::exit(-1);
+}
+
+bool TTabManager::ShowProjectManager() {
+    AddTrace(774);
+    try {
+        const TTabItem* PM = GetTab(0);
+        const QString Lost = !FTabBar ? QStringLiteral("The project master has not been defined")
+                             : !PM || !PM->Form
+                                 ? QStringLiteral("The project manager no longer exists. SQL Zelvo will close.")
+                                 : QString();
+        if (!Lost.isEmpty()) {
+            PostError(Lost);
+            Quit();
+            return false;
+        }
+        return SelectTab(0);
+    } catch (...) {
+        PostErrorDetail(ExceptionText(std::current_exception()), QStringLiteral("ShowProjectManager"));
+        return false;
     }
 }
 

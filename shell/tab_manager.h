@@ -41,6 +41,10 @@ public:
     std::function<QString(const QString&)> MakerAddress;
 
     TfProjectManager* CreateProjectManagerTab();
+    // Selects the project manager's tab; without it (or without a tab bar) the program quits.
+    bool ShowProjectManager();
+    // How the program is told to quit when it cannot go on (exit code -1); QCoreApplication::exit by default.
+    std::function<void(int)> Terminate;
     TfProjectManager* ProjectManager() const { return FProjectManager; }
     // The project manager as the run sees it; the form by default.
     void SetProjectManagerLink(IProjectManagerLink* Link) { FPMLink = Link; }
@@ -87,6 +91,7 @@ private:
     void TakeProgress(int ProjectItemID, const std::function<void(TProjectListItem&)>& Apply, const QString& Heading);
     TProjectListItem* FindItem(int ID) const;
     bool PMGone() const;
+    void Quit();
 
     TfProjectManager* FProjectManager = nullptr;
     IProjectManagerLink* FPMLink = nullptr;

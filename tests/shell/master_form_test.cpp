@@ -408,13 +408,14 @@ TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
     TfProjectManager* PM = M->TabMgr()->ProjectManager();
+    const int AtStart = PM->ListChanges(); // the list its start loaded
     M->TabMgr()->OpenStubTab("Edits");
     M->TabMgr()->ItemAt(1)->CanClose = [] { return false; };
     M->TabMgr()->OpenStubTab("Other");
     TMessageRec Change = MakeMessageRec(ZM_SaveSettings, 1, 0);
     M->HandleMessage(Change);
     EXPECT_TRUE(M->ShownNotes().last().startsWith("One or more tabs is still open"));
-    EXPECT_EQ(PM->ListChanges(), 0);
+    EXPECT_EQ(PM->ListChanges(), AtStart);
     EXPECT_TRUE(Prompt.Questions.isEmpty());
     // The other tab was closed all the same.
     EXPECT_EQ(M->tbMaster->count(), 2);
@@ -422,7 +423,7 @@ TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
     M->TabMgr()->ItemAt(1)->CanClose = nullptr;
     M->HandleMessage(Change);
     EXPECT_EQ(M->tbMaster->count(), 1);
-    EXPECT_EQ(PM->ListChanges(), 3);
+    EXPECT_EQ(PM->ListChanges(), AtStart + 3);
     EXPECT_EQ(Prompt.Questions, QStringList{"Update the project list to use your new project folder path ?"});
     TMessageRec NoQuestion = MakeMessageRec(ZM_SaveSettings, 2, 0);
     M->HandleMessage(NoQuestion);

@@ -5,6 +5,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 
+#include "shell/project_manager_form.h"
 #include "shell/remember_dialog.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
@@ -12,6 +13,7 @@
 #include "ui/common/msg_dialog.h"
 
 #include <QAction>
+#include <QDir>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
@@ -322,6 +324,57 @@ TEST(TabManager, ButtonPanelsGetTheCommonLook) {
     EXPECT_EQ(Drop->ButtonColor.MidColorTo(), QColor(0, 128, 0));
     EXPECT_EQ(Drop->ButtonColor.MidPosition(), 0);
     EXPECT_EQ(Plain->height(), 22); // not a main button: left alone
+}
+
+TEST(TabCommands, WithoutItsProjectManagerTheProgramQuitsSayingWhy) {
+    TBusRecorder Master("TestMaster");
+    TSystemSettings Settings;
+    QList<int> Quits;
+    QStringList Notes;
+    const auto Manager = [&](QTabBar* Bar) {
+        auto M = std::make_unique<TTabManager>(&Settings, nullptr);
+        M->SetMainTabBar(Bar);
+        M->Terminate = [&Quits](int Code) { Quits.append(Code); };
+        M->ShowNote = [&Notes](const QString& T, int Ms) { Notes.append(T + " " + QString::number(Ms)); };
+        return M;
+    };
+    QTabBar Bar;
+    // The stand-in form over a project folder that is not there: the settings note, no list loaded.
+    Settings.WriteProjectFolder(QDir::tempPath() + "/zelvo-no-such-folder/");
+    auto Stub = Manager(&Bar);
+    Stub->Command(ttProjectMgr, nullptr);
+    ASSERT_TRUE(Stub->ProjectManager());
+    EXPECT_EQ(Stub->ProjectManager()->ListChanges(), 0);
+    ASSERT_EQ(Notes.size(), 1);
+    EXPECT_TRUE(Notes[0].startsWith("It looks like your settings are corrupt or undefined.")) << Notes[0].toStdString();
+    EXPECT_TRUE(Notes[0].endsWith(" 20000"));
+    EXPECT_TRUE(Stub->ShowProjectManager());
+    EXPECT_EQ(Bar.currentIndex(), 0);
+    // An existing folder: the list is loaded.
+    QTabBar Bar2;
+    Settings.WriteProjectFolder(QDir::tempPath() + "/");
+    auto Loaded = Manager(&Bar2);
+    Loaded->Command(ttProjectMgr, nullptr);
+    EXPECT_EQ(Loaded->ProjectManager()->ListChanges(), 1);
+    EXPECT_TRUE(Quits.isEmpty());
+
+    // A project manager that cannot be made, one that is gone, no tab bar: each says why and the program quits.
+    RegisterTabBuilder(ttProjectMgr, [](TTabManager&, TTabItem&, TProjectListItem*, int) {
+        throw EZelvoError(QStringLiteral("no memory"));
+    });
+    QTabBar Bar3;
+    auto Failing = Manager(&Bar3);
+    Failing->Command(ttProjectMgr, nullptr);
+    EXPECT_EQ(Bar3.count(), 0);
+    EXPECT_FALSE(Failing->ShowProjectManager());
+    EXPECT_FALSE(Manager(nullptr)->ShowProjectManager());
+    RegisterTabBuilder(ttProjectMgr, {});
+    EXPECT_EQ(Quits, QList<int>({-1, -1, -1}));
+    ASSERT_TRUE(PumpUntil([&] { return Master.Errors.size() == 3; }));
+    EXPECT_EQ(Master.Errors, QStringList({"no memory\r\n\r\nThe project manager create process failed. Try "
+                                          "rebooting your computer",
+                                          "The project manager no longer exists. SQL Zelvo will close.",
+                                          "The project master has not been defined"}));
 }
 
 // ---- commands ----
