@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -674,6 +675,19 @@ TEST_F(ShellForms, ReleaseNotesAndAboutWaitDimmedAndRefuseATabSwitch) {
         EXPECT_TRUE(Text.startsWith("SQL Zelvo")) << Text.toStdString();
         EXPECT_FALSE(IsDimModalActive(QString()));
     }
+}
+
+TEST_F(ShellForms, ARememberDialogWaitingWhileTheProgramClosesAnswersCancel) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    QPointer<TfRemberDlg> Dlg = new TfRemberDlg(M->pBasePanel);
+    Dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dlg->Load(rmSchemaScript, false);
+    QTimer::singleShot(50, M, [M] { M->close(); });
+    EXPECT_EQ(ShowDimModal("warndlg1", M->pBasePanel, nullptr, Dlg), mrCancel);
+    EXPECT_TRUE(Entry->Closed());
+    EXPECT_FALSE(IsDimModalActive(QString()));
+    delete Dlg;
 }
 
 TEST(ShellFormsNotes, MissingNotesSayTheyCannotBeLoaded) {
