@@ -38,7 +38,8 @@
 
 namespace {
 
-constexpr int KTables = 2000;
+// ZELVO_BENCH_TABLES changes it, to see how the two grow with the schema.
+int GTables = 2000;
 TMariaDbTestServer GServer;
 QTemporaryDir* GDir = nullptr;
 
@@ -58,12 +59,12 @@ void EnsureDatabase(const QString& Name, bool Target) {
     Q->Open();
     const qint64 Have = Q->Field(0).AsInt64();
     Q->Close();
-    if (Have == KTables) return;
-    std::fprintf(stderr, "Building %s with %d tables...\n", qPrintable(Name), KTables);
+    if (Have == GTables) return;
+    std::fprintf(stderr, "Building %s with %d tables...\n", qPrintable(Name), GTables);
     C->Execute(QStringLiteral("DROP DATABASE %1").arg(Name));
     C->Execute(QStringLiteral("CREATE DATABASE %1").arg(Name));
     C->Execute(QStringLiteral("USE %1").arg(Name));
-    for (int I = 0; I < KTables; ++I)
+    for (int I = 0; I < GTables; ++I)
         C->Execute(QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, name VARCHAR(%2), "
                                   "code CHAR(8) NOT NULL DEFAULT '', amount DECIMAL(12,2) DEFAULT 0.00, "
                                   "created DATETIME, KEY ix_name (name(20))) ENGINE=InnoDB")
@@ -128,7 +129,7 @@ void BM_RunThroughCommand(benchmark::State& State) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         State.ResumeTiming();
     }
-    State.counters["tables/s"] = benchmark::Counter(2.0 * KTables, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["tables/s"] = benchmark::Counter(2.0 * GTables, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RunThroughCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -185,7 +186,7 @@ void BM_LoadsAndCompare(benchmark::State& State) {
             return;
         }
     }
-    State.counters["tables/s"] = benchmark::Counter(2.0 * KTables, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["tables/s"] = benchmark::Counter(2.0 * GTables, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadsAndCompare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -193,6 +194,7 @@ BENCHMARK(BM_LoadsAndCompare)->Unit(benchmark::kMillisecond)->UseRealTime()->Ite
 
 int main(int argc, char** argv) {
     if (!FindBenchServer(GServer)) return 1;
+    if (const int N = qEnvironmentVariableIntValue("ZELVO_BENCH_TABLES"); N > 0) GTables = N;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareHtmlViews();
     QApplication App(argc, argv);
