@@ -8,9 +8,9 @@
 //   export ZELVO_MARIADB_HOST=127.0.0.1 ZELVO_MARIADB_PORT=3306 ZELVO_MARIADB_USER=zelvo
 //   export ZELVO_MARIADB_PASSWORD=... ZELVO_MARIADB_DATABASE=zelvo_test
 //   build/bench/dac_stream_bench
+#include "bench/mariadb_bench_support.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
-#include "tests/support/mariadb_env.h"
 
 #include <benchmark/benchmark.h>
 
@@ -159,13 +159,9 @@ BENCHMARK(BM_MariaDbClient)->Arg(KRows)->Iterations(3)->Unit(benchmark::kMillise
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto server = MariaDbTestServer();
-    if (!server) {
-        std::fprintf(stderr, "No MariaDB server: set ZELVO_MARIADB_HOST, _PORT, _USER, _PASSWORD and _DATABASE "
-                             "(see the top of bench/dac_stream_bench.cpp).\n");
+    if (!FindBenchServer(GServer, "ZELVO_MARIADB_HOST, _PORT, _USER, _PASSWORD and _DATABASE (see the top of "
+                                  "bench/dac_stream_bench.cpp)"))
         return 1;
-    }
-    GServer = *server;
     try {
         EnsureTable();
     } catch (const EDbError& e) {

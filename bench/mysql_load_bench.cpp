@@ -13,6 +13,7 @@
 //   export ZELVO_MARIADB_HOST=127.0.0.1 ZELVO_MARIADB_PORT=3306 ZELVO_MARIADB_USER=zelvo
 //   export ZELVO_MARIADB_PASSWORD=...
 //   build/bench/mysql_load_bench
+#include "bench/mariadb_bench_support.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_library.h"
 #include "mysql/mysql_load.h"
@@ -22,7 +23,6 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "tests/platform/dac_test_support.h"
-#include "tests/support/mariadb_env.h"
 
 #include <benchmark/benchmark.h>
 
@@ -164,12 +164,7 @@ BENCHMARK(BM_LoadSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto Server = MariaDbTestServer();
-    if (!Server) {
-        std::fprintf(stderr, "No MariaDB server: set ZELVO_MARIADB_HOST, _PORT, _USER and _PASSWORD.\n");
-        return 1;
-    }
-    GServer = *Server;
+    if (!FindBenchServer(GServer)) return 1;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,6 +14,7 @@
 //   export ZELVO_MARIADB_HOST=127.0.0.1 ZELVO_MARIADB_PORT=3306 ZELVO_MARIADB_USER=zelvo
 //   export ZELVO_MARIADB_PASSWORD=...
 //   build/bench/mysql_sync_bench
+#include "bench/mariadb_bench_support.h"
 #include "compare/compare_engine.h"
 #include "core/model/compare_results.h"
 #include "core/model/row_transport.h"
@@ -28,7 +29,6 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "tests/platform/dac_test_support.h"
-#include "tests/support/mariadb_env.h"
 
 #include <QFile>
 #include <QProcess>
@@ -233,12 +233,7 @@ BENCHMARK(BM_ClientRunsSyncScript)->Unit(benchmark::kMillisecond)->UseRealTime()
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto Server = MariaDbTestServer();
-    if (!Server) {
-        std::fprintf(stderr, "No MariaDB server: set ZELVO_MARIADB_HOST, _PORT, _USER and _PASSWORD.\n");
-        return 1;
-    }
-    GServer = *Server;
+    if (!FindBenchServer(GServer)) return 1;
     if (const int N = qEnvironmentVariableIntValue("ZELVO_BENCH_TABLES"); N > 0) GTables = N;
     RegisterMySQLClasses();
     RegisterMySQLLibrary();

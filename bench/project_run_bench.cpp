@@ -7,6 +7,12 @@
 // _PASSWORD). zelvo_bench_run_src and zelvo_bench_run_tgt are built on the first run and kept for later ones:
 //
 //   build/bench/project_run_bench
+//
+// On a busy machine wall times drift more than the two differ: run the two alternately, or count instructions,
+// each under callgrind and once with --benchmark_filter=NONE for the set-up both share:
+//
+//   valgrind --tool=callgrind build/bench/project_run_bench --benchmark_filter=BM_RunThroughCommand
+#include "bench/mariadb_bench_support.h"
 #include "compare/compare_engine.h"
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
@@ -18,7 +24,6 @@
 #include "startup/startup.h"
 #include "tests/platform/dac_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "tests/support/mariadb_env.h"
 #include "ui/common/html_view.h"
 
 #include <QApplication>
@@ -26,13 +31,15 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 
 namespace {
 
-constexpr int KTables = 2000;
+// ZELVO_BENCH_TABLES changes it, to see how the two grow with the schema.
+int GTables = 2000;
 TMariaDbTestServer GServer;
 QTemporaryDir* GDir = nullptr;
 
@@ -52,12 +59,12 @@ void EnsureDatabase(const QString& Name, bool Target) {
     Q->Open();
     const qint64 Have = Q->Field(0).AsInt64();
     Q->Close();
-    if (Have == KTables) return;
-    std::fprintf(stderr, "Building %s with %d tables...\n", qPrintable(Name), KTables);
+    if (Have == GTables) return;
+    std::fprintf(stderr, "Building %s with %d tables...\n", qPrintable(Name), GTables);
     C->Execute(QStringLiteral("DROP DATABASE %1").arg(Name));
     C->Execute(QStringLiteral("CREATE DATABASE %1").arg(Name));
     C->Execute(QStringLiteral("USE %1").arg(Name));
-    for (int I = 0; I < KTables; ++I)
+    for (int I = 0; I < GTables; ++I)
         C->Execute(QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, name VARCHAR(%2), "
                                   "code CHAR(8) NOT NULL DEFAULT '', amount DECIMAL(12,2) DEFAULT 0.00, "
                                   "created DATETIME, KEY ix_name (name(20))) ENGINE=InnoDB")
@@ -86,12 +93,16 @@ std::unique_ptr<TSchemaCompareProject> MakeProject() {
     return P;
 }
 
+// Waits on the event loop as the program does: asleep until the workers' calls arrive, not polling (a polling main
+// thread takes the processor from the workers it waits for). The tick only bounds the wait.
 bool Pump(const std::function<bool()>& Done) {
     QElapsedTimer Clock;
     Clock.start();
+    QTimer Tick;
+    Tick.start(100);
     while (!Done()) {
         if (Clock.elapsed() > 300000) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     return true;
 }
@@ -118,7 +129,7 @@ void BM_RunThroughCommand(benchmark::State& State) {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         State.ResumeTiming();
     }
-    State.counters["tables/s"] = benchmark::Counter(2.0 * KTables, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["tables/s"] = benchmark::Counter(2.0 * GTables, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RunThroughCommand)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -175,19 +186,15 @@ void BM_LoadsAndCompare(benchmark::State& State) {
             return;
         }
     }
-    State.counters["tables/s"] = benchmark::Counter(2.0 * KTables, benchmark::Counter::kIsIterationInvariantRate);
+    State.counters["tables/s"] = benchmark::Counter(2.0 * GTables, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadsAndCompare)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto Server = MariaDbTestServer();
-    if (!Server) {
-        std::fprintf(stderr, "No MariaDB server: set ZELVO_MARIADB_HOST, _PORT, _USER and _PASSWORD.\n");
-        return 1;
-    }
-    GServer = *Server;
+    if (!FindBenchServer(GServer)) return 1;
+    if (const int N = qEnvironmentVariableIntValue("ZELVO_BENCH_TABLES"); N > 0) GTables = N;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareHtmlViews();
     QApplication App(argc, argv);

@@ -6,9 +6,13 @@
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
 #include "jobs/control_unit.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/grad_button.h"
 #include "ui/common/tab_painter.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVariantMap>
@@ -211,15 +215,33 @@ bool TBaseTabManager::SelectTab(int TabID) {
 
 void TBaseTabManager::SelectPrevious(int TabID) {
     AddTrace(765);
+    try {
+        const int Index = IndexOfID(TabID);
+        const TTabItem* T = ItemAt(Index);
+        if (!T) return;
+        if (Index > 1)
+            if (const TTabItem* Left = ItemAt(Index - 1); Left && Left->ProjectItem != T->ProjectItem) {
+                SelectTab(Left->TabID);
+                return;
+            }
+        SelectTab(0);
+    } catch (...) {
+        PostError(QStringLiteral("Select Previous"), std::current_exception());
+    }
+}
+
+bool TBaseTabManager::GotoAssociate(int TabID, TTabType Kind) {
+    AddTrace(781);
     const int Index = IndexOfID(TabID);
     const TTabItem* T = ItemAt(Index);
-    if (!T) return;
-    if (Index > 1)
-        if (const TTabItem* Left = ItemAt(Index - 1); Left && Left->ProjectItem != T->ProjectItem) {
-            SelectTab(Left->TabID);
-            return;
-        }
-    SelectTab(0);
+    if (!T) return false;
+    for (int I = Index - 1; I >= 0; --I) {
+        const TTabItem* Left = ItemAt(I);
+        if (Left && !Left->Closing && Left->ProjectItem == T->ProjectItem && Left->TabID != TabID &&
+            Left->TabType == Kind)
+            return SelectTab(Left->TabID);
+    }
+    return false;
 }
 
 bool TBaseTabManager::CloseTab(int TabID) {
@@ -240,9 +262,14 @@ bool TBaseTabManager::CloseTab(int TabID) {
 bool TBaseTabManager::CloseAll(TProjectListItem* Item) {
     AddTrace(711);
     if (!Item) return false;
-    for (int ID = FindTab(Item, ttProjectEdit, true); ID >= 0; ID = FindTab(Item, ttProjectEdit, true))
-        if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
-    return true;
+    try {
+        for (int ID = FindTab(Item, ttProjectEdit, true); ID >= 0; ID = FindTab(Item, ttProjectEdit, true))
+            if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+        return true;
+    } catch (...) {
+        PostError(QStringLiteral("Tab Close All"), std::current_exception());
+        return false;
+    }
 }
 
 bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly) {
@@ -252,20 +279,30 @@ bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool
         if (ScriptOnly) return FindTab(Item, ttDataScript);
         return NotSelf ? FindTab(Item, ttScript, false, false, true) : FindTab(Item, ttScript, false, true, true);
     };
-    for (int ID = Next(); ID >= 0; ID = Next())
-        if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+    try {
+        for (int ID = Next(); ID >= 0; ID = Next())
+            if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
+    } catch (...) {
+        PostError(QStringLiteral("Tab Close All Running"), std::current_exception());
+    }
     return true;
 }
 
-void TBaseTabManager::KillTab(TProjectListItem* Item, TTabType Kind) {
+bool TBaseTabManager::ProcessPending() {
+    const QPointer<QObject> Self(this);
+    QCoreApplication::processEvents();
+    return !Self.isNull();
+}
+
+bool TBaseTabManager::KillTab(TProjectListItem* Item, TTabType Kind) {
     AddTrace(732);
     const int ID = FindTab(Item, Kind);
     const int Index = IndexOfID(ID);
-    if (Index < 0) return;
+    if (Index < 0) return true;
     FTabBar->setTabEnabled(Index, false);
     if (!FKillList.contains(ID)) FKillList.append(ID);
     if (FTabBar->currentIndex() == Index) SelectTab(0);
-    QCoreApplication::processEvents();
+    return ProcessPending();
 }
 
 void TBaseTabManager::ClearActiveKill() {
@@ -274,6 +311,8 @@ void TBaseTabManager::ClearActiveKill() {
         try {
             CloseTab(ID);
         } catch (...) {
+            // The other marked tabs still close.
+            PostSilentError(QStringLiteral("Clear Active Kill"), std::current_exception());
         }
     }
 }
@@ -286,11 +325,13 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
         if (IsScriptKind(Item->TabType) && Item->ProjectItem &&
             (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting) && FTabBar->currentIndex() != Index) {
             SelectTab(Item->TabID);
-            QCoreApplication::processEvents();
+            ProcessPending();
             return false;
         }
         return !Item->CanClose || Item->CanClose();
     } catch (...) {
+        // A form that cannot answer does not keep its tab open.
+        PostSilentError(QStringLiteral("Tab Close Query"), std::current_exception());
         return true;
     }
 }
@@ -308,8 +349,12 @@ void TBaseTabManager::InternalCloseTab(int Index) {
     TTabItem* Item = ItemAt(Index);
     if (!Item || Item->Closing) return;
     Item->Closing = true;
-    FTabBar->removeTab(Index);
-    CloseForm(*Item);
+    try {
+        FTabBar->removeTab(Index);
+        CloseForm(*Item);
+    } catch (...) {
+        PostError(QStringLiteral("Tab internal close"), std::current_exception());
+    }
     for (auto It = FItems.begin(); It != FItems.end(); ++It)
         if (It->get() == Item) {
             FItems.erase(It);
@@ -334,24 +379,97 @@ void TBaseTabManager::ResizeTabs() {
     }
 }
 
+void TBaseTabManager::SwapActionsBack() {
+    AddTrace(767);
+    for (const QPointer<QAction>& A : std::as_const(FSwapped)) {
+        if (!A) continue;
+        if (FActionHost) FActionHost->removeAction(A);
+        if (FSwappedFrom) FSwappedFrom->addAction(A);
+    }
+    FSwapped.clear();
+    FSwappedFrom = nullptr;
+}
+
+void TBaseTabManager::SwapActionsIn(QWidget* Form) {
+    if (!FActionHost || Form == FActionHost) return;
+    AddTrace(767);
+    FSwappedFrom = Form;
+    for (QAction* A : Form->actions()) {
+        Form->removeAction(A);
+        FActionHost->addAction(A);
+        FSwapped.append(A);
+    }
+}
+
 void TBaseTabManager::UpdateTabDetail(int FromID, int ToID) {
     AddTrace(779);
     if (FCurrentlyUpdatingTab) return;
     FCurrentlyUpdatingTab = true;
     ++FUpdateCount;
-    const TTabItem* Old = GetTab(FromID);
-    const TTabItem* New = GetTab(ToID);
-    if (!ProgramClosing() && New && New->Form && (!New->Closing || New->TabID == 0)) {
-        if (FHost) {
-            if (FHost->indexOf(New->Form) < 0) FHost->addWidget(New->Form);
-            FHost->setCurrentWidget(New->Form);
+    try {
+        // The tab left gets its actions back: a hidden form's shortcuts are not live.
+        SwapActionsBack();
+        const TTabItem* Old = GetTab(FromID);
+        const TTabItem* New = GetTab(ToID);
+        if (!ProgramClosing() && New && New->Form && (!New->Closing || New->TabID == 0)) {
+            QWidget* Form = New->Form;
+            Form->setUpdatesEnabled(false);
+            try {
+                if (FHost) {
+                    if (FHost->indexOf(Form) < 0) FHost->addWidget(Form);
+                    FHost->setCurrentWidget(Form);
+                }
+                // The shown tab's actions work from anywhere in the main window.
+                SwapActionsIn(Form);
+                PostToMaster(
+                    MakeMessageRec(ZM_ChangeAppEv, 0, New->TabType == ttPrint || New->TabType == ttHelp ? 1 : 0));
+                TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
+                // The tab's form takes the focus.
+                if (auto* Receiver = dynamic_cast<TMessageReceiver*>(Form)) Receiver->HandleMessage(M);
+                if (Old && Old->Form && Old->Form != Form && !FHost) {
+                    try {
+                        Old->Form->hide();
+                    } catch (...) {
+                        PostError(QStringLiteral("Tab Update"), std::current_exception());
+                    }
+                }
+            } catch (...) {
+                PostSilentError(QStringLiteral("Tab Update"), std::current_exception());
+            }
+            Form->setUpdatesEnabled(true);
         }
-        TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
-        // The tab's form takes the focus.
-        if (auto* Receiver = dynamic_cast<TMessageReceiver*>(New->Form)) Receiver->HandleMessage(M);
-        if (Old && Old->Form && Old->Form != New->Form && !FHost) Old->Form->hide();
+    } catch (...) {
+        PostSilentError(QStringLiteral("Overall Tab Update"), std::current_exception());
     }
     FCurrentlyUpdatingTab = false;
+}
+
+void TBaseTabManager::StandardiseButtons(QWidget* PM) {
+    AddTrace(775);
+    if (!PM) return;
+    PM->setFixedHeight(65);
+    const QColor Border = ColorFromBGR(10079963);
+    for (TGradButton* B : PM->findChildren<TGradButton*>(Qt::FindDirectChildrenOnly)) {
+        if (!B->IsMainButton) continue;
+        B->setFixedHeight(58);
+        B->move(B->x(), 4);
+        B->SetShowFrame(false);
+        // 9 points at 120 pixels per inch.
+        QFont F = B->font();
+        F.setPixelSize(15);
+        B->setFont(F);
+        B->setContentsMargins(0, 8, 0, 11);
+        B->SetTransparent(true);
+        B->ButtonHotColor.Assign(TGroupColor(ColorFromBGR(15465983), ColorFromBGR(11332863), ColorFromBGR(10807807),
+                                             ColorFromBGR(5888767), 50, Border));
+        B->ButtonDownColor.Assign(TGroupColor(ColorFromBGR(15465983), ColorFromBGR(11332863), ColorFromBGR(9561087),
+                                              ColorFromBGR(5358335), 50, Border));
+        if (qobject_cast<TPanelDropButton*>(B)) {
+            const QColor Green = ColorFromBGR(32768);
+            B->ButtonColor.Assign(TGroupColor(Green, Green, Green, Green, 0, Border));
+        }
+        B->update();
+    }
 }
 
 void TBaseTabManager::SetCaption(const QString& Caption, const QString& Hint, TTabItem* Item) {

@@ -7,12 +7,14 @@
 
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <memory>
 #include <vector>
 
+class QAction;
 class QStackedWidget;
 class QTabBar;
 class QWidget;
@@ -62,6 +64,8 @@ public:
     QTabBar* MainTabBar() const { return FTabBar; }
     // The page stack inside the main window's base panel that shows the selected tab's form.
     void SetTabHost(QStackedWidget* Host) { FHost = Host; }
+    // The main window, which holds the selected tab's actions while the tab is shown.
+    void SetMasterActionMan(QWidget* Host) { FActionHost = Host; }
     TSystemSettings* SystemSettings() const { return FSettings; }
     TControlUnit* ControlUnit() const { return FControlUnit.get(); }
     void SetMasterProjectList(TProjectList* List) { FMasterProjectList = List; }
@@ -85,12 +89,18 @@ public:
     static int IDOf(const QTabBar* TabBar, int Index);
     void SetTag(int Index, int Tag);
     bool JumpTab(TProjectListItem* Item, TTabType Kind);
+    // Called when a tab closes: the tab to select instead.
+    virtual void SelectAssociate(int TabID) { SelectPrevious(TabID); }
+    // Selects the nearest tab to the left of the same item whose kind is Kind; false when there is none.
+    bool GotoAssociate(int TabID, TTabType Kind);
     bool SelectTab(int TabID);
     void SelectPrevious(int TabID);
     bool CloseTab(int TabID);
     bool CloseAll(TProjectListItem* Item);
     bool CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly);
-    void KillTab(TProjectListItem* Item, TTabType Kind);
+    // Disables the item's tab of Kind for the main window to close later, and lets pending messages run; false when
+    // the manager itself went meanwhile, so the caller touches nothing more.
+    bool KillTab(TProjectListItem* Item, TTabType Kind);
     void ClearActiveKill();
     QList<int> ActiveKillTabs() const { return FKillList; }
     void ClearKillList() { FKillList.clear(); }
@@ -103,6 +113,8 @@ public:
     void UpdateTabDetail(int FromID, int ToID);
     int UpdateCount() const { return FUpdateCount; }
     void SetCaption(const QString& Caption, const QString& Hint, TTabItem* Item);
+    // The common look of a form's button panel: 65 high, its main gradient buttons in the hot and pressed colours.
+    void StandardiseButtons(QWidget* PM);
     void UpdateCaption(const TTabItem* Item);
 
     bool CancelTabShow = false;
@@ -126,13 +138,21 @@ public:
     std::function<void(const QString&, int)> ShowNote;
 
 protected:
+    // Lets pending messages run (a nested wait); false when the manager was destroyed meanwhile.
+    bool ProcessPending();
     int AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First);
+    void SwapActionsBack();
+    void SwapActionsIn(QWidget* Form);
     void Note(const QString& Text, int Ms) const;
     void CloseForm(TTabItem& Item);
 
     TSystemSettings* FSettings;
     QTabBar* FTabBar = nullptr;
     QStackedWidget* FHost = nullptr;
+    QPointer<QWidget> FActionHost;
+    // The shown tab's actions on the main window, and the form they go back to.
+    QList<QPointer<QAction>> FSwapped;
+    QPointer<QWidget> FSwappedFrom;
     TProjectList* FMasterProjectList = nullptr;
     std::unique_ptr<TControlUnit> FControlUnit;
     std::vector<std::unique_ptr<TTabItem>> FItems;

@@ -256,6 +256,8 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     if (!FTabMgr) return;
     FTabMgr->SetMainTabBar(tbMaster);
     FTabMgr->SetTabHost(FTabHost);
+    FTabMgr->SetMasterActionMan(this);
+    FTabMgr->Terminate = [this](int Code) { Terminate(Code); };
     FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
     FTabMgr->MakerAddress = [this](const QString& Name) {
         return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();
@@ -751,10 +753,18 @@ void TfMaster::tbMasterTabClosed(int Index) {
         // The removal selects a neighbour, which is processed at once (FForceTabChange) while FNoSelect still holds
         // for other selections; so the flag is cleared first.
         FNoSelect = false;
-        FTabMgr->InternalCloseTab(Index);
+        // The tabs that go with the closing one close first (each selects its own associate as it goes); then the
+        // tab that belongs with this one takes the selection.
+        FTabMgr->CloseAssociate(ID);
+        FForceTabChange = true;
+        FTabMgr->SelectAssociate(ID);
+        QCoreApplication::processEvents();
+        FForceTabChange = true;
+        FTabMgr->InternalCloseTab(FTabMgr->IndexOfID(ID));
         FSelectedIndex = tbMaster->currentIndex();
         FForceTabChange = false;
     } catch (...) {
+        PostSilentError(QStringLiteral("On Tab Closed"), std::current_exception());
     }
 }
 

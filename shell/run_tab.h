@@ -17,6 +17,8 @@ public:
     // The waiting state; AsRefresh keeps the shown result until the new one arrives.
     virtual void Pending(bool AsRefresh) = 0;
     virtual void Load() = 0;
+    // The compare after a direction switch is in (the schema compare tab shows it; other tabs have none).
+    virtual void DoneSwitch() {}
     virtual QString Caption() const = 0;
     virtual QString Hint() const = 0;
 };

@@ -13,7 +13,8 @@ class TTabManager;
 struct TTabItem;
 
 // Creates the form of Item's kind (Item.Form) and may set its caption, hint and placement through the manager;
-// Other carries the help page ID of a help tab. Throws on failure.
+// Other carries the help page ID of a help tab. Throws on failure. The form's button panel, a child named "PM", is
+// given the common look afterwards; the form's own actions are live only while its tab is shown.
 using TTabBuilder = std::function<void(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int Other)>;
 
 // Replaces the kind's builder; an empty builder removes it.

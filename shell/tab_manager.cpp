@@ -15,10 +15,15 @@
 #include "shell/tab_builders.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLocale>
 #include <QStackedWidget>
 #include <QTabBar>
+
+#include <cmath>
 
 namespace {
 // The busy cursor while a command runs, restored however it ends.
@@ -96,7 +101,35 @@ TTabManager::~TTabManager() {
     FControlUnit.reset();
 }
 
-void TTabManager::HandleMessage(TMessageRec& /*Message*/) {}
+void TTabManager::HandleMessage(TMessageRec& Message) {
+    // 11045 (a database was created) needs nothing here.
+    if (Message.Msg == ZM_EditFormChanged) DoEditFormChanged(int(Message.LParam), Message.WParam == 1);
+}
+
+QString TTabManager::LastChangedHint(const TProjectListItem& Item) {
+    if (Item.LastSaved() <= 0) return QStringLiteral("Project never saved");
+    // Day counts from 1899-12-30, the time of day as the fraction.
+    const double Days = std::floor(Item.LastSaved());
+    const QDateTime At(
+        QDate(1899, 12, 30).addDays(qint64(Days)),
+        QTime::fromMSecsSinceStartOfDay(int(std::lround((Item.LastSaved() - Days) * 86400000.0)) % 86400000));
+    return QStringLiteral("Project Last Changed ") + QLocale::c().toString(At, QStringLiteral("dd-MMM-yyyy hh:mm ap"));
+}
+
+void TTabManager::DoEditFormChanged(int PID, bool /*Saved*/) {
+    AddTrace(725);
+    try {
+        TProjectListItem* Item = FindItem(PID);
+        TTabItem* T = Item ? GetTab(FindTab(Item, ttProjectEdit)) : nullptr;
+        if (!T) return;
+        T->TabCaption = QStringLiteral("Edit ") + Item->ProjectName;
+        T->TabHint = LastChangedHint(*Item);
+        UpdateCaption(T);
+        FTabBar->update();
+    } catch (...) {
+        PostSilentError(QStringLiteral("Edit Form Changed"), std::current_exception());
+    }
+}
 
 bool TTabManager::PMGone() const {
     return FPMLink && FPMLink->IsDestroying();
@@ -191,7 +224,7 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
             NewTab(Kind, Item, Other);
             if (!Item) break;
             Item->GeneratingScript = true;
-            QCoreApplication::processEvents();
+            if (const int ID = Item->ID; !ProcessPending() || !(Item = FindItem(ID))) return true;
             FControlUnit->Command(taGenDataScript, Item, static_cast<TBaseProject*>(nullptr), this, nullptr,
                                   {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess")),
                                    MakeEventRec(etiLoadMessage, QStringLiteral("LoadScriptMessage"))});
@@ -202,6 +235,7 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
             break;
         }
     } catch (...) {
+        PostSilentError(QStringLiteral("Tab Command"), std::current_exception());
     }
     return true;
 }
@@ -210,12 +244,33 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
     if (Kind == ttProjectMgr && !FindTabBuilder(Kind)) {
         // The project manager's own stand-in until its form library registers one.
         AddTrace(738);
-        FProjectManager = new TfProjectManager(this, FSettings);
+        try {
+            FProjectManager = new TfProjectManager(this, FSettings);
+        } catch (...) {
+            // The program cannot work without it.
+            TabFailed = true;
+            PostErrorDetail(ExceptionText(std::current_exception()), FailureText(ttProjectMgr, 0));
+            Quit();
+            return;
+        }
         if (!FPMLink) FPMLink = FProjectManager;
         FMasterProjectList = FPMLink->ProjectList();
         Item.Form = FProjectManager;
         SetCaption(QStringLiteral("Project Manager"),
                    QStringLiteral("Showing SQL Zelvo Projects (Quick switch with Alt+0)"), &Item);
+        const QString Folder = FSettings ? FSettings->ReadProjectFolder() : QString();
+        if (Folder.isEmpty() || !QDir(Folder).exists()) {
+            Note(QStringLiteral("It looks like your settings are corrupt or undefined. That or your project folder has "
+                                "been deleted. SQL Zelvo will not work without a project folder so please reinstall "
+                                "or try click the above System Options and Preferences."),
+                 20000);
+            return;
+        }
+        try {
+            FProjectManager->LoadList(IncludeTrailingPathDelimiter(Folder) + FSettings->ReadProjectListFilename());
+        } catch (...) {
+            PostError(QStringLiteral("Load Project List"), std::current_exception());
+        }
         return;
     }
     try {
@@ -256,6 +311,7 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
         // No builder: no form, which the base reports as a form failure.
         if (!Builder) return;
         (*Builder)(*this, Item, ProjectItem, Other);
+        if (Item.Form) StandardiseButtons(Item.Form->findChild<QWidget*>(QStringLiteral("PM")));
         if (CancelTabShow) AlignWithTab = -1;
         if (IsRunKind(Kind) && Item.Form) {
             if (auto* Run = dynamic_cast<IRunTab*>(Item.Form)) {
@@ -274,6 +330,8 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
             Item.Form = nullptr;
         }
         PostErrorDetail(ExceptionText(std::current_exception()), FailureText(Kind, FTabBar ? FTabBar->count() : 0));
+        // The program cannot work without its project manager.
+        if (Kind == ttProjectMgr) Quit();
     }
 }
 
@@ -292,6 +350,7 @@ void TTabManager::ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int
         return;
     }
     Help->ShowNote = [this](const QString& Text, int Ms) { Note(Text, Ms); };
+    StandardiseButtons(Help->findChild<QWidget*>(QStringLiteral("PM")));
     Item.Form = Help;
     Item.ProjectItem = ProjectItem;
     Help->Load(ProjectItem, HelpID);
@@ -306,6 +365,7 @@ void TTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabType K
         if (Active && IsScriptKind(Kind) && TagOf(FTabBar, Index) != CProjectMgrTag) SetTag(Index, CScriptTag);
         if (Active && FSettings && FSettings->ReadAutoJumpToRun() && IsRunKind(Kind)) SelectTab(IDOf(FTabBar, Index));
     } catch (...) {
+        PostSilentError(QStringLiteral("Change Tab State"), std::current_exception());
     }
 }
 
@@ -345,6 +405,33 @@ bool TTabManager::CloseAssociate(int TabID) {
     }
 }
 
+void TTabManager::SelectAssociate(int TabID) {
+    AddTrace(764);
+    try {
+        const TTabItem* T = GetTab(TabID);
+        if (!T || !T->ProjectItem) {
+            SelectPrevious(TabID);
+            return;
+        }
+        const bool Output = IsOutputKind(T->TabType);
+        for (int I = FTabBar->count() - 1; I >= 0; --I) {
+            const TTabItem* O = ItemAt(I);
+            // Disabled tabs are closing or killed.
+            if (!O || O == T || O->Closing || O->ProjectItem != T->ProjectItem || !FTabBar->isTabEnabled(I) ||
+                !FTabBar->isTabVisible(I))
+                continue;
+            const bool Editor =
+                O->TabType == ttProjectEdit || O->TabType == ttProjectDup || O->TabType == ttProjectImport;
+            if (Output ? (Editor || O->TabType == ttPrint) : IsOutputKind(O->TabType)) continue;
+            SelectTab(O->TabID);
+            return;
+        }
+        SelectPrevious(TabID);
+    } catch (...) {
+        PostError(QStringLiteral("Select Associate"), std::current_exception());
+    }
+}
+
 void TTabManager::InternalCloseTab(int Index) {
     AddTrace(714);
     TTabItem* T = ItemAt(Index);
@@ -380,6 +467,33 @@ void TTabManager::InternalCloseTab(int Index) {
         if (NeverSaved && FPMLink && ItemIndex >= 0) FPMLink->DeleteProjectItem(ItemIndex);
     } catch (...) {
         PostError(QStringLiteral("Tab internal close"), std::current_exception());
+    }
+}
+
+void TTabManager::Quit() {
+    if (Terminate)
+        Terminate(-1);
+    else
+        QCoreApplication::exit(-1);
+}
+
+bool TTabManager::ShowProjectManager() {
+    AddTrace(774);
+    try {
+        const TTabItem* PM = GetTab(0);
+        const QString Lost = !FTabBar ? QStringLiteral("The project master has not been defined")
+                             : !PM || !PM->Form
+                                 ? QStringLiteral("The project manager no longer exists. SQL Zelvo will close.")
+                                 : QString();
+        if (!Lost.isEmpty()) {
+            PostError(Lost);
+            Quit();
+            return false;
+        }
+        return SelectTab(0);
+    } catch (...) {
+        PostErrorDetail(ExceptionText(std::current_exception()), QStringLiteral("ShowProjectManager"));
+        return false;
     }
 }
 

@@ -19,6 +19,10 @@ public:
     ~TTabManager() override;
 
     void HandleMessage(TMessageRec& Message) override;
+    // Message 11031: the editor tab of the item with ID PID takes the project's name and last-saved time.
+    void DoEditFormChanged(int PID, bool Saved);
+    // "Project Last Changed " and the item's last-saved time, or "Project never saved".
+    static QString LastChangedHint(const TProjectListItem& Item);
 
     // Opens or runs what Kind names; for ttHelp Other is the help page ID. Always true.
     bool Command(TTabType Kind, TProjectListItem* Item, TBaseProject* Project = nullptr, int Other = 0);
@@ -29,6 +33,7 @@ public:
     void InternalCloseTab(int Index) override;
     bool RefreshTab(TTabType Kind, TProjectListItem* Item);
     bool CloseAssociate(int TabID);
+    void SelectAssociate(int TabID) override;
     TTabItem* FindInUnseen(const TProjectListItem* Item, bool DataScriptOnly) const;
 
     void ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID);
@@ -36,6 +41,10 @@ public:
     std::function<QString(const QString&)> MakerAddress;
 
     TfProjectManager* CreateProjectManagerTab();
+    // Selects the project manager's tab; without it (or without a tab bar) the program quits.
+    bool ShowProjectManager();
+    // How the program is told to quit when it cannot go on (exit code -1); QCoreApplication::exit by default.
+    std::function<void(int)> Terminate;
     TfProjectManager* ProjectManager() const { return FProjectManager; }
     // The project manager as the run sees it; the form by default.
     void SetProjectManagerLink(IProjectManagerLink* Link) { FPMLink = Link; }
@@ -58,6 +67,8 @@ public:
     void GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
                               const QString& Msg, TErrorState ErrorState);
     void ShowRunResult(TProjectListItem* Item);
+    // Compares again after the user swapped the compare's direction (message 11100 at the project manager).
+    void SwitchActiveProject(TProjectListItem* Item);
     // The tables a paused data compare skips, taken over until the worker asks for them; then the worker resumes.
     void ResumeDataCompare(TProjectListItem* Item, std::unique_ptr<QStringList> DataList);
     bool HoldsSkipList() const { return FSkipList != nullptr; }
@@ -74,8 +85,13 @@ private:
     void Abort(TProjectListItem* Item);
     void FailRun(TProjectListItem* Item, TTabType Kind);
     void FailDataRun(TProjectListItem* Item, const QString& Alert);
+    // KillTab, then the item again: null when it or the manager went during the wait.
+    TProjectListItem* KillRunTab(TProjectListItem* Item, TTabType Kind);
+    // Both progress callbacks: Apply changes the item's state, then 11033 is posted and pending messages run.
+    void TakeProgress(int ProjectItemID, const std::function<void(TProjectListItem&)>& Apply, const QString& Heading);
     TProjectListItem* FindItem(int ID) const;
     bool PMGone() const;
+    void Quit();
 
     TfProjectManager* FProjectManager = nullptr;
     IProjectManagerLink* FPMLink = nullptr;

@@ -14,6 +14,7 @@
 #include "core/project/project_list.h"
 #include "core/project/save_queue.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "jobs/load_thread.h"
@@ -24,11 +25,13 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QPointer>
 #include <QTabBar>
 
 namespace {
+// The list item's times are day counts, as the project list sorts and stores them.
 double NowValue() {
-    return double(QDateTime::currentMSecsSinceEpoch());
+    return NowAsDays();
 }
 
 void PostRunState(const TProjectListItem* Item, int Code = 0) {
@@ -241,10 +244,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                     Item->ItemStatus = psInternalFail;
                 }
                 PostRunState(Item);
-                if (Kill) {
-                    KillTab(Item, RunKind);
-                    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
-                }
+                if (Kill && KillTab(Item, RunKind)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
             }
         } else {
             Item->RunStyle = rsNormal;
@@ -252,6 +252,8 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
             PostRunState(Item);
         }
     } catch (...) {
+        // The run is not retried; the error is reported and the program goes on.
+        PostSilentError(QStringLiteral("Run Project"), std::current_exception());
     }
     return true;
 }
@@ -264,9 +266,15 @@ bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/)
 
 void TTabManager::FailRun(TProjectListItem* Item, TTabType Kind) {
     Item->CloseSchemaTab = true;
-    KillTab(Item, Kind);
     CancelRun = true;
-    PostFailed();
+    if (KillTab(Item, Kind)) PostFailed();
+}
+
+TProjectListItem* TTabManager::KillRunTab(TProjectListItem* Item, TTabType Kind) {
+    const int ID = Item->ID;
+    // The wait inside may free the item, or the manager.
+    if (!KillTab(Item, Kind)) return nullptr;
+    return FindItem(ID);
 }
 
 void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TConnectSide Side, TRunStatus Status,
@@ -289,8 +297,7 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         CancelRun = true;
         Item->CloseSchemaTab = true;
         PostRunState(Item);
-        KillTab(Item, ttSchemaCompare);
-        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        if (KillTab(Item, ttSchemaCompare)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
         return;
     }
     if (Status == rsConnecting) {
@@ -344,8 +351,10 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         P->SetSourceSchema(Schema);
     if (!Cmp || !P->IsCompareProject()) {
         AddTrace(737);
+        const QPointer<QObject> Self(this);
         ShowRunResult(Item);
-        Item->RunStyle = rsNormal;
+        if (!Self) return;
+        if ((Item = FindItem(ProjectItemID))) Item->RunStyle = rsNormal;
         return;
     }
     if (!Cmp->SourceSchema() || !Cmp->TargetSchema()) return;
@@ -357,21 +366,14 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         O->SetAzure12Active(Cmp->SourceSchema()->SchemaLevel() == 2013 || Cmp->TargetSchema()->SchemaLevel() == 2013);
     }
     bool Ok = false;
+    QString Error;
     try {
         TCompareEngine Engine(Cmp);
         Ok = Engine.CompareSchemas();
-        if (Ok) {
-            ChangeTabState(Item, false, ttSchemaCompare);
-            Item->AlertMsg = QStringLiteral("Schema Compare Complete");
-            PostRunState(Item);
-        } else if (!ProgramClosing()) {
-            Item->AlertMsg = QStringLiteral("Schema Compare failed: ") + Engine.ErrorMsg();
-            Item->CloseSchemaTab = true;
-            Item->ItemStatus = psLoadFailed;
-            KillTab(Item, ttSchemaCompare);
-            PostFailed();
-        }
+        if (!Ok) Error = Engine.ErrorMsg();
     } catch (...) {
+        // A compare that throws has failed as one that says so.
+        Error = ExceptionText(std::current_exception());
         PostErrorReport(QStringLiteral("Schema Compare"), std::current_exception());
     }
     if (ProgramClosing()) return;
@@ -379,42 +381,112 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     Item->Running = false;
     Item->LastRun = NowValue();
     AddTrace(737);
-    // A failed compare shows no result and starts no On Completion.
-    if (Ok)
-        ShowRunResult(Item);
-    else if (P->OnCompletion())
-        P->OnCompletion()->LastCompFail = 1;
-    Item->RunStyle = rsNormal;
+    if (!Ok) {
+        // A failed compare shows no result and starts no On Completion.
+        if (P->OnCompletion()) P->OnCompletion()->LastCompFail = 1;
+        Item->RunStyle = rsNormal;
+        Item->AlertMsg = QStringLiteral("Schema Compare failed: ") + Error;
+        Item->CloseSchemaTab = true;
+        Item->ItemStatus = psLoadFailed;
+        if (KillTab(Item, ttSchemaCompare)) PostFailed();
+        return;
+    }
+    ChangeTabState(Item, false, ttSchemaCompare);
+    Item->AlertMsg = QStringLiteral("Schema Compare Complete");
+    PostRunState(Item);
+    const QPointer<QObject> Self(this);
+    ShowRunResult(Item);
+    // The result form may have waited on a dialog.
+    if (!Self) return;
+    if ((Item = FindItem(ProjectItemID))) Item->RunStyle = rsNormal;
 }
 
-void TTabManager::LoadMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
-                              int /*CurPos*/, int /*Total*/) {
+void TTabManager::TakeProgress(int ProjectItemID, const std::function<void(TProjectListItem&)>& Apply,
+                               const QString& Heading) {
     AddTrace(735);
     if (PMGone() || ProgramClosing()) return;
     try {
         TProjectListItem* Item = FindItem(ProjectItemID);
         if (!Item) return;
-        switch (Status) {
-        case rsError:
-            Item->ItemStatus = psLoadFailed;
-            Item->AlertMsg = Msg;
-            break;
-        case rsConnecting:
-            Item->UpdateMsg = Msg;
-            Item->Connecting = true;
-            break;
-        case rsProgress:
-            Item->UpdateMsg = Msg;
-            break;
-        case rsConnectDone:
-            Item->Connecting = false;
-            Item->UpdateMsg = Msg;
-            break;
-        default:
-            break;
-        }
+        Apply(*Item);
         PostRunState(Item);
+        // The post reaches the forms at once; nothing here is touched after the wait.
+        ProcessPending();
     } catch (...) {
+        PostSilentError(Heading, std::current_exception());
+    }
+}
+
+void TTabManager::LoadMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                              int /*CurPos*/, int /*Total*/) {
+    TakeProgress(
+        ProjectItemID,
+        [&](TProjectListItem& Item) {
+            switch (Status) {
+            case rsError:
+                Item.ItemStatus = psLoadFailed;
+                Item.AlertMsg = Msg;
+                break;
+            case rsConnecting:
+                Item.UpdateMsg = Msg;
+                Item.Connecting = true;
+                break;
+            case rsProgress:
+                Item.UpdateMsg = Msg;
+                break;
+            case rsConnectDone:
+                Item.Connecting = false;
+                Item.UpdateMsg = Msg;
+                break;
+            default:
+                break;
+            }
+        },
+        QStringLiteral("Load Message"));
+}
+
+void TTabManager::LoadScriptMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
+                                    int /*CurPos*/, int /*Total*/) {
+    TakeProgress(
+        ProjectItemID,
+        [&](TProjectListItem& Item) {
+            if (Status == rsProgress) Item.UpdateMsg = Msg;
+        },
+        QStringLiteral("Load Script Message"));
+}
+
+void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
+    AddTrace(6195);
+    if (!Item || !Item->RunProject || Item->Scripting) return;
+    try {
+        // A data compare project derives from the schema compare one but has no direction to switch.
+        auto* Cmp = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+        if (!Cmp || Cmp->ProjectType() != ptSchemaCompare) return;
+        Cmp->Switch();
+        bool Ok = false;
+        QString Error;
+        try {
+            TCompareEngine Engine(Cmp);
+            Engine.SetStopConvert(false);
+            Ok = Engine.CompareSchemas();
+            if (!Ok) Error = Engine.ErrorMsg();
+        } catch (...) {
+            Error = ExceptionText(std::current_exception());
+            PostSilentError(QStringLiteral("Switch Active Project"), std::current_exception());
+        }
+        if (ProgramClosing()) return;
+        Item->Comparing = false;
+        if (!Ok) {
+            Item->AlertMsg = QStringLiteral("Schema switch failed: ") + Error;
+            Item->CloseSchemaTab = true;
+            Item->ItemStatus = psLoadFailed;
+            if (KillTab(Item, ttSchemaCompare)) PostFailed();
+            return;
+        }
+        if (TTabItem* T = GetTab(FindTab(Item, ttSchemaCompare)))
+            if (auto* Run = dynamic_cast<IRunTab*>(T->Form)) Run->DoneSwitch();
+    } catch (...) {
+        PostSilentError(QStringLiteral("Switch Active Project"), std::current_exception());
     }
 }
 
@@ -437,7 +509,15 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
             Run->SetTabID(T->TabID);
             Run->SetProject(Item->RunProject.get());
             Run->SetCurPMItem(Item);
+            const QPointer<QObject> Self(this);
+            const QPointer<QWidget> Form(T->Form);
+            const int ID = Item->ID, TabID = T->TabID;
             Run->Load();
+            // Loading may wait on a dialog, during which the tab, the item or the manager can go.
+            if (!Self || !Form) return;
+            T = GetTab(TabID);
+            Item = FindItem(ID);
+            if (!T || !Item) return;
         }
         if (!T->Form) return;
         AddTrace(719);
@@ -451,19 +531,7 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
         if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone))
             if (StartOnCompletion) StartOnCompletion(Item);
     } catch (...) {
-    }
-}
-
-void TTabManager::LoadScriptMessage(int ProjectItemID, TConnectSide /*Side*/, TRunStatus Status, const QString& Msg,
-                                    int /*CurPos*/, int /*Total*/) {
-    AddTrace(735);
-    if (PMGone() || ProgramClosing()) return;
-    try {
-        TProjectListItem* Item = FindItem(ProjectItemID);
-        if (!Item) return;
-        if (Status == rsProgress) Item->UpdateMsg = Msg;
-        PostRunState(Item);
-    } catch (...) {
+        PostSilentError(QStringLiteral("Show Run Result"), std::current_exception());
     }
 }
 
@@ -474,8 +542,7 @@ void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
     Item->AlertMsg = Alert;
     DataCancelRun = true;
     SendRunState(Item);
-    KillTab(Item, ttDataCompare);
-    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+    if (KillTab(Item, ttDataCompare)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
 }
 
 void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,
@@ -577,8 +644,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
         if (!Item || !Item->GeneratingScript) return;
         Item->GeneratingScript = false;
         if (!Item->RunProject) {
-            KillTab(Item, ttDataScript);
-            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            if (KillTab(Item, ttDataScript)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
             return;
         }
         if (Status == rsConnecting) {
@@ -587,7 +653,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             return;
         }
         if (Status != rsOK) {
-            KillTab(Item, ttDataScript);
+            if (!(Item = KillRunTab(Item, ttDataScript))) return;
             Item->AlertMsg = Msg;
             SendRunState(Item);
             PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
@@ -605,7 +671,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             ResizeTabs();
             if (IndexOfID(T->TabID) >= 0) SelectTab(T->TabID);
         } else {
-            KillTab(Item, ttDataScript);
+            if (!(Item = KillRunTab(Item, ttDataScript))) return;
             Item->AlertMsg = QStringLiteral(
                 "Unable to save the script file. Check system options to ensure the script folder still exists");
             Note(Item->AlertMsg, 10000);

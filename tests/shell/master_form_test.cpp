@@ -43,6 +43,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
@@ -408,13 +409,14 @@ TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
     TfProjectManager* PM = M->TabMgr()->ProjectManager();
+    const int AtStart = PM->ListChanges(); // the list its start loaded
     M->TabMgr()->OpenStubTab("Edits");
     M->TabMgr()->ItemAt(1)->CanClose = [] { return false; };
     M->TabMgr()->OpenStubTab("Other");
     TMessageRec Change = MakeMessageRec(ZM_SaveSettings, 1, 0);
     M->HandleMessage(Change);
     EXPECT_TRUE(M->ShownNotes().last().startsWith("One or more tabs is still open"));
-    EXPECT_EQ(PM->ListChanges(), 0);
+    EXPECT_EQ(PM->ListChanges(), AtStart);
     EXPECT_TRUE(Prompt.Questions.isEmpty());
     // The other tab was closed all the same.
     EXPECT_EQ(M->tbMaster->count(), 2);
@@ -422,7 +424,7 @@ TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
     M->TabMgr()->ItemAt(1)->CanClose = nullptr;
     M->HandleMessage(Change);
     EXPECT_EQ(M->tbMaster->count(), 1);
-    EXPECT_EQ(PM->ListChanges(), 3);
+    EXPECT_EQ(PM->ListChanges(), AtStart + 3);
     EXPECT_EQ(Prompt.Questions, QStringList{"Update the project list to use your new project folder path ?"});
     TMessageRec NoQuestion = MakeMessageRec(ZM_SaveSettings, 2, 0);
     M->HandleMessage(NoQuestion);
@@ -440,6 +442,44 @@ TEST_F(MasterForm, TheProjectManagerTabStaysFirst) {
     EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
     M->tbMaster->moveTab(1, 2);
     EXPECT_EQ(M->tbMaster->tabText(2), "One");
+}
+
+TEST_F(MasterForm, ClosingARunTabSelectsItsEditorAndClosesItsScriptTab) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    TTabManager* T = M->TabMgr();
+    const auto Plain = [](TTabManager&, TTabItem& I, TProjectListItem*, int) { I.Form = new QWidget; };
+    for (TTabType K : {ttProjectEdit, ttSchemaCompare, ttScript})
+        RegisterTabBuilder(K, Plain);
+    TFakeProjectManager List;
+    TProjectListItem* A = List.List.Add();
+    A->ID = 1;
+    TProjectListItem* B = List.List.Add();
+    B->ID = 2;
+    for (TProjectListItem* I : {A, B}) {
+        I->IsNew = false;
+        I->WriteSaved(true);
+    }
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    T->Command(ttProjectEdit, A);
+    T->NewTab(ttSchemaCompare, A);
+    T->Command(ttScript, A);
+    T->Command(ttProjectEdit, B);
+    ASSERT_EQ(M->tbMaster->count(), 5);
+    T->SelectTab(T->FindTab(A, ttSchemaCompare));
+    PumpFor(50);
+
+    emit M->tbMaster->tabCloseRequested(T->IndexOfID(T->FindTab(A, ttSchemaCompare)));
+    PumpFor(50);
+    EXPECT_EQ(M->tbMaster->count(), 3);
+    EXPECT_EQ(T->FindTab(A, ttScript), -1);
+    // Not the neighbour the tab bar would pick, but the item's own editor.
+    EXPECT_EQ(T->ItemAt(M->tbMaster->currentIndex())->ProjectItem, A);
+    EXPECT_EQ(T->ItemAt(M->tbMaster->currentIndex())->TabType, ttProjectEdit);
+    for (TTabType K : {ttProjectEdit, ttSchemaCompare, ttScript})
+        RegisterTabBuilder(K, {});
+    T->CloseAll(A);
+    T->CloseAll(B);
 }
 
 TEST(MasterFormColour, ALowColourScreenWarnsOnce) {
@@ -635,6 +675,19 @@ TEST_F(ShellForms, ReleaseNotesAndAboutWaitDimmedAndRefuseATabSwitch) {
         EXPECT_TRUE(Text.startsWith("SQL Zelvo")) << Text.toStdString();
         EXPECT_FALSE(IsDimModalActive(QString()));
     }
+}
+
+TEST_F(ShellForms, ARememberDialogWaitingWhileTheProgramClosesAnswersCancel) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    QPointer<TfRemberDlg> Dlg = new TfRemberDlg(M->pBasePanel);
+    Dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dlg->Load(rmSchemaScript, false);
+    QTimer::singleShot(50, M, [M] { M->close(); });
+    EXPECT_EQ(ShowDimModal("warndlg1", M->pBasePanel, nullptr, Dlg), mrCancel);
+    EXPECT_TRUE(Entry->Closed());
+    EXPECT_FALSE(IsDimModalActive(QString()));
+    delete Dlg;
 }
 
 TEST(ShellFormsNotes, MissingNotesSayTheyCannotBeLoaded) {

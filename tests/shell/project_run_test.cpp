@@ -8,6 +8,7 @@
 #include "core/project/on_completion.h"
 #include "core/project/project_factory.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
 #include "jobs/control_unit.h"
 #include "mysql/mysql_library.h"
 #include "startup/startup.h"
@@ -175,12 +176,43 @@ TEST_F(ProjectRun, ErrorProgressTextStaysInFrontOfTheSidesFailure) {
     EXPECT_EQ(Item->AlertMsg, "network lost + In Source: the last alert");
 }
 
+TEST_F(ProjectRun, ProgressReachesTheFormsWithinTheCallbackAndWhatGoesMeanwhileIsNotTouched) {
+    StartFake(std::make_unique<TSchemaCompareProject>());
+    H.Mgr->LoadMessage(Item->ID, csiSource, rsProgress, "Loading tables", 3, 10);
+    EXPECT_EQ(Item->UpdateMsg, "Loading tables");
+    EXPECT_EQ(PM.Count(ZM_RunState), 1); // delivered before the callback returned
+    H.Mgr->LoadScriptMessage(Item->ID, csiSource, rsError, "not a progress text", 0, 0);
+    EXPECT_EQ(Item->UpdateMsg, "Loading tables");
+    EXPECT_EQ(Item->AlertMsg, "");
+    EXPECT_EQ(PM.Count(ZM_RunState), 2);
+
+    // A data script that fails while its item is deleted during the tab's kill: the item is not touched.
+    H.PlainBuilder(ttDataScript);
+    H.Mgr->NewTab(ttDataScript, Item);
+    Item->GeneratingScript = true;
+    QMetaObject::invokeMethod(
+        qApp, [this] { H.PM.List.Delete(0); }, Qt::QueuedConnection);
+    H.Mgr->GenDataScriptProcess(Item->ID, nullptr, csiSource, rsError, "boom", esNone);
+    EXPECT_EQ(H.PM.List.Count(), 0);
+    EXPECT_EQ(PM.Count(ZM_RunState), 2);
+
+    // The manager itself going while progress is taken.
+    TProjectListItem* Other = H.AddItem("Other");
+    QMetaObject::invokeMethod(
+        qApp, [this] { H.Mgr.reset(); }, Qt::QueuedConnection);
+    TTabManager* Mgr = H.Mgr.get();
+    Mgr->LoadMessage(Other->ID, csiTarget, rsConnecting, "Connecting", 0, 0);
+    EXPECT_EQ(Other->UpdateMsg, "Connecting");
+    EXPECT_FALSE(H.Mgr);
+}
+
 TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
     Item->ProjectType = ptSchemaView;
     StartFake(std::make_unique<TSchemaViewProject>(), ttSchemaView);
     ASSERT_TRUE(H.LastRunForm);
     H.Mgr->LoadSchemaProcess(Item->ID, new TSchema, csiSource, rsOK, "", esNone);
     EXPECT_FALSE(Item->Running);
+    EXPECT_NEAR(Item->LastRun, NowAsDays(), 1.0 / 1440); // a day count, as the project list sorts by it
     EXPECT_NE(Item->RunProject->SourceSchema(), nullptr);
     EXPECT_EQ(H.LastRunForm->Loads, 1);
     EXPECT_EQ(H.LastRunForm->LoadedProject, Item->RunProject.get());
@@ -279,6 +311,20 @@ TEST_F(ProjectRunMariaDB, RoadRunsThroughToTheResult) {
     EXPECT_FALSE(H.Mgr->ItemAt(1)->Pending);
     EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), 0);
     EXPECT_EQ(OnCompletions, 1);
+
+    // The direction switch compares again the other way round and tells the tab.
+    const QString SourceDb = P->SourceSchema()->DatabaseName, TargetDb = P->TargetSchema()->DatabaseName;
+    H.Mgr->SwitchActiveProject(Item);
+    EXPECT_EQ(P->SourceSchema()->DatabaseName, TargetDb);
+    EXPECT_EQ(P->TargetSchema()->DatabaseName, SourceDb);
+    ASSERT_TRUE(P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    EXPECT_EQ(Form->Switches, 1);
+    // Not while a script runs.
+    Item->Scripting = true;
+    H.Mgr->SwitchActiveProject(Item);
+    EXPECT_EQ(P->SourceSchema()->DatabaseName, TargetDb);
+    EXPECT_EQ(Form->Switches, 1);
     EXPECT_EQ(Master.Errors, QStringList());
 }
 

@@ -1,13 +1,21 @@
+#include "core/base/errors.h"
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 
+#include "shell/project_manager_form.h"
 #include "shell/remember_dialog.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/grad_button.h"
+#include "ui/common/grad_panel.h"
 #include "ui/common/msg_dialog.h"
 
+#include <QAction>
+#include <QDir>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -141,6 +149,232 @@ TEST(TabManager, KilledTabIsDisabledUntilTheKillListIsCleared) {
     H.Mgr->ClearActiveKill();
     EXPECT_EQ(H.Bar.count(), 1);
     EXPECT_TRUE(H.Mgr->ActiveKillTabs().isEmpty());
+}
+
+TEST(TabManager, ErrorsOfTabWorkReachTheErrorHandlerAndTheWorkGoesOn) {
+    // A run form whose result cannot be shown.
+    class TBrokenRunForm : public TFakeRunForm {
+    public:
+        void Load() override { throw EZelvoError(QStringLiteral("load broke")); }
+    };
+    TTabHarness H;
+    TBusRecorder Master("TestMaster");
+    RegisterTabBuilder(ttSchemaCompare,
+                       [](TTabManager&, TTabItem& T, TProjectListItem*, int) { T.Form = new TBrokenRunForm; });
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("A");
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->NewTab(ttSchemaCompare, A);
+    H.Mgr->ShowRunResult(A);
+    // A form that cannot answer its close query does not keep its tab.
+    H.Mgr->Command(ttProjectEdit, A);
+    TTabItem* Edit = H.Mgr->GetTab(H.Mgr->FindTab(A, ttProjectEdit));
+    ASSERT_TRUE(Edit);
+    Edit->CanClose = []() -> bool { throw EZelvoError(QStringLiteral("query broke")); };
+    EXPECT_TRUE(H.Mgr->RequestCloseTab(H.Mgr->IndexOfID(Edit->TabID)));
+    ASSERT_TRUE(PumpUntil([&] { return Master.Errors.size() == 2; }));
+    EXPECT_EQ(Master.Errors, QStringList({"Show Run Result\r\nload broke", "Tab Close Query\r\nquery broke"}));
+}
+
+TEST(TabCommands, EditorChangeMessageRenamesTheEditorTab) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    TProjectListItem* A = H.AddItem("Alpha");
+    TProjectListItem* B = H.AddItem("Beta");
+    H.Mgr->Command(ttProjectEdit, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    A->ProjectName = "Alpha Renamed";
+    // 5 January 2026, 14:07, as a day count.
+    A->WriteLastSaved(double(QDate(1899, 12, 30).daysTo(QDate(2026, 1, 5))) + (14 * 60 + 7) / 1440.0);
+    BroadcastToForms(MakeMessageRec(ZM_EditFormChanged, 1, A->ID), false);
+    BroadcastToForms(MakeMessageRec(ZM_EditFormChanged, 0, B->ID), false);
+    const int IA = H.Mgr->IndexOfID(H.Mgr->FindTab(A, ttProjectEdit));
+    const int IB = H.Mgr->IndexOfID(H.Mgr->FindTab(B, ttProjectEdit));
+    EXPECT_EQ(H.Bar.tabText(IA), "Edit Alpha Renamed");
+    EXPECT_EQ(H.Bar.tabToolTip(IA), "Project Last Changed 05-Jan-2026 02:07 pm");
+    EXPECT_EQ(H.Bar.tabText(IB), "Edit Beta");
+    EXPECT_EQ(H.Bar.tabToolTip(IB), "Project never saved");
+    // An item without an editor tab changes no tab.
+    TProjectListItem* C = H.AddItem("Gamma");
+    BroadcastToForms(MakeMessageRec(ZM_EditFormChanged, 1, C->ID), false);
+    EXPECT_EQ(H.Bar.count(), 3);
+    EXPECT_EQ(H.Bar.tabText(0), "Project Manager");
+}
+
+TEST(TabCommands, ClosingTabsSelectTheTabThatBelongsWithThem) {
+    TTabHarness H;
+    H.PlainBuilder(ttProjectEdit);
+    H.PlainBuilder(ttSchemaCompare);
+    H.PlainBuilder(ttScript);
+    TProjectListItem* A = H.AddItem("A");
+    TProjectListItem* B = H.AddItem("B");
+    A->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->Command(ttProjectEdit, A);
+    H.Mgr->NewTab(ttSchemaCompare, A);
+    H.Mgr->Command(ttScript, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    const int Edit = H.Mgr->FindTab(A, ttProjectEdit), Cmp = H.Mgr->FindTab(A, ttSchemaCompare);
+    const int Script = H.Mgr->FindTab(A, ttScript), EditB = H.Mgr->FindTab(B, ttProjectEdit);
+    ASSERT_EQ(QList<int>({H.Mgr->IndexOfID(Edit), H.Mgr->IndexOfID(Cmp), H.Mgr->IndexOfID(Script)}),
+              QList<int>({1, 2, 3}));
+    const auto SelectedAfter = [&](int Closing) {
+        H.Mgr->SelectTab(Closing);
+        H.Mgr->SelectAssociate(Closing);
+        return TTabManager::IDOf(&H.Bar, H.Bar.currentIndex());
+    };
+    EXPECT_EQ(SelectedAfter(Script), Cmp);   // an output tab: its run tab, not its editor
+    EXPECT_EQ(SelectedAfter(Cmp), Edit);     // another tab: the item's rightmost tab that is not an output
+    EXPECT_EQ(SelectedAfter(EditB), Script); // none of its own: the tab to its left, of another item
+    H.Bar.setTabEnabled(H.Mgr->IndexOfID(Cmp), false);
+    EXPECT_EQ(SelectedAfter(Script), 0); // a disabled (closing) tab is not taken; the left one is the item's own
+    // Going to the associate walks left only.
+    EXPECT_TRUE(H.Mgr->GotoAssociate(Script, ttProjectEdit));
+    EXPECT_EQ(TTabManager::IDOf(&H.Bar, H.Bar.currentIndex()), Edit);
+    EXPECT_FALSE(H.Mgr->GotoAssociate(Edit, ttScript));
+}
+
+TEST(TabManager, OnlyTheShownTabsActionsAreLive) {
+    TTabHarness H;
+    TBusRecorder Master("TestMaster");
+    H.Mgr->SetMasterActionMan(&H.Host);
+    QMap<TProjectListItem*, int> Hits;
+    QMap<TProjectListItem*, QAction*> Actions;
+    RegisterTabBuilder(ttProjectEdit, [&](TTabManager&, TTabItem& T, TProjectListItem* P, int) {
+        T.Form = new QWidget;
+        T.ProjectItem = P;
+        // Both forms use the same key: only one may be live at a time.
+        auto* A = new QAction(T.Form);
+        A->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+        A->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        T.Form->addAction(A);
+        QObject::connect(A, &QAction::triggered, [&Hits, P] { ++Hits[P]; });
+        Actions[P] = A;
+    });
+    TProjectListItem* A = H.AddItem("A");
+    TProjectListItem* B = H.AddItem("B");
+    H.Mgr->Command(ttProjectEdit, A);
+    H.Mgr->Command(ttProjectEdit, B);
+    const int IDA = H.Mgr->FindTab(A, ttProjectEdit), IDB = H.Mgr->FindTab(B, ttProjectEdit);
+    // The main window's stand-in, with the focus inside it.
+    H.Host.setFocusPolicy(Qt::StrongFocus);
+    H.Host.show();
+    H.Host.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&H.Host));
+    H.Host.setFocus();
+
+    H.Mgr->UpdateTabDetail(0, IDA);
+    EXPECT_EQ(H.Host.actions(), QList<QAction*>{Actions[A]});
+    EXPECT_TRUE(H.Mgr->GetTab(IDA)->Form->actions().isEmpty());
+    QTest::keyClick(&H.Host, Qt::Key_K, Qt::ControlModifier);
+    H.Mgr->UpdateTabDetail(IDA, IDB);
+    EXPECT_EQ(H.Host.actions(), QList<QAction*>{Actions[B]});
+    EXPECT_EQ(H.Mgr->GetTab(IDA)->Form->actions(), QList<QAction*>{Actions[A]}); // back on its own form
+    QTest::keyClick(&H.Host, Qt::Key_K, Qt::ControlModifier);
+    QTest::keyClick(&H.Host, Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(Hits.value(A), 1);
+    EXPECT_EQ(Hits.value(B), 2);
+    // A form that goes takes its actions with it.
+    H.Mgr->CloseTab(IDB);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(H.Host.actions().isEmpty());
+    H.Mgr->UpdateTabDetail(IDB, IDA);
+    EXPECT_EQ(H.Host.actions(), QList<QAction*>{Actions[A]});
+    ASSERT_TRUE(PumpUntil([&] { return Master.Count(ZM_ChangeAppEv, 0) == 3; }));
+}
+
+TEST(TabManager, ButtonPanelsGetTheCommonLook) {
+    TTabHarness H;
+    RegisterTabBuilder(ttProjectEdit, [](TTabManager&, TTabItem& T, TProjectListItem* P, int) {
+        T.Form = new QWidget;
+        T.ProjectItem = P;
+        auto* PM = new TGradPanel(T.Form);
+        PM->setObjectName("PM");
+        auto* Main = new TGradButton(PM);
+        Main->setObjectName("bMain");
+        Main->IsMainButton = true;
+        Main->SetShowFrame(true);
+        Main->SetTransparent(false);
+        auto* Drop = new TPanelDropButton(PM);
+        Drop->setObjectName("bDrop");
+        Drop->IsMainButton = true;
+        auto* Plain = new TGradButton(PM);
+        Plain->setObjectName("bPlain");
+        Plain->setFixedHeight(22);
+    });
+    H.Mgr->Command(ttProjectEdit, H.AddItem("A"));
+    QWidget* Form = H.Mgr->ItemAt(1)->Form;
+    auto* PM = Form->findChild<QWidget*>("PM");
+    auto* Main = Form->findChild<TGradButton*>("bMain");
+    auto* Drop = Form->findChild<TGradButton*>("bDrop");
+    auto* Plain = Form->findChild<TGradButton*>("bPlain");
+    EXPECT_EQ(PM->height(), 65);
+    EXPECT_EQ(Main->geometry().top(), 4);
+    EXPECT_EQ(Main->height(), 58);
+    EXPECT_FALSE(Main->ShowFrame());
+    EXPECT_TRUE(Main->Transparent());
+    EXPECT_EQ(Main->font().pixelSize(), 15);
+    EXPECT_EQ(Main->ButtonHotColor.StartColor(), QColor(255, 253, 235));
+    EXPECT_EQ(Main->ButtonHotColor.EndColor(), ColorFromBGR(5888767));
+    EXPECT_EQ(Main->ButtonDownColor.MidColorFrom(), ColorFromBGR(9561087));
+    EXPECT_EQ(Main->ButtonDownColor.MidPosition(), 50);
+    EXPECT_EQ(Main->ButtonHotColor.Border(), QColor(219, 206, 153));
+    EXPECT_NE(Main->ButtonColor.StartColor(), QColor(0, 128, 0));
+    // Only a drop button takes the green face.
+    EXPECT_EQ(Drop->ButtonColor.StartColor(), QColor(0, 128, 0));
+    EXPECT_EQ(Drop->ButtonColor.MidColorTo(), QColor(0, 128, 0));
+    EXPECT_EQ(Drop->ButtonColor.MidPosition(), 0);
+    EXPECT_EQ(Plain->height(), 22); // not a main button: left alone
+}
+
+TEST(TabCommands, WithoutItsProjectManagerTheProgramQuitsSayingWhy) {
+    TBusRecorder Master("TestMaster");
+    TSystemSettings Settings;
+    QList<int> Quits;
+    QStringList Notes;
+    const auto Manager = [&](QTabBar* Bar) {
+        auto M = std::make_unique<TTabManager>(&Settings, nullptr);
+        M->SetMainTabBar(Bar);
+        M->Terminate = [&Quits](int Code) { Quits.append(Code); };
+        M->ShowNote = [&Notes](const QString& T, int Ms) { Notes.append(T + " " + QString::number(Ms)); };
+        return M;
+    };
+    QTabBar Bar;
+    // The stand-in form over a project folder that is not there: the settings note, no list loaded.
+    Settings.WriteProjectFolder(QDir::tempPath() + "/zelvo-no-such-folder/");
+    auto Stub = Manager(&Bar);
+    Stub->Command(ttProjectMgr, nullptr);
+    ASSERT_TRUE(Stub->ProjectManager());
+    EXPECT_EQ(Stub->ProjectManager()->ListChanges(), 0);
+    ASSERT_EQ(Notes.size(), 1);
+    EXPECT_TRUE(Notes[0].startsWith("It looks like your settings are corrupt or undefined.")) << Notes[0].toStdString();
+    EXPECT_TRUE(Notes[0].endsWith(" 20000"));
+    EXPECT_TRUE(Stub->ShowProjectManager());
+    EXPECT_EQ(Bar.currentIndex(), 0);
+    // An existing folder: the list is loaded.
+    QTabBar Bar2;
+    Settings.WriteProjectFolder(QDir::tempPath() + "/");
+    auto Loaded = Manager(&Bar2);
+    Loaded->Command(ttProjectMgr, nullptr);
+    EXPECT_EQ(Loaded->ProjectManager()->ListChanges(), 1);
+    EXPECT_TRUE(Quits.isEmpty());
+
+    // A project manager that cannot be made, one that is gone, no tab bar: each says why and the program quits.
+    RegisterTabBuilder(ttProjectMgr, [](TTabManager&, TTabItem&, TProjectListItem*, int) {
+        throw EZelvoError(QStringLiteral("no memory"));
+    });
+    QTabBar Bar3;
+    auto Failing = Manager(&Bar3);
+    Failing->Command(ttProjectMgr, nullptr);
+    EXPECT_EQ(Bar3.count(), 0);
+    EXPECT_FALSE(Failing->ShowProjectManager());
+    EXPECT_FALSE(Manager(nullptr)->ShowProjectManager());
+    RegisterTabBuilder(ttProjectMgr, {});
+    EXPECT_EQ(Quits, QList<int>({-1, -1, -1}));
+    ASSERT_TRUE(PumpUntil([&] { return Master.Errors.size() == 3; }));
+    EXPECT_EQ(Master.Errors, QStringList({"no memory\r\n\r\nThe project manager create process failed. Try "
+                                          "rebooting your computer",
+                                          "The project manager no longer exists. SQL Zelvo will close.",
+                                          "The project master has not been defined"}));
 }
 
 // ---- commands ----

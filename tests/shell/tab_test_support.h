@@ -30,10 +30,11 @@ public:
         LoadedTabID = TabID;
         LoadedProject = Project;
     }
+    void DoneSwitch() override { ++Switches; }
     QString Caption() const override { return QStringLiteral("Compare ") + (Item ? Item->ProjectName : QString()); }
     QString Hint() const override { return QStringLiteral("Compared"); }
 
-    int TabID = -1, LoadedTabID = -1, Pendings = 0, Loads = 0;
+    int TabID = -1, LoadedTabID = -1, Pendings = 0, Loads = 0, Switches = 0;
     bool LastAsRefresh = false;
     TBaseProject* Project = nullptr;
     TBaseProject* LoadedProject = nullptr;

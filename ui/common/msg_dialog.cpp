@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/project/closing_flags.h"
+#include "core/project/message_bus.h"
 #include "core/project/process_events.h"
 #include "ui/common/control_helpers.h"
 #include "ui/common/dimmer.h"
@@ -694,8 +695,9 @@ int ShowDimModal(const QString& DlgName, QWidget* Parent, QWidget* LockPanel, QD
         Form->setResult(0);
         Form->show();
         Form->raise();
-        WaitWhile(
-            [&] { return IsRegistered(DlgName) && !Done && !Hosted.isNull() && !QCoreApplication::closingDown(); });
+        WaitWhile([&] { return IsRegistered(DlgName) && !Done && !Hosted.isNull() && !Terminating(); });
+        // A wait that the program's close ended is a cancel, also when the form went with its tab.
+        if (Terminating() || ProgramClosing()) Result = mrCancel;
     } catch (...) {
         Result = -1;
     }

@@ -156,8 +156,8 @@ void SendDialogDone(const QString& DlgName);
 // The object registered under the name (names compare without case), or null.
 QObject* OpenDialog(const QString& DlgName);
 
-// Hosts Form over a dimmed Parent until the form finishes; its result (a rejected form gives 2), -1 when the wait
-// failed. Quiet automation: 1 at once.
+// Hosts Form over a dimmed Parent until the form finishes; its result (a rejected form gives 2), 2 when the program
+// closes meanwhile, -1 when the wait failed. Quiet automation: 1 at once.
 int ShowDimModal(const QString& DlgName, QWidget* Parent, QWidget* LockPanel, QDialog* Form);
 // With a name: that name waits in ShowDimModal; empty: any ShowDimModal waits.
 bool IsDimModalActive(const QString& DlgName);
