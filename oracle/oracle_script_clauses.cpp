@@ -396,7 +396,9 @@ bool TOracleScript::DescribeAlterIndex(TOracleIndex* IItem, TOracleIndex* TgtIte
     if (CompressionWanted() && IItem->Compressed != TgtItem->Compressed)
         Rebuild += IItem->Compressed ? QStringLiteral(" COMPRESS %1").arg(IItem->CompressionKey)
                                      : QStringLiteral(" NOCOMPRESS");
-    if (WantAttribute(1) && !IItem->GetIndexGroup().isEmpty()) {
+    // A rebuild into the same tablespace changes nothing: it is written only when the tablespaces differ.
+    if (WantAttribute(1) && !IItem->GetIndexGroup().isEmpty() &&
+        IItem->GetIndexGroup().compare(TgtItem->GetIndexGroup(), Qt::CaseInsensitive) != 0) {
         const QString Space = DefaultScriptTablespace(IItem->IndexOwner, IItem->GetIndexGroup());
         IItem->MappedTablespace = Space;
         Rebuild += FOraCRLF + QStringLiteral("TABLESPACE %1").arg(QName(Space, true));
