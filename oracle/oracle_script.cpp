@@ -247,9 +247,13 @@ int TOracleScript::AddStr(const QString& Value, TEOC EOC, TToStringList ForceSet
     if (EOC == teGO) EOC = teSemi;
     QStringList* Lines = Section(ForceSetTo);
     if (!Lines) return -1;
-    if (EOC == tePreComma && Lines->size() > 1) {
+    // A statement is one entry: its lines count, not the entries.
+    qsizetype LineCount = 0;
+    for (const QString& L : *Lines)
+        LineCount += 1 + L.count(u'\n');
+    if (EOC == tePreComma && LineCount > 1) {
         if (!TrimRight(Lines->last()).endsWith(u',')) Lines->last() = TrimRight(Lines->last()) + u',';
-    } else if (EOC == tePreSemi && Lines->size() > 1) {
+    } else if (EOC == tePreSemi && LineCount > 1) {
         for (qsizetype I = Lines->size() - 1; I >= 0; --I) {
             const QString Kept = TrimRight(Lines->at(I));
             if (Kept.isEmpty()) continue;

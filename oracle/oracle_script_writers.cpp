@@ -297,40 +297,31 @@ bool TOracleMaterialViewScript::DescribeAlter(TOracleMaterializedView* TgtView) 
     if (ShowHints && FIncludeAddionalObjects) AddStr(QStringLiteral("-- Materialized View"), teNo);
     DoShowPrint(QStringLiteral("%1 Materialized View").arg(QualifiedName(View)), false);
     AddStr(DescribeName(1), teNo);
-    if (View->RewriteEnabled != TgtView->RewriteEnabled)
-        AddStr(View->RewriteEnabled ? QStringLiteral("ENABLE QUERY REWRITE") : QStringLiteral("DISABLE QUERY REWRITE"),
-               teNo);
+    // The refresh clause comes before the rewrite clause, and names the mode with the method: a change of mode
+    // alone is a change too.
     if (View->RefreshMethod != TgtView->RefreshMethod || View->RefreshMode != TgtView->RefreshMode) {
         QString Line;
-        switch (View->RefreshMethod) {
-        case rmComplete:
-            Line = QStringLiteral("REFRESH COMPLETE ");
-            break;
-        case rmForce:
-            Line = QStringLiteral("REFRESH FORCE ");
-            break;
-        case rmFast:
-            Line = QStringLiteral("REFRESH FAST ");
-            break;
-        case rmOff:
+        if (View->RefreshMethod == rmOff || View->RefreshMode == rmNever) {
             Line = QStringLiteral("NEVER REFRESH");
-            break;
-        }
-        if (Line.isEmpty()) {
-            switch (View->RefreshMode) {
-            case rmDemand:
-                Line = QStringLiteral("REFRESH ON DEMAND");
+        } else {
+            switch (View->RefreshMethod) {
+            case rmComplete:
+                Line = QStringLiteral("REFRESH COMPLETE");
                 break;
-            case rmCommit:
-                Line = QStringLiteral("REFRESH ON COMMIT");
+            case rmFast:
+                Line = QStringLiteral("REFRESH FAST");
                 break;
-            case rmNever:
-                Line = QStringLiteral("NEVER REFRESH");
+            default:
+                Line = QStringLiteral("REFRESH FORCE");
                 break;
             }
+            Line += View->RefreshMode == rmCommit ? QStringLiteral(" ON COMMIT") : QStringLiteral(" ON DEMAND");
         }
         AddStr(Line, teNo);
     }
+    if (View->RewriteEnabled != TgtView->RewriteEnabled)
+        AddStr(View->RewriteEnabled ? QStringLiteral("ENABLE QUERY REWRITE") : QStringLiteral("DISABLE QUERY REWRITE"),
+               teNo);
     if (!FScript.isEmpty()) FScript.last() += u';';
     return false;
 }
