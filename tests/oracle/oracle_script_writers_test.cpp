@@ -6,6 +6,7 @@
 #include "oracle/oracle_script_registration.h"
 #include "oracle/oracle_script_writers.h"
 #include "schema/oracle/oracle_registration.h"
+#include "tests/oracle/oracle_scene.h"
 #include "tests/oracle/oracle_script_rig.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
@@ -280,3 +281,40 @@ TEST(OracleWriterKindsRegistration, ClassesRegisterInOrderAndEveryScriptClassRes
 }
 
 } // namespace
+
+// ---- loaded models
+
+TEST(OracleWriterKindsLoaded, AViewLoadedFromReplayedRowsWritesAsItsTwinBuiltInCode) {
+    TOracleScene Scene;
+    Scene.UseFull();
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Load->ErrorMsg().toStdString();
+    auto* Loaded = dynamic_cast<TOracleSchema*>(Scene.Load->Schema());
+    ASSERT_TRUE(Loaded);
+    TOracleView* View = nullptr;
+    for (TPersistent* Item : *Loaded->Views())
+        if (auto* V = dynamic_cast<TOracleView*>(Item); V && V->ReadName() == u"EMP_V") View = V;
+    ASSERT_TRUE(View);
+
+    TRig<> Rig(gsmDisplay);
+    auto* Twin =
+        OraModel::AddObject<TOracleView>(Rig.Source->Views(), QStringLiteral("SCOTT"), QStringLiteral("EMP_V"));
+    Twin->Definition = QStringLiteral("select empno, ename from emp");
+    OraModel::NewItem<TOracleColumn>(Twin->Columns())->ColName = QStringLiteral("EMPNO");
+    OraModel::NewItem<TOracleColumn>(Twin->Columns())->ColName = QStringLiteral("ENAME");
+    OraModel::AddComment(Twin->Properties(), QStringLiteral("view"), QStringLiteral("SCOTT"), QStringLiteral("EMP_V"),
+                         QString(), QStringLiteral("Employee names"));
+
+    auto write = [&Rig](TSchema* Schema, TBasicObject* Object) {
+        TOracleViewScript W(Schema, nullptr, Object);
+        W.WriteOptions(Rig.Options.get());
+        W.GenScriptMode = gsmDisplay;
+        W.ShowHints = true;
+        W.Describe();
+        return Sections(W);
+    };
+    const QString FromLoad = write(Loaded, View);
+    EXPECT_EQ(FromLoad, write(Rig.Source.get(), Twin));
+    EXPECT_TRUE(FromLoad.startsWith(
+        QStringLiteral("-- View\r\nCREATE OR REPLACE FORCE VIEW \"SCOTT\".\"EMP_V\" (\"EMPNO\", \"ENAME\")\nAS\n")))
+        << FromLoad.toStdString();
+}
