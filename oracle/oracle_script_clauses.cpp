@@ -371,7 +371,8 @@ bool TOracleScript::DescribeIndexes() {
     }
     if (!Inline && ShowHints && FIndexes.size() > Before)
         FIndexes.insert(Before, QStringLiteral("-- Primary Keys and Indexes"));
-    if (Inline && ShowHints && !FPostScript.isEmpty()) FPostScript.prepend(FOraCRLF + QStringLiteral("-- Indexes"));
+    if (Inline && ShowHints && !FPostScript.isEmpty())
+        FPostScript = QStringList{QString(), QStringLiteral("-- Indexes")} + FPostScript;
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/options/compare_options.h"
 #include "core/options/table_options.h"
+#include "oracle/oracle_script_writers.h"
 #include "tests/oracle/oracle_script_rig.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
@@ -370,6 +371,61 @@ TEST(OracleClauses, PartitionedIndexesMatchTheirGoldens) {
     S.Rig.For(S.T)->DescribeIndex(Local, S.T, false, false, 0, false, Text);
     EXPECT_EQ(Text, QStringLiteral("CREATE INDEX \"HR\".\"EMP_LOCAL_IX\" ON \"HR\".\"EMP\" (HIRED)\n"
                                    "   COMPUTE STATISTICS NOCOMPRESS LOGGING"));
+}
+
+} // namespace
+
+namespace {
+
+// The statement helpers of a table writer, each on a fresh writer under a heading.
+TEST(OracleClauses, TableKeysIndexesAndTriggersMatchTheirGolden) {
+    TTable S;
+    S.Rig.Options->ReadScriptOptions()->SetAddSemi(true);
+    OraModel::AddKey(S.T, QStringLiteral("EMP_PK"), ctPrimary, KId, "EMP_PK");
+    OraModel::AddKey(S.T, QStringLiteral("EMP_UK"), ctUnique, KCode, "EMP_CODE_IX");
+    OraModel::AddIndex(S.T, QStringLiteral("EMP_NAME_IX"), itIndex, {"NAME"});
+    OraModel::AddIndex(S.T, QStringLiteral("EMP_DEPT_BIX"), itBitmap, {"DEPT"});
+    auto* Trigger = OraModel::AddObject<TOracleTrigger>(S.T->Triggers(), KHr, QStringLiteral("EMP_TRG"));
+    Trigger->Enabled = false;
+    Trigger->Definition = QStringLiteral("TRIGGER emp_trg BEFORE INSERT ON emp\nBEGIN\n  NULL;\nEND;");
+    auto* View = OraModel::AddObject<TOracleView>(S.Rig.Source->Views(), KHr, QStringLiteral("EMP_V"));
+    auto* Proc = OraModel::AddObject<TOracleStoredProcedure>(S.Rig.Source->Procedures(), KHr, QStringLiteral("P"));
+
+    QString Text;
+    auto section = [&Text](const char* Heading, const TBaseScript& W) {
+        Text += QStringLiteral("-- ==== %1\r\n").arg(QString::fromUtf8(Heading)) + Sections(W);
+    };
+    auto Separate = S.Rig.For(S.T);
+    Separate->ShowHints = true;
+    Separate->DescribeConstraints();
+    Separate->DescribeIndexes();
+    for (const QString& Line : Separate->FIndexes)
+        Separate->AddStr(Line, teNo);
+    section("constraints and indexes", *Separate);
+
+    auto Inline = S.Rig.For(S.T);
+    Inline->ShowHints = true;
+    Inline->GenerateInlineConstraints = true;
+    Inline->AddStr(QStringLiteral("CREATE TABLE \"HR\".\"EMP\" ("), teNo);
+    Inline->AddStr(QStringLiteral("   \"ID\" NUMBER NOT NULL"), teNo);
+    Inline->DescribeNeededInlineConstraints();
+    Inline->AddStr(QStringLiteral(")"), teSemi);
+    Inline->DescribeIndexes();
+    section("inline", *Inline);
+
+    auto Triggers = S.Rig.For(S.T);
+    Triggers->ShowHints = true;
+    Triggers->IncludeTriggerinTable = true;
+    Triggers->GenEmbeddedTrigger(S.T);
+    section("embedded triggers", *Triggers);
+
+    for (TBasicObject* Object : {static_cast<TBasicObject*>(View), static_cast<TBasicObject*>(Proc)}) {
+        auto Refresh = S.Rig.For(Object);
+        Refresh->ShowHints = true;
+        Refresh->DescribeRefreshModule();
+        section("refresh", *Refresh);
+    }
+    EXPECT_GOLDEN(QStringLiteral("oracle/script"), QStringLiteral("table_clauses.sql"), Text);
 }
 
 } // namespace
