@@ -16,6 +16,7 @@
 #include "oracle/oracle_script_writers.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/mapper/map_parser.h"
+#include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_keys.h"
 #include "schema/oracle/oracle_security.h"
 
@@ -405,6 +406,10 @@ bool TOracleScript::DescribeAlter(TBasicObject* SchemaTargetObject, int) {
     const QString Text = Convert.ChangeToAlter(Def->Definition, false);
     DoShowPrint(QStringLiteral("ALTER %1 %2").arg(KindText(FSchema, Def), Def->DisplayName()), false);
     AddStr(Text, teSemi);
+    // A PL/SQL block runs at its "/" line; without it the block would take in the statements after it.
+    if (dynamic_cast<TStoredProcedure*>(Def) || dynamic_cast<TUserFunction*>(Def) || dynamic_cast<TTrigger*>(Def) ||
+        dynamic_cast<TUDT*>(Def) || dynamic_cast<TOraclePackage*>(Def) || dynamic_cast<TOraclePackageBody*>(Def))
+        AddStr(QStringLiteral("/") + FOraCRLF, teNo);
     return true;
 }
 

@@ -312,6 +312,12 @@ TEST(OracleWriterBase, DescribeAlterWantsADefinitionAndKeepsCreateOrReplace) {
     V->Definition = QStringLiteral("create view \"HR\".\"V\" as\nselect 1 x from dual");
     EXPECT_TRUE(W->DescribeAlter(V, 0));
     EXPECT_EQ(Sections(*W), QStringLiteral("CREATE OR REPLACE view \"HR\".\"V\" as\nselect 1 x from dual;\r\n"));
+    auto* P = OraModel::AddObject<TOracleStoredProcedure>(Rig.Source->Procedures(), QStringLiteral("HR"),
+                                                          QStringLiteral("P"));
+    P->Definition = QStringLiteral("CREATE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;");
+    auto Block = Rig.For(nullptr);
+    EXPECT_TRUE(Block->DescribeAlter(P, 0));
+    EXPECT_EQ(Sections(*Block), QStringLiteral("CREATE OR REPLACE PROCEDURE p IS\nBEGIN\n  NULL;\nEND;\r\n/\r\n\r\n"));
 }
 
 } // namespace
