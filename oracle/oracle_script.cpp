@@ -364,15 +364,20 @@ bool TOracleScript::DescribeDefinition(const QString& OrgValue, const QString& O
         bool HasCreate = true;
         Text = TrimLeft(OraConvertDefinition(ctOracle, OrgValue, ObjTableName, true, HasCreate, StripStyle(), false,
                                              ObjOwner, ObjName));
-    } else {
-        Text = DescribeName(SpecialName < 0 ? 0 : SpecialName) + Text;
     }
-    const TBaseCompareOptions* C = FOptions ? FOptions->ReadCompareOptions() : nullptr;
-    if (C && C->IgnoreCRLF()) {
+    auto dropLeadingBreaks = [](QString& Value) {
         qsizetype N = 0;
-        while (N < Text.size() && IsLineBreak(Text.at(N)))
+        while (N < Value.size() && IsLineBreak(Value.at(N)))
             ++N;
-        Text.remove(0, N);
+        Value.remove(0, N);
+    };
+    const TBaseCompareOptions* C = FOptions ? FOptions->ReadCompareOptions() : nullptr;
+    if (GenScriptMode != gsmCompare) {
+        // Blank lines between the head and the source would end the statement in SQL*Plus.
+        dropLeadingBreaks(Text);
+        Text = DescribeName(SpecialName < 0 ? 0 : SpecialName) + Text;
+    } else if (C && C->IgnoreCRLF()) {
+        dropLeadingBreaks(Text);
     }
     AddRow(Text, false, true, false);
     if (GenScriptMode != gsmCompare && AddSlash) AddStr(QStringLiteral("/") + FOraCRLF, teNo);

@@ -244,6 +244,19 @@ TEST(OracleWriterKindsEdges, WrongObjectsAndIgnoredUsersWriteNothing) {
     EXPECT_EQ(Xml.Describe_AlterAuth(), QStringLiteral("Not defined"));
 }
 
+TEST(OracleWriterKindsEdges, NoBlankLineFollowsTheHeadAndHeadersNeedTheAdditionalObjects) {
+    TKindModel M(gsmDisplay);
+    M.Rig.Options->ReadCompareOptions()->SetIgnoreCRLF(false);
+    M.Procedure->Definition = QStringLiteral("\r\n\nPROCEDURE p IS BEGIN NULL; END;");
+    TOracleSPScript W(M.Rig.Source.get(), nullptr, M.Procedure);
+    W.WriteOptions(M.Rig.Options.get());
+    W.GenScriptMode = gsmDisplay;
+    W.ShowHints = true;
+    W.FIncludeAddionalObjects = false;
+    EXPECT_TRUE(W.Describe());
+    EXPECT_EQ(Sections(W), QStringLiteral("CREATE OR REPLACE PROCEDURE p IS BEGIN NULL; END;\r\n/\r\n\r\n"));
+}
+
 // ---- registration
 
 TEST(OracleWriterKindsRegistration, ClassesRegisterInOrderAndEveryScriptClassResolves) {
