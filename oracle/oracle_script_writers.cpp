@@ -157,7 +157,7 @@ bool TOracleUDTScript::Describe() {
                                Type->ReadOwner());
         break;
     case gsmCompare: {
-        // The body is compared apart: its mapped text is kept on the type, the compare text is the specification.
+        // The body is compared apart: its mapped text is kept on the type, the compare text is the declaration.
         const QStringList Kept = FScript;
         ClearAllScript();
         DescribeDefinition(Type->TypeBody, Type->ReadName(), true, QString(), -1, true, QString(), Type->ReadOwner());
