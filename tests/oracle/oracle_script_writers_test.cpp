@@ -242,6 +242,14 @@ TEST(OracleWriterKindsEdges, WrongObjectsAndIgnoredUsersWriteNothing) {
     EXPECT_TRUE(Sections(User).isEmpty());
     TOracleXMLSchemaCollectionScript Xml;
     EXPECT_EQ(Xml.Describe_AlterAuth(), QStringLiteral("Not defined"));
+    TOracleUDTScript Type(M.Rig.Source.get(), nullptr, M.Type);
+    Type.WriteOptions(M.Rig.Options.get());
+    M.Type->ObjectType = otUDT;
+    Type.ShowPrint = true;
+    EXPECT_TRUE(Type.DescribeDrop(M.Type));
+    EXPECT_FALSE(Type.DescribeDrop(nullptr));
+    EXPECT_EQ(Sections(Type), QStringLiteral("\r\nREM Dropping Type (User Defined) \"HR\".\"ADDR_T\"\r\n"
+                                             "DROP TYPE \"HR\".\"ADDR_T\";\r\n"));
 }
 
 TEST(OracleWriterKindsEdges, NoBlankLineFollowsTheHeadAndHeadersNeedTheAdditionalObjects) {
