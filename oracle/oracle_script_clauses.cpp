@@ -404,7 +404,10 @@ bool TOracleScript::DescribeAlterIndex(TOracleIndex* IItem, TOracleIndex* TgtIte
         IItem->MappedTablespace = Space;
         Rebuild += FOraCRLF + QStringLiteral("TABLESPACE %1").arg(QName(Space, true));
     }
-    if (!Rebuild.isEmpty()) Change += QStringLiteral("REBUILD ") + Rebuild;
+    // ALTER INDEX takes PCTFREE only in a rebuild, and a rebuild takes no second clause before it: with either,
+    // the attributes follow REBUILD.
+    const bool PCTFreeChanged = IItem->PCTFree != TgtItem->PCTFree && WantAttribute(2);
+    if (!Rebuild.isEmpty() || PCTFreeChanged) Change = QStringLiteral("REBUILD ") + Change + Rebuild;
     if (Change.isEmpty()) return true;
     Result = QStringLiteral("ALTER INDEX %1%2%3%4")
                  .arg(MapOwner(IItem->IndexOwner), QName(IItem->IndexName(), true), FOraCRLF, Change);

@@ -148,7 +148,11 @@ TEST(OracleClauses, AStateChangeModifiesTheConstraintAnIndexChangeAltersTheIndex
     auto Index = S.Rig.For(S.T);
     Index->DescribeAlterConstraint(Src, Tgt, Result);
     EXPECT_TRUE(Sections(*Index).isEmpty());
-    EXPECT_EQ(Result, QStringLiteral("ALTER INDEX \"HR\".\"EMP_PK\"\nPCTFREE 20 "));
+    EXPECT_EQ(Result, QStringLiteral("ALTER INDEX \"HR\".\"EMP_PK\"\nREBUILD PCTFREE 20 "));
+    Src->Indexed()->PCTFree = Tgt->Indexed()->PCTFree;
+    Src->Indexed()->IniTrans = 8;
+    Index->DescribeAlterConstraint(Src, Tgt, Result);
+    EXPECT_EQ(Result, QStringLiteral("ALTER INDEX \"HR\".\"EMP_PK\"\nINITRANS 8 "));
 }
 
 TEST(OracleClauses, DropsGoToThePreSection) {
