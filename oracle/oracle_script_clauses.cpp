@@ -380,6 +380,19 @@ bool TOracleScript::DescribeAlterIndex(TOracleIndex* IItem, TOracleIndex* TgtIte
     Result.clear();
     if (!IItem || !TgtItem) return false;
     const bool Reverse = IItem->IndexType == itReverse || IItem->IndexType == itFunctionReverse;
+    const QString Head = QStringLiteral("ALTER INDEX %1%2%3")
+                             .arg(MapOwner(IItem->IndexOwner), QName(IItem->IndexName(), true), FOraCRLF);
+    // UNUSABLE, DISABLE and ENABLE are statements of their own, no rebuild options; an unusable index takes no
+    // other change, and a usable one comes back by a rebuild.
+    if (IItem->Unusable && !TgtItem->Unusable) {
+        Result = Head + QStringLiteral("UNUSABLE");
+        return true;
+    }
+    if (IItem->Disabled != TgtItem->Disabled) {
+        Result = Head + (IItem->Disabled ? QStringLiteral("DISABLE") : QStringLiteral("ENABLE"));
+        return true;
+    }
+    const bool BackToUsable = TgtItem->Unusable && !IItem->Unusable;
     QString Change;
     if (IItem->PCTFree != TgtItem->PCTFree && WantAttribute(2))
         Change += QStringLiteral("PCTFREE %1 ").arg(IItem->PCTFree);
@@ -392,8 +405,6 @@ bool TOracleScript::DescribeAlterIndex(TOracleIndex* IItem, TOracleIndex* TgtIte
     if (!Storage.isEmpty()) Change += FOraCRLF + Storage;
     QString Rebuild;
     if (IItem->IndexType != TgtItem->IndexType && Reverse) Rebuild += QStringLiteral(" REVERSE");
-    if (IItem->Unusable != TgtItem->Unusable && IItem->Unusable) Rebuild += QStringLiteral(" UNUSABLE");
-    if (IItem->Disabled != TgtItem->Disabled && IItem->Disabled) Rebuild += QStringLiteral(" DISABLE");
     if (CompressionWanted() && IItem->Compressed != TgtItem->Compressed)
         Rebuild += IItem->Compressed ? QStringLiteral(" COMPRESS %1").arg(IItem->CompressionKey)
                                      : QStringLiteral(" NOCOMPRESS");
@@ -407,10 +418,9 @@ bool TOracleScript::DescribeAlterIndex(TOracleIndex* IItem, TOracleIndex* TgtIte
     // ALTER INDEX takes PCTFREE only in a rebuild, and a rebuild takes no second clause before it: with either,
     // the attributes follow REBUILD.
     const bool PCTFreeChanged = IItem->PCTFree != TgtItem->PCTFree && WantAttribute(2);
-    if (!Rebuild.isEmpty() || PCTFreeChanged) Change = QStringLiteral("REBUILD ") + Change + Rebuild;
+    if (!Rebuild.isEmpty() || PCTFreeChanged || BackToUsable) Change = QStringLiteral("REBUILD ") + Change + Rebuild;
     if (Change.isEmpty()) return true;
-    Result = QStringLiteral("ALTER INDEX %1%2%3%4")
-                 .arg(MapOwner(IItem->IndexOwner), QName(IItem->IndexName(), true), FOraCRLF, Change);
+    Result = Head + Change;
     return true;
 }
 

@@ -325,11 +325,22 @@ TEST(OracleClauses, AlterIndexRebuildsIntoAnotherTablespace) {
     W->DescribeAlterIndex(Src, Tgt, Text);
     EXPECT_EQ(Text, QStringLiteral("ALTER INDEX \"HR\".\"EMP_IX\"\nREBUILD  COMPRESS 1\nTABLESPACE \"IDX_NEW\""));
     EXPECT_EQ(Src->MappedTablespace, QStringLiteral("IDX_NEW"));
+    Src->Unusable = true;
+    W->DescribeAlterIndex(Src, Tgt, Text);
+    EXPECT_EQ(Text, QStringLiteral("ALTER INDEX \"HR\".\"EMP_IX\"\nUNUSABLE"));
+    Src->Unusable = false;
+    Tgt->Disabled = true;
+    W->DescribeAlterIndex(Src, Tgt, Text);
+    EXPECT_EQ(Text, QStringLiteral("ALTER INDEX \"HR\".\"EMP_IX\"\nENABLE"));
+    Tgt->Disabled = false;
     Tgt->SetIndexGroup(QStringLiteral("IDX_NEW"));
     Tgt->Compressed = true;
     Tgt->CompressionKey = 1;
     W->DescribeAlterIndex(Src, Tgt, Text);
     EXPECT_TRUE(Text.isEmpty()) << Text.toStdString();
+    Tgt->Unusable = true;
+    W->DescribeAlterIndex(Src, Tgt, Text);
+    EXPECT_EQ(Text, QStringLiteral("ALTER INDEX \"HR\".\"EMP_IX\"\nREBUILD "));
 }
 
 // ---- partitioned indexes
