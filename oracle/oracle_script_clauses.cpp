@@ -83,7 +83,10 @@ bool TOracleScript::DescribeConstraint(TOracleConstraint* CItem, TBaseObject* Pa
     }
     if (!ForceInline) {
         const TOracleIndex* Index = CItem->Indexed();
-        if (FOptions && FOptions->ReadCompareOptions() && Index && WantAttribute(0))
+        // The logging clause belongs to a bare USING INDEX: an index given in full carries its own, and a key
+        // without USING INDEX (an index-organised table's) takes none.
+        if (FOptions && FOptions->ReadCompareOptions() && Index && WantAttribute(0) &&
+            Text.endsWith(QStringLiteral(" USING INDEX")))
             Text += Index->Logging ? QStringLiteral(" LOGGING") : QStringLiteral(" NOLOGGING");
         if (CItem->Rely && GenScriptMode != gsmScripter) Text += QStringLiteral(" RELY");
         if (CItem->Disabled) Text += QStringLiteral(" DISABLE");

@@ -126,6 +126,11 @@ TEST(OracleClauses, StateOnlyOutsideTheTableAndRelyNotInScripts) {
                                  "LOGGING%1 DISABLE NOVALIDATE")
                       .arg(Mode == gsmScripter ? QString() : QStringLiteral(" RELY")));
         EXPECT_EQ(Inline, QStringLiteral(" CONSTRAINT \"EMP_UK\" UNIQUE (CODE) USING INDEX"));
+        // An index in full after USING INDEX keeps its logging inside.
+        TOracleConstraint* Own = OraModel::AddKey(S.T, QStringLiteral("EMP_UK2"), ctUnique, KCode, "EMP_UK2_IX");
+        Own->Validated = true;
+        W->DescribeConstraint(Own, S.T, false, Alone);
+        EXPECT_TRUE(Alone.endsWith(QStringLiteral(" NOLOGGING)"))) << Alone.toStdString();
     }
 }
 
