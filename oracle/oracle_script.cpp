@@ -394,12 +394,20 @@ QString KindText(const TSchema* Schema, const TBaseObject* Obj) {
 
 } // namespace
 
+bool IsPublicSynonym(const TBasicObject* Obj) {
+    const auto* S = dynamic_cast<const TSynonym*>(Obj);
+    return S && S->ReadOwner().trimmed().compare(QStringLiteral("PUBLIC"), Qt::CaseInsensitive) == 0;
+}
+
 bool TOracleScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     auto* Obj = dynamic_cast<TBaseObject*>(SchemaTargetObject);
     if (!Obj) return false;
     const QString Kind = KindText(FSchema, Obj);
     DoShowPrint(QStringLiteral("Dropping %1 %2").arg(Kind, QualifiedName(Obj)), true);
-    AddStr(QStringLiteral("DROP %1 %2").arg(Kind.toUpper(), QualifiedName(Obj)), teSemiCRLF);
+    if (IsPublicSynonym(Obj))
+        AddStr(QStringLiteral("DROP PUBLIC SYNONYM %1").arg(QualifiedName(Obj, true)), teSemiCRLF);
+    else
+        AddStr(QStringLiteral("DROP %1 %2").arg(Kind.toUpper(), QualifiedName(Obj)), teSemiCRLF);
     return true;
 }
 

@@ -12,6 +12,9 @@ class TOracleIndex;
 class TOraclePermission;
 class TOraCompareOptions;
 
+// A synonym of the PUBLIC owner: its statements say PUBLIC SYNONYM and name no owner.
+bool IsPublicSynonym(const TBasicObject* Obj);
+
 // The base of the Oracle writers: names in double quotes with owner mapping, ";" endings with a bare line feed
 // inside a statement, the SQL*Plus start and end lines, REM progress lines, the generic DROP and ALTER, GRANT and
 // REVOKE, COMMENT ON, stored definitions through the dialect mapper, triggers by a sub-writer, and the key, index

@@ -344,7 +344,11 @@ bool TOracleSynonymScript::Describe() {
 }
 
 QString TOracleSynonymScript::DescribeName(int Style) const {
-    return Style == 0 ? QStringLiteral("CREATE OR REPLACE SYNONYM %1 ").arg(QualifiedName(FScriptObject)) : QString();
+    if (Style != 0) return QString();
+    // PUBLIC is no schema: a public synonym has a statement of its own.
+    if (IsPublicSynonym(FScriptObject))
+        return QStringLiteral("CREATE OR REPLACE PUBLIC SYNONYM %1 ").arg(QualifiedName(FScriptObject, true));
+    return QStringLiteral("CREATE OR REPLACE SYNONYM %1 ").arg(QualifiedName(FScriptObject));
 }
 
 bool TOracleSequenceScript::Describe() {

@@ -242,6 +242,17 @@ TEST(OracleWriterKindsEdges, WrongObjectsAndIgnoredUsersWriteNothing) {
     EXPECT_TRUE(Sections(User).isEmpty());
     TOracleXMLSchemaCollectionScript Xml;
     EXPECT_EQ(Xml.Describe_AlterAuth(), QStringLiteral("Not defined"));
+    auto* Public = OraModel::AddObject<TOracleSynonym>(M.Rig.Source->Synonyms(), QStringLiteral("PUBLIC"),
+                                                       QStringLiteral("STAFF"));
+    Public->Reference = QStringLiteral("\"HR\".\"EMP\"");
+    Public->ObjectType = otSynonym;
+    TOracleSynonymScript Syn(M.Rig.Source.get(), nullptr, Public);
+    Syn.WriteOptions(M.Rig.Options.get());
+    Syn.ShowHints = false;
+    EXPECT_TRUE(Syn.Describe());
+    Syn.DescribeDrop(Public);
+    EXPECT_EQ(Sections(Syn), QStringLiteral("CREATE OR REPLACE PUBLIC SYNONYM \"STAFF\" FOR \"HR\".\"EMP\";\r\n"
+                                            "DROP PUBLIC SYNONYM \"STAFF\";\r\n"));
     TOracleUDTScript Type(M.Rig.Source.get(), nullptr, M.Type);
     Type.WriteOptions(M.Rig.Options.get());
     M.Type->ObjectType = otUDT;
