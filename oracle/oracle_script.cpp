@@ -406,6 +406,9 @@ bool TOracleScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
     DoShowPrint(QStringLiteral("Dropping %1 %2").arg(Kind, QualifiedName(Obj)), true);
     if (IsPublicSynonym(Obj))
         AddStr(QStringLiteral("DROP PUBLIC SYNONYM %1").arg(QualifiedName(Obj, true)), teSemiCRLF);
+    else if (dynamic_cast<TOracleDBLink*>(Obj))
+        // A link is named without its owner, as it was created.
+        AddStr(QStringLiteral("DROP DATABASE LINK %1").arg(QualifiedName(Obj, true)), teSemiCRLF);
     else
         AddStr(QStringLiteral("DROP %1 %2").arg(Kind.toUpper(), QualifiedName(Obj)), teSemiCRLF);
     return true;

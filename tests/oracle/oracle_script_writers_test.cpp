@@ -253,6 +253,11 @@ TEST(OracleWriterKindsEdges, WrongObjectsAndIgnoredUsersWriteNothing) {
     Syn.DescribeDrop(Public);
     EXPECT_EQ(Sections(Syn), QStringLiteral("CREATE OR REPLACE PUBLIC SYNONYM \"STAFF\" FOR \"HR\".\"EMP\";\r\n"
                                             "DROP PUBLIC SYNONYM \"STAFF\";\r\n"));
+    M.Link->ObjectType = otDBLink;
+    TOracleDBLinkScript Link(M.Rig.Source.get(), nullptr, M.Link);
+    Link.WriteOptions(M.Rig.Options.get());
+    Link.DescribeDrop(M.Link);
+    EXPECT_EQ(Sections(Link), QStringLiteral("DROP DATABASE LINK \"REMOTE\";\r\n"));
     TOracleUDTScript Type(M.Rig.Source.get(), nullptr, M.Type);
     Type.WriteOptions(M.Rig.Options.get());
     M.Type->ObjectType = otUDT;
