@@ -4,6 +4,7 @@
 #include "core/settings/base_connection.h"
 #include "oracle/oracle_load.h"
 #include "oracle/oracle_physical_connect.h"
+#include "oracle/oracle_script_registration.h"
 #include "platform/dac/db_connection.h"
 
 namespace {
@@ -34,4 +35,5 @@ void RegisterOracleLibrary() {
         if (TDbConnection* db = static_cast<TOraclePhysicalConnect&>(P).DB()) db->Cancel();
     };
     RegisterLoadKind(ltOracle, std::move(k));
+    RegisterOracleScriptClasses();
 }

@@ -2,7 +2,8 @@
 
 class TBaseConnection;
 
-// The library's one registration entry: the Oracle physical connection and loader for the worker threads.
+// The library's one registration entry: the Oracle physical connection and loader for the worker threads, the
+// script writers by class name and the definition converter.
 // Harmless to call again.
 void RegisterOracleLibrary();
 

@@ -306,7 +306,7 @@ public:
     TOraXMLSchemaCollection();
 
     QString GetDictName(const TBasicObject* AObject) const override;
-    QString ScriptClass() const override { return QStringLiteral("TOraXMLSchemaCollectionScript"); }
+    QString ScriptClass() const override { return QStringLiteral("TOracleXMLSchemaCollectionScript"); }
 };
 
 class TOracleDBLink : public TBaseDefinition {

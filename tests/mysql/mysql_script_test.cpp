@@ -441,6 +441,9 @@ const TAlterCase KAlterCases[] = {
      "ALTER PROCEDURE p() BEGIN CREATE TABLE x (a int); END"},
     {"go_line_removed", "CREATE VIEW v AS select 1\r\nGO\r\nselect 2", "ALTER VIEW v AS select 1\r\n\r\nselect 2"},
     {"final_go_kept", "CREATE VIEW v AS select 1\r\nGO", "ALTER VIEW v AS select 1\r\nGO"},
+    {"go_column_kept", "CREATE VIEW v AS select go from t\r\nselect 2", "ALTER VIEW v AS select go from t\r\nselect 2"},
+    {"go_with_company_kept", "CREATE VIEW v AS select\r\ngo, b from t\r\n",
+     "ALTER VIEW v AS select\r\ngo, b from t\r\n"},
     {"create_in_string_untouched_after_first", "CREATE VIEW v AS select 'create'", "ALTER VIEW v AS select 'create'"},
     {"empty", "", ""},
 };

@@ -1,4 +1,4 @@
-#include "mysql/mysql_decoder.h"
+#include "core/sql/create_to_alter.h"
 
 #include "core/base/text_rules.h"
 
@@ -13,8 +13,19 @@ QString TCreateToAlterConvert::ChangeToAlter(const QString& def, bool removeSche
     } End{this};
     static const QString WithMarker = QStringLiteral("%%WITH%%");
     bool createSeen = false, inWith = false, goSeen = false;
+    // Whether anything but blanks stood on the current line before the token at hand: only a GO alone on its
+    // line is a batch separator, a column or alias named go stays.
+    bool lineHasText = false;
     qsizetype goPos = -1;
+    // Where the kept CREATE of a converter that keeps it stands, until the next token shows whether OR follows.
+    qsizetype createAt = -1;
+    qsizetype createSize = 0;
     QString withWord, withText;
+    auto settleCreate = [&](bool orFollows) {
+        if (createAt < 0) return;
+        if (!orFollows) result.replace(createAt, createSize, QStringLiteral("CREATE OR REPLACE"));
+        createAt = -1;
+    };
     for (;;) {
         FToken = ProcessToken(CurValue);
         if (FToken == tkEOF) {
@@ -22,21 +33,33 @@ QString TCreateToAlterConvert::ChangeToAlter(const QString& def, bool removeSche
             break;
         }
         if (FToken == tkWhiteSpace) {
-            if ((CurValue == u"\r" || CurValue == u"\n") && goSeen) {
-                if (goPos >= 0 && goPos + 2 <= result.size()) result.remove(goPos, 2);
+            if (CurValue == u"\r" || CurValue == u"\n") {
+                if (goSeen && goPos >= 0 && goPos + 2 <= result.size()) result.remove(goPos, 2);
                 goSeen = false;
                 goPos = -1;
+                lineHasText = false;
             }
             result += CurValue;
             continue;
         }
+        // GO followed by anything on its line is no separator.
+        goSeen = false;
+        const bool firstOnLine = !lineHasText;
+        lineHasText = true;
         if (FToken == tkLineComment || FToken == tkBlockComment) {
             result += CurValue;
             continue;
         }
+        settleCreate(SameText(CurValue, u"or"));
         if (!createSeen && SameText(CurValue, u"create")) {
-            result += QStringLiteral("ALTER");
             createSeen = true;
+            if (KeepsCreate()) {
+                createAt = result.size();
+                createSize = CurValue.size();
+                result += CurValue;
+            } else {
+                result += QStringLiteral("ALTER");
+            }
             continue;
         }
         if (removeSchemaBind) {
@@ -63,11 +86,12 @@ QString TCreateToAlterConvert::ChangeToAlter(const QString& def, bool removeSche
                 continue;
             }
         }
-        if (SameText(CurValue, u"go")) {
+        if (firstOnLine && SameText(CurValue, u"go")) {
             goSeen = true;
             goPos = result.size();
         }
         result += CurValue;
     }
+    settleCreate(false);
     return result;
 }

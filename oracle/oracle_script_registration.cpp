@@ -1,0 +1,33 @@
+#include "oracle/oracle_script_registration.h"
+
+#include "core/sql/def_convert.h"
+#include "oracle/oracle_decoder.h"
+#include "oracle/oracle_script_writers.h"
+
+std::vector<TClassRef> OracleScriptClasses() {
+    return {
+        TOracleScript::StaticClass(),
+        TOracleViewScript::StaticClass(),
+        TOracleMaterialViewScript::StaticClass(),
+        TOracleUDTScript::StaticClass(),
+        TOracleSPScript::StaticClass(),
+        TOracleFuncScript::StaticClass(),
+        TOracleTriggerScript::StaticClass(),
+        TOracleSequenceScript::StaticClass(),
+        TOraclePackageScript::StaticClass(),
+        TOraclePackageBodyScript::StaticClass(),
+        TOraDBSchemaScript::StaticClass(),
+        TOracleUserScript::StaticClass(),
+        TOracleDBLinkScript::StaticClass(),
+        TOracleXMLSchemaCollectionScript::StaticClass(),
+        TOracleCatalogScript::StaticClass(),
+        TOracleSynonymScript::StaticClass(),
+    };
+}
+
+void RegisterOracleScriptClasses() {
+    for (TClassRef Class : OracleScriptClasses())
+        RegisterClass(Class);
+    RegisterClass(TOracle_DefConvert::StaticClass());
+    RegisterDefConvert(ltOracle, [] { return std::make_unique<TOracle_DefConvert>(); });
+}
