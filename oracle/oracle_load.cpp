@@ -163,6 +163,10 @@ void TOracleLoad::WriteSchemaFilter(const QString& Value) {
     // one literal: an apostrophe, then anything but a lone apostrophe, then an apostrophe
     static const QRegularExpression KLiterals(QStringLiteral("^\\s*'(?:[^']|'')*'\\s*(?:,\\s*'(?:[^']|'')*'\\s*)*$"));
     FSchemaFilter = KLiterals.match(Value).hasMatch() ? Value : OracleQuotedList(Value);
+    static const QRegularExpression KItem(QStringLiteral("'((?:[^']|'')*)'"));
+    FSchemaFilterItems.clear();
+    for (const QRegularExpressionMatch& M : KItem.globalMatch(FSchemaFilter))
+        FSchemaFilterItems.insert(M.captured(1).replace(QLatin1String("''"), QLatin1String("'")));
 }
 
 TOracleVersion TOracleLoad::DBCompatLevel() {
@@ -195,9 +199,9 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"sort tables again", 8, 8, &L::SortTableList, true},
         {"views", 9, 9, &L::LoadViews, true},
         {"view columns", 10, 10, &L::LoadViewColumns, true},
-        {"constraints", 11, 11, nullptr, true},
-        {"indexes", 12, 12, nullptr, true},
-        {"foreign keys", 13, 13, nullptr, true},
+        {"constraints", 11, 11, &L::LoadConstraints, true},
+        {"indexes", 12, 12, &L::LoadIndexes, true},
+        {"foreign keys", 13, 13, &L::LoadForeignKeys, true},
         {"user-defined types", 14, 14, nullptr, true},
         {"procedures", 15, 15, nullptr, true},
         {"triggers", 16, 16, nullptr, true},

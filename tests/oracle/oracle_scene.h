@@ -143,7 +143,8 @@ inline const TCatalogRow& ColumnRows() {
 // An Oracle side over a scripted data-access connection: statements are answered by the records a test adds
 // and by the level's fixtures; any other statement fails with its text.
 struct TOracleScene {
-    explicit TOracleScene(QString ALevel = QStringLiteral("12")) : Level(std::move(ALevel)) {
+    explicit TOracleScene(QString ALevel = QStringLiteral("12"), TDbScriptMode Mode = TDbScriptMode::Strict)
+        : Level(std::move(ALevel)) {
         RegisterMapperClasses();
         RegisterOracleClasses();
         Settings.WriteServerName(QStringLiteral("h"));
@@ -151,8 +152,8 @@ struct TOracleScene {
         Settings.WriteUserName(QStringLiteral("scott"));
         Settings.WritePassword(QStringLiteral("Very-Secret-Word"));
         Settings.SystemSchemaFilter = QStringLiteral("SYS,SYSTEM");
-        Conn = std::make_unique<TOraclePhysicalConnect>([this](const TDbConnectParams& P) {
-            auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict, P);
+        Conn = std::make_unique<TOraclePhysicalConnect>([this, Mode](const TDbConnectParams& P) {
+            auto Db = std::make_unique<TScriptedDbConnection>(Mode, P);
             Scripted = Db.get();
             return Db;
         });
