@@ -202,9 +202,9 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"constraints", 11, 11, &L::LoadConstraints, true},
         {"indexes", 12, 12, &L::LoadIndexes, true},
         {"foreign keys", 13, 13, &L::LoadForeignKeys, true},
-        {"user-defined types", 14, 14, nullptr, true},
-        {"procedures", 15, 15, nullptr, true},
-        {"triggers", 16, 16, nullptr, true},
+        {"user-defined types", 14, 14, &L::LoadUDTs, true},
+        {"procedures", 15, 15, &L::LoadProcedures, true},
+        {"triggers", 16, 16, &L::LoadTriggers, true},
         {"users", 17, 17, nullptr, true},
         {"schema list", 18, 18, &L::LoadSchemaList, false},
         {"roles", 0, 19, nullptr, true},
@@ -220,7 +220,7 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"transformations", 28, 0, nullptr, true},
         {"queues again", 29, 25, nullptr, true},
         {"operators", 30, 26, nullptr, true},
-        {"object definitions", 31, 27, nullptr, true},
+        {"object definitions", 31, 27, &L::LoadObjectDefinitions, true},
         {"dependencies", 32, 28, nullptr, false},
     };
     return KSteps;

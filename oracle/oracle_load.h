@@ -17,6 +17,7 @@ class TOraclePhysicalConnect;
 class TOracleSchema;
 class TOracleTable;
 class TOracleIndex;
+class TOracleTrigger;
 class TOracleConstraintCol;
 struct TOracleRead;
 
@@ -102,6 +103,12 @@ private:
     bool LoadConstraints();
     bool LoadIndexes();
     bool LoadForeignKeys();
+    bool LoadUDTs();
+    bool LoadProcedures();
+    bool LoadTriggers();
+    bool LoadObjectDefinitions();
+    // Hangs the trigger on its table, its view or the schema's DDL triggers; false when none of them is loaded.
+    bool MapTrigger(TOracleTrigger* Trigger);
 
     // The extra condition lines that also let a query return the objects of schemas outside the schema filter
     // that loaded keys depend on: one "Or (...)" line per owner; they fill ForeignKeyConstraints and

@@ -139,60 +139,12 @@ const TCatalogRow& ViewRows() {
     return K;
 }
 
-// One family's answer: the start of its statement, its columns and rows.
-struct TFamilyAnswer {
-    QString Start;
-    const TCatalogRow* Kind;
-    QList<TValues> Rows;
-};
-
 const QString KTableStart = QStringLiteral("Select tbls.table_name");
 const QString KViewStart = QStringLiteral("Select vws.view_name");
 const QString KConstraintStart = QStringLiteral("SELECT cons.owner");
 const QString KIndexStart = QStringLiteral("Select inds.owner");
 const QString KForeignKeyStart = QStringLiteral("Select cons.owner");
 const QString KBitmapStart = QStringLiteral("Select inds.index_owner");
-
-// A load whose families answer by the start of their statements, whatever filter shapes the rest: each round
-// learns the texts the last one asked, until no answered family asks a new one. Unanswered statements read
-// empty.
-struct TKeysLoad {
-    std::unique_ptr<TOracleScene> Scene;
-    bool Result = false;
-
-    TKeysLoad(const QString& Level, const QString& Include, const QList<TFamilyAnswer>& Answers) {
-        QMap<QString, QString> Known; // statement -> start
-        for (int Round = 0; Round < 5; ++Round) {
-            Scene = std::make_unique<TOracleScene>(Level, TDbScriptMode::Lenient);
-            Scene->Settings.WriteSchemaToInclude(Include);
-            Scene->Conn->SetConnection(&Scene->Settings);
-            for (auto It = Known.cbegin(); It != Known.cend(); ++It)
-                for (const TFamilyAnswer& A : Answers)
-                    if (A.Start == It.value()) {
-                        QStringList Rows;
-                        for (const TValues& R : A.Rows)
-                            Rows << A.Kind->Row(R);
-                        Scene->Answer({It.key()}, A.Kind->Specs(), Rows);
-                    }
-            Scene->UseFull();
-            Result = Scene->Load->LoadSchema();
-            bool Learned = false;
-            for (const QString& Asked : Scene->Scripted->Asked())
-                for (const TFamilyAnswer& A : Answers)
-                    if (Asked.startsWith(A.Start) && !Known.contains(Asked)) {
-                        Known.insert(Asked, A.Start);
-                        Learned = true;
-                    }
-            if (!Learned) return;
-        }
-    }
-    TOracleSchema* Schema() const { return Scene->Schema(); }
-    QString Asked(const QString& Start) const {
-        for (const QString& A : Scene->Scripted->Asked())
-            if (A.startsWith(Start)) return A;
-        return QString();
-    }
-};
 
 TOracleTable* TableOf(const TOracleSchema* S, const char* Key) {
     return dynamic_cast<TOracleTable*>(S->Tables()->GetDict(QString::fromUtf8(Key)));
@@ -218,7 +170,7 @@ QStringList ColumnNames(const TBaseList* List) {
 }
 
 TEST(OracleLoadKeys, KeysChecksAndViewFlagsAreFiled) {
-    const TKeysLoad L(
+    const TOracleFamilyLoad L(
         QStringLiteral("12"), QString(),
         {{KTableStart, &TableRows(), {{}}},
          {KConstraintStart,
@@ -338,8 +290,8 @@ TEST(OracleLoadKeys, IndexTypesMapByTheirDictionaryText) {
     QList<TValues> Rows;
     for (const TIndexTypeCase& C : Cases)
         Rows << TValues{{"index_name", Q(C.Text)}, {"index_type", Q(C.Text)}};
-    const TKeysLoad L(QStringLiteral("10g"), QString(),
-                      {{KTableStart, &TableRows(), {{}}}, {KIndexStart, &IndexRows(), Rows}});
+    const TOracleFamilyLoad L(QStringLiteral("10g"), QString(),
+                              {{KTableStart, &TableRows(), {{}}}, {KIndexStart, &IndexRows(), Rows}});
     ASSERT_TRUE(L.Result);
     const TOracleTable* T = TableOf(L.Schema(), "SCOTT.T");
     ASSERT_NE(T, nullptr);
@@ -353,14 +305,15 @@ TEST(OracleLoadKeys, IndexTypesMapByTheirDictionaryText) {
 
 TEST(OracleLoadKeys, ReadOnlyViewsComeAsConstraintsBeforeElevenOne) {
     for (const char* Level : {"10g", "11_1"}) {
-        const TKeysLoad L(QLatin1String(Level), QString(),
-                          {{KConstraintStart,
-                            &ConstraintRows(),
-                            {{{"table_name", Q("EMP_V")}, {"constraint_name", Q("VC")}, {"constraint_type", Q("V")}},
-                             {{"table_name", Q("EMP_V")},
-                              {"constraint_name", Q("SYS_C2")},
-                              {"constraint_type", Q("O")},
-                              {"generated", Q("GENERATED NAME")}}}}});
+        const TOracleFamilyLoad L(
+            QLatin1String(Level), QString(),
+            {{KConstraintStart,
+              &ConstraintRows(),
+              {{{"table_name", Q("EMP_V")}, {"constraint_name", Q("VC")}, {"constraint_type", Q("V")}},
+               {{"table_name", Q("EMP_V")},
+                {"constraint_name", Q("SYS_C2")},
+                {"constraint_type", Q("O")},
+                {"generated", Q("GENERATED NAME")}}}}});
         ASSERT_TRUE(L.Result) << Level;
         const auto* View = dynamic_cast<TOracleView*>(L.Schema()->Views()->GetDict(QStringLiteral("SCOTT.EMP_V")));
         ASSERT_NE(View, nullptr);
@@ -383,7 +336,7 @@ QList<TFamilyAnswer> ForeignIndexAnswers() {
 }
 
 TEST(OracleLoadKeys, KeyIndexOfASchemaLeftOutIsReadAndLinked) {
-    const TKeysLoad L(QStringLiteral("12"), QStringLiteral("SCOTT"), ForeignIndexAnswers());
+    const TOracleFamilyLoad L(QStringLiteral("12"), QStringLiteral("SCOTT"), ForeignIndexAnswers());
     ASSERT_TRUE(L.Result) << L.Scene->Load->ErrorMsg().toStdString();
     const TOracleTable* T = TableOf(L.Schema(), "SCOTT.T");
     ASSERT_NE(T, nullptr);
@@ -405,15 +358,15 @@ TEST(OracleLoadKeys, KeyIndexOfASchemaLeftOutIsReadAndLinked) {
 TEST(OracleLoadKeys, ExtraConditionsMatchWholeOwnersAndDoubleApostrophes) {
     QList<TFamilyAnswer> A = ForeignIndexAnswers();
     A[1].Rows = {{{"index_owner", Q("HRX")}, {"index_name", Q("O'K")}}};
-    const TKeysLoad L(QStringLiteral("12"), QStringLiteral("SCOTT,HR"), A);
+    const TOracleFamilyLoad L(QStringLiteral("12"), QStringLiteral("SCOTT,HR"), A);
     ASSERT_TRUE(L.Result);
     EXPECT_TRUE(L.Asked(KIndexStart).contains(QLatin1String("Or (inds.owner = 'HRX' And inds.index_name In ('O''K'))")))
         << L.Asked(KIndexStart).toStdString();
 }
 
 TEST(OracleLoadKeys, KeyOfATableLeftOutIsADependencyOnly) {
-    const TKeysLoad L(QStringLiteral("12"), QStringLiteral("HR"),
-                      {{KTableStart, &TableRows(), {{}}}, {KConstraintStart, &ConstraintRows(), {{}}}});
+    const TOracleFamilyLoad L(QStringLiteral("12"), QStringLiteral("HR"),
+                              {{KTableStart, &TableRows(), {{}}}, {KConstraintStart, &ConstraintRows(), {{}}}});
     ASSERT_TRUE(L.Result);
     const TOracleTable* T = TableOf(L.Schema(), "SCOTT.T");
     ASSERT_NE(T, nullptr);
@@ -423,7 +376,7 @@ TEST(OracleLoadKeys, KeyOfATableLeftOutIsADependencyOnly) {
 }
 
 TEST(OracleLoadKeys, ForeignKeysTakeTheReferencedKeysColumnsOrSayWhyNot) {
-    const TKeysLoad L(
+    const TOracleFamilyLoad L(
         QStringLiteral("12"), QStringLiteral("SCOTT"),
         {{KTableStart, &TableRows(), {{}, {{"table_name", Q("P")}}}},
          {KViewStart, &ViewRows(), {{}}},
@@ -480,7 +433,7 @@ TEST(OracleLoadKeys, BitmapJoinColumnsAreReadByOneWellFormedQuery) {
             {KBitmapStart,
              &BitmapRows(),
              {{{"index_name", Q("AAA")}}, {}, {{"inner_table_column", Q("CODE")}, {"outer_table_column", Q("D")}}}});
-        const TKeysLoad L(QStringLiteral("12"), QLatin1String(Include), A);
+        const TOracleFamilyLoad L(QStringLiteral("12"), QLatin1String(Include), A);
         ASSERT_TRUE(L.Result) << L.Scene->Load->ErrorMsg().toStdString();
         EXPECT_GOLDEN(QStringLiteral("oracle"),
                       QStringLiteral("load/keys/bitmap_join_%1.txt")

@@ -147,7 +147,7 @@ TEST(OracleLoadDriver, TableSwitchedOffLoadsNoTablesAndNoColumns) {
     EXPECT_EQ(S.Schema()->Tables()->Count(), 0);
     for (const QString& Asked : S.Scripted->Asked()) {
         EXPECT_FALSE(Asked.startsWith(QStringLiteral("Select tbls.table_name")));
-        EXPECT_FALSE(Asked.startsWith(QStringLiteral("Select cols.owner")));
+        EXPECT_FALSE(Asked.startsWith(QStringLiteral("Select cols.owner, cols.table_name")));
     }
     EXPECT_EQ(S.Schema()->Views()->Count(), 1);
 }

@@ -207,7 +207,7 @@ struct TOracleScene {
         QStringList Out;
         for (const auto& R : Rows)
             Out << ColumnRows().Row(R);
-        Answer(Statement(QStringLiteral("Select cols.owner")), ColumnRows().Specs(), Out);
+        Answer(Statement(QStringLiteral("Select cols.owner, cols.table_name")), ColumnRows().Specs(), Out);
     }
     QStringList Alerts() const {
         QStringList Texts;
@@ -225,4 +225,52 @@ struct TOracleScene {
     TScriptedDbConnection* Scripted = nullptr;
     std::unique_ptr<TOraclePhysicalConnect> Conn;
     std::unique_ptr<TOracleLoad> Load;
+};
+
+// One family's answer: the start of its statement, its columns and rows.
+struct TFamilyAnswer {
+    QString Start;
+    const TCatalogRow* Kind;
+    QList<QMap<QString, QString>> Rows;
+};
+
+// A load whose families answer by the start of their statements, whatever filter shapes the rest: each round
+// learns the texts the last one asked, until no answered family asks a new one. Unanswered statements read
+// empty.
+struct TOracleFamilyLoad {
+    std::unique_ptr<TOracleScene> Scene;
+    bool Result = false;
+
+    TOracleFamilyLoad(const QString& Level, const QString& Include, const QList<TFamilyAnswer>& Answers) {
+        QMap<QString, QString> Known; // statement -> start
+        for (int Round = 0; Round < 5; ++Round) {
+            Scene = std::make_unique<TOracleScene>(Level, TDbScriptMode::Lenient);
+            Scene->Settings.WriteSchemaToInclude(Include);
+            Scene->Conn->SetConnection(&Scene->Settings);
+            for (auto It = Known.cbegin(); It != Known.cend(); ++It)
+                for (const TFamilyAnswer& A : Answers)
+                    if (A.Start == It.value()) {
+                        QStringList Rows;
+                        for (const auto& R : A.Rows)
+                            Rows << A.Kind->Row(R);
+                        Scene->Answer({It.key()}, A.Kind->Specs(), Rows);
+                    }
+            Scene->UseFull();
+            Result = Scene->Load->LoadSchema();
+            bool Learned = false;
+            for (const QString& Asked : Scene->Scripted->Asked())
+                for (const TFamilyAnswer& A : Answers)
+                    if (Asked.startsWith(A.Start) && !Known.contains(Asked)) {
+                        Known.insert(Asked, A.Start);
+                        Learned = true;
+                    }
+            if (!Learned) return;
+        }
+    }
+    TOracleSchema* Schema() const { return Scene->Schema(); }
+    QString Asked(const QString& Start) const {
+        for (const QString& A : Scene->Scripted->Asked())
+            if (A.startsWith(Start)) return A;
+        return QString();
+    }
 };
