@@ -92,6 +92,19 @@ int TOracleRead::Int(int I, int Default, const QString& NullMsg) const {
     }
 }
 
+qint64 TOracleRead::Int64(int I, qint64 Default, const QString& NullMsg) const {
+    const TDbField F = Q.Field(I);
+    if (F.IsNull()) {
+        if (!NullMsg.isEmpty()) Load.NullCheck(QVariant(), Default, esBad, NullMsg);
+        return Default;
+    }
+    try {
+        return F.AsInt64();
+    } catch (const EDbError&) {
+        return Default;
+    }
+}
+
 bool TOracleRead::Is(int I, const char* Value, bool Default) const {
     const TDbField F = Q.Field(I);
     if (F.IsNull()) return Default;
@@ -205,23 +218,23 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"user-defined types", 14, 14, &L::LoadUDTs, true},
         {"procedures", 15, 15, &L::LoadProcedures, true},
         {"triggers", 16, 16, &L::LoadTriggers, true},
-        {"users", 17, 17, nullptr, true},
+        {"users", 17, 17, &L::LoadUsers, true},
         {"schema list", 18, 18, &L::LoadSchemaList, false},
-        {"roles", 0, 19, nullptr, true},
-        {"synonyms", 19, 20, nullptr, true},
-        {"sequences", 20, 21, nullptr, true},
-        {"permissions", 21, 22, nullptr, true},
-        {"materialized views", 22, 0, nullptr, true},
-        {"materialized view logs", 23, 0, nullptr, true},
-        {"database links", 24, 0, nullptr, true},
-        {"partitions", 25, 23, nullptr, true},
-        {"log groups", 26, 0, nullptr, true},
-        {"index types", 27, 24, nullptr, true},
-        {"transformations", 28, 0, nullptr, true},
-        {"queues again", 29, 25, nullptr, true},
-        {"operators", 30, 26, nullptr, true},
-        {"object definitions", 31, 27, &L::LoadObjectDefinitions, true},
-        {"dependencies", 32, 28, nullptr, false},
+        {"roles", 19, 19, &L::LoadRoles, true},
+        {"synonyms", 20, 20, nullptr, true},
+        {"sequences", 21, 21, nullptr, true},
+        {"permissions", 22, 22, &L::LoadPermissions, true},
+        {"materialized views", 23, 0, nullptr, true},
+        {"materialized view logs", 24, 0, nullptr, true},
+        {"database links", 25, 0, nullptr, true},
+        {"partitions", 26, 23, nullptr, true},
+        {"log groups", 27, 0, nullptr, true},
+        {"index types", 28, 24, nullptr, true},
+        {"transformations", 29, 0, nullptr, true},
+        {"queues again", 30, 25, nullptr, true},
+        {"operators", 31, 26, nullptr, true},
+        {"object definitions", 32, 27, &L::LoadObjectDefinitions, true},
+        {"dependencies", 33, 28, nullptr, false},
     };
     return KSteps;
 }

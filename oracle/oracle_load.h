@@ -107,6 +107,11 @@ private:
     bool LoadProcedures();
     bool LoadTriggers();
     bool LoadObjectDefinitions();
+    bool LoadUsers();
+    // The connected user only, for a connection that may not read the DBA views.
+    bool LoadCurrentUser();
+    bool LoadRoles();
+    bool LoadPermissions();
     // Hangs the trigger on its table, its view or the schema's DDL triggers; false when none of them is loaded.
     bool MapTrigger(TOracleTrigger* Trigger);
 
@@ -158,6 +163,7 @@ struct TOracleRead {
     // Passed through QuoteOracleName.
     QString Name(int I, const QString& NullMsg = QString(), const QString& Default = QString()) const;
     int Int(int I, int Default, const QString& NullMsg = QString()) const;
+    qint64 Int64(int I, qint64 Default, const QString& NullMsg = QString()) const;
     // The value equals Value exactly; NULL gives Default.
     bool Is(int I, const char* Value, bool Default = false) const;
 };

@@ -34,9 +34,10 @@ inline QString OracleDataPath(const QString& Name) {
 }
 
 // The statements of a level's full load as the reviewed golden lists them, one a line.
-inline QStringList OracleLoadStatements(const QString& Level, bool ForData = false) {
-    QFile F(OracleDataPath(
-        Level + (ForData ? QStringLiteral("/statements_data.txt") : QStringLiteral("/statements_schema.txt"))));
+inline QStringList OracleLoadStatements(const QString& Level, bool ForData = false, bool Privileged = false) {
+    QFile F(OracleDataPath(Level +
+                           (ForData ? QStringLiteral("/statements_data") : QStringLiteral("/statements_schema")) +
+                           (Privileged ? QStringLiteral("_privileged.txt") : QStringLiteral(".txt"))));
     if (!F.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(F.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -167,9 +168,17 @@ struct TOracleScene {
         Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/full.fixture")));
     }
 
+    // The same database read by a user with SELECT ANY DICTIONARY and the DBA role: the privilege answers and the
+    // DBA views' records come first.
+    void UsePrivileged() {
+        Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/version.fixture")));
+        Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/privileged.fixture")));
+        Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/full.fixture")));
+    }
+
     // The statement of the level's full load that begins with Start.
-    QStringList Statement(const QString& Start, bool ForData = false) const {
-        for (const QString& S : OracleLoadStatements(Level, ForData))
+    QStringList Statement(const QString& Start, bool ForData = false, bool Privileged = false) const {
+        for (const QString& S : OracleLoadStatements(Level, ForData, Privileged))
             if (S.startsWith(Start)) return {S};
         return {QStringLiteral("no statement begins with ") + Start};
     }
@@ -241,7 +250,8 @@ struct TOracleFamilyLoad {
     std::unique_ptr<TOracleScene> Scene;
     bool Result = false;
 
-    TOracleFamilyLoad(const QString& Level, const QString& Include, const QList<TFamilyAnswer>& Answers) {
+    TOracleFamilyLoad(const QString& Level, const QString& Include, const QList<TFamilyAnswer>& Answers,
+                      bool Privileged = false) {
         QMap<QString, QString> Known; // statement -> start
         for (int Round = 0; Round < 5; ++Round) {
             Scene = std::make_unique<TOracleScene>(Level, TDbScriptMode::Lenient);
@@ -255,7 +265,10 @@ struct TOracleFamilyLoad {
                             Rows << A.Kind->Row(R);
                         Scene->Answer({It.key()}, A.Kind->Specs(), Rows);
                     }
-            Scene->UseFull();
+            if (Privileged)
+                Scene->UsePrivileged();
+            else
+                Scene->UseFull();
             Result = Scene->Load->LoadSchema();
             bool Learned = false;
             for (const QString& Asked : Scene->Scripted->Asked())
