@@ -112,6 +112,14 @@ private:
     bool LoadCurrentUser();
     bool LoadRoles();
     bool LoadPermissions();
+    bool LoadSynonyms();
+    bool LoadSequences();
+    bool LoadDBLinks();
+    bool LoadMaterializedViews();
+    bool LoadMaterializedViewLogs();
+    bool LoadIndexTypes();
+    bool LoadTransformations();
+    bool LoadOperators();
     // Hangs the trigger on its table, its view or the schema's DDL triggers; false when none of them is loaded.
     bool MapTrigger(TOracleTrigger* Trigger);
 
