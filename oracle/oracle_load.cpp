@@ -202,10 +202,10 @@ TOracleVersion TOracleLoad::DBCompatLevel() {
 const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
     using L = TOracleLoad;
     static const std::vector<TOracleLoadStep> KSteps = {
-        {"tablespaces", 1, 1, nullptr, true},
-        {"queues", 2, 2, nullptr, true},
+        {"tablespaces", 1, 1, &L::LoadTablespaces, true},
+        {"queues", 2, 2, &L::LoadQueues, true},
         {"tables", 3, 3, &L::LoadTables, true},
-        {"clusters", 4, 4, nullptr, true},
+        {"clusters", 4, 4, &L::LoadClusters, true},
         {"sort tables", 5, 5, &L::SortTableList, true},
         {"columns", 6, 6, &L::LoadColumns, true},
         {"move clusters", 7, 7, &L::MoveClusters, true},
@@ -228,10 +228,10 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"materialized view logs", 24, 0, &L::LoadMaterializedViewLogs, true},
         {"database links", 25, 0, &L::LoadDBLinks, true},
         {"partitions", 26, 23, nullptr, true},
-        {"log groups", 27, 0, nullptr, true},
+        {"log groups", 27, 0, &L::LoadLogGroups, true},
         {"index types", 28, 24, &L::LoadIndexTypes, true},
         {"transformations", 29, 0, &L::LoadTransformations, true},
-        {"queues again", 30, 25, nullptr, true},
+        {"queues again", 30, 25, &L::LoadQueues, true},
         {"operators", 31, 26, &L::LoadOperators, true},
         {"object definitions", 32, 27, &L::LoadObjectDefinitions, true},
         {"dependencies", 33, 28, nullptr, false},
@@ -372,7 +372,12 @@ bool TOracleLoad::MoveClusters() {
     for (int I = Tables->Count() - 1; I >= 0; --I) {
         auto* Cluster = dynamic_cast<TOracleCluster*>(Tables->Items(I));
         if (!Cluster) continue;
-        Tables->Extract(Cluster);
+        // out of the list and its name index, without freeing it
+        const bool Owns = Tables->OwnsObjects;
+        Tables->OwnsObjects = false;
+        Tables->RemoveByDict(Cluster->DisplayName(), false);
+        Tables->OwnsObjects = Owns;
+        if (Tables->IndexOf(Cluster) >= 0) Tables->Extract(Cluster);
         S->Clusters()->AddDict(Cluster->DisplayName(), Cluster);
     }
     return true;

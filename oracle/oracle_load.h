@@ -112,6 +112,12 @@ private:
     bool LoadCurrentUser();
     bool LoadRoles();
     bool LoadPermissions();
+    bool LoadTablespaces();
+    // Files each queue once, whichever pass meets it first.
+    bool LoadQueues();
+    // Held in the table list until the columns are loaded.
+    bool LoadClusters();
+    bool LoadLogGroups();
     bool LoadSynonyms();
     bool LoadSequences();
     bool LoadDBLinks();

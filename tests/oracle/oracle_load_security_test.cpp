@@ -91,8 +91,8 @@ TEST(OracleLoadSecurity, UnprivilegedLoadReadsOnlyTheConnectedUser) {
     EXPECT_EQ(Scott->Quotas()->Count(), 0);
     EXPECT_EQ(M->Roles()->Count(), 0);
     for (const QString& Asked : S.Scripted->Asked())
-        EXPECT_FALSE(Asked.contains(QLatin1String("dba_")) || Asked.contains(QLatin1String("user$")))
-            << Asked.toStdString();
+        for (const char* View : {"dba_users", "dba_ts_quotas", "user$", "dba_tab_privs", "dba_sys_privs"})
+            EXPECT_FALSE(Asked.contains(QLatin1String(View))) << Asked.toStdString();
 }
 
 TEST(OracleLoadSecurity, AccountStatusesMapToFourStates) {

@@ -149,6 +149,9 @@ TEST(OracleLoadDriver, StopAnswersFalseAndReadsNoFurther) {
 
 TEST(OracleLoadDriver, TableSwitchedOffLoadsNoTablesAndNoColumns) {
     TOracleScene S;
+    // no clusters either: their columns would be read
+    S.Answer(S.Statement(QStringLiteral("Select null as owner, c.cluster_name, c.tablespace_name")),
+             {QStringLiteral("owner WideString")}, {});
     S.UseFull();
     S.Conn->WriteObjFilter(QStringLiteral("{Table}"));
     ASSERT_TRUE(S.Load->LoadSchema());
