@@ -234,7 +234,7 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"queues again", 30, 25, &L::LoadQueues, true},
         {"operators", 31, 26, &L::LoadOperators, true},
         {"object definitions", 32, 27, &L::LoadObjectDefinitions, true},
-        {"dependencies", 33, 28, nullptr, false},
+        {"dependencies", 33, 28, &L::LoadDependencies, false},
     };
     return KSteps;
 }

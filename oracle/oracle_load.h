@@ -118,6 +118,7 @@ private:
     // Held in the table list until the columns are loaded.
     bool LoadClusters();
     bool LoadLogGroups();
+    bool LoadDependencies();
     bool LoadSynonyms();
     bool LoadSequences();
     bool LoadDBLinks();

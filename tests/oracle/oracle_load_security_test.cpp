@@ -147,7 +147,7 @@ TEST(OracleLoadSecurity, FailingRolesAndPermissionsQueriesLeaveTheirAlertsAndThe
                                           "privileges. - ORA-01031: insufficient privileges")}));
     EXPECT_EQ(S.Schema()->Roles()->Count(), 0);
     EXPECT_EQ(S.Schema()->Users()->Count(), 2);
-    EXPECT_TRUE(S.Scripted->Asked().last().startsWith(QLatin1String("Select s.type")));
+    EXPECT_TRUE(S.Scripted->Asked().last().startsWith(QLatin1String("SELECT dep.owner")));
 }
 
 } // namespace
