@@ -227,7 +227,7 @@ const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
         {"materialized views", 23, 0, &L::LoadMaterializedViews, true},
         {"materialized view logs", 24, 0, &L::LoadMaterializedViewLogs, true},
         {"database links", 25, 0, &L::LoadDBLinks, true},
-        {"partitions", 26, 23, nullptr, true},
+        {"partitions", 26, 23, &L::LoadPartitions, true},
         {"log groups", 27, 0, &L::LoadLogGroups, true},
         {"index types", 28, 24, &L::LoadIndexTypes, true},
         {"transformations", 29, 0, &L::LoadTransformations, true},

@@ -119,6 +119,9 @@ private:
     bool LoadClusters();
     bool LoadLogGroups();
     bool LoadDependencies();
+    bool LoadPartitions();
+    // One more row or object of the partition family; true when the load must stop.
+    bool PartitionProgress(int& Count);
     bool LoadSynonyms();
     bool LoadSequences();
     bool LoadDBLinks();

@@ -41,56 +41,6 @@ const TCatalogRow& ConstraintRows() {
     return K;
 }
 
-// The index query's columns, defaulting to a normal index T_IX of SCOTT.T on column C.
-const TCatalogRow& IndexRows() {
-    static const TCatalogRow K{{{"owner WideString", "\"SCOTT\""},
-                                {"index_name WideString", "\"T_IX\""},
-                                {"index_type WideString", "\"NORMAL\""},
-                                {"table_owner WideString", "\"SCOTT\""},
-                                {"table_name WideString", "\"T\""},
-                                {"table_type WideString", "\"TABLE\""},
-                                {"generated WideString", "\"N\""},
-                                {"uniqueness WideString", "\"NONUNIQUE\""},
-                                {"status WideString", "\"VALID\""},
-                                {"compression WideString", "\"DISABLED\""},
-                                {"prefix_length FmtBcd", "NULL"},
-                                {"tablespace WideString", "\"USERS\""},
-                                {"ityp_owner WideString", "NULL"},
-                                {"ityp_name WideString", "NULL"},
-                                {"parameters WideString", "NULL"},
-                                {"include_column FmtBcd", "NULL"},
-                                {"col_table_owner WideString", "\"SCOTT\""},
-                                {"col_table_name WideString", "\"T\""},
-                                {"column_name WideMemo", "\"C\""},
-                                {"column_position FmtBcd", "1"},
-                                {"descend WideString", "\"ASC\""},
-                                {"column_expression WideMemo", "NULL"},
-                                {"ini_trans FmtBcd", "2"},
-                                {"max_trans FmtBcd", "255"},
-                                {"initial_extent WideString", "\"65536\""},
-                                {"next_extent WideString", "\"DEFAULT\""},
-                                {"min_extents WideString", "\"1\""},
-                                {"max_extents WideString", "\"2147483645\""},
-                                {"pct_increase WideString", "NULL"},
-                                {"pct_free FmtBcd", "10"},
-                                {"pct_threshold FmtBcd", "NULL"},
-                                {"freelists FmtBcd", "1"},
-                                {"freelist_groups FmtBcd", "1"},
-                                {"logging WideString", "\"YES\""},
-                                {"buffer_pool WideString", "\"DEFAULT\""},
-                                {"degree WideString", "\"1\""},
-                                {"instances WideString", "\"1\""},
-                                {"visibility WideString", "\"VISIBLE\""},
-                                {"partitioned WideString", "\"NO\""},
-                                {"partitioning_type WideString", "NULL"},
-                                {"partition_count FmtBcd", "NULL"},
-                                {"subpartitioning_type WideString", "NULL"},
-                                {"def_subpartition_count FmtBcd", "NULL"},
-                                {"interval WideString", "NULL"},
-                                {"locality WideString", "NULL"}}};
-    return K;
-}
-
 // The foreign key query's columns, defaulting to FK_T of SCOTT.T on column C referencing SCOTT.PK_P.
 const TCatalogRow& ForeignKeyRows() {
     static const TCatalogRow K{{{"owner WideString", "\"SCOTT\""},
