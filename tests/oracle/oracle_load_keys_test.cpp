@@ -399,6 +399,33 @@ TEST(OracleLoadKeys, BitmapJoinColumnsAreReadByOneWellFormedQuery) {
     }
 }
 
+// The server's own unique key on a nested-table column goes with the index that enforces it.
+TEST(OracleLoadKeys, KeyOfANestedTableColumnIsDropped) {
+    const TOracleFamilyLoad L(
+        QStringLiteral("12"), QString(),
+        {{KTableStart, &TableRows(), {{}}},
+         {QStringLiteral("Select cols.owner, cols.table_name"),
+          &ColumnRows(),
+          {{{"nest_table_name", Q("T_NEST")}, {"data_type", Q("NUM_LIST")}}}},
+         {KConstraintStart,
+          &ConstraintRows(),
+          {{{"constraint_name", Q("SYS_C7")}, {"constraint_type", Q("U")}, {"index_name", Q("SYS_C7")}},
+           {{"constraint_name", Q("UK_OWN")}, {"constraint_type", Q("U")}, {"index_name", Q("UK_OWN")}}}},
+         {KIndexStart,
+          &IndexRows(),
+          {{{"index_name", Q("SYS_C7")}, {"uniqueness", Q("UNIQUE")}},
+           {{"index_name", Q("UK_OWN")}, {"uniqueness", Q("UNIQUE")}, {"column_name", Q("D")}}}}});
+    ASSERT_TRUE(L.Result) << L.Scene->Load->ErrorMsg().toStdString();
+    ASSERT_EQ(L.Schema()->NestedTables()->Count(), 1);
+    const TOracleTable* T = TableOf(L.Schema(), "SCOTT.T");
+    ASSERT_NE(T, nullptr);
+    ASSERT_EQ(T->Constraints()->Count(), 1);
+    EXPECT_NE(KeyOf(T, "UK_OWN")->Indexed(), nullptr);
+    EXPECT_EQ(L.Scene->Load->Constraints->GetDict(QStringLiteral("SYS_C7.SCOTT")), nullptr);
+    EXPECT_EQ(L.Scene->Load->Indexes->GetDict(QStringLiteral("SCOTT.SYS_C7")), nullptr);
+    EXPECT_EQ(T->Indexes()->Count(), 0);
+}
+
 TEST(OracleLoadKeys, FailingIndexQueryEndsTheLoadWithItsAlert) {
     TOracleScene S;
     S.Fail(S.Statement(KIndexStart), QStringLiteral("ORA-00942: table or view does not exist"));
