@@ -1,7 +1,8 @@
-// Loads a dictionary made in code (2,000 tables of 20 columns, a LOB column each, 500 views with their columns)
-// through the Oracle schema loader over a scripted connection, and walks the same answers with bare data-access
-// queries that read every value as text. The loader should stay within twice the bare walk: each family is one
-// query read front to back, with LOB, VARRAY and REF rows looked up by key.
+// Loads a dictionary made in code (2,000 tables of 20 columns, a LOB column each, a primary key and three indexes
+// per table, a foreign key in every third, 100 tables of 50 partitions, 500 views with their columns, 1,000
+// procedures of 200 source lines) through the Oracle schema loader over a scripted connection, and walks the same
+// answers with bare data-access queries that read every value as text. The loader should stay within twice the
+// bare walk: each family is one query read front to back, with its rows attached by key.
 //
 //   build-bench/bench/oracle_load_bench
 #include "core/settings/base_connection.h"
@@ -15,6 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -23,6 +25,10 @@ constexpr int KTables = 2000;
 constexpr int KColumns = 20;
 constexpr int KViews = 500;
 constexpr int KViewColumns = 5;
+constexpr int KPartitionedTables = 100;
+constexpr int KPartitions = 50;
+constexpr int KProcedures = 1000;
+constexpr int KSourceLines = 200;
 
 using TRow = std::vector<std::optional<QByteArray>>;
 
@@ -76,7 +82,7 @@ TDbFixtureRecord Answer(const QString& Statement) {
         }
         return Record(Statement, Cols, std::move(Rows));
     }
-    if (Statement.startsWith(u"Select cols.owner")) {
+    if (Statement.startsWith(u"Select cols.owner, cols.table_name")) {
         QList<TDbFieldDef> Cols;
         for (int I = 0; I < 23; ++I)
             Cols << Def("c", (I == 2 || (I >= 7 && I <= 10)) ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
@@ -143,6 +149,126 @@ TDbFixtureRecord Answer(const QString& Statement) {
         return Record(Statement,
                       {Def("owner"), Def("table_name"), Def("column_name"), Def("column_id", TDbFieldKind::FmtBcd),
                        Def("hidden_column")},
+                      std::move(Rows));
+    }
+    if (Statement.startsWith(u"SELECT cons.owner")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 17; ++I)
+            Cols << Def("c", I == 12 ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 0; T < KTables; ++T) {
+            TRow Row(17);
+            Row[0] = V("SCOTT");
+            Row[1] = V(TableName(T));
+            Row[2] = V(QStringLiteral("PK_") + TableName(T));
+            Row[3] = V("P");
+            Row[5] = V("ENABLED");
+            Row[6] = V("USER NAME");
+            Row[9] = V("VALIDATED");
+            Row[11] = V("COL1");
+            Row[12] = V("1");
+            Row[13] = V("SCOTT");
+            Row[14] = V(QStringLiteral("PK_") + TableName(T));
+            Rows.push_back(std::move(Row));
+        }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select inds.owner")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 45; ++I)
+            Cols << Def("c",
+                        (I == 19 || I == 22 || I == 23 || I == 29) ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 0; T < KTables; ++T)
+            for (const QString& Name : {QStringLiteral("IX1_"), QStringLiteral("IX2_"), QStringLiteral("PK_")}) {
+                TRow Row(45);
+                Row[0] = V("SCOTT");
+                Row[1] = V(Name + TableName(T));
+                Row[2] = V("NORMAL");
+                Row[3] = V("SCOTT");
+                Row[4] = V(TableName(T));
+                Row[5] = V("TABLE");
+                Row[6] = V("N");
+                Row[7] = V(Name == u"PK_" ? "UNIQUE" : "NONUNIQUE");
+                Row[8] = V("VALID");
+                Row[11] = V("USERS");
+                Row[16] = V("SCOTT");
+                Row[17] = V(TableName(T));
+                Row[18] = V(Name == u"IX2_" ? "COL2" : "COL1");
+                Row[19] = V("1");
+                Row[20] = V("ASC");
+                Row[22] = V("2");
+                Row[23] = V("255");
+                Row[29] = V("10");
+                Row[33] = V("YES");
+                Row[38] = V("NO");
+                Rows.push_back(std::move(Row));
+            }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select cons.owner")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 14; ++I)
+            Cols << Def("c", I == 11 ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 3; T < KTables; T += 3) {
+            TRow Row(14);
+            Row[0] = V("SCOTT");
+            Row[1] = V(TableName(T));
+            Row[2] = V(QStringLiteral("FK_") + TableName(T));
+            Row[3] = V("SCOTT");
+            Row[4] = V(QStringLiteral("PK_") + TableName(0));
+            Row[9] = V("VALIDATED");
+            Row[10] = V("COL1");
+            Row[11] = V("1");
+            Row[12] = V("NO ACTION");
+            Row[13] = V("ENABLED");
+            Rows.push_back(std::move(Row));
+        }
+        std::sort(Rows.begin(), Rows.end(), [](const TRow& A, const TRow& B) { return *A[2] < *B[2]; });
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select p.table_owner, p.table_name, p.partition_name")) {
+        QList<TDbFieldDef> Cols;
+        for (int I = 0; I < 30; ++I)
+            Cols << Def("c", (I == 3 || I == 25) ? TDbFieldKind::FmtBcd : TDbFieldKind::WideString);
+        std::vector<TRow> Rows;
+        for (int T = 0; T < KPartitionedTables; ++T)
+            for (int P = 1; P <= KPartitions; ++P) {
+                TRow Row(30);
+                Row[0] = V("SCOTT");
+                Row[1] = V(TableName(T));
+                Row[2] = V(QStringLiteral("P%1").arg(P));
+                Row[3] = V(QString::number(P));
+                Row[6] = V("USERS");
+                Row[7] = V("NO");
+                Row[16] = V("YES");
+                Row[23] = V(QString::number(P * 1000));
+                Row[25] = V("10");
+                Rows.push_back(std::move(Row));
+            }
+        return Record(Statement, Cols, std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select objs.object_type")) {
+        std::vector<TRow> Rows;
+        for (int I = 0; I < KProcedures; ++I)
+            Rows.push_back({V("PROCEDURE"), V("SCOTT"), V(QStringLiteral("P%1").arg(I, 4, 10, QLatin1Char('0'))),
+                            V("VALID"), V("2020-01-02 03:04:05")});
+        return Record(Statement,
+                      {Def("object_type"), Def("owner"), Def("object_name"), Def("status"),
+                       Def("last_ddl_time", TDbFieldKind::DateTime)},
+                      std::move(Rows));
+    }
+    if (Statement.startsWith(u"Select s.type")) {
+        std::vector<TRow> Rows;
+        for (int I = 0; I < KProcedures; ++I)
+            for (int Line = 1; Line <= KSourceLines; ++Line)
+                Rows.push_back({V("PROCEDURE"), V("SCOTT"), V(QStringLiteral("P%1").arg(I, 4, 10, QLatin1Char('0'))),
+                                V(QStringLiteral("  x := x + %1; -- a line of the procedure body\n").arg(Line)),
+                                V(QString::number(Line))});
+        return Record(Statement,
+                      {Def("type"), Def("owner"), Def("name"), Def("text", TDbFieldKind::WideMemo),
+                       Def("line", TDbFieldKind::FmtBcd)},
                       std::move(Rows));
     }
     return Record(Statement, {Def("c")}, {});

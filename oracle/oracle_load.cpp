@@ -92,6 +92,19 @@ int TOracleRead::Int(int I, int Default, const QString& NullMsg) const {
     }
 }
 
+qint64 TOracleRead::Int64(int I, qint64 Default, const QString& NullMsg) const {
+    const TDbField F = Q.Field(I);
+    if (F.IsNull()) {
+        if (!NullMsg.isEmpty()) Load.NullCheck(QVariant(), Default, esBad, NullMsg);
+        return Default;
+    }
+    try {
+        return F.AsInt64();
+    } catch (const EDbError&) {
+        return Default;
+    }
+}
+
 bool TOracleRead::Is(int I, const char* Value, bool Default) const {
     const TDbField F = Q.Field(I);
     if (F.IsNull()) return Default;
@@ -163,6 +176,10 @@ void TOracleLoad::WriteSchemaFilter(const QString& Value) {
     // one literal: an apostrophe, then anything but a lone apostrophe, then an apostrophe
     static const QRegularExpression KLiterals(QStringLiteral("^\\s*'(?:[^']|'')*'\\s*(?:,\\s*'(?:[^']|'')*'\\s*)*$"));
     FSchemaFilter = KLiterals.match(Value).hasMatch() ? Value : OracleQuotedList(Value);
+    static const QRegularExpression KItem(QStringLiteral("'((?:[^']|'')*)'"));
+    FSchemaFilterItems.clear();
+    for (const QRegularExpressionMatch& M : KItem.globalMatch(FSchemaFilter))
+        FSchemaFilterItems.insert(M.captured(1).replace(QLatin1String("''"), QLatin1String("'")));
 }
 
 TOracleVersion TOracleLoad::DBCompatLevel() {
@@ -185,39 +202,39 @@ TOracleVersion TOracleLoad::DBCompatLevel() {
 const std::vector<TOracleLoadStep>& TOracleLoad::Steps() {
     using L = TOracleLoad;
     static const std::vector<TOracleLoadStep> KSteps = {
-        {"tablespaces", 1, 1, nullptr, true},
-        {"queues", 2, 2, nullptr, true},
+        {"tablespaces", 1, 1, &L::LoadTablespaces, true},
+        {"queues", 2, 2, &L::LoadQueues, true},
         {"tables", 3, 3, &L::LoadTables, true},
-        {"clusters", 4, 4, nullptr, true},
+        {"clusters", 4, 4, &L::LoadClusters, true},
         {"sort tables", 5, 5, &L::SortTableList, true},
         {"columns", 6, 6, &L::LoadColumns, true},
         {"move clusters", 7, 7, &L::MoveClusters, true},
         {"sort tables again", 8, 8, &L::SortTableList, true},
         {"views", 9, 9, &L::LoadViews, true},
         {"view columns", 10, 10, &L::LoadViewColumns, true},
-        {"constraints", 11, 11, nullptr, true},
-        {"indexes", 12, 12, nullptr, true},
-        {"foreign keys", 13, 13, nullptr, true},
-        {"user-defined types", 14, 14, nullptr, true},
-        {"procedures", 15, 15, nullptr, true},
-        {"triggers", 16, 16, nullptr, true},
-        {"users", 17, 17, nullptr, true},
+        {"constraints", 11, 11, &L::LoadConstraints, true},
+        {"indexes", 12, 12, &L::LoadIndexes, true},
+        {"foreign keys", 13, 13, &L::LoadForeignKeys, true},
+        {"user-defined types", 14, 14, &L::LoadUDTs, true},
+        {"procedures", 15, 15, &L::LoadProcedures, true},
+        {"triggers", 16, 16, &L::LoadTriggers, true},
+        {"users", 17, 17, &L::LoadUsers, true},
         {"schema list", 18, 18, &L::LoadSchemaList, false},
-        {"roles", 0, 19, nullptr, true},
-        {"synonyms", 19, 20, nullptr, true},
-        {"sequences", 20, 21, nullptr, true},
-        {"permissions", 21, 22, nullptr, true},
-        {"materialized views", 22, 0, nullptr, true},
-        {"materialized view logs", 23, 0, nullptr, true},
-        {"database links", 24, 0, nullptr, true},
-        {"partitions", 25, 23, nullptr, true},
-        {"log groups", 26, 0, nullptr, true},
-        {"index types", 27, 24, nullptr, true},
-        {"transformations", 28, 0, nullptr, true},
-        {"queues again", 29, 25, nullptr, true},
-        {"operators", 30, 26, nullptr, true},
-        {"object definitions", 31, 27, nullptr, true},
-        {"dependencies", 32, 28, nullptr, false},
+        {"roles", 19, 19, &L::LoadRoles, true},
+        {"synonyms", 20, 20, &L::LoadSynonyms, true},
+        {"sequences", 21, 21, &L::LoadSequences, true},
+        {"permissions", 22, 22, &L::LoadPermissions, true},
+        {"materialized views", 23, 0, &L::LoadMaterializedViews, true},
+        {"materialized view logs", 24, 0, &L::LoadMaterializedViewLogs, true},
+        {"database links", 25, 0, &L::LoadDBLinks, true},
+        {"partitions", 26, 23, &L::LoadPartitions, true},
+        {"log groups", 27, 0, &L::LoadLogGroups, true},
+        {"index types", 28, 24, &L::LoadIndexTypes, true},
+        {"transformations", 29, 0, &L::LoadTransformations, true},
+        {"queues again", 30, 25, &L::LoadQueues, true},
+        {"operators", 31, 26, &L::LoadOperators, true},
+        {"object definitions", 32, 27, &L::LoadObjectDefinitions, true},
+        {"dependencies", 33, 28, &L::LoadDependencies, false},
     };
     return KSteps;
 }
@@ -355,7 +372,12 @@ bool TOracleLoad::MoveClusters() {
     for (int I = Tables->Count() - 1; I >= 0; --I) {
         auto* Cluster = dynamic_cast<TOracleCluster*>(Tables->Items(I));
         if (!Cluster) continue;
-        Tables->Extract(Cluster);
+        // out of the list and its name index, without freeing it
+        const bool Owns = Tables->OwnsObjects;
+        Tables->OwnsObjects = false;
+        Tables->RemoveByDict(Cluster->DisplayName(), false);
+        Tables->OwnsObjects = Owns;
+        if (Tables->IndexOf(Cluster) >= 0) Tables->Extract(Cluster);
         S->Clusters()->AddDict(Cluster->DisplayName(), Cluster);
     }
     return true;

@@ -3,6 +3,7 @@
 #include "connect/base_load.h"
 #include "core/base/model_types.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -15,6 +16,10 @@ class TDbQuery;
 class TOraclePhysicalConnect;
 class TOracleSchema;
 class TOracleTable;
+class TOracleIndex;
+class TOracleTrigger;
+class TOracleConstraintCol;
+struct TOracleRead;
 
 // Fills the definition texts of a loaded Oracle schema; the Oracle script manager registers it.
 using TOracleFillSchemaDefs = std::function<void(TSchema* ASchema, TOptions* ALoadOptions, TMapList* AMapList)>;
@@ -95,6 +100,53 @@ private:
     bool LoadColumns();
     bool LoadViews();
     bool LoadViewColumns();
+    bool LoadConstraints();
+    bool LoadIndexes();
+    bool LoadForeignKeys();
+    bool LoadUDTs();
+    bool LoadProcedures();
+    bool LoadTriggers();
+    bool LoadObjectDefinitions();
+    bool LoadUsers();
+    // The connected user only, for a connection that may not read the DBA views.
+    bool LoadCurrentUser();
+    bool LoadRoles();
+    bool LoadPermissions();
+    bool LoadTablespaces();
+    // Files each queue once, whichever pass meets it first.
+    bool LoadQueues();
+    // Held in the table list until the columns are loaded.
+    bool LoadClusters();
+    bool LoadLogGroups();
+    bool LoadDependencies();
+    bool LoadPartitions();
+    // One more row or object of the partition family; true when the load must stop.
+    bool PartitionProgress(int& Count);
+    bool LoadSynonyms();
+    bool LoadSequences();
+    bool LoadDBLinks();
+    bool LoadMaterializedViews();
+    bool LoadMaterializedViewLogs();
+    bool LoadIndexTypes();
+    bool LoadTransformations();
+    bool LoadOperators();
+    // Hangs the trigger on its table, its view or the schema's DDL triggers; false when none of them is loaded.
+    bool MapTrigger(TOracleTrigger* Trigger);
+
+    // The extra condition lines that also let a query return the objects of schemas outside the schema filter
+    // that loaded keys depend on: one "Or (...)" line per owner; they fill ForeignKeyConstraints and
+    // ConstraintIndexes.
+    QStringList BuildExtraConstraintFilter(const QString& OwnerCol, const QString& NameCol);
+    QStringList BuildExtraIndexFilter(const QString& OwnerCol, const QString& NameCol);
+    // Lead and the object filter, widened by the extra lines as a whole; nothing without an object filter.
+    QStringList FilterWithExtra(const QString& Lead, const QString& NameCol, const QString& OwnerCol,
+                                const QStringList& Extra) const;
+    // The owner (quoted or not) is one of the schema filter's items; an empty filter holds none.
+    bool InSchemaFilter(const QString& Owner) const;
+    TOracleConstraintCol* ReadIndexColumn(const TOracleRead& R);
+    // Links the index to its parent and keys; false when it was freed.
+    bool FileIndex(std::unique_ptr<TOracleIndex> Index, std::vector<TOracleIndex*>& Bitmaps);
+    bool LoadBitmapJoinColumns(std::vector<TOracleIndex*>& Bitmaps, int& Row, int& Total);
 
     // The shared query, opened on the lines.
     TDbQuery& OpenCatalog(const QStringList& Lines);
@@ -111,6 +163,8 @@ private:
                      const QString& OwnerType, const QString& OwnerName, const QString& Comment);
 
     QString FSchemaFilter;
+    // The filter's literals as the dictionary spells the names.
+    QSet<QString> FSchemaFilterItems;
     // The alert of the family that ended the load.
     QString FFailure;
     bool FOverflowSeen = false;
@@ -127,6 +181,7 @@ struct TOracleRead {
     // Passed through QuoteOracleName.
     QString Name(int I, const QString& NullMsg = QString(), const QString& Default = QString()) const;
     int Int(int I, int Default, const QString& NullMsg = QString()) const;
+    qint64 Int64(int I, qint64 Default, const QString& NullMsg = QString()) const;
     // The value equals Value exactly; NULL gives Default.
     bool Is(int I, const char* Value, bool Default = false) const;
 };

@@ -31,13 +31,14 @@ class TOracleQuota : public TBasicObject {
     Q_GADGET
     ZELVO_CLASS(TOracleQuota)
     Q_PROPERTY(QString Tablespace MEMBER Tablespace)
-    Q_PROPERTY(int MaxSize MEMBER MaxSize)
+    Q_PROPERTY(qint64 MaxSize MEMBER MaxSize)
 
 public:
     TOracleQuota() = default;
 
     QString Tablespace;
-    int MaxSize = 0;
+    // Bytes; quotas of 2 GB and more are common.
+    qint64 MaxSize = 0;
 
     QString DisplayName() const override { return Tablespace; }
     QString Get_SortValue() const override { return Tablespace; }

@@ -296,7 +296,7 @@ TEST(OracleLoadTables, NumbersReadAlikeWhateverTheirKind) {
             if (Spec.startsWith(u"column_id ") || Spec.startsWith(u"data_precision "))
                 Spec = Spec.section(u' ', 0, 0) + u' ' + QLatin1String(Kind);
         const bool Text = QLatin1String(Kind) == u"WideString";
-        S.Answer(S.Statement(QStringLiteral("Select cols.owner")), Specs,
+        S.Answer(S.Statement(QStringLiteral("Select cols.owner, cols.table_name")), Specs,
                  {ColumnRows().Row({{"column_id", Text ? Q("10") : "10"}, {"data_precision", Text ? Q("7") : "7"}})});
         S.UseFull();
         ASSERT_TRUE(S.Load->LoadSchema()) << Kind << ": " << S.Load->ErrorMsg().toStdString();
@@ -309,7 +309,8 @@ TEST(OracleLoadTables, NumbersReadAlikeWhateverTheirKind) {
 
 TEST(OracleLoadTables, FailingColumnsQueryEndsTheLoad) {
     TOracleScene S;
-    S.Fail(S.Statement(QStringLiteral("Select cols.owner")), QStringLiteral("ORA-01652: unable to extend"));
+    S.Fail(S.Statement(QStringLiteral("Select cols.owner, cols.table_name")),
+           QStringLiteral("ORA-01652: unable to extend"));
     S.UseFull();
     EXPECT_FALSE(S.Load->LoadSchema());
     EXPECT_EQ(S.Alerts(), QStringList{QStringLiteral("Within:Load Columns - ORA-01652: unable to extend")});

@@ -15,10 +15,12 @@ namespace {
 struct TStatementsCase {
     const char* Level;
     bool ForData;
+    // A user who may read the DBA views, rather than one who sees only what ALL_ views show.
+    bool Privileged = false;
 };
 
 void PrintTo(const TStatementsCase& C, std::ostream* Os) {
-    *Os << C.Level << (C.ForData ? " data" : " schema");
+    *Os << C.Level << (C.ForData ? " data" : " schema") << (C.Privileged ? " privileged" : "");
 }
 
 class OracleLoadDriverStatements : public testing::TestWithParam<TStatementsCase> {};
@@ -27,12 +29,16 @@ class OracleLoadDriverStatements : public testing::TestWithParam<TStatementsCase
 TEST_P(OracleLoadDriverStatements, FullLoadAsksTheLevelsStatementsInOrder) {
     const TStatementsCase& C = GetParam();
     TOracleScene S{QLatin1String(C.Level)};
-    S.UseFull();
+    if (C.Privileged)
+        S.UsePrivileged();
+    else
+        S.UseFull();
     ASSERT_TRUE(C.ForData ? S.Load->LoadDataSchema() : S.Load->LoadSchema()) << S.Load->ErrorMsg().toStdString();
     EXPECT_TRUE(S.Alerts().isEmpty()) << S.Alerts().join(u'\n').toStdString();
     EXPECT_GOLDEN(QStringLiteral("oracle"),
-                  QStringLiteral("load/%1/statements_%2.txt")
-                      .arg(QLatin1String(C.Level), C.ForData ? QLatin1String("data") : QLatin1String("schema")),
+                  QStringLiteral("load/%1/statements_%2%3.txt")
+                      .arg(QLatin1String(C.Level), C.ForData ? QLatin1String("data") : QLatin1String("schema"),
+                           C.Privileged ? QLatin1String("_privileged") : QLatin1String("")),
                   S.Scripted->Asked().join(u'\n') + u'\n');
     ASSERT_NE(S.Schema(), nullptr);
     EXPECT_EQ(S.Schema()->Tables()->Count(), 3);
@@ -44,13 +50,15 @@ std::vector<TStatementsCase> StatementCases() {
     std::vector<TStatementsCase> Cases;
     for (const TOracleLevel& L : OracleLevels())
         for (bool ForData : {false, true})
-            Cases.push_back({L.Folder, ForData});
+            for (bool Privileged : {false, true})
+                Cases.push_back({L.Folder, ForData, Privileged});
     return Cases;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, OracleLoadDriverStatements, testing::ValuesIn(StatementCases()),
                          [](const testing::TestParamInfo<TStatementsCase>& I) {
-                             return std::string(I.param.Level) + (I.param.ForData ? "_data" : "_schema");
+                             return std::string(I.param.Level) + (I.param.ForData ? "_data" : "_schema") +
+                                    (I.param.Privileged ? "_privileged" : "");
                          });
 
 struct TEntryCase {
@@ -141,13 +149,16 @@ TEST(OracleLoadDriver, StopAnswersFalseAndReadsNoFurther) {
 
 TEST(OracleLoadDriver, TableSwitchedOffLoadsNoTablesAndNoColumns) {
     TOracleScene S;
+    // no clusters either: their columns would be read
+    S.Answer(S.Statement(QStringLiteral("Select null as owner, c.cluster_name, c.tablespace_name")),
+             {QStringLiteral("owner WideString")}, {});
     S.UseFull();
     S.Conn->WriteObjFilter(QStringLiteral("{Table}"));
     ASSERT_TRUE(S.Load->LoadSchema());
     EXPECT_EQ(S.Schema()->Tables()->Count(), 0);
     for (const QString& Asked : S.Scripted->Asked()) {
         EXPECT_FALSE(Asked.startsWith(QStringLiteral("Select tbls.table_name")));
-        EXPECT_FALSE(Asked.startsWith(QStringLiteral("Select cols.owner")));
+        EXPECT_FALSE(Asked.startsWith(QStringLiteral("Select cols.owner, cols.table_name")));
     }
     EXPECT_EQ(S.Schema()->Views()->Count(), 1);
 }
@@ -189,7 +200,7 @@ TEST(OracleLoadDriver, StepsHoldEachPlaceOnce) {
             EXPECT_GT(Pos, Last);
             Last = Pos;
         }
-        EXPECT_EQ(int(Seen.size()), ForData ? 28 : 32);
+        EXPECT_EQ(int(Seen.size()), ForData ? 28 : 33);
         EXPECT_EQ(*Seen.rbegin(), int(Seen.size()));
     }
 }

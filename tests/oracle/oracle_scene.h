@@ -34,9 +34,10 @@ inline QString OracleDataPath(const QString& Name) {
 }
 
 // The statements of a level's full load as the reviewed golden lists them, one a line.
-inline QStringList OracleLoadStatements(const QString& Level, bool ForData = false) {
-    QFile F(OracleDataPath(
-        Level + (ForData ? QStringLiteral("/statements_data.txt") : QStringLiteral("/statements_schema.txt"))));
+inline QStringList OracleLoadStatements(const QString& Level, bool ForData = false, bool Privileged = false) {
+    QFile F(OracleDataPath(Level +
+                           (ForData ? QStringLiteral("/statements_data") : QStringLiteral("/statements_schema")) +
+                           (Privileged ? QStringLiteral("_privileged.txt") : QStringLiteral(".txt"))));
     if (!F.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(F.readAll()).split(u'\n', Qt::SkipEmptyParts);
 }
@@ -140,10 +141,61 @@ inline const TCatalogRow& ColumnRows() {
     return K;
 }
 
+// The index query's columns, defaulting to a normal index T_IX of SCOTT.T on column C.
+inline const TCatalogRow& IndexRows() {
+    static const TCatalogRow K{{{"owner WideString", "\"SCOTT\""},
+                                {"index_name WideString", "\"T_IX\""},
+                                {"index_type WideString", "\"NORMAL\""},
+                                {"table_owner WideString", "\"SCOTT\""},
+                                {"table_name WideString", "\"T\""},
+                                {"table_type WideString", "\"TABLE\""},
+                                {"generated WideString", "\"N\""},
+                                {"uniqueness WideString", "\"NONUNIQUE\""},
+                                {"status WideString", "\"VALID\""},
+                                {"compression WideString", "\"DISABLED\""},
+                                {"prefix_length FmtBcd", "NULL"},
+                                {"tablespace WideString", "\"USERS\""},
+                                {"ityp_owner WideString", "NULL"},
+                                {"ityp_name WideString", "NULL"},
+                                {"parameters WideString", "NULL"},
+                                {"include_column FmtBcd", "NULL"},
+                                {"col_table_owner WideString", "\"SCOTT\""},
+                                {"col_table_name WideString", "\"T\""},
+                                {"column_name WideMemo", "\"C\""},
+                                {"column_position FmtBcd", "1"},
+                                {"descend WideString", "\"ASC\""},
+                                {"column_expression WideMemo", "NULL"},
+                                {"ini_trans FmtBcd", "2"},
+                                {"max_trans FmtBcd", "255"},
+                                {"initial_extent WideString", "\"65536\""},
+                                {"next_extent WideString", "\"DEFAULT\""},
+                                {"min_extents WideString", "\"1\""},
+                                {"max_extents WideString", "\"2147483645\""},
+                                {"pct_increase WideString", "NULL"},
+                                {"pct_free FmtBcd", "10"},
+                                {"pct_threshold FmtBcd", "NULL"},
+                                {"freelists FmtBcd", "1"},
+                                {"freelist_groups FmtBcd", "1"},
+                                {"logging WideString", "\"YES\""},
+                                {"buffer_pool WideString", "\"DEFAULT\""},
+                                {"degree WideString", "\"1\""},
+                                {"instances WideString", "\"1\""},
+                                {"visibility WideString", "\"VISIBLE\""},
+                                {"partitioned WideString", "\"NO\""},
+                                {"partitioning_type WideString", "NULL"},
+                                {"partition_count FmtBcd", "NULL"},
+                                {"subpartitioning_type WideString", "NULL"},
+                                {"def_subpartition_count FmtBcd", "NULL"},
+                                {"interval WideString", "NULL"},
+                                {"locality WideString", "NULL"}}};
+    return K;
+}
+
 // An Oracle side over a scripted data-access connection: statements are answered by the records a test adds
 // and by the level's fixtures; any other statement fails with its text.
 struct TOracleScene {
-    explicit TOracleScene(QString ALevel = QStringLiteral("12")) : Level(std::move(ALevel)) {
+    explicit TOracleScene(QString ALevel = QStringLiteral("12"), TDbScriptMode Mode = TDbScriptMode::Strict)
+        : Level(std::move(ALevel)) {
         RegisterMapperClasses();
         RegisterOracleClasses();
         Settings.WriteServerName(QStringLiteral("h"));
@@ -151,8 +203,8 @@ struct TOracleScene {
         Settings.WriteUserName(QStringLiteral("scott"));
         Settings.WritePassword(QStringLiteral("Very-Secret-Word"));
         Settings.SystemSchemaFilter = QStringLiteral("SYS,SYSTEM");
-        Conn = std::make_unique<TOraclePhysicalConnect>([this](const TDbConnectParams& P) {
-            auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict, P);
+        Conn = std::make_unique<TOraclePhysicalConnect>([this, Mode](const TDbConnectParams& P) {
+            auto Db = std::make_unique<TScriptedDbConnection>(Mode, P);
             Scripted = Db.get();
             return Db;
         });
@@ -166,9 +218,17 @@ struct TOracleScene {
         Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/full.fixture")));
     }
 
+    // The same database read by a user with SELECT ANY DICTIONARY and the DBA role: the privilege answers and the
+    // DBA views' records come first.
+    void UsePrivileged() {
+        Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/version.fixture")));
+        Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/privileged.fixture")));
+        Scripted->LoadFixture(OracleDataPath(Level + QStringLiteral("/full.fixture")));
+    }
+
     // The statement of the level's full load that begins with Start.
-    QStringList Statement(const QString& Start, bool ForData = false) const {
-        for (const QString& S : OracleLoadStatements(Level, ForData))
+    QStringList Statement(const QString& Start, bool ForData = false, bool Privileged = false) const {
+        for (const QString& S : OracleLoadStatements(Level, ForData, Privileged))
             if (S.startsWith(Start)) return {S};
         return {QStringLiteral("no statement begins with ") + Start};
     }
@@ -206,7 +266,7 @@ struct TOracleScene {
         QStringList Out;
         for (const auto& R : Rows)
             Out << ColumnRows().Row(R);
-        Answer(Statement(QStringLiteral("Select cols.owner")), ColumnRows().Specs(), Out);
+        Answer(Statement(QStringLiteral("Select cols.owner, cols.table_name")), ColumnRows().Specs(), Out);
     }
     QStringList Alerts() const {
         QStringList Texts;
@@ -224,4 +284,56 @@ struct TOracleScene {
     TScriptedDbConnection* Scripted = nullptr;
     std::unique_ptr<TOraclePhysicalConnect> Conn;
     std::unique_ptr<TOracleLoad> Load;
+};
+
+// One family's answer: the start of its statement, its columns and rows.
+struct TFamilyAnswer {
+    QString Start;
+    const TCatalogRow* Kind;
+    QList<QMap<QString, QString>> Rows;
+};
+
+// A load whose families answer by the start of their statements, whatever filter shapes the rest: each round
+// learns the texts the last one asked, until no answered family asks a new one. Unanswered statements read
+// empty.
+struct TOracleFamilyLoad {
+    std::unique_ptr<TOracleScene> Scene;
+    bool Result = false;
+
+    TOracleFamilyLoad(const QString& Level, const QString& Include, const QList<TFamilyAnswer>& Answers,
+                      bool Privileged = false) {
+        QMap<QString, QString> Known; // statement -> start
+        for (int Round = 0; Round < 5; ++Round) {
+            Scene = std::make_unique<TOracleScene>(Level, TDbScriptMode::Lenient);
+            Scene->Settings.WriteSchemaToInclude(Include);
+            Scene->Conn->SetConnection(&Scene->Settings);
+            for (auto It = Known.cbegin(); It != Known.cend(); ++It)
+                for (const TFamilyAnswer& A : Answers)
+                    if (A.Start == It.value()) {
+                        QStringList Rows;
+                        for (const auto& R : A.Rows)
+                            Rows << A.Kind->Row(R);
+                        Scene->Answer({It.key()}, A.Kind->Specs(), Rows);
+                    }
+            if (Privileged)
+                Scene->UsePrivileged();
+            else
+                Scene->UseFull();
+            Result = Scene->Load->LoadSchema();
+            bool Learned = false;
+            for (const QString& Asked : Scene->Scripted->Asked())
+                for (const TFamilyAnswer& A : Answers)
+                    if (Asked.startsWith(A.Start) && !Known.contains(Asked)) {
+                        Known.insert(Asked, A.Start);
+                        Learned = true;
+                    }
+            if (!Learned) return;
+        }
+    }
+    TOracleSchema* Schema() const { return Scene->Schema(); }
+    QString Asked(const QString& Start) const {
+        for (const QString& A : Scene->Scripted->Asked())
+            if (A.startsWith(Start)) return A;
+        return QString();
+    }
 };
