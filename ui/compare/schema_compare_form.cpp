@@ -926,6 +926,9 @@ void TfSchemaCompare::Fill() {
     FillResultLists(Results, CompareLayout ? CompareLayout->GroupStyle : gsNone, Records);
     bLog->setVisible(Results->LogFile && !Results->LogFile->isEmpty());
     Model->SetShowModDate(CompareLayout && CompareLayout->ShowModDate);
+    // Rows of one height let the view place any row without measuring those above it; the taller date rows do not
+    // match the group rows.
+    vtResults->setUniformRowHeights(!Model->ShowModDate());
     Model->SetReversed(CurPMItem && CurPMItem->SwitchActive());
     Model->SetRecords(&Records, Project->SourceSchema(), Project->TargetSchema());
     // Group rows draw across the whole row.
