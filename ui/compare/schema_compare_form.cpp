@@ -8,6 +8,7 @@
 #include "core/model/schema.h"
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
+#include "core/options/table_options.h"
 #include "core/project/base_project.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
@@ -17,6 +18,7 @@
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_script_manager.h"
+#include "schema/sqlserver/sqlserver_table.h"
 #include "shell/remember_dialog.h"
 #include "sqlserver/sync/sql_script_manager.h"
 #include "ui/common/dimmer.h"
@@ -790,9 +792,28 @@ QString TfSchemaCompare::GetDefinitionText(const TCompareResult* Result, bool So
     TBasicObject* Object = Source ? Result->Source : Result->Target;
     if (!Object) return QString();
     TScriptManager* M = Source ? SMSource.get() : SMTarget.get();
-    if (dynamic_cast<TGeneralDefinition*>(Object) || dynamic_cast<TBaseObject*>(Object))
-        return M ? M->Describe(Object) : QString();
-    return QStringLiteral("Internal Error: Cannot calculate the schema definition for this object type");
+    if (dynamic_cast<TGeneralDefinition*>(Object)) return M ? M->Describe(Object) : QString();
+    if (!dynamic_cast<TBaseObject*>(Object))
+        return QStringLiteral("Internal Error: Cannot calculate the schema definition for this object type");
+    if (!M) return QString();
+    // Two tables that both escalate locks to the table show no LOCK_ESCALATION line while described.
+    auto* Options = Project && Project->OptionsIfAny()
+                        ? dynamic_cast<TSQLSvrTableOptions*>(Project->OptionsIfAny()->ReadTableOptions())
+                        : nullptr;
+    ShowLockEscalation = Options && Options->IgnoreLockEscalation();
+    const auto* S = dynamic_cast<const TSQL2008Table*>(Result->Source);
+    const auto* T = dynamic_cast<const TSQL2008Table*>(Result->Target);
+    const bool Special = Options && S && T && S->LockEscalation == leTable && T->LockEscalation == leTable;
+    if (Special) Options->SetIgnoreLockEscalation(true);
+    QString Text;
+    try {
+        Text = M->Describe(Object);
+    } catch (...) {
+        if (Special) Options->SetIgnoreLockEscalation(ShowLockEscalation);
+        throw;
+    }
+    if (Special) Options->SetIgnoreLockEscalation(ShowLockEscalation);
+    return Text;
 }
 
 void TfSchemaCompare::MakeFirstFocusNode(bool Force) {

@@ -101,6 +101,8 @@ public:
     int FLastKnownFormHeight = 0, FLastKnownSplitterPos = 0, FLastKnownWidth = 0;
     int FSessionColZeroSize = 140;
     int ActiveSortCol = 0, ActiveSortDir = 0;
+    // The table option's value kept while a definition is described.
+    bool ShowLockEscalation = false;
     // Set when the form has closed: what a nested wait comes back to must not touch it.
     bool FClosed = false;
     // How often the definition display was built (the focus timer's work).

@@ -333,3 +333,49 @@ TEST_F(SchemaCompareTab, ProgramClosingWhileTheHelpWaitsGivesTwo) {
     EXPECT_EQ(Result, 2);
     EXPECT_FALSE(H.Settings.DoneFirstSchema);
 }
+
+TEST_F(SchemaCompareTab, LoadAndRefreshStopWhenTheTabGoesDuringTheirWait) {
+    FillDifferent();
+    // Freed while Load lets pending messages run.
+    QPointer<TfSchemaCompare> Freed = NewForm();
+    Freed->show();
+    Freed->Pending(false);
+    QTimer::singleShot(0, [&] { delete Freed.data(); });
+    Freed->Load();
+    EXPECT_TRUE(Freed.isNull());
+    // Closed while Load waits: nothing is filled.
+    std::unique_ptr<TfSchemaCompare> Closed(NewForm());
+    Closed->show();
+    Closed->Pending(false);
+    QTimer::singleShot(0, [&] { Closed->close(); });
+    Closed->Load();
+    EXPECT_EQ(Closed->Model->rowCount(), 0);
+    EXPECT_TRUE(Closed->Records.ResultList.empty());
+    // Freed while a refresh waits.
+    QPointer<TfSchemaCompare> Refreshed = NewForm();
+    Refreshed->show();
+    Refreshed->Pending(false);
+    Refreshed->Load();
+    QTimer::singleShot(0, [&] { delete Refreshed.data(); });
+    Refreshed->Pending(true);
+    EXPECT_TRUE(Refreshed.isNull());
+}
+
+TEST_F(SchemaCompareTab, RefreshWaitsDimmedAndDropsTheOldRows) {
+    FillDifferent();
+    std::unique_ptr<TfSchemaCompare> F(NewForm());
+    F->show();
+    F->Pending(false);
+    F->Load();
+    ASSERT_GT(F->Model->rowCount(), 0);
+    F->Pending(true);
+    ASSERT_TRUE(F->DimForm);
+    EXPECT_EQ(F->DimForm->WaitText(), "Refreshing Compare...");
+    EXPECT_EQ(F->Model->rowCount(), 0);
+    EXPECT_FALSE(F->Project);
+    EXPECT_TRUE(F->FWaitingRefresh);
+    F->SetProject(H.Project.get());
+    F->Load();
+    EXPECT_GT(F->Model->rowCount(), 0);
+    EXPECT_FALSE(F->FWaitingRefresh);
+}
