@@ -1,10 +1,12 @@
 #include "ui/compare/result_delegate.h"
 
 #include "core/model/base_table.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/img_mgr.h"
 #include "ui/compare/compare_result_model.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -204,6 +206,46 @@ void TResultDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Optio
     default:
         PaintText(Painter, Option, *Row, Column, 0);
         break;
+    }
+    Painter->restore();
+}
+
+TResultHeader::TResultHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+void TResultHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+    if (!Rect.isValid()) return;
+    Painter->save();
+    const QPoint Mouse = viewport()->mapFromGlobal(QCursor::pos());
+    const bool Hot = underMouse() && Rect.contains(Mouse);
+    DrawGradientHeader(*Painter, Rect, Hot, false, true, visualIndex(LogicalIndex) == 0);
+    if (LogicalIndex == rcSelect) {
+        const QPixmap Check = TfImgMgr::Instance().Picture(QStringLiteral("HTMBCHK05"));
+        Painter->drawPixmap(Rect.left() + 3, Rect.top() + 3, Check);
+    }
+    const QString Text = model() ? model()->headerData(LogicalIndex, orientation()).toString() : QString();
+    if (!Text.isEmpty()) {
+        const QVariant A = model()->headerData(LogicalIndex, orientation(), Qt::TextAlignmentRole);
+        const Qt::Alignment Align = A.isValid() ? Qt::Alignment(A.toInt()) : Qt::AlignLeft | Qt::AlignVCenter;
+        QRect Area = Rect.adjusted(4, 0, -4, 0);
+        if (isSortIndicatorShown() && sortIndicatorSection() == LogicalIndex) {
+            // The sort glyph sits at the right edge.
+            const int X = Rect.right() - 10;
+            const int Y = Rect.center().y();
+            QPolygon Glyph;
+            if (sortIndicatorOrder() == Qt::AscendingOrder)
+                Glyph << QPoint(X - 4, Y + 2) << QPoint(X + 4, Y + 2) << QPoint(X, Y - 3);
+            else
+                Glyph << QPoint(X - 4, Y - 2) << QPoint(X + 4, Y - 2) << QPoint(X, Y + 3);
+            Painter->setPen(Qt::NoPen);
+            Painter->setBrush(QColor(90, 90, 90));
+            Painter->drawPolygon(Glyph);
+            Area.setRight(Rect.right() - 18);
+        }
+        Painter->setPen(palette().buttonText().color());
+        Painter->drawText(Area, Align, fontMetrics().elidedText(Text, Qt::ElideRight, Area.width()));
     }
     Painter->restore();
 }

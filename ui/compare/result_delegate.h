@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHeaderView>
 #include <QPixmap>
 #include <QStyledItemDelegate>
 
@@ -46,4 +47,14 @@ private:
                    int PictureWidth) const;
 
     TCompareResultModel* FModel;
+};
+
+// The result tree's header: every cell on the common gradient, the selection column with its check picture.
+class TResultHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    explicit TResultHeader(QWidget* Parent = nullptr);
+
+protected:
+    void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
 };

@@ -170,6 +170,7 @@ void TfSchemaCompare::BuildControls() {
     Model = new TCompareResultModel(this);
     vtResults = new QTreeView(pResults);
     vtResults->setObjectName(QStringLiteral("vtResults"));
+    vtResults->setHeader(new TResultHeader(vtResults));
     vtResults->setModel(Model);
     Delegate = new TResultDelegate(Model, vtResults);
     vtResults->setItemDelegate(Delegate);
