@@ -369,8 +369,9 @@ void TfSchemaCompare::SetProject(TBaseProject* AProject) {
     Project = dynamic_cast<TSchemaCompareProject*>(AProject);
 }
 
-bool TfSchemaCompare::Alive(const QPointer<TfSchemaCompare>& Self) const {
-    return !Self.isNull() && !FClosed && !Destroying() && !ProgramClosing();
+bool TfSchemaCompare::Alive(const QPointer<TfSchemaCompare>& Self) {
+    // Read through the guard only: after a nested wait this form may be gone.
+    return !Self.isNull() && !Self->FClosed && !Self->Destroying() && !ProgramClosing();
 }
 
 void TfSchemaCompare::SetResultControlsVisible(bool Visible) {
@@ -724,9 +725,11 @@ int TfSchemaCompare::PMSelected() {
         Dlg->Load(rmFirstSchema, false);
         Dlg->cbNoShow->setChecked(true);
         FToken = QStringLiteral("warndlg") + QString::number(QRandomGenerator::global()->bounded(1000000000));
-        const int Result = ShowDimModal(FToken, this, PM, Dlg);
+        // The wait reads the name until it ends: a copy, since the tab (and its field) may go meanwhile.
+        const QString Token = FToken;
+        const int Result = ShowDimModal(Token, this, PM, Dlg);
         // The tab may have closed, or the program begun closing, while the help waited.
-        if (Self.isNull() || FClosed || Destroying() || !Dlg) return ProgramClosing() ? mrCancel : 0;
+        if (!Alive(Self) || !Dlg) return ProgramClosing() ? mrCancel : 0;
         if (ProgramClosing()) return mrCancel;
         FSettings->WriteHideFirstSchema(Dlg->cbNoShow->isChecked());
         FSettings->DoneFirstSchema = true;
@@ -854,7 +857,7 @@ bool TfSchemaCompare::FormCloseQuery() {
         QStringLiteral("A script is currently executing and closing this tab will also terminate the script possibly "
                        "leaving your database in an unexpected state. Are you sure you want to close now?"),
         bttYesNo);
-    if (Self.isNull() || FClosed) return true;
+    if (!Alive(Self)) return true;
     if (Answer != mrYes) {
         ChangingFocus = false;
         return false;

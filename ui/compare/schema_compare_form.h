@@ -149,7 +149,7 @@ private:
     void HideDisplay();
     void FormResize();
     // Still the form it was before a nested wait.
-    bool Alive(const QPointer<TfSchemaCompare>& Self) const;
+    static bool Alive(const QPointer<TfSchemaCompare>& Self);
 
     TSystemSettings* FSettings;
     std::unique_ptr<TCompareLayout> FOwnLayout;
