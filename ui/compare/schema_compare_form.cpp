@@ -903,6 +903,32 @@ void TfSchemaCompare::FormResize() {
     if (Destroying() || FPending || ProgramClosing() || !CompareLayout) return;
     SetInfoLayoutSizes();
     FLastKnownWidth = width();
+    // The stored split is taken once per load, when the tab first has its size.
+    if (FLastKnownFormHeight == 0 && CompareLayout->SplitHeight > 0) {
+        FLastKnownFormHeight = height();
+        if (CompareLayout->IsNew)
+            SetEvenColumns();
+        else
+            SetLayout();
+    }
+}
+
+void TfSchemaCompare::ApplySplit() {
+    // The results area: the stored tree height when it is sensible, else the stored area height, else 70%.
+    const int Client = height() > 0 ? height() : 600;
+    const QWidget* Main = window();
+    const int MainHeight = Main && Main != this ? Main->height() : Client;
+    int Top = int(Client * 0.7);
+    if (CompareLayout->SplitHeight > 30 && CompareLayout->SplitHeight < MainHeight * 3 / 4)
+        Top = CompareLayout->SplitHeight + gpInfo->height();
+    else if (CompareLayout->TopHeight > 49)
+        Top = CompareLayout->TopHeight;
+    // The splitter shares out exactly what it has, so the other part gets the rest of that.
+    int Room = 0;
+    for (int S : MainSplit->sizes())
+        Room += S;
+    if (Room <= 0) Room = Client - PM->height() - MainSplit->handleWidth();
+    MainSplit->setSizes({Top, qMax(40, Room - Top)});
 }
 
 bool TfSchemaCompare::eventFilter(QObject* Watched, QEvent* Event) {
@@ -1061,8 +1087,11 @@ void TfSchemaCompare::SaveLayout(bool CheckAuto) {
     CompareLayout->ColumnsOrder = Order;
     CompareLayout->ColumnsAlign = Align;
     CompareLayout->ColumnsWidths = Widths;
-    CompareLayout->TopHeight = pResults->height();
-    CompareLayout->SplitHeight = vtResults->height();
+    // From the splitter, which holds a new split at once; the widgets take it only when the layout runs.
+    const QList<int> Sizes = MainSplit->sizes();
+    const int Top = Sizes.isEmpty() ? pResults->height() : Sizes.first();
+    CompareLayout->TopHeight = Top;
+    CompareLayout->SplitHeight = Top - (gpInfo->isHidden() ? 0 : gpInfo->height());
     FUpdatingLayout = false;
 }
 
@@ -1089,9 +1118,7 @@ void TfSchemaCompare::SetLayout() {
             C, AlignFromLetter(C < CompareLayout->ColumnsAlign.size() ? CompareLayout->ColumnsAlign[C] : QChar(),
                                Default));
     }
-    const int Client = height() > 0 ? height() : 600;
-    const int Top = CompareLayout->TopHeight > 49 ? CompareLayout->TopHeight : int(Client * 0.7);
-    MainSplit->setSizes({Top, qMax(40, Client - PM->height() - Top)});
+    ApplySplit();
     setUpdatesEnabled(true);
     FUpdatingLayout = false;
     if (AllZero || Total != TreeClientWidth()) SetEvenColumns();

@@ -148,6 +148,7 @@ private:
     void DisplayCompare(const QString& SourceText, const QString& TargetText, TCompareResult* Result);
     void HideDisplay();
     void FormResize();
+    void ApplySplit();
     // Still the form it was before a nested wait.
     static bool Alive(const QPointer<TfSchemaCompare>& Self);
 

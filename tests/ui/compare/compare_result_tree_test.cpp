@@ -446,3 +446,26 @@ TEST_F(CompareResultTreeForm, DefinitionOfAnObjectOtherThanASchemaObjectIsAnInte
               "Internal Error: Cannot calculate the schema definition for this object type");
     EXPECT_EQ(Form->GetDefinitionText(nullptr, true), "");
 }
+
+TEST_F(CompareResultTreeForm, SplitHeightsRoundTripThroughTheLayout) {
+    TCompareLayout* L = H.Layout();
+    L->SplitHeight = 300;
+    Form->SetLayout();
+    QApplication::processEvents();
+    EXPECT_NEAR(Form->vtResults->height(), 300, 2);
+    L->AutoSave = true;
+    Form->SaveLayout(false);
+    EXPECT_NEAR(L->SplitHeight, 300, 2);
+    EXPECT_EQ(L->TopHeight, Form->pResults->height());
+    // A tree height past three quarters of the window falls back to the area height, then to 70%.
+    L->SplitHeight = 690;
+    L->TopHeight = 200;
+    Form->SetLayout();
+    QApplication::processEvents();
+    EXPECT_EQ(Form->pResults->height(), 200);
+    L->TopHeight = 0;
+    L->SplitHeight = 0;
+    Form->SetLayout();
+    QApplication::processEvents();
+    EXPECT_NEAR(Form->pResults->height(), int(Form->height() * 0.7), 2);
+}
