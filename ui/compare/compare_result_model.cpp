@@ -381,6 +381,28 @@ Qt::Alignment AlignFromLetter(QChar Letter, Qt::Alignment Default) {
     }
 }
 
+int OtherToolState(int W, bool AlertsVisible, bool LogVisible) {
+    const int Visible = int(AlertsVisible) + int(LogVisible);
+    if (Visible == 2) {
+        if (W < 880) return 7;
+        if (W < 976) return 3;
+        if (W < 980) return 2;
+        if (W < 1000) return 1;
+        return 0;
+    }
+    if (Visible == 1) {
+        if (W < 910) return 6;
+        if (W < 960) return 4;
+        return 0;
+    }
+    return W < 886 ? 6 : 0;
+}
+
+bool CompactDependButtons(int W, bool AlertsVisible, bool LogVisible) {
+    const int Visible = int(AlertsVisible) + int(LogVisible);
+    return (Visible == 2 && W < 1058) || (Visible == 1 && W < 1038) || W < 1008;
+}
+
 // ---- the model ----
 
 TCompareResultModel::TCompareResultModel(QObject* Parent) : QAbstractItemModel(Parent) {

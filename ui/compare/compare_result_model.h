@@ -69,6 +69,11 @@ Qt::Alignment NextAlignment(Qt::Alignment Current);
 QChar AlignLetter(Qt::Alignment Align);
 Qt::Alignment AlignFromLetter(QChar Letter, Qt::Alignment Default);
 
+// The toolbar's compact state for a tab client width W and the visible Alerts and Log buttons (0 full .. 7 most
+// compact), and whether the Depend and Allow Drop buttons are compact.
+int OtherToolState(int W, bool AlertsVisible, bool LogVisible);
+bool CompactDependButtons(int W, bool AlertsVisible, bool LogVisible);
+
 // The result tree's model: group rows (grouped styles) over result rows, or result rows alone. Visibility and order
 // live here, not in the view.
 class TCompareResultModel : public QAbstractItemModel {

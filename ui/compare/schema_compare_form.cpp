@@ -492,6 +492,7 @@ void TfSchemaCompare::Load() {
             FTotalAfterFilter = int(Records.ResultList.size());
         }
         SetInfoLayout();
+        SetToolStates();
         if (CompareLayout && CompareLayout->ExpandAll) ExpandContract(0);
         if (CompareLayout && CompareLayout->SaveSort && CompareLayout->ResultsSort != 0)
             GoSort(qAbs(CompareLayout->ResultsSort) - 1, CompareLayout->ResultsSort < 0, false);
@@ -899,9 +900,27 @@ void TfSchemaCompare::resizeEvent(QResizeEvent* Event) {
     FormResize();
 }
 
+void TfSchemaCompare::SetToolStates() {
+    const bool Alerts = !bAlerts->isHidden(), Log = !bLog->isHidden();
+    const int State = OtherToolState(width(), Alerts, Log);
+    const bool Compact = CompactDependButtons(width(), Alerts, Log);
+    for (TGradButton* B : {bIgnoreDep, bAllowDrops})
+        B->setFixedHeight(Compact ? 24 : 55);
+    const int Large = bDisplayOptions->sizeHint().height();
+    const auto Size = [Large](TGradButton* B, bool IsLarge, int SmallHeight) {
+        B->setFixedSize(IsLarge ? QSize(47, Large) : QSize(22, SmallHeight));
+        B->SetShowCaption(IsLarge);
+    };
+    const int SmallHeight = State == 7 ? 20 : 25;
+    Size(bSingleScript, State != 3 && State != 6 && State != 7, SmallHeight);
+    Size(bAlerts, State == 0 || State == 1, SmallHeight);
+    Size(bLog, State == 0, SmallHeight);
+}
+
 void TfSchemaCompare::FormResize() {
     if (Destroying() || FPending || ProgramClosing() || !CompareLayout) return;
     SetInfoLayoutSizes();
+    SetToolStates();
     FLastKnownWidth = width();
     // The stored split is taken once per load, when the tab first has its size.
     if (FLastKnownFormHeight == 0 && CompareLayout->SplitHeight > 0) {

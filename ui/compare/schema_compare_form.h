@@ -148,6 +148,8 @@ private:
     void DisplayCompare(const QString& SourceText, const QString& TargetText, TCompareResult* Result);
     void HideDisplay();
     void FormResize();
+    // Compact toolbar buttons on a narrow tab.
+    void SetToolStates();
     void ApplySplit();
     // Still the form it was before a nested wait.
     static bool Alive(const QPointer<TfSchemaCompare>& Self);

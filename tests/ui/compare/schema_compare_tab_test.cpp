@@ -10,6 +10,7 @@
 #include "ui/common/grad_button.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/compare/alerts_form.h"
+#include "ui/compare/compare_result_model.h"
 #include "ui/compare/definition_pair.h"
 #include "ui/compare/schema_compare_form.h"
 
@@ -379,3 +380,33 @@ TEST_F(SchemaCompareTab, RefreshWaitsDimmedAndDropsTheOldRows) {
     EXPECT_GT(F->Model->rowCount(), 0);
     EXPECT_FALSE(F->FWaitingRefresh);
 }
+
+struct TToolRow {
+    const char* Name;
+    int W;
+    bool Alerts, Log;
+    int State;
+    bool Compact;
+};
+void PrintTo(const TToolRow& R, std::ostream* Os) {
+    *Os << R.Name;
+}
+class SchemaCompareToolbar : public testing::TestWithParam<TToolRow> {};
+
+TEST_P(SchemaCompareToolbar, CompactStateByWidthAndVisibleButtons) {
+    const TToolRow& R = GetParam();
+    EXPECT_EQ(OtherToolState(R.W, R.Alerts, R.Log), R.State);
+    EXPECT_EQ(CompactDependButtons(R.W, R.Alerts, R.Log), R.Compact);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Widths, SchemaCompareToolbar,
+    testing::Values(TToolRow{"Both879", 879, true, true, 7, true}, TToolRow{"Both975", 975, true, true, 3, true},
+                    TToolRow{"Both979", 979, true, true, 2, true}, TToolRow{"Both999", 999, true, true, 1, true},
+                    TToolRow{"Both1057", 1057, true, true, 0, true}, TToolRow{"Both1058", 1058, true, true, 0, false},
+                    TToolRow{"Alerts909", 909, true, false, 6, true}, TToolRow{"Log959", 959, false, true, 4, true},
+                    TToolRow{"Alerts1037", 1037, true, false, 0, true},
+                    TToolRow{"Log1038", 1038, false, true, 0, false}, TToolRow{"None885", 885, false, false, 6, true},
+                    TToolRow{"None1007", 1007, false, false, 0, true},
+                    TToolRow{"None1008", 1008, false, false, 0, false}),
+    [](const testing::TestParamInfo<TToolRow>& I) { return std::string(I.param.Name); });
