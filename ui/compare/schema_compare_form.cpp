@@ -445,11 +445,10 @@ void TfSchemaCompare::Load() {
 
         TSchema* Src = Project->SourceSchema();
         TSchema* Tgt = Project->TargetSchema();
-        if (!fAlerts) {
-            if (Src && (!Project->ObjectLoadFilter.isEmpty() || !Project->ColumnLoadFilter.isEmpty()))
-                Src->SchemaAlerts()->AddAlert(esWarning, QString(),
-                                              QStringLiteral("This project has filters applied to schema load"));
-        }
+        // On every load: a refresh brings new schemas, which need the alert as much (it is added once per list).
+        if (Src && (!Project->ObjectLoadFilter.isEmpty() || !Project->ColumnLoadFilter.isEmpty()))
+            Src->SchemaAlerts()->AddAlert(esWarning, QString(),
+                                          QStringLiteral("This project has filters applied to schema load"));
         const int AlertCount = (Src ? Src->SchemaAlerts()->Count() : 0) + (Tgt ? Tgt->SchemaAlerts()->Count() : 0);
         bAlerts->setVisible(AlertCount > 0);
         if (AlertCount > 0) {
@@ -685,6 +684,7 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
     case ZM_EditorSaved:
         if (!FPending && !ProgramClosing()) {
             RefreshTabCaption();
+            if (OnCaptionChanged) OnCaptionChanged();
         }
         break;
     default:

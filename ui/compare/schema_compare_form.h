@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -61,6 +62,8 @@ public:
     void FormClose();
 
     void RefreshTabCaption();
+    // Tells the tab's owner that Caption and Hint changed (a project saved or regrouped).
+    std::function<void()> OnCaptionChanged;
     void SetInfoLayout();
     void SetStatus();
     void MakeFirstFocusNode(bool Force);

@@ -3,6 +3,7 @@
 #include "core/project/message_ids.h"
 #include "core/settings/filter_list.h"
 #include "shell/remember_dialog.h"
+#include "tests/shell/tab_test_support.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
 #include "ui/common/dimmer.h"
@@ -13,6 +14,7 @@
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/definition_pair.h"
 #include "ui/compare/schema_compare_form.h"
+#include "ui/compare/ui_compare_registration.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -410,3 +412,37 @@ INSTANTIATE_TEST_SUITE_P(
                     TToolRow{"None1007", 1007, false, false, 0, true},
                     TToolRow{"None1008", 1008, false, false, 0, false}),
     [](const testing::TestParamInfo<TToolRow>& I) { return std::string(I.param.Name); });
+
+TEST(SchemaCompareTabBuilder, BuildsTheTabThatWaitsAndFollowsASavedProject) {
+    TTabHarness Tabs;
+    RegisterUICompareLibrary();
+    THandBuilt Hand;
+    TCompareResultGroup* G = Hand.AddGroup("Tables");
+    Hand.Add(G, osDeleted, "t", "");
+    TProjectListItem* Item = Tabs.AddItem("Built");
+    Item->Source = "s1";
+    Item->Target = "t1";
+    Item->RunProject = std::move(Hand.Project);
+    Tabs.Settings.DoneFirstSchema = true;
+    const int Index = Tabs.Mgr->NewTab(ttSchemaCompare, Item);
+    ASSERT_EQ(Index, 1);
+    TTabItem* T = Tabs.Mgr->ItemAt(1);
+    auto* F = qobject_cast<TfSchemaCompare*>(T->Form);
+    ASSERT_TRUE(F);
+    EXPECT_TRUE(F->FPending);
+    ASSERT_TRUE(F->DimForm);
+    EXPECT_EQ(F->TabID, T->TabID);
+    EXPECT_EQ(Tabs.Bar.tabText(1), "SC: s1 - t1");
+    ASSERT_TRUE(T->CanClose);
+    Tabs.Mgr->ShowRunResult(Item);
+    EXPECT_FALSE(F->FPending);
+    EXPECT_EQ(F->iAdded->text(), " 1");
+    Tabs.Settings.WriteTabDisplay(tnsProject);
+    TMessageRec Saved = MakeMessageRec(ZM_ProjectSaved, 0, 0);
+    F->HandleMessage(Saved);
+    EXPECT_EQ(Tabs.Bar.tabText(1), "SC: Built");
+    EXPECT_EQ(Tabs.Bar.tabToolTip(1), "Schema Compare: s1 - t1");
+    EXPECT_TRUE(T->CanClose());
+    EXPECT_TRUE(Tabs.Mgr->CloseTab(T->TabID));
+    EXPECT_EQ(Tabs.Bar.count(), 1);
+}
