@@ -409,11 +409,20 @@ void TfSchemaCompare::Pending(bool AsRefresh) {
         pbFilter->hide();
         RefreshTabCaption();
     }
+    FWaitText = AsRefresh ? QStringLiteral("Refreshing Compare...") : QStringLiteral("Waiting for compare results...");
+    // A tab not on screen yet has no picture to dim: the overlay comes when it is shown.
+    if (isVisible()) ShowWaitOverlay();
+}
+
+void TfSchemaCompare::ShowWaitOverlay() {
     if (DimForm) DimForm->Close();
     DimForm = new TfDimmer(this);
-    DimForm->ShowWait(pResults, false, PM, true,
-                      AsRefresh ? QStringLiteral("Refreshing Compare...")
-                                : QStringLiteral("Waiting for compare results..."));
+    DimForm->ShowWait(pResults, false, PM, true, FWaitText);
+}
+
+void TfSchemaCompare::showEvent(QShowEvent* Event) {
+    QWidget::showEvent(Event);
+    if (FPending && !DimForm && !FClosed) ShowWaitOverlay();
 }
 
 void TfSchemaCompare::Load() {
@@ -676,9 +685,10 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
         if (IsOwnMessage(Message)) ShowDisplay();
         break;
     case ZM_RunState:
-        if (FPending && IsOwnMessage(Message) && DimForm && CurPMItem->Running)
-            DimForm->UpdateWaitMsg(CurPMItem->UpdateMsg.isEmpty() ? QStringLiteral("Waiting for results..")
-                                                                  : CurPMItem->UpdateMsg);
+        if (FPending && IsOwnMessage(Message) && DimForm && CurPMItem->Running) {
+            FWaitText = CurPMItem->UpdateMsg.isEmpty() ? QStringLiteral("Waiting for results..") : CurPMItem->UpdateMsg;
+            DimForm->UpdateWaitMsg(FWaitText);
+        }
         break;
     case ZM_ProjectSaved:
     case ZM_EditorSaved:

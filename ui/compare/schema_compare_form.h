@@ -139,6 +139,7 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -146,6 +147,7 @@ private:
     void BuildToolbar();
     void BuildInfoPanel();
     void SetResultControlsVisible(bool Visible);
+    void ShowWaitOverlay();
     void SetInfoLayoutSizes();
     void CreateScriptManagers();
     void DisplayCompare(const QString& SourceText, const QString& TargetText, TCompareResult* Result);
@@ -160,5 +162,6 @@ private:
     TSystemSettings* FSettings;
     std::unique_ptr<TCompareLayout> FOwnLayout;
     QString FCaption = QStringLiteral("SC");
+    QString FWaitText;
     QString FHint;
 };

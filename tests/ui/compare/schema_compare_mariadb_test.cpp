@@ -74,8 +74,12 @@ protected:
                 WaitTexts->append(F->DimForm->WaitText());
         });
         Poll.start(1);
-        if (WaitTexts && F->DimForm) WaitTexts->append(F->DimForm->WaitText());
-        EXPECT_TRUE(F->bSync->isEnabled() == false);
+        // The toolbar is locked while the tab waits.
+        EXPECT_FALSE(F->bSync->isEnabled());
+        if (WaitTexts && F->DimForm) {
+            WaitTexts->append(F->DimForm->WaitText());
+            F->grab().save(QDir::currentPath() + "/schema_compare_waiting.png");
+        }
         PumpUntil([&] { return !Item->Running; }, 60000);
         Poll.stop();
         return F;

@@ -430,7 +430,16 @@ TEST(SchemaCompareTabBuilder, BuildsTheTabThatWaitsAndFollowsASavedProject) {
     auto* F = qobject_cast<TfSchemaCompare*>(T->Form);
     ASSERT_TRUE(F);
     EXPECT_TRUE(F->FPending);
+    // Off screen the tab waits without an overlay; shown, it dims its results area.
+    EXPECT_FALSE(F->DimForm);
+    Tabs.Host.resize(1000, 600);
+    Tabs.Host.addWidget(F);
+    Tabs.Host.setCurrentWidget(F);
+    Tabs.Host.show();
     ASSERT_TRUE(F->DimForm);
+    EXPECT_EQ(F->DimForm->WaitText(), "Waiting for compare results...");
+    EXPECT_EQ(F->DimForm->geometry(), F->pResults->rect());
+    EXPECT_FALSE(F->bSync->isEnabled());
     EXPECT_EQ(F->TabID, T->TabID);
     EXPECT_EQ(Tabs.Bar.tabText(1), "SC: s1 - t1");
     ASSERT_TRUE(T->CanClose);
