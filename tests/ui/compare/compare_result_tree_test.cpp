@@ -4,6 +4,7 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
+#include "ui/common/grad_button.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
@@ -468,4 +469,21 @@ TEST_F(CompareResultTreeForm, SplitHeightsRoundTripThroughTheLayout) {
     Form->SetLayout();
     QApplication::processEvents();
     EXPECT_NEAR(Form->pResults->height(), int(Form->height() * 0.7), 2);
+}
+
+TEST_F(CompareResultTreeForm, ExpandButtonFlipsTheLayoutsExpandAll) {
+    ASSERT_TRUE(H.Layout()->ExpandAll);
+    const QModelIndex Tables = Form->Model->index(0, 0);
+    const QModelIndex Views = Form->Model->index(1, 0);
+    EXPECT_TRUE(Form->vtResults->isExpanded(Tables));
+    Form->bExpandContract->click();
+    EXPECT_FALSE(H.Layout()->ExpandAll);
+    EXPECT_FALSE(Form->vtResults->isExpanded(Tables));
+    Form->vtResults->expand(Views);
+    Form->ExpandContract(2);
+    EXPECT_TRUE(Form->vtResults->isExpanded(Tables));
+    EXPECT_FALSE(Form->vtResults->isExpanded(Views));
+    Form->bExpandContract->click();
+    EXPECT_TRUE(H.Layout()->ExpandAll);
+    EXPECT_TRUE(Form->vtResults->isExpanded(Views));
 }
