@@ -487,3 +487,16 @@ TEST_F(CompareResultTreeForm, ExpandButtonFlipsTheLayoutsExpandAll) {
     EXPECT_TRUE(H.Layout()->ExpandAll);
     EXPECT_TRUE(Form->vtResults->isExpanded(Views));
 }
+
+TEST_F(CompareResultTreeForm, ModificationDatesMakeResultRowsTallerThanGroupRows) {
+    const QModelIndex Tables = Form->Model->index(0, 0);
+    EXPECT_TRUE(Form->vtResults->uniformRowHeights());
+    EXPECT_EQ(Form->vtResults->visualRect(Form->Model->index(0, 0, Tables)).height(), 24);
+    H.Layout()->ShowModDate = true;
+    Form->ChangeGroupStyle(1);
+    QApplication::processEvents();
+    const QModelIndex Again = Form->Model->index(0, 0);
+    EXPECT_FALSE(Form->vtResults->uniformRowHeights());
+    EXPECT_EQ(Form->vtResults->visualRect(Again).height(), 24);
+    EXPECT_EQ(Form->vtResults->visualRect(Form->Model->index(0, 0, Again)).height(), 35);
+}
