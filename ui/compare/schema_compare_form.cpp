@@ -136,10 +136,13 @@ TfSchemaCompare::TfSchemaCompare(TSystemSettings* Settings, QWidget* Parent)
 
 TfSchemaCompare::~TfSchemaCompare() {
     SetDestroying();
+    FocusTimer->stop();
     if (!FClosed) {
         FClosed = true;
         if (!FToken.isEmpty()) UnregisterDialog(FToken);
     }
+    // The model (a child, freed after the members) must not keep the records.
+    Model->SetRecords(nullptr, nullptr, nullptr);
 }
 
 // ---- building the form ----
