@@ -25,6 +25,7 @@
 #include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
+#include "ui/common/img_mgr.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/new_splitter.h"
 #include "ui/compare/alerts_form.h"
@@ -45,6 +46,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QResizeEvent>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -98,6 +100,34 @@ QPixmap KindPicture(TConnectType Kind) {
     G.setPen(QColor(255, 255, 255, 180));
     G.drawLine(QPointF(3, 5), QPointF(13, 5));
     return P;
+}
+
+// The pictures of the buttons that shrink on a narrow tab: single script, alerts, log.
+const TImageList* ToolPictures() {
+    static const TImageList List = [] {
+        TImageList L(QStringLiteral("plCompareTools"), QSize(16, 16));
+        const QColor Colors[] = {QColor(60, 120, 200), QColor(220, 150, 30), QColor(110, 110, 110)};
+        const char* const Letters[] = {"1", "!", "L"};
+        for (int I = 0; I < 3; ++I) {
+            QPixmap P(16, 16);
+            P.fill(Qt::transparent);
+            QPainter G(&P);
+            G.setRenderHint(QPainter::Antialiasing);
+            G.setPen(Colors[I].darker(140));
+            G.setBrush(Colors[I]);
+            G.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 3, 3);
+            G.setPen(Qt::white);
+            QFont F = G.font();
+            F.setPixelSize(10);
+            F.setBold(true);
+            G.setFont(F);
+            G.drawText(QRect(0, 0, 16, 16), Qt::AlignCenter, QString::fromLatin1(Letters[I]));
+            G.end();
+            L.Add(P);
+        }
+        return L;
+    }();
+    return &List;
 }
 
 TGradButton* ToolButton(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint = {}) {
@@ -231,6 +261,8 @@ void TfSchemaCompare::BuildToolbar() {
     PM = new TGradPanel(this);
     PM->setObjectName(QStringLiteral("PM"));
     PM->setFixedHeight(62);
+    // The toolbar does not hold the tab wide: on a narrow tab its buttons shrink (SetToolStates) or are cut off.
+    PM->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto* L = new QHBoxLayout(PM);
     L->setContentsMargins(4, 3, 15, 3);
     L->setSpacing(3);
@@ -267,6 +299,7 @@ void TfSchemaCompare::BuildToolbar() {
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
+    bSingleScript->SetImages(ToolPictures(), 0);
     bCheck = ToolButton(PM, QStringLiteral("bCheck"), QStringLiteral("Select"));
     bUnCheck = ToolButton(PM, QStringLiteral("bUnCheck"), QStringLiteral("Deselect"));
     bIgnoreDep = ToolButton(PM, QStringLiteral("bIgnoreDep"), QStringLiteral("Depend ON"));
@@ -285,6 +318,8 @@ void TfSchemaCompare::BuildToolbar() {
     pbFilter->setObjectName(QStringLiteral("pbFilter"));
     pbFilter->setRange(0, 0);
     pbFilter->setFixedWidth(60);
+    bAlerts->SetImages(ToolPictures(), 1);
+    bLog->SetImages(ToolPictures(), 2);
     bLog->hide();
     bAlerts->hide();
     for (QWidget* W : std::initializer_list<QWidget*>{bSync, bRefresh, bEditProject, bSingleScript, bCheck, bUnCheck,
@@ -918,9 +953,11 @@ void TfSchemaCompare::SetToolStates() {
     for (TGradButton* B : {bIgnoreDep, bAllowDrops})
         B->setFixedHeight(Compact ? 24 : 55);
     const int Large = bDisplayOptions->sizeHint().height();
+    // Large buttons carry their caption, small ones only their picture.
     const auto Size = [Large](TGradButton* B, bool IsLarge, int SmallHeight) {
         B->setFixedSize(IsLarge ? QSize(47, Large) : QSize(22, SmallHeight));
         B->SetShowCaption(IsLarge);
+        B->SetShowImage(!IsLarge);
     };
     const int SmallHeight = State == 7 ? 20 : 25;
     Size(bSingleScript, State != 3 && State != 6 && State != 7, SmallHeight);
@@ -964,8 +1001,27 @@ void TfSchemaCompare::ApplySplit() {
 bool TfSchemaCompare::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
         Delegate->ClientWidth = TreeClientWidth();
+        const auto* R = static_cast<QResizeEvent*>(Event);
+        if (R->oldSize().width() > 0) SpringColumns(R->size().width() - R->oldSize().width());
     }
     return QWidget::eventFilter(Watched, Event);
+}
+
+void TfSchemaCompare::SpringColumns(int Delta) {
+    // The owner and name columns take up a change of the tree's width between them, as springs.
+    if (Delta == 0 || FUpdatingLayout || !CompareLayout) return;
+    static const int Springs[] = {rcSourceOwner, rcSourceName, rcTargetOwner, rcTargetName};
+    QHeaderView* H = vtResults->header();
+    FUpdatingLayout = true;
+    int Left = Delta;
+    for (int I = 0; I < 4; ++I) {
+        const int Share = I == 3 ? Left : Delta / 4;
+        const int Old = H->sectionSize(Springs[I]);
+        const int New = qMax(20, Old + Share);
+        H->resizeSection(Springs[I], New);
+        Left -= New - Old;
+    }
+    FUpdatingLayout = false;
 }
 
 int TfSchemaCompare::TreeClientWidth() const {

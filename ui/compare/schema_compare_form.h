@@ -85,6 +85,7 @@ public:
     void HeaderClick(int Column);
     void HeaderRightClick(int Column);
     int TreeClientWidth() const;
+    void SpringColumns(int Delta);
 
     TSchemaCompareProject* Project = nullptr;
     TProjectListItem* CurPMItem = nullptr;

@@ -18,7 +18,9 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -454,4 +456,29 @@ TEST(SchemaCompareTabBuilder, BuildsTheTabThatWaitsAndFollowsASavedProject) {
     EXPECT_TRUE(T->CanClose());
     EXPECT_TRUE(Tabs.Mgr->CloseTab(T->TabID));
     EXPECT_EQ(Tabs.Bar.count(), 1);
+}
+
+TEST_F(SchemaCompareTab, NarrowTabShrinksTheToolbarButtons) {
+    FillDifferent();
+    H.Project->WriteObjectLoadFilter("<filter/>");
+    std::unique_ptr<TfSchemaCompare> F(NewForm());
+    F->resize(1200, 700);
+    F->show();
+    F->Pending(false);
+    F->Load();
+    EXPECT_EQ(F->bSingleScript->width(), 47);
+    EXPECT_EQ(F->bAlerts->width(), 47);
+    EXPECT_EQ(F->bIgnoreDep->height(), 55);
+    F->resize(900, 700); // alerts shown, no log: state 6
+    QApplication::processEvents();
+    EXPECT_EQ(F->bSingleScript->width(), 22);
+    EXPECT_EQ(F->bAlerts->width(), 22);
+    EXPECT_FALSE(F->bAlerts->ShowCaption());
+    EXPECT_EQ(F->bIgnoreDep->height(), 24);
+    // The owner and name columns spring with the tree.
+    int Sum = 0;
+    for (int C = 0; C < rcColumnCount; ++C)
+        Sum += F->vtResults->header()->sectionSize(C);
+    EXPECT_LE(qAbs(Sum - F->TreeClientWidth()), 3);
+    F->grab().save(QDir::currentPath() + "/schema_compare_narrow.png");
 }
