@@ -119,7 +119,10 @@ TEST_F(SchemaCompareMariaDB, FirstSightOfTheRoadCompare) {
     ASSERT_FALSE(Waits.isEmpty());
     EXPECT_EQ(Waits.first(), "Waiting for compare results...");
     // The loaders' messages reached the dimmer before the result came.
-    EXPECT_GE(Waits.size(), 2) << Waits.join("|").toStdString();
+    QStringList FromLoaders = Waits;
+    FromLoaders.removeAll("Waiting for compare results...");
+    FromLoaders.removeAll("Waiting for results..");
+    EXPECT_FALSE(FromLoaders.isEmpty()) << Waits.join("|").toStdString();
     EXPECT_FALSE(F->DimForm);
     EXPECT_TRUE(F->bSync->isEnabled());
 
