@@ -1,5 +1,8 @@
 #include "shell/program_entry.h"
+#include "ui/compare/ui_compare_registration.h"
 
 int main(int argc, char** argv) {
+    // The form libraries register their tab builders; the shell links none of them.
+    RegisterUICompareLibrary();
     return RunProgram(argc, argv);
 }

@@ -1,0 +1,237 @@
+#include "core/model/compare_results.h"
+#include "core/model/schema.h"
+#include "core/project/base_project.h"
+#include "core/settings/base_connection.h"
+#include "mysql/mysql_library.h"
+#include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
+#include "ui/common/dimmer.h"
+#include "ui/common/grad_button.h"
+#include "ui/compare/definition_pair.h"
+#include "ui/compare/schema_compare_form.h"
+#include "ui/compare/ui_compare_registration.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A compare run of two databases through the tab manager, the real tab builder, the control unit and the engine.
+class SchemaCompareMariaDB : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllLibraries();
+        RegisterMySQLLibrary();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        H.Settings.WriteProjectFolder(Dir.path() + "/");
+        // The first-time help is tested on its own.
+        H.Settings.DoneFirstSchema = true;
+        RegisterUICompareLibrary();
+        Item = H.AddItem("Road");
+        Item->ProjectFilename = Dir.filePath("Road.wkf");
+        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+        Item->IsNew = false;
+        Item->WriteSaved(true);
+        H.Host.resize(1200, 760);
+    }
+    void TearDown() override { PumpFor(20); }
+
+    void SaveRoad(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+        TSchemaCompareProject P;
+        P.WriteFilePath(Dir.path());
+        P.WriteProjectName("Road");
+        P.WriteSourceType("TMySQLConnection");
+        P.WriteTargetType("TMySQLConnection");
+        P.CreateOptions();
+        Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
+        Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    }
+    // Runs the item; the tab's form, with every wait text the dimmer showed on the way.
+    TfSchemaCompare* Run(QStringList* WaitTexts = nullptr) {
+        Item->SourcePassword = Item->TargetPassword = Server().Password;
+        H.Mgr->Command(ttSchemaCompare, Item);
+        TTabItem* T = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare));
+        if (!T) return nullptr;
+        auto* F = qobject_cast<TfSchemaCompare*>(T->Form);
+        if (!F) return nullptr;
+        H.Host.addWidget(F);
+        H.Host.setCurrentWidget(F);
+        H.Host.show();
+        QTimer Poll;
+        QObject::connect(&Poll, &QTimer::timeout, [&] {
+            if (WaitTexts && F->DimForm && !WaitTexts->contains(F->DimForm->WaitText()))
+                WaitTexts->append(F->DimForm->WaitText());
+        });
+        Poll.start(1);
+        // The toolbar is locked while the tab waits.
+        EXPECT_FALSE(F->bSync->isEnabled());
+        if (WaitTexts && F->DimForm) {
+            WaitTexts->append(F->DimForm->WaitText());
+            F->grab().save(QDir::currentPath() + "/schema_compare_waiting.png");
+        }
+        PumpUntil([&] { return !Item->Running; }, 60000);
+        Poll.stop();
+        return F;
+    }
+    const TMariaDbTestServer& Server() { return *FServer; }
+
+    QTemporaryDir Dir;
+    TTabHarness H;
+    TProjectListItem* Item = nullptr;
+    const TMariaDbTestServer* FServer = nullptr;
+};
+
+void Shoot(QWidget* W, const QString& Name) {
+    W->grab().save(QDir::currentPath() + "/" + Name);
+}
+
+QStringList GroupRows(const TCompareResultModel& M) {
+    QStringList L;
+    for (int R = 0; R < M.rowCount(); ++R)
+        L.append(M.data(M.index(R, 0)).toString());
+    return L;
+}
+
+} // namespace
+
+TEST_F(SchemaCompareMariaDB, FirstSightOfTheRoadCompare) {
+    ZELVO_REQUIRE_MARIADB(server);
+    FServer = &server;
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    SaveRoad(Src, Tgt);
+    QStringList Waits;
+    TfSchemaCompare* F = Run(&Waits);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    ASSERT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    ASSERT_FALSE(Waits.isEmpty());
+    EXPECT_EQ(Waits.first(), "Waiting for compare results...");
+    // The loaders' messages reached the dimmer before the result came.
+    QStringList FromLoaders = Waits;
+    FromLoaders.removeAll("Waiting for compare results...");
+    FromLoaders.removeAll("Waiting for results..");
+    EXPECT_FALSE(FromLoaders.isEmpty()) << Waits.join("|").toStdString();
+    EXPECT_FALSE(F->DimForm);
+    EXPECT_TRUE(F->bSync->isEnabled());
+
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P && P->CompareResults());
+    const QString SrcDb = P->ReadSourceConnection()->ShortDisplayName();
+    const QString TgtDb = P->ReadTargetConnection()->ShortDisplayName();
+    EXPECT_EQ(H.Bar.tabText(1), "SC: " + SrcDb + " - " + TgtDb);
+    EXPECT_EQ(H.Bar.tabToolTip(1), "Schema Compare: " + P->ReadSourceConnection()->DisplayName() + " - " +
+                                       P->ReadTargetConnection()->DisplayName());
+    int Same = 0, NIT = 0, Diff = 0, NIS = 0;
+    QStringList Kinds;
+    for (TPersistent* G : *P->CompareResults()->ResultGroups()) {
+        auto* Group = dynamic_cast<TCompareResultGroup*>(G);
+        if (!Group || Group->GetResultCount() == 0 || Group->NotSupportedGroup) continue;
+        Group->CalcTotals();
+        Same += Group->TotalSame;
+        NIT += Group->TotalNotInTarget;
+        Diff += Group->TotalModified;
+        NIS += Group->TotalNotInSource;
+        Kinds.append(QStringLiteral("%1 %2").arg(Group->TotalSame + Group->TotalDifferent).arg(Group->ObjectType));
+    }
+    EXPECT_EQ(F->iSum->text(), QStringLiteral(" %1").arg(Same));
+    EXPECT_EQ(F->iAdded->text(), QStringLiteral(" %1").arg(NIT));
+    EXPECT_EQ(F->iDiff->text(), QStringLiteral(" %1").arg(Diff));
+    EXPECT_EQ(F->iDelete->text(), QStringLiteral(" %1").arg(NIS));
+    EXPECT_GT(NIT + Diff + NIS, 0);
+    EXPECT_EQ(GroupRows(*F->Model), Kinds);
+
+    // The table only in the source.
+    const TResult* OnlySrc = nullptr;
+    for (const auto& R : F->Records.ResultList)
+        if (R->SourceName == "only_src") OnlySrc = R.get();
+    ASSERT_TRUE(OnlySrc);
+    const QModelIndex Status = F->Model->IndexOf(OnlySrc, rcStatus);
+    EXPECT_EQ(F->Model->data(Status, Qt::ToolTipRole).toString(), "Object found in Source only - it will be created");
+    EXPECT_TRUE(F->Model->data(Status, TCompareResultModel::SelectedRole).toBool());
+
+    EXPECT_EQ(F->lProject->text(), "Schema Compare: Road");
+    EXPECT_EQ(F->iSource->toolTip(), "MySQL Source");
+    EXPECT_EQ(F->iTarget->toolTip(), "MySQL Target");
+    EXPECT_EQ(F->lSource->toolTip(), "Actual Version: " + P->SourceSchema()->ServerVersion);
+    EXPECT_FALSE(P->SourceSchema()->ServerVersion.isEmpty());
+    EXPECT_EQ(F->bDirection->toolTip(), "Change compare and scripting direction");
+
+    // The first row is focused; a timer interval later both CREATE texts show.
+    const TResult* First = F->Model->RecordAt(F->vtResults->currentIndex());
+    ASSERT_TRUE(First);
+    EXPECT_EQ(F->vtResults->currentIndex(), F->Model->FirstResultRow());
+    ASSERT_TRUE(PumpUntil([&] { return F->CD && !F->CD->isHidden(); }, 5000));
+    if (First->CResult->Source) {
+        EXPECT_TRUE(F->CD->SourceText().contains("CREATE")) << F->CD->SourceText().toStdString();
+    }
+    if (First->CResult->Target) {
+        EXPECT_TRUE(F->CD->TargetText().contains("CREATE")) << F->CD->TargetText().toStdString();
+    }
+    PumpFor(50);
+    Shoot(F, "schema_compare_tab.png");
+
+    F->ChangeGroupStyle(2);
+    QStringList Diffs = GroupRows(*F->Model);
+    ASSERT_GE(Diffs.size(), 4);
+    EXPECT_TRUE(Diffs[0].endsWith("Not in Target"));
+    PumpFor(50);
+    Shoot(F, "schema_compare_tab_differences.png");
+    F->ChangeGroupStyle(0);
+    EXPECT_FALSE(F->Model->Grouped());
+    EXPECT_EQ(F->Model->rowCount(), int(F->Records.ResultList.size()));
+    PumpFor(50);
+    Shoot(F, "schema_compare_tab_flat.png");
+}
+
+TEST_F(SchemaCompareMariaDB, SourceAgainstACopyOfItselfIsEqual) {
+    ZELVO_REQUIRE_MARIADB(server);
+    FServer = &server;
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_src.sql"), QString());
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Run();
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    ASSERT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    EXPECT_EQ(F->bDirection->toolTip(), "Schema equal - Nothing to script");
+    EXPECT_FALSE(F->bDirection->isEnabled());
+    EXPECT_NE(F->iSum->text(), " 0");
+    for (TGradButton* B : {F->iAdded, F->iDiff, F->iDelete})
+        EXPECT_EQ(B->text(), " 0");
+}
+
+TEST_F(SchemaCompareMariaDB, ClosedWhileLoadingStopsTheWorkersAndGetsNoCallback) {
+    ZELVO_REQUIRE_MARIADB(server);
+    FServer = &server;
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    SaveRoad(Src, Tgt);
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    H.Mgr->Command(ttSchemaCompare, Item);
+    TTabItem* T = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare));
+    ASSERT_TRUE(T);
+    QPointer<TfSchemaCompare> F = qobject_cast<TfSchemaCompare*>(T->Form);
+    ASSERT_TRUE(F);
+    EXPECT_TRUE(F->FPending);
+    EXPECT_TRUE(H.Mgr->CloseTab(T->TabID));
+    EXPECT_FALSE(Item->Running);
+    EXPECT_FALSE(Item->RunProject);
+    PumpFor(300);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(F.isNull());
+    PumpFor(200);
+    EXPECT_NE(Item->AlertMsg, "Schema Compare Complete");
+}

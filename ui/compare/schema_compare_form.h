@@ -1,0 +1,168 @@
+#pragma once
+
+// The schema compare tab: its waiting state, the result tree with its info panel, count buttons and toolbar, and the
+// definitions of the focused object below a splitter.
+
+#include "core/project/message_bus.h"
+#include "shell/run_tab.h"
+#include "ui/compare/compare_result_model.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QTimer;
+class QTreeView;
+class TCompareLayout;
+class TCompareResult;
+class TDefinitionPair;
+class TFilterList;
+class TGradButton;
+class TGradPanel;
+class TPanelDropButton;
+class TProjectListItem;
+class TResultDelegate;
+class TSchemaCompareProject;
+class TScriptManager;
+class TSplitterBox;
+class TSystemSettings;
+class TfAlerts;
+class TfDimmer;
+
+class TfSchemaCompare : public QWidget, public IRunTab, public TMessageReceiver {
+    Q_OBJECT
+public:
+    explicit TfSchemaCompare(TSystemSettings* Settings, QWidget* Parent = nullptr);
+    ~TfSchemaCompare() override;
+
+    // IRunTab.
+    void SetTabID(int ID) override { TabID = ID; }
+    void SetProject(TBaseProject* AProject) override;
+    void SetCurPMItem(TProjectListItem* Item) override { CurPMItem = Item; }
+    void Pending(bool AsRefresh) override;
+    void Load() override;
+    QString Caption() const override { return FCaption; }
+    QString Hint() const override { return FHint; }
+
+    void HandleMessage(TMessageRec& Message) override;
+    bool IsOwnMessage(const TMessageRec& Message) const;
+
+    // The first-time help when the tab is selected: its answer, 0 when the tab closed meanwhile, 2 when the program
+    // closes, -1 when it was not shown.
+    int PMSelected();
+    void ShowFilter();
+    void ShowDisplay();
+    bool FormCloseQuery();
+    void FormClose();
+
+    void RefreshTabCaption();
+    // Tells the tab's owner that Caption and Hint changed (a project saved or regrouped).
+    std::function<void()> OnCaptionChanged;
+    void SetInfoLayout();
+    void SetStatus();
+    void MakeFirstFocusNode(bool Force);
+    void StartFocusTimer();
+    void FocusTimerTick();
+    void ShowFocusedDefinition(const QModelIndex& Row);
+
+    // The result tree.
+    void UseProjectLayout();
+    void Fill();
+    void GoSort(int HitCol, bool Desc, bool FromClick);
+    void ExpandContract(int Style);
+    void ChangeGroupStyle(int NewStyle);
+    void SaveLayout(bool CheckAuto);
+    void SetLayout();
+    void SetEvenColumns();
+    void CopyGroupItemsToClip();
+    QString GetDefinitionText(const TCompareResult* Result, bool Source);
+    void HeaderClick(int Column);
+    void HeaderRightClick(int Column);
+    int TreeClientWidth() const;
+    void SpringColumns(int Delta);
+
+    TSchemaCompareProject* Project = nullptr;
+    TProjectListItem* CurPMItem = nullptr;
+    int TabID = 0;
+    TCompareLayout* CompareLayout = nullptr;
+    TFilterList* CompareFilter = nullptr;
+    TResultRecords Records;
+    int FTotalFiltered = 0, FTotalAfterFilter = 0, CurrentTotalSelected = 0;
+    TfAlerts* fAlerts = nullptr;
+    QPointer<TfDimmer> DimForm;
+    std::unique_ptr<TScriptManager> SMSource, SMTarget;
+    bool FPending = false, FWaitingRefresh = false, FSaveLayoutOff = true, FUpdatingLayout = false;
+    bool NoSync = false, Filtering = false, CancelFilter = false, IsOnCompletion = false, DispOnComp = false;
+    bool GrayOwners = false, FActiveSearch = false, ChangingFocus = false, ReFocus = false;
+    int FCurDirIndex = 0;
+    QString FToken;
+    int FLastKnownFormHeight = 0, FLastKnownSplitterPos = 0, FLastKnownWidth = 0;
+    int FSessionColZeroSize = 140;
+    int ActiveSortCol = 0, ActiveSortDir = 0;
+    // The table option's value kept while a definition is described.
+    bool ShowLockEscalation = false;
+    // Set when the form has closed: what a nested wait comes back to must not touch it.
+    bool FClosed = false;
+    // How often the definition display was built (the focus timer's work).
+    int DisplayBuilds = 0;
+
+    QTimer* FocusTimer;
+    TCompareResultModel* Model;
+    TResultDelegate* Delegate;
+
+    TGradPanel* PM;
+    TSplitterBox* MainSplit;
+    QWidget* pResults;
+    QLabel* lResultsCaption;
+    QTreeView* vtResults;
+    TGradPanel* gpInfo;
+    QLabel *lProject, *lSource, *iSource, *lTarget, *iTarget, *lSelected, *lFilter, *iFilter, *lDoingOC;
+    TGradButton *bDirection, *bExpandContract;
+    QWidget* pDetails;
+    QLabel* lDetailsCaption;
+    TDefinitionPair* CD = nullptr;
+    TGradButton *bSync, *bRefresh, *bEditProject, *bSingleScript, *bCheck, *bUnCheck, *bIgnoreDep, *bAllowDrops;
+    TGradButton *bSnapshot, *bNext, *bPrev, *bRegEx, *bAddFilter;
+    TPanelDropButton *bFilter, *bDisplayOptions, *bPrint, *bAlerts, *bLog, *bApplyFilter;
+    QProgressBar* pbFilter;
+    TGradButton *iSum, *iAdded, *iDiff, *iDelete;
+    QLineEdit* eFind;
+    QMenu *popFind, *popSnap;
+    QAction *mIgnoreSchemaName, *mDeepSearch, *mCaseSensitive, *mSource, *mTarget;
+    QAction *aScript, *aRefresh, *aPrint, *aEdit, *aSingleScript;
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+    void showEvent(QShowEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildControls();
+    void BuildToolbar();
+    void BuildInfoPanel();
+    void SetResultControlsVisible(bool Visible);
+    void ShowWaitOverlay();
+    void SetInfoLayoutSizes();
+    void CreateScriptManagers();
+    void DisplayCompare(const QString& SourceText, const QString& TargetText, TCompareResult* Result);
+    void HideDisplay();
+    void FormResize();
+    // Compact toolbar buttons on a narrow tab.
+    void SetToolStates();
+    void ApplySplit();
+    // Still the form it was before a nested wait.
+    static bool Alive(const QPointer<TfSchemaCompare>& Self);
+
+    TSystemSettings* FSettings;
+    std::unique_ptr<TCompareLayout> FOwnLayout;
+    QString FCaption = QStringLiteral("SC");
+    QString FWaitText;
+    QString FHint;
+};

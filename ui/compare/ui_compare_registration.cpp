@@ -1,0 +1,22 @@
+#include "ui/compare/ui_compare_registration.h"
+
+#include "shell/tab_builders.h"
+#include "shell/tab_manager.h"
+#include "ui/compare/schema_compare_form.h"
+
+#include <QPointer>
+
+void RegisterUICompareLibrary() {
+    RegisterTabBuilder(ttSchemaCompare, [](TTabManager& Manager, TTabItem& Item, TProjectListItem*, int) {
+        auto* Form = new TfSchemaCompare(Manager.SystemSettings());
+        Item.Form = Form;
+        Item.CanClose = [Form] { return Form->FormCloseQuery(); };
+        // The tab is looked up by its ID each time: the item may go before the form does.
+        Form->OnCaptionChanged = [Manager = QPointer<TTabManager>(&Manager), Form] {
+            TTabItem* T = Manager ? Manager->GetTab(Form->TabID) : nullptr;
+            if (!T || T->Form != Form) return;
+            Manager->SetCaption(Form->Caption(), Form->Hint(), T);
+            Manager->UpdateCaption(T);
+        };
+    });
+}
