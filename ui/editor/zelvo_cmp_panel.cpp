@@ -445,6 +445,8 @@ void TZelvoCmpPanel::PrevDiff() {
 void TZelvoCmpPanel::GoToRow(int Row) {
     FLastDiffFound = Row;
     EditorLeft->setCursorPosition(Row - 1, 0);
+    // The editor tells of caret moves when it next updates; the darker row follows at once.
+    CaretMoved(EditorLeft);
     EditorLeft->SetTopRow(Row - 1 - EditorLeft->RowsInWindow() / 2);
     EditorRight->SetTopRow(EditorLeft->TopRow());
     ShowNotice(Row);

@@ -81,8 +81,8 @@ TZelvoEdit::TZelvoEdit(QWidget* Parent) : QsciScintilla(Parent), FLexer(new TZel
     setLexer(FLexer);
     setBraceMatching(NoBraceMatch);
     setFrameShape(QFrame::NoFrame);
-    setMarginType(0, TextMarginRightJustified);
     setMarginLineNumbers(0, false);
+    setMarginType(0, TextMarginRightJustified);
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
     SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, 0x808000L);
