@@ -54,7 +54,8 @@ quint32 CountLines(const QByteArray& Buf, TTextEncoding Enc) {
     const TUnits U{reinterpret_cast<const uchar*>(Buf.constData()), Buf.size() / UnitSize(Enc), Enc};
     const bool Wide = UnitSize(Enc) == 2;
     auto LsAt = [&](qsizetype I) {
-        return Wide ? U.At(I) == LS : (I + 2 < U.Count && U.At(I) == 0xE2 && U.At(I + 1) == 0x80 && U.At(I + 2) == 0xA8);
+        return Wide ? U.At(I) == LS
+                    : (I + 2 < U.Count && U.At(I) == 0xE2 && U.At(I + 1) == 0x80 && U.At(I + 2) == 0xA8);
     };
     const qsizetype LsLen = Wide ? 1 : 3;
     quint32 Lines = 0;
@@ -81,8 +82,10 @@ QString Decode(const QByteArray& Buf, TTextEncoding Enc) {
             S[I] = QChar(char16_t((D[2 * I] << 8) | D[2 * I + 1]));
         return S;
     }
-    case teAscii: return QString::fromLatin1(Buf);
-    default: return QString::fromUtf8(Buf);
+    case teAscii:
+        return QString::fromLatin1(Buf);
+    default:
+        return QString::fromUtf8(Buf);
     }
 }
 
@@ -257,9 +260,12 @@ void TVirtualStringList::VirtualLoadFromFile() {
     FCalcRows->Pages.push_back(std::move(First));
     const int Generation = ++FGeneration;
     TVirtualRowCalculator* Calc = FCalcRows;
-    connect(Calc, &QThread::finished, this, [this, Calc, Generation] {
-        if (Generation == FGeneration && Calc == FCalcRows) CountFinished(Calc);
-    }, Qt::QueuedConnection);
+    connect(
+        Calc, &QThread::finished, this,
+        [this, Calc, Generation] {
+            if (Generation == FGeneration && Calc == FCalcRows) CountFinished(Calc);
+        },
+        Qt::QueuedConnection);
     FThreadIsRunning = true;
     Calc->start();
 }
@@ -298,7 +304,8 @@ void TVirtualStringList::ReadInto(int PageIndex, QStringList& Into, bool Current
 void TVirtualStringList::LoadPageOfRow(int Row) {
     if (FPages.empty()) return;
     int Index = 0;
-    while (Index + 1 < int(FPages.size()) && Row >= int(FPages[size_t(Index)]->StartRow + FPages[size_t(Index)]->LastRow))
+    while (Index + 1 < int(FPages.size()) &&
+           Row >= int(FPages[size_t(Index)]->StartRow + FPages[size_t(Index)]->LastRow))
         ++Index;
     FPageLoadActive = true;
     FCurrentPage = Index;

@@ -262,8 +262,45 @@ void TZelvoEdit::focusInEvent(QFocusEvent* Event) {
     emit EditorEntered();
 }
 
+void TZelvoEdit::SetVirtualMode(bool Value) {
+    if (Value == VirtualMode()) return;
+    if (Value) {
+        FVirtualView = new TVirtualFileView(this);
+        FVirtualView->setGeometry(rect());
+        FVirtualView->show();
+        setReadOnly(true);
+    } else {
+        delete FVirtualView;
+        FVirtualView = nullptr;
+    }
+}
+
+QString TZelvoEdit::VirtualFileName() const {
+    return FVirtualView ? FVirtualView->FileName() : QString();
+}
+
+void TZelvoEdit::VirtualLoadFromFile(const QString& Filename) {
+    if (FVirtualView) FVirtualView->LoadFromFile(Filename);
+}
+
+int TZelvoEdit::VirtualSearchReplace(const QString& ASearch, const QString& AReplace, unsigned AOptions) {
+    return FVirtualView ? FVirtualView->VirtualSearchReplace(ASearch, AReplace, AOptions) : 0;
+}
+
+void TZelvoEdit::SetWordWrap(bool Value) {
+    if (FVirtualView)
+        FVirtualView->SetWordWrap(Value);
+    else
+        setWrapMode(Value ? WrapWord : WrapNone);
+}
+
+void TZelvoEdit::resizeEvent(QResizeEvent* Event) {
+    QsciScintilla::resizeEvent(Event);
+    if (FVirtualView) FVirtualView->setGeometry(rect());
+}
+
 void PaintBracketMatch(TZelvoEdit* Editor) {
-    if (!Editor || Editor->lines() == 0 || Editor->length() < 2) return;
+    if (!Editor || Editor->VirtualMode() || Editor->lines() == 0 || Editor->length() < 2) return;
     const long Pos = Editor->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART);
     const int After = int(Editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, Pos));
     const int Before = Pos > 0 ? int(Editor->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, Pos - 1)) : 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ui/editor/text_compare_engine.h"
+#include "ui/editor/virtual_file_view.h"
 
 #include <Qsci/qscilexersql.h>
 #include <Qsci/qsciscintilla.h>
@@ -89,6 +90,16 @@ public:
     // Repaints the search terms and the gutter of the rows in view.
     void RefreshView();
 
+    // File-backed mode: a read-only view over a file of any size lies over the editor.
+    bool VirtualMode() const { return FVirtualView != nullptr; }
+    void SetVirtualMode(bool Value);
+    QString VirtualFileName() const;
+    void VirtualLoadFromFile(const QString& Filename);
+    int VirtualSearchReplace(const QString& ASearch, const QString& AReplace, unsigned AOptions);
+    TVirtualFileView* VirtualView() const { return FVirtualView; }
+    // Word wrap; in file-backed mode it reloads the file with the page size of the wrap state.
+    void SetWordWrap(bool Value);
+
 signals:
     // Ctrl+Down (+1) and Ctrl+Up (-1).
     void NavigateDiff(int Direction);
@@ -97,6 +108,7 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
     void focusInEvent(QFocusEvent* Event) override;
 
 private:
@@ -104,6 +116,7 @@ private:
     qsizetype BytePos(int Line, int CharIndex) const;
 
     TZelvoSqlLexer* FLexer;
+    TVirtualFileView* FVirtualView = nullptr;
     QStringList FSearchHighlight;
     QList<THighlightOperator> FHighlightOperator;
     QList<bool> FSearchHighlightIgnoreCase;

@@ -177,3 +177,61 @@ TEST_F(VirtualStringList, ReloadOrDestroyWhileCountingNeverReports) {
 }
 
 } // namespace
+
+#include "ui/editor/zelvo_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
+
+namespace {
+
+TEST(VirtualFileView, EditorShowsAFileReadOnlyWrapsAndSearchesToTheLastRow) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("big.sql"));
+    {
+        QFile F(Path);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        for (int I = 0; I < 120000; ++I)
+            F.write(QByteArray("INSERT INTO t VALUES (") + QByteArray::number(I) + ");\n");
+        F.write("-- needle at the end\n");
+    }
+    TZelvoEdit Edit;
+    Edit.resize(600, 300);
+    Edit.SetVirtualMode(true);
+    EXPECT_TRUE(Edit.isReadOnly());
+    TVirtualFileView* View = Edit.VirtualView();
+    ASSERT_NE(View, nullptr);
+    QSignalSpy Done(View->Lines(), &TVirtualStringList::RowsCalcComplete);
+    Edit.VirtualLoadFromFile(Path);
+    EXPECT_EQ(Edit.VirtualFileName(), Path);
+    EXPECT_EQ(VirtualPageSize(), DefaultVirtualPageSize);
+    ASSERT_TRUE(Done.wait(20000));
+    EXPECT_EQ(View->Lines()->Count(), 120001);
+    EXPECT_GT(View->Lines()->PageCount(), 1);
+
+    EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("needle"), QString(), 0), 1);
+    EXPECT_EQ(View->Caret().y(), 120000);
+    EXPECT_EQ(View->SelectedText(), "needle");
+    View->Copy();
+    EXPECT_EQ(QApplication::clipboard()->text(), "needle");
+    EXPECT_FALSE(View->grab().isNull());
+    // Nothing more after it; from the top the whole count.
+    EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("needle"), QString(), 0), 0);
+    EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("VALUES (7)"), QString(), vsoEntireScope | vsoAll), 1);
+
+    View->SelectRange(QPoint(0, 1), QPoint(6, 2));
+    EXPECT_EQ(View->SelectedText(), "INSERT INTO t VALUES (1);\r\nINSERT");
+
+    Done.clear();
+    Edit.SetWordWrap(true);
+    EXPECT_EQ(VirtualPageSize(), WrapVirtualPageSize);
+    ASSERT_TRUE(Done.wait(20000));
+    EXPECT_EQ(View->Lines()->Count(), 120001);
+    Done.clear();
+    Edit.SetWordWrap(false);
+    EXPECT_EQ(VirtualPageSize(), DefaultVirtualPageSize);
+    ASSERT_TRUE(Done.wait(20000));
+    PaintBracketMatch(&Edit);
+}
+
+} // namespace
