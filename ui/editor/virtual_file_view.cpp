@@ -280,7 +280,14 @@ int TVirtualFileView::VirtualSearchReplace(const QString& ASearch, const QString
     const QPoint Near = Back == CaretFirst ? FCaret : FAnchor;
     const QPoint Start = Whole ? (Back ? QPoint(INT_MAX, Last) : QPoint(0, 0)) : (HasSelection() ? Near : FCaret);
     int Found = 0;
+    // A plain forward search skips the pages whose bytes cannot hold the text.
+    const bool Raw = !Back && !(AOptions & (vsoRegEx | vsoAll)) && (AOptions & vsoMatchCase);
     for (int Step = 0, Row = Start.y(); Row >= 0 && Row <= Last; ++Step, Row += Back ? -1 : 1) {
+        if (Raw && Step > 0 && (Row < FLines->PageRowStart() || Row >= FLines->PageRowEnd())) {
+            const int Next = FLines->FindRawRow(ASearch, Row);
+            if (Next > Last) break;
+            Row = Next;
+        }
         const QString Line = FLines->Line(Row);
         QList<QPair<int, int>> M = RowMatches(Line, ASearch, AOptions);
         if (Back) std::reverse(M.begin(), M.end());

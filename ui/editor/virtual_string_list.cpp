@@ -308,13 +308,49 @@ void TVirtualStringList::LoadPageOfRow(int Row) {
            Row >= int(FPages[size_t(Index)]->StartRow + FPages[size_t(Index)]->LastRow))
         ++Index;
     FPageLoadActive = true;
+    const int Old = FCurrentPage;
     FCurrentPage = Index;
     FPageRowStart = int(FPages[size_t(Index)]->StartRow);
     FPageRowEnd = FPageRowStart + int(FPages[size_t(Index)]->LastRow);
-    ReadInto(Index, FRows, true);
-    ReadInto(Index - 1, FPrePage, false);
-    ReadInto(Index + 1, FPostPage, false);
+    // A step to a neighbour keeps two of the three pages held: one read per step.
+    if (Index == Old + 1 && FPostPage.size() == int(FPages[size_t(Index)]->LastRow)) {
+        FPrePage = std::move(FRows);
+        FRows = std::move(FPostPage);
+        FLongestLine = FPages[size_t(Index)]->LongestLine;
+        ReadInto(Index + 1, FPostPage, false);
+    } else if (Index == Old - 1 && FPrePage.size() == int(FPages[size_t(Index)]->LastRow)) {
+        FPostPage = std::move(FRows);
+        FRows = std::move(FPrePage);
+        FLongestLine = FPages[size_t(Index)]->LongestLine;
+        ReadInto(Index - 1, FPrePage, false);
+    } else {
+        ReadInto(Index, FRows, true);
+        ReadInto(Index - 1, FPrePage, false);
+        ReadInto(Index + 1, FPostPage, false);
+    }
     FPageLoadActive = false;
+}
+
+int TVirtualStringList::FindRawRow(const QString& Text, int FromRow) {
+    if (Text.isEmpty() || FVirtualState != vstActive || UnitSize(FHeader.Encoding) != 1) return FromRow;
+    const QByteArray Needle = FHeader.Encoding == teAscii ? Text.toLatin1() : Text.toUtf8();
+    int Index = 0;
+    while (Index + 1 < int(FPages.size()) &&
+           FromRow >= int(FPages[size_t(Index)]->StartRow + FPages[size_t(Index)]->LastRow))
+        ++Index;
+    // The current page is searched as rows; the others by their bytes, one read each (a match never spans lines,
+    // and pages end at line breaks).
+    for (int P = Index; P < int(FPages.size()); ++P) {
+        if (P == FCurrentPage) return std::max(FromRow, int(FPages[size_t(P)]->StartRow));
+        const TVPage& Page = *FPages[size_t(P)];
+        QFile F(Filename);
+        if (!F.open(QIODevice::ReadOnly)) return FromRow;
+        const qint64 Start = Page.StartPos == 0 ? Page.BomLength : Page.StartPos;
+        if (!F.seek(Start)) return FromRow;
+        const QByteArray Bytes = F.read(Page.EndPos - Start);
+        if (Bytes.indexOf(Needle) >= 0) return std::max(FromRow, int(Page.StartRow));
+    }
+    return Count();
 }
 
 int TVirtualStringList::Count() const {

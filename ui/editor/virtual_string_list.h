@@ -85,6 +85,9 @@ public:
     // Rows joined, as many as the current page holds, from row 0.
     QString GetSeparatedText(const QString& Separators);
     void TopLineChanged(int DisplayLCount, int OldValue, int NewValue);
+    // The first row from FromRow on whose page Text may lie, judged by the raw bytes of the pages not held (a
+    // single-byte encoding only; otherwise FromRow); Count() when no page holds it.
+    int FindRawRow(const QString& Text, int FromRow);
     int LongestLine() const { return FLongestLine; }
     bool IsCounting() const { return FThreadIsRunning; }
 
@@ -92,6 +95,7 @@ public:
     const TVPage& Page(int Index) const { return *FPages.at(size_t(Index)); }
     int CurrentPage() const { return FCurrentPage; }
     int PageRowStart() const { return FPageRowStart; }
+    int PageRowEnd() const { return FPageRowEnd; }
 
 signals:
     void RowsCalcComplete();

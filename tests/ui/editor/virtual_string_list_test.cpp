@@ -218,6 +218,11 @@ TEST(VirtualFileView, EditorShowsAFileReadOnlyWrapsAndSearchesToTheLastRow) {
     // Nothing more after it; from the top the whole count.
     EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("needle"), QString(), 0), 0);
     EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("VALUES (7)"), QString(), vsoEntireScope | vsoAll), 1);
+    // Case kept: the pages that cannot hold it are passed over by their bytes, and the match is the same.
+    View->SetCaret(QPoint(0, 0));
+    EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("needle"), QString(), vsoMatchCase), 1);
+    EXPECT_EQ(View->Caret().y(), 120000);
+    EXPECT_EQ(Edit.VirtualSearchReplace(QStringLiteral("NEEDLE"), QString(), vsoMatchCase | vsoEntireScope), 0);
 
     View->SelectRange(QPoint(0, 1), QPoint(6, 2));
     EXPECT_EQ(View->SelectedText(), "INSERT INTO t VALUES (1);\r\nINSERT");
