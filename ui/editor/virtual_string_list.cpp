@@ -91,6 +91,58 @@ QString Decode(const QByteArray& Buf, TTextEncoding Enc) {
 
 } // namespace
 
+QString TPageLines::at(int Index) const {
+    if (Index < 0 || Index >= size()) return QString();
+    const auto [Offset, Length] = FLines[size_t(Index)];
+    return Decode(QByteArray::fromRawData(FBytes.constData() + Offset, Length), FEncoding);
+}
+
+void TPageLines::clear() {
+    FBytes.clear();
+    FLines.clear();
+}
+
+int TPageLines::Assign(QByteArray Bytes, TTextEncoding Encoding) {
+    FBytes = std::move(Bytes);
+    FEncoding = Encoding;
+    FLines.clear();
+    const int Unit = UnitSize(Encoding);
+    const qsizetype N = FBytes.size() / Unit;
+    int Longest = 0;
+    auto Add = [&](qsizetype From, qsizetype To) {
+        FLines.emplace_back(qint32(From * Unit), qint32((To - From) * Unit));
+        Longest = std::max(Longest, int(To - From));
+    };
+    const char* D = FBytes.constData();
+    if (Unit == 1 && !std::memchr(D, '\r', size_t(N)) && (Encoding != teUtf8 || !std::memchr(D, 0xE2, size_t(N)))) {
+        // Line feeds only.
+        qsizetype I = 0;
+        while (I < N) {
+            const void* F = std::memchr(D + I, '\n', size_t(N - I));
+            const qsizetype End = F ? static_cast<const char*>(F) - D : N;
+            Add(I, End);
+            I = End + 1;
+        }
+        return Longest;
+    }
+    const TUnits U{reinterpret_cast<const uchar*>(D), N, Encoding};
+    const bool Wide = Unit == 2;
+    auto LsAt = [&](qsizetype I) {
+        return Wide ? U.At(I) == LS : (I + 2 < N && U.At(I) == 0xE2 && U.At(I + 1) == 0x80 && U.At(I + 2) == 0xA8);
+    };
+    qsizetype I = 0;
+    while (I < N) {
+        const qsizetype From = I;
+        while (I < N && U.At(I) != u'\n' && U.At(I) != u'\r' && !LsAt(I))
+            ++I;
+        Add(From, I);
+        if (I < N && LsAt(I)) I += Wide ? 1 : 3;
+        if (I < N && U.At(I) == u'\r') ++I;
+        if (I < N && U.At(I) == u'\n') ++I;
+    }
+    return Longest;
+}
+
 qint64 VirtualPageSize() {
     return GPageSize.load();
 }
@@ -159,22 +211,9 @@ void TVPage::Read() {
         LastRow = CountLines(Buf, Encoding);
         return;
     }
-    const QString Text = Decode(Buf, Encoding);
-    Buf = QByteArray();
-    const qsizetype N = Text.size();
-    const QChar* D = Text.constData();
-    qsizetype I = 0;
-    while (I < N) {
-        const qsizetype From = I;
-        while (I < N && D[I] != u'\n' && D[I] != u'\r' && D[I] != QChar(LS))
-            ++I;
-        PageRows->append(Text.mid(From, I - From));
-        LongestLine = std::max(LongestLine, int(I - From));
-        ++LastRow;
-        if (I < N && D[I] == QChar(LS)) ++I;
-        if (I < N && D[I] == u'\r') ++I;
-        if (I < N && D[I] == u'\n') ++I;
-    }
+    LastRow = 0;
+    LongestLine = PageRows->Assign(std::move(Buf), Encoding);
+    LastRow = quint32(PageRows->size());
 }
 
 void TVirtualRowCalculator::run() {
@@ -290,7 +329,7 @@ void TVirtualStringList::CountFinished(TVirtualRowCalculator* Calc) {
     emit RowsCalcComplete();
 }
 
-void TVirtualStringList::ReadInto(int PageIndex, QStringList& Into, bool Current) {
+void TVirtualStringList::ReadInto(int PageIndex, TPageLines& Into, bool Current) {
     Into.clear();
     if (PageIndex < 0 || PageIndex >= int(FPages.size())) return;
     TVPage& P = *FPages[size_t(PageIndex)];
@@ -374,7 +413,7 @@ QString TVirtualStringList::Line(int Row) {
 
 QString TVirtualStringList::GetSeparatedText(const QString& Separators) {
     QStringList Out;
-    const int N = int(FRows.size());
+    const int N = FRows.size();
     for (int R = 0; R < N; ++R)
         Out << Line(R);
     return Out.join(Separators);

@@ -40,6 +40,24 @@ constexpr qint64 WrapVirtualPageSize = 524288;
 qint64 VirtualPageSize();
 void SetVirtualPageSize(qint64 Bytes);
 
+// The lines of one held page: its bytes as read and where each line lies in them; a line is decoded when asked
+// for, so showing a page costs little more than reading it.
+class TPageLines {
+public:
+    int size() const { return int(FLines.size()); }
+    bool isEmpty() const { return FLines.empty(); }
+    QString at(int Index) const;
+    void clear();
+    // Takes the bytes and finds the lines; the longest line's length in code units.
+    int Assign(QByteArray Bytes, TTextEncoding Encoding);
+
+private:
+    QByteArray FBytes;
+    TTextEncoding FEncoding = teUtf8;
+    // Byte offset and byte length per line.
+    std::vector<std::pair<qint32, qint32>> FLines;
+};
+
 // One page of the file.
 class TVPage {
 public:
@@ -55,7 +73,7 @@ public:
     bool EOF_ = false;
     int LongestLine = 0;
     // Receives the lines unless DiscardContents.
-    QStringList* PageRows = nullptr;
+    TPageLines* PageRows = nullptr;
 
     // Fills AHeader from the file; false always (the header carries the result).
     static bool GetHeader(const QString& Filename, TTextHeader& AHeader);
@@ -104,16 +122,16 @@ private:
     void StopCounting();
     void CountFinished(TVirtualRowCalculator* Calc);
     void LoadPageOfRow(int Row);
-    void ReadInto(int PageIndex, QStringList& Into, bool Current);
+    void ReadInto(int PageIndex, TPageLines& Into, bool Current);
 
     TTextHeader FHeader;
     std::vector<std::unique_ptr<TVPage>> FPages;
     int FCurrentPage = 0;
     int FPageRowStart = 0;
     int FPageRowEnd = 0;
-    QStringList FRows;
-    QStringList FPrePage;
-    QStringList FPostPage;
+    TPageLines FRows;
+    TPageLines FPrePage;
+    TPageLines FPostPage;
     int FTotalRows = 0;
     int FLongestLine = 0;
     int FDisplayLCount = 0;
