@@ -4,11 +4,16 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -305,6 +310,7 @@ bool TZelvoCmpPanel::Compare() {
     fCompareActive = true;
     try {
         ShowPrevNext(false);
+        if (fFindText) fFindText->clear();
         HideNotice();
         FEngine.IgnoreCase = IgnoreCase;
         FEngine.IgnoreTabs = IgnoreTabs;
@@ -559,6 +565,49 @@ void TZelvoCmpPanel::mSelectAll() {
             E->selectAll();
             return;
         }
+}
+
+void TZelvoCmpPanel::mFind() {
+    if (!fFindDialog) {
+        fFindDialog = new QDialog(this);
+        fFindDialog->setWindowTitle(tr("Find"));
+        auto* L = new QHBoxLayout(fFindDialog);
+        fFindText = new QLineEdit(fFindDialog);
+        fFindDown = new QCheckBox(tr("Down"), fFindDialog);
+        fFindDown->setChecked(true);
+        auto* Go = new QPushButton(tr("Find Next"), fFindDialog);
+        Go->setDefault(true);
+        L->addWidget(fFindText, 1);
+        L->addWidget(fFindDown);
+        L->addWidget(Go);
+        connect(Go, &QPushButton::clicked, this, &TZelvoCmpPanel::GoFind);
+    }
+    fLastFocused = EditorRight->hasFocus() ? EditorRight : EditorLeft;
+    fFindDialog->show();
+    fFindText->setFocus();
+}
+
+void TZelvoCmpPanel::mFindNext() {
+    if (!fFindDialog || fFindText->text().isEmpty()) {
+        mFind();
+        return;
+    }
+    if (TZelvoEdit* F = FocusedEditor()) fLastFocused = F;
+    GoFind();
+}
+
+void TZelvoCmpPanel::GoFind() {
+    if (!fLastFocused) {
+        mFind();
+        return;
+    }
+    const bool Down = fFindDown->isChecked();
+    int Line = 0, Index = 0, LineTo = 0, IndexTo = 0;
+    fLastFocused->getSelection(&Line, &Index, &LineTo, &IndexTo);
+    // Backwards starts before the current match.
+    if (!Down && Line >= 0) fLastFocused->setCursorPosition(Line, Index);
+    fLastFocused->findFirst(fFindText->text(), false, false, false, false, Down);
+    fFindDialog->hide();
 }
 
 void TZelvoCmpPanel::mSetDiff(QAction* Sender) {

@@ -11,6 +11,9 @@
 #include <vector>
 
 class QAction;
+class QCheckBox;
+class QDialog;
+class QLineEdit;
 class QMenu;
 class QPainter;
 class QTimer;
@@ -114,6 +117,15 @@ public:
     void mCopy();
     void mPaste();
     void mSelectAll();
+    // The find dialog: created on first use over the focused side (the left one unless the right one has the focus).
+    void mFind();
+    // Repeats the last search on the focused side, or acts as mFind.
+    void mFindNext();
+    // Searches the target editor for the dialog's text (forwards when "down" is set), then closes the dialog.
+    void GoFind();
+    QDialog* FindDialog() const { return fFindDialog; }
+    QLineEdit* FindText() const { return fFindText; }
+    QCheckBox* FindDown() const { return fFindDown; }
     void mSetDiff(QAction* Sender);
     void mSetGraph(QAction* Sender);
     void mHideNums() { SetShowLineNums(!FShowLineNums); }
@@ -156,6 +168,10 @@ private:
     QAction* FCutAction;
     QAction* FPasteAction;
     QTimer* FTimer;
+    QDialog* fFindDialog = nullptr;
+    QLineEdit* fFindText = nullptr;
+    QCheckBox* fFindDown = nullptr;
+    TZelvoEdit* fLastFocused = nullptr;
     QPixmap FCenterAdd, FCenterDel, FCenterDiff;
     std::vector<int> FHiddenDiff = std::vector<int>(1, 0);
     QColor FCenterColor{0xDB, 0xDA, 0xA8};

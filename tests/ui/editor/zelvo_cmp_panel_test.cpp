@@ -199,3 +199,35 @@ TEST(ZelvoCmpPanel, EmptyTextsAndCRLF) {
 }
 
 } // namespace
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QLineEdit>
+
+namespace {
+
+TEST_F(ZelvoCmpPanelTest, FindSearchesTheFocusedSideAndCloses) {
+    Panel.activateWindow();
+    Panel.EditorRight->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
+    Panel.EditorRight->setCursorPosition(0, 0);
+    Panel.mFind();
+    ASSERT_NE(Panel.FindDialog(), nullptr);
+    Panel.FindText()->setText(QStringLiteral("PRINT"));
+    Panel.GoFind();
+    EXPECT_FALSE(Panel.FindDialog()->isVisible());
+    EXPECT_EQ(Panel.EditorRight->selectedText(), "PRINT");
+    // Find Next on the focused side: "Total1 " from the top is on row 8.
+    Panel.FindText()->setText(QStringLiteral("Total1 "));
+    Panel.EditorRight->setCursorPosition(0, 0);
+    Panel.EditorRight->setFocus();
+    Panel.mFindNext();
+    int Line = 0, Index = 0;
+    Panel.EditorRight->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 7);
+    // A compare empties the search text.
+    Panel.Compare();
+    EXPECT_TRUE(Panel.FindText()->text().isEmpty());
+}
+
+} // namespace
