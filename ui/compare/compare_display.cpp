@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -582,6 +583,8 @@ TfCompareDisplay::TfCompareDisplay(QWidget* Parent) : QWidget(Parent) {
             ShowExtText(Line);
         });
         E->installEventFilter(this);
+        E->viewport()->installEventFilter(this);
+        E->viewport()->setMouseTracking(true);
     }
     defCompare->OnHighlightRegEx = [](const QString& Pattern, const QString& Line) {
         TRegArray Out;
@@ -1214,6 +1217,15 @@ bool TfCompareDisplay::eventFilter(QObject* Watched, QEvent* Event) {
     if (Event->type() == QEvent::Resize &&
         (Watched == gridColumnsSrc->viewport() || Watched == gridColumnsTgt->viewport()))
         DoAResize();
+    for (TZelvoEdit* E : {defCompare->EditorLeft, defCompare->EditorRight}) {
+        if (Watched != E->viewport()) continue;
+        if (Event->type() == QEvent::MouseMove && ShowMouseOverExtText && pExtendInfo->isVisible()) {
+            ShowExtText(E->lineAt(static_cast<QMouseEvent*>(Event)->position().toPoint()));
+        } else if (Event->type() == QEvent::MouseButtonRelease) {
+            SyncCarets(E == defCompare->EditorLeft);
+            if (!ShowMouseOverExtText) ShowExtText(E->CaretLine());
+        }
+    }
     if (Event->type() == QEvent::KeyPress) {
         auto* K = static_cast<QKeyEvent*>(Event);
         if (Watched == eFind && (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter)) {

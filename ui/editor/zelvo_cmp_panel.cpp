@@ -25,7 +25,7 @@ enum TRowMarker { mkMod = 0, mkAdd = 1, mkDel = 2, mkHigh = 3 };
 constexpr int CaretMarker = 4;
 constexpr int BottomStrip = 16;
 
-QPixmap MarkerImage(int Kind) {
+QPixmap MarkerImage(int Kind, bool Green = false) {
     QPixmap Pix(16, 16);
     Pix.fill(Qt::transparent);
     QPainter P(&Pix);
@@ -46,7 +46,7 @@ QPixmap MarkerImage(int Kind) {
         Arrow.lineTo(9, 10);
         Arrow.lineTo(2, 10);
         Arrow.closeSubpath();
-        P.fillPath(Arrow, QColor(0x00, 0x00, 0xFF));
+        P.fillPath(Arrow, Green ? QColor(0x00, 0x80, 0x00) : QColor(0x00, 0x00, 0xFF));
         break;
     }
     default:
@@ -567,6 +567,17 @@ void TZelvoCmpPanel::mSelectAll() {
         }
 }
 
+void TZelvoCmpPanel::SetShowSyntaxColor(bool Value) {
+    FShowSyntaxColor = Value;
+    for (TZelvoEdit* E : {EditorLeft, EditorRight})
+        E->SetSyntaxColor(Value);
+}
+
+void TZelvoCmpPanel::SwapArrowImg(bool IsReverse) {
+    FCenterDel = MarkerImage(rkDeleted, IsReverse);
+    FPanelMid->update();
+}
+
 void TZelvoCmpPanel::mFind() {
     if (!fFindDialog) {
         fFindDialog = new QDialog(this);
@@ -606,7 +617,7 @@ void TZelvoCmpPanel::GoFind() {
     fLastFocused->getSelection(&Line, &Index, &LineTo, &IndexTo);
     // Backwards starts before the current match.
     if (!Down && Line >= 0) fLastFocused->setCursorPosition(Line, Index);
-    fLastFocused->findFirst(fFindText->text(), false, false, false, false, Down);
+    fLastFocused->findFirst(fFindText->text(), UseRegEx, false, false, false, Down);
     fFindDialog->hide();
 }
 

@@ -124,6 +124,12 @@ public:
     // Searches the target editor for the dialog's text (forwards when "down" is set), then closes the dialog.
     void GoFind();
     QDialog* FindDialog() const { return fFindDialog; }
+    // Regular expressions in the find dialog's search.
+    bool UseRegEx = false;
+    bool ShowSyntaxColor() const { return FShowSyntaxColor; }
+    void SetShowSyntaxColor(bool Value);
+    // True shows deleted rows with the green arrow, false with the blue one.
+    void SwapArrowImg(bool IsReverse);
     QLineEdit* FindText() const { return fFindText; }
     QCheckBox* FindDown() const { return fFindDown; }
     void mSetDiff(QAction* Sender);
@@ -181,6 +187,7 @@ private:
     bool FGraphVisible = true;
     bool FReadOnly = false;
     bool FShowLineNums = true;
+    bool FShowSyntaxColor = true;
     int FTabWidth = 0;
     int FLastDiffFound = 0;
     int fShowLine = -1;

@@ -85,7 +85,6 @@ TZelvoEdit::TZelvoEdit(QWidget* Parent) : QsciScintilla(Parent), FLexer(new TZel
     setMarginType(0, TextMarginRightJustified);
     setMarginWidth(1, 0);
     setMarginWidth(2, 0);
-    SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, 0x808000L);
     setSelectionForegroundColor(Qt::white);
     setSelectionBackgroundColor(QColor(0x31, 0x6A, 0xC5));
     setTabWidth(8);
@@ -98,8 +97,6 @@ TZelvoEdit::TZelvoEdit(QWidget* Parent) : QsciScintilla(Parent), FLexer(new TZel
     SendScintilla(SCI_INDICSETOUTLINEALPHA, IndSearchBack, 255L);
     indicatorDefine(TextColorIndicator, IndSearchFore);
     SetHighlightColors(QColor(0x00, 0x00, 0xFF), QColor(0xFF, 0xFF, 0xFF));
-    SendScintilla(SCI_STYLESETFORE, STYLE_BRACELIGHT, 0x000000L);
-    SendScintilla(SCI_STYLESETBACK, STYLE_BRACELIGHT, 0xFFFFAAL);
     SetFontSize(9);
     SetGutterDigits(1);
     connect(this, &QsciScintillaBase::SCN_UPDATEUI, this, &TZelvoEdit::UpdateUi);
@@ -184,8 +181,22 @@ void TZelvoEdit::SetFontSize(int Size) {
     F.setStyleHint(QFont::TypeWriter);
     F.setPointSize(Size);
     FLexer->setFont(F);
+    if (!lexer()) setFont(F);
     setMarginsFont(F);
+    ApplyFixedStyles();
     SendScintilla(SCI_STYLESETSIZE, STYLE_LINENUMBER, long(Size));
+}
+
+void TZelvoEdit::SetSyntaxColor(bool Value) {
+    setLexer(Value ? FLexer : nullptr);
+    SetFontSize(FFontSize);
+}
+
+void TZelvoEdit::ApplyFixedStyles() {
+    // Setting or removing the lexer resets these styles.
+    SendScintilla(SCI_STYLESETFORE, STYLE_LINENUMBER, 0x808000L);
+    SendScintilla(SCI_STYLESETFORE, STYLE_BRACELIGHT, 0x000000L);
+    SendScintilla(SCI_STYLESETBACK, STYLE_BRACELIGHT, 0xFFFFAAL);
 }
 
 int TZelvoEdit::TopRow() const {

@@ -77,6 +77,8 @@ public:
     void SetGutterDigits(int Digits);
     bool GutterVisible() const { return FGutterVisible; }
 
+    // Off shows the text in one colour (the lexer is detached).
+    void SetSyntaxColor(bool Value);
     int FontSize() const { return FFontSize; }
     void SetFontSize(int Size);
 
@@ -113,6 +115,7 @@ protected:
 
 private:
     void UpdateUi(int Updated);
+    void ApplyFixedStyles();
     qsizetype BytePos(int Line, int CharIndex) const;
 
     TZelvoSqlLexer* FLexer;

@@ -8,9 +8,11 @@
 #include "core/settings/system_layout_cfg.h"
 #include "ui/editor/zelvo_cmp_panel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableView>
@@ -305,6 +307,39 @@ TEST(CompareDisplay, TabMovesAreSavedAndColumnsFitTheGrid) {
     // The tab stays selected across loads.
     D.Load(QString(), QString(), &P.CR);
     EXPECT_EQ(D.LastTabSelected(), TfCompareDisplay::tiColumns);
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompareDisplay, ExtendedTextFollowsTheMouseOrTheCaret) {
+    TPair P;
+    TFakeHost Host;
+    Host.Layout.ShowExtDetail = true;
+    Host.Layout.ShowWithMouseOver = true;
+    TfCompareDisplay D;
+    D.resize(900, 400);
+    D.SchemaCompare = &Host;
+    D.Initialise(nullptr, nullptr, nullptr, nullptr, nullptr);
+    P.CR.Source = P.Src.get();
+    P.CR.Target = P.Tgt.get();
+    D.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&D));
+    D.Load(QStringLiteral("select a\nfrom t1\nwhere x = 1"), QStringLiteral("select a\nfrom t2\nwhere x = 1"), &P.CR);
+    TZelvoEdit* Left = D.defCompare->EditorLeft;
+    const int H = Left->RowHeight();
+    QMouseEvent Move(QEvent::MouseMove, QPointF(40, H + H / 2), Left->viewport()->mapToGlobal(QPointF(40, H + H / 2)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(Left->viewport(), &Move);
+    EXPECT_EQ(D.eExtSource->text(), "from t1");
+    EXPECT_EQ(D.eExtTarget->text(), "from t2");
+    // A caret move in one editor moves the other's caret to the same row.
+    D.ShowMouseOverExtText = false;
+    Left->setCursorPosition(2, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(D.defCompare->EditorRight->CaretLine(), 2);
+    EXPECT_EQ(D.eExtTarget->text(), "where x = 1");
 }
 
 } // namespace

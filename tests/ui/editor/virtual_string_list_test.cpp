@@ -1,4 +1,8 @@
 #include "ui/editor/virtual_string_list.h"
+#include "ui/editor/zelvo_edit.h"
+
+#include <QApplication>
+#include <QClipboard>
 
 #include <QFile>
 #include <QSignalSpy>
@@ -177,11 +181,6 @@ TEST_F(VirtualStringList, ReloadOrDestroyWhileCountingNeverReports) {
 }
 
 } // namespace
-
-#include "ui/editor/zelvo_edit.h"
-
-#include <QApplication>
-#include <QClipboard>
 
 namespace {
 

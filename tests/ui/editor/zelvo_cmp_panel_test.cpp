@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -200,10 +203,6 @@ TEST(ZelvoCmpPanel, EmptyTextsAndCRLF) {
 
 } // namespace
 
-#include <QCheckBox>
-#include <QDialog>
-#include <QLineEdit>
-
 namespace {
 
 TEST_F(ZelvoCmpPanelTest, FindSearchesTheFocusedSideAndCloses) {
@@ -228,6 +227,21 @@ TEST_F(ZelvoCmpPanelTest, FindSearchesTheFocusedSideAndCloses) {
     // A compare empties the search text.
     Panel.Compare();
     EXPECT_TRUE(Panel.FindText()->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ZelvoCmpPanelTest, SyntaxColourOffKeepsRowsAndGutter) {
+    Panel.SetShowSyntaxColor(false);
+    EXPECT_EQ(Panel.EditorLeft->lexer(), nullptr);
+    EXPECT_EQ(
+        Panel.EditorLeft->SendScintilla(QsciScintillaBase::SCI_STYLEGETFORE, long(QsciScintillaBase::STYLE_LINENUMBER)),
+        0x808000);
+    Panel.SetShowSyntaxColor(true);
+    EXPECT_NE(Panel.EditorLeft->lexer(), nullptr);
+    EXPECT_EQ(Panel.RowMarker(Panel.EditorLeft, Row(rkModified)), 0);
 }
 
 } // namespace
