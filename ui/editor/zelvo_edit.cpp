@@ -62,6 +62,9 @@ TZelvoSqlLexer::TZelvoSqlLexer(QObject* Parent) : QsciLexerSQL(Parent) {
     setColor(QColor(0x80, 0x80, 0x80), CommentLine);
     setColor(QColor(0x80, 0x80, 0x80), CommentDoc);
     setColor(QColor(0x00, 0x00, 0xFF), Keyword);
+    // Quoted names stay dark: red is the colour of differing words.
+    setColor(QColor(0x44, 0x44, 0x22), QuotedIdentifier);
+    setColor(QColor(0x44, 0x44, 0x22), QuotedOperator);
     setFoldComments(false);
 }
 

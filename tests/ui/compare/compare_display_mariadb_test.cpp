@@ -112,6 +112,7 @@ TEST(CompareDisplayMariaDB, ShowsTheColumnAndDefinitionDifferencesOfLoadedSchema
     EXPECT_TRUE(LeftMarks.contains(u"100")) << LeftMarks.toStdString();
     EXPECT_TRUE(RightMarks.contains(u"5")) << RightMarks.toStdString();
     EXPECT_TRUE(RightMarks.contains(u"note")) << RightMarks.toStdString();
+    Display.grab().save(QStringLiteral("compare_display_sql.png"));
 
     // The table: two changed columns, red cells, the Null images.
     Display.Load(SrcMgr.Describe(Table->Source), TgtMgr.Describe(Table->Target), Table);
