@@ -112,6 +112,13 @@ void SmallDiff(const int* A, const int* B, int N, int M, int OffA, int OffB, TMa
         Out.emplace_back(It->first + OffA, It->second + OffB);
 }
 
+bool AnchorBox(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatches& Out, std::vector<int>& V1,
+               std::vector<int>& V2);
+
+// Past this many edit steps from each end the two-ended search gives up on a minimal script and halves the box:
+// time stays near (lines x this) per level on texts that share little.
+constexpr int MaxCost = 1024;
+
 // Linear memory: a point of an optimal path is found by searching from both ends at once, and the two halves are
 // solved on their own. Appends the matched pairs of A[A0, A1) and B[B0, B1) in order.
 void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatches& Out, std::vector<int>& V1,
@@ -137,6 +144,11 @@ void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatche
         EmitTail();
         return;
     }
+    // Lines unique to the box on both sides cut it further; a box that shares nothing is all changes.
+    if (AnchorBox(A, B, A0, TailA, B0, TailB, Out, V1, V2)) {
+        EmitTail();
+        return;
+    }
     const int* PA = A + A0;
     const int* PB = B + B0;
     const int MaxD = (N + M + 1) / 2;
@@ -151,6 +163,11 @@ void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatche
     int K1Start = 0, K1End = 0, K2Start = 0, K2End = 0;
     int SplitX = -1, SplitY = -1;
     for (int D = 0; D < MaxD && SplitX < 0; ++D) {
+        if (D > MaxCost) {
+            SplitX = N / 2;
+            SplitY = M / 2;
+            break;
+        }
         for (int K1 = -D + K1Start; K1 <= D - K1End; K1 += 2) {
             const int K1Off = VOffset + K1;
             int X1 = (K1 == -D || (K1 != D && V1[size_t(K1Off - 1)] < V1[size_t(K1Off + 1)]))
@@ -214,29 +231,32 @@ void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatche
 }
 
 // Lines that occur once on each side and keep their order on both (the longest rising run of them) cut mostly
-// equal texts into small boxes; a moved block then shows as a deletion and an addition.
-void AnchoredDiff(const int* A, const int* B, int N, int M, TMatches& Out) {
+// equal texts into small boxes; a moved block then shows as a deletion and an addition. False when the box has no
+// such line but shares some line (left to the two-ended search); true when it was solved here.
+bool AnchorBox(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatches& Out, std::vector<int>& V1,
+               std::vector<int>& V2) {
     struct TSeen {
-        int CountA = 0, CountB = 0, PosA = -1, PosB = -1;
+        int CountA = 0, CountB = 0, PosB = -1;
     };
     std::unordered_map<int, TSeen> Seen;
-    Seen.reserve(size_t(N + M));
-    for (int I = 0; I < N; ++I) {
-        TSeen& S = Seen[A[I]];
-        ++S.CountA;
-        S.PosA = I;
-    }
-    for (int J = 0; J < M; ++J) {
+    Seen.reserve(size_t(A1 - A0 + B1 - B0));
+    for (int I = A0; I < A1; ++I)
+        ++Seen[A[I]].CountA;
+    bool Shared = false;
+    for (int J = B0; J < B1; ++J) {
         TSeen& S = Seen[B[J]];
         ++S.CountB;
         S.PosB = J;
+        Shared = Shared || S.CountA > 0;
     }
+    if (!Shared) return true;
     std::vector<std::pair<int, int>> Unique;
-    for (int I = 0; I < N; ++I) {
+    for (int I = A0; I < A1; ++I) {
         const TSeen& S = Seen.find(A[I])->second;
         if (S.CountA == 1 && S.CountB == 1) Unique.emplace_back(I, S.PosB);
     }
     Seen = {};
+    if (Unique.empty()) return false;
     // Patience: the longest run rising in B, by tails with back links.
     std::vector<int> Tails, Prev(Unique.size(), -1);
     for (int U = 0; U < int(Unique.size()); ++U) {
@@ -250,18 +270,19 @@ void AnchoredDiff(const int* A, const int* B, int N, int M, TMatches& Out) {
             *It = U;
     }
     std::vector<std::pair<int, int>> Anchors;
-    for (int U = Tails.empty() ? -1 : Tails.back(); U >= 0; U = Prev[size_t(U)])
+    for (int U = Tails.back(); U >= 0; U = Prev[size_t(U)])
         Anchors.push_back(Unique[size_t(U)]);
     std::reverse(Anchors.begin(), Anchors.end());
-    std::vector<int> V1, V2;
-    int I = 0, J = 0;
+    Unique = {};
+    int I = A0, J = B0;
     for (const auto& [AI, BJ] : Anchors) {
         BoxDiff(A, B, I, AI, J, BJ, Out, V1, V2);
         Out.emplace_back(AI, BJ);
         I = AI + 1;
         J = BJ + 1;
     }
-    BoxDiff(A, B, I, N, J, M, Out, V1, V2);
+    BoxDiff(A, B, I, A1, J, B1, Out, V1, V2);
+    return true;
 }
 
 } // namespace
@@ -273,10 +294,12 @@ bool TDiff::Execute(const int* Ints1, const int* Ints2, int Count1, int Count2) 
     FDiffStats = {};
     const int N = std::max(Count1, 0), M = std::max(Count2, 0);
     TMatches Matches;
-    if (N + M <= SmallBox)
+    if (N + M <= SmallBox) {
         SmallDiff(Ints1, Ints2, N, M, 0, 0, Matches);
-    else
-        AnchoredDiff(Ints1, Ints2, N, M, Matches);
+    } else {
+        std::vector<int> V1, V2;
+        BoxDiff(Ints1, Ints2, 0, N, 0, M, Matches, V1, V2);
+    }
 
     FCompareList.reserve(size_t(std::max(N, M)));
     int I = 0, J = 0;

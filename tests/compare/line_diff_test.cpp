@@ -144,6 +144,33 @@ TEST(LineDiff, LargeBoxesStayMinimal) {
     }
 }
 
+TEST(LineDiff, LongTextsThatShareLittleStillEnd) {
+    // Nothing shared: every line changed, one modify per pair.
+    std::vector<int> A, B;
+    for (int I = 0; I < 50000; ++I) {
+        A.push_back(I);
+        B.push_back(1000000 + I);
+    }
+    B.push_back(2000000);
+    TDiff D;
+    ASSERT_TRUE(D.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+    ExpectValidScript(D, A, B);
+    EXPECT_EQ(D.DiffStats().modifies, 50000);
+    EXPECT_EQ(D.DiffStats().adds, 1);
+    // Few codes, no line unique: the search gives up on a minimal script past its cost bound and halves the box.
+    std::mt19937 Random(7);
+    A.clear();
+    B.clear();
+    for (int I = 0; I < 20000; ++I) {
+        A.push_back(int(Random() % 5));
+        B.push_back(int(Random() % 5));
+    }
+    TDiff Heavy;
+    ASSERT_TRUE(Heavy.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+    ExpectValidScript(Heavy, A, B);
+    EXPECT_GT(Heavy.DiffStats().matches, 10000);
+}
+
 TEST(LineDiff, MostlyEqualLongTextsAlignOnTheirUniqueLines) {
     // 100,000 lines: every 50th changed, every 200th deleted, every 300th inserted, a 2,000-line block moved.
     std::vector<int> A, B;

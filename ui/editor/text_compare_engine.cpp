@@ -49,22 +49,25 @@ int RoundEven(double V) {
 } // namespace
 
 quint32 TTextCompareEngine::LineHash(const QString& Value) const {
-    QString Buffer;
-    Buffer.reserve(Value.size());
+    // One buffer for all lines: the normalised copy is hashed, never kept.
+    thread_local std::vector<char16_t> Buffer;
+    Buffer.clear();
+    Buffer.reserve(size_t(Value.size()));
     TQuote State = qsNone;
     for (QChar C : Value) {
-        if (C == u'\t') {
-            if (!IgnoreTabs) Buffer.append(C);
-        } else if (C == u' ') {
-            if (State != qsNone || !IgnoreSpaces) Buffer.append(C);
-        } else if (C == u'\'' || C == u'"' || C == u'[' || C == u']') {
+        const char16_t U = C.unicode();
+        if (U == u'\t') {
+            if (!IgnoreTabs) Buffer.push_back(U);
+        } else if (U == u' ') {
+            if (State != qsNone || !IgnoreSpaces) Buffer.push_back(U);
+        } else if (U == u'\'' || U == u'"' || U == u'[' || U == u']') {
             StepQuote(State, C);
-            Buffer.append(C);
+            Buffer.push_back(U);
         } else {
-            Buffer.append(IgnoreCase ? AsciiLower(C) : C);
+            Buffer.push_back(IgnoreCase && U >= u'A' && U <= u'Z' ? char16_t(U + 32) : U);
         }
     }
-    return HashText(Buffer);
+    return HashBuffer(0xFFFFFFFFu, Buffer.data(), int(Buffer.size() * 2));
 }
 
 void TTextCompareEngine::ParseWordsToHash(const QString& Value, QList<quint32>& HashList,
