@@ -11,6 +11,8 @@
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
 #include "core/options/table_options.h"
+#include "core/project/closing_flags.h"
+#include "core/project/message_bus.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
 #include "ui/editor/zelvo_cmp_panel.h"
@@ -622,6 +624,7 @@ QStringList TfCompareDisplay::ModeColumns(TGridDisplayMode Mode) {
 
 void TfCompareDisplay::Initialise(TSchema*, TSchema*, TOptions* AOptions, TScriptManager* SrcScriptMgr,
                                   TScriptManager* TgtScriptMgr) {
+    if (Closing()) return;
     FOptions = AOptions;
     try {
         TBaseCompareOptions* CO = AOptions ? AOptions->ReadCompareOptions() : nullptr;
@@ -650,6 +653,10 @@ void TfCompareDisplay::Initialise(TSchema*, TSchema*, TOptions* AOptions, TScrip
     FTargetScriptManager = TgtScriptMgr;
     FConstraintResults.clear();
     FLastTabSelected = 0;
+}
+
+bool TfCompareDisplay::Closing() const {
+    return ProgramClosing() || ThreadClosing();
 }
 
 QStringList TfCompareDisplay::Lines(const QString& Text) const {
@@ -692,6 +699,7 @@ void TfCompareDisplay::CalcTotals() {
 
 void TfCompareDisplay::Load(const QString& DefinitionA, const QString& DefinitionB, TCompareResult* aCR) {
     // No queued messages run here: a host closed meanwhile would free this display under the call.
+    if (Closing()) return;
     FLoading = true;
     try {
         FLastRow = -1;
@@ -816,7 +824,7 @@ void TfCompareDisplay::SaveTabsOrder() {
 }
 
 void TfCompareDisplay::TabBarTabSelected(int Index) {
-    if (Index < 0) return;
+    if (Index < 0 || Closing()) return;
     try {
         const int Id = TabBar->tabData(Index).toInt();
         if (Id == tiSQL || Id == tiTriggers) {

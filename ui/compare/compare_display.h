@@ -147,6 +147,8 @@ private:
     void ShowExtText(int Line);
     void MenuToLayout();
     QStringList Lines(const QString& Text) const;
+    // The program or this thread is closing: the display does nothing more.
+    bool Closing() const;
 
     TCompareResult* FCR = nullptr;
     TLocalCompareState FCompareState = lcsBoth;

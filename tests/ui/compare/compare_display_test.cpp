@@ -5,6 +5,7 @@
 #include "core/model/compare_results.h"
 #include "core/model/constraint.h"
 #include "core/model/permission.h"
+#include "core/project/closing_flags.h"
 #include "core/settings/system_layout_cfg.h"
 #include "ui/editor/zelvo_cmp_panel.h"
 
@@ -340,6 +341,23 @@ TEST(CompareDisplay, ExtendedTextFollowsTheMouseOrTheCaret) {
     QApplication::processEvents();
     EXPECT_EQ(D.defCompare->EditorRight->CaretLine(), 2);
     EXPECT_EQ(D.eExtTarget->text(), "where x = 1");
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompareDisplay, LoadDoesNothingWhileTheThreadCloses) {
+    TPair P;
+    TfCompareDisplay D;
+    D.Initialise(nullptr, nullptr, nullptr, nullptr, nullptr);
+    P.CR.Source = P.Src.get();
+    SetThreadClosing(true);
+    D.Load(QStringLiteral("select 1"), QString(), &P.CR);
+    SetThreadClosing(false);
+    EXPECT_TRUE(D.lSourceTitle->text().isEmpty());
+    D.Load(QStringLiteral("select 1"), QString(), &P.CR);
+    EXPECT_EQ(D.lSourceTitle->text(), "Source: Orders");
 }
 
 } // namespace
