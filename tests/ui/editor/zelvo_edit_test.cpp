@@ -1,6 +1,7 @@
 #include "ui/editor/zelvo_edit.h"
 
 #include <QRegularExpression>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -102,6 +103,20 @@ TEST(ZelvoEdit, SearchTermsPaintTheRowsInView) {
     EXPECT_EQ(Edit.IndicatorTexts(TZelvoEdit::IndSearchBack), QStringList({"select", "select"}));
     Edit.ClearSearchHighlight();
     EXPECT_TRUE(Edit.IndicatorTexts(TZelvoEdit::IndSearchBack).isEmpty());
+}
+
+TEST(ZelvoEdit, PaintingTermsDoesNotRepaintForever) {
+    TZelvoEdit Edit;
+    Edit.resize(400, 200);
+    Edit.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Edit));
+    Edit.setText(QStringLiteral("select a from t\nselect b"));
+    Edit.AddSearchHighlight(QStringLiteral("select"), hoContains, true);
+    QTest::qWait(50);
+    int Updates = 0;
+    QObject::connect(&Edit, &QsciScintillaBase::SCN_UPDATEUI, [&Updates](int) { ++Updates; });
+    QTest::qWait(300);
+    EXPECT_LT(Updates, 3);
 }
 
 } // namespace
