@@ -113,7 +113,11 @@ void SmallDiff(const int* A, const int* B, int N, int M, int OffA, int OffB, TMa
 }
 
 bool AnchorBox(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatches& Out, std::vector<int>& V1,
-               std::vector<int>& V2);
+               std::vector<int>& V2, int Depth);
+
+// Cuts on unique lines nest at most this deep: a pattern that keeps leaving one large box (lines in reverse order)
+// would otherwise recurse once per line.
+constexpr int MaxAnchorDepth = 32;
 
 // Past this many edit steps from each end the two-ended search gives up on a minimal script and halves the box:
 // time stays near (lines x this) per level on texts that share little.
@@ -122,7 +126,7 @@ constexpr int MaxCost = 1024;
 // Linear memory: a point of an optimal path is found by searching from both ends at once, and the two halves are
 // solved on their own. Appends the matched pairs of A[A0, A1) and B[B0, B1) in order.
 void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatches& Out, std::vector<int>& V1,
-             std::vector<int>& V2) {
+             std::vector<int>& V2, int Depth = 0) {
     // Common head and tail cost nothing and keep the searched box small.
     while (A0 < A1 && B0 < B1 && A[A0] == B[B0])
         Out.emplace_back(A0++, B0++);
@@ -145,7 +149,7 @@ void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatche
         return;
     }
     // Lines unique to the box on both sides cut it further; a box that shares nothing is all changes.
-    if (AnchorBox(A, B, A0, TailA, B0, TailB, Out, V1, V2)) {
+    if (Depth < MaxAnchorDepth && AnchorBox(A, B, A0, TailA, B0, TailB, Out, V1, V2, Depth + 1)) {
         EmitTail();
         return;
     }
@@ -223,8 +227,8 @@ void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatche
         }
     }
     if (SplitX >= 0) {
-        BoxDiff(A, B, A0, A0 + SplitX, B0, B0 + SplitY, Out, V1, V2);
-        BoxDiff(A, B, A0 + SplitX, TailA, B0 + SplitY, TailB, Out, V1, V2);
+        BoxDiff(A, B, A0, A0 + SplitX, B0, B0 + SplitY, Out, V1, V2, Depth);
+        BoxDiff(A, B, A0 + SplitX, TailA, B0 + SplitY, TailB, Out, V1, V2, Depth);
     }
     // No split point: nothing in common, all deleted and added.
     EmitTail();
@@ -234,7 +238,7 @@ void BoxDiff(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatche
 // equal texts into small boxes; a moved block then shows as a deletion and an addition. False when the box has no
 // such line but shares some line (left to the two-ended search); true when it was solved here.
 bool AnchorBox(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatches& Out, std::vector<int>& V1,
-               std::vector<int>& V2) {
+               std::vector<int>& V2, int Depth) {
     struct TSeen {
         int CountA = 0, CountB = 0, PosB = -1;
     };
@@ -276,12 +280,12 @@ bool AnchorBox(const int* A, const int* B, int A0, int A1, int B0, int B1, TMatc
     Unique = {};
     int I = A0, J = B0;
     for (const auto& [AI, BJ] : Anchors) {
-        BoxDiff(A, B, I, AI, J, BJ, Out, V1, V2);
+        BoxDiff(A, B, I, AI, J, BJ, Out, V1, V2, Depth);
         Out.emplace_back(AI, BJ);
         I = AI + 1;
         J = BJ + 1;
     }
-    BoxDiff(A, B, I, A1, J, B1, Out, V1, V2);
+    BoxDiff(A, B, I, A1, J, B1, Out, V1, V2, Depth);
     return true;
 }
 

@@ -165,6 +165,18 @@ TEST(LineDiff, LongTextsThatShareLittleStillEnd) {
         A.push_back(int(Random() % 5));
         B.push_back(int(Random() % 5));
     }
+    TDiff Reversed;
+    {
+        std::vector<int> Up, Down;
+        // Unique lines in opposite orders: one line can be kept.
+        for (int I = 0; I < 40000; ++I) {
+            Up.push_back(I);
+            Down.push_back(39999 - I);
+        }
+        ASSERT_TRUE(Reversed.Execute(Up.data(), Down.data(), int(Up.size()), int(Down.size())));
+        ExpectValidScript(Reversed, Up, Down);
+        EXPECT_EQ(Reversed.DiffStats().matches, 1);
+    }
     TDiff Heavy;
     ASSERT_TRUE(Heavy.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
     ExpectValidScript(Heavy, A, B);
