@@ -97,7 +97,9 @@ public:
     QTimer* Timer() const { return FTimer; }
 
     bool Compare();
+    // Empties both editors, not the texts, rows or word differences of the last compare.
     void Clear();
+    void Load() { Clear(); }
     bool FindCRLFDiff(const QString& Left, const QString& Right);
     void NextDiff();
     void PrevDiff();

@@ -361,3 +361,25 @@ TEST(CompareDisplay, LoadDoesNothingWhileTheThreadCloses) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(CompareDisplay, SearchTermsByRegularExpressionMarkBothSides) {
+    TPair P;
+    TfCompareDisplay D;
+    D.resize(900, 400);
+    D.Initialise(nullptr, nullptr, nullptr, nullptr, nullptr);
+    P.CR.Source = P.Src.get();
+    P.CR.Target = P.Tgt.get();
+    D.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&D));
+    D.Load(QStringLiteral("select a1 from t"), QStringLiteral("select b22 from t"), &P.CR);
+    D.AddSearchTerm(QStringLiteral("[a-z][0-9]+"), hoRegEx, false);
+    EXPECT_EQ(D.defCompare->EditorLeft->IndicatorTexts(TZelvoEdit::IndSearchBack), QStringList({"a1"}));
+    EXPECT_EQ(D.defCompare->EditorRight->IndicatorTexts(TZelvoEdit::IndSearchBack), QStringList({"b22"}));
+    // The next load clears them.
+    D.Load(QStringLiteral("select a1 from t"), QStringLiteral("select b22 from t"), &P.CR);
+    EXPECT_TRUE(D.defCompare->EditorLeft->IndicatorTexts(TZelvoEdit::IndSearchBack).isEmpty());
+}
+
+} // namespace
