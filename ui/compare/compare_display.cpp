@@ -601,7 +601,20 @@ TfCompareDisplay::TfCompareDisplay(QWidget* Parent) : QWidget(Parent) {
     };
 }
 
-TfCompareDisplay::~TfCompareDisplay() = default;
+TfCompareDisplay::~TfCompareDisplay() {
+    // The children outlive this part of the object while QWidget tears them down: nothing of theirs may call back.
+    for (QObject* C : findChildren<QObject*>())
+        C->disconnect(this);
+    for (TZelvoEdit* E : {defCompare->EditorLeft, defCompare->EditorRight}) {
+        E->removeEventFilter(this);
+        E->viewport()->removeEventFilter(this);
+    }
+    eFind->removeEventFilter(this);
+    for (QTableView* G : {gridColumnsSrc, gridColumnsTgt}) {
+        G->viewport()->removeEventFilter(this);
+        G->setModel(nullptr);
+    }
+}
 
 QStringList TfCompareDisplay::ModeColumns(TGridDisplayMode Mode) {
     switch (Mode) {

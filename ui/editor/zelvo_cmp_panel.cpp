@@ -141,7 +141,16 @@ TZelvoCmpPanel::TZelvoCmpPanel(QWidget* Parent)
     LayoutParts();
 }
 
-TZelvoCmpPanel::~TZelvoCmpPanel() = default;
+TZelvoCmpPanel::~TZelvoCmpPanel() {
+    // The editors and panels outlive this part of the object while QWidget tears them down: no call-backs.
+    for (QObject* C : findChildren<QObject*>())
+        C->disconnect(this);
+    FPanelMid->fOnPaint = nullptr;
+    FPanelGraph->fOnPaint = nullptr;
+    FPanelGraph->fOnMouseDown = nullptr;
+    EditorLeft->GutterText = nullptr;
+    EditorRight->GutterText = nullptr;
+}
 
 void TZelvoCmpPanel::SetupEditor(TZelvoEdit* Editor, qint8 Side) {
     Editor->Side = Side;
