@@ -13,6 +13,7 @@ packages=(
   libcurl4-openssl-dev
   libzip-dev desktop-file-utils
   qt6-webengine-dev
+  libqscintilla2-qt6-dev
   fonts-crosextra-carlito
 )
 missing=()

@@ -3,7 +3,10 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -91,6 +94,118 @@ TEST(LineDiff, HashBufferIsTheUninvertedCrc32) {
     EXPECT_EQ(HashBuffer(0xFFFFFFFFu, Text.utf16(), 6), ~Standard);
     EXPECT_EQ(HashBuffer(0x1234u, nullptr, 6), 0x1234u);
     EXPECT_EQ(HashBuffer(0x1234u, Text.utf16(), 0), 0x1234u);
+}
+
+// The length of the longest common subsequence, by the row-by-row table.
+int LcsLength(const std::vector<int>& A, const std::vector<int>& B) {
+    std::vector<int> Row(B.size() + 1, 0), Next(B.size() + 1, 0);
+    for (size_t I = 0; I < A.size(); ++I) {
+        for (size_t J = 0; J < B.size(); ++J)
+            Next[J + 1] = A[I] == B[J] ? Row[J] + 1 : std::max(Row[J + 1], Next[J]);
+        std::swap(Row, Next);
+    }
+    return Row.back();
+}
+
+// Every record in order, each line of both inputs used once, matched lines equal.
+void ExpectValidScript(const TDiff& D, const std::vector<int>& A, const std::vector<int>& B) {
+    int I = 0, J = 0;
+    for (int R = 0; R < D.Count(); ++R) {
+        const TCompareRec& C = D.Compares(R);
+        if (C.Kind != ckAdd) {
+            ASSERT_EQ(C.oldIndex1, I++);
+        }
+        if (C.Kind != ckDelete) {
+            ASSERT_EQ(C.oldIndex2, J++);
+        }
+        if (C.Kind == ckNone) {
+            ASSERT_EQ(A[size_t(C.oldIndex1)], B[size_t(C.oldIndex2)]);
+        }
+    }
+    EXPECT_EQ(I, int(A.size()));
+    EXPECT_EQ(J, int(B.size()));
+}
+
+TEST(LineDiff, LargeBoxesStayMinimal) {
+    // Few distinct codes: no line is unique, so the whole input goes through the two-ended search.
+    std::mt19937 Random(53);
+    for (int Round = 0; Round < 3; ++Round) {
+        std::vector<int> A, B;
+        for (int I = 0; I < 1800; ++I)
+            A.push_back(int(Random() % 4));
+        for (int V : A)
+            if (Random() % 10) B.push_back(Random() % 7 ? V : int(Random() % 4));
+        for (int I = 0; I < 200; ++I)
+            B.insert(B.begin() + long(Random() % B.size()), int(Random() % 4));
+        TDiff D;
+        ASSERT_TRUE(D.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+        ExpectValidScript(D, A, B);
+        EXPECT_EQ(D.DiffStats().matches, LcsLength(A, B)) << "round " << Round;
+    }
+}
+
+TEST(LineDiff, LongTextsThatShareLittleStillEnd) {
+    // Nothing shared: every line changed, one modify per pair.
+    std::vector<int> A, B;
+    for (int I = 0; I < 50000; ++I) {
+        A.push_back(I);
+        B.push_back(1000000 + I);
+    }
+    B.push_back(2000000);
+    TDiff D;
+    ASSERT_TRUE(D.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+    ExpectValidScript(D, A, B);
+    EXPECT_EQ(D.DiffStats().modifies, 50000);
+    EXPECT_EQ(D.DiffStats().adds, 1);
+    // Few codes, no line unique: the search gives up on a minimal script past its cost bound and halves the box.
+    std::mt19937 Random(7);
+    A.clear();
+    B.clear();
+    for (int I = 0; I < 20000; ++I) {
+        A.push_back(int(Random() % 5));
+        B.push_back(int(Random() % 5));
+    }
+    TDiff Reversed;
+    {
+        std::vector<int> Up, Down;
+        // Unique lines in opposite orders: one line can be kept.
+        for (int I = 0; I < 40000; ++I) {
+            Up.push_back(I);
+            Down.push_back(39999 - I);
+        }
+        ASSERT_TRUE(Reversed.Execute(Up.data(), Down.data(), int(Up.size()), int(Down.size())));
+        ExpectValidScript(Reversed, Up, Down);
+        EXPECT_EQ(Reversed.DiffStats().matches, 1);
+    }
+    TDiff Heavy;
+    ASSERT_TRUE(Heavy.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+    ExpectValidScript(Heavy, A, B);
+    EXPECT_GT(Heavy.DiffStats().matches, 10000);
+}
+
+TEST(LineDiff, MostlyEqualLongTextsAlignOnTheirUniqueLines) {
+    // 100,000 lines: every 50th changed, every 200th deleted, every 300th inserted, a 2,000-line block moved.
+    std::vector<int> A, B;
+    for (int I = 0; I < 100000; ++I)
+        A.push_back(I);
+    for (int I = 0; I < 100000; ++I) {
+        if (I >= 10000 && I < 12000) continue;
+        if (I % 200 == 199) continue;
+        B.push_back(I % 50 == 49 ? 1000000 + I : I);
+        if (I % 300 == 299) B.push_back(2000000 + I);
+        if (I == 60000)
+            for (int K = 10000; K < 12000; ++K)
+                B.push_back(K);
+    }
+    TDiff D;
+    ASSERT_TRUE(D.Execute(A.data(), B.data(), int(A.size()), int(B.size())));
+    ExpectValidScript(D, A, B);
+    // Every line kept in place is found; the moved block is found once (at one of its two places).
+    int Kept = 0;
+    for (int I = 0; I < 100000; ++I)
+        if (!(I >= 10000 && I < 12000) && I % 200 != 199 && I % 50 != 49) ++Kept;
+    EXPECT_GE(D.DiffStats().matches, Kept);
+    EXPECT_LE(D.DiffStats().matches, Kept + 2000);
 }
 
 } // namespace
