@@ -408,10 +408,12 @@ TDataStatus TBaseDCEngine::Compare() {
         const bool Skipped = !Done && T->CompareState == TCompareState::csAbandon;
         if (!Skipped) T->CompareState = TCompareState::csDone;
         R->Completed = !Skipped;
-        FinishHeader(quint8(FSrcReader->AsSrcLoadType() + FTgtReader->AsTgtLoadType()));
+        const bool StopAsked =
+            ReportProgress(QStringLiteral("Completed compare of ") + T->SrcTable, 100, true, true, 100);
         ++FACount;
+        FinishHeader(quint8(FSrcReader->AsSrcLoadType() + FTgtReader->AsTgtLoadType()));
         FErrorState = esNone;
-        if (ReportProgress(QStringLiteral("Completed compare of ") + T->SrcTable, 100, true, true, 100)) return Stop();
+        if (StopAsked) return Stop();
     }
     return StopCompare ? dsStopped : dsDone;
 }

@@ -27,6 +27,15 @@ enum TDCOutcome { dcoError = 0, dcoIdentical = 1, dcoInSource = 2, dcoInTarget =
 // UpdateTables.
 class TBaseDCEngine : public TDataCompareWork, protected TDCResultFiles {
 public:
+    // The worker's switches; Compare hands them to the result files.
+    using TDataCompareWork::SelectAll;
+    using TDataCompareWork::SelectSource;
+    using TDataCompareWork::SelectTarget;
+    using TDataCompareWork::StoreDiffData;
+    using TDataCompareWork::StoreIdenticalData;
+    using TDataCompareWork::StoreInSourceData;
+    using TDataCompareWork::StoreInTargetData;
+
     explicit TBaseDCEngine(qint64 BufferSize = DefaultBufferSize);
     ~TBaseDCEngine() override;
 
