@@ -148,6 +148,18 @@ bool TBaseDataReader::IgnoreKeyCase() const {
     return O && O->IgnoreKeyCase();
 }
 
+bool TBaseDataReader::KeyCaseSensitive() const {
+    const TBaseDataCompareOptions* O = CompareOptions();
+    return O && !O->IgnoreKeyCase();
+}
+
+QString TBaseDataReader::FoldAZ(const QString& Expr) {
+    QString Item = Expr;
+    for (char C = 'A'; C <= 'Z'; ++C)
+        Item = QStringLiteral("REPLACE(%1,'%2','%3')").arg(Item).arg(QLatin1Char(C)).arg(QLatin1Char(char(C + 32)));
+    return Item;
+}
+
 QString TBaseDataReader::SideTable() const {
     if (!FTableItem) return QString();
     return IsTgt ? FTableItem->TgtTable : FTableItem->SrcTable;

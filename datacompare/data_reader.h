@@ -81,6 +81,11 @@ public:
     bool ForceBinaryCollation() const;
     bool IgnoreKeyCase() const;
     TBaseDataCompareOptions* CompareOptions() const;
+    // Whether keys are ordered and compared with case: as the engine does, only with options that say so.
+    bool KeyCaseSensitive() const;
+    // Expr with the letters A to Z folded to lower case, as the engine folds key texts (the server's collation
+    // must compare case-sensitively for the REPLACE to hit).
+    static QString FoldAZ(const QString& Expr);
 
     // The side's names of the table and its columns.
     QString SideTable() const;

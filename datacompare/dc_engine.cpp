@@ -376,6 +376,7 @@ TDataStatus TBaseDCEngine::Compare() {
             T->CompareState = TCompareState::csError;
             return StopCompare ? dsStopped : (FErrorState == esFatal ? dsError : dsDone);
         };
+        const int Active = T->MappedCols()->ActiveCount();
         if (!FSrcReader->Prepare(T)) {
             if (StopCompare || FErrorState == esFatal) return Failed();
             T->CompareState = TCompareState::csError;
@@ -391,6 +392,19 @@ TDataStatus TBaseDCEngine::Compare() {
             if (StopCompare || FErrorState == esFatal) return Failed();
             T->CompareState = TCompareState::csError;
             continue;
+        }
+        // Columns the target lacks were left out of its query: the source must leave them out too, or its cells
+        // would not line up with the target's.
+        if (T->MappedCols()->ActiveCount() != Active) {
+            FSrcReader->Close();
+            FSrcReader->ClearData();
+            if (!FSrcReader->Prepare(T)) {
+                FTgtReader->Close();
+                FTgtReader->ClearData();
+                if (StopCompare || FErrorState == esFatal) return Failed();
+                T->CompareState = TCompareState::csError;
+                continue;
+            }
         }
         FOffset = 0;
         FRowNo = 0;

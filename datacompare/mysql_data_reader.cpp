@@ -111,12 +111,8 @@ QString TMySQLDataReader::KeyItem(const TDCColumn& Column, int QueryColumn) cons
     if (QueryColumn < 0 || QueryColumn >= FProbeDefs.size() || !PlanFor(FProbeDefs[QueryColumn]).TextOrder) return Name;
     // The server's collations order as the engine does not (general_ci: "B" before "_x", pad spaces; utf8mb4_bin
     // and latin1_bin differ again), so character keys are ordered by code point without pad.
-    QString Item = QStringLiteral("CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_nopad_bin").arg(Name);
-    const bool CaseSensitive = CompareOptions() && !IgnoreKeyCase();
-    if (!CaseSensitive)
-        for (char C = 'A'; C <= 'Z'; ++C)
-            Item = QStringLiteral("REPLACE(%1,'%2','%3')").arg(Item).arg(QLatin1Char(C)).arg(QLatin1Char(C + 32));
-    return Item;
+    const QString Item = QStringLiteral("CONVERT(%1 USING utf8mb4) COLLATE utf8mb4_nopad_bin").arg(Name);
+    return KeyCaseSensitive() ? Item : FoldAZ(Item);
 }
 
 QString TMySQLDataReader::BuildSelect(bool TopOne) {

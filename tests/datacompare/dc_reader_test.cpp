@@ -1,0 +1,144 @@
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/sqlsvr_data_reader.h"
+
+#include "core/model/alert_list.h"
+#include "core/model/data_compare_result.h"
+#include "core/options/data_compare_options.h"
+#include "core/options/options.h"
+#include "core/project/dc_table.h"
+#include "datacompare/cell_value_text.h"
+#include "tests/sqlserver/connect/sql_connect_support.h"
+#include "tests/support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TColSpec {
+    const char* Name;
+    int Key = -1;
+    const char* BaseType = "";
+    const char* Type = "";
+    bool Plain = false;
+};
+
+void AddColumns(TDCTable& T, std::initializer_list<TColSpec> Cols) {
+    for (const TColSpec& C : Cols) {
+        TDCColumn* M = T.MappedCols()->Add();
+        M->SrcCol = M->TgtCol = QString::fromUtf8(C.Name);
+        M->SrcBaseType = M->TgtBaseType = QString::fromUtf8(C.BaseType);
+        M->WriteSrcType(QString::fromUtf8(C.Type));
+        M->WriteTgtType(QString::fromUtf8(C.Type));
+        M->Selected = true;
+        M->IndexPos = C.Key;
+        M->SrcOC = M->TgtOC = C.Plain;
+    }
+}
+
+// A reader whose probe columns are given, so that the key items know which keys are text.
+template <class R> class TProbeReader : public R {
+public:
+    QString Select(TDCTable& T, bool TopOne) {
+        this->FTableItem = &T;
+        return this->BuildSelect(TopOne);
+    }
+};
+
+class DCReaderSelect : public testing::Test {
+protected:
+    void SetUp() override {
+        Options.WriteOptionsType(otSSDataComp);
+        Options.ReadDataCompareOptions()->SetIgnoreKeyCase(false);
+        T.SrcOwner = QStringLiteral("dbo");
+        T.SrcTable = QStringLiteral("or]ders");
+        T.SrcFilter = QStringLiteral(" qty > 0 ");
+    }
+    TOptions Options;
+    TDCTable T;
+};
+
+TEST_F(DCReaderSelect, SqlServerTextsCastNumbersAndBracketNames) {
+    AddColumns(T, {{"id", 0, "int", "int"},
+                   {"amount", -1, "decimal", "decimal(30,10)"},
+                   {"place", -1, "", "geography"},
+                   {"na]me", 1, "nvarchar", "nvarchar(20)"},
+                   {"calc", -1, "int", "int", true}});
+    TProbeReader<TSQLSvrDataReader> R;
+    R.LoadOptions = &Options;
+    EXPECT_EQ(R.Select(T, true),
+              QStringLiteral("SELECT TOP 1 [id],CAST([amount] AS varchar(40)) as [__DNum__amount],CAST([place] AS "
+                             "varchar(120)) as [__DNum__place],[na]]me],[calc] as [_ZelvoC_calc], [calc] FROM "
+                             "[dbo].[or]]ders] WITH (NOLOCK) WHERE qty > 0"));
+    // Without the probe's columns the key items stay plain; the converted columns keep their casts.
+    EXPECT_EQ(T.MappedCols()->GetItem(1)->SrcCvt, QStringLiteral("CAST([amount] AS varchar(40)) as [__DNum__amount]"));
+    EXPECT_TRUE(R.Select(T, false).endsWith(QStringLiteral(" WHERE qty > 0 ORDER BY [id],[na]]me]")));
+}
+
+TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
+    AddColumns(T, {{"i`d", 0}, {"v"}});
+    TProbeReader<TMySQLDataReader> R;
+    R.LoadOptions = &Options;
+    EXPECT_EQ(R.Select(T, true), QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
+    EXPECT_EQ(R.Select(T, false),
+              QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 ORDER BY `i``d`"));
+}
+
+TEST_F(DCReaderSelect, FoldedKeysReplaceOnlyAToZ) {
+    const QString F = TBaseDataReader::FoldAZ(QStringLiteral("k"));
+    EXPECT_TRUE(F.startsWith(QStringLiteral("REPLACE(REPLACE(")));
+    EXPECT_TRUE(F.endsWith(QStringLiteral(",'Y','y'),'Z','z')")));
+    EXPECT_EQ(F.count(QStringLiteral("REPLACE(")), 26);
+}
+
+TEST(DCSqlServerReader, RecordedRowsBecomeCellsAndAMissingColumnIsLeftOut) {
+    TScriptedSqlServer S;
+    ASSERT_TRUE(S.Conn->OpenConnection(&S.Settings));
+    S.Scripted->LoadFixture(qEnvironmentVariable("ZELVO_TEST_DATA") +
+                            QStringLiteral("/sqlserver/dc_reader_rows.fixture"));
+    TOptions Options;
+    Options.WriteOptionsType(otSSDataComp);
+    TDCTable T;
+    T.SrcOwner = T.TgtOwner = QStringLiteral("dbo");
+    T.SrcTable = T.TgtTable = QStringLiteral("t");
+    AddColumns(T, {{"id", 0, "int", "int"}, {"amount", -1, "decimal", "decimal(9,4)"}, {"name"}, {"gone"}});
+    TSQLSvrDataReader R;
+    TAlertList Alerts;
+    TDC_Result Result;
+    TZelvoDataList Cells;
+    R.PhysConnect = S.Conn.get();
+    R.Connection = &S.Settings;
+    R.IsTgt = true;
+    R.LoadOptions = &Options;
+    R.DataAlerts = &Alerts;
+    R.CurrentResult = &Result;
+    R.RecData = &Cells;
+    ASSERT_TRUE(R.ValidateConnection());
+    ASSERT_TRUE(R.Prepare(&T)) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    EXPECT_EQ(Result.ConvertError, QStringList{QStringLiteral("Target Column gone not found")});
+    EXPECT_TRUE(T.MappedCols()->GetItem(3)->Lost);
+    EXPECT_TRUE(R.TotalRowsAvail);
+    EXPECT_EQ(R.CurTotalRows, 2);
+    ASSERT_EQ(Cells.size(), 3u);
+    EXPECT_EQ(Cells[1]->ValType, 2);
+    EXPECT_EQ(Cells[1]->NumForm[0], 1);
+    EXPECT_EQ(R.FillRecData(), 3 * 8 + 4 + 7 + 4);
+    QString E;
+    EXPECT_EQ(CellValueText(*Cells[0], true, false, 0, E), QStringLiteral("1"));
+    EXPECT_EQ(CellValueText(*Cells[1], true, false, 0, E), QStringLiteral("12.5000"));
+    EXPECT_EQ(Cells[2]->ValType, 3);
+    EXPECT_EQ(CellValueText(*Cells[2], true, false, 0, E), QStringLiteral("Ab"));
+    R.Next();
+    R.FillRecData();
+    EXPECT_TRUE(ZelvoCellIsNull(*Cells[1]));
+    EXPECT_FALSE(ZelvoCellIsNull(*Cells[2]));
+    EXPECT_EQ(Cells[2]->ActualSz, 0);
+    R.Next();
+    EXPECT_TRUE(R.Eof());
+    // A second pass reports the column no more.
+    Result.ConvertError.clear();
+    R.Close();
+    ASSERT_TRUE(R.Prepare(&T));
+    EXPECT_TRUE(Result.ConvertError.isEmpty());
+}
+
+} // namespace
