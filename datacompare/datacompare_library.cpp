@@ -5,17 +5,19 @@
 #include "datacompare/data_mapper.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
+#include "datacompare/oracle_data_reader.h"
 #include "datacompare/sqlsvr_data_reader.h"
 
 namespace {
 
-// The reader of a side's kind; none yet for Oracle, which the engine then reports.
 std::unique_ptr<TBaseDataReader> ReaderFor(const TBaseConnection& Connection) {
     switch (Connection.LoadType()) {
     case ltMySQL:
         return std::make_unique<TMySQLDataReader>();
     case ltSQLServer:
         return std::make_unique<TSQLSvrDataReader>();
+    case ltOracle:
+        return std::make_unique<TOracleDataReader>();
     default:
         return nullptr;
     }

@@ -1,4 +1,5 @@
 #include "datacompare/mysql_data_reader.h"
+#include "datacompare/oracle_data_reader.h"
 #include "datacompare/sqlsvr_data_reader.h"
 
 #include "core/model/alert_list.h"
@@ -81,6 +82,18 @@ TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
     EXPECT_EQ(R.Select(T, true), QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
     EXPECT_EQ(R.Select(T, false),
               QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 ORDER BY `i``d`"));
+}
+
+TEST_F(DCReaderSelect, OracleTextsCutNumberAliasesAndQuoteNames) {
+    // 25 characters: the alias keeps "__DNum__" and the first 22.
+    AddColumns(T, {{"ABCDEFGHIJKLMNOPQRSTUVWXY", 0, "NUMBER", "NUMBER(10)"}, {"sa\"y"}});
+    TProbeReader<TOracleDataReader> R;
+    R.LoadOptions = &Options;
+    EXPECT_EQ(R.Select(T, true), QStringLiteral("SELECT TO_CHAR(\"ABCDEFGHIJKLMNOPQRSTUVWXY\") AS "
+                                                "\"__DNum__ABCDEFGHIJKLMNOPQRSTUV\",\"say\" FROM \"dbo\".\"or]ders\"  "
+                                                "WHERE rownum = 1 AND qty > 0"));
+    EXPECT_TRUE(R.Select(T, false).endsWith(
+        QStringLiteral("\"or]ders\" WHERE qty > 0 ORDER BY \"ABCDEFGHIJKLMNOPQRSTUVWXY\"")));
 }
 
 TEST_F(DCReaderSelect, FoldedKeysReplaceOnlyAToZ) {
