@@ -12,6 +12,7 @@
 #include "core/project/dc_table.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/cell_value_text.h"
+#include "platform/os/idle_inhibitor.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -307,6 +308,9 @@ TDataStatus TBaseDCEngine::Compare() {
     for (int I = 0; I < Tables->Count(); ++I)
         if (Tables->GetItem(I)->ReadSelected()) ++FExpectedCount;
     FACount = 1;
+    // A long compare must not be cut short by the machine going to sleep.
+    TIdleInhibitor Awake;
+    Awake.Acquire(QStringLiteral("Comparing data"));
     struct TEndReaders {
         TBaseDCEngine* E;
         ~TEndReaders() {

@@ -204,6 +204,12 @@ TEST_F(DCMySQLCompare, CountsMatchTheServerAndCellsReadAsTheClientShows) {
     EXPECT_EQ(StoredRow(P, 3, QStringLiteral("9")).value(3), QStringLiteral("0x000A0D275CFF"));
     EXPECT_EQ(StoredRow(P, 3, QStringLiteral("2")).value(1), QStringLiteral("smile \U0001F600"));
     EXPECT_EQ(StoredRow(P, 4, QStringLiteral("17")).value(10), QStringLiteral("a\r\nb"));
+    EXPECT_EQ(StoredRow(P, 0, QStringLiteral("12")).value(7), QStringLiteral("100:00:00"));
+    EXPECT_EQ(StoredRow(P, 0, QStringLiteral("13")).value(8), QStringLiteral("0000-00-00"));
+    EXPECT_EQ(StoredRow(P, 0, QStringLiteral("13")).value(5), QStringLiteral("0000-00-00 00:00:00.000000"));
+    EXPECT_EQ(StoredRow(P, 0, QStringLiteral("14")).value(9).size(), 2 + 2 * 102400);
+    EXPECT_EQ(StoredRow(P, 0, QStringLiteral("16")).value(10),
+              QStringLiteral("\U0001F600\uFF01'\\\nx\r\ny") + QChar(0));
     EXPECT_EQ(StoredRow(P, 3, QStringLiteral("5")).value(2), QStringLiteral("NULL"));
     EXPECT_EQ(StoredRow(P, 4, QStringLiteral("5")).value(2), QString());
 }

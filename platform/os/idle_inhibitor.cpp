@@ -1,0 +1,34 @@
+#include "platform/os/idle_inhibitor.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusReply>
+#include <QDBusUnixFileDescriptor>
+
+#include <unistd.h>
+
+TIdleInhibitor::TIdleInhibitor() = default;
+
+TIdleInhibitor::~TIdleInhibitor() {
+    Release();
+}
+
+bool TIdleInhibitor::Acquire(const QString& Why) {
+    if (FFd >= 0) return true;
+    QDBusConnection Bus = QDBusConnection::systemBus();
+    if (!Bus.isConnected()) return false;
+    QDBusInterface Manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                           QStringLiteral("org.freedesktop.login1.Manager"), Bus);
+    if (!Manager.isValid()) return false;
+    // The lock lasts as long as the descriptor is open.
+    const QDBusReply<QDBusUnixFileDescriptor> Reply = Manager.call(
+        QStringLiteral("Inhibit"), QStringLiteral("idle"), QStringLiteral("SQL Zelvo"), Why, QStringLiteral("block"));
+    if (!Reply.isValid() || !Reply.value().isValid()) return false;
+    FFd = ::dup(Reply.value().fileDescriptor());
+    return FFd >= 0;
+}
+
+void TIdleInhibitor::Release() {
+    if (FFd >= 0) ::close(FFd);
+    FFd = -1;
+}
