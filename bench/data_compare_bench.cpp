@@ -86,8 +86,10 @@ void EnsureTables() {
     c->Execute("TRUNCATE TABLE dcb_tgt");
     const QString Row = QStringLiteral("seq, CONCAT('customer name ', seq), seq * 1.25, '2020-01-01' + INTERVAL seq "
                                        "SECOND, REPEAT(CHAR(65 + seq % 26), 20 + seq % 80)");
-    c->Execute(QStringLiteral("INSERT INTO dcb_src SELECT %1 FROM seq_1_to_%2 WHERE seq % 300 <> 200").arg(Row).arg(KRows));
-    c->Execute(QStringLiteral("INSERT INTO dcb_tgt SELECT %1 FROM seq_1_to_%2 WHERE seq % 300 <> 100").arg(Row).arg(KRows));
+    c->Execute(
+        QStringLiteral("INSERT INTO dcb_src SELECT %1 FROM seq_1_to_%2 WHERE seq % 300 <> 200").arg(Row).arg(KRows));
+    c->Execute(
+        QStringLiteral("INSERT INTO dcb_tgt SELECT %1 FROM seq_1_to_%2 WHERE seq % 300 <> 100").arg(Row).arg(KRows));
     c->Execute("UPDATE dcb_tgt SET note = CONCAT(note, 'x') WHERE id % 300 = 0");
 }
 
