@@ -3,14 +3,18 @@
 #include "datacompare/sqlsvr_data_reader.h"
 
 #include "core/model/alert_list.h"
+#include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
 #include "core/options/data_compare_options.h"
 #include "core/options/options.h"
 #include "core/project/dc_table.h"
+#include "core/settings/system_settings.h"
 #include "datacompare/cell_value_text.h"
+#include "datacompare/dc_engine.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -153,5 +157,87 @@ TEST(DCSqlServerReader, RecordedRowsBecomeCellsAndAMissingColumnIsLeftOut) {
     ASSERT_TRUE(R.Prepare(&T));
     EXPECT_TRUE(Result.ConvertError.isEmpty());
 }
+
+} // namespace
+
+namespace {
+
+// A SQL Server side answering the statements of one table's pass; Rows are the fixture's row lines, After what
+// follows them (an error line, or nothing).
+void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& After = QString()) {
+    S.Version(QStringLiteral("15.0.2000.5"));
+    const QString Cols = QStringLiteral("columns\n  id Int32 type=int\n  v Int32 type=int\n");
+    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[v] FROM [dbo].[t] WITH (NOLOCK)\n") + Cols +
+                           QStringLiteral("rows\nend\n"));
+    S.Scripted->AddFixture(QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\n"
+                                          "params \"[dbo].[t]\"\ncolumns\n  rows Int64\nrows\n  2\nend\n"));
+    QString Real = QStringLiteral("query\n  SELECT [id],[v] FROM [dbo].[t] WITH (NOLOCK) ORDER BY [id]\n") + Cols +
+                   QStringLiteral("rows\n");
+    for (const QString& R : Rows)
+        Real += QStringLiteral("  ") + R + u'\n';
+    S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
+}
+
+struct TFailCase {
+    const char* Name;
+    QStringList SrcRows, TgtRows;
+    QString TgtAfter;
+    const char* Alert;
+};
+
+class DCSqlServerCompare : public testing::TestWithParam<TFailCase> {};
+
+TEST_P(DCSqlServerCompare, AValueOrRowThatCannotBeReadFailsTheTable) {
+    const TFailCase& C = GetParam();
+    TScriptedSqlServer Src, Tgt;
+    ASSERT_TRUE(Src.Conn->OpenConnection(&Src.Settings));
+    ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
+    ScriptTable(Src, C.SrcRows);
+    ScriptTable(Tgt, C.TgtRows, C.TgtAfter);
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    Settings.WriteTempfolder(Dir.path());
+    TOptions Options;
+    Options.WriteOptionsType(otSSDataComp);
+    TDC_Tables Tables;
+    TDCTable* T = Tables.Add();
+    T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+    T->SrcTable = T->TgtTable = QStringLiteral("t");
+    T->WriteSelected(true);
+    AddColumns(*T, {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
+    TBaseDCEngine E;
+    auto S = std::make_unique<TSQLSvrDataReader>();
+    auto G = std::make_unique<TSQLSvrDataReader>();
+    S->PhysConnect = Src.Conn.get();
+    S->Connection = &Src.Settings;
+    G->PhysConnect = Tgt.Conn.get();
+    G->Connection = &Tgt.Settings;
+    E.SetSrcReader(std::move(S));
+    E.SetTgtReader(std::move(G));
+    E.SetLoadOptions(&Options);
+    E.SetSysSettings(&Settings);
+    E.Tables = &Tables;
+    EXPECT_EQ(E.Compare(), dsDone);
+    QString Alerts;
+    for (int I = 0; I < E.Alerts().Count(); ++I)
+        Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+    EXPECT_EQ(T->CompareState, TCompareState::csError) << Alerts.toStdString();
+    EXPECT_FALSE(E.DataResults()->Item<TDC_Result>(0)->Completed);
+    EXPECT_TRUE(Alerts.contains(QLatin1String(C.Alert))) << Alerts.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DCSqlServerCompare,
+                         testing::Values(TFailCase{"UndeliverableValue",
+                                                   {"1 10", "2 \"abc\""},
+                                                   {"1 10", "2 20"},
+                                                   QString(),
+                                                   "Source table t, row 2: the value of column v cannot be read"},
+                                         TFailCase{
+                                             "FailedNext",
+                                             {"1 10", "2 20"},
+                                             {"1 10"},
+                                             QStringLiteral("error Lost state=08S01 code=10054 \"Connection reset\"\n"),
+                                             "Read failure at record 0 for Target t"}),
+                         [](const testing::TestParamInfo<TFailCase>& I) { return std::string(I.param.Name); });
 
 } // namespace
