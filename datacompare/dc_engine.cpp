@@ -381,6 +381,15 @@ TDataStatus TBaseDCEngine::Compare() {
             return StopCompare ? dsStopped : (FErrorState == esFatal ? dsError : dsDone);
         };
         const int Active = T->MappedCols()->ActiveCount();
+        try {
+            // A changed cell without a bit would show as unchanged.
+            ComputeCellLayout(*T);
+            CheckInfoArrColumns(T->SrcTable, int(FCellUse.size()));
+        } catch (const EZelvoError& E) {
+            AddAlert(E.Message(), esBad);
+            T->CompareState = TCompareState::csError;
+            continue;
+        }
         if (!FSrcReader->Prepare(T)) {
             if (StopCompare || FErrorState == esFatal) return Failed();
             T->CompareState = TCompareState::csError;

@@ -381,6 +381,17 @@ TEST_F(DCEngine, ATableSkippedDuringItsPassStaysSkippedAndIncomplete) {
     EXPECT_EQ(Result(1)->Identical, 20);
 }
 
+TEST_F(DCEngine, ATableWithMoreCellsThanTheBitmapMarksIsNotCompared) {
+    AddTable(QStringLiteral("wide"), 1025);
+    AddTable(QStringLiteral("u"));
+    SrcU = TgtU = std::vector<TRow>{{Int(1), Txt("a")}};
+    ASSERT_EQ(Run({}, {}), dsDone);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csError);
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("The table wide has 1025 columns to compare")))
+        << AlertText().toStdString();
+    EXPECT_EQ(Tables.GetItem(1)->CompareState, TCompareState::csDone);
+}
+
 TEST_F(DCEngine, SetUpFailuresAreFatal) {
     Settings.WriteTempfolder(QString());
     E = std::make_unique<TBaseDCEngine>(0);
