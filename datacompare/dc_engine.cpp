@@ -600,7 +600,8 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
 QString TBaseDCEngine::CellText(const TZelvoData& Cell, bool Source) {
     if (ZelvoCellIsNull(Cell)) return QStringLiteral("NULL");
     QString Error;
-    return CellValueText(Cell, true, false, Source ? SrcServerMode() : TgtServerMode(), Error);
+    const int Mode = FModeOverride >= 0 ? FModeOverride : (Source ? SrcServerMode() : TgtServerMode());
+    return CellValueText(Cell, true, false, Mode, Error);
 }
 
 QString TBaseDCEngine::KeyText(const TZelvoDataList& Cells, bool Source) {
@@ -640,9 +641,11 @@ bool TBaseDCEngine::CheckKeyOrder(bool Source) {
         for (size_t I = 0; I < FKeyCells.size() && C == 0; ++I) {
             const size_t P = size_t(FKeyCells[I]);
             if (P >= Cells.size()) break;
-            // Both cells are of this side, so the side's own codes decide.
-            C = Source ? CompareCells(K.Heads[I], *Cells[P], true) : CompareCells(*Cells[P], K.Heads[I], true) * -1;
-            if (C == 5 || C == -5) C = 0;
+            // Both cells are of this side: they are read as this side's.
+            FModeOverride = Source ? SrcServerMode() : TgtServerMode();
+            C = CompareCells(K.Heads[I], *Cells[P], true);
+            FModeOverride = -1;
+            if (C == 5) C = 0;
         }
         if (C >= 0) {
             AddAlert(QStringLiteral("The %1 rows of %2 do not come in key order: key (%3) follows key (%4). The "
@@ -709,7 +712,16 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
     if (TNull) return 1;
     const int SC = S.ValType, TC = T.ValType;
     const bool Oracle = (FSrcReader && FSrcReader->IsOracle()) || (FTgtReader && FTgtReader->IsOracle());
-    const bool Numbers = S.NumForm[0] == 1 && T.NumForm[0] == 1 && IsUtf8TextCode(SC) && IsUtf8TextCode(TC);
+    const int SMode = FModeOverride >= 0 ? FModeOverride : SrcServerMode();
+    const int TMode = FModeOverride >= 0 ? FModeOverride : TgtServerMode();
+    // Both cells hold 8-bit text as UTF-8 (the Oracle side's cells hold UTF-16).
+    const bool BothUtf8 =
+        SMode == DCServerModePlain && TMode == DCServerModePlain && IsUtf8TextCode(SC) && IsUtf8TextCode(TC);
+    const bool Numbers = S.NumForm[0] == 1 && T.NumForm[0] == 1 && (SC == 1 || SC == 2) && (TC == 1 || TC == 2);
+    auto DecimalOrder = [&](int& R) {
+        if (BothUtf8) return CompareDecimalTexts(Bytes(S), Bytes(T), R);
+        return CompareDecimalTexts(CellText(S, true).toLatin1(), CellText(T, false).toLatin1(), R);
+    };
     if (Ordering) {
         if (IsIntCode(TC)) return IsIntCode(SC) ? Sign(IntValue(S), IntValue(T)) : Sign<__int128>(0, IntValue(T));
         if (IsFloatCode(TC)) {
@@ -720,10 +732,10 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
         // Number texts (exact decimals) order by value: as texts "10" would come before "9".
         if (Numbers) {
             int R = 0;
-            if (CompareDecimalTexts(Bytes(S), Bytes(T), R)) return R;
+            if (DecimalOrder(R)) return R;
         }
         const bool CaseSensitive = KeyCaseSensitive();
-        if (CaseSensitive && IsUtf8TextCode(SC) && IsUtf8TextCode(TC)) return CompareBytes(S, T);
+        if (CaseSensitive && BothUtf8) return CompareBytes(S, T);
         const QString A = CellText(S, true), B = CellText(T, false);
         if (TC == 38) return qBound(-1, CompareUniqueIdentifier(A, B), 1);
         return CompareTexts(A, B, CaseSensitive);
@@ -751,10 +763,10 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
     if (S.ActualSz == T.ActualSz && !SrcText)
         return std::memcmp(S.Value, T.Value, size_t(qMax(0, S.ActualSz))) == 0 ? 0 : 1;
     // The same bytes of the same kind are the same text whatever the folding.
-    if (SC == TC && SameBytes(S, T)) return 0;
+    if (SC == TC && SMode == TMode && SameBytes(S, T)) return 0;
     if (Numbers) {
         int R = 0;
-        if (CompareDecimalTexts(Bytes(S), Bytes(T), R)) return R;
+        if (DecimalOrder(R)) return R;
     }
     QString A = CellText(S, true), B = CellText(T, false);
     if (O && O->ConvertToCRLF()) {

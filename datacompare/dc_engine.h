@@ -125,6 +125,8 @@ private:
     bool FEventSent = false;
     qint64 FLastEventTick = 0, FTableStartTick = 0, FLastEventRows = 0;
     std::deque<qint64> FMinutes;
+    // The server mode both cells are read in while one side's keys are checked against each other; -1 none.
+    int FModeOverride = -1;
     bool FMinutesFresh = true;
 };
 

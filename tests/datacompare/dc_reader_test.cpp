@@ -11,6 +11,7 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/cell_value_text.h"
 #include "datacompare/dc_engine.h"
+#include "tests/oracle/oracle_scene.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
 
@@ -239,5 +240,72 @@ INSTANTIATE_TEST_SUITE_P(Cases, DCSqlServerCompare,
                                              QStringLiteral("error Lost state=08S01 code=10054 \"Connection reset\"\n"),
                                              "Read failure at record 0 for Target t"}),
                          [](const testing::TestParamInfo<TFailCase>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+namespace {
+
+TEST(DCOracleReader, RecordedRowsBecomeUtf16CellsAndNumberKeysOrderByValue) {
+    TOracleScene S;
+    S.Scripted->LoadFixture(OracleDataPath(QStringLiteral("12/version.fixture")));
+    auto Command = [&](const QString& Sql) {
+        S.Scripted->AddFixture(QStringLiteral("query\n  ") + Sql + QStringLiteral("\naffected 0\nend\n"));
+    };
+    Command(QStringLiteral("ALTER SESSION SET NLS_SORT = BINARY"));
+    Command(QStringLiteral("ALTER SESSION SET NLS_COMP = BINARY"));
+    const QStringList Cols = {"__DNum__ID WideString", "NAME WideString", "D DateTime"};
+    S.Answer({"SELECT TO_CHAR(\"ID\") AS \"__DNum__ID\",\"NAME\",\"D\" FROM \"SCOTT\".\"T\"  WHERE rownum = 1"}, Cols,
+             {"\"9\" \"x\" \"2024-01-02 03:04:05\""});
+    S.Scripted->AddFixture(
+        QStringLiteral("query\n  SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?\n"
+                       "params \"SCOTT\" \"T\"\ncolumns\n  NUM_ROWS FmtBcd\nrows\n  2\nend\n"));
+    S.Answer({"SELECT TO_CHAR(\"ID\") AS \"__DNum__ID\",\"NAME\",\"D\" FROM \"SCOTT\".\"T\"  ORDER BY \"ID\""}, Cols,
+             {"\"9\" \"x\" \"2024-01-02 03:04:05\"", "\"10\" \"Ab\" NULL"});
+    TOptions Options;
+    Options.WriteOptionsType(otOraDataComp);
+    TDCTable T;
+    T.SrcOwner = QStringLiteral("SCOTT");
+    T.SrcTable = QStringLiteral("T");
+    AddColumns(T, {{"ID", 0, "NUMBER", "NUMBER(10)"}, {"NAME"}, {"D"}});
+    TOracleDataReader R;
+    TAlertList Alerts;
+    TDC_Result Result;
+    TZelvoDataList Cells;
+    R.PhysConnect = S.Conn.get();
+    R.Connection = &S.Settings;
+    R.LoadOptions = &Options;
+    R.DataAlerts = &Alerts;
+    R.CurrentResult = &Result;
+    R.RecData = &Cells;
+    ASSERT_TRUE(R.ValidateConnection()) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    ASSERT_TRUE(R.Prepare(&T)) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    EXPECT_EQ(R.CurTotalRows, 2);
+    ASSERT_EQ(Cells.size(), 3u);
+    EXPECT_EQ(Cells[0]->ValType, 2);
+    EXPECT_EQ(Cells[0]->NumForm[0], 1);
+    R.FillRecData();
+    QString E;
+    EXPECT_EQ(CellValueText(*Cells[0], true, false, DCServerModeOracle, E), QStringLiteral("9"));
+    EXPECT_EQ(CellValueText(*Cells[1], true, false, DCServerModeOracle, E), QStringLiteral("x"));
+    EXPECT_EQ(CellValueText(*Cells[2], true, false, DCServerModeOracle, E), QStringLiteral("2024-01-02 03:04:05"));
+    // The engine orders the number texts of the Oracle side by value: 9 before 10.
+    TBaseDCEngine Engine;
+    auto Keep = [](const TZelvoData& C, QByteArray& Bytes) {
+        TZelvoData Copy = C;
+        Bytes = QByteArray(C.Value, C.ActualSz);
+        Copy.Value = Bytes.data();
+        return Copy;
+    };
+    QByteArray NineBytes, TenBytes;
+    const TZelvoData Nine = Keep(*Cells[0], NineBytes);
+    R.Next();
+    R.FillRecData();
+    const TZelvoData Ten = Keep(*Cells[0], TenBytes);
+    EXPECT_TRUE(ZelvoCellIsNull(*Cells[2]));
+    Engine.SetSrcReader(std::make_unique<TOracleDataReader>());
+    Engine.SetTgtReader(std::make_unique<TOracleDataReader>());
+    EXPECT_EQ(Engine.CompareCells(Nine, Ten, true), -1);
+    EXPECT_EQ(Engine.CompareCells(Ten, Nine, true), 1);
+}
 
 } // namespace
