@@ -228,4 +228,35 @@ TEST_F(DCMySQLCompare, AKeylessTableWithARepeatedRowFailsWithItsAlert) {
     EXPECT_EQ(Tables.GetItem(1)->CompareState, TCompareState::csDone);
 }
 
+TEST_F(DCMySQLCompare, AgainstSqlServerZeroDatesAndLoneLineFeedsAreConverted) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    MakeDatabases(Server);
+    TDCTable* T = AddTable(QStringLiteral("people"), {{"id", 0}, {"d"}, {"body"}});
+    T->SrcFilter = QStringLiteral("id IN (13, 17)");
+    TMySQLDataReader R;
+    TAlertList Alerts;
+    TDC_Result Result;
+    TZelvoDataList Cells;
+    R.PhysConnect = &SrcPhys;
+    R.Connection = &SrcSettings;
+    R.LoadOptions = &Options;
+    R.DataAlerts = &Alerts;
+    R.CurrentResult = &Result;
+    R.RecData = &Cells;
+    R.ConvertTo = cvtSQLSvr;
+    ASSERT_TRUE(R.ValidateConnection());
+    ASSERT_TRUE(R.Prepare(T)) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    ASSERT_EQ(Cells.size(), 3u);
+    EXPECT_EQ(Cells[1]->ValType, 21);
+    R.FillRecData();
+    QString E;
+    EXPECT_EQ(CellValueText(*Cells[1], true, false, 0, E), QStringLiteral("1899-12-30"));
+    R.Next();
+    R.FillRecData();
+    EXPECT_EQ(Cells[2]->ActualSz, 4);
+    EXPECT_EQ(QByteArray(Cells[2]->Value, Cells[2]->ActualSz), QByteArray("a\r\nb"));
+    R.Close();
+    R.EndReader();
+}
+
 } // namespace
