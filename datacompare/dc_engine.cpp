@@ -171,8 +171,12 @@ TBaseDCEngine::TBaseDCEngine(qint64 BufferSize)
 
 TBaseDCEngine::~TBaseDCEngine() {
     CloseStreams();
-    for (TBaseDataReader* R : {FSrcReader.get(), FTgtReader.get()})
-        if (R) R->ClearData();
+    for (TBaseDataReader* R : {FSrcReader.get(), FTgtReader.get()}) {
+        if (!R) continue;
+        R->ClearData();
+        // The lists go before the readers.
+        R->RecData = nullptr;
+    }
 }
 
 void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
