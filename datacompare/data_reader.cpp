@@ -201,7 +201,7 @@ void TBaseDataReader::AllocateCells(const std::vector<TZelvoData>& Heads) {
     FBuffers.resize(Heads.size());
     for (size_t i = 0; i < Heads.size(); ++i) {
         auto C = std::make_unique<TZelvoData>(Heads[i]);
-        FBuffers[i].assign(size_t(qMax(0, C->Sz)) + 2, 0);
+        FBuffers[i].assign(size_t(qMax(0, int(C->Sz))) + 2, 0);
         C->Value = FBuffers[i].data();
         C->Status = 0;
         C->ActualSz = 0;

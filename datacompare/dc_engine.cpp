@@ -43,7 +43,7 @@ bool IsUtf8TextCode(int C) {
 
 template <typename T> T Read(const TZelvoData& C) {
     T V{};
-    std::memcpy(&V, C.Value, std::min<size_t>(sizeof(T), size_t(qMax(0, C.ActualSz))));
+    std::memcpy(&V, C.Value, std::min<size_t>(sizeof(T), size_t(qMax(0, int(C.ActualSz)))));
     return V;
 }
 
@@ -148,7 +148,7 @@ int CompareMagnitude(const TDecimal& A, const TDecimal& B) {
 }
 
 int CompareBytes(const TZelvoData& S, const TZelvoData& T) {
-    const int N = std::min(S.ActualSz, T.ActualSz);
+    const int N = std::min(int(S.ActualSz), int(T.ActualSz));
     if (const int C = N > 0 ? std::memcmp(S.Value, T.Value, size_t(N)) : 0; C != 0) return C < 0 ? -1 : 1;
     return Sign(S.ActualSz, T.ActualSz);
 }
@@ -631,7 +631,7 @@ void TBaseDCEngine::KeepKey(bool Source) {
         const size_t P = size_t(FKeyCells[I]);
         if (P >= Cells.size()) continue;
         K.Heads[I] = *Cells[P];
-        K.Bytes[I] = QByteArray(Cells[P]->Value, qMax(0, Cells[P]->ActualSz));
+        K.Bytes[I] = QByteArray(Cells[P]->Value, qMax(0, int(Cells[P]->ActualSz)));
         K.Heads[I].Value = K.Bytes[I].data();
     }
     K.Valid = true;
@@ -765,7 +765,7 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
     }
     const bool SrcText = FSrcReader && FSrcReader->KnownStrTypes(SC);
     if (S.ActualSz == T.ActualSz && !SrcText)
-        return std::memcmp(S.Value, T.Value, size_t(qMax(0, S.ActualSz))) == 0 ? 0 : 1;
+        return std::memcmp(S.Value, T.Value, size_t(qMax(0, int(S.ActualSz)))) == 0 ? 0 : 1;
     // The same bytes of the same kind are the same text whatever the folding.
     if (SC == TC && SMode == TMode && SameBytes(S, T)) return 0;
     if (Numbers) {

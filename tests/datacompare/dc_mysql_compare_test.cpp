@@ -253,7 +253,7 @@ TEST_F(DCMySQLCompare, AgainstSqlServerZeroDatesAndLoneLineFeedsAreConverted) {
     EXPECT_EQ(CellValueText(*Cells[1], true, false, 0, E), QStringLiteral("1899-12-30"));
     R.Next();
     R.FillRecData();
-    EXPECT_EQ(Cells[2]->ActualSz, 4);
+    EXPECT_EQ(int(Cells[2]->ActualSz), 4);
     EXPECT_EQ(QByteArray(Cells[2]->Value, Cells[2]->ActualSz), QByteArray("a\r\nb"));
     R.Close();
     R.EndReader();

@@ -149,7 +149,7 @@ TEST(DCSqlServerReader, RecordedRowsBecomeCellsAndAMissingColumnIsLeftOut) {
     R.FillRecData();
     EXPECT_TRUE(ZelvoCellIsNull(*Cells[1]));
     EXPECT_FALSE(ZelvoCellIsNull(*Cells[2]));
-    EXPECT_EQ(Cells[2]->ActualSz, 0);
+    EXPECT_EQ(int(Cells[2]->ActualSz), 0);
     R.Next();
     EXPECT_TRUE(R.Eof());
     // A second pass reports the column no more.
