@@ -150,6 +150,17 @@ TEST_F(DCDataRun, RunsWithNothingToCompareFailWithTheirTexts) {
         << Caller.Calls[0].Msg.toStdString();
 }
 
+TEST_F(DCDataRun, ARunWithOnlyAKeylessPairHasNothingSelected) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server, QStringLiteral("dc_src.sql"), QStringLiteral("dc_tgt.sql"));
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()})
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+    Run();
+    ASSERT_EQ(Caller.Calls.size(), 1);
+    EXPECT_EQ(Caller.Calls[0].Status, rsError);
+    EXPECT_EQ(Caller.Calls[0].Msg, QStringLiteral("There are tables available but nothing selected. Edit project."));
+}
+
 TEST_F(DCDataRun, ATableGoneUnderStopOnErrorFailsTheRun) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server, QStringLiteral("dc_src.sql"), QStringLiteral("dc_tgt.sql"));
