@@ -104,7 +104,6 @@ private:
     std::unique_ptr<TBaseList> FResults;
     TErrorState FErrorState = esNone;
     TZelvoDataList FSrcRecData, FTgtRecData;
-    TDC_Result* FCurrentResult = nullptr;
     TDCTable* FCurrentTable = nullptr;
     int FCurrentTableNum = 0;
     qint64 FCurrentTableRow = 0;

@@ -4,6 +4,7 @@
 #include <QDBusInterface>
 #include <QDBusReply>
 #include <QDBusUnixFileDescriptor>
+#include <QFileInfo>
 
 #include <unistd.h>
 
@@ -13,8 +14,21 @@ TIdleInhibitor::~TIdleInhibitor() {
     Release();
 }
 
+namespace {
+
+// Asking Qt for the system bus starts its D-Bus thread even when there is no bus; without one there is nothing
+// to ask.
+bool SystemBusPresent() {
+    if (!qEnvironmentVariableIsEmpty("DBUS_SYSTEM_BUS_ADDRESS")) return true;
+    return QFileInfo::exists(QStringLiteral("/run/dbus/system_bus_socket")) ||
+           QFileInfo::exists(QStringLiteral("/var/run/dbus/system_bus_socket"));
+}
+
+} // namespace
+
 bool TIdleInhibitor::Acquire(const QString& Why) {
     if (FFd >= 0) return true;
+    if (!SystemBusPresent()) return false;
     QDBusConnection Bus = QDBusConnection::systemBus();
     if (!Bus.isConnected()) return false;
     QDBusInterface Manager(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
