@@ -1,0 +1,235 @@
+#include "datacompare/data_reader.h"
+
+#include "connect/base_physical_connect.h"
+#include "connect/load_support.h"
+#include "core/base/errors.h"
+#include "core/model/alert_list.h"
+#include "core/model/data_compare_result.h"
+#include "core/options/data_compare_options.h"
+#include "core/options/options.h"
+#include "core/project/dc_table.h"
+#include "core/settings/base_connection.h"
+#include "platform/dac/db_query.h"
+
+#include <cstring>
+
+bool HasPlainValueCell(const TDCColumn& Column) {
+    return Column.SrcOC && Column.TgtOC;
+}
+
+TBaseDataReader::TBaseDataReader() = default;
+
+TBaseDataReader::~TBaseDataReader() {
+    if (RecData) RecData->clear();
+}
+
+QString TBaseDataReader::QuotedName(const QString&, const QString&) const {
+    return QString();
+}
+
+QString TBaseDataReader::BuildSelect(bool) {
+    return QString();
+}
+
+void TBaseDataReader::BuildCells() {
+    ClearData();
+}
+
+bool TBaseDataReader::RowEstimate(TDCTable*) {
+    TotalRowsAvail = false;
+    return false;
+}
+
+bool TBaseDataReader::CheckColumns(TDCTable*) {
+    return false;
+}
+
+bool TBaseDataReader::ValidateConnection() {
+    if (!PhysConnect) return false;
+    try {
+        if (PhysConnect->OpenConnection(Connection)) return PhysConnect->IsSupported();
+        ErrorResponse(PhysConnect->ErrorMsg(), esFatal);
+    } catch (const std::exception& E) {
+        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
+                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
+                      esFatal);
+    }
+    return false;
+}
+
+bool TBaseDataReader::Prepare(TDCTable* Table) {
+    if (!Table) return false;
+    FTableItem = Table;
+    FCurQuery.clear();
+    TotalRowsAvail = false;
+    CurTotalRows = 0;
+    CurrentTableRow = 0;
+    return false;
+}
+
+bool TBaseDataReader::Open() {
+    return false;
+}
+
+bool TBaseDataReader::Close() {
+    return false;
+}
+
+bool TBaseDataReader::Eof() const {
+    return !FQuery || !FQuery->Active() || FQuery->Eof();
+}
+
+void TBaseDataReader::Next() {
+    if (Eof()) return;
+    try {
+        FQuery->Next();
+        ++CurrentTableRow;
+    } catch (const std::exception& E) {
+        // The row cannot be passed: the pass ends here rather than reading the same row again.
+        ErrorState = esFatal;
+        ErrorResponse(QStringLiteral("Read failure at record %1 for %2 %3\r\n%4")
+                          .arg(CurrentTableRow)
+                          .arg(SideLabel(), SideTable(), ExceptionText(E)),
+                      esBad);
+        if (CurrentResult) CurrentResult->ErrProceedState = 0;
+        FQuery->Close();
+    }
+}
+
+qint64 TBaseDataReader::FillRecData() {
+    return 0;
+}
+
+void TBaseDataReader::ClearData() {
+    if (RecData) RecData->clear();
+    FCells.clear();
+    FBuffers.clear();
+}
+
+void TBaseDataReader::EndReader() {
+    if (!PhysConnect) return;
+    try {
+        PhysConnect->CloseConnection();
+    } catch (...) {
+    }
+}
+
+bool TBaseDataReader::KnownStrTypes(int) const {
+    return false;
+}
+
+int TBaseDataReader::ErrorResponse(const QString& Msg, TErrorState Severity, qint64) {
+    if (DataAlerts) DataAlerts->AddAlert(Severity, QString(), Msg);
+    LastErrorMgr = Msg;
+    return 0;
+}
+
+TBaseDataCompareOptions* TBaseDataReader::CompareOptions() const {
+    return LoadOptions ? LoadOptions->ReadDataCompareOptions() : nullptr;
+}
+
+bool TBaseDataReader::MatchNullToString() const {
+    const TBaseDataCompareOptions* O = CompareOptions();
+    return O && O->MatchNull_toString();
+}
+
+bool TBaseDataReader::RightTrimColumns() const {
+    const TBaseDataCompareOptions* O = CompareOptions();
+    return O && O->RightTrimColumns();
+}
+
+bool TBaseDataReader::ForceBinaryCollation() const {
+    const TBaseDataCompareOptions* O = CompareOptions();
+    return O && O->ForceBinaryCollation();
+}
+
+bool TBaseDataReader::IgnoreKeyCase() const {
+    const TBaseDataCompareOptions* O = CompareOptions();
+    return O && O->IgnoreKeyCase();
+}
+
+bool TBaseDataReader::KeyCaseSensitive() const {
+    const TBaseDataCompareOptions* O = CompareOptions();
+    return O && !O->IgnoreKeyCase();
+}
+
+QString TBaseDataReader::FoldAZ(const QString& Expr) {
+    QString Item = Expr;
+    for (char C = 'A'; C <= 'Z'; ++C)
+        Item = QStringLiteral("REPLACE(%1,'%2','%3')").arg(Item).arg(QLatin1Char(C)).arg(QLatin1Char(char(C + 32)));
+    return Item;
+}
+
+QString TBaseDataReader::SideTable() const {
+    if (!FTableItem) return QString();
+    return IsTgt ? FTableItem->TgtTable : FTableItem->SrcTable;
+}
+
+QString TBaseDataReader::SideOwner() const {
+    if (!FTableItem) return QString();
+    return IsTgt ? FTableItem->TgtOwner : FTableItem->SrcOwner;
+}
+
+QString TBaseDataReader::SideFilter() const {
+    if (!FTableItem) return QString();
+    return (IsTgt ? FTableItem->TgtFilter : FTableItem->SrcFilter).trimmed();
+}
+
+QString TBaseDataReader::SideColumn(const TDCColumn& Column) const {
+    return IsTgt ? Column.TgtCol : Column.SrcCol;
+}
+
+QString TBaseDataReader::SideCvt(const TDCColumn& Column) const {
+    return (IsTgt ? Column.TgtCvt : Column.SrcCvt).trimmed();
+}
+
+QString TBaseDataReader::SideBaseType(const TDCColumn& Column) const {
+    return IsTgt ? Column.TgtBaseType : Column.SrcBaseType;
+}
+
+QString TBaseDataReader::SideType(const TDCColumn& Column) const {
+    return IsTgt ? Column.ReadTgtType() : Column.ReadSrcType();
+}
+
+void TBaseDataReader::SetQuery(std::unique_ptr<TDbQuery> Q) {
+    FQuery = std::move(Q);
+}
+
+void TBaseDataReader::AllocateCells(const std::vector<TZelvoData>& Heads) {
+    ClearData();
+    FCells.reserve(Heads.size());
+    FBuffers.resize(Heads.size());
+    for (size_t i = 0; i < Heads.size(); ++i) {
+        auto C = std::make_unique<TZelvoData>(Heads[i]);
+        FBuffers[i].assign(size_t(qMax(0, int(C->Sz))) + 2, 0);
+        C->Value = FBuffers[i].data();
+        C->Status = 0;
+        C->ActualSz = 0;
+        if (RecData) RecData->push_back(C.get());
+        FCells.push_back(std::move(C));
+    }
+}
+
+char* TBaseDataReader::ReserveCell(TZelvoData& Cell, int Index, qint64 Size) {
+    if (Size > 0x7FFFFFF0) throw EZelvoError(QStringLiteral("A value of %1 bytes is too large to compare").arg(Size));
+    std::vector<char>& B = FBuffers[size_t(Index)];
+    if (qint64(B.size()) < Size + 2) {
+        B.assign(size_t(Size) + 2, 0);
+        Cell.Value = B.data();
+        Cell.Sz = qint32(Size);
+    }
+    return B.data();
+}
+
+void TBaseDataReader::SetCellBytes(TZelvoData& Cell, int Index, const char* Data, qint64 Size) {
+    char* To = ReserveCell(Cell, Index, Size);
+    if (Size > 0) std::memcpy(To, Data, size_t(Size));
+    Cell.ActualSz = qint32(Size);
+}
+
+void TBaseDataReader::FailRow(const QString& What) {
+    ErrorState = esFatal;
+    ErrorResponse(
+        QStringLiteral("%1 table %2, row %3: %4").arg(SideLabel(), SideTable()).arg(CurrentTableRow + 1).arg(What),
+        esBad);
+}

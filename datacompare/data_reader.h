@@ -1,0 +1,121 @@
+#pragma once
+
+#include "core/base/model_types.h"
+#include "datacompare/dc_cell.h"
+#include "jobs/data_work.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class TAlertList;
+class TBaseConnection;
+class TBaseDataCompareOptions;
+class TBasePhysicalConnect;
+class TDCColumn;
+class TDCTable;
+class TDC_Result;
+class TDbQuery;
+class TOptions;
+
+// Whether a mapped column brings its plain value as a second cell. Both sides must agree, or every later cell of
+// one side would sit one place off the other side's.
+bool HasPlainValueCell(const TDCColumn& Column);
+
+// One side of a data compare: for one mapped table at a time it runs a SELECT ordered by the table's key and hands
+// the engine the current row as cells, one per selected column. The server kinds derive from it.
+class TBaseDataReader {
+public:
+    TBaseDataReader();
+    virtual ~TBaseDataReader();
+    TBaseDataReader(const TBaseDataReader&) = delete;
+    TBaseDataReader& operator=(const TBaseDataReader&) = delete;
+
+    TBasePhysicalConnect* PhysConnect = nullptr;
+    TAlertList* DataAlerts = nullptr;
+    bool IsTgt = false;
+    TOptions* LoadOptions = nullptr;
+    // The engine's list for this side; the reader owns the cells it points to.
+    TZelvoDataList* RecData = nullptr;
+    TBaseConnection* Connection = nullptr;
+    QString LastErrorMgr;
+    bool TotalRowsAvail = false;
+    qint64 CurTotalRows = 0;
+    bool HasMySQL = false;
+    TErrorState ErrorState = esNone;
+    TCvtTo ConvertTo = cvtNone;
+    // Rows advanced in the current pass.
+    qint64 CurrentTableRow = 0;
+    TDC_Result* CurrentResult = nullptr;
+
+    TDCTable* TableItem() const { return FTableItem; }
+    const QString& CurQuery() const { return FCurQuery; }
+    virtual quint8 AsSrcLoadType() const { return 0; }
+    virtual quint8 AsTgtLoadType() const { return 0; }
+    virtual bool IsOracle() const { return false; }
+
+    virtual QString QuotedName(const QString& Owner, const QString& Name) const;
+    virtual QString BuildSelect(bool TopOne);
+    virtual void BuildCells();
+    virtual bool RowEstimate(TDCTable* Table);
+    virtual bool CheckColumns(TDCTable* Table);
+    virtual bool ValidateConnection();
+    virtual bool Prepare(TDCTable* Table);
+    virtual bool Open();
+    virtual bool Close();
+    // Moves to the next row; a failure ends the pass (fatal, naming the row), so the engine never reads it again.
+    virtual void Next();
+    // Fills the cells from the current row; the row's size as stored (8 per cell plus the values).
+    virtual qint64 FillRecData();
+    virtual void ClearData();
+    virtual void EndReader();
+    virtual bool KnownStrTypes(int Code) const;
+    // True without an open query or past its last row.
+    virtual bool Eof() const;
+
+    // Adds the alert and keeps the message; 0.
+    int ErrorResponse(const QString& Msg, TErrorState Severity, qint64 CurRec = 0);
+    bool MatchNullToString() const;
+    bool RightTrimColumns() const;
+    bool ForceBinaryCollation() const;
+    bool IgnoreKeyCase() const;
+    TBaseDataCompareOptions* CompareOptions() const;
+    // Whether keys are ordered and compared with case: as the engine does, only with options that say so.
+    bool KeyCaseSensitive() const;
+    // Expr with the letters A to Z folded to lower case, as the engine folds key texts (the server's collation
+    // must compare case-sensitively for the REPLACE to hit).
+    static QString FoldAZ(const QString& Expr);
+
+    // The side's names of the table and its columns.
+    QString SideTable() const;
+    QString SideOwner() const;
+    QString SideFilter() const;
+    QString SideColumn(const TDCColumn& Column) const;
+    QString SideCvt(const TDCColumn& Column) const;
+    QString SideBaseType(const TDCColumn& Column) const;
+    QString SideType(const TDCColumn& Column) const;
+
+protected:
+    // The query the pass reads; the server-kind reader makes it.
+    TDbQuery* Query() const { return FQuery.get(); }
+    void SetQuery(std::unique_ptr<TDbQuery> Q);
+    // Makes Count cells, each with its code and a buffer of Size bytes; the engine's list points at them.
+    void AllocateCells(const std::vector<TZelvoData>& Heads);
+    TZelvoData& Cell(int Index) { return *FCells[size_t(Index)]; }
+    int CellCount() const { return int(FCells.size()); }
+    // Copies Size bytes into the cell's buffer, growing it when needed.
+    void SetCellBytes(TZelvoData& Cell, int Index, const char* Data, qint64 Size);
+    char* ReserveCell(TZelvoData& Cell, int Index, qint64 Size);
+    // The pass failed on the current row: a fatal state and an alert naming the table and the column.
+    void FailRow(const QString& What);
+    QString SideLabel() const { return IsTgt ? QStringLiteral("Target") : QStringLiteral("Source"); }
+
+    TDCTable* FTableItem = nullptr;
+    QString FCurQuery;
+
+private:
+    std::unique_ptr<TDbQuery> FQuery;
+    std::vector<std::unique_ptr<TZelvoData>> FCells;
+    std::vector<std::vector<char>> FBuffers;
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "datacompare/data_reader.h"
+
+#include "platform/dac/db_types.h"
+
+#include <QList>
+
+class TDbConnection;
+
+// The MySQL and MariaDB side. Rows stream from the server; character keys are ordered by code point without pad
+// (the engine's order), decimals, fine date-times and times come as their exact text, and the session runs in
+// UTC so TIMESTAMP values read the same on both sides.
+class TMySQLDataReader : public TBaseDataReader {
+public:
+    quint8 AsSrcLoadType() const override { return 1; }
+    quint8 AsTgtLoadType() const override { return 10; }
+
+    QString QuotedName(const QString& Owner, const QString& Name) const override;
+    QString BuildSelect(bool TopOne) override;
+    void BuildCells() override;
+    bool RowEstimate(TDCTable* Table) override;
+    bool CheckColumns(TDCTable* Table) override;
+    bool ValidateConnection() override;
+    bool Prepare(TDCTable* Table) override;
+    bool Open() override;
+    bool Close() override;
+    qint64 FillRecData() override;
+    void EndReader() override;
+    bool KnownStrTypes(int Code) const override;
+
+    TDbQuery* Q() const { return Query(); }
+
+    // How a result column becomes a cell: its code and NumForm.
+    struct TPlan {
+        int Code = 0;
+        quint8 NumForm[2] = {0, 0};
+        // Text cells whose bytes order as the engine's text compare (the key is ordered by its text).
+        bool TextOrder = false;
+    };
+    TPlan PlanFor(const TDbFieldDef& Def) const;
+    // Carriage returns before lone line feeds (values compared with SQL Server or Oracle).
+    static QByteArray InsertCR(const char* Data, qint64 Size);
+
+private:
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
+
+    TDbConnection* FDB = nullptr;
+    // The probe's columns: they tell which keys order by their text.
+    QList<TDbFieldDef> FProbeDefs;
+    std::vector<TPlan> FPlans;
+};

@@ -1,0 +1,410 @@
+#include "datacompare/dc_engine.h"
+
+#include "core/model/alert_list.h"
+#include "core/model/base_list.h"
+#include "core/model/data_compare_result.h"
+#include "core/options/data_compare_options.h"
+#include "core/options/options.h"
+#include "core/project/dc_table.h"
+#include "core/settings/system_settings.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QTemporaryDir>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <optional>
+
+namespace {
+
+using DataCompare::TIndexData;
+
+struct TV {
+    int Code = 9;
+    bool Null = false;
+    QByteArray Bytes;
+    quint8 NumForm0 = 0;
+};
+
+TV Int(qint32 V) {
+    return {9, false, QByteArray(reinterpret_cast<const char*>(&V), 4)};
+}
+TV Txt(const char* S) {
+    return {1, false, QByteArray(S)};
+}
+TV Num(const char* S) {
+    return {2, false, QByteArray(S), 1};
+}
+TV Null(int Code) {
+    return {Code, true, {}};
+}
+TV Dbl(double V, int LowByteDelta = 0) {
+    QByteArray B(reinterpret_cast<const char*>(&V), 8);
+    B[0] = char(quint8(B[0]) + LowByteDelta);
+    return {16, false, B};
+}
+
+using TRow = std::vector<TV>;
+
+// A reader of rows written in the test, in the order given.
+class TRowsReader : public TBaseDataReader {
+public:
+    explicit TRowsReader(std::vector<TRow> R) : Rows(std::move(R)), First(Rows) {}
+    std::vector<TRow> Rows;
+    // Rows of the table "u", when given; other tables read the first rows.
+    std::optional<std::vector<TRow>> ForU;
+    std::vector<TRow> First;
+    size_t At = 0;
+    bool Opened = false;
+    bool ValidateConnection() override { return true; }
+    bool Prepare(TDCTable* T) override {
+        TBaseDataReader::Prepare(T);
+        Rows = T->SrcTable == QLatin1String("u") && ForU ? *ForU : First;
+        At = 0;
+        Opened = true;
+        std::vector<TZelvoData> Heads;
+        const size_t Width = Rows.empty() ? Columns : Rows[0].size();
+        for (size_t I = 0; I < Width; ++I) {
+            TZelvoData H;
+            H.ValType = quint8(Rows.empty() ? 9 : Rows[0][I].Code);
+            H.NumForm[0] = Rows.empty() ? 0 : Rows[0][I].NumForm0;
+            if (H.ValType == 16) H.NumForm[1] = 255;
+            H.Sz = 8;
+            Heads.push_back(H);
+        }
+        AllocateCells(Heads);
+        return true;
+    }
+    bool Eof() const override { return !Opened || At >= Rows.size(); }
+    void Next() override {
+        if (!Eof()) ++At;
+    }
+    bool Close() override {
+        Opened = false;
+        return false;
+    }
+    qint64 FillRecData() override {
+        qint64 Size = 0;
+        for (int I = 0; I < CellCount(); ++I) {
+            const TV& V = Rows[At][size_t(I)];
+            TZelvoData& C = Cell(I);
+            Size += 8;
+            C.Status = V.Null ? ZelvoCellNull : 0;
+            SetCellBytes(C, I, V.Bytes.constData(), V.Bytes.size());
+            Size += C.ActualSz;
+        }
+        return Size;
+    }
+    bool KnownStrTypes(int Code) const override { return (Code >= 1 && Code <= 4) || Code == 31; }
+    size_t Columns = 2;
+};
+
+struct TStored {
+    int Status;
+    std::vector<QByteArray> Values;
+    std::vector<bool> Changed;
+};
+
+class DCEngine : public testing::Test {
+protected:
+    void SetUp() override {
+        Settings.WriteTempfolder(Dir.path());
+        Options.WriteOptionsType(otMySQLDataComp);
+        Options.ReadDataCompareOptions()->SetIgnoreCase(false);
+        Options.ReadDataCompareOptions()->SetIgnoreKeyCase(false);
+    }
+    // A table keyed by its first column, comparing the rest.
+    TDCTable* AddTable(const QString& Name, int Columns = 2, int KeyColumn = 0) {
+        TDCTable* T = Tables.Add();
+        T->SrcTable = T->TgtTable = Name;
+        T->WriteSelected(true);
+        for (int I = 0; I < Columns; ++I) {
+            TDCColumn* C = T->MappedCols()->Add();
+            C->SrcCol = C->TgtCol = QStringLiteral("c%1").arg(I);
+            C->Selected = true;
+            if (I == KeyColumn) C->IndexPos = 0;
+        }
+        return T;
+    }
+    TDataStatus Run(std::vector<TRow> Src, std::vector<TRow> Tgt, bool WithOptions = true) {
+        E = std::make_unique<TBaseDCEngine>(0);
+        for (int I = 0; I < Tables.Count(); ++I)
+            Tables.GetItem(I)->CompareState = TCompareState::csNotStarted;
+        auto S = std::make_unique<TRowsReader>(std::move(Src));
+        auto T = std::make_unique<TRowsReader>(std::move(Tgt));
+        S->ForU = SrcU;
+        T->ForU = TgtU;
+        SrcRows = S.get();
+        E->SetSrcReader(std::move(S));
+        E->SetTgtReader(std::move(T));
+        E->SetLoadOptions(WithOptions ? &Options : nullptr);
+        E->SetSysSettings(&Settings);
+        E->Tables = &Tables;
+        E->StoreIdenticalData = StoreIdentical;
+        E->TickClock = [this] { return Clock; };
+        E->OnProcess = Progress;
+        return E->Compare();
+    }
+    TDC_Result* Result(int I = 0) { return E->DataResults()->Item<TDC_Result>(I); }
+    std::vector<TStored> Stored(int I = 0) {
+        std::vector<TStored> Out;
+        TDCResultReader R;
+        QString Error;
+        EXPECT_TRUE(R.Open(Result(I)->Filename, Error)) << Error.toStdString();
+        for (quint32 N = 0; N < R.RecordCount(); ++N) {
+            TIndexData Rec;
+            TDCRowCells Row;
+            EXPECT_TRUE(R.ReadRecord(N, Rec, Error) && R.ReadRow(Rec, Row, Error)) << Error.toStdString();
+            TStored S{Rec.Status, {}, {}};
+            for (const TZelvoData& C : Row.Cells) {
+                S.Values.push_back(ZelvoCellIsNull(C) ? QByteArray("NULL") : QByteArray(C.Value, C.ActualSz));
+                S.Changed.push_back((C.Status & ZelvoCellChanged) != 0);
+            }
+            Out.push_back(S);
+        }
+        Header = R.Header();
+        return Out;
+    }
+    QString AlertText() {
+        QString S;
+        for (int I = 0; I < E->Alerts().Count(); ++I)
+            S += E->Alerts().AlertItem(I)->Msg + u'\n';
+        return S;
+    }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    TOptions Options;
+    TDC_Tables Tables;
+    std::unique_ptr<TBaseDCEngine> E;
+    TRowsReader* SrcRows = nullptr;
+    bool StoreIdentical = true;
+    qint64 Clock = 1000;
+    TDataProgress Progress;
+    std::optional<std::vector<TRow>> SrcU, TgtU;
+    DataCompare::TDataHeader Header;
+};
+
+TEST_F(DCEngine, MergesOneSidedIdenticalAndChangedRowsInKeyOrder) {
+    AddTable(QStringLiteral("t"), 3);
+    ASSERT_EQ(Run({{Int(1), Txt("a"), Txt("x")}, {Int(2), Txt("b"), Txt("y")}, {Int(3), Txt("c"), Txt("z")}},
+                  {{Int(2), Txt("b"), Txt("y")}, {Int(3), Txt("c"), Txt("Z")}, {Int(4), Txt("d"), Txt("w")}}),
+              dsDone)
+        << AlertText().toStdString();
+    const TDC_Result& R = *Result();
+    EXPECT_EQ(R.InSource, 1);
+    EXPECT_EQ(R.Identical, 1);
+    EXPECT_EQ(R.Different, 1);
+    EXPECT_EQ(R.InTarget, 1);
+    EXPECT_TRUE(R.Completed);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csDone);
+    const auto S = Stored();
+    ASSERT_EQ(S.size(), 5u);
+    const int Statuses[] = {1, 0, 3, 4, 2};
+    for (size_t I = 0; I < 5; ++I)
+        EXPECT_EQ(S[I].Status, Statuses[I]) << I;
+    // Only the differing cell of both halves is marked, and only its bit.
+    EXPECT_EQ(S[2].Changed, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(S[3].Changed, (std::vector<bool>{false, false, true}));
+    EXPECT_EQ(S[3].Values[2], "Z");
+    EXPECT_FALSE(InfoBitSet(Header.Info, 0));
+    EXPECT_FALSE(InfoBitSet(Header.Info, 1));
+    EXPECT_TRUE(InfoBitSet(Header.Info, 2));
+    EXPECT_EQ(Header.Info[0], 1);
+    EXPECT_EQ(Header.LoadType, 0);
+}
+
+TEST_F(DCEngine, IdenticalTablesKeepTheUnchangedMark) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Txt("a")}, {Int(2), Txt("b")}}, {{Int(1), Txt("a")}, {Int(2), Txt("b")}}), dsDone);
+    EXPECT_EQ(Result()->Identical, 2);
+    const auto S = Stored();
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(S[0].Status, 0);
+    EXPECT_EQ(Header.Info[0], 99);
+}
+
+TEST_F(DCEngine, NullKeysComeFirstAndMatchEachOther) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Null(9), Txt("n")}, {Int(1), Txt("a")}}, {{Null(9), Txt("n")}, {Int(2), Txt("b")}}), dsDone)
+        << AlertText().toStdString();
+    const auto S = Stored();
+    ASSERT_EQ(S.size(), 3u);
+    EXPECT_EQ(S[0].Status, 0);
+    EXPECT_EQ(S[0].Values[0], "NULL");
+    EXPECT_EQ(S[1].Status, 1);
+    EXPECT_EQ(S[2].Status, 2);
+}
+
+TEST_F(DCEngine, KeyCaseFollowsIgnoreKeyCase) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Txt("abc"), Txt("1")}}, {{Txt("ABC"), Txt("1")}}), dsDone);
+    auto S = Stored();
+    ASSERT_EQ(S.size(), 2u);
+    EXPECT_EQ(S[0].Status, 2) << "ABC sorts first";
+    EXPECT_EQ(S[1].Status, 1);
+    Options.ReadDataCompareOptions()->SetIgnoreKeyCase(true);
+    ASSERT_EQ(Run({{Txt("abc"), Txt("1")}}, {{Txt("ABC"), Txt("1")}}), dsDone);
+    EXPECT_EQ(Result()->Identical, 1);
+}
+
+TEST_F(DCEngine, NumberTextKeysOrderByValue) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Num("9"), Txt("a")}, {Num("10.50"), Txt("b")}}, {{Num("-1"), Txt("z")}, {Num("10.5"), Txt("b")}}),
+              dsDone)
+        << AlertText().toStdString();
+    const TDC_Result& R = *Result();
+    EXPECT_EQ(R.InTarget, 1);
+    EXPECT_EQ(R.InSource, 1);
+    EXPECT_EQ(R.Identical, 1);
+}
+
+TEST_F(DCEngine, DoublesWithinNineUnitsOfTheLowestByteAreEqual) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Dbl(1.5)}, {Int(2), Dbl(1.5)}}, {{Int(1), Dbl(1.5, 9)}, {Int(2), Dbl(1.5, 10)}}), dsDone);
+    EXPECT_EQ(Result()->Identical, 1);
+    EXPECT_EQ(Result()->Different, 1);
+}
+
+TEST_F(DCEngine, AnEmptySourceLeavesEveryTargetRowOnlyInTheTarget) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({}, {{Int(1), Txt("a")}, {Int(2), Txt("b")}}), dsDone);
+    EXPECT_EQ(Result()->InTarget, 2);
+    EXPECT_EQ(Result()->InSource + Result()->Identical + Result()->Different, 0);
+}
+
+TEST_F(DCEngine, WithoutOptionsTextsCompareWithoutCase) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Txt("k"), Txt("Value")}}, {{Txt("K"), Txt("vALUE")}}, false), dsDone) << AlertText().toStdString();
+    EXPECT_EQ(Result()->Identical, 1);
+}
+
+TEST_F(DCEngine, CodePointOrderPutsFullWidthBeforeEmoji) {
+    EXPECT_LT(TBaseDCEngine::CompareTexts(QStringLiteral("\uFF01"), QStringLiteral("\U0001F600"), true), 0);
+    EXPECT_LT(TBaseDCEngine::CompareTexts(QStringLiteral("B"), QStringLiteral("_x"), true), 0);
+    EXPECT_LT(TBaseDCEngine::CompareTexts(QStringLiteral("_x"), QStringLiteral("a"), true), 0);
+    EXPECT_LT(TBaseDCEngine::CompareTexts(QStringLiteral("z"), QStringLiteral("z "), true), 0);
+    EXPECT_EQ(TBaseDCEngine::CompareTexts(QStringLiteral("ABC"), QStringLiteral("abc"), false), 0);
+}
+
+TEST_F(DCEngine, KeysOutOfOrderOrRepeatedFailTheTableNamingThem) {
+    AddTable(QStringLiteral("t"));
+    AddTable(QStringLiteral("u"));
+    SrcU = TgtU = std::vector<TRow>{{Int(1), Txt("a")}};
+    ASSERT_EQ(Run({{Int(1), Txt("a")}, {Int(1), Txt("b")}}, {{Int(1), Txt("a")}}), dsDone);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csError);
+    EXPECT_FALSE(Result(0)->Completed);
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("key (1) follows key (1)"))) << AlertText().toStdString();
+    // The next table still runs.
+    EXPECT_EQ(Tables.GetItem(1)->CompareState, TCompareState::csDone);
+}
+
+TEST_F(DCEngine, APlainValueCellBeforeTheKeyDoesNotShiftIt) {
+    TDCTable* T = AddTable(QStringLiteral("t"), 2, 1);
+    T->MappedCols()->GetItem(0)->SrcOC = T->MappedCols()->GetItem(0)->TgtOC = true;
+    // Cells: c0 converted, c0 plain, c1 (the key).
+    ASSERT_EQ(Run({{Txt("x"), Txt("x"), Int(1)}, {Txt("y"), Txt("y"), Int(2)}},
+                  {{Txt("q"), Txt("q"), Int(2)}, {Txt("z"), Txt("z"), Int(3)}}),
+              dsDone)
+        << AlertText().toStdString();
+    EXPECT_EQ(Result()->InSource, 1);
+    EXPECT_EQ(Result()->Different, 1);
+    EXPECT_EQ(Result()->InTarget, 1);
+}
+
+TEST_F(DCEngine, ProgressTextsUnderAFixedClock) {
+    AddTable(QStringLiteral("t"));
+    std::vector<TRow> Rows;
+    for (int I = 1; I <= 8; ++I)
+        Rows.push_back({Int(I), Txt("v")});
+    QStringList Texts;
+    Progress = [&](const QString& Msg, int, int, TDataStatus&) {
+        Texts << Msg;
+        Clock += 500;
+    };
+    ASSERT_EQ(Run(Rows, Rows), dsDone);
+    const QStringList Expected = {
+        QStringLiteral("Opening 1 of 1 - t "),
+        QStringLiteral("Opening 1 of 1 - Target: t "),
+        QStringLiteral("Comparing t @ 0 rows, Processing 1 of 1"),
+        QStringLiteral("Comparing t @ 4 rows, Processing 1 of 1|Last 4 records in 0.5s with unknown total "
+                       "remaining,taken 1 second"),
+        QStringLiteral("Comparing t @ 8 rows, Processing 1 of 1|Last 4 records in 0.5s with unknown total "
+                       "remaining,taken 1 second"),
+        QStringLiteral("Comparing t @ 12 rows, Processing 1 of 1|Last 4 records in 0.5s with unknown total "
+                       "remaining,taken 2 seconds"),
+        QStringLiteral("Comparing t @ 16 rows, Processing 1 of 1|Last 4 records in 0.5s with unknown total "
+                       "remaining,taken 2 seconds"),
+        // The pass's own end: 100 of a total of 100 counts as a step of 84 rows.
+        QStringLiteral("Completed compare of t @ 100%, Processing 1 of 1|Last 84 records in 0.5s with 0 left,not long "
+                       "to go now"),
+        QStringLiteral("Completed compare of t @ 100%, Processing 1 of 1"),
+    };
+    EXPECT_EQ(Texts, Expected);
+}
+
+TEST_F(DCEngine, AStopMidTableEndsTheRunAsStopped) {
+    AddTable(QStringLiteral("t"));
+    std::vector<TRow> Rows;
+    for (int I = 1; I <= 20; ++I)
+        Rows.push_back({Int(I), Txt("v")});
+    Progress = [&](const QString& Msg, int Cur, int, TDataStatus& St) {
+        if (Msg.startsWith(QLatin1String("Comparing")) && Cur >= 8) St = dsStopped;
+        Clock += 500;
+    };
+    EXPECT_EQ(Run(Rows, Rows), dsStopped);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csError);
+    EXPECT_FALSE(Result()->Completed);
+    EXPECT_LT(Result()->Identical, 20);
+}
+
+TEST_F(DCEngine, ATableSkippedDuringItsPassStaysSkippedAndIncomplete) {
+    AddTable(QStringLiteral("t"));
+    AddTable(QStringLiteral("u"));
+    std::vector<TRow> Rows;
+    for (int I = 1; I <= 20; ++I)
+        Rows.push_back({Int(I), Txt("v")});
+    bool Asked = false;
+    Progress = [&](const QString& Msg, int Cur, int, TDataStatus&) {
+        Clock += 500;
+        if (!Asked && Msg.startsWith(QLatin1String("Comparing t")) && Cur >= 8) {
+            Asked = true;
+            EXPECT_EQ(E->ActiveTables(), QStringLiteral("0:.t,0:.u"));
+            E->UpdateTables(QStringLiteral("3:.t,0:.u"));
+        }
+    };
+    ASSERT_EQ(Run(Rows, Rows), dsDone);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csAbandon);
+    EXPECT_FALSE(Result(0)->Completed);
+    EXPECT_GT(Result(0)->Identical, 0);
+    EXPECT_LT(Result(0)->Identical, 20);
+    EXPECT_EQ(Tables.GetItem(1)->CompareState, TCompareState::csDone);
+    EXPECT_EQ(Result(1)->Identical, 20);
+}
+
+TEST_F(DCEngine, ATableWithMoreCellsThanTheBitmapMarksIsNotCompared) {
+    AddTable(QStringLiteral("wide"), 1025);
+    AddTable(QStringLiteral("u"));
+    SrcU = TgtU = std::vector<TRow>{{Int(1), Txt("a")}};
+    ASSERT_EQ(Run({}, {}), dsDone);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csError);
+    EXPECT_TRUE(AlertText().contains(QStringLiteral("The table wide has 1025 columns to compare")))
+        << AlertText().toStdString();
+    EXPECT_EQ(Tables.GetItem(1)->CompareState, TCompareState::csDone);
+}
+
+TEST_F(DCEngine, SetUpFailuresAreFatal) {
+    Settings.WriteTempfolder(QString());
+    E = std::make_unique<TBaseDCEngine>(0);
+    E->SetSysSettings(&Settings);
+    EXPECT_EQ(E->Compare(), dsError);
+    EXPECT_EQ(E->FatalErrorMsg, QStringLiteral("The temp folder has not been defined. See system settings"));
+    Settings.WriteTempfolder(Dir.path());
+    EXPECT_EQ(E->Compare(), dsError);
+    EXPECT_TRUE(E->FatalErrorMsg.startsWith(QLatin1String("Table mapping failed.")));
+    AddTable(QStringLiteral("t"));
+    E->Tables = &Tables;
+    EXPECT_EQ(E->Compare(), dsError);
+    EXPECT_EQ(E->FatalErrorMsg, QStringLiteral("Source or Target reader not found"));
+}
+
+} // namespace

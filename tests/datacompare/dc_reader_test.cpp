@@ -1,0 +1,311 @@
+#include "datacompare/mysql_data_reader.h"
+#include "datacompare/oracle_data_reader.h"
+#include "datacompare/sqlsvr_data_reader.h"
+
+#include "core/model/alert_list.h"
+#include "core/model/base_list.h"
+#include "core/model/data_compare_result.h"
+#include "core/options/data_compare_options.h"
+#include "core/options/options.h"
+#include "core/project/dc_table.h"
+#include "core/settings/system_settings.h"
+#include "datacompare/cell_value_text.h"
+#include "datacompare/dc_engine.h"
+#include "tests/oracle/oracle_scene.h"
+#include "tests/sqlserver/connect/sql_connect_support.h"
+#include "tests/support/qstring_printer.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TColSpec {
+    const char* Name;
+    int Key = -1;
+    const char* BaseType = "";
+    const char* Type = "";
+    bool Plain = false;
+};
+
+void AddColumns(TDCTable& T, std::initializer_list<TColSpec> Cols) {
+    for (const TColSpec& C : Cols) {
+        TDCColumn* M = T.MappedCols()->Add();
+        M->SrcCol = M->TgtCol = QString::fromUtf8(C.Name);
+        M->SrcBaseType = M->TgtBaseType = QString::fromUtf8(C.BaseType);
+        M->WriteSrcType(QString::fromUtf8(C.Type));
+        M->WriteTgtType(QString::fromUtf8(C.Type));
+        M->Selected = true;
+        M->IndexPos = C.Key;
+        M->SrcOC = M->TgtOC = C.Plain;
+    }
+}
+
+// A reader whose probe columns are given, so that the key items know which keys are text.
+template <class R> class TProbeReader : public R {
+public:
+    QString Select(TDCTable& T, bool TopOne) {
+        this->FTableItem = &T;
+        return this->BuildSelect(TopOne);
+    }
+};
+
+class DCReaderSelect : public testing::Test {
+protected:
+    void SetUp() override {
+        Options.WriteOptionsType(otSSDataComp);
+        Options.ReadDataCompareOptions()->SetIgnoreKeyCase(false);
+        T.SrcOwner = QStringLiteral("dbo");
+        T.SrcTable = QStringLiteral("or]ders");
+        T.SrcFilter = QStringLiteral(" qty > 0 ");
+    }
+    TOptions Options;
+    TDCTable T;
+};
+
+TEST_F(DCReaderSelect, SqlServerTextsCastNumbersAndBracketNames) {
+    AddColumns(T, {{"id", 0, "int", "int"},
+                   {"amount", -1, "decimal", "decimal(30,10)"},
+                   {"place", -1, "", "geography"},
+                   {"na]me", 1, "nvarchar", "nvarchar(20)"},
+                   {"calc", -1, "int", "int", true}});
+    TProbeReader<TSQLSvrDataReader> R;
+    R.LoadOptions = &Options;
+    EXPECT_EQ(R.Select(T, true),
+              QStringLiteral("SELECT TOP 1 [id],CAST([amount] AS varchar(40)) as [__DNum__amount],CAST([place] AS "
+                             "varchar(120)) as [__DNum__place],[na]]me],[calc] as [_ZelvoC_calc], [calc] FROM "
+                             "[dbo].[or]]ders] WITH (NOLOCK) WHERE qty > 0"));
+    // Without the probe's columns the key items stay plain; the converted columns keep their casts.
+    EXPECT_EQ(T.MappedCols()->GetItem(1)->SrcCvt, QStringLiteral("CAST([amount] AS varchar(40)) as [__DNum__amount]"));
+    EXPECT_TRUE(R.Select(T, false).endsWith(QStringLiteral(" WHERE qty > 0 ORDER BY [id],[na]]me]")));
+}
+
+TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
+    AddColumns(T, {{"i`d", 0}, {"v"}});
+    TProbeReader<TMySQLDataReader> R;
+    R.LoadOptions = &Options;
+    EXPECT_EQ(R.Select(T, true), QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
+    EXPECT_EQ(R.Select(T, false),
+              QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 ORDER BY `i``d`"));
+}
+
+TEST_F(DCReaderSelect, OracleTextsCutNumberAliasesAndQuoteNames) {
+    // 25 characters: the alias keeps "__DNum__" and the first 22.
+    AddColumns(T, {{"ABCDEFGHIJKLMNOPQRSTUVWXY", 0, "NUMBER", "NUMBER(10)"}, {"sa\"y"}});
+    TProbeReader<TOracleDataReader> R;
+    R.LoadOptions = &Options;
+    EXPECT_EQ(R.Select(T, true), QStringLiteral("SELECT TO_CHAR(\"ABCDEFGHIJKLMNOPQRSTUVWXY\") AS "
+                                                "\"__DNum__ABCDEFGHIJKLMNOPQRSTUV\",\"say\" FROM \"dbo\".\"or]ders\"  "
+                                                "WHERE rownum = 1 AND qty > 0"));
+    EXPECT_TRUE(R.Select(T, false).endsWith(
+        QStringLiteral("\"or]ders\" WHERE qty > 0 ORDER BY \"ABCDEFGHIJKLMNOPQRSTUVWXY\"")));
+}
+
+TEST_F(DCReaderSelect, FoldedKeysReplaceOnlyAToZ) {
+    const QString F = TBaseDataReader::FoldAZ(QStringLiteral("k"));
+    EXPECT_TRUE(F.startsWith(QStringLiteral("REPLACE(REPLACE(")));
+    EXPECT_TRUE(F.endsWith(QStringLiteral(",'Y','y'),'Z','z')")));
+    EXPECT_EQ(F.count(QStringLiteral("REPLACE(")), 26);
+}
+
+TEST(DCSqlServerReader, RecordedRowsBecomeCellsAndAMissingColumnIsLeftOut) {
+    TScriptedSqlServer S;
+    ASSERT_TRUE(S.Conn->OpenConnection(&S.Settings));
+    S.Scripted->LoadFixture(qEnvironmentVariable("ZELVO_TEST_DATA") +
+                            QStringLiteral("/sqlserver/dc_reader_rows.fixture"));
+    TOptions Options;
+    Options.WriteOptionsType(otSSDataComp);
+    TDCTable T;
+    T.SrcOwner = T.TgtOwner = QStringLiteral("dbo");
+    T.SrcTable = T.TgtTable = QStringLiteral("t");
+    AddColumns(T, {{"id", 0, "int", "int"}, {"amount", -1, "decimal", "decimal(9,4)"}, {"name"}, {"gone"}});
+    TSQLSvrDataReader R;
+    TAlertList Alerts;
+    TDC_Result Result;
+    TZelvoDataList Cells;
+    R.PhysConnect = S.Conn.get();
+    R.Connection = &S.Settings;
+    R.IsTgt = true;
+    R.LoadOptions = &Options;
+    R.DataAlerts = &Alerts;
+    R.CurrentResult = &Result;
+    R.RecData = &Cells;
+    ASSERT_TRUE(R.ValidateConnection());
+    ASSERT_TRUE(R.Prepare(&T)) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    EXPECT_EQ(Result.ConvertError, QStringList{QStringLiteral("Target Column gone not found")});
+    EXPECT_TRUE(T.MappedCols()->GetItem(3)->Lost);
+    EXPECT_TRUE(R.TotalRowsAvail);
+    EXPECT_EQ(R.CurTotalRows, 2);
+    ASSERT_EQ(Cells.size(), 3u);
+    EXPECT_EQ(Cells[1]->ValType, 2);
+    EXPECT_EQ(Cells[1]->NumForm[0], 1);
+    EXPECT_EQ(R.FillRecData(), 3 * 8 + 4 + 7 + 4);
+    QString E;
+    EXPECT_EQ(CellValueText(*Cells[0], true, false, 0, E), QStringLiteral("1"));
+    EXPECT_EQ(CellValueText(*Cells[1], true, false, 0, E), QStringLiteral("12.5000"));
+    EXPECT_EQ(Cells[2]->ValType, 3);
+    EXPECT_EQ(CellValueText(*Cells[2], true, false, 0, E), QStringLiteral("Ab"));
+    R.Next();
+    R.FillRecData();
+    EXPECT_TRUE(ZelvoCellIsNull(*Cells[1]));
+    EXPECT_FALSE(ZelvoCellIsNull(*Cells[2]));
+    EXPECT_EQ(int(Cells[2]->ActualSz), 0);
+    R.Next();
+    EXPECT_TRUE(R.Eof());
+    // A second pass reports the column no more.
+    Result.ConvertError.clear();
+    R.Close();
+    ASSERT_TRUE(R.Prepare(&T));
+    EXPECT_TRUE(Result.ConvertError.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// A SQL Server side answering the statements of one table's pass; Rows are the fixture's row lines, After what
+// follows them (an error line, or nothing).
+void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& After = QString()) {
+    S.Version(QStringLiteral("15.0.2000.5"));
+    const QString Cols = QStringLiteral("columns\n  id Int32 type=int\n  v Int32 type=int\n");
+    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[v] FROM [dbo].[t] WITH (NOLOCK)\n") + Cols +
+                           QStringLiteral("rows\nend\n"));
+    S.Scripted->AddFixture(QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\n"
+                                          "params \"[dbo].[t]\"\ncolumns\n  rows Int64\nrows\n  2\nend\n"));
+    QString Real = QStringLiteral("query\n  SELECT [id],[v] FROM [dbo].[t] WITH (NOLOCK) ORDER BY [id]\n") + Cols +
+                   QStringLiteral("rows\n");
+    for (const QString& R : Rows)
+        Real += QStringLiteral("  ") + R + u'\n';
+    S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
+}
+
+struct TFailCase {
+    const char* Name;
+    QStringList SrcRows, TgtRows;
+    QString TgtAfter;
+    const char* Alert;
+};
+
+class DCSqlServerCompare : public testing::TestWithParam<TFailCase> {};
+
+TEST_P(DCSqlServerCompare, AValueOrRowThatCannotBeReadFailsTheTable) {
+    const TFailCase& C = GetParam();
+    TScriptedSqlServer Src, Tgt;
+    ASSERT_TRUE(Src.Conn->OpenConnection(&Src.Settings));
+    ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
+    ScriptTable(Src, C.SrcRows);
+    ScriptTable(Tgt, C.TgtRows, C.TgtAfter);
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    Settings.WriteTempfolder(Dir.path());
+    TOptions Options;
+    Options.WriteOptionsType(otSSDataComp);
+    TDC_Tables Tables;
+    TDCTable* T = Tables.Add();
+    T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+    T->SrcTable = T->TgtTable = QStringLiteral("t");
+    T->WriteSelected(true);
+    AddColumns(*T, {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
+    TBaseDCEngine E;
+    auto S = std::make_unique<TSQLSvrDataReader>();
+    auto G = std::make_unique<TSQLSvrDataReader>();
+    S->PhysConnect = Src.Conn.get();
+    S->Connection = &Src.Settings;
+    G->PhysConnect = Tgt.Conn.get();
+    G->Connection = &Tgt.Settings;
+    E.SetSrcReader(std::move(S));
+    E.SetTgtReader(std::move(G));
+    E.SetLoadOptions(&Options);
+    E.SetSysSettings(&Settings);
+    E.Tables = &Tables;
+    EXPECT_EQ(E.Compare(), dsDone);
+    QString Alerts;
+    for (int I = 0; I < E.Alerts().Count(); ++I)
+        Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+    EXPECT_EQ(T->CompareState, TCompareState::csError) << Alerts.toStdString();
+    EXPECT_FALSE(E.DataResults()->Item<TDC_Result>(0)->Completed);
+    EXPECT_TRUE(Alerts.contains(QLatin1String(C.Alert))) << Alerts.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DCSqlServerCompare,
+                         testing::Values(TFailCase{"UndeliverableValue",
+                                                   {"1 10", "2 \"abc\""},
+                                                   {"1 10", "2 20"},
+                                                   QString(),
+                                                   "Source table t, row 2: the value of column v cannot be read"},
+                                         TFailCase{
+                                             "FailedNext",
+                                             {"1 10", "2 20"},
+                                             {"1 10"},
+                                             QStringLiteral("error Lost state=08S01 code=10054 \"Connection reset\"\n"),
+                                             "Read failure at record 0 for Target t"}),
+                         [](const testing::TestParamInfo<TFailCase>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+namespace {
+
+TEST(DCOracleReader, RecordedRowsBecomeUtf16CellsAndNumberKeysOrderByValue) {
+    TOracleScene S;
+    S.Scripted->LoadFixture(OracleDataPath(QStringLiteral("12/version.fixture")));
+    auto Command = [&](const QString& Sql) {
+        S.Scripted->AddFixture(QStringLiteral("query\n  ") + Sql + QStringLiteral("\naffected 0\nend\n"));
+    };
+    Command(QStringLiteral("ALTER SESSION SET NLS_SORT = BINARY"));
+    Command(QStringLiteral("ALTER SESSION SET NLS_COMP = BINARY"));
+    const QStringList Cols = {"__DNum__ID WideString", "NAME WideString", "D DateTime"};
+    S.Answer({"SELECT TO_CHAR(\"ID\") AS \"__DNum__ID\",\"NAME\",\"D\" FROM \"SCOTT\".\"T\"  WHERE rownum = 1"}, Cols,
+             {"\"9\" \"x\" \"2024-01-02 03:04:05\""});
+    S.Scripted->AddFixture(
+        QStringLiteral("query\n  SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?\n"
+                       "params \"SCOTT\" \"T\"\ncolumns\n  NUM_ROWS FmtBcd\nrows\n  2\nend\n"));
+    S.Answer({"SELECT TO_CHAR(\"ID\") AS \"__DNum__ID\",\"NAME\",\"D\" FROM \"SCOTT\".\"T\"  ORDER BY \"ID\""}, Cols,
+             {"\"9\" \"x\" \"2024-01-02 03:04:05\"", "\"10\" \"Ab\" NULL"});
+    TOptions Options;
+    Options.WriteOptionsType(otOraDataComp);
+    TDCTable T;
+    T.SrcOwner = QStringLiteral("SCOTT");
+    T.SrcTable = QStringLiteral("T");
+    AddColumns(T, {{"ID", 0, "NUMBER", "NUMBER(10)"}, {"NAME"}, {"D"}});
+    TOracleDataReader R;
+    TAlertList Alerts;
+    TDC_Result Result;
+    TZelvoDataList Cells;
+    R.PhysConnect = S.Conn.get();
+    R.Connection = &S.Settings;
+    R.LoadOptions = &Options;
+    R.DataAlerts = &Alerts;
+    R.CurrentResult = &Result;
+    R.RecData = &Cells;
+    ASSERT_TRUE(R.ValidateConnection()) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    ASSERT_TRUE(R.Prepare(&T)) << (Alerts.Count() ? Alerts.AlertItem(0)->Msg.toStdString() : std::string());
+    EXPECT_EQ(R.CurTotalRows, 2);
+    ASSERT_EQ(Cells.size(), 3u);
+    EXPECT_EQ(Cells[0]->ValType, 2);
+    EXPECT_EQ(Cells[0]->NumForm[0], 1);
+    R.FillRecData();
+    QString E;
+    EXPECT_EQ(CellValueText(*Cells[0], true, false, DCServerModeOracle, E), QStringLiteral("9"));
+    EXPECT_EQ(CellValueText(*Cells[1], true, false, DCServerModeOracle, E), QStringLiteral("x"));
+    EXPECT_EQ(CellValueText(*Cells[2], true, false, DCServerModeOracle, E), QStringLiteral("2024-01-02 03:04:05"));
+    // The engine orders the number texts of the Oracle side by value: 9 before 10.
+    TBaseDCEngine Engine;
+    auto Keep = [](const TZelvoData& C, QByteArray& Bytes) {
+        TZelvoData Copy = C;
+        Bytes = QByteArray(C.Value, C.ActualSz);
+        Copy.Value = Bytes.data();
+        return Copy;
+    };
+    QByteArray NineBytes, TenBytes;
+    const TZelvoData Nine = Keep(*Cells[0], NineBytes);
+    R.Next();
+    R.FillRecData();
+    const TZelvoData Ten = Keep(*Cells[0], TenBytes);
+    EXPECT_TRUE(ZelvoCellIsNull(*Cells[2]));
+    Engine.SetSrcReader(std::make_unique<TOracleDataReader>());
+    Engine.SetTgtReader(std::make_unique<TOracleDataReader>());
+    EXPECT_EQ(Engine.CompareCells(Nine, Ten, true), -1);
+    EXPECT_EQ(Engine.CompareCells(Ten, Nine, true), 1);
+}
+
+} // namespace
