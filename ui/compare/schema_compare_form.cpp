@@ -29,7 +29,7 @@
 #include "ui/common/msg_dialog.h"
 #include "ui/common/new_splitter.h"
 #include "ui/compare/alerts_form.h"
-#include "ui/compare/definition_pair.h"
+#include "ui/compare/compare_display.h"
 #include "ui/compare/result_delegate.h"
 
 #include <QAction>
@@ -163,6 +163,17 @@ TfSchemaCompare::TfSchemaCompare(TSystemSettings* Settings, QWidget* Parent)
     FocusTimer->setInterval(35);
     connect(FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTimerTick);
 }
+
+class TfSchemaCompare::TDisplayHost : public ICompareDisplayHost {
+public:
+    explicit TDisplayHost(TfSchemaCompare* AForm) : Form(AForm) {}
+    TCompareLayout* CompareLayout() override { return Form->CompareLayout; }
+    bool SwitchActive() const override { return Form->CurPMItem && Form->CurPMItem->SwitchActive(); }
+    void SaveLayout(int Reason) override { Form->SaveLayout(Reason == 1); }
+
+private:
+    TfSchemaCompare* Form;
+};
 
 TfSchemaCompare::~TfSchemaCompare() {
     SetDestroying();
@@ -432,6 +443,7 @@ void TfSchemaCompare::Pending(bool AsRefresh) {
         if (!Alive(Self)) return;
         HideDisplay();
         Model->SetRecords(nullptr, nullptr, nullptr);
+        FDisplayStale = true;
         SMSource.reset();
         SMTarget.reset();
         Records.Clear();
@@ -556,6 +568,7 @@ void TfSchemaCompare::Load() {
 }
 
 void TfSchemaCompare::CreateScriptManagers() {
+    FDisplayStale = true;
     SMSource.reset();
     SMTarget.reset();
     TSchema* Src = Project ? Project->SourceSchema() : nullptr;
@@ -823,10 +836,30 @@ void TfSchemaCompare::DisplayCompare(const QString& SourceText, const QString& T
     if (Destroying() || FPending || ProgramClosing()) return;
     ++DisplayBuilds;
     if (!CD) {
-        CD = new TDefinitionPair(pDetails);
+        CD = new TfCompareDisplay(pDetails);
         pDetails->layout()->addWidget(CD);
+        FDisplayHost = std::make_unique<TDisplayHost>(this);
+        CD->SchemaCompare = FDisplayHost.get();
+        FDisplayStale = true;
+    }
+    // The display borrows the script managers: a load that made new ones must hand them over.
+    if (FDisplayStale && Project) {
+        TSchema* Src = Project->SourceSchema();
+        CD->Initialise(Src, Project->TargetSchema(), Project->OptionsIfAny(), SMSource.get(), SMTarget.get());
+        CD->TabsMode = !Src                            ? tmoSQLSvr
+                       : Src->SchemaType() == ltOracle ? tmoOracle
+                       : Src->SchemaType() == ltMySQL  ? tmoMySQL
+                                                       : tmoSQLSvr;
+        FDisplayStale = false;
     }
     CD->Load(SourceText, TargetText, Result);
+    if (CompareFilter) {
+        for (int I = 0; I < CompareFilter->Count(); ++I) {
+            const TFilterItem* Item = CompareFilter->GetItem(I);
+            if (Item && Item->FilterObject == fioData)
+                CD->AddSearchTerm(Item->Value, static_cast<int>(Item->FilterOperator), Item->IgnoreCase);
+        }
+    }
     FActiveSearch = false;
     lDetailsCaption->hide();
     CD->show();
@@ -926,6 +959,7 @@ void TfSchemaCompare::FormClose() {
     if (!FToken.isEmpty()) UnregisterDialog(FToken);
     if (DimForm) DimForm->Close();
     if (bAlerts->IsPanelVisible()) bAlerts->HidePanel();
+    FDisplayStale = true;
     SMSource.reset();
     SMTarget.reset();
     Model->SetRecords(nullptr, nullptr, nullptr);

@@ -21,7 +21,7 @@ class QTimer;
 class QTreeView;
 class TCompareLayout;
 class TCompareResult;
-class TDefinitionPair;
+class TfCompareDisplay;
 class TFilterList;
 class TGradButton;
 class TGradPanel;
@@ -126,7 +126,7 @@ public:
     TGradButton *bDirection, *bExpandContract;
     QWidget* pDetails;
     QLabel* lDetailsCaption;
-    TDefinitionPair* CD = nullptr;
+    TfCompareDisplay* CD = nullptr;
     TGradButton *bSync, *bRefresh, *bEditProject, *bSingleScript, *bCheck, *bUnCheck, *bIgnoreDep, *bAllowDrops;
     TGradButton *bSnapshot, *bNext, *bPrev, *bRegEx, *bAddFilter;
     TPanelDropButton *bFilter, *bDisplayOptions, *bPrint, *bAlerts, *bLog, *bApplyFilter;
@@ -159,6 +159,12 @@ private:
     void ApplySplit();
     // Still the form it was before a nested wait.
     static bool Alive(const QPointer<TfSchemaCompare>& Self);
+
+    // What the definition display asks of this tab.
+    class TDisplayHost;
+    std::unique_ptr<TDisplayHost> FDisplayHost;
+    // The script managers changed since the display was last given them.
+    bool FDisplayStale = true;
 
     TSystemSettings* FSettings;
     std::unique_ptr<TCompareLayout> FOwnLayout;

@@ -9,9 +9,10 @@
 #include "tests/shell/tab_test_support.h"
 #include "ui/common/dimmer.h"
 #include "ui/common/grad_button.h"
-#include "ui/compare/definition_pair.h"
+#include "ui/compare/compare_display.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/editor/zelvo_cmp_panel.h"
 
 #include <QDir>
 #include <QFile>
@@ -173,11 +174,14 @@ TEST_F(SchemaCompareMariaDB, FirstSightOfTheRoadCompare) {
     ASSERT_TRUE(First);
     EXPECT_EQ(F->vtResults->currentIndex(), F->Model->FirstResultRow());
     ASSERT_TRUE(PumpUntil([&] { return F->CD && !F->CD->isHidden(); }, 5000));
+    EXPECT_EQ(F->CD->TabsMode, tmoMySQL);
+    const QString Left = F->CD->defCompare->LeftText.join(QLatin1Char('\n'));
+    const QString Right = F->CD->defCompare->RightText.join(QLatin1Char('\n'));
     if (First->CResult->Source) {
-        EXPECT_TRUE(F->CD->SourceText().contains("CREATE")) << F->CD->SourceText().toStdString();
+        EXPECT_TRUE(Left.contains("CREATE")) << Left.toStdString();
     }
     if (First->CResult->Target) {
-        EXPECT_TRUE(F->CD->TargetText().contains("CREATE")) << F->CD->TargetText().toStdString();
+        EXPECT_TRUE(Right.contains("CREATE")) << Right.toStdString();
     }
     PumpFor(50);
     Shoot(F, "schema_compare_tab.png");

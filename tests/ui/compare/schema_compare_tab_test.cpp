@@ -11,10 +11,11 @@
 #include "ui/common/grad_button.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/compare/alerts_form.h"
+#include "ui/compare/compare_display.h"
 #include "ui/compare/compare_result_model.h"
-#include "ui/compare/definition_pair.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/editor/zelvo_cmp_panel.h"
 
 #include <QAction>
 #include <QCheckBox>
