@@ -440,7 +440,7 @@ void TOracleTableScript::DescribeTail(TOracleTable* T) {
         Text += QStringLiteral(" ORGANIZATION INDEX");
         break;
     case itOverflow:
-        Text += QStringLiteral(" ORGANIZATION INDEX INCLUDING %1 OVERFLOW").arg(T->IOTName);
+        Text += QStringLiteral(" ORGANIZATION INDEX");
         break;
     case itMapping:
         Text += QStringLiteral(" ORGANIZATION INDEX MAPPING");
@@ -451,13 +451,7 @@ void TOracleTableScript::DescribeTail(TOracleTable* T) {
     if (T->IOTType != itOff) {
         const TOracleConstraint* PK = T->GetPKCons();
         if (TOracleIndex* I = PK ? PK->Indexed() : nullptr) {
-            Text += QStringLiteral(" PCTTHRESHOLD %1").arg(I->PCTThreshold);
-            bool IsNumber = false;
-            const int Col = I->LastColumn.toInt(&IsNumber);
-            if (IsNumber && T->IOTType != itOverflow)
-                if (const TOracleColumn* C = T->GetColByID(Col))
-                    Text += QStringLiteral(" INCLUDING %1%2%3 OVERFLOW").arg(LeftBracket(), C->ColName, RightBracket());
-            Text += CompressionText(T);
+            // The key index's segment attributes come first: after OVERFLOW they would be the overflow's.
             if (WantAttribute(0)) Text += I->Logging ? QStringLiteral(" LOGGING") : QStringLiteral(" NOLOGGING");
             if (WantAttribute(2)) Text += QStringLiteral(" PCTFREE %1 INITRANS %2").arg(I->PCTFree).arg(I->IniTrans);
             QString Storage;
@@ -468,7 +462,17 @@ void TOracleTableScript::DescribeTail(TOracleTable* T) {
             if (WantAttribute(1) && !I->GetIndexGroup().isEmpty())
                 Text +=
                     FOraCRLF + QStringLiteral("  TABLESPACE %1").arg(DefaultScriptTablespace(T->ReadOwner(), Space));
+            Text += QStringLiteral(" PCTTHRESHOLD %1").arg(I->PCTThreshold);
+            Text += CompressionText(T);
+            bool IsNumber = false;
+            const int Col = I->LastColumn.toInt(&IsNumber);
+            if (IsNumber && T->IOTType != itOverflow)
+                if (const TOracleColumn* C = T->GetColByID(Col))
+                    Text += QStringLiteral(" INCLUDING %1%2%3 OVERFLOW").arg(LeftBracket(), C->ColName, RightBracket());
         }
+        if (T->IOTType == itOverflow) Text += QStringLiteral(" INCLUDING %1 OVERFLOW").arg(T->IOTName);
+        // An index-organised table takes no LOB or nested table clauses here.
+        FPostScript.clear();
         Text += DescribePartitions(T);
         AddRow(Text, false, true, true);
         return;
