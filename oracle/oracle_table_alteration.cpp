@@ -234,7 +234,9 @@ bool TOracleTableScript::DescribeDefault(TColumn* ColItem) {
     if (!ColItem || (FOptions && FOptions->ReadTableOptions() && FOptions->ReadTableOptions()->IgnoreDefaults()))
         return true;
     auto W = PreparedColumnScript(ColItem);
-    DoShowPrint(QStringLiteral("Default %1").arg(ColItem->ReadDefaultName()), false);
+    // Oracle defaults have no names of their own: the column names the progress line then.
+    const QString Name = ColItem->ReadDefaultName().isEmpty() ? ColItem->ColName : ColItem->ReadDefaultName();
+    DoShowPrint(QStringLiteral("Default %1").arg(Name), false);
     W->DescribeDefault();
     AddAllStrs(W.get(), true, true);
     return true;

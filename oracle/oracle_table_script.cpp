@@ -117,7 +117,7 @@ QString TOracleColumnScript::DescribeDefault() {
     if (AsAlter) {
         if (C->DefaultValue.isEmpty() || C->VirtualColumn || IgnoreDefaults) return QString();
         AddStr(QStringLiteral("ALTER TABLE %1 MODIFY (%2 DEFAULT %3)")
-                   .arg(QualifiedName(C->InTable), QuoteOracleName(C->ColName), C->DefaultValue),
+                   .arg(QualifiedName(C->InTable), QuoteOracleName(C->ColName), TrimRight(C->DefaultValue)),
                teSemi);
         return QString();
     }
