@@ -4,6 +4,7 @@
 #include "core/options/script_options.h"
 #include "core/options/table_options.h"
 #include "oracle/oracle_table_script.h"
+#include "tests/oracle/oracle_scene.h"
 #include "tests/oracle/oracle_table_model.h"
 #include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
@@ -328,6 +329,43 @@ TEST(OracleTableScript, TableKindsMatchTheirGolden) {
     EXPECT_GOLDEN(KFolder, QStringLiteral("create_kinds.sql"), Text);
 }
 
+TEST(OracleTableScript, CompressionTextByKind) {
+    const std::pair<TCompressFor, const char*> Rows[] = {
+        {cfBasic, ") COMPRESS FOR BASIC;"},
+        {cfOLTP, ") COMPRESS FOR OLTP;"},
+        {cfQueryLow, ") COMPRESS FOR QUERY LOW;"},
+        {cfQueryHigh, ") COMPRESS FOR QUERY HIGH;"},
+        {cfArchiveLow, ") COMPRESS FOR ARCHIVE LOW;"},
+        {cfArchiveHigh, ") COMPRESS FOR ARCHIVE HIGH;"},
+        {cfDirectLoadOnly, ") COMPRESS FOR DIRECT_LOAD OPERATIONS;"},
+        {cfForAllOperations, ") COMPRESS FOR ALL OPERATIONS;"},
+        {cfOff, ");"},
+    };
+    for (const auto& [Kind, Expected] : Rows) {
+        TRig<TOracleTableScript> Rig(gsmDisplay);
+        Attributes(Rig, false);
+        TOracleTable* T = OraModel::AddTable(*Rig.Source, KHr, QStringLiteral("T"));
+        Col(T, "ID", "NUMBER", 0, true);
+        T->Compression = true;
+        T->CompressFor = Kind;
+        auto W = Rig.For(T);
+        W->Describe();
+        EXPECT_EQ(W->Script().last(), QString::fromUtf8(Expected)) << int(Kind);
+    }
+    // Not compressed, or compression not compared.
+    TRig<TOracleTableScript> Rig(gsmDisplay);
+    TOracleTable* T = OraModel::AddTable(*Rig.Source, KHr, QStringLiteral("T"));
+    Col(T, "ID", "NUMBER", 0, true);
+    Attributes(Rig, false);
+    auto W = Rig.For(T);
+    W->Describe();
+    EXPECT_EQ(W->Script().last(), QStringLiteral(") NOCOMPRESS;"));
+    Rig.Options->ReadTableOptions()->SetIgnoreDataCompression(true);
+    W = Rig.For(T);
+    W->Describe();
+    EXPECT_EQ(W->Script().last(), QStringLiteral(");"));
+}
+
 TEST(OracleTableScript, DropAndSelectList) {
     THeap<> M(gsmDisplay);
     auto W = M.For(M.T);
@@ -339,6 +377,33 @@ TEST(OracleTableScript, DropAndSelectList) {
     QStringList Depends;
     W->GetDependentItems(Depends, false);
     EXPECT_EQ(Depends, QStringList{QStringLiteral("SYSDATE ")});
+}
+
+} // namespace
+
+// ---- loaded models
+
+namespace {
+
+// The tables of the 12c replay as the loader gives them; their keys come with the key loaders.
+TEST(OracleTableScriptLoaded, ATableLoadedFromReplayedRowsMatchesItsGolden) {
+    TOracleScene Scene;
+    Scene.UseFull();
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Load->ErrorMsg().toStdString();
+    auto* Loaded = dynamic_cast<TOracleSchema*>(Scene.Load->Schema());
+    ASSERT_TRUE(Loaded);
+    QString Text;
+    for (TPersistent* Item : *Loaded->Tables()) {
+        auto* T = dynamic_cast<TOracleTable*>(Item);
+        if (!T) continue;
+        TRig<TOracleTableScript> Rig(gsmDisplay);
+        TOracleTableScript W(Loaded, nullptr, T);
+        W.WriteOptions(Rig.Options.get());
+        W.GenScriptMode = gsmDisplay;
+        const bool Result = W.Describe();
+        Text += Heading(T->ReadName().toUtf8().constData(), Result) + Sections(W);
+    }
+    EXPECT_GOLDEN(KFolder, QStringLiteral("loaded_12c.sql"), Text);
 }
 
 } // namespace
