@@ -74,7 +74,7 @@ bool TOracleTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     for (const QString& Line : FPostScript)
         AddStr(Line, teNo);
     FPostScript.clear();
-    DescribeTableExtras(T, !Inline, false);
+    DescribeTableExtras(T, Inline, false);
     return true;
 }
 

@@ -502,6 +502,7 @@ bool TOracleTableScript::DescribePK() {
     bool First = true;
     for (TPersistent* Item : *T->Constraints()) {
         auto* C = dynamic_cast<TOracleConstraint*>(Item);
+        if (!C || (FSkipPrimary && C->ConstraintType == ctPrimary)) continue;
         QString Text;
         DescribeConstraint(C, T, false, Text);
         if (Text.isEmpty()) continue;
@@ -606,8 +607,11 @@ bool TOracleTableScript::DescribeFKs() {
     return true;
 }
 
-void TOracleTableScript::DescribeTableExtras(TOracleTable* T, bool WithPK, bool CheckPermissionOption) {
-    if (WithPK) DescribePK();
+void TOracleTableScript::DescribeTableExtras(TOracleTable* T, bool PKInline, bool CheckPermissionOption) {
+    // A key written inside the column list is not added again; the unique constraints always follow.
+    FSkipPrimary = PKInline;
+    DescribePK();
+    FSkipPrimary = false;
     DescribeIndexesWithoutPK();
     for (const QString& Line : FIndexes)
         AddStr(Line, teNo);
@@ -632,7 +636,7 @@ bool TOracleTableScript::Describe() {
     DescribeCols(T);
     if (T->IOTType != itOff) DescribeNeededInlineConstraints();
     DescribeTail(T);
-    DescribeTableExtras(T, T->IOTType == itOff, true);
+    DescribeTableExtras(T, T->IOTType != itOff, true);
     if (GenScriptMode != gsmScripter) return true;
     // The tablespace check of a synchronisation script.
     QString Space = T->GetFileGroup();

@@ -115,5 +115,7 @@ protected:
     bool DescribePKState(bool Enable);
     // The statements after the column list and the physical properties: keys, indexes, checks, foreign keys,
     // triggers, comments and grants.
-    void DescribeTableExtras(TOracleTable* T, bool WithPK, bool CheckPermissionOption);
+    void DescribeTableExtras(TOracleTable* T, bool PKInline, bool CheckPermissionOption);
+    // Set while the primary key stands inside the column list: DescribePK then writes the unique keys alone.
+    bool FSkipPrimary = false;
 };

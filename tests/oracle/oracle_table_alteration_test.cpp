@@ -238,6 +238,8 @@ TEST(OracleTableRecreate, CopyKeysInlineOnlyForAnotherServerKind) {
     EXPECT_FALSE(Text.contains(QStringLiteral("INSERT INTO")));
     EXPECT_TRUE(Text.contains(QStringLiteral(",\r\n CONSTRAINT \"EMP_PK\" PRIMARY KEY (\"ID\") USING INDEX\r\n)")));
     EXPECT_EQ(Text.count(QStringLiteral("PRIMARY KEY")), 1);
+    // The unique key follows the rename all the same.
+    EXPECT_TRUE(Text.contains(QStringLiteral("ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"EMP_NAME_UK\" UNIQUE")));
 }
 
 } // namespace

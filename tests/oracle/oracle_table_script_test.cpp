@@ -250,6 +250,7 @@ TEST(OracleTableScript, TableKindsMatchTheirGolden) {
         PK->Indexed()->PCTFree = 10;
         PK->Indexed()->IniTrans = 2;
         PK->Indexed()->Logging = true;
+        OraModel::AddKey(T, QStringLiteral("EMP_IOT_UK"), ctUnique, {"NOTE"});
         run("index organised", M, T);
     }
     {
