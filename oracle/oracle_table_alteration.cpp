@@ -153,6 +153,7 @@ bool TOracleTableScript::DescribeColumnAdd(TBaseList* ColItems) {
     if (!dynamic_cast<TColumn*>(ColItems->Items(0)))
         throw EScriptError(QStringLiteral("Scripting Add Column, the first item is not a column"));
     QString Text = DescribeName(1) + FOraCRLF + ISpaces() + QStringLiteral("ADD (");
+    QStringList Lobs;
     const int Last = ColItems->Count() - 1;
     for (int I = 0; I <= Last; ++I) {
         auto* C = dynamic_cast<TColumn*>(ColItems->Items(I));
@@ -163,11 +164,16 @@ bool TOracleTableScript::DescribeColumnAdd(TBaseList* ColItems) {
                          .arg(C->ColName,
                               QualifiedName(C->InTable ? static_cast<TBasicObject*>(C->InTable) : FScriptObject)),
                      -1, C->ColName, false);
-        QString Line;
-        DescribeColumn(C, Line);
-        Text += FOraCRLF + ISpaces() + Line + (I != Last ? QStringLiteral(",") : QString());
+        auto W = PreparedColumnScript(C);
+        W->Describe();
+        // A LOB column's storage clause belongs to this statement, after the column list.
+        Lobs += W->PostScript();
+        W->PostScript().clear();
+        AddAllStrs(W.get(), false, false);
+        Text += FOraCRLF + ISpaces() + W->ScriptAsSingleLine() + (I != Last ? QStringLiteral(",") : QString());
     }
     Text += FOraCRLF + ISpaces() + u')';
+    if (!Lobs.isEmpty()) Text += FOraCRLF + Lobs.join(FOraCRLF);
     AddStr(Text, teSemi, ttStd);
     return true;
 }

@@ -150,6 +150,25 @@ TEST(OracleTableAlteration, AddRefusesAListWithoutAColumnFirst) {
     EXPECT_THROW(W->DescribeColumnAdd(&Wrong), EScriptError);
 }
 
+TEST(OracleTableAlteration, AnAddedLobColumnCarriesItsStorageInTheSameStatement) {
+    TPair M;
+    Attributes(M.Rig, true);
+    auto* Doc = new TOracleColumn;
+    Doc->ColName = QStringLiteral("DOC");
+    Doc->WriteDataType(QStringLiteral("CLOB"));
+    Doc->Nullable = true;
+    Doc->InTable = M.T;
+    Doc->WriteLob(new TOracle11Lob);
+    TBaseList Added;
+    Added.Add(Doc);
+    auto W = M.For(M.T);
+    ASSERT_TRUE(W->DescribeColumnAdd(&Added));
+    EXPECT_EQ(Sections(*W), QStringLiteral("ALTER TABLE \"HR\".\"EMP\"\n   ADD (\n      DOC CLOB NULL\n   )\n"
+                                           "LOB (\"DOC\") STORE AS BASICFILE (\n"
+                                           "  DISABLE STORAGE IN ROW CHUNK 0 PCTVERSION 0 NOCACHE\n"
+                                           "  STORAGE (PCTINCREASE 0 FREELISTS 1 FREELIST GROUPS 1)\n);\r\n"));
+}
+
 TEST(OracleTableAlteration, IgnoredForeignKeysAreNeitherDroppedNorDisabled) {
     TPair M;
     M.Rig.Options->ReadTableOptions()->SetIgnoreForeignKeys(true);
