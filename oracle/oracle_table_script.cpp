@@ -167,10 +167,11 @@ void TOracleColumnScript::DescribeLob() {
     else
         Text = QStringLiteral("LOB (%1) STORE AS %2%3(").arg(Name, Modern ? File : QString(), Segment);
     Text += FOraCRLF;
-    Text += QStringLiteral("  %1 STORAGE IN ROW CHUNK %2 PCTVERSION %3")
+    Text += QStringLiteral("  %1 STORAGE IN ROW CHUNK %2")
                 .arg(L->InRow ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE"))
-                .arg(L->Chunk)
-                .arg(L->PCTVersion);
+                .arg(L->Chunk);
+    // A SecureFiles LOB keeps no PCTVERSION: Oracle refuses the clause there.
+    if (!(Modern && L->SecureFile)) Text += QStringLiteral(" PCTVERSION %1").arg(L->PCTVersion);
     switch (L->Cache) {
     case lcmYes:
         Text += QStringLiteral(" CACHE");
