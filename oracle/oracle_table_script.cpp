@@ -578,13 +578,10 @@ bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
         if (K->Deferrable)
             Text += K->Deferred ? QStringLiteral(" DEFERRABLE INITIALLY DEFERRED") : QStringLiteral(" DEFERRABLE");
         if (K->Rely) Text += QStringLiteral(" RELY");
+        // A disabled key is added disabled: enabled first, rows that break it would refuse the key altogether.
+        if (K->Disabled) Text += QStringLiteral(" DISABLE");
         if (!K->Validated) Text += QStringLiteral(" NOVALIDATE");
-        if (DescriptOnly) {
-            AddStr(Text, teNo);
-            return true;
-        }
-        AddStr(Text, teSemi);
-        if (K->Disabled) DescribeDisableFK(K);
+        AddStr(Text, DescriptOnly ? teNo : teSemi);
         return true;
     } catch (...) {
         return false;
