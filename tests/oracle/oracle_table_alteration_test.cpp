@@ -262,3 +262,29 @@ TEST(OracleTableRecreate, CopyKeysInlineOnlyForAnotherServerKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(OracleTableRecreate, TheCopyCarriesTheLobClausesInItsOwnStatement) {
+    TScriptEnvironmentScope Scope(Pinned());
+    TPair M;
+    Attributes(M.Rig, true);
+    Compare(M.Rig)->SetIgnoreStorage(true);
+    TOracleColumn* Doc = Col(M.T, "DOC", "CLOB", 0, true);
+    Doc->WriteLob(new TOracle11Lob);
+    TBaseList Columns;
+    InsertList(Columns, {{"ID", true, "ID"}, {"DOC", true, "DOC"}});
+    auto W = M.For(M.T);
+    W->FInsertColumns = &Columns;
+    ASSERT_TRUE(W->DescribeAsReCreate(M.Tgt));
+    const QString Text = Sections(*W);
+    const qsizetype Lob = Text.indexOf(QStringLiteral("LOB (\"DOC\") STORE AS BASICFILE ("));
+    ASSERT_GE(Lob, 0) << Text.toStdString();
+    EXPECT_EQ(Text.count(QStringLiteral("LOB (\"DOC\")")), 1);
+    // Inside the copy's CREATE TABLE, before its end and before the rows are copied.
+    EXPECT_LT(Lob, Text.indexOf(QStringLiteral("INSERT INTO")));
+    EXPECT_LT(Text.indexOf(QStringLiteral("  TABLESPACE USERS")), Lob);
+    EXPECT_TRUE(W->PostScript().isEmpty());
+}
+
+} // namespace
