@@ -3,10 +3,12 @@
 #include "core/sql/def_convert.h"
 #include "oracle/oracle_decoder.h"
 #include "oracle/oracle_script_writers.h"
+#include "oracle/oracle_table_script.h"
 
 std::vector<TClassRef> OracleScriptClasses() {
     return {
         TOracleScript::StaticClass(),
+        TOracleTableScript::StaticClass(),
         TOracleViewScript::StaticClass(),
         TOracleMaterialViewScript::StaticClass(),
         TOracleUDTScript::StaticClass(),

@@ -288,27 +288,18 @@ TEST(OracleWriterKindsRegistration, ClassesRegisterInOrderAndEveryScriptClassRes
     QStringList Names;
     for (TClassRef C : OracleScriptClasses())
         Names << C->ClassName();
-    // The table writer joins second, with the table scripts.
-    EXPECT_EQ(Names, (QStringList{"TOracleScript", "TOracleViewScript", "TOracleMaterialViewScript", "TOracleUDTScript",
-                                  "TOracleSPScript", "TOracleFuncScript", "TOracleTriggerScript",
-                                  "TOracleSequenceScript", "TOraclePackageScript", "TOraclePackageBodyScript",
-                                  "TOraDBSchemaScript", "TOracleUserScript", "TOracleDBLinkScript",
-                                  "TOracleXMLSchemaCollectionScript", "TOracleCatalogScript", "TOracleSynonymScript"}));
+    EXPECT_EQ(Names,
+              (QStringList{"TOracleScript", "TOracleTableScript", "TOracleViewScript", "TOracleMaterialViewScript",
+                           "TOracleUDTScript", "TOracleSPScript", "TOracleFuncScript", "TOracleTriggerScript",
+                           "TOracleSequenceScript", "TOraclePackageScript", "TOraclePackageBodyScript",
+                           "TOraDBSchemaScript", "TOracleUserScript", "TOracleDBLinkScript",
+                           "TOracleXMLSchemaCollectionScript", "TOracleCatalogScript", "TOracleSynonymScript"}));
     RegisterOracleClasses();
-    const TBaseObject* Objects[] = {new TOracleView,
-                                    new TOracleMaterializedView,
-                                    new TOracleStoredProcedure,
-                                    new TOracleUserFunction,
-                                    new TOracleTrigger,
-                                    new TOraclePackage,
-                                    new TOraclePackageBody,
-                                    new TOracleUDT,
-                                    new TOracleSequence,
-                                    new TOracleSynonym,
-                                    new TOraXMLSchemaCollection,
-                                    new TOracleDBLink,
-                                    new TOraDBSchema,
-                                    new TOracleUser,
+    const TBaseObject* Objects[] = {new TOracleTable,           new TOracleView,         new TOracleMaterializedView,
+                                    new TOracleStoredProcedure, new TOracleUserFunction, new TOracleTrigger,
+                                    new TOraclePackage,         new TOraclePackageBody,  new TOracleUDT,
+                                    new TOracleSequence,        new TOracleSynonym,      new TOraXMLSchemaCollection,
+                                    new TOracleDBLink,          new TOraDBSchema,        new TOracleUser,
                                     new TOracleCatalog};
     for (const TBaseObject* O : Objects) {
         TClassRef Writer = FindClass(O->ScriptClass());

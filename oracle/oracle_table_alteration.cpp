@@ -1,0 +1,389 @@
+#include "compare/script_manager.h"
+#include "core/base/sql_literals.h"
+#include "core/base/text_rules.h"
+#include "core/model/base_schema.h"
+#include "core/model/general_definition.h"
+#include "core/options/options.h"
+#include "core/options/table_options.h"
+#include "oracle/oracle_table_script.h"
+#include "schema/oracle/oracle_column.h"
+#include "schema/oracle/oracle_keys.h"
+#include "schema/oracle/oracle_table.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+bool IgnoresForeignKeys(const TOptions* Options) {
+    const auto* T = Options ? dynamic_cast<const TOraTableOptions*>(Options->ReadTableOptions()) : nullptr;
+    return T && T->IgnoreForeignKeys();
+}
+
+// A column name as the engine gives it: an identifier, bare or in double quotes; anything else is an expression.
+bool LooksLikeName(const QString& Text) {
+    static const QRegularExpression Name(QStringLiteral(R"(^(?:[A-Za-z][A-Za-z0-9_$#]*|"[^"]+")$)"));
+    return Name.match(Text).hasMatch() && Text.compare(QStringLiteral("NULL"), Qt::CaseInsensitive) != 0;
+}
+
+bool HasColumn(const TBaseTable* Table, const QString& Name) {
+    if (!Table) return false;
+    QString Bare = Name;
+    if (Bare.size() > 1 && Bare.startsWith(u'"') && Bare.endsWith(u'"')) Bare = Bare.mid(1, Bare.size() - 2);
+    for (TPersistent* Item : *Table->Columns())
+        if (auto* C = dynamic_cast<TBaseColumn*>(Item); C && (C->ColName == Bare || C->ColName == Name)) return true;
+    return false;
+}
+
+} // namespace
+
+// ---- re-creation
+
+bool TOracleTableScript::IsInlineConstraints(TBaseTable* TargetTable) const {
+    // The old table still holds its key's name while the copy is created: for an Oracle target the keys follow
+    // the rename.
+    return !dynamic_cast<TOracleTable*>(TargetTable);
+}
+
+bool TOracleTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
+    ClearAllScript();
+    TOracleTable* T = Table();
+    if (!T) return false;
+    const auto* OraTarget = dynamic_cast<const TOracleTable*>(TargetTable);
+    const bool Copy = T->ExternalName.isEmpty() && TargetTable && !(OraTarget && !OraTarget->ExternalName.isEmpty());
+    if (Copy && (!FInsertColumns || FInsertColumns->Count() == 0)) {
+        // Without columns to carry over, a re-creation would drop every row: the table stays as it is.
+        AddStr(QStringLiteral("-- Internal Error: Cannot script data copy"), teNo, ttStd);
+        AddAlert(
+            esFatal, QStringLiteral("Recreate Table"),
+            QStringLiteral("No columns to copy into the new %1: the table is not re-created").arg(QualifiedName(T)), -1,
+            QualifiedName(T), false);
+        return true;
+    }
+    FTempTableName = GenRecreateTableName(T->ReadName());
+    FDoingReCreate = true;
+    FCopyFrom = TargetTable;
+    FDataCopied = false;
+    DoShowPrint(QStringLiteral("Generate %1 to Recreate %2").arg(FTempTableName, T->ReadName()), true);
+    AddStr(DescribeName(0), teNo);
+    DescribeCols(T);
+    const bool Inline = IsInlineConstraints(TargetTable);
+    if (Inline) DescribeNeededInlineConstraints();
+    DescribeTail(T);
+    if (Copy) DescribeDataCopy(T);
+    DescribeSwapTables(T);
+    for (const QString& Line : FPostScript)
+        AddStr(Line, teNo);
+    FPostScript.clear();
+    DescribeTableExtras(T, Inline, false);
+    return true;
+}
+
+bool TOracleTableScript::DescribeDataCopy(TBaseTable* Table) {
+    if (!FInsertColumns || FInsertColumns->Count() == 0) {
+        AddStr(QStringLiteral("-- Internal Error: Cannot script data copy"), teNo, ttStd);
+        return false;
+    }
+    QStringList Names;
+    QStringList Values;
+    for (TPersistent* Item : *FInsertColumns) {
+        auto* C = dynamic_cast<TInsertColumn*>(Item);
+        if (!C) continue;
+        Names << QName(C->SourceName, true);
+        if (!C->IsTargetDefined)
+            Values << QStringLiteral("NULL");
+        else if (HasColumn(FCopyFrom, C->TargetName) || (!FCopyFrom && LooksLikeName(C->TargetName)))
+            Values << QName(C->TargetName, false);
+        else
+            // A copy expression of the engine (a CAST, a default literal) is SQL already.
+            Values << C->TargetName;
+    }
+    const QString Copy = QualifiedName(Table);
+    const QString Saved = FTempTableName;
+    FTempTableName.clear();
+    const QString Source = QualifiedName(Table);
+    FTempTableName = Saved;
+    AddStr(FOraCRLF + QStringLiteral("INSERT INTO %1").arg(Copy) + FOraCRLF + ISpaces() + u'(' +
+               Names.join(QStringLiteral(", ")) + u')' + FOraCRLF + ISpaces() + QStringLiteral("SELECT ") +
+               Values.join(QStringLiteral(", ")) + FOraCRLF + ISpaces() + QStringLiteral("FROM %1").arg(Source),
+           teSemiCRLF, ttStd);
+    FDataCopied = true;
+    return true;
+}
+
+bool TOracleTableScript::DescribeSwapTables(TBaseTable* Table) {
+    const QString Copy = QualifiedName(Table);
+    FTempTableName.clear();
+    const QString Old = QualifiedName(Table);
+    if (FDataCopied) {
+        // A script run goes on past a failed statement: the old table goes only when the copy holds all its rows,
+        // else the block stops and the rename after it fails, so both tables stay.
+        const QString I = ISpaces();
+        const QString Message = EscapeQuotes(
+            QStringLiteral("Rows of %1 were not all copied into %2: the table is kept").arg(Old, Copy), false);
+        QString Block = FOraCRLF + QStringLiteral("DECLARE") + FOraCRLF;
+        Block += I + QStringLiteral("OldRows NUMBER;") + FOraCRLF;
+        Block += I + QStringLiteral("NewRows NUMBER;") + FOraCRLF;
+        Block += QStringLiteral("BEGIN") + FOraCRLF;
+        Block += I + QStringLiteral("SELECT COUNT(*) INTO OldRows FROM %1;").arg(Old) + FOraCRLF;
+        Block += I + QStringLiteral("SELECT COUNT(*) INTO NewRows FROM %1;").arg(Copy) + FOraCRLF;
+        Block += I + QStringLiteral("IF OldRows <> NewRows THEN") + FOraCRLF;
+        Block += I + I + QStringLiteral("RAISE_APPLICATION_ERROR(-20001, '%1');").arg(Message) + FOraCRLF;
+        Block += I + QStringLiteral("END IF;") + FOraCRLF;
+        Block += I +
+                 QStringLiteral("EXECUTE IMMEDIATE '%1';")
+                     .arg(EscapeQuotes(QStringLiteral("DROP TABLE %1").arg(Old), false)) +
+                 FOraCRLF;
+        Block += QStringLiteral("END;");
+        AddStr(Block, teNo, ttStd);
+        AddStr(QStringLiteral("/"), teNo, ttStd);
+    } else {
+        AddStr(FOraCRLF + QStringLiteral("DROP TABLE %1").arg(Old), teSemi, ttStd);
+    }
+    const auto* Base = dynamic_cast<const TBaseObject*>(Table);
+    AddStr(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(Copy, QName(Base ? Base->ReadName() : QString(), true)),
+           teSemiCRLF, ttStd);
+    FTempTableName.clear();
+    return true;
+}
+
+// ---- columns
+
+bool TOracleTableScript::DescribeColumnAdd(TBaseList* ColItems) {
+    if (!ColItems || ColItems->Count() == 0) return false;
+    if (!dynamic_cast<TColumn*>(ColItems->Items(0)))
+        throw EScriptError(QStringLiteral("Scripting Add Column, the first item is not a column"));
+    QString Text = DescribeName(1) + FOraCRLF + ISpaces() + QStringLiteral("ADD (");
+    QStringList Lobs;
+    const int Last = ColItems->Count() - 1;
+    for (int I = 0; I <= Last; ++I) {
+        auto* C = dynamic_cast<TColumn*>(ColItems->Items(I));
+        if (!C) continue;
+        if (C->DefaultValue.isEmpty() && !C->Nullable)
+            AddAlert(esWarning, QStringLiteral("Not Null Col"),
+                     QStringLiteral("Without a default the addition of %1 into %2 may fail")
+                         .arg(C->ColName,
+                              QualifiedName(C->InTable ? static_cast<TBasicObject*>(C->InTable) : FScriptObject)),
+                     -1, C->ColName, false);
+        auto W = PreparedColumnScript(C);
+        W->Describe();
+        // A LOB column's storage clause belongs to this statement, after the column list.
+        Lobs += W->PostScript();
+        W->PostScript().clear();
+        AddAllStrs(W.get(), false, false);
+        Text += FOraCRLF + ISpaces() + W->ScriptAsSingleLine() + (I != Last ? QStringLiteral(",") : QString());
+    }
+    Text += FOraCRLF + ISpaces() + u')';
+    if (!Lobs.isEmpty()) Text += FOraCRLF + Lobs.join(FOraCRLF);
+    AddStr(Text, teSemi, ttStd);
+    return true;
+}
+
+bool TOracleTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const QString& OldName) {
+    if (!ColItem) return false;
+    auto W = PreparedColumnScript(ColItem);
+    bool IgnoreNull = ColItem->Nullable;
+    const auto* Target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
+    if (ColItem->InTable && Target)
+        if (auto* TgtTable = dynamic_cast<TBaseTable*>(
+                Target->FindTable(ColItem->InTable, true, MapValue(ColItem->InTable->ReadOwner(), true))))
+            for (TPersistent* Item : *TgtTable->Columns())
+                if (auto* TC = dynamic_cast<TColumn*>(Item); TC && SameText(TC->ColName, ColItem->ColName)) {
+                    // Oracle refuses a MODIFY to the nullability the column already has.
+                    IgnoreNull = TC->Nullable == ColItem->Nullable;
+                    break;
+                }
+    const QString Head = DescribeName(1) + FOraCRLF + ISpaces();
+    switch (Mode) {
+    case 0:
+        W->AsAlter = false;
+        AddStr(Head + QStringLiteral("MODIFY (%1)").arg(W->DescribeAsAlter(true, IgnoreNull).trimmed()), teSemi);
+        break;
+    case 1:
+        AddStr(Head + QStringLiteral("MODIFY (%1 NOT NULL)").arg(QuoteOracleName(ColItem->ColName)), teSemi);
+        break;
+    case 2:
+        W->AsAlter = true;
+        W->DescribeDefault();
+        AddAllStrs(W.get(), true, true);
+        break;
+    case 3:
+        W->DescribeDropDefault();
+        AddAllStrs(W.get(), true, true);
+        break;
+    case 300:
+        AddStr(Head +
+                   QStringLiteral("RENAME COLUMN %1 TO %2").arg(QName(OldName, false), QName(ColItem->ColName, false)),
+               teSemi);
+        break;
+    case 301:
+        AddStr(Head + QStringLiteral("MODIFY (%1 NULL)").arg(QName(ColItem->ColName, true)), teSemi);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool TOracleTableScript::DescribeColumnDrop(TColumn* ColItem) {
+    if (!ColItem) return true;
+    TBasicObject* Owner = ColItem->InTable ? static_cast<TBasicObject*>(ColItem->InTable) : FScriptObject;
+    AddStr(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(QualifiedName(Owner), QName(ColItem->ColName, true)),
+           teSemi);
+    AddAlert(esBad, QStringLiteral("Drop Column"),
+             QStringLiteral("The Column %1 on Table %2 will be dropped and data loss may occur")
+                 .arg(ColItem->ColName, QualifiedName(Owner)),
+             -1, QString(), false);
+    return true;
+}
+
+bool TOracleTableScript::DescribeDefault(TColumn* ColItem) {
+    if (!ColItem || (FOptions && FOptions->ReadTableOptions() && FOptions->ReadTableOptions()->IgnoreDefaults()))
+        return true;
+    auto W = PreparedColumnScript(ColItem);
+    // Oracle defaults have no names of their own: the column names the progress line then.
+    const QString Name = ColItem->ReadDefaultName().isEmpty() ? ColItem->ColName : ColItem->ReadDefaultName();
+    DoShowPrint(QStringLiteral("Default %1").arg(Name), false);
+    W->DescribeDefault();
+    AddAllStrs(W.get(), true, true);
+    return true;
+}
+
+bool TOracleTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
+    try {
+        if (!CItem || CItem->UDTType < 0) return true;
+        auto W = PreparedColumnScript(CItem);
+        DoShowPrint(QStringLiteral("Convert UDT Data Type %1").arg(QualifiedName(CItem->UDT)), true);
+        TBasicObject* Owner = CItem->InTable ? static_cast<TBasicObject*>(CItem->InTable) : FScriptObject;
+        // Oracle changes a column's type with MODIFY; it has no ALTER COLUMN.
+        AddStr(
+            QStringLiteral("ALTER TABLE %1 MODIFY (%2%3)")
+                .arg(QualifiedName(Owner), W->DescribeColName(false).trimmed() + u' ', W->DescribeDataType(!AsCreate)),
+            teSemi);
+        if (AsCreate) AddAllStrs(W.get(), false, true);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+// ---- keys
+
+bool TOracleTableScript::DescribeDropFK(TForeignKey* FItem) {
+    if (IgnoresForeignKeys(FOptions)) return false;
+    try {
+        if (!FItem) return false;
+        DoShowPrint(QStringLiteral("Dropping Foreign Key %1").arg(FItem->KeyName), true);
+        AddStr(QStringLiteral("ALTER TABLE %1 DROP CONSTRAINT %2")
+                   .arg(QualifiedName(FItem->FKTable ? static_cast<TBasicObject*>(FItem->FKTable) : FScriptObject),
+                        QName(FItem->KeyName, true)),
+               teSemi);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TOracleTableScript::DescribeDisableFK(TForeignKey* FItem) {
+    if (IgnoresForeignKeys(FOptions)) return false;
+    try {
+        if (!FItem) return false;
+        DoShowPrint(QStringLiteral("Disable Foreign Key %1").arg(FItem->KeyName), true);
+        AddStr(QStringLiteral("ALTER TABLE %1 DISABLE CONSTRAINT %2")
+                   .arg(QualifiedName(FItem->FKTable ? static_cast<TBasicObject*>(FItem->FKTable) : FScriptObject),
+                        QName(FItem->KeyName, true)),
+               teSemi);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TOracleTableScript::DescribePKState(bool Enable) {
+    try {
+        TOracleTable* T = Table();
+        if (!FScriptObject) return false;
+        if (!T) return true;
+        if (const TOracleConstraint* PK = T->GetPKCons())
+            AddStr(QStringLiteral("ALTER TABLE %1 MODIFY CONSTRAINT %2 %3")
+                       .arg(QualifiedName(T), QuoteOracleName(PK->ConstraintName),
+                            Enable ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")),
+                   teSemi);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TOracleTableScript::DescribeEnableConstraint() {
+    return DescribePKState(true);
+}
+
+bool TOracleTableScript::DescribeDisableConstraint() {
+    return DescribePKState(false);
+}
+
+// ---- physical properties
+
+void TOracleTableScript::DescribeIndexRebuilds(TOracleTable* T) {
+    auto rebuild = [this](const TOracleIndex* I) {
+        if (!I || I->IndexType == itPrimary || I->IndexName().isEmpty()) return;
+        AddStr(QStringLiteral("ALTER INDEX %1%2 REBUILD").arg(MapOwner(I->IndexOwner), QName(I->IndexName(), true)),
+               teSemi);
+    };
+    for (TPersistent* Item : *T->Constraints())
+        if (auto* C = dynamic_cast<TOracleConstraint*>(Item)) rebuild(C->Indexed());
+    for (TPersistent* Item : *T->Indexes())
+        rebuild(dynamic_cast<TOracleIndex*>(Item));
+}
+
+bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
+    TOracleTable* T = Table();
+    if (!T || !TgtTable) return true;
+    const bool CompressionChanged =
+        (T->Compression != TgtTable->Compression || T->CompressFor != TgtTable->CompressFor) && CompressionWanted();
+    QString Text;
+    auto write = [&](const QString& Head) {
+        DoShowPrint(QStringLiteral("Altering %1 attributes").arg(QualifiedName(T)), true);
+        AddStr(Head + FOraCRLF + Text, teSemi);
+    };
+    if (T->IOTType != itOff) {
+        // An index-organised table is its key's index: only logging and compression change in place.
+        const TOracleConstraint* PK = T->GetPKCons();
+        const TOracleConstraint* TgtPK = TgtTable->GetPKCons();
+        const TOracleIndex* I = PK ? PK->Indexed() : nullptr;
+        const TOracleIndex* TI = TgtPK ? TgtPK->Indexed() : nullptr;
+        if (I && TI && I->Logging != TI->Logging && WantAttribute(0))
+            Text += I->Logging ? QStringLiteral(" LOGGING") : QStringLiteral(" NOLOGGING");
+        if (CompressionChanged) Text += CompressionText(T);
+        if (!Text.isEmpty()) write(DescribeName(1));
+        return true;
+    }
+    if (T->Logging != TgtTable->Logging && WantAttribute(0))
+        Text += T->Logging ? QStringLiteral(" LOGGING") : QStringLiteral(" NOLOGGING");
+    if (CompressionChanged) Text += CompressionText(T);
+    if (WantAttribute(2)) {
+        if (T->IniTrans != TgtTable->IniTrans) Text += QStringLiteral(" INITRANS %1").arg(T->IniTrans);
+        if (T->PCTFree != TgtTable->PCTFree) Text += QStringLiteral(" PCTFREE %1").arg(T->PCTFree);
+    }
+    const qsizetype InPlace = Text.size();
+    QString Storage;
+    DescribeStorage(T, TgtTable, Storage);
+    if (!Storage.isEmpty()) Text += (Text.isEmpty() ? QString() : FOraCRLF) + Storage;
+    // A move into the same tablespace changes nothing and leaves every index unusable.
+    if (WantAttribute(1) && !T->GetFileGroup().isEmpty() &&
+        T->GetFileGroup().compare(TgtTable->GetFileGroup(), Qt::CaseInsensitive) != 0) {
+        T->MappedTablespace = DefaultScriptTablespace(T->ReadOwner(), T->GetFileGroup());
+        Text += (Text.isEmpty() ? QStringLiteral(" ") : FOraCRLF + QStringLiteral("  ")) +
+                QStringLiteral("TABLESPACE %1").arg(T->MappedTablespace);
+    }
+    if (!FNested.isEmpty()) Text += FOraCRLF + FNested;
+    if (WantAttribute(2) && !FPostScript.isEmpty()) {
+        Text += FOraCRLF + FPostScript.join(FOraCRLF).trimmed();
+        FPostScript.clear();
+    }
+    if (Text.isEmpty()) return true;
+    const bool Move = Text.size() > InPlace;
+    write(Move ? DescribeName(1) + QStringLiteral(" MOVE") : DescribeName(1));
+    if (Move) DescribeIndexRebuilds(T);
+    return true;
+}
