@@ -318,7 +318,9 @@ TOracleConstraintCol* TOracleLoad::ReadIndexColumn(const TOracleRead& R) {
     Col->ColName = R.Name(18, QStringLiteral("Index column name is null"));
     Col->ColPos = R.Int(19, 0, QStringLiteral("Index column position not set"));
     Col->SortDir = R.Is(20, "ASC", true) ? sdAsc : sdDesc;
-    if (const QString Expression = R.Str(21); !Expression.isEmpty()) Col->ColName = Expression;
+    // The expression stands as the column's name, as the compare matches it; kept as the expression too, so the
+    // writers put it out as it is rather than as a name.
+    if (const QString Expression = R.Str(21); !Expression.isEmpty()) Col->ColName = Col->Expression = Expression;
     return Col;
 }
 

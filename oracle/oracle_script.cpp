@@ -205,12 +205,13 @@ QString TOracleScript::DisplayColumns(const TBaseList* List, bool UseBrackets, b
     for (TPersistent* Item : *List) {
         const auto* Col = dynamic_cast<const TConstraintCol*>(Item);
         if (!Col) continue;
-        if (!Col->ColName.isEmpty()) {
-            QString Part = UseBrackets ? QuoteOracleName(Col->ColName) : Col->ColName;
+        // A function-based entry carries its expression as its name: written as the expression, never quoted.
+        const bool IsExpression =
+            !Col->Expression.isEmpty() && (Col->ColName.isEmpty() || Col->ColName == Col->Expression);
+        if (IsExpression || !Col->ColName.isEmpty()) {
+            QString Part = IsExpression ? Col->Expression : UseBrackets ? QuoteOracleName(Col->ColName) : Col->ColName;
             if (Col->SortDir == sdDesc && !IgnoreSort) Part += QStringLiteral(" DESC");
             Parts << Part;
-        } else if (!Col->Expression.isEmpty()) {
-            Parts << Col->Expression;
         }
     }
     return Parts.join(QStringLiteral(", "));

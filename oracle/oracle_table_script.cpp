@@ -463,7 +463,8 @@ void TOracleTableScript::DescribeTail(TOracleTable* T) {
             if (WantAttribute(1) && !I->GetIndexGroup().isEmpty())
                 Text +=
                     FOraCRLF + QStringLiteral("  TABLESPACE %1").arg(DefaultScriptTablespace(T->ReadOwner(), Space));
-            Text += QStringLiteral(" PCTTHRESHOLD %1").arg(I->PCTThreshold);
+            // Oracle takes 1 to 50; an unknown threshold (0) keeps the server's default.
+            if (I->PCTThreshold > 0) Text += QStringLiteral(" PCTTHRESHOLD %1").arg(I->PCTThreshold);
             Text += CompressionText(T);
             bool IsNumber = false;
             const int Col = I->LastColumn.toInt(&IsNumber);
