@@ -18,11 +18,37 @@
 #include "schema/sqlserver/sqlserver_column.h"
 #include "sqlserver/sync/sql_script_manager.h"
 
+#include <typeinfo>
 #include <vector>
 
 namespace {
 
 using Project = TDataCompareProject;
+
+// Whether an object is a T, by dynamic_cast once for each new dynamic type in a row: the columns of a model share
+// a handful of classes, and a cast down these deep hierarchies costs more than the rest of a column's listing.
+template <class T> class TTypeTest {
+public:
+    bool operator()(const TPersistent* Object) {
+        const std::type_info* type = &typeid(*Object);
+        if (type != FType) {
+            FType = type;
+            FIs = dynamic_cast<const T*>(Object) != nullptr;
+        }
+        return FIs;
+    }
+
+private:
+    const std::type_info* FType = nullptr;
+    bool FIs = false;
+};
+
+// List->Item<TColumn>(I).
+TColumn* ColumnAt(const TBaseList* List, int I) {
+    thread_local TTypeTest<TColumn> isColumn;
+    TPersistent* item = List->Items(I);
+    return item && isColumn(item) ? static_cast<TColumn*>(item) : nullptr;
+}
 
 QString WithoutBrackets(QString Value) {
     Value.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
@@ -80,10 +106,12 @@ TBaseList* KeyCandidates(TBaseObject* Object) {
 // Period start and end columns of system-versioned tables count as computed.
 bool IsComputed(const TColumn* Column) {
     if (Column->Computed) return true;
-    const auto* c = dynamic_cast<const TSQL2008Column*>(Column);
-    const bool level2016 =
-        dynamic_cast<const TSQL2016Column*>(Column) || dynamic_cast<const TSQLAzure12Column*>(Column);
-    return c && level2016 && (c->GenAlwaysType == 1 || c->GenAlwaysType == 2);
+    thread_local TTypeTest<TSQL2008Column> is2008;
+    thread_local TTypeTest<TSQL2016Column> is2016;
+    thread_local TTypeTest<TSQLAzure12Column> isAzure12;
+    if (!is2008(Column)) return false;
+    const auto* c = static_cast<const TSQL2008Column*>(Column);
+    return (c->GenAlwaysType == 1 || c->GenAlwaysType == 2) && (is2016(Column) || isAzure12(Column));
 }
 
 bool IsUnicode(const TColumn* Column) {
@@ -339,7 +367,7 @@ void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, b
     if (!cols) return;
     const bool oracle = IsOracleObject(Object);
     for (int i = 0; i < cols->Count(); ++i) {
-        auto* col = cols->Item<TColumn>(i);
+        auto* col = ColumnAt(cols, i);
         if (!col || (oracle && col->Hidden)) continue;
         TDCColumn* c = Entry->UnMappedCols()->Add();
         DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, nullptr);
@@ -793,7 +821,7 @@ TDC_DataMapper::TColumnIndex TDC_DataMapper::IndexColumns(TBaseObject* Object) c
     r.Object = Object;
     r.Columns = ColumnsOf(Object);
     for (int i = 0; r.Columns && i < r.Columns->Count(); ++i)
-        if (auto* c = r.Columns->Item<TColumn>(i)) {
+        if (auto* c = ColumnAt(r.Columns, i)) {
             const QString k = NormaliseName(c->ColName);
             if (!r.First.contains(k)) r.First.insert(k, i);
         }
@@ -805,8 +833,8 @@ TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QStri
     *Pos = -1;
     const auto it = Index.First.constFind(NormaliseName(Name));
     if (it == Index.First.constEnd()) return nullptr;
-    auto* c = Index.Columns->Item<TColumn>(it.value());
-    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (IsOracleObject(Index.Object) && c->HiddenColumn))
+    auto* c = ColumnAt(Index.Columns, it.value());
+    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (c->HiddenColumn && IsOracleObject(Index.Object)))
         return nullptr;
     *Pos = it.value();
     return c;
@@ -887,7 +915,7 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
         }
         const bool oracle = IsOracleObject(target ? TgtObject : SrcObject);
         for (int i = 0; i < cols->Count(); ++i) {
-            auto* c = cols->Item<TColumn>(i);
+            auto* c = ColumnAt(cols, i);
             if (!c || found.contains(c) || listed.contains(c->ColName.toLower()) || (oracle && c->HiddenColumn))
                 continue;
             TDCColumn* u = MTable->UnMappedCols()->Add();

@@ -16,10 +16,17 @@ namespace {
 
 // Value stands between two commas of List; asked for every column text, so nothing is allocated.
 bool InList(const char* List, const QString& Value) {
-    const QLatin1StringView Items(List);
+    // tried after every comma: a Latin-1 byte equals the UTF-16 unit of the same code
     const qsizetype Size = Value.size();
-    for (qsizetype At = 0; (At = Items.indexOf(Value, At)) >= 0; ++At)
-        if (At > 0 && At + Size < Items.size() && Items.at(At - 1) == u',' && Items.at(At + Size) == u',') return true;
+    const char16_t* V = QStringView(Value).utf16();
+    for (const char* P = List; *P; ++P) {
+        if (*P != ',') continue;
+        const char* At = P + 1;
+        qsizetype I = 0;
+        while (I < Size && At[I] && char16_t(uchar(At[I])) == V[I])
+            ++I;
+        if (I == Size && At[Size] == ',') return true;
+    }
     return false;
 }
 
@@ -86,10 +93,18 @@ void TSQLSvrColumnScript::Bind(TSchema* ASchema, TScriptManager* ScriptMgr, TMap
 }
 
 void TSQLSvrColumnScript::CastColumn() const {
-    if (FCastOf == ReadScriptObject()) return;
-    FCastOf = ReadScriptObject();
-    FColumn = dynamic_cast<TColumn*>(ReadScriptObject());
-    FIs2005 = FColumn && Is2005Column(FColumn);
+    TBasicObject* Object = ReadScriptObject();
+    if (FCastOf == Object) return;
+    FCastOf = Object;
+    const std::type_info* Type = Object ? &typeid(*Object) : nullptr;
+    if (!Type || Type != FCastType) {
+        const TColumn* C = dynamic_cast<const TColumn*>(Object);
+        FCastType = Type;
+        FTypeIsColumn = C != nullptr;
+        FTypeIs2005 = C && Is2005Column(C);
+    }
+    FColumn = FTypeIsColumn ? static_cast<TColumn*>(Object) : nullptr;
+    FIs2005 = FTypeIs2005;
 }
 
 TColumn* TSQLSvrColumnScript::Column() const {
