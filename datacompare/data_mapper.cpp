@@ -18,6 +18,7 @@
 #include "schema/sqlserver/sqlserver_column.h"
 #include "sqlserver/sync/sql_script_manager.h"
 
+#include <algorithm>
 #include <typeinfo>
 #include <vector>
 
@@ -115,8 +116,12 @@ bool IsComputed(const TColumn* Column) {
 }
 
 bool IsUnicode(const TColumn* Column) {
-    const QString c = Column->Collation.toLower();
-    return c.contains(QLatin1String("utf8")) || c.contains(QLatin1String("ucs2"));
+    // an ASCII name (collation names are) lowers only A-Z, so it is searched in place ignoring case
+    const QString& name = Column->Collation;
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const QString c = ascii ? name : name.toLower();
+    const Qt::CaseSensitivity cs = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    return c.contains(QLatin1String("utf8"), cs) || c.contains(QLatin1String("ucs2"), cs);
 }
 
 // The fields of one side of a column entry.
@@ -519,10 +524,14 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
 
 namespace {
 
-// Moves every column of From to the end of To.
+// Moves every column of From to the end of To, in their order. Taken from the end, so nothing left in From is
+// moved up row after row.
 void MoveColumns(TDC_Columns* From, TDC_Columns* To) {
-    while (From->Count() > 0)
-        To->AddItem(From->Extract(0));
+    std::vector<std::unique_ptr<TCollectionItem>> columns(size_t(From->Count()));
+    for (int i = From->Count() - 1; i >= 0; --i)
+        columns[size_t(i)] = From->Extract(i);
+    for (auto& c : columns)
+        To->AddItem(std::move(c));
 }
 
 } // namespace

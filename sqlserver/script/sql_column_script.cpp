@@ -12,6 +12,8 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 
+#include <algorithm>
+
 namespace {
 
 // Value stands between two commas of List; asked for every column text, so nothing is allocated.
@@ -339,8 +341,13 @@ QString TSQLSvr2005ColumnScript::CastColToString() {
     if (ClrType || C->DataType() == QLatin1String("hierarchyid") || C->DataType() == QLatin1String("geometry") ||
         C->DataType() == QLatin1String("geography"))
         return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), Name, Name);
-    const QString Base = C->BaseType.toLower();
-    if (Base == QLatin1String("time") || Base == QLatin1String("datetime2") || Base == QLatin1String("datetimeoffset"))
+    // an ASCII name lowers only A-Z, so it is compared in place ignoring case
+    const bool Ascii =
+        std::all_of(C->BaseType.begin(), C->BaseType.end(), [](QChar Ch) { return Ch.unicode() < 0x80; });
+    const QString Base = Ascii ? C->BaseType : C->BaseType.toLower();
+    const Qt::CaseSensitivity Cs = Ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
+    if (Base.compare(QLatin1String("time"), Cs) == 0 || Base.compare(QLatin1String("datetime2"), Cs) == 0 ||
+        Base.compare(QLatin1String("datetimeoffset"), Cs) == 0)
         return QStringLiteral("%1CAST(%2 as varchar(%3)) AS %4").arg(ISpaces(), Name).arg(50).arg(Name);
     return TSQLSvrColumnScript::CastColToString();
 }

@@ -330,7 +330,7 @@ TEST(DCMapper, ComputedAndSelectExpressionFollowEachColumnsClass) {
         col->ColName = QLatin1String(c.Name);
         col->ColPos = src->Columns()->Count();
         col->WriteDataType(QStringLiteral("datetime2"));
-        col->BaseType = col->DataType();
+        col->BaseType = QStringLiteral("DateTime2"); // the type name is matched ignoring case
         col->Scale = 7;
         col->InTable = src;
         if (auto* c2008 = dynamic_cast<TSQL2008Column*>(col)) c2008->GenAlwaysType = c.GenAlways;
