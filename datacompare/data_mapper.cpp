@@ -3,6 +3,7 @@
 #include "compare/script_manager.h"
 #include "compare/script_steps.h"
 #include "core/base/errors.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
@@ -118,10 +119,10 @@ bool IsComputed(const TColumn* Column) {
 bool IsUnicode(const TColumn* Column) {
     // an ASCII name (collation names are) lowers only A-Z, so it is searched in place ignoring case
     const QString& name = Column->Collation;
-    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-    const QString c = ascii ? name : name.toLower();
-    const Qt::CaseSensitivity cs = ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    return c.contains(QLatin1String("utf8"), cs) || c.contains(QLatin1String("ucs2"), cs);
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
+        return ContainsText(name, u"utf8") || ContainsText(name, u"ucs2");
+    const QString c = name.toLower();
+    return c.contains(QLatin1String("utf8")) || c.contains(QLatin1String("ucs2"));
 }
 
 // The fields of one side of a column entry.

@@ -1,6 +1,7 @@
 #include "sqlserver/script/sql_column_script.h"
 
 #include "core/base/sql_literals.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/general_definition.h"
@@ -13,6 +14,7 @@
 #include "schema/sqlserver/sqlserver_table.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -21,8 +23,7 @@ bool InList(const char* List, const QString& Value) {
     // tried after every comma: a Latin-1 byte equals the UTF-16 unit of the same code
     const qsizetype Size = Value.size();
     const char16_t* V = QStringView(Value).utf16();
-    for (const char* P = List; *P; ++P) {
-        if (*P != ',') continue;
+    for (const char* P = std::strchr(List, ','); P; P = std::strchr(P + 1, ',')) {
         const char* At = P + 1;
         qsizetype I = 0;
         while (I < Size && At[I] && char16_t(uchar(At[I])) == V[I])
@@ -63,7 +64,13 @@ void TypeAndSize(const TColumn* C, bool ForceWithBaseType, QString& Type, QStrin
 
 // " (size)", or MaxText for the size -1.
 QString SizeSuffix(const QString& Size, const QString& MaxText) {
-    return Size != QLatin1String("-1") ? QStringLiteral(" (") + Size + u')' : MaxText;
+    if (Size == QLatin1String("-1")) return MaxText;
+    QString Result;
+    Result.reserve(Size.size() + 3);
+    Result += QLatin1String(" (");
+    Result += Size;
+    Result += u')';
+    return Result;
 }
 
 } // namespace
@@ -164,7 +171,9 @@ QString TSQLSvrColumnScript::DescribeColName(bool AsSelect) {
 
 QString TSQLSvrColumnScript::CastColToString() {
     const TColumn* C = Column();
-    return C ? ISpaces() + QuoteName(C->ColName) : QString();
+    if (!C) return QString();
+    const QString Name = QuoteName(C->ColName);
+    return IndentSpaces > 0 ? ISpaces() + Name : Name;
 }
 
 QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
@@ -333,22 +342,29 @@ bool TSQLSvrColumnScript::GetDependentItems(QStringList& ADependList, bool) {
 QString TSQLSvr2005ColumnScript::CastColToString() {
     const TColumn* C = Column();
     if (!Is2005()) return TSQLSvrColumnScript::CastColToString();
-    const QString Name = QuoteName(C->ColName);
+    // the quoted name only where a cast is written; the plain text is the base class's
+    const auto Name = [&] { return QuoteName(C->ColName); };
     const auto* C2008 = dynamic_cast<const TSQL2008Column*>(C);
-    if (C2008 && C2008->IsColumnSet)
-        return QStringLiteral("CAST(%1%2 AS nvarchar(max)) AS %3").arg(ISpaces(), Name, Name);
+    if (C2008 && C2008->IsColumnSet) {
+        const QString N = Name();
+        return QStringLiteral("CAST(%1%2 AS nvarchar(max)) AS %3").arg(ISpaces(), N, N);
+    }
     const bool ClrType = C->UDTType >= 0 && C->UDT && C->UDT->UDTType == utCLRType;
     if (ClrType || C->DataType() == QLatin1String("hierarchyid") || C->DataType() == QLatin1String("geometry") ||
-        C->DataType() == QLatin1String("geography"))
-        return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), Name, Name);
+        C->DataType() == QLatin1String("geography")) {
+        const QString N = Name();
+        return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), N, N);
+    }
     // an ASCII name lowers only A-Z, so it is compared in place ignoring case
     const bool Ascii =
         std::all_of(C->BaseType.begin(), C->BaseType.end(), [](QChar Ch) { return Ch.unicode() < 0x80; });
-    const QString Base = Ascii ? C->BaseType : C->BaseType.toLower();
-    const Qt::CaseSensitivity Cs = Ascii ? Qt::CaseInsensitive : Qt::CaseSensitive;
-    if (Base.compare(QLatin1String("time"), Cs) == 0 || Base.compare(QLatin1String("datetime2"), Cs) == 0 ||
-        Base.compare(QLatin1String("datetimeoffset"), Cs) == 0)
-        return QStringLiteral("%1CAST(%2 as varchar(%3)) AS %4").arg(ISpaces(), Name).arg(50).arg(Name);
+    const auto Is = [&](QStringView Word) {
+        return Ascii ? SameText(C->BaseType, Word) : C->BaseType.toLower() == Word;
+    };
+    if (Is(u"time") || Is(u"datetime2") || Is(u"datetimeoffset")) {
+        const QString N = Name();
+        return QStringLiteral("%1CAST(%2 as varchar(%3)) AS %4").arg(ISpaces(), N).arg(50).arg(N);
+    }
     return TSQLSvrColumnScript::CastColToString();
 }
 
