@@ -17,6 +17,8 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/script/sql_fulltext_script.h"
 
+#include <algorithm>
+
 namespace {
 
 const QString CRLF = QStringLiteral("\r\n");
@@ -235,15 +237,13 @@ bool TSQLSvrScript::IsPlainIdentifier(const QString& Name) {
 }
 
 QString TSQLSvrScript::BracketName(const QString& Name) {
-    // Every name of every script passes here: one allocation unless the name holds a bracket.
-    QString Result;
-    Result.reserve(Name.size() + 2);
-    Result += u'[';
-    if (Name.contains(u']'))
-        Result += QString(Name).replace(QStringLiteral("]"), QStringLiteral("]]"));
-    else
-        Result += Name;
-    Result += u']';
+    // Every name of every script passes here: one allocation and a copy unless the name holds a bracket.
+    if (Name.contains(u']')) return u'[' + QString(Name).replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
+    QString Result(Name.size() + 2, Qt::Uninitialized);
+    QChar* Out = Result.data();
+    Out[0] = u'[';
+    std::copy(Name.cbegin(), Name.cend(), Out + 1);
+    Out[Name.size() + 1] = u']';
     return Result;
 }
 
