@@ -119,8 +119,14 @@ bool IsComputed(const TColumn* Column) {
 bool IsUnicode(const TColumn* Column) {
     // an ASCII name (collation names are) lowers only A-Z, so it is searched in place ignoring case
     const QString& name = Column->Collation;
-    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; }))
-        return ContainsText(name, u"utf8") || ContainsText(name, u"ucs2");
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        // both words start with a u
+        for (qsizetype i = 0; i + 4 <= name.size(); ++i)
+            if ((name[i] == u'u' || name[i] == u'U') && (SameText(QStringView(name).sliced(i, 4), u"utf8") ||
+                                                         SameText(QStringView(name).sliced(i, 4), u"ucs2")))
+                return true;
+        return false;
+    }
     const QString c = name.toLower();
     return c.contains(QLatin1String("utf8")) || c.contains(QLatin1String("ucs2"));
 }

@@ -349,6 +349,34 @@ TEST(DCMapper, ComputedAndSelectExpressionFollowEachColumnsClass) {
     }
 }
 
+// A collation is Unicode when its name, lowered, holds "utf8" or "ucs2".
+TEST(DCMapper, UnicodeCollationsAreFoundIgnoringCase) {
+    const struct {
+        const char* Collation;
+        bool Unicode;
+    } cases[] = {{"", false},
+                 {"Latin1_General_CI_AS", false},
+                 {"Latin1_General_100_CI_AS_SC_UTF8", true},
+                 {"x_Ucs2", true},
+                 {"UTF", false},
+                 {"u_utf8", true},
+                 {"\xc3\x9ctf8", false},
+                 {"Latin1_\xc3\x84UTF8", true}};
+    TMapWorld W;
+    TSQLTable* src = SqlModel::AddTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("T"));
+    TSQLTable* tgt = SqlModel::AddTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("T"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString name = QStringLiteral("c%1").arg(i);
+        SqlModel::AddColumn(src, name, QStringLiteral("varchar"), 20)->Collation =
+            QString::fromUtf8(cases[i].Collation);
+        SqlModel::AddColumn(tgt, name, QStringLiteral("varchar"), 20);
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Pair(0)->MappedCols()->Count(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(W.Pair(0)->MappedCols()->GetItem(i)->IsSrcUnicode, cases[i].Unicode) << cases[i].Collation;
+}
+
 TEST(DCMapper, UnusedColumnsPairAgainOnlyWhenAutomaticOrAskedFor) {
     for (const int mode : {1, 2, 3}) {
         for (const bool autoNewCols : {false, true}) {
