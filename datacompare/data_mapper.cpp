@@ -333,7 +333,9 @@ bool TDC_DataMapper::ColumnExcluded(const QString& BaseType, bool Identity, bool
     if (!o) return false;
     if (o->IgnoreBinary() && InTypeList(o->BinaryTypes(), BaseType)) return true;
     if (o->IgnoreTimestamps() && InTypeList(o->TimestampTypes(), BaseType)) return true;
-    if (const auto* s = dynamic_cast<const TSQLSvrDataMapOptions*>(o)) {
+    thread_local TTypeTest<TSQLSvrDataMapOptions> isSqlServer;
+    if (isSqlServer(o)) {
+        const auto* s = static_cast<const TSQLSvrDataMapOptions*>(o);
         if (s->IgnoreIdentityColumns() && Identity) return true;
         if (s->IgnoreGUID_Columns() && GUID) return true;
     }
