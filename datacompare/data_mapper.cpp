@@ -53,6 +53,8 @@ TColumn* ColumnAt(const TBaseList* List, int I) {
 }
 
 QString WithoutBrackets(QString Value) {
+    // type texts seldom hold brackets: one look before any change
+    if (std::none_of(Value.cbegin(), Value.cend(), [](QChar c) { return c == u'[' || c == u']'; })) return Value;
     Value.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     return Value;
 }
