@@ -73,11 +73,12 @@ QString Format2(const QString& Format, const QString& A, const QString& B) {
 // The list holds ",Type," (every column is checked, so no framed copy is made).
 bool InTypeList(const QString& List, const QString& Type) {
     if (Type.isEmpty()) return false;
-    for (qsizetype i = List.indexOf(Type); i >= 0; i = List.indexOf(Type, i + 1)) {
-        const qsizetype end = i + Type.size();
-        if (i > 0 && List.at(i - 1) == QLatin1Char(',') && end < List.size() && List.at(end) == QLatin1Char(','))
+    // tried after every comma
+    const qsizetype n = Type.size();
+    for (qsizetype p = List.indexOf(QLatin1Char(',')); p >= 0; p = List.indexOf(QLatin1Char(','), p + 1))
+        if (p + 1 + n < List.size() && List.at(p + 1 + n) == QLatin1Char(',') &&
+            QStringView(List).sliced(p + 1, n) == Type)
             return true;
-    }
     return false;
 }
 
