@@ -4,6 +4,7 @@
 #include "compare/script_steps.h"
 #include "core/base/errors.h"
 #include "core/base/text_rules.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
@@ -20,30 +21,11 @@
 #include "sqlserver/sync/sql_script_manager.h"
 
 #include <algorithm>
-#include <typeinfo>
 #include <vector>
 
 namespace {
 
 using Project = TDataCompareProject;
-
-// Whether an object is a T, by dynamic_cast once for each new dynamic type in a row: the columns of a model share
-// a handful of classes, and a cast down these deep hierarchies costs more than the rest of a column's listing.
-template <class T> class TTypeTest {
-public:
-    bool operator()(const TPersistent* Object) {
-        const std::type_info* type = &typeid(*Object);
-        if (type != FType) {
-            FType = type;
-            FIs = dynamic_cast<const T*>(Object) != nullptr;
-        }
-        return FIs;
-    }
-
-private:
-    const std::type_info* FType = nullptr;
-    bool FIs = false;
-};
 
 // List->Item<TColumn>(I).
 TColumn* ColumnAt(const TBaseList* List, int I) {

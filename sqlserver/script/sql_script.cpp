@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "core/base/sql_literals.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/general_definition.h"
@@ -162,7 +163,9 @@ TSQLSvrBaseSchema* TSQLSvrScript::SQLTargetSchema() const {
 }
 
 TSQLSvrScriptOptions* TSQLSvrScript::SQLScriptOptions() const {
-    return FOptions ? dynamic_cast<TSQLSvrScriptOptions*>(FOptions->ReadScriptOptions()) : nullptr;
+    thread_local TTypeTest<TSQLSvrScriptOptions> IsSqlServer;
+    TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr;
+    return IsSqlServer(S) ? static_cast<TSQLSvrScriptOptions*>(S) : nullptr;
 }
 
 void TSQLSvrScript::WriteOptions(TOptions* Value) {
