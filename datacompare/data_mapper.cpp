@@ -3,6 +3,8 @@
 #include "compare/script_manager.h"
 #include "compare/script_steps.h"
 #include "core/base/errors.h"
+#include "core/base/text_rules.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
@@ -18,13 +20,23 @@
 #include "schema/sqlserver/sqlserver_column.h"
 #include "sqlserver/sync/sql_script_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
 using Project = TDataCompareProject;
 
+// List->Item<TColumn>(I).
+TColumn* ColumnAt(const TBaseList* List, int I) {
+    thread_local TTypeTest<TColumn> isColumn;
+    TPersistent* item = List->Items(I);
+    return item && isColumn(item) ? static_cast<TColumn*>(item) : nullptr;
+}
+
 QString WithoutBrackets(QString Value) {
+    // type texts seldom hold brackets: one look before any change
+    if (std::none_of(Value.cbegin(), Value.cend(), [](QChar c) { return c == u'[' || c == u']'; })) return Value;
     Value.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
     return Value;
 }
@@ -43,11 +55,12 @@ QString Format2(const QString& Format, const QString& A, const QString& B) {
 // The list holds ",Type," (every column is checked, so no framed copy is made).
 bool InTypeList(const QString& List, const QString& Type) {
     if (Type.isEmpty()) return false;
-    for (qsizetype i = List.indexOf(Type); i >= 0; i = List.indexOf(Type, i + 1)) {
-        const qsizetype end = i + Type.size();
-        if (i > 0 && List.at(i - 1) == QLatin1Char(',') && end < List.size() && List.at(end) == QLatin1Char(','))
+    // tried after every comma
+    const qsizetype n = Type.size();
+    for (qsizetype p = List.indexOf(QLatin1Char(',')); p >= 0; p = List.indexOf(QLatin1Char(','), p + 1))
+        if (p + 1 + n < List.size() && List.at(p + 1 + n) == QLatin1Char(',') &&
+            QStringView(List).sliced(p + 1, n) == Type)
             return true;
-    }
     return false;
 }
 
@@ -80,14 +93,26 @@ TBaseList* KeyCandidates(TBaseObject* Object) {
 // Period start and end columns of system-versioned tables count as computed.
 bool IsComputed(const TColumn* Column) {
     if (Column->Computed) return true;
-    const auto* c = dynamic_cast<const TSQL2008Column*>(Column);
-    const bool level2016 =
-        dynamic_cast<const TSQL2016Column*>(Column) || dynamic_cast<const TSQLAzure12Column*>(Column);
-    return c && level2016 && (c->GenAlwaysType == 1 || c->GenAlwaysType == 2);
+    thread_local TTypeTest<TSQL2008Column> is2008;
+    thread_local TTypeTest<TSQL2016Column> is2016;
+    thread_local TTypeTest<TSQLAzure12Column> isAzure12;
+    if (!is2008(Column)) return false;
+    const auto* c = static_cast<const TSQL2008Column*>(Column);
+    return (c->GenAlwaysType == 1 || c->GenAlwaysType == 2) && (is2016(Column) || isAzure12(Column));
 }
 
 bool IsUnicode(const TColumn* Column) {
-    const QString c = Column->Collation.toLower();
+    // an ASCII name (collation names are) lowers only A-Z, so it is searched in place ignoring case
+    const QString& name = Column->Collation;
+    if (std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        // both words start with a u
+        for (qsizetype i = 0; i + 4 <= name.size(); ++i)
+            if ((name[i] == u'u' || name[i] == u'U') && (SameText(QStringView(name).sliced(i, 4), u"utf8") ||
+                                                         SameText(QStringView(name).sliced(i, 4), u"ucs2")))
+                return true;
+        return false;
+    }
+    const QString c = name.toLower();
     return c.contains(QLatin1String("utf8")) || c.contains(QLatin1String("ucs2"));
 }
 
@@ -293,7 +318,9 @@ bool TDC_DataMapper::ColumnExcluded(const QString& BaseType, bool Identity, bool
     if (!o) return false;
     if (o->IgnoreBinary() && InTypeList(o->BinaryTypes(), BaseType)) return true;
     if (o->IgnoreTimestamps() && InTypeList(o->TimestampTypes(), BaseType)) return true;
-    if (const auto* s = dynamic_cast<const TSQLSvrDataMapOptions*>(o)) {
+    thread_local TTypeTest<TSQLSvrDataMapOptions> isSqlServer;
+    if (isSqlServer(o)) {
+        const auto* s = static_cast<const TSQLSvrDataMapOptions*>(o);
         if (s->IgnoreIdentityColumns() && Identity) return true;
         if (s->IgnoreGUID_Columns() && GUID) return true;
     }
@@ -339,7 +366,7 @@ void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, b
     if (!cols) return;
     const bool oracle = IsOracleObject(Object);
     for (int i = 0; i < cols->Count(); ++i) {
-        auto* col = cols->Item<TColumn>(i);
+        auto* col = ColumnAt(cols, i);
         if (!col || (oracle && col->Hidden)) continue;
         TDCColumn* c = Entry->UnMappedCols()->Add();
         DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, nullptr);
@@ -491,10 +518,14 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
 
 namespace {
 
-// Moves every column of From to the end of To.
+// Moves every column of From to the end of To, in their order. Taken from the end, so nothing left in From is
+// moved up row after row.
 void MoveColumns(TDC_Columns* From, TDC_Columns* To) {
-    while (From->Count() > 0)
-        To->AddItem(From->Extract(0));
+    std::vector<std::unique_ptr<TCollectionItem>> columns(size_t(From->Count()));
+    for (int i = From->Count() - 1; i >= 0; --i)
+        columns[size_t(i)] = From->Extract(i);
+    for (auto& c : columns)
+        To->AddItem(std::move(c));
 }
 
 } // namespace
@@ -793,7 +824,7 @@ TDC_DataMapper::TColumnIndex TDC_DataMapper::IndexColumns(TBaseObject* Object) c
     r.Object = Object;
     r.Columns = ColumnsOf(Object);
     for (int i = 0; r.Columns && i < r.Columns->Count(); ++i)
-        if (auto* c = r.Columns->Item<TColumn>(i)) {
+        if (auto* c = ColumnAt(r.Columns, i)) {
             const QString k = NormaliseName(c->ColName);
             if (!r.First.contains(k)) r.First.insert(k, i);
         }
@@ -805,8 +836,8 @@ TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QStri
     *Pos = -1;
     const auto it = Index.First.constFind(NormaliseName(Name));
     if (it == Index.First.constEnd()) return nullptr;
-    auto* c = Index.Columns->Item<TColumn>(it.value());
-    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (IsOracleObject(Index.Object) && c->HiddenColumn))
+    auto* c = ColumnAt(Index.Columns, it.value());
+    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (c->HiddenColumn && IsOracleObject(Index.Object)))
         return nullptr;
     *Pos = it.value();
     return c;
@@ -887,7 +918,7 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
         }
         const bool oracle = IsOracleObject(target ? TgtObject : SrcObject);
         for (int i = 0; i < cols->Count(); ++i) {
-            auto* c = cols->Item<TColumn>(i);
+            auto* c = ColumnAt(cols, i);
             if (!c || found.contains(c) || listed.contains(c->ColName.toLower()) || (oracle && c->HiddenColumn))
                 continue;
             TDCColumn* u = MTable->UnMappedCols()->Add();

@@ -115,6 +115,11 @@ bool TOracleRead::Is(int I, const char* Value, bool Default) const {
     return F.TextEquals(Value);
 }
 
+bool TOracleRead::Reads(int I, const QString& Value) const {
+    const TDbField F = Q.Field(I);
+    return F.IsNull() ? Value.isEmpty() : F.TextEquals(QStringView(Value));
+}
+
 // ---- loader
 
 TOracleLoad::TOracleLoad(TBasePhysicalConnect* APhysicalConnect) : TLoad(APhysicalConnect) {

@@ -184,4 +184,6 @@ struct TOracleRead {
     qint64 Int64(int I, qint64 Default, const QString& NullMsg = QString()) const;
     // The value equals Value exactly; NULL gives Default.
     bool Is(int I, const char* Value, bool Default = false) const;
+    // Whether Str(I) would give Value (NULL reads as the empty text), without making the text.
+    bool Reads(int I, const QString& Value) const;
 };

@@ -206,6 +206,17 @@ QString ColumnKey(const QString& Owner, const QString& Table, const QString& Col
     return Owner + u'.' + Table + u'.' + Column;
 }
 
+// Str(I, NullMsg) for a column whose few values repeat row after row (type names): a text met before is handed out
+// again, shared, instead of being made anew for every row.
+QString RepeatedStr(const TOracleRead& R, int I, const QString& NullMsg, QList<QString>& Seen) {
+    if (!R.IsNull(I))
+        for (const QString& Text : Seen)
+            if (R.Reads(I, Text)) return Text;
+    QString Text = R.Str(I, NullMsg);
+    if (!Text.isEmpty() && Seen.size() < 32) Seen << Text;
+    return Text;
+}
+
 std::unique_ptr<TOracleLob> ReadLob(const TOracleRead& R, TOracleVersion V) {
     std::unique_ptr<TOracleLob> Lob;
     if (V < svo11_2i)
@@ -458,26 +469,30 @@ bool TOracleLoad::LoadColumns() {
         bool Looked = false;
         TBaseColumnObject* Table = nullptr;
         TBaseTable* AsTable = nullptr;
-        QString KeyPrefix;
+        // the detail key of a column: the table's part, then the column name, in one buffer reused row after row
+        QString Key;
+        qsizetype KeyPrefix = 0;
+        QList<QString> TypeTexts;
         const bool HasDetails = !Refs.isEmpty() || !Lobs.isEmpty() || !VArrays.isEmpty();
         for (; !Q.Eof(); Q.Next()) {
             if (RowProgress(KColumns, ++Row, Total, false)) {
                 FreeLeft();
                 return false;
             }
-            const QString RawOwner = R.Str(0);
-            const QString RawTable = R.Str(1);
-            if (!Looked || RawOwner != LastOwner || RawTable != LastTable) {
+            if (!Looked || !R.Reads(0, LastOwner) || !R.Reads(1, LastTable)) {
                 Looked = true;
-                LastOwner = RawOwner;
-                LastTable = RawTable;
-                Owner = QuoteOracleName(RawOwner);
-                TableName = QuoteOracleName(RawTable);
+                LastOwner = R.Str(0);
+                LastTable = R.Str(1);
+                Owner = QuoteOracleName(LastOwner);
+                TableName = QuoteOracleName(LastTable);
                 TableText = Owner + u'.' + TableName;
                 Table = dynamic_cast<TBaseColumnObject*>(S->Tables()->GetDict(TableText));
                 // clusters in the list take columns but no comments
                 AsTable = dynamic_cast<TBaseTable*>(Table);
-                if (Table) KeyPrefix = ColumnKey(Table->ReadOwner(), Table->ReadName(), QString());
+                if (Table) {
+                    Key = ColumnKey(Table->ReadOwner(), Table->ReadName(), QString());
+                    KeyPrefix = Key.size();
+                }
                 PosMsg = QStringLiteral("Column position is null for table %1").arg(TableText);
                 NameMsg = QStringLiteral("Column name is null for table %1").arg(TableText);
                 TypeMsg = QStringLiteral("Column datatype is null for table %1").arg(TableText);
@@ -487,7 +502,7 @@ bool TOracleLoad::LoadColumns() {
             auto C = std::make_unique<TOracleColumn>();
             C->ColPos = R.Int(2, 0, PosMsg);
             C->ColName = R.Name(3, NameMsg);
-            C->WriteDataType(R.Str(5, TypeMsg));
+            C->WriteDataType(RepeatedStr(R, 5, TypeMsg, TypeTexts));
             if (C->DataType().startsWith(u"TIMESTAMP")) {
                 C->SizeType = C->DataType();
                 C->WriteDataType(QStringLiteral("TIMESTAMP"));
@@ -502,7 +517,7 @@ bool TOracleLoad::LoadColumns() {
                 C->FRaw = R.Int(7, -1);
                 C->SetRawSize(R.Int(10, -1));
                 if (C->DataType() == u"CHAR" || C->DataType() == u"VARCHAR2")
-                    C->SizeType = R.Str(11) == u"B" ? QStringLiteral("BYTE") : QStringLiteral("CHAR");
+                    C->SizeType = R.Is(11, "B") ? QStringLiteral("BYTE") : QStringLiteral("CHAR");
             }
             C->Nullable = R.Is(12, "Y");
             C->DefaultValue = R.Str(13);
@@ -520,7 +535,8 @@ bool TOracleLoad::LoadColumns() {
                             R.Name(0, QStringLiteral("Column owner is null")), QStringLiteral("Table"),
                             QStringLiteral("Column"), C->ColName, R.Str(22));
             if (HasDetails) {
-                const QString Key = KeyPrefix + C->ColName;
+                Key.truncate(KeyPrefix);
+                Key += C->ColName;
                 if (auto Ref = Refs.constFind(Key); Ref != Refs.constEnd()) {
                     C->RowID = Ref->RowID;
                     C->Scoped = Ref->Scoped;

@@ -1,6 +1,6 @@
 #include "core/base/usage_trace.h"
 
-#include <QReadWriteLock>
+#include <QMutex>
 #include <atomic>
 
 namespace {
@@ -9,7 +9,7 @@ constexpr int CTraceLimit = 500;
 
 // The trace lists live for the whole program, so they are never freed before a late worker writes.
 struct TTraces {
-    QReadWriteLock Lock;
+    QMutex Lock;
     TTraceList Usage;
     TTraceList Thread;
     TTraceList Debug;
@@ -28,7 +28,7 @@ void AddTrace(qint32 Code) noexcept {
     if (GReportingError.load(std::memory_order_relaxed)) return;
     try {
         TTraces& T = Traces();
-        QWriteLocker Lock(&T.Lock);
+        QMutexLocker Lock(&T.Lock);
         if (T.Usage.size() >= CTraceLimit) T.Usage.removeFirst();
         T.Usage.append(Code);
     } catch (...) {
@@ -39,7 +39,7 @@ void AddTrace(qint32 Code) noexcept {
 void AddThreadTrace(const TTraceList& Codes) noexcept {
     try {
         TTraces& T = Traces();
-        QWriteLocker Lock(&T.Lock);
+        QMutexLocker Lock(&T.Lock);
         T.Thread.append(Codes);
     } catch (...) {
     }
@@ -56,7 +56,7 @@ void MoveTrace(TTraceList& Source, TTraceList& Dest) noexcept {
 
 void MoveTraceToDebug(TTraceList& Source) noexcept {
     TTraces& T = Traces();
-    QWriteLocker Lock(&T.Lock);
+    QMutexLocker Lock(&T.Lock);
     MoveTrace(Source, T.Debug);
 }
 
@@ -72,19 +72,19 @@ QString TraceListToText(const TTraceList& List, int Limit) {
 
 QString TraceToText() {
     TTraces& T = Traces();
-    QReadLocker Lock(&T.Lock);
+    QMutexLocker Lock(&T.Lock);
     return TraceListToText(T.Usage, 102);
 }
 
 QString ThreadTraceToText() {
     TTraces& T = Traces();
-    QReadLocker Lock(&T.Lock);
+    QMutexLocker Lock(&T.Lock);
     return TraceListToText(T.Thread, 102);
 }
 
 QString DebugTraceToText() {
     TTraces& T = Traces();
-    QReadLocker Lock(&T.Lock);
+    QMutexLocker Lock(&T.Lock);
     return TraceListToText(T.Debug, 202);
 }
 
@@ -98,7 +98,7 @@ bool ReportingError() noexcept {
 
 void ClearTraces() noexcept {
     TTraces& T = Traces();
-    QWriteLocker Lock(&T.Lock);
+    QMutexLocker Lock(&T.Lock);
     T.Usage.clear();
     T.Thread.clear();
     T.Debug.clear();

@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/shared_routines.h"
+#include "core/meta/type_test.h"
 
 #include <algorithm>
 
@@ -24,7 +25,8 @@ TCollectionItem* TCollection::Add() {
 
 TCollectionItem* TCollection::Insert(int Index) {
     std::unique_ptr<TPersistent> Obj = FItemClass ? FItemClass->Create() : nullptr;
-    auto* Item = dynamic_cast<TCollectionItem*>(Obj.get());
+    thread_local TTypeTest<TCollectionItem> IsItem;
+    auto* Item = IsItem(Obj.get()) ? static_cast<TCollectionItem*>(Obj.get()) : nullptr;
     if (!Item)
         throw EZelvoError(QStringLiteral("The collection cannot create items of class %1.")
                               .arg(FItemClass ? FItemClass->ClassName() : QStringLiteral("(none)")));

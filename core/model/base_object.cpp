@@ -144,21 +144,38 @@ QString TBaseObject::OraName() const {
 
 QString TBaseObject::OraQuotedName() const {
     const QString Owner = ReadOwner();
-    const QString Quoted = u'"' + OraName() + u'"';
-    return Owner.isEmpty() ? Quoted : u'"' + Owner + QStringLiteral("\".") + Quoted;
+    const QString Name = OraName();
+    QString Result;
+    Result.reserve(Owner.size() + Name.size() + 5);
+    if (!Owner.isEmpty()) {
+        Result += u'"';
+        Result += Owner;
+        Result += QLatin1String("\".");
+    }
+    Result += u'"';
+    Result += Name;
+    Result += u'"';
+    return Result;
 }
 
 int TBaseObject::OraID() const {
+    // The hash reads the text's UTF-16 little-endian bytes: on such a machine, the text's own memory.
     const QString Text = UpperCase(OraQuotedName());
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    const auto* Data = reinterpret_cast<const quint8*>(Text.utf16());
+    const size_t Len = size_t(Text.size()) * 2;
+#else
     QByteArray Bytes;
     Bytes.reserve(Text.size() * 2);
     for (QChar C : Text) {
         Bytes.append(char(C.unicode() & 0xFF));
         Bytes.append(char(C.unicode() >> 8));
     }
-    // The starting state takes four times the byte length, as the stored ids were made.
+    const auto* Data = reinterpret_cast<const quint8*>(Bytes.constData());
     const size_t Len = size_t(Bytes.size());
-    return int(HashLittle(reinterpret_cast<const quint8*>(Bytes.constData()), Len, 0, quint32(4 * Len)));
+#endif
+    // The starting state takes four times the byte length, as the stored ids were made.
+    return int(HashLittle(Data, Len, 0, quint32(4 * Len)));
 }
 
 QString TBaseObject::CleanOwner() const {

@@ -192,6 +192,25 @@ bool TDbField::TextEquals(std::string_view Value) const {
     return AsString() == QLatin1StringView(Value.data(), Value.size());
 }
 
+bool TDbField::TextEquals(QStringView Value) const {
+    const TDbCell& c = Cell();
+    if (c.Null) return false;
+    switch (Encoding()) {
+    case TDbCellEncoding::Utf8: {
+        // ASCII bytes decode one to one; other bytes go through the decoder
+        for (qint64 i = 0; i < c.Size; ++i)
+            if (quint8(c.Data[i]) >= 0x80) return AsString() == Value;
+        return QLatin1StringView(c.Data, c.Size) == Value;
+    }
+    case TDbCellEncoding::Utf16:
+        if (c.Size % 2 != 0) break;
+        return c.Size == 2 * Value.size() && std::memcmp(c.Data, Value.utf16(), size_t(c.Size)) == 0;
+    case TDbCellEncoding::Binary:
+        break;
+    }
+    return AsString() == Value;
+}
+
 std::string TDbField::NumberText() const {
     const TDbCell& c = Cell();
     if (Encoding() == TDbCellEncoding::Utf16) {

@@ -53,6 +53,9 @@ public:
     qint64 DataSize() const;
     // Whether the value, read as text, equals the ASCII text Value; reads the bytes in place. False for NULL.
     bool TextEquals(std::string_view Value) const;
+    // Whether the value reads as the text Value (what AsString gives); ASCII and UTF-16 values are compared in place.
+    // False for NULL.
+    bool TextEquals(QStringView Value) const;
     // Hands the value's bytes over in pieces of at most pieceSize; the sink answers false to stop.
     void ReadPieces(const std::function<bool(const char* data, qint64 size)>& sink, qint64 pieceSize = 65536) const;
 

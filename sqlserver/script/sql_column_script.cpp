@@ -1,6 +1,7 @@
 #include "sqlserver/script/sql_column_script.h"
 
 #include "core/base/sql_literals.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/general_definition.h"
@@ -12,14 +13,23 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 // Value stands between two commas of List; asked for every column text, so nothing is allocated.
 bool InList(const char* List, const QString& Value) {
-    const QLatin1StringView Items(List);
+    // tried after every comma: a Latin-1 byte equals the UTF-16 unit of the same code
     const qsizetype Size = Value.size();
-    for (qsizetype At = 0; (At = Items.indexOf(Value, At)) >= 0; ++At)
-        if (At > 0 && At + Size < Items.size() && Items.at(At - 1) == u',' && Items.at(At + Size) == u',') return true;
+    const char16_t* V = QStringView(Value).utf16();
+    for (const char* P = std::strchr(List, ','); P; P = std::strchr(P + 1, ',')) {
+        const char* At = P + 1;
+        qsizetype I = 0;
+        while (I < Size && At[I] && char16_t(uchar(At[I])) == V[I])
+            ++I;
+        if (I == Size && At[Size] == ',') return true;
+    }
     return false;
 }
 
@@ -54,7 +64,13 @@ void TypeAndSize(const TColumn* C, bool ForceWithBaseType, QString& Type, QStrin
 
 // " (size)", or MaxText for the size -1.
 QString SizeSuffix(const QString& Size, const QString& MaxText) {
-    return Size != QLatin1String("-1") ? QStringLiteral(" (") + Size + u')' : MaxText;
+    if (Size == QLatin1String("-1")) return MaxText;
+    QString Result;
+    Result.reserve(Size.size() + 3);
+    Result += QLatin1String(" (");
+    Result += Size;
+    Result += u')';
+    return Result;
 }
 
 } // namespace
@@ -86,10 +102,18 @@ void TSQLSvrColumnScript::Bind(TSchema* ASchema, TScriptManager* ScriptMgr, TMap
 }
 
 void TSQLSvrColumnScript::CastColumn() const {
-    if (FCastOf == ReadScriptObject()) return;
-    FCastOf = ReadScriptObject();
-    FColumn = dynamic_cast<TColumn*>(ReadScriptObject());
-    FIs2005 = FColumn && Is2005Column(FColumn);
+    TBasicObject* Object = ReadScriptObject();
+    if (FCastOf == Object) return;
+    FCastOf = Object;
+    const std::type_info* Type = Object ? &typeid(*Object) : nullptr;
+    if (!Type || Type != FCastType) {
+        const TColumn* C = dynamic_cast<const TColumn*>(Object);
+        FCastType = Type;
+        FTypeIsColumn = C != nullptr;
+        FTypeIs2005 = C && Is2005Column(C);
+    }
+    FColumn = FTypeIsColumn ? static_cast<TColumn*>(Object) : nullptr;
+    FIs2005 = FTypeIs2005;
 }
 
 TColumn* TSQLSvrColumnScript::Column() const {
@@ -147,7 +171,9 @@ QString TSQLSvrColumnScript::DescribeColName(bool AsSelect) {
 
 QString TSQLSvrColumnScript::CastColToString() {
     const TColumn* C = Column();
-    return C ? ISpaces() + QuoteName(C->ColName) : QString();
+    if (!C) return QString();
+    const QString Name = QuoteName(C->ColName);
+    return IndentSpaces > 0 ? ISpaces() + Name : Name;
 }
 
 QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
@@ -316,17 +342,29 @@ bool TSQLSvrColumnScript::GetDependentItems(QStringList& ADependList, bool) {
 QString TSQLSvr2005ColumnScript::CastColToString() {
     const TColumn* C = Column();
     if (!Is2005()) return TSQLSvrColumnScript::CastColToString();
-    const QString Name = QuoteName(C->ColName);
+    // the quoted name only where a cast is written; the plain text is the base class's
+    const auto Name = [&] { return QuoteName(C->ColName); };
     const auto* C2008 = dynamic_cast<const TSQL2008Column*>(C);
-    if (C2008 && C2008->IsColumnSet)
-        return QStringLiteral("CAST(%1%2 AS nvarchar(max)) AS %3").arg(ISpaces(), Name, Name);
+    if (C2008 && C2008->IsColumnSet) {
+        const QString N = Name();
+        return QStringLiteral("CAST(%1%2 AS nvarchar(max)) AS %3").arg(ISpaces(), N, N);
+    }
     const bool ClrType = C->UDTType >= 0 && C->UDT && C->UDT->UDTType == utCLRType;
     if (ClrType || C->DataType() == QLatin1String("hierarchyid") || C->DataType() == QLatin1String("geometry") ||
-        C->DataType() == QLatin1String("geography"))
-        return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), Name, Name);
-    const QString Base = C->BaseType.toLower();
-    if (Base == QLatin1String("time") || Base == QLatin1String("datetime2") || Base == QLatin1String("datetimeoffset"))
-        return QStringLiteral("%1CAST(%2 as varchar(%3)) AS %4").arg(ISpaces(), Name).arg(50).arg(Name);
+        C->DataType() == QLatin1String("geography")) {
+        const QString N = Name();
+        return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), N, N);
+    }
+    // an ASCII name lowers only A-Z, so it is compared in place ignoring case
+    const bool Ascii =
+        std::all_of(C->BaseType.begin(), C->BaseType.end(), [](QChar Ch) { return Ch.unicode() < 0x80; });
+    const auto Is = [&](QStringView Word) {
+        return Ascii ? SameText(C->BaseType, Word) : C->BaseType.toLower() == Word;
+    };
+    if (Is(u"time") || Is(u"datetime2") || Is(u"datetimeoffset")) {
+        const QString N = Name();
+        return QStringLiteral("%1CAST(%2 as varchar(%3)) AS %4").arg(ISpaces(), N).arg(50).arg(N);
+    }
     return TSQLSvrColumnScript::CastColToString();
 }
 

@@ -2,6 +2,8 @@
 
 #include "sqlserver/script/sql_script.h"
 
+#include <typeinfo>
+
 class TBaseTableOptions;
 class TColumn;
 
@@ -70,6 +72,10 @@ private:
     mutable const TBasicObject* FCastOf = nullptr;
     mutable TColumn* FColumn = nullptr;
     mutable bool FIs2005 = false;
+    // The casts depend on the object's dynamic type alone: they are made again only when it changes.
+    mutable const std::type_info* FCastType = nullptr;
+    mutable bool FTypeIsColumn = false;
+    mutable bool FTypeIs2005 = false;
 };
 
 // SQL Server 2005 and later, and Azure: schema-qualified types, (max), fractional seconds, XML collections,

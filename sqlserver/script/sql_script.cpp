@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "core/base/sql_literals.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/general_definition.h"
@@ -16,6 +17,8 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/script/sql_fulltext_script.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -160,7 +163,9 @@ TSQLSvrBaseSchema* TSQLSvrScript::SQLTargetSchema() const {
 }
 
 TSQLSvrScriptOptions* TSQLSvrScript::SQLScriptOptions() const {
-    return FOptions ? dynamic_cast<TSQLSvrScriptOptions*>(FOptions->ReadScriptOptions()) : nullptr;
+    thread_local TTypeTest<TSQLSvrScriptOptions> IsSqlServer;
+    TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr;
+    return IsSqlServer(S) ? static_cast<TSQLSvrScriptOptions*>(S) : nullptr;
 }
 
 void TSQLSvrScript::WriteOptions(TOptions* Value) {
@@ -235,15 +240,13 @@ bool TSQLSvrScript::IsPlainIdentifier(const QString& Name) {
 }
 
 QString TSQLSvrScript::BracketName(const QString& Name) {
-    // Every name of every script passes here: one allocation unless the name holds a bracket.
-    QString Result;
-    Result.reserve(Name.size() + 2);
-    Result += u'[';
-    if (Name.contains(u']'))
-        Result += QString(Name).replace(QStringLiteral("]"), QStringLiteral("]]"));
-    else
-        Result += Name;
-    Result += u']';
+    // Every name of every script passes here: one allocation and a copy unless the name holds a bracket.
+    if (Name.contains(u']')) return u'[' + QString(Name).replace(QStringLiteral("]"), QStringLiteral("]]")) + u']';
+    QString Result(Name.size() + 2, Qt::Uninitialized);
+    QChar* Out = Result.data();
+    Out[0] = u'[';
+    std::copy(Name.cbegin(), Name.cend(), Out + 1);
+    Out[Name.size() + 1] = u']';
     return Result;
 }
 

@@ -7,6 +7,7 @@
 #include "core/project/dc_table.h"
 #include "core/settings/settings_registration.h"
 #include "datacompare/datacompare_library.h"
+#include "schema/sqlserver/sqlserver_column.h"
 #include "tests/support/mysql_model_builder.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -300,6 +301,80 @@ TEST(DCMapper, ColumnsDescribeTheirSides) {
     EXPECT_TRUE(c->IsTgtAllowNull);
     EXPECT_EQ(c->OriginalColPos, 2);
     EXPECT_TRUE(c->Selected);
+}
+
+// Period columns count as computed from the 2016 level on, and the 2005 writer casts only its own columns: every
+// column answers for its own class, whatever class the column before it had.
+TEST(DCMapper, ComputedAndSelectExpressionFollowEachColumnsClass) {
+    TMapWorld W;
+    struct TCase {
+        const char* Name;
+        std::function<TSQLColumn*()> Make;
+        int GenAlways;
+        bool Computed;
+        const char* Cvt;
+    } cases[] = {
+        {"a", [] { return new TSQL2016Column; }, 1, true, "CAST([a] as varchar(50)) AS [a]"},
+        {"b", [] { return new TSQLColumn; }, 0, false, "[b]"},
+        {"c", [] { return new TSQL2008Column; }, 2, false, "CAST([c] as varchar(50)) AS [c]"},
+        {"d", [] { return new TSQLAzure12Column; }, 2, true, "CAST([d] as varchar(50)) AS [d]"},
+        {"e", [] { return new TSQL2016Column; }, 0, false, "CAST([e] as varchar(50)) AS [e]"},
+        {"f", [] { return new TSQLColumn; }, 0, false, "[f]"},
+        {"g", [] { return new TSQL2016Column; }, 2, true, "CAST([g] as varchar(50)) AS [g]"},
+    };
+    TSQLTable* src = SqlModel::AddTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("T"));
+    TSQLTable* tgt = SqlModel::AddTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("T"));
+    for (const TCase& c : cases) {
+        TSQLColumn* col = c.Make();
+        src->Columns()->Add(col);
+        col->ColName = QLatin1String(c.Name);
+        col->ColPos = src->Columns()->Count();
+        col->WriteDataType(QStringLiteral("datetime2"));
+        col->BaseType = QStringLiteral("DateTime2"); // the type name is matched ignoring case
+        col->Scale = 7;
+        col->InTable = src;
+        if (auto* c2008 = dynamic_cast<TSQL2008Column*>(col)) c2008->GenAlwaysType = c.GenAlways;
+        SqlModel::AddColumn(tgt, QLatin1String(c.Name), QStringLiteral("int"), 4);
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    for (const TCase& c : cases) {
+        const TDCColumn* found = nullptr;
+        for (const TDC_Columns* list : {W.Pair(0)->MappedCols(), W.Pair(0)->UnMappedCols()})
+            for (int i = 0; i < list->Count(); ++i)
+                if (list->GetItem(i)->SrcCol == QLatin1String(c.Name)) found = list->GetItem(i);
+        ASSERT_NE(found, nullptr) << c.Name;
+        EXPECT_EQ(found->SrcComputed, c.Computed) << c.Name;
+        EXPECT_EQ(found->SrcCvt, QLatin1String(c.Cvt)) << c.Name;
+    }
+}
+
+// A collation is Unicode when its name, lowered, holds "utf8" or "ucs2".
+TEST(DCMapper, UnicodeCollationsAreFoundIgnoringCase) {
+    const struct {
+        const char* Collation;
+        bool Unicode;
+    } cases[] = {{"", false},
+                 {"Latin1_General_CI_AS", false},
+                 {"Latin1_General_100_CI_AS_SC_UTF8", true},
+                 {"x_Ucs2", true},
+                 {"UTF", false},
+                 {"u_utf8", true},
+                 {"\xc3\x9ctf8", false},
+                 {"Latin1_\xc3\x84UTF8", true}};
+    TMapWorld W;
+    TSQLTable* src = SqlModel::AddTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("T"));
+    TSQLTable* tgt = SqlModel::AddTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("T"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        const QString name = QStringLiteral("c%1").arg(i);
+        SqlModel::AddColumn(src, name, QStringLiteral("varchar"), 20)->Collation =
+            QString::fromUtf8(cases[i].Collation);
+        SqlModel::AddColumn(tgt, name, QStringLiteral("varchar"), 20);
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Pair(0)->MappedCols()->Count(), int(std::size(cases)));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(W.Pair(0)->MappedCols()->GetItem(i)->IsSrcUnicode, cases[i].Unicode) << cases[i].Collation;
 }
 
 TEST(DCMapper, UnusedColumnsPairAgainOnlyWhenAutomaticOrAskedFor) {

@@ -135,6 +135,44 @@ TEST(ScriptedConnection, TrimsTrailingBlanksWhenAsked) {
     }
 }
 
+// Compared in place, the answer must be what comparing the read text gives, for every value and text.
+TEST(ScriptedConnection, TextEqualsAgreesWithTheReadText) {
+    const std::vector<std::optional<QByteArray>> values = {
+        std::nullopt,          QByteArray(""),          QByteArray("NUMBER"),   QByteArray("NUMBEr"),
+        QByteArray("NUMBERS"), QByteArray("\xc3\xa4x"), QByteArray("\xff\xfe"), QByteArray("a\0b", 3)};
+    const QStringList texts = {QString(),
+                               QStringLiteral(""),
+                               QStringLiteral("NUMBER"),
+                               QStringLiteral("NUMBE"),
+                               QString::fromUtf8("\xc3\xa4x"),
+                               QStringLiteral("\uFFFD\uFFFD"),
+                               QStringLiteral("FFFE"),
+                               QString::fromUtf8(QByteArray("a\0b", 3))};
+    for (const TDbFieldKind kind : {TDbFieldKind::WideString, TDbFieldKind::Bytes}) {
+        TDbFixtureRecord r;
+        r.Lines = {QStringLiteral("SELECT v")};
+        TDbFieldDef def;
+        def.Name = QStringLiteral("v");
+        def.Kind = kind;
+        r.Columns = {def};
+        for (const auto& v : values)
+            r.Rows.push_back({v});
+        TScriptedDbConnection c;
+        c.AddRecord(r);
+        auto q = c.CreateQuery();
+        q->SetText("SELECT v");
+        q->Open();
+        for (const auto& v : values) {
+            const bool null = q->Field(0).IsNull();
+            EXPECT_EQ(null, !v);
+            for (const QString& text : texts)
+                EXPECT_EQ(q->Field(0).TextEquals(QStringView(text)), !null && q->Field(0).AsString() == text)
+                    << int(kind) << " " << v.value_or("NULL").toHex().constData() << " " << text.toStdString();
+            q->Next();
+        }
+    }
+}
+
 TEST(ScriptedConnection, FailsOpenWhenTold) {
     TScriptedDbConnection c;
     c.FailOpenWith(EDbError(TDbErrorKind::Connect, QStringLiteral("server not found")));

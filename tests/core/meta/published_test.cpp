@@ -1,5 +1,6 @@
 #include "core/base/model_types.h"
 #include "core/meta/published.h"
+#include "core/meta/type_test.h"
 
 #include <gtest/gtest.h>
 
@@ -87,6 +88,20 @@ QStringList Names(TClassRef C) {
     for (const TPropInfo& P : C->Props())
         R << P.Name();
     return R;
+}
+
+// The kept answer belongs to one dynamic type: objects of other classes in between are asked again.
+TEST(TypeTest, AnswersForEachObjectsOwnClass) {
+    TProbe Probe;
+    TProbeBase Base;
+    TProbeChild Child;
+    TTypeTest<TProbeBase> IsBase;
+    TTypeTest<TProbe> IsProbe;
+    const TPersistent* Objects[] = {&Probe, &Probe, &Base, &Child, &Probe, nullptr, &Base, &Base};
+    for (const TPersistent* O : Objects) {
+        EXPECT_EQ(IsBase(O), dynamic_cast<const TProbeBase*>(O) != nullptr);
+        EXPECT_EQ(IsProbe(O), dynamic_cast<const TProbe*>(O) != nullptr);
+    }
 }
 
 TEST(Published, OrderIsAncestorsFirstThenDeclaration) {

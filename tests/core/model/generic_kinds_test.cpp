@@ -247,6 +247,35 @@ TEST(GenericKinds, ObjectKindsScriptClassesAndDefaults) {
 
 // ---- tables
 
+// The ids are stored in projects: the hash of a name must never change.
+TEST(BaseObject, OracleIdsKeepTheirValues) {
+    const struct {
+        const char* Owner;
+        const char* Name;
+        bool UseOraName;
+        int Id;
+    } cases[] = {
+        {"SCOTT", "EMP", true, 275299581},
+        {"", "emp", true, 498132611},
+        {"scott", "\"Mixed\"", true, 1765537903},
+        {"HR", "\"Mixed\"", false, -346508591},
+        {"HR",
+         "T\xc3\xa4"
+         "ble",
+         true, 1718511181},
+    };
+    for (const auto& c : cases) {
+        TBaseTable t;
+        t.UseOraName = c.UseOraName;
+        t.WriteOwner(QString::fromUtf8(c.Owner));
+        t.WriteName(QString::fromUtf8(c.Name));
+        EXPECT_EQ(t.OraID(), c.Id) << c.Owner << "." << c.Name;
+        EXPECT_EQ(t.OraQuotedName(), t.ReadOwner().isEmpty()
+                                         ? u'"' + t.OraName() + u'"'
+                                         : u'"' + t.ReadOwner() + QStringLiteral("\".\"") + t.OraName() + u'"');
+    }
+}
+
 TEST(BaseTable, ListsAreNamedAndTyped) {
     TBaseTable T;
     const struct {
