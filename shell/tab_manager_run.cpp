@@ -21,6 +21,7 @@
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
 #include "shell/tab_manager.h"
+#include "ui/common/sound.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -528,6 +529,7 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
         const TTabItem* Sel = FTabBar ? ItemAt(FTabBar->currentIndex()) : nullptr;
         if (!Sel || Sel->TabID == 0 || (Sel->ProjectItem == Item && Sel->TabType == ttProjectEdit)) SelectTab(T->TabID);
         ResizeTabs();
+        if (Item->RunProject) SoundDoneTones(Item->RunProject->SoundOnDone, sodCompare);
         if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone))
             if (StartOnCompletion) StartOnCompletion(Item);
     } catch (...) {
@@ -669,6 +671,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
         if (!Msg.isEmpty() && QFileInfo(Msg).isFile()) {
             Item->ScriptFilename = Msg;
             ResizeTabs();
+            SoundDoneTones(Item->RunProject->SoundOnDone, sodScriptLoad);
             if (IndexOfID(T->TabID) >= 0) SelectTab(T->TabID);
         } else {
             if (!(Item = KillRunTab(Item, ttDataScript))) return;

@@ -15,6 +15,7 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
+#include "ui/common/sound.h"
 
 #include <QDir>
 #include <QFile>
@@ -217,6 +218,42 @@ TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
     EXPECT_EQ(H.LastRunForm->Loads, 1);
     EXPECT_EQ(H.LastRunForm->LoadedProject, Item->RunProject.get());
     EXPECT_EQ(OnCompletions, 1);
+}
+
+TEST(DoneTones, SoundWhenTheSettingNamesTheMomentOrAll) {
+    int Tones = 0;
+    const auto Kept = ZelvoSound;
+    ZelvoSound = [&Tones](TSoundKind Kind) { Tones += Kind == skDoneTones; };
+    struct Case {
+        TSoundOnDone Setting, Moment;
+        bool Sounds;
+    };
+    const Case Cases[] = {{sodNone, sodCompare, false},       {sodALL, sodCompare, true},
+                          {sodALL, sodScriptDone, true},      {sodCompare, sodCompare, true},
+                          {sodCompare, sodScriptLoad, false}, {sodScriptLoad, sodScriptLoad, true},
+                          {sodScriptDone, sodCompare, false}};
+    int Expected = 0;
+    for (const Case& C : Cases) {
+        EXPECT_EQ(SoundDoneTones(C.Setting, C.Moment), C.Sounds) << C.Setting << " at " << C.Moment;
+        Expected += C.Sounds;
+    }
+    EXPECT_EQ(Tones, Expected);
+    ZelvoSound = Kept;
+}
+
+TEST_F(ProjectRun, AShownResultSoundsTheDoneTonesTheProjectAsksFor) {
+    int Tones = 0;
+    const auto Kept = ZelvoSound;
+    ZelvoSound = [&Tones](TSoundKind Kind) { Tones += Kind == skDoneTones; };
+    Item->ProjectType = ptSchemaView;
+    auto Project = std::make_unique<TSchemaViewProject>();
+    Project->SoundOnDone = sodCompare;
+    StartFake(std::move(Project), ttSchemaView);
+    ASSERT_TRUE(H.LastRunForm);
+    H.Mgr->LoadSchemaProcess(Item->ID, new TSchema, csiSource, rsOK, "", esNone);
+    EXPECT_EQ(H.LastRunForm->Loads, 1);
+    EXPECT_EQ(Tones, 1);
+    ZelvoSound = Kept;
 }
 
 TEST_F(ProjectRun, SkipListGoesToTheWorkerOnce) {

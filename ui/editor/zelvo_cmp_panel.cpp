@@ -1,6 +1,7 @@
 #include "ui/editor/zelvo_cmp_panel.h"
 
 #include "ui/common/group_color.h"
+#include "ui/common/sound.h"
 
 #include <QAction>
 #include <QApplication>
@@ -442,7 +443,7 @@ void TZelvoCmpPanel::NextDiff() {
     TZelvoEdit* F = FocusedEditor();
     const int Row = FEngine.NextDiffRow(F ? F->CaretLine() + 1 : 0, FLastDiffFound);
     if (Row < 0)
-        ZelvoBeep(0);
+        ZelvoSound(skBeep);
     else if (Row > 0)
         GoToRow(Row);
 }
@@ -452,7 +453,7 @@ void TZelvoCmpPanel::PrevDiff() {
     TZelvoEdit* F = FocusedEditor();
     const int Row = FEngine.PrevDiffRow(F ? F->CaretLine() + 1 : 0, FLastDiffFound);
     if (Row < 0)
-        ZelvoBeep(0);
+        ZelvoSound(skBeep);
     else if (Row > 0)
         GoToRow(Row);
 }
@@ -564,7 +565,7 @@ void TZelvoCmpPanel::mPaste() {
     if (TZelvoEdit* F = FocusedEditor())
         F->paste();
     else
-        ZelvoBeep(1);
+        ZelvoSound(skErrorBeep);
 }
 
 void TZelvoCmpPanel::mSelectAll() {

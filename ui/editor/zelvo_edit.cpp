@@ -7,8 +7,6 @@
 
 #include <string>
 
-std::function<void(int Kind)> ZelvoBeep = [](int) { QApplication::beep(); };
-
 namespace {
 
 QString Lowered(const QString& S, bool IgnoreCase) {

@@ -41,9 +41,6 @@ public:
     const char* keywords(int Set) const override;
 };
 
-// The beep of navigation and clipboard misses; tests replace it. Kind: 0 plain (MB_OK), 1 error.
-extern std::function<void(int Kind)> ZelvoBeep;
-
 // The SQL editor with the compare additions: the side tag, word-difference ranges, search terms painted over the
 // rows in view, row background markers and a gutter of text filled for the rows in view.
 class TZelvoEdit : public QsciScintilla {

@@ -1,5 +1,7 @@
 #include "ui/editor/zelvo_cmp_panel.h"
 
+#include "ui/common/sound.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -124,7 +126,8 @@ TEST_F(ZelvoCmpPanelTest, BothEditorsKeepOneTopRow) {
 
 TEST_F(ZelvoCmpPanelTest, CtrlDownAndUpStepThroughTheDifferences) {
     int Beeps = 0;
-    ZelvoBeep = [&Beeps](int) { ++Beeps; };
+    const auto Kept = ZelvoSound;
+    ZelvoSound = [&Beeps](TSoundKind) { ++Beeps; };
     Panel.activateWindow();
     Panel.EditorLeft->setFocus();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Panel));
@@ -147,7 +150,7 @@ TEST_F(ZelvoCmpPanelTest, CtrlDownAndUpStepThroughTheDifferences) {
     // The frame ends with its timer.
     QMetaObject::invokeMethod(Panel.Timer(), "timeout");
     EXPECT_EQ(Panel.ShowLine(), -1);
-    ZelvoBeep = [](int) { QApplication::beep(); };
+    ZelvoSound = Kept;
 }
 
 TEST_F(ZelvoCmpPanelTest, DifferencesOnlyZoomAndCopy) {
