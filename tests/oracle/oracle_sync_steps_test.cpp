@@ -1,12 +1,16 @@
 #include "oracle/oracle_make_script.h"
+#include "oracle/oracle_script_manager.h"
 
+#include "compare/script_environment.h"
 #include "core/model/alert_list.h"
 #include "core/model/compare_results.h"
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "oracle/oracle_library.h"
+#include "tests/oracle/oracle_script_rig.h"
 #include "tests/oracle/oracle_sync_rig.h"
+#include "tests/support/golden.h"
 #include "tests/support/oracle_model_builder.h"
 #include "tests/support/qstring_printer.h"
 
@@ -241,4 +245,71 @@ TEST_F(OracleSyncSteps, TypeFamiliesDecideWhetherAColumnIsCopied) {
         B.BaseType = C.Tgt;
         EXPECT_EQ(Sync.Engine()->ColumnTypesCompatible(&A, &B), C.Compatible) << C.Src.toStdString();
     }
+}
+
+// ---- a small pair compared and scripted whole
+
+namespace {
+
+void FillSmallPair(TOracleSchema& S, TOracleSchema& T) {
+    const QString Hr = QStringLiteral("HR");
+    auto* SV = OraModel::AddObject<TOracleView>(S.Views(), Hr, QStringLiteral("EMP_V"));
+    SV->Definition = QStringLiteral("select id, name from emp");
+    auto* TV = OraModel::AddObject<TOracleView>(T.Views(), Hr, QStringLiteral("EMP_V"));
+    TV->Definition = QStringLiteral("select id from emp");
+    auto* P = OraModel::AddObject<TOracleStoredProcedure>(S.Procedures(), Hr, QStringLiteral("RAISE_SAL"));
+    P->Definition = QStringLiteral("PROCEDURE raise_sal (p_id IN NUMBER) IS\nBEGIN\n  NULL;\nEND;");
+    auto* SP = OraModel::AddObject<TOraclePackage>(S.Packages(), Hr, QStringLiteral("EMP_PKG"));
+    SP->Definition = QStringLiteral("PACKAGE emp_pkg AS\n  PROCEDURE hire;\n  PROCEDURE fire;\nEND emp_pkg;");
+    auto* TP = OraModel::AddObject<TOraclePackage>(T.Packages(), Hr, QStringLiteral("EMP_PKG"));
+    TP->Definition = QStringLiteral("PACKAGE emp_pkg AS\n  PROCEDURE hire;\nEND emp_pkg;");
+    for (TOracleSchema* Side : {&S, &T}) {
+        auto* Q = OraModel::AddObject<TOracleSequence>(Side->Sequences(), Hr, QStringLiteral("EMP_SEQ"));
+        Q->IncValue = Side == &S ? QStringLiteral("10") : QStringLiteral("1");
+        Q->LastNumber = QStringLiteral("100");
+        Q->MinValue = Q->MaxValue = QStringLiteral("NA");
+        Q->Cache = QStringLiteral("0");
+    }
+    auto* Syn = OraModel::AddObject<TOracleSynonym>(T.Synonyms(), Hr, QStringLiteral("STAFF"));
+    Syn->Reference = QStringLiteral("\"HR\".\"EMP\"");
+    // a load marks stored source and fills the compare definitions
+    for (TBaseDefinition* D : std::initializer_list<TBaseDefinition*>{SV, TV, P, SP, TP})
+        D->HasExtDef = true;
+    auto Options = OraModel::CompareOptions();
+    for (TOracleSchema* Side : {&S, &T})
+        MakeOracleDefinitionManager(Side, Options.get())->FillDefinitions(Side, false);
+}
+
+} // namespace
+
+TEST_F(OracleSyncSteps, SmallPairScriptMatchesItsGoldenAndRepeats) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    FillSmallPair(*Source(), *Target());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    ASSERT_TRUE(Sync.HasDifference());
+    const OraSync::TRun First = Sync.Script();
+    ASSERT_TRUE(First.Error.isEmpty()) << First.Error.toStdString();
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("small_pair.sql"), First.Script);
+    EXPECT_EQ(Sync.Script().Script, First.Script);
+    // object by object: the same statements
+    const OraSync::TRun Single = Sync.Script(true);
+    ASSERT_TRUE(Single.Error.isEmpty()) << Single.Error.toStdString();
+    for (const QString& Line : First.Script.split(QStringLiteral("\r\n")))
+        if (Line.startsWith(QStringLiteral("CREATE")) || Line.startsWith(QStringLiteral("DROP"))) {
+            EXPECT_TRUE(Single.Script.contains(Line)) << Line.toStdString() << "\n" << Single.Script.toStdString();
+        }
+}
+
+TEST_F(OracleSyncSteps, SideAgainstItselfGivesOnlyTheFrame) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    // both sides hold the source model of the pair
+    auto Other1 = OraModel::NewSchema();
+    auto Other2 = OraModel::NewSchema();
+    FillSmallPair(*Source(), *Other1);
+    FillSmallPair(*Target(), *Other2);
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    EXPECT_FALSE(Sync.HasDifference());
+    const OraSync::TRun Run = Sync.Script();
+    EXPECT_TRUE(Run.Steps.isEmpty()) << Steps(Run).toStdString();
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("frame_only.sql"), Run.Script);
 }
