@@ -185,3 +185,89 @@ TEST(OracleStepDispatch, TableStepsSayThatNoTableWriterIsRegistered) {
     EXPECT_TRUE(ErrorOf([&] { R.Step(S, T, tdNone, tdRecreateTable, false); }).contains(KNoTableWriter));
     EXPECT_TRUE(ErrorOf([&] { R.Step(S, nullptr, tdNone, tdCreateObject, false); }).contains(KNoTableWriter));
 }
+
+// ---- column changes
+
+namespace {
+
+// Opens the column-change grouping to the test.
+class TGroupingManager : public TOracleScriptManager {
+public:
+    using TOracleScriptManager::TOracleScriptManager;
+    using TScriptManager::ScriptColumnChangeGroups;
+};
+
+} // namespace
+
+TEST(OracleScriptManager, ColumnChangesAreGroupedByActionAndTableDropsFirst) {
+    OraRig::TRig<> Rig;
+    TGroupingManager M(Rig.Source.get(), Rig.Target.get());
+    auto* A = OraModel::AddTable(*Rig.Source, QStringLiteral("HR"), QStringLiteral("A"));
+    auto* B = OraModel::AddTable(*Rig.Target, QStringLiteral("HR"), QStringLiteral("B"));
+    auto Change = [&](int Action, TColumn* Col) {
+        auto* C = new TChangeItem;
+        C->Action = Action;
+        (Action == 3 ? C->TgtItem : C->SrcItem) = Col;
+        (Action == 3 ? C->TgtTable : C->SrcTable) = Col->InTable;
+        M.AlterList().Add(C);
+    };
+    Change(1, OraModel::AddColumn(A, QStringLiteral("X2"), QStringLiteral("NUMBER")));
+    Change(3, OraModel::AddColumn(B, QStringLiteral("OLD"), QStringLiteral("NUMBER")));
+    Change(1, OraModel::AddColumn(A, QStringLiteral("X1"), QStringLiteral("NUMBER")));
+    static_cast<TColumn*>(A->Columns()->Items(0))->ColPos = 2;
+    static_cast<TColumn*>(A->Columns()->Items(1))->ColPos = 1;
+    QStringList Written;
+    M.ScriptColumnChangeGroups(
+        &M.AlterList(),
+        [&](TBaseTable* Table, const QList<TChangeItem*>& Group) {
+            QStringList Cols;
+            for (TChangeItem* C : Group)
+                Cols << static_cast<TColumn*>(C->Action == 3 ? C->TgtItem : C->SrcItem)->ColName;
+            M.Script()
+                << QStringLiteral("%1 %2: %3").arg(Group.first()->Action).arg(Table->ReadName(), Cols.join(u','));
+        },
+        [](TBaseTable* Table) { return QStringLiteral("\r\nREM Altering Table %1").arg(Table->DisplayName()); });
+    EXPECT_EQ(M.Script().join(u'|'), QStringLiteral("|REM Altering Table HR.B|3 B: OLD|||"
+                                                    "|REM Altering Table HR.A|1 A: X1,X2"));
+    EXPECT_EQ(M.AlterList().Count(), 0);
+}
+
+TEST(OracleScriptManager, ColumnBindingBitsSayWhatChanged) {
+    OraRig::TRig<> Rig;
+    TOracleScriptManager M(Rig.Source.get(), Rig.Target.get());
+    M.WriteOptions(Rig.Options.get());
+    struct TCase {
+        const char* What;
+        std::function<void(TColumn&, TColumn&)> Set;
+        unsigned Bits;
+        bool Type;
+    };
+    const std::vector<TCase> Cases = {
+        {"same", [](TColumn&, TColumn&) {}, 0, false},
+        {"default added", [](TColumn& S, TColumn&) { S.DefaultValue = QStringLiteral("1"); }, 0x2, false},
+        {"default changed",
+         [](TColumn& S, TColumn& T) {
+             S.DefaultValue = QStringLiteral("1");
+             T.DefaultValue = QStringLiteral("2");
+         },
+         0x40, false},
+        {"default removed", [](TColumn&, TColumn& T) { T.DefaultValue = QStringLiteral("2"); }, 0x10, false},
+        {"became NOT NULL", [](TColumn& S, TColumn&) { S.Nullable = false; }, 0x1000000, false},
+        {"became nullable", [](TColumn&, TColumn& T) { T.Nullable = false; }, 0x800000, false},
+        {"renamed", [](TColumn& S, TColumn&) { S.ColName = QStringLiteral("D"); }, 0x1, false},
+        {"type", [](TColumn& S, TColumn&) { S.WriteDataType(QStringLiteral("VARCHAR2(20)")); }, 0, true},
+        {"size unit", [](TColumn& S, TColumn&) { S.SizeType = QStringLiteral("CHAR"); }, 0, true},
+    };
+    for (const TCase& C : Cases) {
+        TOracleColumn S, T;
+        for (TOracleColumn* X : {&S, &T}) {
+            X->ColName = QStringLiteral("C");
+            X->WriteDataType(QStringLiteral("VARCHAR2(10)"));
+            X->SizeType = QStringLiteral("BYTE");
+            X->Nullable = true;
+        }
+        C.Set(S, T);
+        EXPECT_EQ(M.TestColumnBindings(&S, &T), C.Bits) << C.What;
+        EXPECT_EQ(M.TestColumnType(&S, &T), C.Type) << C.What;
+    }
+}
