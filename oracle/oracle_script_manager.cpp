@@ -562,8 +562,11 @@ QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
         auto* Def = dynamic_cast<TBaseDefinition*>(Obj);
         return Def ? Def->Definition : QString();
     }
-    if (Obj->ObjectType == otTable || Obj->ObjectType == otFileTable) return DescribeTableText(Obj);
-    return DescribeStd(Obj);
+    QString Text =
+        Obj->ObjectType == otTable || Obj->ObjectType == otFileTable ? DescribeTableText(Obj) : DescribeStd(Obj);
+    // the text of one object, not a script: no closing line break
+    if (Text.endsWith(QStringLiteral("\r\n"))) Text.chop(2);
+    return Text;
 }
 
 QString TOracleScriptManager::DescribeStd(TBasicObject* Object) {

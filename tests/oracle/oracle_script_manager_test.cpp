@@ -6,6 +6,7 @@
 #include "core/model/alert_list.h"
 #include "core/model/compare_results.h"
 #include "core/options/script_options.h"
+#include "tests/oracle/oracle_scene.h"
 #include "tests/oracle/oracle_script_rig.h"
 #include "tests/oracle/oracle_sync_rig.h"
 #include "tests/support/qstring_printer.h"
@@ -270,4 +271,26 @@ TEST(OracleScriptManager, ColumnBindingBitsSayWhatChanged) {
         EXPECT_EQ(M.TestColumnBindings(&S, &T), C.Bits) << C.What;
         EXPECT_EQ(M.TestColumnType(&S, &T), C.Type) << C.What;
     }
+}
+
+// ---- the definitions a load fills
+
+TEST(OracleScriptManager, LoadFillsEachCodeObjectWithItsCompareDefinition) {
+    RegisterOracleLibrary();
+    TOracleScene S;
+    S.UseFull();
+    ASSERT_TRUE(S.Load->LoadSchema()) << S.Load->ErrorMsg().toStdString();
+    TOracleSchema* M = S.Schema();
+    auto Def = [](TBaseList* L, const QString& Name) {
+        for (TPersistent* P : *L)
+            if (auto* D = dynamic_cast<TBaseDefinition*>(P); D && D->DisplayName() == Name) return D->Definition;
+        return QStringLiteral("<missing>");
+    };
+    EXPECT_EQ(Def(M->Packages(), QStringLiteral("SCOTT.PKG")),
+              QStringLiteral("PACKAGE SCOTT.pkg AS\n  PROCEDURE p;\nEND pkg;"));
+    EXPECT_EQ(Def(M->Procedures(), QStringLiteral("SCOTT.RAISE_SAL")),
+              QStringLiteral("PROCEDURE SCOTT.raise_sal IS BEGIN NULL; END;"));
+    EXPECT_EQ(Def(M->Views(), QStringLiteral("SCOTT.EMP_V")), QStringLiteral("select empno, ename from emp"));
+    EXPECT_TRUE(Def(M->Triggers(), QStringLiteral("SCOTT.EMP_BIU"))
+                    .startsWith(QStringLiteral("TRIGGER SCOTT.EMP_BIU\nBEFORE INSERT OR UPDATE ON SCOTT.EMP\n")));
 }

@@ -38,5 +38,4 @@ CREATE OR REPLACE FORCE VIEW "HR"."EMP_V"
 AS
 select id, name from emp;
 
-
 REM Script complete
