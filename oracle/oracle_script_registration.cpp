@@ -36,7 +36,6 @@ void RegisterOracleScriptClasses() {
         RegisterClass(Class);
     RegisterClass(TOracle_DefConvert::StaticClass());
     RegisterDefConvert(ltOracle, [] { return std::make_unique<TOracle_DefConvert>(); });
-    RegisterClass(TOracleScriptManager::StaticClass());
     RegisterDefinitionManager(ltOracle, [](TSchema* Schema, TOptions* Options, const QString&) {
         return std::unique_ptr<TScriptManager>(MakeOracleDefinitionManager(Schema, Options));
     });
