@@ -6,8 +6,11 @@
 #include "core/model/schema.h"
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
+#include "core/options/script_options.h"
 #include "core/persist/property_walk.h"
 #include "core/settings/map_list.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -353,4 +356,62 @@ QString TScriptManager::Describe_Pause_Running_Trans(bool) {
 }
 bool TScriptManager::GetDependentItems(TBasicObject*, QStringList&, bool) {
     return true;
+}
+
+void TScriptManager::ScriptColumnChangeGroups(TBaseList* Alter,
+                                              const std::function<void(TBaseTable*, const QList<TChangeItem*>&)>& Write,
+                                              const std::function<QString(TBaseTable*)>& Heading) {
+    QList<TChangeItem*> Changes;
+    for (TPersistent* P : *Alter)
+        if (auto* C = dynamic_cast<TChangeItem*>(P)) Changes += C;
+    auto Rank = [](int Action) { return Action == 3 ? 0 : Action == 2 ? 1 : 2; };
+    std::stable_sort(Changes.begin(), Changes.end(), [&](TChangeItem* A, TChangeItem* B) {
+        if (Rank(A->Action) != Rank(B->Action)) return Rank(A->Action) < Rank(B->Action);
+        auto* CA = dynamic_cast<TColumn*>(A->SrcItem);
+        auto* CB = dynamic_cast<TColumn*>(B->SrcItem);
+        return CA && CB && CA->ColPos < CB->ColPos;
+    });
+    // the changes are taken out of the list: a later step of the same script finds them written
+    for (TChangeItem* C : Changes)
+        Alter->Extract(C);
+    std::vector<std::unique_ptr<TChangeItem>> Owned;
+    for (TChangeItem* C : Changes)
+        Owned.emplace_back(C);
+    ClearAllScripts();
+    while (!Changes.isEmpty()) {
+        TChangeItem* First = Changes.first();
+        TBaseTable* Table = First->Action == 3 ? First->TgtTable : First->SrcTable;
+        QList<TChangeItem*> Group, Later;
+        for (TChangeItem* C : Changes)
+            if (C->Action == First->Action && (C->Action == 3 ? C->TgtTable : C->SrcTable) == Table) Group += C;
+        for (TChangeItem* C : Group) {
+            Changes.removeOne(C);
+            if (auto* Col = dynamic_cast<TColumn*>(C->SrcItem); Col && Col->Computed) Later += C;
+        }
+        for (TChangeItem* C : Later) {
+            Group.removeOne(C);
+            Group += C;
+        }
+        const qsizetype Before = FScript.size();
+        Write(Table, Group);
+        if (FScript.size() > Before) {
+            const QStringList HeadLines = SplitLines(Heading(Table));
+            for (qsizetype I = HeadLines.size() - 1; I >= 0; --I)
+                FScript.insert(Before, HeadLines[I]);
+            if (!Changes.isEmpty()) FScript += {QString(), QString()};
+        }
+    }
+}
+
+QString HeaderCommentLines(const TScriptOptions* Options, const TSchema* Target, const QString& TimeStamp) {
+    QString R;
+    if (!Options || !Options->AddHeaderComments()) return R;
+    for (QString Line : SplitLines(Options->Comments())) {
+        Line.replace(QStringLiteral("%action%"), QStringLiteral("Update"), Qt::CaseInsensitive);
+        Line.replace(QStringLiteral("%applyserver%"), Target ? Target->ServerName : QString(), Qt::CaseInsensitive);
+        Line.replace(QStringLiteral("%applydatabase%"), Target ? Target->DatabaseName : QString(), Qt::CaseInsensitive);
+        Line.replace(QStringLiteral("%timestamp%"), TimeStamp, Qt::CaseInsensitive);
+        R += QStringLiteral("-- %1\r\n").arg(Line);
+    }
+    return R;
 }

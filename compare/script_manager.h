@@ -3,6 +3,7 @@
 #include "compare/base_script.h"
 
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -13,6 +14,7 @@ class TMapList;
 class TOptions;
 class TPermission;
 class TSchema;
+class TScriptOptions;
 class TSystemSettings;
 class TUDT;
 
@@ -56,6 +58,10 @@ public:
     QString CastValue;
     bool TemporalType = false;
 };
+
+// The header comment lines of a script, each behind "-- ": the script options' comments with the action, the target's
+// server and database, and TimeStamp put in for their placeholders (any case). Empty unless AddHeaderComments.
+QString HeaderCommentLines(const TScriptOptions* Options, const TSchema* Target, const QString& TimeStamp);
 
 // The system settings the script texts read (NoExec, the transaction state); null until the shell installs them.
 void InstallScriptSettings(const TSystemSettings* Settings);
@@ -230,6 +236,13 @@ protected:
     int FTotalTrans = 0;
     int Memtotal = 0;
     int HasStoppedTrans = 0;
+
+    // Takes the column changes out of Alter and writes them in groups: drops first, then alters, then adds (alters
+    // and adds by column position), one group per action and table. Write puts a group's text into the sections;
+    // a group that wrote lines gets Heading's text in front and a blank line after when more groups follow.
+    void ScriptColumnChangeGroups(TBaseList* Alter,
+                                  const std::function<void(TBaseTable*, const QList<TChangeItem*>&)>& Write,
+                                  const std::function<QString(TBaseTable*)>& Heading);
 
     // Helpers of the assembly.
     bool ExtractFKs(int Index);

@@ -208,7 +208,7 @@ void TServerScriptEngine::AlterDefinitionObject(TCompareResult* Result, bool ReC
     auto* S = AsBase(Result->Source);
     auto* T = AsBase(Result->Target);
     if (ReCreate) {
-        Q->NewScript(S, nullptr, T, nullptr, tdDropObject, tdCreateObject, false);
+        QueueDefinitionRecreate(S, T);
         return;
     }
     bool Queued = false;
@@ -216,9 +216,9 @@ void TServerScriptEngine::AlterDefinitionObject(TCompareResult* Result, bool ReC
         if (auto* Group = dynamic_cast<TCompareResultGroup*>(G))
             for (TPersistent* P : *Group->Results())
                 if (auto* Sub = dynamic_cast<TCompareResult*>(P); Sub && Sub->Status != osSame)
-                    ScriptDefinitionSubItem(Sub, Result, Queued);
+                    if (!ScriptDefinitionSubItem(Sub, Result, Queued)) return;
     auto* Def = dynamic_cast<TGeneralDefinition*>(S);
-    if (Result->DefinitionModified && Def && Def->HasExtDef) {
+    if (DefinitionChanged(Result) && Def && Def->HasExtDef) {
         Q->NewScript(S, nullptr, T, nullptr, tdNone, dynamic_cast<TBaseView*>(S) ? tdAlterDefView : tdAlterDefObject,
                      false);
         Queued = true;
@@ -232,11 +232,20 @@ void TServerScriptEngine::AlterDefinitionObject(TCompareResult* Result, bool ReC
             Q->NewScript(S, nullptr, T, nullptr, tdAlterAuth, tdNone, false);
             return;
         }
+        if (ScriptOtherSubChange(Result, S, T)) return;
         if (dynamic_cast<TUserFunction*>(S))
             AlterFunction(Result);
         else
             Q->NewScript(S, nullptr, T, nullptr, tdNone, tdAlterDefObject, false);
     }
+}
+
+void TServerScriptEngine::QueueDefinitionRecreate(TBaseObject* Source, TBaseObject* Target) {
+    Steps()->NewScript(Source, nullptr, Target, nullptr, tdDropObject, tdCreateObject, false);
+}
+
+bool TServerScriptEngine::DefinitionChanged(const TCompareResult* Result) const {
+    return Result->DefinitionModified;
 }
 
 void TServerScriptEngine::AlterFunction(TCompareResult* Result) {

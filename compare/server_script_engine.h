@@ -38,8 +38,15 @@ protected:
     // Whether the pre list opens with the scripter's transaction text, and whether the end text is added when empty.
     virtual bool WithStartTransaction() const { return true; }
     virtual bool AlwaysAddEndText() const { return false; }
-    // A sub-result of a definition object (Status as in TObjectStatus); true when the kind queued its steps.
+    // A sub-result of a definition object (Status as in TObjectStatus); Queued is set when steps were queued. False
+    // ends the general alter there: the kind has queued all the object needs.
     virtual bool ScriptDefinitionSubItem(TCompareResult* Sub, TCompareResult* Owner, bool& Queued);
+    // The steps of a definition object that is dropped and created again.
+    virtual void QueueDefinitionRecreate(TBaseObject* Source, TBaseObject* Target);
+    // Whether the object's definition text must be written again.
+    virtual bool DefinitionChanged(const TCompareResult* Result) const;
+    // A changed sub-property that is none of the principal: true when the kind queued what it needs.
+    virtual bool ScriptOtherSubChange(TCompareResult*, TBaseObject*, TBaseObject*) { return false; }
     virtual bool IsViewIndex(const TBasicObject* Item) const;
     virtual bool IsViewTrigger(const TBasicObject* Item) const;
 };

@@ -775,49 +775,24 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* Sourc
     Q_UNUSED(SourceTable);
     Q_UNUSED(TargetTable);
     if (!Alter || Alter->Count() == 0) return;
-    QList<TChangeItem*> Changes = ItemsOf<TChangeItem>(Alter);
-    auto Rank = [](int Action) { return Action == 3 ? 0 : Action == 2 ? 1 : 2; };
-    std::stable_sort(Changes.begin(), Changes.end(), [&](TChangeItem* A, TChangeItem* B) {
-        if (Rank(A->Action) != Rank(B->Action)) return Rank(A->Action) < Rank(B->Action);
-        auto* CA = dynamic_cast<TColumn*>(A->SrcItem);
-        auto* CB = dynamic_cast<TColumn*>(B->SrcItem);
-        return CA && CB && CA->ColPos < CB->ColPos;
-    });
-    // the changes are taken out of the list: a later step of the same script finds them written
-    for (TChangeItem* C : Changes)
-        Alter->Extract(C);
-    std::vector<std::unique_ptr<TChangeItem>> Owned;
-    for (TChangeItem* C : Changes)
-        Owned.emplace_back(C);
-    ClearAllScripts();
-    while (!Changes.isEmpty()) {
-        TChangeItem* First = Changes.first();
-        TBaseTable* Table = First->Action == 3 ? First->TgtTable : First->SrcTable;
-        QList<TChangeItem*> Group, Later;
-        for (TChangeItem* C : Changes)
-            if (C->Action == First->Action && (C->Action == 3 ? C->TgtTable : C->SrcTable) == Table) Group += C;
-        for (TChangeItem* C : Group) {
-            Changes.removeOne(C);
-            if (auto* Col = dynamic_cast<TColumn*>(C->SrcItem); Col && Col->Computed) Later += C;
-        }
-        for (TChangeItem* C : Later) {
-            Group.removeOne(C);
-            Group += C;
-        }
-        const qsizetype Before = FScript.size();
-        auto W = CreateScriptWriter(Table, 0);
-        ByHintMode(W.get());
-        W->FAddExistsDrops = false;
-        W->FAddNotExistCheck = false;
-        auto* TW = static_cast<TMySQLTableScript*>(W.get());
-        if (First->Action == 1) {
-            QList<TBasicObject*> Cols;
-            for (TChangeItem* C : Group)
-                Cols += C->SrcItem;
-            TW->ClearAllScript();
-            TW->DescribeColumnAdd(Cols);
-            AssignAllScripts(W.get(), false);
-        } else {
+    ScriptColumnChangeGroups(
+        Alter,
+        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
+            TChangeItem* First = Group.first();
+            auto W = CreateScriptWriter(Table, 0);
+            ByHintMode(W.get());
+            W->FAddExistsDrops = false;
+            W->FAddNotExistCheck = false;
+            auto* TW = static_cast<TMySQLTableScript*>(W.get());
+            if (First->Action == 1) {
+                QList<TBasicObject*> Cols;
+                for (TChangeItem* C : Group)
+                    Cols += C->SrcItem;
+                TW->ClearAllScript();
+                TW->DescribeColumnAdd(Cols);
+                AssignAllScripts(W.get(), false);
+                return;
+            }
             for (TChangeItem* C : Group) {
                 if (C->Action == 2) {
                     DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
@@ -828,18 +803,12 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* Sourc
                     AssignAllScripts(W.get(), false);
                 }
             }
-        }
-        if (FScript.size() > Before) {
-            const QString Head =
-                Table ? QStringLiteral("\r\nSELECT %1;")
-                            .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
-                      : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
-            const QStringList HeadLines = SplitLines(Head);
-            for (qsizetype I = HeadLines.size() - 1; I >= 0; --I)
-                FScript.insert(Before, HeadLines[I]);
-            if (!Changes.isEmpty()) FScript += {QString(), QString()};
-        }
-    }
+        },
+        [](TBaseTable* Table) {
+            return Table ? QStringLiteral("\r\nSELECT %1;")
+                               .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
+                         : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
+        });
 }
 
 void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
@@ -954,19 +923,8 @@ QString TMySQLScriptManager::Describe_CreateDB(const QString& Details) {
 
 QString TMySQLScriptManager::Describe_Start() {
     auto W = CreateScriptWriter(nullptr, 9);
-    QString R;
-    if (const TScriptOptions* S = FOptions ? FOptions->ReadScriptOptions() : nullptr; S && S->AddHeaderComments()) {
-        for (QString Line : SplitLines(S->Comments())) {
-            Line.replace(QStringLiteral("%action%"), QStringLiteral("Update"), Qt::CaseInsensitive);
-            Line.replace(QStringLiteral("%applyserver%"), FTargetSchema ? FTargetSchema->ServerName : QString(),
-                         Qt::CaseInsensitive);
-            Line.replace(QStringLiteral("%applydatabase%"), FTargetSchema ? FTargetSchema->DatabaseName : QString(),
-                         Qt::CaseInsensitive);
-            Line.replace(QStringLiteral("%timestamp%"), QDateTime::currentDateTime().toString(Qt::ISODate),
-                         Qt::CaseInsensitive);
-            R += QStringLiteral("-- %1\r\n").arg(Line);
-        }
-    }
+    QString R = HeaderCommentLines(FOptions ? FOptions->ReadScriptOptions() : nullptr, FTargetSchema,
+                                   QDateTime::currentDateTime().toString(Qt::ISODate));
     R += W->DescribeScriptStartSettings();
     return R;
 }

@@ -1,7 +1,13 @@
 #include "oracle/oracle_script_registration.h"
 
+#include "compare/model_conversion.h"
+#include "core/model/schema.h"
+#include "core/options/compare_options.h"
+#include "core/options/options.h"
 #include "core/sql/def_convert.h"
 #include "oracle/oracle_decoder.h"
+#include "oracle/oracle_load.h"
+#include "oracle/oracle_script_manager.h"
 #include "oracle/oracle_script_writers.h"
 #include "oracle/oracle_table_script.h"
 
@@ -32,4 +38,13 @@ void RegisterOracleScriptClasses() {
         RegisterClass(Class);
     RegisterClass(TOracle_DefConvert::StaticClass());
     RegisterDefConvert(ltOracle, [] { return std::make_unique<TOracle_DefConvert>(); });
+    RegisterDefinitionManager(ltOracle, [](TSchema* Schema, TOptions* Options, const QString&) {
+        return std::unique_ptr<TScriptManager>(MakeOracleDefinitionManager(Schema, Options));
+    });
+    SetOracleFillSchemaDefs([](TSchema* Schema, TOptions* LoadOptions, TMapList* MapList) {
+        auto M = MakeOracleDefinitionManager(Schema, LoadOptions);
+        M->AssignMapList(MapList);
+        const TBaseCompareOptions* Compare = LoadOptions ? LoadOptions->ReadCompareOptions() : nullptr;
+        M->FillDefinitions(Schema, Compare && Compare->No_Owner_Change());
+    });
 }

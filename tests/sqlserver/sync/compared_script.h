@@ -11,9 +11,9 @@
 
 #include <vector>
 
-// The real pipeline: the project's two schemas compared, every difference selected and scripted by Engine (one
-// script, or one per entry with Single) under the pinned clock, locale and random source.
-inline QString ScriptDifferences(TSchemaCompareProject& Project, TSQLSvr_MakeScriptEngine& Engine, bool Single) {
+// The real pipeline: the project's two schemas compared, every difference selected and scripted by Engine of any
+// server kind (one script, or one per entry with Single) under the pinned clock, locale and random source.
+inline QString ScriptDifferences(TSchemaCompareProject& Project, TMakeScriptEngine& Engine, bool Single) {
     TCompareEngine Compare(&Project);
     EXPECT_TRUE(Compare.CompareSchemas()) << Compare.ErrorMsg().toStdString();
     std::vector<TResult> Starts = SelectAllDifferences(Project);

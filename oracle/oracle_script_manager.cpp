@@ -1,0 +1,1399 @@
+#include "oracle/oracle_script_manager.h"
+
+#include "compare/script_environment.h"
+#include "core/base/text_rules.h"
+#include "core/model/base_schema.h"
+#include "core/model/constraint.h"
+#include "core/model/definition.h"
+#include "core/model/general_definition.h"
+#include "core/model/permission.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/options/table_options.h"
+#include "core/options/view_options.h"
+#include "oracle/oracle_script_writers.h"
+#include "oracle/oracle_table_writing.h"
+#include "schema/oracle/oracle_code.h"
+#include "schema/oracle/oracle_column.h"
+#include "schema/oracle/oracle_keys.h"
+#include "schema/oracle/oracle_schema.h"
+#include "schema/oracle/oracle_security.h"
+#include "schema/oracle/oracle_table.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace {
+
+const QString KTableWriter = QStringLiteral("TOracleTableScript");
+
+std::mutex& ColumnFactoryLock() {
+    static std::mutex Lock;
+    return Lock;
+}
+
+TOracleColumnWriterFactory& ColumnFactory() {
+    static TOracleColumnWriterFactory Factory;
+    return Factory;
+}
+
+template <class T> QList<T*> ItemsOf(const TBaseList* List) {
+    QList<T*> R;
+    if (List)
+        for (TPersistent* Item : *List)
+            if (auto* X = dynamic_cast<T*>(Item)) R += X;
+    return R;
+}
+
+TBaseObject* TableOf(TBasicObject* Item) {
+    if (auto* C = dynamic_cast<TColumn*>(Item)) return C->InTable;
+    if (auto* I = dynamic_cast<TIndex*>(Item)) return I->InTableView;
+    if (auto* K = dynamic_cast<TConstraint*>(Item)) return K->InTable;
+    if (auto* F = dynamic_cast<TForeignKey*>(Item)) return F->FKTable;
+    return nullptr;
+}
+
+// The name an item is matched by between the two sides.
+QString ItemName(const TBasicObject* Obj) {
+    if (auto* B = dynamic_cast<const TBaseObject*>(Obj)) return B->ReadName();
+    if (auto* I = dynamic_cast<const TIndex*>(Obj)) return I->IndexName();
+    if (auto* C = dynamic_cast<const TConstraint*>(Obj)) return C->ConstraintName;
+    if (auto* C = dynamic_cast<const TColumn*>(Obj)) return C->ColName;
+    return Obj ? Obj->DisplayName() : QString();
+}
+
+TBaseList* TriggersOf(TBasicObject* Obj) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Triggers();
+    if (auto* V = dynamic_cast<TBaseView*>(Obj)) return V->Triggers();
+    return nullptr;
+}
+
+TBaseList* PermissionsOf(TBasicObject* Obj) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Permissions();
+    if (auto* D = dynamic_cast<TGeneralDefinition*>(Obj)) return D->Permissions();
+    return nullptr;
+}
+
+TBaseList* PropertiesOf(TBasicObject* Obj) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Obj)) return T->Properties();
+    if (auto* D = dynamic_cast<TGeneralDefinition*>(Obj)) return D->Properties();
+    return nullptr;
+}
+
+TOracleTableWriting* TableWriting(TOracleScript* W) {
+    auto* T = dynamic_cast<TOracleTableWriting*>(W);
+    if (!T) throw EScriptError(QStringLiteral("No Oracle table writer is registered (%1)").arg(KTableWriter));
+    return T;
+}
+
+QString Text(const QStringList& Lines) {
+    return JoinLines(Lines);
+}
+
+} // namespace
+
+void SetOracleColumnWriterFactory(TOracleColumnWriterFactory Factory) {
+    std::lock_guard Guard(ColumnFactoryLock());
+    ColumnFactory() = std::move(Factory);
+}
+
+const TOracleColumnWriterFactory& OracleColumnWriterFactory() {
+    return ColumnFactory();
+}
+
+TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
+    : TScriptManager(SourceSchema, TargetSchema, DetectSource),
+      FSourceSBList(std::make_unique<TBaseList>(QStringLiteral("SourceSB"))),
+      FTargetSBList(std::make_unique<TBaseList>(QStringLiteral("TargetSB"))) {
+    if (!dynamic_cast<TOracleSchema*>(SourceSchema))
+        throw EScriptError(
+            QStringLiteral("Internal error - cannot create a schema script from a schema object that is not Oracle"));
+}
+
+TOracleScriptManager::~TOracleScriptManager() = default;
+
+// ---- writers
+
+std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
+    std::unique_ptr<TOracleScript> W;
+    auto ByName = [&](const QString& ClassName, const QString& Owner) {
+        std::unique_ptr<TPersistent> P = CreateObjectByName(ClassName);
+        auto* O = dynamic_cast<TOracleScript*>(P.get());
+        if (!O)
+            throw EScriptError(QStringLiteral("Unknown Ora Class Type: ") +
+                               (Owner.isEmpty() ? QStringLiteral("NA") : Owner) + u' ' +
+                               (ClassName.isEmpty() ? QStringLiteral("NA") : ClassName));
+        P.release();
+        W.reset(O);
+    };
+    switch (Kind) {
+    case 0:
+        // the table writer is registered by name like the others
+        ByName(KTableWriter, Object ? Object->ClassName() : QString());
+        break;
+    case 1: {
+        const TOracleColumnWriterFactory& F = OracleColumnWriterFactory();
+        if (F) W = F();
+        if (!W) throw EScriptError(QStringLiteral("No Oracle column writer is registered"));
+        break;
+    }
+    case 3:
+        W = std::make_unique<TOracleSPScript>();
+        break;
+    case 5:
+        W = std::make_unique<TOracleViewScript>();
+        break;
+    case 6:
+        W = std::make_unique<TOracleFuncScript>();
+        break;
+    case 7:
+        W = std::make_unique<TOracleTriggerScript>();
+        break;
+    case 8: {
+        auto* Obj = dynamic_cast<TBaseObject*>(Object);
+        ByName(Obj ? Obj->ScriptClass() : QString(), Object ? Object->ClassName() : QString());
+        break;
+    }
+    case 9:
+        W = std::make_unique<TOracleScript>();
+        break;
+    default:
+        throw EScriptError(
+            QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type"));
+    }
+    W->Bind(FSchema, this, FMapList.get(), Object, FTargetSchema);
+    W->WriteOptions(FOptions);
+    W->BasicMode = BasicMode;
+    W->GenScriptMode = GenScriptMode;
+    W->GenScriptAs = GenScriptAs;
+    W->WriteDependentList(DependentList());
+    W->AsFinalScript = AsFinalScript;
+    W->SpecialFeature = SpecialFeature;
+    W->UseAlertList(Alerts());
+    W->FWithBrackets = WithBrackets;
+    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
+    bool Comments = false;
+    if (FOptions) {
+        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
+            Comments = D->AddComments();
+        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
+            Comments = S->AddComments();
+    }
+    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    return W;
+}
+
+std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
+    auto* Obj = dynamic_cast<TBaseObject*>(Object);
+    if (!Obj) return nullptr;
+    QString Name;
+    try {
+        Name = Obj->ScriptClass();
+    } catch (const EZelvoError&) {
+        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
+                                          "that is of unknown type. Please contact support"));
+    }
+    if (!FindClass(Name)) return nullptr;
+    return CreateScriptWriter(Obj, 8);
+}
+
+void TOracleScriptManager::PrepareScriptWriter(TOracleScript* W) {
+    W->IncludeTriggerinTable = true;
+    W->ShowHints = W->ShowHints && ScriptHintMode == hmAsComment;
+    W->ScriptWithMapping = true;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->FWithBrackets = true;
+    W->FWithSemi = true;
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = false;
+}
+
+void TOracleScriptManager::ByHintMode(TOracleScript* W) {
+    W->IncludeTriggerinTable = true;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    if (ScriptHintMode != hmAsComment) W->ShowHints = false;
+    W->ScriptWithMapping = true;
+    W->FWithBrackets = true;
+    W->FWithSemi = true;
+}
+
+// ---- text requests
+
+QString TOracleScriptManager::DescribeTableText(TBasicObject* Table) {
+    auto W = CreateScriptWriter(Table, 0);
+    ByHintMode(W.get());
+    if (GenScriptMode != gsmScripter) {
+        W->FAddExistsDrops = false;
+        W->FAddNotExistCheck = false;
+    }
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeDataTypeText(TBasicObject* Column) {
+    auto W = CreateScriptWriter(Column, 1);
+    auto* C = dynamic_cast<TOracleColumnWriting*>(W.get());
+    return C ? C->DescribeDataType(false) : QString();
+}
+
+QString TOracleScriptManager::DescribeSelectText(TBasicObject* Table) {
+    auto W = CreateScriptWriter(Table, 0);
+    TableWriting(W.get())->DescribeColumns(true);
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeSelectColumnText(TBasicObject* Column, bool Raw) {
+    auto W = CreateScriptWriter(Column, 1);
+    W->ScriptWithMapping = !Raw;
+    auto* C = dynamic_cast<TOracleColumnWriting*>(W.get());
+    return C ? C->DescribeColName(false).trimmed() : QString();
+}
+
+QString TOracleScriptManager::DescribeViewText(TBasicObject* View) {
+    auto W = CreateScriptWriter(View, 5);
+    W->IncludeTriggerinTable = true;
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeProcedureText(TBasicObject* Procedure) {
+    auto W = CreateScriptWriter(Procedure, 3);
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeFunctionText(TBasicObject* Function) {
+    auto W = CreateScriptWriter(Function, 6);
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeTriggerScriptText(TBasicObject* Trigger) {
+    auto W = CreateScriptWriter(Trigger, 7);
+    W->Describe();
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeCompareInfoText(TBasicObject* Column) {
+    auto W = CreateScriptWriter(Column, 1);
+    auto* C = dynamic_cast<TOracleColumnWriting*>(W.get());
+    return C ? C->DescribeAdditional(false, false).trimmed() : QString();
+}
+
+QString TOracleScriptManager::DescribeIndexCompareInfoText(TBasicObject* Index) {
+    auto* I = dynamic_cast<TOracleIndex*>(Index);
+    if (!I) throw EScriptError(QStringLiteral("cannot use DescribeIndexInfo on a non Index"));
+    auto W = CreateScriptWriter(I->InTableView, 9);
+    W->BasicMode = BasicMode;
+    W->ShowPrint = false;
+    W->ScriptWithMapping = true;
+    QString R;
+    W->DescribeIndex(I, I->InTableView, false, true, 0, false, R);
+    return R;
+}
+
+QString TOracleScriptManager::DescribeTriggerText(TBasicObject* TableOrView) {
+    auto* Owner = dynamic_cast<TBaseObject*>(TableOrView);
+    if (!Owner) return QString();
+    QString R;
+    for (TTrigger* T : ItemsOf<TTrigger>(TriggersOf(Owner))) {
+        if (GenScriptMode == gsmScripter) {
+            NewCreateScript(T, Owner, tdCreateTrigger);
+            continue;
+        }
+        auto W = CreateScriptWriter(T, 7);
+        PrepareScriptWriter(W.get());
+        W->Describe();
+        R += W->ScriptAsText();
+    }
+    return R;
+}
+
+QString TOracleScriptManager::DescribeTableTriggers(TBasicObject* TableOrView) {
+    QString R;
+    for (TTrigger* T : ItemsOf<TTrigger>(TriggersOf(TableOrView)))
+        R += DescribeDropTriggerText(T);
+    return R;
+}
+
+QString TOracleScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
+    TBaseList* Indexes = nullptr;
+    TBaseList* Keys = nullptr;
+    if (auto* T = dynamic_cast<TOracleTable*>(TableOrView)) {
+        Indexes = T->Indexes();
+        Keys = T->Constraints();
+    } else if (auto* V = dynamic_cast<TOracleView*>(TableOrView)) {
+        Indexes = V->Indexes();
+    } else {
+        return QString();
+    }
+    auto W = CreateScriptWriter(TableOrView, 9);
+    PrepareScriptWriter(W.get());
+    for (TOracleIndex* I : ItemsOf<TOracleIndex>(Indexes))
+        if (I->IndexType == itXML) W->DescribeDropIndex(I);
+    for (TOracleConstraint* C : ItemsOf<TOracleConstraint>(Keys)) {
+        W->CurrentSetMode = ttPre;
+        W->AddStr(QStringLiteral("ALTER TABLE %1 DISABLE CONSTRAINT %2")
+                      .arg(W->QualifiedName(C->InTable), TOracleScript::QName(C->ConstraintName, false)),
+                  teSemi);
+        W->CurrentSetMode = ttStd;
+    }
+    for (TOracleIndex* I : ItemsOf<TOracleIndex>(Indexes))
+        if (I->IndexType != itPrimary && I->IndexType != itXML) W->DescribeDropIndex(I);
+    AssignAllScripts(W.get(), false);
+    return Text(W->PreScript()) + W->ScriptAsText();
+}
+
+bool TOracleScriptManager::DropTableFKs(TBasicObject* Table) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Table))
+        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
+            NewDropScript(K, T, tdDropRefFK);
+    return true;
+}
+
+QString TOracleScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
+    if (auto* T = dynamic_cast<TBaseTable*>(SchemaObject))
+        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
+            NewCreateScript(K, T, tdCreateRefFK);
+    return QString();
+}
+
+QString TOracleScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
+    auto* Obj = dynamic_cast<TBaseObject*>(TableOrView);
+    if (!Obj) return QString();
+    auto W = CreateClassScriptWriter(Obj);
+    if (!W) return QString();
+    ByHintMode(W.get());
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = true;
+    ClearAllScripts();
+    auto* T = dynamic_cast<TOracleTable*>(Obj);
+    if (T && T->IOTType == itOff) {
+        TableWriting(W.get())->DescribeEnableConstraint();
+        AssignAllScripts(W.get(), false);
+        W->ClearAllScript();
+    }
+    W->FIndexes.clear();
+    W->DescribeIndexesWithoutPK();
+    if (!W->FIndexes.isEmpty()) {
+        FScript += SplitLines(QStringLiteral("\r\nREM Recreating index%1 for %2")
+                                  .arg(W->FIndexes.size() >= 3 ? QStringLiteral("es") : QString(), Obj->DisplayName()));
+        FScript += W->FIndexes;
+    }
+    return Text(FScript);
+}
+
+QString TOracleScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
+    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
+    if (!K) return QString();
+    auto W = CreateScriptWriter(K->FKTable, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    TableWriting(W.get())->DescribeDropFK(K);
+    AssignAllScripts(W.get(), false);
+    return Text(W->PreScript()) + W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
+    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
+    if (!K) return QString();
+    auto W = CreateScriptWriter(K->FKTable, 0);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    TableWriting(W.get())->DescribeFK(K, false);
+    const QString R = W->ScriptAsText();
+    AssignAllScripts(W.get(), false);
+    return R;
+}
+
+QString TOracleScriptManager::DescribeCheckConstraintsText(TBasicObject* Table) {
+    if (!dynamic_cast<TOracleTable*>(Table)) return QString();
+    auto W = CreateScriptWriter(Table, 0);
+    ByHintMode(W.get());
+    TableWriting(W.get())->DescribeCheckConstraints();
+    AssignAllScripts(W.get(), false);
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeObjectPermissions(TBasicObject* Object) {
+    auto* Obj = dynamic_cast<TBaseObject*>(Object);
+    if (!Obj) return QString();
+    auto W = dynamic_cast<TBaseTable*>(Obj) ? CreateScriptWriter(Obj, 0) : CreateScriptWriter(Obj, 9);
+    W->ShowPrint = false;
+    W->ScriptWithMapping = true;
+    W->DescribePermissions(PermissionsOf(Obj));
+    AssignAllScripts(W.get(), false);
+    return W->ScriptAsText();
+}
+
+bool TOracleScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {
+    if (!Source || !Target) return false;
+    if (TScriptManager::TestColumnType(Source, Target) || Source->DataType() != Target->DataType()) return true;
+    auto* S = dynamic_cast<TOracleColumn*>(Source);
+    auto* T = dynamic_cast<TOracleColumn*>(Target);
+    return S && T && S->SizeType != T->SizeType;
+}
+
+unsigned TOracleScriptManager::TestColumnBindings(TColumn* Source, TColumn* Target) {
+    unsigned Bits = TScriptManager::TestColumnBindings(Source, Target);
+    if (!Source || !Target) return Bits;
+    const bool SD = !Source->DefaultValue.isEmpty(), TD = !Target->DefaultValue.isEmpty();
+    if (SD && TD && Source->DefaultValue != Target->DefaultValue) Bits |= 0x40;
+    if (SD && !TD) Bits |= 0x2;
+    if (!SD && TD) Bits |= 0x10;
+    if (Source->Nullable && !Target->Nullable) Bits |= 0x800000;
+    if (!Source->Nullable && Target->Nullable) Bits |= 0x1000000;
+    if (!Source->ColName.isEmpty() && !Target->ColName.isEmpty() && Source->ColName != Target->ColName) Bits |= 0x1;
+    const TBaseTableOptions* O = FOptions ? FOptions->ReadTableOptions() : nullptr;
+    if (!(O && O->IgnoreCollation()) && Source->Collation != Target->Collation && !Source->Collation.isEmpty())
+        Bits |= 0x80000;
+    return Bits;
+}
+
+// ---- kind dispatch
+
+QString TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description) {
+    const QString Base = TScriptManager::Describe(SchemaObject, Description);
+    if (!Base.isEmpty() || !SchemaObject) return Base;
+    if (Description <= tdTrigger) return QString();
+    switch (Description) {
+    case tdDisableTrigger: {
+        auto W = CreateScriptWriter(SchemaObject, 7);
+        PrepareScriptWriter(W.get());
+        static_cast<TOracleTriggerScript*>(W.get())->DescribeDoDisable(true, false);
+        AssignAllScripts(W.get(), false);
+        return W->ScriptAsText();
+    }
+    case tdEnableTrigger: {
+        auto* T = dynamic_cast<TTrigger*>(SchemaObject);
+        auto W = CreateScriptWriter(SchemaObject, 7);
+        PrepareScriptWriter(W.get());
+        W->CurrentSetMode = ttPre;
+        static_cast<TOracleTriggerScript*>(W.get())->DescribeDoDisable(!(T && T->Enabled), false);
+        AssignAllScripts(W.get(), false);
+        return Text(W->PreScript());
+    }
+    case tdStopDDLTrigger:
+    case tdStartDDLTrigger:
+    case tdAlterAuth:
+    case tdDropAllProps:
+        return QString();
+    case tdDropDDLTrigger:
+    case tdDropDependObject:
+    case tdDropTable:
+    case tdDropObject:
+    case tdDropService:
+    case tdDropQueue:
+    case tdDropCatalog:
+    case tdDropPackBody:
+    case tdDropPackage:
+    case tdDropSchemaCollection:
+    case tdDropPartitionLater:
+    case tdDropRole:
+    case tdDropSchemaCollectionLater:
+    case tdDropSchema:
+    case tdDropUser:
+        DescribeScriptAsDrop(SchemaObject);
+        return QString();
+    case tdAlterCommon: {
+        auto W = CreateClassScriptWriter(SchemaObject);
+        if (!W) return QString();
+        W->ScriptWithMapping = true;
+        W->AddStr(W->Describe_Common_Alter(), teNo);
+        AssignAllScripts(W.get(), false);
+        return W->ScriptAsText();
+    }
+    case tdDropAllTriggers:
+        return DescribeTableTriggers(SchemaObject);
+    case tdDropAllIndexes:
+        return DescribeTableIndexes(SchemaObject);
+    case tdDropAllFKs:
+        DropTableFKs(SchemaObject);
+        return QString();
+    case tdDropRefFK:
+        return DescribeFKDrop(SchemaObject);
+    case tdDropRefreshView:
+    case tdRefreshObjMod: {
+        auto W = CreateClassScriptWriter(SchemaObject);
+        if (!W) return QString();
+        W->DescribeRefreshModule();
+        AssignAllScripts(W.get(), false);
+        return W->ScriptAsText();
+    }
+    case tdDropView:
+    case tdDropTmpView:
+        DescribeScriptAsDrop(SchemaObject);
+        return QString();
+    case tdCreateRefFK:
+    case tdNoCheckCreateRefFK:
+        return DescribeFKCreate(SchemaObject);
+    case tdCreateTriggers:
+        return DescribeTriggerText(SchemaObject);
+    case tdCreateChecks:
+        return DescribeCheckConstraintsText(SchemaObject);
+    case tdCreateDefault:
+    case tdCreateAllIndexes:
+        return DescribeTableAsCreate(SchemaObject);
+    case tdCreateExtProps:
+        return Describe_CreateAllExtProps(SchemaObject);
+    case tdCreatePerms:
+        return DescribeObjectPermissions(SchemaObject);
+    case tdAlterExtProp:
+        DescribePropsScript(SchemaObject, dynamic_cast<TExtendedProperty*>(SchemaObject), sAlter);
+        return QString();
+    default:
+        throw EScriptError(QStringLiteral("No Description found ") + DescriptionToText(Description));
+    }
+}
+
+QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
+    const QString Base = TScriptManager::Describe(SchemaObject);
+    if (!Base.isEmpty()) return Base;
+    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
+    if (!Obj) return QString();
+    BasicMode = true;
+    // a kind without a registered writer (roles; tables until theirs is registered) keeps the text it has
+    if (!FindClass(Obj->ScriptClass())) {
+        auto* Def = dynamic_cast<TBaseDefinition*>(Obj);
+        return Def ? Def->Definition : QString();
+    }
+    QString Text =
+        Obj->ObjectType == otTable || Obj->ObjectType == otFileTable ? DescribeTableText(Obj) : DescribeStd(Obj);
+    // the text of one object, not a script: no closing line break
+    if (Text.endsWith(QStringLiteral("\r\n"))) Text.chop(2);
+    return Text;
+}
+
+QString TOracleScriptManager::DescribeStd(TBasicObject* Object) {
+    auto W = CreateClassScriptWriter(Object);
+    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+    ByHintMode(W.get());
+    if (GenScriptMode != gsmScripter) {
+        W->FAddExistsDrops = false;
+        W->FAddNotExistCheck = false;
+    }
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+// ---- steps
+
+void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
+    if (!D) return;
+    if (IsDrop) {
+        TBasicObject* Tgt = D->TgtDepend;
+        switch (D->DropAction) {
+        case tdNone:
+        case tdAlterColumn:
+            return;
+        case tdCreateRole:
+            DescribeScriptAsCreate(Tgt ? Tgt : D->SrcDepend, !AsFinalScript);
+            return;
+        case tdDropProperty:
+        case tdReallyDropProperty:
+            DescribePropsScript(D->TgtTable, dynamic_cast<TExtendedProperty*>(Tgt), sDrop);
+            return;
+        case tdDropPerm:
+            DescribePermScript(D->TgtTable, dynamic_cast<TPermission*>(Tgt), sDrop);
+            return;
+        case tdDropSecXMLIndex:
+        case tdDropXMLIndex:
+        case tdDropViewSecIndex:
+        case tdDropFullTextIndex:
+        case tdDropFullTextIndexCol:
+        case tdDropViewIndex:
+        case tdDropConstraint:
+        case tdDropDefault:
+        case tdDropComputedColumn:
+        case tdDropSpatialIndex:
+        case tdDropIndex:
+        case tdDropPK:
+        case tdDropTrigger:
+        case tdDropTableItem:
+            DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop,
+                                       D->CreateAction != tdNone ? tdCreateTableItem : D->DropAction);
+            return;
+        case tdDropSequence:
+        case tdDropDependObject:
+        case tdDropTable:
+        case tdDropSPLItem:
+        case tdDropObject:
+        case tdDropService:
+        case tdDropQueue:
+        case tdDropAssembly:
+        case tdDropUDT:
+            DescribeScriptAsDrop(Tgt);
+            return;
+        case tdDropFullTextVIndex:
+        case tdDropViewTrigger:
+        case tdDropObjectItem:
+            DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+            return;
+        case tdDropSchemaBoundView:
+            return;
+        case tdAlterDownUDT:
+            AlterUDTColumn(D, false);
+            return;
+        case tdAlterObject:
+            AlterDefinition(D->SrcDepend, Tgt);
+            return;
+        default: {
+            const QString T = Describe(Tgt ? Tgt : D->SrcDepend, D->DropAction);
+            if (!T.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(T);
+            return;
+        }
+        }
+    }
+    TBasicObject* Obj = D->CreateSourceItem();
+    TBaseObject* Parent = D->CreateSourceTable();
+    switch (D->CreateAction) {
+    case tdNone:
+    case tdCreateSpecialSchema:
+    case tdAlterUDTObject:
+    case tdCreateSchemaBoundView:
+        return;
+    case tdCreateRole:
+    case tdCreateSchema:
+    case tdCreatePartition:
+    case tdCreateAssembly:
+    case tdCreateSequence:
+    case tdCreateSchemaCollection:
+    case tdCreatePackage:
+    case tdCreatePackBody:
+    case tdCreateObject:
+    case tdCreateQueue:
+    case tdCreateService:
+    case tdCreateView:
+    case tdCreateSPLItem:
+    case tdCreateCatalog:
+    case tdCreateUDTObject:
+        DescribeScriptAsCreate(Obj, !AsFinalScript);
+        return;
+    case tdDropTableItem:
+        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
+        return;
+    case tdDropColumn:
+        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
+        return;
+    case tdDropObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
+        return;
+    case tdAlterAssembly:
+    case tdAlterObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
+        return;
+    case tdCreateColumn:
+        ColumnUpdate(dynamic_cast<TColumn*>(Obj), nullptr, 1);
+        return;
+    case tdAlterColumn:
+        ColumnUpdate(dynamic_cast<TColumn*>(D->SrcDepend), dynamic_cast<TColumn*>(D->TgtDepend), 2);
+        return;
+    case tdRetColsForDropCollect:
+        return;
+    case tdUpdateTableCreates:
+    case tdUpdateTableDrops:
+        DescribeTableItems(&FAlterList, dynamic_cast<TBaseTable*>(D->SrcTable), dynamic_cast<TBaseTable*>(D->TgtTable));
+        return;
+    case tdAlterTableItem:
+    case tdAlterTableItemEx:
+        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
+        return;
+    case tdCreateTablePK:
+    case tdCreateTableItem:
+    case tdAlterOraConstraint:
+    case tdCreateTrigger:
+    case tdCreateXMLIndex:
+    case tdCreatePXMLIndex:
+    case tdCreateSecXMLIndex:
+    case tdCreateSecSecXMLIndex:
+    case tdCreateFullTextIndex:
+    case tdCreateFullTextIndexCol:
+    case tdDropConstraintLater:
+        DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
+        return;
+    case tdCreateObjectItem:
+    case tdCreateViewTrigger:
+    case tdCreateRule:
+    case tdCreateViewIndex:
+    case tdCreateSecViewIndex:
+        DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
+        return;
+    case tdAlterDefObject:
+    case tdAlterDefView:
+    case tdAlterObject:
+    case tdAlterCatalog:
+        AlterDefinition(D->SrcDepend, D->TgtDepend);
+        return;
+    case tdAlterUpUDT:
+        AlterUDTColumn(D, true);
+        return;
+    case tdRecreateTable:
+        RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
+        return;
+    case tdAlterExtProp:
+    case tdCreateExtProp:
+        DescribePropsScript(Parent, dynamic_cast<TExtendedProperty*>(Obj),
+                            D->CreateAction == tdAlterExtProp ? sAlter : sCreate);
+        return;
+    case tdAlterPerm:
+    case tdCreatePerm:
+        DescribePermScript(Parent, dynamic_cast<TPermission*>(Obj), D->CreateAction == tdAlterPerm ? sAlter : sCreate);
+        return;
+    default: {
+        const QString T = Describe(Obj, D->CreateAction);
+        if (!T.isEmpty() && FScript.isEmpty()) FScript += SplitLines(T);
+        return;
+    }
+    }
+}
+
+void TOracleScriptManager::AlterUDTColumn(TDependItem* D, bool AsCreate) {
+    auto* C = dynamic_cast<TColumn*>(AsCreate ? D->SrcDepend : D->TgtDepend);
+    if (!C) return;
+    if (AsCreate) {
+        NewScript(C, C->InTable, D->TgtDepend, D->TgtTable, tdNone, tdAlterColumn, false);
+        NewCreateScript(C->InTable, nullptr, tdUpdateTableCreates);
+        return;
+    }
+    auto W = CreateScriptWriter(C->InTable, 0);
+    ByHintMode(W.get());
+    TableWriting(W.get())->DescribeAlterDataType(C, false);
+    AssignAllScripts(W.get(), false);
+}
+
+void TOracleScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
+    auto* S = dynamic_cast<TOracleTable*>(Source);
+    if (!S) return;
+    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
+    for (TColumn* C : ItemsOf<TColumn>(S->Columns())) {
+        if (!C->Keep) continue;
+        auto* I = new TInsertColumn;
+        I->SourceName = C->ColName;
+        I->TargetName = C->TargetName;
+        I->IsTargetDefined = !C->TargetName.isEmpty();
+        I->HasIdentity = C->Identity;
+        Insert.Add(I);
+    }
+    auto W = CreateScriptWriter(S, 0);
+    W->FAddNotExistCheck = false;
+    W->IncludeTriggerinTable = true;
+    W->ShowPrint = true;
+    W->ScriptWithMapping = true;
+    TOracleTableWriting* T = TableWriting(W.get());
+    T->UseInsertColumns(&Insert);
+    T->DescribeAsReCreate(dynamic_cast<TBaseTable*>(Target));
+    T->UseInsertColumns(nullptr);
+    AssignAllScripts(W.get(), true);
+}
+
+void TOracleScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Target) {
+    auto* S = dynamic_cast<TBaseObject*>(Source);
+    if (!S) return;
+    auto W = CreateClassScriptWriter(S);
+    if (!W) return;
+    ByHintMode(W.get());
+    W->FAddExistsDrops = true;
+    W->FAddNotExistCheck = true;
+    switch (S->ObjectType) {
+    case otCatalog:
+        W->AsAlter = true;
+        W->CurrentSetMode = ttTranPost;
+        W->Describe();
+        W->MergeAllStrs();
+        AssignAllScripts(W.get(), false);
+        return;
+    case otDefault:
+        NewScript(S, nullptr, Target, nullptr, tdDropDefault, tdNone, false);
+        return;
+    case otMaterializedView:
+        if (auto* TV = dynamic_cast<TOracleMaterializedView*>(Target);
+            TV && dynamic_cast<TOracleMaterialViewScript*>(W.get())) {
+            W->AsAlter = true;
+            static_cast<TOracleMaterialViewScript*>(W.get())->DescribeAlter(TV);
+            W->MergeAllStrs();
+            AssignAllScripts(W.get(), true);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    const auto* F = dynamic_cast<TUserFunction*>(S);
+    const bool AsAlter = (S->ObjectType == otView || S->ObjectType == otSP || S->ObjectType == otTrigger ||
+                          S->ObjectType == otFunction) &&
+                         !(F && F->FunctionType >= 3 && F->FunctionType <= 5);
+    if (!AsAlter) {
+        W->Describe();
+        W->MergeAllStrs();
+        AssignAllScripts(W.get(), true);
+        return;
+    }
+    if (!dynamic_cast<TGeneralDefinition*>(S))
+        throw EScriptError(QStringLiteral("Describe Std Alter must use a definition type object"));
+    W->AsAlter = true;
+    const bool Was = W->FIncludeAddionalObjects;
+    W->FIncludeAddionalObjects = false;
+    W->Describe();
+    W->FIncludeAddionalObjects = Was;
+    ClearAllScripts();
+    FScript += W->Script();
+}
+
+// ---- table items
+
+void TOracleScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem, TBasicObject* TargetItem,
+                                                      TBaseObject* SourceTable, TBaseObject* TargetTable,
+                                                      TScriptMode Mode, TDescription Action) {
+    ClearAllScripts();
+    if (Action == tdDropConstraintLater) {
+        Mode = sDrop;
+        if (!TargetItem) TargetItem = SourceItem;
+        if (!TargetTable) TargetTable = SourceTable;
+    }
+    if (Mode == sDrop) {
+        if (!TargetTable && !TargetItem)
+            throw EScriptError(QStringLiteral("Cannot Process DROP request for target object because its null"));
+        TBaseObject* Table = TargetTable ? TargetTable : TableOf(TargetItem);
+        const bool ReCreate = Action == tdCreateTableItem;
+        auto Requeue = [&](const QString& Name, TBaseList* List) {
+            if (!ReCreate || !SourceTable) return;
+            for (TPersistent* P : *List)
+                if (auto* B = dynamic_cast<TBasicObject*>(P); B && ItemName(B) == Name) {
+                    NewCreateScript(B, SourceTable, tdCreateTableItem);
+                    return;
+                }
+        };
+        if (auto* X = dynamic_cast<TExtendedProperty*>(TargetItem)) {
+            NewDropScript(X, Table, tdDropProperty);
+            return;
+        }
+        if (auto* P = dynamic_cast<TPermission*>(TargetItem)) {
+            NewDropScript(P, Table, tdDropPerm);
+            return;
+        }
+        auto W = CreateScriptWriter(Table, 0);
+        PrepareScriptWriter(W.get());
+        if (auto* C = dynamic_cast<TColumn*>(TargetItem)) {
+            TableWriting(W.get())->DescribeColumnDrop(C);
+        } else if (auto* K = dynamic_cast<TForeignKey*>(TargetItem)) {
+            AssignAllScripts(W.get(), false);
+            DescribeFKDrop(K);
+            return;
+        } else if (auto* I = dynamic_cast<TOracleIndex*>(TargetItem)) {
+            W->CheckForDependAction(I, dsDropping);
+            W->DescribeDropIndex(I);
+            if (auto* ST = dynamic_cast<TBaseColumnObject*>(SourceTable)) Requeue(I->IndexName(), ST->Indexes());
+        } else if (auto* X = dynamic_cast<TOracleConstraint*>(TargetItem)) {
+            W->CurrentSetMode = ttPre;
+            W->DescribeDropConstraint(X);
+            W->CurrentSetMode = ttStd;
+            if (auto* ST = dynamic_cast<TBaseTable*>(SourceTable))
+                Requeue(X->ConstraintName, X->ConstraintType == ctCheck ? ST->CheckConstraints() : ST->Constraints());
+        } else if (auto* T = dynamic_cast<TTrigger*>(TargetItem)) {
+            AssignAllScripts(W.get(), true);
+            FPreScript += SplitLines(DescribeDropTriggerText(T));
+            if (TBaseList* L = TriggersOf(SourceTable)) Requeue(T->ReadName(), L);
+            return;
+        } else {
+            W->AddStr(QStringLiteral("** ERROR ** Unknown script object ") +
+                          (TargetItem ? TargetItem->ClassName() : QStringLiteral("NA")),
+                      teNo, ttPre);
+        }
+        AssignAllScripts(W.get(), true);
+        return;
+    }
+    if (!SourceItem) throw EScriptError(QStringLiteral("Schema Object in Table Item Script is Nil"));
+    TBaseObject* Table = SourceTable ? SourceTable : TableOf(SourceItem);
+    if (!Table) Table = dynamic_cast<TBaseObject*>(SourceItem);
+    const QString TableDisplay = Table ? Table->DisplayName() : QString();
+    if (auto* T = dynamic_cast<TTrigger*>(SourceItem)) {
+        auto TW = CreateScriptWriter(T, 7);
+        PrepareScriptWriter(TW.get());
+        TW->AsAlter = Mode == sAlter;
+        TW->Describe();
+        AssignAllScripts(TW.get(), true);
+        return;
+    }
+    if (auto* P = dynamic_cast<TExtendedProperty*>(SourceItem)) {
+        DescribePropsScript(Table, P, Mode);
+        return;
+    }
+    if (auto* P = dynamic_cast<TPermission*>(SourceItem)) {
+        DescribePermScript(Table, P, Mode);
+        return;
+    }
+    const bool TableItself = SourceItem == SourceTable && dynamic_cast<TOracleTable*>(SourceItem) &&
+                             dynamic_cast<TOracleTable*>(TargetTable);
+    if (!TableItself && !dynamic_cast<TForeignKey*>(SourceItem) && !dynamic_cast<TOracleConstraint*>(SourceItem) &&
+        !dynamic_cast<TOracleIndex*>(SourceItem)) {
+        const QString Marker = (Mode == sCreate ? QStringLiteral("-- ERROR CANNOT CREATE TABLE ITEM ")
+                                                : QStringLiteral("-- ERROR Alter ")) +
+                               SourceItem->ClassName();
+        FScript += Marker;
+        // the marker alone stands easily overlooked in a long script
+        AddAlert(esBad, QStringLiteral("Unknown Object"),
+                 QStringLiteral("%1 of %2 cannot be scripted: %3").arg(SourceItem->DisplayName(), TableDisplay, Marker),
+                 -1, ItemName(SourceItem), false);
+        return;
+    }
+    auto W = CreateScriptWriter(Table, 0);
+    ByHintMode(W.get());
+    W->FAddExistsDrops = false;
+    W->FAddNotExistCheck = true;
+    if (Mode == sAlter) W->AsAlter = true;
+    if (TableItself) {
+        if (Action == tdAlterTableItemEx)
+            TableWriting(W.get())->DescribeOtherTableProperties(static_cast<TOracleTable*>(TargetTable));
+    } else if (auto* K = dynamic_cast<TForeignKey*>(SourceItem)) {
+        if (Mode == sAlter)
+            if (auto* TK = dynamic_cast<TForeignKey*>(TargetItem)) TableWriting(W.get())->DescribeDropFK(TK);
+        TableWriting(W.get())->DescribeFK(K, false);
+    } else if (auto* X = dynamic_cast<TOracleConstraint*>(SourceItem)) {
+        if (Action == tdAlterOraConstraint) {
+            W->DoShowPrint(
+                QStringLiteral("Constraint %1.%2").arg(Table ? Table->ReadOwner() : QString(), X->ConstraintName),
+                false);
+            QString R;
+            W->DescribeAlterConstraint(X, dynamic_cast<TOracleConstraint*>(TargetItem), R);
+            if (!R.isEmpty()) W->AddStr(R, teSemi);
+        } else if (Mode == sCreate) {
+            W->DoShowPrint(QStringLiteral("Constraint %1 on %2").arg(X->ConstraintName, TableDisplay), false);
+            QString R;
+            W->DescribeConstraint(X, Table, false, R);
+            if (!R.isEmpty()) W->AddStr(R, teSemi);
+        } else {
+            auto* TI = dynamic_cast<TIndex*>(TargetItem);
+            NewScript(nullptr, nullptr, TargetItem, TargetTable,
+                      TI && TI->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem, tdNone, false);
+            NewCreateScript(SourceItem, SourceTable, tdCreateTableItem);
+        }
+    } else if (auto* I = dynamic_cast<TOracleIndex*>(SourceItem)) {
+        if (Mode == sCreate) {
+            W->DoShowPrint(QStringLiteral("Index %1 on %2").arg(I->IndexName(), TableDisplay), false);
+            QString R;
+            W->DescribeIndex(I, Table, false, false, 0, false, R);
+            if (!R.isEmpty()) W->AddStr(R, teSemi);
+        } else {
+            auto* TI = dynamic_cast<TIndex*>(TargetItem);
+            NewScript(nullptr, nullptr, TargetItem, TargetTable,
+                      TI && TI->IndexType == itSpatial ? tdDropSpatialIndex : tdDropTableItem, tdNone, false);
+            NewCreateScript(SourceItem, SourceTable, tdCreateTableItem);
+        }
+    }
+    AssignAllScripts(W.get(), true);
+}
+
+void TOracleScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem, TBasicObject* TargetItem,
+                                                       TBaseObject* SourceParent, TBaseObject* TargetParent,
+                                                       TScriptMode Mode, TDescription Action) {
+    Q_UNUSED(Action);
+    ClearAllScripts();
+    if (Mode == sDrop) {
+        if (auto* I = dynamic_cast<TIndex*>(TargetItem)) {
+            FPreScript += SplitLines(DescribeDropIndexText(I));
+        } else if (auto* X = dynamic_cast<TOracleConstraint*>(TargetItem)) {
+            auto W = CreateScriptWriter(TargetParent ? TargetParent : TableOf(X), 9);
+            PrepareScriptWriter(W.get());
+            W->DescribeDropConstraint(X);
+            AssignAllScripts(W.get(), true);
+        } else if (auto* T = dynamic_cast<TTrigger*>(TargetItem)) {
+            FPreScript += SplitLines(DescribeDropTriggerText(T));
+        } else if (auto* P = dynamic_cast<TExtendedProperty*>(TargetItem)) {
+            DescribePropsScript(TargetParent, P, sDrop);
+        } else {
+            FPreScript += QStringLiteral("** ERROR ** Unknown script object ") +
+                          (TargetItem ? TargetItem->ClassName() : QStringLiteral("NA"));
+            AddAlert(esBad, QStringLiteral("Unknown Object"),
+                     QStringLiteral("%1 cannot be dropped by the script")
+                         .arg(TargetItem ? TargetItem->DisplayName() : QStringLiteral("NA")),
+                     -1, ItemName(TargetItem), true);
+        }
+        return;
+    }
+    if (!SourceItem) throw EScriptError(QStringLiteral("Schema Object in Object Item Script is Nil"));
+    if (dynamic_cast<TBaseObject*>(SourceItem) && !dynamic_cast<TOracleTable*>(SourceItem) &&
+        !dynamic_cast<TTrigger*>(SourceItem)) {
+        DescribeScriptAsCreate(SourceItem, !AsFinalScript);
+        return;
+    }
+    TBaseObject* Owner = SourceParent ? SourceParent : TableOf(SourceItem);
+    auto W = dynamic_cast<TOracleView*>(Owner) ? CreateScriptWriter(Owner, 5) : CreateScriptWriter(Owner, 9);
+    ByHintMode(W.get());
+    const QString OwnerName = Owner ? Owner->DisplayName() : QString();
+    if (auto* I = dynamic_cast<TOracleIndex*>(SourceItem)) {
+        QString R;
+        W->DescribeIndex(I, Owner, false, false, 0, false, R);
+        if (Mode == sCreate) {
+            W->AddStr(R, teSemi);
+        } else if (auto* TI = dynamic_cast<TOracleIndex*>(TargetItem); TI && TI->Disabled == I->Disabled) {
+            W->CurrentSetMode = ttPre;
+            W->DescribeDropIndex(TI);
+            W->CurrentSetMode = ttPost;
+            W->AddStr(R, teSemi);
+            W->CurrentSetMode = ttStd;
+        }
+    } else if (auto* T = dynamic_cast<TTrigger*>(SourceItem)) {
+        W->DoShowPrint((Mode == sCreate ? QStringLiteral("Trigger %1 on %2") : QStringLiteral("Alter Trigger %1 on %2"))
+                           .arg(T->DisplayName(), OwnerName),
+                       false);
+        auto TW = CreateScriptWriter(T, 7);
+        PrepareScriptWriter(TW.get());
+        TW->AsAlter = Mode == sAlter;
+        TW->Describe();
+        W->AddAllStrs(TW.get(), true, true);
+    } else {
+        W->AddStr((Mode == sCreate ? QStringLiteral("-- Create a new ") : QStringLiteral("-- Alter ")) +
+                      SourceItem->ClassName(),
+                  teNo);
+    }
+    AssignAllScripts(W.get(), true);
+}
+
+QString TOracleScriptManager::DescribeDropIndexText(TBasicObject* Index) {
+    auto* I = dynamic_cast<TOracleIndex*>(Index);
+    if (!I) return QString();
+    auto W = CreateScriptWriter(I->InTableView, 9);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->DescribeDropIndex(I);
+    AssignAllScripts(W.get(), true);
+    return Text(FPreScript) + Text(FScript);
+}
+
+QString TOracleScriptManager::DescribeIndexScriptText(TBasicObject* Index) {
+    auto* I = dynamic_cast<TOracleIndex*>(Index);
+    if (!I) return QString();
+    auto W = CreateScriptWriter(I->InTableView, 9);
+    W->ScriptWithMapping = true;
+    QString R;
+    W->DescribeIndex(I, I->InTableView, false, false, 0, false, R);
+    if (!R.isEmpty()) W->AddStr(R, teSemi);
+    AssignAllScripts(W.get(), true);
+    return Text(FPreScript) + Text(FScript);
+}
+
+QString TOracleScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
+    auto W = CreateScriptWriter(Trigger, 7);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    W->CurrentSetMode = ttPre;
+    W->DescribeDrop(Trigger);
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TOracleScriptManager::DescribeCreateTableItem(TBasicObject* Object) {
+    if (dynamic_cast<TTrigger*>(Object)) return QString();
+    auto* C = dynamic_cast<TColumn*>(Object);
+    auto* I = dynamic_cast<TOracleIndex*>(Object);
+    if (!C && !I)
+        throw EScriptError(
+            QStringLiteral("Create Table Item - inbound objects is not a constraint or index as expected"));
+    TBaseObject* Table = TableOf(Object);
+    QString R;
+    if (C) {
+        auto W = CreateScriptWriter(Table, 0);
+        W->ShowPrint = true;
+        W->DoShowPrint(QStringLiteral("Column %1 on %2").arg(C->ColName, Table ? Table->DisplayName() : QString()),
+                       false);
+        auto Col = CreateScriptWriter(C, 1);
+        if (auto* CW = dynamic_cast<TOracleColumnWriting*>(Col.get()))
+            R = CW->DescribeColName(false) + CW->DescribeDataType(false) + CW->DescribeAdditional(false, false);
+        AssignAllScripts(W.get(), true);
+    } else if (!Table) {
+        R = QStringLiteral("Internal Problem: Dont understand who owns this index or even if the index has an "
+                           "owner... ") +
+            I->IndexName();
+    } else {
+        auto W = CreateScriptWriter(Table, 9);
+        W->ShowPrint = true;
+        W->AsAlter = true;
+        W->DoShowPrint(QStringLiteral("Creating Index %1 on %2").arg(I->IndexName(), Table->DisplayName()), false);
+        W->DescribeIndex(I, Table, false, false, 0, false, R);
+        AssignAllScripts(W.get(), true);
+    }
+    if (!R.isEmpty()) FScript += SplitLines(R);
+    return R;
+}
+
+void TOracleScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
+    Q_UNUSED(SourceTable);
+    Q_UNUSED(TargetTable);
+    if (!Alter || Alter->Count() == 0) return;
+    ScriptColumnChangeGroups(
+        Alter,
+        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
+            auto W = CreateScriptWriter(Table, 0);
+            ByHintMode(W.get());
+            W->FAddExistsDrops = false;
+            W->FAddNotExistCheck = false;
+            TOracleTableWriting* TW = TableWriting(W.get());
+            if (Group.first()->Action == 1) {
+                TBaseList Cols(QStringLiteral("Columns"));
+                Cols.OwnsObjects = false;
+                for (TChangeItem* C : Group)
+                    Cols.Add(C->SrcItem);
+                TW->DescribeColumnAdd(&Cols);
+                AssignAllScripts(W.get(), false);
+                return;
+            }
+            for (TChangeItem* C : Group) {
+                if (C->Action == 2) {
+                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
+                                             C->TgtTable, C->SrcTable);
+                } else {
+                    W->ClearAllScript();
+                    TW->DescribeColumnDrop(dynamic_cast<TColumn*>(C->TgtItem));
+                    AssignAllScripts(W.get(), false);
+                }
+            }
+        },
+        [](TBaseTable* Table) {
+            return Table ? QStringLiteral("\r\nREM Altering Table %1").arg(Table->DisplayName())
+                         : QStringLiteral("\r\nREM Altering Table Structure");
+        });
+}
+
+void TOracleScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
+                                                    TBaseTable* SourceTable) {
+    if (!Source) return;
+    auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
+    ByHintMode(SW.get());
+    SW->FAddExistsDrops = false;
+    SW->FAddNotExistCheck = false;
+    TOracleTableWriting* S = TableWriting(SW.get());
+    std::unique_ptr<TOracleScript> TWp;
+    TOracleTableWriting* T = nullptr;
+    if (TargetTable) {
+        TWp = CreateScriptWriter(TargetTable, 0);
+        T = TableWriting(TWp.get());
+    }
+    bool Whole = false;
+    unsigned Bits = 0;
+    if (TargetTable && Target) {
+        if (TestColumnType(Source, Target)) {
+            S->DescribeColumnAlter(Source, 0, QString());
+            Whole = true;
+        }
+        Bits = TestColumnBindings(Source, Target);
+    } else {
+        S->DescribeColumnAlter(Source, 0, QString());
+        Whole = true;
+    }
+    if ((Bits & 0x10) && T) T->DescribeColumnAlter(Target, 3, QString());
+    if ((Bits & 0x2) || (Bits & 0x40)) S->DescribeColumnAlter(Source, 2, QString());
+    if ((Bits & 0x1) && T) T->DescribeColumnAlter(Source, 300, Target->ColName);
+    if (!Whole) {
+        if (Bits & 0x1000000)
+            S->DescribeColumnAlter(Source, 1, QString());
+        else if (Bits & 0x800000)
+            S->DescribeColumnAlter(Source, 301, QString());
+        if (Bits & 0x80000) S->DescribeColumnAlter(Source, 0, QString());
+    }
+    if (TWp) AssignAllScripts(TWp.get(), false);
+    AssignAllScripts(SW.get(), false);
+}
+
+// ---- whole objects
+
+void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
+    if (!SchemaObject) return;
+    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
+    if (!Obj) {
+        DescribeCreateTableItem(SchemaObject);
+        return;
+    }
+    if (Obj->ObjectType == otTable) {
+        auto W = CreateScriptWriter(Obj, 0);
+        ByHintMode(W.get());
+        W->FAddExistsDrops = true;
+        W->FAddNotExistCheck = false;
+        W->Describe();
+        if (GenScriptMode == gsmScripter && AddNewScriptItems) {
+            NewCreateScript(Obj, nullptr, tdCreateChecks);
+            NewCreateScript(Obj, nullptr, tdCreateTriggers);
+            NewCreateScript(Obj, nullptr, tdCreateExtProps);
+            NewCreateScript(Obj, nullptr, tdCreatePerms);
+        }
+        Describe_CreateAllFks(Obj);
+        ClearAllScripts();
+        FScript += W->Script();
+        return;
+    }
+    auto W = CreateClassScriptWriter(Obj);
+    if (!W) return;
+    ByHintMode(W.get());
+    W->FAddExistsDrops = GenScriptMode == gsmScripter;
+    W->FAddNotExistCheck = GenScriptMode == gsmScripter;
+    if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPost;
+    W->Describe();
+    if (GenScriptMode == gsmScripter && Obj->ObjectType == otView) NewCreateScript(Obj, nullptr, tdCreateTriggers);
+    AssignAllScripts(W.get(), true);
+}
+
+void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent,
+                                                  bool AddNewScriptItems) {
+    Q_UNUSED(AddNewScriptItems);
+    if (!SchemaObject) return;
+    if (auto* V = dynamic_cast<TOracleView*>(SchemaParent)) {
+        auto W = CreateScriptWriter(V, 5);
+        ByHintMode(W.get());
+        if (auto* I = dynamic_cast<TOracleIndex*>(SchemaObject)) {
+            W->DoShowPrint(QStringLiteral("Index %1 on %2").arg(I->IndexName(), V->DisplayName()), false);
+            QString R;
+            W->DescribeIndex(I, V, false, false, 0, false, R);
+            if (!R.isEmpty()) W->AddStr(R, teSemi);
+        } else if (auto* T = dynamic_cast<TTrigger*>(SchemaObject)) {
+            W->DescribeTrigger(T);
+        }
+        AssignAllScripts(W.get(), true);
+        return;
+    }
+    if (dynamic_cast<TStoredProcedure*>(SchemaObject)) {
+        auto W = CreateScriptWriter(SchemaObject, 3);
+        ByHintMode(W.get());
+        W->Describe();
+        AssignAllScripts(W.get(), true);
+    }
+}
+
+QString TOracleScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObject) {
+    auto W = CreateScriptWriter(SchemaObject, 9);
+    W->ScriptWithMapping = true;
+    TBaseList* Props = PropertiesOf(SchemaObject);
+    if (!Props) {
+        // an item of a table: its comments are kept with the table
+        TBaseObject* Table = TableOf(SchemaObject);
+        if (TBaseList* All = PropertiesOf(Table)) {
+            for (TExtendedProperty* P : ItemsOf<TExtendedProperty>(All))
+                if (P->DisplayName().contains(ItemName(SchemaObject), Qt::CaseInsensitive)) W->DescribeExtendedProp(P);
+        }
+    } else {
+        W->DescribeExtProperties(Props);
+    }
+    if (W->Script().isEmpty()) return QString();
+    W->Script().prepend(QStringLiteral("REM Comments"));
+    AssignAllScripts(W.get(), false);
+    return W->ScriptAsText();
+}
+
+void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
+    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
+    if (!Obj) return;
+    std::unique_ptr<TOracleScript> W;
+    if (dynamic_cast<TOracleTable*>(Obj)) {
+        W = CreateScriptWriter(Obj, 0);
+        W->FAddNotExistCheck = true;
+    } else if (dynamic_cast<TBaseView*>(Obj) && !dynamic_cast<TOracleMaterializedView*>(Obj)) {
+        W = CreateScriptWriter(Obj, 5);
+    } else if (dynamic_cast<TUserFunction*>(Obj)) {
+        W = CreateScriptWriter(Obj, 6);
+    } else {
+        W = CreateClassScriptWriter(Obj);
+    }
+    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+    W->ShowPrint = true;
+    W->ScriptWithMapping = true;
+    if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPre;
+    W->DescribeDrop(Obj);
+    AssignAllScripts(W.get(), true);
+}
+
+void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
+                                                      TBasicObject* TargetSchemaObject) {
+    DescribeScriptAsDrop(TargetSchemaObject);
+    const bool Was = OverrideClear;
+    OverrideClear = true;
+    try {
+        DescribeScriptAsCreate(SourceSchemaObject, !AsFinalScript);
+    } catch (...) {
+        OverrideClear = Was;
+        throw;
+    }
+    OverrideClear = Was;
+}
+
+void TOracleScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) {
+    auto W = CreateScriptWriter(SchemaObject, 9);
+    W->ScriptWithMapping = true;
+    W->AsAlter = Mode == sAlter;
+    if (auto* P = dynamic_cast<TOraclePermission*>(Permission)) {
+        if (Mode == sDrop)
+            W->DescribeDropPermission(P);
+        else
+            W->DescribePermission(P);
+    } else if (!Permission && Mode != sDrop && dynamic_cast<TBaseTable*>(SchemaObject)) {
+        W->DescribePermissions(PermissionsOf(SchemaObject));
+    }
+    FPreScript += W->PreScript();
+    FScript += W->Script();
+    FPostScript += W->PostScript();
+}
+
+void TOracleScriptManager::DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty,
+                                               TScriptMode Mode) {
+    if (!ExtProperty) return;
+    auto W = CreateScriptWriter(SchemaObject, 9);
+    W->ScriptWithMapping = true;
+    if (Mode == sDrop) {
+        W->CurrentSetMode = ttPre;
+        W->DescribeDropExtendedProperty(ExtProperty);
+    } else {
+        W->AsAlter = Mode == sAlter;
+        W->CurrentSetMode = ttPost;
+        W->DescribeExtendedProp(ExtProperty);
+    }
+    AssignAllScripts(W.get(), false);
+}
+
+QString TOracleScriptManager::Describe_CreateDB(const QString& Details) {
+    Q_UNUSED(Details);
+    auto W = CreateScriptWriter(nullptr, 9);
+    return W->Describe_CreateDB();
+}
+
+QString TOracleScriptManager::Describe_Start() {
+    auto W = CreateScriptWriter(nullptr, 9);
+    QString R =
+        HeaderCommentLines(FOptions ? FOptions->ReadScriptOptions() : nullptr, FTargetSchema, ScriptTimeStamp());
+    const QString Settings = W->DescribeScriptStartSettings();
+    if (!Settings.isEmpty()) R += Settings;
+    return R;
+}
+
+QString TOracleScriptManager::Describe_End() {
+    auto W = CreateScriptWriter(nullptr, 9);
+    return W->DescribeScriptEndSettings();
+}
+
+QString TOracleScriptManager::Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction) {
+    auto W = CreateScriptWriter(SchemaObject, 9);
+    // Oracle writes no identity switch: the line stays empty
+    FScript += W->DescribeSetIdent(SchemaObject, DataAction == ddaSetIdentOFF);
+    return QString();
+}
+
+bool TOracleScriptManager::GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) {
+    auto W = CreateClassScriptWriter(SchemaObject);
+    if (!W) return false;
+    W->ScriptWithMapping = true;
+    W->GetDependentItems(ADependList, IgnoreFK);
+    return true;
+}
+
+std::unique_ptr<TOracleScriptManager> MakeOracleDefinitionManager(TSchema* Schema, TOptions* Options) {
+    auto M = std::make_unique<TOracleScriptManager>(Schema, nullptr);
+    M->WriteOptions(Options);
+    M->FShowExtended = false;
+    M->FShowProperties = false;
+    M->FIncludeAddionalObjects = false;
+    M->GenScriptMode = gsmCompare;
+    M->ScriptHintMode = hmNone;
+    return M;
+}

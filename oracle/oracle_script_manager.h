@@ -1,0 +1,111 @@
+#pragma once
+
+#include "compare/script_manager.h"
+
+#include <memory>
+
+class TOracleScript;
+class TOracleSchema;
+
+// Whole Oracle scripts: the text of single objects, the steps of a synchronisation script written through the
+// Oracle writers, and the script frame (SQL*Plus settings, no transactions). It never talks to a server.
+class TOracleScriptManager : public TScriptManager {
+    Q_GADGET
+    ZELVO_CLASS(TOracleScriptManager)
+
+public:
+    // Raises unless the source is an Oracle schema.
+    explicit TOracleScriptManager(TSchema* SourceSchema = nullptr, TSchema* TargetSchema = nullptr,
+                                  bool DetectSource = false);
+    ~TOracleScriptManager() override;
+
+    bool FShowExtended = true;
+    bool FShowProperties = true;
+    bool FIncludeAddionalObjects = true;
+    bool ShownAllExtProps = false;
+    bool ShownAllPerms = false;
+
+    using TScriptManager::Describe;
+    using TScriptManager::DescribeScriptAsCreate;
+
+    QString DescribeTableText(TBasicObject* Table) override;
+    QString DescribeDataTypeText(TBasicObject* Column) override;
+    QString DescribeCommentText(TBasicObject*) override { return QString(); }
+    QString DescribeSelectText(TBasicObject* Table) override;
+    QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
+    QString DescribeViewText(TBasicObject* View) override;
+    QString DescribeProcedureText(TBasicObject* Procedure) override;
+    QString DescribeCompareInfoText(TBasicObject* Column) override;
+    QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
+    QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
+    QString DescribeTriggerText(TBasicObject* TableOrView) override;
+    QString DescribeTableTriggers(TBasicObject* TableOrView) override;
+    QString DescribeTableIndexes(TBasicObject* TableOrView) override;
+    bool DropTableFKs(TBasicObject* Table) override;
+    QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
+    QString DescribeFKDrop(TBasicObject* ForeignKey) override;
+    QString DescribeFKCreate(TBasicObject* ForeignKey) override;
+    QString DescribeCheckConstraintsText(TBasicObject* Table) override;
+    QString DescribeObjectPermissions(TBasicObject* Object) override;
+    bool TestColumnType(TColumn* Source, TColumn* Target) override;
+    unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
+    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
+    QString Describe(TBasicObject* SchemaObject) override;
+    void Describe(TDependItem* DependItem, bool IsDrop) override;
+    void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                    TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
+                                    TDescription Action) override;
+    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
+    void DescribeObjectItemScript(TBasicObject*, TBasicObject*, TBaseObject*, TBaseObject*, TScriptMode) override {}
+    void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
+                                     TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
+                                     TDescription Action) override;
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent, bool AddNewScriptItems) override;
+    QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
+    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
+    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    void DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) override;
+    void DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty, TScriptMode Mode) override;
+    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
+    QString Describe_CreateDB(const QString& Details) override;
+    QString Describe_Start() override;
+    QString Describe_Start_Trans(bool) override { return QString(); }
+    QString Describe_Top_Running_Trans(bool) override { return QString(); }
+    QString Describe_Bot_Running_Trans(bool) override { return QString(); }
+    QString Describe_End_Trans(bool, bool) override { return QString(); }
+    QString Describe_End() override;
+    QString Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction) override;
+    bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
+
+    QString DescribeFunctionText(TBasicObject* Function);
+    QString DescribeTriggerScriptText(TBasicObject* Trigger);
+    QString DescribeStd(TBasicObject* Object);
+    QString DescribeDropDefault() { return QStringLiteral("-- ERROR unknown drop default"); }
+    QString DescribeDropIndexText(TBasicObject* Index);
+    QString DescribeIndexScriptText(TBasicObject* Index);
+    QString DescribeDropTriggerText(TBasicObject* Trigger);
+    QString DescribeDDLTriggerState() { return QString(); }
+    QString DescribeDropAllProps() { return QString(); }
+    QString DescribeCreateTableItem(TBasicObject* Object);
+    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
+
+    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
+    // ScriptClass, 9 plain).
+    std::unique_ptr<TOracleScript> CreateScriptWriter(TBasicObject* Object, int Kind);
+    // Null for an object that is no TBaseObject or whose writer class is not registered.
+    std::unique_ptr<TOracleScript> CreateClassScriptWriter(TBasicObject* Object);
+    void PrepareScriptWriter(TOracleScript* Writer);
+
+private:
+    void ByHintMode(TOracleScript* Writer);
+    void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
+    void RecreateTable(TBaseObject* Source, TBaseObject* Target);
+    void AlterUDTColumn(TDependItem* Step, bool AsCreate);
+    std::unique_ptr<TBaseList> FSourceSBList;
+    std::unique_ptr<TBaseList> FTargetSBList;
+};
+
+// A manager that fills compare definitions: no target, no extended texts, compare mode, no hints. The loader and
+// the compare's model conversion use it.
+std::unique_ptr<TOracleScriptManager> MakeOracleDefinitionManager(TSchema* Schema, TOptions* Options);

@@ -1,0 +1,315 @@
+#include "oracle/oracle_make_script.h"
+#include "oracle/oracle_script_manager.h"
+
+#include "compare/script_environment.h"
+#include "core/model/alert_list.h"
+#include "core/model/compare_results.h"
+#include "core/options/compare_options.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "oracle/oracle_library.h"
+#include "tests/oracle/oracle_script_rig.h"
+#include "tests/oracle/oracle_sync_rig.h"
+#include "tests/support/golden.h"
+#include "tests/support/oracle_model_builder.h"
+#include "tests/support/qstring_printer.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Engine steps over two in-code schemas, one compare result at a time.
+class OracleSyncSteps : public testing::Test {
+protected:
+    OracleSyncSteps() : Sync(OraModel::NewSchema().release(), OraModel::NewSchema().release()) {
+        RegisterOracleLibrary();
+    }
+    TOracleSchema* Source() { return static_cast<TOracleSchema*>(Sync.Source()); }
+    TOracleSchema* Target() { return static_cast<TOracleSchema*>(Sync.Target()); }
+
+    // The run of one modified pair.
+    OraSync::TRun RunOf(TBasicObject* S, TBasicObject* T, const QString& Changed = QString(), bool Definition = true) {
+        auto Results = std::make_unique<TCompareResults>();
+        auto* Group = new TCompareResultGroup;
+        Results->ResultGroups()->Add(Group);
+        auto* R = new TCompareResult;
+        R->Status = osModified;
+        R->Source = S;
+        R->Target = T;
+        R->DefinitionModified = Definition;
+        R->ModFieldsList = Changed;
+        Group->Results()->Add(R);
+        Sync.SetResults(std::move(Results));
+        return Sync.Script();
+    }
+    template <class T>
+    std::pair<T*, T*> Pair(TBaseList* (TBaseSchema::*List)() const, const QString& Name, TObjectType Kind) {
+        auto* S = OraModel::AddObject<T>((Source()->*List)(), QStringLiteral("HR"), Name);
+        auto* D = OraModel::AddObject<T>((Target()->*List)(), QStringLiteral("HR"), Name);
+        S->ObjectType = D->ObjectType = Kind;
+        return {S, D};
+    }
+    TOraBaseCompareOptions* Compare() {
+        return dynamic_cast<TOraBaseCompareOptions*>(Sync.Options()->ReadCompareOptions());
+    }
+    OraSync::TSync Sync;
+};
+
+QString Steps(const OraSync::TRun& Run) {
+    return Run.Steps.join(u' ');
+}
+
+// One step as the rig records it.
+QString Step(TDescription Drop, TDescription Create) {
+    return QStringLiteral("%1/%2").arg(DescriptionToText(Drop), DescriptionToText(Create));
+}
+
+} // namespace
+
+TEST_F(OracleSyncSteps, ChangedProcedureIsAlteredOrReplacedButNeverDropped) {
+    auto [S, T] = Pair<TOracleStoredProcedure>(&TBaseSchema::Procedures, QStringLiteral("P"), otSP);
+    S->HasExtDef = T->HasExtDef = true;
+    S->Definition = QStringLiteral("PROCEDURE \"P\" IS BEGIN NULL; END;");
+    T->Definition = QStringLiteral("PROCEDURE \"P\" IS BEGIN RETURN; END;");
+    OraSync::TRun Run = RunOf(S, T);
+    EXPECT_EQ(Steps(Run), Step(tdNone, tdAlterDefObject)) << Run.Error.toStdString();
+    EXPECT_TRUE(Run.Script.contains(QStringLiteral("CREATE OR REPLACE PROCEDURE"))) << Run.Script.toStdString();
+
+    Sync.Options()->ReadScriptOptions()->SetDropAndRecreateObjects(true);
+    Run = RunOf(S, T);
+    EXPECT_EQ(Steps(Run), Step(tdNone, tdCreateObject)) << Run.Error.toStdString();
+    EXPECT_FALSE(Run.Script.contains(QStringLiteral("DROP PROCEDURE"))) << Run.Script.toStdString();
+    EXPECT_TRUE(Run.Script.contains(QStringLiteral("CREATE OR REPLACE PROCEDURE"))) << Run.Script.toStdString();
+}
+
+TEST_F(OracleSyncSteps, ChangedOracleUserQueuesNothing) {
+    auto* S = OraModel::AddUser(*Source(), QStringLiteral("APP"), QStringLiteral("USERS"));
+    auto* T = OraModel::AddUser(*Target(), QStringLiteral("APP"), QStringLiteral("DATA"));
+    const OraSync::TRun Run = RunOf(S, T, QStringLiteral("DefaultTablespace,"));
+    EXPECT_TRUE(Run.Steps.isEmpty()) << Steps(Run).toStdString();
+    EXPECT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+}
+
+TEST_F(OracleSyncSteps, DDLTriggerChangedOnlyInItsStateIsEnabledOrDisabled) {
+    auto [S, T] = Pair<TOracleTrigger>(&TBaseSchema::DDLTriggers, QStringLiteral("TRG"), otDDLTrigger);
+    S->Enabled = false;
+    T->Enabled = true;
+    OraSync::TRun Run = RunOf(S, T, QStringLiteral("Enabled,"), false);
+    EXPECT_EQ(Steps(Run), Step(tdNone, tdDisableTrigger)) << Run.Error.toStdString();
+    EXPECT_TRUE(Run.Script.contains(QStringLiteral("ALTER TRIGGER \"HR\".\"TRG\" DISABLE")))
+        << Run.Script.toStdString();
+    S->Enabled = true;
+    T->Enabled = false;
+    Run = RunOf(S, T, QStringLiteral("Enabled,"), false);
+    EXPECT_EQ(Steps(Run), Step(tdNone, tdEnableTrigger)) << Run.Error.toStdString();
+    EXPECT_TRUE(Run.Script.contains(QStringLiteral("ALTER TRIGGER \"HR\".\"TRG\" ENABLE"))) << Run.Script.toStdString();
+    // a changed body replaces the trigger
+    Run = RunOf(S, T, QStringLiteral("Enabled,"), true);
+    EXPECT_EQ(Steps(Run), Step(tdDropTrigger, tdCreateTrigger)) << Run.Error.toStdString();
+}
+
+TEST_F(OracleSyncSteps, ChangedSequenceIsDroppedAndCreated) {
+    auto [S, T] = Pair<TOracleSequence>(&TBaseSchema::Sequences, QStringLiteral("SEQ"), otSequence);
+    const OraSync::TRun Run = RunOf(S, T, QStringLiteral("Increment,"), false);
+    EXPECT_EQ(Steps(Run), Step(tdDropSequence, tdNone) + u' ' + Step(tdNone, tdCreateSequence))
+        << Run.Error.toStdString();
+    EXPECT_LT(Run.Script.indexOf(QStringLiteral("DROP SEQUENCE")),
+              Run.Script.indexOf(QStringLiteral("CREATE SEQUENCE")))
+        << Run.Script.toStdString();
+}
+
+TEST_F(OracleSyncSteps, TypeBodyChangeDropsAndCreatesTheType) {
+    auto [S, T] = Pair<TOracleUDT>(&TBaseSchema::UDTs, QStringLiteral("T_ADDR"), otUDT);
+    const OraSync::TRun Run = RunOf(S, T, QStringLiteral("TypeBody,"), false);
+    EXPECT_EQ(Steps(Run), Step(tdDropObject, tdNone) + u' ' + Step(tdNone, tdCreateUDTObject))
+        << Run.Error.toStdString();
+}
+
+TEST_F(OracleSyncSteps, TableStepsAreQueuedAndAskForTheTableWriter) {
+    auto* S = OraModel::AddTable(*Source(), QStringLiteral("HR"), QStringLiteral("T"));
+    auto* T = OraModel::AddTable(*Target(), QStringLiteral("HR"), QStringLiteral("T"));
+    S->ObjectType = T->ObjectType = otTable;
+    OraModel::AddColumn(S, QStringLiteral("ID"), QStringLiteral("NUMBER"));
+    OraModel::AddColumn(T, QStringLiteral("ID"), QStringLiteral("NUMBER"));
+    const bool Writer = FindClass(QStringLiteral("TOracleTableScript")) != nullptr;
+    auto Check = [&](const QString& Want) {
+        const OraSync::TRun Run = RunOf(S, T, QString(), false);
+        EXPECT_EQ(Steps(Run), Want);
+        if (!Writer && !Want.isEmpty()) {
+            EXPECT_TRUE(Run.Error.contains(QStringLiteral("TOracleTableScript")));
+        }
+    };
+    // only the tablespace
+    S->SetFileGroup(QStringLiteral("USERS"));
+    T->SetFileGroup(QStringLiteral("DATA"));
+    Check(Step(tdNone, tdAlterTableItemEx));
+    Sync.Options()->ReadScriptOptions()->SetAutoMapTablespaces(true);
+    Check(QString());
+    Sync.Options()->ReadScriptOptions()->SetAutoMapTablespaces(false);
+    Compare()->SetIgnoreTablespaces(true);
+    Check(QString());
+    Compare()->SetIgnoreTablespaces(false);
+    T->SetFileGroup(QStringLiteral("USERS"));
+    // the compression
+    S->Compression = true;
+    const OraSync::TRun Run = RunOf(S, T, QString(), false);
+    EXPECT_TRUE(Steps(Run).contains(DescriptionToText(tdRecreateTable))) << Steps(Run).toStdString();
+}
+
+// ---- the copy of a re-created table
+
+TEST_F(OracleSyncSteps, CopyOfAReCreatedTable) {
+    auto* S = OraModel::AddTable(*Source(), QStringLiteral("HR"), QStringLiteral("T"));
+    auto* T = OraModel::AddTable(*Target(), QStringLiteral("HR"), QStringLiteral("T"));
+    auto* SN = OraModel::AddColumn(S, QStringLiteral("AMOUNT"), QStringLiteral("NUMBER(8,2)"));
+    auto* TN = OraModel::AddColumn(T, QStringLiteral("AMOUNT"), QStringLiteral("NUMBER(10,2)"));
+    SN->BaseType = TN->BaseType = QStringLiteral("NUMBER");
+    SN->Precision = 8;
+    TN->Precision = 10;
+    SN->Scale = TN->Scale = 2;
+    RunOf(S, T, QString(), false); // binds the project
+    TOracle_MakeScriptEngine* E = Sync.Engine();
+    E->CreateAlerts();
+    E->ColumnCopyExpression(SN, TN);
+    EXPECT_EQ(SN->TargetName, QStringLiteral("CAST(AMOUNT AS NUMBER (8,2))"));
+    ASSERT_GE(E->Alerts()->Count(), 1);
+    EXPECT_EQ(E->Alerts()->AlertItem(E->Alerts()->Count() - 1)->Header, QStringLiteral("Change of precision "));
+    EXPECT_EQ(E->Alerts()->AlertItem(E->Alerts()->Count() - 1)->AlertType, esFatal);
+    // a wider column takes the old values as they are
+    TN->Precision = 6;
+    const int Before = E->Alerts()->Count();
+    E->ColumnCopyExpression(SN, TN);
+    EXPECT_EQ(SN->TargetName, QStringLiteral("AMOUNT"));
+    EXPECT_EQ(E->Alerts()->Count(), Before);
+
+    // LONG and LONG RAW cannot be read by INSERT ... SELECT
+    for (const QString& Type : {QStringLiteral("LONG"), QStringLiteral("LONG RAW")}) {
+        auto* L = OraModel::AddColumn(S, QStringLiteral("L_") + QString(Type).replace(u' ', u'_'), Type);
+        EXPECT_FALSE(E->ColumnTransferable(L)) << Type.toStdString();
+        EXPECT_FALSE(L->Keep);
+        EXPECT_EQ(E->Alerts()->AlertItem(E->Alerts()->Count() - 1)->Header, QStringLiteral("Recreate Table"));
+    }
+    EXPECT_TRUE(E->ColumnTransferable(SN));
+
+    // external against plain
+    S->ExternalName = QStringLiteral("EXT_T");
+    E->ConfigRecreateTable(S, T);
+    EXPECT_EQ(E->Alerts()->AlertItem(E->Alerts()->Count() - 1)->Header, QStringLiteral("Possible loss of data"));
+    EXPECT_TRUE(
+        E->Alerts()->AlertItem(E->Alerts()->Count() - 1)->Msg.startsWith(QStringLiteral("Changing to External")));
+}
+
+TEST_F(OracleSyncSteps, DefaultsOfNewNotNullColumnsAreValidLiterals) {
+    auto* S = OraModel::AddTable(*Source(), QStringLiteral("HR"), QStringLiteral("T"));
+    RunOf(S, S, QString(), false);
+    const std::vector<std::pair<QString, QString>> Cases = {
+        {QStringLiteral("NUMBER"), QStringLiteral("0")},
+        {QStringLiteral("BINARY_DOUBLE"), QStringLiteral("0")},
+        {QStringLiteral("VARCHAR2"), QStringLiteral("' '")},
+        {QStringLiteral("NCHAR"), QStringLiteral("' '")},
+        {QStringLiteral("DATE"), QStringLiteral("SYSDATE")},
+        {QStringLiteral("RAW"), QStringLiteral("HEXTORAW('00')")},
+        {QStringLiteral("BLOB"), QStringLiteral("EMPTY_BLOB()")},
+        {QStringLiteral("CLOB"), QStringLiteral("EMPTY_CLOB()")},
+        {QStringLiteral("NCLOB"), QStringLiteral("EMPTY_CLOB()")},
+        {QStringLiteral("XMLTYPE"), QString()},
+    };
+    for (const auto& [Type, Literal] : Cases) {
+        auto* C = OraModel::AddColumn(S, QStringLiteral("C_") + Type, Type, false);
+        C->BaseType = Type;
+        EXPECT_EQ(Sync.Engine()->GenerateColumnDefault(C), !Literal.isEmpty()) << Type.toStdString();
+        if (!Literal.isEmpty()) {
+            EXPECT_EQ(C->TargetName, Literal) << Type.toStdString();
+        }
+    }
+}
+
+TEST_F(OracleSyncSteps, TypeFamiliesDecideWhetherAColumnIsCopied) {
+    auto* S = OraModel::AddTable(*Source(), QStringLiteral("HR"), QStringLiteral("T"));
+    RunOf(S, S, QString(), false);
+    struct TCase {
+        QString Src, Tgt;
+        bool Compatible;
+    };
+    const std::vector<TCase> Cases = {
+        {QStringLiteral("VARCHAR2(20)"), QStringLiteral("char"), true},
+        {QStringLiteral("NUMBER(10,2)"), QStringLiteral("number"), true},
+        {QStringLiteral("TIMESTAMP WITH TIME ZONE"), QStringLiteral("timestamp"), true},
+        {QStringLiteral("DATE"), QStringLiteral("timestamp"), false},
+        {QStringLiteral("CLOB"), QStringLiteral("varchar2"), false},
+        {QStringLiteral("RAW(16)"), QStringLiteral("rowid"), true},
+    };
+    for (const TCase& C : Cases) {
+        TOracleColumn A, B;
+        A.WriteDataType(C.Src);
+        B.BaseType = C.Tgt;
+        EXPECT_EQ(Sync.Engine()->ColumnTypesCompatible(&A, &B), C.Compatible) << C.Src.toStdString();
+    }
+}
+
+// ---- a small pair compared and scripted whole
+
+namespace {
+
+void FillSmallPair(TOracleSchema& S, TOracleSchema& T) {
+    const QString Hr = QStringLiteral("HR");
+    auto* SV = OraModel::AddObject<TOracleView>(S.Views(), Hr, QStringLiteral("EMP_V"));
+    SV->Definition = QStringLiteral("select id, name from emp");
+    auto* TV = OraModel::AddObject<TOracleView>(T.Views(), Hr, QStringLiteral("EMP_V"));
+    TV->Definition = QStringLiteral("select id from emp");
+    auto* P = OraModel::AddObject<TOracleStoredProcedure>(S.Procedures(), Hr, QStringLiteral("RAISE_SAL"));
+    P->Definition = QStringLiteral("PROCEDURE raise_sal (p_id IN NUMBER) IS\nBEGIN\n  NULL;\nEND;");
+    auto* SP = OraModel::AddObject<TOraclePackage>(S.Packages(), Hr, QStringLiteral("EMP_PKG"));
+    SP->Definition = QStringLiteral("PACKAGE emp_pkg AS\n  PROCEDURE hire;\n  PROCEDURE fire;\nEND emp_pkg;");
+    auto* TP = OraModel::AddObject<TOraclePackage>(T.Packages(), Hr, QStringLiteral("EMP_PKG"));
+    TP->Definition = QStringLiteral("PACKAGE emp_pkg AS\n  PROCEDURE hire;\nEND emp_pkg;");
+    for (TOracleSchema* Side : {&S, &T}) {
+        auto* Q = OraModel::AddObject<TOracleSequence>(Side->Sequences(), Hr, QStringLiteral("EMP_SEQ"));
+        Q->IncValue = Side == &S ? QStringLiteral("10") : QStringLiteral("1");
+        Q->LastNumber = QStringLiteral("100");
+        Q->MinValue = Q->MaxValue = QStringLiteral("NA");
+        Q->Cache = QStringLiteral("0");
+    }
+    auto* Syn = OraModel::AddObject<TOracleSynonym>(T.Synonyms(), Hr, QStringLiteral("STAFF"));
+    Syn->Reference = QStringLiteral("\"HR\".\"EMP\"");
+    // a load marks stored source and fills the compare definitions
+    for (TBaseDefinition* D : std::initializer_list<TBaseDefinition*>{SV, TV, P, SP, TP})
+        D->HasExtDef = true;
+    auto Options = OraModel::CompareOptions();
+    for (TOracleSchema* Side : {&S, &T})
+        MakeOracleDefinitionManager(Side, Options.get())->FillDefinitions(Side, false);
+}
+
+} // namespace
+
+TEST_F(OracleSyncSteps, SmallPairScriptMatchesItsGoldenAndRepeats) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    FillSmallPair(*Source(), *Target());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    ASSERT_TRUE(Sync.HasDifference());
+    const OraSync::TRun First = Sync.Script();
+    ASSERT_TRUE(First.Error.isEmpty()) << First.Error.toStdString();
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("small_pair.sql"), First.Script);
+    EXPECT_EQ(Sync.Script().Script, First.Script);
+    // object by object: the same statements
+    const OraSync::TRun Single = Sync.Script(true);
+    ASSERT_TRUE(Single.Error.isEmpty()) << Single.Error.toStdString();
+    for (const QString& Line : First.Script.split(QStringLiteral("\r\n")))
+        if (Line.startsWith(QStringLiteral("CREATE")) || Line.startsWith(QStringLiteral("DROP"))) {
+            EXPECT_TRUE(Single.Script.contains(Line)) << Line.toStdString() << "\n" << Single.Script.toStdString();
+        }
+}
+
+TEST_F(OracleSyncSteps, SideAgainstItselfGivesOnlyTheFrame) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    // both sides hold the source model of the pair
+    auto Other1 = OraModel::NewSchema();
+    auto Other2 = OraModel::NewSchema();
+    FillSmallPair(*Source(), *Other1);
+    FillSmallPair(*Target(), *Other2);
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    EXPECT_FALSE(Sync.HasDifference());
+    const OraSync::TRun Run = Sync.Script();
+    EXPECT_TRUE(Run.Steps.isEmpty()) << Steps(Run).toStdString();
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("frame_only.sql"), Run.Script);
+}
