@@ -47,6 +47,12 @@ struct TResultRecords {
 // records stay empty and HasResults false.
 void FillResultLists(TCompareResults* Results, TGroupStyle Style, TResultRecords& Records);
 
+// The key the project item remembers a deselected row by: the four names joined by U+001F, so that no two rows
+// share one.
+QString UnselectedKey(const TResult& Row);
+// The selection label for R result rows, C of them not equal and S selected; Grey when it is shown grey.
+QString SelectionLabelText(int R, int C, int S, bool* Grey = nullptr);
+
 // "Modified: YYYY-MM-DD" of a date kept as days since 1899-12-30; empty for 0.
 QString ModifiedText(double Days);
 // The hint of a result row's status or selection column; empty elsewhere.

@@ -237,6 +237,7 @@ void TfSchemaCompare::BuildControls() {
             });
     RL->addWidget(vtResults, 1);
     BuildInfoPanel();
+    ConnectFilterControls();
     RL->addWidget(gpInfo);
 
     pDetails = new QWidget(MainSplit);
@@ -534,8 +535,16 @@ void TfSchemaCompare::Load() {
             lFilter->setText(QStringLiteral("Preparing any filters..."));
             // Every row shows until the filter pass joins.
             FTotalAfterFilter = int(Records.ResultList.size());
+            if (CompareFilter) CompareFilter->ForceRegEx = bRegEx->Down();
+            eFind->setText(CompareFilter ? RemoteFilterText(*CompareFilter) : QString());
+            ReinstateUnSelected();
+            Filtering = true;
+            ApplyFilter();
+            if (!Alive(Self)) return;
+            Filtering = false;
         }
         SetInfoLayout();
+        DisplayTotalChecked();
         SetToolStates();
         if (CompareLayout && CompareLayout->ExpandAll) ExpandContract(0);
         if (CompareLayout && CompareLayout->SaveSort && CompareLayout->ResultsSort != 0)
@@ -633,10 +642,16 @@ void TfSchemaCompare::SetInfoLayout() {
              CurPMItem->Source);
         Side(lTarget, Project ? Project->ReadTargetConnection() : nullptr, Project ? Project->TargetSchema() : nullptr,
              CurPMItem->Target);
-        CurrentTotalSelected = 0;
-        for (const auto& R : Records.ResultList)
-            if (R->Selected) ++CurrentTotalSelected;
-        lSelected->setText(QStringLiteral("%1 Selected").arg(CurrentTotalSelected));
+        {
+            int R = 0, C = 0, S = 0;
+            for (const auto& Row : Records.ResultList) {
+                ++R;
+                C += Row->Status != osSame;
+                S += Row->Selected;
+            }
+            CurrentTotalSelected = S;
+            lSelected->setText(SelectionLabelText(R, C, S));
+        }
         iSource->setPixmap(KindPicture(CurPMItem->SourceType));
         iSource->setToolTip(KindWord(CurPMItem->SourceType) + QStringLiteral(" Source"));
         iTarget->setPixmap(KindPicture(CurPMItem->TargetType));
@@ -716,6 +731,12 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
         break;
     case ZM_FilterPanel:
         if (IsOwnMessage(Message)) ShowFilter();
+        break;
+    case ZM_RunFilter:
+        FilterPass();
+        break;
+    case ZM_FocusObjectKind:
+        JumpToObjectType(Message.Text);
         break;
     case ZM_DisplayOptions:
         if (IsOwnMessage(Message)) ShowDisplay();
@@ -999,6 +1020,7 @@ void TfSchemaCompare::ApplySplit() {
 }
 
 bool TfSchemaCompare::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FilterEvent(Watched, Event)) return true;
     if (Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
         Delegate->ClientWidth = TreeClientWidth();
         const auto* R = static_cast<QResizeEvent*>(Event);
