@@ -29,8 +29,13 @@ namespace {
 
 const QChar KeySeparator(0x1f);
 
+// The row's compare status (the row record keeps it as its status picture).
+int StatusOf(const TResult& Row) {
+    return Row.CResult ? int(Row.CResult->Status) : Row.StateImgID;
+}
+
 bool Selectable(const TResult& Row) {
-    return Row.Status != osSame && Row.Status != osColOrderDiffers;
+    return StatusOf(Row) != osSame && StatusOf(Row) != osColOrderDiffers;
 }
 
 void SetRowSelected(TResult& Row, bool Value) {
@@ -240,7 +245,7 @@ void TfSchemaCompare::ApplyFilter() {
         }
         if (!HasTgt) AssignFilterCompareValues(S, T);
         if (!HasSrc) AssignFilterCompareValues(T, S);
-        S.Result = T.Result = Row.Status + 1;
+        S.Result = T.Result = StatusOf(Row) + 1;
         S.Active = T.Active = true;
         const bool SM = List->Eval(S);
         const bool TM = List->Eval(T);
@@ -453,7 +458,7 @@ void TfSchemaCompare::DisplayTotalChecked() {
     int R = 0, C = 0, S = 0;
     for (const auto& Row : Records.ResultList) {
         ++R;
-        if (Row->Status != osSame) ++C;
+        if (StatusOf(*Row) != osSame) ++C;
         if (Row->Selected) ++S;
     }
     CurrentTotalSelected = S;

@@ -646,7 +646,7 @@ void TfSchemaCompare::SetInfoLayout() {
             int R = 0, C = 0, S = 0;
             for (const auto& Row : Records.ResultList) {
                 ++R;
-                C += Row->Status != osSame;
+                C += Row->StateImgID != osSame;
                 S += Row->Selected;
             }
             CurrentTotalSelected = S;
