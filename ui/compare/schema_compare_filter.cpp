@@ -10,6 +10,7 @@
 #include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
+#include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
 #include <QAction>
@@ -23,6 +24,7 @@
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace {
@@ -495,7 +497,54 @@ void TfSchemaCompare::bUnCheckClick(bool Ctrl) {
     vtResults->setFocus();
 }
 
+int TfSchemaCompare::GroupRowClick(const QModelIndex& Group, const QPoint& At, Qt::KeyboardModifiers Modifiers) {
+    const QModelIndex G = Group.siblingAtColumn(0);
+    const TResultGroup* Rec = Model->GroupAt(G);
+    if (!Rec || FilterBlocked() || IsOnCompletion) return gpNone;
+    const TGroupPart Part = GroupPartAt(GroupPartsOf(vtResults->visualRect(G), *Rec), At);
+    switch (Part) {
+    case gpArrow:
+        vtResults->setExpanded(G, !vtResults->isExpanded(G));
+        break;
+    case gpCheck:
+        CheckSelectedRows(5, G);
+        break;
+    case gpUnCheck:
+    case gpObject:
+        CheckSelectedRows(6, G);
+        break;
+    case gpName:
+        // The title copies the group's rows only with Ctrl.
+        if (Modifiers & Qt::ControlModifier) CopyGroupItemsToClip();
+        break;
+    default:
+        break;
+    }
+    vtResults->viewport()->update();
+    return Part;
+}
+
 bool TfSchemaCompare::FilterEvent(QObject* Watched, QEvent* Event) {
+    if (Watched == vtResults->viewport() && Event->type() == QEvent::MouseButtonRelease) {
+        auto* M = static_cast<QMouseEvent*>(Event);
+        const QModelIndex At = vtResults->indexAt(M->position().toPoint());
+        if (M->button() == Qt::LeftButton && Model->GroupAt(At.siblingAtColumn(0))) {
+            vtResults->setCurrentIndex(At.siblingAtColumn(0));
+            GroupRowClick(At, M->position().toPoint(), M->modifiers());
+        }
+    }
+    if (Watched == vtResults->viewport() && Event->type() == QEvent::ToolTip) {
+        auto* H = static_cast<QHelpEvent*>(Event);
+        const QModelIndex At = vtResults->indexAt(H->pos()).siblingAtColumn(0);
+        if (const TResultGroup* G = Model->GroupAt(At)) {
+            const QString Hint = GroupPartHint(GroupPartAt(GroupPartsOf(vtResults->visualRect(At), *G), H->pos()));
+            if (Hint.isEmpty())
+                QToolTip::hideText();
+            else
+                QToolTip::showText(H->globalPos(), Hint, vtResults->viewport());
+            return true;
+        }
+    }
     if (Event->type() == QEvent::KeyPress) {
         auto* K = static_cast<QKeyEvent*>(Event);
         if (Watched == eFind && (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter)) {

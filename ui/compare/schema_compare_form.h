@@ -120,6 +120,8 @@ public:
     void SelectHeaderClick(int X, bool Ctrl);
     void bCheckClick(bool Ctrl);
     void bUnCheckClick(bool Ctrl);
+    // A click on group row Group at a point of the tree's viewport: the part it hit (TGroupPart).
+    int GroupRowClick(const QModelIndex& Group, const QPoint& At, Qt::KeyboardModifiers Modifiers);
     // The pass is polled between rows; tests may set it to run the event loop at every row.
     int FilterYieldMs = 20;
 

@@ -4,8 +4,11 @@
 #include "tests/ui/compare/compare_test_support.h"
 #include "ui/common/grad_button.h"
 #include "ui/compare/compare_result_model.h"
+#include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -312,6 +315,80 @@ TEST(CompareSelection, LabelTextsAndKeys) {
     H.Item->AddUnSelected(UnselectedKey(A));
     EXPECT_TRUE(H.Item->IsUnselected(UnselectedKey(A)));
     EXPECT_FALSE(H.Item->IsUnselected(UnselectedKey(B)));
+}
+
+} // namespace
+
+namespace {
+
+TEST(CompareGroupRows, TitlesBySelectionAndFilteredCount) {
+    TResultGroup Tables;
+    Tables.GroupName = "Tables";
+    Tables.Total = 12;
+    TResultGroup Different = Tables;
+    Different.GroupName = "Different";
+    Different.GroupType = 1;
+    EXPECT_EQ(GroupRowText(Tables, 12, "(3 Selected of 5)"), "12 Tables (3 Selected of 5)");
+    EXPECT_EQ(GroupRowText(Tables, 10, "(3 Selected of 5)"), "12 Tables - Filtered 2 objects (3 Selected of 5)");
+    EXPECT_EQ(GroupRowText(Tables, 11, ""), "12 Tables - Filtered 1 object");
+    EXPECT_EQ(GroupRowText(Different, 10, "(3 Selected of 5)"), "12 Different (Filtered 2 objects: (3 Selected of 5))");
+
+    std::vector<std::unique_ptr<TResult>> Owned;
+    const auto Rows = [&](std::initializer_list<std::pair<int, bool>> Spec) {
+        std::vector<TResult*> L;
+        for (const auto& [Status, Selected] : Spec) {
+            Owned.push_back(std::make_unique<TResult>());
+            Owned.back()->StateImgID = Status;
+            Owned.back()->Selected = Selected;
+            L.push_back(Owned.back().get());
+        }
+        return L;
+    };
+    EXPECT_EQ(GroupSelectionSummary({}), "No Objects");
+    EXPECT_EQ(GroupSelectionSummary(Rows({{osSame, false}, {osSame, false}})), "");
+    EXPECT_EQ(GroupSelectionSummary(
+                  Rows({{osModified, true}, {osAdded, true}, {osDeleted, true}, {osModified, true}, {osSame, false}})),
+              "(All 4 Selected)");
+    EXPECT_EQ(GroupSelectionSummary(Rows({{osModified, false}, {osAdded, false}})), "(None Selected of 2)");
+    EXPECT_EQ(GroupSelectionSummary(Rows({{osModified, true}, {osAdded, false}})), "(1 Selected of 2)");
+
+    // No select pictures on equal or not supported groups.
+    TResultGroup Same = Different;
+    Same.GroupID = 3;
+    TResultGroup NotSupported = Tables;
+    NotSupported.NotSupported = true;
+    EXPECT_TRUE(GroupShowsChecks(Tables));
+    EXPECT_TRUE(GroupShowsChecks(Different));
+    EXPECT_FALSE(GroupShowsChecks(Same));
+    EXPECT_FALSE(GroupShowsChecks(NotSupported));
+    EXPECT_TRUE(GroupPartsOf(QRect(0, 0, 600, 24), Same).Check.isNull());
+}
+
+TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
+    Persist();
+    Filter()->FilterAction = faExclude;
+    AddItem(fioObjectName, foEqual, "changed");
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    ASSERT_TRUE(F->Model->Grouped());
+    const QModelIndex Tables = F->Model->index(0, 0);
+    EXPECT_EQ(F->Model->data(Tables).toString(), "4 Tables - Filtered 1 object (2 Selected of 3)");
+    const TGroupParts P = GroupPartsOf(F->vtResults->visualRect(Tables), *F->Model->GroupAt(Tables));
+    EXPECT_EQ(F->GroupRowClick(Tables, P.UnCheck.center(), Qt::NoModifier), gpUnCheck);
+    // Only the shown rows of the group: the filtered one keeps its selection.
+    EXPECT_EQ(Selected(F.get()), (QStringList{"changed", "only_tgt", "view_b"}));
+    EXPECT_EQ(F->GroupRowClick(Tables, P.Check.center(), Qt::NoModifier), gpCheck);
+    EXPECT_EQ(Selected(F.get()), (QStringList{"only_src", "changed", "only_tgt", "view_b"}));
+    EXPECT_EQ(F->GroupRowClick(Tables, P.Object.center(), Qt::NoModifier), gpObject);
+    EXPECT_EQ(Selected(F.get()), (QStringList{"changed", "only_tgt", "view_b"}));
+    const bool Open = F->vtResults->isExpanded(Tables);
+    F->GroupRowClick(Tables, P.Arrow.center(), Qt::NoModifier);
+    EXPECT_NE(F->vtResults->isExpanded(Tables), Open);
+    F->vtResults->setCurrentIndex(Tables);
+    QGuiApplication::clipboard()->setText("kept");
+    EXPECT_EQ(F->GroupRowClick(Tables, P.Name.center(), Qt::NoModifier), gpName);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
+    F->GroupRowClick(Tables, P.Name.center(), Qt::ControlModifier);
+    EXPECT_NE(QGuiApplication::clipboard()->text(), "kept");
 }
 
 } // namespace
