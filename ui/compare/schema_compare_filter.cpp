@@ -8,8 +8,10 @@
 #include "core/project/project_list.h"
 #include "core/settings/filter_list.h"
 #include "ui/common/drop_down.h"
+#include "ui/common/drop_panels_cntr.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
+#include "ui/compare/compare_item_form.h"
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
@@ -134,6 +136,8 @@ void TfSchemaCompare::ConnectFilterControls() {
         bRegEx->SetDown(!bRegEx->Down());
         if (CompareFilter) CompareFilter->ForceRegEx = bRegEx->Down();
     });
+    for (TGradButton* B : {iSum, iAdded, iDiff, iDelete})
+        connect(B, &QAbstractButton::clicked, this, [this, B] { iAddedClick(B); });
     connect(bApplyFilter, &QAbstractButton::clicked, this, [this] { CancelFilter = true; });
     connect(bCheck, &QAbstractButton::clicked, this,
             [this] { bCheckClick(QGuiApplication::keyboardModifiers() & Qt::ControlModifier); });
@@ -169,8 +173,23 @@ void TfSchemaCompare::SpanGroupRows() {
 }
 
 void TfSchemaCompare::bFilterClosed() {
-    QMetaObject::invokeMethod(this, &TfSchemaCompare::FilterPass, Qt::QueuedConnection);
+    // Only a changed filter runs a pass.
+    if (!CompareItem || CompareItem->FilterChanged()) {
+        if (CompareItem) CompareItem->ClearFilterChanged();
+        QMetaObject::invokeMethod(this, &TfSchemaCompare::FilterPass, Qt::QueuedConnection);
+    }
+    if (CompareItem) CompareItem->fFilterTree->lMsg->hide();
     if (bFilter->IsPanelVisible()) bFilter->HidePanel();
+}
+
+void TfSchemaCompare::iAddedClick(TGradButton* CountButton) {
+    if (!CompareItem || FilterBlocked()) return;
+    TGradButton* B = CountButton == iSum     ? CompareItem->bSame
+                     : CountButton == iAdded ? CompareItem->bNotInTarget
+                     : CountButton == iDiff  ? CompareItem->bDifferent
+                                             : CompareItem->bNotInSource;
+    CompareItem->SetResultFilter(B);
+    bFilterClosed();
 }
 
 void TfSchemaCompare::FilterPass() {
@@ -284,6 +303,7 @@ void TfSchemaCompare::bAddFilterClick(bool ObjectNamesOnly) {
     } else {
         ClearRemoteFilter(*CompareFilter);
     }
+    if (CompareItem) CompareItem->fFilterTree->FilterChanged = true;
     bFilterClosed();
 }
 
@@ -296,6 +316,7 @@ void TfSchemaCompare::eFindRightButtonClick() {
     }
     eFind->clear();
     ClearRemoteFilter(*CompareFilter);
+    if (CompareItem) CompareItem->fFilterTree->FilterChanged = true;
     bFilterClosed();
 }
 

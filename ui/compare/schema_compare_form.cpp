@@ -29,6 +29,7 @@
 #include "ui/common/msg_dialog.h"
 #include "ui/common/new_splitter.h"
 #include "ui/compare/alerts_form.h"
+#include "ui/compare/compare_item_form.h"
 #include "ui/compare/definition_pair.h"
 #include "ui/compare/result_delegate.h"
 
@@ -536,6 +537,19 @@ void TfSchemaCompare::Load() {
             // Every row shows until the filter pass joins.
             FTotalAfterFilter = int(Records.ResultList.size());
             if (CompareFilter) CompareFilter->ForceRegEx = bRegEx->Down();
+            if (!CompareItem) {
+                CompareItem = new TfCompareItem(this);
+                bFilter->SetDropDownPanel(CompareItem->pSettings);
+                bDisplayOptions->SetDropDownPanel(CompareItem->pDisplay);
+                bFilter->OnDropped = [this] { CompareItem->ClearFilterChanged(); };
+                bFilter->OnClosed = [this] {
+                    if (!FClosed && !Destroying()) bFilterClosed();
+                };
+            }
+            CompareItem->CompareFilter = CompareFilter;
+            CompareItem->CurPMItem = CurPMItem;
+            CompareItem->InitFilterMgr();
+            if (CompareLayout) CompareItem->SetDisplayGroup(int(CompareLayout->GroupStyle), CompareLayout);
             eFind->setText(CompareFilter ? RemoteFilterText(*CompareFilter) : QString());
             ReinstateUnSelected();
             Filtering = true;

@@ -35,6 +35,7 @@ class TScriptManager;
 class TSplitterBox;
 class TSystemSettings;
 class TfAlerts;
+class TfCompareItem;
 class TfDimmer;
 
 // The remote text row of a filter list (the row that mirrors the find box): its index, -1 without one.
@@ -133,6 +134,9 @@ public:
     TResultRecords Records;
     int FTotalFiltered = 0, FTotalAfterFilter = 0, CurrentTotalSelected = 0;
     TfAlerts* fAlerts = nullptr;
+    TfCompareItem* CompareItem = nullptr;
+    // A count button: its result button in the filter panel, then the pass.
+    void iAddedClick(TGradButton* CountButton);
     QPointer<TfDimmer> DimForm;
     std::unique_ptr<TScriptManager> SMSource, SMTarget;
     bool FPending = false, FWaitingRefresh = false, FSaveLayoutOff = true, FUpdatingLayout = false;

@@ -2,12 +2,18 @@
 #include "core/settings/filter_list.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
+#include "ui/compare/compare_item_form.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -389,6 +395,110 @@ TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
     F->GroupRowClick(Tables, P.Name.center(), Qt::ControlModifier);
     EXPECT_NE(QGuiApplication::clipboard()->text(), "kept");
+}
+
+} // namespace
+
+namespace {
+
+using CompareItem = CompareFilter;
+
+TEST_F(CompareItem, SavedDescendingTypeSortShowsInTheDisplayPanel) {
+    H.Layout()->SaveSort = true;
+    H.Layout()->ResultsSort = -2;
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    ASSERT_TRUE(F->CompareItem);
+    F->CompareItem->SetDisplayGroup(1, H.Layout());
+    EXPECT_EQ(F->CompareItem->cbSort->currentText(), "Type");
+    EXPECT_TRUE(F->CompareItem->cbDesc->isChecked());
+    EXPECT_EQ(F->CompareItem->cbGroup->currentText(), "By Object");
+    EXPECT_EQ(F->bDisplayOptions->DropDownPanel(), F->CompareItem->pDisplay);
+}
+
+TEST_F(CompareItem, ResultButtonsWriteTheResultsRowAndMirrorTheCounts) {
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfCompareItem* I = F->CompareItem;
+    I->SetResultFilter(I->bSame);
+    I->SetResultFilter(I->bDifferent);
+    ASSERT_EQ(Filter()->Count(), 1);
+    EXPECT_EQ(Filter()->GetItem(0)->Value, "Same,Different");
+    EXPECT_TRUE(F->iSum->Down());
+    EXPECT_TRUE(F->iDiff->Down());
+    EXPECT_FALSE(F->iAdded->Down());
+    I->SetResultFilter(I->bSame);
+    I->SetResultFilter(I->bDifferent);
+    EXPECT_EQ(Filter()->Count(), 0);
+    EXPECT_FALSE(F->iSum->Down());
+    // A count button filters its status out through the pass (column-order rows count as equal).
+    F->iSum->click();
+    QTest::qWait(20);
+    EXPECT_EQ(Shown(F.get()), (QStringList{"only_src", "changed", "only_tgt", "view_b"}));
+    EXPECT_TRUE(I->bSame->Down());
+}
+
+TEST_F(CompareItem, ExportProposesTheProjectsNameAndCancelledOrDamagedImportsChangeNothing) {
+    H.Item->ProjectName = "Sales";
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfCompareItem* I = F->CompareItem;
+    QString Proposed;
+    I->AskSaveName = [&](const QString& P) {
+        Proposed = P;
+        return QString();
+    };
+    EXPECT_FALSE(I->bSaveFilterClick());
+    EXPECT_EQ(Proposed, "DCF_Sales.xml");
+    AddItem(fioObjectName, foContains, "keep");
+    I->AskOpenName = [] { return QString(); };
+    EXPECT_FALSE(I->bLoadFilterClick());
+    EXPECT_EQ(Filter()->Count(), 1);
+    const QString Bad = QDir::temp().filePath("zelvo_bad_filter.xml");
+    QFile File(Bad);
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("<not xml");
+    File.close();
+    QString Error;
+    I->ShowError = [&](const QString& E) { Error = E; };
+    I->AskOpenName = [&] { return Bad; };
+    EXPECT_FALSE(I->bLoadFilterClick());
+    EXPECT_FALSE(Error.isEmpty());
+    ASSERT_EQ(Filter()->Count(), 1);
+    EXPECT_EQ(Filter()->GetItem(0)->Value, "keep");
+    // A good file replaces the filters.
+    const QString Good = QDir::temp().filePath("zelvo_good_filter.xml");
+    TFilterList Other;
+    Other.Add()->Value = "other";
+    Other.ExportList(Good);
+    I->AskOpenName = [&] { return Good; };
+    EXPECT_TRUE(I->bLoadFilterClick());
+    ASSERT_EQ(Filter()->Count(), 1);
+    EXPECT_EQ(Filter()->GetItem(0)->Value, "other");
+    QFile::remove(Bad);
+    QFile::remove(Good);
+}
+
+TEST_F(CompareItem, SearchOnAnEmptyListIncludesAndThePanelSizeFollowsTheResults) {
+    Filter()->FilterAction = faExclude;
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    F->eFind->setText("only");
+    F->bAddFilterClick(true);
+    EXPECT_EQ(Filter()->FilterAction, faInclude);
+    F->CompareItem->ResizeSettings(1000);
+    EXPECT_EQ(F->CompareItem->pSettings->height(), 680);
+    EXPECT_EQ(F->CompareItem->pOwner->height(), 204);
+    F->CompareItem->ResizeSettings(500);
+    EXPECT_EQ(F->CompareItem->pSettings->height(), 475);
+}
+
+TEST_F(CompareItem, FilterPanelMessageDropsAndClosesThePanel) {
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TMessageRec M = MakeMessageRec(ZM_FilterPanel, 0, H.Item->ID);
+    F->HandleMessage(M);
+    EXPECT_TRUE(F->bFilter->IsPanelVisible());
+    F->HandleMessage(M);
+    EXPECT_FALSE(F->bFilter->IsPanelVisible());
+    TMessageRec D = MakeMessageRec(ZM_DisplayOptions, 0, H.Item->ID);
+    F->HandleMessage(D);
+    EXPECT_TRUE(F->bDisplayOptions->IsPanelVisible());
 }
 
 } // namespace
