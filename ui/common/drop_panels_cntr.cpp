@@ -1,8 +1,22 @@
 #include "ui/common/drop_panels_cntr.h"
 
+#include "core/base/errors.h"
+#include "core/model/base_list.h"
+#include "core/model/base_object.h"
+#include "core/model/schema.h"
+#include "core/project/base_project.h"
+#include "core/project/message_bus.h"
+#include "core/project/message_ids.h"
 #include "core/settings/filter_list.h"
 
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QStandardItemModel>
+#include <QTreeView>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -20,6 +34,77 @@ TFilterObject KindOfRow(int ID) {
 const char* const AndToOr = "You may wish to change the AND to OR below";
 const char* const OrToAnd = "You may wish to change the OR to AND below";
 
+struct TKindAction {
+    const char* Caption;
+    TObjectType Kind;
+};
+
+const TKindAction KindActions[] = {
+    {"Tables", otTable},
+    {"Views", otView},
+    {"Stored Procedures", otSP},
+    {"Triggers", otTrigger},
+    {"Functions", otFunction},
+    {"Defaults", otDefault},
+    {"Rules", otRule},
+    {"User Defined Types", otUDT},
+    {"Users", otUser},
+    {"Roles", otRole},
+    {"Database Properties", otDB},
+    {"Catalogs", otCatalog},
+    {"Diagrams", otDiagram},
+    {"Synonyms", otSynonym},
+    {"DDL Triggers", otDDLTrigger},
+    {"Assemblies", otAssembly},
+    {"XML Schema Collections", otXMLSchemaCollection},
+    {"Message Types", otMessageType},
+    {"Contracts", otContract},
+    {"Queues", otQueue},
+    {"Services", otService},
+    {"Routes", otRoute},
+    {"Remote Service Bindings", otRemoteServiceBinding},
+    {"Schemas", otSchema},
+    {"Partition Functions", otPartitionFunction},
+    {"Partition Schemes", otPartitionScheme},
+    {"Certificates", otCertificate},
+    {"Asymmetric Keys", otAsymmetricKey},
+    {"Symmetric Keys", otSymmetricKey},
+    {"Event Notifications", otEventNotification},
+    {"Sequences", otSequence},
+    {"Packages", otPackage},
+    {"Stop Lists", otStoplist},
+    {"Plan Guides", otPlanGuide},
+    {"Broker Priorities", otBrokerPriority},
+    {"Index", otIndex},
+    {"Materialized Views", otMaterializedView},
+    {"Materialized Views Log", otMaterializedViewLog},
+    {"Unknown", otUnknown},
+    {"Database", otDatabase},
+    {"Header", otHeader},
+    {"Login", otLogin},
+    {"User Defined", otUserDefined},
+    {"Search Property Lists", otSearchPropertyList},
+    {"File Tables", otFileTable},
+    {"Master Encryptions", otColumnKey},
+    {"Column Encryptions", otMasterKey},
+    {"Security Policies", otSecurityPolicy},
+};
+
+const QString HiddenMark = QStringLiteral("\u2610");
+const QString ShownMark = QStringLiteral("\u2611");
+
+QTreeView* List(QWidget* Parent, const QString& Name, QStandardItemModel* Model) {
+    auto* T = new QTreeView(Parent);
+    T->setObjectName(Name);
+    T->setModel(Model);
+    T->setHeaderHidden(true);
+    T->setRootIsDecorated(false);
+    T->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    T->setSelectionBehavior(QAbstractItemView::SelectRows);
+    T->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    return T;
+}
+
 } // namespace
 
 TfDPCntr::TfDPCntr(QWidget* Owner) : QWidget(Owner) {
@@ -31,6 +116,152 @@ TfDPCntr::TfDPCntr(QWidget* Owner) : QWidget(Owner) {
                                     "Text Filters are not changed automatically so the \r\nfilter may display in an "
                                     "unexpected way. \r\nClick here to automatically change your Text filters"));
     lMsg->hide();
+    FKinds = new QStandardItemModel(this);
+    FOwners = new QStandardItemModel(this);
+    pObjectTree = new QWidget(this);
+    pObjectTree->setObjectName(QStringLiteral("pObjectTree"));
+    auto* KL = new QVBoxLayout(pObjectTree);
+    KL->setContentsMargins(0, 0, 0, 0);
+    KL->addWidget(new QLabel(QStringLiteral("Display Checked Objects"), pObjectTree));
+    vtFilter = List(pObjectTree, QStringLiteral("vtFilter"), FKinds);
+    KL->addWidget(vtFilter);
+    pOwner = new QWidget(this);
+    pOwner->setObjectName(QStringLiteral("pOwner"));
+    auto* OL = new QVBoxLayout(pOwner);
+    OL->setContentsMargins(0, 0, 0, 0);
+    OL->addWidget(new QLabel(QStringLiteral("Display Checked Schema"), pOwner));
+    vtOwner = List(pOwner, QStringLiteral("vtOwner"), FOwners);
+    OL->addWidget(vtOwner);
+    for (QTreeView* T : {vtFilter, vtOwner}) {
+        T->viewport()->installEventFilter(this);
+        T->installEventFilter(this);
+    }
+}
+
+QString TfDPCntr::KindName(TObjectType Kind, bool Plural) const {
+    const auto* Compare = dynamic_cast<const TSchemaCompareProject*>(Project);
+    const TSchema* S = Project ? Project->SourceSchema() : nullptr;
+    if (!S && Compare) S = Compare->TargetSchema();
+    return S ? S->CvtObjectType(Kind, Plural, true) : QStringLiteral("Unknown");
+}
+
+void TfDPCntr::InitFilterMgr(bool) {
+    if (!Project) throw EZelvoError(QStringLiteral("Internal Error !!! must set the project"));
+    FilterChanged = false;
+    ButtonsMain.clear();
+    QString Hidden;
+    for (int I = 0; CompareFilter && I < CompareFilter->Count(); ++I) {
+        const TFilterItem* F = CompareFilter->GetItem(I);
+        if (F->SystemFilter && F->FilterObject == fioObjectType) Hidden = u',' + F->Value.toLower() + u',';
+    }
+    for (const TKindAction& A : KindActions) {
+        if (!Project->PartOfSchema(int(A.Kind))) continue;
+        TKindEntry E{QString::fromLatin1(A.Caption), A.Kind, false};
+        E.Checked = !Hidden.isEmpty() && Hidden.contains(u',' + KindName(A.Kind, AddAnS).toLower() + u',');
+        ButtonsMain.push_back(E);
+    }
+}
+
+void TfDPCntr::InitOwners() {
+    OwnerList.clear();
+    const auto Add = [this](const TSchema* S) {
+        if (!S) return;
+        for (TBaseList* L : S->GetObjectLists())
+            for (int I = 0; L && I < L->Count(); ++I)
+                if (const auto* O = dynamic_cast<const TBaseObject*>(L->Items(I)); O && !O->SortOWner().isEmpty())
+                    OwnerList.insert(O->SortOWner().toUpper(), true);
+    };
+    if (Project) Add(Project->SourceSchema());
+    if (const auto* C = dynamic_cast<const TSchemaCompareProject*>(Project)) Add(C->TargetSchema());
+    if (!CompareFilter) throw EZelvoError(QStringLiteral("Internal error - no filter defined in initialise."));
+    for (int I = 0; I < CompareFilter->Count(); ++I) {
+        const TFilterItem* F = CompareFilter->GetItem(I);
+        if (!F->SystemFilter || F->FilterObject != fioSchemaName) continue;
+        for (const QString& Name : F->Value.split(u','))
+            if (OwnerList.contains(Name.trimmed().toUpper())) OwnerList[Name.trimmed().toUpper()] = false;
+    }
+}
+
+void TfDPCntr::DisplayFilterMgr() {
+    FKinds->clear();
+    for (const TKindEntry& E : ButtonsMain)
+        FKinds->appendRow({new QStandardItem(E.Checked ? HiddenMark : ShownMark), new QStandardItem(E.Caption)});
+    FOwners->clear();
+    for (auto It = OwnerList.cbegin(); It != OwnerList.cend(); ++It)
+        FOwners->appendRow({new QStandardItem(It.value() ? ShownMark : HiddenMark), new QStandardItem(It.key())});
+    for (QTreeView* T : {vtFilter, vtOwner}) {
+        T->setColumnWidth(0, 25);
+        T->show();
+    }
+}
+
+void TfDPCntr::ChangeFilterSelect(int Action) {
+    const QModelIndexList Sel = vtFilter->selectionModel()->selectedRows();
+    if (Action == 9) {
+        if (Sel.isEmpty() || size_t(Sel.first().row()) >= ButtonsMain.size()) return;
+        TMessageRec M = MakeMessageRec(ZM_FocusObjectKind, 0, 0);
+        M.Text = KindName(ButtonsMain[size_t(Sel.first().row())].Kind, false);
+        BroadcastToForms(M, false);
+        return;
+    }
+    for (size_t I = 0; I < ButtonsMain.size(); ++I) {
+        bool& C = ButtonsMain[I].Checked;
+        if (Action == 1)
+            C = true;
+        else if (Action == 2)
+            C = false;
+        else if (vtFilter->selectionModel()->isRowSelected(int(I), {}))
+            C = !C;
+        if (QStandardItem* Mark = FKinds->item(int(I), 0)) Mark->setText(C ? HiddenMark : ShownMark);
+    }
+    QStringList Names;
+    for (const TKindEntry& E : ButtonsMain)
+        if (E.Checked) Names << KindName(E.Kind, AddAnS);
+    SetSystemFilter(Names.join(u','), SystemKindsRow);
+}
+
+void TfDPCntr::ChangeOwnerSelect(int Action) {
+    int Row = 0;
+    for (auto It = OwnerList.begin(); It != OwnerList.end(); ++It, ++Row) {
+        if (Action == 1)
+            It.value() = false;
+        else if (Action == 2)
+            It.value() = true;
+        else if (vtOwner->selectionModel()->isRowSelected(Row, {}))
+            It.value() = !It.value();
+        if (QStandardItem* Mark = FOwners->item(Row, 0)) Mark->setText(It.value() ? ShownMark : HiddenMark);
+    }
+    QStringList Hidden;
+    for (auto It = OwnerList.cbegin(); It != OwnerList.cend(); ++It)
+        if (!It.value()) Hidden << It.key();
+    SetSystemFilter(Hidden.join(u','), SystemOwnersRow);
+}
+
+bool TfDPCntr::eventFilter(QObject* Watched, QEvent* Event) {
+    const bool Kinds = Watched == vtFilter || Watched == vtFilter->viewport();
+    const bool Owners = Watched == vtOwner || Watched == vtOwner->viewport();
+    if (!Kinds && !Owners) return QWidget::eventFilter(Watched, Event);
+    if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
+        Kinds ? ChangeFilterSelect(0) : ChangeOwnerSelect(0);
+        return true;
+    }
+    if (Event->type() == QEvent::MouseButtonRelease) {
+        auto* M = static_cast<QMouseEvent*>(Event);
+        QTreeView* T = Kinds ? vtFilter : vtOwner;
+        const QModelIndex At = T->indexAt(M->position().toPoint());
+        if (!At.isValid() || M->button() != Qt::LeftButton) return false;
+        if (At.column() == 0) {
+            T->selectionModel()->select(At, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            Kinds ? ChangeFilterSelect(0) : ChangeOwnerSelect(0);
+            return true;
+        }
+        if (Kinds && (M->modifiers() & Qt::ControlModifier)) {
+            T->selectionModel()->select(At, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            ChangeFilterSelect(9);
+            return true;
+        }
+    }
+    return false;
 }
 
 void TfDPCntr::SetForceRegEx(bool Value) {

@@ -151,7 +151,9 @@ void TfCompareItem::BuildSettings() {
     bNotInSource = Result(QStringLiteral("bNotInSource"), QStringLiteral("Not in Source"));
     bDifferent = Result(QStringLiteral("bDifferent"), QStringLiteral("Different"));
     bNotInTarget = Result(QStringLiteral("bNotInTarget"), QStringLiteral("Not in Target"));
-    Head->addWidget(new QLabel(QStringLiteral("&Display Action:"), pSettings), 0, 0);
+    auto* ActionLabel = new QLabel(QStringLiteral("&Display Action:"), pSettings);
+    ActionLabel->setBuddy(cbFilterAction);
+    Head->addWidget(ActionLabel, 0, 0);
     Head->addWidget(cbFilterAction, 0, 1);
     Head->addWidget(new QLabel(QStringLiteral("Pre-Filter Select Action:"), pSettings), 1, 0);
     Head->addWidget(cbPreFilter, 1, 1);
@@ -171,6 +173,13 @@ void TfCompareItem::BuildSettings() {
     pOwner->setObjectName(QStringLiteral("pOwner"));
     Lists->addWidget(pFilter, 1);
     Lists->addWidget(pOwner, 1);
+    // The editor's lists fill this form's panels.
+    for (auto [Panel, Own] : {std::pair{pFilter, fFilterTree->pObjectTree}, std::pair{pOwner, fFilterTree->pOwner}}) {
+        auto* PL = new QVBoxLayout(Panel);
+        PL->setContentsMargins(0, 0, 0, 0);
+        Own->setParent(Panel);
+        PL->addWidget(Own);
+    }
     V->addLayout(Lists, 1);
     V->addWidget(fFilterTree->lMsg);
 
@@ -206,6 +215,13 @@ void TfCompareItem::BuildSettings() {
 
 void TfCompareItem::InitFilterMgr() {
     fFilterTree->CompareFilter = CompareFilter;
+    fFilterTree->Project = SchemaCompare->Project;
+    fFilterTree->AddAnS = true;
+    if (fFilterTree->Project) {
+        fFilterTree->InitFilterMgr(true);
+        if (CompareFilter) fFilterTree->InitOwners();
+        fFilterTree->DisplayFilterMgr();
+    }
     SetFilterHeader();
     fFilterTree->FilterActionIndex = cbFilterAction->currentIndex();
     if (CompareFilter) fFilterTree->SetForceRegEx(CompareFilter->ForceRegEx);

@@ -1,8 +1,10 @@
 #include "core/project/message_ids.h"
 #include "core/settings/filter_list.h"
+#include "schema/mysql/mysql_schema.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
 #include "ui/common/drop_down.h"
+#include "ui/common/drop_panels_cntr.h"
 #include "ui/common/grad_button.h"
 #include "ui/compare/compare_item_form.h"
 #include "ui/compare/compare_result_model.h"
@@ -499,6 +501,43 @@ TEST_F(CompareItem, FilterPanelMessageDropsAndClosesThePanel) {
     TMessageRec D = MakeMessageRec(ZM_DisplayOptions, 0, H.Item->ID);
     F->HandleMessage(D);
     EXPECT_TRUE(F->bDisplayOptions->IsPanelVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CompareItem, HidingTablesInTheKindListAndClosingThePanelRunsOnePass) {
+    // The kinds come from the target server's schema.
+    H.Project->SetTargetSchema(new TMySQLSchema);
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfDPCntr* E = F->CompareItem->fFilterTree;
+    ASSERT_FALSE(E->ButtonsMain.empty());
+    ASSERT_EQ(E->ButtonsMain[0].Caption, "Tables");
+    F->bFilter->ShowPanel();
+    ASSERT_TRUE(F->bFilter->IsPanelVisible());
+    F->CompareItem->ClearFilterChanged();
+    QTest::qWait(20);
+    const QRect Check = E->vtFilter->visualRect(E->vtFilter->model()->index(0, 0));
+    QTest::mouseClick(E->vtFilter->viewport(), Qt::LeftButton, {}, Check.center());
+    ASSERT_EQ(Filter()->Count(), 1);
+    EXPECT_EQ(Filter()->GetItem(0)->Value, H.Project->SourceSchema()->CvtObjectType(otTable, true, true));
+    EXPECT_TRUE(E->ButtonsMain[0].Checked);
+    F->eFind->setText("a text row");
+    QDir().mkpath(QStringLiteral("pictures"));
+    F->grab().save(QStringLiteral("compare_filter_panel_tab.png"));
+    F->bFilter->PanelForm()->grab().save(QStringLiteral("compare_filter_panel.png"));
+    F->bFilter->HidePanel();
+    QTest::qWait(30);
+    EXPECT_EQ(Shown(F.get()), (QStringList{"only_tgt", "view_b"}));
+    EXPECT_EQ(F->lFilter->text(), "4 objects filtered from results");
+    // Initialising again marks the hidden kind once per kind.
+    F->CompareItem->InitFilterMgr();
+    int Tables = 0;
+    for (const auto& K : E->ButtonsMain)
+        Tables += K.Kind == otTable;
+    EXPECT_EQ(Tables, 1);
+    EXPECT_TRUE(E->ButtonsMain[0].Checked);
 }
 
 } // namespace
