@@ -99,7 +99,8 @@ void Shoot(QWidget* W, const QString& Name) {
 QStringList GroupRows(const TCompareResultModel& M) {
     QStringList L;
     for (int R = 0; R < M.rowCount(); ++R)
-        L.append(M.data(M.index(R, 0)).toString());
+        // The count and name, without the selection summary.
+        L.append(M.data(M.index(R, 0)).toString().section(QStringLiteral(" ("), 0, 0));
     return L;
 }
 
