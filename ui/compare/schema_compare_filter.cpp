@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
+#include <map>
 
 namespace {
 
@@ -226,10 +227,14 @@ void TfSchemaCompare::ApplyFilter() {
     const bool HasItems = List->HasFilters();
     const bool WantData = List->HasDataFilter();
     const TSelectAction Pre = List->PreSelectAction, Post = List->PostSelectAction;
-    const auto Values = [](TSchema* Schema, TBasicObject* Object, TFilterCompareValues& V) {
+    // Kind names once per kind and side, not once per row.
+    std::map<std::pair<const TSchema*, int>, QString> KindNames;
+    const auto Values = [&KindNames](TSchema* Schema, TBasicObject* Object, TFilterCompareValues& V) {
         auto* O = dynamic_cast<TBaseObject*>(Object);
         if (!Schema || !O) return false;
-        V.ObjectType = Schema->CvtObjectType(O->ObjectType, true, true);
+        auto [It, New] = KindNames.try_emplace({Schema, int(O->ObjectType)});
+        if (New) It->second = Schema->CvtObjectType(O->ObjectType, true, true);
+        V.ObjectType = It->second;
         V.Name = O->DisplayName();
         V.SchemaName = O->ObjectType == otSchema ? O->ReadName() : O->ReadOwner();
         V.ObjectName = O->ReadName();
