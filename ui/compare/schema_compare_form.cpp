@@ -1107,7 +1107,8 @@ void TfSchemaCompare::Fill() {
     // Group rows draw across the whole row.
     for (int R = 0; Model->Grouped() && R < Model->rowCount(); ++R)
         vtResults->setFirstColumnSpanned(R, QModelIndex(), true);
-    vtResults->setRootIsDecorated(Model->Grouped());
+    // Group rows draw their own expand arrow.
+    vtResults->setRootIsDecorated(false);
     SetStatus();
 }
 
