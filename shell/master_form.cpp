@@ -846,16 +846,39 @@ void TfMaster::FormKeyDown(QKeyEvent* Event) {
         bHelpClick();
     } else if (M == Qt::NoModifier && Key == Qt::Key_F11) {
         bFeedbackClick();
-    } else if (M == Qt::NoModifier && Key == Qt::Key_F4) {
-        if (const TTabItem* Item = FTabMgr ? FTabMgr->ItemAt(tbMaster->currentIndex()) : nullptr)
-            if (auto* R = dynamic_cast<TMessageReceiver*>(Item->Form)) {
-                TMessageRec Msg = MakeMessageRec(ZM_FilterPanel, 0, Item->ProjectItem ? Item->ProjectItem->ID : -1);
-                R->HandleMessage(Msg);
+    } else if ((M == Qt::NoModifier && Key == Qt::Key_F4) || (M == Qt::ControlModifier && Key == Qt::Key_D)) {
+        const TTabItem* Item = FTabMgr ? FTabMgr->ItemAt(tbMaster->currentIndex()) : nullptr;
+        auto* R = Item ? dynamic_cast<TMessageReceiver*>(Item->Form) : nullptr;
+        const bool Display = Key == Qt::Key_D;
+        // The display panel belongs to schema compare projects only.
+        if (R && (!Display || (Item->ProjectItem && Item->ProjectItem->ProjectType == ptSchemaCompare))) {
+            // The key closes its own panel when that one is down.
+            if (HideDropPanels(Item->Form)
+                    .contains(Display ? QStringLiteral("bDisplayOptions") : QStringLiteral("bFilter"))) {
+                FKeyHandled = true;
+                return;
             }
+            TMessageRec Msg = MakeMessageRec(Display ? ZM_DisplayOptions : ZM_FilterPanel, 0,
+                                             Item->ProjectItem ? Item->ProjectItem->ID : -1);
+            R->HandleMessage(Msg);
+        } else {
+            Handled = !Display;
+        }
     } else {
         Handled = false;
     }
     FKeyHandled = Handled;
+}
+
+QStringList TfMaster::HideDropPanels(QWidget* Form) {
+    QStringList Closed;
+    if (!Form) return Closed;
+    for (TPanelDropButton* B : Form->findChildren<TPanelDropButton*>())
+        if (B->IsPanelVisible()) {
+            B->HidePanel();
+            Closed << B->objectName();
+        }
+    return Closed;
 }
 
 void TfMaster::FormKeyUp(QKeyEvent* Event) {

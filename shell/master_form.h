@@ -116,6 +116,8 @@ private:
     void SetBaseCaption(const QString& Text);
     void FormKeyDown(QKeyEvent* Event);
     void FormKeyUp(QKeyEvent* Event);
+    // Closes the form's dropped panels; the names of their buttons.
+    QStringList HideDropPanels(QWidget* Form);
     void tbMasterTabSelected(int Index);
     bool tbMasterTabCloseQuery(int Index);
     void tbMasterTabClosed(int Index);

@@ -19,11 +19,6 @@ bool IsFileSource(TConnectType Type) {
     return Type == SettingsTypes::ctSnapshot || Type == SettingsTypes::ctBackup || Type == SettingsTypes::ctFolder;
 }
 
-// Any 31-bit hash of the name's 8-bit text; these lists live in memory only.
-int UnselectedHash(const QString& Name) {
-    return AnsiNameHash(Name) & 0x7fffffff;
-}
-
 // Reads the value of the first element named Wanted from Pos on, the way older tools scan project files.
 bool ScanElement(const QString& Text, int& Pos, const QString& Wanted, QString& Value) {
     QString tag, collected;
@@ -287,16 +282,15 @@ void TProjectListItem::ResetVariables() {
 }
 
 void TProjectListItem::AddUnSelected(const QString& ObjName) {
-    const int h = UnselectedHash(ObjName);
-    if (!FUnSelected.contains(h)) FUnSelected.append(h);
+    FUnSelected.insert(ObjName);
 }
 
 void TProjectListItem::RemoveUnselected(const QString& ObjName) {
-    FUnSelected.removeAll(UnselectedHash(ObjName));
+    FUnSelected.remove(ObjName);
 }
 
 bool TProjectListItem::IsUnselected(const QString& ObjName) const {
-    return FUnSelected.contains(UnselectedHash(ObjName));
+    return FUnSelected.contains(ObjName);
 }
 
 void TProjectListItem::Delete() {

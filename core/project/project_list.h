@@ -12,6 +12,7 @@
 #include "core/settings/system_layout_cfg.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <memory>
 
@@ -160,7 +161,8 @@ public:
 private:
     friend class TProjectList;
     std::unique_ptr<TFilterList> FFilterList, FDataFilterList, FSpareFilters, FSpareDataFilters;
-    QList<int> FUnSelected;
+    // The keys as written: a hash of them would let two objects share one.
+    QSet<QString> FUnSelected;
     double FLastSaved = 0;
     bool FSaved = false;
     bool FAskSrcPassword = true, FAskTgtPassword = true;

@@ -482,6 +482,50 @@ TResult* TCompareResultModel::RecordAt(const QModelIndex& Index) const {
     return Index.isValid() && Index.internalId() != 0 ? static_cast<TResult*>(Index.internalPointer()) : nullptr;
 }
 
+QString GroupSelectionSummary(const std::vector<TResult*>& Children) {
+    if (Children.empty()) return QStringLiteral("No Objects");
+    int Differing = 0, Checked = 0;
+    for (const TResult* R : Children) {
+        const int Status = R->CResult ? int(R->CResult->Status) : R->StateImgID;
+        Differing += Status != osSame;
+        Checked += R->Selected;
+    }
+    if (Differing == 0) return QString();
+    if (Checked == Differing) return QStringLiteral("(All %1 Selected)").arg(Checked);
+    if (Checked == 0) return QStringLiteral("(None Selected of %1)").arg(Differing);
+    return QStringLiteral("(%1 Selected of %2)").arg(Checked).arg(Differing);
+}
+
+QString GroupRowText(const TResultGroup& Group, int Visible, const QString& Summary) {
+    const int Filtered = Group.Total - Visible;
+    if (Filtered < 1) return QStringLiteral("%1 %2 %3").arg(Group.Total).arg(Group.GroupName, Summary).trimmed();
+    const QString Word = Filtered == 1 ? QStringLiteral("object") : QStringLiteral("objects");
+    if (Group.GroupType == 0)
+        return QStringLiteral("%1 %2 - Filtered %3 %4 %5")
+            .arg(Group.Total)
+            .arg(Group.GroupName)
+            .arg(Filtered)
+            .arg(Word, Summary)
+            .trimmed();
+    return QStringLiteral("%1 %2 (Filtered %3 %4: %5)")
+        .arg(Group.Total)
+        .arg(Group.GroupName)
+        .arg(Filtered)
+        .arg(Word, Summary);
+}
+
+bool GroupShowsChecks(const TResultGroup& Group) {
+    if (Group.GroupType == 1) return Group.GroupID != 3 && Group.GroupID != 4;
+    return !Group.NotSupported;
+}
+
+QString TCompareResultModel::GroupText(int Group) const {
+    if (!FRecords || Group < 0 || size_t(Group) >= FRecords->GroupList.size()) return QString();
+    const TResultGroup& G = *FRecords->GroupList[size_t(Group)];
+    const int Visible = size_t(Group) < FRows.size() ? int(FRows[size_t(Group)].size()) : 0;
+    return GroupRowText(G, Visible, GroupSelectionSummary(FRecords->Children[size_t(Group)]));
+}
+
 TResultGroup* TCompareResultModel::GroupAt(const QModelIndex& Index) const {
     if (!Index.isValid() || Index.internalId() != 0 || !FRecords) return nullptr;
     return Index.row() < int(FRecords->GroupList.size()) ? FRecords->GroupList[size_t(Index.row())].get() : nullptr;
@@ -563,7 +607,7 @@ QVariant TCompareResultModel::data(const QModelIndex& Index, int Role) const {
     if (const TResultGroup* G = GroupAt(Index)) {
         switch (Role) {
         case Qt::DisplayRole:
-            return Index.column() == 0 ? QVariant(QStringLiteral("%1 %2").arg(G->Total).arg(G->GroupName)) : QVariant();
+            return Index.column() == 0 ? QVariant(GroupText(Index.row())) : QVariant();
         case GroupRole:
             return QVariant::fromValue(static_cast<void*>(const_cast<TResultGroup*>(G)));
         default:

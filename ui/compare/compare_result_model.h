@@ -47,6 +47,20 @@ struct TResultRecords {
 // records stay empty and HasResults false.
 void FillResultLists(TCompareResults* Results, TGroupStyle Style, TResultRecords& Records);
 
+// The key the project item remembers a deselected row by: the four names joined by U+001F, so that no two rows
+// share one.
+QString UnselectedKey(const TResult& Row);
+// The selection label for R result rows, C of them not equal and S selected; Grey when it is shown grey.
+QString SelectionLabelText(int R, int C, int S, bool* Grey = nullptr);
+
+// The selection summary of a group's rows (all of them, shown or not): "(All %d Selected)", "(None Selected of
+// %d)", "(%d Selected of %d)", empty when none differs, "No Objects" without rows.
+QString GroupSelectionSummary(const std::vector<TResult*>& Children);
+// A group row's title with Visible of its rows shown.
+QString GroupRowText(const TResultGroup& Group, int Visible, const QString& Summary);
+// Whether a group row offers its select and deselect pictures: not on equal or not supported groups.
+bool GroupShowsChecks(const TResultGroup& Group);
+
 // "Modified: YYYY-MM-DD" of a date kept as days since 1899-12-30; empty for 0.
 QString ModifiedText(double Days);
 // The hint of a result row's status or selection column; empty elsewhere.
@@ -120,6 +134,8 @@ public:
     QString CellText(const TResult& Row, int Column) const;
     // The first visible result row, or an invalid index.
     QModelIndex FirstResultRow() const;
+    // The title of group row Group (its shown rows are kept per pass, not counted per paint).
+    QString GroupText(int Group) const;
 
     QModelIndex index(int Row, int Column, const QModelIndex& Parent = {}) const override;
     QModelIndex parent(const QModelIndex& Child) const override;

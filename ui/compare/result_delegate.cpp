@@ -9,6 +9,7 @@
 #include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTreeView>
 
 namespace {
 
@@ -93,24 +94,72 @@ QSize TResultDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModel
     return {Option.rect.width() > 0 ? Option.rect.width() : 40, ResultRow && FModel->ShowModDate() ? 35 : 24};
 }
 
+TGroupParts GroupPartsOf(const QRect& Row, const TResultGroup& Group) {
+    TGroupParts P;
+    const int Top = Row.top() + (Row.height() - 16) / 2;
+    P.Arrow = QRect(Row.left() + 4, Top, 16, 16);
+    P.Object = QRect(P.Arrow.right() + 5, Top, 16, 16);
+    P.Checks = GroupShowsChecks(Group);
+    P.Check = QRect(Row.right() - 2 * 16 - 2 * 8, Top, 16, 16);
+    P.UnCheck = QRect(P.Check.right() + 8, Top, 16, 16);
+    if (!P.Checks) P.Check = P.UnCheck = QRect();
+    const int NameRight = P.Checks ? P.Check.left() - 6 : Row.right() - 6;
+    P.Name = QRect(P.Object.right() + 6, Row.top(), qMax(0, NameRight - P.Object.right() - 6), Row.height());
+    return P;
+}
+
+TGroupPart GroupPartAt(const TGroupParts& Parts, const QPoint& At) {
+    if (Parts.Name.contains(At)) return gpName;
+    if (Parts.Arrow.contains(At)) return gpArrow;
+    if (Parts.Checks && Parts.UnCheck.contains(At)) return gpUnCheck;
+    if (Parts.Checks && Parts.Check.contains(At)) return gpCheck;
+    if (Parts.Object.contains(At)) return gpObject;
+    return gpNone;
+}
+
+QString GroupPartHint(TGroupPart Part) {
+    switch (Part) {
+    case gpUnCheck:
+        return QStringLiteral("Deselect all projects in this group");
+    case gpCheck:
+        return QStringLiteral("Select all projects in this group");
+    default:
+        return QString();
+    }
+}
+
 void TResultDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem& Option,
                                  const QModelIndex& Index) const {
     const TResultGroup* G = FModel->GroupAt(Index);
     if (!G) return;
     QRect R = Option.rect;
     QLinearGradient Face(R.topLeft(), R.bottomLeft());
-    Face.setColorAt(0, QColor(246, 248, 252));
-    Face.setColorAt(1, G->NotSupported ? QColor(232, 226, 226) : QColor(220, 230, 244));
+    const bool Focused = Option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
+    Face.setColorAt(0, Focused ? QColor(0xBE, 0xE8, 0xF5) : QColor(0xE3, 0xF5, 0xFB));
+    Face.setColorAt(1, G->NotSupported ? QColor(232, 226, 226) : QColor(0xEB, 0xED, 0xFE));
     Painter->fillRect(R, Face);
     Painter->setPen(QColor(180, 195, 215));
     Painter->drawLine(R.bottomLeft(), R.bottomRight());
     if (Index.column() != 0) return;
+    const TGroupParts P = GroupPartsOf(R, *G);
+    const auto* Tree = qobject_cast<const QTreeView*>(Option.widget);
+    const bool Open = Tree && Tree->isExpanded(Index) && FModel->rowCount(Index) > 0;
+    Painter->setPen(QColor(60, 80, 120));
+    Painter->drawText(P.Arrow, Qt::AlignCenter, Open ? QStringLiteral("\u25be") : QStringLiteral("\u25b8"));
+    if (G->GroupType == 1 && G->GroupID >= 0 && G->GroupID <= 3) {
+        static const TResultPicture Status[] = {rpDeleted, rpModified, rpAdded, rpSame};
+        Painter->drawPixmap(P.Object, ResultPicture(Status[G->GroupID]));
+    }
+    if (P.Checks) {
+        Painter->drawPixmap(P.Check, TfImgMgr::Instance().Picture(QStringLiteral("HTMBCHK05")));
+        Painter->drawPixmap(P.UnCheck, TfImgMgr::Instance().Picture(QStringLiteral("HTMBCHK06")));
+    }
     QFont F = Option.font;
     F.setBold(true);
     Painter->setFont(F);
     Painter->setPen(QColor(30, 50, 90));
-    Painter->drawText(R.adjusted(6, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                      QStringLiteral("%1 %2").arg(G->Total).arg(G->GroupName));
+    Painter->drawText(P.Name, Qt::AlignVCenter | Qt::AlignLeft,
+                      QFontMetrics(F).elidedText(FModel->GroupText(Index.row()), Qt::ElideRight, P.Name.width()));
 }
 
 void TResultDelegate::PaintText(QPainter* Painter, const QStyleOptionViewItem& Option, const TResult& Row, int Column,

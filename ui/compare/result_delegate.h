@@ -7,6 +7,18 @@
 class TCompareResultModel;
 class TImageList;
 struct TResult;
+struct TResultGroup;
+
+// The parts of a group row a click or hint resolves against, in the order of the test.
+enum TGroupPart { gpNone, gpName, gpArrow, gpUnCheck, gpCheck, gpObject };
+struct TGroupParts {
+    QRect Name, Arrow, UnCheck, Check, Object;
+    bool Checks = false;
+};
+// Places the parts on group row Row (the whole row's rectangle).
+TGroupParts GroupPartsOf(const QRect& Row, const TResultGroup& Group);
+TGroupPart GroupPartAt(const TGroupParts& Parts, const QPoint& At);
+QString GroupPartHint(TGroupPart Part);
 
 // Pictures of the result tree: status, drop-and-re-create, auto map on and off, temporal, reversed not-in-target.
 enum TResultPicture {

@@ -30,6 +30,7 @@
 #include "ui/common/new_splitter.h"
 #include "ui/compare/alerts_form.h"
 #include "ui/compare/compare_display.h"
+#include "ui/compare/compare_item_form.h"
 #include "ui/compare/result_delegate.h"
 
 #include <QAction>
@@ -248,6 +249,7 @@ void TfSchemaCompare::BuildControls() {
             });
     RL->addWidget(vtResults, 1);
     BuildInfoPanel();
+    ConnectFilterControls();
     RL->addWidget(gpInfo);
 
     pDetails = new QWidget(MainSplit);
@@ -546,8 +548,29 @@ void TfSchemaCompare::Load() {
             lFilter->setText(QStringLiteral("Preparing any filters..."));
             // Every row shows until the filter pass joins.
             FTotalAfterFilter = int(Records.ResultList.size());
+            if (CompareFilter) CompareFilter->ForceRegEx = bRegEx->Down();
+            if (!CompareItem) {
+                CompareItem = new TfCompareItem(this);
+                bFilter->SetDropDownPanel(CompareItem->pSettings);
+                bDisplayOptions->SetDropDownPanel(CompareItem->pDisplay);
+                bFilter->OnDropped = [this] { CompareItem->ClearFilterChanged(); };
+                bFilter->OnClosed = [this] {
+                    if (!FClosed && !Destroying()) bFilterClosed();
+                };
+            }
+            CompareItem->CompareFilter = CompareFilter;
+            CompareItem->CurPMItem = CurPMItem;
+            CompareItem->InitFilterMgr();
+            if (CompareLayout) CompareItem->SetDisplayGroup(int(CompareLayout->GroupStyle), CompareLayout);
+            eFind->setText(CompareFilter ? RemoteFilterText(*CompareFilter) : QString());
+            ReinstateUnSelected();
+            Filtering = true;
+            ApplyFilter();
+            if (!Alive(Self)) return;
+            Filtering = false;
         }
         SetInfoLayout();
+        DisplayTotalChecked();
         SetToolStates();
         if (CompareLayout && CompareLayout->ExpandAll) ExpandContract(0);
         if (CompareLayout && CompareLayout->SaveSort && CompareLayout->ResultsSort != 0)
@@ -646,10 +669,16 @@ void TfSchemaCompare::SetInfoLayout() {
              CurPMItem->Source);
         Side(lTarget, Project ? Project->ReadTargetConnection() : nullptr, Project ? Project->TargetSchema() : nullptr,
              CurPMItem->Target);
-        CurrentTotalSelected = 0;
-        for (const auto& R : Records.ResultList)
-            if (R->Selected) ++CurrentTotalSelected;
-        lSelected->setText(QStringLiteral("%1 Selected").arg(CurrentTotalSelected));
+        {
+            int R = 0, C = 0, S = 0;
+            for (const auto& Row : Records.ResultList) {
+                ++R;
+                C += Row->StateImgID != osSame;
+                S += Row->Selected;
+            }
+            CurrentTotalSelected = S;
+            lSelected->setText(SelectionLabelText(R, C, S));
+        }
         iSource->setPixmap(KindPicture(CurPMItem->SourceType));
         iSource->setToolTip(KindWord(CurPMItem->SourceType) + QStringLiteral(" Source"));
         iTarget->setPixmap(KindPicture(CurPMItem->TargetType));
@@ -729,6 +758,12 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
         break;
     case ZM_FilterPanel:
         if (IsOwnMessage(Message)) ShowFilter();
+        break;
+    case ZM_RunFilter:
+        FilterPass();
+        break;
+    case ZM_FocusObjectKind:
+        JumpToObjectType(Message.Text);
         break;
     case ZM_DisplayOptions:
         if (IsOwnMessage(Message)) ShowDisplay();
@@ -860,6 +895,9 @@ void TfSchemaCompare::DisplayCompare(const QString& SourceText, const QString& T
                 CD->AddSearchTerm(Item->Value, static_cast<int>(Item->FilterOperator), Item->IgnoreCase);
         }
     }
+    // A deep find shows where its text stands in the definitions.
+    if (FActiveSearch && mDeepSearch->isChecked() && !eFind->text().isEmpty())
+        CD->AddSearchTerm(eFind->text(), bRegEx->Down() ? foRegEx : foContains, !mCaseSensitive->isChecked());
     FActiveSearch = false;
     lDetailsCaption->hide();
     CD->show();
@@ -1033,6 +1071,7 @@ void TfSchemaCompare::ApplySplit() {
 }
 
 bool TfSchemaCompare::eventFilter(QObject* Watched, QEvent* Event) {
+    if (FilterEvent(Watched, Event)) return true;
     if (Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
         Delegate->ClientWidth = TreeClientWidth();
         const auto* R = static_cast<QResizeEvent*>(Event);
@@ -1105,7 +1144,8 @@ void TfSchemaCompare::Fill() {
     // Group rows draw across the whole row.
     for (int R = 0; Model->Grouped() && R < Model->rowCount(); ++R)
         vtResults->setFirstColumnSpanned(R, QModelIndex(), true);
-    vtResults->setRootIsDecorated(Model->Grouped());
+    // Group rows draw their own expand arrow.
+    vtResults->setRootIsDecorated(false);
     SetStatus();
 }
 

@@ -4,6 +4,7 @@
 // definitions of the focused object below a splitter.
 
 #include "core/project/message_bus.h"
+#include "core/settings/settings_types.h"
 #include "shell/run_tab.h"
 #include "ui/compare/compare_result_model.h"
 
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
+class QRegularExpression;
 class QTimer;
 class QTreeView;
 class TCompareLayout;
@@ -33,7 +35,16 @@ class TScriptManager;
 class TSplitterBox;
 class TSystemSettings;
 class TfAlerts;
+class TfCompareItem;
 class TfDimmer;
+
+// The remote text row of a filter list (the row that mirrors the find box): its index, -1 without one.
+int RemoteFilterIndex(const TFilterList& List);
+QString RemoteFilterText(const TFilterList& List);
+// Makes Value the remote row (operator 0 contains, a regular expression when the list forces them); an empty list
+// first switches to Include.
+void SetRemoteTextFilter(TFilterList& List, const QString& Value, TFilterObject Object, bool CaseSensitive);
+void ClearRemoteFilter(TFilterList& List);
 
 class TfSchemaCompare : public QWidget, public IRunTab, public TMessageReceiver {
     Q_OBJECT
@@ -87,6 +98,34 @@ public:
     int TreeClientWidth() const;
     void SpringColumns(int Delta);
 
+    // Filtering, search and selection.
+    // The result list's filter settings changed: the pass runs from the event loop.
+    void bFilterClosed();
+    // Message 35072: one pass with the Cancel button shown.
+    void FilterPass();
+    void ApplyFilter();
+    // The find box's text as the remote text filter (object names only when ObjectNamesOnly or no deep search).
+    void bAddFilterClick(bool ObjectNamesOnly);
+    void eFindRightButtonClick();
+    void FindText(const QString& Text, bool Backwards, bool Deep, bool CaseSensitive, bool SkipOwners);
+    bool TextMatches(const QString& Value, const QString& Text, bool CaseSensitive,
+                     const QRegularExpression* Pattern) const;
+    // Message 11103: focuses, from the focused row on, the first result row of the kind.
+    void JumpToObjectType(const QString& Kind);
+    void WantCheckRow(TResult* Row, int Column, int Action);
+    // Action: 0 toggles the selected rows, 3/4 the visible rows, 5/6 the visible children of Group, 7/8 all rows.
+    void CheckSelectedRows(int Action, const QModelIndex& Group = {});
+    void DisplayTotalChecked();
+    void ReinstateUnSelected();
+    // A click at X pixels from the selection column's left edge of its header.
+    void SelectHeaderClick(int X, bool Ctrl);
+    void bCheckClick(bool Ctrl);
+    void bUnCheckClick(bool Ctrl);
+    // A click on group row Group at a point of the tree's viewport: the part it hit (TGroupPart).
+    int GroupRowClick(const QModelIndex& Group, const QPoint& At, Qt::KeyboardModifiers Modifiers);
+    // The pass is polled between rows; tests may set it to run the event loop at every row.
+    int FilterYieldMs = 20;
+
     TSchemaCompareProject* Project = nullptr;
     TProjectListItem* CurPMItem = nullptr;
     int TabID = 0;
@@ -95,6 +134,9 @@ public:
     TResultRecords Records;
     int FTotalFiltered = 0, FTotalAfterFilter = 0, CurrentTotalSelected = 0;
     TfAlerts* fAlerts = nullptr;
+    TfCompareItem* CompareItem = nullptr;
+    // A count button: its result button in the filter panel, then the pass.
+    void iAddedClick(TGradButton* CountButton);
     QPointer<TfDimmer> DimForm;
     std::unique_ptr<TScriptManager> SMSource, SMTarget;
     bool FPending = false, FWaitingRefresh = false, FSaveLayoutOff = true, FUpdatingLayout = false;
@@ -147,6 +189,11 @@ private:
     void BuildControls();
     void BuildToolbar();
     void BuildInfoPanel();
+    void ConnectFilterControls();
+    void SpanGroupRows();
+    bool FilterBlocked() const;
+    // The keys and clicks of the find box, the tree and the selection header; true when handled.
+    bool FilterEvent(QObject* Watched, QEvent* Event);
     void SetResultControlsVisible(bool Visible);
     void ShowWaitOverlay();
     void SetInfoLayoutSizes();

@@ -97,7 +97,7 @@ TEST(CompareResultTree, ColumnOrderOnlySitsUnderSameAndCannotBeSelected) {
     QAbstractItemModelTester Tester(&M, QAbstractItemModelTester::FailureReportingMode::Fatal);
     M.SetRecords(&Diffs, H.Project->SourceSchema(), H.Project->TargetSchema());
     const QModelIndex Same = M.index(3, 0);
-    EXPECT_EQ(M.data(Same).toString(), "3 Same");
+    EXPECT_EQ(M.data(Same).toString(), "3 Same (None Selected of 1)");
     EXPECT_EQ(RowNames(M, Same), (QStringList{"t_same1", "t_same2", "v_order"}));
     const QModelIndex Order = M.index(2, rcSelect, Same);
     EXPECT_FALSE(M.data(Order, TCompareResultModel::SelectedRole).toBool());
@@ -430,7 +430,7 @@ TEST_F(CompareResultTreeForm, StoredLayoutAppliesOrderAndWidthsOrFallsBackToEven
 TEST_F(CompareResultTreeForm, CopyGroupItemsListsTheFocusedGroup) {
     Form->ChangeGroupStyle(1);
     const QModelIndex Views = Form->Model->index(1, 0);
-    ASSERT_EQ(Form->Model->data(Views).toString(), "2 Views");
+    ASSERT_EQ(Form->Model->data(Views).toString(), "2 Views (1 Selected of 2)");
     Form->vtResults->setCurrentIndex(Views);
     Form->CopyGroupItemsToClip();
     EXPECT_EQ(QGuiApplication::clipboard()->text(),

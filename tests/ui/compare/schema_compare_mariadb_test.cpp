@@ -17,8 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -100,7 +102,8 @@ void Shoot(QWidget* W, const QString& Name) {
 QStringList GroupRows(const TCompareResultModel& M) {
     QStringList L;
     for (int R = 0; R < M.rowCount(); ++R)
-        L.append(M.data(M.index(R, 0)).toString());
+        // The count and name, without the selection summary.
+        L.append(M.data(M.index(R, 0)).toString().section(QStringLiteral(" ("), 0, 0));
     return L;
 }
 
@@ -239,3 +242,67 @@ TEST_F(SchemaCompareMariaDB, ClosedWhileLoadingStopsTheWorkersAndGetsNoCallback)
     PumpFor(200);
     EXPECT_NE(Item->AlertMsg, "Schema Compare Complete");
 }
+
+namespace {
+
+using SchemaCompareFilterMariaDB = SchemaCompareMariaDB;
+
+QStringList ShownNames(TfSchemaCompare* F) {
+    QStringList L;
+    for (const auto& R : F->Records.ResultList)
+        if (R->Visible) L << (R->SourceName.isEmpty() ? R->TargetName : R->SourceName);
+    return L;
+}
+
+TEST_F(SchemaCompareFilterMariaDB, FindBoxDeepSearchAndADeselectionKeptOverARun) {
+    ZELVO_REQUIRE_MARIADB(server);
+    FServer = &server;
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Run();
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    // With deep search the definitions count too: the view reading the table is kept.
+    F->eFind->setText("only_src");
+    QTest::keyClick(F->eFind, Qt::Key_Return);
+    PumpFor(50);
+    EXPECT_EQ(ShownNames(F), (QStringList{"only_src", "v_def"}));
+    QTest::keyClick(F->eFind, Qt::Key_Return, Qt::ShiftModifier);
+    PumpFor(50);
+    QTest::keyClick(F->eFind, Qt::Key_Right);
+    EXPECT_EQ(ShownNames(F), QStringList{"only_src"});
+    F->eFindRightButtonClick();
+    PumpFor(50);
+    EXPECT_GT(ShownNames(F).size(), 10);
+
+    // A word only in a view's definition: found by a deep search alone.
+    F->vtResults->setCurrentIndex(F->Model->FirstResultRow());
+    const QModelIndex Before = F->vtResults->currentIndex();
+    F->FindText("cascaded", false, false, false, true);
+    EXPECT_EQ(F->vtResults->currentIndex(), Before);
+    F->FindText("cascaded", false, true, false, true);
+    const TResult* Found = F->Model->RecordAt(F->vtResults->currentIndex());
+    ASSERT_TRUE(Found);
+    EXPECT_EQ(Found->SourceName, "v_opt");
+
+    // A deselected row stays deselected when the project runs again.
+    TResult* Row = nullptr;
+    for (const auto& R : F->Records.ResultList)
+        if (R->SourceName == "parent") Row = R.get();
+    ASSERT_TRUE(Row && Row->Selected);
+    F->WantCheckRow(Row, rcSelect, 0);
+    ASSERT_FALSE(Row->Selected);
+    ASSERT_TRUE(H.Mgr->CloseAll(Item));
+    PumpFor(50);
+    TfSchemaCompare* Again = Run();
+    ASSERT_TRUE(Again);
+    const TResult* After = nullptr;
+    for (const auto& R : Again->Records.ResultList)
+        if (R->SourceName == "parent") After = R.get();
+    ASSERT_TRUE(After);
+    EXPECT_FALSE(After->Selected);
+    EXPECT_FALSE(After->CResult->GetSelected());
+}
+
+} // namespace

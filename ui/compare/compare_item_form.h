@@ -1,0 +1,66 @@
+#pragma once
+
+// The schema compare tab's companion: the display panel (grouping, sort, layout commands) and the filter panel
+// (result buttons, display and selection actions, persistence, case, import and export) around the filter editor.
+
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class TCompareLayout;
+class TFilterList;
+class TGradButton;
+class TProjectListItem;
+class TfDPCntr;
+class TfSchemaCompare;
+
+class TfCompareItem : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfCompareItem(TfSchemaCompare* Tab);
+
+    TfSchemaCompare* SchemaCompare;
+    TFilterList* CompareFilter = nullptr;
+    TProjectListItem* CurPMItem = nullptr;
+    TfDPCntr* fFilterTree;
+    bool PauseGroupChange = false;
+
+    void InitFilterMgr();
+    void SetFilterHeader();
+    void SetDisplayGroup(int CurrentStyle, const TCompareLayout* CL);
+    // Toggles one of bSame, bNotInSource, bNotInTarget, bDifferent and rewrites the results row.
+    void SetResultFilter(TGradButton* Button);
+    bool FilterChanged() const;
+    void ClearFilterChanged();
+    // The filter panel's height for a results panel of PResultsHeight.
+    void ResizeSettings(int PResultsHeight);
+    void bClearAllClick();
+    // The file name of the save and open dialogs; replaceable for tests. An empty answer cancels.
+    std::function<QString(const QString& Proposed)> AskSaveName;
+    std::function<QString()> AskOpenName;
+    std::function<void(const QString& Text)> ShowError;
+    bool bSaveFilterClick();
+    bool bLoadFilterClick();
+
+    QWidget* pDisplay;
+    QComboBox *cbGroup, *cbSort;
+    QCheckBox *cbDesc, *cbAutoSave, *cbSaveSort, *cbShowModDate;
+    QPushButton *bSaveLayout, *bMakeDefault, *bRevert, *bNewStyle, *bV5Style;
+
+    QWidget* pSettings;
+    QWidget* pOwner;
+    QWidget* pFilter;
+    QComboBox *cbFilterAction, *cbPreFilter, *cbPostFilter;
+    QCheckBox* cbPersist;
+    TGradButton *bCase, *bClearAll, *bLoadFilter, *bSaveFilter;
+    TGradButton *bSame, *bNotInSource, *bDifferent, *bNotInTarget;
+    QString LastFilterFile;
+
+private:
+    void BuildDisplay();
+    void BuildSettings();
+    void MirrorCountButtons();
+    bool FFilterChanged = false;
+};
