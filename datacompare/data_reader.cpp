@@ -11,6 +11,9 @@
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_query.h"
 
+#include <QDate>
+
+#include <cmath>
 #include <cstring>
 
 bool HasPlainValueCell(const TDCColumn& Column) {
@@ -72,6 +75,10 @@ bool TBaseDataReader::Open() {
 }
 
 bool TBaseDataReader::Close() {
+    try {
+        if (FQuery) FQuery->Close();
+    } catch (...) {
+    }
     return false;
 }
 
@@ -97,7 +104,97 @@ void TBaseDataReader::Next() {
 }
 
 qint64 TBaseDataReader::FillRecData() {
-    return 0;
+    qint64 Size = 0;
+    TDbQuery* Q = Query();
+    if (!Q || Q->Eof()) return 0;
+    if (Q->FieldCount() != CellCount()) {
+        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
+                          .arg(Q->FieldCount())
+                          .arg(CellCount()),
+                      esFatal);
+        ErrorState = esFatal;
+        return Size;
+    }
+    const bool EmptyIsNull = MatchNullToString();
+    for (int I = 0; I < CellCount(); ++I) {
+        TZelvoData& C = Cell(I);
+        Size += ZelvoCellHeadSize;
+        const TDbField F = Q->Field(I);
+        try {
+            if (F.IsNull()) {
+                C.Status = ZelvoCellNull;
+                C.ActualSz = 0;
+                continue;
+            }
+            C.Status = 0;
+            if (!FillCell(C, I, F, EmptyIsNull)) return Size;
+            Size += C.ActualSz;
+        } catch (const std::exception& E) {
+            // The cell would keep the previous row's bytes: the pass ends instead.
+            FailRow(
+                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
+            C.Status = ZelvoCellNull;
+            C.ActualSz = 0;
+            return Size;
+        }
+    }
+    return Size;
+}
+
+bool TBaseDataReader::FillCell(TZelvoData& Cell, int, const TDbField&, bool) {
+    FailRow(QStringLiteral("a value of an unhandled kind %1").arg(Cell.ValType));
+    return false;
+}
+
+bool TBaseDataReader::PutFixedNumber(TZelvoData& Cell, int Index, const TDbField& Field) {
+    auto Put = [&](const auto V) { SetCellBytes(Cell, Index, reinterpret_cast<const char*>(&V), sizeof(V)); };
+    switch (Cell.ValType) {
+    case 7:
+        Put(qint8(Field.AsInt64()));
+        return true;
+    case 8:
+        Put(qint16(Field.AsInt64()));
+        return true;
+    case 9:
+        Put(qint32(Field.AsInt64()));
+        return true;
+    case 10:
+        Put(qint64(Field.AsInt64()));
+        return true;
+    case 11:
+        Put(quint8(Field.AsUInt64()));
+        return true;
+    case 12:
+        Put(quint16(Field.AsUInt64()));
+        return true;
+    case 13:
+        Put(quint32(Field.AsUInt64()));
+        return true;
+    case 14:
+        Put(quint64(Field.AsUInt64()));
+        return true;
+    case 15:
+        Put(float(Field.AsFloat()));
+        return true;
+    case 16:
+        Put(double(Field.AsFloat()));
+        return true;
+    default:
+        return false;
+    }
+}
+
+qint32 TBaseDataReader::DayNumber(const TDbTimestamp& Ts) {
+    return qint32(QDate(Ts.Year, Ts.Month, Ts.Day).toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1);
+}
+
+qint32 TBaseDataReader::TimeOfDayMs(const TDbTimestamp& Ts) {
+    return qint32(Ts.Hour * 3600000 + Ts.Minute * 60000 + Ts.Second * 1000 + std::llround(Ts.Nanosecond / 1e6));
+}
+
+double TBaseDataReader::DateTimeMs(const TDbTimestamp& Ts) {
+    return double(qint64(DayNumber(Ts)) * MsPerDay + qint64(Ts.Hour) * 3600000 + Ts.Minute * 60000 + Ts.Second * 1000 +
+                  std::llround(Ts.Nanosecond / 1e6));
 }
 
 void TBaseDataReader::ClearData() {
@@ -107,6 +204,8 @@ void TBaseDataReader::ClearData() {
 }
 
 void TBaseDataReader::EndReader() {
+    Close();
+    FQuery.reset();
     if (!PhysConnect) return;
     try {
         PhysConnect->CloseConnection();

@@ -16,8 +16,10 @@ class TBasePhysicalConnect;
 class TDCColumn;
 class TDCTable;
 class TDC_Result;
+class TDbField;
 class TDbQuery;
 class TOptions;
+struct TDbTimestamp;
 
 // Whether a mapped column brings its plain value as a second cell. Both sides must agree, or every later cell of
 // one side would sit one place off the other side's.
@@ -63,12 +65,15 @@ public:
     virtual bool ValidateConnection();
     virtual bool Prepare(TDCTable* Table);
     virtual bool Open();
+    // Closes the query, if any.
     virtual bool Close();
     // Moves to the next row; a failure ends the pass (fatal, naming the row), so the engine never reads it again.
     virtual void Next();
-    // Fills the cells from the current row; the row's size as stored (8 per cell plus the values).
+    // Fills the cells from the current row; the row's size as stored (8 per cell plus the values). A column count
+    // that no longer matches the cells, or a value that cannot be read, ends the pass.
     virtual qint64 FillRecData();
     virtual void ClearData();
+    // Drops the query and closes the connection.
     virtual void EndReader();
     virtual bool KnownStrTypes(int Code) const;
     // True without an open query or past its last row.
@@ -96,9 +101,20 @@ public:
     QString SideBaseType(const TDCColumn& Column) const;
     QString SideType(const TDCColumn& Column) const;
 
+    TDbQuery* Q() const { return Query(); }
+
 protected:
     // The query the pass reads; the server-kind reader makes it.
     TDbQuery* Query() const { return FQuery.get(); }
+    // Puts the current row's value of a cell that is not null; false when the pass must end (FailRow says why).
+    virtual bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull);
+    // The integer and floating kinds (7 to 16) held in their own width; false for any other kind.
+    bool PutFixedNumber(TZelvoData& Cell, int Index, const TDbField& Field);
+    // Days from 0001-01-01 (day 1) and milliseconds: the cell forms of dates, times and date-times.
+    static qint32 DayNumber(const TDbTimestamp& Ts);
+    static qint32 TimeOfDayMs(const TDbTimestamp& Ts);
+    static double DateTimeMs(const TDbTimestamp& Ts);
+    static constexpr qint64 MsPerDay = 86400000;
     void SetQuery(std::unique_ptr<TDbQuery> Q);
     // Makes Count cells, each with its code and a buffer of Size bytes; the engine's list points at them.
     void AllocateCells(const std::vector<TZelvoData>& Heads);

@@ -9,20 +9,12 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 
-#include <QDate>
-
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr qint64 MsPerDay = 86400000;
 // 1899-12-30 where 0001-01-01 is day 1: what a zero date becomes against SQL Server or Oracle.
 constexpr qint32 ZeroDateDay = 693594;
-
-qint32 DayNumber(const TDbTimestamp& Ts) {
-    return qint32(QDate(Ts.Year, Ts.Month, Ts.Day).toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1);
-}
 
 bool IsZeroDate(const TDbField& F) {
     const qint64 N = F.DataSize();
@@ -215,14 +207,6 @@ bool TMySQLDataReader::Open() {
     }
 }
 
-bool TMySQLDataReader::Close() {
-    try {
-        if (Query()) Query()->Close();
-    } catch (...) {
-    }
-    return false;
-}
-
 bool TMySQLDataReader::Prepare(TDCTable* Table) {
     TBaseDataReader::Prepare(Table);
     if (!Table || !Query()) return false;
@@ -282,150 +266,61 @@ QByteArray TMySQLDataReader::InsertCR(const char* Data, qint64 Size) {
     return Out;
 }
 
-qint64 TMySQLDataReader::FillRecData() {
-    qint64 Size = 0;
-    TDbQuery* Q = Query();
-    if (!Q || Q->Eof()) return 0;
-    if (Q->FieldCount() != CellCount()) {
-        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
-                          .arg(Q->FieldCount())
-                          .arg(CellCount()),
-                      esFatal);
-        ErrorState = esFatal;
-        return Size;
-    }
+bool TMySQLDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
+    if (PutFixedNumber(C, I, F)) return true;
     const bool Converts = ConvertTo == cvtSQLSvr || ConvertTo == cvtOracle;
-    const bool EmptyIsNull = MatchNullToString();
-    for (int I = 0; I < CellCount(); ++I) {
-        TZelvoData& C = Cell(I);
-        Size += ZelvoCellHeadSize;
-        const TDbField F = Q->Field(I);
-        try {
-            if (F.IsNull()) {
-                C.Status = ZelvoCellNull;
-                C.ActualSz = 0;
-                continue;
-            }
-            C.Status = 0;
-            const int Code = C.ValType;
-            auto CopyRaw = [&] {
-                const qint64 N = F.DataSize();
-                char* To = ReserveCell(C, I, N);
-                qint64 At = 0;
-                if (N > 0)
-                    F.ReadPieces(
-                        [&](const char* Data, qint64 Len) {
-                            std::memcpy(To + At, Data, size_t(Len));
-                            At += Len;
-                            return true;
-                        },
-                        N);
-                C.ActualSz = qint32(At);
-            };
-            switch (Code) {
-            case 7: {
-                const auto V = qint8(F.AsInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 1);
-                break;
-            }
-            case 8: {
-                const auto V = qint16(F.AsInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 2);
-                break;
-            }
-            case 9: {
-                const auto V = qint32(F.AsInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 10: {
-                const qint64 V = F.AsInt64();
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 11: {
-                const auto V = quint8(F.AsUInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 1);
-                break;
-            }
-            case 12: {
-                const auto V = quint16(F.AsUInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 2);
-                break;
-            }
-            case 13: {
-                const auto V = quint32(F.AsUInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 14: {
-                const quint64 V = F.AsUInt64();
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 15: {
-                const auto V = float(F.AsFloat());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 16: {
-                const double V = F.AsFloat();
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 21: {
-                const qint32 V = IsZeroDate(F) ? ZeroDateDay : DayNumber(F.AsTimestamp());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 23: {
-                double V = double(qint64(ZeroDateDay) * MsPerDay);
-                if (!IsZeroDate(F)) {
-                    const TDbTimestamp Ts = F.AsTimestamp();
-                    V = double(qint64(DayNumber(Ts)) * MsPerDay + qint64(Ts.Hour) * 3600000 + Ts.Minute * 60000 +
-                               Ts.Second * 1000 + std::llround(Ts.Nanosecond / 1e6));
-                }
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 1:
-            case 2:
-                CopyRaw();
-                if (EmptyIsNull && C.ActualSz == 0 && FPlans[size_t(I)].NumForm[0] == 0) C.Status = ZelvoCellNull;
-                break;
-            case 31:
-            case 30:
-                CopyRaw();
-                if (EmptyIsNull && C.ActualSz == 0) C.Status = ZelvoCellNull;
-                if (Code == 31 && Converts && C.ActualSz > 0 && std::memchr(C.Value, '\n', size_t(C.ActualSz))) {
-                    const QByteArray Crlf = InsertCR(C.Value, C.ActualSz);
-                    SetCellBytes(C, I, Crlf.constData(), Crlf.size());
-                }
-                break;
-            case 27:
-            case 28:
-                CopyRaw();
-                break;
-            default:
-                FailRow(QStringLiteral("column %1 holds a value of an unhandled kind").arg(Q->FieldDef(I).Name));
-                return Size;
-            }
-            Size += C.ActualSz;
-        } catch (const std::exception& E) {
-            // The cell would keep the previous row's bytes: the pass ends instead.
-            FailRow(
-                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
-            C.Status = ZelvoCellNull;
-            C.ActualSz = 0;
-            return Size;
-        }
+    const int Code = C.ValType;
+    auto CopyRaw = [&] {
+        const qint64 N = F.DataSize();
+        char* To = ReserveCell(C, I, N);
+        qint64 At = 0;
+        if (N > 0)
+            F.ReadPieces(
+                [&](const char* Data, qint64 Len) {
+                    std::memcpy(To + At, Data, size_t(Len));
+                    At += Len;
+                    return true;
+                },
+                N);
+        C.ActualSz = qint32(At);
+    };
+    switch (Code) {
+    case 21: {
+        const qint32 V = IsZeroDate(F) ? ZeroDateDay : DayNumber(F.AsTimestamp());
+        SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
+        break;
     }
-    return Size;
+    case 23: {
+        const double V = IsZeroDate(F) ? double(qint64(ZeroDateDay) * MsPerDay) : DateTimeMs(F.AsTimestamp());
+        SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
+        break;
+    }
+    case 1:
+    case 2:
+        CopyRaw();
+        if (EmptyIsNull && C.ActualSz == 0 && FPlans[size_t(I)].NumForm[0] == 0) C.Status = ZelvoCellNull;
+        break;
+    case 31:
+    case 30:
+        CopyRaw();
+        if (EmptyIsNull && C.ActualSz == 0) C.Status = ZelvoCellNull;
+        if (Code == 31 && Converts && C.ActualSz > 0 && std::memchr(C.Value, '\n', size_t(C.ActualSz))) {
+            const QByteArray Crlf = InsertCR(C.Value, C.ActualSz);
+            SetCellBytes(C, I, Crlf.constData(), Crlf.size());
+        }
+        break;
+    case 27:
+    case 28:
+        CopyRaw();
+        break;
+    default:
+        FailRow(QStringLiteral("column %1 holds a value of an unhandled kind").arg(F.Name()));
+        return false;
+    }
+    return true;
 }
 
 void TMySQLDataReader::EndReader() {
-    Close();
-    SetQuery(nullptr);
     TBaseDataReader::EndReader();
     FDB = nullptr;
 }

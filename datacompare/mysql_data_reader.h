@@ -24,12 +24,8 @@ public:
     bool ValidateConnection() override;
     bool Prepare(TDCTable* Table) override;
     bool Open() override;
-    bool Close() override;
-    qint64 FillRecData() override;
     void EndReader() override;
     bool KnownStrTypes(int Code) const override;
-
-    TDbQuery* Q() const { return Query(); }
 
     // How a result column becomes a cell: its code and NumForm.
     struct TPlan {
@@ -41,6 +37,9 @@ public:
     TPlan PlanFor(const TDbFieldDef& Def) const;
     // Carriage returns before lone line feeds (values compared with SQL Server or Oracle).
     static QByteArray InsertCR(const char* Data, qint64 Size);
+
+protected:
+    bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
 
 private:
     QString KeyItem(const TDCColumn& Column, int QueryColumn) const;

@@ -8,8 +8,6 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 
-#include <cstring>
-
 namespace {
 
 const QString DNum = QStringLiteral("__DNum__");
@@ -195,14 +193,6 @@ bool TOracleDataReader::Open() {
     }
 }
 
-bool TOracleDataReader::Close() {
-    try {
-        if (Query()) Query()->Close();
-    } catch (...) {
-    }
-    return false;
-}
-
 bool TOracleDataReader::Prepare(TDCTable* Table) {
     TBaseDataReader::Prepare(Table);
     if (!Table || !Query()) return false;
@@ -252,78 +242,37 @@ void TOracleDataReader::BuildCells() {
     AllocateCells(Heads);
 }
 
-qint64 TOracleDataReader::FillRecData() {
-    qint64 Size = 0;
-    TDbQuery* Q = Query();
-    if (!Q || Q->Eof()) return 0;
-    if (Q->FieldCount() != CellCount()) {
-        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
-                          .arg(Q->FieldCount())
-                          .arg(CellCount()),
-                      esFatal);
-        ErrorState = esFatal;
-        return Size;
-    }
-    const bool EmptyIsNull = MatchNullToString();
-    for (int I = 0; I < CellCount(); ++I) {
-        TZelvoData& C = Cell(I);
-        Size += ZelvoCellHeadSize;
-        const TDbField F = Q->Field(I);
+bool TOracleDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
+    auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
+    const int Code = C.ValType;
+    if ((Code >= 1 && Code <= 6) || (Code >= 21 && Code <= 23) || Code == 31 || Code == 32 || Code == 38 ||
+        Code == 40) {
+        // The Oracle side's cells hold UTF-16 for every text, date and time stamp.
+        const QString S = F.AsString();
+        Put(S.constData(), S.size() * 2);
+        if (EmptyIsNull && S.isEmpty() && C.NumForm[0] == 0 && !(Code >= 21 && Code <= 23)) C.Status = ZelvoCellNull;
+    } else if (Code >= 7 && Code <= 14) {
+        const qint64 V = F.AsInt64();
+        const int Bytes =
+            Code == 7 || Code == 11 ? 1 : (Code == 8 || Code == 12 ? 2 : (Code == 9 || Code == 13 ? 4 : 8));
+        Put(&V, Bytes);
+    } else if (Code == 26) {
+        const quint8 V = F.AsBoolean() ? 1 : 0;
+        Put(&V, 1);
+    } else if (Code == 15 || Code == 16 || Code == 18) {
         try {
-            if (F.IsNull()) {
-                C.Status = ZelvoCellNull;
-                C.ActualSz = 0;
-                continue;
-            }
-            C.Status = 0;
-            auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
-            const int Code = C.ValType;
-            if ((Code >= 1 && Code <= 6) || (Code >= 21 && Code <= 23) || Code == 31 || Code == 32 || Code == 38 ||
-                Code == 40) {
-                // The Oracle side's cells hold UTF-16 for every text, date and time stamp.
-                const QString S = F.AsString();
-                Put(S.constData(), S.size() * 2);
-                if (EmptyIsNull && S.isEmpty() && C.NumForm[0] == 0 && !(Code >= 21 && Code <= 23))
-                    C.Status = ZelvoCellNull;
-            } else if (Code >= 7 && Code <= 14) {
-                const qint64 V = F.AsInt64();
-                const int Bytes =
-                    Code == 7 || Code == 11 ? 1 : (Code == 8 || Code == 12 ? 2 : (Code == 9 || Code == 13 ? 4 : 8));
-                Put(&V, Bytes);
-            } else if (Code == 26) {
-                const quint8 V = F.AsBoolean() ? 1 : 0;
-                Put(&V, 1);
-            } else if (Code == 15 || Code == 16 || Code == 18) {
-                try {
-                    const double V = F.AsFloat();
-                    Put(&V, 8);
-                } catch (const std::exception&) {
-                    C.ActualSz = 0;
-                }
-            } else if (Code >= 27 && Code <= 30) {
-                const QByteArray B = F.AsBytes();
-                Put(B.constData(), B.size());
-                if (Code == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
-            } else {
-                FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2")
-                            .arg(Q->FieldDef(I).Name)
-                            .arg(Code));
-                return Size;
-            }
-            Size += C.ActualSz;
-        } catch (const std::exception& E) {
-            FailRow(
-                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
-            C.Status = ZelvoCellNull;
+            const double V = F.AsFloat();
+            Put(&V, 8);
+        } catch (const std::exception&) {
             C.ActualSz = 0;
-            return Size;
         }
+    } else if (Code >= 27 && Code <= 30) {
+        const QByteArray B = F.AsBytes();
+        Put(B.constData(), B.size());
+        if (Code == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
+    } else {
+        FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2").arg(F.Name()).arg(Code));
+        return false;
     }
-    return Size;
-}
-
-void TOracleDataReader::EndReader() {
-    Close();
-    SetQuery(nullptr);
-    TBaseDataReader::EndReader();
+    return true;
 }

@@ -22,13 +22,12 @@ public:
     bool ValidateConnection() override;
     bool Prepare(TDCTable* Table) override;
     bool Open() override;
-    bool Close() override;
-    qint64 FillRecData() override;
-    void EndReader() override;
     bool KnownStrTypes(int Code) const override;
 
-    TDbQuery* Q() const { return Query(); }
     // A name in double quotes, a double quote inside doubled.
     static QString Quoted(const QString& Name);
     QString ColumnExpr(TDCColumn& Column);
+
+protected:
+    bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
 };

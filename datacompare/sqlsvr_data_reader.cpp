@@ -8,34 +8,13 @@
 #include "platform/dac/db_query.h"
 #include "sqlserver/connect/sql_physical_connect.h"
 
-#include <QDate>
-
-#include <cmath>
-#include <cstring>
-
 namespace {
 
-constexpr qint64 MsPerDay = 86400000;
 const QString DNum = QStringLiteral("__DNum__");
 
-qint32 DayNumber(const TDbTimestamp& Ts) {
-    return qint32(QDate(Ts.Year, Ts.Month, Ts.Day).toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1);
-}
-
+// The text kinds that take a collation.
 bool IsCharKind(TDbFieldKind K) {
-    switch (K) {
-    case TDbFieldKind::String:
-    case TDbFieldKind::ExtString:
-    case TDbFieldKind::WideString:
-    case TDbFieldKind::ExtWideString:
-    case TDbFieldKind::FixedChar:
-    case TDbFieldKind::FixedWideChar:
-    case TDbFieldKind::Memo:
-    case TDbFieldKind::WideMemo:
-        return true;
-    default:
-        return false;
-    }
+    return IsDbTextKind(K) && K != TDbFieldKind::Guid && K != TDbFieldKind::Xml;
 }
 
 bool IsWideKind(TDbFieldKind K) {
@@ -224,14 +203,6 @@ bool TSQLSvrDataReader::Open() {
     }
 }
 
-bool TSQLSvrDataReader::Close() {
-    try {
-        if (Query()) Query()->Close();
-    } catch (...) {
-    }
-    return false;
-}
-
 bool TSQLSvrDataReader::Prepare(TDCTable* Table) {
     TBaseDataReader::Prepare(Table);
     if (!Table || !Query()) return false;
@@ -285,179 +256,90 @@ void TSQLSvrDataReader::BuildCells() {
     AllocateCells(Heads);
 }
 
-qint64 TSQLSvrDataReader::FillRecData() {
-    qint64 Size = 0;
-    TDbQuery* Q = Query();
-    if (!Q || Q->Eof()) return 0;
-    if (Q->FieldCount() != CellCount()) {
-        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
-                          .arg(Q->FieldCount())
-                          .arg(CellCount()),
-                      esFatal);
-        ErrorState = esFatal;
-        return Size;
+bool TSQLSvrDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
+    if (PutFixedNumber(C, I, F)) return true;
+    auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
+    auto Utf8 = [&] {
+        const QByteArray B = F.AsString().toUtf8();
+        Put(B.constData(), B.size());
+        if (EmptyIsNull && B.isEmpty() && C.NumForm[0] == 0) C.Status = ZelvoCellNull;
+    };
+    auto Utf16 = [&](bool EmptyNull) {
+        const QString S = F.AsString();
+        Put(S.constData(), S.size() * 2);
+        if (EmptyNull && EmptyIsNull && S.isEmpty()) C.Status = ZelvoCellNull;
+    };
+    switch (C.ValType) {
+    case 1:
+    case 2:
+    case 5:
+    case 38:
+        Utf8();
+        break;
+    case 3:
+    case 4:
+    case 6:
+        Utf16(true);
+        break;
+    case 31:
+        Utf8();
+        break;
+    case 32:
+    case 40:
+        Utf16(true);
+        break;
+    case 26: {
+        const quint8 V = F.AsBoolean() ? 1 : 0;
+        Put(&V, 1);
+        break;
     }
-    const bool EmptyIsNull = MatchNullToString();
-    for (int I = 0; I < CellCount(); ++I) {
-        TZelvoData& C = Cell(I);
-        Size += ZelvoCellHeadSize;
-        const TDbField F = Q->Field(I);
-        try {
-            if (F.IsNull()) {
-                C.Status = ZelvoCellNull;
-                C.ActualSz = 0;
-                continue;
-            }
-            C.Status = 0;
-            auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
-            auto Utf8 = [&] {
-                const QByteArray B = F.AsString().toUtf8();
-                Put(B.constData(), B.size());
-                if (EmptyIsNull && B.isEmpty() && C.NumForm[0] == 0) C.Status = ZelvoCellNull;
-            };
-            auto Utf16 = [&](bool EmptyNull) {
-                const QString S = F.AsString();
-                Put(S.constData(), S.size() * 2);
-                if (EmptyNull && EmptyIsNull && S.isEmpty()) C.Status = ZelvoCellNull;
-            };
-            switch (C.ValType) {
-            case 1:
-            case 2:
-            case 5:
-            case 38:
-                Utf8();
-                break;
-            case 3:
-            case 4:
-            case 6:
-                Utf16(true);
-                break;
-            case 31:
-                Utf8();
-                break;
-            case 32:
-            case 40:
-                Utf16(true);
-                break;
-            case 7: {
-                const auto V = qint8(F.AsInt64());
-                Put(&V, 1);
-                break;
-            }
-            case 8: {
-                const auto V = qint16(F.AsInt64());
-                Put(&V, 2);
-                break;
-            }
-            case 9: {
-                const auto V = qint32(F.AsInt64());
-                Put(&V, 4);
-                break;
-            }
-            case 10: {
-                const qint64 V = F.AsInt64();
-                Put(&V, 8);
-                break;
-            }
-            case 11: {
-                const auto V = quint8(F.AsUInt64());
-                Put(&V, 1);
-                break;
-            }
-            case 12: {
-                const auto V = quint16(F.AsUInt64());
-                Put(&V, 2);
-                break;
-            }
-            case 13: {
-                const auto V = quint32(F.AsUInt64());
-                Put(&V, 4);
-                break;
-            }
-            case 14: {
-                const quint64 V = F.AsUInt64();
-                Put(&V, 8);
-                break;
-            }
-            case 26: {
-                const quint8 V = F.AsBoolean() ? 1 : 0;
-                Put(&V, 1);
-                break;
-            }
-            case 15: {
-                const auto V = float(F.AsFloat());
-                Put(&V, 4);
-                break;
-            }
-            case 16:
-            case 17:
-            case 18: {
-                const double V = F.AsFloat();
-                Put(&V, 8);
-                break;
-            }
-            case 21: {
-                const qint32 V = DayNumber(F.AsTimestamp());
-                Put(&V, 4);
-                break;
-            }
-            case 22: {
-                const TDbTimestamp Ts = F.AsTimestamp();
-                const qint32 V = qint32(Ts.Hour * 3600000 + Ts.Minute * 60000 + Ts.Second * 1000 +
-                                        std::llround(Ts.Nanosecond / 1e6));
-                Put(&V, 4);
-                break;
-            }
-            case 23: {
-                const TDbTimestamp Ts = F.AsTimestamp();
-                const double V = double(qint64(DayNumber(Ts)) * MsPerDay + qint64(Ts.Hour) * 3600000 +
-                                        Ts.Minute * 60000 + Ts.Second * 1000 + std::llround(Ts.Nanosecond / 1e6));
-                Put(&V, 8);
-                break;
-            }
-            case 27:
-            case 28:
-            case 29:
-            case 30: {
-                const QByteArray B = F.AsBytes();
-                Put(B.constData(), B.size());
-                if (C.ValType == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
-                break;
-            }
-            case 33: {
-                const TDbFieldKind K = F.VariantKind();
-                if (IsDbBinaryKind(K)) {
-                    const QByteArray B = F.AsBytes();
-                    Put(B.constData(), B.size());
-                    C.NumForm[0] = 9;
-                } else {
-                    const QString S = F.AsString();
-                    Put(S.constData(), S.size() * 2);
-                    C.NumForm[0] = quint8(qMin(int(K), 8));
-                    C.NumForm[1] = 0;
-                }
-                break;
-            }
-            default:
-                FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2")
-                            .arg(Q->FieldDef(I).Name)
-                            .arg(C.ValType));
-                return Size;
-            }
-            Size += C.ActualSz;
-        } catch (const std::exception& E) {
-            FailRow(
-                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
-            C.Status = ZelvoCellNull;
-            C.ActualSz = 0;
-            return Size;
+    case 17:
+    case 18: {
+        const double V = F.AsFloat();
+        Put(&V, 8);
+        break;
+    }
+    case 21: {
+        const qint32 V = DayNumber(F.AsTimestamp());
+        Put(&V, 4);
+        break;
+    }
+    case 22: {
+        const qint32 V = TimeOfDayMs(F.AsTimestamp());
+        Put(&V, 4);
+        break;
+    }
+    case 23: {
+        const double V = DateTimeMs(F.AsTimestamp());
+        Put(&V, 8);
+        break;
+    }
+    case 27:
+    case 28:
+    case 29:
+    case 30: {
+        const QByteArray B = F.AsBytes();
+        Put(B.constData(), B.size());
+        if (C.ValType == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
+        break;
+    }
+    case 33: {
+        const TDbFieldKind K = F.VariantKind();
+        if (IsDbBinaryKind(K)) {
+            const QByteArray B = F.AsBytes();
+            Put(B.constData(), B.size());
+            C.NumForm[0] = 9;
+        } else {
+            const QString S = F.AsString();
+            Put(S.constData(), S.size() * 2);
+            C.NumForm[0] = quint8(qMin(int(K), 8));
+            C.NumForm[1] = 0;
         }
+        break;
     }
-    return Size;
-}
-
-void TSQLSvrDataReader::EndReader() {
-    Close();
-    SetQuery(nullptr);
-    TBaseDataReader::EndReader();
+    default:
+        FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2").arg(F.Name()).arg(C.ValType));
+        return false;
+    }
+    return true;
 }

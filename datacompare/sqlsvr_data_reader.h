@@ -22,16 +22,15 @@ public:
     bool ValidateConnection() override;
     bool Prepare(TDCTable* Table) override;
     bool Open() override;
-    bool Close() override;
-    qint64 FillRecData() override;
-    void EndReader() override;
     bool KnownStrTypes(int Code) const override;
 
-    TDbQuery* Q() const { return Query(); }
     // A bracketed name, a closing bracket inside doubled.
     static QString Bracketed(const QString& Name);
     // The select expression of one mapped column (it may set the column's conversion text to a cast).
     QString ColumnExpr(TDCColumn& Column);
+
+protected:
+    bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
 
 private:
     QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
