@@ -53,11 +53,15 @@ bool TBaseDataReader::ValidateConnection() {
         if (PhysConnect->OpenConnection(Connection)) return PhysConnect->IsSupported();
         ErrorResponse(PhysConnect->ErrorMsg(), esFatal);
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
     }
     return false;
+}
+
+void TBaseDataReader::ConnectFailed(const std::exception& E) {
+    ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
+                      .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
+                  esFatal);
 }
 
 bool TBaseDataReader::Prepare(TDCTable* Table) {
@@ -67,11 +71,91 @@ bool TBaseDataReader::Prepare(TDCTable* Table) {
     TotalRowsAvail = false;
     CurTotalRows = 0;
     CurrentTableRow = 0;
-    return false;
+    if (!Query()) return false;
+    FProbeDefs.clear();
+    FCurQuery = BuildSelect(true);
+    if (!Open()) {
+        ErrorResponse(ProbeOpenFailText(), esBad);
+        return false;
+    }
+    FProbeDefs = Query()->FieldDefs();
+    if (!CheckColumns(Table)) {
+        Close();
+        ErrorResponse(ProbeColumnsFailText(), esBad);
+        return false;
+    }
+    RowEstimate(Table);
+    FCurQuery = BuildSelect(false);
+    if (!Open()) {
+        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
+        return false;
+    }
+    BuildCells();
+    return ErrorState != esFatal;
+}
+
+QString TBaseDataReader::ProbeOpenFailText() const {
+    return QStringLiteral("Source query failed for %1").arg(SideTable());
+}
+
+QString TBaseDataReader::ProbeColumnsFailText() const {
+    return QStringLiteral("Source query failed for %1 %2").arg(SideTable(), PhysConnect->ErrorMsg());
 }
 
 bool TBaseDataReader::Open() {
-    return false;
+    if (!Query()) return false;
+    try {
+        RunCurQuery();
+        return true;
+    } catch (const std::exception& E) {
+        LastErrorMgr = ExceptionText(E);
+        ErrorResponse(QStringLiteral("Cannot open query to %1|%2")
+                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
+                      esBad);
+        return false;
+    }
+}
+
+void TBaseDataReader::RunCurQuery() {
+    Query()->SetText(FCurQuery);
+    Query()->SetTrimFixedChar(TrimFixedChar());
+    Query()->SetTrimVarChar(TrimVarChar());
+    Query()->Open();
+}
+
+bool TBaseDataReader::TrimFixedChar() const {
+    return HasMySQL || RightTrimColumns();
+}
+
+bool TBaseDataReader::TrimVarChar() const {
+    return RightTrimColumns();
+}
+
+bool TBaseDataReader::EstimateRows(const QString& Sql, const QVariantList& Params) {
+    Close();
+    TotalRowsAvail = false;
+    CurTotalRows = 0;
+    try {
+        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
+        E->SetText(Sql);
+        E->Params() = Params;
+        E->Open();
+        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
+        E->Close();
+        TotalRowsAvail = true;
+    } catch (...) {
+        TotalRowsAvail = false;
+    }
+    return TotalRowsAvail;
+}
+
+QString TBaseDataReader::OrderByClause(std::vector<std::pair<int, QString>> Keys) {
+    if (Keys.empty()) return QString();
+    std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    QStringList Order;
+    for (const auto& K : Keys)
+        Order << K.second;
+    return QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
 }
 
 bool TBaseDataReader::Close() {

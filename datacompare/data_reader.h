@@ -3,7 +3,9 @@
 #include "core/base/model_types.h"
 #include "datacompare/dc_cell.h"
 #include "jobs/data_work.h"
+#include "platform/dac/db_types.h"
 
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -63,7 +65,10 @@ public:
     virtual bool RowEstimate(TDCTable* Table);
     virtual bool CheckColumns(TDCTable* Table);
     virtual bool ValidateConnection();
+    // Probes the table with one row, checks its columns, estimates its rows and opens the ordered pass; without a
+    // query it only resets the pass.
     virtual bool Prepare(TDCTable* Table);
+    // Runs the current query; a failure is alerted.
     virtual bool Open();
     // Closes the query, if any.
     virtual bool Close();
@@ -115,6 +120,19 @@ protected:
     static qint32 TimeOfDayMs(const TDbTimestamp& Ts);
     static double DateTimeMs(const TDbTimestamp& Ts);
     static constexpr qint64 MsPerDay = 86400000;
+    // The alert of a connection whose set-up failed.
+    void ConnectFailed(const std::exception& E);
+    // Runs the current query with the kind's trimming; throws on failure.
+    void RunCurQuery();
+    virtual bool TrimFixedChar() const;
+    virtual bool TrimVarChar() const;
+    // What Prepare alerts when the probe does not open, or opens without columns.
+    virtual QString ProbeOpenFailText() const;
+    virtual QString ProbeColumnsFailText() const;
+    // The table's row count from a catalog query of one value; false where it cannot be had.
+    bool EstimateRows(const QString& Sql, const QVariantList& Params);
+    // " ORDER BY" and the key items by their place in the key; empty without keys.
+    static QString OrderByClause(std::vector<std::pair<int, QString>> Keys);
     void SetQuery(std::unique_ptr<TDbQuery> Q);
     // Makes Count cells, each with its code and a buffer of Size bytes; the engine's list points at them.
     void AllocateCells(const std::vector<TZelvoData>& Heads);
@@ -129,6 +147,8 @@ protected:
 
     TDCTable* FTableItem = nullptr;
     QString FCurQuery;
+    // The probe's columns: they tell how the keys are ordered.
+    QList<TDbFieldDef> FProbeDefs;
 
 private:
     std::unique_ptr<TDbQuery> FQuery;

@@ -131,13 +131,7 @@ QString TMySQLDataReader::BuildSelect(bool TopOne) {
     QString Sql =
         QStringLiteral("SELECT %1 FROM %2 ").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
-    if (!TopOne && !Keys.empty()) {
-        std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-        QStringList Order;
-        for (const auto& K : Keys)
-            Order << K.second;
-        Sql += QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
-    }
+    if (!TopOne) Sql += OrderByClause(std::move(Keys));
     if (TopOne) Sql += QStringLiteral(" LIMIT 1 ");
     return Sql;
 }
@@ -155,9 +149,7 @@ bool TMySQLDataReader::ValidateConnection() {
         FDB->Execute(QStringLiteral("SET time_zone = '+00:00'"));
         SetQuery(PhysConnect->CreateQuery());
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
         return false;
     }
     return true;
@@ -174,30 +166,15 @@ bool TMySQLDataReader::CheckColumns(TDCTable*) {
 }
 
 bool TMySQLDataReader::RowEstimate(TDCTable*) {
-    Close();
-    TotalRowsAvail = false;
-    CurTotalRows = 0;
-    try {
-        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
-        E->SetText(QStringLiteral("select TABLE_ROWS from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = ? and "
-                                  "TABLE_NAME = ?"));
-        E->Params() << (SideOwner().isEmpty() && Connection ? Connection->ReadDatabase() : SideOwner()) << SideTable();
-        E->Open();
-        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
-        E->Close();
-        TotalRowsAvail = true;
-    } catch (...) {
-        TotalRowsAvail = false;
-    }
-    return TotalRowsAvail;
+    return EstimateRows(
+        QStringLiteral("select TABLE_ROWS from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = ? and "
+                       "TABLE_NAME = ?"),
+        {(SideOwner().isEmpty() && Connection ? Connection->ReadDatabase() : SideOwner()), SideTable()});
 }
 
 bool TMySQLDataReader::Open() {
     try {
-        Query()->SetText(FCurQuery);
-        Query()->SetTrimFixedChar(RightTrimColumns());
-        Query()->SetTrimVarChar(RightTrimColumns());
-        Query()->Open();
+        RunCurQuery();
         return true;
     } catch (const std::exception& E) {
         LastErrorMgr = QStringLiteral("Cannot open query to %1|%2")
@@ -207,30 +184,17 @@ bool TMySQLDataReader::Open() {
     }
 }
 
-bool TMySQLDataReader::Prepare(TDCTable* Table) {
-    TBaseDataReader::Prepare(Table);
-    if (!Table || !Query()) return false;
-    FProbeDefs.clear();
-    FCurQuery = BuildSelect(true);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1\r\n%2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    FProbeDefs = Query()->FieldDefs();
-    if (!CheckColumns(Table)) {
-        Close();
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), QStringLiteral("no columns")),
-                      esBad);
-        return false;
-    }
-    RowEstimate(Table);
-    FCurQuery = BuildSelect(false);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    BuildCells();
-    return ErrorState != esFatal;
+bool TMySQLDataReader::TrimFixedChar() const {
+    return RightTrimColumns();
+}
+
+// The open failure is not alerted on its own: the probe's alert carries it.
+QString TMySQLDataReader::ProbeOpenFailText() const {
+    return QStringLiteral("Source query failed for %1\r\n%2").arg(SideTable(), LastErrorMgr);
+}
+
+QString TMySQLDataReader::ProbeColumnsFailText() const {
+    return QStringLiteral("Source query failed for %1 %2").arg(SideTable(), QStringLiteral("no columns"));
 }
 
 void TMySQLDataReader::BuildCells() {

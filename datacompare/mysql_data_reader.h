@@ -4,8 +4,6 @@
 
 #include "platform/dac/db_types.h"
 
-#include <QList>
-
 class TDbConnection;
 
 // The MySQL and MariaDB side. Rows stream from the server; character keys are ordered by code point without pad
@@ -22,7 +20,6 @@ public:
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
-    bool Prepare(TDCTable* Table) override;
     bool Open() override;
     void EndReader() override;
     bool KnownStrTypes(int Code) const override;
@@ -40,12 +37,13 @@ public:
 
 protected:
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
+    bool TrimFixedChar() const override;
+    QString ProbeOpenFailText() const override;
+    QString ProbeColumnsFailText() const override;
 
 private:
     QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
 
     TDbConnection* FDB = nullptr;
-    // The probe's columns: they tell which keys order by their text.
-    QList<TDbFieldDef> FProbeDefs;
     std::vector<TPlan> FPlans;
 };

@@ -99,13 +99,7 @@ QString TOracleDataReader::BuildSelect(bool TopOne) {
     } else if (!Filter.isEmpty()) {
         Sql += QStringLiteral("WHERE %1").arg(Filter);
     }
-    if (!TopOne && !Keys.empty()) {
-        std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-        QStringList Order;
-        for (const auto& K : Keys)
-            Order << K.second;
-        Sql += QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
-    }
+    if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;
 }
 
@@ -118,9 +112,7 @@ bool TOracleDataReader::ValidateConnection() {
         Query()->Connection().Execute(QStringLiteral("ALTER SESSION SET NLS_SORT = BINARY"));
         Query()->Connection().Execute(QStringLiteral("ALTER SESSION SET NLS_COMP = BINARY"));
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
         return false;
     }
     return true;
@@ -159,61 +151,13 @@ bool TOracleDataReader::CheckColumns(TDCTable* Table) {
 }
 
 bool TOracleDataReader::RowEstimate(TDCTable*) {
-    Close();
-    TotalRowsAvail = false;
-    CurTotalRows = 0;
-    try {
-        // The table's own statistics: an index's count is no row count, and a table without index has none.
-        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
-        E->SetText(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?"));
-        E->Params() << SideOwner() << SideTable();
-        E->Open();
-        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
-        E->Close();
-        TotalRowsAvail = true;
-    } catch (...) {
-        TotalRowsAvail = false;
-    }
-    return TotalRowsAvail;
+    // The table's own statistics: an index's count is no row count, and a table without index has none.
+    return EstimateRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?"),
+                        {SideOwner(), SideTable()});
 }
 
-bool TOracleDataReader::Open() {
-    try {
-        Query()->SetText(FCurQuery);
-        Query()->SetTrimFixedChar(HasMySQL || RightTrimColumns());
-        Query()->SetTrimVarChar(false);
-        Query()->Open();
-        return true;
-    } catch (const std::exception& E) {
-        LastErrorMgr = ExceptionText(E);
-        ErrorResponse(QStringLiteral("Cannot open query to %1|%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esBad);
-        return false;
-    }
-}
-
-bool TOracleDataReader::Prepare(TDCTable* Table) {
-    TBaseDataReader::Prepare(Table);
-    if (!Table || !Query()) return false;
-    FCurQuery = BuildSelect(true);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1").arg(SideTable()), esBad);
-        return false;
-    }
-    if (!CheckColumns(Table)) {
-        Close();
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), PhysConnect->ErrorMsg()), esBad);
-        return false;
-    }
-    RowEstimate(Table);
-    FCurQuery = BuildSelect(false);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    BuildCells();
-    return ErrorState != esFatal;
+bool TOracleDataReader::TrimVarChar() const {
+    return false;
 }
 
 void TOracleDataReader::BuildCells() {

@@ -2,10 +2,6 @@
 
 #include "datacompare/data_reader.h"
 
-#include "platform/dac/db_types.h"
-
-#include <QList>
-
 // The Oracle side: numbers read through TO_CHAR as their exact text, every text, date and time stamp as UTF-16
 // text, names in double quotes, and the session sorting by binary value so the key order is the engine's.
 class TOracleDataReader : public TBaseDataReader {
@@ -20,8 +16,6 @@ public:
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
-    bool Prepare(TDCTable* Table) override;
-    bool Open() override;
     bool KnownStrTypes(int Code) const override;
 
     // A name in double quotes, a double quote inside doubled.
@@ -30,4 +24,5 @@ public:
 
 protected:
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
+    bool TrimVarChar() const override;
 };

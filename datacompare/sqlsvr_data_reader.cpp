@@ -105,13 +105,7 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     Sql += QStringLiteral("%1 FROM %2 WITH (NOLOCK)")
                .arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
-    if (!TopOne && !Keys.empty()) {
-        std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-        QStringList Order;
-        for (const auto& K : Keys)
-            Order << K.second;
-        Sql += QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
-    }
+    if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;
 }
 
@@ -120,9 +114,7 @@ bool TSQLSvrDataReader::ValidateConnection() {
     try {
         SetQuery(PhysConnect->CreateQuery());
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
         return false;
     }
     return true;
@@ -170,62 +162,8 @@ bool TSQLSvrDataReader::CheckColumns(TDCTable* Table) {
 }
 
 bool TSQLSvrDataReader::RowEstimate(TDCTable*) {
-    Close();
-    TotalRowsAvail = false;
-    CurTotalRows = 0;
-    try {
-        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
-        E->SetText(QStringLiteral("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2"));
-        E->Params() << QuotedName(SideOwner(), SideTable());
-        E->Open();
-        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
-        E->Close();
-        TotalRowsAvail = true;
-    } catch (...) {
-        TotalRowsAvail = false;
-    }
-    return TotalRowsAvail;
-}
-
-bool TSQLSvrDataReader::Open() {
-    try {
-        Query()->SetText(FCurQuery);
-        Query()->SetTrimFixedChar(HasMySQL || RightTrimColumns());
-        Query()->SetTrimVarChar(RightTrimColumns());
-        Query()->Open();
-        return true;
-    } catch (const std::exception& E) {
-        LastErrorMgr = ExceptionText(E);
-        ErrorResponse(QStringLiteral("Cannot open query to %1|%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esBad);
-        return false;
-    }
-}
-
-bool TSQLSvrDataReader::Prepare(TDCTable* Table) {
-    TBaseDataReader::Prepare(Table);
-    if (!Table || !Query()) return false;
-    FProbeDefs.clear();
-    FCurQuery = BuildSelect(true);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1").arg(SideTable()), esBad);
-        return false;
-    }
-    FProbeDefs = Query()->FieldDefs();
-    if (!CheckColumns(Table)) {
-        Close();
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), PhysConnect->ErrorMsg()), esBad);
-        return false;
-    }
-    RowEstimate(Table);
-    FCurQuery = BuildSelect(false);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    BuildCells();
-    return ErrorState != esFatal;
+    return EstimateRows(QStringLiteral("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2"),
+                        {QuotedName(SideOwner(), SideTable())});
 }
 
 void TSQLSvrDataReader::BuildCells() {

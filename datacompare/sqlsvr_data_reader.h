@@ -2,10 +2,6 @@
 
 #include "datacompare/data_reader.h"
 
-#include "platform/dac/db_types.h"
-
-#include <QList>
-
 // The SQL Server side: reads WITH (NOLOCK), numbers and dates of more precision than a double or the
 // millisecond value as their text, character keys ordered by code point (Latin1_General_BIN2 over the Unicode
 // text), and columns missing from the probe noted once and left out.
@@ -20,8 +16,6 @@ public:
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
-    bool Prepare(TDCTable* Table) override;
-    bool Open() override;
     bool KnownStrTypes(int Code) const override;
 
     // A bracketed name, a closing bracket inside doubled.
@@ -34,6 +28,4 @@ protected:
 
 private:
     QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
-
-    QList<TDbFieldDef> FProbeDefs;
 };
