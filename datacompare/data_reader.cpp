@@ -16,6 +16,8 @@
 #include <cmath>
 #include <cstring>
 
+const QString TBaseDataReader::DNum = QStringLiteral("__DNum__");
+
 bool HasPlainValueCell(const TDCColumn& Column) {
     return Column.SrcOC && Column.TgtOC;
 }
@@ -147,6 +149,47 @@ bool TBaseDataReader::EstimateRows(const QString& Sql, const QVariantList& Param
         TotalRowsAvail = false;
     }
     return TotalRowsAvail;
+}
+
+bool TBaseDataReader::ProbeHasFields() {
+    if (Query()->FieldCount() != 0) return true;
+    if (CurrentResult)
+        CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
+                                              : QStringLiteral("The Source Table field count is zero"));
+    return false;
+}
+
+void TBaseDataReader::DropMissingColumns(TDCTable& Table, const std::function<QString(const TDCColumn&)>& WantName,
+                                         const std::function<bool(const TDbFieldDef&, const QString&)>& Brings) {
+    TDC_Columns* Cols = Table.MappedCols();
+    for (int I = 0; I < Cols->Count(); ++I) {
+        TDCColumn& C = *Cols->GetItem(I);
+        // A column found missing before is not asked for, nor noted again.
+        if (!C.Active()) continue;
+        const QString Want = WantName(C);
+        bool Found = false;
+        for (const TDbFieldDef& D : Query()->FieldDefs())
+            if (Brings(D, Want)) {
+                Found = true;
+                break;
+            }
+        if (Found || HasPlainValueCell(C)) continue;
+        if (!SideCvt(C).contains(Want))
+            CurrentResult->ConvertError << (IsTgt ? QStringLiteral("Target Column %1 not found")
+                                                  : QStringLiteral("Source Column %1 not found"))
+                                               .arg(Want);
+        C.Lost = true;
+    }
+}
+
+QString TBaseDataReader::WithoutDNum(QString Name) {
+    if (const qsizetype At = Name.indexOf(DNum); At >= 0) Name.remove(At, DNum.size());
+    return Name;
+}
+
+QString TBaseDataReader::Qualified(const QString& Owner, const QString& Name, QString (*Quote)(const QString&)) {
+    if (Owner.isEmpty()) return Quote(Name);
+    return Quote(Owner) + QLatin1Char('.') + Quote(Name);
 }
 
 QString TBaseDataReader::OrderByClause(std::vector<std::pair<int, QString>> Keys) {

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -129,6 +130,17 @@ protected:
     // What Prepare alerts when the probe does not open, or opens without columns.
     virtual QString ProbeOpenFailText() const;
     virtual QString ProbeColumnsFailText() const;
+    // False, noted in the result, where the probe brings no columns.
+    bool ProbeHasFields();
+    // Marks the active mapped columns the probe does not bring (Brings finds none for the column's WantName) as lost,
+    // noting those no conversion names; a column with a plain value cell is kept. Needs the current result.
+    void DropMissingColumns(TDCTable& Table, const std::function<QString(const TDCColumn&)>& WantName,
+                            const std::function<bool(const TDbFieldDef&, const QString&)>& Brings);
+    // The alias mark of a value read as its exact text, and a name without it.
+    static const QString DNum;
+    static QString WithoutDNum(QString Name);
+    // Owner.Name, each quoted by Quote; the bare name without an owner.
+    static QString Qualified(const QString& Owner, const QString& Name, QString (*Quote)(const QString&));
     // The table's row count from a catalog query of one value; false where it cannot be had.
     bool EstimateRows(const QString& Sql, const QVariantList& Params);
     // " ORDER BY" and the key items by their place in the key; empty without keys.

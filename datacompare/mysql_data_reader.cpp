@@ -32,8 +32,7 @@ bool IsZeroDate(const TDbField& F) {
 } // namespace
 
 QString TMySQLDataReader::QuotedName(const QString& Owner, const QString& Name) const {
-    if (Owner.isEmpty()) return MySQLBackQuoted(Name);
-    return MySQLBackQuoted(Owner) + QLatin1Char('.') + MySQLBackQuoted(Name);
+    return Qualified(Owner, Name, &MySQLBackQuoted);
 }
 
 bool TMySQLDataReader::KnownStrTypes(int Code) const {
@@ -156,13 +155,7 @@ bool TMySQLDataReader::ValidateConnection() {
 }
 
 bool TMySQLDataReader::CheckColumns(TDCTable*) {
-    if (Query()->FieldCount() == 0) {
-        if (CurrentResult)
-            CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
-                                                  : QStringLiteral("The Source Table field count is zero"));
-        return false;
-    }
-    return true;
+    return ProbeHasFields();
 }
 
 bool TMySQLDataReader::RowEstimate(TDCTable*) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString DNum = QStringLiteral("__DNum__");
-
 QString Unquoted(const QString& Name) {
     return QString(Name).remove(QLatin1Char('"'));
 }
@@ -24,8 +22,7 @@ QString TOracleDataReader::Quoted(const QString& Name) {
 
 QString TOracleDataReader::QuotedName(const QString& Owner, const QString& Name) const {
     // Bare names would be folded to upper case and could not hold a blank or a quote.
-    if (Owner.isEmpty()) return Quoted(Name);
-    return Quoted(Owner) + QLatin1Char('.') + Quoted(Name);
+    return Qualified(Owner, Name, &Quoted);
 }
 
 bool TOracleDataReader::KnownStrTypes(int Code) const {
@@ -120,33 +117,14 @@ bool TOracleDataReader::ValidateConnection() {
 
 bool TOracleDataReader::CheckColumns(TDCTable* Table) {
     if (!CurrentResult || !Table) return false;
-    if (Query()->FieldCount() == 0) {
-        CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
-                                              : QStringLiteral("The Source Table field count is zero"));
-        return false;
-    }
-    TDC_Columns* Cols = Table->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        if (!C.Active()) continue;
-        const QString Want = Unquoted(SideColumn(C)).trimmed();
-        bool Found = false;
-        for (const TDbFieldDef& D : Query()->FieldDefs()) {
-            QString N = Unquoted(D.Name);
-            if (const qsizetype At = N.indexOf(DNum); At >= 0) N.remove(At, DNum.size());
+    if (!ProbeHasFields()) return false;
+    DropMissingColumns(
+        *Table, [&](const TDCColumn& C) { return Unquoted(SideColumn(C)).trimmed(); },
+        [](const TDbFieldDef& D, const QString& Want) {
+            const QString N = WithoutDNum(Unquoted(D.Name));
             // An alias cut to 30 characters names the column by its start.
-            if (N == Want || (D.Name.startsWith(DNum) && D.Name.size() == 30 && Want.startsWith(N))) {
-                Found = true;
-                break;
-            }
-        }
-        if (Found || HasPlainValueCell(C)) continue;
-        if (!SideCvt(C).contains(Want))
-            CurrentResult->ConvertError << (IsTgt ? QStringLiteral("Target Column %1 not found")
-                                                  : QStringLiteral("Source Column %1 not found"))
-                                               .arg(Want);
-        C.Lost = true;
-    }
+            return N == Want || (D.Name.startsWith(DNum) && D.Name.size() == 30 && Want.startsWith(N));
+        });
     return true;
 }
 

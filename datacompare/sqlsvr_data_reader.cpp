@@ -10,8 +10,6 @@
 
 namespace {
 
-const QString DNum = QStringLiteral("__DNum__");
-
 // The text kinds that take a collation.
 bool IsCharKind(TDbFieldKind K) {
     return IsDbTextKind(K) && K != TDbFieldKind::Guid && K != TDbFieldKind::Xml;
@@ -29,8 +27,7 @@ QString TSQLSvrDataReader::Bracketed(const QString& Name) {
 }
 
 QString TSQLSvrDataReader::QuotedName(const QString& Owner, const QString& Name) const {
-    if (Owner.isEmpty()) return Bracketed(Name);
-    return Bracketed(Owner) + QLatin1Char('.') + Bracketed(Name);
+    return Qualified(Owner, Name, &Bracketed);
 }
 
 bool TSQLSvrDataReader::KnownStrTypes(int Code) const {
@@ -129,35 +126,10 @@ bool TSQLSvrDataReader::CheckColumns(TDCTable* Table) {
                                                           "inserting data.")
                                                .arg(Table->TgtOwner, Table->TgtTable);
     }
-    if (Query()->FieldCount() == 0) {
-        CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
-                                              : QStringLiteral("The Source Table field count is zero"));
-        return false;
-    }
-    TDC_Columns* Cols = Table->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        // A column found missing before is not asked for, nor noted again.
-        if (!C.Active()) continue;
-        const QString Want = SideColumn(C).trimmed();
-        bool Found = false;
-        for (const TDbFieldDef& D : Query()->FieldDefs()) {
-            QString N = D.Name;
-            if (const qsizetype At = N.indexOf(DNum); At >= 0) N.remove(At, DNum.size());
-            if (N == Want) {
-                Found = true;
-                break;
-            }
-        }
-        if (Found) continue;
-        if (!HasPlainValueCell(C)) {
-            if (!SideCvt(C).contains(Want))
-                CurrentResult->ConvertError << (IsTgt ? QStringLiteral("Target Column %1 not found")
-                                                      : QStringLiteral("Source Column %1 not found"))
-                                                   .arg(Want);
-            C.Lost = true;
-        }
-    }
+    if (!ProbeHasFields()) return false;
+    DropMissingColumns(
+        *Table, [&](const TDCColumn& C) { return SideColumn(C).trimmed(); },
+        [](const TDbFieldDef& D, const QString& Want) { return WithoutDNum(D.Name) == Want; });
     return true;
 }
 
