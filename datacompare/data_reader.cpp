@@ -38,6 +38,19 @@ QString TBaseDataReader::BuildSelect(bool) {
 
 void TBaseDataReader::BuildCells() {
     ClearData();
+    ErrorState = esNone;
+    if (!Query() || !Query()->Active()) return;
+    std::vector<TZelvoData> Heads;
+    for (const TDbFieldDef& D : Query()->FieldDefs())
+        Heads.push_back(CellHead(D));
+    AllocateCells(Heads);
+}
+
+TZelvoData TBaseDataReader::CellHead(const TDbFieldDef& Def) {
+    TZelvoData H;
+    H.ValType = quint8(int(Def.Kind));
+    H.Sz = 8;
+    return H;
 }
 
 bool TBaseDataReader::RowEstimate(TDCTable*) {
@@ -185,6 +198,16 @@ void TBaseDataReader::DropMissingColumns(TDCTable& Table, const std::function<QS
 QString TBaseDataReader::WithoutDNum(QString Name) {
     if (const qsizetype At = Name.indexOf(DNum); At >= 0) Name.remove(At, DNum.size());
     return Name;
+}
+
+void TBaseDataReader::FinishTextHead(TZelvoData& Head, const TDbFieldDef& Def) {
+    if (Def.Name.contains(DNum)) {
+        // The exact text of a number or fine date: compared as text, numbers by value.
+        Head.ValType = 2;
+        Head.NumForm[0] = 1;
+        Head.NumForm[1] = 0;
+    }
+    Head.Sz = qBound(8, Def.Size * 2, 8000);
 }
 
 QString TBaseDataReader::Qualified(const QString& Owner, const QString& Name, QString (*Quote)(const QString&)) {

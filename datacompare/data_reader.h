@@ -62,6 +62,7 @@ public:
 
     virtual QString QuotedName(const QString& Owner, const QString& Name) const;
     virtual QString BuildSelect(bool TopOne);
+    // Makes one cell for each column of the open query, as CellHead says.
     virtual void BuildCells();
     virtual bool RowEstimate(TDCTable* Table);
     virtual bool CheckColumns(TDCTable* Table);
@@ -112,6 +113,8 @@ public:
 protected:
     // The query the pass reads; the server-kind reader makes it.
     TDbQuery* Query() const { return FQuery.get(); }
+    // The cell of one result column: its code, NumForm and first buffer size.
+    virtual TZelvoData CellHead(const TDbFieldDef& Def);
     // Puts the current row's value of a cell that is not null; false when the pass must end (FailRow says why).
     virtual bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull);
     // The integer and floating kinds (7 to 16) held in their own width; false for any other kind.
@@ -139,6 +142,9 @@ protected:
     // The alias mark of a value read as its exact text, and a name without it.
     static const QString DNum;
     static QString WithoutDNum(QString Name);
+    // A head of a column the select aliased with DNum becomes a text compared by value; the buffer starts at twice
+    // the column's size.
+    static void FinishTextHead(TZelvoData& Head, const TDbFieldDef& Def);
     // Owner.Name, each quoted by Quote; the bare name without an owner.
     static QString Qualified(const QString& Owner, const QString& Name, QString (*Quote)(const QString&));
     // The table's row count from a catalog query of one value; false where it cannot be had.

@@ -191,25 +191,22 @@ QString TMySQLDataReader::ProbeColumnsFailText() const {
 }
 
 void TMySQLDataReader::BuildCells() {
-    ClearData();
-    ErrorState = esNone;
-    if (!Query() || !Query()->Active()) return;
-    std::vector<TZelvoData> Heads;
     FPlans.clear();
-    for (const TDbFieldDef& D : Query()->FieldDefs()) {
-        const TPlan P = PlanFor(D);
-        if (P.Code == 0) {
-            FailRow(QStringLiteral("column %1 is of the type %2, which cannot be compared").arg(D.Name, D.NativeType));
-        }
-        TZelvoData H;
-        H.ValType = quint8(P.Code);
-        H.NumForm[0] = P.NumForm[0];
-        H.NumForm[1] = P.NumForm[1];
-        H.Sz = 64;
-        Heads.push_back(H);
-        FPlans.push_back(P);
+    TBaseDataReader::BuildCells();
+}
+
+TZelvoData TMySQLDataReader::CellHead(const TDbFieldDef& D) {
+    const TPlan P = PlanFor(D);
+    if (P.Code == 0) {
+        FailRow(QStringLiteral("column %1 is of the type %2, which cannot be compared").arg(D.Name, D.NativeType));
     }
-    AllocateCells(Heads);
+    TZelvoData H;
+    H.ValType = quint8(P.Code);
+    H.NumForm[0] = P.NumForm[0];
+    H.NumForm[1] = P.NumForm[1];
+    H.Sz = 64;
+    FPlans.push_back(P);
+    return H;
 }
 
 QByteArray TMySQLDataReader::InsertCR(const char* Data, qint64 Size) {

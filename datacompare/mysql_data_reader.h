@@ -36,6 +36,7 @@ public:
     static QByteArray InsertCR(const char* Data, qint64 Size);
 
 protected:
+    TZelvoData CellHead(const TDbFieldDef& Def) override;
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
     bool TrimFixedChar() const override;
     QString ProbeOpenFailText() const override;

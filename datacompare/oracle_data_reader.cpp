@@ -138,30 +138,18 @@ bool TOracleDataReader::TrimVarChar() const {
     return false;
 }
 
-void TOracleDataReader::BuildCells() {
-    ClearData();
-    ErrorState = esNone;
-    if (!Query() || !Query()->Active()) return;
-    std::vector<TZelvoData> Heads;
-    for (const TDbFieldDef& D : Query()->FieldDefs()) {
-        TZelvoData H;
-        H.ValType = quint8(int(D.Kind));
-        const int Code = H.ValType;
-        if (Code == 16 || Code == 18) {
-            H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
-            H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
-        } else if (Code == 23) {
-            H.NumForm[0] = quint8(D.Size & 0xFF);
-        }
-        if (D.Name.contains(DNum)) {
-            H.ValType = 2;
-            H.NumForm[0] = 1;
-            H.NumForm[1] = 0;
-        }
-        H.Sz = qBound(8, D.Size * 2, 8000);
-        Heads.push_back(H);
+TZelvoData TOracleDataReader::CellHead(const TDbFieldDef& D) {
+    TZelvoData H;
+    H.ValType = quint8(int(D.Kind));
+    const int Code = H.ValType;
+    if (Code == 16 || Code == 18) {
+        H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
+        H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
+    } else if (Code == 23) {
+        H.NumForm[0] = quint8(D.Size & 0xFF);
     }
-    AllocateCells(Heads);
+    FinishTextHead(H, D);
+    return H;
 }
 
 bool TOracleDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {

@@ -12,7 +12,6 @@ public:
 
     QString QuotedName(const QString& Owner, const QString& Name) const override;
     QString BuildSelect(bool TopOne) override;
-    void BuildCells() override;
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
@@ -23,6 +22,7 @@ public:
     QString ColumnExpr(TDCColumn& Column);
 
 protected:
+    TZelvoData CellHead(const TDbFieldDef& Def) override;
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
     bool TrimVarChar() const override;
 };

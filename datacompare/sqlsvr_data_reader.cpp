@@ -138,32 +138,18 @@ bool TSQLSvrDataReader::RowEstimate(TDCTable*) {
                         {QuotedName(SideOwner(), SideTable())});
 }
 
-void TSQLSvrDataReader::BuildCells() {
-    ClearData();
-    ErrorState = esNone;
-    if (!Query() || !Query()->Active()) return;
-    std::vector<TZelvoData> Heads;
-    for (const TDbFieldDef& D : Query()->FieldDefs()) {
-        TZelvoData H;
-        H.ValType =
-            quint8(D.NativeType.compare(QLatin1String("hierarchyid"), Qt::CaseInsensitive) == 0 ? 27 : int(D.Kind));
-        if (D.Kind == TDbFieldKind::Single || D.Kind == TDbFieldKind::Float) {
-            H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
-            H.NumForm[1] = 255;
-        } else if (D.Kind == TDbFieldKind::Currency) {
-            H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
-            H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
-        }
-        if (D.Name.contains(DNum)) {
-            // The exact text of a number or fine date: compared as text, numbers by value.
-            H.ValType = 2;
-            H.NumForm[0] = 1;
-            H.NumForm[1] = 0;
-        }
-        H.Sz = qBound(8, D.Size * 2, 8000);
-        Heads.push_back(H);
+TZelvoData TSQLSvrDataReader::CellHead(const TDbFieldDef& D) {
+    TZelvoData H;
+    H.ValType = quint8(D.NativeType.compare(QLatin1String("hierarchyid"), Qt::CaseInsensitive) == 0 ? 27 : int(D.Kind));
+    if (D.Kind == TDbFieldKind::Single || D.Kind == TDbFieldKind::Float) {
+        H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
+        H.NumForm[1] = 255;
+    } else if (D.Kind == TDbFieldKind::Currency) {
+        H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
+        H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
     }
-    AllocateCells(Heads);
+    FinishTextHead(H, D);
+    return H;
 }
 
 bool TSQLSvrDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
