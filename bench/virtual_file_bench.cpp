@@ -2,6 +2,7 @@
 // each take within 1.5x of a plain read of the file in 2 MiB blocks counting line feeds, the first page within 2x
 // of one page's read, and resident memory should grow by less than 64 MiB (counter peak_growth_mib). Skips when
 // less than 3 GiB are free.
+#include "bench/widget_bench_main.h"
 #include "ui/editor/virtual_file_view.h"
 
 #include <QApplication>
@@ -172,10 +173,5 @@ BENCHMARK(BM_SearchLastRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }
