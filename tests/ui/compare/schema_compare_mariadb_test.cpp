@@ -38,25 +38,21 @@ protected:
         // The first-time help is tested on its own.
         H.Settings.DoneFirstSchema = true;
         RegisterUICompareLibrary();
-        Item = H.AddItem("Road");
-        Item->ProjectFilename = Dir.filePath("Road.wkf");
-        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
-        Item->IsNew = false;
-        Item->WriteSaved(true);
+        Item = H.AddSavedMySQLItem("Road", Dir.filePath("Road.wkf"));
         H.Host.resize(1200, 760);
     }
     void TearDown() override { PumpFor(20); }
 
     void SaveRoad(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
-        TSchemaCompareProject P;
-        P.WriteFilePath(Dir.path());
-        P.WriteProjectName("Road");
-        P.WriteSourceType("TMySQLConnection");
-        P.WriteTargetType("TMySQLConnection");
-        P.CreateOptions();
-        Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
-        Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
-        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+        QString Error;
+        ASSERT_TRUE(SaveMySQLCompareProject(
+            Dir.path(), "Road",
+            [&](TMySQLConnection& S, TMySQLConnection& T) {
+                Src.Fill(S);
+                Tgt.Fill(T);
+            },
+            Error))
+            << Error.toStdString();
     }
     // Runs the item; the tab's form, with every wait text the dimmer showed on the way.
     TfSchemaCompare* Run(QStringList* WaitTexts = nullptr) {
