@@ -53,6 +53,28 @@ TZelvoData TBaseDataReader::CellHead(const TDbFieldDef& Def) {
     return H;
 }
 
+QString TBaseDataReader::ColumnExpr(TDCColumn&) {
+    return QString();
+}
+
+QString TBaseDataReader::KeyItem(const TDCColumn&, int) const {
+    return QString();
+}
+
+void TBaseDataReader::SelectList(QStringList& Items, std::vector<std::pair<int, QString>>& Keys) {
+    int QueryColumn = 0;
+    TDC_Columns* Cols = FTableItem->MappedCols();
+    for (int I = 0; I < Cols->Count(); ++I) {
+        TDCColumn& C = *Cols->GetItem(I);
+        const QString Expr = ColumnExpr(C);
+        if (Expr.isEmpty()) continue;
+        if (C.IndexPos >= 0) Keys.emplace_back(C.IndexPos, KeyItem(C, QueryColumn));
+        // A column with a plain value cell brings its value twice.
+        QueryColumn += HasPlainValueCell(C) ? 2 : 1;
+        Items << Expr;
+    }
+}
+
 bool TBaseDataReader::RowEstimate(TDCTable*) {
     TotalRowsAvail = false;
     return false;

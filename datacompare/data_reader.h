@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -113,6 +114,12 @@ public:
 protected:
     // The query the pass reads; the server-kind reader makes it.
     TDbQuery* Query() const { return FQuery.get(); }
+    // The select expression of one mapped column, empty to leave it out (it may set the column's conversion text).
+    virtual QString ColumnExpr(TDCColumn& Column);
+    // The ORDER BY item of a key column, the column's first value at QueryColumn of the probe.
+    virtual QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
+    // The select list of the mapped columns, and the key items with their places in the key.
+    void SelectList(QStringList& Items, std::vector<std::pair<int, QString>>& Keys);
     // The cell of one result column: its code, NumForm and first buffer size.
     virtual TZelvoData CellHead(const TDbFieldDef& Def);
     // Puts the current row's value of a cell that is not null; false when the pass must end (FailRow says why).

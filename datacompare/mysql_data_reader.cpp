@@ -106,27 +106,22 @@ QString TMySQLDataReader::KeyItem(const TDCColumn& Column, int QueryColumn) cons
     return KeyCaseSensitive() ? Item : FoldAZ(Item);
 }
 
+QString TMySQLDataReader::ColumnExpr(TDCColumn& C) {
+    if (!C.Active()) return QString();
+    const QString V = SideCvt(C);
+    QString Expr = V.isEmpty() ? MySQLBackQuoted(SideColumn(C)) : V;
+    if (HasPlainValueCell(C))
+        Expr += QStringLiteral(" as %1, %2")
+                    .arg(MySQLBackQuoted(QStringLiteral("_ZelvoC_") + SideColumn(C).trimmed()),
+                         MySQLBackQuoted(SideColumn(C)));
+    return Expr;
+}
+
 QString TMySQLDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
-    int QueryColumn = 0;
-    TDC_Columns* Cols = FTableItem->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        const TDCColumn& C = *Cols->GetItem(I);
-        if (!C.Active()) continue;
-        const QString V = SideCvt(C);
-        QString Expr = V.isEmpty() ? MySQLBackQuoted(SideColumn(C)) : V;
-        if (C.IndexPos >= 0) Keys.emplace_back(C.IndexPos, KeyItem(C, QueryColumn));
-        ++QueryColumn;
-        if (HasPlainValueCell(C)) {
-            Expr += QStringLiteral(" as %1, %2")
-                        .arg(MySQLBackQuoted(QStringLiteral("_ZelvoC_") + SideColumn(C).trimmed()),
-                             MySQLBackQuoted(SideColumn(C)));
-            ++QueryColumn;
-        }
-        Items << Expr;
-    }
+    SelectList(Items, Keys);
     QString Sql =
         QStringLiteral("SELECT %1 FROM %2 ").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());

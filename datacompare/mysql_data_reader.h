@@ -16,6 +16,7 @@ public:
 
     QString QuotedName(const QString& Owner, const QString& Name) const override;
     QString BuildSelect(bool TopOne) override;
+    QString ColumnExpr(TDCColumn& Column) override;
     void BuildCells() override;
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
@@ -43,7 +44,7 @@ protected:
     QString ProbeColumnsFailText() const override;
 
 private:
-    QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
 
     TDbConnection* FDB = nullptr;
     std::vector<TPlan> FPlans;

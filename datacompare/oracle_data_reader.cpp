@@ -67,26 +67,19 @@ QString TOracleDataReader::ColumnExpr(TDCColumn& Column) {
     return Expr;
 }
 
+QString TOracleDataReader::KeyItem(const TDCColumn& Column, int) const {
+    // Ordered as the select list names the column; the session sorts by binary value.
+    const QString Key = Quoted(Unquoted(SideColumn(Column)).trimmed());
+    return KeyCaseSensitive()
+               ? Key
+               : QStringLiteral("TRANSLATE(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')").arg(Key);
+}
+
 QString TOracleDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
-    TDC_Columns* Cols = FTableItem->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        const QString Expr = ColumnExpr(C);
-        if (Expr.isEmpty()) continue;
-        if (C.IndexPos >= 0) {
-            // Ordered as the select list names the column; the session sorts by binary value.
-            const QString Key = Quoted(Unquoted(SideColumn(C)).trimmed());
-            Keys.emplace_back(C.IndexPos, KeyCaseSensitive() ? Key
-                                                             : QStringLiteral("TRANSLATE(%1, "
-                                                                              "'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
-                                                                              "'abcdefghijklmnopqrstuvwxyz')")
-                                                                   .arg(Key));
-        }
-        Items << Expr;
-    }
+    SelectList(Items, Keys);
     QString Sql =
         QStringLiteral("SELECT %1 FROM %2 ").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     const QString Filter = SideFilter();

@@ -19,10 +19,11 @@ public:
 
     // A name in double quotes, a double quote inside doubled.
     static QString Quoted(const QString& Name);
-    QString ColumnExpr(TDCColumn& Column);
+    QString ColumnExpr(TDCColumn& Column) override;
 
 protected:
     TZelvoData CellHead(const TDbFieldDef& Def) override;
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
     bool TrimVarChar() const override;
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
 };

@@ -88,16 +88,7 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
-    int QueryColumn = 0;
-    TDC_Columns* Cols = FTableItem->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        const QString Expr = ColumnExpr(C);
-        if (Expr.isEmpty()) continue;
-        if (C.IndexPos >= 0) Keys.emplace_back(C.IndexPos, KeyItem(C, QueryColumn));
-        QueryColumn += HasPlainValueCell(C) ? 2 : 1;
-        Items << Expr;
-    }
+    SelectList(Items, Keys);
     QString Sql = QStringLiteral("SELECT ") + (TopOne ? QStringLiteral("TOP 1 ") : QString());
     Sql += QStringLiteral("%1 FROM %2 WITH (NOLOCK)")
                .arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));

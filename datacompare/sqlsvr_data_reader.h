@@ -20,12 +20,12 @@ public:
     // A bracketed name, a closing bracket inside doubled.
     static QString Bracketed(const QString& Name);
     // The select expression of one mapped column (it may set the column's conversion text to a cast).
-    QString ColumnExpr(TDCColumn& Column);
+    QString ColumnExpr(TDCColumn& Column) override;
 
 protected:
     TZelvoData CellHead(const TDbFieldDef& Def) override;
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
 
 private:
-    QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
 };
