@@ -1,6 +1,7 @@
 // The schema compare tab's result tree over 100,000 object pairs against 1,000: opening costs little more than
 // building the row records, and scrolling to the end or expanding a 1,000-row group costs about the same on both,
 // since rows are read from the records on demand.
+#include "bench/widget_bench_main.h"
 #include "core/model/base_table.h"
 #include "core/model/compare_results.h"
 #include "core/model/schema.h"
@@ -147,10 +148,5 @@ BENCHMARK(BM_ExpandThousandRowGroup)->Arg(1000)->Arg(100000)->Unit(benchmark::kM
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -9,8 +9,10 @@
 //   export ZELVO_MARIADB_PASSWORD=... ZELVO_MARIADB_DATABASE=zelvo_test
 //   build/bench/dac_stream_bench
 #include "bench/mariadb_bench_support.h"
+#include "bench/peak_memory.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
+#include "tests/platform/dac_test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,33 +38,8 @@ const char* const KSelect = "SELECT id, name, amount, created, note FROM dac_ben
 
 TMariaDbTestServer GServer;
 
-TDbConnectParams Params() {
-    TDbConnectParams p;
-    p.Provider = TDbProvider::MySql;
-    p.Server = GServer.Host;
-    p.Port = GServer.Port;
-    p.User = GServer.User;
-    p.Password = GServer.Password;
-    p.Database = GServer.Database;
-    return p;
-}
-
-// Peak resident memory of this process since the last reset, in kB.
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
-void ResetPeakRss() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 void EnsureTable() {
-    auto c = CreateDbConnection(Params());
+    auto c = CreateDbConnection(MariaDbParams(GServer));
     c->Open();
     c->Execute("CREATE TABLE IF NOT EXISTS dac_bench_rows (id INT PRIMARY KEY, name VARCHAR(64), "
                "amount DECIMAL(12,2), created DATETIME, note TEXT) CHARACTER SET utf8mb4");
@@ -82,7 +59,7 @@ void EnsureTable() {
 
 void BM_LayerStream(benchmark::State& state) {
     const qint64 limit = state.range(0);
-    auto c = CreateDbConnection(Params());
+    auto c = CreateDbConnection(MariaDbParams(GServer));
     c->Open();
     auto q = c->CreateQuery();
     q->SetText(QString::fromLatin1(KSelect) + QStringLiteral(" LIMIT %1").arg(limit));

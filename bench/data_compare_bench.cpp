@@ -5,6 +5,8 @@
 //
 // It needs a MariaDB server and reads the same variables as the tests (see bench/dac_stream_bench.cpp). The two
 // tables are created and filled on the first run and kept for later ones.
+#include "bench/mariadb_bench_support.h"
+#include "bench/peak_memory.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
@@ -20,7 +22,7 @@
 #include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_error.h"
-#include "tests/support/mariadb_env.h"
+#include "tests/platform/dac_test_support.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,34 +43,10 @@ namespace {
 constexpr int KRows = 1000000;
 TMariaDbTestServer GServer;
 
-TDbConnectParams Params() {
-    TDbConnectParams p;
-    p.Provider = TDbProvider::MySql;
-    p.Server = GServer.Host;
-    p.Port = GServer.Port;
-    p.User = GServer.User;
-    p.Password = GServer.Password;
-    p.Database = GServer.Database;
-    return p;
-}
-
-long PeakRssKb() {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
-
-void ResetPeakRss() {
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 // Source: every id but those with id % 300 = 200; target: every id but id % 300 = 100, and the rows with
 // id % 300 = 0 changed.
 void EnsureTables() {
-    auto c = CreateDbConnection(Params());
+    auto c = CreateDbConnection(MariaDbParams(GServer));
     c->Open();
     for (const char* T : {"dcb_src", "dcb_tgt"})
         c->Execute(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (id INT PRIMARY KEY, name VARCHAR(64), amount "
@@ -95,7 +73,7 @@ void EnsureTables() {
 
 void BM_TwoStreams(benchmark::State& state) {
     const qint64 limit = state.range(0);
-    auto c = CreateDbConnection(Params());
+    auto c = CreateDbConnection(MariaDbParams(GServer));
     c->Open();
     auto q = c->CreateQuery();
     long peak = 0;
@@ -237,13 +215,9 @@ BENCHMARK(BM_PtTableSync)->Iterations(1)->Unit(benchmark::kMillisecond)->UseReal
 } // namespace
 
 int main(int argc, char** argv) {
-    const auto server = MariaDbTestServer();
-    if (!server) {
-        std::fprintf(stderr, "No MariaDB server: set ZELVO_MARIADB_HOST, _PORT, _USER, _PASSWORD and _DATABASE "
-                             "(see the top of bench/dac_stream_bench.cpp).\n");
+    if (!FindBenchServer(GServer, "ZELVO_MARIADB_HOST, _PORT, _USER, _PASSWORD and _DATABASE (see the top of "
+                                  "bench/dac_stream_bench.cpp)"))
         return 1;
-    }
-    GServer = *server;
     RegisterSettingsClasses();
     RegisterMySQLLibrary();
     try {

@@ -1,5 +1,6 @@
 // The editable grid over 100,000 rows against 1,000: scrolling to the end and painting a page must cost about the
 // same, since rows are drawn from the model on demand and editors exist only while a cell is edited.
+#include "bench/widget_bench_main.h"
 #include "ui/common/virtual_edit_tree.h"
 
 #include <QAbstractTableModel>
@@ -67,10 +68,5 @@ BENCHMARK(BM_ScrollToEndAndPaint)->Arg(1000)->Arg(100000)->Unit(benchmark::kMill
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

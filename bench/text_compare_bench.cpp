@@ -2,6 +2,7 @@
 // deleted, every 300th inserted, a 2,000-line block moved): a plain line-hash pass over both texts beside the
 // compare engine and the compare panel. The engine should stay within 5x of the hash pass and the panel within 12x;
 // ten times the lines should cost at most twelve times as much.
+#include "bench/widget_bench_main.h"
 #include "compare/line_diff.h"
 #include "ui/editor/text_compare_engine.h"
 #include "ui/editor/zelvo_cmp_panel.h"
@@ -90,10 +91,5 @@ BENCHMARK(BM_Panel)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMi
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

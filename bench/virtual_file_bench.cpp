@@ -2,6 +2,7 @@
 // each take within 1.5x of a plain read of the file in 2 MiB blocks counting line feeds, the first page within 2x
 // of one page's read, and resident memory should grow by less than 64 MiB (counter peak_growth_mib). Skips when
 // less than 3 GiB are free.
+#include "bench/widget_bench_main.h"
 #include "ui/editor/virtual_file_view.h"
 
 #include <QApplication>
@@ -78,14 +79,19 @@ void WaitCount(TVirtualStringList& L) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
 }
 
-void BM_PlainRead(benchmark::State& State) {
+// The big file, or null with the bench skipped for the reason it was not made.
+const TBigFile* UsableBigFile(benchmark::State& State) {
     const TBigFile& F = BigFile();
-    if (!F.Skip.isEmpty()) {
-        State.SkipWithError(F.Skip.toStdString().c_str());
-        return;
-    }
+    if (F.Skip.isEmpty()) return &F;
+    State.SkipWithError(F.Skip.toStdString().c_str());
+    return nullptr;
+}
+
+void BM_PlainRead(benchmark::State& State) {
+    const TBigFile* F = UsableBigFile(State);
+    if (!F) return;
     for (auto _ : State) {
-        QFile In(F.Path);
+        QFile In(F->Path);
         In.open(QIODevice::ReadOnly);
         QByteArray Block(2097152, Qt::Uninitialized);
         qint64 Feeds = 0;
@@ -96,28 +102,22 @@ void BM_PlainRead(benchmark::State& State) {
 }
 
 void BM_OnePageRead(benchmark::State& State) {
-    const TBigFile& F = BigFile();
-    if (!F.Skip.isEmpty()) {
-        State.SkipWithError(F.Skip.toStdString().c_str());
-        return;
-    }
+    const TBigFile* F = UsableBigFile(State);
+    if (!F) return;
     for (auto _ : State) {
-        QFile In(F.Path);
+        QFile In(F->Path);
         In.open(QIODevice::ReadOnly);
         benchmark::DoNotOptimize(In.read(2097152));
     }
 }
 
 void BM_FirstPage(benchmark::State& State) {
-    const TBigFile& F = BigFile();
-    if (!F.Skip.isEmpty()) {
-        State.SkipWithError(F.Skip.toStdString().c_str());
-        return;
-    }
+    const TBigFile* F = UsableBigFile(State);
+    if (!F) return;
     SetVirtualPageSize(DefaultVirtualPageSize);
     for (auto _ : State) {
         auto L = std::make_unique<TVirtualStringList>();
-        L->Filename = F.Path;
+        L->Filename = F->Path;
         L->VirtualLoadFromFile();
         benchmark::DoNotOptimize(L->Line(0));
         State.PauseTiming();
@@ -127,16 +127,13 @@ void BM_FirstPage(benchmark::State& State) {
 }
 
 void BM_CountRows(benchmark::State& State) {
-    const TBigFile& F = BigFile();
-    if (!F.Skip.isEmpty()) {
-        State.SkipWithError(F.Skip.toStdString().c_str());
-        return;
-    }
+    const TBigFile* F = UsableBigFile(State);
+    if (!F) return;
     SetVirtualPageSize(DefaultVirtualPageSize);
     const qint64 Start = StartPeak();
     for (auto _ : State) {
         TVirtualStringList L;
-        L.Filename = F.Path;
+        L.Filename = F->Path;
         L.VirtualLoadFromFile();
         WaitCount(L);
         State.counters["rows"] = L.Count();
@@ -145,14 +142,11 @@ void BM_CountRows(benchmark::State& State) {
 }
 
 void BM_SearchLastRow(benchmark::State& State) {
-    const TBigFile& F = BigFile();
-    if (!F.Skip.isEmpty()) {
-        State.SkipWithError(F.Skip.toStdString().c_str());
-        return;
-    }
+    const TBigFile* F = UsableBigFile(State);
+    if (!F) return;
     TVirtualFileView View;
     View.resize(800, 600);
-    View.LoadFromFile(F.Path);
+    View.LoadFromFile(F->Path);
     WaitCount(*View.Lines());
     const qint64 Start = StartPeak();
     for (auto _ : State) {
@@ -172,10 +166,5 @@ BENCHMARK(BM_SearchLastRow)->Iterations(1)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication App(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunWidgetBenchmarks(argc, argv);
 }

@@ -3,9 +3,13 @@
 #include "core/base/model_types.h"
 #include "datacompare/dc_cell.h"
 #include "jobs/data_work.h"
+#include "platform/dac/db_types.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,8 +20,10 @@ class TBasePhysicalConnect;
 class TDCColumn;
 class TDCTable;
 class TDC_Result;
+class TDbField;
 class TDbQuery;
 class TOptions;
+struct TDbTimestamp;
 
 // Whether a mapped column brings its plain value as a second cell. Both sides must agree, or every later cell of
 // one side would sit one place off the other side's.
@@ -57,18 +63,25 @@ public:
 
     virtual QString QuotedName(const QString& Owner, const QString& Name) const;
     virtual QString BuildSelect(bool TopOne);
+    // Makes one cell for each column of the open query, as CellHead says.
     virtual void BuildCells();
     virtual bool RowEstimate(TDCTable* Table);
     virtual bool CheckColumns(TDCTable* Table);
     virtual bool ValidateConnection();
+    // Probes the table with one row, checks its columns, estimates its rows and opens the ordered pass; without a
+    // query it only resets the pass.
     virtual bool Prepare(TDCTable* Table);
+    // Runs the current query; a failure is alerted.
     virtual bool Open();
+    // Closes the query, if any.
     virtual bool Close();
     // Moves to the next row; a failure ends the pass (fatal, naming the row), so the engine never reads it again.
     virtual void Next();
-    // Fills the cells from the current row; the row's size as stored (8 per cell plus the values).
+    // Fills the cells from the current row; the row's size as stored (8 per cell plus the values). A column count
+    // that no longer matches the cells, or a value that cannot be read, ends the pass.
     virtual qint64 FillRecData();
     virtual void ClearData();
+    // Drops the query and closes the connection.
     virtual void EndReader();
     virtual bool KnownStrTypes(int Code) const;
     // True without an open query or past its last row.
@@ -96,9 +109,55 @@ public:
     QString SideBaseType(const TDCColumn& Column) const;
     QString SideType(const TDCColumn& Column) const;
 
+    TDbQuery* Q() const { return Query(); }
+
 protected:
     // The query the pass reads; the server-kind reader makes it.
     TDbQuery* Query() const { return FQuery.get(); }
+    // The select expression of one mapped column, empty to leave it out (it may set the column's conversion text).
+    virtual QString ColumnExpr(TDCColumn& Column);
+    // The ORDER BY item of a key column, the column's first value at QueryColumn of the probe.
+    virtual QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
+    // The select list of the mapped columns, and the key items with their places in the key.
+    void SelectList(QStringList& Items, std::vector<std::pair<int, QString>>& Keys);
+    // The cell of one result column: its code, NumForm and first buffer size.
+    virtual TZelvoData CellHead(const TDbFieldDef& Def);
+    // Puts the current row's value of a cell that is not null; false when the pass must end (FailRow says why).
+    virtual bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull);
+    // The integer and floating kinds (7 to 16) held in their own width; false for any other kind.
+    bool PutFixedNumber(TZelvoData& Cell, int Index, const TDbField& Field);
+    // Days from 0001-01-01 (day 1) and milliseconds: the cell forms of dates, times and date-times.
+    static qint32 DayNumber(const TDbTimestamp& Ts);
+    static qint32 TimeOfDayMs(const TDbTimestamp& Ts);
+    static double DateTimeMs(const TDbTimestamp& Ts);
+    static constexpr qint64 MsPerDay = 86400000;
+    // The alert of a connection whose set-up failed.
+    void ConnectFailed(const std::exception& E);
+    // Runs the current query with the kind's trimming; throws on failure.
+    void RunCurQuery();
+    virtual bool TrimFixedChar() const;
+    virtual bool TrimVarChar() const;
+    // What Prepare alerts when the probe does not open, or opens without columns.
+    virtual QString ProbeOpenFailText() const;
+    virtual QString ProbeColumnsFailText() const;
+    // False, noted in the result, where the probe brings no columns.
+    bool ProbeHasFields();
+    // Marks the active mapped columns the probe does not bring (Brings finds none for the column's WantName) as lost,
+    // noting those no conversion names; a column with a plain value cell is kept. Needs the current result.
+    void DropMissingColumns(TDCTable& Table, const std::function<QString(const TDCColumn&)>& WantName,
+                            const std::function<bool(const TDbFieldDef&, const QString&)>& Brings);
+    // The alias mark of a value read as its exact text, and a name without it.
+    static const QString DNum;
+    static QString WithoutDNum(QString Name);
+    // A head of a column the select aliased with DNum becomes a text compared by value; the buffer starts at twice
+    // the column's size.
+    static void FinishTextHead(TZelvoData& Head, const TDbFieldDef& Def);
+    // Owner.Name, each quoted by Quote; the bare name without an owner.
+    static QString Qualified(const QString& Owner, const QString& Name, QString (*Quote)(const QString&));
+    // The table's row count from a catalog query of one value; false where it cannot be had.
+    bool EstimateRows(const QString& Sql, const QVariantList& Params);
+    // " ORDER BY" and the key items by their place in the key; empty without keys.
+    static QString OrderByClause(std::vector<std::pair<int, QString>> Keys);
     void SetQuery(std::unique_ptr<TDbQuery> Q);
     // Makes Count cells, each with its code and a buffer of Size bytes; the engine's list points at them.
     void AllocateCells(const std::vector<TZelvoData>& Heads);
@@ -113,6 +172,8 @@ protected:
 
     TDCTable* FTableItem = nullptr;
     QString FCurQuery;
+    // The probe's columns: they tell how the keys are ordered.
+    QList<TDbFieldDef> FProbeDefs;
 
 private:
     std::unique_ptr<TDbQuery> FQuery;

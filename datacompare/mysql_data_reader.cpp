@@ -9,20 +9,12 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 
-#include <QDate>
-
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr qint64 MsPerDay = 86400000;
 // 1899-12-30 where 0001-01-01 is day 1: what a zero date becomes against SQL Server or Oracle.
 constexpr qint32 ZeroDateDay = 693594;
-
-qint32 DayNumber(const TDbTimestamp& Ts) {
-    return qint32(QDate(Ts.Year, Ts.Month, Ts.Day).toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1);
-}
 
 bool IsZeroDate(const TDbField& F) {
     const qint64 N = F.DataSize();
@@ -40,8 +32,7 @@ bool IsZeroDate(const TDbField& F) {
 } // namespace
 
 QString TMySQLDataReader::QuotedName(const QString& Owner, const QString& Name) const {
-    if (Owner.isEmpty()) return MySQLBackQuoted(Name);
-    return MySQLBackQuoted(Owner) + QLatin1Char('.') + MySQLBackQuoted(Name);
+    return Qualified(Owner, Name, &MySQLBackQuoted);
 }
 
 bool TMySQLDataReader::KnownStrTypes(int Code) const {
@@ -115,37 +106,26 @@ QString TMySQLDataReader::KeyItem(const TDCColumn& Column, int QueryColumn) cons
     return KeyCaseSensitive() ? Item : FoldAZ(Item);
 }
 
+QString TMySQLDataReader::ColumnExpr(TDCColumn& C) {
+    if (!C.Active()) return QString();
+    const QString V = SideCvt(C);
+    QString Expr = V.isEmpty() ? MySQLBackQuoted(SideColumn(C)) : V;
+    if (HasPlainValueCell(C))
+        Expr += QStringLiteral(" as %1, %2")
+                    .arg(MySQLBackQuoted(QStringLiteral("_ZelvoC_") + SideColumn(C).trimmed()),
+                         MySQLBackQuoted(SideColumn(C)));
+    return Expr;
+}
+
 QString TMySQLDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
-    int QueryColumn = 0;
-    TDC_Columns* Cols = FTableItem->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        const TDCColumn& C = *Cols->GetItem(I);
-        if (!C.Active()) continue;
-        const QString V = SideCvt(C);
-        QString Expr = V.isEmpty() ? MySQLBackQuoted(SideColumn(C)) : V;
-        if (C.IndexPos >= 0) Keys.emplace_back(C.IndexPos, KeyItem(C, QueryColumn));
-        ++QueryColumn;
-        if (HasPlainValueCell(C)) {
-            Expr += QStringLiteral(" as %1, %2")
-                        .arg(MySQLBackQuoted(QStringLiteral("_ZelvoC_") + SideColumn(C).trimmed()),
-                             MySQLBackQuoted(SideColumn(C)));
-            ++QueryColumn;
-        }
-        Items << Expr;
-    }
+    SelectList(Items, Keys);
     QString Sql =
         QStringLiteral("SELECT %1 FROM %2 ").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
-    if (!TopOne && !Keys.empty()) {
-        std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-        QStringList Order;
-        for (const auto& K : Keys)
-            Order << K.second;
-        Sql += QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
-    }
+    if (!TopOne) Sql += OrderByClause(std::move(Keys));
     if (TopOne) Sql += QStringLiteral(" LIMIT 1 ");
     return Sql;
 }
@@ -163,49 +143,26 @@ bool TMySQLDataReader::ValidateConnection() {
         FDB->Execute(QStringLiteral("SET time_zone = '+00:00'"));
         SetQuery(PhysConnect->CreateQuery());
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
         return false;
     }
     return true;
 }
 
 bool TMySQLDataReader::CheckColumns(TDCTable*) {
-    if (Query()->FieldCount() == 0) {
-        if (CurrentResult)
-            CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
-                                                  : QStringLiteral("The Source Table field count is zero"));
-        return false;
-    }
-    return true;
+    return ProbeHasFields();
 }
 
 bool TMySQLDataReader::RowEstimate(TDCTable*) {
-    Close();
-    TotalRowsAvail = false;
-    CurTotalRows = 0;
-    try {
-        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
-        E->SetText(QStringLiteral("select TABLE_ROWS from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = ? and "
-                                  "TABLE_NAME = ?"));
-        E->Params() << (SideOwner().isEmpty() && Connection ? Connection->ReadDatabase() : SideOwner()) << SideTable();
-        E->Open();
-        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
-        E->Close();
-        TotalRowsAvail = true;
-    } catch (...) {
-        TotalRowsAvail = false;
-    }
-    return TotalRowsAvail;
+    return EstimateRows(
+        QStringLiteral("select TABLE_ROWS from INFORMATION_SCHEMA.TABLES where TABLE_SCHEMA = ? and "
+                       "TABLE_NAME = ?"),
+        {(SideOwner().isEmpty() && Connection ? Connection->ReadDatabase() : SideOwner()), SideTable()});
 }
 
 bool TMySQLDataReader::Open() {
     try {
-        Query()->SetText(FCurQuery);
-        Query()->SetTrimFixedChar(RightTrimColumns());
-        Query()->SetTrimVarChar(RightTrimColumns());
-        Query()->Open();
+        RunCurQuery();
         return true;
     } catch (const std::exception& E) {
         LastErrorMgr = QStringLiteral("Cannot open query to %1|%2")
@@ -215,60 +172,36 @@ bool TMySQLDataReader::Open() {
     }
 }
 
-bool TMySQLDataReader::Close() {
-    try {
-        if (Query()) Query()->Close();
-    } catch (...) {
-    }
-    return false;
+bool TMySQLDataReader::TrimFixedChar() const {
+    return RightTrimColumns();
 }
 
-bool TMySQLDataReader::Prepare(TDCTable* Table) {
-    TBaseDataReader::Prepare(Table);
-    if (!Table || !Query()) return false;
-    FProbeDefs.clear();
-    FCurQuery = BuildSelect(true);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1\r\n%2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    FProbeDefs = Query()->FieldDefs();
-    if (!CheckColumns(Table)) {
-        Close();
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), QStringLiteral("no columns")),
-                      esBad);
-        return false;
-    }
-    RowEstimate(Table);
-    FCurQuery = BuildSelect(false);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    BuildCells();
-    return ErrorState != esFatal;
+// The open failure is not alerted on its own: the probe's alert carries it.
+QString TMySQLDataReader::ProbeOpenFailText() const {
+    return QStringLiteral("Source query failed for %1\r\n%2").arg(SideTable(), LastErrorMgr);
+}
+
+QString TMySQLDataReader::ProbeColumnsFailText() const {
+    return QStringLiteral("Source query failed for %1 %2").arg(SideTable(), QStringLiteral("no columns"));
 }
 
 void TMySQLDataReader::BuildCells() {
-    ClearData();
-    ErrorState = esNone;
-    if (!Query() || !Query()->Active()) return;
-    std::vector<TZelvoData> Heads;
     FPlans.clear();
-    for (const TDbFieldDef& D : Query()->FieldDefs()) {
-        const TPlan P = PlanFor(D);
-        if (P.Code == 0) {
-            FailRow(QStringLiteral("column %1 is of the type %2, which cannot be compared").arg(D.Name, D.NativeType));
-        }
-        TZelvoData H;
-        H.ValType = quint8(P.Code);
-        H.NumForm[0] = P.NumForm[0];
-        H.NumForm[1] = P.NumForm[1];
-        H.Sz = 64;
-        Heads.push_back(H);
-        FPlans.push_back(P);
+    TBaseDataReader::BuildCells();
+}
+
+TZelvoData TMySQLDataReader::CellHead(const TDbFieldDef& D) {
+    const TPlan P = PlanFor(D);
+    if (P.Code == 0) {
+        FailRow(QStringLiteral("column %1 is of the type %2, which cannot be compared").arg(D.Name, D.NativeType));
     }
-    AllocateCells(Heads);
+    TZelvoData H;
+    H.ValType = quint8(P.Code);
+    H.NumForm[0] = P.NumForm[0];
+    H.NumForm[1] = P.NumForm[1];
+    H.Sz = 64;
+    FPlans.push_back(P);
+    return H;
 }
 
 QByteArray TMySQLDataReader::InsertCR(const char* Data, qint64 Size) {
@@ -282,150 +215,61 @@ QByteArray TMySQLDataReader::InsertCR(const char* Data, qint64 Size) {
     return Out;
 }
 
-qint64 TMySQLDataReader::FillRecData() {
-    qint64 Size = 0;
-    TDbQuery* Q = Query();
-    if (!Q || Q->Eof()) return 0;
-    if (Q->FieldCount() != CellCount()) {
-        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
-                          .arg(Q->FieldCount())
-                          .arg(CellCount()),
-                      esFatal);
-        ErrorState = esFatal;
-        return Size;
-    }
+bool TMySQLDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
+    if (PutFixedNumber(C, I, F)) return true;
     const bool Converts = ConvertTo == cvtSQLSvr || ConvertTo == cvtOracle;
-    const bool EmptyIsNull = MatchNullToString();
-    for (int I = 0; I < CellCount(); ++I) {
-        TZelvoData& C = Cell(I);
-        Size += ZelvoCellHeadSize;
-        const TDbField F = Q->Field(I);
-        try {
-            if (F.IsNull()) {
-                C.Status = ZelvoCellNull;
-                C.ActualSz = 0;
-                continue;
-            }
-            C.Status = 0;
-            const int Code = C.ValType;
-            auto CopyRaw = [&] {
-                const qint64 N = F.DataSize();
-                char* To = ReserveCell(C, I, N);
-                qint64 At = 0;
-                if (N > 0)
-                    F.ReadPieces(
-                        [&](const char* Data, qint64 Len) {
-                            std::memcpy(To + At, Data, size_t(Len));
-                            At += Len;
-                            return true;
-                        },
-                        N);
-                C.ActualSz = qint32(At);
-            };
-            switch (Code) {
-            case 7: {
-                const auto V = qint8(F.AsInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 1);
-                break;
-            }
-            case 8: {
-                const auto V = qint16(F.AsInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 2);
-                break;
-            }
-            case 9: {
-                const auto V = qint32(F.AsInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 10: {
-                const qint64 V = F.AsInt64();
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 11: {
-                const auto V = quint8(F.AsUInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 1);
-                break;
-            }
-            case 12: {
-                const auto V = quint16(F.AsUInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 2);
-                break;
-            }
-            case 13: {
-                const auto V = quint32(F.AsUInt64());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 14: {
-                const quint64 V = F.AsUInt64();
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 15: {
-                const auto V = float(F.AsFloat());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 16: {
-                const double V = F.AsFloat();
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 21: {
-                const qint32 V = IsZeroDate(F) ? ZeroDateDay : DayNumber(F.AsTimestamp());
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
-                break;
-            }
-            case 23: {
-                double V = double(qint64(ZeroDateDay) * MsPerDay);
-                if (!IsZeroDate(F)) {
-                    const TDbTimestamp Ts = F.AsTimestamp();
-                    V = double(qint64(DayNumber(Ts)) * MsPerDay + qint64(Ts.Hour) * 3600000 + Ts.Minute * 60000 +
-                               Ts.Second * 1000 + std::llround(Ts.Nanosecond / 1e6));
-                }
-                SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
-                break;
-            }
-            case 1:
-            case 2:
-                CopyRaw();
-                if (EmptyIsNull && C.ActualSz == 0 && FPlans[size_t(I)].NumForm[0] == 0) C.Status = ZelvoCellNull;
-                break;
-            case 31:
-            case 30:
-                CopyRaw();
-                if (EmptyIsNull && C.ActualSz == 0) C.Status = ZelvoCellNull;
-                if (Code == 31 && Converts && C.ActualSz > 0 && std::memchr(C.Value, '\n', size_t(C.ActualSz))) {
-                    const QByteArray Crlf = InsertCR(C.Value, C.ActualSz);
-                    SetCellBytes(C, I, Crlf.constData(), Crlf.size());
-                }
-                break;
-            case 27:
-            case 28:
-                CopyRaw();
-                break;
-            default:
-                FailRow(QStringLiteral("column %1 holds a value of an unhandled kind").arg(Q->FieldDef(I).Name));
-                return Size;
-            }
-            Size += C.ActualSz;
-        } catch (const std::exception& E) {
-            // The cell would keep the previous row's bytes: the pass ends instead.
-            FailRow(
-                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
-            C.Status = ZelvoCellNull;
-            C.ActualSz = 0;
-            return Size;
-        }
+    const int Code = C.ValType;
+    auto CopyRaw = [&] {
+        const qint64 N = F.DataSize();
+        char* To = ReserveCell(C, I, N);
+        qint64 At = 0;
+        if (N > 0)
+            F.ReadPieces(
+                [&](const char* Data, qint64 Len) {
+                    std::memcpy(To + At, Data, size_t(Len));
+                    At += Len;
+                    return true;
+                },
+                N);
+        C.ActualSz = qint32(At);
+    };
+    switch (Code) {
+    case 21: {
+        const qint32 V = IsZeroDate(F) ? ZeroDateDay : DayNumber(F.AsTimestamp());
+        SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 4);
+        break;
     }
-    return Size;
+    case 23: {
+        const double V = IsZeroDate(F) ? double(qint64(ZeroDateDay) * MsPerDay) : DateTimeMs(F.AsTimestamp());
+        SetCellBytes(C, I, reinterpret_cast<const char*>(&V), 8);
+        break;
+    }
+    case 1:
+    case 2:
+        CopyRaw();
+        if (EmptyIsNull && C.ActualSz == 0 && FPlans[size_t(I)].NumForm[0] == 0) C.Status = ZelvoCellNull;
+        break;
+    case 31:
+    case 30:
+        CopyRaw();
+        if (EmptyIsNull && C.ActualSz == 0) C.Status = ZelvoCellNull;
+        if (Code == 31 && Converts && C.ActualSz > 0 && std::memchr(C.Value, '\n', size_t(C.ActualSz))) {
+            const QByteArray Crlf = InsertCR(C.Value, C.ActualSz);
+            SetCellBytes(C, I, Crlf.constData(), Crlf.size());
+        }
+        break;
+    case 27:
+    case 28:
+        CopyRaw();
+        break;
+    default:
+        FailRow(QStringLiteral("column %1 holds a value of an unhandled kind").arg(F.Name()));
+        return false;
+    }
+    return true;
 }
 
 void TMySQLDataReader::EndReader() {
-    Close();
-    SetQuery(nullptr);
     TBaseDataReader::EndReader();
     FDB = nullptr;
 }

@@ -4,8 +4,6 @@
 
 #include "platform/dac/db_types.h"
 
-#include <QList>
-
 class TDbConnection;
 
 // The MySQL and MariaDB side. Rows stream from the server; character keys are ordered by code point without pad
@@ -18,18 +16,14 @@ public:
 
     QString QuotedName(const QString& Owner, const QString& Name) const override;
     QString BuildSelect(bool TopOne) override;
+    QString ColumnExpr(TDCColumn& Column) override;
     void BuildCells() override;
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
-    bool Prepare(TDCTable* Table) override;
     bool Open() override;
-    bool Close() override;
-    qint64 FillRecData() override;
     void EndReader() override;
     bool KnownStrTypes(int Code) const override;
-
-    TDbQuery* Q() const { return Query(); }
 
     // How a result column becomes a cell: its code and NumForm.
     struct TPlan {
@@ -42,11 +36,16 @@ public:
     // Carriage returns before lone line feeds (values compared with SQL Server or Oracle).
     static QByteArray InsertCR(const char* Data, qint64 Size);
 
+protected:
+    TZelvoData CellHead(const TDbFieldDef& Def) override;
+    bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
+    bool TrimFixedChar() const override;
+    QString ProbeOpenFailText() const override;
+    QString ProbeColumnsFailText() const override;
+
 private:
-    QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
 
     TDbConnection* FDB = nullptr;
-    // The probe's columns: they tell which keys order by their text.
-    QList<TDbFieldDef> FProbeDefs;
     std::vector<TPlan> FPlans;
 };

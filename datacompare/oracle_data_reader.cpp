@@ -8,11 +8,7 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 
-#include <cstring>
-
 namespace {
-
-const QString DNum = QStringLiteral("__DNum__");
 
 QString Unquoted(const QString& Name) {
     return QString(Name).remove(QLatin1Char('"'));
@@ -26,8 +22,7 @@ QString TOracleDataReader::Quoted(const QString& Name) {
 
 QString TOracleDataReader::QuotedName(const QString& Owner, const QString& Name) const {
     // Bare names would be folded to upper case and could not hold a blank or a quote.
-    if (Owner.isEmpty()) return Quoted(Name);
-    return Quoted(Owner) + QLatin1Char('.') + Quoted(Name);
+    return Qualified(Owner, Name, &Quoted);
 }
 
 bool TOracleDataReader::KnownStrTypes(int Code) const {
@@ -72,26 +67,19 @@ QString TOracleDataReader::ColumnExpr(TDCColumn& Column) {
     return Expr;
 }
 
+QString TOracleDataReader::KeyItem(const TDCColumn& Column, int) const {
+    // Ordered as the select list names the column; the session sorts by binary value.
+    const QString Key = Quoted(Unquoted(SideColumn(Column)).trimmed());
+    return KeyCaseSensitive()
+               ? Key
+               : QStringLiteral("TRANSLATE(%1, 'ABCDEFGHIJKLMNOPQRSTUVWXYZ', 'abcdefghijklmnopqrstuvwxyz')").arg(Key);
+}
+
 QString TOracleDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
-    TDC_Columns* Cols = FTableItem->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        const QString Expr = ColumnExpr(C);
-        if (Expr.isEmpty()) continue;
-        if (C.IndexPos >= 0) {
-            // Ordered as the select list names the column; the session sorts by binary value.
-            const QString Key = Quoted(Unquoted(SideColumn(C)).trimmed());
-            Keys.emplace_back(C.IndexPos, KeyCaseSensitive() ? Key
-                                                             : QStringLiteral("TRANSLATE(%1, "
-                                                                              "'ABCDEFGHIJKLMNOPQRSTUVWXYZ', "
-                                                                              "'abcdefghijklmnopqrstuvwxyz')")
-                                                                   .arg(Key));
-        }
-        Items << Expr;
-    }
+    SelectList(Items, Keys);
     QString Sql =
         QStringLiteral("SELECT %1 FROM %2 ").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     const QString Filter = SideFilter();
@@ -101,13 +89,7 @@ QString TOracleDataReader::BuildSelect(bool TopOne) {
     } else if (!Filter.isEmpty()) {
         Sql += QStringLiteral("WHERE %1").arg(Filter);
     }
-    if (!TopOne && !Keys.empty()) {
-        std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-        QStringList Order;
-        for (const auto& K : Keys)
-            Order << K.second;
-        Sql += QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
-    }
+    if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;
 }
 
@@ -120,9 +102,7 @@ bool TOracleDataReader::ValidateConnection() {
         Query()->Connection().Execute(QStringLiteral("ALTER SESSION SET NLS_SORT = BINARY"));
         Query()->Connection().Execute(QStringLiteral("ALTER SESSION SET NLS_COMP = BINARY"));
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
         return false;
     }
     return true;
@@ -130,200 +110,72 @@ bool TOracleDataReader::ValidateConnection() {
 
 bool TOracleDataReader::CheckColumns(TDCTable* Table) {
     if (!CurrentResult || !Table) return false;
-    if (Query()->FieldCount() == 0) {
-        CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
-                                              : QStringLiteral("The Source Table field count is zero"));
-        return false;
-    }
-    TDC_Columns* Cols = Table->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        if (!C.Active()) continue;
-        const QString Want = Unquoted(SideColumn(C)).trimmed();
-        bool Found = false;
-        for (const TDbFieldDef& D : Query()->FieldDefs()) {
-            QString N = Unquoted(D.Name);
-            if (const qsizetype At = N.indexOf(DNum); At >= 0) N.remove(At, DNum.size());
+    if (!ProbeHasFields()) return false;
+    DropMissingColumns(
+        *Table, [&](const TDCColumn& C) { return Unquoted(SideColumn(C)).trimmed(); },
+        [](const TDbFieldDef& D, const QString& Want) {
+            const QString N = WithoutDNum(Unquoted(D.Name));
             // An alias cut to 30 characters names the column by its start.
-            if (N == Want || (D.Name.startsWith(DNum) && D.Name.size() == 30 && Want.startsWith(N))) {
-                Found = true;
-                break;
-            }
-        }
-        if (Found || HasPlainValueCell(C)) continue;
-        if (!SideCvt(C).contains(Want))
-            CurrentResult->ConvertError << (IsTgt ? QStringLiteral("Target Column %1 not found")
-                                                  : QStringLiteral("Source Column %1 not found"))
-                                               .arg(Want);
-        C.Lost = true;
-    }
+            return N == Want || (D.Name.startsWith(DNum) && D.Name.size() == 30 && Want.startsWith(N));
+        });
     return true;
 }
 
 bool TOracleDataReader::RowEstimate(TDCTable*) {
-    Close();
-    TotalRowsAvail = false;
-    CurTotalRows = 0;
-    try {
-        // The table's own statistics: an index's count is no row count, and a table without index has none.
-        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
-        E->SetText(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?"));
-        E->Params() << SideOwner() << SideTable();
-        E->Open();
-        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
-        E->Close();
-        TotalRowsAvail = true;
-    } catch (...) {
-        TotalRowsAvail = false;
-    }
-    return TotalRowsAvail;
+    // The table's own statistics: an index's count is no row count, and a table without index has none.
+    return EstimateRows(QStringLiteral("SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?"),
+                        {SideOwner(), SideTable()});
 }
 
-bool TOracleDataReader::Open() {
-    try {
-        Query()->SetText(FCurQuery);
-        Query()->SetTrimFixedChar(HasMySQL || RightTrimColumns());
-        Query()->SetTrimVarChar(false);
-        Query()->Open();
-        return true;
-    } catch (const std::exception& E) {
-        LastErrorMgr = ExceptionText(E);
-        ErrorResponse(QStringLiteral("Cannot open query to %1|%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esBad);
-        return false;
-    }
-}
-
-bool TOracleDataReader::Close() {
-    try {
-        if (Query()) Query()->Close();
-    } catch (...) {
-    }
+bool TOracleDataReader::TrimVarChar() const {
     return false;
 }
 
-bool TOracleDataReader::Prepare(TDCTable* Table) {
-    TBaseDataReader::Prepare(Table);
-    if (!Table || !Query()) return false;
-    FCurQuery = BuildSelect(true);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1").arg(SideTable()), esBad);
-        return false;
+TZelvoData TOracleDataReader::CellHead(const TDbFieldDef& D) {
+    TZelvoData H;
+    H.ValType = quint8(int(D.Kind));
+    const int Code = H.ValType;
+    if (Code == 16 || Code == 18) {
+        H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
+        H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
+    } else if (Code == 23) {
+        H.NumForm[0] = quint8(D.Size & 0xFF);
     }
-    if (!CheckColumns(Table)) {
-        Close();
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), PhysConnect->ErrorMsg()), esBad);
-        return false;
-    }
-    RowEstimate(Table);
-    FCurQuery = BuildSelect(false);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
-    }
-    BuildCells();
-    return ErrorState != esFatal;
+    FinishTextHead(H, D);
+    return H;
 }
 
-void TOracleDataReader::BuildCells() {
-    ClearData();
-    ErrorState = esNone;
-    if (!Query() || !Query()->Active()) return;
-    std::vector<TZelvoData> Heads;
-    for (const TDbFieldDef& D : Query()->FieldDefs()) {
-        TZelvoData H;
-        H.ValType = quint8(int(D.Kind));
-        const int Code = H.ValType;
-        if (Code == 16 || Code == 18) {
-            H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
-            H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
-        } else if (Code == 23) {
-            H.NumForm[0] = quint8(D.Size & 0xFF);
-        }
-        if (D.Name.contains(DNum)) {
-            H.ValType = 2;
-            H.NumForm[0] = 1;
-            H.NumForm[1] = 0;
-        }
-        H.Sz = qBound(8, D.Size * 2, 8000);
-        Heads.push_back(H);
-    }
-    AllocateCells(Heads);
-}
-
-qint64 TOracleDataReader::FillRecData() {
-    qint64 Size = 0;
-    TDbQuery* Q = Query();
-    if (!Q || Q->Eof()) return 0;
-    if (Q->FieldCount() != CellCount()) {
-        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
-                          .arg(Q->FieldCount())
-                          .arg(CellCount()),
-                      esFatal);
-        ErrorState = esFatal;
-        return Size;
-    }
-    const bool EmptyIsNull = MatchNullToString();
-    for (int I = 0; I < CellCount(); ++I) {
-        TZelvoData& C = Cell(I);
-        Size += ZelvoCellHeadSize;
-        const TDbField F = Q->Field(I);
+bool TOracleDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
+    auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
+    const int Code = C.ValType;
+    if ((Code >= 1 && Code <= 6) || (Code >= 21 && Code <= 23) || Code == 31 || Code == 32 || Code == 38 ||
+        Code == 40) {
+        // The Oracle side's cells hold UTF-16 for every text, date and time stamp.
+        const QString S = F.AsString();
+        Put(S.constData(), S.size() * 2);
+        if (EmptyIsNull && S.isEmpty() && C.NumForm[0] == 0 && !(Code >= 21 && Code <= 23)) C.Status = ZelvoCellNull;
+    } else if (Code >= 7 && Code <= 14) {
+        const qint64 V = F.AsInt64();
+        const int Bytes =
+            Code == 7 || Code == 11 ? 1 : (Code == 8 || Code == 12 ? 2 : (Code == 9 || Code == 13 ? 4 : 8));
+        Put(&V, Bytes);
+    } else if (Code == 26) {
+        const quint8 V = F.AsBoolean() ? 1 : 0;
+        Put(&V, 1);
+    } else if (Code == 15 || Code == 16 || Code == 18) {
         try {
-            if (F.IsNull()) {
-                C.Status = ZelvoCellNull;
-                C.ActualSz = 0;
-                continue;
-            }
-            C.Status = 0;
-            auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
-            const int Code = C.ValType;
-            if ((Code >= 1 && Code <= 6) || (Code >= 21 && Code <= 23) || Code == 31 || Code == 32 || Code == 38 ||
-                Code == 40) {
-                // The Oracle side's cells hold UTF-16 for every text, date and time stamp.
-                const QString S = F.AsString();
-                Put(S.constData(), S.size() * 2);
-                if (EmptyIsNull && S.isEmpty() && C.NumForm[0] == 0 && !(Code >= 21 && Code <= 23))
-                    C.Status = ZelvoCellNull;
-            } else if (Code >= 7 && Code <= 14) {
-                const qint64 V = F.AsInt64();
-                const int Bytes =
-                    Code == 7 || Code == 11 ? 1 : (Code == 8 || Code == 12 ? 2 : (Code == 9 || Code == 13 ? 4 : 8));
-                Put(&V, Bytes);
-            } else if (Code == 26) {
-                const quint8 V = F.AsBoolean() ? 1 : 0;
-                Put(&V, 1);
-            } else if (Code == 15 || Code == 16 || Code == 18) {
-                try {
-                    const double V = F.AsFloat();
-                    Put(&V, 8);
-                } catch (const std::exception&) {
-                    C.ActualSz = 0;
-                }
-            } else if (Code >= 27 && Code <= 30) {
-                const QByteArray B = F.AsBytes();
-                Put(B.constData(), B.size());
-                if (Code == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
-            } else {
-                FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2")
-                            .arg(Q->FieldDef(I).Name)
-                            .arg(Code));
-                return Size;
-            }
-            Size += C.ActualSz;
-        } catch (const std::exception& E) {
-            FailRow(
-                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
-            C.Status = ZelvoCellNull;
+            const double V = F.AsFloat();
+            Put(&V, 8);
+        } catch (const std::exception&) {
             C.ActualSz = 0;
-            return Size;
         }
+    } else if (Code >= 27 && Code <= 30) {
+        const QByteArray B = F.AsBytes();
+        Put(B.constData(), B.size());
+        if (Code == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
+    } else {
+        FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2").arg(F.Name()).arg(Code));
+        return false;
     }
-    return Size;
-}
-
-void TOracleDataReader::EndReader() {
-    Close();
-    SetQuery(nullptr);
-    TBaseDataReader::EndReader();
+    return true;
 }

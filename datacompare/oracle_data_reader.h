@@ -2,10 +2,6 @@
 
 #include "datacompare/data_reader.h"
 
-#include "platform/dac/db_types.h"
-
-#include <QList>
-
 // The Oracle side: numbers read through TO_CHAR as their exact text, every text, date and time stamp as UTF-16
 // text, names in double quotes, and the session sorting by binary value so the key order is the engine's.
 class TOracleDataReader : public TBaseDataReader {
@@ -16,19 +12,18 @@ public:
 
     QString QuotedName(const QString& Owner, const QString& Name) const override;
     QString BuildSelect(bool TopOne) override;
-    void BuildCells() override;
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
-    bool Prepare(TDCTable* Table) override;
-    bool Open() override;
-    bool Close() override;
-    qint64 FillRecData() override;
-    void EndReader() override;
     bool KnownStrTypes(int Code) const override;
 
-    TDbQuery* Q() const { return Query(); }
     // A name in double quotes, a double quote inside doubled.
     static QString Quoted(const QString& Name);
-    QString ColumnExpr(TDCColumn& Column);
+    QString ColumnExpr(TDCColumn& Column) override;
+
+protected:
+    TZelvoData CellHead(const TDbFieldDef& Def) override;
+    bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
+    bool TrimVarChar() const override;
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
 };

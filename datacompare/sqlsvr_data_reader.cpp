@@ -8,34 +8,11 @@
 #include "platform/dac/db_query.h"
 #include "sqlserver/connect/sql_physical_connect.h"
 
-#include <QDate>
-
-#include <cmath>
-#include <cstring>
-
 namespace {
 
-constexpr qint64 MsPerDay = 86400000;
-const QString DNum = QStringLiteral("__DNum__");
-
-qint32 DayNumber(const TDbTimestamp& Ts) {
-    return qint32(QDate(Ts.Year, Ts.Month, Ts.Day).toJulianDay() - QDate(1, 1, 1).toJulianDay() + 1);
-}
-
+// The text kinds that take a collation.
 bool IsCharKind(TDbFieldKind K) {
-    switch (K) {
-    case TDbFieldKind::String:
-    case TDbFieldKind::ExtString:
-    case TDbFieldKind::WideString:
-    case TDbFieldKind::ExtWideString:
-    case TDbFieldKind::FixedChar:
-    case TDbFieldKind::FixedWideChar:
-    case TDbFieldKind::Memo:
-    case TDbFieldKind::WideMemo:
-        return true;
-    default:
-        return false;
-    }
+    return IsDbTextKind(K) && K != TDbFieldKind::Guid && K != TDbFieldKind::Xml;
 }
 
 bool IsWideKind(TDbFieldKind K) {
@@ -50,8 +27,7 @@ QString TSQLSvrDataReader::Bracketed(const QString& Name) {
 }
 
 QString TSQLSvrDataReader::QuotedName(const QString& Owner, const QString& Name) const {
-    if (Owner.isEmpty()) return Bracketed(Name);
-    return Bracketed(Owner) + QLatin1Char('.') + Bracketed(Name);
+    return Qualified(Owner, Name, &Bracketed);
 }
 
 bool TSQLSvrDataReader::KnownStrTypes(int Code) const {
@@ -112,27 +88,12 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
-    int QueryColumn = 0;
-    TDC_Columns* Cols = FTableItem->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        const QString Expr = ColumnExpr(C);
-        if (Expr.isEmpty()) continue;
-        if (C.IndexPos >= 0) Keys.emplace_back(C.IndexPos, KeyItem(C, QueryColumn));
-        QueryColumn += HasPlainValueCell(C) ? 2 : 1;
-        Items << Expr;
-    }
+    SelectList(Items, Keys);
     QString Sql = QStringLiteral("SELECT ") + (TopOne ? QStringLiteral("TOP 1 ") : QString());
     Sql += QStringLiteral("%1 FROM %2 WITH (NOLOCK)")
                .arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
-    if (!TopOne && !Keys.empty()) {
-        std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
-        QStringList Order;
-        for (const auto& K : Keys)
-            Order << K.second;
-        Sql += QStringLiteral(" ORDER BY ") + Order.join(QLatin1Char(','));
-    }
+    if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;
 }
 
@@ -141,9 +102,7 @@ bool TSQLSvrDataReader::ValidateConnection() {
     try {
         SetQuery(PhysConnect->CreateQuery());
     } catch (const std::exception& E) {
-        ErrorResponse(QStringLiteral("Cannot connect to %1|Attempt to connect returned the following\\n%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esFatal);
+        ConnectFailed(E);
         return false;
     }
     return true;
@@ -158,306 +117,116 @@ bool TSQLSvrDataReader::CheckColumns(TDCTable* Table) {
                                                           "inserting data.")
                                                .arg(Table->TgtOwner, Table->TgtTable);
     }
-    if (Query()->FieldCount() == 0) {
-        CurrentResult->ConvertError << (IsTgt ? QStringLiteral("The Target Table field count is zero")
-                                              : QStringLiteral("The Source Table field count is zero"));
-        return false;
-    }
-    TDC_Columns* Cols = Table->MappedCols();
-    for (int I = 0; I < Cols->Count(); ++I) {
-        TDCColumn& C = *Cols->GetItem(I);
-        // A column found missing before is not asked for, nor noted again.
-        if (!C.Active()) continue;
-        const QString Want = SideColumn(C).trimmed();
-        bool Found = false;
-        for (const TDbFieldDef& D : Query()->FieldDefs()) {
-            QString N = D.Name;
-            if (const qsizetype At = N.indexOf(DNum); At >= 0) N.remove(At, DNum.size());
-            if (N == Want) {
-                Found = true;
-                break;
-            }
-        }
-        if (Found) continue;
-        if (!HasPlainValueCell(C)) {
-            if (!SideCvt(C).contains(Want))
-                CurrentResult->ConvertError << (IsTgt ? QStringLiteral("Target Column %1 not found")
-                                                      : QStringLiteral("Source Column %1 not found"))
-                                                   .arg(Want);
-            C.Lost = true;
-        }
-    }
+    if (!ProbeHasFields()) return false;
+    DropMissingColumns(
+        *Table, [&](const TDCColumn& C) { return SideColumn(C).trimmed(); },
+        [](const TDbFieldDef& D, const QString& Want) { return WithoutDNum(D.Name) == Want; });
     return true;
 }
 
 bool TSQLSvrDataReader::RowEstimate(TDCTable*) {
-    Close();
-    TotalRowsAvail = false;
-    CurTotalRows = 0;
-    try {
-        std::unique_ptr<TDbQuery> E = PhysConnect->CreateQuery();
-        E->SetText(QStringLiteral("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2"));
-        E->Params() << QuotedName(SideOwner(), SideTable());
-        E->Open();
-        if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
-        E->Close();
-        TotalRowsAvail = true;
-    } catch (...) {
-        TotalRowsAvail = false;
-    }
-    return TotalRowsAvail;
+    return EstimateRows(QStringLiteral("select rows from sysindexes where id=OBJECT_ID(?) and indid < 2"),
+                        {QuotedName(SideOwner(), SideTable())});
 }
 
-bool TSQLSvrDataReader::Open() {
-    try {
-        Query()->SetText(FCurQuery);
-        Query()->SetTrimFixedChar(HasMySQL || RightTrimColumns());
-        Query()->SetTrimVarChar(RightTrimColumns());
-        Query()->Open();
-        return true;
-    } catch (const std::exception& E) {
-        LastErrorMgr = ExceptionText(E);
-        ErrorResponse(QStringLiteral("Cannot open query to %1|%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
-                      esBad);
-        return false;
+TZelvoData TSQLSvrDataReader::CellHead(const TDbFieldDef& D) {
+    TZelvoData H;
+    H.ValType = quint8(D.NativeType.compare(QLatin1String("hierarchyid"), Qt::CaseInsensitive) == 0 ? 27 : int(D.Kind));
+    if (D.Kind == TDbFieldKind::Single || D.Kind == TDbFieldKind::Float) {
+        H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
+        H.NumForm[1] = 255;
+    } else if (D.Kind == TDbFieldKind::Currency) {
+        H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
+        H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
     }
+    FinishTextHead(H, D);
+    return H;
 }
 
-bool TSQLSvrDataReader::Close() {
-    try {
-        if (Query()) Query()->Close();
-    } catch (...) {
+bool TSQLSvrDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool EmptyIsNull) {
+    if (PutFixedNumber(C, I, F)) return true;
+    auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
+    auto Utf8 = [&] {
+        const QByteArray B = F.AsString().toUtf8();
+        Put(B.constData(), B.size());
+        if (EmptyIsNull && B.isEmpty() && C.NumForm[0] == 0) C.Status = ZelvoCellNull;
+    };
+    auto Utf16 = [&](bool EmptyNull) {
+        const QString S = F.AsString();
+        Put(S.constData(), S.size() * 2);
+        if (EmptyNull && EmptyIsNull && S.isEmpty()) C.Status = ZelvoCellNull;
+    };
+    switch (C.ValType) {
+    case 1:
+    case 2:
+    case 5:
+    case 38:
+        Utf8();
+        break;
+    case 3:
+    case 4:
+    case 6:
+        Utf16(true);
+        break;
+    case 31:
+        Utf8();
+        break;
+    case 32:
+    case 40:
+        Utf16(true);
+        break;
+    case 26: {
+        const quint8 V = F.AsBoolean() ? 1 : 0;
+        Put(&V, 1);
+        break;
     }
-    return false;
-}
-
-bool TSQLSvrDataReader::Prepare(TDCTable* Table) {
-    TBaseDataReader::Prepare(Table);
-    if (!Table || !Query()) return false;
-    FProbeDefs.clear();
-    FCurQuery = BuildSelect(true);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1").arg(SideTable()), esBad);
-        return false;
+    case 17:
+    case 18: {
+        const double V = F.AsFloat();
+        Put(&V, 8);
+        break;
     }
-    FProbeDefs = Query()->FieldDefs();
-    if (!CheckColumns(Table)) {
-        Close();
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), PhysConnect->ErrorMsg()), esBad);
-        return false;
+    case 21: {
+        const qint32 V = DayNumber(F.AsTimestamp());
+        Put(&V, 4);
+        break;
     }
-    RowEstimate(Table);
-    FCurQuery = BuildSelect(false);
-    if (!Open()) {
-        ErrorResponse(QStringLiteral("Source query failed for %1 %2").arg(SideTable(), LastErrorMgr), esBad);
-        return false;
+    case 22: {
+        const qint32 V = TimeOfDayMs(F.AsTimestamp());
+        Put(&V, 4);
+        break;
     }
-    BuildCells();
-    return ErrorState != esFatal;
-}
-
-void TSQLSvrDataReader::BuildCells() {
-    ClearData();
-    ErrorState = esNone;
-    if (!Query() || !Query()->Active()) return;
-    std::vector<TZelvoData> Heads;
-    for (const TDbFieldDef& D : Query()->FieldDefs()) {
-        TZelvoData H;
-        H.ValType =
-            quint8(D.NativeType.compare(QLatin1String("hierarchyid"), Qt::CaseInsensitive) == 0 ? 27 : int(D.Kind));
-        if (D.Kind == TDbFieldKind::Single || D.Kind == TDbFieldKind::Float) {
-            H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
-            H.NumForm[1] = 255;
-        } else if (D.Kind == TDbFieldKind::Currency) {
-            H.NumForm[0] = quint8(qBound(0, D.Precision, 255));
-            H.NumForm[1] = quint8(qBound(0, D.Scale, 255));
+    case 23: {
+        const double V = DateTimeMs(F.AsTimestamp());
+        Put(&V, 8);
+        break;
+    }
+    case 27:
+    case 28:
+    case 29:
+    case 30: {
+        const QByteArray B = F.AsBytes();
+        Put(B.constData(), B.size());
+        if (C.ValType == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
+        break;
+    }
+    case 33: {
+        const TDbFieldKind K = F.VariantKind();
+        if (IsDbBinaryKind(K)) {
+            const QByteArray B = F.AsBytes();
+            Put(B.constData(), B.size());
+            C.NumForm[0] = 9;
+        } else {
+            const QString S = F.AsString();
+            Put(S.constData(), S.size() * 2);
+            C.NumForm[0] = quint8(qMin(int(K), 8));
+            C.NumForm[1] = 0;
         }
-        if (D.Name.contains(DNum)) {
-            // The exact text of a number or fine date: compared as text, numbers by value.
-            H.ValType = 2;
-            H.NumForm[0] = 1;
-            H.NumForm[1] = 0;
-        }
-        H.Sz = qBound(8, D.Size * 2, 8000);
-        Heads.push_back(H);
+        break;
     }
-    AllocateCells(Heads);
-}
-
-qint64 TSQLSvrDataReader::FillRecData() {
-    qint64 Size = 0;
-    TDbQuery* Q = Query();
-    if (!Q || Q->Eof()) return 0;
-    if (Q->FieldCount() != CellCount()) {
-        ErrorResponse(QStringLiteral("Query no longer returning %1 columns and expected %2 columns")
-                          .arg(Q->FieldCount())
-                          .arg(CellCount()),
-                      esFatal);
-        ErrorState = esFatal;
-        return Size;
+    default:
+        FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2").arg(F.Name()).arg(C.ValType));
+        return false;
     }
-    const bool EmptyIsNull = MatchNullToString();
-    for (int I = 0; I < CellCount(); ++I) {
-        TZelvoData& C = Cell(I);
-        Size += ZelvoCellHeadSize;
-        const TDbField F = Q->Field(I);
-        try {
-            if (F.IsNull()) {
-                C.Status = ZelvoCellNull;
-                C.ActualSz = 0;
-                continue;
-            }
-            C.Status = 0;
-            auto Put = [&](const void* Data, qint64 N) { SetCellBytes(C, I, static_cast<const char*>(Data), N); };
-            auto Utf8 = [&] {
-                const QByteArray B = F.AsString().toUtf8();
-                Put(B.constData(), B.size());
-                if (EmptyIsNull && B.isEmpty() && C.NumForm[0] == 0) C.Status = ZelvoCellNull;
-            };
-            auto Utf16 = [&](bool EmptyNull) {
-                const QString S = F.AsString();
-                Put(S.constData(), S.size() * 2);
-                if (EmptyNull && EmptyIsNull && S.isEmpty()) C.Status = ZelvoCellNull;
-            };
-            switch (C.ValType) {
-            case 1:
-            case 2:
-            case 5:
-            case 38:
-                Utf8();
-                break;
-            case 3:
-            case 4:
-            case 6:
-                Utf16(true);
-                break;
-            case 31:
-                Utf8();
-                break;
-            case 32:
-            case 40:
-                Utf16(true);
-                break;
-            case 7: {
-                const auto V = qint8(F.AsInt64());
-                Put(&V, 1);
-                break;
-            }
-            case 8: {
-                const auto V = qint16(F.AsInt64());
-                Put(&V, 2);
-                break;
-            }
-            case 9: {
-                const auto V = qint32(F.AsInt64());
-                Put(&V, 4);
-                break;
-            }
-            case 10: {
-                const qint64 V = F.AsInt64();
-                Put(&V, 8);
-                break;
-            }
-            case 11: {
-                const auto V = quint8(F.AsUInt64());
-                Put(&V, 1);
-                break;
-            }
-            case 12: {
-                const auto V = quint16(F.AsUInt64());
-                Put(&V, 2);
-                break;
-            }
-            case 13: {
-                const auto V = quint32(F.AsUInt64());
-                Put(&V, 4);
-                break;
-            }
-            case 14: {
-                const quint64 V = F.AsUInt64();
-                Put(&V, 8);
-                break;
-            }
-            case 26: {
-                const quint8 V = F.AsBoolean() ? 1 : 0;
-                Put(&V, 1);
-                break;
-            }
-            case 15: {
-                const auto V = float(F.AsFloat());
-                Put(&V, 4);
-                break;
-            }
-            case 16:
-            case 17:
-            case 18: {
-                const double V = F.AsFloat();
-                Put(&V, 8);
-                break;
-            }
-            case 21: {
-                const qint32 V = DayNumber(F.AsTimestamp());
-                Put(&V, 4);
-                break;
-            }
-            case 22: {
-                const TDbTimestamp Ts = F.AsTimestamp();
-                const qint32 V = qint32(Ts.Hour * 3600000 + Ts.Minute * 60000 + Ts.Second * 1000 +
-                                        std::llround(Ts.Nanosecond / 1e6));
-                Put(&V, 4);
-                break;
-            }
-            case 23: {
-                const TDbTimestamp Ts = F.AsTimestamp();
-                const double V = double(qint64(DayNumber(Ts)) * MsPerDay + qint64(Ts.Hour) * 3600000 +
-                                        Ts.Minute * 60000 + Ts.Second * 1000 + std::llround(Ts.Nanosecond / 1e6));
-                Put(&V, 8);
-                break;
-            }
-            case 27:
-            case 28:
-            case 29:
-            case 30: {
-                const QByteArray B = F.AsBytes();
-                Put(B.constData(), B.size());
-                if (C.ValType == 30 && EmptyIsNull && B.isEmpty()) C.Status = ZelvoCellNull;
-                break;
-            }
-            case 33: {
-                const TDbFieldKind K = F.VariantKind();
-                if (IsDbBinaryKind(K)) {
-                    const QByteArray B = F.AsBytes();
-                    Put(B.constData(), B.size());
-                    C.NumForm[0] = 9;
-                } else {
-                    const QString S = F.AsString();
-                    Put(S.constData(), S.size() * 2);
-                    C.NumForm[0] = quint8(qMin(int(K), 8));
-                    C.NumForm[1] = 0;
-                }
-                break;
-            }
-            default:
-                FailRow(QStringLiteral("column %1 holds a value of an unhandled kind %2")
-                            .arg(Q->FieldDef(I).Name)
-                            .arg(C.ValType));
-                return Size;
-            }
-            Size += C.ActualSz;
-        } catch (const std::exception& E) {
-            FailRow(
-                QStringLiteral("the value of column %1 cannot be read: %2").arg(Q->FieldDef(I).Name, ExceptionText(E)));
-            C.Status = ZelvoCellNull;
-            C.ActualSz = 0;
-            return Size;
-        }
-    }
-    return Size;
-}
-
-void TSQLSvrDataReader::EndReader() {
-    Close();
-    SetQuery(nullptr);
-    TBaseDataReader::EndReader();
+    return true;
 }

@@ -2,10 +2,6 @@
 
 #include "datacompare/data_reader.h"
 
-#include "platform/dac/db_types.h"
-
-#include <QList>
-
 // The SQL Server side: reads WITH (NOLOCK), numbers and dates of more precision than a double or the
 // millisecond value as their text, character keys ordered by code point (Latin1_General_BIN2 over the Unicode
 // text), and columns missing from the probe noted once and left out.
@@ -16,25 +12,20 @@ public:
 
     QString QuotedName(const QString& Owner, const QString& Name) const override;
     QString BuildSelect(bool TopOne) override;
-    void BuildCells() override;
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
-    bool Prepare(TDCTable* Table) override;
-    bool Open() override;
-    bool Close() override;
-    qint64 FillRecData() override;
-    void EndReader() override;
     bool KnownStrTypes(int Code) const override;
 
-    TDbQuery* Q() const { return Query(); }
     // A bracketed name, a closing bracket inside doubled.
     static QString Bracketed(const QString& Name);
     // The select expression of one mapped column (it may set the column's conversion text to a cast).
-    QString ColumnExpr(TDCColumn& Column);
+    QString ColumnExpr(TDCColumn& Column) override;
+
+protected:
+    TZelvoData CellHead(const TDbFieldDef& Def) override;
+    bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
 
 private:
-    QString KeyItem(const TDCColumn& Column, int QueryColumn) const;
-
-    QList<TDbFieldDef> FProbeDefs;
+    QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
 };

@@ -132,17 +132,7 @@ struct TSync {
 
 // Loads one test database.
 std::unique_ptr<TMySQLSchema> LoadDb(const TMySQLTestDb& Db, QString& Alerts) {
-    TMySQLConnection Settings;
-    Db.Fill(Settings);
-    TMySQLPhysicalConnect Physical;
-    Physical.SetConnection(&Settings);
-    TMySQLLoad Load(&Physical);
-    if (!Load.LoadSchema()) {
-        for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
-            Alerts += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
-        return nullptr;
-    }
-    std::unique_ptr<TSchema> S = Load.TakeSchema();
+    std::unique_ptr<TSchema> S = Db.LoadSchema(Alerts);
     return std::unique_ptr<TMySQLSchema>(static_cast<TMySQLSchema*>(S.release()));
 }
 

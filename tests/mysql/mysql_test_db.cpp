@@ -1,7 +1,11 @@
 #include "tests/mysql/mysql_test_db.h"
 
+#include "core/model/alert_list.h"
 #include "core/model/row_transport.h"
+#include "core/model/schema.h"
+#include "core/project/base_project.h"
 #include "core/settings/base_connection.h"
+#include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
@@ -52,4 +56,33 @@ QString TMySQLTestDb::RunFixture(const QString& File) {
 void TMySQLTestDb::Exec(const QString& Sql) {
     FAdmin->Execute(QStringLiteral("USE `%1`").arg(FName));
     FAdmin->Execute(Sql);
+}
+
+std::unique_ptr<TSchema> TMySQLTestDb::LoadSchema(QString& Alerts) const {
+    TMySQLConnection Settings;
+    Fill(Settings);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(&Settings);
+    TMySQLLoad Load(&Physical);
+    if (!Load.LoadSchema()) {
+        for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
+            Alerts += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
+        return nullptr;
+    }
+    return Load.TakeSchema();
+}
+
+bool SaveMySQLCompareProject(const QString& Folder, const QString& Name,
+                             const std::function<void(TMySQLConnection&, TMySQLConnection&)>& Fill, QString& Error) {
+    TSchemaCompareProject P;
+    P.WriteFilePath(Folder);
+    P.WriteProjectName(Name);
+    P.WriteSourceType("TMySQLConnection");
+    P.WriteTargetType("TMySQLConnection");
+    P.CreateOptions();
+    Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()),
+         *static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+    if (P.SaveProject()) return true;
+    Error = P.ProcessError;
+    return false;
 }

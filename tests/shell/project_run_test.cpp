@@ -49,26 +49,15 @@ protected:
         H.RunBuilder(ttSchemaCompare);
         H.RunBuilder(ttSchemaView);
         H.Mgr->StartOnCompletion = [this](TProjectListItem*) { ++OnCompletions; };
-        Item = H.AddItem("Road");
-        Item->ProjectFilename = Dir.filePath("Road.wkf");
-        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
         // A saved item: closing its run tab keeps it in the list.
-        Item->IsNew = false;
-        Item->WriteSaved(true);
+        Item = H.AddSavedMySQLItem("Road", Dir.filePath("Road.wkf"));
     }
     void TearDown() override { PumpFor(20); }
 
-    // Road.wkf: a MySQL compare project whose sides Fill sets; passwords are not kept in the file.
+    // Road.wkf, its sides set by Fill.
     void SaveRoad(const std::function<void(TMySQLConnection&, TMySQLConnection&)>& Fill) {
-        TSchemaCompareProject P;
-        P.WriteFilePath(Dir.path());
-        P.WriteProjectName("Road");
-        P.WriteSourceType("TMySQLConnection");
-        P.WriteTargetType("TMySQLConnection");
-        P.CreateOptions();
-        Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()),
-             *static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
-        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+        QString Error;
+        ASSERT_TRUE(SaveMySQLCompareProject(Dir.path(), "Road", Fill, Error)) << Error.toStdString();
         ASSERT_TRUE(QFile::exists(Dir.filePath("Road.wkf")));
     }
     // The item running as the callbacks expect it, with a compare tab open.

@@ -130,6 +130,16 @@ public:
         return I;
     }
 
+    // A saved MySQL compare item over the project file File.
+    TProjectListItem* AddSavedMySQLItem(const QString& Name, const QString& File) {
+        TProjectListItem* I = AddItem(Name);
+        I->ProjectFilename = File;
+        I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
+        I->IsNew = false;
+        I->WriteSaved(true);
+        return I;
+    }
+
     TSystemSettings Settings;
     QTabBar Bar;
     QStackedWidget Host;

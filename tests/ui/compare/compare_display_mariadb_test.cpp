@@ -7,8 +7,6 @@
 #include "core/settings/map_list.h"
 #include "core/settings/system_layout_cfg.h"
 #include "mysql/mysql_library.h"
-#include "mysql/mysql_load.h"
-#include "mysql/mysql_physical_connect.h"
 #include "mysql/mysql_script_manager.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
@@ -33,20 +31,6 @@ public:
     void SaveLayout(int) override {}
 };
 
-std::unique_ptr<TSchema> LoadDb(const TMySQLTestDb& Db, QString& Alerts) {
-    TMySQLConnection Settings;
-    Db.Fill(Settings);
-    TMySQLPhysicalConnect Physical;
-    Physical.SetConnection(&Settings);
-    TMySQLLoad Load(&Physical);
-    if (!Load.LoadSchema()) {
-        for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
-            Alerts += Load.SchemaAlerts()->AlertItem(I)->Msg + u'\n';
-        return nullptr;
-    }
-    return Load.TakeSchema();
-}
-
 TCompareResult* FindResult(TCompareResults* Results, const QString& Name) {
     for (TPersistent* G : *Results->ResultGroups())
         for (TPersistent* P : *static_cast<TCompareResultGroup*>(G)->Results()) {
@@ -69,7 +53,7 @@ TEST(CompareDisplayMariaDB, ShowsTheColumnAndDefinitionDifferencesOfLoadedSchema
     Tgt.Exec("CREATE VIEW big_orders AS SELECT id, note FROM orders WHERE amount > 5");
 
     QString Alerts;
-    std::unique_ptr<TSchema> S = LoadDb(Src, Alerts), T = LoadDb(Tgt, Alerts);
+    std::unique_ptr<TSchema> S = Src.LoadSchema(Alerts), T = Tgt.LoadSchema(Alerts);
     ASSERT_TRUE(S && T) << Alerts.toStdString();
     TSchemaCompareProject Project;
     Project.ReadOptions()->WriteOptionsType(otMySQLComp);

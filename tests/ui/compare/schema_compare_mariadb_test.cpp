@@ -25,6 +25,8 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 // A compare run of two databases through the tab manager, the real tab builder, the control unit and the engine.
@@ -40,25 +42,27 @@ protected:
         // The first-time help is tested on its own.
         H.Settings.DoneFirstSchema = true;
         RegisterUICompareLibrary();
-        Item = H.AddItem("Road");
-        Item->ProjectFilename = Dir.filePath("Road.wkf");
-        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
-        Item->IsNew = false;
-        Item->WriteSaved(true);
+        Item = H.AddSavedMySQLItem("Road", Dir.filePath("Road.wkf"));
         H.Host.resize(1200, 760);
     }
     void TearDown() override { PumpFor(20); }
 
-    void SaveRoad(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
-        TSchemaCompareProject P;
-        P.WriteFilePath(Dir.path());
-        P.WriteProjectName("Road");
-        P.WriteSourceType("TMySQLConnection");
-        P.WriteTargetType("TMySQLConnection");
-        P.CreateOptions();
-        Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
-        Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
-        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    // Two databases of their own from the fixtures, and Road.wkf over them; they live until the test ends.
+    void MakeRoad(const TMariaDbTestServer& S, const QString& SrcFixture, const QString& TgtFixture) {
+        FServer = &S;
+        Src = std::make_unique<TMySQLTestDb>(S);
+        Tgt = std::make_unique<TMySQLTestDb>(S);
+        ASSERT_EQ(Src->RunFixture(SrcFixture), QString());
+        ASSERT_EQ(Tgt->RunFixture(TgtFixture), QString());
+        QString Error;
+        ASSERT_TRUE(SaveMySQLCompareProject(
+            Dir.path(), "Road",
+            [&](TMySQLConnection& SrcSide, TMySQLConnection& TgtSide) {
+                Src->Fill(SrcSide);
+                Tgt->Fill(TgtSide);
+            },
+            Error))
+            << Error.toStdString();
     }
     // Runs the item; the tab's form, with every wait text the dimmer showed on the way.
     TfSchemaCompare* Run(QStringList* WaitTexts = nullptr) {
@@ -93,6 +97,7 @@ protected:
     TTabHarness H;
     TProjectListItem* Item = nullptr;
     const TMariaDbTestServer* FServer = nullptr;
+    std::unique_ptr<TMySQLTestDb> Src, Tgt;
 };
 
 void Shoot(QWidget* W, const QString& Name) {
@@ -111,11 +116,7 @@ QStringList GroupRows(const TCompareResultModel& M) {
 
 TEST_F(SchemaCompareMariaDB, FirstSightOfTheRoadCompare) {
     ZELVO_REQUIRE_MARIADB(server);
-    FServer = &server;
-    TMySQLTestDb Src(server), Tgt(server);
-    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
-    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
-    SaveRoad(Src, Tgt);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
     QStringList Waits;
     TfSchemaCompare* F = Run(&Waits);
     ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
@@ -204,11 +205,7 @@ TEST_F(SchemaCompareMariaDB, FirstSightOfTheRoadCompare) {
 
 TEST_F(SchemaCompareMariaDB, SourceAgainstACopyOfItselfIsEqual) {
     ZELVO_REQUIRE_MARIADB(server);
-    FServer = &server;
-    TMySQLTestDb Src(server), Tgt(server);
-    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
-    ASSERT_EQ(Tgt.RunFixture("roundtrip_src.sql"), QString());
-    SaveRoad(Src, Tgt);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_src.sql"));
     TfSchemaCompare* F = Run();
     ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
     ASSERT_EQ(Item->AlertMsg, "Schema Compare Complete");
@@ -221,11 +218,7 @@ TEST_F(SchemaCompareMariaDB, SourceAgainstACopyOfItselfIsEqual) {
 
 TEST_F(SchemaCompareMariaDB, ClosedWhileLoadingStopsTheWorkersAndGetsNoCallback) {
     ZELVO_REQUIRE_MARIADB(server);
-    FServer = &server;
-    TMySQLTestDb Src(server), Tgt(server);
-    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
-    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
-    SaveRoad(Src, Tgt);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
     Item->SourcePassword = Item->TargetPassword = server.Password;
     H.Mgr->Command(ttSchemaCompare, Item);
     TTabItem* T = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare));
