@@ -249,11 +249,7 @@ QStringList ShownNames(TfSchemaCompare* F) {
 
 TEST_F(SchemaCompareFilterMariaDB, FindBoxDeepSearchAndADeselectionKeptOverARun) {
     ZELVO_REQUIRE_MARIADB(server);
-    FServer = &server;
-    TMySQLTestDb Src(server), Tgt(server);
-    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
-    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
-    SaveRoad(Src, Tgt);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
     TfSchemaCompare* F = Run();
     ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
     // With deep search the definitions count too: the view reading the table is kept.
