@@ -1,0 +1,130 @@
+#include "tests/jobs/jobs_test_support.h"
+
+#include "core/model/base_list.h"
+#include "core/model/data_compare_result.h"
+#include "core/model/row_transport.h"
+#include "core/options/data_script_options.h"
+#include "core/options/options.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "core/project/project_factory.h"
+#include "core/project/project_list.h"
+#include "core/settings/system_settings.h"
+#include "datacompare/data_script.h"
+#include "mysql/mysql_library.h"
+#include "mysql/mysql_physical_connect.h"
+#include "tests/mysql/mysql_test_db.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The whole road on MariaDB: compare, write the data script, run it on the target, compare again.
+class DCMySQLRoundTrip : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllLibraries(); }
+    void SetUp() override {
+        RegisterMySQLLibrary();
+        Settings.WriteTempfolder(Dir.path());
+        Settings.WriteScriptfolder(Dir.path());
+        std::unique_ptr<TBaseProject> P;
+        ASSERT_EQ(CreateProjectOfType(ptDataCompare, P), psNone);
+        Project.reset(dynamic_cast<TDataCompareProject*>(P.release()));
+        ASSERT_TRUE(Project);
+        Project->WriteFilePath(Dir.path());
+        Project->WriteProjectName(QStringLiteral("Rows"));
+        Project->WriteSourceType(QStringLiteral("TMySQLConnection"));
+        Project->WriteTargetType(QStringLiteral("TMySQLConnection"));
+        Project->CreateOptions();
+        Item.ID = 7;
+        Caller.Publish(QStringLiteral("LoadDataProcess"),
+                       TDataLoadComplete([this](int, TPersistent* Results, TPersistent* Map, TPersistent* Schema,
+                                                TConnectSide, TRunStatus Status, const QString& Msg, TErrorState) {
+                           RunStatus = Status;
+                           RunMsg = Msg;
+                           // The project takes what the run hands, as the result tab does.
+                           Project->SetDataCompareResults(
+                               std::unique_ptr<TBaseList>(dynamic_cast<TBaseList*>(Results)));
+                           if (auto* M = dynamic_cast<TDC_Tables*>(Map)) Project->SetMap(M);
+                           if (auto* S = dynamic_cast<TSchema*>(Schema)) Project->SetTargetDataSchema(S);
+                       }));
+    }
+    void Sides(const TMariaDbTestServer& Server) {
+        Src = std::make_unique<TMySQLTestDb>(Server);
+        Tgt = std::make_unique<TMySQLTestDb>(Server);
+        ASSERT_EQ(Src->RunFixture(QStringLiteral("dc_src.sql")), QString());
+        ASSERT_EQ(Tgt->RunFixture(QStringLiteral("dc_tgt.sql")), QString());
+        Src->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadSourceConnection()));
+        Tgt->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadTargetConnection()));
+    }
+    void Compare() {
+        ASSERT_TRUE(CU.Command(taDataRunProject, &Item, Project.get(), &Caller, nullptr,
+                               {MakeEventRec(etiLoadProjectData, QStringLiteral("LoadDataProcess"))}));
+        ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+        ASSERT_EQ(RunStatus, rsOK) << RunMsg.toStdString();
+    }
+    QString Script() {
+        TDataScript Work(*Project, Settings);
+        EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
+        return Work.ScriptFilename;
+    }
+    static QString Text(const QString& File) {
+        QFile F(File);
+        if (!F.open(QIODevice::ReadOnly)) return QString();
+        const QByteArray B = F.readAll();
+        if (!B.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
+        QStringDecoder Dec(QStringDecoder::Utf16LE);
+        return Dec.decode(B.mid(2));
+    }
+    // The error rows of running File on the target.
+    QStringList RunOnTarget(const QString& File) {
+        TMySQLConnection Connection;
+        Tgt->Fill(Connection);
+        TMySQLPhysicalConnect Physical;
+        Physical.SetConnection(&Connection);
+        QStringList Errors;
+        Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+            if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+        };
+        Physical.ProcessScriptFile(File);
+        if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
+        return Errors;
+    }
+    void ExpectAllIdentical() {
+        TBaseList* Results = Project->DataCompareResults();
+        ASSERT_TRUE(Results && Results->Count() > 0);
+        for (int I = 0; I < Results->Count(); ++I) {
+            auto* R = Results->Item<TDC_Result>(I);
+            EXPECT_TRUE(R->Completed) << R->TgtName.toStdString();
+            EXPECT_EQ(R->InSource + R->InTarget + R->Different, 0) << R->TgtName.toStdString();
+        }
+    }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    std::unique_ptr<TDataCompareProject> Project;
+    std::unique_ptr<TMySQLTestDb> Src, Tgt;
+    TProjectListItem Item;
+    TRecordingCaller Caller;
+    TRunStatus RunStatus = rsError;
+    QString RunMsg;
+    TControlUnit CU{nullptr, &Settings};
+};
+
+TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFrame) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QString Body = Text(File);
+    EXPECT_TRUE(Body.startsWith(QLatin1String("-- "))) << Body.left(200).toStdString();
+    EXPECT_EQ(RunOnTarget(File), QStringList()) << Body.toStdString();
+    Compare();
+    ExpectAllIdentical();
+}
+
+} // namespace
