@@ -5,6 +5,7 @@
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/data_compare_result.h"
+#include "core/model/general_definition.h"
 #include "core/options/data_script_options.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
@@ -231,4 +232,44 @@ QString TMySQL_Data_MakeScriptEngine::UpdatePrefix(TDC_Result*, TDCTable* Table)
 
 QString TMySQL_Data_MakeScriptEngine::DeletePrefix(TDC_Result*, TDCTable* Table) {
     return QStringLiteral("DELETE from %1").arg(Bracketed(Table->TgtTable));
+}
+
+void TMySQL_Data_MakeScriptEngine::MakeTriggerScripter() {
+    if (FTriggerScripter) return;
+    FTriggerScripter = std::make_unique<TMySQLScriptManager>(TargetSchema, TargetSchema);
+    // The whole CREATE TRIGGER with its delimiters, not the body the compare shows.
+    FTriggerScripter->GenScriptMode = gsmDisplay;
+    FTriggerScripter->ScriptHintMode = hmNone;
+}
+
+std::vector<TTrigger*> TMySQL_Data_MakeScriptEngine::EnabledTriggers(TDC_Result* R) {
+    std::vector<TTrigger*> List;
+    if (!(R->Options & dcsoNoTrigger)) return List;
+    auto* Table = dynamic_cast<TBaseTable*>(LocateTgtObject(MappedTable(R)));
+    if (!Table || !Table->Triggers()) return List;
+    for (TPersistent* O : *Table->Triggers())
+        if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) List.push_back(T);
+    return List;
+}
+
+void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
+    const std::vector<TTrigger*> List = EnabledTriggers(R);
+    if (List.empty()) return;
+    MakeTriggerScripter();
+    for (TTrigger* T : List)
+        FScript << FTriggerScripter->DescribeDropTriggerText(T);
+}
+
+void TMySQL_Data_MakeScriptEngine::EnableTable(TDC_Result* R) {
+    const std::vector<TTrigger*> List = EnabledTriggers(R);
+    if (List.empty()) return;
+    MakeTriggerScripter();
+    for (TTrigger* T : List) {
+        const QString Text = FTriggerScripter->DescribeTriggerScriptText(T);
+        // Without its text the trigger would be gone from the target after the run.
+        if (Text.trimmed().isEmpty())
+            throw EDataScriptError(
+                QStringLiteral("The trigger %1 cannot be scripted for re-creation").arg(T->ReadName()).toStdString());
+        FScript << Text;
+    }
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "datacompare/data_script_engine.h"
+#include "mysql/mysql_script_manager.h"
+
+class TTrigger;
 
 // The MySQL and MariaDB data script: names in backticks without a database prefix, backslash-escaped text,
 // binary as hexadecimal, long values appended in CONCAT pieces.
@@ -28,9 +31,16 @@ protected:
     QString UpdatePrefix(TDC_Result* R, TDCTable* Table) override;
     QString DeletePrefix(TDC_Result* R, TDCTable* Table) override;
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
+    // MySQL cannot disable a trigger: the table's enabled triggers are dropped before the data and re-created
+    // after it.
+    void DisableTable(TDC_Result* R) override;
+    void EnableTable(TDC_Result* R) override;
 
 private:
     bool Transactions() const;
     bool ForeignKeysOff() const;
     QString Progress(const QString& Text) const;
+    std::vector<TTrigger*> EnabledTriggers(TDC_Result* R);
+    void MakeTriggerScripter();
+    std::unique_ptr<TMySQLScriptManager> FTriggerScripter;
 };

@@ -3,6 +3,7 @@
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
 #include "core/model/row_transport.h"
+#include "core/options/data_compare_options.h"
 #include "core/options/data_script_options.h"
 #include "core/options/options.h"
 #include "core/project/data_compare_project.h"
@@ -16,6 +17,7 @@
 #include "tests/mysql/mysql_test_db.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +41,7 @@ protected:
         Project->WriteSourceType(QStringLiteral("TMySQLConnection"));
         Project->WriteTargetType(QStringLiteral("TMySQLConnection"));
         Project->CreateOptions();
+        Project->ReadOptions()->ReadDataCompareOptions()->SetIgnoreCase(false);
         Item.ID = 7;
         Caller.Publish(QStringLiteral("LoadDataProcess"),
                        TDataLoadComplete([this](int, TPersistent* Results, TPersistent* Map, TPersistent* Schema,
@@ -52,7 +55,8 @@ protected:
                            if (auto* S = dynamic_cast<TSchema*>(Schema)) Project->SetTargetDataSchema(S);
                        }));
     }
-    void Sides(const TMariaDbTestServer& Server) {
+    void Sides(const TMariaDbTestServer& AServer) {
+        Server = AServer;
         Src = std::make_unique<TMySQLTestDb>(Server);
         Tgt = std::make_unique<TMySQLTestDb>(Server);
         ASSERT_EQ(Src->RunFixture(QStringLiteral("dc_src.sql")), QString());
@@ -93,6 +97,20 @@ protected:
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
         return Errors;
     }
+    // CHECKSUM TABLE of Table on Db through the mariadb client: independent of row order, and NULL differs from ''.
+    QString Checksum(TMySQLTestDb& Db, const QString& Table) const {
+        QProcess P;
+        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        Env.insert(QStringLiteral("MYSQL_PWD"), Server.Password);
+        P.setProcessEnvironment(Env);
+        P.start(QStringLiteral("mariadb"),
+                {QStringLiteral("-h"), Server.Host, QStringLiteral("-P"), QString::number(Server.Port),
+                 QStringLiteral("-u"), Server.User, QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
+                 QStringLiteral("CHECKSUM TABLE `%1`.`%2`").arg(Db.Name(), Table)});
+        if (!P.waitForFinished(30000) || P.exitCode() != 0) return QString();
+        const QStringList Fields = QString::fromUtf8(P.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
+        return Fields.size() == 2 ? Fields[1] : QString();
+    }
     void ExpectAllIdentical() {
         TBaseList* Results = Project->DataCompareResults();
         ASSERT_TRUE(Results && Results->Count() > 0);
@@ -100,6 +118,9 @@ protected:
             auto* R = Results->Item<TDC_Result>(I);
             EXPECT_TRUE(R->Completed) << R->TgtName.toStdString();
             EXPECT_EQ(R->InSource + R->InTarget + R->Different, 0) << R->TgtName.toStdString();
+            const QString Sum = Checksum(*Src, R->SrcName);
+            EXPECT_FALSE(Sum.isEmpty()) << R->TgtName.toStdString();
+            EXPECT_EQ(Sum, Checksum(*Tgt, R->TgtName)) << R->TgtName.toStdString();
         }
     }
 
@@ -109,6 +130,7 @@ protected:
     std::unique_ptr<TMySQLTestDb> Src, Tgt;
     TProjectListItem Item;
     TRecordingCaller Caller;
+    TMariaDbTestServer Server;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
@@ -117,6 +139,22 @@ protected:
 TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFrame) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);
+    // A parent key that changes case under a cascading child, and a target trigger that would alter inserts.
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("CREATE TABLE parent (k VARCHAR(10) COLLATE utf8mb4_general_ci NOT NULL PRIMARY KEY, "
+                                "v INT) ENGINE=InnoDB"));
+        Db->Exec(QStringLiteral("CREATE TABLE child (id INT NOT NULL PRIMARY KEY, pk VARCHAR(10) COLLATE "
+                                "utf8mb4_general_ci, FOREIGN KEY (pk) REFERENCES parent (k) ON DELETE CASCADE) "
+                                "ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral("INSERT INTO parent VALUES ('a', 1), ('b', 2)"));
+    Src->Exec(QStringLiteral("INSERT INTO child VALUES (1, 'a'), (2, 'b'), (3, 'a')"));
+    Tgt->Exec(QStringLiteral("INSERT INTO parent VALUES ('A', 1), ('b', 2)"));
+    Tgt->Exec(QStringLiteral("INSERT INTO child VALUES (1, 'A'), (2, 'b')"));
+    Tgt->Exec(QStringLiteral("CREATE TRIGGER people_bi BEFORE INSERT ON people FOR EACH ROW SET NEW.note = 'trig'"));
+    // The mapper leaves TIMESTAMP columns out, so a ts-only difference is never scripted; the sides share ts.
+    Tgt->Exec(QStringLiteral("UPDATE people SET ts = '2024-01-01 00:00:00' WHERE id = 18"));
+    const QString KeylessBefore = Checksum(*Tgt, QStringLiteral("nokey"));
     Compare();
     const QString File = Script();
     ASSERT_FALSE(File.isEmpty());
@@ -125,6 +163,17 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     EXPECT_EQ(RunOnTarget(File), QStringList()) << Body.toStdString();
     Compare();
     ExpectAllIdentical();
+    EXPECT_EQ(Checksum(*Tgt, QStringLiteral("nokey")), KeylessBefore);
+    // The trigger is back.
+    Tgt->Exec(QStringLiteral("INSERT INTO people (id) VALUES (1000)"));
+    Tgt->Exec(QStringLiteral("DELETE FROM people WHERE id = 1000 AND note = 'trig'"));
+    EXPECT_TRUE(Body.contains(QLatin1String("people_bi"))) << Body.left(2000).toStdString();
+    // Nothing left to do: the new script is only its frame.
+    const QString Again = Text(Script());
+    EXPECT_FALSE(Again.contains(QLatin1String("INSERT INTO")));
+    EXPECT_FALSE(Again.contains(QLatin1String("UPDATE ")));
+    EXPECT_FALSE(Again.contains(QLatin1String("DELETE from")));
+    EXPECT_TRUE(Again.contains(QLatin1String("SET time_zone = '+00:00';")));
 }
 
 } // namespace
