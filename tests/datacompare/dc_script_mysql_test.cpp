@@ -83,15 +83,19 @@ protected:
         QStringDecoder Dec(QStringDecoder::Utf16LE);
         return Dec.decode(B.mid(2));
     }
-    // The error rows of running File on the target.
-    QStringList RunOnTarget(const QString& File) {
+    // The error rows of running File on the target; StopOnError ends the run at the first, as a run that stops on
+    // errors does.
+    QStringList RunOnTarget(const QString& File, bool StopOnError = false) {
         TMySQLConnection Connection;
         Tgt->Fill(Connection);
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Connection);
         QStringList Errors;
-        Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
-            if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+        Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus& Status) {
+            if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") {
+                Errors << Row->ColData[0].Text;
+                if (StopOnError) Status = dsPleaseStop;
+            }
         };
         Physical.ProcessScriptFile(File);
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
@@ -174,6 +178,32 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     EXPECT_FALSE(Again.contains(QLatin1String("UPDATE ")));
     EXPECT_FALSE(Again.contains(QLatin1String("DELETE from")));
     EXPECT_TRUE(Again.contains(QLatin1String("SET time_zone = '+00:00';")));
+}
+
+TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
+    }
+    // Only the target has the unique index that the third insert breaks.
+    Tgt->Exec(QStringLiteral("ALTER TABLE u ADD UNIQUE KEY uv (v)"));
+    Src->Exec(QStringLiteral("INSERT INTO u VALUES (1, 'x'), (2, 'y'), (3, 'x'), (4, 'z')"));
+    Tgt->Exec(QStringLiteral("INSERT INTO u VALUES (1, 'x')"));
+    const QString Before = Checksum(*Tgt, QStringLiteral("u"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QStringList Lines = Text(File).split(QStringLiteral("\r\n"));
+    const qsizetype Bad = Lines.indexOf(QStringLiteral("INSERT INTO `u` (`id`,`v`) VALUES(3,'x');"));
+    ASSERT_GE(Bad, 0) << Text(File).toStdString();
+    // The run ends inside the block's open transaction, so the server rolls the block back.
+    const QStringList Errors = RunOnTarget(File, true);
+    ASSERT_EQ(Errors.size(), 1) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Bad + 1))) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].contains(QLatin1String("VALUES(3,'x')"))) << Errors[0].toStdString();
+    EXPECT_EQ(Checksum(*Tgt, QStringLiteral("u")), Before);
 }
 
 } // namespace
