@@ -138,6 +138,11 @@ public:
     virtual TBaseObject* SourceTableOf(TBaseObject* TgtTable);
     virtual TForeignKey* FindForeignKeyByName(const TForeignKey* Key, const TBaseTable* Table);
     virtual bool ForeignKeyRelates(const TForeignKey* Key, const TBaseObject* Table, bool ByReference);
+    // Referenced: Key references Table (by name and owner ignoring case, or by object id without a referenced
+    // name); otherwise Key belongs to Table.
+    bool ForeignKeyRefersTo(const TForeignKey* Key, const TBaseObject* Table, bool Referenced) {
+        return TMakeScriptEngine::ForeignKeyRelates(Key, Table, Referenced);
+    }
     // Whether Key references Table, for the keys ScriptReferencingFKs rescripts.
     virtual bool KeyReferencesTable(const TForeignKey* Key, const TBaseObject* Table) {
         return ForeignKeyRelates(Key, Table, true);

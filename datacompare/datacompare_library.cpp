@@ -3,6 +3,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/settings/base_connection.h"
 #include "datacompare/data_mapper.h"
+#include "datacompare/data_script.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_reader.h"
 #include "datacompare/oracle_data_reader.h"
@@ -53,4 +54,5 @@ void RegisterDataCompareEngine() {
 void RegisterDataCompareLibrary() {
     RegisterDataMapper();
     RegisterDataCompareEngine();
+    RegisterDataScript();
 }

@@ -1,4 +1,7 @@
+#include "core/project/data_compare_project.h"
 #include "datacompare/dc_engine.h"
+#include "datacompare/mysql_data_script.h"
+#include "startup/startup.h"
 
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
@@ -9,8 +12,11 @@
 #include "core/settings/system_settings.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstring>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -405,6 +411,82 @@ TEST_F(DCEngine, SetUpFailuresAreFatal) {
     E->Tables = &Tables;
     EXPECT_EQ(E->Compare(), dsError);
     EXPECT_EQ(E->FatalErrorMsg, QStringLiteral("Source or Target reader not found"));
+}
+
+// The data script of a compare made here, written by the MySQL writer.
+class DCScript : public DCEngine {
+protected:
+    QString Script(const std::function<void(TDataCompareProject&)>& Adjust = {}) {
+        RegisterAllLibraries();
+        TDataCompareProject P;
+        P.WriteTargetType(QStringLiteral("TMySQLConnection"));
+        P.CreateOptions();
+        auto* Map = new TDC_Tables;
+        Map->Assign(&Tables);
+        P.SetMap(Map);
+        P.SetDataCompareResults(E->TakeResults());
+        if (Adjust) Adjust(P);
+        TMySQL_Data_MakeScriptEngine Engine;
+        Engine.FScriptFileName = Dir.filePath(QStringLiteral("out.sql"));
+        Engine.SetProject(&P, false);
+        Engine.GenerateScript();
+        EXPECT_EQ(Engine.FErrorMsg, QString());
+        QFile F(Engine.FScriptFileName);
+        if (!F.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
+        const QByteArray B = F.readAll();
+        EXPECT_TRUE(B.startsWith("\xFF\xFE"));
+        return QStringDecoder(QStringDecoder::Utf16LE).decode(B.mid(2));
+    }
+    static QStringList Statements(const QString& Text) {
+        QStringList Out;
+        for (const QString& L : Text.split(QStringLiteral("\r\n")))
+            if (!L.startsWith(QLatin1String("--")) && !L.startsWith(QLatin1String("SET "))) Out << L;
+        return Out;
+    }
+};
+
+TEST_F(DCScript, ThreeClassesAreThreeBlocksAndANullKeyIsIsNull) {
+    TDCTable* T = AddTable(QStringLiteral("t"));
+    for (int I = 0; I < 2; ++I)
+        T->MappedCols()->GetItem(I)->WriteTgtType(QStringLiteral("int"));
+    ASSERT_EQ(Run({{Null(9), Int(1)}, {Int(1), Int(5)}, {Int(2), Int(7)}},
+                  {{Null(9), Int(4)}, {Int(1), Int(6)}, {Int(3), Int(8)}}),
+              dsDone);
+    const QStringList S = Statements(Script());
+    const QString Done = QStringLiteral("SELECT 'Data Update of t on . has completed';");
+    // Without MySQL options the blocks have no transaction statements.
+    const QStringList Want = {QStringLiteral("SELECT 'Deleting 1 rows from t';"),
+                              QStringLiteral("DELETE from `t` WHERE `c0`=3;"),
+                              Done,
+                              QStringLiteral("SELECT 'Updating 2 rows into t';"),
+                              QStringLiteral("UPDATE `t` SET `c1`=1 WHERE `c0` IS NULL;"),
+                              QStringLiteral("UPDATE `t` SET `c1`=5 WHERE `c0`=1;"),
+                              Done,
+                              QStringLiteral("SELECT 'Inserting 1 rows into t';"),
+                              QStringLiteral("INSERT INTO `t` (`c0`,`c1`) VALUES(2,7);"),
+                              Done};
+    EXPECT_EQ(S, Want) << S.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DCScript, NothingSelectedGivesOnlyTheFrame) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {{Int(1), Int(6)}, {Int(3), Int(8)}}), dsDone);
+    const QString Text = Script([](TDataCompareProject& P) {
+        for (int I = 0; I < P.DataCompareResults()->Count(); ++I) {
+            auto* R = P.DataCompareResults()->Item<TDC_Result>(I);
+            R->InSrcTotal = R->DiffSelTotal = R->InTgtTotal = 0;
+        }
+    });
+    EXPECT_EQ(Statements(Text), QStringList()) << Text.toStdString();
+}
+
+TEST_F(DCScript, AnIncompleteTableIsNotScripted) {
+    AddTable(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {{Int(3), Int(8)}}), dsDone);
+    const QString Text =
+        Script([](TDataCompareProject& P) { P.DataCompareResults()->Item<TDC_Result>(0)->Completed = false; });
+    EXPECT_FALSE(Text.contains(QLatin1String("INSERT"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("DELETE"))) << Text.toStdString();
 }
 
 } // namespace

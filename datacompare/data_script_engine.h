@@ -1,0 +1,111 @@
+#pragma once
+
+#include "compare/sync_engine_base.h"
+#include "datacompare/dc_data.h"
+#include "jobs/data_work.h"
+
+#include <QFile>
+#include <QStringList>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class TDataCompareProject;
+class TDC_Result;
+class TDCColumn;
+class TDCTable;
+class TBaseDataScriptOptions;
+class TSystemSettings;
+
+// A row or value the writer cannot script exactly; it fails the whole generation, since a script that silently
+// skips or shifts a value loses data.
+class EDataScriptError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Walks the stored rows of every compared table and writes the statements that make the target equal to the
+// source; the dialect engines supply names, literals and block texts.
+class TData_MakeScriptEngine : public TMakeScriptEngine {
+public:
+    TData_MakeScriptEngine();
+    ~TData_MakeScriptEngine() override;
+
+    QString FScriptFileName;
+    const TSystemSettings* FSysSettings = nullptr;
+    TDataProgress FProgress;
+    // Set when the generation failed or was stopped: the file is removed and the text says why.
+    QString FErrorMsg;
+    bool FStopped = false;
+
+    void SetProject(TBaseProject* Value, bool Switched) override;
+    void GenerateScript() override;
+
+protected:
+    TDataCompareProject* DataProject() const;
+    TBaseDataScriptOptions* ScriptOptions() const;
+    TDCTable* MappedTable(const TDC_Result* R) const;
+    TBaseTable* TargetTable(const TDC_Result* R) const;
+
+    bool CreateScriptStream();
+    void WriteAndClearScript();
+    void CloseStream();
+    void PrepareActiveResults();
+    void OrderByForeignKeys(int Start);
+    bool Progress(const QString& Msg, int Item, int Total);
+
+    virtual void WriteScriptHeader();
+    virtual void WriteSessionSettings() {}
+    virtual void WriteScriptFooter();
+    virtual void WriteBeginBlock() {}
+    virtual void WriteEndBlock(const QString&) {}
+    virtual void WriteBeforeData() {}
+    virtual void WriteAfterData() {}
+    virtual void WriteIdentityOn(TDC_Result*) {}
+    virtual void WriteIdentityOff(TDC_Result*) {}
+    virtual void WriteBlockEnd(quint32) {}
+    virtual void BeforeDeletes(TDC_Result*) {}
+    virtual void BeforeInserts(TDC_Result*) {}
+    virtual void BeforeUpdates(TDC_Result*) {}
+    virtual QString ExpandCommentMacros(const QString& Text);
+    // The literal of a cell's text for Column; never empty: a value that cannot be written throws.
+    virtual QString ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int CellKind) = 0;
+    virtual QString NullLiteral(int, TDC_Result*, TDCTable*) { return QStringLiteral("NULL"); }
+    virtual QString InsertPrefix(TDC_Result* R, TDCTable* Table) = 0;
+    virtual QString UpdatePrefix(TDC_Result* R, TDCTable* Table) = 0;
+    virtual QString DeletePrefix(TDC_Result* R, TDCTable* Table) = 0;
+    // Turns FLargeData into AddOnText lines for the column of the current row.
+    virtual void WriteLargePieces(TDC_Result*, TDCTable*, const TDCColumn*) { FLargeData.clear(); }
+    // Queued steps around the data; dialects without a script manager write them directly.
+    virtual void DisableTable(TDC_Result*) {}
+    virtual void EnableTable(TDC_Result*) {}
+
+    QString Bracketed(const QString& Name) const;
+    QString BuildKeyPredicate(TDC_Result* R, TDCTable* Table, bool InQuotes);
+    bool RowChangesIdentity(TDCTable* Table);
+    QString BuildSetList(TDC_Result* R, TDCTable* Table);
+    void ScriptDeleteRow(TDC_Result* R, TDCTable* Table);
+    void ScriptInsertRow(TDC_Result* R, TDCTable* Table);
+    void ScriptUpdateRow(TDC_Result* R, TDCTable* Table);
+    // Writes the rows of one class (1 inserts, 2 deletes, 3 updates); false when stopped.
+    bool WalkRows(TDC_Result* R, int RowClass, int Position, int Total);
+    bool AfterRowScript(quint32& RowDone, TDC_Result* DR, bool Final);
+
+    QString FLeftBracket, FRightBracket;
+    QString FIsNull_Stmt = QStringLiteral("IS NULL");
+    QString FLineTerm;
+    bool FDoAsExec = false;
+    std::vector<TDC_Result*> ActiveResultList;
+    // Per scripted target table ("owner.name"), its foreign keys.
+    std::vector<std::pair<QString, TForeignKey*>> CheckFKList;
+    int LastFKID = -1;
+    bool CloseOptionScript = false;
+    std::unique_ptr<TDC_Data> DData;
+    QStringList FLargeData;
+    QString ScriptTxt;
+    QString AddOnText;
+    qint64 FInProcScriptSz = 0;
+    qint64 FCurStreamSize = 0;
+    qint64 FProgressTick = 0;
+    QFile FScriptStream;
+};

@@ -1,0 +1,275 @@
+#include "datacompare/mysql_data_script.h"
+
+#include "core/base/sql_literals.h"
+#include "core/model/base_list.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/data_compare_result.h"
+#include "core/model/general_definition.h"
+#include "core/options/data_script_options.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "datacompare/cell_value_text.h"
+
+#include <QRegularExpression>
+
+#include <cctype>
+
+namespace {
+
+constexpr qsizetype PieceSize = 2048;
+
+QString BaseTypeName(const QString& Type) {
+    QString T = Type.trimmed().toLower();
+    const qsizetype Cut = T.indexOf(QLatin1Char('('));
+    if (Cut >= 0) T = T.left(Cut);
+    const qsizetype Blank = T.indexOf(QLatin1Char(' '));
+    if (Blank >= 0 && !T.startsWith(QLatin1String("double precision"))) T = T.left(Blank);
+    return T.trimmed();
+}
+
+bool InList(const char* List, const QString& Name) {
+    return QString::fromLatin1(List).contains(QLatin1Char(',') + Name + QLatin1Char(','));
+}
+
+// Only what reads as a number in the C locale goes unquoted.
+bool IsPlainNumber(const QString& V) {
+    static const QRegularExpression Number(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    return Number.match(V).hasMatch();
+}
+
+// "0x" and an even number of hexadecimal digits; checked by hand, a pattern fails on long values.
+bool IsHexLiteral(const QString& V) {
+    if (V.size() < 2 || V.size() % 2 != 0 || V[0] != QLatin1Char('0') ||
+        (V[1] != QLatin1Char('x') && V[1] != QLatin1Char('X')))
+        return false;
+    for (qsizetype I = 2; I < V.size(); ++I)
+        if (!isxdigit(V[I].unicode() < 128 ? char(V[I].unicode()) : 'g')) return false;
+    return true;
+}
+
+// Pieces of at most Size characters that never split a surrogate pair.
+QStringList TextPieces(const QString& V, qsizetype Size) {
+    QStringList Pieces;
+    qsizetype At = 0;
+    while (At < V.size()) {
+        qsizetype N = qMin(Size, V.size() - At);
+        if (At + N < V.size() && V.at(At + N - 1).isHighSurrogate()) --N;
+        Pieces << V.mid(At, N);
+        At += N;
+    }
+    return Pieces;
+}
+
+} // namespace
+
+TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine() {
+    FLeftBracket = FRightBracket = QStringLiteral("`");
+    FLineTerm = QStringLiteral(";");
+    FIsNull_Stmt = QStringLiteral("IS NULL");
+}
+
+void TMySQL_Data_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switched) {
+    if (!Value) return;
+    TData_MakeScriptEngine::SetProject(Value, Switched);
+    int Mode = DCServerModeMySQL;
+    if (Value->ReadSourceType() == QLatin1String("TSQLConnection"))
+        Mode = DCServerModePlain;
+    else if (Value->ReadSourceType() == QLatin1String("TOracleConnection"))
+        Mode = DCServerModeOracle;
+    if (DData) DData->ServerMode = Mode;
+}
+
+TBaseObject* TMySQL_Data_MakeScriptEngine::LocateTgtObject(TDCTable* DR) {
+    auto* Schema = dynamic_cast<TBaseSchema*>(TargetSchema);
+    if (!DR || !Schema) return nullptr;
+    for (TBaseList* L : {Schema->Tables(), Schema->Views()})
+        if (L)
+            for (TPersistent* O : *L)
+                if (auto* B = dynamic_cast<TBaseObject*>(O); B && B->ReadName() == DR->TgtTable) return B;
+    return nullptr;
+}
+
+int TMySQL_Data_MakeScriptEngine::ClassifyColumn(const TDCColumn* Column) {
+    // The type's own name decides, so a length or an attribute (varbinary(16), int unsigned) keeps its class.
+    QString T = BaseTypeName(Column->TgtBaseType);
+    if (T.isEmpty()) T = BaseTypeName(Column->ReadTgtType());
+    if (T.isEmpty()) T = QStringLiteral("varchar");
+    if (InList(",binary,blob,varbinary,tinyblob,mediumblob,longblob,", T)) return 6;
+    if (InList(",tinytext,text,mediumtext,longtext,", T)) return 4;
+    if (InList(",char,varchar,enum,set,", T)) return 1;
+    if (InList(",decimal,dec,float,numeric,num,fixed,double,double precision,real,", T)) return 8;
+    if (InList(",datetime,date,time,timestamp,year,", T)) return 9;
+    if (InList(",bit,tinyint,", T)) return 10;
+    return 0;
+}
+
+QString TMySQL_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int) {
+    Q_UNUSED(InQuotes);
+    const auto Fail = [&]() {
+        throw EDataScriptError(QStringLiteral("The value of %1 is not a binary value the script can write")
+                                   .arg(Column->TgtCol)
+                                   .toStdString());
+    };
+    switch (ClassifyColumn(Column)) {
+    case 6: {
+        // Binary is always hexadecimal: as text it would pass through the connection's character set.
+        if (Value.isEmpty() || Value.compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("''");
+        if (!IsHexLiteral(Value)) Fail();
+        if (Value.size() <= PieceSize) return Value;
+        QString First = Value.left(PieceSize);
+        const QString Rest = Value.mid(PieceSize);
+        for (qsizetype At = 0; At < Rest.size(); At += PieceSize)
+            FLargeData << QStringLiteral("0x") + Rest.mid(At, PieceSize);
+        return First;
+    }
+    case 1:
+    case 4: {
+        if (Value.size() <= PieceSize) return MySQLQuotedStr(Value);
+        const QStringList Pieces = TextPieces(Value, PieceSize);
+        for (qsizetype I = 1; I < Pieces.size(); ++I)
+            FLargeData << MySQLQuotedStr(Pieces[I]);
+        return MySQLQuotedStr(Pieces.first());
+    }
+    case 8: {
+        QString V = Value;
+        const qsizetype Comma = V.indexOf(QLatin1Char(','));
+        if (Comma >= 0) V[Comma] = QLatin1Char('.');
+        return IsPlainNumber(V) ? V : MySQLQuotedStr(Value);
+    }
+    case 9:
+        return MySQLQuotedStr(Value);
+    case 10:
+        if (Value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
+        if (Value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
+        if (IsPlainNumber(Value) || (IsHexLiteral(Value) && Value.size() > 2)) return Value;
+        return MySQLQuotedStr(Value);
+    default:
+        return IsPlainNumber(Value) ? Value : MySQLQuotedStr(Value);
+    }
+}
+
+void TMySQL_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable* Table, const TDCColumn* Column) {
+    const QString Key = BuildKeyPredicate(nullptr, Table, false);
+    for (const QString& Piece : std::as_const(FLargeData)) {
+        if (!AddOnText.isEmpty()) AddOnText += QStringLiteral("\r\n");
+        AddOnText += QStringLiteral("UPDATE %1 SET %2=CONCAT(%2, %3) WHERE %4;")
+                         .arg(Bracketed(Table->TgtTable), Bracketed(Column->TgtCol), Piece, Key);
+    }
+    FLargeData.clear();
+}
+
+bool TMySQL_Data_MakeScriptEngine::Transactions() const {
+    auto* O = dynamic_cast<TMySQLDataScriptOptions*>(ScriptOptions());
+    return O && O->AddTransactions_toScript();
+}
+
+bool TMySQL_Data_MakeScriptEngine::ForeignKeysOff() const {
+    TBaseDataScriptOptions* O = ScriptOptions();
+    return !O || O->DisableForeignKeys();
+}
+
+QString TMySQL_Data_MakeScriptEngine::Progress(const QString& Text) const {
+    return QStringLiteral("SELECT %1;").arg(MySQLQuotedStr(Text));
+}
+
+void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
+    TData_MakeScriptEngine::WriteScriptHeader();
+    // The compare read date and time values in UTC; the script must write them back the same way.
+    FScript << QStringLiteral("SET time_zone = '+00:00';");
+    // Checks off rather than keys dropped: no ON DELETE CASCADE fires for a parent key the script replaces.
+    if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
+    if (TBaseDataScriptOptions* O = ScriptOptions(); O && !O->PreScript().trimmed().isEmpty())
+        FScript << O->PreScript();
+}
+
+void TMySQL_Data_MakeScriptEngine::WriteAfterData() {
+    if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;");
+}
+
+void TMySQL_Data_MakeScriptEngine::WriteBeginBlock() {
+    if (Transactions()) FScript << QStringLiteral("START TRANSACTION;");
+}
+
+void TMySQL_Data_MakeScriptEngine::WriteEndBlock(const QString& TableName) {
+    const QString Server = TargetSchema ? TargetSchema->ServerName : QString();
+    const QString Db = TargetSchema ? TargetSchema->DatabaseName : QString();
+    FScript << Progress(QStringLiteral("Data Update of %1 on %2.%3 has completed").arg(TableName, Server, Db));
+    if (Transactions()) FScript << QStringLiteral("COMMIT;");
+}
+
+void TMySQL_Data_MakeScriptEngine::BeforeDeletes(TDC_Result* R) {
+    if (TBaseDataScriptOptions* O = ScriptOptions(); !O || O->AddComments())
+        FScript << Progress(QStringLiteral("Deleting %1 rows from %2").arg(R->InTgtTotal).arg(R->TgtName));
+    DataProject()->Notes << QStringLiteral("%1 - %2 rows to remove.").arg(R->TgtName).arg(R->InTgtTotal);
+}
+
+void TMySQL_Data_MakeScriptEngine::BeforeUpdates(TDC_Result* R) {
+    if (TBaseDataScriptOptions* O = ScriptOptions(); !O || O->AddComments())
+        FScript << Progress(QStringLiteral("Updating %1 rows into %2").arg(R->DiffSelTotal).arg(R->TgtName));
+    DataProject()->Notes << QStringLiteral("%1 - %2 rows to update.").arg(R->TgtName).arg(R->DiffSelTotal);
+}
+
+void TMySQL_Data_MakeScriptEngine::BeforeInserts(TDC_Result* R) {
+    if (TBaseDataScriptOptions* O = ScriptOptions(); !O || O->AddComments())
+        FScript << Progress(QStringLiteral("Inserting %1 rows into %2").arg(R->InSrcTotal).arg(R->TgtName));
+    DataProject()->Notes << QStringLiteral("%1 - %2 rows to insert.").arg(R->TgtName).arg(R->InSrcTotal);
+}
+
+QString TMySQL_Data_MakeScriptEngine::InsertPrefix(TDC_Result*, TDCTable* Table) {
+    QStringList Names;
+    for (int I = 0; I < Table->MappedCols()->Count(); ++I) {
+        const TDCColumn* C = Table->MappedCols()->GetItem(I);
+        if (C->Active() && !C->TgtNotScriptable) Names << Bracketed(C->TgtCol);
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES(").arg(Bracketed(Table->TgtTable), Names.join(QLatin1Char(',')));
+}
+
+QString TMySQL_Data_MakeScriptEngine::UpdatePrefix(TDC_Result*, TDCTable* Table) {
+    return QStringLiteral("UPDATE %1").arg(Bracketed(Table->TgtTable));
+}
+
+QString TMySQL_Data_MakeScriptEngine::DeletePrefix(TDC_Result*, TDCTable* Table) {
+    return QStringLiteral("DELETE from %1").arg(Bracketed(Table->TgtTable));
+}
+
+void TMySQL_Data_MakeScriptEngine::MakeTriggerScripter() {
+    if (FTriggerScripter) return;
+    FTriggerScripter = std::make_unique<TMySQLScriptManager>(TargetSchema, TargetSchema);
+    // The whole CREATE TRIGGER with its delimiters, not the body the compare shows.
+    FTriggerScripter->GenScriptMode = gsmDisplay;
+    FTriggerScripter->ScriptHintMode = hmNone;
+}
+
+std::vector<TTrigger*> TMySQL_Data_MakeScriptEngine::EnabledTriggers(TDC_Result* R) {
+    std::vector<TTrigger*> List;
+    if (!(R->Options & dcsoNoTrigger)) return List;
+    auto* Table = dynamic_cast<TBaseTable*>(LocateTgtObject(MappedTable(R)));
+    if (!Table || !Table->Triggers()) return List;
+    for (TPersistent* O : *Table->Triggers())
+        if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) List.push_back(T);
+    return List;
+}
+
+void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
+    const std::vector<TTrigger*> List = EnabledTriggers(R);
+    if (List.empty()) return;
+    MakeTriggerScripter();
+    for (TTrigger* T : List)
+        FScript << FTriggerScripter->DescribeDropTriggerText(T);
+}
+
+void TMySQL_Data_MakeScriptEngine::EnableTable(TDC_Result* R) {
+    const std::vector<TTrigger*> List = EnabledTriggers(R);
+    if (List.empty()) return;
+    MakeTriggerScripter();
+    for (TTrigger* T : List) {
+        const QString Text = FTriggerScripter->DescribeTriggerScriptText(T);
+        // Without its text the trigger would be gone from the target after the run.
+        if (Text.trimmed().isEmpty())
+            throw EDataScriptError(
+                QStringLiteral("The trigger %1 cannot be scripted for re-creation").arg(T->ReadName()).toStdString());
+        FScript << Text;
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "datacompare/data_script_engine.h"
+#include "mysql/mysql_script_manager.h"
+
+class TTrigger;
+
+// The MySQL and MariaDB data script: names in backticks without a database prefix, backslash-escaped text,
+// binary as hexadecimal, long values appended in CONCAT pieces.
+class TMySQL_Data_MakeScriptEngine : public TData_MakeScriptEngine {
+public:
+    TMySQL_Data_MakeScriptEngine();
+
+    void SetProject(TBaseProject* Value, bool Switched) override;
+    TBaseObject* LocateTgtObject(TDCTable* DR) override;
+
+    // The type class of a column: 1 text, 4 long text, 6 binary, 8 decimal, 9 date and time, 10 bit and tinyint,
+    // 0 anything else.
+    static int ClassifyColumn(const TDCColumn* Column);
+    QString ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int CellKind) override;
+
+protected:
+    void WriteScriptHeader() override;
+    void WriteAfterData() override;
+    void WriteBeginBlock() override;
+    void WriteEndBlock(const QString& TableName) override;
+    void BeforeDeletes(TDC_Result* R) override;
+    void BeforeInserts(TDC_Result* R) override;
+    void BeforeUpdates(TDC_Result* R) override;
+    QString InsertPrefix(TDC_Result* R, TDCTable* Table) override;
+    QString UpdatePrefix(TDC_Result* R, TDCTable* Table) override;
+    QString DeletePrefix(TDC_Result* R, TDCTable* Table) override;
+    void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
+    // MySQL cannot disable a trigger: the table's enabled triggers are dropped before the data and re-created
+    // after it.
+    void DisableTable(TDC_Result* R) override;
+    void EnableTable(TDC_Result* R) override;
+
+private:
+    bool Transactions() const;
+    bool ForeignKeysOff() const;
+    QString Progress(const QString& Text) const;
+    std::vector<TTrigger*> EnabledTriggers(TDC_Result* R);
+    void MakeTriggerScripter();
+    std::unique_ptr<TMySQLScriptManager> FTriggerScripter;
+};
