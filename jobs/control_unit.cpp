@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/model/base_list.h"
+#include "core/model/data_compare_result.h"
 #include "core/model/schema.h"
 #include "core/options/options.h"
 #include "core/persist/object_copy.h"
@@ -311,6 +312,10 @@ bool TControlUnit::RunDataScript(TProjectListItem* Item, TBaseProject* Project, 
             for (TPersistent* r : *data->DataCompareResults()) {
                 std::unique_ptr<TPersistent> dup = r->NewInstance();
                 CopyObjectProperties(r, dup.get());
+                // The property copy leaves sets out; without these the script would keep the target's triggers,
+                // keys and indexes working while it changes the rows.
+                if (const auto* from = dynamic_cast<const TDC_Result*>(r))
+                    if (auto* to = dynamic_cast<TDC_Result*>(dup.get())) to->Options = from->Options;
                 copy->DataCompareResults()->Add(dup.release());
             }
         }

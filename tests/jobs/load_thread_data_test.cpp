@@ -22,6 +22,8 @@ struct TDataScenario {
     TCvtTo SourceCvt = cvtNone, TargetCvt = cvtNone;
     QString ScriptError;
     bool ScriptThrows = false;
+    // The script options of the results the script's project copy holds.
+    QList<int> ScriptOptions;
 };
 
 class TFakeEngine : public TDataCompareWork {
@@ -96,7 +98,10 @@ protected:
         f.CreateMapper = [this](TDataCompareProject& P) {
             return std::unique_ptr<TDataMapperWork>(std::make_unique<TFakeMapper>(P, S));
         };
-        f.CreateScript = [this](TDataCompareProject&, const TSystemSettings&) {
+        f.CreateScript = [this](TDataCompareProject& P, const TSystemSettings&) {
+            if (P.DataCompareResults())
+                for (TPersistent* R : *P.DataCompareResults())
+                    if (auto* D = dynamic_cast<TDC_Result*>(R)) S.ScriptOptions << int(D->Options);
             return std::unique_ptr<TDataScriptWork>(std::make_unique<TFakeScript>(S));
         };
         SetDataWorkFactory(std::move(f));
@@ -305,6 +310,19 @@ TEST_P(LoadThreadDataScript, DeliversNotesAndFileNameOrItsError) {
     } else {
         EXPECT_EQ(Caller.Items[0], nullptr);
     }
+}
+
+TEST_F(LoadThreadData, TheScriptsProjectCopyKeepsEachResultsScriptOptions) {
+    Caller.PublishLoadComplete(QStringLiteral("GenDataScriptProcess"));
+    auto Results = std::make_unique<TBaseList>(QStringLiteral("results"), TDC_Result::StaticClass());
+    auto* R = new TDC_Result;
+    R->Options = dcsoNoTrigger | dcsoNoFK;
+    Results->Add(R);
+    Project.SetDataCompareResults(std::move(Results));
+    ASSERT_TRUE(CU.Command(taGenDataScript, &Item, &Project, &Caller, nullptr,
+                           {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess"))}));
+    ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }));
+    EXPECT_EQ(S.ScriptOptions, QList<int>{int(dcsoNoTrigger | dcsoNoFK)});
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LoadThreadDataScript,
