@@ -307,6 +307,9 @@ void TfSchemaCompare::BuildToolbar() {
         return B;
     };
     bSync = Bound(QStringLiteral("bSync"), aScript);
+    connect(aScript, &QAction::triggered, this, [this] {
+        if (!FPending && !FClosed && OnScript) OnScript();
+    });
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);

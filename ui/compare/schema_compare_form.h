@@ -64,6 +64,8 @@ public:
     void RefreshTabCaption();
     // Tells the tab's owner that Caption and Hint changed (a project saved or regrouped).
     std::function<void()> OnCaptionChanged;
+    // Script (F9): the builder opens the item's script tab.
+    std::function<void()> OnScript;
     void SetInfoLayout();
     void SetStatus();
     void MakeFirstFocusNode(bool Force);

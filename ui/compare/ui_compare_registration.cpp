@@ -18,5 +18,8 @@ void RegisterUICompareLibrary() {
             Manager->SetCaption(Form->Caption(), Form->Hint(), T);
             Manager->UpdateCaption(T);
         };
+        Form->OnScript = [Manager = QPointer<TTabManager>(&Manager), Form] {
+            if (Manager && Form->CurPMItem) Manager->Command(ttScript, Form->CurPMItem);
+        };
     });
 }
