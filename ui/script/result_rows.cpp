@@ -29,7 +29,9 @@ int TResultRows::columnCount(const QModelIndex& Parent) const {
 QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || Index.row() >= FRows.size()) return {};
     const TResultRow& R = FRows[Index.row()];
-    if (Role == Qt::DisplayRole || Role == Qt::ToolTipRole) return R.Text;
+    // One line per row in the grid; the hint has the whole text.
+    if (Role == Qt::DisplayRole) return QString(R.Text).replace(u'\n', u' ').remove(u'\r');
+    if (Role == Qt::ToolTipRole) return R.Text;
     if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
     return {};
 }

@@ -1,13 +1,13 @@
 #include "ui/script/script_tab.h"
 
 #include "compare/sync_engine_base.h"
+#include "core/base/errors.h"
+#include "core/model/base_object.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/project/base_project.h"
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
-#include "core/base/errors.h"
-#include "core/model/base_object.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
@@ -43,8 +43,7 @@ TGradButton* ToolButton(QWidget* Parent, const QString& Name, const QString& Cap
 }
 
 QString Coloured(const QString& Format, const QString& Name, const QColor& Colour) {
-    return Format.arg(QStringLiteral("<span style=\"color:%1\">%2</span>")
-                          .arg(Colour.name(), Name.toHtmlEscaped()));
+    return Format.arg(QStringLiteral("<span style=\"color:%1\">%2</span>").arg(Colour.name(), Name.toHtmlEscaped()));
 }
 
 bool ServerKind(const TBaseConnection* C) {
@@ -117,6 +116,12 @@ TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent) : QWidget(Paren
     grResults->setModel(Rows);
     grResults->horizontalHeader()->setStretchLastSection(true);
     grResults->verticalHeader()->hide();
+    grResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grResults->verticalHeader()->setDefaultSectionSize(grResults->fontMetrics().height() + 6);
+    grResults->setWordWrap(false);
+    grResults->setTextElideMode(Qt::ElideRight);
+    // The latest row stays in sight while a run goes.
+    connect(Rows, &QAbstractItemModel::rowsInserted, grResults, [this] { grResults->scrollToBottom(); });
     grResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(grResults, &QAbstractItemView::activated, this, [this](const QModelIndex& I) { RowActivated(I.row()); });
@@ -323,8 +328,9 @@ void TfSvrSync::RunFinished() {
 void TfSvrSync::GoToLine(int Line) {
     if (Line <= 0) return;
     seScript->setCursorPosition(Line - 1, 0);
-    seScript->SendScintilla(QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-                            std::max(0, Line - 1 - int(seScript->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) / 2));
+    seScript->SendScintilla(
+        QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+        std::max(0, Line - 1 - int(seScript->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) / 2));
     seScript->setFocus();
 }
 

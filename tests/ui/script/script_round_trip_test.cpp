@@ -192,10 +192,13 @@ TEST_F(ScriptRoundTrip, RowBreakingANewUniqueKeyIsOneErrorRowThatLeadsToItsLine)
     EXPECT_EQ(S->lErrors->text(), "1 Error");
     const QModelIndex Cell = S->grResults->model()->index(ErrorRow, 0);
     S->grResults->scrollTo(Cell);
-    QTest::mouseDClick(S->grResults->viewport(), Qt::LeftButton, {}, S->grResults->visualRect(Cell).center());
+    const QPoint At = S->grResults->visualRect(Cell).center();
+    // The view takes a double click on the row it was pressed on.
+    QTest::mouseClick(S->grResults->viewport(), Qt::LeftButton, {}, At);
+    QTest::mouseDClick(S->grResults->viewport(), Qt::LeftButton, {}, At);
     int CaretLine = 0, CaretIndex = 0;
     S->seScript->getCursorPosition(&CaretLine, &CaretIndex);
-    EXPECT_EQ(CaretLine + 1, Line) << S->grResults->visualRect(Cell).y() << " " << S->grResults->isVisible();
+    EXPECT_EQ(CaretLine + 1, Line);
     // The rows are kept: the check fails unless the table still holds both.
     EXPECT_NO_THROW(Tgt.Exec("DO IF((SELECT COUNT(*) FROM u) = 2, 1, (SELECT 1 UNION SELECT 2))"));
 }
