@@ -307,9 +307,7 @@ void TfSchemaCompare::BuildToolbar() {
         return B;
     };
     bSync = Bound(QStringLiteral("bSync"), aScript);
-    connect(aScript, &QAction::triggered, this, [this] {
-        if (!FPending && !FClosed && OnScript) OnScript();
-    });
+    connect(aScript, &QAction::triggered, this, [this] { DoSync(ProjectListTypes::socNone); });
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
@@ -318,6 +316,8 @@ void TfSchemaCompare::BuildToolbar() {
     bUnCheck = ToolButton(PM, QStringLiteral("bUnCheck"), QStringLiteral("Deselect"));
     bIgnoreDep = ToolButton(PM, QStringLiteral("bIgnoreDep"), QStringLiteral("Depend ON"));
     bAllowDrops = ToolButton(PM, QStringLiteral("bAllowDrops"), QStringLiteral("Allow Drop"));
+    connect(bIgnoreDep, &QAbstractButton::clicked, this, [this] { DependClick(true); });
+    connect(bAllowDrops, &QAbstractButton::clicked, this, [this] { DependClick(false); });
     bSnapshot = ToolButton(PM, QStringLiteral("bSnapshot"), QStringLiteral("Snapshot"));
     popSnap = new QMenu(this);
     mSource = popSnap->addAction(QStringLiteral("Save Source..."));
@@ -528,11 +528,13 @@ void TfSchemaCompare::Load() {
         pbFilter->hide();
         bIgnoreDep->SetDown(CurPMItem->IgnoreDependents);
         bAllowDrops->SetDown(CurPMItem->AllowDependDrops);
+        UpdateDependButtons();
         const TBaseConnection* SC = Project->ReadSourceConnection();
         const TBaseConnection* TC = Project->ReadTargetConnection();
         mSource->setEnabled(SC && IsLiveKind(SC->ConnectType()));
         mTarget->setEnabled(TC && IsLiveKind(TC->ConnectType()));
 
+        PretestModifiedTables();
         CreateScriptManagers();
         RefreshTabCaption();
         const TOptions* O = Project->OptionsIfAny();
@@ -741,6 +743,9 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
             FWaitText = CurPMItem->UpdateMsg.isEmpty() ? QStringLiteral("Waiting for results..") : CurPMItem->UpdateMsg;
             DimForm->UpdateWaitMsg(FWaitText);
         }
+        break;
+    case ZM_ScriptTabClosed:
+        if (IsOwnMessage(Message)) ScriptTabClosed();
         break;
     case ZM_ProjectSaved:
     case ZM_EditorSaved:

@@ -4,6 +4,7 @@
 // definitions of the focused object below a splitter.
 
 #include "core/project/message_bus.h"
+#include "core/project/project_list.h"
 #include "shell/run_tab.h"
 #include "ui/compare/compare_result_model.h"
 
@@ -66,6 +67,13 @@ public:
     std::function<void()> OnCaptionChanged;
     // Script (F9): the builder opens the item's script tab.
     std::function<void()> OnScript;
+    // Script requests, dependency switches and the re-create pre-test (compare_scripts.cpp).
+    void DoSync(ProjectListTypes::TSyncOnComp OnComp);
+    void GenSync(ProjectListTypes::TSyncOnComp OnComp);
+    void ScriptTabClosed();
+    void DependClick(bool IgnoreButton);
+    void UpdateDependButtons();
+    void PretestModifiedTables();
     void SetInfoLayout();
     void SetStatus();
     void MakeFirstFocusNode(bool Force);

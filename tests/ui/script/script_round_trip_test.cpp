@@ -1,3 +1,4 @@
+#include "core/model/base_object.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
 #include "core/settings/base_connection.h"
@@ -224,4 +225,76 @@ TEST_F(ScriptRoundTrip, RefusedLoginIsOneErrorRowAndTheRunEnds) {
     EXPECT_TRUE(S->Rows->Rows()[0].IsError);
     EXPECT_FALSE(S->Rows->Rows()[0].Text.isEmpty());
     EXPECT_FALSE(Item->Scripting);
+}
+
+namespace {
+class CompareScripts : public ScriptRoundTrip {
+protected:
+    const TCompareResult* ResultOf(const QString& Name) const {
+        auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+        if (!P || !P->CompareResults()) return nullptr;
+        for (TPersistent* G : *P->CompareResults()->ResultGroups())
+            for (TPersistent* R : *static_cast<TCompareResultGroup*>(G)->Results()) {
+                auto* C = static_cast<TCompareResult*>(R);
+                const auto* O = dynamic_cast<const TBaseObject*>(C->Source ? C->Source : C->Target);
+                if (O && O->OraName() == Name) return C;
+            }
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(CompareScripts, RequestsDependencySwitchesAndTheReCreatePretest) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    // a collation change re-creates the first table; the second only gains a column
+    Src.Exec("CREATE TABLE a_coll (id INT, s VARCHAR(10)) COLLATE utf8mb4_bin");
+    Tgt.Exec("CREATE TABLE a_coll (id INT, s VARCHAR(10)) COLLATE utf8mb4_general_ci");
+    Src.Exec("CREATE TABLE b_col (id INT, extra INT)");
+    Tgt.Exec("CREATE TABLE b_col (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    const TCompareResult* Coll = ResultOf("a_coll");
+    const TCompareResult* Col = ResultOf("b_col");
+    ASSERT_TRUE(Coll && Col);
+    EXPECT_EQ(Coll->Status, osModified);
+    EXPECT_TRUE(Coll->ForceDropCreate);
+    EXPECT_EQ(Col->Status, osModified);
+    EXPECT_FALSE(Col->ForceDropCreate);
+
+    // Depend ON / OFF and Allow Drop are stored on the item.
+    EXPECT_EQ(F->bIgnoreDep->text(), "Depend ON");
+    QTest::mouseClick(F->bIgnoreDep, Qt::LeftButton);
+    EXPECT_EQ(F->bIgnoreDep->text(), "Depend OFF");
+    EXPECT_TRUE(Item->IgnoreDependents);
+    QTest::mouseClick(F->bAllowDrops, Qt::LeftButton);
+    EXPECT_TRUE(Item->AllowDependDrops);
+    EXPECT_EQ(F->bAllowDrops->toolTip(), "Dependent Drops ARE Active");
+    QTest::mouseClick(F->bIgnoreDep, Qt::LeftButton);
+    EXPECT_EQ(F->bIgnoreDep->text(), "Depend ON");
+    EXPECT_FALSE(Item->IgnoreDependents);
+    EXPECT_TRUE(Item->AllowDependDrops);
+
+    // Nothing selected: no script tab.
+    const int Selected = F->CurrentTotalSelected;
+    F->CurrentTotalSelected = 0;
+    F->aScript->trigger();
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    F->CurrentTotalSelected = Selected;
+
+    // A deployed item scripts nothing until it is compared again.
+    Item->Updated = true;
+    F->aScript->trigger();
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    Item->Updated = false;
+
+    // A request disables Script until the script tab closes.
+    F->aScript->trigger();
+    ASSERT_GE(H.Mgr->FindTab(Item, ttScript), 0);
+    EXPECT_FALSE(F->aScript->isEnabled());
+    CloseTab(ttScript);
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    EXPECT_TRUE(F->aScript->isEnabled());
 }
