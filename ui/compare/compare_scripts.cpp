@@ -11,6 +11,8 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sync/sync_engine.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/grad_panel.h"
+#include "ui/common/msg_dialog.h"
 #include "ui/common/notes.h"
 #include "ui/compare/schema_compare_form.h"
 
@@ -97,9 +99,10 @@ void TfSchemaCompare::UpdateDependButtons() {
 void TfSchemaCompare::PretestModifiedTables() {
     if (!Project || !Project->SourceSchema() || !Project->CompareResults() || !CurPMItem) return;
     const bool Switched = CurPMItem->SwitchActive();
-    TSchema* From = Switched ? Project->TargetSchema() : Project->SourceSchema();
-    TSchema* To = Switched ? Project->SourceSchema() : Project->TargetSchema();
-    std::unique_ptr<TMakeScriptEngine> Engine = EngineFor(Project->SourceSchema(), To);
+    // A switched project holds its schemas swapped already: the source schema is always the model.
+    TSchema* From = Project->SourceSchema();
+    TSchema* To = Project->TargetSchema();
+    std::unique_ptr<TMakeScriptEngine> Engine = EngineFor(From, To);
     if (!Engine || !From || !To) return;
     Engine->SetProject(Project, Switched);
     Engine->CreateAlerts();
@@ -120,4 +123,41 @@ void TfSchemaCompare::PretestModifiedTables() {
         }
         break;
     }
+}
+
+void TfSchemaCompare::DirectionClick() {
+    if (FClosed || Destroying() || FPending || !CurPMItem || CurPMItem->Updated || !bRefresh->isEnabled() ||
+        !bDirection->isEnabled())
+        return;
+    if (CurPMItem->Scripting) {
+        ShowMsgDlg(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
+                   QStringLiteral("A script is currently executing and refreshing the project at this time may not "
+                                  "read all of the updated details. Either wait for the script to complete or "
+                                  "terminate the active script"),
+                   bttOK);
+        return;
+    }
+    HideDisplay();
+    Model->SetRecords(nullptr, nullptr, nullptr);
+    FDisplayStale = true;
+    SMSource.reset();
+    SMTarget.reset();
+    Records.Clear();
+    if (OnSwitch)
+        OnSwitch();
+    else
+        BroadcastToForms(MakeMessageRec(ZM_SwitchDirection, 0, CurPMItem->ID), false);
+}
+
+void TfSchemaCompare::DoneSwitch() {
+    if (FClosed || !CurPMItem) return;
+    if (FCurDirIndex == 0) {
+        FCurDirIndex = 1;
+        CurPMItem->WriteSwitchActive(true);
+    } else {
+        FCurDirIndex = 0;
+        CurPMItem->WriteSwitchActive(false);
+        CurPMItem->DidSwitch = false;
+    }
+    Load();
 }

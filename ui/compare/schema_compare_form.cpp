@@ -402,6 +402,7 @@ void TfSchemaCompare::BuildInfoPanel() {
     lDoingOC->hide();
     bDirection = ToolButton(gpInfo, QStringLiteral("bDirection"), QString(), QStringLiteral("Change script direction"));
     bDirection->setFixedSize(30, 22);
+    connect(bDirection, &QAbstractButton::clicked, this, [this] { DirectionClick(); });
     bExpandContract = ToolButton(gpInfo, QStringLiteral("bExpandContract"), QStringLiteral("\u00b1"),
                                  QStringLiteral("Expand/Contract all groups"));
     bExpandContract->setFixedSize(22, 22);

@@ -74,6 +74,10 @@ public:
     void DependClick(bool IgnoreButton);
     void UpdateDependButtons();
     void PretestModifiedTables();
+    void DirectionClick();
+    void DoneSwitch() override;
+    // The direction switch: the builder has the tab manager compare the swapped project again.
+    std::function<void()> OnSwitch;
     void SetInfoLayout();
     void SetStatus();
     void MakeFirstFocusNode(bool Force);

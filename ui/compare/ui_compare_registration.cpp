@@ -21,5 +21,8 @@ void RegisterUICompareLibrary() {
         Form->OnScript = [Manager = QPointer<TTabManager>(&Manager), Form] {
             if (Manager && Form->CurPMItem) Manager->Command(ttScript, Form->CurPMItem);
         };
+        Form->OnSwitch = [Manager = QPointer<TTabManager>(&Manager), Form] {
+            if (Manager && Form->CurPMItem) Manager->SwitchActiveProject(Form->CurPMItem);
+        };
     });
 }

@@ -167,9 +167,10 @@ void TfSvrSync::ScriptSchema(const std::function<bool(const TCompareResult*)>& I
     if (!P->SourceSchema() || !P->TargetSchema()) return;
     Project = P;
     const bool Switched = CurPMItem->SwitchActive();
-    // The engine of the updated side's schema kind; only MySQL has one in this build.
-    TSchema* Updated = Switched ? P->SourceSchema() : P->TargetSchema();
-    TSchema* From = Switched ? P->TargetSchema() : P->SourceSchema();
+    // A switched project holds its schemas swapped already: the target schema is the updated side's. Only
+    // MySQL has an engine here so far.
+    TSchema* Updated = P->TargetSchema();
+    TSchema* From = P->SourceSchema();
     if (!dynamic_cast<TMySQLSchema*>(Updated))
         throw EZelvoError(QStringLiteral("Unknown Schema Project Type in Script Generation"));
     auto Engine = std::make_unique<TMySQL_MakeScriptEngine>();

@@ -298,3 +298,49 @@ TEST_F(CompareScripts, RequestsDependencySwitchesAndTheReCreatePretest) {
     EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
     EXPECT_TRUE(F->aScript->isEnabled());
 }
+
+TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE both_t (id INT)");
+    Tgt.Exec("CREATE TABLE both_t (id INT, only_tgt_col INT)");
+    Tgt.Exec("CREATE TABLE only_tgt (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+
+    // Two switches: normal again, DidSwitch cleared.
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_TRUE(Item->SwitchActive());
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_FALSE(Item->SwitchActive());
+    EXPECT_FALSE(Item->DidSwitch);
+
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    ASSERT_TRUE(Item->SwitchActive());
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P);
+    EXPECT_TRUE(S->lServer->text().endsWith(" : TARGET")) << S->lServer->text().toStdString();
+    EXPECT_TRUE(S->lDatabase->text().endsWith(" :  SOURCE")) << S->lDatabase->text().toStdString();
+    EXPECT_EQ(S->UpdatedConnection(), P->ReadSourceConnection());
+    EXPECT_TRUE(S->ScriptText().contains("only_tgt")) << S->ScriptText().toStdString();
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 60000));
+    EXPECT_EQ(S->lErrors->text(), "0 Errors");
+    // The source now has what only the target had.
+    EXPECT_NO_THROW(Src.Exec("SELECT only_tgt_col FROM both_t"));
+    EXPECT_NO_THROW(Src.Exec("SELECT id FROM only_tgt"));
+    // A deployed item cannot switch until it is compared again.
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_TRUE(Item->SwitchActive());
+
+    CloseTab(ttScript);
+    CloseTab(ttSchemaCompare);
+    EXPECT_FALSE(Item->SwitchActive());
+    ASSERT_TRUE(Compare(server));
+    EXPECT_FALSE(HasDifference());
+}
