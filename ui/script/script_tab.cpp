@@ -24,12 +24,15 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QRandomGenerator>
 #include <QSplitter>
 #include <QTableView>
+#include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -341,8 +344,49 @@ void TfSvrSync::RowActivated(int Row) {
 }
 
 bool TfSvrSync::FormCloseQuery() {
-    if (!CurPMItem || FConfirmCloseTab || !Rows->Running()) return true;
-    return false;
+    if (!CurPMItem || FConfirmCloseTab) return true;
+    if (CurPMItem->Scripting || CurPMItem->DataScripting) {
+        const QPointer<TfSvrSync> Self(this);
+        ShowMsgAsync(
+            QStringLiteral("CloseScript1"), this, PM, QStringLiteral("Script Running"),
+            QStringLiteral("A script is currently executing and closing this tab will terminate the script "
+                           "possibly leaving your database in an unexpected state. Are you sure you want to "
+                           "close now?"),
+            [Self](QObject*, const QString& Name, int Result) {
+                CloseMsgDlg(Name);
+                if (Self) Self->CloseAnswer(Result);
+            },
+            bttYesNo);
+        return false;
+    }
+    if (!FToken.isEmpty()) UnregisterDialog(FToken);
+    FToken.clear();
+    return true;
+}
+
+void TfSvrSync::Stop() {
+    Rows->StopLoad();
+    if (OnStopRun) OnStopRun();
+}
+
+void TfSvrSync::CloseAnswer(int ModalResult) {
+    if (ModalResult != mrYes || FClosed || !CurPMItem) return;
+    FConfirmCloseTab = true;
+    Stop();
+    const QPointer<TfSvrSync> Self(this);
+    for (int I = 0; I < 100 && Self && CurPMItem->Scripting; ++I) {
+        QCoreApplication::processEvents();
+        QThread::msleep(10);
+    }
+    if (!Self) return;
+    // A run that outlives the wait must not leave the item scripting for ever.
+    if (CurPMItem->Scripting || CurPMItem->DataScripting) {
+        CurPMItem->Scripting = CurPMItem->DataScripting = false;
+        CurPMItem->Updated = true;
+        BroadcastToForms(MakeMessageRec(ZM_ScriptingState, 0, CurPMItem->ID), false);
+        BroadcastToForms(MakeMessageRec(ZM_ScriptFinished, Rows->ErrorCount(), CurPMItem->ID), false);
+    }
+    if (OnCloseTab) QTimer::singleShot(0, this, [this] { OnCloseTab(); });
 }
 
 void TfSvrSync::FormClose() {

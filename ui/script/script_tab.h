@@ -55,6 +55,8 @@ public:
     TSchemaCompareProject* Project = nullptr;
     int TabID = 0;
     std::function<void()> OnCaptionChanged;
+    // Set by the builder: stop the run's worker, and close this tab.
+    std::function<void()> OnStopRun, OnCloseTab;
 
     QWidget* PM = nullptr;
     TGradButton *bSync = nullptr, *bCopyScript = nullptr;
@@ -75,6 +77,8 @@ private:
     void FinalizeDisplay();
     void RunFinished();
     void RowActivated(int Row);
+    void Stop();
+    void CloseAnswer(int ModalResult);
 
     TSystemSettings* FSettings = nullptr;
     std::vector<TResult> ResultList;

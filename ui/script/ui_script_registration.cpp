@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/project/project_list.h"
+#include "jobs/control_unit.h"
 #include "shell/tab_builders.h"
 #include "shell/tab_manager.h"
 #include "ui/compare/schema_compare_form.h"
@@ -23,6 +24,15 @@ void BuildScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proj
         if (!T || T->Form != Form) return;
         Manager->SetCaption(Form->Caption(), Form->Hint(), T);
         Manager->UpdateCaption(T);
+    };
+    Form->OnStopRun = [Manager = QPointer<TTabManager>(&Manager), ProjectItem] {
+        if (Manager && Manager->ControlUnit() && ProjectItem)
+            Manager->ControlUnit()->StopThreadforProject(ProjectItem->ID, false);
+    };
+    Form->OnCloseTab = [Manager = QPointer<TTabManager>(&Manager), Form] {
+        if (!Manager) return;
+        const int I = Manager->IndexOfID(Form->TabID);
+        if (I >= 0 && Manager->RequestCloseTab(I)) Manager->InternalCloseTab(I);
     };
     // The compare tab's choice of results: a result is scripted when its row there is selected.
     std::function<bool(const TCompareResult*)> IsSelected;

@@ -9,6 +9,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/msg_dialog.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/editor/zelvo_edit.h"
@@ -18,6 +19,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -343,4 +345,48 @@ TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal
     EXPECT_FALSE(Item->SwitchActive());
     ASSERT_TRUE(Compare(server));
     EXPECT_FALSE(HasDifference());
+}
+
+TEST_F(ScriptRoundTrip, ClosingWhileRunningAsksAndYesStopsTheRunAndClosesTheTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    // A first batch that outlasts the close wait, and a second one that must not run.
+    S->seScript->setText("DO SLEEP(2);\nCREATE TABLE after_stop (id INT);\n");
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Item->Scripting; }, 5000));
+    QPointer<TfSvrSync> Guard(S);
+
+    const auto Answer = [&](const QString& Button) {
+        QObject* Dlg = nullptr;
+        if (!PumpUntil([&] { return (Dlg = OpenDialog("CloseScript1")) != nullptr; }, 5000)) return false;
+        for (QPushButton* B : Dlg->findChildren<QPushButton*>())
+            if (B->text().remove(u'&') == Button && B->isVisible()) {
+                QTest::mouseClick(B, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    // No keeps the tab and the run.
+    EXPECT_FALSE(S->FormCloseQuery());
+    ASSERT_TRUE(Answer("No"));
+    PumpFor(50);
+    EXPECT_TRUE(Guard);
+    EXPECT_TRUE(Item->Scripting);
+    // Yes stops the run and closes the tab; the item is no longer scripting.
+    EXPECT_FALSE(S->FormCloseQuery());
+    ASSERT_TRUE(Answer("Yes"));
+    ASSERT_TRUE(PumpUntil([&] { return !Guard; }, 10000));
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_TRUE(Item->Updated);
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    PumpFor(2500);
+    EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM after_stop"));
 }
