@@ -55,7 +55,8 @@ bool ServerKind(const TBaseConnection* C) {
 
 } // namespace
 
-TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent) : QWidget(Parent), FSettings(Settings) {
+TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent)
+    : QWidget(Parent), TMessageReceiver(QStringLiteral("fSvrSync")), FSettings(Settings) {
     setObjectName(QStringLiteral("fSvrSync"));
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +143,26 @@ TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent) : QWidget(Paren
 }
 
 TfSvrSync::~TfSvrSync() {
+    SetDestroying();
     FormClose();
+}
+
+void TfSvrSync::HandleMessage(TMessageRec& Message) {
+    if (FClosed || Destroying() || !CurPMItem || ProgramClosing()) return;
+    switch (Message.Msg) {
+    case ZM_StopScript:
+        // The worker is answered "stop" at its next call and ends the run itself.
+        if (Message.LParam == CurPMItem->ID) Rows->StopLoad();
+        break;
+    case ZM_ScriptFinished:
+        if (Message.LParam == CurPMItem->ID) bCopyScript->setEnabled(true);
+        break;
+    case ZM_TabActivated:
+        if (Project && isVisible()) seScript->setFocus();
+        break;
+    default:
+        break;
+    }
 }
 
 TBaseConnection* TfSvrSync::UpdatedConnection() const {

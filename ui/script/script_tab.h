@@ -4,6 +4,7 @@
 // result rows below.
 
 #include "core/model/compare_results.h"
+#include "core/project/message_bus.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -26,7 +27,7 @@ class TSystemSettings;
 class TZelvoEdit;
 class TBaseConnection;
 
-class TfSvrSync : public QWidget {
+class TfSvrSync : public QWidget, public TMessageReceiver {
     Q_OBJECT
 
 public:
@@ -41,6 +42,8 @@ public:
     // Starts the run without asking.
     bool Run();
     bool FormCloseQuery();
+    // 11064 asks the run to stop, 11066 ends it, 11037 focuses the editor.
+    void HandleMessage(TMessageRec& Message) override;
     void FormClose();
 
     QString Caption() const { return FCaption; }

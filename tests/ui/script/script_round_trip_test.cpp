@@ -1,6 +1,7 @@
 #include "core/model/base_object.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
+#include "core/project/message_ids.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_library.h"
 #include "shell/remember_dialog.h"
@@ -388,5 +389,26 @@ TEST_F(ScriptRoundTrip, ClosingWhileRunningAsksAndYesStopsTheRunAndClosesTheTab)
     EXPECT_TRUE(Item->Updated);
     EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
     PumpFor(2500);
+    EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM after_stop"));
+}
+
+TEST_F(ScriptRoundTrip, StopRequestEndsTheRunBeforeItsNextBatch) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    S->seScript->setText("DO SLEEP(1);\nCREATE TABLE after_stop (id INT);\n");
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Item->Scripting; }, 5000));
+    BroadcastToForms(MakeMessageRec(ZM_StopScript, 0, Item->ID), false);
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 10000));
+    EXPECT_EQ(S->Rows->Rows().last().Text, "*** Script completed ***");
+    EXPECT_FALSE(Item->Scripting);
     EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM after_stop"));
 }
