@@ -18,6 +18,7 @@
 #include "ui/script/script_tab.h"
 #include "ui/script/ui_script_registration.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QPointer>
@@ -411,4 +412,30 @@ TEST_F(ScriptRoundTrip, StopRequestEndsTheRunBeforeItsNextBatch) {
     EXPECT_EQ(S->Rows->Rows().last().Text, "*** Script completed ***");
     EXPECT_FALSE(Item->Scripting);
     EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM after_stop"));
+}
+
+TEST_F(ScriptRoundTrip, CancelRunsNothingAndKeepsTheDoNotShowBox) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    ASSERT_FALSE(H.Settings.HideStructureWarning());
+    QTimer::singleShot(0, [&] {
+        PumpUntil([&] { return S->ConfirmDlg && S->ConfirmDlg->isVisible(); }, 5000);
+        if (!S->ConfirmDlg) return;
+        S->ConfirmDlg->cbNoShow->setChecked(true);
+        QTest::mouseClick(S->ConfirmDlg->bCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(S->bSync, Qt::LeftButton);
+    PumpFor(100);
+    EXPECT_TRUE(H.Settings.HideStructureWarning());
+    EXPECT_TRUE(S->Rows->Rows().isEmpty());
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_TRUE(S->bSync->isEnabled());
+    EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM only_here"));
 }
