@@ -8,8 +8,6 @@
 #include "mysql/mysql_make_script.h"
 #include "mysql/mysql_script_manager.h"
 #include "schema/mysql/mysql_schema.h"
-#include "schema/sqlserver/sqlserver_schema.h"
-#include "sqlserver/sync/sync_engine.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
 #include "ui/common/msg_dialog.h"
@@ -22,14 +20,14 @@
 
 namespace {
 
-// The engine of the schema's server kind, ready to script; null for a kind without one.
+// The engine of the schema's server kind, ready to script; null for a kind without one here.
 std::unique_ptr<TMakeScriptEngine> EngineFor(TSchema* From, TSchema* To) {
     if (dynamic_cast<TMySQLSchema*>(From)) {
         auto Engine = std::make_unique<TMySQL_MakeScriptEngine>();
         Engine->WriteScripter(std::make_unique<TMySQLScriptManager>(From, To));
         return Engine;
     }
-    if (dynamic_cast<TSQLSvrBaseSchema*>(From)) return std::make_unique<TSQLSvr_MakeScriptEngine>();
+    // The SQL Server and Oracle engines join once the script tab drives them too.
     return nullptr;
 }
 
