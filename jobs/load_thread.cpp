@@ -612,12 +612,24 @@ void TLoadThread::LoadData() {
         return;
     }
     FDataLoadActive = true;
-    ConnectionTest(false);
+    const bool Connected = ConnectionTest(false);
     {
         std::lock_guard guard(FDataLock);
         FHasDataEvent = true;
     }
-    if (!Terminated()) {
+    if (!Terminated() && !Connected) {
+        // A refused connection is one error row and the end of the run, not an error for every batch.
+        const QString Msg = FErrorMsg.isEmpty() ? QStringLiteral("Connection failed") : FErrorMsg;
+        TRowData Row;
+        Row.ColData = {{Msg}, {QStringLiteral("1")}};
+        TDataStatus Status = dsError;
+        DoData(&Row, Status, 0);
+        Status = dsStopped;
+        DoData(nullptr, Status, 0);
+        DatabaseList = Msg;
+        LastConnectStatus = csError;
+        FReturnValue = 0;
+    } else if (!Terminated()) {
         TBasePhysicalConnect& p = *PhysicalConnect;
         p.OnDataLoad = [this, &p](void*, PRowData Data, int RowsProcessed, TDataStatus& Status) {
             if (!p.StopDataLoad() && !p.DataLoadFailed) DoData(Data, Status, RowsProcessed);

@@ -1,8 +1,10 @@
 #include "shell/program_entry.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/script/ui_script_registration.h"
 
 int main(int argc, char** argv) {
     // The form libraries register their tab builders; the shell links none of them.
     RegisterUICompareLibrary();
+    RegisterUIScriptLibrary();
     return RunProgram(argc, argv);
 }

@@ -309,6 +309,7 @@ void TfSchemaCompare::BuildToolbar() {
         return B;
     };
     bSync = Bound(QStringLiteral("bSync"), aScript);
+    connect(aScript, &QAction::triggered, this, [this] { DoSync(ProjectListTypes::socNone); });
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
@@ -317,6 +318,8 @@ void TfSchemaCompare::BuildToolbar() {
     bUnCheck = ToolButton(PM, QStringLiteral("bUnCheck"), QStringLiteral("Deselect"));
     bIgnoreDep = ToolButton(PM, QStringLiteral("bIgnoreDep"), QStringLiteral("Depend ON"));
     bAllowDrops = ToolButton(PM, QStringLiteral("bAllowDrops"), QStringLiteral("Allow Drop"));
+    connect(bIgnoreDep, &QAbstractButton::clicked, this, [this] { DependClick(true); });
+    connect(bAllowDrops, &QAbstractButton::clicked, this, [this] { DependClick(false); });
     bSnapshot = ToolButton(PM, QStringLiteral("bSnapshot"), QStringLiteral("Snapshot"));
     popSnap = new QMenu(this);
     mSource = popSnap->addAction(QStringLiteral("Save Source..."));
@@ -401,6 +404,7 @@ void TfSchemaCompare::BuildInfoPanel() {
     lDoingOC->hide();
     bDirection = ToolButton(gpInfo, QStringLiteral("bDirection"), QString(), QStringLiteral("Change script direction"));
     bDirection->setFixedSize(30, 22);
+    connect(bDirection, &QAbstractButton::clicked, this, [this] { DirectionClick(); });
     bExpandContract = ToolButton(gpInfo, QStringLiteral("bExpandContract"), QStringLiteral("\u00b1"),
                                  QStringLiteral("Expand/Contract all groups"));
     bExpandContract->setFixedSize(22, 22);
@@ -527,11 +531,13 @@ void TfSchemaCompare::Load() {
         pbFilter->hide();
         bIgnoreDep->SetDown(CurPMItem->IgnoreDependents);
         bAllowDrops->SetDown(CurPMItem->AllowDependDrops);
+        UpdateDependButtons();
         const TBaseConnection* SC = Project->ReadSourceConnection();
         const TBaseConnection* TC = Project->ReadTargetConnection();
         mSource->setEnabled(SC && IsLiveKind(SC->ConnectType()));
         mTarget->setEnabled(TC && IsLiveKind(TC->ConnectType()));
 
+        PretestModifiedTables();
         CreateScriptManagers();
         RefreshTabCaption();
         const TOptions* O = Project->OptionsIfAny();
@@ -773,6 +779,9 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
             FWaitText = CurPMItem->UpdateMsg.isEmpty() ? QStringLiteral("Waiting for results..") : CurPMItem->UpdateMsg;
             DimForm->UpdateWaitMsg(FWaitText);
         }
+        break;
+    case ZM_ScriptTabClosed:
+        if (IsOwnMessage(Message)) ScriptTabClosed();
         break;
     case ZM_ProjectSaved:
     case ZM_EditorSaved:

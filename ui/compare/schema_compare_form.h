@@ -4,6 +4,7 @@
 // definitions of the focused object below a splitter.
 
 #include "core/project/message_bus.h"
+#include "core/project/project_list.h"
 #include "core/settings/settings_types.h"
 #include "shell/run_tab.h"
 #include "ui/compare/compare_result_model.h"
@@ -75,6 +76,19 @@ public:
     void RefreshTabCaption();
     // Tells the tab's owner that Caption and Hint changed (a project saved or regrouped).
     std::function<void()> OnCaptionChanged;
+    // Script (F9): the builder opens the item's script tab.
+    std::function<void()> OnScript;
+    // Script requests, dependency switches and the re-create pre-test (compare_scripts.cpp).
+    void DoSync(ProjectListTypes::TSyncOnComp OnComp);
+    void GenSync(ProjectListTypes::TSyncOnComp OnComp);
+    void ScriptTabClosed();
+    void DependClick(bool IgnoreButton);
+    void UpdateDependButtons();
+    void PretestModifiedTables();
+    void DirectionClick();
+    void DoneSwitch() override;
+    // The direction switch: the builder has the tab manager compare the swapped project again.
+    std::function<void()> OnSwitch;
     void SetInfoLayout();
     void SetStatus();
     void MakeFirstFocusNode(bool Force);

@@ -18,5 +18,11 @@ void RegisterUICompareLibrary() {
             Manager->SetCaption(Form->Caption(), Form->Hint(), T);
             Manager->UpdateCaption(T);
         };
+        Form->OnScript = [Manager = QPointer<TTabManager>(&Manager), Form] {
+            if (Manager && Form->CurPMItem) Manager->Command(ttScript, Form->CurPMItem);
+        };
+        Form->OnSwitch = [Manager = QPointer<TTabManager>(&Manager), Form] {
+            if (Manager && Form->CurPMItem) Manager->SwitchActiveProject(Form->CurPMItem);
+        };
     });
 }

@@ -214,11 +214,12 @@ TEST_F(SchemaCompareTab, ShortcutsReachOnlyTheSelectedTab) {
     QSignalSpy RefreshA(A->aRefresh, &QAction::triggered), PrintA(A->aPrint, &QAction::triggered);
     QSignalSpy EditA(A->aEdit, &QAction::triggered), SingleA(A->aSingleScript, &QAction::triggered);
     QWidget* Focus = QApplication::focusWidget() ? QApplication::focusWidget() : A->vtResults;
-    QTest::keyClick(Focus, Qt::Key_F9);
+    // Shift+F9 first: a script request (F9) disables both script actions until the script tab closes.
+    QTest::keyClick(Focus, Qt::Key_F9, Qt::ShiftModifier);
     QTest::keyClick(Focus, Qt::Key_F5);
     QTest::keyClick(Focus, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(Focus, Qt::Key_E, Qt::ControlModifier);
-    QTest::keyClick(Focus, Qt::Key_F9, Qt::ShiftModifier);
+    QTest::keyClick(Focus, Qt::Key_F9);
     EXPECT_EQ(ScriptA.count(), 1);
     EXPECT_EQ(RefreshA.count(), 1);
     EXPECT_EQ(PrintA.count(), 1);

@@ -1,0 +1,441 @@
+#include "core/model/base_object.h"
+#include "core/model/compare_results.h"
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/settings/base_connection.h"
+#include "mysql/mysql_library.h"
+#include "shell/remember_dialog.h"
+#include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
+#include "ui/common/grad_button.h"
+#include "ui/common/msg_dialog.h"
+#include "ui/compare/schema_compare_form.h"
+#include "ui/compare/ui_compare_registration.h"
+#include "ui/editor/zelvo_edit.h"
+#include "ui/script/result_rows.h"
+#include "ui/script/script_tab.h"
+#include "ui/script/ui_script_registration.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The road through the tab manager: compare two databases, script the differences, run the script on the target
+// through the control unit, and compare again.
+class ScriptRoundTrip : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllLibraries();
+        RegisterMySQLLibrary();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        H.Settings.WriteProjectFolder(Dir.path() + "/");
+        H.Settings.DoneFirstSchema = true;
+        RegisterUICompareLibrary();
+        RegisterUIScriptLibrary();
+        Item = H.AddItem("Road");
+        Item->ProjectFilename = Dir.filePath("Road.wkf");
+        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+        Item->IsNew = false;
+        Item->WriteSaved(true);
+        H.Host.resize(1200, 760);
+    }
+    void TearDown() override { PumpFor(20); }
+
+    void SaveRoad(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+        TSchemaCompareProject P;
+        P.WriteFilePath(Dir.path());
+        P.WriteProjectName("Road");
+        P.WriteSourceType("TMySQLConnection");
+        P.WriteTargetType("TMySQLConnection");
+        P.CreateOptions();
+        Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
+        Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    }
+    template <class T> T* Shown(TTabType Kind) {
+        TTabItem* Tab = H.Mgr->GetTab(H.Mgr->FindTab(Item, Kind));
+        auto* F = Tab ? qobject_cast<T*>(Tab->Form) : nullptr;
+        if (!F) return nullptr;
+        H.Host.addWidget(F);
+        H.Host.setCurrentWidget(F);
+        H.Host.show();
+        return F;
+    }
+    TfSchemaCompare* Compare(const TMariaDbTestServer& Server) {
+        Item->SourcePassword = Item->TargetPassword = Server.Password;
+        H.Mgr->Command(ttSchemaCompare, Item);
+        TfSchemaCompare* F = Shown<TfSchemaCompare>(ttSchemaCompare);
+        if (F) PumpUntil([&] { return !Item->Running; }, 60000);
+        return F;
+    }
+    bool HasDifference() const {
+        auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+        return !P || !P->CompareResults() || P->CompareResults()->HasDifference();
+    }
+    // Execute with the confirmation answered OK; the dialog's title is handed back.
+    QString Execute(TfSvrSync* S) {
+        QString Title;
+        QTimer::singleShot(0, [&] {
+            PumpUntil([&] { return S->ConfirmDlg && S->ConfirmDlg->isVisible(); }, 5000);
+            if (!S->ConfirmDlg) return;
+            Title = S->ConfirmDlg->lTitle->text();
+            QTest::mouseClick(S->ConfirmDlg->bOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(S->bSync, Qt::LeftButton);
+        return Title;
+    }
+    void CloseTab(TTabType Kind) {
+        const int I = H.Mgr->IndexOfID(H.Mgr->FindTab(Item, Kind));
+        if (I >= 0 && H.Mgr->RequestCloseTab(I)) H.Mgr->InternalCloseTab(I);
+        PumpFor(20);
+    }
+
+    QTemporaryDir Dir;
+    TTabHarness H;
+    TProjectListItem* Item = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    ASSERT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    ASSERT_TRUE(HasDifference());
+
+    // F9 on the compare tab opens the script tab with the engine's script.
+    F->setFocus();
+    QTest::keyClick(F, Qt::Key_F9);
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    const QString Script = S->ScriptText();
+    EXPECT_TRUE(Script.contains("only_src")) << Script.toStdString();
+    EXPECT_TRUE(S->lServer->text().contains("Using ") && S->lServer->text().endsWith(" : SOURCE"))
+        << S->lServer->text().toStdString();
+    EXPECT_TRUE(S->lDatabase->text().contains(" :  TARGET")) << S->lDatabase->text().toStdString();
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P);
+    EXPECT_TRUE(S->lDatabase->text().contains(P->ReadTargetConnection()->DisplayName().toHtmlEscaped()));
+    EXPECT_TRUE(S->bSync->isEnabled());
+
+    int Finished = 0;
+    S->Rows->OnFinished = [&, Old = S->Rows->OnFinished] {
+        ++Finished;
+        Old();
+    };
+    EXPECT_EQ(Execute(S), "Execute Change Script on Target");
+    ASSERT_TRUE(PumpUntil([&] { return Finished > 0; }, 60000));
+    ASSERT_FALSE(S->Rows->Rows().isEmpty());
+    EXPECT_EQ(S->Rows->Rows().last().Text, "*** Script completed ***");
+    EXPECT_EQ(S->lErrors->text(), "0 Errors");
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_TRUE(Item->Updated);
+    PumpFor(50);
+    S->grab().save(QDir::currentPath() + "/script_tab_run.png");
+
+    // A script runs once per tab: a second click and F9 run nothing.
+    EXPECT_FALSE(S->bSync->isEnabled());
+    const qsizetype RowsAfter = S->Rows->Rows().size();
+    QTest::mouseClick(S->bSync, Qt::LeftButton);
+    QTest::keyClick(S, Qt::Key_F9);
+    S->Run();
+    PumpFor(200);
+    EXPECT_EQ(S->Rows->Rows().size(), RowsAfter);
+    EXPECT_EQ(Finished, 1);
+
+    // Both tabs closed, the compare run again: nothing differs.
+    CloseTab(ttScript);
+    CloseTab(ttSchemaCompare);
+    ASSERT_LT(H.Mgr->FindTab(Item, ttSchemaCompare), 0);
+    ASSERT_TRUE(Compare(server));
+    EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    EXPECT_FALSE(HasDifference());
+}
+
+TEST_F(ScriptRoundTrip, RowBreakingANewUniqueKeyIsOneErrorRowThatLeadsToItsLine) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT, UNIQUE KEY uq_v (v))");
+    Tgt.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("INSERT INTO u VALUES (1, 5), (2, 5)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 60000));
+    int ErrorRow = -1, Errors = 0;
+    for (int I = 0; I < S->Rows->Rows().size(); ++I)
+        if (S->Rows->Rows()[I].IsError) {
+            ErrorRow = I;
+            ++Errors;
+        }
+    ASSERT_EQ(Errors, 1);
+    const int Line = TResultRows::LineOf(S->Rows->Rows()[ErrorRow].Text);
+    ASSERT_GT(Line, 0) << S->Rows->Rows()[ErrorRow].Text.toStdString();
+    EXPECT_EQ(S->lErrors->text(), "1 Error");
+    const QModelIndex Cell = S->grResults->model()->index(ErrorRow, 0);
+    S->grResults->scrollTo(Cell);
+    const QPoint At = S->grResults->visualRect(Cell).center();
+    // The view takes a double click on the row it was pressed on.
+    QTest::mouseClick(S->grResults->viewport(), Qt::LeftButton, {}, At);
+    QTest::mouseDClick(S->grResults->viewport(), Qt::LeftButton, {}, At);
+    int CaretLine = 0, CaretIndex = 0;
+    S->seScript->getCursorPosition(&CaretLine, &CaretIndex);
+    EXPECT_EQ(CaretLine + 1, Line);
+    // The rows are kept: the check fails unless the table still holds both.
+    EXPECT_NO_THROW(Tgt.Exec("DO IF((SELECT COUNT(*) FROM u) = 2, 1, (SELECT 1 UNION SELECT 2))"));
+}
+
+TEST_F(ScriptRoundTrip, RefusedLoginIsOneErrorRowAndTheRunEnds) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    S->UpdatedConnection()->WritePassword("not-the-password");
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 60000));
+    QString All;
+    for (const TResultRow& R : S->Rows->Rows())
+        All += R.Text + u'\n';
+    ASSERT_EQ(S->Rows->Rows().size(), 2) << All.toStdString();
+    EXPECT_TRUE(S->Rows->Rows()[0].IsError);
+    EXPECT_FALSE(S->Rows->Rows()[0].Text.isEmpty());
+    EXPECT_FALSE(Item->Scripting);
+}
+
+namespace {
+class CompareScripts : public ScriptRoundTrip {
+protected:
+    const TCompareResult* ResultOf(const QString& Name) const {
+        auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+        if (!P || !P->CompareResults()) return nullptr;
+        for (TPersistent* G : *P->CompareResults()->ResultGroups())
+            for (TPersistent* R : *static_cast<TCompareResultGroup*>(G)->Results()) {
+                auto* C = static_cast<TCompareResult*>(R);
+                const auto* O = dynamic_cast<const TBaseObject*>(C->Source ? C->Source : C->Target);
+                if (O && O->OraName() == Name) return C;
+            }
+        return nullptr;
+    }
+};
+} // namespace
+
+TEST_F(CompareScripts, RequestsDependencySwitchesAndTheReCreatePretest) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    // a collation change re-creates the first table; the second only gains a column
+    Src.Exec("CREATE TABLE a_coll (id INT, s VARCHAR(10)) COLLATE utf8mb4_bin");
+    Tgt.Exec("CREATE TABLE a_coll (id INT, s VARCHAR(10)) COLLATE utf8mb4_general_ci");
+    Src.Exec("CREATE TABLE b_col (id INT, extra INT)");
+    Tgt.Exec("CREATE TABLE b_col (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    const TCompareResult* Coll = ResultOf("a_coll");
+    const TCompareResult* Col = ResultOf("b_col");
+    ASSERT_TRUE(Coll && Col);
+    EXPECT_EQ(Coll->Status, osModified);
+    EXPECT_TRUE(Coll->ForceDropCreate);
+    EXPECT_EQ(Col->Status, osModified);
+    EXPECT_FALSE(Col->ForceDropCreate);
+
+    // Depend ON / OFF and Allow Drop are stored on the item.
+    EXPECT_EQ(F->bIgnoreDep->text(), "Depend ON");
+    QTest::mouseClick(F->bIgnoreDep, Qt::LeftButton);
+    EXPECT_EQ(F->bIgnoreDep->text(), "Depend OFF");
+    EXPECT_TRUE(Item->IgnoreDependents);
+    QTest::mouseClick(F->bAllowDrops, Qt::LeftButton);
+    EXPECT_TRUE(Item->AllowDependDrops);
+    EXPECT_EQ(F->bAllowDrops->toolTip(), "Dependent Drops ARE Active");
+    QTest::mouseClick(F->bIgnoreDep, Qt::LeftButton);
+    EXPECT_EQ(F->bIgnoreDep->text(), "Depend ON");
+    EXPECT_FALSE(Item->IgnoreDependents);
+    EXPECT_TRUE(Item->AllowDependDrops);
+
+    // Nothing selected: no script tab.
+    const int Selected = F->CurrentTotalSelected;
+    F->CurrentTotalSelected = 0;
+    F->aScript->trigger();
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    F->CurrentTotalSelected = Selected;
+
+    // A deployed item scripts nothing until it is compared again.
+    Item->Updated = true;
+    F->aScript->trigger();
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    Item->Updated = false;
+
+    // A request disables Script until the script tab closes.
+    F->aScript->trigger();
+    ASSERT_GE(H.Mgr->FindTab(Item, ttScript), 0);
+    EXPECT_FALSE(F->aScript->isEnabled());
+    CloseTab(ttScript);
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    EXPECT_TRUE(F->aScript->isEnabled());
+}
+
+TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE both_t (id INT)");
+    Tgt.Exec("CREATE TABLE both_t (id INT, only_tgt_col INT)");
+    Tgt.Exec("CREATE TABLE only_tgt (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+
+    // Two switches: normal again, DidSwitch cleared.
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_TRUE(Item->SwitchActive());
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_FALSE(Item->SwitchActive());
+    EXPECT_FALSE(Item->DidSwitch);
+
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    ASSERT_TRUE(Item->SwitchActive());
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P);
+    EXPECT_TRUE(S->lServer->text().endsWith(" : TARGET")) << S->lServer->text().toStdString();
+    EXPECT_TRUE(S->lDatabase->text().endsWith(" :  SOURCE")) << S->lDatabase->text().toStdString();
+    EXPECT_EQ(S->UpdatedConnection(), P->ReadSourceConnection());
+    EXPECT_TRUE(S->ScriptText().contains("only_tgt")) << S->ScriptText().toStdString();
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 60000));
+    EXPECT_EQ(S->lErrors->text(), "0 Errors");
+    // The source now has what only the target had.
+    EXPECT_NO_THROW(Src.Exec("SELECT only_tgt_col FROM both_t"));
+    EXPECT_NO_THROW(Src.Exec("SELECT id FROM only_tgt"));
+    // A deployed item cannot switch until it is compared again.
+    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_TRUE(Item->SwitchActive());
+
+    CloseTab(ttScript);
+    CloseTab(ttSchemaCompare);
+    EXPECT_FALSE(Item->SwitchActive());
+    ASSERT_TRUE(Compare(server));
+    EXPECT_FALSE(HasDifference());
+}
+
+TEST_F(ScriptRoundTrip, ClosingWhileRunningAsksAndYesStopsTheRunAndClosesTheTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    // A first batch that outlasts the close wait, and a second one that must not run.
+    S->seScript->setText("DO SLEEP(2);\nCREATE TABLE after_stop (id INT);\n");
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Item->Scripting; }, 5000));
+    QPointer<TfSvrSync> Guard(S);
+
+    const auto Answer = [&](const QString& Button) {
+        QObject* Dlg = nullptr;
+        if (!PumpUntil([&] { return (Dlg = OpenDialog("CloseScript1")) != nullptr; }, 5000)) return false;
+        for (QPushButton* B : Dlg->findChildren<QPushButton*>())
+            if (B->text().remove(u'&') == Button && B->isVisible()) {
+                QTest::mouseClick(B, Qt::LeftButton);
+                return true;
+            }
+        return false;
+    };
+    // No keeps the tab and the run.
+    EXPECT_FALSE(S->FormCloseQuery());
+    ASSERT_TRUE(Answer("No"));
+    PumpFor(50);
+    EXPECT_TRUE(Guard);
+    EXPECT_TRUE(Item->Scripting);
+    // Yes stops the run and closes the tab; the item is no longer scripting.
+    EXPECT_FALSE(S->FormCloseQuery());
+    ASSERT_TRUE(Answer("Yes"));
+    ASSERT_TRUE(PumpUntil([&] { return !Guard; }, 10000));
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_TRUE(Item->Updated);
+    EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
+    PumpFor(2500);
+    EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM after_stop"));
+}
+
+TEST_F(ScriptRoundTrip, StopRequestEndsTheRunBeforeItsNextBatch) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    H.Settings.WriteHideStructureWarning(true);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    S->seScript->setText("DO SLEEP(1);\nCREATE TABLE after_stop (id INT);\n");
+    S->aRunScript->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return Item->Scripting; }, 5000));
+    BroadcastToForms(MakeMessageRec(ZM_StopScript, 0, Item->ID), false);
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 10000));
+    EXPECT_EQ(S->Rows->Rows().last().Text, "*** Script completed ***");
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM after_stop"));
+}
+
+TEST_F(ScriptRoundTrip, CancelRunsNothingAndKeepsTheDoNotShowBox) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_here (id INT)");
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    ASSERT_FALSE(H.Settings.HideStructureWarning());
+    QTimer::singleShot(0, [&] {
+        PumpUntil([&] { return S->ConfirmDlg && S->ConfirmDlg->isVisible(); }, 5000);
+        if (!S->ConfirmDlg) return;
+        S->ConfirmDlg->cbNoShow->setChecked(true);
+        QTest::mouseClick(S->ConfirmDlg->bCancel, Qt::LeftButton);
+    });
+    QTest::mouseClick(S->bSync, Qt::LeftButton);
+    PumpFor(100);
+    EXPECT_TRUE(H.Settings.HideStructureWarning());
+    EXPECT_TRUE(S->Rows->Rows().isEmpty());
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_TRUE(S->bSync->isEnabled());
+    EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM only_here"));
+}

@@ -1,0 +1,146 @@
+#include "ui/script/result_rows.h"
+
+#include <QBrush>
+#include <QColor>
+#include <QRegularExpression>
+
+namespace {
+// Past this many errors the run is asked to stop; the display would drown in them.
+constexpr int KMaxErrors = 10000;
+// Successes after which the errors in a row count afresh.
+constexpr int KSuccessReset = 20;
+} // namespace
+
+TResultRows::TResultRows(QObject* Parent) : QAbstractTableModel(Parent), TJobCaller(QStringLiteral("TResultRows")) {
+    Publish(QStringLiteral("LoadData"),
+            TZelvoDataEvent([this](void* Data, const QString& Msg, TDataStatus& Status, int RowsProcessed) {
+                LoadData(Data, Msg, Status, RowsProcessed);
+            }));
+}
+
+int TResultRows::rowCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : int(FRows.size());
+}
+
+int TResultRows::columnCount(const QModelIndex& Parent) const {
+    return Parent.isValid() ? 0 : 1;
+}
+
+QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
+    if (!Index.isValid() || Index.row() >= FRows.size()) return {};
+    const TResultRow& R = FRows[Index.row()];
+    // One line per row in the grid; the hint has the whole text.
+    if (Role == Qt::DisplayRole) return QString(R.Text).replace(u'\n', u' ').remove(u'\r');
+    if (Role == Qt::ToolTipRole) return R.Text;
+    if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
+    return {};
+}
+
+QVariant TResultRows::headerData(int Section, Qt::Orientation Orientation, int Role) const {
+    if (Section == 0 && Orientation == Qt::Horizontal && Role == Qt::DisplayRole) return QStringLiteral("Messages");
+    return {};
+}
+
+void TResultRows::StartRun() {
+    beginResetModel();
+    FRows.clear();
+    endResetModel();
+    FErrors = FErrorsInRow = FSuccesses = 0;
+    FStop = FSelectShown = false;
+    FRunning = true;
+}
+
+int TResultRows::LineOf(const QString& Text) {
+    static const QRegularExpression Line(QStringLiteral("\\(Line:(\\d+)\\)"));
+    const QRegularExpressionMatch M = Line.match(Text);
+    return M.hasMatch() ? M.captured(1).toInt() : 0;
+}
+
+QString TResultRows::ErrorLabel() const {
+    return QStringLiteral("%1 %2").arg(FErrors).arg(FErrors == 1 ? QStringLiteral("Error") : QStringLiteral("Errors"));
+}
+
+void TResultRows::AddRow(const QString& Text, bool IsError) {
+    beginInsertRows({}, int(FRows.size()), int(FRows.size()));
+    FRows.append({Text, IsError});
+    endInsertRows();
+}
+
+void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int) {
+    if (!FRunning) return;
+    if (FStop && Status != dsDone && Status != dsStopped) {
+        Status = dsPleaseStop;
+        return;
+    }
+    auto* Row = static_cast<PRowData>(Data);
+    const QString Text = Row && !Row->ColData.isEmpty() ? Row->ColData.first().Text : ErrorMsg;
+    switch (Status) {
+    case dsError: {
+        ++FErrors;
+        if (FSuccesses > KSuccessReset) FErrorsInRow = 0;
+        FSuccesses = 0;
+        ++FErrorsInRow;
+        AddRow(Text, true);
+        if (FErrors > KMaxErrors)
+            Status = dsPleaseStop;
+        else if (StopOnErrors > 0 && FErrorsInRow > StopOnErrors)
+            Status = dsSuspendTable;
+        break;
+    }
+    case dsExecute:
+    case dsPrint:
+    case dsBatchPrint: {
+        const bool IsError = Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"1";
+        if (IsError) {
+            TDataStatus S = dsError;
+            LoadData(Data, ErrorMsg, S, 0);
+            Status = S == dsError ? Status : S;
+            return;
+        }
+        ++FSuccesses;
+        AddRow(Text, false);
+        break;
+    }
+    case dsRow:
+        // A SELECT in a sync script shows its first row only.
+        ++FSuccesses;
+        if (!FSelectShown && Row) {
+            QStringList Cols;
+            for (const TColData& C : Row->ColData)
+                Cols << C.Text;
+            AddRow(Cols.join(QStringLiteral(", ")), false);
+        }
+        FSelectShown = true;
+        break;
+    case dsHeader:
+        FSelectShown = false;
+        break;
+    case dsDone:
+    case dsStopped:
+        // A stopped run ends too, or the display would wait for ever.
+        Finish();
+        break;
+    default:
+        break;
+    }
+}
+
+void TResultRows::FailRun(const QString& Msg) {
+    if (!FRunning) return;
+    ++FErrors;
+    AddRow(Msg, true);
+    Finish();
+}
+
+void TResultRows::Finish() {
+    if (!FRunning) return;
+    FRunning = false;
+    if (FErrors == 0)
+        AddRow(QStringLiteral("*** Script completed ***"), false);
+    else
+        AddRow(QStringLiteral("*** Script completed with %1 error%2 ***")
+                   .arg(FErrors)
+                   .arg(FErrors > 1 ? QStringLiteral("s") : QString()),
+               false);
+    if (OnFinished) OnFinished();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+// The rows of an executed script: what the worker hands back, one row per message, counted into errors, with the
+// closing row once per run. The worker reaches it by the published name "LoadData".
+
+#include "core/model/row_transport.h"
+#include "jobs/job_caller.h"
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+struct TResultRow {
+    QString Text;
+    bool IsError = false;
+};
+
+class TResultRows : public QAbstractTableModel, public TJobCaller {
+    Q_OBJECT
+
+public:
+    explicit TResultRows(QObject* Parent = nullptr);
+
+    int rowCount(const QModelIndex& Parent = {}) const override;
+    int columnCount(const QModelIndex& Parent = {}) const override;
+    QVariant data(const QModelIndex& Index, int Role) const override;
+    QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
+    // The rows take no form messages.
+    void HandleMessage(TMessageRec&) override {}
+
+    // A new run: rows, counts and the stop request cleared.
+    void StartRun();
+    // One call of the worker; Status carries the answer back.
+    void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
+    // A run that ends without the worker's closing call (it failed before its first batch): Msg as an error row,
+    // then the closing row.
+    void FailRun(const QString& Msg);
+    // Asks the worker to stop at its next call.
+    void StopLoad() { FStop = true; }
+    // The script line an error row names by "(Line:n)", else 0.
+    static int LineOf(const QString& Text);
+
+    const QVector<TResultRow>& Rows() const { return FRows; }
+    int ErrorCount() const { return FErrors; }
+    bool Running() const { return FRunning; }
+    // "0 Errors", "1 Error", "2 Errors".
+    QString ErrorLabel() const;
+
+    // Errors in a row that suspend the run; 0 for none.
+    int StopOnErrors = 0;
+    std::function<void()> OnFinished;
+
+private:
+    void AddRow(const QString& Text, bool IsError);
+    void Finish();
+
+    QVector<TResultRow> FRows;
+    int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0;
+    bool FRunning = false, FStop = false, FSelectShown = false;
+};

@@ -1,0 +1,59 @@
+#include "ui/script/ui_script_registration.h"
+
+#include "core/base/errors.h"
+#include "core/project/project_list.h"
+#include "jobs/control_unit.h"
+#include "shell/tab_builders.h"
+#include "shell/tab_manager.h"
+#include "ui/compare/schema_compare_form.h"
+#include "ui/script/script_tab.h"
+
+#include <QPointer>
+
+#include <unordered_set>
+
+namespace {
+
+void BuildScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem) {
+    auto* Form = new TfSvrSync(Manager.SystemSettings());
+    Item.Form = Form;
+    Item.CanClose = [Form] { return Form->FormCloseQuery(); };
+    Form->TabID = Item.TabID;
+    Form->OnCaptionChanged = [Manager = QPointer<TTabManager>(&Manager), Form] {
+        TTabItem* T = Manager ? Manager->GetTab(Form->TabID) : nullptr;
+        if (!T || T->Form != Form) return;
+        Manager->SetCaption(Form->Caption(), Form->Hint(), T);
+        Manager->UpdateCaption(T);
+    };
+    Form->OnStopRun = [Manager = QPointer<TTabManager>(&Manager), ProjectItem] {
+        if (Manager && Manager->ControlUnit() && ProjectItem)
+            Manager->ControlUnit()->StopThreadforProject(ProjectItem->ID, false);
+    };
+    Form->OnCloseTab = [Manager = QPointer<TTabManager>(&Manager), Form] {
+        if (!Manager) return;
+        const int I = Manager->IndexOfID(Form->TabID);
+        if (I >= 0 && Manager->RequestCloseTab(I)) Manager->InternalCloseTab(I);
+    };
+    // The compare tab's choice of results: a result is scripted when its row there is selected.
+    std::function<bool(const TCompareResult*)> IsSelected;
+    if (TTabItem* C = Manager.GetTab(Manager.FindTab(ProjectItem, ttSchemaCompare)))
+        if (auto* Compare = qobject_cast<TfSchemaCompare*>(C->Form)) {
+            auto Chosen = std::make_shared<std::unordered_set<const TCompareResult*>>();
+            for (const auto& R : Compare->Records.ResultList)
+                if (R->Selected && R->CResult) Chosen->insert(R->CResult);
+            IsSelected = [Chosen](const TCompareResult* R) { return Chosen->count(R) > 0; };
+        }
+    Form->Load(ProjectItem, IsSelected);
+    Manager.SetCaption(Form->Caption(), Form->Hint(), &Item);
+}
+
+} // namespace
+
+void RegisterUIScriptLibrary() {
+    RegisterTabBuilder(ttScript, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
+        BuildScriptTab(Manager, Item, ProjectItem);
+    });
+    RegisterTabBuilder(ttSingleScript, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
+        BuildScriptTab(Manager, Item, ProjectItem);
+    });
+}
