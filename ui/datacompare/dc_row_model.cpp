@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSet>
 #include <climits>
 
 using DataCompare::TDataHeader;
@@ -415,8 +416,9 @@ bool TDCRowModel::LoadRow(int Row, TDCTextRow& Cells) {
     if (FMode == vmSideBySide) {
         Ok = FData.GetSideBySideRow(&Rec, Cells, 2);
         if (Ok && Rec.Status == 2) {
-            // A target-only row shows its values in the target columns.
-            for (qsizetype E = 2; E + 1 < Cells.Count(); E += 2) {
+            // A target-only row shows its values in the target columns; the key stays where it is seen.
+            const qsizetype KeyEnd = 2 + 2 * qsizetype(Table ? Table->IndexCols()->Count() : 0);
+            for (qsizetype E = KeyEnd; E + 1 < Cells.Count(); E += 2) {
                 Cells.Texts.swapItemsAt(E, E + 1);
                 Cells.States.swapItemsAt(E, E + 1);
             }
@@ -426,7 +428,7 @@ bool TDCRowModel::LoadRow(int Row, TDCTextRow& Cells) {
     }
     if (!Ok) return false;
     Compact(Cells);
-    if (FMode == vmSideBySide && Rec.Status == 3)
+    if (FMode == vmSideBySide && (Rec.Status == 3 || Rec.Status == 0))
         for (size_t I = 0; I < FHeader.size(); ++I)
             if (FTags[I] == 2 && FHeader[I].Info.OriginalPos < Cells.Count() &&
                 Cells.Texts[FHeader[I].Info.OriginalPos].isEmpty())
@@ -443,6 +445,7 @@ bool TDCRowModel::IsAbsent(int Row, int Col) {
     TIndexData Rec;
     if (!BindRow(Row, Rec)) return false;
     const bool Tgt = FHeader[size_t(Col)].Info.TgtCol;
+    if (FHeader[size_t(Col)].Info.IsIndex) return false;
     if ((Rec.Status == 1 && Tgt) || (Rec.Status == 2 && !Tgt)) return true;
     if (FCachedRow != Row) {
         if (!LoadRow(Row, FCells)) return false;
@@ -495,19 +498,22 @@ bool TDCRowModel::CheckRow(int Row, bool Checked) {
     if (FMode == vmStandard && Rec.Status == 0) return false;
     if (InitialCheckState(Rec, *Result) == Checked) return true;
     const int Class = Rec.Status == 4 ? 3 : Rec.Status;
-    auto Queue = [&](qint64 N, const TIndexData& R) {
-        if (Indexer) {
-            if (Result->HadManual && Class != 0) Indexer->ClearManual(FFileName, InitialCheckState(R, *Result), Class);
-            Indexer->AddItem(FFileName, N, Checked, Class, true);
-        }
-    };
+    // After a class-wide select the rows of the class carry no manual marks; the rows keep the class's state on
+    // file, so only this row reads differently.
+    if (Indexer && Result->HadManual && Class != 0) {
+        const bool ClassFlag = Class == 1   ? Result->GetInSourceSel()
+                               : Class == 2 ? Result->GetInTargetSel()
+                                            : Result->GetDiffSel();
+        Indexer->ClearManual(FFileName, ClassFlag, Class);
+    }
     // Both halves of a changed row go together.
     qint64 Other = -1;
     if (Rec.Status == 3) Other = RecNo + 1;
     if (Rec.Status == 4) Other = RecNo - 1;
-    Queue(RecNo, Rec);
-    TIndexData OtherRec;
-    if (Other >= 0 && ReadRecord(Other, OtherRec)) Queue(Other, OtherRec);
+    if (Indexer) {
+        Indexer->AddItem(FFileName, RecNo, Checked, 0, true);
+        if (Other >= 0) Indexer->AddItem(FFileName, Other, Checked, 0, true);
+    }
     Result->HadManual = false;
     const qint64 Delta = Checked ? 1 : -1;
     switch (Class) {
@@ -538,6 +544,22 @@ bool TDCRowModel::CheckRow(int Row, bool Checked) {
     if (Other >= 0) Mark(Other);
     emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
     return true;
+}
+
+bool TDCRowModel::ToggleRows(const QList<int>& Rows) {
+    // Each row goes to the opposite of its own state; a changed row's halves count once.
+    QSet<qint64> Done;
+    bool Any = false;
+    for (int Row : Rows) {
+        TIndexData Rec;
+        qint64 RecNo = -1;
+        if (!BindRow(Row, Rec, &RecNo)) continue;
+        const qint64 Pair = Rec.Status == 4 ? RecNo - 1 : RecNo;
+        if (Done.contains(Pair)) continue;
+        Done.insert(Pair);
+        Any = CheckRow(Row, !IsChecked(Row)) || Any;
+    }
+    return Any;
 }
 
 int TDCRowModel::rowCount(const QModelIndex& Parent) const {

@@ -70,6 +70,7 @@ public:
     qint64 TotalViewRows() const { return FTotal; }
     bool RowsCapped() const { return FTotal > INT_MAX; }
     bool HasDifferences() const;
+    bool FilterActive() const { return FData.FilterActive; }
 
     const std::vector<TDCHeaderEntry>& HeaderList() const { return FHeader; }
     int ColumnTag(int Col) const { return Col >= 0 && Col < int(FTags.size()) ? FTags[size_t(Col)] : 0; }
@@ -86,6 +87,8 @@ public:
     // Checks or unchecks a row (and a changed row's other half), queuing the writes; false when refused.
     bool CheckRow(int Row, bool Checked);
     bool IsChecked(int Row);
+    // A multi-selection's check: every row to the opposite of its own state.
+    bool ToggleRows(const QList<int>& Rows);
 
     int rowCount(const QModelIndex& Parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& Parent = QModelIndex()) const override;

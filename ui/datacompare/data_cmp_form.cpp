@@ -1,0 +1,296 @@
+#include "ui/datacompare/data_cmp_form.h"
+
+#include "core/model/data_compare_result.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "ui/common/new_button.h"
+#include "ui/common/new_edit.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor FindColour(0xADF30A), DiffColour(0x0DF2C5);
+
+} // namespace
+
+void TDCGridDelegate::Hatch(QPainter* Painter, const QRect& Rect) {
+    Painter->save();
+    for (int Y = Rect.top(); Y < Rect.bottom(); Y += 4) {
+        Painter->setPen(QColor(0xDBDBDB));
+        Painter->drawLine(Rect.left(), Y, Rect.right(), Y);
+        Painter->setPen(QColor(0xA3A3A3));
+        Painter->drawLine(Rect.left(), Y + 1, Rect.right(), Y + 1);
+    }
+    Painter->restore();
+}
+
+void TDCGridDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModelIndex& Index) const {
+    QStyledItemDelegate::initStyleOption(Option, Index);
+    // paint fills the background itself, so the highlight and the hatching are not painted over.
+    Option->backgroundBrush = Qt::NoBrush;
+    Option->state &= ~QStyle::State_Selected;
+    const auto* Form = qobject_cast<const TfDataCmp*>(parent());
+    if (Form && Form->HighlightRow() == Index.row()) Option->palette.setColor(QPalette::Text, Qt::white);
+}
+
+void TDCGridDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+    const auto* Form = qobject_cast<const TfDataCmp*>(parent());
+    const bool Highlighted = Form && Form->HighlightRow() == Index.row();
+    Painter->fillRect(Option.rect,
+                      Highlighted ? Form->HighlightColour() : Index.data(Qt::BackgroundRole).value<QColor>());
+    if (Index.data(TDCRowModel::HatchRole).toBool()) {
+        Hatch(Painter, Option.rect);
+        return;
+    }
+    if ((Option.state & QStyle::State_Selected) && !Highlighted) {
+        QColor Sel = Option.palette.highlight().color();
+        Sel.setAlpha(60);
+        Painter->fillRect(Option.rect, Sel);
+    }
+    QStyledItemDelegate::paint(Painter, Option, Index);
+}
+
+void TDCGridView::paintEvent(QPaintEvent* Event) {
+    QTableView::paintEvent(Event);
+    if (Clearing || !model() || model()->rowCount() > 0 || EmptyText.isEmpty()) return;
+    QPainter P(viewport());
+    P.setFont(font());
+    P.drawText(viewport()->rect(), Qt::AlignCenter, EmptyText);
+}
+
+TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique<TDCRowModel>()) {
+    setWindowTitle(QStringLiteral("Data Compare Results"));
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+    auto* Bar = new QWidget(this);
+    auto* BarLayout = new QHBoxLayout(Bar);
+    BarLayout->setContentsMargins(4, 2, 4, 2);
+    FFind = new TNewEdit(Bar);
+    FFind->setPlaceholderText(QStringLiteral("Search"));
+    FFind->setToolTip(QStringLiteral("Search or Filter display by choosing from left button\r\nUse RegEx expressions "
+                                     "or just enter plain text.\r\nPress F3 to search again, always searches from "
+                                     "current row."));
+    BarLayout->addWidget(FFind, 1);
+    auto Button = [&](const QString& Caption, const QString& Hint) {
+        auto* B = new TNewButton(Caption, Bar);
+        B->setToolTip(Hint);
+        BarLayout->addWidget(B);
+        return B;
+    };
+    FDiffCol = Button(QStringLiteral("Display Only Diff"), QStringLiteral("Display only different columns"));
+    FDiffCol->setCheckable(true);
+    FChangeView = Button(QStringLiteral("Side by Side Mode"), QStringLiteral("Change to side by side view"));
+    FNextDiff = Button(QStringLiteral("Next Diff"), QStringLiteral("Next difference"));
+    FPrevDiff = Button(QStringLiteral("Previous Diff"), QStringLiteral("Previous difference"));
+    FAlert = Button(QStringLiteral("Display Only Diff"), QStringLiteral("Rows not saved"));
+    FAlert->hide();
+    Layout->addWidget(Bar);
+    FGrid = new TDCGridView(this);
+    FGrid->setItemDelegate(new TDCGridDelegate(this));
+    FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    FGrid->setShowGrid(true);
+    FGrid->verticalHeader()->hide();
+    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
+    FGrid->setModel(FModel.get());
+    Layout->addWidget(FGrid, 1);
+    FHighlightTimer.setSingleShot(true);
+    connect(&FHighlightTimer, &QTimer::timeout, this, [this] {
+        FHighlightRow = -1;
+        FGrid->viewport()->update();
+    });
+    connect(FGrid->selectionModel(), &QItemSelectionModel::currentRowChanged, this, [this](const QModelIndex& Now) {
+        if (FHighlightTimer.isActive() && Now.row() != FHighlightRow) {
+            FHighlightTimer.stop();
+            FHighlightRow = -1;
+            FGrid->viewport()->update();
+        }
+    });
+    connect(FDiffCol, &QPushButton::toggled, this, &TfDataCmp::SetDisplayOnlyDiff);
+    connect(FChangeView, &QPushButton::clicked, this, &TfDataCmp::ChangeView);
+    connect(FNextDiff, &QPushButton::clicked, this, [this] { GoNextDiff(true); });
+    connect(FPrevDiff, &QPushButton::clicked, this, [this] { GoNextDiff(false); });
+    SearchTimer.setSingleShot(true);
+    SearchTimer.setInterval(6000);
+    connect(&SearchTimer, &QTimer::timeout, this, [this] { FFind->setStyleSheet(QString()); });
+    connect(FFind, &QLineEdit::returnPressed, this, [this] { RunSearch(FFind->text(), false); });
+    FModel->IsScripting = [this] { return IsScripting && IsScripting(); };
+}
+
+TfDataCmp::~TfDataCmp() {
+    FGrid->setModel(nullptr);
+    if (FIndexer) FIndexer->Finish();
+}
+
+bool TfDataCmp::FilesExist(const QString& FileName) {
+    const QFileInfo Info(FileName);
+    return Info.exists() &&
+           QFileInfo::exists(Info.path() + QLatin1Char('/') + Info.completeBaseName() + QStringLiteral(".qmr"));
+}
+
+TDCTable* TfDataCmp::CurrentTable() const {
+    TDC_Tables* Tables = MappedTables ? MappedTables : Project ? Project->MappedTables() : nullptr;
+    if (!Tables || !CurrentResult) return nullptr;
+    const int I = CurrentResult->MappedTableIndex;
+    return I >= 0 && I < Tables->Count() ? Tables->GetItem(I) : nullptr;
+}
+
+void TfDataCmp::Load() {
+    FLoadError.clear();
+    FAlert->setVisible(!StoreIdenticalData);
+    if (!CurrentResult) {
+        FLoadError = QStringLiteral("Cannot find the data file.");
+        return;
+    }
+    if (!FIndexer) {
+        FIndexer = std::make_unique<TIndexer>();
+        FIndexer->start();
+    }
+    FModel->Table = CurrentTable();
+    FModel->Result = CurrentResult;
+    FModel->Indexer = FIndexer.get();
+    int Mode = 0;
+    if (Project)
+        Mode = TDCRowModel::ServerModeFor(
+            Project->ReadSourceConnection() ? Project->ReadSourceConnection()->ClassName() : QString(),
+            Project->ReadTargetConnection() ? Project->ReadTargetConnection()->ClassName() : QString());
+    FGrid->Clearing = true;
+    if (!FModel->Open(CurrentResult->Filename, Mode)) {
+        FLoadError = FModel->LoadError();
+        FGrid->Clearing = false;
+        return;
+    }
+    if (OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
+    RefreshView(CurPageIndex);
+}
+
+void TfDataCmp::RefreshView(int Index) {
+    CurPageIndex = Index;
+    FDiffCol->blockSignals(true);
+    FDiffCol->setChecked(false);
+    FDiffCol->blockSignals(false);
+    static const TCalcStyle Styles[] = {csAll, csDiff, csMissing, csAdded};
+    FGrid->Clearing = true;
+    FModel->SetView(ViewMode, Styles[qBound(0, Index, 3)]);
+    FChangeView->setToolTip(ViewMode == vmSideBySide ? QStringLiteral("Change to above - below view")
+                                                     : QStringLiteral("Change to side by side view"));
+    FGrid->EmptyText = FModel->FilterActive() ? QStringLiteral("Your filter criteria has hidden all objects.")
+                                              : QStringLiteral("No data found");
+    ApplyColumns();
+    FDiffCol->setVisible(FModel->HasDifferences());
+    FGrid->Clearing = false;
+    FGrid->viewport()->update();
+}
+
+void TfDataCmp::CloseData() {
+    FGrid->Clearing = true;
+    FModel->Close();
+    FGrid->Clearing = false;
+}
+
+void TfDataCmp::ApplyColumns() {
+    for (int C = 0; C < FModel->columnCount(); ++C)
+        FGrid->setColumnHidden(C, FModel->ColumnHidden(C));
+    SetColW();
+}
+
+void TfDataCmp::SetColW() {
+    const int First = ViewMode == vmSideBySide ? 2 : 3;
+    FGrid->setColumnWidth(0, 35);
+    if (ViewMode == vmSideBySide) {
+        FGrid->setColumnWidth(1, 60);
+    } else {
+        FGrid->setColumnWidth(1, 37);
+        FGrid->setColumnWidth(2, 60);
+    }
+    int Visible = 0;
+    for (int C = First; C < FModel->columnCount(); ++C)
+        if (!FGrid->isColumnHidden(C)) ++Visible;
+    int Left = 0;
+    for (int C = 0; C < First && C < FModel->columnCount(); ++C)
+        Left += FGrid->columnWidth(C);
+    int Width = 60;
+    if (Visible > 0)
+        Width = (FGrid->viewport()->width() - Left - FGrid->verticalScrollBar()->sizeHint().width()) / Visible;
+    if (Width < 76) Width = 75;
+    for (int C = First; C < FModel->columnCount(); ++C)
+        FGrid->setColumnWidth(C, Width);
+}
+
+void TfDataCmp::ChangeView() {
+    ViewMode = ViewMode == vmStandard ? vmSideBySide : vmStandard;
+    RefreshView(CurPageIndex);
+}
+
+void TfDataCmp::SetDisplayOnlyDiff(bool Down) {
+    const int First = 2;
+    for (int C = First; C < FModel->columnCount(); ++C) {
+        const THeadInfo& Info = FModel->HeaderList()[size_t(C)].Info;
+        if (Info.IsInternalGen) continue;
+        const int Tag = FModel->ColumnTag(C);
+        if (ViewMode == vmSideBySide) {
+            if (Info.TgtCol) continue; // the target twin keeps its state
+            FGrid->setColumnHidden(C, Down && Tag != 1 && !Info.IsIndex);
+        } else {
+            FGrid->setColumnHidden(C, Down && Tag == 0 && !Info.IsIndex);
+        }
+    }
+}
+
+void TfDataCmp::Highlight(int Row, const QColor& Colour, int Ms) {
+    FHighlightTimer.stop();
+    FHighlightRow = Row;
+    FHighlightColour = Colour;
+    FGrid->viewport()->update();
+    FHighlightTimer.start(Ms);
+}
+
+bool TfDataCmp::GoNextDiff(bool Forward) {
+    const int Rows = FModel->rowCount();
+    if (Rows == 0) return false;
+    const int Current = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : (Forward ? -1 : Rows);
+    for (int R = Current + (Forward ? 1 : -1); R >= 0 && R < Rows; R += Forward ? 1 : -1) {
+        if (FModel->data(FModel->index(R, 0), TDCRowModel::StatusRole).toInt() == 0) continue;
+        const QModelIndex At = FModel->index(R, 0);
+        FGrid->selectionModel()->setCurrentIndex(At, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FGrid->scrollTo(At);
+        Highlight(R, DiffColour, 3000);
+        return true;
+    }
+    return false;
+}
+
+bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
+    const QRegularExpression Re(Text, CaseSensitive ? QRegularExpression::NoPatternOption
+                                                    : QRegularExpression::CaseInsensitiveOption);
+    const int Rows = FModel->rowCount();
+    if (!Text.isEmpty() && Re.isValid()) {
+        const int First = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + 1 : 0;
+        const int DataFrom = ViewMode == vmSideBySide ? 2 : 3;
+        for (int R = First; R < Rows; ++R)
+            for (int C = DataFrom; C < FModel->columnCount(); ++C) {
+                const QString Cell = FModel->CellText(R, C);
+                if (Cell.isEmpty() || !Re.match(Cell).hasMatch()) continue;
+                const QModelIndex At = FModel->index(R, C);
+                FGrid->selectionModel()->setCurrentIndex(At, QItemSelectionModel::ClearAndSelect |
+                                                                 QItemSelectionModel::Rows);
+                FGrid->scrollTo(At);
+                Highlight(R, FindColour, 3000);
+                FGrid->setFocus();
+                return true;
+            }
+    }
+    FFind->setStyleSheet(QStringLiteral("QLineEdit { background: #FFD7D7; border: 1px solid red; }"));
+    SearchTimer.start();
+    FGrid->setFocus();
+    return false;
+}
