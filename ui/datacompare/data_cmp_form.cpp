@@ -5,6 +5,7 @@
 #include "core/project/dc_table.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
+#include "ui/datacompare/zoom_data.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -123,10 +124,13 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     SearchTimer.setInterval(6000);
     connect(&SearchTimer, &QTimer::timeout, this, [this] { FFind->setStyleSheet(QString()); });
     connect(FFind, &QLineEdit::returnPressed, this, [this] { RunSearch(FFind->text(), false); });
+    connect(FGrid, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& At) { ZoomData(At.row(), At.column()); });
     FModel->IsScripting = [this] { return IsScripting && IsScripting(); };
 }
 
 TfDataCmp::~TfDataCmp() {
+    delete FZoom;
     FGrid->setModel(nullptr);
     if (FIndexer) FIndexer->Finish();
 }
@@ -293,4 +297,30 @@ bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
     SearchTimer.start();
     FGrid->setFocus();
     return false;
+}
+
+TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
+    if (Row < 0) Row = FGrid->currentIndex().row();
+    if (Col < 0) Col = FGrid->currentIndex().column();
+    const TZoomPair Pair = ChooseZoomPair(*FModel, Row, Col);
+    if (!Pair.Valid) return nullptr;
+    if (OnZoom) OnZoom(Pair.Source, Pair.Target);
+    delete FZoom;
+    FZoom = new TfZoomData(this);
+    FZoom->setWindowFlag(Qt::Window);
+    FZoom->Source = Pair.Source;
+    FZoom->Target = Pair.Target;
+    FZoom->SrcIsUTF = Pair.SrcIsUTF;
+    FZoom->TgtIsUTF = Pair.TgtIsUTF;
+    FZoom->LockResize = true;
+    const QWidget* Host = parentWidget() ? parentWidget() : this;
+    FZoom->resize(qRound(Host->width() * 0.85), qRound(Host->height() * 0.85));
+    FZoom->OnSubsResult = [this] {
+        if (FZoom) FZoom->deleteLater();
+        FZoom = nullptr;
+    };
+    FZoom->SetData();
+    FZoom->LockResize = false;
+    FZoom->show();
+    return FZoom;
 }

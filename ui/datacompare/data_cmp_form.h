@@ -17,6 +17,7 @@ class TDataCompareProject;
 class TDC_Tables;
 class TNewButton;
 class TNewEdit;
+class TfZoomData;
 
 // Row and cell colours come from the model; the delegate adds the hatching of absent values.
 class TDCGridDelegate : public QStyledItemDelegate {
@@ -85,6 +86,10 @@ public:
     int HighlightRow() const { return FHighlightRow; }
     QColor HighlightColour() const { return FHighlightColour; }
     void Highlight(int Row, const QColor& Colour, int Ms);
+    // Opens the value zoom of a cell (the focused one by default); null when the cell opens none.
+    TfZoomData* ZoomData(int Row = -1, int Col = -1);
+    TfZoomData* Zoom() const { return FZoom; }
+    TDCZoom OnZoom;
 
 private:
     void ApplyColumns();
@@ -101,4 +106,5 @@ private:
     int FHighlightRow = -1;
     QColor FHighlightColour;
     QTimer FHighlightTimer;
+    TfZoomData* FZoom = nullptr;
 };

@@ -10,6 +10,7 @@
 #include "mysql/mysql_library.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "ui/datacompare/data_cmp_form.h"
+#include "ui/datacompare/zoom_data.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -150,21 +151,32 @@ TEST_F(DataCmpMariaDB, TheGridShowsTheStoredResult) {
     // A deselected row reads back unselected from the file once the indexer is idle.
     ASSERT_TRUE(M->CheckRow(R10, true));
     ASSERT_TRUE(M->CheckRow(R10, false));
+    DataCompare::TIndexData Rec;
+    qint64 RecNo = -1;
+    ASSERT_TRUE(M->BindRow(R10, Rec, &RecNo));
     Form.Grid()->selectRow(R10);
     Form.Highlight(R10, QColor(0x0DF2C5), 60000);
     QApplication::processEvents();
     const QImage Shot = Form.grab().toImage();
     EXPECT_TRUE(Shot.save(QStringLiteral("data_compare_grid.png")));
+    // The zoom of the CR LF text.
+    Form.ChangeView();
+    const int Row16 = RowOfKey(Form, "16");
+    ASSERT_GE(Row16, 0);
+    TfZoomData* Zoom = Form.ZoomData(Row16, Body);
+    ASSERT_TRUE(Zoom);
+    EXPECT_TRUE(Zoom->Source.contains(QStringLiteral("\r\n")));
+    QApplication::processEvents();
+    EXPECT_TRUE(Zoom->grab().save(QStringLiteral("value_zoom.png")));
     Form.Indexer()->Finish();
     EXPECT_EQ(Form.Indexer()->FailedWrites(), 0);
     TDC_Data Second;
     ASSERT_TRUE(Second.Open(People->Filename, true));
-    DataCompare::TIndexData Rec;
-    qint64 RecNo = -1;
-    ASSERT_TRUE(M->BindRow(R10, Rec, &RecNo));
-    ASSERT_TRUE(Second.GetIndex(RecNo, &Rec, true, true));
-    EXPECT_FALSE(Rec.Selected);
-    EXPECT_EQ(Rec.ManualSelect, 1);
+    for (qint64 N : {RecNo, RecNo + 1}) {
+        ASSERT_TRUE(Second.GetIndex(N, &Rec, true, true));
+        EXPECT_FALSE(Rec.Selected) << N;
+        EXPECT_EQ(Rec.ManualSelect, 1) << N;
+    }
 }
 
 } // namespace
