@@ -178,6 +178,7 @@ bool TDCRowModel::Open(const QString& FileName, int ServerMode) {
     beginResetModel();
     FData.Close();
     FCache.clear();
+    FPending.clear();
     FCheckpoints.clear();
     FTotal = 0;
     FLoadError.clear();
@@ -290,6 +291,11 @@ bool TDCRowModel::ReadRecord(qint64 RecNo, TIndexData& Rec) {
     FData.IncludeNotSelected = true;
     const bool Ok = FData.GetIndex(RecNo, &Rec, true, true) && !FData.Eof && FData.LastIndexRow == RecNo;
     FData.IncludeNotSelected = Keep;
+    if (Ok)
+        if (auto It = FPending.constFind(RecNo); It != FPending.constEnd()) {
+            Rec.ManualSelect = *It;
+            Rec.Selected = *It == 2;
+        }
     return Ok;
 }
 
@@ -541,7 +547,11 @@ bool TDCRowModel::CheckRow(int Row, bool Checked) {
             }
     };
     Mark(RecNo);
-    if (Other >= 0) Mark(Other);
+    FPending.insert(RecNo, Checked ? 2 : 1);
+    if (Other >= 0) {
+        Mark(Other);
+        FPending.insert(Other, Checked ? 2 : 1);
+    }
     emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
     return true;
 }

@@ -122,6 +122,8 @@ private:
     // Record numbers of every 1,024th row of a chained view.
     std::vector<qint64> FCheckpoints;
     QHash<int, TBound> FCache;
+    // Marks queued to the indexer, shown before it has written them: record number to ManualSelect (2 checked).
+    QHash<qint64, qint8> FPending;
     int FCachedRow = -1;
     TDCTextRow FCells;
 };
