@@ -3,6 +3,7 @@
 #include "core/model/data_compare_result.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
+#include "core/settings/system_layout_cfg.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
 #include "ui/datacompare/zoom_data.h"
@@ -123,7 +124,7 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     SearchTimer.setSingleShot(true);
     SearchTimer.setInterval(6000);
     connect(&SearchTimer, &QTimer::timeout, this, [this] { FFind->setStyleSheet(QString()); });
-    connect(FFind, &QLineEdit::returnPressed, this, [this] { RunSearch(FFind->text(), false); });
+    connect(FFind, &QLineEdit::returnPressed, this, [this] { RunSearch(FFind->text(), CaseSensitive); });
     connect(FGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& At) { ZoomData(At.row(), At.column()); });
     FModel->IsScripting = [this] { return IsScripting && IsScripting(); };
@@ -174,6 +175,7 @@ void TfDataCmp::Load() {
         return;
     }
     if (OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
+    ApplyLayoutOptions();
     RefreshView(CurPageIndex);
 }
 
@@ -207,7 +209,48 @@ void TfDataCmp::ApplyColumns() {
     SetColW();
 }
 
+std::vector<int> TfDataCmp::LoadColSize(const QString& Text) {
+    std::vector<int> Widths;
+    QString Digits;
+    for (QChar C : Text) {
+        if (C == QLatin1Char(' ')) continue;
+        if (C == QLatin1Char(',')) {
+            bool Ok = false;
+            const int W = Digits.toInt(&Ok);
+            if (!Ok) break;
+            Widths.push_back(W);
+            Digits.clear();
+        } else {
+            Digits += C;
+        }
+    }
+    return Widths;
+}
+
+QString TfDataCmp::GetColSizes() const {
+    QString Out;
+    for (int C = 0; C < FModel->columnCount(); ++C)
+        Out += QStringLiteral("%1,").arg(FGrid->columnWidth(C));
+    return Out;
+}
+
+void TfDataCmp::SaveColSizes() {
+    TDCTable* Table = CurrentTable();
+    if (!Table || FModel->columnCount() == 0) return;
+    (ViewMode == vmSideBySide ? Table->VisColSizesSBS : Table->VisColSizes) = GetColSizes();
+}
+
 void TfDataCmp::SetColW() {
+    if (const TDCTable* Table = CurrentTable()) {
+        const std::vector<int> Stored =
+            LoadColSize(ViewMode == vmSideBySide ? Table->VisColSizesSBS : Table->VisColSizes);
+        if (!Stored.empty() && int(Stored.size()) == FModel->columnCount()) {
+            FGrid->horizontalHeader()->setStretchLastSection(false);
+            for (int C = 0; C < int(Stored.size()); ++C)
+                FGrid->setColumnWidth(C, Stored[size_t(C)]);
+            return;
+        }
+    }
     const int First = ViewMode == vmSideBySide ? 2 : 3;
     FGrid->setColumnWidth(0, 35);
     if (ViewMode == vmSideBySide) {
@@ -225,12 +268,46 @@ void TfDataCmp::SetColW() {
     int Width = 60;
     if (Visible > 0)
         Width = (FGrid->viewport()->width() - Left - FGrid->verticalScrollBar()->sizeHint().width()) / Visible;
-    if (Width < 76) Width = 75;
-    for (int C = First; C < FModel->columnCount(); ++C)
-        FGrid->setColumnWidth(C, Width);
+    const bool Narrow = Width < 76;
+    if (Narrow) Width = 75;
+    FGrid->horizontalHeader()->setStretchLastSection(!Narrow);
+    const QFontMetrics Metrics(FGrid->horizontalHeader()->font());
+    for (int C = First; C < FModel->columnCount(); ++C) {
+        const int Caption = Metrics.horizontalAdvance(FModel->HeaderList()[size_t(C)].Caption) + 24;
+        FGrid->setColumnWidth(C, AutoFit ? std::max(Width, Caption) : Width);
+    }
+}
+
+void TfDataCmp::ChangeFontSize(int Delta) {
+    QFont F = FGrid->font();
+    F.setPointSize(Delta == 0 ? 8 : std::max(1, F.pointSize() + Delta));
+    FGrid->setFont(F);
+    StoreLayoutOptions();
+}
+
+void TfDataCmp::ApplyLayoutOptions() {
+    if (!CompareLayout) return;
+    AutoFit = CompareLayout->GetDCOption(1);
+    FilterMode = CompareLayout->GetDCOption(2);
+    CaseSensitive = CompareLayout->GetDCOption(3);
+    FFind->setPlaceholderText(FilterMode ? QStringLiteral("Filter") : QStringLiteral("Search"));
+    if (CompareLayout->FontSize > 0) {
+        QFont F = FGrid->font();
+        F.setPointSize(CompareLayout->FontSize);
+        FGrid->setFont(F);
+    }
+}
+
+void TfDataCmp::StoreLayoutOptions() {
+    if (!CompareLayout) return;
+    CompareLayout->FontSize = FGrid->font().pointSize();
+    CompareLayout->SetDCOption(1, AutoFit);
+    CompareLayout->SetDCOption(2, FilterMode);
+    CompareLayout->SetDCOption(3, CaseSensitive);
 }
 
 void TfDataCmp::ChangeView() {
+    SaveColSizes();
     ViewMode = ViewMode == vmStandard ? vmSideBySide : vmStandard;
     RefreshView(CurPageIndex);
 }

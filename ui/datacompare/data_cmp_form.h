@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TCompareLayout;
 class TDataCompareProject;
@@ -78,6 +79,18 @@ public:
     TNewEdit* FindBox() const { return FFind; }
     QTimer SearchTimer;
 
+    // Stored widths: digits up to each ",", spaces skipped, up to the first item that is not a whole number.
+    static std::vector<int> LoadColSize(const QString& Text);
+    // Every column's width as "%d,".
+    QString GetColSizes() const;
+    void SaveColSizes();
+    void SetColW();
+    // Font size of the grid: Delta points more (0 back to 8), stored in the layout with the three switches.
+    void ChangeFontSize(int Delta);
+    bool AutoFit = false, FilterMode = false, CaseSensitive = false;
+    void ApplyLayoutOptions();
+    void StoreLayoutOptions();
+
     TDCRowModel* Model() const { return FModel.get(); }
     TDCGridView* Grid() const { return FGrid; }
     TIndexer* Indexer() const { return FIndexer.get(); }
@@ -93,7 +106,6 @@ public:
 
 private:
     void ApplyColumns();
-    void SetColW();
     TDCTable* CurrentTable() const;
 
     std::unique_ptr<TDCRowModel> FModel;

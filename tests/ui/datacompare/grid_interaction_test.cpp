@@ -1,5 +1,6 @@
 #include "ui/datacompare/data_cmp_form.h"
 
+#include "core/settings/system_layout_cfg.h"
 #include "tests/ui/datacompare/dc_grid_fixture.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
@@ -131,6 +132,59 @@ TEST_F(GridInteraction, DisplayOnlyDiffInBothModes) {
     EXPECT_EQ(Shown(), (QStringList{"a", "c", "b/b2", "b/b2", "n"}));
     Form.DiffColButton()->setChecked(true);
     EXPECT_EQ(Shown(), (QStringList{"b/b2", "b/b2"}));
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridWidths, LoadColSizeTable) {
+    const std::pair<const char*, std::vector<int>> Cases[] = {
+        {"35,37,60,", {35, 37, 60}}, {" 35, 37 ,60,", {35, 37, 60}}, {"12,a,", {12}}, {"", {}}, {"12,13", {12}}};
+    for (const auto& [Text, Want] : Cases)
+        EXPECT_EQ(TfDataCmp::LoadColSize(QString::fromLatin1(Text)), Want) << Text;
+}
+
+class GridLayout : public GridInteraction {};
+
+TEST_F(GridLayout, StoredWidthsApplyOnlyWhenTheyFitAndTheFloorIs75) {
+    Form.resize(300, 200);
+    Form.RefreshView(0);
+    EXPECT_EQ(Form.Grid()->columnWidth(4), 75);
+    QString Widths;
+    for (int C = 0; C < Form.Model()->columnCount(); ++C)
+        Widths += QStringLiteral("%1,").arg(40 + C);
+    for (const QString& Stored : {Widths, Widths + "99,", Widths.section(',', 0, -3) + ","}) {
+        Tables.GetItem(0)->VisColSizes = Stored;
+        Form.RefreshView(0);
+        const bool Fits = TfDataCmp::LoadColSize(Stored).size() == size_t(Form.Model()->columnCount());
+        EXPECT_EQ(Form.Grid()->columnWidth(4), Fits ? 44 : 75) << Stored.toStdString();
+    }
+    // The view change stores the widths of the mode it leaves.
+    Tables.GetItem(0)->VisColSizes = Widths;
+    Form.RefreshView(0);
+    Form.ChangeView();
+    EXPECT_EQ(Tables.GetItem(0)->VisColSizes, Widths);
+}
+
+TEST_F(GridLayout, FontSizeAndSwitchesGoToTheLayout) {
+    TCompareLayout Layout;
+    Layout.FontSize = 10;
+    Layout.SetDCOption(3, true);
+    Form.CompareLayout = &Layout;
+    Form.Load();
+    EXPECT_EQ(Form.Grid()->font().pointSize(), 10);
+    EXPECT_TRUE(Form.CaseSensitive);
+    Form.ChangeFontSize(1);
+    EXPECT_EQ(Layout.FontSize, 11);
+    Form.ChangeFontSize(-1);
+    Form.ChangeFontSize(-1);
+    EXPECT_EQ(Layout.FontSize, 9);
+    Form.ChangeFontSize(0);
+    EXPECT_EQ(Layout.FontSize, 8);
+    Form.AutoFit = true;
+    Form.StoreLayoutOptions();
+    EXPECT_EQ(Layout.DCOptions, QStringLiteral("101"));
 }
 
 } // namespace
