@@ -124,7 +124,12 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     SearchTimer.setSingleShot(true);
     SearchTimer.setInterval(6000);
     connect(&SearchTimer, &QTimer::timeout, this, [this] { FFind->setStyleSheet(QString()); });
-    connect(FFind, &QLineEdit::returnPressed, this, [this] { RunSearch(FFind->text(), CaseSensitive); });
+    connect(FFind, &QLineEdit::returnPressed, this, [this] {
+        if (FilterMode)
+            RunFilter(FFind->text());
+        else
+            RunSearch(FFind->text(), CaseSensitive);
+    });
     connect(FGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& At) { ZoomData(At.row(), At.column()); });
     FModel->IsScripting = [this] { return IsScripting && IsScripting(); };
@@ -308,6 +313,8 @@ void TfDataCmp::StoreLayoutOptions() {
 
 void TfDataCmp::ChangeView() {
     SaveColSizes();
+    // A filter lasts until the view mode changes.
+    if (FModel->FilterActive()) FModel->SetFilter(QString(), false);
     ViewMode = ViewMode == vmStandard ? vmSideBySide : vmStandard;
     RefreshView(CurPageIndex);
 }
@@ -400,4 +407,18 @@ TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
     FZoom->LockResize = false;
     FZoom->show();
     return FZoom;
+}
+
+void TfDataCmp::RunFilter(const QString& Text) {
+    FGrid->Clearing = true;
+    FModel->SetFilter(Text, CaseSensitive);
+    FGrid->EmptyText = FModel->FilterActive() ? QStringLiteral("Your filter criteria has hidden all objects.")
+                                              : QStringLiteral("No data found");
+    ApplyColumns();
+    FGrid->Clearing = false;
+    FGrid->viewport()->update();
+}
+
+void TfDataCmp::ClearFilter() {
+    RunFilter(QString());
 }

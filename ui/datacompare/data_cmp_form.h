@@ -76,6 +76,8 @@ public:
     // Searches the rows after the focused one for Text (a regular expression); false, with the search box red for
     // SearchTimer's interval, when nothing matches or the pattern is not valid.
     bool RunSearch(const QString& Text, bool CaseSensitive);
+    void RunFilter(const QString& Text);
+    void ClearFilter();
     TNewEdit* FindBox() const { return FFind; }
     QTimer SearchTimer;
 

@@ -243,6 +243,7 @@ void TDCRowModel::SetView(TViewMode Mode, TCalcStyle Style) {
     }
     SetupHeader();
     endResetModel();
+    if (FData.FilterActive) SetFilter(FData.Filter, FData.CaseSensitiveFilter);
 }
 
 void TDCRowModel::SetupHeader() {
@@ -358,6 +359,10 @@ qint64 TDCRowModel::NextInView(const TIndexData& Rec, qint64 RecNo) {
 }
 
 const TDCRowModel::TBound* TDCRowModel::Bound(int Row) {
+    if (FData.FilterActive) {
+        if (Row < 0 || size_t(Row) >= FFiltered.size()) return nullptr;
+        Row = FFiltered[size_t(Row)];
+    }
     if (Row < 0 || Row >= FTotal || FCheckpoints.empty()) return nullptr;
     if (auto It = FCache.constFind(Row); It != FCache.constEnd()) return &*It;
     if (FCache.size() > CacheLimit) FCache.clear();
@@ -572,8 +577,32 @@ bool TDCRowModel::ToggleRows(const QList<int>& Rows) {
     return Any;
 }
 
+void TDCRowModel::SetFilter(const QString& Pattern, bool CaseSensitive) {
+    beginResetModel();
+    FData.FilterActive = false;
+    FFiltered.clear();
+    FCachedRow = -1;
+    if (!Pattern.isEmpty()) {
+        FData.Filter = Pattern;
+        FData.CaseSensitiveFilter = CaseSensitive;
+        const int Rows = int(std::min<qint64>(FTotal, INT_MAX));
+        for (int R = 0; R < Rows; ++R) {
+            const TBound* B = Bound(R);
+            if (!B) break;
+            const TIndexData Rec = B->Rec;
+            FData.FilterActive = true;
+            if (FData.IsFiltered(Rec.Start, qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start))))))
+                FFiltered.push_back(R);
+            FData.FilterActive = false;
+        }
+        FData.FilterActive = true;
+    }
+    endResetModel();
+}
+
 int TDCRowModel::rowCount(const QModelIndex& Parent) const {
     if (Parent.isValid()) return 0;
+    if (FData.FilterActive) return int(FFiltered.size());
     return int(std::min<qint64>(FTotal, INT_MAX));
 }
 

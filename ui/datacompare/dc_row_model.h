@@ -71,6 +71,8 @@ public:
     bool RowsCapped() const { return FTotal > INT_MAX; }
     bool HasDifferences() const;
     bool FilterActive() const { return FData.FilterActive; }
+    // Keeps the rows of the view whose values (as comma text) match Pattern; an empty pattern ends the filter.
+    void SetFilter(const QString& Pattern, bool CaseSensitive);
 
     const std::vector<TDCHeaderEntry>& HeaderList() const { return FHeader; }
     int ColumnTag(int Col) const { return Col >= 0 && Col < int(FTags.size()) ? FTags[size_t(Col)] : 0; }
@@ -122,6 +124,8 @@ private:
     // Record numbers of every 1,024th row of a chained view.
     std::vector<qint64> FCheckpoints;
     QHash<int, TBound> FCache;
+    // With a filter: the view rows it keeps, in order.
+    std::vector<int> FFiltered;
     // Marks queued to the indexer, shown before it has written them: record number to ManualSelect (2 checked).
     QHash<qint64, qint8> FPending;
     int FCachedRow = -1;

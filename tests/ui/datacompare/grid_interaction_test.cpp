@@ -188,3 +188,26 @@ TEST_F(GridLayout, FontSizeAndSwitchesGoToTheLayout) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridInteraction, FilterKeepsMatchingRowsAndSaysWhenNoneIsLeft) {
+    // The row matches as comma text of its values.
+    Form.RunFilter(",(src|tgt),");
+    TDCRowModel* M = Form.Model();
+    ASSERT_EQ(M->rowCount(), 2);
+    EXPECT_EQ(M->CellText(0, 3), QStringLiteral("2"));
+    EXPECT_EQ(M->CellText(1, 3), QStringLiteral("4"));
+    // A record tab change keeps the filter.
+    Form.RefreshView(2);
+    EXPECT_EQ(M->rowCount(), 1);
+    Form.RefreshView(0);
+    Form.RunFilter("nothing like it");
+    EXPECT_EQ(M->rowCount(), 0);
+    EXPECT_EQ(Form.Grid()->EmptyText, QStringLiteral("Your filter criteria has hidden all objects."));
+    Form.ClearFilter();
+    EXPECT_EQ(M->rowCount(), 7);
+    EXPECT_EQ(Form.Grid()->EmptyText, QStringLiteral("No data found"));
+}
+
+} // namespace
