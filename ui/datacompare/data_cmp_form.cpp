@@ -93,6 +93,19 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     FChangeView = Button(QStringLiteral("Side by Side Mode"), QStringLiteral("Change to side by side view"));
     FNextDiff = Button(QStringLiteral("Next Diff"), QStringLiteral("Next difference"));
     FPrevDiff = Button(QStringLiteral("Previous Diff"), QStringLiteral("Previous difference"));
+    auto* Select = Button(QStringLiteral("Select"), QStringLiteral("Check selected or all rows"));
+    auto* Deselect = Button(QStringLiteral("Select"), QStringLiteral("Uncheck selected or all rows"));
+    // The record tab gives the class: all rows, different, only in source, only in target.
+    auto ClassOfTab = [this] {
+        static const int Types[] = {0, 3, 1, 2};
+        return Types[qBound(0, CurPageIndex, 3)];
+    };
+    connect(Select, &QPushButton::clicked, this, [this, ClassOfTab] {
+        if (FModel->ChangeSelection(ClassOfTab(), true) && OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
+    });
+    connect(Deselect, &QPushButton::clicked, this, [this, ClassOfTab] {
+        if (FModel->ChangeSelection(ClassOfTab(), false) && OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
+    });
     FAlert = Button(QStringLiteral("Display Only Diff"), QStringLiteral("Rows not saved"));
     FAlert->hide();
     Layout->addWidget(Bar);

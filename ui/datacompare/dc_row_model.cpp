@@ -561,6 +561,30 @@ bool TDCRowModel::CheckRow(int Row, bool Checked) {
     return true;
 }
 
+bool TDCRowModel::ChangeSelection(int AType, bool Selected) {
+    if ((IsScripting && IsScripting()) || !Result || AType < 0 || AType > 3) return false;
+    if (AType == 0 || AType == 1) Result->WriteInSourceSel(Selected);
+    if (AType == 0 || AType == 3) Result->WriteDiffSel(Selected);
+    if (AType == 0 || AType == 2) Result->WriteInTargetSel(Selected);
+    // The indexer writes the whole class in one pass and clears its manual marks, so no row waits on the grid.
+    if (Indexer) Indexer->ClearManual(FFileName, Selected, AType);
+    for (auto It = FPending.begin(); It != FPending.end();) {
+        TIndexData Rec;
+        const bool Read = ReadRecord(It.key(), Rec);
+        const int Class = Rec.Status == 4 ? 3 : Rec.Status;
+        It = AType == 0 || !Read || Class == AType ? FPending.erase(It) : std::next(It);
+    }
+    for (auto It = FCache.begin(); It != FCache.end(); ++It) {
+        const int Class = It->Rec.Status == 4 ? 3 : It->Rec.Status;
+        if (AType == 0 || Class == AType) {
+            It->Rec.Selected = Selected;
+            It->Rec.ManualSelect = 0;
+        }
+    }
+    if (rowCount() > 0) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::CheckStateRole});
+    return true;
+}
+
 bool TDCRowModel::ToggleRows(const QList<int>& Rows) {
     // Each row goes to the opposite of its own state; a changed row's halves count once.
     QSet<qint64> Done;

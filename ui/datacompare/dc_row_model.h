@@ -89,6 +89,9 @@ public:
     // Checks or unchecks a row (and a changed row's other half), queuing the writes; false when refused.
     bool CheckRow(int Row, bool Checked);
     bool IsChecked(int Row);
+    // Checks or unchecks every row of a class (0 all, 1 only in source, 2 only in target, 3 changed): the class
+    // flags of the result, and one request that writes the class on file; false when refused.
+    bool ChangeSelection(int AType, bool Selected);
     // A multi-selection's check: every row to the opposite of its own state.
     bool ToggleRows(const QList<int>& Rows);
 

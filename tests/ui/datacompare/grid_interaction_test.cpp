@@ -211,3 +211,31 @@ TEST_F(GridInteraction, FilterKeepsMatchingRowsAndSaysWhenNoneIsLeft) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridInteraction, AClassWideCheckWritesTheClassOnly) {
+    TDCRowModel* M = Form.Model();
+    // A hand-made check in another class survives.
+    ASSERT_TRUE(M->setData(M->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_TRUE(M->ChangeSelection(3, true));
+    EXPECT_TRUE(Result.GetDiffSel());
+    EXPECT_EQ(Result.DiffSelState, 1);
+    EXPECT_EQ(Result.DiffSelTotal, Result.Different);
+    for (int R : {2, 3, 5, 6})
+        EXPECT_EQ(M->data(M->index(R, 0), Qt::CheckStateRole).toInt(), Qt::Checked) << R;
+    EXPECT_EQ(M->data(M->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(M->data(M->index(4, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // The next hand-made check in the class is a change of its own.
+    ASSERT_TRUE(M->setData(M->index(5, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(Result.DiffSelState, 2);
+    Form.Indexer()->Finish();
+    EXPECT_TRUE(Stored(1).Selected);
+    EXPECT_TRUE(Stored(2).Selected);
+    EXPECT_TRUE(Stored(3).Selected);
+    EXPECT_FALSE(Stored(4).Selected);
+    EXPECT_FALSE(Stored(5).Selected);
+    EXPECT_FALSE(Stored(6).Selected);
+}
+
+} // namespace
