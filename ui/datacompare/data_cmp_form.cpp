@@ -76,6 +76,8 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     auto* Bar = new QWidget(this);
     auto* BarLayout = new QHBoxLayout(Bar);
     BarLayout->setContentsMargins(4, 2, 4, 2);
+    // The host's panel may be narrower than the tool bar; the grid still takes that width.
+    Bar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     FFind = new TNewEdit(Bar);
     FFind->setPlaceholderText(QStringLiteral("Search"));
     FFind->setToolTip(QStringLiteral("Search or Filter display by choosing from left button\r\nUse RegEx expressions "
