@@ -128,6 +128,8 @@ TEST_F(DataCmpMariaDB, TheGridShowsTheStoredResult) {
     ASSERT_GE(Row19, 0);
     const int Row1 = RowOfKey(Form, "1");
     EXPECT_EQ(M->CellText(Row1, Note), QStringLiteral("(Null)"));
+    // An empty text is not a NULL.
+    EXPECT_EQ(M->CellText(Row19, Note), QString());
     // The DECIMAL change marks that cell only.
     const int Row10 = RowOfKey(Form, "10");
     ASSERT_GE(Row10, 0);
