@@ -58,6 +58,30 @@ void TDCGridDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Optio
         Painter->fillRect(Option.rect, Sel);
     }
     QStyledItemDelegate::paint(Painter, Option, Index);
+    const auto* Model = qobject_cast<const TDCRowModel*>(Index.model());
+    if (Model && Index.column() == (Model->ViewMode() == vmSideBySide ? 1 : 2))
+        PaintStatus(Painter, Option.rect, Index);
+}
+
+void TDCGridDelegate::PaintStatus(QPainter* Painter, const QRect& Rect, const QModelIndex& Index) {
+    // The status pictures: identical, only in source (added), only in target (deleted), changed.
+    const int Status = Index.data(TDCRowModel::StatusRole).toInt();
+    static const QRgb Colours[] = {0x9E9E9E, 0x2E9E3E, 0x1E6FD0, 0xE08A00, 0xE08A00};
+    static const char* Marks[] = {"=", "+", "-", "*", "*"};
+    if (Status < 0 || Status > 4) return;
+    Painter->save();
+    Painter->setRenderHint(QPainter::Antialiasing);
+    const int D = std::min(Rect.height() - 4, 14);
+    const QRect Dot(Rect.center().x() - D / 2, Rect.center().y() - D / 2, D, D);
+    Painter->setPen(Qt::NoPen);
+    Painter->setBrush(QColor(Colours[Status]));
+    Painter->drawEllipse(Dot);
+    Painter->setPen(Qt::white);
+    QFont F = Painter->font();
+    F.setBold(true);
+    Painter->setFont(F);
+    Painter->drawText(Dot, Qt::AlignCenter, QString::fromLatin1(Marks[Status]));
+    Painter->restore();
 }
 
 void TDCGridView::paintEvent(QPaintEvent* Event) {

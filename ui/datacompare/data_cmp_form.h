@@ -32,6 +32,7 @@ protected:
 public:
     // Lines in #DBDBDB and #A3A3A3 every 4 pixels from the top.
     static void Hatch(QPainter* Painter, const QRect& Rect);
+    static void PaintStatus(QPainter* Painter, const QRect& Rect, const QModelIndex& Index);
 };
 
 class TDCGridView : public QTableView {
