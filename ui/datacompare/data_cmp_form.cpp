@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPainter>
@@ -168,6 +169,10 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
             RunFilter(FFind->text());
         else
             RunSearch(FFind->text(), CaseSensitive);
+    });
+    connect(FGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& At) {
+        if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && FModel->ColumnTag(At.column()) == 1)
+            GoNextDiffCol(At.column());
     });
     connect(FGrid, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& At) { ZoomData(At.row(), At.column()); });
@@ -460,4 +465,33 @@ void TfDataCmp::RunFilter(const QString& Text) {
 
 void TfDataCmp::ClearFilter() {
     RunFilter(QString());
+}
+
+bool TfDataCmp::GoNextDiffCol(int Col) {
+    if (Col < 3 || FModel->ColumnTag(Col) != 1) return false;
+    const int Rows = FModel->rowCount();
+    const int Entry = FModel->HeaderList()[size_t(Col)].Info.OriginalPos;
+    for (int R = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + 1 : 0; R < Rows; ++R) {
+        const int Status = FModel->data(FModel->index(R, 0), TDCRowModel::StatusRole).toInt();
+        if (Status != 3) continue;
+        int Stop = R;
+        if (ViewMode == vmStandard) {
+            TDCTextRow Src, Tgt;
+            if (!FModel->LoadRow(R, Src)) continue;
+            if (Entry < Src.Count()) {
+                if (R + 1 >= Rows || !FModel->LoadRow(R + 1, Tgt) || Entry >= Tgt.Count() ||
+                    Src.Texts[Entry] == Tgt.Texts[Entry])
+                    continue;
+                Stop = R + 1;
+            }
+        } else if (!TDCRowModel::IsDiffState(FModel->CellState(R, Col))) {
+            continue;
+        }
+        const QModelIndex At = FModel->index(Stop, Col);
+        FGrid->selectionModel()->setCurrentIndex(At, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        FGrid->scrollTo(At);
+        Highlight(Stop, DiffColour, 3000);
+        return true;
+    }
+    return false;
 }

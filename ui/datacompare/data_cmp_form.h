@@ -74,6 +74,9 @@ public:
     void SetDisplayOnlyDiff(bool Down);
     // The next (or previous) row that is not identical, highlighted; false when there is none.
     bool GoNextDiff(bool Forward = true);
+    // Ctrl+click on a column with differences: the next changed row whose value differs in Col (its target half in
+    // the standard view).
+    bool GoNextDiffCol(int Col);
     // Searches the rows after the focused one for Text (a regular expression); false, with the search box red for
     // SearchTimer's interval, when nothing matches or the pattern is not valid.
     bool RunSearch(const QString& Text, bool CaseSensitive);

@@ -239,3 +239,21 @@ TEST_F(GridInteraction, AClassWideCheckWritesTheClassOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridInteraction, CtrlClickOnAColumnWithDifferencesFindsTheNextTargetHalf) {
+    const int B = 6, A = 4;
+    Form.Grid()->setCurrentIndex(Form.Model()->index(0, B));
+    const QRect Cell = Form.Grid()->visualRect(Form.Model()->index(0, B));
+    QTest::mouseClick(Form.Grid()->viewport(), Qt::LeftButton, Qt::ControlModifier, Cell.center());
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 3);
+    EXPECT_EQ(Form.HighlightColour(), QColor(0x0DF2C5));
+    ASSERT_TRUE(Form.GoNextDiffCol(B));
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 6);
+    EXPECT_FALSE(Form.GoNextDiffCol(B));
+    // A column without differences does not move.
+    EXPECT_FALSE(Form.GoNextDiffCol(A));
+}
+
+} // namespace
