@@ -1,0 +1,246 @@
+#include "tests/ui/datacompare/dc_grid_fixture.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace {
+
+using DataCompare::TIndexData;
+using DCRowModel = GridTest::TGridFixture;
+
+TEST_F(DCRowModel, HeaderListsOfBothModes) {
+    struct TWant {
+        const char* Caption;
+        int Pos, Sbs;
+        bool Key, Internal, NotCompared, Tgt;
+    };
+    std::vector<TDCHeaderEntry> List;
+    TDCRowModel::StandardHeaderList(Table, List);
+    const std::vector<TWant> Std = {
+        {"Inc", 0, 0, false, true, false, false},    {"Side", 1, 1, false, true, false, false},
+        {"Status", 2, 2, false, true, false, false}, {"id", 3, 0, true, false, false, false},
+        {"a", 4, 1, false, false, false, false},     {"c", 5, 2, false, false, false, false},
+        {"b/b2", 6, 4, false, false, false, false},  {"n", 7, 5, false, false, true, false},
+    };
+    ASSERT_EQ(List.size(), Std.size());
+    for (size_t I = 0; I < Std.size(); ++I) {
+        SCOPED_TRACE(Std[I].Caption);
+        EXPECT_EQ(List[I].Caption, QString::fromLatin1(Std[I].Caption));
+        EXPECT_EQ(List[I].Info.OriginalPos, Std[I].Pos);
+        EXPECT_EQ(List[I].Info.SbsOriginalPos, Std[I].Sbs);
+        EXPECT_EQ(List[I].Info.IsIndex, Std[I].Key);
+        EXPECT_EQ(List[I].Info.IsInternalGen, Std[I].Internal);
+        EXPECT_EQ(List[I].Info.NotCompared, Std[I].NotCompared);
+    }
+    EXPECT_EQ(List[1].Info.HintVal, QStringLiteral("A = Source and B = Target row"));
+    EXPECT_EQ(List[3].Info.HintVal, QStringLiteral("Data Type: varchar(20)"));
+    EXPECT_EQ(List[4].Info.HintVal, QStringLiteral("Data Type Src: varchar(20) Tgt:nvarchar(20)"));
+    EXPECT_EQ(List[5].Info.HintVal,
+              QStringLiteral("Data Type Src: varchar(20) Tgt:nvarchar(20)\nCompared using \nUPPER(c)\nUPPER(c)"));
+    EXPECT_TRUE(List[5].Info.CompDiff);
+
+    TDCRowModel::SideBySideHeaderList(Table, List);
+    ASSERT_EQ(List.size(), 12u);
+    EXPECT_EQ(List[1].Caption, QStringLiteral("Status"));
+    const int SrcPos[] = {2, 4, 6, 8, 10};
+    const int Sbs[] = {0, 1, 2, 4, 5};
+    for (int C = 0; C < 5; ++C) {
+        EXPECT_EQ(List[size_t(2 + C * 2)].Info.OriginalPos, SrcPos[C]);
+        EXPECT_EQ(List[size_t(3 + C * 2)].Info.OriginalPos, SrcPos[C] + 1);
+        EXPECT_FALSE(List[size_t(2 + C * 2)].Info.TgtCol);
+        EXPECT_TRUE(List[size_t(3 + C * 2)].Info.TgtCol);
+        EXPECT_EQ(List[size_t(3 + C * 2)].Info.SbsOriginalPos, Sbs[C]);
+    }
+}
+
+TEST_F(DCRowModel, RowCountsPerStyle) {
+    const DataCompare::TDataHeader& H = Files.Header;
+    const std::pair<TCalcStyle, qint64> Want[] = {{csAll, 7},        {csSource, 7},     {csDiff, 4},
+                                                  {csMissing, 1},    {csAdded, 1},      {csEqual, 1},
+                                                  {csSourceOnly, 2}, {csSourceDiff, 4}, {csTargetDiff, 2}};
+    for (auto [Style, N] : Want)
+        EXPECT_EQ(TDCRowModel::TotalRowsWithFilt(H, Style), N) << Style;
+    DataCompare::TDataHeader Big;
+    Big.TotalRows[0] = (qint64(1) << 32) + 5;
+    EXPECT_EQ(TDCRowModel::TotalRowsWithFilt(Big, csAll), (qint64(1) << 32) + 5);
+    EXPECT_EQ(TDCRowModel::WhatStyle(csDiff), 0x18u);
+    EXPECT_EQ(TDCRowModel::WhatStyle(csSourceOnly), 0x08u);
+    EXPECT_EQ(TDCRowModel::WhatStyle(csTargetDiff), 0u);
+}
+
+TEST_F(DCRowModel, StandardViewTextsColoursAndStates) {
+    ASSERT_TRUE(Model.Open(Path, 0)) << Model.LoadError().toStdString();
+    Model.SetView(vmStandard, csAll);
+    ASSERT_EQ(Model.rowCount(), 7);
+    const int Id = ColumnOf("id"), A = ColumnOf("a"), C = ColumnOf("c"), B = ColumnOf("b/b2"), N = ColumnOf("n");
+    EXPECT_EQ(Model.CellText(1, 1), QStringLiteral("A"));
+    EXPECT_EQ(Model.CellText(4, 1), QStringLiteral("B"));
+    EXPECT_EQ(Model.CellText(3, 1), QStringLiteral("B"));
+    EXPECT_EQ(Model.CellText(0, 1), QString());
+    EXPECT_EQ(Model.CellText(0, N).size(), 256);
+    // The converted column shows its plain value.
+    EXPECT_EQ(Model.CellText(2, C), QStringLiteral("c3"));
+    EXPECT_EQ(Model.CellText(2, B), QStringLiteral("old"));
+    EXPECT_EQ(Model.CellText(3, B), QStringLiteral("new"));
+    // After the two-cell column each column keeps its own mark: b differs, n does not.
+    EXPECT_EQ(Model.CellState(2, B), 1);
+    EXPECT_EQ(Model.CellState(2, N), 0);
+    EXPECT_EQ(Model.CellState(2, A), 0);
+    EXPECT_EQ(Model.ColumnColour(Id), QColor(0x0680C1));
+    EXPECT_EQ(Model.ColumnColour(N), QColor(0x00B500));
+    EXPECT_EQ(Model.ColumnColour(C), QColor(0x547807));
+    EXPECT_EQ(Model.ColumnTag(B), 1);
+    EXPECT_EQ(Model.ColumnTag(A), 0);
+    EXPECT_EQ(Model.data(Model.index(2, B), Qt::BackgroundRole).value<QColor>(), QColor(0xFEE7CB));
+    EXPECT_EQ(Model.data(Model.index(1, A), Qt::BackgroundRole).value<QColor>(), QColor(0xE8F7E6));
+    EXPECT_EQ(Model.data(Model.index(0, Id), Qt::BackgroundRole).value<QColor>(), QColor(0xFFFFF0));
+    EXPECT_EQ(Model.data(Model.index(2, B), Qt::ForegroundRole).value<QColor>(), QColor(Qt::darkGreen));
+    EXPECT_EQ(Model.data(Model.index(3, B), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+    // An identical row has no check box in this mode.
+    EXPECT_FALSE(Model.data(Model.index(0, 0), Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(Model.data(Model.index(1, 0), Qt::CheckStateRole).isValid());
+    EXPECT_TRUE(Model.HasDifferences());
+}
+
+TEST_F(DCRowModel, SideBySideShowsAChangedRowOnceWithItsPairs) {
+    ASSERT_TRUE(Model.Open(Path, 0));
+    Model.SetView(vmSideBySide, csAll);
+    EXPECT_EQ(Model.DisplayStyle(), csSource);
+    ASSERT_EQ(Model.rowCount(), 5);
+    const int B = ColumnOf("b/b2"), Bt = ColumnOf("b/b2", true), A = ColumnOf("a"), At = ColumnOf("a", true);
+    EXPECT_EQ(Model.ColumnTag(B), 1);
+    EXPECT_EQ(Model.ColumnTag(Bt), 2);
+    EXPECT_FALSE(Model.ColumnHidden(Bt));
+    EXPECT_TRUE(Model.ColumnHidden(At));
+    EXPECT_TRUE(Model.ColumnHidden(ColumnOf("id", true)));
+    EXPECT_TRUE(Model.ColumnHidden(ColumnOf("n", true)));
+    const int Status[] = {0, 1, 3, 2, 3};
+    for (int R = 0; R < 5; ++R)
+        EXPECT_EQ(Model.data(Model.index(R, 1), TDCRowModel::StatusRole).toInt(), Status[R]) << R;
+    EXPECT_EQ(Model.CellText(2, B), QStringLiteral("old"));
+    EXPECT_EQ(Model.CellText(2, Bt), QStringLiteral("new"));
+    EXPECT_EQ(Model.CellState(2, Bt), 1);
+    EXPECT_EQ(Model.data(Model.index(2, Bt), Qt::BackgroundRole).value<QColor>(), QColor(0xA9E0A0));
+    // Only in source: the target halves are absent and hatched; only in target the other way round.
+    EXPECT_TRUE(Model.IsAbsent(1, Bt));
+    EXPECT_EQ(Model.CellText(1, Bt), QString());
+    EXPECT_EQ(Model.CellText(1, B), QStringLiteral("b"));
+    EXPECT_TRUE(Model.IsAbsent(3, A));
+    EXPECT_EQ(Model.CellText(3, At), QStringLiteral("tgt"));
+    EXPECT_FALSE(Model.IsAbsent(2, Bt));
+    // An identical row has a check box side by side.
+    EXPECT_TRUE(Model.data(Model.index(0, 0), Qt::CheckStateRole).isValid());
+
+    Model.SetView(vmSideBySide, csDiff);
+    EXPECT_EQ(Model.DisplayStyle(), csSourceDiff);
+    EXPECT_EQ(Model.TotalRowsWithFilt(Model.DataHeader(), csSourceDiff), 4);
+    ASSERT_EQ(Model.rowCount(), 2);
+    EXPECT_EQ(Model.CellText(1, B), QStringLiteral("x"));
+    EXPECT_EQ(Model.CellText(1, Bt), QStringLiteral("y"));
+}
+
+TEST_F(DCRowModel, ClassViewsBindAlongTheirChains) {
+    ASSERT_TRUE(Model.Open(Path, 0));
+    const int Id = 3;
+    const std::pair<TCalcStyle, std::vector<QString>> Want[] = {
+        {csDiff, {"3", "3", "5", "5"}}, {csMissing, {"2"}}, {csAdded, {"4"}}, {csEqual, {"1"}}};
+    for (const auto& [Style, Keys] : Want) {
+        Model.SetView(vmStandard, Style);
+        ASSERT_EQ(Model.rowCount(), int(Keys.size())) << Style;
+        // Rows bind in any order.
+        for (int R = Model.rowCount() - 1; R >= 0; --R)
+            EXPECT_EQ(Model.CellText(R, Id), Keys[size_t(R)]) << Style << " row " << R;
+    }
+    Model.SetView(vmStandard, csAll);
+    EXPECT_EQ(Model.rowCount(), 7);
+}
+
+TEST_F(DCRowModel, InitialCheckStateByStatusAndState) {
+    TIndexData Rec;
+    Rec.Status = 3;
+    for (auto [State, Manual, Flag, Want] : std::vector<std::tuple<int, int, bool, bool>>{{0, 2, true, false},
+                                                                                          {1, 1, false, true},
+                                                                                          {2, 2, false, true},
+                                                                                          {2, 1, true, false},
+                                                                                          {2, 0, true, true},
+                                                                                          {2, 0, false, false}}) {
+        TDC_Result R;
+        // The class setter sets the state too, so it goes first.
+        R.WriteDiffSel(Flag);
+        R.DiffSelState = State;
+        Rec.ManualSelect = qint8(Manual);
+        EXPECT_EQ(TDCRowModel::InitialCheckState(Rec, R), Want) << State << " " << Manual << " " << Flag;
+    }
+    TDC_Result R;
+    R.InSrcSelState = 1;
+    Rec.Status = 1;
+    EXPECT_TRUE(TDCRowModel::InitialCheckState(Rec, R));
+    Rec.Status = 2;
+    EXPECT_FALSE(TDCRowModel::InitialCheckState(Rec, R));
+    Rec.Status = 0;
+    Rec.Selected = true;
+    EXPECT_TRUE(TDCRowModel::InitialCheckState(Rec, R));
+}
+
+TEST_F(DCRowModel, ServerModeByConnectionKinds) {
+    const QString My = "TMySQLConnection", Ora = "TOracleConnection", Sql = "TSQLSvrConnection";
+    EXPECT_EQ(TDCRowModel::ServerModeFor(My, Ora), 1);
+    EXPECT_EQ(TDCRowModel::ServerModeFor(Ora, My), 1);
+    EXPECT_EQ(TDCRowModel::ServerModeFor(Ora, Sql), 2);
+    EXPECT_EQ(TDCRowModel::ServerModeFor(Sql, Sql), 0);
+}
+
+TEST_F(DCRowModel, OpeningFailuresSayWhy) {
+    const QString Index = Path.left(Path.lastIndexOf('.')) + ".qmr";
+    ASSERT_TRUE(QFile::exists(Index)) << Index.toStdString();
+    QFile::remove(Index);
+    EXPECT_FALSE(Model.Open(Path, 0));
+    EXPECT_EQ(Model.LoadError(), QStringLiteral("Cannot find the data file."));
+    EXPECT_EQ(Model.rowCount(), 0);
+    EXPECT_FALSE(Model.Open(Dir.path() + "/gone/t.qmd", 0));
+    EXPECT_EQ(Model.LoadError(),
+              QStringLiteral("Cannot find the data file or its folder - please ensure Tmp Folder location is still "
+                             "valid."));
+}
+
+TEST_F(DCRowModel, AnIndexTheReaderRefusesGivesNoRows) {
+    const QString Index = Path.left(Path.lastIndexOf('.')) + ".qmr";
+    QFile F(Index);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    F.resize(100);
+    F.close();
+    EXPECT_FALSE(Model.Open(Path, 0));
+    EXPECT_TRUE(Model.LoadError().contains(QDir::toNativeSeparators(Path))) << Model.LoadError().toStdString();
+    Model.SetView(vmStandard, csAll);
+    EXPECT_EQ(Model.rowCount(), 0);
+}
+
+TEST_F(DCRowModel, CheckingAChangedRowChecksBothHalvesAndReachesTheFile) {
+    TIndexer Indexer;
+    Indexer.start();
+    Model.Indexer = &Indexer;
+    ASSERT_TRUE(Model.Open(Path, 0));
+    Model.SetView(vmSideBySide, csAll);
+    EXPECT_EQ(Model.data(Model.index(2, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ASSERT_TRUE(Model.setData(Model.index(2, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(Model.data(Model.index(2, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(Result.DiffSelState, 2);
+    EXPECT_EQ(Result.DiffSelTotal, 1);
+    Model.IsScripting = [] { return true; };
+    EXPECT_FALSE(Model.setData(Model.index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    Model.IsScripting = nullptr;
+    Indexer.Finish();
+    EXPECT_EQ(Indexer.FailedWrites(), 0) << Indexer.LastFailure().toStdString();
+    TDC_Data Second;
+    ASSERT_TRUE(Second.Open(Path, true));
+    TIndexData Rec;
+    for (qint64 N : {2, 3}) {
+        ASSERT_TRUE(Second.GetIndex(N, &Rec, true, true));
+        EXPECT_TRUE(Rec.Selected) << N;
+        EXPECT_EQ(Rec.ManualSelect, 2) << N;
+    }
+    ASSERT_TRUE(Second.GetIndex(5, &Rec, true, true));
+    EXPECT_FALSE(Rec.Selected);
+}
+
+} // namespace

@@ -1,0 +1,110 @@
+#include "ui/datacompare/zoom_data.h"
+
+#include "tests/ui/datacompare/dc_grid_fixture.h"
+#include "ui/editor/zelvo_cmp_panel.h"
+#include "ui/editor/zelvo_edit.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+using ValueZoom = GridTest::TGridFixture;
+
+TEST(ValueZoomText, LiteralsHexAndSizes) {
+    EXPECT_TRUE(ZoomText::IsBinaryLiteral("0x414200"));
+    EXPECT_FALSE(ZoomText::IsBinaryLiteral("0x"));
+    EXPECT_EQ(ZoomText::AsStr("0x414200", false), QStringLiteral("AB."));
+    EXPECT_EQ(ZoomText::AsStr("0x4142F", false), QStringLiteral("AB"));
+    EXPECT_EQ(ZoomText::AsStr("0xC3A9", true), QString::fromUtf8("\xC3\xA9"));
+    EXPECT_EQ(ZoomText::AsHex("0x", 0, false), QStringLiteral("3078"));
+    EXPECT_EQ(ZoomText::AsHex(QString(QChar(0x263A)), 0, false), QStringLiteral("263A"));
+    // Half of 8 characters: a break before characters 4 and 8.
+    EXPECT_EQ(ZoomText::AsHex("abcdefgh", 8, true), QStringLiteral("616263\n64656667\n68"));
+    // Under two characters of width there is no half line: no breaks.
+    EXPECT_EQ(ZoomText::AsHex("abc", 1, true), QStringLiteral("616263"));
+    EXPECT_EQ(ZoomText::SizeText(QString(2000, 'a'), QString(10, 'b')),
+              QStringLiteral("Source Size: 1.95k Target Size: 0.01k"));
+    EXPECT_EQ(ZoomText::SizeText(QString(1024, 'a'), QString(1024, 'b')),
+              QStringLiteral("Source Size: 1024 bytes Target Size: 1024 bytes"));
+}
+
+TEST(ValueZoomText, SavingWritesTheRawValueAsUtf16WithMark) {
+    QTemporaryDir Dir;
+    const QString Name = Dir.filePath("v.txt");
+    ASSERT_TRUE(ZoomText::SaveValue(Name, QStringLiteral("0xA\u00e9")));
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_EQ(F.readAll(), QByteArray("\xFF\xFE"
+                                      "0\0x\0A\0\xE9\0",
+                                      10));
+}
+
+TEST_F(ValueZoom, PairChoiceByStatusAndTag) {
+    ASSERT_TRUE(Model.Open(Path, 0));
+    Model.SetView(vmStandard, csAll);
+    const int B = 6;
+    struct TWant {
+        int Row;
+        const char *Src, *Tgt;
+    };
+    // Rows: identical, only in source, changed (two halves), only in target, changed (two halves).
+    for (const TWant& W : {TWant{0, "b", "b"}, TWant{1, "b", ""}, TWant{2, "old", "new"}, TWant{3, "old", "new"},
+                           TWant{4, "", "b"}, TWant{6, "x", "y"}}) {
+        const TZoomPair P = ChooseZoomPair(Model, W.Row, B);
+        EXPECT_TRUE(P.Valid);
+        EXPECT_EQ(P.Source, QString::fromLatin1(W.Src)) << W.Row;
+        EXPECT_EQ(P.Target, QString::fromLatin1(W.Tgt)) << W.Row;
+    }
+    EXPECT_FALSE(ChooseZoomPair(Model, 0, 2).Valid);
+    Model.SetView(vmSideBySide, csAll);
+    const int Bs = 8, Bt = 9, As = 4;
+    for (auto [Row, Col, Src, Tgt] : std::vector<std::tuple<int, int, const char*, const char*>>{{0, Bs, "b", "b"},
+                                                                                                 {1, Bt, "b", ""},
+                                                                                                 {1, Bs, "b", ""},
+                                                                                                 {2, Bs, "old", "new"},
+                                                                                                 {2, Bt, "old", "new"},
+                                                                                                 {2, As, "p", "p"},
+                                                                                                 {3, Bs, "", "b"},
+                                                                                                 {3, Bt, "", "b"}}) {
+        const TZoomPair P = ChooseZoomPair(Model, Row, Col);
+        EXPECT_EQ(P.Source, QString::fromLatin1(Src)) << Row << "," << Col;
+        EXPECT_EQ(P.Target, QString::fromLatin1(Tgt)) << Row << "," << Col;
+    }
+    EXPECT_FALSE(ChooseZoomPair(Model, 0, 1).Valid);
+}
+
+TEST(ValueZoomWindow, DisplaysKeysAndCaseOnlyDifferences) {
+    TfZoomData Z;
+    Z.resize(900, 400);
+    Z.show();
+    Z.Source = "0x414200";
+    Z.Target = "0x414300";
+    Z.SetData();
+    EXPECT_EQ(Z.Panel()->EditorLeft->text(), QStringLiteral("AB."));
+    QTest::keyClick(&Z, Qt::Key_F6);
+    EXPECT_EQ(Z.Panel()->EditorLeft->text(), QStringLiteral("0x414200"));
+    QTest::keyClick(&Z, Qt::Key_F6);
+    Z.Source = "Same Text";
+    Z.Target = "same text";
+    Z.SetData();
+    EXPECT_EQ(Z.Panel()->DiffCount(), 0);
+    Z.Target = "other text";
+    Z.SetData();
+    EXPECT_GT(Z.Panel()->DiffCount(), 0);
+    Z.Target = "same text";
+    Z.SetData();
+    EXPECT_EQ(Z.SizeLabel(), QStringLiteral("Source Size: 9 bytes Target Size: 9 bytes"));
+    bool Closed = false;
+    Z.OnSubsResult = [&] { Closed = true; };
+    QTest::keyClick(&Z, Qt::Key_Escape);
+    EXPECT_TRUE(Closed);
+    QTemporaryDir Dir;
+    Z.AskFileName = [&] { return Dir.filePath("t.txt"); };
+    QTest::keyClick(&Z, Qt::Key_F8);
+    QFile F(Dir.filePath("t.txt"));
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_EQ(F.size(), 2 + 2 * 9);
+}
+
+} // namespace
