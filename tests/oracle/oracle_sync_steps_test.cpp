@@ -162,8 +162,9 @@ TEST_F(OracleSyncSteps, TableStepsAreQueuedAndWrittenByTheTableWriter) {
     if (!Writer) return;
     // the table writer moves the table, or re-creates it through a copy that keeps the rows
     ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
-    for (const char* Line : {"INSERT INTO \"HR\".\"zelvo_", "   SELECT \"ID\"\n   FROM \"HR\".\"T\";",
-                             "   EXECUTE IMMEDIATE 'DROP TABLE \"HR\".\"T\"';", "\" RENAME TO \"T\";"})
+    for (const char* Line :
+         {") COMPRESS NOLOGGING", "INSERT INTO \"HR\".\"zelvo_", "   SELECT \"ID\"\n   FROM \"HR\".\"T\";",
+          "   EXECUTE IMMEDIATE 'DROP TABLE \"HR\".\"T\"';", "\" RENAME TO \"T\";"})
         EXPECT_TRUE(Run.Script.contains(QString::fromUtf8(Line))) << Line << "\n" << Run.Script.toStdString();
 }
 
