@@ -36,6 +36,8 @@ std::vector<TClassRef> OracleScriptClasses() {
 void RegisterOracleScriptClasses() {
     for (TClassRef Class : OracleScriptClasses())
         RegisterClass(Class);
+    // the column writer is made by the manager directly, never by name
+    SetOracleColumnWriterFactory([] { return std::make_unique<TOracleColumnScript>(); });
     RegisterClass(TOracle_DefConvert::StaticClass());
     RegisterDefConvert(ltOracle, [] { return std::make_unique<TOracle_DefConvert>(); });
     RegisterDefinitionManager(ltOracle, [](TSchema* Schema, TOptions* Options, const QString&) {

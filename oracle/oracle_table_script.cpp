@@ -340,7 +340,9 @@ QString TOracleTableScript::CompressionText(const TOracleTable* T) const {
     case cfForAllOperations:
         return QStringLiteral(" COMPRESS FOR ALL OPERATIONS");
     default:
-        return QString();
+        // compressed without a named kind (servers before 11 give none): the basic kind, not no clause, which
+        // would leave the table uncompressed
+        return QStringLiteral(" COMPRESS");
     }
 }
 

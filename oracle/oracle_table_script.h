@@ -1,6 +1,7 @@
 #pragma once
 
 #include "oracle/oracle_script.h"
+#include "oracle/oracle_table_writing.h"
 
 #include <memory>
 
@@ -13,7 +14,7 @@ class TOraXMLSchemaCollection;
 
 // One column of an Oracle table: name, type, default, collation, nullability, and the LOB, VARRAY and nested
 // table storage that belongs to it. Created by the table writer; never by name.
-class TOracleColumnScript : public TOracleScript {
+class TOracleColumnScript : public TOracleScript, public TOracleColumnWriting {
     Q_GADGET
     ZELVO_CLASS(TOracleColumnScript)
 
@@ -27,14 +28,14 @@ public:
     bool Describe() override;
     bool GetDependentItems(QStringList& ADependList, bool IgnoreFK) override;
 
-    QString DescribeColName(bool AsSelect) const;
+    QString DescribeColName(bool AsSelect) const override;
     QString CastColToString() const;
-    QString DescribeDataType(bool ForceWithBaseType) const;
+    QString DescribeDataType(bool ForceWithBaseType) const override;
     // " COLLATE <name>": Oracle takes it straight after the type, before the default.
     QString DescribeCollation() const;
     // The create form returns the clause; with AsAlter the ALTER TABLE statement is written and the text is empty.
     QString DescribeDefault();
-    QString DescribeAdditional(bool IgnoreNull, bool ForceAll) const;
+    QString DescribeAdditional(bool IgnoreNull, bool ForceAll) const override;
     QString DescribeAsAlter(bool WithAll, bool IgnoreNull);
     QString DescribeNested() const;
     void DescribeLob();
@@ -50,7 +51,7 @@ protected:
 // The CREATE TABLE script of an Oracle table with what follows it (keys, indexes, checks, foreign keys,
 // triggers, comments, grants), its drop, the column and key changes of a synchronisation script, the ALTER of its
 // physical properties and its re-creation through a copy that keeps the rows.
-class TOracleTableScript : public TOracleScript {
+class TOracleTableScript : public TOracleScript, public TOracleTableWriting {
     Q_GADGET
     ZELVO_CLASS(TOracleTableScript)
 
@@ -60,6 +61,7 @@ public:
     bool HasInlineConstraints = false;
     // The column pairs of the data copy (TInsertColumn items); borrowed from the caller.
     TBaseList* FInsertColumns = nullptr;
+    void UseInsertColumns(TBaseList* Columns) override { FInsertColumns = Columns; }
     bool FDoingReCreate = false;
     QString FNested;
 
@@ -74,28 +76,28 @@ public:
     virtual std::unique_ptr<TOracleColumnScript> NewColumnScript(TColumn* Column);
     virtual bool DescribeDataCopy(TBaseTable* Table);
     virtual bool DescribeSwapTables(TBaseTable* Table);
-    virtual bool DescribeAsReCreate(TBaseTable* TargetTable);
+    bool DescribeAsReCreate(TBaseTable* TargetTable) override;
     virtual bool DescribeCols(TBaseTable* Table);
-    virtual bool DescribeColumns(bool AsSelect);
+    bool DescribeColumns(bool AsSelect) override;
     virtual bool DescribeColumn(TColumn* Col, QString& Result);
     virtual bool DescribeDefault(TColumn* ColItem);
-    virtual bool DescribeAlterDataType(TColumn* CItem, bool AsCreate);
+    bool DescribeAlterDataType(TColumn* CItem, bool AsCreate) override;
     virtual bool DescribeAlterXMLCollection(TColumn*, TOraXMLSchemaCollection*, bool) { return true; }
-    virtual bool DescribeCheckConstraints();
-    virtual bool DescribeFK(TForeignKey* FItem, bool DescriptOnly);
-    virtual bool DescribeDropFK(TForeignKey* FItem);
+    bool DescribeCheckConstraints() override;
+    bool DescribeFK(TForeignKey* FItem, bool DescriptOnly) override;
+    bool DescribeDropFK(TForeignKey* FItem) override;
     virtual bool DescribeDisableFK(TForeignKey* FItem);
     virtual bool DescribeFKs();
     virtual bool GetDependentCols(TColumn* Col, QStringList& ADependList);
-    virtual bool DescribeColumnAdd(TBaseList* ColItems);
+    bool DescribeColumnAdd(TBaseList* ColItems) override;
     // Mode 0 the whole column, 1 NOT NULL, 2 default set, 3 default removed, 300 rename, 301 nullable.
-    virtual bool DescribeColumnAlter(TColumn* ColItem, int Mode, const QString& OldName);
-    virtual bool DescribeColumnDrop(TColumn* ColItem);
+    bool DescribeColumnAlter(TColumn* ColItem, int Mode, const QString& OldName) override;
+    bool DescribeColumnDrop(TColumn* ColItem) override;
 
     bool IsInlineConstraints(TBaseTable* TargetTable) const;
-    bool DescribeEnableConstraint();
+    bool DescribeEnableConstraint() override;
     bool DescribeDisableConstraint();
-    bool DescribeOtherTableProperties(TOracleTable* TgtTable);
+    bool DescribeOtherTableProperties(TOracleTable* TgtTable) override;
 
     // Set by the data copy: the old table is then dropped only when the copy holds all its rows.
     bool FDataCopied = false;

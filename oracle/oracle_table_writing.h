@@ -35,9 +35,9 @@ public:
 class TOracleColumnWriting {
 public:
     virtual ~TOracleColumnWriting() = default;
-    virtual QString DescribeColName(bool AsSelect) = 0;
-    virtual QString DescribeDataType(bool ForceWithBaseType) = 0;
-    virtual QString DescribeAdditional(bool IgnoreNull, bool ForceAll) = 0;
+    virtual QString DescribeColName(bool AsSelect) const = 0;
+    virtual QString DescribeDataType(bool ForceWithBaseType) const = 0;
+    virtual QString DescribeAdditional(bool IgnoreNull, bool ForceAll) const = 0;
 };
 
 // The column writer's maker; the table writers' registration installs it. Empty until then.

@@ -9,6 +9,8 @@
 #include "tests/oracle/oracle_scene.h"
 #include "tests/oracle/oracle_script_rig.h"
 #include "tests/oracle/oracle_sync_rig.h"
+#include "tests/oracle/oracle_table_model.h"
+#include "tests/support/golden.h"
 #include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
@@ -178,13 +180,27 @@ TEST(OracleStepDispatch, ItemOfUnknownClassLeavesAMarkerAndAnAlert) {
     EXPECT_TRUE(R.Step(nullptr, Seq, tdDropSequence, tdNone, true).contains(QStringLiteral("DROP SEQUENCE")));
 }
 
-TEST(OracleStepDispatch, TableStepsSayThatNoTableWriterIsRegistered) {
-    if (TableWriterRegistered()) GTEST_SKIP() << "the table writer is registered";
+TEST(OracleStepDispatch, TableStepsWriteTheTableScript) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
     TManagerRig R;
-    auto* S = OraModel::AddTable(*R.Rig.Source, QStringLiteral("HR"), QStringLiteral("T"));
-    auto* T = OraModel::AddTable(*R.Rig.Target, QStringLiteral("HR"), QStringLiteral("T"));
-    EXPECT_TRUE(ErrorOf([&] { R.Step(S, T, tdNone, tdRecreateTable, false); }).contains(KNoTableWriter));
-    EXPECT_TRUE(ErrorOf([&] { R.Step(S, nullptr, tdNone, tdCreateObject, false); }).contains(KNoTableWriter));
+    ASSERT_TRUE(TableWriterRegistered());
+    auto Table = [](TOracleSchema& Side, bool Wide) {
+        auto* T = OraModel::AddTable(Side, QStringLiteral("HR"), QStringLiteral("T"));
+        T->ObjectType = otTable;
+        OraTableModel::Col(T, "ID", "NUMBER", 10, false);
+        OraTableModel::Col(T, "NAME", "VARCHAR2", Wide ? 80 : 40, true);
+        OraModel::AddKey(T, QStringLiteral("T_PK"), ctPrimary, {"ID"}, "T_PK");
+        return T;
+    };
+    auto* S = Table(*R.Rig.Source, true);
+    auto* T = Table(*R.Rig.Target, false);
+    QString Text = QStringLiteral("-- ==== create\r\n") + R.Step(S, nullptr, tdNone, tdCreateObject, false);
+    // the engine names each kept column's source in the old table
+    for (TPersistent* C : *S->Columns())
+        static_cast<TColumn*>(C)->TargetName = static_cast<TColumn*>(C)->ColName;
+    Text += QStringLiteral("-- ==== re-create\r\n") + R.Step(S, T, tdNone, tdRecreateTable, false);
+    Text += QStringLiteral("-- ==== drop\r\n") + R.Step(nullptr, T, tdDropObject, tdNone, true, true);
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("table_steps.sql"), Text);
 }
 
 // ---- column changes

@@ -125,7 +125,7 @@ TEST_F(OracleSyncSteps, TypeBodyChangeDropsAndCreatesTheType) {
         << Run.Error.toStdString();
 }
 
-TEST_F(OracleSyncSteps, TableStepsAreQueuedAndAskForTheTableWriter) {
+TEST_F(OracleSyncSteps, TableStepsAreQueuedAndWrittenByTheTableWriter) {
     auto* S = OraModel::AddTable(*Source(), QStringLiteral("HR"), QStringLiteral("T"));
     auto* T = OraModel::AddTable(*Target(), QStringLiteral("HR"), QStringLiteral("T"));
     S->ObjectType = T->ObjectType = otTable;
@@ -138,11 +138,16 @@ TEST_F(OracleSyncSteps, TableStepsAreQueuedAndAskForTheTableWriter) {
         if (!Writer && !Want.isEmpty()) {
             EXPECT_TRUE(Run.Error.contains(QStringLiteral("TOracleTableScript")));
         }
+        return Run;
     };
     // only the tablespace
     S->SetFileGroup(QStringLiteral("USERS"));
     T->SetFileGroup(QStringLiteral("DATA"));
-    Check(Step(tdNone, tdAlterTableItemEx));
+    const OraSync::TRun Moved = Check(Step(tdNone, tdAlterTableItemEx));
+    if (Writer) {
+        EXPECT_TRUE(Moved.Script.contains(QStringLiteral("ALTER TABLE \"HR\".\"T\" MOVE\n TABLESPACE USERS;\r\n")))
+            << Moved.Script.toStdString();
+    }
     Sync.Options()->ReadScriptOptions()->SetAutoMapTablespaces(true);
     Check(QString());
     Sync.Options()->ReadScriptOptions()->SetAutoMapTablespaces(false);
@@ -154,6 +159,13 @@ TEST_F(OracleSyncSteps, TableStepsAreQueuedAndAskForTheTableWriter) {
     S->Compression = true;
     const OraSync::TRun Run = RunOf(S, T, QString(), false);
     EXPECT_TRUE(Steps(Run).contains(DescriptionToText(tdRecreateTable))) << Steps(Run).toStdString();
+    if (!Writer) return;
+    // the table writer moves the table, or re-creates it through a copy that keeps the rows
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    for (const char* Line :
+         {") COMPRESS NOLOGGING", "INSERT INTO \"HR\".\"zelvo_", "   SELECT \"ID\"\n   FROM \"HR\".\"T\";",
+          "   EXECUTE IMMEDIATE 'DROP TABLE \"HR\".\"T\"';", "\" RENAME TO \"T\";"})
+        EXPECT_TRUE(Run.Script.contains(QString::fromUtf8(Line))) << Line << "\n" << Run.Script.toStdString();
 }
 
 // ---- the copy of a re-created table

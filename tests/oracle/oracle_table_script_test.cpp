@@ -340,7 +340,8 @@ TEST(OracleTableScript, CompressionTextByKind) {
         {cfArchiveHigh, ") COMPRESS FOR ARCHIVE HIGH;"},
         {cfDirectLoadOnly, ") COMPRESS FOR DIRECT_LOAD OPERATIONS;"},
         {cfForAllOperations, ") COMPRESS FOR ALL OPERATIONS;"},
-        {cfOff, ");"},
+        // compressed without a kind (a server before 11): the basic kind
+        {cfOff, ") COMPRESS;"},
     };
     for (const auto& [Kind, Expected] : Rows) {
         TRig<TOracleTableScript> Rig(gsmDisplay);
