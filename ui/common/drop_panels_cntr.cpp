@@ -136,6 +136,8 @@ TfDPCntr::TfDPCntr(QWidget* Owner) : QWidget(Owner) {
         T->viewport()->installEventFilter(this);
         T->installEventFilter(this);
     }
+    FFilterViewport = vtFilter->viewport();
+    FOwnerViewport = vtOwner->viewport();
 }
 
 QString TfDPCntr::KindName(TObjectType Kind, bool Plural) const {
@@ -238,8 +240,9 @@ void TfDPCntr::ChangeOwnerSelect(int Action) {
 }
 
 bool TfDPCntr::eventFilter(QObject* Watched, QEvent* Event) {
-    const bool Kinds = Watched == vtFilter || Watched == vtFilter->viewport();
-    const bool Owners = Watched == vtOwner || Watched == vtOwner->viewport();
+    // Viewports as installed: a tree being destroyed still sends events, and must not be asked for its viewport.
+    const bool Kinds = Watched == vtFilter || Watched == FFilterViewport;
+    const bool Owners = Watched == vtOwner || Watched == FOwnerViewport;
     if (!Kinds && !Owners) return QWidget::eventFilter(Watched, Event);
     if (Event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(Event)->key() == Qt::Key_Space) {
         Kinds ? ChangeFilterSelect(0) : ChangeOwnerSelect(0);

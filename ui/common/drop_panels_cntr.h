@@ -83,6 +83,8 @@ protected:
 private:
     QStandardItemModel* FKinds;
     QStandardItemModel* FOwners;
+    QObject* FFilterViewport = nullptr;
+    QObject* FOwnerViewport = nullptr;
     // The number of system rows at the head of the list.
     int SystemCount() const;
     void FixSystemRows();

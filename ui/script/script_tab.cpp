@@ -178,6 +178,7 @@ QString TfSvrSync::ScriptText() const {
 void TfSvrSync::Load(TProjectListItem* Item, std::function<bool(const TCompareResult*)> IsSelected) {
     if (!Item) return;
     CurPMItem = Item;
+    FItemID = Item ? Item->ID : -1;
     Project = nullptr;
     ScriptSchema(IsSelected);
 }
@@ -414,7 +415,8 @@ void TfSvrSync::FormClose() {
     FClosed = true;
     if (!FToken.isEmpty()) UnregisterDialog(FToken);
     if (Rows->Running()) Rows->StopLoad();
-    if (CurPMItem) BroadcastToForms(MakeMessageRec(ZM_ScriptTabClosed, 0, CurPMItem->ID), false);
+    // By the ID kept: when the program ends the item may be gone before its tabs.
+    if (FItemID >= 0) BroadcastToForms(MakeMessageRec(ZM_ScriptTabClosed, 0, FItemID), false);
     ResultList.clear();
     MakeScript.reset();
 }

@@ -55,6 +55,7 @@ public:
     void GoToLine(int Line);
 
     TProjectListItem* CurPMItem = nullptr;
+    int FItemID = -1;
     TSchemaCompareProject* Project = nullptr;
     int TabID = 0;
     std::function<void()> OnCaptionChanged;
