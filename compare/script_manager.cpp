@@ -145,11 +145,29 @@ QString TScriptManager::DescribeSelectColumnText(TBasicObject*, bool) {
 QString TScriptManager::DescribeUDTText(TBasicObject*) {
     return QString();
 }
-QString TScriptManager::DescribeViewText(TBasicObject*) {
-    return QString();
+std::unique_ptr<TBaseScript> TScriptManager::CreateKindScriptWriter(TBasicObject*, int) {
+    return nullptr;
 }
-QString TScriptManager::DescribeProcedureText(TBasicObject*) {
-    return QString();
+QString TScriptManager::DescribeViewText(TBasicObject* View) {
+    auto W = CreateKindScriptWriter(View, 5);
+    if (!W) return QString();
+    W->IncludeTriggerinTable = true;
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+QString TScriptManager::DescribeProcedureText(TBasicObject* Procedure) {
+    auto W = CreateKindScriptWriter(Procedure, 3);
+    if (!W) return QString();
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+QString TScriptManager::DescribeTriggerScriptText(TBasicObject* Trigger) {
+    auto W = CreateKindScriptWriter(Trigger, 7);
+    if (!W) return QString();
+    W->Describe();
+    return W->ScriptAsText();
 }
 QString TScriptManager::DescribeCompareInfoText(TBasicObject*) {
     return QString();

@@ -208,6 +208,8 @@ public:
     virtual QString Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction);
     virtual QString Describe_Pause_Running_Trans(bool ChangeState);
     virtual bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK);
+    // A trigger's own script, without the merge of the sections; empty where the dialect has no kind writers.
+    QString DescribeTriggerScriptText(TBasicObject* Trigger);
 
 protected:
     TSchema* FSchema = nullptr;
@@ -243,6 +245,10 @@ protected:
     void ScriptColumnChangeGroups(TBaseList* Alter,
                                   const std::function<void(TBaseTable*, const QList<TChangeItem*>&)>& Write,
                                   const std::function<QString(TBaseTable*)>& Heading);
+
+    // The dialect's writer of a kind code (3 procedure, 5 view, 7 trigger, ...), ready to write; null where the
+    // dialect writes those texts by its own overrides.
+    virtual std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind);
 
     // Helpers of the assembly.
     bool ExtractFKs(int Index);

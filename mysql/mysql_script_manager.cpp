@@ -50,6 +50,10 @@ TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetS
 
 // ---- writers
 
+std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
+    return CreateScriptWriter(Object, Kind);
+}
+
 std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
     std::unique_ptr<TMySQLScript> W;
     switch (Kind) {
@@ -165,21 +169,6 @@ QString TMySQLScriptManager::DescribeSelectText(TBasicObject* Table) {
 QString TMySQLScriptManager::DescribeSelectColumnText(TBasicObject* Column, bool Raw) {
     auto W = CreateScriptWriter(Column, 1);
     return static_cast<TMySQLColumnScript*>(W.get())->DescribeColName(!Raw);
-}
-
-QString TMySQLScriptManager::DescribeViewText(TBasicObject* View) {
-    auto W = CreateScriptWriter(View, 5);
-    W->IncludeTriggerinTable = true;
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
-QString TMySQLScriptManager::DescribeProcedureText(TBasicObject* Procedure) {
-    auto W = CreateScriptWriter(Procedure, 3);
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
 }
 
 QString TMySQLScriptManager::DescribeCompareInfoText(TBasicObject* Column) {
@@ -695,12 +684,6 @@ QString TMySQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
     auto W = CreateScriptWriter(Function, 6);
     W->Describe();
     W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
-QString TMySQLScriptManager::DescribeTriggerScriptText(TBasicObject* Trigger) {
-    auto W = CreateScriptWriter(Trigger, 7);
-    W->Describe();
     return W->ScriptAsText();
 }
 

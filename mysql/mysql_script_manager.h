@@ -33,8 +33,6 @@ public:
     QString DescribeCommentText(TBasicObject*) override { return QString(); }
     QString DescribeSelectText(TBasicObject* Table) override;
     QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
-    QString DescribeViewText(TBasicObject* View) override;
-    QString DescribeProcedureText(TBasicObject* Procedure) override;
     QString DescribeCompareInfoText(TBasicObject* Column) override;
     QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
     QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
@@ -67,7 +65,6 @@ public:
     bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
 
     QString DescribeFunctionText(TBasicObject* Function);
-    QString DescribeTriggerScriptText(TBasicObject* Trigger);
     QString DescribeDropIndexText(TBasicObject* Index);
     QString DescribeDropFullTextText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
@@ -77,6 +74,7 @@ public:
     // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
     // ScriptClass, 9 plain).
     std::unique_ptr<TMySQLScript> CreateScriptWriter(TBasicObject* Object, int Kind);
+    std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
     std::unique_ptr<TMySQLScript> CreateClassScriptWriter(TBasicObject* Object);
     void PrepareScriptWriter(TMySQLScript* Writer);
 

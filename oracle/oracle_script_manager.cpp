@@ -114,6 +114,10 @@ TOracleScriptManager::~TOracleScriptManager() = default;
 
 // ---- writers
 
+std::unique_ptr<TBaseScript> TOracleScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
+    return CreateScriptWriter(Object, Kind);
+}
+
 std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
     std::unique_ptr<TOracleScript> W;
     auto ByName = [&](const QString& ClassName, const QString& Owner) {
@@ -251,31 +255,10 @@ QString TOracleScriptManager::DescribeSelectColumnText(TBasicObject* Column, boo
     return C ? C->DescribeColName(false).trimmed() : QString();
 }
 
-QString TOracleScriptManager::DescribeViewText(TBasicObject* View) {
-    auto W = CreateScriptWriter(View, 5);
-    W->IncludeTriggerinTable = true;
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
-QString TOracleScriptManager::DescribeProcedureText(TBasicObject* Procedure) {
-    auto W = CreateScriptWriter(Procedure, 3);
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
 QString TOracleScriptManager::DescribeFunctionText(TBasicObject* Function) {
     auto W = CreateScriptWriter(Function, 6);
     W->Describe();
     W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
-QString TOracleScriptManager::DescribeTriggerScriptText(TBasicObject* Trigger) {
-    auto W = CreateScriptWriter(Trigger, 7);
-    W->Describe();
     return W->ScriptAsText();
 }
 
