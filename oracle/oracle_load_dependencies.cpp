@@ -63,7 +63,7 @@ bool TOracleLoad::LoadDependencies() {
                 continue;
             const QString Referencing = u'"' + Owner + QStringLiteral("\".\"") + Name + u'"';
             const QString Referenced = u'"' + RefOwner + QStringLiteral("\".\"") + RefName + u'"';
-            // a body on its own specification
+            // a package or type body on its own package or type head
             if (Referencing == Referenced) continue;
             TBaseObject* User = Find(S, Owner, Name, Type);
             TBaseObject* Used = Find(S, RefOwner, RefName, RefType);

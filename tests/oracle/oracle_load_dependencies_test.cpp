@@ -19,8 +19,8 @@ QStringList Pairs(const TOracleSchema* S) {
     return Out;
 }
 
-// The full load's rows: a view on its own and another schema's table, a trigger on its table, a body on its
-// specification, and uses of SYS, a public synonym, an unloaded procedure and from a synonym.
+// The full load's rows: a view on its own and another schema's table, a trigger on its table, a package body on
+// its package head, and uses of SYS, a public synonym, an unloaded procedure and from a synonym.
 TEST(OracleLoadDependencies, KeepsPairsOfLoadedObjectsOnly) {
     TOracleScene S;
     S.UseFull();
