@@ -98,8 +98,8 @@ TEST_F(GridInteraction, SearchFindsHighlightsAndFailsRed) {
     EXPECT_EQ(Form.SearchTimer.interval(), 6000);
     Form.SearchTimer.setInterval(1);
     EXPECT_FALSE(Form.RunSearch("(", false));
-    QTest::qWait(20);
-    EXPECT_TRUE(Form.FindBox()->styleSheet().isEmpty());
+    // The box turns white again when its timer ends, however late a loaded machine runs it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FindBox()->styleSheet().isEmpty(); }, 5000));
 }
 
 TEST_F(GridInteraction, DifferenceNavigationAndItsHighlight) {
