@@ -2,6 +2,7 @@
 
 #include "core/crypto/stored_password.h"
 #include "core/project/on_completion.h"
+#include "core/project/xml_legacy.h"
 #include "platform/os/settings_store.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"
@@ -16,6 +17,7 @@ void TProgramEntry::InstallSecrets(const TSettingsStore& Store) {
         SetTempLoginPassword(Store.ReadString(Key, QStringLiteral("Temp Login Password")));
     if (Store.ValueExists(Key, QStringLiteral("Oracle Placeholder Password")))
         SetOraclePlaceholderPassword(Store.ReadString(Key, QStringLiteral("Oracle Placeholder Password")));
+    SetV5PasswordKey(Store.ReadString(Key, QStringLiteral("V5 Password Key")));
     TScriptDigestAffixes& Affixes = EditScriptDigestAffixes();
     const TScriptDigestAffixes Defaults;
     Affixes.Prefix = Store.ReadString(Key, QStringLiteral("Script Digest Prefix"), Defaults.Prefix);
