@@ -2,7 +2,7 @@
 
 #include "core/crypto/stored_password.h"
 #include "core/project/on_completion.h"
-#include "core/project/xml_legacy.h"
+#include "core/project/v5_password.h"
 #include "platform/os/settings_store.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_rules.h"

@@ -5,6 +5,7 @@
 
 #include "core/persist/base_xml.h"
 #include "core/project/project_types.h"
+#include "core/project/v5_password.h"
 
 #include <QHash>
 #include <QString>
@@ -15,14 +16,6 @@
 
 class QObject;
 class TBaseProject;
-
-// The key both password forms of those files are enciphered under; a site value replaces the default.
-QString DefaultV5PasswordKey();
-void SetV5PasswordKey(const QString& Key);
-// Throws ECipherError when the text cannot be deciphered.
-QString DecodeV5Password(const QString& Value);
-// The older form's last step: hexadecimal digit pairs, two pairs a UTF-16 unit, low byte first.
-QString V5HexPairsToText(const QByteArray& Pairs);
 
 struct TSchemaSelectionItem {
     QString UserName;
@@ -59,6 +52,9 @@ private:
     QHash<QString, bool> FObjectFlags;
     QHash<QString, bool> FFlags;
 };
+
+// The records of the older file, kept apart from the current classes of the same names.
+namespace XMLLegacy {
 
 struct TConnectionItem {
     QString Side, Connect, ServerName, User, Database, Offline, ServiceName, UseAs, SchemaFile;
@@ -126,6 +122,8 @@ struct TEmail {
     QStringList Files;
 };
 
+} // namespace XMLLegacy
+
 class TXML_V5_Project : public TBaseXML {
 public:
     explicit TXML_V5_Project(QObject* AOwner = nullptr);
@@ -143,11 +141,11 @@ public:
     QString DefaultPath;
     std::array<QString, 10> RFileNames;
     TZelvoOptions* ZelvoOptions() const { return FZelvoOptions.get(); }
-    std::vector<TConnectionItem> ConnectionItems;
-    TStructureComparison StructureComparison;
-    std::unique_ptr<TData> Data;
-    std::vector<std::unique_ptr<TReport>> ReportItems;
-    std::vector<TEmail> EmailItems;
+    std::vector<XMLLegacy::TConnectionItem> ConnectionItems;
+    XMLLegacy::TStructureComparison StructureComparison;
+    std::unique_ptr<XMLLegacy::TData> Data;
+    std::vector<std::unique_ptr<XMLLegacy::TReport>> ReportItems;
+    std::vector<XMLLegacy::TEmail> EmailItems;
 
     // The generated name of a file value that names a slot of the file's random-file table.
     QString ResolveRandomFileName(int Index);

@@ -240,7 +240,7 @@ TEST_F(V5ProjectImport, RandomFileNames) {
                        "<CFGRANDOMFILE id=\"4\" dir=\"%1\">'run'yyyy</CFGRANDOMFILE></Config>")
             .arg(Folder, Long);
     ASSERT_TRUE(Importer.LoadFile(Write("r.jvl", Document(ConnectionRecord("s", "u"), Rest))));
-    const TStructureComparison& S = Importer.StructureComparison;
+    const XMLLegacy::TStructureComparison& S = Importer.StructureComparison;
     // 256 characters are no format: the default script name in the given folder, cached for the second use.
     EXPECT_EQ(QFileInfo(S.Filename).absolutePath(), QFileInfo(Folder).absoluteFilePath());
     EXPECT_TRUE(QFileInfo(S.Filename).fileName().contains(QRegularExpression("^\\d{12}script\\.sql$")))
