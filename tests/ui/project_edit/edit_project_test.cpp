@@ -1,0 +1,344 @@
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/project_factory.h"
+#include "core/project/project_list.h"
+#include "core/project/save_queue.h"
+#include "core/settings/map_list.h"
+#include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
+#include "startup/startup.h"
+#include "tests/ui/project_edit/test_data_source.h"
+#include "ui/project_edit/edit_project.h"
+#include "ui/project_edit/map_and_filter.h"
+#include "ui/project_edit/project_edit_rules.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSet>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class TRecorder : public TMessageReceiver {
+public:
+    TRecorder() : TMessageReceiver(QStringLiteral("fRecorder")) {}
+    void HandleMessage(TMessageRec& M) override { Got << int(M.Msg); }
+    QList<int> Got;
+};
+
+void Pump() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// ---- the window-free rules
+
+struct TNameRow {
+    const char* Name;
+    QString Typed;
+    int Taken; // names "Shop", "Shop_1" .. "Shop_<Taken - 1>" belong to other items
+    bool Accepted;
+    QString Result;
+    QString Error;
+};
+
+void PrintTo(const TNameRow& R, std::ostream* Os) {
+    *Os << R.Name;
+}
+
+class NameCheck : public ::testing::TestWithParam<TNameRow> {};
+
+TEST_P(NameCheck, RefusesBlanksAndAdjustsClashes) {
+    const TNameRow& R = GetParam();
+    QSet<QString> Others;
+    for (int i = 0; i < R.Taken; ++i)
+        Others << (i == 0 ? QStringLiteral("shop") : QStringLiteral("shop_%1").arg(i));
+    const TNameCheck C = CheckProjectName(R.Typed, QStringLiteral("Old name"), QStringLiteral("Item name"),
+                                          [&](const QString& N) { return !Others.contains(N.toLower()); });
+    EXPECT_EQ(C.Accepted, R.Accepted);
+    EXPECT_EQ(C.Name, R.Result);
+    EXPECT_EQ(C.Error, R.Error);
+}
+
+const QString kAdjusted = QStringLiteral("Duplicate names are not allowed - name was adjusted");
+INSTANTIATE_TEST_SUITE_P(EditProject, NameCheck,
+                         ::testing::Values(TNameRow{"Blanks", "   ", 0, false, "Old name",
+                                                    "The project name must contain some Alphanumeric characters"},
+                                           TNameRow{"Free", "Shop", 0, true, "Shop", ""},
+                                           TNameRow{"Clash", "Shop", 1, false, "Shop_1", kAdjusted},
+                                           TNameRow{"NextFree", "Shop", 4, false, "Shop_4", kAdjusted},
+                                           TNameRow{"Twentieth", "Shop", 20, false, "Shop_20", kAdjusted},
+                                           TNameRow{"TwentyFirst", "Shop", 21, false, "Old name",
+                                                    "Duplicate names are not allowed - name not stored"}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
+TEST(EditProjectLayout, CentrePanelAndGaps) {
+    EXPECT_EQ(EditCenterWidth(900), 884);
+    EXPECT_EQ(EditCenterWidth(1500), 1425);
+    EXPECT_EQ(EditCenterWidth(1800), 1620);
+    EXPECT_EQ(EditCenterWidth(2000), 1700);
+    EXPECT_EQ(EditCenterHeight(1200), 990);
+    EXPECT_EQ(EditCenterHeight(800), 760);
+    EXPECT_EQ(DataSourceGap(1000), 40);
+    EXPECT_EQ(DataSourceGap(824), 40);
+    EXPECT_EQ(DataSourceGap(820), 18);
+    EXPECT_EQ(DataSourceGap(787), 4);
+}
+
+// ---- the form
+
+class EditProject : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllLibraries();
+        InstallTestDataSource();
+    }
+
+    void SetUp() override {
+        Settings.WriteProjectFolder(Dir.path());
+        Groups.Add()->GroupID = 0;
+        TProjectGroup* G = Groups.Add();
+        G->GroupID = 3;
+        G->GroupName = QStringLiteral("Shops");
+        Item = List.Add();
+        Item->ProjectName = QStringLiteral("Untitled 1");
+        Item->IsNew = true;
+        Editor.Settings = &Settings;
+        Editor.GroupList = &Groups;
+        Editor.Ask = [this](const QString& Name, const QString&, const QString& Msg) {
+            Asked << Name + u':' + Msg;
+            return Answer;
+        };
+        Editor.Note = nullptr;
+        Editor.resize(1200, 800);
+    }
+
+    TTestDataSource* Src() const { return static_cast<TTestDataSource*>(Editor.Source); }
+    TTestDataSource* Tgt() const { return static_cast<TTestDataSource*>(Editor.Target); }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    TProjectGroups Groups;
+    TProjectList List;
+    TProjectListItem* Item = nullptr;
+    TfEditProject Editor;
+    QStringList Asked;
+    bool Answer = true;
+};
+
+TEST_F(EditProject, TabsPerKindAndKindChangeKeepsValues) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    EXPECT_EQ(Editor.VisibleTabCaptions(),
+              (QStringList{"&Connection", "&Map && Filter", "Project &Options", "On Comp&letion"}));
+    ASSERT_TRUE(Src() && Tgt());
+    Src()->Type("srv1", 1433, "sa", "pw", "db1", true);
+    Editor.SetConnection(true);
+    Editor.cbProjectType->setCurrentIndex(Editor.cbProjectType->findData(int(ptDataCompare)));
+    EXPECT_EQ(Editor.ProjectType(), ptDataCompare);
+    EXPECT_EQ(Editor.VisibleTabCaptions(),
+              (QStringList{"&Connection", "&Table Selection", "&Map && Filter", "Project &Options", "On Comp&letion"}));
+    ASSERT_TRUE(Editor.Project()->ReadSourceConnection());
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"srv1");
+    EXPECT_EQ(Item->EditProject.get(), Editor.Project());
+    Editor.cbProjectType->setCurrentIndex(Editor.cbProjectType->findData(int(ptSchemaView)));
+    EXPECT_EQ(Editor.VisibleTabCaptions(),
+              (QStringList{"&Connection", "Schema &Filter", "Project &Options", "On Comp&letion"}));
+    EXPECT_EQ(Editor.Target, nullptr);
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"srv1");
+}
+
+TEST_F(EditProject, KindChangeOfAnActiveProject) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    CreateProjectOfType(ptSchemaCompare, Item->RunProject);
+    Item->ProjectType = ptSchemaCompare;
+    Item->Running = true;
+    Editor.cbProjectType->setCurrentIndex(Editor.cbProjectType->findData(int(ptSchemaView)));
+    EXPECT_EQ(Editor.ProjectType(), ptSchemaCompare);
+    EXPECT_EQ(Editor.cbProjectType->currentData().toInt(), int(ptSchemaCompare));
+    EXPECT_TRUE(Editor.LastNote.startsWith("This project is currently running"));
+    Item->Running = false;
+    Answer = false;
+    Editor.cbProjectType->setCurrentIndex(Editor.cbProjectType->findData(int(ptSchemaView)));
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked[0].startsWith("ChangeProj:This project is active in a tab"));
+    EXPECT_EQ(Editor.ProjectType(), ptSchemaCompare);
+    Answer = true;
+    Editor.cbProjectType->setCurrentIndex(Editor.cbProjectType->findData(int(ptSchemaView)));
+    EXPECT_EQ(Editor.ProjectType(), ptSchemaView);
+}
+
+TEST_F(EditProject, NameCheckOnTheForm) {
+    TProjectListItem* Other = List.Add();
+    Other->ProjectName = QStringLiteral("Shop sync");
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Editor.eProjectName->setText("   ");
+    EXPECT_FALSE(Editor.CheckName());
+    EXPECT_EQ(Editor.eProjectName->text(), u"Untitled 1");
+    EXPECT_EQ(Editor.ProjectNameError(), u"The project name must contain some Alphanumeric characters");
+    Editor.eProjectName->setText("shop SYNC");
+    EXPECT_FALSE(Editor.CheckName());
+    EXPECT_EQ(Editor.Project()->ReadProjectName(), u"shop SYNC_1");
+    Editor.eProjectName->setText("Nightly");
+    EXPECT_TRUE(Editor.CheckName());
+    EXPECT_TRUE(Editor.ProjectNameError().isEmpty());
+}
+
+TEST_F(EditProject, SaveWritesAtOnceOrQueues) {
+    TRecorder Rec;
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Editor.eProjectName->setText("Nightly");
+    ASSERT_TRUE(Editor.Save(false));
+    Pump();
+    const QString File = QDir(Dir.path()).filePath("Nightly.wkf");
+    EXPECT_TRUE(QFile::exists(File));
+    EXPECT_EQ(Item->ProjectFilename, File);
+    EXPECT_GT(Item->LastSaved(), 40000.0);
+    EXPECT_TRUE(Rec.Got.contains(ZM_EditorSaved));
+    EXPECT_FALSE(Rec.Got.contains(ZM_ProjectSaved));
+
+    // With auto save on, an unchanged name and no run, the background saver gets it (kind 1).
+    Settings.WriteAutoSaveProject(true);
+    Editor.Project()->SaveProject(); // the name change is written
+    CreateSaveQueue();
+    Rec.Got.clear();
+    Editor.cbProjectGroup->setCurrentIndex(Editor.cbProjectGroup->findData(3));
+    ASSERT_TRUE(Editor.Save(false));
+    Pump();
+    EXPECT_EQ(QueuedSaveCount(Editor.Project()), 1);
+    EXPECT_TRUE(Rec.Got.contains(ZM_ProjectSaved));
+    EXPECT_TRUE(Rec.Got.contains(ZM_EditorSaved));
+    EXPECT_EQ(Item->ProjectGroupID, 3);
+    // A run always writes at once.
+    ASSERT_TRUE(Editor.Save(true));
+    EXPECT_EQ(QueuedSaveCount(Editor.Project()), 1);
+    FreeSaveQueue();
+}
+
+TEST_F(EditProject, LeavingTheConnectionPageNeedsValidConnections) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Editor.show();
+    EXPECT_FALSE(Editor.SelectTabID(etMapAndFilter));
+    EXPECT_EQ(Editor.CurrentTabID(), int(etConnection));
+    EXPECT_EQ(Editor.LastNote, u"Please finalize the connection details first");
+    Src()->Type("srv1", 0, "sa", "pw", "db1", true);
+    Tgt()->Type("srv2", 0, "sa", "pw", "db2", true);
+    EXPECT_TRUE(Editor.SelectTabID(etMapAndFilter));
+    EXPECT_TRUE(Editor.MapAndFilter);
+}
+
+TEST_F(EditProject, CopyAndSwap) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Src()->Type("srv1", 0, "sa", "pw", "db1", true);
+    Editor.Copy();
+    EXPECT_EQ(Tgt()->Connection()->ReadServerName(), u"srv1");
+    EXPECT_TRUE(Tgt()->Connection()->IsTarget);
+    Tgt()->Type("srv2", 0, "sa", "pw", "db2", true);
+    TTestDataSource* Left = Src();
+    Editor.Swap();
+    // Equal kinds: the connections change places, the panels stay.
+    EXPECT_EQ(Src(), Left);
+    EXPECT_EQ(Src()->Connection()->ReadServerName(), u"srv2");
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"srv2");
+
+    // Different kinds: the panels move, an active map list swaps its sides.
+    Tgt()->LoadSide(Editor.Project(), Item, nullptr, dsmTarget, SettingsTypes::ctMySQL, nullptr);
+    Tgt()->Type("my1", 3306, "root", "pw", "shop", true);
+    TMapList* Map = Editor.Project()->ReadMapList();
+    Map->WriteActive(true);
+    TMapItem* M = Map->Add();
+    M->WriteSourceName("dbo");
+    M->WriteTargetName("shop");
+    TTestDataSource* Right = Tgt();
+    Editor.Swap();
+    EXPECT_EQ(Src(), Right);
+    EXPECT_EQ(Tgt(), Left);
+    EXPECT_EQ(Src()->Mode(), dsmSource);
+    EXPECT_EQ(Editor.Project()->ReadSourceType(), u"TMySQLConnection");
+    EXPECT_EQ(Map->GetItem(0)->ReadSourceName(), u"shop");
+    EXPECT_LT(Src()->x(), Tgt()->x());
+}
+
+TEST_F(EditProject, TestValidationAndEscape) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Editor.TestSide(false);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_EQ(Asked[0], u"epvalerr:Cannot validate your Source Connection\r\n\r\nServer Name not defined");
+    EXPECT_FALSE(Editor.RunningTestSrc);
+
+    // A test that never answers (no control unit would fail at once; this one waits).
+    Src()->Type("srv1", 0, "sa", "pw", "db1", true);
+    Src()->Testing = true;
+    Editor.RunningTestSrc = true;
+    QTest::keyClick(&Editor, Qt::Key_Escape);
+    Pump();
+    EXPECT_EQ(Src()->lStatus->text(), u"Canceled by user");
+    EXPECT_FALSE(Editor.RunningTestSrc);
+}
+
+TEST_F(EditProject, DuplicateOfAProjectThatDoesNotLoad) {
+    TProjectListItem* Old = List.Add();
+    Old->ProjectName = QStringLiteral("Gone");
+    Old->ProjectFilename = QDir(Dir.path()).filePath("Gone.wkf");
+    Old->IsNew = false;
+    Item->IsDup = true;
+    Item->ProjectName = QStringLiteral("Untitled 2");
+    Editor.DuplicateProject(Old, Item);
+    EXPECT_EQ(Item->AlertMsg, u"Cannot load the project, duplicated the basic details only");
+    ASSERT_TRUE(Editor.Project());
+    EXPECT_EQ(Editor.Project()->ReadProjectName(), u"Untitled 2");
+}
+
+TEST_F(EditProject, DuplicateNamesTheCopy) {
+    std::unique_ptr<TBaseProject> P;
+    CreateProjectOfType(ptSchemaCompare, P);
+    P->WriteFilePath(Dir.path());
+    P->WriteProjectName("Shop sync");
+    P->WriteSourceType("TSQLConnection");
+    P->ReadSourceConnection()->WriteServerName("srv1");
+    ASSERT_TRUE(P->SaveProject());
+    TProjectListItem* Old = List.Add();
+    Old->ProjectName = QStringLiteral("Shop sync");
+    Old->ProjectFilename = P->FullFileName();
+    Old->ProjectType = ptSchemaCompare;
+    Old->IsNew = false;
+    Item->IsDup = true;
+    Editor.DuplicateProject(Old, Item);
+    EXPECT_EQ(Item->ProjectName, u"Shop sync_Copy");
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"srv1");
+    EXPECT_EQ(Editor.Project()->ProjectID, Item->ID);
+}
+
+TEST_F(EditProject, VersionFiveImportSavesAsCurrentProject) {
+    const QString V5 = QDir(Dir.path()).filePath("Legacy.hzn");
+    QFile F(V5);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("<Project><Connections>"
+            "<LItem><ServerName>ora1</ServerName><User>scott</User><ServiceName>ORCL</ServiceName></LItem>"
+            "<LItem><ServerName>ora2</ServerName><User>scott</User><ServiceName>ORCL</ServiceName></LItem>"
+            "</Connections></Project>");
+    F.close();
+    Item->IsV5Import = true;
+    Item->ProjectType = ptSchemaCompare;
+    Item->ProjectFilename = V5;
+    ASSERT_TRUE(Editor.ImportProject(Item));
+    const QString Saved = QDir(Dir.path()).filePath("Legacy.wkf");
+    EXPECT_TRUE(QFile::exists(Saved));
+    EXPECT_EQ(Item->ProjectFilename, Saved);
+    EXPECT_EQ(Item->ProjectName, u"Legacy");
+    EXPECT_EQ(Item->SourceType, SettingsTypes::ctOracle);
+    EXPECT_EQ(Item->TargetType, SettingsTypes::ctOracle);
+    EXPECT_EQ(List.FindByName("Legacy"), Item);
+
+    Item->ProjectFilename = QDir(Dir.path()).filePath("absent.jvl");
+    EXPECT_FALSE(Editor.ImportProject(Item));
+    EXPECT_TRUE(Editor.LastNote.endsWith(" - is this a valid SQL Zelvo project?"));
+}
+
+} // namespace

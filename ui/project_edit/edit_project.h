@@ -1,0 +1,135 @@
+#pragma once
+
+// The "Edit Project" tab form: one project of the project list created, edited, duplicated or imported. It edits
+// the name, kind, group and completion sound, hosts the two connection panels and the further pages, and talks to
+// the project manager and other tabs only through the message bus (LParam the list item's ID).
+
+#include "core/project/message_bus.h"
+#include "core/project/project_types.h"
+#include "core/settings/settings_types.h"
+#include "ui/project_edit/edit_page.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+class QTabBar;
+class QTimer;
+class TBaseProject;
+class TfMapAndFilter;
+class TfSchemaFilter;
+class TProjectGroups;
+class TProjectListItem;
+class TServerList;
+class TSystemSettings;
+
+class TfEditProject : public QWidget, public TMessageReceiver {
+public:
+    explicit TfEditProject(QWidget* Parent = nullptr);
+    ~TfEditProject() override;
+
+    bool Load(TProjectListItem* APMItem, TProjectType ZelvoProjectType, bool Init);
+    bool Save(bool WithRun);
+    void DuplicateProject(TProjectListItem* Old, TProjectListItem* New);
+    bool ImportProject(TProjectListItem* Old);
+    bool SetConnection(bool Full);
+    void SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectListItem* UpdItem);
+    bool ValidateConnect();
+    bool SwitchToTab(const QString& TabByName);
+    void SetActiveTabs();
+    void SetCaption();
+    void SetTitle();
+    void UpdateDCInfo();
+    void SetProjectNameError(const QString& Msg, bool Clear);
+    // The name check on leaving the name edit; false when the name was refused or adjusted.
+    bool CheckName();
+    void Copy();
+    void Swap();
+    // Starts the side's connection test.
+    void TestSide(bool Target);
+    void RunEdit();
+    void HandleMessage(TMessageRec& Message) override;
+    // The tab id of the visible tab at that position, -1 for none.
+    int TabIDAt(int Position) const;
+    int CurrentTabID() const;
+    bool SelectTabID(int ID);
+    QStringList VisibleTabCaptions() const;
+    bool TabMarked(int ID) const;
+    // The lay-out of the active page.
+    void PositionDataSource();
+
+    TBaseProject* Project() const { return FProject; }
+    TProjectType ProjectType() const { return FProjectType; }
+    TProjectListItem* CurPMItem = nullptr;
+    TProjectGroups* GroupList = nullptr;
+    TServerList* ServerList = nullptr;
+    TSystemSettings* Settings = nullptr;
+    int TabID = 0;
+    TConnectType DefaultConnect = SettingsTypes::ctSQLServer;
+    bool Initialising = false, ChangingProject = false, FormClosing = false, ForceMapRefresh = false,
+         NoSendComplete = false, RunningTestSrc = false, RunningTestTgt = false, FStopAutoSave = false;
+
+    // Questions (dialog name, title, text; true for OK) and notes; tests replace them.
+    std::function<bool(const QString& Name, const QString& Title, const QString& Msg)> Ask;
+    std::function<void(QWidget* At, const QString& Msg)> Note;
+    QString LastNote;
+    QString ProjectNameError() const;
+
+    TDataSourcePage* Source = nullptr;
+    TDataSourcePage* Target = nullptr;
+    TfMapAndFilter* MapAndFilter = nullptr;
+    TfSchemaFilter* SchemaFilter = nullptr;
+    std::array<TEditPage*, 6> Pages{};
+
+    QLineEdit* eProjectName = nullptr;
+    QComboBox* cbProjectType = nullptr;
+    QComboBox* cbProjectGroup = nullptr;
+    QComboBox* cbPlay = nullptr;
+    QPushButton* bGroupAdd = nullptr;
+    QLabel* lProjectError = nullptr;
+    QWidget* sProjectError = nullptr;
+    QLabel* lTitle = nullptr;
+    QPushButton* bSave = nullptr;
+    QPushButton* bRun = nullptr;
+    QLabel* lAutoSave = nullptr;
+    QLabel* lRunError = nullptr;
+    QTimer* ErrTimer = nullptr;
+    QTabBar* ProjectTabs = nullptr;
+    QStackedWidget* FPagesStack = nullptr;
+    std::array<QWidget*, 6> TabPages{};
+    QPushButton* bCopy = nullptr;
+    QPushButton* bSwap = nullptr;
+    QPushButton* bSourceTest = nullptr;
+    QPushButton* bTargetTest = nullptr;
+    QWidget* pDCSettings = nullptr;
+    QLabel* lDCInfo = nullptr;
+
+protected:
+    void keyPressEvent(QKeyEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
+
+private:
+    void NewProjectOfKind(TProjectType Kind);
+    bool LoadItemFile();
+    void ShowKind();
+    void FillGroups();
+    void KindComboChanged(int Index);
+    void TabChanging(int NewIndex);
+    void EnterTab(int ID);
+    void CreatePage(int ID);
+    void ApplyMapToConnections();
+    void ShowNote(QWidget* At, const QString& Msg);
+    TDataSourcePage* MakeSidePanel(TDataSourceMode Mode);
+    bool IsCompareKind() const;
+
+    TBaseProject* FProject = nullptr;
+    TProjectType FProjectType = ptSchemaCompare;
+    int FCurrentTab = 0;
+    bool FSwitchingTab = false;
+};
