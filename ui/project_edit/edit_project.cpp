@@ -1,6 +1,7 @@
 #include "ui/project_edit/edit_project.h"
 
 #include "core/base/errors.h"
+#include "core/base/usage_trace.h"
 #include "core/options/data_script_options.h"
 #include "core/options/load_options.h"
 #include "core/options/options.h"
@@ -232,6 +233,7 @@ bool TfEditProject::SelectTabID(int ID) {
 }
 
 bool TfEditProject::SwitchToTab(const QString& TabByName) {
+    AddTrace(908);
     for (int i = 0; i < ProjectTabs->count(); ++i)
         if (ProjectTabs->tabText(i) == TabByName) return SelectTabID(TabIDAt(i));
     return false;
@@ -251,6 +253,7 @@ bool TfEditProject::TabMarked(int ID) const {
 }
 
 void TfEditProject::SetActiveTabs() {
+    AddTrace(909);
     FSwitchingTab = true;
     const int Keep = CurrentTabID();
     while (ProjectTabs->count() > 0)
@@ -283,6 +286,7 @@ void TfEditProject::SetActiveTabs() {
 }
 
 void TfEditProject::TabChanging(int NewIndex) {
+    AddTrace(920);
     if (FSwitchingTab) return;
     const int NewID = TabIDAt(NewIndex);
     const int OldID = FCurrentTab;
@@ -312,6 +316,7 @@ void TfEditProject::TabChanging(int NewIndex) {
 }
 
 void TfEditProject::CreatePage(int ID) {
+    AddTrace(926);
     if (Pages[size_t(ID)] || ID == etConnection) return;
     TEditPage* P = nullptr;
     QWidget* Parent = TabPages[size_t(ID)];
@@ -329,6 +334,7 @@ void TfEditProject::CreatePage(int ID) {
 }
 
 void TfEditProject::EnterTab(int ID) {
+    AddTrace(ID >= etMapAndFilter ? 959 + ID : 928);
     FPagesStack->setCurrentIndex(ID);
     auto* C = dynamic_cast<TSchemaCompareProject*>(FProject);
     TEditPageContext Ctx{CurPMItem, FProject, FProject ? FProject->ReadSourceConnection() : nullptr,
@@ -388,6 +394,7 @@ void TfEditProject::ShowKind() {
 }
 
 void TfEditProject::NewProjectOfKind(TProjectType Kind) {
+    AddTrace(922);
     std::unique_ptr<TBaseProject> Old = CurPMItem ? std::move(CurPMItem->EditProject) : nullptr;
     std::unique_ptr<TBaseProject> P;
     if (CreateProjectOfType(Kind, P) != psNone || !P)
@@ -414,6 +421,7 @@ void TfEditProject::NewProjectOfKind(TProjectType Kind) {
 }
 
 bool TfEditProject::LoadItemFile() {
+    AddTrace(923);
     auto Fail = [this](const QString& Msg) {
         if (CurPMItem) {
             CurPMItem->ItemStatus = psMissing;
@@ -482,6 +490,7 @@ TDataSourcePage* TfEditProject::MakeSidePanel(TDataSourceMode Mode) {
 }
 
 bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectType, bool Init) {
+    AddTrace(901);
     Initialising = true;
     struct TClear {
         bool& Flag;
@@ -586,6 +595,7 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
 }
 
 void TfEditProject::KindComboChanged(int Index) {
+    AddTrace(921);
     if (Initialising) return;
     const QVariant Data = cbProjectType->itemData(Index);
     if (!Data.isValid()) throw EZelvoError(QStringLiteral("internal error - undefined project type"));
@@ -609,6 +619,7 @@ void TfEditProject::KindComboChanged(int Index) {
 // ---- connections
 
 bool TfEditProject::SetConnection(bool Full) {
+    AddTrace(905);
     if (!FProject) return false;
     auto* Compare = dynamic_cast<TSchemaCompareProject*>(FProject);
     for (TDataSourcePage* P : {Source, Target})
@@ -647,6 +658,7 @@ bool TfEditProject::SetConnection(bool Full) {
 }
 
 void TfEditProject::ApplyMapToConnections() {
+    AddTrace(924);
     if (!FProject) return;
     TBaseConnection* Src = FProject->ReadSourceConnection();
     auto* Compare = dynamic_cast<TSchemaCompareProject*>(FProject);
@@ -677,6 +689,7 @@ void TfEditProject::ApplyMapToConnections() {
 }
 
 bool TfEditProject::ValidateConnect() {
+    AddTrace(907);
     try {
         if (!Source || !FProject) return false;
         Source->ActiveUpdate();
@@ -694,6 +707,7 @@ bool TfEditProject::ValidateConnect() {
 }
 
 void TfEditProject::Copy() {
+    AddTrace(915);
     if (!Source || !Target) return;
     Source->ActiveUpdate();
     if (Target->Connection() && Source->Connection() &&
@@ -706,6 +720,7 @@ void TfEditProject::Copy() {
 }
 
 void TfEditProject::Swap() {
+    AddTrace(916);
     if (!Source || !Target) return;
     Source->ActiveUpdate();
     Target->ActiveUpdate();
@@ -733,6 +748,7 @@ void TfEditProject::Swap() {
 }
 
 void TfEditProject::TestSide(bool IsTarget) {
+    AddTrace(917);
     bool& Running = IsTarget ? RunningTestTgt : RunningTestSrc;
     if (Running) return;
     TDataSourcePage* P = IsTarget ? Target : Source;
@@ -763,6 +779,7 @@ void TfEditProject::TestSide(bool IsTarget) {
 }
 
 void TfEditProject::keyPressEvent(QKeyEvent* Event) {
+    AddTrace(927);
     if (Event->key() == Qt::Key_Escape && (RunningTestSrc || RunningTestTgt)) {
         if (RunningTestSrc && Source) Source->TestConnectComplete(false, QStringLiteral("Canceled by user"));
         if (RunningTestTgt && Target) Target->TestConnectComplete(false, QStringLiteral("Canceled by user"));
@@ -779,6 +796,7 @@ void TfEditProject::keyPressEvent(QKeyEvent* Event) {
 // ---- name, title and save
 
 void TfEditProject::SetProjectNameError(const QString& Msg, bool Clear) {
+    AddTrace(913);
     if (Clear) {
         sProjectError->hide();
         lProjectError->clear();
@@ -791,6 +809,7 @@ void TfEditProject::SetProjectNameError(const QString& Msg, bool Clear) {
 }
 
 bool TfEditProject::CheckName() {
+    AddTrace(914);
     if (!FProject) return false;
     const TNameCheck R = CheckProjectName(
         eProjectName->text(), FProject->ReadProjectName(), CurPMItem ? CurPMItem->ProjectName : QString(),
@@ -807,10 +826,12 @@ bool TfEditProject::CheckName() {
 }
 
 void TfEditProject::SetCaption() {
+    AddTrace(910);
     setWindowTitle(FProject ? QStringLiteral("Edit ") + FProject->ReadProjectName() : QStringLiteral("Edit Project"));
 }
 
 void TfEditProject::SetTitle() {
+    AddTrace(911);
     QString T = QStringLiteral("Project Details");
     TBaseConnection* S = FProject ? FProject->ReadSourceConnection() : nullptr;
     auto* C = dynamic_cast<TSchemaCompareProject*>(FProject);
@@ -828,6 +849,7 @@ void TfEditProject::SetTitle() {
 }
 
 void TfEditProject::UpdateDCInfo() {
+    AddTrace(912);
     auto* D = dynamic_cast<TDataCompareProject*>(FProject);
     if (!D) return;
     const int Mode = D->UpdateMode();
@@ -839,6 +861,7 @@ void TfEditProject::UpdateDCInfo() {
 }
 
 void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectListItem* UpdItem) {
+    AddTrace(906);
     if (!AProject || !UpdItem) return;
     UpdItem->ProjectName = AProject->ReadProjectName();
     UpdItem->ProjectFilename = AProject->FullFileName();
@@ -873,6 +896,7 @@ void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectLi
 }
 
 bool TfEditProject::Save(bool WithRun) {
+    AddTrace(902);
     if (!CurPMItem || !FProject) return false;
     SetConnection(true);
     if (eProjectName->text() != FProject->ReadProjectName()) {
@@ -912,6 +936,7 @@ bool TfEditProject::Save(bool WithRun) {
 }
 
 void TfEditProject::RunEdit() {
+    AddTrace(918);
     if (!Save(true) || !CurPMItem || !FProject) return;
     if (CurPMItem->GeneratingScript || CurPMItem->Scripting || CurPMItem->DataScripting) {
         ShowNote(bRun, QStringLiteral("This project is currently scripting and cannot be run at this time. Try again "
@@ -945,6 +970,7 @@ void TfEditProject::RunEdit() {
 // ---- duplicate and import
 
 void TfEditProject::DuplicateProject(TProjectListItem* Old, TProjectListItem* New) {
+    AddTrace(903);
     if (!Old || !New) return;
     std::unique_ptr<TBaseProject> P;
     const TItemStatus Status = OpenProjectFile(Old->ProjectFilename, Old->ProjectType, P);
@@ -970,6 +996,7 @@ void TfEditProject::DuplicateProject(TProjectListItem* Old, TProjectListItem* Ne
 }
 
 bool TfEditProject::ImportProject(TProjectListItem* Old) {
+    AddTrace(904);
     if (!Old) return false;
     const QString File = Old->ProjectFilename;
     const QString ErrorNote =
@@ -1039,6 +1066,7 @@ void TfEditProject::resizeEvent(QResizeEvent* Event) {
 }
 
 void TfEditProject::PositionDataSource() {
+    AddTrace(925);
     QWidget* Page = TabPages[0];
     const int W = Page->width();
     const int H = Page->height();
@@ -1076,6 +1104,7 @@ void TfEditProject::PositionDataSource() {
 // ---- messages
 
 void TfEditProject::HandleMessage(TMessageRec& M) {
+    AddTrace(919);
     if (Destroying() || FormClosing || ProgramClosing()) return;
     switch (M.Msg) {
     case 11024:

@@ -1,6 +1,7 @@
 #include "ui/project_edit/map_and_filter.h"
 
 #include "core/base/errors.h"
+#include "core/base/usage_trace.h"
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
@@ -154,6 +155,7 @@ void TfMapping::EnableTagged(bool On) {
 }
 
 void TfMapping::Load(const TEditPageContext& Context) {
+    AddTrace(3501);
     FProjectListItem = Context.Item;
     if (!FProjectListItem || !FProjectListItem->EditProject) throw EZelvoError(QLatin1String(kNoEditProject));
     FProject = FProjectListItem->EditProject.get();
@@ -168,10 +170,12 @@ void TfMapping::Load(const TEditPageContext& Context) {
 }
 
 void TfMapping::UpdateProject() {
+    AddTrace(3505);
     if (FProjectListItem && FProjectListItem->EditProject) FProject = FProjectListItem->EditProject.get();
 }
 
 void TfMapping::Reset(bool Full) {
+    AddTrace(3503);
     if (Full) {
         FSrcRows.clear();
         FTgtRows.clear();
@@ -182,6 +186,7 @@ void TfMapping::Reset(bool Full) {
 }
 
 void TfMapping::AskSide(TBaseConnection* Connection, bool Target) {
+    AddTrace(3518);
     bool& Loading = Target ? FTargetLoading : FSourceLoading;
     QString& Error = Target ? TargetError : SourceError;
     TSchemaRows& Rows = Target ? FTgtRows : FSrcRows;
@@ -212,6 +217,7 @@ void TfMapping::AskSide(TBaseConnection* Connection, bool Target) {
 }
 
 void TfMapping::GetData() {
+    AddTrace(3506);
     if (FLoaded) return;
     FSourceLoading = FTargetLoading = true;
     SourceError.clear();
@@ -239,6 +245,7 @@ void TfMapping::FillSide(bool Target, const QString& Names) {
 
 void TfMapping::GetSchemaConnectComplete(int, const QString& NewItem, int, const QString& Msg, TConnectStatus Status,
                                          TConnectSide Side) {
+    AddTrace(3507);
     const bool Target = Side == csiTarget;
     (Target ? FTargetLoading : FSourceLoading) = false;
     const bool Failed = Status != csOK;
@@ -258,6 +265,7 @@ void TfMapping::GetSchemaConnectComplete(int, const QString& NewItem, int, const
 }
 
 void TfMapping::NowShow() {
+    AddTrace(3502);
     if (IsCompare() && (ForceReload || FConnectChanged)) {
         if (SourceConnect) SourceConnect->WriteHasConnectChanged(false);
         if (TargetConnect) TargetConnect->WriteHasConnectChanged(false);
@@ -274,6 +282,7 @@ void TfMapping::NowShow() {
 }
 
 void TfMapping::UpdateMapping() {
+    AddTrace(3504);
     TMapList* Map = MapList();
     if (!Map || VTMap->rowCount() == Map->Count()) return;
     auto Used = [&](bool Target, const QString& Name) {
@@ -299,6 +308,7 @@ void TfMapping::GiveBack(bool Target, int Row) {
 }
 
 void TfMapping::SourceRowClicked(int Row) {
+    AddTrace(3508);
     TMapList* Map = MapList();
     if (!Map || Row < 0 || Row >= FSrcRows.size() || FSrcRows[Row].Hidden) return;
     TMapItem* Focused = FocusedMapRow >= 0 && FocusedMapRow < Map->Count() ? Map->GetItem(FocusedMapRow) : nullptr;
@@ -331,6 +341,7 @@ void TfMapping::SourceRowClicked(int Row) {
 }
 
 void TfMapping::TargetRowClicked(int Row) {
+    AddTrace(3509);
     TMapList* Map = MapList();
     if (!Map || Row < 0 || Row >= FTgtRows.size() || FTgtRows[Row].Hidden) return;
     if (FocusedMapRow < 0 || FocusedMapRow >= Map->Count()) return;
@@ -345,6 +356,7 @@ void TfMapping::TargetRowClicked(int Row) {
 }
 
 void TfMapping::DeleteMapItem(int Index) {
+    AddTrace(3510);
     TMapList* Map = MapList();
     if (!Map || Index < 0 || Index >= Map->Count()) return;
     const TMapItem* M = Map->GetItem(Index);
@@ -358,6 +370,7 @@ void TfMapping::DeleteMapItem(int Index) {
 }
 
 void TfMapping::MapDoubleClicked(int Index, bool TargetColumn) {
+    AddTrace(3511);
     TMapList* Map = MapList();
     if (!Map || Index < 0 || Index >= Map->Count()) return;
     TMapItem* M = Map->GetItem(Index);
@@ -374,10 +387,12 @@ void TfMapping::MapDoubleClicked(int Index, bool TargetColumn) {
 }
 
 void TfMapping::ClearTarget() {
+    AddTrace(3512);
     if (FocusedMapRow >= 0) MapDoubleClicked(FocusedMapRow, true);
 }
 
 void TfMapping::AddNewRow() {
+    AddTrace(3513);
     TMapList* Map = MapList();
     if (!Map) return;
     TMapItem* M = Map->Add();
@@ -388,6 +403,7 @@ void TfMapping::AddNewRow() {
 }
 
 void TfMapping::RemoveAll() {
+    AddTrace(3514);
     TMapList* Map = MapList();
     if (!Map) return;
     for (int i = Map->Count() - 1; i >= 0; --i)
@@ -395,6 +411,7 @@ void TfMapping::RemoveAll() {
 }
 
 void TfMapping::MatchAll() {
+    AddTrace(3515);
     TMapList* Map = MapList();
     if (!Map) return;
     if (MatchAllSchemas(*Map, FSrcRows, FTgtRows) > 0) FConnectChanged = true;
@@ -403,6 +420,7 @@ void TfMapping::MatchAll() {
 }
 
 void TfMapping::ActiveClicked(bool On) {
+    AddTrace(3516);
     FConnectChanged = true;
     EnableTagged(On);
     TMapList* Map = MapList();
@@ -433,6 +451,7 @@ void TfMapping::ActiveClicked(bool On) {
 }
 
 void TfMapping::FilterClicked(bool On) {
+    AddTrace(3517);
     if (TMapList* Map = MapList()) Map->ApplyAsFilter = On;
     FConnectChanged = true;
 }
@@ -611,6 +630,7 @@ TfLoadFilter::TfLoadFilter(QWidget* Parent) : TEditPage(Parent) {
 }
 
 void TfLoadFilter::Load(const TEditPageContext& Context) {
+    AddTrace(7501);
     FProjectListItem = Context.Item;
     if (!FProjectListItem || !FProjectListItem->EditProject) throw EZelvoError(QLatin1String(kNoEditProject));
     FProject = FProjectListItem->EditProject.get();
@@ -628,10 +648,12 @@ void TfLoadFilter::Load(const TEditPageContext& Context) {
 }
 
 void TfLoadFilter::UpdateProject() {
+    AddTrace(7502);
     if (FProjectListItem && FProjectListItem->EditProject) FProject = FProjectListItem->EditProject.get();
 }
 
 void TfLoadFilter::SetActive(bool On) {
+    AddTrace(7503);
     cbActive->setChecked(On);
     pObject->setEnabled(On);
     pColumn->setEnabled(On);
@@ -650,12 +672,14 @@ QStringList TfLoadFilter::Entries(bool Column) const {
 }
 
 void TfLoadFilter::Store() {
+    AddTrace(7509);
     if (!FProject) return;
     FProject->WriteObjectLoadFilter(LoadFilterText(Entries(false)));
     FProject->ColumnLoadFilter = LoadFilterText(Entries(true));
 }
 
 void TfLoadFilter::AddEntry(bool Column, const QString& Text) {
+    AddTrace(7504);
     const QString E = CleanLoadFilterEntry(Text);
     if (E.isEmpty()) return;
     List(Column)->addItem(E);
@@ -663,6 +687,7 @@ void TfLoadFilter::AddEntry(bool Column, const QString& Text) {
 }
 
 void TfLoadFilter::ReplaceEntry(bool Column, const QString& Text) {
+    AddTrace(7505);
     const QString E = CleanLoadFilterEntry(Text);
     QListWidgetItem* It = List(Column)->currentItem();
     if (E.isEmpty() || !It) return;
@@ -671,6 +696,7 @@ void TfLoadFilter::ReplaceEntry(bool Column, const QString& Text) {
 }
 
 void TfLoadFilter::DeleteRow(bool Column) {
+    AddTrace(7506);
     QListWidget* L = List(Column);
     const int Row = L->currentRow();
     if (Row < 0) return;
@@ -680,11 +706,13 @@ void TfLoadFilter::DeleteRow(bool Column) {
 }
 
 void TfLoadFilter::RemoveAllEntries(bool Column) {
+    AddTrace(7507);
     List(Column)->clear();
     Store();
 }
 
 void TfLoadFilter::AddAllTokens() {
+    AddTrace(7508);
     const QStringList Have = Entries(false);
     for (const QString& T : ObjectTokens())
         if (!Have.contains(T)) lbObjList->addItem(T);
@@ -705,6 +733,7 @@ TfMapAndFilter::TfMapAndFilter(QWidget* Parent) : TEditPage(Parent) {
 TfMapAndFilter::~TfMapAndFilter() = default;
 
 void TfMapAndFilter::Load(const TEditPageContext& Context) {
+    AddTrace(7401);
     FProjectListItem = Context.Item;
     if (!Mapping) {
         Mapping = new TfMapping(FSplitter);
@@ -723,6 +752,7 @@ void TfMapAndFilter::Load(const TEditPageContext& Context) {
 }
 
 void TfMapAndFilter::NowShow() {
+    AddTrace(7402);
     if (!Mapping) return;
     Mapping->SetConnectChanged(FConnectChanged || Mapping->ConnectChanged());
     LoadFilter->SetConnectChanged(FConnectChanged);
@@ -734,6 +764,7 @@ void TfMapAndFilter::NowShow() {
 }
 
 void TfMapAndFilter::Reset() {
+    AddTrace(7403);
     if (!Mapping) return;
     Mapping->Reset(FConnectChanged);
     FConnectChanged = false;
@@ -742,10 +773,12 @@ void TfMapAndFilter::Reset() {
 }
 
 void TfMapAndFilter::UpdateMapping() {
+    AddTrace(7404);
     if (Mapping && !ProgramClosing()) Mapping->UpdateMapping();
 }
 
 void TfMapAndFilter::UpdateProject() {
+    AddTrace(7405);
     try {
         if (Mapping) Mapping->UpdateProject();
         if (LoadFilter) LoadFilter->UpdateProject();
