@@ -1062,6 +1062,10 @@ bool TfEditProject::ImportProject(TProjectListItem* Old) {
 
 void TfEditProject::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
+    // The centre panel: its share of the client area, centred.
+    const int SideMargin = qMax(0, (width() - EditCenterWidth(width())) / 2);
+    const int TopMargin = qMax(0, (height() - EditCenterHeight(height())) / 2);
+    if (layout()) layout()->setContentsMargins(SideMargin, TopMargin, SideMargin, TopMargin);
     PositionDataSource();
 }
 
@@ -1092,9 +1096,10 @@ void TfEditProject::PositionDataSource() {
     const int BY = Top + PH + 6;
     bSourceTest->move(Source->x(), BY);
     if (Target && IsCompareKind()) {
-        bTargetTest->move(Target->x(), BY);
-        bCopy->move(Source->x() + PW - bCopy->sizeHint().width(), BY);
-        bSwap->move(Target->x() - Gap / 2 - bSwap->sizeHint().width() / 2, BY);
+        bTargetTest->move(Target->x() + PW - bTargetTest->sizeHint().width(), BY);
+        const int Middle = Source->x() + PW + Gap / 2;
+        bCopy->move(Middle - 4 - bCopy->sizeHint().width(), BY);
+        bSwap->move(Middle + 4, BY);
     }
     if (BY + 64 < H) {
         pDCSettings->setGeometry((W - qMin(500, W - 20)) / 2, BY + 40, qMin(500, W - 20), 80);

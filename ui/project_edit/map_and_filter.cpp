@@ -68,6 +68,13 @@ TfMapping::TfMapping(QWidget* Parent) : TEditPage(Parent), TJobCaller(QStringLit
     VTMap->setHorizontalHeaderLabels(
         {QStringLiteral("Source"), QStringLiteral("Type"), QStringLiteral("Target"), QString()});
     VTMap->verticalHeader()->hide();
+    // "Source" and "Target" share what the two narrow columns leave.
+    VTMap->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    VTMap->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+    VTMap->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    VTMap->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Fixed);
+    VTMap->setColumnWidth(1, 60);
+    VTMap->setColumnWidth(3, 25);
     VTMap->setSelectionBehavior(QAbstractItemView::SelectRows);
     VTMap->setSelectionMode(QAbstractItemView::SingleSelection);
     VTMap->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -502,11 +509,6 @@ void TfMapping::RedrawMap() {
         VTMap->setItem(i, 2, new QTableWidgetItem(T));
         VTMap->setItem(i, 3, new QTableWidgetItem(QStringLiteral("x")));
     }
-    const int Half = qMax(40, (VTMap->viewport()->width() - 85) / 2);
-    VTMap->setColumnWidth(0, Half);
-    VTMap->setColumnWidth(1, 50);
-    VTMap->setColumnWidth(2, Half);
-    VTMap->setColumnWidth(3, 30);
     if (FocusedMapRow >= 0 && FocusedMapRow < N) VTMap->selectRow(FocusedMapRow);
 }
 

@@ -1,0 +1,153 @@
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/project_list.h"
+#include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
+#include "jobs/control_unit.h"
+#include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/ui/project_edit/test_data_source.h"
+#include "ui/project_edit/edit_project.h"
+#include "ui/project_edit/map_and_filter.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the project manager: what the editor sends it.
+class TManagerStandIn : public TMessageReceiver {
+public:
+    TManagerStandIn() : TMessageReceiver(QStringLiteral("fProjectManager")) {}
+    void HandleMessage(TMessageRec& M) override { Got << qMakePair(int(M.Msg), int(M.LParam)); }
+    QList<QPair<int, int>> Got;
+};
+
+template <typename Fn> bool WaitFor(Fn&& Done, int Ms = 30000) {
+    QElapsedTimer T;
+    T.start();
+    while (!Done() && T.elapsed() < Ms)
+        QTest::qWait(20);
+    return Done();
+}
+
+// A new user makes a MySQL schema compare project on two databases of the test server, saves it and finds it in
+// the project list. The connection panels of the program are stood in for by the test panel.
+TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    RegisterAllLibraries();
+    InstallTestDataSource();
+    TMySQLTestDb SrcDb(Server), TgtDb(Server);
+    SrcDb.Exec("CREATE TABLE items (id INT PRIMARY KEY, name VARCHAR(40))");
+    TgtDb.Exec("CREATE TABLE items (id INT PRIMARY KEY)");
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    Settings.WriteProjectFolder(Dir.path());
+    TProjectGroups Groups;
+    TServerList Servers;
+    TProjectList List;
+    TManagerStandIn Manager;
+    TControlUnit Unit(nullptr);
+
+    // "New Project": an untitled new entry, opened in the editor as a schema compare.
+    TProjectListItem* Item = List.Add();
+    Item->SetUntitledName();
+    Item->IsNew = true;
+    TfEditProject Editor;
+    Editor.Note = nullptr;
+    Editor.Settings = &Settings;
+    Editor.GroupList = &Groups;
+    Editor.ServerList = &Servers;
+    Editor.resize(1400, 860);
+    Editor.show();
+    Editor.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&Editor));
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    EXPECT_EQ(Editor.cbProjectType->currentText(), u"Schema Compare");
+
+    Editor.eProjectName->selectAll();
+    QTest::keyClicks(Editor.eProjectName, "Shop sync");
+    Editor.eProjectName->clearFocus();
+    EXPECT_TRUE(Editor.CheckName());
+
+    auto* Src = static_cast<TTestDataSource*>(Editor.Source);
+    auto* Tgt = static_cast<TTestDataSource*>(Editor.Target);
+    ASSERT_TRUE(Src && Tgt);
+    // Both sides MySQL, with server, port, user, password and Save Password.
+    Src->LoadSide(Editor.Project(), Item, &Servers, dsmSource, SettingsTypes::ctMySQL, nullptr);
+    Tgt->LoadSide(Editor.Project(), Item, &Servers, dsmTarget, SettingsTypes::ctMySQL, nullptr);
+    Src->Type(Server.Host, int(Server.Port), Server.User, Server.Password, SrcDb.Name(), true);
+    Tgt->Type(Server.Host, int(Server.Port), Server.User, Server.Password, TgtDb.Name(), true);
+    Editor.TestSide(false);
+    Editor.TestSide(true);
+    ASSERT_TRUE(WaitFor([&] { return !Editor.RunningTestSrc && !Editor.RunningTestTgt; }));
+    EXPECT_EQ(Src->lStatus->text(), u"Test passed");
+    EXPECT_EQ(Tgt->lStatus->text(), u"Test passed");
+    Editor.grab().save(QStringLiteral("edit_project_connection.png"));
+
+    // "&Map && Filter" lists both sides from the server.
+    ASSERT_TRUE(Editor.SwitchToTab(QStringLiteral("&Map && Filter")));
+    ASSERT_TRUE(Editor.MapAndFilter);
+    TfMapping* Mapping = Editor.MapAndFilter->Mapping;
+    Mapping->cbActive->click();
+    ASSERT_TRUE(WaitFor([&] { return Mapping->Loaded(); }))
+        << Mapping->SourceError.toStdString() << " / " << Mapping->TargetError.toStdString();
+    ASSERT_EQ(Mapping->SrcList().size(), 1);
+    EXPECT_EQ(Mapping->SrcList()[0].Name, SrcDb.Name());
+    ASSERT_EQ(Mapping->TargetList().size(), 1);
+    EXPECT_EQ(Mapping->TargetList()[0].Name, TgtDb.Name());
+    Editor.grab().save(QStringLiteral("edit_project_map.png"));
+    Mapping->SourceRowClicked(0);
+    Mapping->TargetRowClicked(0);
+    EXPECT_EQ(Editor.Project()->ReadMapList()->Count(), 1);
+
+    // Ctrl+S writes the file with the password enciphered only.
+    QTest::keyClick(&Editor, Qt::Key_S, Qt::ControlModifier);
+    // A button's shortcut clicks it the way a mouse would, a moment later.
+    const QString File = QDir(Dir.path()).filePath("Shop sync.wkf");
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(File); }, 5000));
+    QFile F(File);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(F.readAll());
+    EXPECT_TRUE(Text.contains(QStringLiteral("<Password>!")));
+    ASSERT_FALSE(Server.Password.isEmpty());
+    EXPECT_FALSE(Text.contains(Server.Password));
+    QTest::qWait(10);
+    EXPECT_TRUE(Manager.Got.contains(qMakePair(ZM_EditorSaved, Item->ID)));
+
+    // The list shows the project with both display names, also after the list is written and read again.
+    EXPECT_EQ(Item->ProjectName, u"Shop sync");
+    EXPECT_FALSE(Item->Source.isEmpty());
+    EXPECT_TRUE(Item->Source.contains(SrcDb.Name()));
+    EXPECT_TRUE(Item->Target.contains(TgtDb.Name()));
+    TXMLProjectList Xml;
+    Xml.WriteFilename(QDir(Dir.path()).filePath("SZSS_ProjectList.xml"));
+    ASSERT_TRUE(Xml.Save(&List, &Groups, &Servers));
+    TProjectList Again;
+    TXMLProjectList Reader;
+    Reader.WriteFilename(Xml.Filename());
+    ASSERT_TRUE(Reader.LoadList(&Again));
+    const TProjectListItem* Found = Again.FindByName("Shop sync");
+    ASSERT_TRUE(Found);
+    EXPECT_EQ(Found->Source, Item->Source);
+    EXPECT_EQ(Found->Target, Item->Target);
+    EXPECT_EQ(Found->SourceType, SettingsTypes::ctMySQL);
+
+    // Ctrl+R asks the manager to run it.
+    Manager.Got.clear();
+    QTest::keyClick(&Editor, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_TRUE(WaitFor([&] { return Manager.Got.contains(qMakePair(11028, Item->ID)); }, 5000));
+}
+
+} // namespace
