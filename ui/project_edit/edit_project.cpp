@@ -76,6 +76,7 @@ TfEditProject::TfEditProject(QWidget* Parent) : QWidget(Parent), TMessageReceive
     lAutoSave->setToolTip(QStringLiteral("Projects are automatically saved when closed.\r\nSee System Preferences to "
                                          "change this setting\r\n\r\nExcludes Application shutdown.\r\nClick to switch "
                                          "off for this project"));
+    lAutoSave->installEventFilter(this);
     lRunError = new QLabel(QStringLiteral("Failed"), this);
     lRunError->hide();
     Top->addWidget(lTitle, 1);
@@ -856,8 +857,52 @@ void TfEditProject::UpdateDCInfo() {
     const QString Name = Mode == 1   ? QStringLiteral("Automatic")
                          : Mode == 2 ? QStringLiteral("Manual")
                                      : QStringLiteral("Semi-Automatic");
-    lDCInfo->setText(QStringLiteral("Data Compare Project is set to %1").arg(Name));
+    auto On = [D](int Switch) { return D->GetSelectionFlag(Switch); };
+    QString Extra;
+    if (On(TDataCompareProject::Designtime))
+        Extra = QStringLiteral(" and auto changes at design time only");
+    else if (On(TDataCompareProject::AutoNewTables) && On(TDataCompareProject::AutoNewCols))
+        Extra = QStringLiteral(" with any Table/Columns schema changes auto updated");
+    else if (On(TDataCompareProject::AutoNewTables))
+        Extra = QStringLiteral(" with any Column schema changes auto updated");
+    else if (On(TDataCompareProject::AutoNTSTable))
+        Extra = QStringLiteral(" with never seen Tables/Columns auto added");
+    else if (On(TDataCompareProject::AutoNewCols))
+        Extra = QStringLiteral(" with  All available Columns auto added to project");
+    lDCInfo->setText(QStringLiteral("Data Compare Project is set to %1").arg(Name) + Extra);
+    static const char* const Hints[3] = {
+        "Everytime compare all tables that have a primary key\r\nTable selection is not needed in this mode however\r\n"
+        "filters and other settings will have an effect",
+        "Compare only your selected tables/views and this won't change unless you change them.\r\nExcept if an item "
+        "has "
+        "been dropped",
+        "Varies depending on settings and can be the same as Automatic mode or Manual mode.\r\nWhen add only New "
+        "Tables/Columns is set then any table that wasn't \r\nin the first selection will not be added but new tables "
+        "or "
+        "columns will."};
+    lDCInfo->setToolTip(QLatin1String(Hints[Mode == 1 ? 0 : Mode == 2 ? 1 : 2]));
     pDCSettings->show();
+}
+
+bool TfEditProject::FormCloseQuery() {
+    FormClosing = true;
+    // Closing the tab saves unless the program closes or the user switched it off for this project.
+    if (ProgramClosing() || FStopAutoSave || !Settings || !Settings->ReadAutoSaveProject()) return true;
+    try {
+        Save(false);
+    } catch (const std::exception&) {
+        PostError(QStringLiteral("The project could not be saved while its tab closed"), std::current_exception());
+    }
+    return true;
+}
+
+bool TfEditProject::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == lAutoSave && Event->type() == QEvent::MouseButtonPress) {
+        FStopAutoSave = true;
+        lAutoSave->setText(QStringLiteral("Auto Save OFF"));
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }
 
 void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectListItem* UpdItem) {
@@ -920,7 +965,8 @@ bool TfEditProject::Save(bool WithRun) {
     PostToAllForms(MakeMessageRec(ZM_EditorSaved, 0, CurPMItem->ID));
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
-    if (WithRun || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged())
+    // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
+    if (WithRun || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue())
         Written = FProject->SaveProject();
     else
         QueueProjectSave(FProject, 1, false);
@@ -1159,9 +1205,19 @@ void TfEditProject::HandleMessage(TMessageRec& M) {
     case 11055:
         CheckName();
         break;
-    case 11056:
+    case 11056: {
         (M.WParam == 1 ? RunningTestTgt : RunningTestSrc) = false;
+        TDataSourcePage* P = M.WParam == 1 ? Target : Source;
+        if (auto* S = P ? dynamic_cast<const TSQLConnection*>(P->Connection()) : nullptr) {
+            const int Driver = int(S->ReadDriverType());
+            const QString Id = Driver == 0 ? QStringLiteral("Auto") : QString::number(Driver);
+            (M.WParam == 1 ? bTargetTest : bSourceTest)
+                ->setToolTip((M.WParam == 1 ? QStringLiteral("Test Target Connection - Driver ID: %1")
+                                            : QStringLiteral("Test Source Connection - Driver ID: %1"))
+                                 .arg(Id));
+        }
         break;
+    }
     case 11060:
         SetConnection(false);
         for (TEditPage* P :

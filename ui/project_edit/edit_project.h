@@ -54,6 +54,8 @@ public:
     // Starts the side's connection test.
     void TestSide(bool Target);
     void RunEdit();
+    // Before the tab closes: saves when the settings ask for it. Always true.
+    bool FormCloseQuery();
     void HandleMessage(TMessageRec& Message) override;
     // The tab id of the visible tab at that position, -1 for none.
     int TabIDAt(int Position) const;
@@ -113,6 +115,7 @@ public:
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void NewProjectOfKind(TProjectType Kind);

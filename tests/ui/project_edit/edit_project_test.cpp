@@ -342,3 +342,26 @@ TEST_F(EditProject, VersionFiveImportSavesAsCurrentProject) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditProject, DataCompareInfoAndAutoSaveOnClose) {
+    ASSERT_TRUE(Editor.Load(Item, ptDataCompare, true));
+    EXPECT_EQ(Editor.lDCInfo->text(), u"Data Compare Project is set to Automatic");
+    EXPECT_FALSE(Editor.pDCSettings->isHidden());
+
+    Settings.WriteAutoSaveProject(true);
+    Editor.eProjectName->setText("Closing");
+    EXPECT_TRUE(Editor.FormCloseQuery());
+    EXPECT_TRUE(QFile::exists(QDir(Dir.path()).filePath("Closing.wkf")));
+
+    // Switched off for this project: closing saves nothing.
+    Editor.FormClosing = false;
+    QTest::mouseClick(Editor.lAutoSave, Qt::LeftButton);
+    EXPECT_EQ(Editor.lAutoSave->text(), u"Auto Save OFF");
+    Editor.eProjectName->setText("Closing again");
+    EXPECT_TRUE(Editor.FormCloseQuery());
+    EXPECT_FALSE(QFile::exists(QDir(Dir.path()).filePath("Closing again.wkf")));
+}
+
+} // namespace
