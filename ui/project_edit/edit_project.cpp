@@ -353,6 +353,8 @@ void TfEditProject::EnterTab(int ID) {
             if (!MapAndFilter->Mapping) MapAndFilter->Load(Ctx);
             MapAndFilter->NowShow();
         } else if (ID == etSchemaFilter && SchemaFilter) {
+            // The page edits the panel's connection; SetConnection carries it into the project.
+            if (Source && Source->Connection()) Ctx.Source = Source->Connection();
             if (!SchemaFilter->FProjectListItem) {
                 SchemaFilter->Load(Ctx);
                 if (auto* V = dynamic_cast<TSchemaViewProject*>(FProject)) {

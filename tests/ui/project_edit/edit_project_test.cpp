@@ -11,13 +11,16 @@
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/map_and_filter.h"
 #include "ui/project_edit/project_edit_rules.h"
+#include "ui/project_edit/schema_filter.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSet>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -362,6 +365,30 @@ TEST_F(EditProject, DataCompareInfoAndAutoSaveOnClose) {
     Editor.eProjectName->setText("Closing again");
     EXPECT_TRUE(Editor.FormCloseQuery());
     EXPECT_FALSE(QFile::exists(QDir(Dir.path()).filePath("Closing again.wkf")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EditProject, SchemaFilterChecksReachTheSavedProject) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaView, true));
+    Src()->Type("srv1", 0, "sa", "pw", "db1", true);
+    auto* View = dynamic_cast<TSchemaViewProject*>(Editor.Project());
+    ASSERT_TRUE(View);
+    View->SchemaFilterActive = true;
+    ASSERT_TRUE(Editor.SelectTabID(etSchemaFilter));
+    ASSERT_TRUE(Editor.SchemaFilter);
+    Editor.SchemaFilter->GetSchemaConnectComplete(Item->ID, "dbo,sales,hr", 0, QString(), csOK, csiSource);
+    Editor.SchemaFilter->lbSchemaList->item(1)->setCheckState(Qt::Checked);
+    ASSERT_TRUE(Editor.Save(false));
+    EXPECT_EQ(View->ReadSourceConnection()->SchemaToInclude().remove(u'\''), u"sales");
+    EXPECT_TRUE(Editor.TabMarked(etSchemaFilter));
+    // Switched off, the saved project loads every schema.
+    Editor.SchemaFilter->cbFilter->click();
+    ASSERT_TRUE(Editor.Save(false));
+    EXPECT_TRUE(View->ReadSourceConnection()->SchemaToInclude().isEmpty());
+    EXPECT_FALSE(Editor.TabMarked(etSchemaFilter));
 }
 
 } // namespace
