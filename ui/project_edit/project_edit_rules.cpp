@@ -30,6 +30,10 @@ TNameCheck CheckProjectName(const QString& Text, const QString& ProjectName, con
     return R;
 }
 
+TProjectType DefaultEditProjectType(int Setting) {
+    return Setting == 2 ? ptDataCompare : Setting == 3 ? ptSchemaView : ptSchemaCompare;
+}
+
 // ---- layout
 
 int EditCenterWidth(int W) {

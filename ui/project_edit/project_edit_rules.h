@@ -3,6 +3,8 @@
 // The project editor's rules that need no window: the name check, the layout sizes, the schema filter text, the
 // load filter storage and the reconcile of a map list with the schema lists of both sides.
 
+#include "core/project/project_types.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -21,6 +23,9 @@ struct TNameCheck {
 // Allowed answers whether no other list item has the name (ignoring case).
 TNameCheck CheckProjectName(const QString& Text, const QString& ProjectName, const QString& ItemName,
                             const std::function<bool(const QString&)>& Allowed);
+
+// The kind a new project opens with, from the system settings' default project type.
+TProjectType DefaultEditProjectType(int Setting);
 
 // ---- layout
 

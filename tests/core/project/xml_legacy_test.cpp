@@ -252,3 +252,31 @@ TEST_F(V5ProjectImport, RandomFileNames) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(V5ProjectImport, OptionsWithACurrentCounterpartAreCarriedOver) {
+    const QString Options = QStringLiteral(
+        "<Options><CompareOwners>False</CompareOwners><IgnoreCase>False</IgnoreCase><IgnoreTabs>True</IgnoreTabs>"
+        "<IgnoreCollationOrder>True</IgnoreCollationOrder><IgnoreWithNoCheck>True</IgnoreWithNoCheck>"
+        "<ComparePermissions>False</ComparePermissions><SortColsBy>257</SortColsBy></Options>");
+    ASSERT_TRUE(Importer.LoadFile(
+        Write("o.jvl", Document(ConnectionRecord("s1", "u") + ConnectionRecord("s2", "u"), Options))));
+    std::unique_ptr<TBaseProject> P;
+    ASSERT_EQ(Importer.ConvertToV6(P, ptSchemaCompare), 0);
+    TOptions* O = P->ReadOptions();
+    ASSERT_TRUE(O && O->ReadCompareOptions() && O->ReadTableOptions());
+    const TBaseCompareOptions* C = O->ReadCompareOptions();
+    EXPECT_TRUE(C->IgnoreOwners()); // not CompareOwners
+    EXPECT_FALSE(C->IgnoreScriptCase());
+    EXPECT_FALSE(C->IgnoreObjectNameCase());
+    EXPECT_TRUE(C->IgnoreTabs());
+    EXPECT_FALSE(C->IgnorePermissions()); // copied as it stands
+    const TBaseTableOptions* T = O->ReadTableOptions();
+    EXPECT_TRUE(T->IgnoreCollation());
+    EXPECT_TRUE(T->IgnoreNotForReplication());
+    EXPECT_TRUE(T->IgnoreSTATISTICS__NORECOMPUTE());
+    EXPECT_EQ(int(T->SortColumnsBy()), 1); // the low byte of 257
+}
+
+} // namespace

@@ -95,6 +95,13 @@ TEST(EditProjectLayout, CentrePanelAndGaps) {
     EXPECT_EQ(DataSourceGap(787), 4);
 }
 
+TEST(EditProjectLayout, DefaultKindFromTheSettings) {
+    EXPECT_EQ(DefaultEditProjectType(2), ptDataCompare);
+    EXPECT_EQ(DefaultEditProjectType(3), ptSchemaView);
+    EXPECT_EQ(DefaultEditProjectType(0), ptSchemaCompare);
+    EXPECT_EQ(DefaultEditProjectType(7), ptSchemaCompare);
+}
+
 // ---- the form
 
 class EditProject : public ::testing::Test {
