@@ -399,3 +399,37 @@ TEST_F(EditProject, SchemaFilterChecksReachTheSavedProject) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EditProject, LoadsTheItemsFileOrStartsANewProject) {
+    TRecorder Rec;
+    std::unique_ptr<TBaseProject> P;
+    CreateProjectOfType(ptSchemaCompare, P);
+    P->WriteFilePath(Dir.path());
+    P->WriteProjectName("Stored");
+    P->WriteSourceType("TMySQLConnection");
+    P->ReadSourceConnection()->WriteServerName("my1");
+    ASSERT_TRUE(P->SaveProject());
+    Item->IsNew = false;
+    Item->ProjectName = "Stored";
+    Item->ProjectType = ptSchemaCompare;
+    Item->ProjectFilename = P->FullFileName();
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    EXPECT_EQ(Item->ItemStatus, psNone);
+    EXPECT_EQ(Editor.eProjectName->text(), u"Stored");
+    ASSERT_TRUE(Src());
+    EXPECT_EQ(Src()->Connection()->ConnectType(), SettingsTypes::ctMySQL);
+    EXPECT_EQ(Src()->eServer->text(), u"my1");
+    EXPECT_TRUE(Rec.Got.contains(ZM_RunState));
+
+    Item->ProjectFilename = QDir(Dir.path()).filePath("Vanished.wkf");
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    EXPECT_EQ(Item->ItemStatus, psMissing);
+    EXPECT_EQ(Item->AlertMsg, QStringLiteral("The project file %1 no longer exists").arg(Item->ProjectFilename));
+    EXPECT_EQ(Editor.LastNote, u"The project Stored failed to load. A new project has been created.");
+    ASSERT_TRUE(Editor.Project());
+    EXPECT_EQ(Editor.Project()->ReadProjectName(), u"Stored");
+}
+
+} // namespace
