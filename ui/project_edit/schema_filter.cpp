@@ -69,6 +69,8 @@ TfSchemaFilter::TfSchemaFilter(QWidget* Parent) : TEditPage(Parent), TJobCaller(
         RebuildFilter();
     });
     connect(bRefresh, &QPushButton::clicked, this, [this] {
+        // A request that never came back does not block a new one.
+        FFetching = false;
         EmptyList();
         NowShow();
     });
@@ -113,6 +115,7 @@ void TfSchemaFilter::NowShow() {
         EmptyList();
         SourceConnect->WriteHasConnectChanged(false);
         FConnectChanged = false;
+        FFetching = false;
     }
     if (SourceConnect->ReadServerName().trimmed().isEmpty()) {
         ShowAction(QStringLiteral("Server not defined - Cannot load"));

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -102,6 +103,9 @@ TEST_F(SchemaFilterPage, FetchRulesAndFailures) {
     EXPECT_EQ(Page.lbSchemaList->count(), 0);
     Page.NowShow();
     EXPECT_EQ(Requests, 2);
+    // "Refresh" asks again even while an answer is outstanding.
+    Page.bRefresh->click();
+    EXPECT_EQ(Requests, 3);
 }
 
 // The real path: the control unit, a worker and the test server.
