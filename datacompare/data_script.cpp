@@ -3,6 +3,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/settings/base_connection.h"
 #include "datacompare/mysql_data_script.h"
+#include "datacompare/sqlsvr_data_script.h"
 
 bool TDataScript::Load() {
     ScriptFilename.clear();
@@ -16,6 +17,9 @@ bool TDataScript::Load() {
     switch (Target->LoadType()) {
     case ltMySQL:
         Engine = std::make_unique<TMySQL_Data_MakeScriptEngine>();
+        break;
+    case ltSQLServer:
+        Engine = std::make_unique<TSQLSvr_Data_MakeScriptEngine>();
         break;
     default:
         ErrorMsg = QStringLiteral("Data scripts cannot be written for a target of this server kind.");
