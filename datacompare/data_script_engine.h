@@ -80,7 +80,7 @@ protected:
     virtual void DisableTable(TDC_Result*) {}
     virtual void EnableTable(TDC_Result*) {}
 
-    QString Bracketed(const QString& Name) const;
+    virtual QString Bracketed(const QString& Name) const;
     QString BuildKeyPredicate(TDC_Result* R, TDCTable* Table, bool InQuotes);
     bool RowChangesIdentity(TDCTable* Table);
     QString BuildSetList(TDC_Result* R, TDCTable* Table);

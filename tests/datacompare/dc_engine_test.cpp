@@ -1,7 +1,10 @@
+#include "compare/script_environment.h"
 #include "core/project/data_compare_project.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_script.h"
+#include "datacompare/oracle_data_script.h"
 #include "startup/startup.h"
+#include "tests/datacompare/dc_script_golden.h"
 
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
@@ -487,6 +490,90 @@ TEST_F(DCScript, AnIncompleteTableIsNotScripted) {
         Script([](TDataCompareProject& P) { P.DataCompareResults()->Item<TDC_Result>(0)->Completed = false; });
     EXPECT_FALSE(Text.contains(QLatin1String("INSERT"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("DELETE"))) << Text.toStdString();
+}
+
+// The Oracle writer over the same stored results: a table of owner SCOTT with a date and a CLOB column.
+class DCOracleScript : public DCEngine {
+protected:
+    QByteArray Script() {
+        RegisterAllLibraries();
+        TScriptEnvironmentScope Clock(
+            {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
+        TDataCompareProject P;
+        // The rows were read as a MySQL source gives them: UTF-8 texts.
+        P.WriteSourceType(QStringLiteral("TMySQLConnection"));
+        P.WriteTargetType(QStringLiteral("TOracleConnection"));
+        P.CreateOptions();
+        auto* Map = new TDC_Tables;
+        Map->Assign(&Tables);
+        P.SetMap(Map);
+        P.SetDataCompareResults(E->TakeResults());
+        TOracle_Data_MakeScriptEngine Engine;
+        Engine.FScriptFileName = Dir.filePath(QStringLiteral("out.sql"));
+        Engine.SetProject(&P, false);
+        Engine.GenerateScript();
+        EXPECT_EQ(Engine.FErrorMsg, QString());
+        return ReadScriptBytes(Engine.FScriptFileName);
+    }
+};
+
+TEST_F(DCOracleScript, DatesUnistrAndLargeObjectsAsTheGolden) {
+    TDCTable* T = AddTable(QStringLiteral("EMP"), 4);
+    T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
+    const char* Names[] = {"ID", "NAME", "HIRED", "NOTES"};
+    const char* Types[] = {"number", "varchar2", "date", "clob"};
+    for (int I = 0; I < 4; ++I) {
+        TDCColumn* C = T->MappedCols()->GetItem(I);
+        C->SrcCol = C->TgtCol = QString::fromLatin1(Names[I]);
+        C->SrcBaseType = C->TgtBaseType = QString::fromLatin1(Types[I]);
+    }
+    const QByteArray A1500(1500, 'a'), B1501 = QByteArray(1499, 'b') + "\\c";
+    ASSERT_EQ(Run({{Int(1), Txt("Zo\xC3\xAB \xCE\xA9"), Txt("2024-01-02 00:00:00"), Txt(A1500.constData())},
+                   {Int(2), Txt("b'c"), Txt("2024-01-02 03:04:05"), Txt(B1501.constData())},
+                   {Int(4), Txt("new"), Txt("10:11:12"), Null(1)}},
+                  {{Int(1), Txt("old"), Txt("2024-01-02 00:00:00"), Txt(A1500.constData())},
+                   {Int(2), Txt("b'c"), Txt("2024-01-02 03:04:05"), Txt("short")},
+                   {Int(3), Txt("gone"), Null(1), Null(1)}}),
+              dsDone);
+    const QString Answer = CompareScriptWithGolden(QStringLiteral("oracle_rows.sql"), Script());
+    EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+}
+
+TEST(DCOracleLiterals, ByType) {
+    struct TCase {
+        const char* Type;
+        QString Value;
+        QString Literal;
+    };
+    const TCase Cases[] = {
+        {"number", QStringLiteral("12,50"), QStringLiteral("12.50")},
+        {"varchar2", QStringLiteral("it's"), QStringLiteral("'it''s'")},
+        {"varchar2", QStringLiteral("a\nb"), QStringLiteral("'a'||CHR(10)||'b'")},
+        {"nvarchar2", QString::fromUtf8("\xCE\xA9"), QStringLiteral("UNISTR('\\03A9')")},
+        {"date", QStringLiteral("2024-01-02 00:00:00"), QStringLiteral("to_date('2024-01-02','YYYY-MM-DD')")},
+        {"date", QStringLiteral("2024-01-02 03:04:05"),
+         QStringLiteral("to_date('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS')")},
+        {"date", QStringLiteral("03:04:05"), QStringLiteral("to_date('03:04:05','HH24:MI:SS')")},
+        {"timestamp", QStringLiteral("2024-01-02 03:04:05.25"),
+         QStringLiteral("to_timestamp('2024-01-02 03:04:05.25','YYYY-MM-DD HH24:MI:SS.FF')")},
+        {"interval day to second", QStringLiteral("+01 02:03:04.000000"), QStringLiteral("'+01 02:03:04.000000'")},
+        {"raw", QStringLiteral("0x00FF"), QStringLiteral("hextoraw('00FF')")},
+        {"clob", QString(1500, QLatin1Char('x')), QStringLiteral("'") + QString(1500, QLatin1Char('x')) + u'\''},
+    };
+    for (const TCase& C : Cases) {
+        TOracle_Data_MakeScriptEngine E;
+        TDCColumn Col;
+        Col.TgtCol = QStringLiteral("C");
+        Col.TgtBaseType = QString::fromLatin1(C.Type);
+        EXPECT_EQ(E.ValueLiteral(C.Value, &Col, false, 0), C.Literal) << C.Type;
+    }
+    TOracle_Data_MakeScriptEngine E;
+    TDCColumn Col;
+    Col.TgtBaseType = QStringLiteral("date");
+    // A text that is no date fails the row rather than reaching the server as a guess.
+    EXPECT_THROW(E.ValueLiteral(QStringLiteral("02/01/2024"), &Col, false, 0), EDataScriptError);
+    Col.TgtBaseType = QStringLiteral("number");
+    EXPECT_THROW(E.ValueLiteral(QStringLiteral("1;DROP TABLE t"), &Col, false, 0), EDataScriptError);
 }
 
 } // namespace
