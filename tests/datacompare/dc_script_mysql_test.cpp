@@ -70,10 +70,22 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
         ASSERT_EQ(RunStatus, rsOK) << RunMsg.toStdString();
     }
+    // The script as the program asks for it: through the worker, which copies the project and runs the script
+    // writer on its thread; the answer names the file.
     QString Script() {
-        TDataScript Work(*Project, Settings);
-        EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
-        return Work.ScriptFilename;
+        Caller.Calls.clear();
+        if (!ScriptAnswerPublished) Caller.PublishLoadComplete(QStringLiteral("GenDataScriptProcess"));
+        ScriptAnswerPublished = true;
+        EXPECT_TRUE(CU.Command(taGenDataScript, &Item, Project.get(), &Caller, nullptr,
+                               {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess"))}));
+        EXPECT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+        for (const auto& C : Caller.Calls)
+            if (C.Method == QLatin1String("GenDataScriptProcess")) {
+                EXPECT_EQ(C.Status, rsOK) << C.Msg.toStdString();
+                return C.Status == rsOK ? C.Msg : QString();
+            }
+        ADD_FAILURE() << "no answer from the data script request";
+        return QString();
     }
     static QString Text(const QString& File) {
         QFile F(File);
@@ -135,6 +147,7 @@ protected:
     TProjectListItem Item;
     TRecordingCaller Caller;
     TMariaDbTestServer Server;
+    bool ScriptAnswerPublished = false;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
