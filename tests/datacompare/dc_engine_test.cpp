@@ -3,6 +3,9 @@
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_script.h"
 #include "datacompare/oracle_data_script.h"
+#include "schema/mysql/mysql_registration.h"
+#include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
 #include "startup/startup.h"
 #include "tests/datacompare/dc_script_golden.h"
 
@@ -490,6 +493,40 @@ TEST_F(DCScript, AnIncompleteTableIsNotScripted) {
         Script([](TDataCompareProject& P) { P.DataCompareResults()->Item<TDC_Result>(0)->Completed = false; });
     EXPECT_FALSE(Text.contains(QLatin1String("INSERT"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("DELETE"))) << Text.toStdString();
+}
+
+TEST_F(DCScript, TheIndexPassKeepsTheCompareKeysIndexAndUniqueOnes) {
+    AddTable(QStringLiteral("t"), 3);
+    ASSERT_EQ(Run({{Int(1), Int(5), Int(7)}, {Int(2), Int(6), Int(8)}}, {{Int(1), Int(4), Int(7)}}), dsDone);
+    const QString Text = Script([](TDataCompareProject& P) {
+        RegisterMySQLClasses();
+        auto* Schema = new TMySQLSchema;
+        auto* T = new TMySQLTable;
+        T->WriteName(QStringLiteral("t"));
+        T->ObjectType = otTable;
+        T->ParentSchema = Schema;
+        Schema->Tables()->AddDict(QStringLiteral("t"), T);
+        for (const auto& [Name, Col, Unique] :
+             {std::tuple{"ix_c0", "c0", false}, std::tuple{"ix_c1", "c1", false}, std::tuple{"uq_c2", "c2", true}}) {
+            auto* I = new TMySQLIndex;
+            I->WriteIndexName(QString::fromLatin1(Name));
+            I->IndexType = itIndex;
+            I->IsUnique = Unique;
+            I->InTableView = T;
+            auto* C = new TMySQLConstraintCol;
+            C->ColName = QString::fromLatin1(Col);
+            I->Columns()->Add(C);
+            T->Indexes()->Add(I);
+        }
+        P.SetTargetDataSchema(Schema);
+        P.DataCompareResults()->Item<TDC_Result>(0)->Options |= dcsoNoIndexCon;
+    });
+    const QStringList S = Statements(Text);
+    // ix_c0 holds the compare key: without it every statement would scan the table.
+    EXPECT_EQ(S.first(), QStringLiteral("DROP INDEX `ix_c1` ON `t`;")) << Text.toStdString();
+    EXPECT_EQ(S.count(QStringLiteral("CREATE INDEX `ix_c1` ON `t` (`c1`);")), 1) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("ix_c0"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("uq_c2"))) << Text.toStdString();
 }
 
 // The Oracle writer over the same stored results: a table of owner SCOTT with a date and a CLOB column.
