@@ -13,6 +13,8 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/cell_value_text.h"
+#include "schema/sqlserver/sqlserver_schema.h"
+#include "sqlserver/sync/sql_script_manager.h"
 
 #include <QRegularExpression>
 
@@ -77,6 +79,19 @@ void TSQLSvr_Data_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switche
             DData->ServerMode = DCServerModeOracle;
     }
     FTargetIsAzure = TargetSchema && (TargetSchema->SchemaLevel() == 4 || TargetSchema->SchemaLevel() == 6);
+    // The manager writes the steps around the data (keys, triggers); without a SQL Server schema of the target
+    // there is nothing to find them in.
+    if (Scripter() || !dynamic_cast<TSQLSvrBaseSchema*>(TargetSchema)) return;
+    auto M = std::make_unique<TSQLScriptManager>(TargetSchema, TargetSchema);
+    FDependentList =
+        std::make_unique<TBaseList>(QStringLiteral("List of Dropped Dependents"), TDependItem::StaticClass());
+    M->WriteDependentList(FDependentList.get());
+    if (TDataCompareProject* P = DataProject(); P && P->ReadOptions()) M->WriteOptions(P->ReadOptions());
+    M->BasicMode = false;
+    M->ScriptHintMode = hmAsPrint;
+    M->GenScriptMode = gsmScripter;
+    M->GenScriptAs = TargetSchema->SchemaLevel();
+    WriteScripter(std::move(M));
 }
 
 TBaseObject* TSQLSvr_Data_MakeScriptEngine::LocateTgtObject(TDCTable* DR) {
@@ -294,6 +309,10 @@ void TSQLSvr_Data_MakeScriptEngine::WriteSessionSettings() {
                               "CONCAT_NULL_YIELDS_NULL, XACT_ABORT, NOCOUNT ON")
             << QStringLiteral("GO") << QStringLiteral("SET DATEFORMAT YMD") << QStringLiteral("GO")
             << QStringLiteral("SET NUMERIC_ROUNDABORT OFF") << QStringLiteral("GO");
+}
+
+void TSQLSvr_Data_MakeScriptEngine::AfterQueuedSteps() {
+    FScript << QStringLiteral("SET XACT_ABORT ON") << QStringLiteral("GO");
 }
 
 void TSQLSvr_Data_MakeScriptEngine::WriteBeginBlock() {

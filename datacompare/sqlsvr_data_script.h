@@ -38,6 +38,8 @@ protected:
     QString UpdatePrefix(TDC_Result* R, TDCTable* Table) override;
     QString DeletePrefix(TDC_Result* R, TDCTable* Table) override;
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
+    // The manager's transaction frame turns XACT_ABORT off; the blocks' guards need it on.
+    void AfterQueuedSteps() override;
 
 private:
     TSQLSvrDataScriptOptions* SqlOptions() const;

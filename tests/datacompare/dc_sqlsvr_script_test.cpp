@@ -16,10 +16,12 @@
 #include "datacompare/data_script.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/sqlsvr_data_reader.h"
+#include "schema/sqlserver/sqlserver_code.h"
 #include "startup/startup.h"
 #include "tests/datacompare/dc_script_golden.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/sqlserver_model_builder.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -314,6 +316,61 @@ TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Go + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("REFERENCE constraint"))) << Errors[0].toStdString();
+}
+
+TEST_F(DCSqlServerScriptRun, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheData) {
+    Compare(KSource, KTarget);
+    std::unique_ptr<TSQLSvrBaseSchema> Schema = SqlModel::NewSchema(sv10, QStringLiteral("S"), QStringLiteral("D"));
+    TSQLTable* T = SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("t"));
+    TSQLTable* C = SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("c"));
+    SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("p"));
+    const auto Key = [](TBaseTable* Of, const char* Name, const char* Col, const char* Ref) {
+        auto* K = SqlModel::NewItem<TForeignKey>(Of->ForeignKeys());
+        K->KeyName = QString::fromLatin1(Name);
+        K->FKTable = Of;
+        K->RefTableOwner = QStringLiteral("dbo");
+        K->RefTableName = QString::fromLatin1(Ref);
+        SqlModel::NewItem<TConstraintCol>(K->Columns())->ColName = QString::fromLatin1(Col);
+        SqlModel::NewItem<TConstraintCol>(K->References())->ColName = QStringLiteral("id");
+    };
+    Key(T, "FK_t_p", "name", "p");
+    Key(C, "FK_c_t", "tid", "t");
+    for (const auto& [Name, On] : {std::pair{"trAudit", true}, std::pair{"trOff", false}}) {
+        auto* Tr = new TSQL2005Trigger;
+        T->Triggers()->Add(Tr);
+        Tr->WriteOwner(QStringLiteral("dbo"));
+        Tr->WriteName(QString::fromLatin1(Name));
+        Tr->OwnerOwner = QStringLiteral("dbo");
+        Tr->OwnerName = QStringLiteral("t");
+        Tr->Enabled = On;
+    }
+    P->SetTargetDataSchema(Schema.release());
+    P->DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger;
+    const QStringList L = ScriptText(Script()).split(QStringLiteral("\r\n"));
+    const auto At = [&](const char* Line) { return L.indexOf(QString::fromLatin1(Line)); };
+    const qsizetype First = At("DELETE from [dbo].[t] WHERE [id]=3");
+    qsizetype Last = -1;
+    for (qsizetype I = 0; I < L.size(); ++I)
+        if (L[I].contains(QLatin1String(".WRITE("))) Last = I;
+    ASSERT_GT(First, 0);
+    ASSERT_GT(Last, First);
+    // Off before the data, on after it: the target's own keys and the key of another table that references it.
+    for (const char* Before :
+         {"ALTER TABLE [dbo].[t] DROP CONSTRAINT [FK_t_p]", "ALTER TABLE [dbo].[c] DROP CONSTRAINT [FK_c_t]",
+          "DISABLE TRIGGER [dbo].[trAudit] ON [dbo].[t]"}) {
+        EXPECT_GT(At(Before), 0) << Before;
+        EXPECT_LT(At(Before), First) << Before;
+    }
+    for (const char* After :
+         {"ALTER TABLE [dbo].[t] WITH NOCHECK ADD CONSTRAINT [FK_t_p] FOREIGN KEY ([name]) REFERENCES [dbo].[p] ([id])",
+          "ALTER TABLE [dbo].[c] ADD CONSTRAINT [FK_c_t] FOREIGN KEY ([tid]) REFERENCES [dbo].[t] ([id])",
+          "ENABLE TRIGGER [dbo].[trAudit] ON [dbo].[t]"})
+        EXPECT_GT(At(After), Last) << After;
+    // A trigger that was off stays as it was.
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("trOff")));
+    // The steps' transaction frame turned XACT_ABORT off; it is on again before the first block.
+    EXPECT_GT(L.lastIndexOf(QStringLiteral("SET XACT_ABORT ON"), First),
+              L.lastIndexOf(QStringLiteral("SET XACT_ABORT OFF"), First));
 }
 
 } // namespace
