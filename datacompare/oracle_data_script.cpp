@@ -9,6 +9,8 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/cell_value_text.h"
+#include "oracle/oracle_script_manager.h"
+#include "schema/oracle/oracle_schema.h"
 
 #include <QRegularExpression>
 
@@ -91,6 +93,18 @@ void TOracle_Data_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switche
         DData->ServerMode = DCServerModeMySQL;
     else if (Value->ReadSourceType() == QLatin1String("TSQLConnection"))
         DData->ServerMode = DCServerModePlain;
+    // The manager writes the steps around the data (keys, triggers) from the target's Oracle schema.
+    if (Scripter() || !dynamic_cast<TOracleSchema*>(TargetSchema)) return;
+    auto M = std::make_unique<TOracleScriptManager>(TargetSchema, TargetSchema);
+    FDependentList =
+        std::make_unique<TBaseList>(QStringLiteral("List of Dropped Dependents"), TDependItem::StaticClass());
+    M->WriteDependentList(FDependentList.get());
+    if (TDataCompareProject* P = DataProject(); P && P->ReadOptions()) M->WriteOptions(P->ReadOptions());
+    M->BasicMode = false;
+    M->WithBrackets = true;
+    M->ScriptHintMode = hmAsPrint;
+    M->GenScriptMode = gsmScripter;
+    WriteScripter(std::move(M));
 }
 
 TBaseObject* TOracle_Data_MakeScriptEngine::LocateTgtObject(TDCTable* DR) {

@@ -7,6 +7,7 @@
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
 #include "startup/startup.h"
+#include "tests/datacompare/dc_oracle_target.h"
 #include "tests/datacompare/dc_script_golden.h"
 
 #include "core/model/alert_list.h"
@@ -532,7 +533,7 @@ TEST_F(DCScript, TheIndexPassKeepsTheCompareKeysIndexAndUniqueOnes) {
 // The Oracle writer over the same stored results: a table of owner SCOTT with a date and a CLOB column.
 class DCOracleScript : public DCEngine {
 protected:
-    QByteArray Script() {
+    QByteArray Script(TSchema* Target = nullptr) {
         RegisterAllLibraries();
         TScriptEnvironmentScope Clock(
             {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
@@ -545,6 +546,8 @@ protected:
         Map->Assign(&Tables);
         P.SetMap(Map);
         P.SetDataCompareResults(E->TakeResults());
+        if (Target) P.SetTargetDataSchema(Target);
+        P.DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger;
         TOracle_Data_MakeScriptEngine Engine;
         Engine.FScriptFileName = Dir.filePath(QStringLiteral("out.sql"));
         Engine.SetProject(&P, false);
@@ -574,6 +577,24 @@ TEST_F(DCOracleScript, DatesUnistrAndLargeObjectsAsTheGolden) {
               dsDone);
     const QString Answer = CompareScriptWithGolden(QStringLiteral("oracle_rows.sql"), Script());
     EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+}
+
+TEST_F(DCOracleScript, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheData) {
+    TDCTable* T = AddTable(QStringLiteral("EMP"));
+    T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {{Int(1), Int(6)}}), dsDone);
+    const QStringList L = ScriptText(Script(NewOracleTargetWithKeyAndTrigger())).split(QStringLiteral("\r\n"));
+    const auto At = [&](const char* Line) { return L.indexOf(QString::fromLatin1(Line)); };
+    const qsizetype Data = At("UPDATE SCOTT.EMP SET \"c1\"='5' WHERE \"c0\"='1';");
+    ASSERT_GT(Data, 0) << L.join(u'\n').toStdString();
+    EXPECT_LT(At("ALTER TABLE \"SCOTT\".\"EMP\" DROP CONSTRAINT \"FK_EMP_DEPT\";"), Data);
+    EXPECT_GT(At("ALTER TABLE \"SCOTT\".\"EMP\" DROP CONSTRAINT \"FK_EMP_DEPT\";"), 0);
+    EXPECT_LT(At("ALTER TRIGGER \"SCOTT\".\"EMP_BIU\" DISABLE;"), Data);
+    EXPECT_GT(At("ALTER TRIGGER \"SCOTT\".\"EMP_BIU\" DISABLE;"), 0);
+    EXPECT_GT(At("ALTER TRIGGER \"SCOTT\".\"EMP_BIU\" ENABLE;"), Data);
+    EXPECT_GT(At("ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_EMP_DEPT\" FOREIGN KEY (\"c1\") REFERENCES "
+                 "\"SCOTT\".\"DEPT\" (\"ID\") NOVALIDATE;"),
+              Data);
 }
 
 TEST(DCOracleLiterals, ByType) {

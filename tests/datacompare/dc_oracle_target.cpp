@@ -1,0 +1,29 @@
+#include "tests/datacompare/dc_oracle_target.h"
+
+#include "tests/support/oracle_model_builder.h"
+
+TSchema* NewOracleTargetWithKeyAndTrigger() {
+    std::unique_ptr<TOracleSchema> Schema = OraModel::NewSchema();
+    TOracleTable* Emp = OraModel::AddTable(*Schema, QStringLiteral("SCOTT"), QStringLiteral("EMP"));
+    TOracleTable* Dept = OraModel::AddTable(*Schema, QStringLiteral("SCOTT"), QStringLiteral("DEPT"));
+    auto* K = OraModel::NewItem<TOracleForeignKey>(Emp->ForeignKeys());
+    K->KeyName = QStringLiteral("FK_EMP_DEPT");
+    K->FKTable = Emp;
+    K->RefTable = Dept;
+    K->RefTableOwner = QStringLiteral("SCOTT");
+    K->RefTableName = QStringLiteral("DEPT");
+    for (auto [List, Name] : {std::pair{K->Columns(), "c1"}, std::pair{K->References(), "ID"}}) {
+        auto* C = new TConstraintCol;
+        C->ColName = QString::fromLatin1(Name);
+        List->Add(C);
+    }
+    auto* Tr = OraModel::NewItem<TOracleTrigger>(Emp->Triggers());
+    if (!Tr) {
+        Tr = new TOracleTrigger;
+        Emp->Triggers()->Add(Tr);
+    }
+    Tr->WriteOwner(QStringLiteral("SCOTT"));
+    Tr->WriteName(QStringLiteral("EMP_BIU"));
+    Tr->Enabled = true;
+    return Schema.release();
+}
