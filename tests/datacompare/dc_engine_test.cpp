@@ -1,8 +1,12 @@
 #include "compare/script_environment.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/constraint.h"
 #include "core/project/data_compare_project.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_script.h"
 #include "datacompare/oracle_data_script.h"
+#include "datacompare/sqlsvr_data_script.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
@@ -20,6 +24,7 @@
 #include "tests/support/qstring_printer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstring>
@@ -528,6 +533,120 @@ TEST_F(DCScript, TheIndexPassKeepsTheCompareKeysIndexAndUniqueOnes) {
     EXPECT_EQ(S.count(QStringLiteral("CREATE INDEX `ix_c1` ON `t` (`c1`);")), 1) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("ix_c0"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("uq_c2"))) << Text.toStdString();
+}
+
+// The engine's own cases through the SQL Server writer: foreign-key order, identity changes, rows with nothing
+// to set, NULL keys, the block end and the file name.
+class DCSqlServerEngineScript : public DCEngine {
+protected:
+    QByteArray Script(TSchema* Target, const QString& File = QString(), QString* Written = nullptr) {
+        RegisterAllLibraries();
+        TScriptEnvironmentScope Clock(
+            {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
+        TDataCompareProject P;
+        P.WriteSourceType(QStringLiteral("TSQLConnection"));
+        P.WriteTargetType(QStringLiteral("TSQLConnection"));
+        P.CreateOptions();
+        auto* Map = new TDC_Tables;
+        Map->Assign(&Tables);
+        P.SetMap(Map);
+        P.SetDataCompareResults(E->TakeResults());
+        P.SetTargetDataSchema(Target);
+        TSQLSvr_Data_MakeScriptEngine Engine;
+        Engine.FScriptFileName = File;
+        Settings.WriteScriptfolder(Dir.path());
+        Engine.FSysSettings = &Settings;
+        Engine.SetProject(&P, false);
+        Engine.GenerateScript();
+        EXPECT_EQ(Engine.FErrorMsg, QString());
+        if (Written) *Written = Engine.FScriptFileName;
+        return ReadScriptBytes(Engine.FScriptFileName);
+    }
+    static TSchema* Target(const QStringList& Names, const QList<std::pair<QString, QString>>& Keys) {
+        auto* S = new TBaseSchema;
+        S->ServerName = QStringLiteral("S");
+        S->DatabaseName = QStringLiteral("D");
+        for (const QString& N : Names) {
+            auto* T = new TBaseTable;
+            T->WriteOwner(QStringLiteral("dbo"));
+            T->WriteName(N);
+            S->Tables()->Add(T);
+        }
+        for (const auto& [From, To] : Keys)
+            for (TPersistent* O : *S->Tables())
+                if (auto* T = dynamic_cast<TBaseTable*>(O); T->ReadName() == From) {
+                    auto* K = new TForeignKey;
+                    K->KeyName = QStringLiteral("FK_%1_%2").arg(From, To);
+                    K->FKTable = T;
+                    K->RefTableOwner = QStringLiteral("dbo");
+                    K->RefTableName = To;
+                    T->ForeignKeys()->Add(K);
+                }
+        return S;
+    }
+    TDCTable* Add(const QString& Name) {
+        TDCTable* T = AddTable(Name);
+        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        for (int I = 0; I < 2; ++I) {
+            T->MappedCols()->GetItem(I)->TgtBaseType = QStringLiteral("int");
+            T->MappedCols()->GetItem(I)->WriteTgtType(QStringLiteral("int"));
+        }
+        return T;
+    }
+};
+
+TEST_F(DCSqlServerEngineScript, OrderIdentityChangesNothingToSetAndNullKeysAsTheGolden) {
+    Add(QStringLiteral("C2"));
+    // Its only other column cannot be written on the target: its updates have nothing to set.
+    Add(QStringLiteral("C1"))->MappedCols()->GetItem(1)->TgtNotScriptable = true;
+    // A changed identity column: the row is deleted and inserted again, not updated.
+    Add(QStringLiteral("P"))->MappedCols()->GetItem(1)->IsTgtIdentity = true;
+    ASSERT_EQ(Run({{Null(9), Int(1)}, {Int(1), Int(5)}, {Int(2), Int(7)}},
+                  {{Null(9), Int(4)}, {Int(1), Int(6)}, {Int(3), Int(8)}}),
+              dsDone);
+    for (int I = 0; I < E->DataResults()->Count(); ++I)
+        E->DataResults()->Item<TDC_Result>(I)->Options = {};
+    // Both C tables reference P, C2's key first: the order becomes P, C1, C2.
+    const QByteArray Bytes =
+        Script(Target({QStringLiteral("C2"), QStringLiteral("C1"), QStringLiteral("P")},
+                      {{QStringLiteral("C2"), QStringLiteral("P")}, {QStringLiteral("C1"), QStringLiteral("P")}}),
+               Dir.filePath(QStringLiteral("cases.sql")));
+    const QString Answer = CompareScriptWithGolden(QStringLiteral("sqlsvr_engine_cases.sql"), Bytes);
+    EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+}
+
+TEST_F(DCSqlServerEngineScript, ABlockEndsAfterTheRowThatPasses65536Characters) {
+    TDCTable* T = Add(QStringLiteral("t"));
+    T->MappedCols()->GetItem(1)->TgtBaseType = QStringLiteral("varchar");
+    T->MappedCols()->GetItem(1)->WriteTgtType(QStringLiteral("varchar(8000)"));
+    std::vector<TRow> Src;
+    const QByteArray Long(2000, 'v');
+    for (int I = 1; I <= 40; ++I)
+        Src.push_back({Int(I), Txt(Long.constData())});
+    ASSERT_EQ(Run(Src, {}), dsDone);
+    const QStringList L =
+        ScriptText(Script(Target({}, {}), Dir.filePath(QStringLiteral("long.sql")))).split(QStringLiteral("\r\n"));
+    const qsizetype Sent = L.indexOf(QStringLiteral("PRINT N'Sent 32 block of rows to D'"));
+    ASSERT_GT(Sent, 0) << L.filter(QStringLiteral("PRINT")).join(u'\n').toStdString();
+    // Rows of 2,046 characters after the block's opening lines: the 32nd passes 65,536, and the block ends after
+    // it, not before.
+    EXPECT_TRUE(L[Sent - 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(32,")))
+        << L[Sent - 3].left(60).toStdString();
+    EXPECT_EQ(L[Sent - 2], QStringLiteral("GO"));
+    EXPECT_TRUE(L[Sent + 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
+        << L[Sent + 3].left(60).toStdString();
+    EXPECT_EQ(L.filter(QStringLiteral("PRINT N'Sent")).size(), 1);
+}
+
+TEST_F(DCSqlServerEngineScript, AnExistingFileGivesTheNameWith_2) {
+    Add(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {}), dsDone);
+    QFile Existing(Dir.filePath(QStringLiteral("D.sql")));
+    ASSERT_TRUE(Existing.open(QIODevice::WriteOnly));
+    Existing.close();
+    QString Written;
+    Script(Target({}, {}), QString(), &Written);
+    EXPECT_EQ(QFileInfo(Written).fileName(), QStringLiteral("D_2.sql"));
 }
 
 // The Oracle writer over the same stored results: a table of owner SCOTT with a date and a CLOB column.
