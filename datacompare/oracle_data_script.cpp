@@ -220,10 +220,7 @@ QString TOracle_Data_MakeScriptEngine::BuildLobBlock(TDCTable* Table) {
         FLobVariables.insert(C->TgtCol, Var);
         Declarations << QStringLiteral("  %1 %2;").arg(Var, Type);
         const bool Binary = IsBinaryType(T);
-        if (Binary) {
-            Text = HexValue(Text, C).mid(2);
-            if (Text.isEmpty()) Text = QString();
-        }
+        if (Binary) Text = HexValue(Text, C).mid(2);
         bool First = true;
         while (!Text.isEmpty()) {
             QString Piece;

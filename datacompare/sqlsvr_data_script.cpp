@@ -229,7 +229,6 @@ QString TSQLSvr_Data_MakeScriptEngine::VariantLiteral(const QString& Value, int 
 QString TSQLSvr_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes,
                                                     int CellKind) {
     const QString Q = InQuotes ? QStringLiteral("'") : QString();
-    const QString Base = TypeText(Column->TgtBaseType);
     const QString Target = TypeText(Column->ReadTgtType());
     const auto Binary = [&](const QString& Hex) {
         if (Hex.isEmpty() || Hex.compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0) return QStringLiteral("0x");
@@ -266,10 +265,14 @@ QString TSQLSvr_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const 
         if (Value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
         return IsPlainNumber(Value) ? Value : Q + Quoted(Value) + Q;
     case 12:
-        return Binary(StrToHexText(Value, true));
+        // Two digits a character: a character above 255 would make the digits ambiguous.
+        for (QChar C : Value)
+            if (C.unicode() > 255)
+                throw EDataScriptError(
+                    QStringLiteral("The value of %1 cannot be written as binary").arg(Column->TgtCol).toStdString());
+        return Binary(QStringLiteral("0x") + StrToHexText(Value, false));
     default:
         // Only a number goes in as it is; any other text is quoted, so it cannot change the statement.
-        Q_UNUSED(Base);
         return IsPlainNumber(Value) ? Value : Q + QStringLiteral("N") + Quoted(Value) + Q;
     }
 }
@@ -292,6 +295,7 @@ void TSQLSvr_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable* Tabl
 }
 
 QString TSQLSvr_Data_MakeScriptEngine::TableName(TDCTable* Table) const {
+    if (Table->TgtOwner.isEmpty()) return Bracketed(Table->TgtTable);
     return Bracketed(Table->TgtOwner) + QLatin1Char('.') + Bracketed(Table->TgtTable);
 }
 
