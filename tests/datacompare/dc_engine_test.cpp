@@ -539,14 +539,15 @@ TEST_F(DCScript, TheIndexPassKeepsTheCompareKeysIndexAndUniqueOnes) {
 // to set, NULL keys, the block end and the file name.
 class DCSqlServerEngineScript : public DCEngine {
 protected:
-    QByteArray Script(TSchema* Target, const QString& File = QString(), QString* Written = nullptr) {
+    QByteArray Script(TSchema* Target, const QString& File = QString(), QString* Written = nullptr,
+                      bool WithOptions = true) {
         RegisterAllLibraries();
         TScriptEnvironmentScope Clock(
             {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
         TDataCompareProject P;
         P.WriteSourceType(QStringLiteral("TSQLConnection"));
         P.WriteTargetType(QStringLiteral("TSQLConnection"));
-        P.CreateOptions();
+        if (WithOptions) P.CreateOptions();
         auto* Map = new TDC_Tables;
         Map->Assign(&Tables);
         P.SetMap(Map);
@@ -636,6 +637,18 @@ TEST_F(DCSqlServerEngineScript, ABlockEndsAfterTheRowThatPasses65536Characters) 
     EXPECT_TRUE(L[Sent + 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
         << L[Sent + 3].left(60).toStdString();
     EXPECT_EQ(L.filter(QStringLiteral("PRINT N'Sent")).size(), 1);
+}
+
+TEST_F(DCSqlServerEngineScript, WithoutOptionsEveryBlockEndsWithTheCompletionLine) {
+    Add(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}, {Int(2), Int(7)}}, {{Int(1), Int(6)}, {Int(3), Int(8)}}), dsDone);
+    const QString Text = ScriptText(Script(Target({}, {}), Dir.filePath(QStringLiteral("plain.sql")), nullptr, false));
+    const QStringList L = Text.split(QStringLiteral("\r\n"));
+    // Deletes, updates, inserts: three blocks, no transaction, no guard, and no claim of success.
+    EXPECT_EQ(L.count(QStringLiteral("PRINT 'Data Update of S.D complete'")), 3) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("TRANSACTION"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("NOEXEC"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("successful"))) << Text.toStdString();
 }
 
 TEST_F(DCSqlServerEngineScript, AnExistingFileGivesTheNameWith_2) {
