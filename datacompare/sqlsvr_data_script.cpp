@@ -53,8 +53,9 @@ bool IsHexLiteral(const QString& V) {
 // A failed batch under XACT_ABORT has rolled the transaction back, and one that did not compile has left its
 // error: either way the rest of the block is compiled but not run, and its end reports the failure.
 QString BatchGuard() {
-    return QStringLiteral("IF (@@ERROR <> 0 OR @@TRANCOUNT = 0) BEGIN IF (@@TRANCOUNT > 0) ROLLBACK TRANSACTION SET "
-                          "NOEXEC ON END");
+    // The semicolons keep SET from being read as the name of the transaction to roll back.
+    return QStringLiteral("IF (@@ERROR <> 0 OR @@TRANCOUNT = 0) BEGIN IF (@@TRANCOUNT > 0) ROLLBACK TRANSACTION; SET "
+                          "NOEXEC ON; END");
 }
 
 QString Quoted(const QString& V) {
