@@ -232,7 +232,8 @@ QString TOracle_Data_MakeScriptEngine::BuildLobBlock(TDCTable* Table) {
         }
     }
     if (Declarations.isEmpty()) return QString();
-    AddOnText = QStringLiteral("\r\nEND;\r\n/");
+    // No blank line before END: the command-line client can take one as the end of the block.
+    AddOnText = QStringLiteral("END;\r\n/");
     return QStringLiteral("DECLARE\r\n") + Declarations.join(QStringLiteral("\r\n")) + QStringLiteral("\r\nBEGIN\r\n") +
            Assignments.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
 }
