@@ -2,6 +2,7 @@
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/constraint.h"
+#include "core/model/general_definition.h"
 #include "core/project/data_compare_project.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_script.h"
@@ -18,6 +19,7 @@
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
 #include "core/options/data_compare_options.h"
+#include "core/options/data_script_options.h"
 #include "core/options/options.h"
 #include "core/project/dc_table.h"
 #include "core/settings/system_settings.h"
@@ -540,7 +542,7 @@ TEST_F(DCScript, TheIndexPassKeepsTheCompareKeysIndexAndUniqueOnes) {
 class DCSqlServerEngineScript : public DCEngine {
 protected:
     QByteArray Script(TSchema* Target, const QString& File = QString(), QString* Written = nullptr,
-                      bool WithOptions = true) {
+                      bool WithOptions = true, const std::function<void(TDataCompareProject&)>& Adjust = {}) {
         RegisterAllLibraries();
         TScriptEnvironmentScope Clock(
             {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
@@ -553,6 +555,7 @@ protected:
         P.SetMap(Map);
         P.SetDataCompareResults(E->TakeResults());
         P.SetTargetDataSchema(Target);
+        if (Adjust) Adjust(P);
         TSQLSvr_Data_MakeScriptEngine Engine;
         Engine.FScriptFileName = File;
         Settings.WriteScriptfolder(Dir.path());
@@ -649,6 +652,29 @@ TEST_F(DCSqlServerEngineScript, WithoutOptionsEveryBlockEndsWithTheCompletionLin
     EXPECT_FALSE(Text.contains(QLatin1String("TRANSACTION"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("NOEXEC"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("successful"))) << Text.toStdString();
+}
+
+TEST_F(DCSqlServerEngineScript, DatabaseTriggersThatWereOnAreOnAgainAfterTheData) {
+    Add(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {}), dsDone);
+    TSchema* Schema = Target({}, {});
+    for (const auto& [Name, On] : {std::pair{"ddl_audit", true}, std::pair{"ddl_off", false}}) {
+        auto* T = new TTrigger;
+        T->WriteName(QString::fromLatin1(Name));
+        T->Enabled = On;
+        dynamic_cast<TBaseSchema*>(Schema)->DDLTriggers()->Add(T);
+    }
+    const QStringList L =
+        ScriptText(Script(Schema, Dir.filePath(QStringLiteral("ddl.sql")), nullptr, true, [](TDataCompareProject& P) {
+            dynamic_cast<TSQLSvrDataScriptOptions*>(P.ReadOptions()->ReadDataScriptOptions())
+                ->SetDisableDataDDLTriggers(true);
+        })).split(QStringLiteral("\r\n"));
+    const qsizetype Data = L.indexOf(QStringLiteral("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(1,5)"));
+    ASSERT_GT(Data, 0) << L.join(u'\n').toStdString();
+    EXPECT_LT(L.indexOf(QStringLiteral("DISABLE TRIGGER ALL ON DATABASE")), Data);
+    EXPECT_GT(L.indexOf(QStringLiteral("ENABLE TRIGGER [ddl_audit] ON DATABASE")), Data);
+    // One that was off before the script stays off.
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("ddl_off")));
 }
 
 TEST_F(DCSqlServerEngineScript, AnExistingFileGivesTheNameWith_2) {
