@@ -277,6 +277,32 @@ TBaseList* TriggersOf(TBaseObject* Object) {
 
 } // namespace
 
+std::vector<TIndex*> TData_MakeScriptEngine::PlainIndexes(TDC_Result* R) {
+    std::vector<TIndex*> List;
+    TDCTable* Mapped = MappedTable(R);
+    auto* Table = Mapped ? dynamic_cast<TBaseTable*>(LocateTgtObject(Mapped)) : nullptr;
+    if (!(R->Options & dcsoNoIndexCon) || !Table || !Table->Indexes()) return List;
+    QStringList Key;
+    for (int I = 0; I < Mapped->MappedCols()->Count(); ++I)
+        if (const TDCColumn* C = Mapped->MappedCols()->GetItem(I); C->Active() && C->IndexPos >= 0)
+            Key << C->TgtCol.toLower();
+    Key.sort();
+    for (TPersistent* O : *Table->Indexes()) {
+        auto* I = dynamic_cast<TIndex*>(O);
+        // Only plain indexes: a key or unique index is a constraint the rows must keep, a clustered one holds
+        // the rows themselves.
+        if (!I || I->IndexType != itIndex || I->IsUnique || I->IsClustered || !I->Columns()) continue;
+        QStringList Cols;
+        for (TPersistent* C : *I->Columns())
+            if (auto* Col = dynamic_cast<TConstraintCol*>(C)) Cols << Col->ColName.toLower();
+        Cols.sort();
+        // The index that holds the compare key stays: every statement finds its row by it.
+        if (Cols.isEmpty() || Cols == Key) continue;
+        List.push_back(I);
+    }
+    return List;
+}
+
 void TData_MakeScriptEngine::DisableTable(TDC_Result* R) {
     TScriptManager* M = Scripter();
     auto* Target = M ? LocateTgtObject(MappedTable(R)) : nullptr;
@@ -297,6 +323,8 @@ void TData_MakeScriptEngine::DisableTable(TDC_Result* R) {
     if (TBaseList* Triggers = TriggersOf(Target); Triggers && (R->Options & dcsoNoTrigger))
         for (TPersistent* O : *Triggers)
             if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) M->NewDropScript(T, Target, tdDisableTrigger);
+    for (TIndex* I : PlainIndexes(R))
+        M->NewDropScript(I, Target, tdDropIndex);
 }
 
 void TData_MakeScriptEngine::EnableTable(TDC_Result* R) {
@@ -306,6 +334,8 @@ void TData_MakeScriptEngine::EnableTable(TDC_Result* R) {
     if (TBaseList* Triggers = TriggersOf(Target); Triggers && (R->Options & dcsoNoTrigger))
         for (TPersistent* O : *Triggers)
             if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) M->NewCreateScript(T, Target, tdEnableTrigger);
+    for (TIndex* I : PlainIndexes(R))
+        M->NewCreateScript(I, Target, tdCreateTableItem);
     auto* Table = dynamic_cast<TBaseTable*>(Target);
     if (Table && (R->Options & dcsoNoFK)) {
         if (Table->ForeignKeys())

@@ -14,6 +14,7 @@ class TDataCompareProject;
 class TDC_Result;
 class TDCColumn;
 class TDCTable;
+class TIndex;
 class TBaseDataScriptOptions;
 class TSystemSettings;
 
@@ -80,6 +81,8 @@ protected:
     // without one write them directly.
     virtual void DisableTable(TDC_Result* R);
     virtual void EnableTable(TDC_Result* R);
+    // The target table's plain indexes the index option takes off during the data.
+    std::vector<TIndex*> PlainIndexes(TDC_Result* R);
     // The manager's text of the queued steps, in dependency and phase order; the queue is emptied.
     void WriteQueuedSteps();
     // After the manager's text, which may have changed session settings the data blocks rely on.

@@ -705,7 +705,7 @@ protected:
         P.SetMap(Map);
         P.SetDataCompareResults(E->TakeResults());
         if (Target) P.SetTargetDataSchema(Target);
-        P.DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger;
+        P.DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger | dcsoNoIndexCon;
         TOracle_Data_MakeScriptEngine Engine;
         Engine.FScriptFileName = Dir.filePath(QStringLiteral("out.sql"));
         Engine.SetProject(&P, false);
@@ -737,7 +737,7 @@ TEST_F(DCOracleScript, DatesUnistrAndLargeObjectsAsTheGolden) {
     EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
 }
 
-TEST_F(DCOracleScript, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheData) {
+TEST_F(DCOracleScript, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {
     TDCTable* T = AddTable(QStringLiteral("EMP"));
     T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
     ASSERT_EQ(Run({{Int(1), Int(5)}}, {{Int(1), Int(6)}}), dsDone);
@@ -753,6 +753,15 @@ TEST_F(DCOracleScript, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheData) {
     EXPECT_GT(At("ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_EMP_DEPT\" FOREIGN KEY (\"c1\") REFERENCES "
                  "\"SCOTT\".\"DEPT\" (\"ID\") NOVALIDATE;"),
               Data);
+    // The plain index goes off and on; the one that holds the compare key stays.
+    EXPECT_LT(At("DROP INDEX \"SCOTT\".\"IX_EMP_C1\";"), Data);
+    EXPECT_GT(At("DROP INDEX \"SCOTT\".\"IX_EMP_C1\";"), 0);
+    qsizetype Create = -1;
+    for (qsizetype I = 0; I < L.size() && Create < 0; ++I)
+        if (L[I].startsWith(QLatin1String("CREATE INDEX \"SCOTT\".\"IX_EMP_C1\" ON \"SCOTT\".\"EMP\" (\"c1\")")))
+            Create = I;
+    EXPECT_GT(Create, Data);
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("IX_EMP_C0")));
 }
 
 TEST(DCOracleLiterals, ByType) {

@@ -25,5 +25,8 @@ TSchema* NewOracleTargetWithKeyAndTrigger() {
     Tr->WriteOwner(QStringLiteral("SCOTT"));
     Tr->WriteName(QStringLiteral("EMP_BIU"));
     Tr->Enabled = true;
+    // c0 is the compare key: its index stays; c1's goes off during the data.
+    OraModel::AddIndex(Emp, QStringLiteral("IX_EMP_C0"), itIndex, {QStringLiteral("c0")});
+    OraModel::AddIndex(Emp, QStringLiteral("IX_EMP_C1"), itIndex, {QStringLiteral("c1")});
     return Schema.release();
 }

@@ -318,7 +318,7 @@ TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     EXPECT_TRUE(Errors[0].contains(QLatin1String("REFERENCE constraint"))) << Errors[0].toStdString();
 }
 
-TEST_F(DCSqlServerScriptRun, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheData) {
+TEST_F(DCSqlServerScriptRun, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {
     Compare(KSource, KTarget);
     std::unique_ptr<TSQLSvrBaseSchema> Schema = SqlModel::NewSchema(sv10, QStringLiteral("S"), QStringLiteral("D"));
     TSQLTable* T = SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("t"));
@@ -344,8 +344,12 @@ TEST_F(DCSqlServerScriptRun, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheDa
         Tr->OwnerName = QStringLiteral("t");
         Tr->Enabled = On;
     }
+    // A plain index goes off and on; the one that holds the compare key and a unique one stay.
+    for (const auto& [Name, Col, Unique] : {std::tuple{"IX_t_name", "name", false}, std::tuple{"IX_t_id", "id", false},
+                                            std::tuple{"UQ_t_note", "note", true}})
+        SqlModel::AddIndex(T, QString::fromLatin1(Name), itIndex, {QString::fromLatin1(Col)})->IsUnique = Unique;
     P->SetTargetDataSchema(Schema.release());
-    P->DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger;
+    P->DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger | dcsoNoIndexCon;
     const QStringList L = ScriptText(Script()).split(QStringLiteral("\r\n"));
     const auto At = [&](const char* Line) { return L.indexOf(QString::fromLatin1(Line)); };
     const qsizetype First = At("DELETE from [dbo].[t] WHERE [id]=3");
@@ -364,8 +368,11 @@ TEST_F(DCSqlServerScriptRun, KeysAndTriggersOfTheTargetAreSwitchedOffAroundTheDa
     for (const char* After :
          {"ALTER TABLE [dbo].[t] WITH NOCHECK ADD CONSTRAINT [FK_t_p] FOREIGN KEY ([name]) REFERENCES [dbo].[p] ([id])",
           "ALTER TABLE [dbo].[c] ADD CONSTRAINT [FK_c_t] FOREIGN KEY ([tid]) REFERENCES [dbo].[t] ([id])",
-          "ENABLE TRIGGER [dbo].[trAudit] ON [dbo].[t]"})
+          "ENABLE TRIGGER [dbo].[trAudit] ON [dbo].[t]",
+          "CREATE NONCLUSTERED INDEX [IX_t_name] ON [dbo].[t] ([name]) "})
         EXPECT_GT(At(After), Last) << After;
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("IX_t_id")));
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("UQ_t_note")));
     // A trigger that was off stays as it was.
     EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("trOff")));
     // The steps' transaction frame turned XACT_ABORT off; it is on again before the first block.
