@@ -3,6 +3,8 @@
 #include "core/project/data_compare_project.h"
 #include "core/settings/base_connection.h"
 #include "datacompare/mysql_data_script.h"
+#include "datacompare/oracle_data_script.h"
+#include "datacompare/sqlsvr_data_script.h"
 
 bool TDataScript::Load() {
     ScriptFilename.clear();
@@ -16,6 +18,12 @@ bool TDataScript::Load() {
     switch (Target->LoadType()) {
     case ltMySQL:
         Engine = std::make_unique<TMySQL_Data_MakeScriptEngine>();
+        break;
+    case ltOracle:
+        Engine = std::make_unique<TOracle_Data_MakeScriptEngine>();
+        break;
+    case ltSQLServer:
+        Engine = std::make_unique<TSQLSvr_Data_MakeScriptEngine>();
         break;
     default:
         ErrorMsg = QStringLiteral("Data scripts cannot be written for a target of this server kind.");

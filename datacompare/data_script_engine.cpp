@@ -1,6 +1,7 @@
 #include "datacompare/data_script_engine.h"
 
 #include "compare/script_environment.h"
+#include "compare/script_manager.h"
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_list.h"
@@ -8,6 +9,7 @@
 #include "core/model/base_table.h"
 #include "core/model/constraint.h"
 #include "core/model/data_compare_result.h"
+#include "core/model/general_definition.h"
 #include "core/options/data_compare_options.h"
 #include "core/options/data_script_options.h"
 #include "core/options/options.h"
@@ -265,6 +267,97 @@ template <class F> void WalkCells(TDCTable* Table, const TDCTextRow& Row, F&& Ea
 
 } // namespace
 
+namespace {
+
+TBaseList* TriggersOf(TBaseObject* Object) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Object)) return T->Triggers();
+    if (auto* V = dynamic_cast<TBaseView*>(Object)) return V->Triggers();
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<TIndex*> TData_MakeScriptEngine::PlainIndexes(TDC_Result* R) {
+    std::vector<TIndex*> List;
+    TDCTable* Mapped = MappedTable(R);
+    auto* Table = Mapped ? dynamic_cast<TBaseTable*>(LocateTgtObject(Mapped)) : nullptr;
+    if (!(R->Options & dcsoNoIndexCon) || !Table || !Table->Indexes()) return List;
+    QStringList Key;
+    for (int I = 0; I < Mapped->MappedCols()->Count(); ++I)
+        if (const TDCColumn* C = Mapped->MappedCols()->GetItem(I); C->Active() && C->IndexPos >= 0)
+            Key << C->TgtCol.toLower();
+    Key.sort();
+    for (TPersistent* O : *Table->Indexes()) {
+        auto* I = dynamic_cast<TIndex*>(O);
+        // Only plain indexes: a key or unique index is a constraint the rows must keep, a clustered one holds
+        // the rows themselves.
+        if (!I || I->IndexType != itIndex || I->IsUnique || I->IsClustered || !I->Columns()) continue;
+        QStringList Cols;
+        for (TPersistent* C : *I->Columns())
+            if (auto* Col = dynamic_cast<TConstraintCol*>(C)) Cols << Col->ColName.toLower();
+        Cols.sort();
+        // The index that holds the compare key stays: every statement finds its row by it.
+        if (Cols.isEmpty() || Cols == Key) continue;
+        List.push_back(I);
+    }
+    return List;
+}
+
+void TData_MakeScriptEngine::DisableTable(TDC_Result* R) {
+    TScriptManager* M = Scripter();
+    auto* Target = M ? LocateTgtObject(MappedTable(R)) : nullptr;
+    if (!Target) return;
+    auto* Table = dynamic_cast<TBaseTable*>(Target);
+    if (Table && (R->Options & dcsoNoFK) && Table->ForeignKeys()) {
+        for (TPersistent* O : *Table->ForeignKeys())
+            if (auto* K = dynamic_cast<TForeignKey*>(O)) M->NewDropScript(K, Table, tdDropRefFK);
+        if (auto* Schema = dynamic_cast<TBaseSchema*>(TargetSchema); Schema && Schema->Tables())
+            for (TPersistent* T : *Schema->Tables())
+                if (auto* Other = dynamic_cast<TBaseTable*>(T); Other && Other != Table && Other->ForeignKeys())
+                    for (TPersistent* O : *Other->ForeignKeys())
+                        if (auto* K = dynamic_cast<TForeignKey*>(O); K && ForeignKeyRefersTo(K, Table, true)) {
+                            FKList.push_back(K);
+                            M->NewDropScript(K, Other, tdDropRefFK);
+                        }
+    }
+    if (TBaseList* Triggers = TriggersOf(Target); Triggers && (R->Options & dcsoNoTrigger))
+        for (TPersistent* O : *Triggers)
+            if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) M->NewDropScript(T, Target, tdDisableTrigger);
+    for (TIndex* I : PlainIndexes(R))
+        M->NewDropScript(I, Target, tdDropIndex);
+}
+
+void TData_MakeScriptEngine::EnableTable(TDC_Result* R) {
+    TScriptManager* M = Scripter();
+    auto* Target = M ? LocateTgtObject(MappedTable(R)) : nullptr;
+    if (!Target) return;
+    if (TBaseList* Triggers = TriggersOf(Target); Triggers && (R->Options & dcsoNoTrigger))
+        for (TPersistent* O : *Triggers)
+            if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) M->NewCreateScript(T, Target, tdEnableTrigger);
+    for (TIndex* I : PlainIndexes(R))
+        M->NewCreateScript(I, Target, tdCreateTableItem);
+    auto* Table = dynamic_cast<TBaseTable*>(Target);
+    if (Table && (R->Options & dcsoNoFK)) {
+        if (Table->ForeignKeys())
+            for (TPersistent* O : *Table->ForeignKeys())
+                if (auto* K = dynamic_cast<TForeignKey*>(O)) M->NewCreateScript(K, Table, tdNoCheckCreateRefFK);
+        for (TForeignKey* K : FKList)
+            M->NewCreateScript(K, K->FKTable, tdCreateRefFK);
+        FKList.clear();
+    }
+}
+
+void TData_MakeScriptEngine::WriteQueuedSteps() {
+    TScriptManager* M = Scripter();
+    if (!M || !FDependentList || FDependentList->Count() == 0) return;
+    M->ClearAllScripts();
+    M->GoMakeScripts();
+    FScript << M->PreTransScript() << M->PreScript() << M->Script() << M->PostScript() << M->PostTransScript();
+    M->ClearAllScripts();
+    FDependentList->Clear();
+    AfterQueuedSteps();
+}
+
 bool TData_MakeScriptEngine::RowChangesIdentity(TDCTable* Table) {
     bool Found = false;
     WalkCells(Table, DData->DRecord, [&](TDCColumn* C, int, int, int Marked) {
@@ -470,6 +563,7 @@ void TData_MakeScriptEngine::GenerateScript() {
             if (FStopped) throw EDataScriptError("stopped");
             DisableTable(R);
         }
+        WriteQueuedSteps();
         WriteAndClearScript();
         for (int I = 0; I < N; ++I) {
             TDC_Result* R = ActiveResultList[size_t(I)];
@@ -514,6 +608,7 @@ void TData_MakeScriptEngine::GenerateScript() {
             if (FStopped) throw EDataScriptError("stopped");
             EnableTable(R);
         }
+        WriteQueuedSteps();
         WriteAndClearScript();
         WriteAfterData();
         WriteScriptFooter();

@@ -14,6 +14,7 @@ class TDataCompareProject;
 class TDC_Result;
 class TDCColumn;
 class TDCTable;
+class TIndex;
 class TBaseDataScriptOptions;
 class TSystemSettings;
 
@@ -76,11 +77,18 @@ protected:
     virtual QString DeletePrefix(TDC_Result* R, TDCTable* Table) = 0;
     // Turns FLargeData into AddOnText lines for the column of the current row.
     virtual void WriteLargePieces(TDC_Result*, TDCTable*, const TDCColumn*) { FLargeData.clear(); }
-    // Queued steps around the data; dialects without a script manager write them directly.
-    virtual void DisableTable(TDC_Result*) {}
-    virtual void EnableTable(TDC_Result*) {}
+    // Steps around the data: queued in the script manager (FScripter) when the dialect made one; dialects
+    // without one write them directly.
+    virtual void DisableTable(TDC_Result* R);
+    virtual void EnableTable(TDC_Result* R);
+    // The target table's plain indexes the index option takes off during the data.
+    std::vector<TIndex*> PlainIndexes(TDC_Result* R);
+    // The manager's text of the queued steps, in dependency and phase order; the queue is emptied.
+    void WriteQueuedSteps();
+    // After the manager's text, which may have changed session settings the data blocks rely on.
+    virtual void AfterQueuedSteps() {}
 
-    QString Bracketed(const QString& Name) const;
+    virtual QString Bracketed(const QString& Name) const;
     QString BuildKeyPredicate(TDC_Result* R, TDCTable* Table, bool InQuotes);
     bool RowChangesIdentity(TDCTable* Table);
     QString BuildSetList(TDC_Result* R, TDCTable* Table);
@@ -99,6 +107,8 @@ protected:
     // Per scripted target table ("owner.name"), its foreign keys.
     std::vector<std::pair<QString, TForeignKey*>> CheckFKList;
     int LastFKID = -1;
+    // Keys of other tables that reference a table whose keys are dropped; re-created after the data.
+    std::vector<TForeignKey*> FKList;
     bool CloseOptionScript = false;
     std::unique_ptr<TDC_Data> DData;
     QStringList FLargeData;

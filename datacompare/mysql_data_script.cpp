@@ -4,12 +4,14 @@
 #include "core/model/base_list.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
+#include "core/model/constraint.h"
 #include "core/model/data_compare_result.h"
 #include "core/model/general_definition.h"
 #include "core/options/data_script_options.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/cell_value_text.h"
+#include "mysql/mysql_script.h"
 
 #include <QRegularExpression>
 
@@ -252,18 +254,62 @@ std::vector<TTrigger*> TMySQL_Data_MakeScriptEngine::EnabledTriggers(TDC_Result*
     return List;
 }
 
+std::vector<std::pair<TIndex*, QString>> TMySQL_Data_MakeScriptEngine::DroppedIndexes(TDC_Result* R) {
+    std::vector<std::pair<TIndex*, QString>> List;
+    TDCTable* Mapped = MappedTable(R);
+    if (!(R->Options & dcsoNoIndexCon) || !Mapped) return List;
+    auto* Table = dynamic_cast<TBaseTable*>(LocateTgtObject(Mapped));
+    if (!Table || !Table->Indexes()) return List;
+    QStringList Key;
+    for (int I = 0; I < Mapped->MappedCols()->Count(); ++I)
+        if (const TDCColumn* C = Mapped->MappedCols()->GetItem(I); C->Active() && C->IndexPos >= 0)
+            Key << C->TgtCol.toLower();
+    Key.sort();
+    QStringList FKColumns;
+    if (!ForeignKeysOff() && Table->ForeignKeys())
+        for (TPersistent* O : *Table->ForeignKeys())
+            if (auto* K = dynamic_cast<TForeignKey*>(O); K && K->Columns())
+                for (TPersistent* C : *K->Columns())
+                    if (auto* Col = dynamic_cast<TConstraintCol*>(C)) FKColumns << Col->ColName.toLower();
+    MakeTriggerScripter();
+    std::unique_ptr<TMySQLScript> Writer;
+    for (TPersistent* O : *Table->Indexes()) {
+        auto* I = dynamic_cast<TIndex*>(O);
+        if (!I || I->IndexType == itPrimary || !I->Columns()) continue;
+        QStringList Cols;
+        for (TPersistent* C : *I->Columns())
+            if (auto* Col = dynamic_cast<TConstraintCol*>(C)) Cols << Col->ColName.toLower();
+        if (Cols.isEmpty()) continue;
+        const QString Leading = Cols.first();
+        Cols.sort();
+        if (Cols == Key) continue;
+        // A unique index is a constraint: dropped, it would let the rows break it, and its re-creation would fail
+        // after they are committed, losing the index.
+        if (I->IsUnique || (!ForeignKeysOff() && FKColumns.contains(Leading))) continue;
+        if (!Writer) Writer = FTriggerScripter->CreateScriptWriter(Table, 0);
+        const QString Create = Writer ? Writer->DescribeIndex(I, Table->ReadName(), false, false, 2, false) : QString();
+        if (Create.trimmed().isEmpty()) continue;
+        List.emplace_back(I, Create + u';');
+    }
+    return List;
+}
+
 void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
     const std::vector<TTrigger*> List = EnabledTriggers(R);
-    if (List.empty()) return;
-    MakeTriggerScripter();
-    for (TTrigger* T : List)
-        FScript << FTriggerScripter->DescribeDropTriggerText(T);
+    if (!List.empty()) {
+        MakeTriggerScripter();
+        for (TTrigger* T : List)
+            FScript << FTriggerScripter->DescribeDropTriggerText(T);
+    }
+    TDCTable* Mapped = MappedTable(R);
+    for (const auto& [Index, Create] : DroppedIndexes(R))
+        FScript
+            << QStringLiteral("DROP INDEX %1 ON %2;").arg(Bracketed(Index->IndexName()), Bracketed(Mapped->TgtTable));
 }
 
 void TMySQL_Data_MakeScriptEngine::EnableTable(TDC_Result* R) {
     const std::vector<TTrigger*> List = EnabledTriggers(R);
-    if (List.empty()) return;
-    MakeTriggerScripter();
+    if (!List.empty()) MakeTriggerScripter();
     for (TTrigger* T : List) {
         const QString Text = FTriggerScripter->DescribeTriggerScriptText(T);
         // Without its text the trigger would be gone from the target after the run.
@@ -272,4 +318,6 @@ void TMySQL_Data_MakeScriptEngine::EnableTable(TDC_Result* R) {
                 QStringLiteral("The trigger %1 cannot be scripted for re-creation").arg(T->ReadName()).toStdString());
         FScript << Text;
     }
+    for (const auto& [Index, Create] : DroppedIndexes(R))
+        FScript << Create;
 }

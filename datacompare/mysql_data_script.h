@@ -3,6 +3,7 @@
 #include "datacompare/data_script_engine.h"
 #include "mysql/mysql_script_manager.h"
 
+class TIndex;
 class TTrigger;
 
 // The MySQL and MariaDB data script: names in backticks without a database prefix, backslash-escaped text,
@@ -41,6 +42,11 @@ private:
     bool ForeignKeysOff() const;
     QString Progress(const QString& Text) const;
     std::vector<TTrigger*> EnabledTriggers(TDC_Result* R);
+    // The target table's indexes the script drops before the data and re-creates after it, each with its create
+    // text: never the primary key, a unique index or the index that holds the compare key (every statement finds
+    // its row by it), never one whose create text cannot be written, and with foreign-key checks on never one a
+    // foreign key of the table needs.
+    std::vector<std::pair<TIndex*, QString>> DroppedIndexes(TDC_Result* R);
     void MakeTriggerScripter();
     std::unique_ptr<TMySQLScriptManager> FTriggerScripter;
 };

@@ -1,18 +1,32 @@
+#include "compare/script_environment.h"
+#include "core/model/base_schema.h"
+#include "core/model/base_table.h"
+#include "core/model/constraint.h"
+#include "core/model/general_definition.h"
 #include "core/project/data_compare_project.h"
 #include "datacompare/dc_engine.h"
 #include "datacompare/mysql_data_script.h"
+#include "datacompare/oracle_data_script.h"
+#include "datacompare/sqlsvr_data_script.h"
+#include "schema/mysql/mysql_registration.h"
+#include "schema/mysql/mysql_schema.h"
+#include "schema/mysql/mysql_table.h"
 #include "startup/startup.h"
+#include "tests/datacompare/dc_oracle_target.h"
+#include "tests/datacompare/dc_script_golden.h"
 
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
 #include "core/options/data_compare_options.h"
+#include "core/options/data_script_options.h"
 #include "core/options/options.h"
 #include "core/project/dc_table.h"
 #include "core/settings/system_settings.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <cstring>
@@ -487,6 +501,304 @@ TEST_F(DCScript, AnIncompleteTableIsNotScripted) {
         Script([](TDataCompareProject& P) { P.DataCompareResults()->Item<TDC_Result>(0)->Completed = false; });
     EXPECT_FALSE(Text.contains(QLatin1String("INSERT"))) << Text.toStdString();
     EXPECT_FALSE(Text.contains(QLatin1String("DELETE"))) << Text.toStdString();
+}
+
+TEST_F(DCScript, TheIndexPassKeepsTheCompareKeysIndexAndUniqueOnes) {
+    AddTable(QStringLiteral("t"), 3);
+    ASSERT_EQ(Run({{Int(1), Int(5), Int(7)}, {Int(2), Int(6), Int(8)}}, {{Int(1), Int(4), Int(7)}}), dsDone);
+    const QString Text = Script([](TDataCompareProject& P) {
+        RegisterMySQLClasses();
+        auto* Schema = new TMySQLSchema;
+        auto* T = new TMySQLTable;
+        T->WriteName(QStringLiteral("t"));
+        T->ObjectType = otTable;
+        T->ParentSchema = Schema;
+        Schema->Tables()->AddDict(QStringLiteral("t"), T);
+        for (const auto& [Name, Col, Unique] :
+             {std::tuple{"ix_c0", "c0", false}, std::tuple{"ix_c1", "c1", false}, std::tuple{"uq_c2", "c2", true}}) {
+            auto* I = new TMySQLIndex;
+            I->WriteIndexName(QString::fromLatin1(Name));
+            I->IndexType = itIndex;
+            I->IsUnique = Unique;
+            I->InTableView = T;
+            auto* C = new TMySQLConstraintCol;
+            C->ColName = QString::fromLatin1(Col);
+            I->Columns()->Add(C);
+            T->Indexes()->Add(I);
+        }
+        P.SetTargetDataSchema(Schema);
+        P.DataCompareResults()->Item<TDC_Result>(0)->Options |= dcsoNoIndexCon;
+    });
+    const QStringList S = Statements(Text);
+    // ix_c0 holds the compare key: without it every statement would scan the table.
+    EXPECT_EQ(S.first(), QStringLiteral("DROP INDEX `ix_c1` ON `t`;")) << Text.toStdString();
+    EXPECT_EQ(S.count(QStringLiteral("CREATE INDEX `ix_c1` ON `t` (`c1`);")), 1) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("ix_c0"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("uq_c2"))) << Text.toStdString();
+}
+
+// The engine's own cases through the SQL Server writer: foreign-key order, identity changes, rows with nothing
+// to set, NULL keys, the block end and the file name.
+class DCSqlServerEngineScript : public DCEngine {
+protected:
+    QByteArray Script(TSchema* Target, const QString& File = QString(), QString* Written = nullptr,
+                      bool WithOptions = true, const std::function<void(TDataCompareProject&)>& Adjust = {}) {
+        RegisterAllLibraries();
+        TScriptEnvironmentScope Clock(
+            {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
+        TDataCompareProject P;
+        P.WriteSourceType(QStringLiteral("TSQLConnection"));
+        P.WriteTargetType(QStringLiteral("TSQLConnection"));
+        if (WithOptions) P.CreateOptions();
+        auto* Map = new TDC_Tables;
+        Map->Assign(&Tables);
+        P.SetMap(Map);
+        P.SetDataCompareResults(E->TakeResults());
+        P.SetTargetDataSchema(Target);
+        if (Adjust) Adjust(P);
+        TSQLSvr_Data_MakeScriptEngine Engine;
+        Engine.FScriptFileName = File;
+        Settings.WriteScriptfolder(Dir.path());
+        Engine.FSysSettings = &Settings;
+        Engine.SetProject(&P, false);
+        Engine.GenerateScript();
+        EXPECT_EQ(Engine.FErrorMsg, QString());
+        if (Written) *Written = Engine.FScriptFileName;
+        return ReadScriptBytes(Engine.FScriptFileName);
+    }
+    static TSchema* Target(const QStringList& Names, const QList<std::pair<QString, QString>>& Keys) {
+        auto* S = new TBaseSchema;
+        S->ServerName = QStringLiteral("S");
+        S->DatabaseName = QStringLiteral("D");
+        for (const QString& N : Names) {
+            auto* T = new TBaseTable;
+            T->WriteOwner(QStringLiteral("dbo"));
+            T->WriteName(N);
+            S->Tables()->Add(T);
+        }
+        for (const auto& [From, To] : Keys)
+            for (TPersistent* O : *S->Tables())
+                if (auto* T = dynamic_cast<TBaseTable*>(O); T->ReadName() == From) {
+                    auto* K = new TForeignKey;
+                    K->KeyName = QStringLiteral("FK_%1_%2").arg(From, To);
+                    K->FKTable = T;
+                    K->RefTableOwner = QStringLiteral("dbo");
+                    K->RefTableName = To;
+                    T->ForeignKeys()->Add(K);
+                }
+        return S;
+    }
+    TDCTable* Add(const QString& Name) {
+        TDCTable* T = AddTable(Name);
+        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        for (int I = 0; I < 2; ++I) {
+            T->MappedCols()->GetItem(I)->TgtBaseType = QStringLiteral("int");
+            T->MappedCols()->GetItem(I)->WriteTgtType(QStringLiteral("int"));
+        }
+        return T;
+    }
+};
+
+TEST_F(DCSqlServerEngineScript, OrderIdentityChangesNothingToSetAndNullKeysAsTheGolden) {
+    Add(QStringLiteral("C2"));
+    // Its only other column cannot be written on the target: its updates have nothing to set.
+    Add(QStringLiteral("C1"))->MappedCols()->GetItem(1)->TgtNotScriptable = true;
+    // A changed identity column: the row is deleted and inserted again, not updated.
+    Add(QStringLiteral("P"))->MappedCols()->GetItem(1)->IsTgtIdentity = true;
+    ASSERT_EQ(Run({{Null(9), Int(1)}, {Int(1), Int(5)}, {Int(2), Int(7)}},
+                  {{Null(9), Int(4)}, {Int(1), Int(6)}, {Int(3), Int(8)}}),
+              dsDone);
+    for (int I = 0; I < E->DataResults()->Count(); ++I)
+        E->DataResults()->Item<TDC_Result>(I)->Options = {};
+    // Both C tables reference P, C2's key first: the order becomes P, C1, C2.
+    const QByteArray Bytes =
+        Script(Target({QStringLiteral("C2"), QStringLiteral("C1"), QStringLiteral("P")},
+                      {{QStringLiteral("C2"), QStringLiteral("P")}, {QStringLiteral("C1"), QStringLiteral("P")}}),
+               Dir.filePath(QStringLiteral("cases.sql")));
+    const QString Answer = CompareScriptWithGolden(QStringLiteral("sqlsvr_engine_cases.sql"), Bytes);
+    EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+}
+
+TEST_F(DCSqlServerEngineScript, ABlockEndsAfterTheRowThatPasses65536Characters) {
+    TDCTable* T = Add(QStringLiteral("t"));
+    T->MappedCols()->GetItem(1)->TgtBaseType = QStringLiteral("varchar");
+    T->MappedCols()->GetItem(1)->WriteTgtType(QStringLiteral("varchar(8000)"));
+    std::vector<TRow> Src;
+    const QByteArray Long(2000, 'v');
+    for (int I = 1; I <= 40; ++I)
+        Src.push_back({Int(I), Txt(Long.constData())});
+    ASSERT_EQ(Run(Src, {}), dsDone);
+    const QStringList L =
+        ScriptText(Script(Target({}, {}), Dir.filePath(QStringLiteral("long.sql")))).split(QStringLiteral("\r\n"));
+    const qsizetype Sent = L.indexOf(QStringLiteral("PRINT N'Sent 32 block of rows to D'"));
+    ASSERT_GT(Sent, 0) << L.filter(QStringLiteral("PRINT")).join(u'\n').toStdString();
+    // Rows of 2,046 characters after the block's opening lines: the 32nd passes 65,536, and the block ends after
+    // it, not before.
+    EXPECT_TRUE(L[Sent - 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(32,")))
+        << L[Sent - 3].left(60).toStdString();
+    EXPECT_EQ(L[Sent - 2], QStringLiteral("GO"));
+    EXPECT_TRUE(L[Sent + 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
+        << L[Sent + 3].left(60).toStdString();
+    EXPECT_EQ(L.filter(QStringLiteral("PRINT N'Sent")).size(), 1);
+}
+
+TEST_F(DCSqlServerEngineScript, WithoutOptionsEveryBlockEndsWithTheCompletionLine) {
+    Add(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}, {Int(2), Int(7)}}, {{Int(1), Int(6)}, {Int(3), Int(8)}}), dsDone);
+    const QString Text = ScriptText(Script(Target({}, {}), Dir.filePath(QStringLiteral("plain.sql")), nullptr, false));
+    const QStringList L = Text.split(QStringLiteral("\r\n"));
+    // Deletes, updates, inserts: three blocks, no transaction, no guard, and no claim of success.
+    EXPECT_EQ(L.count(QStringLiteral("PRINT 'Data Update of S.D complete'")), 3) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("TRANSACTION"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("NOEXEC"))) << Text.toStdString();
+    EXPECT_FALSE(Text.contains(QLatin1String("successful"))) << Text.toStdString();
+}
+
+TEST_F(DCSqlServerEngineScript, DatabaseTriggersThatWereOnAreOnAgainAfterTheData) {
+    Add(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {}), dsDone);
+    TSchema* Schema = Target({}, {});
+    for (const auto& [Name, On] : {std::pair{"ddl_audit", true}, std::pair{"ddl_off", false}}) {
+        auto* T = new TTrigger;
+        T->WriteName(QString::fromLatin1(Name));
+        T->Enabled = On;
+        dynamic_cast<TBaseSchema*>(Schema)->DDLTriggers()->Add(T);
+    }
+    const QStringList L =
+        ScriptText(Script(Schema, Dir.filePath(QStringLiteral("ddl.sql")), nullptr, true, [](TDataCompareProject& P) {
+            dynamic_cast<TSQLSvrDataScriptOptions*>(P.ReadOptions()->ReadDataScriptOptions())
+                ->SetDisableDataDDLTriggers(true);
+        })).split(QStringLiteral("\r\n"));
+    const qsizetype Data = L.indexOf(QStringLiteral("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(1,5)"));
+    ASSERT_GT(Data, 0) << L.join(u'\n').toStdString();
+    EXPECT_LT(L.indexOf(QStringLiteral("DISABLE TRIGGER ALL ON DATABASE")), Data);
+    EXPECT_GT(L.indexOf(QStringLiteral("ENABLE TRIGGER [ddl_audit] ON DATABASE")), Data);
+    // One that was off before the script stays off.
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("ddl_off")));
+}
+
+TEST_F(DCSqlServerEngineScript, AnExistingFileGivesTheNameWith_2) {
+    Add(QStringLiteral("t"));
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {}), dsDone);
+    QFile Existing(Dir.filePath(QStringLiteral("D.sql")));
+    ASSERT_TRUE(Existing.open(QIODevice::WriteOnly));
+    Existing.close();
+    QString Written;
+    Script(Target({}, {}), QString(), &Written);
+    EXPECT_EQ(QFileInfo(Written).fileName(), QStringLiteral("D_2.sql"));
+}
+
+// The Oracle writer over the same stored results: a table of owner SCOTT with a date and a CLOB column.
+class DCOracleScript : public DCEngine {
+protected:
+    QByteArray Script(TSchema* Target = nullptr) {
+        RegisterAllLibraries();
+        TScriptEnvironmentScope Clock(
+            {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
+        TDataCompareProject P;
+        // The rows were read as a MySQL source gives them: UTF-8 texts.
+        P.WriteSourceType(QStringLiteral("TMySQLConnection"));
+        P.WriteTargetType(QStringLiteral("TOracleConnection"));
+        P.CreateOptions();
+        auto* Map = new TDC_Tables;
+        Map->Assign(&Tables);
+        P.SetMap(Map);
+        P.SetDataCompareResults(E->TakeResults());
+        if (Target) P.SetTargetDataSchema(Target);
+        P.DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger | dcsoNoIndexCon;
+        TOracle_Data_MakeScriptEngine Engine;
+        Engine.FScriptFileName = Dir.filePath(QStringLiteral("out.sql"));
+        Engine.SetProject(&P, false);
+        Engine.GenerateScript();
+        EXPECT_EQ(Engine.FErrorMsg, QString());
+        return ReadScriptBytes(Engine.FScriptFileName);
+    }
+};
+
+TEST_F(DCOracleScript, DatesUnistrAndLargeObjectsAsTheGolden) {
+    TDCTable* T = AddTable(QStringLiteral("EMP"), 4);
+    T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
+    const char* Names[] = {"ID", "NAME", "HIRED", "NOTES"};
+    const char* Types[] = {"number", "varchar2", "date", "clob"};
+    for (int I = 0; I < 4; ++I) {
+        TDCColumn* C = T->MappedCols()->GetItem(I);
+        C->SrcCol = C->TgtCol = QString::fromLatin1(Names[I]);
+        C->SrcBaseType = C->TgtBaseType = QString::fromLatin1(Types[I]);
+    }
+    const QByteArray A1500(1500, 'a'), B1501 = QByteArray(1499, 'b') + "\\c";
+    ASSERT_EQ(Run({{Int(1), Txt("Zo\xC3\xAB \xCE\xA9"), Txt("2024-01-02 00:00:00"), Txt(A1500.constData())},
+                   {Int(2), Txt("b'c"), Txt("2024-01-02 03:04:05"), Txt(B1501.constData())},
+                   {Int(4), Txt("new"), Txt("10:11:12"), Null(1)}},
+                  {{Int(1), Txt("old"), Txt("2024-01-02 00:00:00"), Txt(A1500.constData())},
+                   {Int(2), Txt("b'c"), Txt("2024-01-02 03:04:05"), Txt("short")},
+                   {Int(3), Txt("gone"), Null(1), Null(1)}}),
+              dsDone);
+    const QString Answer = CompareScriptWithGolden(QStringLiteral("oracle_rows.sql"), Script());
+    EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+}
+
+TEST_F(DCOracleScript, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {
+    TDCTable* T = AddTable(QStringLiteral("EMP"));
+    T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
+    ASSERT_EQ(Run({{Int(1), Int(5)}}, {{Int(1), Int(6)}}), dsDone);
+    const QStringList L = ScriptText(Script(NewOracleTargetWithKeyAndTrigger())).split(QStringLiteral("\r\n"));
+    const auto At = [&](const char* Line) { return L.indexOf(QString::fromLatin1(Line)); };
+    const qsizetype Data = At("UPDATE SCOTT.EMP SET \"c1\"='5' WHERE \"c0\"='1';");
+    ASSERT_GT(Data, 0) << L.join(u'\n').toStdString();
+    EXPECT_LT(At("ALTER TABLE \"SCOTT\".\"EMP\" DROP CONSTRAINT \"FK_EMP_DEPT\";"), Data);
+    EXPECT_GT(At("ALTER TABLE \"SCOTT\".\"EMP\" DROP CONSTRAINT \"FK_EMP_DEPT\";"), 0);
+    EXPECT_LT(At("ALTER TRIGGER \"SCOTT\".\"EMP_BIU\" DISABLE;"), Data);
+    EXPECT_GT(At("ALTER TRIGGER \"SCOTT\".\"EMP_BIU\" DISABLE;"), 0);
+    EXPECT_GT(At("ALTER TRIGGER \"SCOTT\".\"EMP_BIU\" ENABLE;"), Data);
+    EXPECT_GT(At("ALTER TABLE \"SCOTT\".\"EMP\" ADD CONSTRAINT \"FK_EMP_DEPT\" FOREIGN KEY (\"c1\") REFERENCES "
+                 "\"SCOTT\".\"DEPT\" (\"ID\") NOVALIDATE;"),
+              Data);
+    // The plain index goes off and on; the one that holds the compare key stays.
+    EXPECT_LT(At("DROP INDEX \"SCOTT\".\"IX_EMP_C1\";"), Data);
+    EXPECT_GT(At("DROP INDEX \"SCOTT\".\"IX_EMP_C1\";"), 0);
+    qsizetype Create = -1;
+    for (qsizetype I = 0; I < L.size() && Create < 0; ++I)
+        if (L[I].startsWith(QLatin1String("CREATE INDEX \"SCOTT\".\"IX_EMP_C1\" ON \"SCOTT\".\"EMP\" (\"c1\")")))
+            Create = I;
+    EXPECT_GT(Create, Data);
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("IX_EMP_C0")));
+}
+
+TEST(DCOracleLiterals, ByType) {
+    struct TCase {
+        const char* Type;
+        QString Value;
+        QString Literal;
+    };
+    const TCase Cases[] = {
+        {"number", QStringLiteral("12,50"), QStringLiteral("12.50")},
+        {"varchar2", QStringLiteral("it's"), QStringLiteral("'it''s'")},
+        {"varchar2", QStringLiteral("a\nb"), QStringLiteral("'a'||CHR(10)||'b'")},
+        {"nvarchar2", QString::fromUtf8("\xCE\xA9"), QStringLiteral("UNISTR('\\03A9')")},
+        {"date", QStringLiteral("2024-01-02 00:00:00"), QStringLiteral("to_date('2024-01-02','YYYY-MM-DD')")},
+        {"date", QStringLiteral("2024-01-02 03:04:05"),
+         QStringLiteral("to_date('2024-01-02 03:04:05','YYYY-MM-DD HH24:MI:SS')")},
+        {"date", QStringLiteral("03:04:05"), QStringLiteral("to_date('03:04:05','HH24:MI:SS')")},
+        {"timestamp", QStringLiteral("2024-01-02 03:04:05.25"),
+         QStringLiteral("to_timestamp('2024-01-02 03:04:05.25','YYYY-MM-DD HH24:MI:SS.FF')")},
+        {"interval day to second", QStringLiteral("+01 02:03:04.000000"), QStringLiteral("'+01 02:03:04.000000'")},
+        {"raw", QStringLiteral("0x00FF"), QStringLiteral("hextoraw('00FF')")},
+        {"clob", QString(1500, QLatin1Char('x')), QStringLiteral("'") + QString(1500, QLatin1Char('x')) + u'\''},
+    };
+    for (const TCase& C : Cases) {
+        TOracle_Data_MakeScriptEngine E;
+        TDCColumn Col;
+        Col.TgtCol = QStringLiteral("C");
+        Col.TgtBaseType = QString::fromLatin1(C.Type);
+        EXPECT_EQ(E.ValueLiteral(C.Value, &Col, false, 0), C.Literal) << C.Type;
+    }
+    TOracle_Data_MakeScriptEngine E;
+    TDCColumn Col;
+    Col.TgtBaseType = QStringLiteral("date");
+    // A text that is no date fails the row rather than reaching the server as a guess.
+    EXPECT_THROW(E.ValueLiteral(QStringLiteral("02/01/2024"), &Col, false, 0), EDataScriptError);
+    Col.TgtBaseType = QStringLiteral("number");
+    EXPECT_THROW(E.ValueLiteral(QStringLiteral("1;DROP TABLE t"), &Col, false, 0), EDataScriptError);
 }
 
 } // namespace

@@ -70,10 +70,22 @@ protected:
         ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
         ASSERT_EQ(RunStatus, rsOK) << RunMsg.toStdString();
     }
+    // The script as the program asks for it: through the worker, which copies the project and runs the script
+    // writer on its thread; the answer names the file.
     QString Script() {
-        TDataScript Work(*Project, Settings);
-        EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
-        return Work.ScriptFilename;
+        Caller.Calls.clear();
+        if (!ScriptAnswerPublished) Caller.PublishLoadComplete(QStringLiteral("GenDataScriptProcess"));
+        ScriptAnswerPublished = true;
+        EXPECT_TRUE(CU.Command(taGenDataScript, &Item, Project.get(), &Caller, nullptr,
+                               {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess"))}));
+        EXPECT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+        for (const auto& C : Caller.Calls)
+            if (C.Method == QLatin1String("GenDataScriptProcess")) {
+                EXPECT_EQ(C.Status, rsOK) << C.Msg.toStdString();
+                return C.Status == rsOK ? C.Msg : QString();
+            }
+        ADD_FAILURE() << "no answer from the data script request";
+        return QString();
     }
     static QString Text(const QString& File) {
         QFile F(File);
@@ -101,19 +113,28 @@ protected:
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
         return Errors;
     }
-    // CHECKSUM TABLE of Table on Db through the mariadb client: independent of row order, and NULL differs from ''.
-    QString Checksum(TMySQLTestDb& Db, const QString& Table) const {
+    // The first line of a query's answer through the mariadb client.
+    QString Client(const QString& Sql) const {
         QProcess P;
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
         Env.insert(QStringLiteral("MYSQL_PWD"), Server.Password);
         P.setProcessEnvironment(Env);
-        P.start(QStringLiteral("mariadb"),
-                {QStringLiteral("-h"), Server.Host, QStringLiteral("-P"), QString::number(Server.Port),
-                 QStringLiteral("-u"), Server.User, QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"),
-                 QStringLiteral("CHECKSUM TABLE `%1`.`%2`").arg(Db.Name(), Table)});
+        P.start(QStringLiteral("mariadb"), {QStringLiteral("-h"), Server.Host, QStringLiteral("-P"),
+                                            QString::number(Server.Port), QStringLiteral("-u"), Server.User,
+                                            QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), Sql});
         if (!P.waitForFinished(30000) || P.exitCode() != 0) return QString();
-        const QStringList Fields = QString::fromUtf8(P.readAllStandardOutput()).trimmed().split(QLatin1Char('\t'));
+        return QString::fromUtf8(P.readAllStandardOutput()).trimmed();
+    }
+    // CHECKSUM TABLE of Table on Db through the mariadb client: independent of row order, and NULL differs from ''.
+    QString Checksum(TMySQLTestDb& Db, const QString& Table) const {
+        const QStringList Fields =
+            Client(QStringLiteral("CHECKSUM TABLE `%1`.`%2`").arg(Db.Name(), Table)).split(QLatin1Char('\t'));
         return Fields.size() == 2 ? Fields[1] : QString();
+    }
+    QString IndexNames(TMySQLTestDb& Db, const QString& Table) const {
+        return Client(QStringLiteral("SELECT GROUP_CONCAT(DISTINCT INDEX_NAME ORDER BY INDEX_NAME) FROM "
+                                     "information_schema.STATISTICS WHERE TABLE_SCHEMA = '%1' AND TABLE_NAME = '%2'")
+                          .arg(Db.Name(), Table));
     }
     void ExpectAllIdentical() {
         TBaseList* Results = Project->DataCompareResults();
@@ -135,6 +156,7 @@ protected:
     TProjectListItem Item;
     TRecordingCaller Caller;
     TMariaDbTestServer Server;
+    bool ScriptAnswerPublished = false;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
@@ -155,6 +177,12 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     Src->Exec(QStringLiteral("INSERT INTO child VALUES (1, 'a'), (2, 'b'), (3, 'a')"));
     Tgt->Exec(QStringLiteral("INSERT INTO parent VALUES ('A', 1), ('b', 2)"));
     Tgt->Exec(QStringLiteral("INSERT INTO child VALUES (1, 'A'), (2, 'b')"));
+    // Keyed by a unique index, not a primary key: the script drops and re-creates the other index only.
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()})
+        Db->Exec(QStringLiteral("CREATE TABLE ukt (k INT NOT NULL, v INT, UNIQUE KEY uk (k), KEY ix_v (v)) "
+                                "ENGINE=InnoDB"));
+    Src->Exec(QStringLiteral("INSERT INTO ukt VALUES (1, 1), (2, 2), (3, 3)"));
+    Tgt->Exec(QStringLiteral("INSERT INTO ukt VALUES (1, 9), (4, 4)"));
     Tgt->Exec(QStringLiteral("CREATE TRIGGER people_bi BEFORE INSERT ON people FOR EACH ROW SET NEW.note = 'trig'"));
     // The mapper leaves TIMESTAMP columns out, so a ts-only difference is never scripted; the sides share ts.
     Tgt->Exec(QStringLiteral("UPDATE people SET ts = '2024-01-01 00:00:00' WHERE id = 18"));
@@ -168,6 +196,9 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     Compare();
     ExpectAllIdentical();
     EXPECT_EQ(Checksum(*Tgt, QStringLiteral("nokey")), KeylessBefore);
+    EXPECT_TRUE(Body.contains(QLatin1String("DROP INDEX `ix_v` ON `ukt`;"))) << Body.left(3000).toStdString();
+    EXPECT_FALSE(Body.contains(QLatin1String("DROP INDEX `uk`"))) << Body.left(3000).toStdString();
+    EXPECT_EQ(IndexNames(*Tgt, QStringLiteral("ukt")), QStringLiteral("ix_v,uk"));
     // The trigger is back.
     Tgt->Exec(QStringLiteral("INSERT INTO people (id) VALUES (1000)"));
     Tgt->Exec(QStringLiteral("DELETE FROM people WHERE id = 1000 AND note = 'trig'"));

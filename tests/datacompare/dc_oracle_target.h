@@ -1,0 +1,8 @@
+#pragma once
+
+class TSchema;
+
+// An Oracle target schema: SCOTT.EMP with the key FK_EMP_DEPT (c1) to SCOTT.DEPT, the enabled trigger EMP_BIU and
+// the indexes IX_EMP_C0 (c0) and IX_EMP_C1 (c1).
+// Kept apart from the project headers, whose names clash with the Oracle model's.
+TSchema* NewOracleTargetWithKeyAndTrigger();

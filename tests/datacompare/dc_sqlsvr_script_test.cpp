@@ -1,0 +1,383 @@
+#include "datacompare/sqlsvr_data_script.h"
+
+#include "compare/script_environment.h"
+#include "core/model/alert_list.h"
+#include "core/model/base_list.h"
+#include "core/model/base_schema.h"
+#include "core/model/data_compare_result.h"
+#include "core/model/row_transport.h"
+#include "core/options/data_compare_options.h"
+#include "core/options/data_script_options.h"
+#include "core/options/options.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
+#include "core/project/project_factory.h"
+#include "core/settings/system_settings.h"
+#include "datacompare/data_script.h"
+#include "datacompare/dc_engine.h"
+#include "datacompare/sqlsvr_data_reader.h"
+#include "schema/sqlserver/sqlserver_code.h"
+#include "startup/startup.h"
+#include "tests/datacompare/dc_script_golden.h"
+#include "tests/sqlserver/connect/sql_connect_support.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/support/sqlserver_model_builder.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+class TLiteralProbe : public TSQLSvr_Data_MakeScriptEngine {
+public:
+    QStringList& Pieces() { return FLargeData; }
+    bool& AsExec() { return FDoAsExec; }
+};
+
+std::unique_ptr<TDCColumn> Column(const QString& Base, const QString& Type) {
+    auto C = std::make_unique<TDCColumn>();
+    C->TgtCol = QStringLiteral("c");
+    C->TgtBaseType = Base;
+    C->WriteTgtType(Type);
+    return C;
+}
+
+TEST(DCSqlServerScript, LiteralsByTypeClass) {
+    struct TCase {
+        const char* Base;
+        const char* Type;
+        QString Value;
+        int Kind;
+        QString Literal;
+    };
+    const TCase Cases[] = {
+        {"int", "int", QStringLiteral("-5"), 0, QStringLiteral("-5")},
+        // What does not read as a number is a quoted literal, never raw SQL.
+        {"int", "int", QStringLiteral("1;DROP TABLE t"), 0, QStringLiteral("N'1;DROP TABLE t'")},
+        {"money", "money", QStringLiteral("12,50"), 0, QStringLiteral("12.50")},
+        {"bit", "bit", QStringLiteral("True"), 0, QStringLiteral("1")},
+        {"bit", "bit", QStringLiteral("false"), 0, QStringLiteral("0")},
+        {"varchar", "varchar(10)", QStringLiteral("it's"), 0, QStringLiteral("'it''s'")},
+        {"nvarchar", "nvarchar(10)", QStringLiteral("it's"), 0, QStringLiteral("N'it''s'")},
+        {"datetime", "datetime", QStringLiteral("2024-02-29 10:00:00.000"), 0,
+         QStringLiteral("'2024-02-29 10:00:00.000'")},
+        {"varbinary", "varbinary(16)", QStringLiteral("0x00FF"), 0, QStringLiteral("0x00FF")},
+        {"varbinary", "varbinary(16)", QString(), 0, QStringLiteral("0x")},
+        {"sql_variant", "sql_variant", QStringLiteral("12.5"), 14, QStringLiteral("CAST(12.5 as numeric(15, 1))")},
+        {"sql_variant", "sql_variant", QStringLiteral("7"), 23, QStringLiteral("CAST(7 as int)")},
+        {"sql_variant", "sql_variant", QStringLiteral("a'b"), 18, QStringLiteral("CAST(N'a''b' as NVarChar(3))")},
+        // A key predicate hands -1: the value as Unicode text.
+        {"sql_variant", "sql_variant", QStringLiteral("x"), -1, QStringLiteral("CAST(N'x' as NVarChar(1))")},
+    };
+    for (const TCase& C : Cases) {
+        TLiteralProbe E;
+        const auto Col = Column(QString::fromLatin1(C.Base), QString::fromLatin1(C.Type));
+        EXPECT_EQ(E.ValueLiteral(C.Value, Col.get(), false, C.Kind), C.Literal) << C.Type;
+        EXPECT_TRUE(E.Pieces().isEmpty()) << C.Type;
+        EXPECT_FALSE(E.AsExec()) << C.Type;
+    }
+    TLiteralProbe E;
+    const auto Bin = Column(QStringLiteral("varbinary"), QStringLiteral("varbinary (max)"));
+    EXPECT_THROW(E.ValueLiteral(QStringLiteral("0x0G"), Bin.get(), false, 0), EDataScriptError);
+}
+
+TEST(DCSqlServerScript, LongMaxValuesGoInPiecesAndOthersInOneLiteral) {
+    TLiteralProbe V;
+    const auto Max = Column(QStringLiteral("varchar"), QStringLiteral("varchar (max)"));
+    const QString Long = QString(5000, QLatin1Char('a'));
+    EXPECT_EQ(V.ValueLiteral(Long, Max.get(), false, 0), QStringLiteral("'") + Long.left(2048) + u'\'');
+    EXPECT_EQ(V.Pieces(), QStringList({QStringLiteral("'") + Long.mid(2048, 2048) + u'\'',
+                                       QStringLiteral("'") + Long.mid(4096) + u'\''}));
+    EXPECT_EQ(Long.mid(4096).size(), 904);
+
+    // A cut that would fall just after a line break or a backslash moves on past them.
+    TLiteralProbe N;
+    const auto NMax = Column(QStringLiteral("nvarchar"), QStringLiteral("nvarchar(max)"));
+    const QString Broken = QString(2046, QLatin1Char('b')) + QStringLiteral("\\\r\n") + QString(10, QLatin1Char('c'));
+    const QString Head = N.ValueLiteral(Broken, NMax.get(), false, 0);
+    ASSERT_EQ(N.Pieces().size(), 1);
+    EXPECT_TRUE(N.Pieces()[0].startsWith(QStringLiteral("'c"))) << N.Pieces()[0].toStdString();
+    EXPECT_TRUE(Head.startsWith(QStringLiteral("N'bbb")));
+
+    // text, ntext and a varbinary(n) are never cut: .WRITE works only on the max types.
+    for (const auto& [Base, Type, Value] :
+         {std::tuple{"ntext", "ntext", QString(9000, QLatin1Char('t'))},
+          std::tuple{"varbinary", "varbinary(8000)", QStringLiteral("0x") + QString(8000, QLatin1Char('A'))}}) {
+        TLiteralProbe P;
+        const auto C = Column(QString::fromLatin1(Base), QString::fromLatin1(Type));
+        EXPECT_GE(P.ValueLiteral(Value, C.get(), false, 0).size(), Value.size()) << Type;
+        EXPECT_TRUE(P.Pieces().isEmpty()) << Type;
+    }
+
+    // A lone line feed is written as CHAR(10) and makes the statement an EXEC text.
+    TLiteralProbe L;
+    EXPECT_EQ(L.ValueLiteral(QStringLiteral("a\nb"), NMax.get(), false, 0), QStringLiteral("N'a'+CHAR(10)+N'b'"));
+    EXPECT_TRUE(L.AsExec());
+}
+
+// A SQL Server side over a scripted connection in the given mode.
+struct TScriptedSide {
+    explicit TScriptedSide(TDbScriptMode Mode) {
+        Settings.WriteServerName("S");
+        Settings.WriteDatabase("D");
+        Settings.WriteUseWinAuth(false);
+        Settings.WriteUserName("sa");
+        Settings.WritePassword("Very-Secret-Word");
+        Conn = std::make_unique<TSQLPhysicalConnect>([this, Mode](const TDbConnectParams& P) {
+            auto Db = std::make_unique<TScriptedDbConnection>(Mode, P);
+            for (const QString& F : Fixtures)
+                Db->AddFixture(F);
+            Scripted = Db.get();
+            return Db;
+        });
+        Conn->SetConnection(&Settings);
+    }
+    // A record the side's connection answers with, also after it is opened again.
+    void Add(const QString& Record) {
+        Fixtures << Record;
+        if (Scripted) Scripted->AddFixture(Record);
+    }
+    QStringList Fixtures;
+    TSQLConnection Settings;
+    TScriptedDbConnection* Scripted = nullptr;
+    std::unique_ptr<TSQLPhysicalConnect> Conn;
+};
+
+QString FixtureText(const QString& V) {
+    QString S = V;
+    S.replace(u'\\', QStringLiteral("\\\\"))
+        .replace(u'"', QStringLiteral("\\\""))
+        .replace(u'\n', QStringLiteral("\\n"));
+    return u'"' + S + u'"';
+}
+
+// One table's pass on a side: the probe, the row count and the ordered read of Rows (id, name, note).
+void ScriptTable(TScriptedSqlServer& S, const std::vector<std::tuple<int, QString, QString>>& Rows) {
+    S.Version(QStringLiteral("15.0.2000.5"));
+    const QString Cols = QStringLiteral("columns\n  id Int32 type=int\n  name WideString size=20 type=nvarchar\n"
+                                        "  note WideString type=nvarchar\n");
+    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[name],[note] FROM [dbo].[t] WITH (NOLOCK)\n") +
+                           Cols + QStringLiteral("rows\nend\n"));
+    S.Scripted->AddFixture(QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\n"
+                                          "params \"[dbo].[t]\"\ncolumns\n  rows Int64\nrows\n  %1\nend\n")
+                               .arg(Rows.size()));
+    QString Real = QStringLiteral("query\n  SELECT [id],[name],[note] FROM [dbo].[t] WITH (NOLOCK) ORDER BY [id]\n") +
+                   Cols + QStringLiteral("rows\n");
+    for (const auto& [Id, Name, Note] : Rows)
+        Real +=
+            QStringLiteral("  %1 %2 %3\n").arg(Id).arg(FixtureText(Name), Note.isNull() ? "NULL" : FixtureText(Note));
+    S.Scripted->AddFixture(Real + QStringLiteral("end\n"));
+}
+
+class DCSqlServerScriptRun : public testing::Test {
+protected:
+    static void SetUpTestSuite() { RegisterAllLibraries(); }
+    void SetUp() override {
+        Settings.WriteTempfolder(Dir.path());
+        Settings.WriteScriptfolder(Dir.path());
+        std::unique_ptr<TBaseProject> B;
+        ASSERT_EQ(CreateProjectOfType(ptDataCompare, B), psNone);
+        P.reset(dynamic_cast<TDataCompareProject*>(B.release()));
+        P->WriteSourceType(QStringLiteral("TSQLConnection"));
+        P->WriteTargetType(QStringLiteral("TSQLConnection"));
+        P->CreateOptions();
+        auto* Schema = new TBaseSchema;
+        Schema->ServerName = QStringLiteral("S");
+        Schema->DatabaseName = QStringLiteral("D");
+        P->SetTargetDataSchema(Schema);
+    }
+    // Compares the two scripted sides and hands the results to the project.
+    void Compare(const std::vector<std::tuple<int, QString, QString>>& SrcRows,
+                 const std::vector<std::tuple<int, QString, QString>>& TgtRows) {
+        TScriptedSqlServer Src, Tgt;
+        ASSERT_TRUE(Src.Conn->OpenConnection(&Src.Settings));
+        ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
+        ScriptTable(Src, SrcRows);
+        ScriptTable(Tgt, TgtRows);
+        auto* Tables = new TDC_Tables;
+        TDCTable* T = Tables->Add();
+        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        T->SrcTable = T->TgtTable = QStringLiteral("t");
+        T->WriteSelected(true);
+        for (const auto& [Name, Base, Type, Key] :
+             {std::tuple{"id", "int", "int", 0}, std::tuple{"name", "nvarchar", "nvarchar(20)", -1},
+              std::tuple{"note", "nvarchar", "nvarchar (max)", -1}}) {
+            TDCColumn* C = T->MappedCols()->Add();
+            C->SrcCol = C->TgtCol = QString::fromLatin1(Name);
+            C->SrcBaseType = C->TgtBaseType = QString::fromLatin1(Base);
+            C->WriteSrcType(QString::fromLatin1(Type));
+            C->WriteTgtType(QString::fromLatin1(Type));
+            C->Selected = true;
+            C->IndexPos = Key;
+            C->IsSrcIdentity = C->IsTgtIdentity = Key == 0;
+        }
+        TBaseDCEngine E;
+        auto S = std::make_unique<TSQLSvrDataReader>();
+        auto G = std::make_unique<TSQLSvrDataReader>();
+        S->PhysConnect = Src.Conn.get();
+        S->Connection = &Src.Settings;
+        G->PhysConnect = Tgt.Conn.get();
+        G->Connection = &Tgt.Settings;
+        E.SetSrcReader(std::move(S));
+        E.SetTgtReader(std::move(G));
+        E.SetLoadOptions(P->ReadOptions());
+        E.SetSysSettings(&Settings);
+        E.Tables = Tables;
+        ASSERT_EQ(E.Compare(), dsDone);
+        ASSERT_TRUE(E.DataResults()->Item<TDC_Result>(0)->Completed);
+        P->SetMap(Tables);
+        P->SetDataCompareResults(E.TakeResults());
+    }
+    QByteArray Script() {
+        TScriptEnvironmentScope Clock(
+            {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
+        TDataScript Work(*P, Settings);
+        EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
+        File = Work.ScriptFilename;
+        return ReadScriptBytes(File);
+    }
+    // The batches of a script as the runner sends them: split at GO lines, white space collapsed, lone PRINTs
+    // (which the runner shows itself) left out.
+    static QStringList Batches(const QString& Text) {
+        QStringList Out;
+        QStringList Batch;
+        const auto Close = [&] {
+            QString B = Batch.join(u' ').simplified();
+            Batch.clear();
+            static const QRegularExpression LonePrint(QStringLiteral("^PRINT N?'[^']*'$"));
+            if (!B.isEmpty() && !LonePrint.match(B).hasMatch()) Out << B;
+        };
+        for (const QString& L : Text.split(QStringLiteral("\r\n"))) {
+            if (L == u"GO")
+                Close();
+            else
+                Batch << L;
+        }
+        Close();
+        return Out;
+    }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    std::unique_ptr<TDataCompareProject> P;
+    QString File;
+};
+
+const std::vector<std::tuple<int, QString, QString>> KSource = {
+    {1, QStringLiteral("a"), QStringLiteral("n1")},
+    {2, QStringLiteral("b'c"), QStringLiteral("x\ny")},
+    {4, QStringLiteral("new"), QString(5000, QLatin1Char('z'))}};
+const std::vector<std::tuple<int, QString, QString>> KTarget = {{1, QStringLiteral("a"), QStringLiteral("n1")},
+                                                                {2, QStringLiteral("old"), QStringLiteral("x")},
+                                                                {3, QStringLiteral("gone"), QString()}};
+
+TEST_F(DCSqlServerScriptRun, TheScriptIsTheGoldenAndRunsAsItsBatches) {
+    Compare(KSource, KTarget);
+    const QByteArray Bytes = Script();
+    ASSERT_FALSE(Bytes.isEmpty());
+    const QString Answer = CompareScriptWithGolden(QStringLiteral("sqlsvr_rows.sql"), Bytes);
+    EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+    const QString Text = ScriptText(Bytes);
+
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    QStringList Errors;
+    Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+    };
+    Run.Conn->ProcessScriptFile(File);
+    EXPECT_EQ(Errors, QStringList());
+    ASSERT_TRUE(Run.Scripted);
+    EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
+}
+
+TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
+    Compare(KSource, KTarget);
+    const QString Text = ScriptText(Script());
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"));
+    qsizetype Bad = -1;
+    for (qsizetype I = 0; I < Lines.size() && Bad < 0; ++I)
+        if (Lines[I].startsWith(QLatin1String("DELETE from [dbo].[t]"))) Bad = I;
+    ASSERT_GE(Bad, 0) << Text.toStdString();
+    // The batch runs up to the next GO: that line is the one the run names.
+    qsizetype Go = Bad;
+    while (Go < Lines.size() && Lines[Go] != u"GO")
+        ++Go;
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    Run.Add(QStringLiteral("query\n  %1\n  %2\nerror Other state=23000 code=547 \"The DELETE statement conflicted "
+                           "with the REFERENCE constraint\"\nend\n")
+                .arg(Lines[Bad - 1], Lines[Bad]));
+    QStringList Errors;
+    Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+    };
+    Run.Conn->ProcessScriptFile(File);
+    ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
+    EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Go + 1))) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].contains(QLatin1String("REFERENCE constraint"))) << Errors[0].toStdString();
+}
+
+TEST_F(DCSqlServerScriptRun, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {
+    Compare(KSource, KTarget);
+    std::unique_ptr<TSQLSvrBaseSchema> Schema = SqlModel::NewSchema(sv10, QStringLiteral("S"), QStringLiteral("D"));
+    TSQLTable* T = SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("t"));
+    TSQLTable* C = SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("c"));
+    SqlModel::AddTable(*Schema, QStringLiteral("dbo"), QStringLiteral("p"));
+    const auto Key = [](TBaseTable* Of, const char* Name, const char* Col, const char* Ref) {
+        auto* K = SqlModel::NewItem<TForeignKey>(Of->ForeignKeys());
+        K->KeyName = QString::fromLatin1(Name);
+        K->FKTable = Of;
+        K->RefTableOwner = QStringLiteral("dbo");
+        K->RefTableName = QString::fromLatin1(Ref);
+        SqlModel::NewItem<TConstraintCol>(K->Columns())->ColName = QString::fromLatin1(Col);
+        SqlModel::NewItem<TConstraintCol>(K->References())->ColName = QStringLiteral("id");
+    };
+    Key(T, "FK_t_p", "name", "p");
+    Key(C, "FK_c_t", "tid", "t");
+    for (const auto& [Name, On] : {std::pair{"trAudit", true}, std::pair{"trOff", false}}) {
+        auto* Tr = new TSQL2005Trigger;
+        T->Triggers()->Add(Tr);
+        Tr->WriteOwner(QStringLiteral("dbo"));
+        Tr->WriteName(QString::fromLatin1(Name));
+        Tr->OwnerOwner = QStringLiteral("dbo");
+        Tr->OwnerName = QStringLiteral("t");
+        Tr->Enabled = On;
+    }
+    // A plain index goes off and on; the one that holds the compare key and a unique one stay.
+    for (const auto& [Name, Col, Unique] : {std::tuple{"IX_t_name", "name", false}, std::tuple{"IX_t_id", "id", false},
+                                            std::tuple{"UQ_t_note", "note", true}})
+        SqlModel::AddIndex(T, QString::fromLatin1(Name), itIndex, {QString::fromLatin1(Col)})->IsUnique = Unique;
+    P->SetTargetDataSchema(Schema.release());
+    P->DataCompareResults()->Item<TDC_Result>(0)->Options = dcsoNoFK | dcsoNoTrigger | dcsoNoIndexCon;
+    const QStringList L = ScriptText(Script()).split(QStringLiteral("\r\n"));
+    const auto At = [&](const char* Line) { return L.indexOf(QString::fromLatin1(Line)); };
+    const qsizetype First = At("DELETE from [dbo].[t] WHERE [id]=3");
+    qsizetype Last = -1;
+    for (qsizetype I = 0; I < L.size(); ++I)
+        if (L[I].contains(QLatin1String(".WRITE("))) Last = I;
+    ASSERT_GT(First, 0);
+    ASSERT_GT(Last, First);
+    // Off before the data, on after it: the target's own keys and the key of another table that references it.
+    for (const char* Before :
+         {"ALTER TABLE [dbo].[t] DROP CONSTRAINT [FK_t_p]", "ALTER TABLE [dbo].[c] DROP CONSTRAINT [FK_c_t]",
+          "DISABLE TRIGGER [dbo].[trAudit] ON [dbo].[t]"}) {
+        EXPECT_GT(At(Before), 0) << Before;
+        EXPECT_LT(At(Before), First) << Before;
+    }
+    for (const char* After :
+         {"ALTER TABLE [dbo].[t] WITH NOCHECK ADD CONSTRAINT [FK_t_p] FOREIGN KEY ([name]) REFERENCES [dbo].[p] ([id])",
+          "ALTER TABLE [dbo].[c] ADD CONSTRAINT [FK_c_t] FOREIGN KEY ([tid]) REFERENCES [dbo].[t] ([id])",
+          "ENABLE TRIGGER [dbo].[trAudit] ON [dbo].[t]",
+          "CREATE NONCLUSTERED INDEX [IX_t_name] ON [dbo].[t] ([name]) "})
+        EXPECT_GT(At(After), Last) << After;
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("IX_t_id")));
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("UQ_t_note")));
+    // A trigger that was off stays as it was.
+    EXPECT_FALSE(L.join(u'\n').contains(QLatin1String("trOff")));
+    // The steps' transaction frame turned XACT_ABORT off; it is on again before the first block.
+    EXPECT_GT(L.lastIndexOf(QStringLiteral("SET XACT_ABORT ON"), First),
+              L.lastIndexOf(QStringLiteral("SET XACT_ABORT OFF"), First));
+}
+
+} // namespace
