@@ -377,24 +377,26 @@ void TfSchemaDetails::DoReplace(bool Advance) {
     }
     int Replaced = 0;
     bool Found = E->findFirst(FFindText, SrRegEx, SrMatchCase, SrWholeWord, false, !SrBackwards, Line, Index);
-    bool All = SrReplaceAll;
+    // After answer 12 the remaining matches are replaced without asking.
+    bool AskNoMore = false;
     const QString Prompt = QStringLiteral("RepPrompt") + E->objectName() + objectName();
     while (Found) {
         int Answer = mrReplace;
-        if (SrPrompt && !All) {
+        if (SrPrompt && !AskNoMore) {
             const QPointer<TfSchemaDetails> Self(this);
             Answer = InternalShowMsg(Prompt, this, nullptr, QStringLiteral("Confirm"),
                                      QStringLiteral("Found %1<br>Replace with %2 ?").arg(E->selectedText(), With),
                                      QPoint(), bttMsgReplace, true, dkMessage, QString(), QString(), 0, false);
             if (!Self || FClosing) return;
             if (Answer == mrCancel) break;
-            if (Answer == mrReplaceAll) All = true;
+            if (Answer == mrReplaceAll) AskNoMore = true;
         }
         if (Answer != mrSkip) {
             E->replace(With);
             ++Replaced;
+            // Replace (one match) ends at the first match replaced.
+            if (!SrReplaceAll && !AskNoMore) break;
         }
-        if (!All && !SrPrompt) break;
         Found = E->findNext();
     }
     if (Replaced > 0)
@@ -625,12 +627,12 @@ QString TfSchemaDetails::GetAutoCompList() const {
 QString TfSchemaDetails::MemberList(const QString& Prefix, const QString& Items) {
     QStringList R;
     const QString P = Prefix.toLower();
-    for (const QString& Item : Items.split(u',', Qt::SkipEmptyParts)) {
-        if (!Item.toLower().startsWith(P)) continue;
-        QString Rest = Item.mid(P.size());
-        if (R.isEmpty() && Rest.startsWith(u'.')) Rest.remove(0, 1);
-        R << Rest;
-    }
+    for (const QString& Item : Items.split(u',', Qt::SkipEmptyParts))
+        if (Item.toLower().startsWith(P)) R << Item.mid(P.size());
+    // The first entry decides whether the dot after the prefix goes as well.
+    if (!R.isEmpty() && R.first().startsWith(u'.'))
+        for (QString& Rest : R)
+            if (Rest.startsWith(u'.')) Rest.remove(0, 1);
     return R.join(u',');
 }
 
