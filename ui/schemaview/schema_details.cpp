@@ -34,6 +34,7 @@
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -112,7 +113,6 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent)
     setObjectName(QStringLiteral("fSchemaDetails"));
     BuildControls();
     BuildMenus();
-    HideQueryResults();
 }
 
 TfSchemaDetails::~TfSchemaDetails() {
@@ -181,6 +181,8 @@ void TfSchemaDetails::BuildControls() {
     bNext->setToolTip(QStringLiteral("Find Next (F3)"));
     bPrev = new QPushButton(QStringLiteral("Find"), pSmallPanel);
     bPrev->setToolTip(QStringLiteral("Find Previous"));
+    bNext->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+    bPrev->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));
     bReplace = new QPushButton(QStringLiteral("Replace"), pSmallPanel);
     bReplace->setToolTip(QStringLiteral("Search and Replace text (Ctrl + R)"));
     bSQLAction = new QPushButton(QStringLiteral("Options"), pSmallPanel);
@@ -255,6 +257,9 @@ void TfSchemaDetails::BuildControls() {
     vtData->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtData->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vtData->setContextMenuPolicy(Qt::CustomContextMenu);
+    vtData->verticalHeader()->hide();
+    vtData->verticalHeader()->setDefaultSectionSize(vtData->fontMetrics().height() + 6);
+    vtData->setWordWrap(false);
     vtData->hide();
     LR->addWidget(vtData, 1);
     Split->addWidget(DataSQL);
@@ -272,12 +277,14 @@ void TfSchemaDetails::BuildControls() {
     Grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     Grid->setSelectionMode(QAbstractItemView::SingleSelection);
     Grid->verticalHeader()->hide();
+    Grid->verticalHeader()->setDefaultSectionSize(Grid->fontMetrics().height() + 8);
     auto* Below = new QWidget(Splitter);
     auto* LP = new QVBoxLayout(Below);
     LP->setContentsMargins(0, 0, 0, 0);
     vtProps = new QTreeWidget(Below);
     vtProps->setHeaderLabels({QStringLiteral("Property"), QStringLiteral("Value")});
     vtProps->setColumnWidth(0, 150);
+    vtProps->setRootIsDecorated(false);
     seTrigger = new TZelvoEdit(Below);
     seTrigger->setReadOnly(true);
     seTrigger->hide();
@@ -509,6 +516,9 @@ void TfSchemaDetails::TabSelected(int ID) {
             (Details->ObjectType == otTable || Details->ObjectType == otView || Details->ObjectType == otFileTable)) {
             StartFocusTimer();
             PageList->setCurrentWidget(pData);
+            pResults->show();
+            pBase->show();
+            PlaceDataSplit();
             SetSearchPanel(false, 0);
             if (DataSQL->isVisible()) DataSQL->setFocus();
         }
@@ -578,11 +588,10 @@ void TfSchemaDetails::SetLayout() {
     SetSQLViewLayout();
     aAppendClip->setChecked(ViewLayout->AppendClip);
     aIncHead->setChecked(ViewLayout->IncHead);
-    const int PageH = height();
-    const int DataH =
-        PageH - pBase->sizeHint().height() - 75 < ViewLayout->GridSplitHeight ? PageH / 2 : ViewLayout->GridSplitHeight;
-    if (Split->isVisible() || !pResults->isHidden()) Split->setSizes({DataH, std::max(1, PageH - DataH)});
-    const int GridH = ViewLayout->SplitHeight < PageH - 10 ? ViewLayout->SplitHeight : height() * 2 / 3;
+    PlaceDataSplit();
+    const int PageH = std::max(1, PageList->height());
+    const int GridH = ViewLayout->SplitHeight > 0 && ViewLayout->SplitHeight < PageH - 10 ? ViewLayout->SplitHeight
+                                                                                          : height() * 2 / 3;
     Splitter->setSizes({GridH, std::max(1, PageH - GridH)});
     // Position p of the text holds the index of the tab with ID p.
     const QString& Order = ViewLayout->DetailTabOrder;
@@ -596,6 +605,15 @@ void TfSchemaDetails::SetLayout() {
         if (From >= 0 && From != I) TabBar->moveTab(From, I);
     }
     if (Current >= 0) TabBar->setCurrentIndex(TabIndexOfID(Current));
+}
+
+void TfSchemaDetails::PlaceDataSplit() {
+    if (pResults->isHidden()) return;
+    const int PageH = std::max(2, PageList->height());
+    const int Stored = ViewLayout ? ViewLayout->GridSplitHeight : 0;
+    // A stored height that leaves no room for the results gives half the page.
+    const int DataH = Stored <= 0 || PageH - pBase->sizeHint().height() - 75 < Stored ? PageH / 2 : Stored;
+    Split->setSizes({DataH, std::max(1, PageH - DataH)});
 }
 
 void TfSchemaDetails::SaveLayout() {
@@ -738,11 +756,14 @@ void TfSchemaDetails::GridFocusChanged(int Row) {
     seTrigger->setVisible(P.ShowsTrigger);
     vtProps->setVisible(!P.ShowsTrigger);
     if (P.ShowsTrigger) seTrigger->setText(P.TriggerText);
+    bool Subs = false;
     for (int I = 0; I < PropList.CountNames(); ++I) {
+        Subs = Subs || PropList.CountSubs(I) > 0;
         auto* Item = new QTreeWidgetItem(vtProps, {PropList.GetItemName(I), PropList.GetItemValue(I)});
         for (int S = 0; S < PropList.CountSubs(I); ++S)
             new QTreeWidgetItem(Item, {PropList.GetSubName(I, S), PropList.GetSubValue(I, S)});
     }
+    vtProps->setRootIsDecorated(Subs);
 }
 
 void TfSchemaDetails::ShowHideProps(bool Hide) {

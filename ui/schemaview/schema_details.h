@@ -257,6 +257,7 @@ private:
     void DataDone(TDataRows* Rows);
     void DataStopped(TDataRows* Rows);
     void SetLimiterLook();
+    void PlaceDataSplit();
     void ApplyEditorOptions(TZelvoEdit* Editor);
     bool EditorKey(TZelvoEdit* Editor, QKeyEvent* Key);
     int CalcDataColWidth(int Col) const;
