@@ -12,10 +12,12 @@
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_view_host.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -179,6 +181,14 @@ void TfSchemaDetails::BuildMenus() {
             E->setFocus();
     });
     for (TZelvoEdit* E : {SQLText, DataSQL}) {
+        connect(E, &QsciScintilla::userListActivated, this, [this, E](int, const QString& Chosen) {
+            // The chosen entry replaces the typed part of the word.
+            int Line = 0, Index = 0;
+            E->getCursorPosition(&Line, &Index);
+            E->setSelection(Line, Index - int(FCompletionTyped.size()), Line, Index);
+            E->replaceSelectedText(Chosen);
+            FCompletionTyped.clear();
+        });
         E->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(E, &QWidget::customContextMenuRequested, this,
                 [this, E](const QPoint& P) { popTextActions->popup(E->mapToGlobal(P)); });
@@ -245,7 +255,56 @@ bool TfSchemaDetails::EditorKey(TZelvoEdit* Editor, QKeyEvent* Key) {
         PasteInto(Editor);
         return true;
     }
+    if (Ctrl && Key->key() == Qt::Key_Space) {
+        ShowCompletion(Editor);
+        return true;
+    }
+    if (Key->text() == u"." && M == Qt::NoModifier && !Editor->isReadOnly()) {
+        Editor->insert(QStringLiteral("."));
+        int Line = 0, Index = 0;
+        Editor->getCursorPosition(&Line, &Index);
+        Editor->setCursorPosition(Line, Index + 1);
+        ShowCompletion(Editor);
+        return true;
+    }
     return false;
+}
+
+QStringList TfSchemaDetails::CompletionList(TZelvoEdit* Editor, QString* Typed) const {
+    int Line = 0, Index = 0;
+    Editor->getCursorPosition(&Line, &Index);
+    const QString Before = Editor->text(Line).left(Index);
+    QString Input;
+    for (int I = int(Before.size()) - 1; I >= 0 && (Before[I].isLetterOrNumber() || Before[I] == u'_'); --I)
+        Input.prepend(Before[I]);
+    if (Typed) *Typed = Input;
+    QString List = CompData;
+    if (Input.isEmpty() && Before.endsWith(u'.')) {
+        // After a dot: the members of the word before it.
+        const QString Members = MemberList(GetPrevToken(Editor, Line, Index - 1), CompData);
+        if (!Members.isEmpty()) List = Members;
+    } else if (!Input.isEmpty()) {
+        const QString Token = GetPrevToken(Editor, Line, Index);
+        const QString Members = MemberList(Token.left(Token.size() - Input.size()), CompData);
+        if (!Members.isEmpty()) List = Members;
+    }
+    QStringList Items = List.split(u',', Qt::SkipEmptyParts);
+    if (!Input.isEmpty()) {
+        QStringList Matching;
+        for (const QString& I : Items)
+            if (I.startsWith(Input, Qt::CaseInsensitive)) Matching << I;
+        Items = Matching;
+    }
+    return Items;
+}
+
+void TfSchemaDetails::ShowCompletion(TZelvoEdit* Editor) {
+    if (!Editor || Editor->property("NoCompletion").toBool() || CompData.isEmpty()) return;
+    QString Typed;
+    const QStringList Items = CompletionList(Editor, &Typed);
+    if (Items.isEmpty()) return;
+    FCompletionTyped = Typed;
+    Editor->showUserList(1, Items);
 }
 
 bool TfSchemaDetails::eventFilter(QObject* Watched, QEvent* Event) {
@@ -258,6 +317,23 @@ bool TfSchemaDetails::eventFilter(QObject* Watched, QEvent* Event) {
         }
         if (Watched == eFind && (K->key() == Qt::Key_Return || K->key() == Qt::Key_Enter)) {
             DoFind(false);
+            return true;
+        }
+    }
+    if (Watched == DataSQL->viewport() && (Event->type() == QEvent::DragEnter || Event->type() == QEvent::DragMove)) {
+        auto* D = static_cast<QDropEvent*>(Event);
+        if (qobject_cast<QAbstractItemView*>(D->source())) {
+            D->acceptProposedAction();
+            return true;
+        }
+    }
+    if (Watched == DataSQL->viewport() && Event->type() == QEvent::Drop) {
+        auto* D = static_cast<QDropEvent*>(Event);
+        auto* Tree = qobject_cast<QAbstractItemView*>(D->source());
+        if (Tree && Tree->currentIndex().isValid()) {
+            DataSQL->setCursorPosition(DataSQL->lineAt(D->position().toPoint()), 0);
+            DropNode(D->modifiers() & Qt::ShiftModifier);
+            D->acceptProposedAction();
             return true;
         }
     }

@@ -343,6 +343,8 @@ void TfSchemaDetails::BuildControls() {
     for (QObject* O : std::initializer_list<QObject*>{SQLText, DataSQL, seTrigger, Grid, eFind})
         O->installEventFilter(this);
     SQLText->viewport()->installEventFilter(this);
+    DataSQL->viewport()->installEventFilter(this);
+    DataSQL->viewport()->setAcceptDrops(true);
 }
 
 void TfSchemaDetails::HandleMessage(TMessageRec& Message) {

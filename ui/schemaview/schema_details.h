@@ -166,6 +166,9 @@ public:
     static QString MemberList(const QString& Prefix, const QString& Items);
     static QString GetPrevToken(TZelvoEdit* Ed, int Line, int Index);
     void DropNode(bool ShiftDown);
+    // The entries the completion offers at the editor's caret; Typed gets the part of the word already typed.
+    QStringList CompletionList(TZelvoEdit* Editor, QString* Typed) const;
+    void ShowCompletion(TZelvoEdit* Editor);
     void SetFindState(bool NotFound);
     void SetTextSize(int Size);
 
@@ -270,4 +273,5 @@ private:
     bool FTimerRunning = false, FTimerAgain = false;
     bool FClosing = false;
     QHBoxLayout *FTopLayout = nullptr, *FActionsLayout = nullptr;
+    QString FCompletionTyped;
 };

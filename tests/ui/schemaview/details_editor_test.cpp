@@ -275,3 +275,19 @@ TEST(DetailsEditor, CompletionListsAndDroppedNodes) {
     R.Form->DropNode(false);
     EXPECT_TRUE(R.Text().endsWith("node text"));
 }
+
+TEST(DetailsEditor, CompletionOffersMembersAfterADotAndTheNamesOtherwise) {
+    TEditorRig R("select * from sales.");
+    R.Ed->setCursorPosition(0, 20);
+    QString Typed;
+    EXPECT_EQ(R.Form->CompletionList(R.Ed, &Typed), QStringList({"orders", "lines", "v"}));
+    EXPECT_EQ(Typed, "");
+    R.Ed->setText("select * from sales.li");
+    R.Ed->setCursorPosition(0, 22);
+    EXPECT_EQ(R.Form->CompletionList(R.Ed, &Typed), QStringList({"lines"}));
+    EXPECT_EQ(Typed, "li");
+    // A text panel has no completion.
+    TfSchemaDetails Text;
+    Text.SetQuery("x", true);
+    EXPECT_TRUE(Text.DataSQL->property("NoCompletion").toBool());
+}
