@@ -136,10 +136,8 @@ void TfSchemaDetails::RefreshData(bool ForceReload) {
     if (DataList.size() > KMaxCached) PruneDataList();
     int Index = IndexOfDataRows(Details);
     if (ForceReload && Index >= 0 && !DataList[size_t(Index)]->LoadStarted()) {
-        if (DataList[size_t(Index)].get() == ActiveDataRows) {
-            ActiveDataRows = nullptr;
-            DataModel->Reset(nullptr, 0, 0);
-        }
+        ActiveDataRows = nullptr;
+        DataModel->Reset(nullptr, 0, 0);
         DataList.erase(DataList.begin() + Index);
         Index = -1;
     }

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStringDecoder>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 
@@ -99,8 +100,14 @@ void TfSchemaDetails::BuildMenus() {
     connect(aTabs, &QAction::toggled, this, [this](bool On) { DataSQL->setIndentationsUseTabs(On); });
     QAction* aNoSmart = AddCheck(Opts, QStringLiteral("No Smart Tabs"));
     connect(aNoSmart, &QAction::toggled, this, [this](bool On) { DataSQL->setTabIndents(!On); });
-    AddCheck(Opts, QStringLiteral("Cursor Beyond EOL"));
-    AddCheck(Opts, QStringLiteral("Cursor Beyond EOF"));
+    QAction* aBeyondEol = AddCheck(Opts, QStringLiteral("Cursor Beyond EOL"));
+    connect(aBeyondEol, &QAction::toggled, this, [this](bool On) {
+        DataSQL->SendScintilla(QsciScintillaBase::SCI_SETVIRTUALSPACEOPTIONS,
+                               On ? QsciScintillaBase::SCVS_USERACCESSIBLE : QsciScintillaBase::SCVS_NONE);
+    });
+    QAction* aBeyondEof = AddCheck(Opts, QStringLiteral("Cursor Beyond EOF"));
+    connect(aBeyondEof, &QAction::toggled, this,
+            [this](bool On) { DataSQL->SendScintilla(QsciScintillaBase::SCI_SETENDATLASTLINE, !On); });
     QAction* aWrap = AddCheck(Opts, QStringLiteral("Word Wrap"));
     connect(aWrap, &QAction::toggled, this, [this](bool On) { DataSQL->SetWordWrap(On); });
     aToggleComment =
@@ -111,7 +118,7 @@ void TfSchemaDetails::BuildMenus() {
     aGotoBookmark = Gotos->menuAction();
     for (int Tag = 1; Tag <= 10; ++Tag) {
         const int Number = Tag % 10;
-        Marks->addAction(QStringLiteral("Bookmark %1").arg(Number), this, [Ed, Number] {
+        FBookmarkActions[Number] = Marks->addAction(QStringLiteral("Bookmark %1").arg(Number), this, [Ed, Number] {
             TZelvoEdit* E = Ed();
             if (!E) return;
             int Line = 0, Index = 0;
@@ -123,7 +130,7 @@ void TfSchemaDetails::BuildMenus() {
             else
                 E->markerAdd(Line, Marker);
         });
-        Gotos->addAction(QStringLiteral("Goto Bookmark %1").arg(Number), this, [Ed, Number] {
+        FGotoActions[Number] = Gotos->addAction(QStringLiteral("Goto Bookmark %1").arg(Number), this, [Ed, Number] {
             TZelvoEdit* E = Ed();
             if (!E) return;
             const int Line = E->markerFindNext(0, 1 << (20 + Number));
@@ -173,6 +180,10 @@ void TfSchemaDetails::BuildMenus() {
         if (ViewLayout) ViewLayout->IncHead = On;
     });
 
+    QAction* aSearchMenu =
+        eFind->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    connect(aSearchMenu, &QAction::triggered, this,
+            [this] { popSearch->popup(eFind->mapToGlobal(QPoint(0, eFind->height()))); });
     connect(bSQLAction, &QPushButton::clicked, this, [this] {
         popTextActions->exec(bSQLAction->mapToGlobal(QPoint(-25, bSQLAction->height())));
         if (PageList->currentWidget() == pColumns)
@@ -254,6 +265,26 @@ bool TfSchemaDetails::EditorKey(TZelvoEdit* Editor, QKeyEvent* Key) {
     if (Ctrl && Key->key() == Qt::Key_V) {
         PasteInto(Editor);
         return true;
+    }
+    // Ctrl+Shift+digit toggles that bookmark, Ctrl+digit goes to it; Ctrl+keypad "/" toggles the comment.
+    const bool Keypad = Key->modifiers() & Qt::KeypadModifier;
+    if (Key->key() == Qt::Key_Slash && Ctrl && Keypad && !Editor->isReadOnly()) {
+        ToggleComment(Editor);
+        return true;
+    }
+    if ((Ctrl || CtrlShift) && Key->key() >= Qt::Key_0 && Key->key() <= Qt::Key_9 && !Keypad) {
+        const int Number = Key->key() - Qt::Key_0;
+        (CtrlShift ? FBookmarkActions : FGotoActions)[Number]->trigger();
+        return true;
+    }
+    if (CtrlShift) {
+        // Shifted digits arrive as their symbols.
+        static const QString Shifted = QStringLiteral(")!@#$%^&*(");
+        const int Number = int(Shifted.indexOf(Key->text()));
+        if (Number >= 0 && !Key->text().isEmpty()) {
+            FBookmarkActions[Number]->trigger();
+            return true;
+        }
     }
     if (Ctrl && Key->key() == Qt::Key_Space) {
         ShowCompletion(Editor);

@@ -312,6 +312,13 @@ void TfSchemaDetails::BuildControls() {
     });
     connect(Grid->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
             [this](const QModelIndex& Current) { GridFocusChanged(Current.row()); });
+    // Moving a splitter stores the heights.
+    for (QSplitter* S : {Split, Splitter})
+        connect(S, &QSplitter::splitterMoved, this, [this] {
+            if (!ViewLayout) return;
+            ViewLayout->GridSplitHeight = DataSQL->height();
+            ViewLayout->SplitHeight = Grid->height();
+        });
     connect(FocusTimer, &QTimer::timeout, this, [this] {
         FTimerAgain = false;
         if (!FTimerRunning) {
@@ -685,6 +692,14 @@ void TfSchemaDetails::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
     DataDisplayIsActive = false;
     SetSearchPanel(false, -1);
+}
+
+void TfSchemaDetails::closeEvent(QCloseEvent* Event) {
+    SaveLayout();
+    if (!ActiveReplaceDlg.isEmpty()) UnregisterDialog(ActiveReplaceDlg);
+    ActiveReplaceDlg.clear();
+    if (ActiveDataRows) ActiveDataRows->StopLoad = true;
+    QWidget::closeEvent(Event);
 }
 
 void TfSchemaDetails::showEvent(QShowEvent* Event) {

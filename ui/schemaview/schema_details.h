@@ -246,6 +246,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -274,4 +275,6 @@ private:
     bool FClosing = false;
     QHBoxLayout *FTopLayout = nullptr, *FActionsLayout = nullptr;
     QString FCompletionTyped;
+    QAction* FBookmarkActions[10] = {};
+    QAction* FGotoActions[10] = {};
 };

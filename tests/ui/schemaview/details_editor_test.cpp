@@ -291,3 +291,20 @@ TEST(DetailsEditor, CompletionOffersMembersAfterADotAndTheNamesOtherwise) {
     Text.SetQuery("x", true);
     EXPECT_TRUE(Text.DataSQL->property("NoCompletion").toBool());
 }
+
+TEST(DetailsEditor, BookmarkKeysToggleAndJump) {
+    TEditorRig R("a\nb\nc");
+    R.Ed->setCursorPosition(2, 0);
+    QTest::keyClick(R.Ed, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    R.Ed->setCursorPosition(0, 0);
+    QTest::keyClick(R.Ed, Qt::Key_3, Qt::ControlModifier);
+    int Line = 0, Index = 0;
+    R.Ed->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 2);
+    // Toggled again: gone, the jump stays put.
+    QTest::keyClick(R.Ed, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    R.Ed->setCursorPosition(0, 0);
+    QTest::keyClick(R.Ed, Qt::Key_3, Qt::ControlModifier);
+    R.Ed->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 0);
+}
