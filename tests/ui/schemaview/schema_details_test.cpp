@@ -35,14 +35,15 @@ TEST(SchemaDetails, TabsByKindAndSource) {
 
 TEST(SchemaDetails, SqlServerLevelsAndFileTables) {
     TDetailsRig R;
-    for (TSQLServerVersion Level : {sv8, sv10}) {
+    for (TSQLServerVersion Level : {sv7, sv8, sv10}) {
         auto S = SqlModel::NewSchema(Level);
+        S->FSchemaVersion = Level;
         TSQLTable* T = SqlModel::AddTable(*S, "dbo", "t");
         TfSchemaDetails F;
         F.CurPMItem = &R.Item;
         F.SetScriptMgr(S.get(), R.Options.get());
         F.SetObject(T);
-        EXPECT_EQ(ShownTabs(F).contains("FullText"), Level != sv8) << int(Level);
+        EXPECT_EQ(ShownTabs(F).contains("FullText"), Level == sv10) << int(Level);
     }
     auto S = SqlModel::NewSchema(sv10);
     auto* FT = new TSQLFileTable;
