@@ -181,6 +181,13 @@ void TfSchemaDetails::InitDataDisplay(const QString& Msg, int DataItem) {
         Limit = eRows->text().trimmed().toInt(&Ok);
         if (!Ok) Limit = -1;
     }
+    TDataRows* R = NewRun(false);
+    ShowStatusMsg(Details ? QStringLiteral("%1 %2...").arg(Msg, Name) : QStringLiteral("%1...").arg(Msg));
+    // A request that is not sent gets no answer: its load is counted down here.
+    if (!R->RunQuery(DataSQL->text(), Limit)) LoadsDown();
+}
+
+TDataRows* TfSchemaDetails::NewRun(bool WithPrint) {
     auto Rows = std::make_unique<TDataRows>(CurPMItem, Details);
     TDataRows* R = Rows.get();
     R->Clock = Clock;
@@ -189,6 +196,7 @@ void TfSchemaDetails::InitDataDisplay(const QString& Msg, int DataItem) {
     ActiveDataRows = R;
     bCancel->show();
     PB->show();
+    PB->setEnabled(true);
     R->OnDone = [this](TDataRows* S) { DataDone(S); };
     R->OnHeader = [this](TDataRows*) { GenerateDataHeader(true); };
     R->OnRowUpdate = [this](TDataRows* S) {
@@ -201,10 +209,12 @@ void TfSchemaDetails::InitDataDisplay(const QString& Msg, int DataItem) {
     R->OnDataExecute = [this](void* S, const QString& M, int N, TDataStatus& St, void* P) {
         SetCompleteMsg(S, M, N, St, P);
     };
+    if (WithPrint)
+        R->OnDataPrint = [this](void* S, const QString& M, int N, TDataStatus& St, void* P) {
+            SetPrintMsg(S, M, N, St, P);
+        };
     ++ActiveLoads;
-    ShowStatusMsg(Details ? QStringLiteral("%1 %2...").arg(Msg, Name) : QStringLiteral("%1...").arg(Msg));
-    // A request that is not sent gets no answer: its load is counted down here.
-    if (!R->RunQuery(DataSQL->text(), Limit)) LoadsDown();
+    return R;
 }
 
 void TfSchemaDetails::LoadsDown() {
@@ -461,7 +471,11 @@ void TfSchemaDetails::ExecQuery(bool UseTarget) {
                     0, S, nullptr);
         return;
     }
-    InitDataDisplay(QStringLiteral("Running Query "), -1);
+    // One run of the whole text on the chosen side, with PRINT output.
+    if (!DataList.empty() && !Details && !DataList.front()->LoadStarted()) DataList.erase(DataList.begin());
+    TDataRows* R = NewRun(true);
+    ClearErrorMsg();
+    if (!R->ExecQuery(DataSQL->text(), Conn)) LoadsDown();
 }
 
 void TfSchemaDetails::StepQuery(TStepData* StepInfo, bool UseTarget) {
@@ -491,24 +505,7 @@ void TfSchemaDetails::StepQuery(TStepData* StepInfo, bool UseTarget) {
         }
         mMsg->append(Stmt.left(25) + QStringLiteral("..."));
         StepInfo->Active = true;
-        auto Rows = std::make_unique<TDataRows>(CurPMItem, Details);
-        TDataRows* R = Rows.get();
-        R->Clock = Clock;
-        R->OnNote = [this](const QString& Text) { Note(Text); };
-        R->OnDone = [this](TDataRows* S) { DataDone(S); };
-        R->OnStopped = [this](TDataRows* S) { DataStopped(S); };
-        R->OnDataError = [this](void* S, const QString& M, int N, TDataStatus& St, void* P) {
-            SetErrorMsg(S, M, N, St, P);
-        };
-        R->OnDataExecute = [this](void* S, const QString& M, int N, TDataStatus& St, void* P) {
-            SetCompleteMsg(S, M, N, St, P);
-        };
-        R->OnDataPrint = [this](void* S, const QString& M, int N, TDataStatus& St, void* P) {
-            SetPrintMsg(S, M, N, St, P);
-        };
-        DataList.push_back(std::move(Rows));
-        ActiveDataRows = R;
-        ++ActiveLoads;
+        TDataRows* R = NewRun(true);
         if (!R->ExecQuery(Stmt, StepInfo->AConnection)) LoadsDown();
     } else {
         StepInfo->AtEOQ = true;

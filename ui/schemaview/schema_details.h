@@ -257,6 +257,8 @@ private:
     void HandleSelectedTab();
     void ShowStatusMsg(const QString& Msg);
     void LoadsDown();
+    // A new run in the list, shown, with the form's handlers; counted as a load.
+    TDataRows* NewRun(bool WithPrint);
     void Note(const QString& Msg);
     void DataDone(TDataRows* Rows);
     void DataStopped(TDataRows* Rows);

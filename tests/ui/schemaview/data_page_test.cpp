@@ -259,3 +259,31 @@ TEST(DataPage, StepsSplitAtGoLinesOnly) {
     EXPECT_TRUE(Step.AtEOQ);
     EXPECT_EQ(Steps, 2);
 }
+
+TEST(DataPage, ExecQueryRunsTheWholeTextOnTheChosenSideWithPrints) {
+    TDetailsRig R;
+    auto P = std::make_unique<TSchemaCompareProject>();
+    P->WriteSourceType("TMySQLConnection");
+    P->WriteTargetType("TMySQLConnection");
+    TBaseConnection* Target = P->ReadTargetConnection();
+    TBaseConnection* Source = P->ReadSourceConnection();
+    R.Item.RunProject = std::move(P);
+    R.Form->SetQuery("SELECT 1;\nSELECT 2", false);
+    R.Form->ExecQuery(true);
+    ASSERT_EQ(R.Requests.size(), 1u);
+    EXPECT_EQ(R.Requests[0].Connection, Target);
+    EXPECT_EQ(R.Requests[0].Query, "SELECT 1;\nSELECT 2");
+    EXPECT_EQ(R.Requests[0].MaxRecords, 10);
+    TRowData Print;
+    Print.ColData = {{"printed"}};
+    TDetailsRig::Deliver(R.LastRows(), dsPrint, &Print);
+    EXPECT_TRUE(R.Form->mMsg->toPlainText().contains("printed"));
+    TDetailsRig::Deliver(R.LastRows(), dsDone);
+    R.Form->ExecQuery(false);
+    EXPECT_EQ(R.Requests.back().Connection, Source);
+
+    R.Item.RunProject.reset();
+    R.Form->ExecQuery(false);
+    EXPECT_EQ(R.Requests.size(), 2u);
+    EXPECT_TRUE(R.Form->mMsg->toPlainText().contains("No Project defined"));
+}

@@ -32,6 +32,7 @@ struct TRecordedRequest {
     QString Query;
     int MaxRecords = 0;
     TJobCaller* Caller = nullptr;
+    TBaseConnection* Connection = nullptr;
 };
 
 class TDetailsRig {
@@ -75,7 +76,7 @@ public:
         SavedCommand = ControlUnitCommand();
         ControlUnitCommand() = [this](TCUAction, TProjectListItem*, TBaseConnection* Conn, TJobCaller* Caller,
                                       TPersistent*, const QVector<TEventRec>&) {
-            Requests.push_back({Conn->ObjectQuery, Conn->MaxRecords, Caller});
+            Requests.push_back({Conn->ObjectQuery, Conn->MaxRecords, Caller, Conn});
             return Accept;
         };
     }
