@@ -183,8 +183,7 @@ void TfSchemaDetails::InitDataDisplay(const QString& Msg, int DataItem) {
     }
     TDataRows* R = NewRun(false);
     ShowStatusMsg(Details ? QStringLiteral("%1 %2...").arg(Msg, Name) : QStringLiteral("%1...").arg(Msg));
-    // A request that is not sent gets no answer: its load is counted down here.
-    if (!R->RunQuery(DataSQL->text(), Limit)) LoadsDown();
+    if (!R->RunQuery(DataSQL->text(), Limit)) DropUnsentRun(R);
 }
 
 TDataRows* TfSchemaDetails::NewRun(bool WithPrint) {
@@ -215,6 +214,17 @@ TDataRows* TfSchemaDetails::NewRun(bool WithPrint) {
         };
     ++ActiveLoads;
     return R;
+}
+
+void TfSchemaDetails::DropUnsentRun(TDataRows* Rows) {
+    // A request that was not sent gets no answer: its load is counted down and the run forgotten, so it neither
+    // counts as loading nor stands in for a later try.
+    LoadsDown();
+    if (ActiveDataRows == Rows) {
+        ActiveDataRows = nullptr;
+        DataModel->Reset(nullptr, 0, 0);
+    }
+    std::erase_if(DataList, [Rows](const std::unique_ptr<TDataRows>& R) { return R.get() == Rows; });
 }
 
 void TfSchemaDetails::LoadsDown() {
@@ -475,7 +485,7 @@ void TfSchemaDetails::ExecQuery(bool UseTarget) {
     if (!DataList.empty() && !Details && !DataList.front()->LoadStarted()) DataList.erase(DataList.begin());
     TDataRows* R = NewRun(true);
     ClearErrorMsg();
-    if (!R->ExecQuery(DataSQL->text(), Conn)) LoadsDown();
+    if (!R->ExecQuery(DataSQL->text(), Conn)) DropUnsentRun(R);
 }
 
 void TfSchemaDetails::StepQuery(TStepData* StepInfo, bool UseTarget) {
@@ -506,7 +516,7 @@ void TfSchemaDetails::StepQuery(TStepData* StepInfo, bool UseTarget) {
         mMsg->append(Stmt.left(25) + QStringLiteral("..."));
         StepInfo->Active = true;
         TDataRows* R = NewRun(true);
-        if (!R->ExecQuery(Stmt, StepInfo->AConnection)) LoadsDown();
+        if (!R->ExecQuery(Stmt, StepInfo->AConnection)) DropUnsentRun(R);
     } else {
         StepInfo->AtEOQ = true;
     }

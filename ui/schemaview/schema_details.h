@@ -257,6 +257,7 @@ private:
     void HandleSelectedTab();
     void ShowStatusMsg(const QString& Msg);
     void LoadsDown();
+    void DropUnsentRun(TDataRows* Rows);
     // A new run in the list, shown, with the form's handlers; counted as a load.
     TDataRows* NewRun(bool WithPrint);
     void Note(const QString& Msg);

@@ -214,11 +214,17 @@ TEST(DataPage, NoPasswordSendsNothingAndCountsTheLoadDown) {
     EXPECT_TRUE(R.Notes.contains("There is no password for this connection"));
     EXPECT_EQ(R.Form->ActiveLoads, 0);
     EXPECT_TRUE(R.Form->PB->isHidden());
-    // A command the control unit refuses is counted down alike.
+    EXPECT_FALSE(R.Form->AnyActiveDataRows());
+    // With the password given, the next visit runs the query.
     R.Item.SourcePassword = "pw";
+    R.ShowData(R.Orders);
+    EXPECT_EQ(R.Requests.size(), 1u);
+    TDetailsRig::Deliver(R.LastRows(), dsDone);
+    // A command the control unit refuses is counted down alike.
     R.Accept = false;
     R.Form->RefreshData(true);
     EXPECT_EQ(R.Form->ActiveLoads, 0);
+    EXPECT_FALSE(R.Form->AnyActiveDataRows());
 }
 
 TEST(DataPage, AFreedRunReceivesNothing) {
