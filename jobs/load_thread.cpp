@@ -634,10 +634,11 @@ void TLoadThread::LoadData() {
         p.OnDataLoad = [this, &p](void*, PRowData Data, int RowsProcessed, TDataStatus& Status) {
             if (!p.StopDataLoad() && !p.DataLoadFailed) DoData(Data, Status, RowsProcessed);
         };
-        p.OnDataHeader = [this, &p](void*, PHeaderData, TDataStatus& Status) {
+        p.OnDataHeader = [this, &p](void*, PHeaderData Header, TDataStatus& Status) {
             Trace(1663);
             Status = dsHeader;
-            if (!p.StopDataLoad() && !p.DataLoadFailed) DoData(nullptr, Status, 0);
+            // The receiver reads the header (a TRowHeader) during the call.
+            if (!p.StopDataLoad() && !p.DataLoadFailed) DoData(Header, Status, 0);
         };
         p.OnDataComplete = [this, &p](void*, int RowsProcessed, TDataStatus& Status, void*) {
             Trace(1659);

@@ -72,7 +72,8 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         Status = dsPleaseStop;
         return;
     }
-    auto* Row = static_cast<PRowData>(Data);
+    // A header delivery carries a TRowHeader, never a row.
+    auto* Row = Status == dsHeader ? nullptr : static_cast<PRowData>(Data);
     const QString Text = Row && !Row->ColData.isEmpty() ? Row->ColData.first().Text : ErrorMsg;
     switch (Status) {
     case dsError: {
