@@ -2,12 +2,15 @@
 
 #include "compare/script_manager.h"
 #include "core/model/alert_list.h"
+#include "core/model/base_schema.h"
 #include "core/model/compare_results.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/model/permission.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
+#include "core/project/base_project.h"
+#include "core/settings/map_list.h"
 
 namespace {
 
@@ -90,7 +93,10 @@ void TServerScriptEngine::CoreGenerateScript(QStringList* MasterList) {
         if (Drop) {
             if (auto* T = AsBase(R->Target)) ScriptDrop(Item, T);
         } else if (Item.Status == osDeleted) {
-            if (auto* S = AsBase(R->Source)) ScriptCreate(Item, S);
+            if (auto* S = AsBase(R->Source)) {
+                if (CreatesNewOwners()) QueueNewOwner(S);
+                ScriptCreate(Item, S);
+            }
         } else if (R->Source && R->Target) {
             ScriptAlter(Item, R);
         }
@@ -107,6 +113,18 @@ void TServerScriptEngine::CoreGenerateScript(QStringList* MasterList) {
         }
     }
     AfterMakeList();
+}
+
+void TServerScriptEngine::QueueNewOwner(TBaseObject* Source) {
+    const auto* Target = dynamic_cast<const TBaseSchema*>(TargetSchema);
+    if (!Source || !Target || Source->ReadOwner().isEmpty() || !FNewSchemaList) return;
+    // owners are matched as mapped, without regard to case: some servers list their schemas lower-cased
+    const TMapList* Map = FProject ? FProject->ReadMapList() : nullptr;
+    auto Mapped = [Map](const QString& Owner) { return (Map ? Map->MappedValue(Owner, true) : Owner).toLower(); };
+    const QString Owner = Mapped(Source->ReadOwner());
+    for (const QString& Name : Target->GetSchemaList())
+        if (Mapped(Name) == Owner) return;
+    FNewSchemaList->Add(Source);
 }
 
 void TServerScriptEngine::SetScripts(bool NoTrans) {

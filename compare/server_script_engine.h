@@ -49,4 +49,7 @@ protected:
     virtual bool ScriptOtherSubChange(TCompareResult*, TBaseObject*, TBaseObject*) { return false; }
     virtual bool IsViewIndex(const TBasicObject* Item) const;
     virtual bool IsViewTrigger(const TBasicObject* Item) const;
+    // Whether a created object whose owner the target lacks is kept in FNewSchemaList for AfterMakeList.
+    virtual bool CreatesNewOwners() const { return false; }
+    void QueueNewOwner(TBaseObject* Source);
 };

@@ -44,6 +44,7 @@ protected:
     void ScriptAlter(TMakeItem& Item, TCompareResult* Result) override;
     void AfterMakeList() override;
     bool WithStartTransaction() const override { return false; }
+    bool CreatesNewOwners() const override { return true; }
     bool ScriptDefinitionSubItem(TCompareResult* Sub, TCompareResult* Owner, bool& Queued) override;
     void QueueDefinitionRecreate(TBaseObject* Source, TBaseObject* Target) override;
     bool DefinitionChanged(const TCompareResult* Result) const override;
