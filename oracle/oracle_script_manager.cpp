@@ -118,6 +118,16 @@ std::unique_ptr<TBaseScript> TOracleScriptManager::CreateKindScriptWriter(TBasic
     return CreateScriptWriter(Object, Kind);
 }
 
+namespace {
+
+// The role class inherits the generic role's writer name, which writes no Oracle; its own writer is named here.
+QString WriterClassOf(const TBaseObject* Obj) {
+    if (dynamic_cast<const TOracleRole*>(Obj)) return TOracleRoleScript::StaticClass()->ClassName();
+    return Obj->ScriptClass();
+}
+
+} // namespace
+
 std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
     std::unique_ptr<TOracleScript> W;
     auto ByName = [&](const QString& ClassName, const QString& Owner) {
@@ -155,7 +165,7 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicOb
         break;
     case 8: {
         auto* Obj = dynamic_cast<TBaseObject*>(Object);
-        ByName(Obj ? Obj->ScriptClass() : QString(), Object ? Object->ClassName() : QString());
+        ByName(Obj ? WriterClassOf(Obj) : QString(), Object ? Object->ClassName() : QString());
         break;
     }
     case 9:
@@ -193,7 +203,7 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBa
     if (!Obj) return nullptr;
     QString Name;
     try {
-        Name = Obj->ScriptClass();
+        Name = WriterClassOf(Obj);
     } catch (const EZelvoError&) {
         throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
                                           "that is of unknown type. Please contact support"));

@@ -418,6 +418,35 @@ QString TOracleUserScript::DescribeName(int Style) const {
     return Style == 0 ? QStringLiteral("CREATE USER %1 ").arg(QualifiedName(FScriptObject)) : QString();
 }
 
+bool TOracleRoleScript::Describe() {
+    ClearAllScript();
+    auto* Role = dynamic_cast<TOracleRole*>(FScriptObject);
+    if (!Role || OraCompareFlag(&TOraCompareOptions::IgnoreRoles)) return false;
+    if (ShowHints) AddStr(QStringLiteral("-- Role"), teNo);
+    DoShowPrint(QStringLiteral("%1 Role").arg(QualifiedName(Role)), false);
+    QString Text = DescribeName(0).trimmed();
+    if (Role->Password == u"EXTERNAL") {
+        Text += QStringLiteral(" IDENTIFIED EXTERNALLY");
+    } else if (Role->Password == u"GLOBAL") {
+        Text += QStringLiteral(" IDENTIFIED GLOBALLY");
+    } else if (!Role->Password.isEmpty()) {
+        // The dictionary keeps only a hash, which a role cannot be created from: the placeholder keeps the role
+        // guarded until its password is set.
+        Text += QStringLiteral(" IDENTIFIED BY \"") + OraclePlaceholderPassword() + u'"';
+        AddAlert(esWarning, QStringLiteral("Role Password"),
+                 QStringLiteral("Role %1 is created with a placeholder password; set its password after the script "
+                                "has run")
+                     .arg(Role->DisplayName()),
+                 int(Role->ObjectType), Role->DisplayName(), false);
+    }
+    AddStr(Text + u';', teNo);
+    return true;
+}
+
+QString TOracleRoleScript::DescribeName(int Style) const {
+    return Style == 0 ? QStringLiteral("CREATE ROLE %1 ").arg(QualifiedName(FScriptObject)) : QString();
+}
+
 bool TOracleDBLinkScript::Describe() {
     ClearAllScript();
     auto* Link = dynamic_cast<TOracleDBLink*>(FScriptObject);

@@ -147,8 +147,11 @@ TEST(OracleStepDispatch, StepKindsGiveTheirText) {
         << R.Manager->AllScriptsAsText().toStdString();
     EXPECT_TRUE(R.Step(nullptr, NewUser, tdCreateRole, tdNone, true).contains(QStringLiteral("CREATE USER \"NEWU\"")))
         << R.Manager->AllScriptsAsText().toStdString();
-    // a role has no writer of its own: nothing is written, nothing raises
-    EXPECT_EQ(R.Step(nullptr, Role, tdCreateRole, tdNone, true), QString());
+    // the role class names the generic writer; the Oracle role writer writes it
+    EXPECT_EQ(R.Step(nullptr, Role, tdCreateRole, tdNone, true),
+              QStringLiteral("\r\nREM Creating \"APP_ROLE\" Role\r\nCREATE ROLE \"APP_ROLE\";\r\n"));
+    EXPECT_EQ(R.Step(nullptr, Role, tdNone, tdDropRole, false, true),
+              QStringLiteral("\r\nREM Dropping Role \"APP_ROLE\"\r\nDROP ROLE \"APP_ROLE\";\r\n"));
     EXPECT_TRUE(
         R.Step(nullptr, Seq, tdDropSequence, tdNone, true).contains(QStringLiteral("DROP SEQUENCE \"HR\".\"S1\"")))
         << R.Manager->AllScriptsAsText().toStdString();
