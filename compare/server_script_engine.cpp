@@ -110,6 +110,10 @@ void TServerScriptEngine::CoreGenerateScript(QStringList* MasterList) {
             *MasterList += Scripter()->PostScript();
             *MasterList += Scripter()->PostTransScript();
             Scripter()->ClearAllScripts();
+            // Steps queued while the item was written (a re-created table's keys) are left unwritten by a whole
+            // script too; here they would come out again in the next item's pass.
+            for (TPersistent* P : *FDependentList)
+                if (auto* D = dynamic_cast<TDependItem*>(P)) D->CreateAction = D->DropAction = tdNone;
         }
     }
     AfterMakeList();

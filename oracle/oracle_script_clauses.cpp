@@ -274,6 +274,9 @@ QString TOracleScript::DescribeIndexPartitions(const TOracleIndex* IItem) const 
         if (!IItem->PartitionLocal && !P->HighValue.isEmpty())
             Part = QStringLiteral("PARTITION %1 VALUES LESS THAN (%2)%3 %4")
                        .arg(P->Partition, P->HighValue, FOraCRLF, Logging);
+        else if (!IItem->PartitionLocal && IItem->PartitionType == ptHash)
+            // a hash partition of a global index takes no logging clause
+            Part = QStringLiteral("PARTITION %1").arg(P->Partition);
         else
             Part = QStringLiteral("PARTITION %1%2%3").arg(P->Partition, FOraCRLF, Logging);
         if (P->SubPartitions() && P->SubPartitions()->Count() > 0) {

@@ -739,8 +739,9 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
         DescribePermScript(Parent, dynamic_cast<TPermission*>(Obj), D->CreateAction == tdAlterPerm ? sAlter : sCreate);
         return;
     default: {
+        // a kind that merged its text (into the pre section, too) also returns it: written once
         const QString T = Describe(Obj, D->CreateAction);
-        if (!T.isEmpty() && FScript.isEmpty()) FScript += SplitLines(T);
+        if (!T.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(T);
         return;
     }
     }

@@ -105,7 +105,9 @@ bool TOracleTriggerScript::Describe() {
     if (!Trigger) return false;
     WriteCode(Trigger, {QStringLiteral("-- Trigger"), QStringLiteral("%1 Trigger"), QStringLiteral("TRIGGER ")},
               Trigger->OwnerName);
-    if (GenScriptMode == gsmDisplay && !Trigger->Enabled) DescribeDoDisable(true, false);
+    // a synchronisation script makes a disabled trigger disabled, too
+    if ((GenScriptMode == gsmDisplay || GenScriptMode == gsmScripter) && !Trigger->Enabled)
+        DescribeDoDisable(true, false);
     return true;
 }
 

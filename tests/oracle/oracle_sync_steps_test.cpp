@@ -271,7 +271,10 @@ TEST_F(OracleSyncSteps, TypeFamiliesDecideWhetherAColumnIsCopied) {
         {QStringLiteral("NUMBER(10,2)"), QStringLiteral("number"), true},
         {QStringLiteral("TIMESTAMP WITH TIME ZONE"), QStringLiteral("timestamp"), true},
         {QStringLiteral("DATE"), QStringLiteral("timestamp"), false},
-        {QStringLiteral("CLOB"), QStringLiteral("varchar2"), false},
+        // a column made a LOB keeps its old text; the other way the text may not fit
+        {QStringLiteral("CLOB"), QStringLiteral("varchar2"), true},
+        {QStringLiteral("VARCHAR2(4000)"), QStringLiteral("clob"), false},
+        {QStringLiteral("BLOB"), QStringLiteral("raw"), true},
         {QStringLiteral("RAW(16)"), QStringLiteral("rowid"), true},
     };
     for (const TCase& C : Cases) {
