@@ -387,6 +387,9 @@ QString TOracleScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
     auto W = CreateScriptWriter(K->FKTable, 0);
     W->ShowPrint = ScriptHintMode == hmAsPrint;
     W->ScriptWithMapping = true;
+    // Keys and constraints are dropped in the pre section; a foreign key must go before the key it references
+    // (ORA-02273), and its steps come first.
+    W->CurrentSetMode = ttPre;
     TableWriting(W.get())->DescribeDropFK(K);
     AssignAllScripts(W.get(), false);
     return Text(W->PreScript()) + W->ScriptAsText();

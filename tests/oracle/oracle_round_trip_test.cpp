@@ -292,6 +292,9 @@ const std::vector<TKind>& Kinds() {
          [](auto& A, auto&) {
              OraModel::AddKey(Emp(A), QStringLiteral("EMP_NAME_UK"), ctUnique, {"ENAME", "HIRED"});
          }},
+        // a key that a foreign key references: the foreign key goes first and comes back last
+        {"key_referenced",
+         [](auto& A, auto&) { KeyOf(TableOf(A, "DEPT")->Constraints(), "DEPT_CODE_UK")->Deferrable = true; }},
         {"key_check",
          [](auto& A, auto&) {
              KeyOf(Emp(A)->CheckConstraints(), "EMP_SAL_CK")->CheckClause = QStringLiteral("SAL >= 0");
