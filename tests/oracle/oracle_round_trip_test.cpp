@@ -196,7 +196,7 @@ void FillBase(TOracleSchema& S) {
     OraModel::AddPermission(Emp->Permissions(), KHr, QStringLiteral("EMP"), QStringLiteral("SELECT"),
                             QStringLiteral("REPORTING"));
 
-    for (const char* Name : {"T_COMP", "T_SPACE", "T_IOT", "T_EXT"})
+    for (const char* Name : {"T_COMP", "T_SPACE", "T_MAP", "T_IOT", "T_EXT"})
         Col(NewTable(S, Name), "ID", "NUMBER", 10, false);
     OraModel::AddKey(TableOf(S, "T_IOT"), QStringLiteral("T_IOT_PK"), ctPrimary, {"ID"}, "T_IOT_PK");
 
@@ -265,6 +265,9 @@ const std::vector<TKind>& Kinds() {
          [](auto&, auto& B) { OraTableModel::Col(NewTable(B, "OLD_T"), "ID", "NUMBER", 10, false); }},
         {"table_compression", [](auto& A, auto&) { TableOf(A, "T_COMP")->Compression = true; }},
         {"table_tablespace", [](auto& A, auto&) { TableOf(A, "T_SPACE")->SetFileGroup(QStringLiteral("DATA")); }},
+        // a tablespace the target lacks: the owner's default there, where the table is already
+        {"table_tablespace_unknown",
+         [](auto& A, auto&) { TableOf(A, "T_MAP")->SetFileGroup(QStringLiteral("NOWHERE")); }},
         {"table_iot", [](auto& A, auto&) { TableOf(A, "T_IOT")->IOTType = itBase; }},
         {"table_external",
          [](auto& A, auto&) {
