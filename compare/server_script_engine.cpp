@@ -30,6 +30,24 @@ bool TServerScriptEngine::DropAndRecreateObjects() const {
     return S && S->DropAndRecreateObjects();
 }
 
+std::unique_ptr<TScriptManager> TServerScriptEngine::NewScripter() {
+    return nullptr;
+}
+
+void TServerScriptEngine::SetProject(TBaseProject* Value, bool Switched) {
+    TMakeScriptEngine::SetProject(Value, Switched);
+    if (!Value || Scripter()) return;
+    std::unique_ptr<TScriptManager> M = NewScripter();
+    if (!M) return;
+    M->WriteOptions(Value->ReadOptions());
+    M->AssignMapList(Value->ReadMapList());
+    M->BasicMode = false;
+    M->ScriptHintMode = hmAsPrint;
+    M->GenScriptMode = gsmScripter;
+    M->AsSingleScript = AsSingleScript;
+    WriteScripter(std::move(M));
+}
+
 void TServerScriptEngine::GenerateScript() {
     FAlerts.reset();
     TMakeScriptEngine::GenerateScript();

@@ -45,6 +45,10 @@ TBaseObject* AsBase(TBasicObject* Obj) {
 
 } // namespace
 
+std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::NewScripter() {
+    return std::make_unique<TOracleScriptManager>(SourceSchema, TargetSchema);
+}
+
 bool TOracle_MakeScriptEngine::IsViewIndex(const TBasicObject* Item) const {
     auto* I = dynamic_cast<const TIndex*>(Item);
     return I && dynamic_cast<const TOracleView*>(I->InTableView);

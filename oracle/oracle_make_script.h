@@ -39,6 +39,7 @@ public:
     void AlterUDT(TCompareResult* Result, bool ReCreate);
 
 protected:
+    std::unique_ptr<TScriptManager> NewScripter() override;
     void ScriptDrop(TMakeItem& Item, TBaseObject* Target) override;
     void ScriptCreate(TMakeItem& Item, TBaseObject* Source) override;
     void ScriptAlter(TMakeItem& Item, TCompareResult* Result) override;
