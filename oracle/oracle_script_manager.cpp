@@ -343,16 +343,12 @@ QString TOracleScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
 }
 
 bool TOracleScriptManager::DropTableFKs(TBasicObject* Table) {
-    if (auto* T = dynamic_cast<TBaseTable*>(Table))
-        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
-            NewDropScript(K, T, tdDropRefFK);
+    QueueForeignKeyDrops(Table);
     return true;
 }
 
 QString TOracleScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
-    if (auto* T = dynamic_cast<TBaseTable*>(SchemaObject))
-        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
-            NewCreateScript(K, T, tdCreateRefFK);
+    QueueForeignKeyCreates(SchemaObject);
     return QString();
 }
 
