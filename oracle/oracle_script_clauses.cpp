@@ -61,8 +61,9 @@ bool TOracleScript::DescribeConstraint(TOracleConstraint* CItem, TBaseObject* Pa
         }
         break;
     case ctCheck:
-        Result = Text + QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(Name, CItem->CheckClause);
-        return true;
+        // the state too: a check made enabled and validated where the source's is not fails on or rejects rows
+        Text += QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(Name, CItem->CheckClause);
+        break;
     case ctPrimary: {
         Text += QStringLiteral(" CONSTRAINT %1 PRIMARY KEY (%2)").arg(Name, Columns) + Deferral;
         const auto* Table = dynamic_cast<const TOracleTable*>(Parent);

@@ -305,6 +305,9 @@ const std::vector<TKind>& Kinds() {
         {"key_rely", [](auto& A, auto&) { KeyOf(Emp(A)->Constraints(), "EMP_BADGE_UK")->Rely = true; }},
         {"key_disable", [](auto& A, auto&) { KeyOf(Emp(A)->Constraints(), "EMP_TAG_UK")->Disabled = true; }},
         {"key_novalidate", [](auto& A, auto&) { KeyOf(Emp(A)->Constraints(), "EMP_BADGE_UK")->Validated = false; }},
+        // a check made disabled: written so also where the table is made again
+        {"key_check_disabled",
+         [](auto& A, auto&) { KeyOf(Emp(A)->CheckConstraints(), "EMP_GRADE_CK")->Disabled = true; }},
         {"index_added",
          [](auto& A, auto&) { OraModel::AddIndex(Emp(A), QStringLiteral("EMP_DCODE_IX"), itIndex, {"DEPT_CODE"}); }},
         {"index_dropped", [](auto& A, auto&) { Emp(A)->Indexes()->Remove(IndexOf(Emp(A), "EMP_OLD_IX")); }},
