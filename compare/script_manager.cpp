@@ -2,6 +2,7 @@
 
 #include "core/model/base_table.h"
 #include "core/model/column.h"
+#include "core/model/constraint.h"
 #include "core/model/definition.h"
 #include "core/model/schema.h"
 #include "core/options/compare_options.h"
@@ -339,6 +340,18 @@ void TScriptManager::AssignAllScripts(TBaseScript* ScriptObject, bool ClearBefor
     FPostScript.append(ScriptObject->PostScript());
     FPostNoTransScript.append(ScriptObject->PostTransScript());
     WriteIsMemType(ScriptObject->IsMemType());
+}
+
+void TScriptManager::QueueForeignKeyDrops(TBasicObject* Table) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Table))
+        for (TPersistent* P : *T->ForeignKeys())
+            if (auto* K = dynamic_cast<TForeignKey*>(P)) NewDropScript(K, T, tdDropRefFK);
+}
+
+void TScriptManager::QueueForeignKeyCreates(TBasicObject* Table) {
+    if (auto* T = dynamic_cast<TBaseTable*>(Table))
+        for (TPersistent* P : *T->ForeignKeys())
+            if (auto* K = dynamic_cast<TForeignKey*>(P)) NewCreateScript(K, T, tdCreateRefFK);
 }
 
 QString TScriptManager::Describe_DropAllFks(TBasicObject*) {

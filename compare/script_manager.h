@@ -246,6 +246,10 @@ protected:
                                   const std::function<void(TBaseTable*, const QList<TChangeItem*>&)>& Write,
                                   const std::function<QString(TBaseTable*)>& Heading);
 
+    // One drop step (tdDropRefFK) or one create step (tdCreateRefFK) for each foreign key of a table.
+    void QueueForeignKeyDrops(TBasicObject* Table);
+    void QueueForeignKeyCreates(TBasicObject* Table);
+
     // The dialect's writer of a kind code (3 procedure, 5 view, 7 trigger, ...), ready to write; null where the
     // dialect writes those texts by its own overrides.
     virtual std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind);

@@ -2,12 +2,15 @@
 
 #include "compare/script_manager.h"
 #include "core/model/alert_list.h"
+#include "core/model/base_schema.h"
 #include "core/model/compare_results.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
 #include "core/model/permission.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
+#include "core/project/base_project.h"
+#include "core/settings/map_list.h"
 
 namespace {
 
@@ -25,6 +28,24 @@ bool TServerScriptEngine::DropAndRecreateObjects() const {
     const TOptions* O = Options();
     const TScriptOptions* S = O ? O->ReadScriptOptions() : nullptr;
     return S && S->DropAndRecreateObjects();
+}
+
+std::unique_ptr<TScriptManager> TServerScriptEngine::NewScripter() {
+    return nullptr;
+}
+
+void TServerScriptEngine::SetProject(TBaseProject* Value, bool Switched) {
+    TMakeScriptEngine::SetProject(Value, Switched);
+    if (!Value || Scripter()) return;
+    std::unique_ptr<TScriptManager> M = NewScripter();
+    if (!M) return;
+    M->WriteOptions(Value->ReadOptions());
+    M->AssignMapList(Value->ReadMapList());
+    M->BasicMode = false;
+    M->ScriptHintMode = hmAsPrint;
+    M->GenScriptMode = gsmScripter;
+    M->AsSingleScript = AsSingleScript;
+    WriteScripter(std::move(M));
 }
 
 void TServerScriptEngine::GenerateScript() {
@@ -90,7 +111,10 @@ void TServerScriptEngine::CoreGenerateScript(QStringList* MasterList) {
         if (Drop) {
             if (auto* T = AsBase(R->Target)) ScriptDrop(Item, T);
         } else if (Item.Status == osDeleted) {
-            if (auto* S = AsBase(R->Source)) ScriptCreate(Item, S);
+            if (auto* S = AsBase(R->Source)) {
+                if (CreatesNewOwners()) QueueNewOwner(S);
+                ScriptCreate(Item, S);
+            }
         } else if (R->Source && R->Target) {
             ScriptAlter(Item, R);
         }
@@ -104,9 +128,25 @@ void TServerScriptEngine::CoreGenerateScript(QStringList* MasterList) {
             *MasterList += Scripter()->PostScript();
             *MasterList += Scripter()->PostTransScript();
             Scripter()->ClearAllScripts();
+            // Steps queued while the item was written (a re-created table's keys) are left unwritten by a whole
+            // script too; here they would come out again in the next item's pass.
+            for (TPersistent* P : *FDependentList)
+                if (auto* D = dynamic_cast<TDependItem*>(P)) D->CreateAction = D->DropAction = tdNone;
         }
     }
     AfterMakeList();
+}
+
+void TServerScriptEngine::QueueNewOwner(TBaseObject* Source) {
+    const auto* Target = dynamic_cast<const TBaseSchema*>(TargetSchema);
+    if (!Source || !Target || Source->ReadOwner().isEmpty() || !FNewSchemaList) return;
+    // owners are matched as mapped, without regard to case: some servers list their schemas lower-cased
+    const TMapList* Map = FProject ? FProject->ReadMapList() : nullptr;
+    auto Mapped = [Map](const QString& Owner) { return (Map ? Map->MappedValue(Owner, true) : Owner).toLower(); };
+    const QString Owner = Mapped(Source->ReadOwner());
+    for (const QString& Name : Target->GetSchemaList())
+        if (Mapped(Name) == Owner) return;
+    FNewSchemaList->Add(Source);
 }
 
 void TServerScriptEngine::SetScripts(bool NoTrans) {

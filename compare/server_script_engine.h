@@ -2,6 +2,8 @@
 
 #include "compare/sync_engine_base.h"
 
+#include <memory>
+
 class TCompareResult;
 class TDepender;
 
@@ -15,6 +17,8 @@ class TServerScriptEngine : public TMakeScriptEngine {
 public:
     TServerScriptEngine() = default;
 
+    // Makes the server kind's scripter for the project when there is none yet, set up for a synchronisation script.
+    void SetProject(TBaseProject* Value, bool Switched) override;
     void GenerateScript() override;
     void GenerateSingleScript() override;
     // The five lists, pre-transaction first.
@@ -29,6 +33,8 @@ public:
     bool DropAndRecreateObjects() const;
 
 protected:
+    // A scripter of the server kind over the engine's schemas; none without a server kind.
+    virtual std::unique_ptr<TScriptManager> NewScripter();
     // The queue of the scripter.
     TDepender* Steps() const;
     virtual void ScriptDrop(TMakeItem&, TBaseObject*) {}
@@ -49,4 +55,7 @@ protected:
     virtual bool ScriptOtherSubChange(TCompareResult*, TBaseObject*, TBaseObject*) { return false; }
     virtual bool IsViewIndex(const TBasicObject* Item) const;
     virtual bool IsViewTrigger(const TBasicObject* Item) const;
+    // Whether a created object whose owner the target lacks is kept in FNewSchemaList for AfterMakeList.
+    virtual bool CreatesNewOwners() const { return false; }
+    void QueueNewOwner(TBaseObject* Source);
 };

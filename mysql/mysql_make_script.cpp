@@ -40,19 +40,8 @@ const TMySQLTableOptions* MySQLTableOptions(const TOptions* O) {
 
 } // namespace
 
-void TMySQL_MakeScriptEngine::SetProject(TBaseProject* Value, bool Switched) {
-    TMakeScriptEngine::SetProject(Value, Switched);
-    if (!Value) return;
-    if (!Scripter()) {
-        auto M = std::make_unique<TMySQLScriptManager>(SourceSchema, TargetSchema);
-        M->WriteOptions(Value->ReadOptions());
-        M->AssignMapList(Value->ReadMapList());
-        M->BasicMode = false;
-        M->ScriptHintMode = hmAsPrint;
-        M->GenScriptMode = gsmScripter;
-        M->AsSingleScript = AsSingleScript;
-        WriteScripter(std::move(M));
-    }
+std::unique_ptr<TScriptManager> TMySQL_MakeScriptEngine::NewScripter() {
+    return std::make_unique<TMySQLScriptManager>(SourceSchema, TargetSchema);
 }
 
 bool TMySQL_MakeScriptEngine::IsViewIndex(const TBasicObject* Item) const {

@@ -11,7 +11,6 @@ class TMySQL_MakeScriptEngine : public TServerScriptEngine {
 public:
     TMySQL_MakeScriptEngine() = default;
 
-    void SetProject(TBaseProject* Value, bool Switched) override;
     bool ColumnTypesCompatible(TColumn* SrcCol, TColumn* TgtCol) override;
     bool ColumnTransferable(TColumn* Col) override;
     bool GenerateColumnDefault(TColumn* Col) override;
@@ -31,6 +30,7 @@ public:
     bool ProcessTableSubItems(TBaseList* Groups, TBaseObject* SourceTable, TBaseObject* TargetTable, int Mode) override;
 
 protected:
+    std::unique_ptr<TScriptManager> NewScripter() override;
     void ScriptDrop(TMakeItem& Item, TBaseObject* Target) override;
     void ScriptCreate(TMakeItem& Item, TBaseObject* Source) override;
     void ScriptAlter(TMakeItem& Item, TCompareResult* Result) override;

@@ -225,9 +225,7 @@ QString TMySQLScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
 }
 
 bool TMySQLScriptManager::DropTableFKs(TBasicObject* Table) {
-    if (auto* T = dynamic_cast<TBaseTable*>(Table))
-        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
-            NewDropScript(K, T, tdDropRefFK);
+    QueueForeignKeyDrops(Table);
     return true;
 }
 
@@ -893,9 +891,7 @@ void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaO
 }
 
 QString TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
-    if (auto* T = dynamic_cast<TBaseTable*>(SchemaObject))
-        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
-            NewCreateScript(K, T, tdCreateRefFK);
+    QueueForeignKeyCreates(SchemaObject);
     return QString();
 }
 

@@ -253,6 +253,10 @@ bool TOracleLoad::LoadConstraints() {
                 C->ConstraintName = R.Name(2, QStringLiteral("Constraint name is null"));
                 C->ConstraintType = ctCheck;
                 C->CheckClause = Clause;
+                // its state too, or a disabled or unvalidated check is made enabled and validated again
+                C->Disabled = R.Is(5, "DISABLED");
+                C->Validated = R.Is(9, "VALIDATED");
+                C->Rely = R.Is(10, "RELY");
                 C->InTable = ParentTable;
                 ParentTable->CheckConstraints()->AddDict(C->ConstraintName + u'.' + Owner, C);
                 HaveCheck = true;

@@ -45,6 +45,10 @@ TBaseObject* AsBase(TBasicObject* Obj) {
 
 } // namespace
 
+std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::NewScripter() {
+    return std::make_unique<TOracleScriptManager>(SourceSchema, TargetSchema);
+}
+
 bool TOracle_MakeScriptEngine::IsViewIndex(const TBasicObject* Item) const {
     auto* I = dynamic_cast<const TIndex*>(Item);
     return I && dynamic_cast<const TOracleView*>(I->InTableView);
@@ -663,7 +667,11 @@ void TOracle_MakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObje
         for (TPersistent* K : *Owner->ForeignKeys()) {
             auto* Key = dynamic_cast<TForeignKey*>(K);
             if (!Key || !ForeignKeyRelates(Key, Table, true)) continue;
-            if (Mode == 1 && Key->FKIndex.compare(Want, Qt::CaseInsensitive) != 0) continue;
+            // an Oracle key names the constraint it references; the loader fills no FKIndex
+            const auto* OraKey = dynamic_cast<const TOracleForeignKey*>(Key);
+            const QString& Referenced =
+                OraKey && !OraKey->RefConstraintName.isEmpty() ? OraKey->RefConstraintName : Key->FKIndex;
+            if (Mode == 1 && Referenced.compare(Want, Qt::CaseInsensitive) != 0) continue;
             if (Mode == 2) {
                 bool Has = false;
                 for (TPersistent* R : *Key->References())
@@ -745,7 +753,9 @@ bool TOracle_MakeScriptEngine::ColumnTypesCompatible(TColumn* SrcCol, TColumn* T
     if (S == T) return true;
     for (const QString& F : KFamilies)
         if (In(F, S) && In(F, T)) return true;
-    return false;
+    // A LOB takes the old text or bytes whole: without the copy a column changed into one would lose its rows.
+    if ((S == u"clob" || S == u"nclob") && In(KFamilies[5], T)) return true;
+    return S == u"blob" && T == u"raw";
 }
 
 bool TOracle_MakeScriptEngine::ColumnTransferable(TColumn* Col) {
@@ -855,9 +865,15 @@ bool TOracle_MakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem, con
     auto* T = dynamic_cast<TColumn*>(CheckItem->Target);
     if (T && T->GUIDCol) return true;
     const QString Changed = CheckItem->ModFieldsList.toLower();
-    if (CheckItem->Source && CheckItem->Target)
+    if (CheckItem->Source && CheckItem->Target) {
+        // No MODIFY turns another type into a LOB (ORA-22858): the column comes through a copy of the table.
+        auto* S = dynamic_cast<TColumn*>(CheckItem->Source);
+        if (S && T && S->DataType().compare(T->DataType(), Qt::CaseInsensitive) != 0 &&
+            QStringLiteral(",bfile,blob,clob,nclob,").contains(u',' + S->DataType().toLower() + u','))
+            return true;
         return !Changed.isEmpty() &&
                (QStringLiteral("lob,").contains(Changed) || QStringLiteral("varray,").contains(Changed));
+    }
     if (auto* S = dynamic_cast<TColumn*>(CheckItem->Source))
         return LargeTypeList().contains(u',' + S->DataType() + u',');
     return false;

@@ -39,11 +39,13 @@ public:
     void AlterUDT(TCompareResult* Result, bool ReCreate);
 
 protected:
+    std::unique_ptr<TScriptManager> NewScripter() override;
     void ScriptDrop(TMakeItem& Item, TBaseObject* Target) override;
     void ScriptCreate(TMakeItem& Item, TBaseObject* Source) override;
     void ScriptAlter(TMakeItem& Item, TCompareResult* Result) override;
     void AfterMakeList() override;
     bool WithStartTransaction() const override { return false; }
+    bool CreatesNewOwners() const override { return true; }
     bool ScriptDefinitionSubItem(TCompareResult* Sub, TCompareResult* Owner, bool& Queued) override;
     void QueueDefinitionRecreate(TBaseObject* Source, TBaseObject* Target) override;
     bool DefinitionChanged(const TCompareResult* Result) const override;

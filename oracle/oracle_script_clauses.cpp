@@ -61,8 +61,9 @@ bool TOracleScript::DescribeConstraint(TOracleConstraint* CItem, TBaseObject* Pa
         }
         break;
     case ctCheck:
-        Result = Text + QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(Name, CItem->CheckClause);
-        return true;
+        // the state too: a check made enabled and validated where the source's is not fails on or rejects rows
+        Text += QStringLiteral(" CONSTRAINT %1 CHECK (%2)").arg(Name, CItem->CheckClause);
+        break;
     case ctPrimary: {
         Text += QStringLiteral(" CONSTRAINT %1 PRIMARY KEY (%2)").arg(Name, Columns) + Deferral;
         const auto* Table = dynamic_cast<const TOracleTable*>(Parent);
@@ -274,6 +275,9 @@ QString TOracleScript::DescribeIndexPartitions(const TOracleIndex* IItem) const 
         if (!IItem->PartitionLocal && !P->HighValue.isEmpty())
             Part = QStringLiteral("PARTITION %1 VALUES LESS THAN (%2)%3 %4")
                        .arg(P->Partition, P->HighValue, FOraCRLF, Logging);
+        else if (!IItem->PartitionLocal && IItem->PartitionType == ptHash)
+            // a hash partition of a global index takes no logging clause
+            Part = QStringLiteral("PARTITION %1").arg(P->Partition);
         else
             Part = QStringLiteral("PARTITION %1%2%3").arg(P->Partition, FOraCRLF, Logging);
         if (P->SubPartitions() && P->SubPartitions()->Count() > 0) {

@@ -118,6 +118,16 @@ std::unique_ptr<TBaseScript> TOracleScriptManager::CreateKindScriptWriter(TBasic
     return CreateScriptWriter(Object, Kind);
 }
 
+namespace {
+
+// The role class inherits the generic role's writer name, which writes no Oracle; its own writer is named here.
+QString WriterClassOf(const TBaseObject* Obj) {
+    if (dynamic_cast<const TOracleRole*>(Obj)) return TOracleRoleScript::StaticClass()->ClassName();
+    return Obj->ScriptClass();
+}
+
+} // namespace
+
 std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
     std::unique_ptr<TOracleScript> W;
     auto ByName = [&](const QString& ClassName, const QString& Owner) {
@@ -155,7 +165,7 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicOb
         break;
     case 8: {
         auto* Obj = dynamic_cast<TBaseObject*>(Object);
-        ByName(Obj ? Obj->ScriptClass() : QString(), Object ? Object->ClassName() : QString());
+        ByName(Obj ? WriterClassOf(Obj) : QString(), Object ? Object->ClassName() : QString());
         break;
     }
     case 9:
@@ -193,7 +203,7 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBa
     if (!Obj) return nullptr;
     QString Name;
     try {
-        Name = Obj->ScriptClass();
+        Name = WriterClassOf(Obj);
     } catch (const EZelvoError&) {
         throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
                                           "that is of unknown type. Please contact support"));
@@ -333,16 +343,12 @@ QString TOracleScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
 }
 
 bool TOracleScriptManager::DropTableFKs(TBasicObject* Table) {
-    if (auto* T = dynamic_cast<TBaseTable*>(Table))
-        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
-            NewDropScript(K, T, tdDropRefFK);
+    QueueForeignKeyDrops(Table);
     return true;
 }
 
 QString TOracleScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
-    if (auto* T = dynamic_cast<TBaseTable*>(SchemaObject))
-        for (TForeignKey* K : ItemsOf<TForeignKey>(T->ForeignKeys()))
-            NewCreateScript(K, T, tdCreateRefFK);
+    QueueForeignKeyCreates(SchemaObject);
     return QString();
 }
 
@@ -377,6 +383,9 @@ QString TOracleScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
     auto W = CreateScriptWriter(K->FKTable, 0);
     W->ShowPrint = ScriptHintMode == hmAsPrint;
     W->ScriptWithMapping = true;
+    // Keys and constraints are dropped in the pre section; a foreign key must go before the key it references
+    // (ORA-02273), and its steps come first.
+    W->CurrentSetMode = ttPre;
     TableWriting(W.get())->DescribeDropFK(K);
     AssignAllScripts(W.get(), false);
     return Text(W->PreScript()) + W->ScriptAsText();
@@ -729,8 +738,9 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
         DescribePermScript(Parent, dynamic_cast<TPermission*>(Obj), D->CreateAction == tdAlterPerm ? sAlter : sCreate);
         return;
     default: {
+        // a kind that merged its text (into the pre section, too) also returns it: written once
         const QString T = Describe(Obj, D->CreateAction);
-        if (!T.isEmpty() && FScript.isEmpty()) FScript += SplitLines(T);
+        if (!T.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(T);
         return;
     }
     }

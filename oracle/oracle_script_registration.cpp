@@ -30,6 +30,7 @@ std::vector<TClassRef> OracleScriptClasses() {
         TOracleXMLSchemaCollectionScript::StaticClass(),
         TOracleCatalogScript::StaticClass(),
         TOracleSynonymScript::StaticClass(),
+        TOracleRoleScript::StaticClass(),
     };
 }
 

@@ -105,7 +105,9 @@ bool TOracleTriggerScript::Describe() {
     if (!Trigger) return false;
     WriteCode(Trigger, {QStringLiteral("-- Trigger"), QStringLiteral("%1 Trigger"), QStringLiteral("TRIGGER ")},
               Trigger->OwnerName);
-    if (GenScriptMode == gsmDisplay && !Trigger->Enabled) DescribeDoDisable(true, false);
+    // a synchronisation script makes a disabled trigger disabled, too
+    if ((GenScriptMode == gsmDisplay || GenScriptMode == gsmScripter) && !Trigger->Enabled)
+        DescribeDoDisable(true, false);
     return true;
 }
 
@@ -416,6 +418,35 @@ bool TOracleUserScript::Describe() {
 
 QString TOracleUserScript::DescribeName(int Style) const {
     return Style == 0 ? QStringLiteral("CREATE USER %1 ").arg(QualifiedName(FScriptObject)) : QString();
+}
+
+bool TOracleRoleScript::Describe() {
+    ClearAllScript();
+    auto* Role = dynamic_cast<TOracleRole*>(FScriptObject);
+    if (!Role || OraCompareFlag(&TOraCompareOptions::IgnoreRoles)) return false;
+    if (ShowHints) AddStr(QStringLiteral("-- Role"), teNo);
+    DoShowPrint(QStringLiteral("%1 Role").arg(QualifiedName(Role)), false);
+    QString Text = DescribeName(0).trimmed();
+    if (Role->Password == u"EXTERNAL") {
+        Text += QStringLiteral(" IDENTIFIED EXTERNALLY");
+    } else if (Role->Password == u"GLOBAL") {
+        Text += QStringLiteral(" IDENTIFIED GLOBALLY");
+    } else if (!Role->Password.isEmpty()) {
+        // The dictionary keeps only a hash, which a role cannot be created from: the placeholder keeps the role
+        // guarded until its password is set.
+        Text += QStringLiteral(" IDENTIFIED BY \"") + OraclePlaceholderPassword() + u'"';
+        AddAlert(esWarning, QStringLiteral("Role Password"),
+                 QStringLiteral("Role %1 is created with a placeholder password; set its password after the script "
+                                "has run")
+                     .arg(Role->DisplayName()),
+                 int(Role->ObjectType), Role->DisplayName(), false);
+    }
+    AddStr(Text + u';', teNo);
+    return true;
+}
+
+QString TOracleRoleScript::DescribeName(int Style) const {
+    return Style == 0 ? QStringLiteral("CREATE ROLE %1 ").arg(QualifiedName(FScriptObject)) : QString();
 }
 
 bool TOracleDBLinkScript::Describe() {

@@ -159,6 +159,17 @@ public:
     QString DescribeName(int Style) const override;
 };
 
+// The role class names no writer of its own; the manager picks this one for it.
+class TOracleRoleScript : public TOracleScript {
+    Q_GADGET
+    ZELVO_CLASS(TOracleRoleScript)
+
+public:
+    using TOracleScript::TOracleScript;
+    bool Describe() override;
+    QString DescribeName(int Style) const override;
+};
+
 class TOracleDBLinkScript : public TOracleScript {
     Q_GADGET
     ZELVO_CLASS(TOracleDBLinkScript)

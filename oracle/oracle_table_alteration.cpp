@@ -66,7 +66,8 @@ bool TOracleTableScript::DescribeAsReCreate(TBaseTable* TargetTable) {
     DoShowPrint(QStringLiteral("Generate %1 to Recreate %2").arg(FTempTableName, T->ReadName()), true);
     AddStr(DescribeName(0), teNo);
     DescribeCols(T);
-    const bool Inline = IsInlineConstraints(TargetTable);
+    // An index-organised table is made with its key (ORA-25175 otherwise).
+    const bool Inline = IsInlineConstraints(TargetTable) || T->IOTType != itOff;
     if (Inline) DescribeNeededInlineConstraints();
     DescribeTail(T);
     if (Copy) DescribeDataCopy(T);
@@ -370,11 +371,13 @@ bool TOracleTableScript::DescribeOtherTableProperties(TOracleTable* TgtTable) {
     DescribeStorage(T, TgtTable, Storage);
     if (!Storage.isEmpty()) Text += (Text.isEmpty() ? QString() : FOraCRLF) + Storage;
     // A move into the same tablespace changes nothing and leaves every index unusable.
+    // A tablespace the target lacks maps to the owner's default there, which may be where the table already is.
     if (WantAttribute(1) && !T->GetFileGroup().isEmpty() &&
         T->GetFileGroup().compare(TgtTable->GetFileGroup(), Qt::CaseInsensitive) != 0) {
         T->MappedTablespace = DefaultScriptTablespace(T->ReadOwner(), T->GetFileGroup());
-        Text += (Text.isEmpty() ? QStringLiteral(" ") : FOraCRLF + QStringLiteral("  ")) +
-                QStringLiteral("TABLESPACE %1").arg(T->MappedTablespace);
+        if (T->MappedTablespace.compare(TgtTable->GetFileGroup(), Qt::CaseInsensitive) != 0)
+            Text += (Text.isEmpty() ? QStringLiteral(" ") : FOraCRLF + QStringLiteral("  ")) +
+                    QStringLiteral("TABLESPACE %1").arg(T->MappedTablespace);
     }
     if (!FNested.isEmpty()) Text += FOraCRLF + FNested;
     if (WantAttribute(2) && !FPostScript.isEmpty()) {

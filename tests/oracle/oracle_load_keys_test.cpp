@@ -128,6 +128,8 @@ TEST(OracleLoadKeys, KeysChecksAndViewFlagsAreFiled) {
           {{{"constraint_name", Q("CK_C")},
             {"constraint_type", Q("C")},
             {"search_condition", Q("C > 0 AND D > 0")},
+            {"status", Q("DISABLED")},
+            {"validated", Q("NOT VALIDATED")},
             {"column_name", Q("C")}},
            {{"constraint_name", Q("CK_C")},
             {"constraint_type", Q("C")},
@@ -195,6 +197,10 @@ TEST(OracleLoadKeys, KeysChecksAndViewFlagsAreFiled) {
     EXPECT_EQ(Check->ConstraintName, QStringLiteral("CK_C"));
     EXPECT_EQ(Check->ConstraintType, ctCheck);
     EXPECT_EQ(Check->CheckClause, QStringLiteral("C > 0 AND D > 0"));
+    // with its state, which a script writes again
+    EXPECT_TRUE(Check->Disabled);
+    EXPECT_FALSE(Check->Validated);
+    EXPECT_FALSE(Check->Rely);
     // the indexes no key holds stay with the table
     ASSERT_EQ(T->Indexes()->Count(), 2);
     const TOracleIndex* Fn = IndexOf(T->Indexes(), "T_FN");

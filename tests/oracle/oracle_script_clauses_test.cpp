@@ -95,7 +95,8 @@ const TKeyCase KKeyCases[] = {
      },
      "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"EMP_PK\" PRIMARY KEY (\"ID\") DEFERRABLE INITIALLY DEFERRED USING "
      "INDEX"},
-    {"check_has_no_deferral_and_no_state",
+    // no deferral, but its state: a check made enabled where the source's is disabled would refuse rows
+    {"check_has_no_deferral_but_its_state",
      [](TOracleTable* T) {
          TOracleConstraint* C = OraModel::AddKey(T, QStringLiteral("EMP_CK"), ctCheck, {});
          C->CheckClause = QStringLiteral("SAL > 0");
@@ -103,7 +104,7 @@ const TKeyCase KKeyCases[] = {
          C->Validated = false;
          return C;
      },
-     "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"EMP_CK\" CHECK (SAL > 0)"},
+     "ALTER TABLE \"HR\".\"EMP\" ADD CONSTRAINT \"EMP_CK\" CHECK (SAL > 0) RELY DISABLE NOVALIDATE"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, OracleClausesKeys, testing::ValuesIn(KKeyCases),

@@ -147,8 +147,11 @@ TEST(OracleStepDispatch, StepKindsGiveTheirText) {
         << R.Manager->AllScriptsAsText().toStdString();
     EXPECT_TRUE(R.Step(nullptr, NewUser, tdCreateRole, tdNone, true).contains(QStringLiteral("CREATE USER \"NEWU\"")))
         << R.Manager->AllScriptsAsText().toStdString();
-    // a role has no writer of its own: nothing is written, nothing raises
-    EXPECT_EQ(R.Step(nullptr, Role, tdCreateRole, tdNone, true), QString());
+    // the role class names the generic writer; the Oracle role writer writes it
+    EXPECT_EQ(R.Step(nullptr, Role, tdCreateRole, tdNone, true),
+              QStringLiteral("\r\nREM Creating \"APP_ROLE\" Role\r\nCREATE ROLE \"APP_ROLE\";\r\n"));
+    EXPECT_EQ(R.Step(nullptr, Role, tdNone, tdDropRole, false, true),
+              QStringLiteral("\r\nREM Dropping Role \"APP_ROLE\"\r\nDROP ROLE \"APP_ROLE\";\r\n"));
     EXPECT_TRUE(
         R.Step(nullptr, Seq, tdDropSequence, tdNone, true).contains(QStringLiteral("DROP SEQUENCE \"HR\".\"S1\"")))
         << R.Manager->AllScriptsAsText().toStdString();
@@ -201,6 +204,40 @@ TEST(OracleStepDispatch, TableStepsWriteTheTableScript) {
     Text += QStringLiteral("-- ==== re-create\r\n") + R.Step(S, T, tdNone, tdRecreateTable, false);
     Text += QStringLiteral("-- ==== drop\r\n") + R.Step(nullptr, T, tdDropObject, tdNone, true, true);
     EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("table_steps.sql"), Text);
+}
+
+// The heading of re-created indexes counts the lines of their text: "index" up to two, "indexes" from three.
+TEST(OracleStepDispatch, ReCreatedIndexesAreHeadedByTheirLineCount) {
+    TManagerRig R;
+    ASSERT_TRUE(TableWriterRegistered());
+    auto* T = OraModel::AddTable(*R.Rig.Source, QStringLiteral("HR"), QStringLiteral("T"));
+    T->ObjectType = otTable;
+    OraTableModel::Col(T, "A", "NUMBER", 10, false);
+    OraTableModel::Col(T, "B", "NUMBER", 10, false);
+    OraTableModel::Col(T, "C", "NUMBER", 10, false);
+    OraModel::AddIndex(T, QStringLiteral("T_IX1"), itIndex, {"A"});
+    const QString One = R.Step(T, nullptr, tdNone, tdCreateAllIndexes, false);
+    EXPECT_TRUE(One.startsWith(QStringLiteral("\r\nREM Recreating index for HR.T\r\nCREATE INDEX")))
+        << One.toStdString();
+    OraModel::AddIndex(T, QStringLiteral("T_IX2"), itIndex, {"B"});
+    const QString Two = R.Step(T, nullptr, tdNone, tdCreateAllIndexes, false);
+    EXPECT_TRUE(Two.startsWith(QStringLiteral("\r\nREM Recreating index for HR.T\r\n"))) << Two.toStdString();
+    EXPECT_EQ(Two.count(QStringLiteral("CREATE INDEX")), 2) << Two.toStdString();
+    OraModel::AddIndex(T, QStringLiteral("T_IX3"), itIndex, {"C"});
+    const QString Three = R.Step(T, nullptr, tdNone, tdCreateAllIndexes, false);
+    EXPECT_EQ(
+        Three,
+        QStringLiteral(
+            "\r\nREM Recreating indexes for HR.T\r\n"
+            "CREATE INDEX \"HR\".\"T_IX1\" ON \"HR\".\"T\" (A)\n   COMPUTE STATISTICS NOCOMPRESS NOLOGGING;\r\n"
+            "CREATE INDEX \"HR\".\"T_IX2\" ON \"HR\".\"T\" (B)\n   COMPUTE STATISTICS NOCOMPRESS NOLOGGING;\r\n"
+            "CREATE INDEX \"HR\".\"T_IX3\" ON \"HR\".\"T\" (C)\n   COMPUTE STATISTICS NOCOMPRESS NOLOGGING;\r\n"));
+    // the primary key's index is the key's, never re-created here; no index, no heading
+    auto* P = OraModel::AddTable(*R.Rig.Source, QStringLiteral("HR"), QStringLiteral("P"));
+    P->ObjectType = otTable;
+    OraTableModel::Col(P, "ID", "NUMBER", 10, false);
+    OraModel::AddIndex(P, QStringLiteral("P_PK"), itPrimary, {"ID"}, true);
+    EXPECT_FALSE(R.Step(P, nullptr, tdNone, tdCreateAllIndexes, false).contains(QStringLiteral("REM Recreating")));
 }
 
 // ---- column changes

@@ -281,6 +281,47 @@ TEST(OracleWriterKindsEdges, NoBlankLineFollowsTheHeadAndHeadersNeedTheAdditiona
     EXPECT_EQ(Sections(W), QStringLiteral("CREATE OR REPLACE PROCEDURE p IS BEGIN NULL; END;\r\n/\r\n\r\n"));
 }
 
+// A role as the dictionary describes it: open, identified outside the database, or by a password it keeps only as a
+// hash, which gives the placeholder and a warning.
+TEST(OracleWriterKindsEdges, RoleIsCreatedAsItIsIdentified) {
+    TRig<TOracleRoleScript> Rig;
+    struct TCase {
+        const char* Password;
+        const char* Text;
+        bool Warned;
+    };
+    const TCase Cases[] = {
+        {"", "CREATE ROLE \"APP_ROLE\";\r\n", false},
+        {"EXTERNAL", "CREATE ROLE \"APP_ROLE\" IDENTIFIED EXTERNALLY;\r\n", false},
+        {"GLOBAL", "CREATE ROLE \"APP_ROLE\" IDENTIFIED GLOBALLY;\r\n", false},
+        {"4F1A2B3C4D5E6F70", nullptr, true},
+    };
+    for (const TCase& C : Cases) {
+        TOracleRole Role;
+        Role.WriteName(QStringLiteral("APP_ROLE"));
+        Role.Password = QString::fromUtf8(C.Password);
+        TAlertList Alerts;
+        auto W = Rig.For(&Role);
+        W->UseAlertList(&Alerts);
+        W->ShowHints = false;
+        ASSERT_TRUE(W->Describe()) << C.Password;
+        const QString Want =
+            C.Text
+                ? QString::fromUtf8(C.Text)
+                : QStringLiteral("CREATE ROLE \"APP_ROLE\" IDENTIFIED BY \"%1\";\r\n").arg(OraclePlaceholderPassword());
+        EXPECT_EQ(Sections(*W), Want) << C.Password;
+        EXPECT_FALSE(Sections(*W).contains(QStringLiteral("4F1A2B3C")));
+        EXPECT_EQ(Alerts.Count(), C.Warned ? 1 : 0) << C.Password;
+    }
+    // ignored roles write nothing
+    static_cast<TOraCompareOptions*>(Rig.Options->ReadCompareOptions())->SetIgnoreRoles(true);
+    TOracleRole Role;
+    Role.WriteName(QStringLiteral("APP_ROLE"));
+    TOracleRoleScript W(Rig.Source.get(), nullptr, &Role);
+    W.WriteOptions(Rig.Options.get());
+    EXPECT_FALSE(W.Describe());
+}
+
 // ---- registration
 
 TEST(OracleWriterKindsRegistration, ClassesRegisterInOrderAndEveryScriptClassResolves) {
@@ -288,12 +329,12 @@ TEST(OracleWriterKindsRegistration, ClassesRegisterInOrderAndEveryScriptClassRes
     QStringList Names;
     for (TClassRef C : OracleScriptClasses())
         Names << C->ClassName();
-    EXPECT_EQ(Names,
-              (QStringList{"TOracleScript", "TOracleTableScript", "TOracleViewScript", "TOracleMaterialViewScript",
-                           "TOracleUDTScript", "TOracleSPScript", "TOracleFuncScript", "TOracleTriggerScript",
-                           "TOracleSequenceScript", "TOraclePackageScript", "TOraclePackageBodyScript",
-                           "TOraDBSchemaScript", "TOracleUserScript", "TOracleDBLinkScript",
-                           "TOracleXMLSchemaCollectionScript", "TOracleCatalogScript", "TOracleSynonymScript"}));
+    EXPECT_EQ(Names, (QStringList{"TOracleScript", "TOracleTableScript", "TOracleViewScript",
+                                  "TOracleMaterialViewScript", "TOracleUDTScript", "TOracleSPScript",
+                                  "TOracleFuncScript", "TOracleTriggerScript", "TOracleSequenceScript",
+                                  "TOraclePackageScript", "TOraclePackageBodyScript", "TOraDBSchemaScript",
+                                  "TOracleUserScript", "TOracleDBLinkScript", "TOracleXMLSchemaCollectionScript",
+                                  "TOracleCatalogScript", "TOracleSynonymScript", "TOracleRoleScript"}));
     RegisterOracleClasses();
     const TBaseObject* Objects[] = {new TOracleTable,           new TOracleView,         new TOracleMaterializedView,
                                     new TOracleStoredProcedure, new TOracleUserFunction, new TOracleTrigger,

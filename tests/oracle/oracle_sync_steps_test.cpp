@@ -168,6 +168,29 @@ TEST_F(OracleSyncSteps, TableStepsAreQueuedAndWrittenByTheTableWriter) {
         EXPECT_TRUE(Run.Script.contains(QString::fromUtf8(Line))) << Line << "\n" << Run.Script.toStdString();
 }
 
+// Objects created for an owner the target lacks ask for that owner once, after the steps of the objects.
+TEST_F(OracleSyncSteps, NewOwnerIsAskedForOnce) {
+    OraModel::AddUser(*Target(), QStringLiteral("HR"));
+    auto Results = std::make_unique<TCompareResults>();
+    auto* Group = new TCompareResultGroup;
+    Results->ResultGroups()->Add(Group);
+    for (const auto& [Owner, Name] : {std::pair{"APP", "S1"}, std::pair{"HR", "S2"}, std::pair{"APP", "S3"}}) {
+        auto* Seq = OraModel::AddObject<TOracleSequence>(Source()->Sequences(), QString::fromUtf8(Owner),
+                                                         QString::fromUtf8(Name));
+        Seq->ObjectType = otSequence;
+        auto* R = new TCompareResult;
+        R->Status = osDeleted;
+        R->Source = Seq;
+        Group->Results()->Add(R);
+    }
+    Sync.SetResults(std::move(Results));
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    EXPECT_EQ(Run.Steps.count(Step(tdNone, tdCreateSpecialSchema)), 1) << Steps(Run).toStdString();
+    EXPECT_EQ(Run.Steps.count(Step(tdNone, tdCreateSequence)), 3) << Steps(Run).toStdString();
+    EXPECT_EQ(Run.Script.count(QStringLiteral("CREATE SEQUENCE")), 3) << Run.Script.toStdString();
+}
+
 // ---- the copy of a re-created table
 
 TEST_F(OracleSyncSteps, CopyOfAReCreatedTable) {
@@ -248,7 +271,10 @@ TEST_F(OracleSyncSteps, TypeFamiliesDecideWhetherAColumnIsCopied) {
         {QStringLiteral("NUMBER(10,2)"), QStringLiteral("number"), true},
         {QStringLiteral("TIMESTAMP WITH TIME ZONE"), QStringLiteral("timestamp"), true},
         {QStringLiteral("DATE"), QStringLiteral("timestamp"), false},
-        {QStringLiteral("CLOB"), QStringLiteral("varchar2"), false},
+        // a column made a LOB keeps its old text; the other way the text may not fit
+        {QStringLiteral("CLOB"), QStringLiteral("varchar2"), true},
+        {QStringLiteral("VARCHAR2(4000)"), QStringLiteral("clob"), false},
+        {QStringLiteral("BLOB"), QStringLiteral("raw"), true},
         {QStringLiteral("RAW(16)"), QStringLiteral("rowid"), true},
     };
     for (const TCase& C : Cases) {

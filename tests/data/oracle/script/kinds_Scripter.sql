@@ -35,6 +35,7 @@ BEGIN
 END;
 /
 
+ALTER TRIGGER "HR"."EMP_TRG" DISABLE;
 -- ==== package (true)
 -- Package
 

@@ -1,0 +1,7 @@
+-- step tdNone/tdAlterColumn
+-- step tdNone/tdUpdateTableCreates
+
+REM Altering Table HR.EMP
+ALTER TABLE "HR"."EMP"
+   MODIFY (ENAME VARCHAR2(40 CHAR));
+

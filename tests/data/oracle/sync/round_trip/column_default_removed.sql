@@ -1,0 +1,6 @@
+-- step tdNone/tdAlterColumn
+-- step tdNone/tdUpdateTableCreates
+
+REM Altering Table HR.EMP
+ALTER TABLE "HR"."EMP" MODIFY (HIRED DEFAULT NULL);
+

@@ -1,0 +1,3 @@
+-- step tdNone/tdCreatePerm
+GRANT UPDATE ON "HR"."EMP" TO "REPORTING";
+

@@ -1,0 +1,5 @@
+-- step tdNone/103
+
+REM Creating Constraint HR.EMP_TAG_UK
+ALTER TABLE "HR"."EMP" MODIFY CONSTRAINT EMP_TAG_UK DISABLE;
+

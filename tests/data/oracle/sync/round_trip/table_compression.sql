@@ -1,0 +1,28 @@
+-- step tdNone/tdRecreateTable
+
+REM Generate "zelvo_1801810479_42" to Recreate T_COMP
+CREATE TABLE "HR"."zelvo_1801810479_42" (
+   "ID" NUMBER(10, 0) NOT NULL
+) COMPRESS NOLOGGING
+  TABLESPACE USERS;
+
+INSERT INTO "HR"."zelvo_1801810479_42"
+   ("ID")
+   SELECT "ID"
+   FROM "HR"."T_COMP";
+
+DECLARE
+   OldRows NUMBER;
+   NewRows NUMBER;
+BEGIN
+   SELECT COUNT(*) INTO OldRows FROM "HR"."T_COMP";
+   SELECT COUNT(*) INTO NewRows FROM "HR"."zelvo_1801810479_42";
+   IF OldRows <> NewRows THEN
+      RAISE_APPLICATION_ERROR(-20001, 'Rows of "HR"."T_COMP" were not all copied into "HR"."zelvo_1801810479_42": the table is kept');
+   END IF;
+   EXECUTE IMMEDIATE 'DROP TABLE "HR"."T_COMP"';
+END;
+/
+ALTER TABLE "HR"."zelvo_1801810479_42" RENAME TO "T_COMP";
+
+-- alert 3||The Target Table HR.T_COMP will be recreated and any data is copied to the new table

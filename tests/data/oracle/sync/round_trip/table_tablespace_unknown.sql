@@ -1,0 +1,2 @@
+-- step tdNone/95
+

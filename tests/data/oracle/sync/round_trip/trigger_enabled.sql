@@ -1,0 +1,3 @@
+-- step tdNone/142
+ALTER TRIGGER "HR"."EMP_AU" DISABLE;
+
