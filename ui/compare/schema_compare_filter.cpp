@@ -136,6 +136,7 @@ void TfSchemaCompare::ConnectFilterControls() {
     connect(bRegEx, &QAbstractButton::clicked, this, [this] {
         bRegEx->SetDown(!bRegEx->Down());
         if (CompareFilter) CompareFilter->ForceRegEx = bRegEx->Down();
+        if (CompareItem) CompareItem->SetRegExState(bRegEx->Down());
     });
     for (TGradButton* B : {iSum, iAdded, iDiff, iDelete})
         connect(B, &QAbstractButton::clicked, this, [this, B] { iAddedClick(B); });
@@ -179,7 +180,7 @@ void TfSchemaCompare::bFilterClosed() {
         if (CompareItem) CompareItem->ClearFilterChanged();
         QMetaObject::invokeMethod(this, &TfSchemaCompare::FilterPass, Qt::QueuedConnection);
     }
-    if (CompareItem) CompareItem->fFilterTree->lMsg->hide();
+    if (CompareItem) CompareItem->pSettingsClose();
     if (bFilter->IsPanelVisible()) bFilter->HidePanel();
 }
 
@@ -302,12 +303,16 @@ void TfSchemaCompare::ApplyFilter() {
 void TfSchemaCompare::bAddFilterClick(bool ObjectNamesOnly) {
     if (!CompareFilter) return;
     const QString Text = eFind->text();
-    if (!Text.isEmpty()) {
-        SetRemoteTextFilter(*CompareFilter, Text, ObjectNamesOnly || !mDeepSearch->isChecked() ? fioObject : fioData,
-                            mCaseSensitive->isChecked());
-    } else {
+    const TFilterObject LookIn = ObjectNamesOnly || !mDeepSearch->isChecked() ? fioObject : fioData;
+    // The editor writes the row, so its panel shows it; before the first load the list is written directly.
+    if (!Text.isEmpty() && CompareItem)
+        CompareItem->SetRemoteTextFilter(Text, LookIn, mCaseSensitive->isChecked(), foContains);
+    else if (!Text.isEmpty())
+        SetRemoteTextFilter(*CompareFilter, Text, LookIn, mCaseSensitive->isChecked());
+    else if (CompareItem)
+        CompareItem->RemoteClearAll();
+    else
         ClearRemoteFilter(*CompareFilter);
-    }
     if (CompareItem) CompareItem->fFilterTree->FilterChanged = true;
     bFilterClosed();
 }
@@ -320,7 +325,10 @@ void TfSchemaCompare::eFindRightButtonClick() {
         return;
     }
     eFind->clear();
-    ClearRemoteFilter(*CompareFilter);
+    if (CompareItem)
+        CompareItem->RemoteClearAll();
+    else
+        ClearRemoteFilter(*CompareFilter);
     if (CompareItem) CompareItem->fFilterTree->FilterChanged = true;
     bFilterClosed();
 }

@@ -559,7 +559,7 @@ void TfSchemaCompare::Load() {
                 CompareItem = new TfCompareItem(this);
                 bFilter->SetDropDownPanel(CompareItem->pSettings);
                 bDisplayOptions->SetDropDownPanel(CompareItem->pDisplay);
-                bFilter->OnDropped = [this] { CompareItem->ClearFilterChanged(); };
+                bFilter->OnDropped = [this] { CompareItem->pSettingsDrop(); };
                 bFilter->OnClosed = [this] {
                     if (!FClosed && !Destroying()) bFilterClosed();
                 };

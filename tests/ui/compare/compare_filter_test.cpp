@@ -6,6 +6,7 @@
 #include "ui/common/drop_down.h"
 #include "ui/common/drop_panels_cntr.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/grad_panel.h"
 #include "ui/compare/compare_item_form.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/result_delegate.h"
@@ -523,14 +524,21 @@ TEST_F(CompareItem, HidingTablesInTheKindListAndClosingThePanelRunsOnePass) {
     ASSERT_EQ(Filter()->Count(), 1);
     EXPECT_EQ(Filter()->GetItem(0)->Value, H.Project->SourceSchema()->CvtObjectType(otTable, true, true));
     EXPECT_TRUE(E->ButtonsMain[0].Checked);
-    F->eFind->setText("a text row");
-    QDir().mkpath(QStringLiteral("pictures"));
+    // A text row from the panel: Add, type, Enter.
+    E->bTextFilter->click();
+    ASSERT_EQ(E->CalcItems.size(), 2u);
+    QTest::keyClicks(E->CalcItems[1].eValue, "view");
+    QTest::keyClick(E->CalcItems[1].eValue, Qt::Key_Return);
+    ASSERT_EQ(Filter()->Count(), 2);
+    EXPECT_EQ(Filter()->GetItem(1)->Value, "view");
+    F->eFind->setText("view");
     F->grab().save(QStringLiteral("compare_filter_panel_tab.png"));
     F->bFilter->PanelForm()->grab().save(QStringLiteral("compare_filter_panel.png"));
     F->bFilter->HidePanel();
     QTest::qWait(30);
-    EXPECT_EQ(Shown(F.get()), (QStringList{"only_tgt", "view_b"}));
-    EXPECT_EQ(F->lFilter->text(), "4 objects filtered from results");
+    // Include: not a table, and the name holds "view".
+    EXPECT_EQ(Shown(F.get()), (QStringList{"view_b"}));
+    EXPECT_EQ(F->lFilter->text(), "5 objects filtered from results");
     // Initialising again marks the hidden kind once per kind.
     F->CompareItem->InitFilterMgr();
     int Tables = 0;
@@ -538,6 +546,62 @@ TEST_F(CompareItem, HidingTablesInTheKindListAndClosingThePanelRunsOnePass) {
         Tables += K.Kind == otTable;
     EXPECT_EQ(Tables, 1);
     EXPECT_TRUE(E->ButtonsMain[0].Checked);
+}
+
+TEST_F(CompareItem, HideAndShowAllKindsAndACompareResultRowFromThePanel) {
+    H.Project->SetTargetSchema(new TMySQLSchema);
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfDPCntr* E = F->CompareItem->fFilterTree;
+    E->bExcludeAll->click();
+    ASSERT_EQ(Filter()->Count(), 1);
+    for (const auto& K : E->ButtonsMain)
+        EXPECT_TRUE(K.Checked) << K.Caption.toStdString();
+    EXPECT_EQ(Filter()->GetItem(0)->Value.count(u',') + 1, int(E->ButtonsMain.size()));
+    E->bIncludeAll->click();
+    EXPECT_EQ(Filter()->Count(), 0);
+    // Look in Compare Result is offered to a compare host; "Different" stores 1.
+    E->bTextFilter->click();
+    const TFilterRowPanel& R = E->CalcItems[0];
+    ASSERT_EQ(R.cbLookIn->count(), 6);
+    EXPECT_EQ(R.cbApplyTo->itemText(1), "Apply to " + E->KindName(otTable, true));
+    R.cbLookIn->setCurrentIndex(fioResult);
+    emit R.cbLookIn->activated(fioResult);
+    EXPECT_FALSE(R.cbResult->isHidden());
+    EXPECT_TRUE(R.eValue->isHidden());
+    R.cbResult->setCurrentIndex(1);
+    EXPECT_EQ(R.cbResult->currentText(), "Different");
+    R.cbOperator->setCurrentIndex(foEqual);
+    R.bApply->click();
+    ASSERT_EQ(Filter()->Count(), 1);
+    EXPECT_EQ(Filter()->GetItem(0)->FilterObject, fioResult);
+    EXPECT_EQ(Filter()->GetItem(0)->Value, "1");
+    F->CompareItem->SetFilterHeader();
+    EXPECT_EQ(E->CalcItems[0].cbResult->currentText(), "Different");
+    EXPECT_TRUE(E->CalcItems[0].eValue->isHidden());
+}
+
+TEST_F(CompareItem, TheFindBoxRowShowsInThePanelAndARowNotAppliedIsMarkedWhenItDrops) {
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfDPCntr* E = F->CompareItem->fFilterTree;
+    F->eFind->setText("only");
+    F->bAddFilterClick(true);
+    ASSERT_EQ(E->CalcItems.size(), 1u);
+    EXPECT_EQ(E->CalcItems[0].eValue->text(), "only");
+    EXPECT_EQ(E->GetRemoteID(), 0);
+    QTest::qWait(20);
+    EXPECT_EQ(Shown(F.get()), (QStringList{"only_src", "only_tgt"}));
+    E->bTextFilter->click();
+    F->bFilter->HidePanel();
+    F->bFilter->ShowPanel();
+    EXPECT_EQ(E->CalcItems[1].Panel->height(), 70);
+    EXPECT_FALSE(E->CalcItems[1].lNotActive->isHidden());
+    // Closing clears the marks; clearing the find box takes the row away.
+    F->bFilter->HidePanel();
+    EXPECT_TRUE(E->CalcItems[1].lNotActive->isHidden());
+    F->eFindRightButtonClick();
+    EXPECT_EQ(E->GetRemoteID(), -1);
+    ASSERT_EQ(E->CalcItems.size(), 1u);
+    EXPECT_FALSE(E->CalcItems[0].bApply->isHidden());
 }
 
 } // namespace
