@@ -535,7 +535,8 @@ int TfSchemaCompare::GroupRowClick(const QModelIndex& Group, const QPoint& At, Q
     const QModelIndex G = Group.siblingAtColumn(0);
     const TResultGroup* Rec = Model->GroupAt(G);
     if (!Rec || FilterBlocked() || IsOnCompletion) return gpNone;
-    const TGroupPart Part = GroupPartAt(GroupPartsOf(vtResults->visualRect(G), *Rec), At);
+    const TGroupPart Part =
+        GroupPartAt(GroupPartsOf(vtResults->visualRect(G), *Rec, QFontMetrics(vtResults->font())), At);
     switch (Part) {
     case gpArrow:
         vtResults->setExpanded(G, !vtResults->isExpanded(G));
@@ -571,7 +572,8 @@ bool TfSchemaCompare::FilterEvent(QObject* Watched, QEvent* Event) {
         auto* H = static_cast<QHelpEvent*>(Event);
         const QModelIndex At = vtResults->indexAt(H->pos()).siblingAtColumn(0);
         if (const TResultGroup* G = Model->GroupAt(At)) {
-            const QString Hint = GroupPartHint(GroupPartAt(GroupPartsOf(vtResults->visualRect(At), *G), H->pos()));
+            const QString Hint = GroupPartHint(
+                GroupPartAt(GroupPartsOf(vtResults->visualRect(At), *G, QFontMetrics(vtResults->font())), H->pos()));
             if (Hint.isEmpty())
                 QToolTip::hideText();
             else

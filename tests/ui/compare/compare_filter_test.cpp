@@ -370,7 +370,34 @@ TEST(CompareGroupRows, TitlesBySelectionAndFilteredCount) {
     EXPECT_TRUE(GroupShowsChecks(Different));
     EXPECT_FALSE(GroupShowsChecks(Same));
     EXPECT_FALSE(GroupShowsChecks(NotSupported));
-    EXPECT_TRUE(GroupPartsOf(QRect(0, 0, 600, 24), Same).Check.isNull());
+    const QFontMetrics M{QFont()};
+    EXPECT_TRUE(GroupPartsOf(QRect(0, 0, 600, 24), Same, M).Check.isNull());
+
+    // Count buttons only on kind groups: the sum 15 px from the right, each next one 5 px before the last.
+    Tables.Same = 4;
+    Tables.NotInSource = 0;
+    Tables.Different = 12;
+    Tables.NotInTarget = 3;
+    const TGroupParts K = GroupPartsOf(QRect(0, 0, 600, 24), Tables, M);
+    EXPECT_EQ(K.SumText, " 4");
+    EXPECT_EQ(K.DeleteText, " 0");
+    EXPECT_EQ(K.DiffText, " 12");
+    EXPECT_EQ(K.AddedText, " 3");
+    EXPECT_EQ(K.Sum.right() + 1, 600 - 15);
+    EXPECT_EQ(K.Delete.right() + 1, K.Sum.left() - 5);
+    EXPECT_EQ(K.Diff.right() + 1, K.Delete.left() - 5);
+    EXPECT_EQ(K.Added.right() + 1, K.Diff.left() - 5);
+    EXPECT_GT(K.Diff.width(), K.Sum.width());
+    EXPECT_LT(K.UnCheck.right(), K.Added.left());
+    EXPECT_LT(K.Name.right(), K.Check.left());
+    // Clicks pass over them.
+    EXPECT_EQ(GroupPartAt(K, K.Diff.center()), gpNone);
+    NotSupported.Children = 7;
+    const TGroupParts N = GroupPartsOf(QRect(0, 0, 600, 24), NotSupported, M);
+    EXPECT_EQ(N.SumText, " 7");
+    EXPECT_TRUE(N.Added.isNull() && N.Diff.isNull() && N.Delete.isNull());
+    const TGroupParts D = GroupPartsOf(QRect(0, 0, 600, 24), Different, M);
+    EXPECT_TRUE(D.Sum.isNull() && D.Added.isNull());
 }
 
 TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
@@ -381,7 +408,8 @@ TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
     ASSERT_TRUE(F->Model->Grouped());
     const QModelIndex Tables = F->Model->index(0, 0);
     EXPECT_EQ(F->Model->data(Tables).toString(), "4 Tables - Filtered 1 object (2 Selected of 3)");
-    const TGroupParts P = GroupPartsOf(F->vtResults->visualRect(Tables), *F->Model->GroupAt(Tables));
+    const TGroupParts P =
+        GroupPartsOf(F->vtResults->visualRect(Tables), *F->Model->GroupAt(Tables), QFontMetrics(F->vtResults->font()));
     EXPECT_EQ(F->GroupRowClick(Tables, P.UnCheck.center(), Qt::NoModifier), gpUnCheck);
     // Only the shown rows of the group: the filtered one keeps its selection.
     EXPECT_EQ(Selected(F.get()), (QStringList{"changed", "only_tgt", "view_b"}));
@@ -398,6 +426,35 @@ TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
     F->GroupRowClick(Tables, P.Name.center(), Qt::ControlModifier);
     EXPECT_NE(QGuiApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(CompareFilter, GroupRowsShowTheirCountsAndTheFocusedOneItsOwnFace) {
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    ASSERT_TRUE(F->Model->Grouped());
+    const QModelIndex Tables = F->Model->index(0, 0);
+    const QModelIndex Views = F->Model->index(1, 0);
+    const TResultGroup* G = F->Model->GroupAt(Tables);
+    ASSERT_TRUE(G);
+    // same, only in source, changed, column order (counted with the equal ones).
+    const TGroupParts P = GroupPartsOf(F->vtResults->visualRect(Tables), *G, QFontMetrics(F->vtResults->font()));
+    EXPECT_EQ(P.SumText, QStringLiteral(" %1").arg(G->Same));
+    EXPECT_EQ(P.AddedText, " 1");
+    EXPECT_EQ(P.DiffText, QStringLiteral(" %1").arg(G->Different));
+    EXPECT_EQ(P.DeleteText, " 0");
+    F->vtResults->setCurrentIndex(Tables);
+    F->vtResults->clearSelection();
+    // The style's own focus frame is left out.
+    F->eFind->setFocus();
+    // Faces by the stored colour values: focused flat blue, others the light one; the mouse is far away.
+    const QImage Shot = F->vtResults->viewport()->grab().toImage();
+    const QRect T = F->vtResults->visualRect(Tables);
+    const QRect V = F->vtResults->visualRect(Views);
+    // Inside the row, clear of a focus frame and of the title.
+    const int X = P.Name.right() - 3;
+    EXPECT_EQ(Shot.pixelColor(X, T.top() + 4), GroupRowColors(true, false).StartColor());
+    EXPECT_EQ(Shot.pixelColor(X, V.top() + 4), GroupRowColors(false, false).StartColor());
+    EXPECT_NE(GroupRowColors(false, true).EndColor(), GroupRowColors(false, false).EndColor());
+    F->grab().save(QStringLiteral("compare_group_rows.png"));
 }
 
 } // namespace
