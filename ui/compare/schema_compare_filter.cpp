@@ -228,17 +228,26 @@ void TfSchemaCompare::ApplyFilter() {
     const bool HasItems = List->HasFilters();
     const bool WantData = List->HasDataFilter();
     const TSelectAction Pre = List->PreSelectAction, Post = List->PostSelectAction;
+    // Only the texts some item reads: a display name is built per object, and a pass makes 200,000 of them.
+    bool WantName = false, WantObjectName = false, WantOwner = false;
+    for (int I = 0; I < List->Count(); ++I) {
+        const TFilterObject Look = List->GetItem(I)->FilterObject;
+        WantName = WantName || Look == fioObject;
+        // A data row that does not test "contains" or a pattern looks at the name and the owner.
+        WantObjectName = WantObjectName || Look == fioObjectName || Look == fioData;
+        WantOwner = WantOwner || Look == fioSchemaName || Look == fioData;
+    }
     // Kind names once per kind and side, not once per row.
     std::map<std::pair<const TSchema*, int>, QString> KindNames;
-    const auto Values = [&KindNames](TSchema* Schema, TBasicObject* Object, TFilterCompareValues& V) {
+    const auto Values = [&](TSchema* Schema, TBasicObject* Object, TFilterCompareValues& V) {
         auto* O = dynamic_cast<TBaseObject*>(Object);
         if (!Schema || !O) return false;
         auto [It, New] = KindNames.try_emplace({Schema, int(O->ObjectType)});
         if (New) It->second = Schema->CvtObjectType(O->ObjectType, true, true);
         V.ObjectType = It->second;
-        V.Name = O->DisplayName();
-        V.SchemaName = O->ObjectType == otSchema ? O->ReadName() : O->ReadOwner();
-        V.ObjectName = O->ReadName();
+        if (WantName) V.Name = O->DisplayName();
+        if (WantOwner) V.SchemaName = O->ObjectType == otSchema ? O->ReadName() : O->ReadOwner();
+        if (WantObjectName) V.ObjectName = O->ReadName();
         V.Active = true;
         return true;
     };

@@ -116,6 +116,32 @@ TEST_F(CompareFilter, ExcludingTablesHidesThemAndCountsThem) {
     EXPECT_EQ(F->Model->rowCount(F->Model->index(1, 0)), 2);
 }
 
+TEST_F(CompareFilter, EachLookInReadsItsOwnText) {
+    Persist();
+    Filter()->FilterAction = faInclude;
+    struct TCase {
+        TFilterObject Look;
+        TFilterOperator Operator;
+        const char* Value;
+        QStringList Shown;
+    };
+    const QStringList All{"same", "only_src", "changed", "cols", "only_tgt", "view_b"};
+    const TCase Cases[] = {
+        {fioObject, foStartsWith, "dbo.view", {"view_b"}},
+        {fioObjectName, foStartsWith, "only", {"only_src", "only_tgt"}},
+        {fioSchemaName, foEqual, "dbo", All},
+        {fioSchemaName, foEqual, "hr", {}},
+        // A data row that tests no "contains" looks at the name and the owner.
+        {fioData, foEqual, "changed", {"changed"}},
+    };
+    for (const TCase& C : Cases) {
+        Filter()->Clear();
+        AddItem(C.Look, C.Operator, C.Value);
+        std::unique_ptr<TfSchemaCompare> F(Loaded());
+        EXPECT_EQ(Shown(F.get()), C.Shown) << C.Value;
+    }
+}
+
 TEST_F(CompareFilter, ATargetOnlyResultIsJudgedOnTargetValues) {
     Persist();
     Filter()->FilterAction = faInclude;
