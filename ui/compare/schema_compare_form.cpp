@@ -1188,8 +1188,10 @@ void TfSchemaCompare::HeaderRightClick(int Column) {
 void TfSchemaCompare::ExpandContract(int Style) {
     if (!Model->Grouped()) return;
     vtResults->setUpdatesEnabled(false);
+    // The group rows only: expanding all would also mark every result row expanded, one persistent index each,
+    // which the next model reset has to drop again.
     if (Style == 0)
-        vtResults->expandAll();
+        vtResults->expandToDepth(0);
     else if (Style == 1)
         vtResults->collapseAll();
     else
