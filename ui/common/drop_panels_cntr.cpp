@@ -793,7 +793,9 @@ void TfDPCntr::SetTextFilterRow(int Id, const QString& PrepText, int PrepOper, i
         R.cbRowAction->setVisible(Id > 0);
         R.cbRowAction->setCurrentIndex(F->RowAction == fraOr ? 1 : 0);
     } else {
-        R.cbRowAction->setCurrentIndex(0);
+        // Or under Exclude, the join the AND/OR hint asks for there: with And a text row after the system rows
+        // would show the kinds they hide again.
+        R.cbRowAction->setCurrentIndex(CompareFilter && CompareFilter->FilterAction == faExclude ? 1 : 0);
         R.cbRowAction->setVisible(CalcItems.size() > 1);
     }
     R.cbResult->setVisible(InResult);

@@ -127,7 +127,8 @@ TEST_F(FilterEditor, RemoteRowAndItsIndexAfterDeletes) {
     EXPECT_TRUE(Editor.SetRemoteTextFilter("find me", fioObject, foContains));
     EXPECT_EQ(Editor.GetRemoteID(), 1);
     EXPECT_EQ(Editor.GetRemoteFilter(), "find me");
-    EXPECT_EQ(List.GetItem(1)->RowAction, fraAnd);
+    // Joined as a new row under Exclude.
+    EXPECT_EQ(List.GetItem(1)->RowAction, fraOr);
     Editor.SetRemoteTextFilter("again", fioData, foContains);
     EXPECT_EQ(List.Count(), 2);
     EXPECT_EQ(List.GetItem(1)->FilterObject, fioData);
@@ -209,12 +210,18 @@ TEST_F(FilterEditorRows, AddTypeAndEnterAppliesARowAndEnterAndEscapeStopInTheVal
     EXPECT_FALSE(F->SystemFilter);
     EXPECT_TRUE(R.bApply->isHidden());
     EXPECT_TRUE(Editor.FilterChanged);
-    // A second row applied without touching its join is joined with And.
+    // A second row applied without touching its join: Or under Exclude, And under Include.
     const TFilterRowPanel& S = NewRow("def");
     EXPECT_FALSE(S.cbRowAction->isHidden());
     S.bApply->click();
     ASSERT_EQ(List.Count(), 2);
-    EXPECT_EQ(List.GetItem(1)->RowAction, fraAnd);
+    EXPECT_EQ(List.GetItem(1)->RowAction, fraOr);
+    Editor.ChangeFilterAction(1);
+    const TFilterRowPanel& U = NewRow("ghi");
+    U.bApply->click();
+    ASSERT_EQ(List.Count(), 3);
+    EXPECT_EQ(List.GetItem(2)->RowAction, fraAnd);
+    Editor.DeleteCompareFilter(2);
     // Another look-in and operator, limited to one kind.
     Editor.pBase->findChild<QComboBox*>("cbApplyTo")->addItem("Apply to Views");
     const TFilterRowPanel& T = NewRow("x");

@@ -616,7 +616,7 @@ TEST_F(CompareItem, HidingTablesInTheKindListAndClosingThePanelRunsOnePass) {
     EXPECT_EQ(Filter()->GetItem(1)->Value, "view");
     F->eFind->setText("view");
     F->grab().save(QStringLiteral("compare_filter_panel_tab.png"));
-    F->bFilter->PanelForm()->grab().save(QStringLiteral("compare_filter_panel.png"));
+    F->bFilter->PanelForm()->grab().save(QStringLiteral("compare_filter_panel_fixture.png"));
     F->bFilter->HidePanel();
     QTest::qWait(30);
     // Include: not a table, and the name holds "view".
