@@ -363,7 +363,7 @@ bool TfDPCntr::eventFilter(QObject* Watched, QEvent* Event) {
         lMsgClick();
         return true;
     }
-    if (Watched == SB->viewport() && Event->type() == QEvent::Resize) ResizeItems();
+    if (Watched == FRowsViewport && Event->type() == QEvent::Resize) ResizeItems();
     // Enter in a row's value applies the row; Enter and Escape go no further (the panel stays down).
     if (Event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(Watched) && RowOf(Watched) >= 0) {
         const int Key = static_cast<QKeyEvent*>(Event)->key();
@@ -683,7 +683,8 @@ void TfDPCntr::BuildFilterResults() {
     lNoFilter->adjustSize();
     SB->setWidget(FRows);
     L->addWidget(SB, 1);
-    SB->viewport()->installEventFilter(this);
+    FRowsViewport = SB->viewport();
+    FRowsViewport->installEventFilter(this);
     lMsg->installEventFilter(this);
     connect(bTextFilter, &QAbstractButton::clicked, this, [this] {
         SetTextFilterRow(-1, QString(), foContains, fioObject);

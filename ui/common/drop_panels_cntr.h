@@ -131,6 +131,7 @@ private:
     QStandardItemModel* FOwners;
     QObject* FFilterViewport = nullptr;
     QObject* FOwnerViewport = nullptr;
+    QObject* FRowsViewport = nullptr;
     // The number of system rows at the head of the list.
     int SystemCount() const;
     void FixSystemRows();
