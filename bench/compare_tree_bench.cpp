@@ -128,16 +128,20 @@ void BM_ScrollToEndAndPaint(benchmark::State& State) {
     }
 }
 
+// Out of line, so an instruction count can be taken of it alone (callgrind --toggle-collect='*MeasuredExpand*').
+[[gnu::noinline]] void MeasuredExpand(TBenchTab& Tab, const QModelIndex& Group) {
+    Tab.Form.vtResults->collapse(Group);
+    Tab.Form.vtResults->expand(Group);
+    Tab.Form.vtResults->scrollTo(Tab.Form.Model->index(999, 0, Group));
+    Tab.PaintPage();
+}
+
 // The 1,000-row group collapsed and expanded again, with the page painted.
 void BM_ExpandThousandRowGroup(benchmark::State& State) {
     TBenchTab Tab(int(State.range(0)), 1000);
     const QModelIndex Group = Tab.Form.Model->index(0, 0);
-    for (auto _ : State) {
-        Tab.Form.vtResults->collapse(Group);
-        Tab.Form.vtResults->expand(Group);
-        Tab.Form.vtResults->scrollTo(Tab.Form.Model->index(999, 0, Group));
-        Tab.PaintPage();
-    }
+    for (auto _ : State)
+        MeasuredExpand(Tab, Group);
 }
 
 BENCHMARK(BM_FillResultLists)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);

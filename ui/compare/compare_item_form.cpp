@@ -166,22 +166,30 @@ void TfCompareItem::BuildSettings() {
         Buttons->addWidget(B);
     V->addLayout(Head);
     V->addLayout(Buttons);
+    // Kinds over owners at the left, the text filter rows beside them.
     auto* Lists = new QHBoxLayout;
+    auto* Left = new QVBoxLayout;
     pFilter = new QWidget(pSettings);
     pFilter->setObjectName(QStringLiteral("pFilter"));
     pOwner = new QWidget(pSettings);
     pOwner->setObjectName(QStringLiteral("pOwner"));
-    Lists->addWidget(pFilter, 1);
-    Lists->addWidget(pOwner, 1);
-    // The editor's lists fill this form's panels.
-    for (auto [Panel, Own] : {std::pair{pFilter, fFilterTree->pObjectTree}, std::pair{pOwner, fFilterTree->pOwner}}) {
+    pFilterResults = new QWidget(pSettings);
+    pFilterResults->setObjectName(QStringLiteral("pFilterResults"));
+    pFilter->setFixedWidth(260);
+    pOwner->setFixedWidth(260);
+    Left->addWidget(pFilter, 1);
+    Left->addWidget(pOwner);
+    Lists->addLayout(Left);
+    Lists->addWidget(pFilterResults, 1);
+    // The editor's panels fill this form's.
+    for (auto [Panel, Own] : {std::pair{pFilter, fFilterTree->pObjectTree}, std::pair{pOwner, fFilterTree->pOwner},
+                              std::pair{pFilterResults, fFilterTree->pFilterResults}}) {
         auto* PL = new QVBoxLayout(Panel);
         PL->setContentsMargins(0, 0, 0, 0);
         Own->setParent(Panel);
         PL->addWidget(Own);
     }
     V->addLayout(Lists, 1);
-    V->addWidget(fFilterTree->lMsg);
 
     for (TGradButton* B : {bSame, bNotInSource, bDifferent, bNotInTarget})
         connect(B, &QAbstractButton::clicked, this, [this, B] { SetResultFilter(B); });
@@ -226,6 +234,7 @@ void TfCompareItem::InitFilterMgr() {
     fFilterTree->FilterActionIndex = cbFilterAction->currentIndex();
     if (CompareFilter) fFilterTree->SetForceRegEx(CompareFilter->ForceRegEx);
     ResizeSettings(SchemaCompare->pResults->height());
+    fFilterTree->NoFiltersMsg();
 }
 
 void TfCompareItem::SetFilterHeader() {
@@ -244,6 +253,8 @@ void TfCompareItem::SetFilterHeader() {
     cbFilterAction->setCurrentIndex(int(CompareFilter->FilterAction));
     cbPreFilter->setCurrentIndex(int(CompareFilter->PreSelectAction));
     cbPostFilter->setCurrentIndex(int(CompareFilter->PostSelectAction));
+    // One row panel per item.
+    fFilterTree->RefreshCalcList();
     for (int I = 0; I < CompareFilter->Count(); ++I) {
         const TFilterItem* F = CompareFilter->GetItem(I);
         if (!F->HasResultFilters()) continue;
@@ -343,4 +354,34 @@ bool TfCompareItem::bLoadFilterClick() {
     InitFilterMgr();
     SchemaCompare->bFilterClosed();
     return true;
+}
+
+bool TfCompareItem::SetRemoteTextFilter(const QString& FilterValue, int FilterType, bool CaseSensitive, int OperType) {
+    if (!CompareFilter) return false;
+    if (CompareFilter->Count() == 0) {
+        cbFilterAction->setCurrentIndex(1);
+        fFilterTree->FilterActionIndex = 1;
+        CompareFilter->FilterAction = faInclude;
+    }
+    CompareFilter->GlobalCaseSensitive = CaseSensitive;
+    return fFilterTree->SetRemoteTextFilter(FilterValue, TFilterObject(FilterType), TFilterOperator(OperType));
+}
+
+void TfCompareItem::RemoteClearAll() {
+    fFilterTree->ClearRemoteFilter();
+}
+
+void TfCompareItem::SetRegExState(bool Active) {
+    fFilterTree->SetForceRegEx(Active);
+}
+
+void TfCompareItem::pSettingsDrop() {
+    ClearFilterChanged();
+    fFilterTree->NotSetFilters();
+    fFilterTree->NoFiltersMsg();
+}
+
+void TfCompareItem::pSettingsClose() {
+    fFilterTree->tNotSetTimer();
+    fFilterTree->lMsg->hide();
 }

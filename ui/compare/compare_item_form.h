@@ -43,6 +43,14 @@ public:
     std::function<void(const QString& Text)> ShowError;
     bool bSaveFilterClick();
     bool bLoadFilterClick();
+    // The find box's text as the editor's remote row; an empty list switches the display action to Include.
+    bool SetRemoteTextFilter(const QString& FilterValue, int FilterType, bool CaseSensitive, int OperType);
+    void RemoteClearAll();
+    void SetRegExState(bool Active);
+    // The filter panel drops: the changed flags start afresh and rows not applied are marked.
+    void pSettingsDrop();
+    // It closes: the marks and the AND/OR hint go.
+    void pSettingsClose();
 
     QWidget* pDisplay;
     QComboBox *cbGroup, *cbSort;
@@ -52,6 +60,7 @@ public:
     QWidget* pSettings;
     QWidget* pOwner;
     QWidget* pFilter;
+    QWidget* pFilterResults;
     QComboBox *cbFilterAction, *cbPreFilter, *cbPostFilter;
     QCheckBox* cbPersist;
     TGradButton *bCase, *bClearAll, *bLoadFilter, *bSaveFilter;

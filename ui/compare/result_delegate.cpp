@@ -39,6 +39,11 @@ QPixmap Sign(const QColor& Color, const QString& Text, bool Square) {
     return P;
 }
 
+QPixmap NotSupportedPicture() {
+    static const QPixmap P = Sign(QColor(150, 150, 150), QStringLiteral("?"), false);
+    return P;
+}
+
 } // namespace
 
 QPixmap ResultPicture(TResultPicture Picture) {
@@ -94,18 +99,47 @@ QSize TResultDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModel
     return {Option.rect.width() > 0 ? Option.rect.width() : 40, ResultRow && FModel->ShowModDate() ? 35 : 24};
 }
 
-TGroupParts GroupPartsOf(const QRect& Row, const TResultGroup& Group) {
+TGroupParts GroupPartsOf(const QRect& Row, const TResultGroup& Group, const QFontMetrics& Metrics) {
     TGroupParts P;
     const int Top = Row.top() + (Row.height() - 16) / 2;
     P.Arrow = QRect(Row.left() + 4, Top, 16, 16);
     P.Object = QRect(P.Arrow.right() + 5, Top, 16, 16);
     P.Checks = GroupShowsChecks(Group);
-    P.Check = QRect(Row.right() - 2 * 16 - 2 * 8, Top, 16, 16);
-    P.UnCheck = QRect(P.Check.right() + 8, Top, 16, 16);
+    // Count buttons, right to left: the sum 15 px from the edge, each next one ending 5 px before the last.
+    int Left = Row.right() + 1 - 15;
+    const auto Button = [&](QRect& Rect, QString& Text, int Count) {
+        Text = QStringLiteral(" %1").arg(Count);
+        const int Width = 16 + 2 + Metrics.horizontalAdvance(Text) + 4;
+        Rect = QRect(Left - Width, Row.top() + (Row.height() - 20) / 2, Width, 20);
+        Left = Rect.left() - 5;
+    };
+    if (Group.GroupType == 0 && Group.NotSupported) {
+        Button(P.Sum, P.SumText, Group.Children);
+    } else if (Group.GroupType == 0) {
+        Button(P.Sum, P.SumText, Group.Same);
+        Button(P.Delete, P.DeleteText, Group.NotInSource);
+        Button(P.Diff, P.DiffText, Group.Different);
+        Button(P.Added, P.AddedText, Group.NotInTarget);
+    } else {
+        Left = Row.right() + 1 - 6;
+    }
+    P.UnCheck = QRect(Left - 16, Top, 16, 16);
+    P.Check = QRect(P.UnCheck.left() - 8 - 16, Top, 16, 16);
     if (!P.Checks) P.Check = P.UnCheck = QRect();
-    const int NameRight = P.Checks ? P.Check.left() - 6 : Row.right() - 6;
+    const int NameRight = P.Checks ? P.Check.left() - 6 : Left - 6;
     P.Name = QRect(P.Object.right() + 6, Row.top(), qMax(0, NameRight - P.Object.right() - 6), Row.height());
     return P;
+}
+
+TGroupColor GroupRowColors(bool Focused, bool Hot) {
+    if (Focused)
+        return TGroupColor(ColorFromBGR(0xF5E8BE), ColorFromBGR(0xFEEEE9), ColorFromBGR(0xFEE9E7),
+                           ColorFromBGR(0xF5E8BE), 0, QColor());
+    if (Hot)
+        return TGroupColor(ColorFromBGR(0xFBF5E3), ColorFromBGR(0xFEF8F1), ColorFromBGR(0xFEF4EB),
+                           ColorFromBGR(0xF5E8BE), 0, QColor());
+    return TGroupColor(ColorFromBGR(0xFBF5E3), ColorFromBGR(0xFEF4F1), ColorFromBGR(0xFEEDEB), ColorFromBGR(0xFBF5E3),
+                       0, QColor());
 }
 
 TGroupPart GroupPartAt(const TGroupParts& Parts, const QPoint& At) {
@@ -133,27 +167,47 @@ void TResultDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem& 
     const TResultGroup* G = FModel->GroupAt(Index);
     if (!G) return;
     QRect R = Option.rect;
-    QLinearGradient Face(R.topLeft(), R.bottomLeft());
-    const bool Focused = Option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
-    Face.setColorAt(0, Focused ? QColor(0xBE, 0xE8, 0xF5) : QColor(0xE3, 0xF5, 0xFB));
-    Face.setColorAt(1, G->NotSupported ? QColor(232, 226, 226) : QColor(0xEB, 0xED, 0xFE));
-    Painter->fillRect(R, Face);
+    const auto* Tree = qobject_cast<const QTreeView*>(Option.widget);
+    const QModelIndex Row = Index.siblingAtColumn(0);
+    const bool Focused = (Option.state & QStyle::State_Selected) || (Tree && Tree->currentIndex() == Row);
+    FillGroupColor(*Painter, R, GroupRowColors(Focused, Option.state & QStyle::State_MouseOver));
     Painter->setPen(QColor(180, 195, 215));
     Painter->drawLine(R.bottomLeft(), R.bottomRight());
     if (Index.column() != 0) return;
-    const TGroupParts P = GroupPartsOf(R, *G);
-    const auto* Tree = qobject_cast<const QTreeView*>(Option.widget);
+    const TGroupParts P = GroupPartsOf(R, *G, QFontMetrics(Option.font));
     const bool Open = Tree && Tree->isExpanded(Index) && FModel->rowCount(Index) > 0;
     Painter->setPen(QColor(60, 80, 120));
     Painter->drawText(P.Arrow, Qt::AlignCenter, Open ? QStringLiteral("\u25be") : QStringLiteral("\u25b8"));
     if (G->GroupType == 1 && G->GroupID >= 0 && G->GroupID <= 3) {
         static const TResultPicture Status[] = {rpDeleted, rpModified, rpAdded, rpSame};
         Painter->drawPixmap(P.Object, ResultPicture(Status[G->GroupID]));
+    } else if (G->NotSupported || (G->GroupType == 1 && G->GroupID == 4)) {
+        Painter->drawPixmap(P.Object, NotSupportedPicture());
+    } else if (G->GroupType == 0 && G->GroupObjectType >= 0) {
+        const QPixmap Kind = TfImgMgr::Instance().piObjList16.Image(G->GroupObjectType);
+        if (!Kind.isNull()) Painter->drawPixmap(P.Object, Kind);
     }
     if (P.Checks) {
         Painter->drawPixmap(P.Check, TfImgMgr::Instance().Picture(QStringLiteral("HTMBCHK05")));
         Painter->drawPixmap(P.UnCheck, TfImgMgr::Instance().Picture(QStringLiteral("HTMBCHK06")));
     }
+    // Count buttons: picture at the left, the count at the right.
+    const auto Count = [&](const QRect& B, const QString& Text, const QPixmap& Picture) {
+        if (B.isNull()) return;
+        Painter->setPen(QColor(190, 205, 225));
+        Painter->setBrush(QColor(255, 255, 255, 110));
+        Painter->drawRoundedRect(QRectF(B).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+        Painter->drawPixmap(B.left() + 2, B.top() + (B.height() - 16) / 2, Picture);
+        Painter->setFont(Option.font);
+        Painter->setPen(QColor(30, 50, 90));
+        Painter->drawText(B.adjusted(18, 0, -4, 0), Qt::AlignRight | Qt::AlignVCenter, Text);
+    };
+    Painter->save();
+    Count(P.Sum, P.SumText, G->NotSupported ? NotSupportedPicture() : ResultPicture(rpSame));
+    Count(P.Added, P.AddedText, ResultPicture(rpDeleted));
+    Count(P.Diff, P.DiffText, ResultPicture(rpModified));
+    Count(P.Delete, P.DeleteText, ResultPicture(rpAdded));
+    Painter->restore();
     QFont F = Option.font;
     F.setBold(true);
     Painter->setFont(F);

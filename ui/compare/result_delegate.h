@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/common/group_color.h"
+
 #include <QHeaderView>
 #include <QPixmap>
 #include <QStyledItemDelegate>
@@ -14,11 +16,16 @@ enum TGroupPart { gpNone, gpName, gpArrow, gpUnCheck, gpCheck, gpObject };
 struct TGroupParts {
     QRect Name, Arrow, UnCheck, Check, Object;
     bool Checks = false;
+    // Count buttons of a kind group (null where not shown): clicks pass over them.
+    QRect Added, Diff, Delete, Sum;
+    QString AddedText, DiffText, DeleteText, SumText;
 };
-// Places the parts on group row Row (the whole row's rectangle).
-TGroupParts GroupPartsOf(const QRect& Row, const TResultGroup& Group);
+// Places the parts on group row Row (the whole row's rectangle); the count buttons fit their texts in Metrics.
+TGroupParts GroupPartsOf(const QRect& Row, const TResultGroup& Group, const QFontMetrics& Metrics);
 TGroupPart GroupPartAt(const TGroupParts& Parts, const QPoint& At);
 QString GroupPartHint(TGroupPart Part);
+// A group row's face: focused or selected, under the mouse, or neither.
+TGroupColor GroupRowColors(bool Focused, bool Hot);
 
 // Pictures of the result tree: status, drop-and-re-create, auto map on and off, temporal, reversed not-in-target.
 enum TResultPicture {

@@ -136,6 +136,7 @@ void TfSchemaCompare::ConnectFilterControls() {
     connect(bRegEx, &QAbstractButton::clicked, this, [this] {
         bRegEx->SetDown(!bRegEx->Down());
         if (CompareFilter) CompareFilter->ForceRegEx = bRegEx->Down();
+        if (CompareItem) CompareItem->SetRegExState(bRegEx->Down());
     });
     for (TGradButton* B : {iSum, iAdded, iDiff, iDelete})
         connect(B, &QAbstractButton::clicked, this, [this, B] { iAddedClick(B); });
@@ -179,7 +180,7 @@ void TfSchemaCompare::bFilterClosed() {
         if (CompareItem) CompareItem->ClearFilterChanged();
         QMetaObject::invokeMethod(this, &TfSchemaCompare::FilterPass, Qt::QueuedConnection);
     }
-    if (CompareItem) CompareItem->fFilterTree->lMsg->hide();
+    if (CompareItem) CompareItem->pSettingsClose();
     if (bFilter->IsPanelVisible()) bFilter->HidePanel();
 }
 
@@ -227,17 +228,26 @@ void TfSchemaCompare::ApplyFilter() {
     const bool HasItems = List->HasFilters();
     const bool WantData = List->HasDataFilter();
     const TSelectAction Pre = List->PreSelectAction, Post = List->PostSelectAction;
+    // Only the texts some item reads: a display name is built per object, and a pass makes 200,000 of them.
+    bool WantName = false, WantObjectName = false, WantOwner = false;
+    for (int I = 0; I < List->Count(); ++I) {
+        const TFilterObject Look = List->GetItem(I)->FilterObject;
+        WantName = WantName || Look == fioObject;
+        // A data row that does not test "contains" or a pattern looks at the name and the owner.
+        WantObjectName = WantObjectName || Look == fioObjectName || Look == fioData;
+        WantOwner = WantOwner || Look == fioSchemaName || Look == fioData;
+    }
     // Kind names once per kind and side, not once per row.
     std::map<std::pair<const TSchema*, int>, QString> KindNames;
-    const auto Values = [&KindNames](TSchema* Schema, TBasicObject* Object, TFilterCompareValues& V) {
+    const auto Values = [&](TSchema* Schema, TBasicObject* Object, TFilterCompareValues& V) {
         auto* O = dynamic_cast<TBaseObject*>(Object);
         if (!Schema || !O) return false;
         auto [It, New] = KindNames.try_emplace({Schema, int(O->ObjectType)});
         if (New) It->second = Schema->CvtObjectType(O->ObjectType, true, true);
         V.ObjectType = It->second;
-        V.Name = O->DisplayName();
-        V.SchemaName = O->ObjectType == otSchema ? O->ReadName() : O->ReadOwner();
-        V.ObjectName = O->ReadName();
+        if (WantName) V.Name = O->DisplayName();
+        if (WantOwner) V.SchemaName = O->ObjectType == otSchema ? O->ReadName() : O->ReadOwner();
+        if (WantObjectName) V.ObjectName = O->ReadName();
         V.Active = true;
         return true;
     };
@@ -302,12 +312,16 @@ void TfSchemaCompare::ApplyFilter() {
 void TfSchemaCompare::bAddFilterClick(bool ObjectNamesOnly) {
     if (!CompareFilter) return;
     const QString Text = eFind->text();
-    if (!Text.isEmpty()) {
-        SetRemoteTextFilter(*CompareFilter, Text, ObjectNamesOnly || !mDeepSearch->isChecked() ? fioObject : fioData,
-                            mCaseSensitive->isChecked());
-    } else {
+    const TFilterObject LookIn = ObjectNamesOnly || !mDeepSearch->isChecked() ? fioObject : fioData;
+    // The editor writes the row, so its panel shows it; before the first load the list is written directly.
+    if (!Text.isEmpty() && CompareItem)
+        CompareItem->SetRemoteTextFilter(Text, LookIn, mCaseSensitive->isChecked(), foContains);
+    else if (!Text.isEmpty())
+        SetRemoteTextFilter(*CompareFilter, Text, LookIn, mCaseSensitive->isChecked());
+    else if (CompareItem)
+        CompareItem->RemoteClearAll();
+    else
         ClearRemoteFilter(*CompareFilter);
-    }
     if (CompareItem) CompareItem->fFilterTree->FilterChanged = true;
     bFilterClosed();
 }
@@ -320,7 +334,10 @@ void TfSchemaCompare::eFindRightButtonClick() {
         return;
     }
     eFind->clear();
-    ClearRemoteFilter(*CompareFilter);
+    if (CompareItem)
+        CompareItem->RemoteClearAll();
+    else
+        ClearRemoteFilter(*CompareFilter);
     if (CompareItem) CompareItem->fFilterTree->FilterChanged = true;
     bFilterClosed();
 }
@@ -527,7 +544,8 @@ int TfSchemaCompare::GroupRowClick(const QModelIndex& Group, const QPoint& At, Q
     const QModelIndex G = Group.siblingAtColumn(0);
     const TResultGroup* Rec = Model->GroupAt(G);
     if (!Rec || FilterBlocked() || IsOnCompletion) return gpNone;
-    const TGroupPart Part = GroupPartAt(GroupPartsOf(vtResults->visualRect(G), *Rec), At);
+    const TGroupPart Part =
+        GroupPartAt(GroupPartsOf(vtResults->visualRect(G), *Rec, QFontMetrics(vtResults->font())), At);
     switch (Part) {
     case gpArrow:
         vtResults->setExpanded(G, !vtResults->isExpanded(G));
@@ -563,7 +581,8 @@ bool TfSchemaCompare::FilterEvent(QObject* Watched, QEvent* Event) {
         auto* H = static_cast<QHelpEvent*>(Event);
         const QModelIndex At = vtResults->indexAt(H->pos()).siblingAtColumn(0);
         if (const TResultGroup* G = Model->GroupAt(At)) {
-            const QString Hint = GroupPartHint(GroupPartAt(GroupPartsOf(vtResults->visualRect(At), *G), H->pos()));
+            const QString Hint = GroupPartHint(
+                GroupPartAt(GroupPartsOf(vtResults->visualRect(At), *G, QFontMetrics(vtResults->font())), H->pos()));
             if (Hint.isEmpty())
                 QToolTip::hideText();
             else

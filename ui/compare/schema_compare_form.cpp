@@ -559,7 +559,7 @@ void TfSchemaCompare::Load() {
                 CompareItem = new TfCompareItem(this);
                 bFilter->SetDropDownPanel(CompareItem->pSettings);
                 bDisplayOptions->SetDropDownPanel(CompareItem->pDisplay);
-                bFilter->OnDropped = [this] { CompareItem->ClearFilterChanged(); };
+                bFilter->OnDropped = [this] { CompareItem->pSettingsDrop(); };
                 bFilter->OnClosed = [this] {
                     if (!FClosed && !Destroying()) bFilterClosed();
                 };
@@ -1188,8 +1188,10 @@ void TfSchemaCompare::HeaderRightClick(int Column) {
 void TfSchemaCompare::ExpandContract(int Style) {
     if (!Model->Grouped()) return;
     vtResults->setUpdatesEnabled(false);
+    // The group rows only: expanding all would also mark every result row expanded, one persistent index each,
+    // which the next model reset has to drop again.
     if (Style == 0)
-        vtResults->expandAll();
+        vtResults->expandToDepth(0);
     else if (Style == 1)
         vtResults->collapseAll();
     else

@@ -6,6 +6,7 @@
 #include "ui/common/drop_down.h"
 #include "ui/common/drop_panels_cntr.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/grad_panel.h"
 #include "ui/compare/compare_item_form.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/result_delegate.h"
@@ -113,6 +114,32 @@ TEST_F(CompareFilter, ExcludingTablesHidesThemAndCountsThem) {
     const QModelIndex Tables = F->Model->index(0, 0);
     EXPECT_EQ(F->Model->rowCount(Tables), 0);
     EXPECT_EQ(F->Model->rowCount(F->Model->index(1, 0)), 2);
+}
+
+TEST_F(CompareFilter, EachLookInReadsItsOwnText) {
+    Persist();
+    Filter()->FilterAction = faInclude;
+    struct TCase {
+        TFilterObject Look;
+        TFilterOperator Operator;
+        const char* Value;
+        QStringList Shown;
+    };
+    const QStringList All{"same", "only_src", "changed", "cols", "only_tgt", "view_b"};
+    const TCase Cases[] = {
+        {fioObject, foStartsWith, "dbo.view", {"view_b"}},
+        {fioObjectName, foStartsWith, "only", {"only_src", "only_tgt"}},
+        {fioSchemaName, foEqual, "dbo", All},
+        {fioSchemaName, foEqual, "hr", {}},
+        // A data row that tests no "contains" looks at the name and the owner.
+        {fioData, foEqual, "changed", {"changed"}},
+    };
+    for (const TCase& C : Cases) {
+        Filter()->Clear();
+        AddItem(C.Look, C.Operator, C.Value);
+        std::unique_ptr<TfSchemaCompare> F(Loaded());
+        EXPECT_EQ(Shown(F.get()), C.Shown) << C.Value;
+    }
 }
 
 TEST_F(CompareFilter, ATargetOnlyResultIsJudgedOnTargetValues) {
@@ -369,7 +396,34 @@ TEST(CompareGroupRows, TitlesBySelectionAndFilteredCount) {
     EXPECT_TRUE(GroupShowsChecks(Different));
     EXPECT_FALSE(GroupShowsChecks(Same));
     EXPECT_FALSE(GroupShowsChecks(NotSupported));
-    EXPECT_TRUE(GroupPartsOf(QRect(0, 0, 600, 24), Same).Check.isNull());
+    const QFontMetrics M{QFont()};
+    EXPECT_TRUE(GroupPartsOf(QRect(0, 0, 600, 24), Same, M).Check.isNull());
+
+    // Count buttons only on kind groups: the sum 15 px from the right, each next one 5 px before the last.
+    Tables.Same = 4;
+    Tables.NotInSource = 0;
+    Tables.Different = 12;
+    Tables.NotInTarget = 3;
+    const TGroupParts K = GroupPartsOf(QRect(0, 0, 600, 24), Tables, M);
+    EXPECT_EQ(K.SumText, " 4");
+    EXPECT_EQ(K.DeleteText, " 0");
+    EXPECT_EQ(K.DiffText, " 12");
+    EXPECT_EQ(K.AddedText, " 3");
+    EXPECT_EQ(K.Sum.right() + 1, 600 - 15);
+    EXPECT_EQ(K.Delete.right() + 1, K.Sum.left() - 5);
+    EXPECT_EQ(K.Diff.right() + 1, K.Delete.left() - 5);
+    EXPECT_EQ(K.Added.right() + 1, K.Diff.left() - 5);
+    EXPECT_GT(K.Diff.width(), K.Sum.width());
+    EXPECT_LT(K.UnCheck.right(), K.Added.left());
+    EXPECT_LT(K.Name.right(), K.Check.left());
+    // Clicks pass over them.
+    EXPECT_EQ(GroupPartAt(K, K.Diff.center()), gpNone);
+    NotSupported.Children = 7;
+    const TGroupParts N = GroupPartsOf(QRect(0, 0, 600, 24), NotSupported, M);
+    EXPECT_EQ(N.SumText, " 7");
+    EXPECT_TRUE(N.Added.isNull() && N.Diff.isNull() && N.Delete.isNull());
+    const TGroupParts D = GroupPartsOf(QRect(0, 0, 600, 24), Different, M);
+    EXPECT_TRUE(D.Sum.isNull() && D.Added.isNull());
 }
 
 TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
@@ -380,7 +434,8 @@ TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
     ASSERT_TRUE(F->Model->Grouped());
     const QModelIndex Tables = F->Model->index(0, 0);
     EXPECT_EQ(F->Model->data(Tables).toString(), "4 Tables - Filtered 1 object (2 Selected of 3)");
-    const TGroupParts P = GroupPartsOf(F->vtResults->visualRect(Tables), *F->Model->GroupAt(Tables));
+    const TGroupParts P =
+        GroupPartsOf(F->vtResults->visualRect(Tables), *F->Model->GroupAt(Tables), QFontMetrics(F->vtResults->font()));
     EXPECT_EQ(F->GroupRowClick(Tables, P.UnCheck.center(), Qt::NoModifier), gpUnCheck);
     // Only the shown rows of the group: the filtered one keeps its selection.
     EXPECT_EQ(Selected(F.get()), (QStringList{"changed", "only_tgt", "view_b"}));
@@ -397,6 +452,35 @@ TEST_F(CompareFilter, GroupRowPartsSelectDeselectToggleAndCopyOnlyWithCtrl) {
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "kept");
     F->GroupRowClick(Tables, P.Name.center(), Qt::ControlModifier);
     EXPECT_NE(QGuiApplication::clipboard()->text(), "kept");
+}
+
+TEST_F(CompareFilter, GroupRowsShowTheirCountsAndTheFocusedOneItsOwnFace) {
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    ASSERT_TRUE(F->Model->Grouped());
+    const QModelIndex Tables = F->Model->index(0, 0);
+    const QModelIndex Views = F->Model->index(1, 0);
+    const TResultGroup* G = F->Model->GroupAt(Tables);
+    ASSERT_TRUE(G);
+    // same, only in source, changed, column order (counted with the equal ones).
+    const TGroupParts P = GroupPartsOf(F->vtResults->visualRect(Tables), *G, QFontMetrics(F->vtResults->font()));
+    EXPECT_EQ(P.SumText, QStringLiteral(" %1").arg(G->Same));
+    EXPECT_EQ(P.AddedText, " 1");
+    EXPECT_EQ(P.DiffText, QStringLiteral(" %1").arg(G->Different));
+    EXPECT_EQ(P.DeleteText, " 0");
+    F->vtResults->setCurrentIndex(Tables);
+    F->vtResults->clearSelection();
+    // The style's own focus frame is left out.
+    F->eFind->setFocus();
+    // Faces by the stored colour values: focused flat blue, others the light one; the mouse is far away.
+    const QImage Shot = F->vtResults->viewport()->grab().toImage();
+    const QRect T = F->vtResults->visualRect(Tables);
+    const QRect V = F->vtResults->visualRect(Views);
+    // Inside the row, clear of a focus frame and of the title.
+    const int X = P.Name.right() - 3;
+    EXPECT_EQ(Shot.pixelColor(X, T.top() + 4), GroupRowColors(true, false).StartColor());
+    EXPECT_EQ(Shot.pixelColor(X, V.top() + 4), GroupRowColors(false, false).StartColor());
+    EXPECT_NE(GroupRowColors(false, true).EndColor(), GroupRowColors(false, false).EndColor());
+    F->grab().save(QStringLiteral("compare_group_rows.png"));
 }
 
 } // namespace
@@ -523,14 +607,21 @@ TEST_F(CompareItem, HidingTablesInTheKindListAndClosingThePanelRunsOnePass) {
     ASSERT_EQ(Filter()->Count(), 1);
     EXPECT_EQ(Filter()->GetItem(0)->Value, H.Project->SourceSchema()->CvtObjectType(otTable, true, true));
     EXPECT_TRUE(E->ButtonsMain[0].Checked);
-    F->eFind->setText("a text row");
-    QDir().mkpath(QStringLiteral("pictures"));
+    // A text row from the panel: Add, type, Enter.
+    E->bTextFilter->click();
+    ASSERT_EQ(E->CalcItems.size(), 2u);
+    QTest::keyClicks(E->CalcItems[1].eValue, "view");
+    QTest::keyClick(E->CalcItems[1].eValue, Qt::Key_Return);
+    ASSERT_EQ(Filter()->Count(), 2);
+    EXPECT_EQ(Filter()->GetItem(1)->Value, "view");
+    F->eFind->setText("view");
     F->grab().save(QStringLiteral("compare_filter_panel_tab.png"));
-    F->bFilter->PanelForm()->grab().save(QStringLiteral("compare_filter_panel.png"));
+    F->bFilter->PanelForm()->grab().save(QStringLiteral("compare_filter_panel_fixture.png"));
     F->bFilter->HidePanel();
     QTest::qWait(30);
-    EXPECT_EQ(Shown(F.get()), (QStringList{"only_tgt", "view_b"}));
-    EXPECT_EQ(F->lFilter->text(), "4 objects filtered from results");
+    // Include: not a table, and the name holds "view".
+    EXPECT_EQ(Shown(F.get()), (QStringList{"view_b"}));
+    EXPECT_EQ(F->lFilter->text(), "5 objects filtered from results");
     // Initialising again marks the hidden kind once per kind.
     F->CompareItem->InitFilterMgr();
     int Tables = 0;
@@ -538,6 +629,62 @@ TEST_F(CompareItem, HidingTablesInTheKindListAndClosingThePanelRunsOnePass) {
         Tables += K.Kind == otTable;
     EXPECT_EQ(Tables, 1);
     EXPECT_TRUE(E->ButtonsMain[0].Checked);
+}
+
+TEST_F(CompareItem, HideAndShowAllKindsAndACompareResultRowFromThePanel) {
+    H.Project->SetTargetSchema(new TMySQLSchema);
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfDPCntr* E = F->CompareItem->fFilterTree;
+    E->bExcludeAll->click();
+    ASSERT_EQ(Filter()->Count(), 1);
+    for (const auto& K : E->ButtonsMain)
+        EXPECT_TRUE(K.Checked) << K.Caption.toStdString();
+    EXPECT_EQ(Filter()->GetItem(0)->Value.count(u',') + 1, int(E->ButtonsMain.size()));
+    E->bIncludeAll->click();
+    EXPECT_EQ(Filter()->Count(), 0);
+    // Look in Compare Result is offered to a compare host; "Different" stores 1.
+    E->bTextFilter->click();
+    const TFilterRowPanel& R = E->CalcItems[0];
+    ASSERT_EQ(R.cbLookIn->count(), 6);
+    EXPECT_EQ(R.cbApplyTo->itemText(1), "Apply to " + E->KindName(otTable, true));
+    R.cbLookIn->setCurrentIndex(fioResult);
+    emit R.cbLookIn->activated(fioResult);
+    EXPECT_FALSE(R.cbResult->isHidden());
+    EXPECT_TRUE(R.eValue->isHidden());
+    R.cbResult->setCurrentIndex(1);
+    EXPECT_EQ(R.cbResult->currentText(), "Different");
+    R.cbOperator->setCurrentIndex(foEqual);
+    R.bApply->click();
+    ASSERT_EQ(Filter()->Count(), 1);
+    EXPECT_EQ(Filter()->GetItem(0)->FilterObject, fioResult);
+    EXPECT_EQ(Filter()->GetItem(0)->Value, "1");
+    F->CompareItem->SetFilterHeader();
+    EXPECT_EQ(E->CalcItems[0].cbResult->currentText(), "Different");
+    EXPECT_TRUE(E->CalcItems[0].eValue->isHidden());
+}
+
+TEST_F(CompareItem, TheFindBoxRowShowsInThePanelAndARowNotAppliedIsMarkedWhenItDrops) {
+    std::unique_ptr<TfSchemaCompare> F(Loaded());
+    TfDPCntr* E = F->CompareItem->fFilterTree;
+    F->eFind->setText("only");
+    F->bAddFilterClick(true);
+    ASSERT_EQ(E->CalcItems.size(), 1u);
+    EXPECT_EQ(E->CalcItems[0].eValue->text(), "only");
+    EXPECT_EQ(E->GetRemoteID(), 0);
+    QTest::qWait(20);
+    EXPECT_EQ(Shown(F.get()), (QStringList{"only_src", "only_tgt"}));
+    E->bTextFilter->click();
+    F->bFilter->HidePanel();
+    F->bFilter->ShowPanel();
+    EXPECT_EQ(E->CalcItems[1].Panel->height(), 70);
+    EXPECT_FALSE(E->CalcItems[1].lNotActive->isHidden());
+    // Closing clears the marks; clearing the find box takes the row away.
+    F->bFilter->HidePanel();
+    EXPECT_TRUE(E->CalcItems[1].lNotActive->isHidden());
+    F->eFindRightButtonClick();
+    EXPECT_EQ(E->GetRemoteID(), -1);
+    ASSERT_EQ(E->CalcItems.size(), 1u);
+    EXPECT_FALSE(E->CalcItems[0].bApply->isHidden());
 }
 
 } // namespace

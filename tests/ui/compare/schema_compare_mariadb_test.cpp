@@ -1,15 +1,21 @@
+#include "core/model/base_object.h"
 #include "core/model/compare_results.h"
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
+#include "core/project/message_ids.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/filter_list.h"
 #include "mysql/mysql_library.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "ui/common/dimmer.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/drop_panels_cntr.h"
 #include "ui/common/grad_button.h"
 #include "ui/compare/compare_display.h"
+#include "ui/compare/compare_item_form.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/editor/zelvo_cmp_panel.h"
@@ -292,6 +298,53 @@ TEST_F(SchemaCompareFilterMariaDB, FindBoxDeepSearchAndADeselectionKeptOverARun)
     ASSERT_TRUE(After);
     EXPECT_FALSE(After->Selected);
     EXPECT_FALSE(After->CResult->GetSelected());
+}
+
+TEST_F(SchemaCompareFilterMariaDB, TablesHiddenAndATextRowFromThePanelRunOnePassWhenItCloses) {
+    ZELVO_REQUIRE_MARIADB(server);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
+    TfSchemaCompare* F = Run();
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    ASSERT_TRUE(F->CompareItem);
+    TfDPCntr* E = F->CompareItem->fFilterTree;
+    F->CompareItem->cbFilterAction->setCurrentIndex(0);
+    E->ChangeFilterAction(0);
+    int Tables = 0;
+    for (const auto& R : F->Records.ResultList) {
+        const TBasicObject* O = R->CResult->Source ? R->CResult->Source : R->CResult->Target;
+        Tables += static_cast<const TBaseObject*>(O)->ObjectType == otTable;
+    }
+    ASSERT_GT(Tables, 0);
+    // The message F4 sends drops the panel; the Check cell of Tables hides them.
+    TMessageRec Drop = MakeMessageRec(ZM_FilterPanel, 0, Item->ID);
+    F->HandleMessage(Drop);
+    ASSERT_TRUE(F->bFilter->IsPanelVisible());
+    ASSERT_FALSE(E->ButtonsMain.empty());
+    ASSERT_EQ(E->ButtonsMain[0].Kind, otTable);
+    const QRect Check = E->vtFilter->visualRect(E->vtFilter->model()->index(0, 0));
+    QTest::mouseClick(E->vtFilter->viewport(), Qt::LeftButton, {}, Check.center());
+    // A text row: Add, the name of one view, Enter; under Exclude it joins with Or.
+    E->bTextFilter->click();
+    const TFilterRowPanel& Row = E->CalcItems.back();
+    EXPECT_EQ(Row.cbRowAction->currentText(), "Or");
+    QTest::keyClicks(Row.eValue, "v_opt");
+    QTest::keyClick(Row.eValue, Qt::Key_Return);
+    ASSERT_EQ(F->CompareFilter->Count(), 2);
+    PumpFor(20);
+    Shoot(F->bFilter->PanelForm(), "compare_filter_panel.png");
+    // F4 again closes it, and the pass runs once.
+    F->HandleMessage(Drop);
+    EXPECT_FALSE(F->bFilter->IsPanelVisible());
+    PumpFor(100);
+    const QStringList Shown = ShownNames(F);
+    EXPECT_FALSE(Shown.contains("v_opt"));
+    EXPECT_TRUE(Shown.contains("v_def"));
+    for (const auto& R : F->Records.ResultList)
+        if (R->Visible) {
+            const TBasicObject* O = R->CResult->Source ? R->CResult->Source : R->CResult->Target;
+            EXPECT_NE(static_cast<const TBaseObject*>(O)->ObjectType, otTable) << R->SourceName.toStdString();
+        }
+    EXPECT_EQ(F->lFilter->text(), QStringLiteral("%1 objects filtered from results").arg(Tables + 1));
 }
 
 } // namespace
