@@ -1,35 +1,23 @@
 // The schema compare tab's script requests, its dependency switches and the re-create pre-test of modified tables.
 
+#include "compare/script_manager.h"
 #include "compare/sync_engine_base.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
-#include "mysql/mysql_make_script.h"
-#include "mysql/mysql_script_manager.h"
-#include "schema/mysql/mysql_schema.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/notes.h"
 #include "ui/compare/schema_compare_form.h"
+#include "ui/compare/script_engines.h"
 
 #include <QAction>
 
 #include <memory>
 
 namespace {
-
-// The engine of the schema's server kind, ready to script; null for a kind without one here.
-std::unique_ptr<TMakeScriptEngine> EngineFor(TSchema* From, TSchema* To) {
-    if (dynamic_cast<TMySQLSchema*>(From)) {
-        auto Engine = std::make_unique<TMySQL_MakeScriptEngine>();
-        Engine->WriteScripter(std::make_unique<TMySQLScriptManager>(From, To));
-        return Engine;
-    }
-    // The SQL Server and Oracle engines join once the script tab drives them too.
-    return nullptr;
-}
 
 void NothingScripted(TProjectListItem* Item) {
     PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, Item->ID));
@@ -100,10 +88,15 @@ void TfSchemaCompare::PretestModifiedTables() {
     // A switched project holds its schemas swapped already: the source schema is always the model.
     TSchema* From = Project->SourceSchema();
     TSchema* To = Project->TargetSchema();
-    std::unique_ptr<TMakeScriptEngine> Engine = EngineFor(From, To);
+    std::unique_ptr<TMakeScriptEngine> Engine = MakeSchemaScriptEngine(From);
     if (!Engine || !From || !To) return;
-    Engine->SetProject(Project, Switched);
-    Engine->CreateAlerts();
+    // The pre-test only marks pictures: a side its engine refuses leaves the tree as it is.
+    try {
+        Engine->SetProject(Project, Switched);
+        Engine->CreateAlerts();
+    } catch (const std::exception&) {
+        return;
+    }
     for (TPersistent* G : *Project->CompareResults()->ResultGroups()) {
         auto* Group = static_cast<TCompareResultGroup*>(G);
         if (Group->GetResultCount() == 0 || Group->ObjectType.compare(u"Tables", Qt::CaseInsensitive) != 0) continue;

@@ -12,12 +12,10 @@
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
-#include "mysql/mysql_make_script.h"
-#include "mysql/mysql_script_manager.h"
-#include "schema/mysql/mysql_schema.h"
 #include "shell/remember_dialog.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/msg_dialog.h"
+#include "ui/compare/script_engines.h"
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
 
@@ -191,18 +189,9 @@ void TfSvrSync::ScriptSchema(const std::function<bool(const TCompareResult*)>& I
     if (!P->SourceSchema() || !P->TargetSchema()) return;
     Project = P;
     const bool Switched = CurPMItem->SwitchActive();
-    // A switched project holds its schemas swapped already: the target schema is the updated side's. Only
-    // MySQL has an engine here so far.
-    TSchema* Updated = P->TargetSchema();
-    TSchema* From = P->SourceSchema();
-    if (!dynamic_cast<TMySQLSchema*>(Updated))
-        throw EZelvoError(QStringLiteral("Unknown Schema Project Type in Script Generation"));
-    auto Engine = std::make_unique<TMySQL_MakeScriptEngine>();
-    auto Manager = std::make_unique<TMySQLScriptManager>(From, Updated);
-    Manager->WriteOptions(P->ReadOptions());
-    Manager->ScriptHintMode = hmAsPrint;
-    Manager->GenScriptMode = gsmScripter;
-    Engine->WriteScripter(std::move(Manager));
+    // A switched project holds its schemas swapped already: the target schema is the updated side's.
+    std::unique_ptr<TMakeScriptEngine> Engine = MakeSchemaScriptEngine(P->TargetSchema());
+    if (!Engine) throw EZelvoError(QStringLiteral("Unknown Schema Project Type in Script Generation"));
     Engine->AsSingleScript = CurPMItem->AsSingleScript;
     Engine->SetProject(P, Switched);
     MakeScript = std::move(Engine);
