@@ -15,3 +15,15 @@ std::unique_ptr<TMakeScriptEngine> MakeSchemaScriptEngine(const TSchema* Target)
     if (dynamic_cast<const TMySQLSchema*>(Target)) return std::make_unique<TMySQL_MakeScriptEngine>();
     return nullptr;
 }
+
+std::unique_ptr<TSchema> MakeEmptySchema(TLoadType Kind) {
+    switch (Kind) {
+    case ltSQLServer:
+        return std::make_unique<TSQLSvrBaseSchema>();
+    case ltMySQL:
+        return std::make_unique<TMySQLSchema>();
+    case ltOracle:
+        break;
+    }
+    return nullptr;
+}

@@ -37,7 +37,7 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TResultRows::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-    if (Section == 0 && Orientation == Qt::Horizontal && Role == Qt::DisplayRole) return QStringLiteral("Messages");
+    if (Section == 0 && Orientation == Qt::Horizontal && Role == Qt::DisplayRole) return QStringLiteral("Results");
     return {};
 }
 

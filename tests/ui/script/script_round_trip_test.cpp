@@ -219,7 +219,8 @@ TEST_F(ScriptRoundTrip, RefusedLoginIsOneErrorRowAndTheRunEnds) {
     F->aScript->trigger();
     TfSvrSync* S = Shown<TfSvrSync>(ttScript);
     ASSERT_TRUE(S);
-    S->UpdatedConnection()->WritePassword("not-the-password");
+    // The item holds the password the run gives its connection.
+    Item->TargetPassword = "not-the-password";
     S->aRunScript->trigger();
     ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 60000));
     QString All;
