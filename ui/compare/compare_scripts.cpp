@@ -55,6 +55,24 @@ void TfSchemaCompare::GenSync(ProjectListTypes::TSyncOnComp OnComp) {
         PostToAllForms(MakeMessageRec(ZM_OpenScript, int(OnComp), CurPMItem->ID));
 }
 
+void TfSchemaCompare::SingleScript() {
+    if (FClosed || Destroying() || FPending || !CurPMItem) return;
+    CurPMItem->ScriptDisplay = ProjectListTypes::sdAlways;
+    if (CurrentTotalSelected == 0) {
+        ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"));
+        NothingScripted(CurPMItem);
+        return;
+    }
+    CurPMItem->SOC = socNone;
+    aScript->setEnabled(false);
+    NoSync = true;
+    CurPMItem->Updated = false;
+    if (OnSingleScript)
+        OnSingleScript();
+    else
+        PostToAllForms(MakeMessageRec(ZM_OpenScript, -1, CurPMItem->ID));
+}
+
 void TfSchemaCompare::ScriptTabClosed() {
     if (FPending || FClosed || !CurPMItem) return;
     NoSync = false;
@@ -62,7 +80,35 @@ void TfSchemaCompare::ScriptTabClosed() {
         aScript->setEnabled(true);
         aSingleScript->setEnabled(true);
     }
-    if (CurPMItem->SOC == socRun) CurPMItem->SOC = socNone;
+    if (CurPMItem->SOC == socRun)
+        CurPMItem->SOC = socNone;
+    else if (CurPMItem->Updated && (CurPMItem->AutoRefresh || CurPMItem->AsCmdDone))
+        // After a deployment the compare reloads itself, without closing the project's other tabs.
+        RefreshClick(false);
+}
+
+void TfSchemaCompare::RefreshClick(bool FromAction) {
+    if (FClosed || Destroying() || FPending || !CurPMItem || !bRefresh->isEnabled()) return;
+    if (CurPMItem->Scripting) {
+        ShowMsgDlg(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
+                   QStringLiteral("A script is currently executing and refreshing the project at this time may not "
+                                  "read all of the updated details. Either wait for the script to complete or "
+                                  "terminate the active script"),
+                   bttOK);
+        return;
+    }
+    // A refresh already under way is the one run.
+    if (CurPMItem->RunStyle == ProjectListTypes::rsRefreshSchema) return;
+    CurPMItem->RunStyle = ProjectListTypes::rsRefreshSchema;
+    HideDisplay();
+    Model->SetRecords(nullptr, nullptr, nullptr);
+    FDisplayStale = true;
+    if (OnRefresh) {
+        OnRefresh(FromAction);
+        return;
+    }
+    if (FromAction) BroadcastToForms(MakeMessageRec(ZM_CloseItemTabs, 2, CurPMItem->ID), false);
+    BroadcastToForms(MakeMessageRec(ZM_RunAgain, 0, CurPMItem->ID), false);
 }
 
 void TfSchemaCompare::DependClick(bool IgnoreButton) {

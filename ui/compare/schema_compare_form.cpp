@@ -311,6 +311,8 @@ void TfSchemaCompare::BuildToolbar() {
     bSync = Bound(QStringLiteral("bSync"), aScript);
     connect(aScript, &QAction::triggered, this, [this] { DoSync(ProjectListTypes::socNone); });
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
+    connect(aRefresh, &QAction::triggered, this, [this] { RefreshClick(true); });
+    connect(aSingleScript, &QAction::triggered, this, [this] { SingleScript(); });
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
     bSingleScript->SetImages(ToolPictures(), 0);

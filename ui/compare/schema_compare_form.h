@@ -82,6 +82,12 @@ public:
     void DoSync(ProjectListTypes::TSyncOnComp OnComp);
     void GenSync(ProjectListTypes::TSyncOnComp OnComp);
     void ScriptTabClosed();
+    // Single (Shift+F9): the builder opens the single-object script tab.
+    void SingleScript();
+    std::function<void()> OnSingleScript;
+    // Refresh (F5): the builder runs the project again (from the action also closing its other tabs).
+    void RefreshClick(bool FromAction);
+    std::function<void(bool FromAction)> OnRefresh;
     void DependClick(bool IgnoreButton);
     void UpdateDependButtons();
     void PretestModifiedTables();

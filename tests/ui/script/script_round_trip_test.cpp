@@ -161,13 +161,15 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
     EXPECT_EQ(S->Rows->Rows().size(), RowsAfter);
     EXPECT_EQ(Finished, 1);
 
-    // Both tabs closed, the compare run again: nothing differs.
+    // Auto Refresh down and the script tab closed: the compare tab refreshes itself and nothing differs.
+    QTest::mouseClick(S->bAutoRefresh, Qt::LeftButton);
+    EXPECT_TRUE(Item->AutoRefresh);
     CloseTab(ttScript);
-    CloseTab(ttSchemaCompare);
-    ASSERT_LT(H.Mgr->FindTab(Item, ttSchemaCompare), 0);
-    ASSERT_TRUE(Compare(server));
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Updated && !Item->Running && !F->FPending; }, 60000));
+    EXPECT_EQ(H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare))->Form, F);
     EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
     EXPECT_FALSE(HasDifference());
+    EXPECT_TRUE(F->aScript->isEnabled());
 }
 
 TEST_F(ScriptRoundTrip, RowBreakingANewUniqueKeyIsOneErrorRowThatLeadsToItsLine) {
@@ -302,6 +304,39 @@ TEST_F(CompareScripts, RequestsDependencySwitchesAndTheReCreatePretest) {
     CloseTab(ttScript);
     EXPECT_LT(H.Mgr->FindTab(Item, ttScript), 0);
     EXPECT_TRUE(F->aScript->isEnabled());
+}
+
+TEST_F(CompareScripts, RefreshTwiceIsOneRunAndSingleOpensTheSingleScriptTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_src (id INT)");
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+
+    // Shift+F9: the single-object script tab, with Script off until it closes.
+    F->aSingleScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttSingleScript);
+    ASSERT_TRUE(S);
+    EXPECT_TRUE(Item->AsSingleScript);
+    EXPECT_TRUE(S->ScriptText().contains("only_src")) << S->ScriptText().toStdString();
+    EXPECT_FALSE(F->aScript->isEnabled());
+    CloseTab(ttSingleScript);
+    EXPECT_TRUE(F->aScript->isEnabled());
+
+    // The second press finds the first refresh under way.
+    int Runs = 0;
+    F->OnRefresh = [&, Old = F->OnRefresh](bool FromAction) {
+        ++Runs;
+        Old(FromAction);
+    };
+    Tgt.Exec("CREATE TABLE only_src (id INT)");
+    F->aRefresh->trigger();
+    F->aRefresh->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && !F->FPending; }, 60000));
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(Item->RunStyle, ProjectListTypes::rsNormal);
+    EXPECT_FALSE(HasDifference());
 }
 
 TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal) {
