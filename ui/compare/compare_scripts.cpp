@@ -14,6 +14,7 @@
 #include "ui/compare/script_engines.h"
 
 #include <QAction>
+#include <QLabel>
 
 #include <memory>
 
@@ -186,6 +187,56 @@ void TfSchemaCompare::DirectionClick() {
         BroadcastToForms(MakeMessageRec(ZM_SwitchDirection, 0, CurPMItem->ID), false);
 }
 
+void TfSchemaCompare::SetSwitchDisplay() {
+    const bool Reversed = FCurDirIndex == 1;
+    for (QWidget* W : std::initializer_list<QWidget*>{lSource, iSource, lTarget, iTarget, bDirection})
+        W->setVisible(!Reversed);
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{lSSource, iSSource, lSTarget, iSTarget, lWarnSwitch, ISWarn, bSDirection})
+        W->setVisible(Reversed);
+    if (Reversed) {
+        // The normal labels already carry the snapshot dates.
+        iSSource->setPixmap(iSource->pixmap());
+        iSSource->setToolTip(iSource->toolTip());
+        iSTarget->setPixmap(iTarget->pixmap());
+        iSTarget->setToolTip(iTarget->toolTip());
+        lSTarget->setText(lTarget->text());
+        lSSource->setText(lSource->text());
+    }
+    const QString NotInSource = QStringLiteral("Number of objects not in the source\r\nClick to filter and hide this "
+                                               "difference type.\r\nNot In Source objects will be dropped from the "
+                                               "target.");
+    iDelete->setToolTip(Reversed ? NotInSource + QStringLiteral("\r\nDon't forget Source is the database that will "
+                                                                "be changed!!")
+                                 : NotInSource);
+    iAdded->setToolTip(QStringLiteral("Number of objects not in the target\r\nClick to filter and hide this "
+                                      "difference type.\r\nNot In Target objects will be added to the target."));
+    SetInfoLayoutSizes();
+}
+
+void TfSchemaCompare::LayoutSwitchRow() {
+    gpInfo->setFixedHeight(50);
+    const int W = gpInfo->width(), H = 25;
+    bSDirection->move(bDirection->pos());
+    lSTarget->adjustSize();
+    lSSource->adjustSize();
+    iSTarget->resize(16, 16);
+    iSSource->resize(16, 16);
+    // Both labels give up width to keep 32 pixels beside the pictures.
+    lSTarget->resize(std::min(lSTarget->width(), std::max(0, bSDirection->x() - 6 - 32)), lSTarget->height());
+    lSSource->resize(std::min(lSSource->width(), std::max(0, W - bSDirection->geometry().right() - 6 - 32)),
+                     lSSource->height());
+    lSTarget->move(bSDirection->x() - 6 - lSTarget->width(), (H - lSTarget->height()) / 2);
+    iSTarget->move(lSTarget->x() - 26, (H - 16) / 2);
+    lSSource->move(bSDirection->geometry().right() + 6, (H - lSSource->height()) / 2);
+    iSSource->move(lSSource->geometry().right() + 6, (H - 16) / 2);
+    lWarnSwitch->adjustSize();
+    const int Middle = (iSTarget->x() + iSSource->geometry().right()) / 2;
+    lWarnSwitch->move(Middle - lWarnSwitch->width() / 2, H + (H - lWarnSwitch->height()) / 2);
+    ISWarn->resize(16, 16);
+    ISWarn->move(lWarnSwitch->x() - 10 - 16, H + (H - 16) / 2);
+}
+
 void TfSchemaCompare::DoneSwitch() {
     if (FClosed || !CurPMItem) return;
     if (FCurDirIndex == 0) {
@@ -197,4 +248,5 @@ void TfSchemaCompare::DoneSwitch() {
         CurPMItem->DidSwitch = false;
     }
     Load();
+    SetSwitchDisplay();
 }

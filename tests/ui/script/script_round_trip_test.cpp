@@ -353,12 +353,28 @@ TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal
     // Two switches: normal again, DidSwitch cleared.
     QTest::mouseClick(F->bDirection, Qt::LeftButton);
     EXPECT_TRUE(Item->SwitchActive());
-    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_TRUE(F->lWarnSwitch->isVisibleTo(F));
+    QTest::mouseClick(F->bSDirection, Qt::LeftButton);
     EXPECT_FALSE(Item->SwitchActive());
     EXPECT_FALSE(Item->DidSwitch);
+    EXPECT_FALSE(F->lWarnSwitch->isVisibleTo(F));
+    EXPECT_TRUE(F->bDirection->isVisibleTo(F));
+    EXPECT_FALSE(F->iDelete->toolTip().contains("Don't forget"));
 
     QTest::mouseClick(F->bDirection, Qt::LeftButton);
     ASSERT_TRUE(Item->SwitchActive());
+    // The reversed row: the target named first, the warning below, the reversed count hint.
+    EXPECT_EQ(F->lWarnSwitch->text(), "Deploying changes affects Source DB");
+    EXPECT_TRUE(F->lWarnSwitch->isVisibleTo(F));
+    EXPECT_TRUE(F->bSDirection->isVisibleTo(F));
+    EXPECT_FALSE(F->bDirection->isVisibleTo(F));
+    EXPECT_EQ(F->lSTarget->text(), F->lTarget->text());
+    EXPECT_EQ(F->lSSource->text(), F->lSource->text());
+    EXPECT_LT(F->lSTarget->x(), F->bSDirection->x());
+    EXPECT_GT(F->lSSource->x(), F->bSDirection->x());
+    EXPECT_TRUE(F->iDelete->toolTip().endsWith("Don't forget Source is the database that will be changed!!"));
+    PumpFor(50);
+    F->grab().save(QDir::currentPath() + "/compare_reversed.png");
     F->aScript->trigger();
     TfSvrSync* S = Shown<TfSvrSync>(ttScript);
     ASSERT_TRUE(S);
