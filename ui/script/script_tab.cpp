@@ -244,7 +244,7 @@ void TfSvrSync::Load(TProjectListItem* Item, std::function<bool(const TCompareRe
     FItemID = Item->ID;
     if (FPending) {
         FPending = false;
-        if (DimForm) DimForm->close();
+        if (DimForm) DimForm->Close();
         DimForm = nullptr;
     }
     bNotes->hide();
@@ -487,7 +487,10 @@ void TfSvrSync::FinalizeDisplay() {
 }
 
 void TfSvrSync::ShowAlerts() {
-    TAlertList* Alerts = MakeScript ? MakeScript->Alerts() : nullptr;
+    ShowAlertList(MakeScript ? MakeScript->Alerts() : nullptr);
+}
+
+void TfSvrSync::ShowAlertList(const TAlertList* Alerts) {
     if (!Alerts || Alerts->Count() == 0) {
         ClearAlertDisplay();
         return;

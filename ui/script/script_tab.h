@@ -72,6 +72,7 @@ public:
     void GoToLine(int Line);
     // The alerts area: shown with the engine's alerts, its height remembered on the layout.
     void ShowAlerts();
+    void ShowAlertList(const TAlertList* Alerts);
     void ClearAlertDisplay();
 
     TProjectListItem* CurPMItem = nullptr;

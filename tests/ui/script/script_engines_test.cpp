@@ -5,6 +5,8 @@
 #include "core/base/errors.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
 #include "startup/startup.h"
@@ -14,7 +16,11 @@
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/script_tab.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -106,6 +112,39 @@ TEST_F(ScriptTabEngines, ASchemaOfNoServerKindHasNoEngine) {
     } catch (const EZelvoError& E) {
         EXPECT_STREQ(E.what(), "Unknown Schema Project Type in Script Generation");
     }
+}
+
+// Stands in for the project manager: records what is posted to it.
+class TManagerStandIn : public TMessageReceiver {
+public:
+    TManagerStandIn() : TMessageReceiver(QStringLiteral("fProjectManager")) {}
+    void HandleMessage(TMessageRec& M) override {
+        if (M.Msg == ZM_CompletionStepDone) Done << int(M.WParam);
+    }
+    QList<int> Done;
+};
+
+TEST_F(ScriptTabEngines, OnCompletionShowAndSaveReportTheStepDone) {
+    QTemporaryDir Dir;
+    Settings.WriteProjectFolder(Dir.path() + "/");
+    TManagerStandIn Manager;
+    Use(NewOracleSchema(true), NewOracleSchema(false), "TOracleConnection", otOraComp);
+    Item->RunProject->WriteFilePath(Dir.path() + "/");
+    TCompleteItem* Step = Item->RunProject->OnCompletion()->Add();
+    Step->ItemName = "deploy";
+    Item->WriteNextOnCom(Step);
+
+    Item->SOC = ProjectListTypes::socSave;
+    Form.Load(Item);
+    const QString Saved = Dir.filePath("deploy.sql");
+    ASSERT_TRUE(QFile::exists(Saved));
+    EXPECT_EQ(Step->ActualFileName, Saved);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Manager.Done == QList<int>{1}; }, 1000));
+
+    Item->SOC = ProjectListTypes::socShow;
+    TfSvrSync Shown{&Settings};
+    Shown.Load(Item);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Manager.Done == QList<int>({1, 1}); }, 1000));
 }
 
 } // namespace
