@@ -491,3 +491,32 @@ TEST_F(ScriptRoundTrip, CancelRunsNothingAndKeepsTheDoNotShowBox) {
     EXPECT_TRUE(S->bSync->isEnabled());
     EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM only_here"));
 }
+
+TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Probe(server);
+    auto C = std::make_unique<TMySQLConnection>();
+    Probe.Fill(*C);
+    const QString Name = Probe.Name() + "_new";
+    C->CreateInfo = Name + ",,NONE,NONE";
+    const QString Server = C->ReadServerName();
+    Item->TmpConnect = std::move(C);
+    Item->ScriptDisplay = ProjectListTypes::sdOnError;
+    H.Mgr->Command(ttNewDB, Item);
+    TfSvrSync* S = Shown<TfSvrSync>(ttNewDB);
+    ASSERT_TRUE(S);
+    EXPECT_EQ(S->Caption(), "Preview Script for " + Server);
+    EXPECT_EQ(S->lServer->text(), "Target Server: " + Server.toHtmlEscaped());
+    EXPECT_TRUE(S->ScriptText().contains("CREATE DATABASE `" + Name + "`")) << S->ScriptText().toStdString();
+    EXPECT_FALSE(S->bAutoRefresh->isVisibleTo(S));
+    EXPECT_TRUE(S->bSync->isEnabled());
+
+    S->RunFromTmp();
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running() && !Item->Scripting; }, 60000));
+    EXPECT_EQ(S->lErrors->text(), "0 Errors");
+    EXPECT_NO_THROW(Probe.Exec("CREATE TABLE `" + Name + "`.probe (id INT)"));
+    Probe.Exec("DROP DATABASE `" + Name + "`");
+    // A new-database tab closes without telling a compare tab.
+    CloseTab(ttNewDB);
+    EXPECT_LT(H.Mgr->FindTab(Item, ttNewDB), 0);
+}
