@@ -146,8 +146,15 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
             [this](const QModelIndex& I) { RowActivated(I.row()); });
     // New rows follow the error filter, and the latest stays in sight while a run goes.
     connect(ActiveDataRows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int First, int Last) {
-        ApplyFilterTo(First, Last);
-        if (Last < 10000 || Last % 100 == 0) vtResults->scrollToBottom();
+        if (FFiltered) ApplyFilterTo(First, Last);
+        // One scroll per turn of the event loop, however many rows came in it.
+        if ((Last < 10000 || Last % 100 == 0) && !FScrollQueued) {
+            FScrollQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                FScrollQueued = false;
+                vtResults->scrollToBottom();
+            });
+        }
         TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
         if (P && P->OnCompletion() && P->OnCompletion()->Active && (Last + 1) % 200 == 0) {
             TMessageRec M = MakeMessageRec(ZM_CompletionStatus, 0, CurPMItem->ID);

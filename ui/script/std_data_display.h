@@ -133,7 +133,7 @@ private:
     void ApplyFilterTo(int First, int Last);
 
     TSystemSettings* FSettings = nullptr;
-    bool FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false;
+    bool FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false, FScrollQueued = false;
     // Held while a run goes, so the machine does not sleep under it.
     std::unique_ptr<TIdleInhibitor> FInhibitor;
 
