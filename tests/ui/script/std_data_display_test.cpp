@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableView>
@@ -314,6 +315,29 @@ TEST_F(StdDataDisplay, EnterOrDoubleClickOnARowCentresItsLine) {
     const int Top = Form.DataSQL->TopRow();
     EXPECT_GT(Top, 20);
     EXPECT_GT(Top + Form.DataSQL->RowsInWindow(), 41);
+}
+
+} // namespace
+
+#include <Qsci/qsciprinter.h>
+
+namespace {
+
+TEST_F(StdDataDisplay, PrintScriptGoesToTheGivenPrinter) {
+    QsciPrinter Pdf;
+    Pdf.setOutputFormat(QPrinter::PdfFormat);
+    Pdf.setOutputFileName(Dir.filePath("script.pdf"));
+    Form.PrintTo = &Pdf;
+    ASSERT_TRUE(Form.PrintScript(true));
+    EXPECT_GT(QFileInfo(Dir.filePath("script.pdf")).size(), 0);
+    EXPECT_EQ(Pdf.docName(), "SQL Zelvo Script Print");
+    // A file-backed script is not printed from the view.
+    QFile S(Dir.filePath("big.sql"));
+    ASSERT_TRUE(S.open(QIODevice::WriteOnly));
+    S.write("SELECT 1;\n");
+    S.close();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, S.fileName()));
+    EXPECT_FALSE(Form.PrintScript(true));
 }
 
 } // namespace
