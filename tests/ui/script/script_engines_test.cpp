@@ -147,4 +147,22 @@ TEST_F(ScriptTabEngines, OnCompletionShowAndSaveReportTheStepDone) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return Manager.Done == QList<int>({1, 1}); }, 1000));
 }
 
+TEST_F(ScriptTabEngines, ExecuteOnlyWhenTheUpdatedSideIsAServer) {
+    auto Source = SqlModel::NewSchema(sv10, "SRC", "Dev");
+    SqlModel::AddColumn(SqlModel::AddTable(*Source, "dbo", "Orders"), "id", "int", 0, false);
+    Use(Source.release(), SqlModel::NewSchema(sv10, "PROD1", "Sales").release(), "TSQLConnection", otSSComp);
+    auto* P = static_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    // A snapshot target cannot run a script; switched, the source is the side that counts.
+    P->WriteTargetType("TSnapshotConnection");
+    Form.Load(Item);
+    EXPECT_FALSE(Form.bSync->isEnabled());
+    Item->WriteSwitchActive(true);
+    TfSvrSync Switched{&Settings};
+    Switched.Load(Item);
+    EXPECT_TRUE(Switched.bSync->isEnabled());
+    EXPECT_TRUE(Switched.lServer->text().endsWith(" : TARGET")) << Switched.lServer->text().toStdString();
+    EXPECT_TRUE(Switched.lDatabase->text().endsWith(" :  SOURCE")) << Switched.lDatabase->text().toStdString();
+    EXPECT_TRUE(Switched.Caption().startsWith("Script from ")) << Switched.Caption().toStdString();
+}
+
 } // namespace
