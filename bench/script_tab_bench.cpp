@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTableView>
@@ -25,7 +26,9 @@
 
 namespace {
 
-constexpr int KRows = 100000;
+// ZELVO_BENCH_ROWS gives a smaller run for profiling.
+const int KRows =
+    qEnvironmentVariableIsSet("ZELVO_BENCH_ROWS") ? qEnvironmentVariableIntValue("ZELVO_BENCH_ROWS") : 100000;
 
 // About 500 bytes a statement: 100,000 of them make some 50 MB.
 QString WriteInserts(const QString& Folder, int Count) {
@@ -87,9 +90,10 @@ void BM_ScriptFileThroughTheDisplay(benchmark::State& State) {
         Display.show();
         Display.LoadFromFile(&Schema, R.File);
         State.ResumeTiming();
-        Display.RunQuery(true);
-        while (Display.Running())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        // The program's own event loop waits for the worker; a polling loop would spin.
+        QEventLoop Wait;
+        Display.OnRunDone = [&Wait] { Wait.quit(); };
+        if (Display.RunQuery(true) && Display.Running()) Wait.exec();
         State.counters["errors"] = Display.ActiveDataRows->ErrorCount();
     }
 }

@@ -194,7 +194,9 @@ TEST_F(StdDataDisplay, ToggleCommentByCaretLineAndSelection) {
             Form.DataSQL->setSelection(C.L1, C.I1, C.L2, C.I2);
         Form.ToggleComment();
         EXPECT_EQ(Form.DataSQL->text(), QString::fromUtf8(C.Expected)) << C.Text;
-        if (C.CaretLine >= 0) EXPECT_EQ(Form.DataSQL->CaretLine(), C.CaretLine) << C.Text;
+        if (C.CaretLine >= 0) {
+            EXPECT_EQ(Form.DataSQL->CaretLine(), C.CaretLine) << C.Text;
+        }
     }
 }
 
