@@ -108,6 +108,11 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     Top->addWidget(bPrev);
     Top->addWidget(lSearchMsg);
     Top->addStretch(2);
+    bSQLAction = Button(pActions, QStringLiteral("bSQLAction"), QStringLiteral("Acti&ons"),
+                        QStringLiteral("Edit Options (Ctrl+E)"));
+    Top->addWidget(bSQLAction);
+    connect(bSQLAction, &QAbstractButton::clicked, this,
+            [this] { popTextActions->popup(bSQLAction->mapToGlobal(QPoint(-15, bSQLAction->height()))); });
     connect(bNext, &QAbstractButton::clicked, this, [this] { FindInEditor(true); });
     connect(bPrev, &QAbstractButton::clicked, this, [this] { FindInEditor(false); });
     connect(eFind, &QLineEdit::returnPressed, this, [this] { FindInEditor(true); });
@@ -122,6 +127,10 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     DataSQL->setObjectName(QStringLiteral("DataSQL"));
     DataSQL->setReadOnly(false);
     DataSQL->installEventFilter(this);
+    DataSQL->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DataSQL, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& At) { popTextActions->popup(DataSQL->mapToGlobal(At)); });
+    BuildTextActions();
 
     pResult = new QWidget(Split);
     pResult->setObjectName(QStringLiteral("pResult"));
@@ -253,6 +262,48 @@ TfStdDataDisplay::~TfStdDataDisplay() {
     ActiveDataRows->OnFinished = nullptr;
 }
 
+void TfStdDataDisplay::BuildTextActions() {
+    popTextActions = new QMenu(this);
+    popTextActions->setObjectName(QStringLiteral("popTextActions"));
+    const auto Add = [this](const QString& Caption, auto Slot) {
+        QAction* A = popTextActions->addAction(Caption);
+        connect(A, &QAction::triggered, this, Slot);
+        return A;
+    };
+    Add(QStringLiteral("Undo"), [this] { DataSQL->undo(); });
+    Add(QStringLiteral("Redo"), [this] { DataSQL->redo(); });
+    popTextActions->addSeparator();
+    Add(QStringLiteral("Cut"), [this] { DataSQL->cut(); });
+    Add(QStringLiteral("Copy"), [this] {
+        if (DataSQL->VirtualMode())
+            DataSQL->VirtualView()->Copy();
+        else
+            DataSQL->copy();
+    });
+    Add(QStringLiteral("Paste"), [this] { DataSQL->paste(); });
+    Add(QStringLiteral("Select All"), [this] { DataSQL->selectAll(); });
+    popTextActions->addSeparator();
+    mWordWrap = Add(QStringLiteral("Word Wrap"), [this] { DataSQL->SetWordWrap(mWordWrap->isChecked()); });
+    mWordWrap->setCheckable(true);
+    mShowSpecial = Add(QStringLiteral("Show Special Chars"), [this] {
+        DataSQL->setWhitespaceVisibility(mShowSpecial->isChecked() ? QsciScintilla::WsVisible
+                                                                   : QsciScintilla::WsInvisible);
+        DataSQL->setEolVisibility(mShowSpecial->isChecked());
+    });
+    mShowSpecial->setCheckable(true);
+    Add(QStringLiteral("Increase Text Size"), [this] { DataSQL->SetFontSize(std::min(21, DataSQL->FontSize() + 1)); });
+    Add(QStringLiteral("Decrease Text Size"), [this] { DataSQL->SetFontSize(std::max(3, DataSQL->FontSize() - 1)); });
+    Add(QStringLiteral("Reset Text Size"), [this] { DataSQL->SetFontSize(9); });
+    popTextActions->addSeparator();
+    Add(QStringLiteral("Toggle Comment"), [this] { ToggleComment(); });
+    Add(QStringLiteral("Save to file"), [this] {
+        if (FScriptFromFile)
+            ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"));
+        else
+            SaveScript(QString());
+    });
+}
+
 QString TfStdDataDisplay::Text() const {
     return DataSQL->text();
 }
@@ -280,6 +331,8 @@ void TfStdDataDisplay::Load(TSchema* ASchema, const QString& SQL) {
         mWrapSearch->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_WrapS));
         mAllowRegEx->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_RegEx));
         DataSQL->SetWordWrap(CurPMItem->GetScriptFlag(TProjectListItem::Script_WW));
+        mWordWrap->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_WW));
+        mShowSpecial->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_ShowSpecial));
     }
     ShowOnlySQL();
 }
@@ -798,6 +851,10 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == DataSQL) {
         if (CtrlOnly && K->key() == Qt::Key_F) {
             TakeFindWord();
+            return true;
+        }
+        if (CtrlOnly && K->key() == Qt::Key_E) {
+            popTextActions->popup(DataSQL->mapToGlobal(DataSQL->rect().center()));
             return true;
         }
         if (K->key() == Qt::Key_F3 && K->modifiers() == Qt::NoModifier) {

@@ -17,6 +17,7 @@ class QAction;
 class QsciPrinter;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QProgressBar;
 class QSplitter;
 class QTableView;
@@ -117,6 +118,10 @@ public:
     QLabel* lSearchMsg = nullptr;
     QAction *mCaseSensitive = nullptr, *mWholeWords = nullptr, *mWrapSearch = nullptr, *mAllowRegEx = nullptr;
     QAction* mDataCaseSensitive = nullptr;
+    // The editor's menu (right click, Acti&ons, Ctrl+E).
+    QMenu* popTextActions = nullptr;
+    TGradButton* bSQLAction = nullptr;
+    QAction *mWordWrap = nullptr, *mShowSpecial = nullptr;
     // 5 s each: the editor's and the grid's find box back to normal.
     QTimer *tMsgTimer = nullptr, *tMsg2 = nullptr;
     TResultRows* ActiveDataRows = nullptr;
@@ -125,6 +130,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    void BuildTextActions();
     void RunDone();
     void WriteRunLog(bool ErrorLogWritten, const QString& ErrorLog);
     QString ErrorLogName() const;

@@ -343,3 +343,45 @@ TEST_F(StdDataDisplay, PrintScriptGoesToTheGivenPrinter) {
 }
 
 } // namespace
+
+#include <QMenu>
+
+namespace {
+
+QAction* MenuItem(QMenu* Menu, const QString& Caption) {
+    for (QAction* A : Menu->actions())
+        if (A->text() == Caption) return A;
+    return nullptr;
+}
+
+TEST_F(StdDataDisplay, EditorMenuCommentsAndSizesTheText) {
+    ASSERT_TRUE(Form.popTextActions);
+    Form.DataSQL->setText("a\nb");
+    Form.DataSQL->setCursorPosition(0, 0);
+    ASSERT_TRUE(MenuItem(Form.popTextActions, "Toggle Comment"));
+    MenuItem(Form.popTextActions, "Toggle Comment")->trigger();
+    EXPECT_EQ(Form.DataSQL->text(), "--a\nb");
+    // The text size stays within 3 and 21; Reset gives 9.
+    Form.DataSQL->SetFontSize(21);
+    MenuItem(Form.popTextActions, "Increase Text Size")->trigger();
+    EXPECT_EQ(Form.DataSQL->FontSize(), 21);
+    MenuItem(Form.popTextActions, "Reset Text Size")->trigger();
+    EXPECT_EQ(Form.DataSQL->FontSize(), 9);
+    MenuItem(Form.popTextActions, "Decrease Text Size")->trigger();
+    EXPECT_EQ(Form.DataSQL->FontSize(), 8);
+    // The size and the switches go back to the item when the view closes.
+    MenuItem(Form.popTextActions, "Word Wrap")->trigger();
+    Form.mWrapSearch->setChecked(true);
+    Form.FormCloseQuery();
+    EXPECT_EQ(Item->ReadScriptFontSize(), 8);
+    EXPECT_TRUE(Item->GetScriptFlag(TProjectListItem::Script_WW));
+    EXPECT_TRUE(Item->GetScriptFlag(TProjectListItem::Script_WrapS));
+    TfStdDataDisplay Again{&Settings};
+    Again.CurPMItem = Item;
+    Again.Load(&Schema, "SELECT 1;");
+    EXPECT_EQ(Again.DataSQL->FontSize(), 8);
+    EXPECT_TRUE(Again.mWrapSearch->isChecked());
+    EXPECT_TRUE(Again.mWordWrap->isChecked());
+}
+
+} // namespace
