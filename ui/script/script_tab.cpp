@@ -262,7 +262,8 @@ void TfSvrSync::Load(TProjectListItem* Item, std::function<bool(const TCompareRe
         ScriptData();
     else
         ScriptSchema(IsSelected);
-    if (!FAsNewDB) Item->AutoRefresh = bAutoRefresh->Down();
+    // Only a shown script has set the button from the item: a tab with nothing to script keeps the stored choice.
+    if (!FAsNewDB && Project) Item->AutoRefresh = bAutoRefresh->Down();
 }
 
 void TfSvrSync::ScriptSchema(const std::function<bool(const TCompareResult*)>& IsSelected) {

@@ -153,3 +153,16 @@ TEST(ScriptTab, AlertsAreaHeightIsRememberedWithinBounds) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScriptTab, NothingToScriptKeepsTheStoredAutoRefresh) {
+    TScriptTabFixture F;
+    F.Item->AutoRefresh = true;
+    F.Item->RunProject = std::make_unique<TSchemaCompareProject>();
+    F.Form.Load(F.Item);
+    EXPECT_EQ(F.Form.pResults->text(), "Nothing to script");
+    EXPECT_TRUE(F.Item->AutoRefresh);
+}
+
+} // namespace
