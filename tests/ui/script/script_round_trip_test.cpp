@@ -1,6 +1,7 @@
 #include "core/model/base_object.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_library.h"
@@ -16,10 +17,12 @@
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
 #include "ui/script/script_tab.h"
+#include "ui/script/std_data_display.h"
 #include "ui/script/ui_script_registration.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -519,4 +522,38 @@ TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
     // A new-database tab closes without telling a compare tab.
     CloseTab(ttNewDB);
     EXPECT_LT(H.Mgr->FindTab(Item, ttNewDB), 0);
+}
+
+TEST_F(ScriptRoundTrip, DataScriptFileRunsOnTheTarget) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    QFile File(Dir.filePath("Road_data.sql"));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("CREATE TABLE from_file (id INT);\nINSERT INTO from_file VALUES (1);\n");
+    File.close();
+    auto P = std::make_unique<TDataCompareProject>();
+    P->WriteProjectName("Road");
+    P->WriteFilePath(Dir.path() + "/");
+    P->WriteSourceType("TMySQLConnection");
+    P->WriteTargetType("TMySQLConnection");
+    P->CreateOptions();
+    Src.Fill(*static_cast<TMySQLConnection*>(P->ReadSourceConnection()));
+    Tgt.Fill(*static_cast<TMySQLConnection*>(P->ReadTargetConnection()));
+    Item->RunProject = std::move(P);
+    Item->ProjectType = ptDataCompare;
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    TfSvrSync S(&H.Settings);
+    S.DataScriptFilename = File.fileName();
+    S.Load(Item, {}, false, true);
+    ASSERT_TRUE(S.SQLDetail->FScriptFromFile);
+    ASSERT_TRUE(S.bSync->isEnabled());
+    S.Run();
+    EXPECT_TRUE(Item->DataScripting || !S.Rows->Running());
+    ASSERT_TRUE(PumpUntil([&] { return !S.Rows->Running(); }, 60000));
+    EXPECT_EQ(S.lErrors->text(), "0 Errors");
+    EXPECT_FALSE(Item->DataScripting);
+    EXPECT_TRUE(Item->DataUpdated);
+    EXPECT_FALSE(Item->Updated);
+    EXPECT_NO_THROW(Tgt.Exec("SELECT id FROM from_file"));
+    EXPECT_ANY_THROW(Src.Exec("SELECT id FROM from_file"));
 }
