@@ -2,9 +2,11 @@
 
 #include "core/base/log_file.h"
 #include "core/model/schema.h"
+#include "core/options/data_script_options.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
@@ -402,9 +404,8 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     }
     lErrCount->setText(QStringLiteral("Zero Errors"));
     ShowSQLAndMore();
-    TBaseProject* P = CurPMItem->RunProject.get();
-    TOptions* O = P ? P->ReadOptions() : nullptr;
-    ActiveDataRows->StopOnErrors = O && O->ReadScriptOptions() ? O->ReadScriptOptions()->StopOnErrors() : 5;
+    const TBaseScriptOptions* O = RunScriptOptions();
+    ActiveDataRows->StopOnErrors = O ? O->StopOnErrors() : 5;
     FStop = false;
     FRunning = true;
     FTempRun = Temp;
@@ -443,6 +444,15 @@ void TfStdDataDisplay::SetStop(bool Value) {
         ActiveDataRows->StopLoad();
         if (OnStopRun) OnStopRun();
     }
+}
+
+const TBaseScriptOptions* TfStdDataDisplay::RunScriptOptions() const {
+    TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
+    TOptions* O = P ? P->ReadOptions() : nullptr;
+    if (!O) return nullptr;
+    // A data compare run keeps its own script options.
+    if (dynamic_cast<TDataCompareProject*>(P) && O->ReadDataScriptOptions()) return O->ReadDataScriptOptions();
+    return O->ReadScriptOptions();
 }
 
 QString TfStdDataDisplay::ErrorLogName() const {
@@ -491,8 +501,8 @@ void TfStdDataDisplay::RunDone() {
     if (P) SoundDoneTones(P->SoundOnDone, ProjectTypes::sodScriptDone);
     // The error log first: the run log names it only once it is written.
     const QString LogName = ErrorLogName();
-    TOptions* O = P ? P->ReadOptions() : nullptr;
-    const int LogErrors = O && O->ReadScriptOptions() ? O->ReadScriptOptions()->LogScriptErrors() : 0;
+    const TBaseScriptOptions* O = RunScriptOptions();
+    const int LogErrors = O ? O->LogScriptErrors() : 0;
     QString Written;
     if (P && LogErrors > 0 && Errors > 0) {
         const QString Name = LogName + (LogErrors == 1 ? QStringLiteral(".txt") : QStringLiteral(".html"));
@@ -521,8 +531,7 @@ void TfStdDataDisplay::WriteRunLog(bool ErrorLogWritten, const QString& ErrorLog
         WriteLogLine(QStringLiteral("See %1 for script errors").arg(ErrorLog), true);
         return;
     }
-    TOptions* O = P->ReadOptions();
-    if (O && O->ReadScriptOptions() && O->ReadScriptOptions()->LogScriptErrors() > 0) {
+    if (const TBaseScriptOptions* O = RunScriptOptions(); O && O->LogScriptErrors() > 0) {
         // The error log could not be written: nothing to point at.
         WriteLogLine(QString(), true);
         return;

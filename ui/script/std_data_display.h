@@ -23,6 +23,7 @@ class QSplitter;
 class QTableView;
 class QTimer;
 class TBaseConnection;
+class TBaseScriptOptions;
 class TGradButton;
 class TIdleInhibitor;
 class TProjectListItem;
@@ -134,6 +135,8 @@ private:
     void RunDone();
     void WriteRunLog(bool ErrorLogWritten, const QString& ErrorLog);
     QString ErrorLogName() const;
+    // The script options of the run: the data script options for a data compare project.
+    const TBaseScriptOptions* RunScriptOptions() const;
     void RowActivated(int Row);
     void MarkBox(QLineEdit* Box, bool Bad);
     void ApplyFilterTo(int First, int Last);
