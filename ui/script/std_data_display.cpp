@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -91,6 +92,9 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     eFind->setClearButtonEnabled(true);
     bNext = Button(pActions, QStringLiteral("bNext"), QStringLiteral("Find"), QStringLiteral("Find Next (F3)"));
     bPrev = Button(pActions, QStringLiteral("bPrev"), QStringLiteral("Find"), QStringLiteral("Find Previous"));
+    bReplace = Button(pActions, QStringLiteral("bReplace"), QStringLiteral("Replace"),
+                      QStringLiteral("Search and Replace text (Ctrl + R)"));
+    connect(bReplace, &QAbstractButton::clicked, this, [this] { ReplaceText(); });
     lSearchMsg = new QLabel(QStringLiteral("Not Found"), pActions);
     lSearchMsg->setObjectName(QStringLiteral("lSearchMsg"));
     lSearchMsg->hide();
@@ -108,6 +112,7 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     Top->addWidget(bSearchOptions);
     Top->addWidget(bNext);
     Top->addWidget(bPrev);
+    Top->addWidget(bReplace);
     Top->addWidget(lSearchMsg);
     Top->addStretch(2);
     bSQLAction = Button(pActions, QStringLiteral("bSQLAction"), QStringLiteral("Acti&ons"),
@@ -808,6 +813,69 @@ void TfStdDataDisplay::ToggleComment() {
     DataSQL->endUndoAction();
 }
 
+int TfStdDataDisplay::ReplaceText() {
+    if (FReplacing || FClosed || DataSQL->VirtualMode() || DataSQL->isReadOnly()) return 0;
+    QString Find;
+    if (DataSQL->hasSelectedText()) {
+        Find = DataSQL->selectedText().section(u'\n', 0, 0).remove(u'\r');
+    } else {
+        int Line = 0, Index = 0;
+        DataSQL->getCursorPosition(&Line, &Index);
+        Find = DataSQL->wordAtLineIndex(Line, Index);
+    }
+    QString With;
+    TDFindOptions Options = RepOptions | FindOption(frPrompt);
+    FReplacing = true;
+    const QPointer<TfStdDataDisplay> Self(this);
+    const int Answer = AskReplaceText ? AskReplaceText(Find, With, Options)
+                                      : ShowReplaceDlg(QStringLiteral("Rep") + objectName(), this, pActions,
+                                                       QStringLiteral("Replace"), Find, With, Options, true);
+    if (!Self) return 0;
+    FReplacing = false;
+    if (Answer != mrReplace && Answer != mrReplaceAll) {
+        DataSQL->setFocus();
+        return 0;
+    }
+    if (Find.isEmpty()) {
+        ShowMsgOK(QStringLiteral("NoSearch") + objectName(), this, pActions, QStringLiteral("Nothing to find"),
+                  QStringLiteral("Please enter a find value"));
+        return 0;
+    }
+    RepOptions = Options;
+    const bool Re = Options & FindOption(frRegEx), Cs = Options & FindOption(frMatchCase),
+               Wo = Options & FindOption(frWholeWord), Back = Options & FindOption(frUp);
+    // One by one asks at each match unless the prompt is off; Replace All asks nothing.
+    bool Prompt = Answer == mrReplace && (Options & FindOption(frPrompt));
+    const int Last = std::max(0, DataSQL->lines() - 1);
+    int Count = 0, Matches = 0;
+    DataSQL->beginUndoAction();
+    bool Found =
+        DataSQL->findFirst(Find, Re, Cs, Wo, false, !Back, Back ? Last : 0, Back ? DataSQL->lineLength(Last) : 0);
+    while (Found) {
+        ++Matches;
+        int Choice = mrReplace;
+        if (Prompt)
+            Choice =
+                AskReplaceMatch
+                    ? AskReplaceMatch(DataSQL->selectedText(), With)
+                    : ShowMsgDlg(QStringLiteral("RepPrompt") + objectName(), this, pActions, QStringLiteral("Confirm"),
+                                 QStringLiteral("Found %1<br>Replace with %2 ?")
+                                     .arg(DataSQL->selectedText().toHtmlEscaped(), With.toHtmlEscaped()),
+                                 bttMsgReplace);
+        if (!Self) return Count;
+        if (Choice == mrCancel) break;
+        if (Choice == mrReplace || Choice == mrReplaceAll) {
+            DataSQL->replace(With);
+            ++Count;
+        }
+        if (Choice == mrReplaceAll) Prompt = false;
+        Found = DataSQL->findNext();
+    }
+    DataSQL->endUndoAction();
+    if (Matches == 0) ShowNoteMsg(this, QStringLiteral("Cannot find any reference to \"%1\"").arg(Find));
+    return Count;
+}
+
 void TfStdDataDisplay::TakeFindWord() {
     QString Word;
     if (DataSQL->VirtualMode())
@@ -860,6 +928,10 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == DataSQL) {
         if (CtrlOnly && K->key() == Qt::Key_F) {
             TakeFindWord();
+            return true;
+        }
+        if (CtrlOnly && (K->key() == Qt::Key_H || K->key() == Qt::Key_R)) {
+            ReplaceText();
             return true;
         }
         if (CtrlOnly && K->key() == Qt::Key_E) {

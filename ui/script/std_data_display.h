@@ -5,6 +5,7 @@
 // log.
 
 #include "core/project/message_bus.h"
+#include "ui/common/msg_dialog.h"
 
 #include <QString>
 #include <QStringList>
@@ -79,6 +80,12 @@ public:
     // The editor's find by the search switches; nothing found marks the box and shows "Not Found" until
     // tMsgTimer fires.
     bool FindInEditor(bool Forward);
+    // Replace (bReplace, Ctrl+H, Ctrl+R): the find-and-replace dialog, then one by one or all; the number replaced.
+    int ReplaceText();
+    // The replace dialog's and the per-match question's answers; tests give them. Empty: the dialogs.
+    std::function<int(QString& Find, QString& With, TDFindOptions& Options)> AskReplaceText;
+    std::function<int(const QString& Found, const QString& With)> AskReplaceMatch;
+    TDFindOptions RepOptions = 0;
     // Puts "--" before each line, or takes it away.
     void ToggleComment();
     // The selection, or the word at the caret, into the find box.
@@ -115,7 +122,7 @@ public:
     QProgressBar* PB = nullptr;
     QWidget* pActions = nullptr;
     QLineEdit* eFind = nullptr;
-    TGradButton *bNext = nullptr, *bPrev = nullptr;
+    TGradButton *bNext = nullptr, *bPrev = nullptr, *bReplace = nullptr;
     QLabel* lSearchMsg = nullptr;
     QAction *mCaseSensitive = nullptr, *mWholeWords = nullptr, *mWrapSearch = nullptr, *mAllowRegEx = nullptr;
     QAction* mDataCaseSensitive = nullptr;
@@ -142,7 +149,8 @@ private:
     void ApplyFilterTo(int First, int Last);
 
     TSystemSettings* FSettings = nullptr;
-    bool FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false, FScrollQueued = false;
+    bool FReplacing = false, FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false,
+         FScrollQueued = false;
     // Held while a run goes, so the machine does not sleep under it.
     std::unique_ptr<TIdleInhibitor> FInhibitor;
 

@@ -385,3 +385,47 @@ TEST_F(StdDataDisplay, EditorMenuCommentsAndSizesTheText) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(StdDataDisplay, ReplaceAllOrOneByOne) {
+    // Replace All: every match, no question.
+    Form.AskReplaceText = [](QString& Find, QString& With, TDFindOptions& Options) {
+        EXPECT_EQ(Find, "SELECT") << "the word at the caret";
+        EXPECT_TRUE(Options & FindOption(frPrompt));
+        Find = "orders";
+        With = "sales";
+        return mrReplaceAll;
+    };
+    int Asked = 0;
+    Form.AskReplaceMatch = [&](const QString&, const QString&) {
+        ++Asked;
+        return mrSkip;
+    };
+    Form.DataSQL->setCursorPosition(0, 2);
+    EXPECT_EQ(Form.ReplaceText(), 2);
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE sales SET x = 1;\n");
+
+    // One by one: the first match is skipped, the second replaced.
+    Form.AskReplaceText = [](QString& Find, QString& With, TDFindOptions&) {
+        Find = "sales";
+        With = "orders";
+        return mrReplace;
+    };
+    QList<int> Answers{mrSkip, mrReplace};
+    Form.AskReplaceMatch = [&](const QString& Found, const QString& With) {
+        EXPECT_EQ(Found, "sales");
+        EXPECT_EQ(With, "orders");
+        return Answers.takeFirst();
+    };
+    EXPECT_EQ(Form.ReplaceText(), 1);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE orders SET x = 1;\n");
+
+    // Cancel changes nothing.
+    Form.AskReplaceText = [](QString&, QString&, TDFindOptions&) { return mrCancel; };
+    EXPECT_EQ(Form.ReplaceText(), 0);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE orders SET x = 1;\n");
+}
+
+} // namespace
