@@ -35,6 +35,8 @@ struct TTabItem {
     int ReportType = -1;
     // A stand-in for a tab form that asks its user before closing (edits not saved).
     std::function<bool()> CanClose;
+    // A data script tab's form takes its generated file here.
+    std::function<void(const QString& Filename)> OnScriptFile;
 };
 
 enum TAlertType { atStartup, atLoadProject };

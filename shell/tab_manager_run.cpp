@@ -670,6 +670,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             if (auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get())) P->Notes = Notes->Lines;
         if (!Msg.isEmpty() && QFileInfo(Msg).isFile()) {
             Item->ScriptFilename = Msg;
+            if (T->OnScriptFile) T->OnScriptFile(Msg);
             ResizeTabs();
             SoundDoneTones(Item->RunProject->SoundOnDone, sodScriptLoad);
             if (IndexOfID(T->TabID) >= 0) SelectTab(T->TabID);

@@ -114,6 +114,8 @@ public:
     bool PreventOnComp = false, AsSingleScript = false, AsHistory = false, AsCmdDone = false, IsTemporary = false;
     QString SourcePassword, TargetPassword;
     int DisplayPos = 0;
+    // The connection of a run without a project (a new database); filled by the new-database panel.
+    std::unique_ptr<TBaseConnection> TmpConnect;
 
     TFilterList* FilterList() const { return FFilterList.get(); }
     TFilterList* DataFilterList() const { return FDataFilterList.get(); }

@@ -48,6 +48,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QResizeEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -311,6 +312,8 @@ void TfSchemaCompare::BuildToolbar() {
     bSync = Bound(QStringLiteral("bSync"), aScript);
     connect(aScript, &QAction::triggered, this, [this] { DoSync(ProjectListTypes::socNone); });
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
+    connect(aRefresh, &QAction::triggered, this, [this] { RefreshClick(true); });
+    connect(aSingleScript, &QAction::triggered, this, [this] { SingleScript(); });
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
     bSingleScript->SetImages(ToolPictures(), 0);
@@ -414,6 +417,24 @@ void TfSchemaCompare::BuildInfoPanel() {
         CompareLayout->ExpandAll = !WasOn;
         ExpandContract(WasOn ? 1 : 0);
     });
+    lSSource = Label(gpInfo, QStringLiteral("lSSource"));
+    iSSource = Label(gpInfo, QStringLiteral("iSSource"));
+    lSTarget = Label(gpInfo, QStringLiteral("lSTarget"));
+    iSTarget = Label(gpInfo, QStringLiteral("iSTarget"));
+    lWarnSwitch = Label(gpInfo, QStringLiteral("lWarnSwitch"), QStringLiteral("Deploying changes affects Source DB"));
+    lWarnSwitch->setStyleSheet(QStringLiteral("color: rgb(200, 0, 0);"));
+    ISWarn = Label(gpInfo, QStringLiteral("ISWarn"));
+    ISWarn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
+    for (QLabel* W : {lWarnSwitch, ISWarn})
+        W->setToolTip(QStringLiteral("Compare and Script direction has been reversed and changes will deploy to "
+                                     "original Source Database"));
+    bSDirection =
+        ToolButton(gpInfo, QStringLiteral("bSDirection"), QString(), QStringLiteral("Change script direction"));
+    bSDirection->setFixedSize(30, 22);
+    connect(bSDirection, &QAbstractButton::clicked, this, [this] { DirectionClick(); });
+    for (QWidget* W :
+         std::initializer_list<QWidget*>{lSSource, iSSource, lSTarget, iSTarget, lWarnSwitch, ISWarn, bSDirection})
+        W->hide();
 }
 
 // ---- states ----
@@ -699,7 +720,7 @@ void TfSchemaCompare::SetInfoLayout() {
             else
                 lFilter->setText(QStringLiteral("%1 objects filtered from results").arg(FTotalFiltered));
         }
-        SetInfoLayoutSizes();
+        SetSwitchDisplay();
     } catch (...) {
     }
 }
@@ -731,6 +752,7 @@ void TfSchemaCompare::SetInfoLayoutSizes() {
         lFilter->move(W - lFilter->width() - 6, H);
         iFilter->move(lFilter->x() - 18, H);
     }
+    if (FCurDirIndex == 1) LayoutSwitchRow();
 }
 
 void TfSchemaCompare::SetStatus() {
@@ -748,6 +770,9 @@ void TfSchemaCompare::SetStatus() {
         // An equal compare has nothing to switch.
         bDirection->setEnabled(false);
     }
+    bSDirection->setText(bDirection->text() == u"=" ? QStringLiteral("=") : QStringLiteral("\u21d0"));
+    bSDirection->setToolTip(bDirection->toolTip());
+    bSDirection->setEnabled(bDirection->isEnabled());
 }
 
 // ---- messages ----

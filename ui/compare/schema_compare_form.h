@@ -82,11 +82,20 @@ public:
     void DoSync(ProjectListTypes::TSyncOnComp OnComp);
     void GenSync(ProjectListTypes::TSyncOnComp OnComp);
     void ScriptTabClosed();
+    // Single (Shift+F9): the builder opens the single-object script tab.
+    void SingleScript();
+    std::function<void()> OnSingleScript;
+    // Refresh (F5): the builder runs the project again (from the action also closing its other tabs).
+    void RefreshClick(bool FromAction);
+    std::function<void(bool FromAction)> OnRefresh;
     void DependClick(bool IgnoreButton);
     void UpdateDependButtons();
     void PretestModifiedTables();
     void DirectionClick();
     void DoneSwitch() override;
+    // Shows the normal or the reversed-direction row and the count hints of the direction.
+    void SetSwitchDisplay();
+    void LayoutSwitchRow();
     // The direction switch: the builder has the tab manager compare the swapped project again.
     std::function<void()> OnSwitch;
     void SetInfoLayout();
@@ -180,6 +189,10 @@ public:
     TGradPanel* gpInfo;
     QLabel *lProject, *lSource, *iSource, *lTarget, *iTarget, *lSelected, *lFilter, *iFilter, *lDoingOC;
     TGradButton *bDirection, *bExpandContract;
+    // The reversed-direction row: the target first, the warning below.
+    QLabel *lSSource = nullptr, *iSSource = nullptr, *lSTarget = nullptr, *iSTarget = nullptr;
+    QLabel *lWarnSwitch = nullptr, *ISWarn = nullptr;
+    TGradButton* bSDirection = nullptr;
     QWidget* pDetails;
     QLabel* lDetailsCaption;
     TfCompareDisplay* CD = nullptr;

@@ -5,6 +5,7 @@
 #include "ui/compare/schema_compare_form.h"
 
 #include <QPointer>
+#include <QTabBar>
 
 void RegisterUICompareLibrary() {
     RegisterTabBuilder(ttSchemaCompare, [](TTabManager& Manager, TTabItem& Item, TProjectListItem*, int) {
@@ -20,6 +21,20 @@ void RegisterUICompareLibrary() {
         };
         Form->OnScript = [Manager = QPointer<TTabManager>(&Manager), Form] {
             if (Manager && Form->CurPMItem) Manager->Command(ttScript, Form->CurPMItem);
+        };
+        Form->OnSingleScript = [Manager = QPointer<TTabManager>(&Manager), Form] {
+            if (Manager && Form->CurPMItem) Manager->Command(ttSingleScript, Form->CurPMItem);
+        };
+        // Stand-in for the project manager's 11043 (other tabs) and 11039 (run again).
+        Form->OnRefresh = [Manager = QPointer<TTabManager>(&Manager), Form](bool FromAction) {
+            if (!Manager || !Form->CurPMItem) return;
+            if (FromAction && Manager->MainTabBar())
+                for (int I = Manager->MainTabBar()->count() - 1; I >= 0; --I) {
+                    TTabItem* T = Manager->ItemAt(I);
+                    if (T && T->ProjectItem == Form->CurPMItem && T->Form != Form && Manager->RequestCloseTab(I))
+                        Manager->InternalCloseTab(I);
+                }
+            Manager->Command(ttSchemaCompare, Form->CurPMItem);
         };
         Form->OnSwitch = [Manager = QPointer<TTabManager>(&Manager), Form] {
             if (Manager && Form->CurPMItem) Manager->SwitchActiveProject(Form->CurPMItem);

@@ -16,10 +16,22 @@ TResultRows::TResultRows(QObject* Parent) : QAbstractTableModel(Parent), TJobCal
             TZelvoDataEvent([this](void* Data, const QString& Msg, TDataStatus& Status, int RowsProcessed) {
                 LoadData(Data, Msg, Status, RowsProcessed);
             }));
+    FFlush = new QTimer(this);
+    FFlush->setSingleShot(true);
+    FFlush->setInterval(100);
+    connect(FFlush, &QTimer::timeout, this, [this] { Flush(); });
+}
+
+void TResultRows::Flush() {
+    FFlush->stop();
+    if (FShown >= FRows.size()) return;
+    beginInsertRows({}, FShown, int(FRows.size()) - 1);
+    FShown = int(FRows.size());
+    endInsertRows();
 }
 
 int TResultRows::rowCount(const QModelIndex& Parent) const {
-    return Parent.isValid() ? 0 : int(FRows.size());
+    return Parent.isValid() ? 0 : FShown;
 }
 
 int TResultRows::columnCount(const QModelIndex& Parent) const {
@@ -27,7 +39,7 @@ int TResultRows::columnCount(const QModelIndex& Parent) const {
 }
 
 QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
-    if (!Index.isValid() || Index.row() >= FRows.size()) return {};
+    if (!Index.isValid() || Index.row() >= FShown) return {};
     const TResultRow& R = FRows[Index.row()];
     // One line per row in the grid; the hint has the whole text.
     if (Role == Qt::DisplayRole) return QString(R.Text).replace(u'\n', u' ').remove(u'\r');
@@ -37,13 +49,15 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
 }
 
 QVariant TResultRows::headerData(int Section, Qt::Orientation Orientation, int Role) const {
-    if (Section == 0 && Orientation == Qt::Horizontal && Role == Qt::DisplayRole) return QStringLiteral("Messages");
+    if (Section == 0 && Orientation == Qt::Horizontal && Role == Qt::DisplayRole) return QStringLiteral("Results");
     return {};
 }
 
 void TResultRows::StartRun() {
+    FFlush->stop();
     beginResetModel();
     FRows.clear();
+    FShown = 0;
     endResetModel();
     FErrors = FErrorsInRow = FSuccesses = 0;
     FStop = FSelectShown = false;
@@ -61,9 +75,8 @@ QString TResultRows::ErrorLabel() const {
 }
 
 void TResultRows::AddRow(const QString& Text, bool IsError) {
-    beginInsertRows({}, int(FRows.size()), int(FRows.size()));
     FRows.append({Text, IsError});
-    endInsertRows();
+    if (!FFlush->isActive()) FFlush->start();
 }
 
 void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int) {
@@ -143,5 +156,6 @@ void TResultRows::Finish() {
                    .arg(FErrors)
                    .arg(FErrors > 1 ? QStringLiteral("s") : QString()),
                false);
+    Flush();
     if (OnFinished) OnFinished();
 }

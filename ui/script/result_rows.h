@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -55,8 +56,13 @@ public:
 private:
     void AddRow(const QString& Text, bool IsError);
     void Finish();
+    // Tells the views of the rows kept since the last time.
+    void Flush();
 
     QVector<TResultRow> FRows;
+    // The rows the views know of; the rest join them at most every 100 ms, so a long run does not repaint per row.
+    int FShown = 0;
+    QTimer* FFlush = nullptr;
     int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0;
     bool FRunning = false, FStop = false, FSelectShown = false;
 };

@@ -1,33 +1,42 @@
 #include "ui/script/script_tab.h"
 
+#include "compare/script_manager.h"
 #include "compare/sync_engine_base.h"
 #include "core/base/errors.h"
+#include "core/base/log_file.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_object.h"
+#include "core/model/schema.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
-#include "jobs/control_unit.h"
-#include "mysql/mysql_make_script.h"
-#include "mysql/mysql_script_manager.h"
-#include "schema/mysql/mysql_schema.h"
 #include "shell/remember_dialog.h"
+#include "ui/common/dimmer.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/msg_dialog.h"
+#include "ui/common/notes.h"
+#include "ui/compare/alerts_form.h"
+#include "ui/compare/script_engines.h"
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
+#include "ui/script/std_data_display.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
+#include <QLocale>
 #include <QRandomGenerator>
 #include <QSplitter>
 #include <QTableView>
@@ -53,6 +62,17 @@ bool ServerKind(const TBaseConnection* C) {
     return C && C->ConnectType() < SettingsTypes::ctSnapshot;
 }
 
+// The run log of the project's On Completion, when it keeps one or the item asks for the default log.
+TOnCompletion* RunLogOf(TProjectListItem* Item) {
+    TBaseProject* P = Item ? Item->RunProject.get() : nullptr;
+    TOnCompletion* OC = P ? P->OnCompletion() : nullptr;
+    return OC && (OC->ActiveLog || Item->DoDefaultLog) ? OC : nullptr;
+}
+
+QString Now() {
+    return QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+}
+
 } // namespace
 
 TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent)
@@ -76,70 +96,100 @@ TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent)
     bSync->setEnabled(false);
     connect(bSync, &QAbstractButton::clicked, aRunScript, &QAction::trigger);
     connect(aRunScript, &QAction::changed, bSync, [this] { bSync->setEnabled(aRunScript->isEnabled()); });
+    aPrintScript = new QAction(QStringLiteral("Print"), this);
+    aPrintScript->setObjectName(QStringLiteral("aPrintScript"));
+    connect(aPrintScript, &QAction::triggered, this, [this] { PrintClick(false); });
+    bPrintScript =
+        ToolButton(PM, QStringLiteral("bPrintScript"), QStringLiteral("Print"), QStringLiteral("Print the script"));
+    connect(bPrintScript, &QAbstractButton::clicked, aPrintScript, &QAction::trigger);
+    bSaveScript = ToolButton(PM, QStringLiteral("bSaveScript"), QStringLiteral("Save"),
+                             QStringLiteral("Save the script to file"));
+    connect(bSaveScript, &QAbstractButton::clicked, this, [this] { SaveClick(); });
     bCopyScript = ToolButton(PM, QStringLiteral("bCopyScript"), QStringLiteral("Copy"),
                              QStringLiteral("Save the script to clipboard"));
     connect(bCopyScript, &QAbstractButton::clicked, this, [this] {
-        if (seScript->hasSelectedText())
-            seScript->copy();
-        else {
-            seScript->selectAll();
-            seScript->copy();
-            seScript->selectAll(false);
-        }
+        if (FClosed || !CurPMItem || FPending || ProgramClosing()) return;
+        SQLDetail->ScriptCopy();
+    });
+    bAutoRefresh = ToolButton(
+        PM, QStringLiteral("bAutoRefresh"), QStringLiteral("Auto Refresh"),
+        QStringLiteral("After the script sync script has run the compare tab will be automatically refreshed"));
+    connect(bAutoRefresh, &QAbstractButton::clicked, this, [this] {
+        bAutoRefresh->SetDown(!bAutoRefresh->Down());
+        if (!CurPMItem || !CurPMItem->RunProject) return;
+        CurPMItem->AutoRefresh = bAutoRefresh->Down();
+        CurPMItem->RunProject->AutoRefreshAfterCompare = bAutoRefresh->Down();
+    });
+    bAutoDelete = ToolButton(PM, QStringLiteral("bAutoDelete"), QStringLiteral("Auto Delete"),
+                             QStringLiteral("Automatically delete the print file on close"));
+    bAutoDelete->hide();
+    connect(bAutoDelete, &QAbstractButton::clicked, this, [this] {
+        bAutoDelete->SetDown(!bAutoDelete->Down());
+        if (CurPMItem) CurPMItem->AutoDeleteDS = bAutoDelete->Down();
+    });
+    bNotes = ToolButton(PM, QStringLiteral("bNotes"), QStringLiteral("Notes"),
+                        QStringLiteral("Display alerts relating to the load or schema compare"));
+    bNotes->hide();
+    connect(bNotes, &QAbstractButton::clicked, this, [this] {
+        if (pAlert->isVisible())
+            ClearAlertDisplay();
+        else if (fAlerts)
+            pAlert->show();
     });
     auto* Labels = new QVBoxLayout;
     lServer = new QLabel(PM);
     lServer->setObjectName(QStringLiteral("lServer"));
     lDatabase = new QLabel(PM);
     lDatabase->setObjectName(QStringLiteral("lDatabase"));
+    lScriptFile = new QLabel(QStringLiteral("Script File:"), PM);
+    lScriptFile->setObjectName(QStringLiteral("lScriptFile"));
+    lScriptFile->hide();
     Labels->addWidget(lServer);
     Labels->addWidget(lDatabase);
-    Top->addWidget(bSync);
-    Top->addWidget(bCopyScript);
+    Labels->addWidget(lScriptFile);
+    for (QWidget* W :
+         {static_cast<QWidget*>(bSync), static_cast<QWidget*>(bPrintScript), static_cast<QWidget*>(bSaveScript),
+          static_cast<QWidget*>(bCopyScript), static_cast<QWidget*>(bAutoRefresh), static_cast<QWidget*>(bAutoDelete),
+          static_cast<QWidget*>(bNotes)})
+        Top->addWidget(W);
     Top->addLayout(Labels, 1);
     Layout->addWidget(PM);
 
-    pResults = new QLabel(QStringLiteral("Nothing to script"), this);
+    pBase = new QWidget(this);
+    pBase->setObjectName(QStringLiteral("pBase"));
+    auto* BaseLayout = new QVBoxLayout(pBase);
+    BaseLayout->setContentsMargins(0, 0, 0, 0);
+    pResults = new QLabel(QStringLiteral("Nothing to script"), pBase);
     pResults->setObjectName(QStringLiteral("pResults"));
     pResults->setAlignment(Qt::AlignCenter);
-    Layout->addWidget(pResults, 1);
+    BaseLayout->addWidget(pResults, 1);
 
-    MainSplit = new QSplitter(Qt::Vertical, this);
+    MainSplit = new QSplitter(Qt::Vertical, pBase);
     MainSplit->setObjectName(QStringLiteral("MainSplit"));
-    seScript = new TZelvoEdit(MainSplit);
-    seScript->setObjectName(QStringLiteral("seScript"));
-    seScript->setReadOnly(false);
-    auto* Bottom = new QWidget(MainSplit);
-    auto* BottomLayout = new QVBoxLayout(Bottom);
-    BottomLayout->setContentsMargins(0, 0, 0, 0);
-    lErrors = new QLabel(Bottom);
-    lErrors->setObjectName(QStringLiteral("lErrors"));
-    grResults = new QTableView(Bottom);
-    grResults->setObjectName(QStringLiteral("grResults"));
-    Rows = new TResultRows(this);
-    grResults->setModel(Rows);
-    grResults->horizontalHeader()->setStretchLastSection(true);
-    grResults->verticalHeader()->hide();
-    grResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grResults->verticalHeader()->setDefaultSectionSize(grResults->fontMetrics().height() + 6);
-    grResults->setWordWrap(false);
-    grResults->setTextElideMode(Qt::ElideRight);
-    // The latest row stays in sight while a run goes.
-    connect(Rows, &QAbstractItemModel::rowsInserted, grResults, [this] { grResults->scrollToBottom(); });
-    grResults->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grResults, &QAbstractItemView::activated, this, [this](const QModelIndex& I) { RowActivated(I.row()); });
-    connect(grResults, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& I) { RowActivated(I.row()); });
-    BottomLayout->addWidget(lErrors);
-    BottomLayout->addWidget(grResults, 1);
-    MainSplit->addWidget(seScript);
-    MainSplit->addWidget(Bottom);
-    MainSplit->setStretchFactor(0, 3);
+    MainSplit->setChildrenCollapsible(false);
+    pAlert = new QWidget(MainSplit);
+    pAlert->setObjectName(QStringLiteral("pAlert"));
+    auto* AlertLayout = new QVBoxLayout(pAlert);
+    AlertLayout->setContentsMargins(0, 0, 0, 0);
+    pAlert->hide();
+    SQLDetail = new TfStdDataDisplay(Settings, MainSplit);
+    MainSplit->addWidget(pAlert);
+    MainSplit->addWidget(SQLDetail);
     MainSplit->setStretchFactor(1, 1);
     MainSplit->hide();
-    Layout->addWidget(MainSplit, 1);
-    Rows->OnFinished = [this] { RunFinished(); };
+    connect(MainSplit, &QSplitter::splitterMoved, this, [this] {
+        if (CompareLayout && pAlert->isVisible()) CompareLayout->ScriptSplitHeight = pAlert->height();
+    });
+    BaseLayout->addWidget(MainSplit, 1);
+    Layout->addWidget(pBase, 1);
+
+    seScript = SQLDetail->DataSQL;
+    grResults = SQLDetail->vtResults;
+    lErrors = SQLDetail->lErrCount;
+    Rows = SQLDetail->ActiveDataRows;
+    SQLDetail->OnStopRun = [this] {
+        if (OnStopRun) OnStopRun();
+    };
 }
 
 TfSvrSync::~TfSvrSync() {
@@ -155,10 +205,14 @@ void TfSvrSync::HandleMessage(TMessageRec& Message) {
         if (Message.LParam == CurPMItem->ID) Rows->StopLoad();
         break;
     case ZM_ScriptFinished:
-        if (Message.LParam == CurPMItem->ID) bCopyScript->setEnabled(true);
+        if (Message.LParam == CurPMItem->ID) {
+            bSaveScript->setEnabled(true);
+            bPrintScript->setEnabled(true);
+            bCopyScript->setEnabled(true);
+        }
         break;
     case ZM_TabActivated:
-        if (Project && isVisible()) seScript->setFocus();
+        if ((Project || FAsNewDB) && isVisible()) SQLDetail->DataSQL->setFocus();
         break;
     default:
         break;
@@ -172,15 +226,44 @@ TBaseConnection* TfSvrSync::UpdatedConnection() const {
 }
 
 QString TfSvrSync::ScriptText() const {
-    return seScript->text();
+    return SQLDetail->Text();
 }
 
-void TfSvrSync::Load(TProjectListItem* Item, std::function<bool(const TCompareResult*)> IsSelected) {
-    if (!Item) return;
+void TfSvrSync::Pending(TProjectListItem* Item) {
     CurPMItem = Item;
     FItemID = Item ? Item->ID : -1;
+    if (!DimForm) DimForm = new TfDimmer(this);
+    DimForm->ShowWait(pBase, true, PM, true, QStringLiteral("Waiting for script..."));
+    FPending = true;
+}
+
+void TfSvrSync::Load(TProjectListItem* Item, std::function<bool(const TCompareResult*)> IsSelected, bool AsNewDB,
+                     bool AsDataScript) {
+    if (!Item) return;
+    CurPMItem = Item;
+    FItemID = Item->ID;
+    if (FPending) {
+        FPending = false;
+        if (DimForm) DimForm->Close();
+        DimForm = nullptr;
+    }
+    bNotes->hide();
+    bAutoDelete->hide();
+    SQLDetail->CurPMItem = Item;
+    SQLDetail->FIsSyncStyle = true;
+    if (TProjectList* L = Item->ReadProjectList())
+        if (L->SysLayout() && L->SysLayout()->CompareLayoutsList())
+            CompareLayout = L->SysLayout()->CompareLayoutsList()->GetProjectLayout(Item->ID);
     Project = nullptr;
-    ScriptSchema(IsSelected);
+    FAsNewDB = AsNewDB;
+    if (AsNewDB)
+        ScriptNewDatabase();
+    else if (AsDataScript)
+        ScriptData();
+    else
+        ScriptSchema(IsSelected);
+    // Only a shown script has set the button from the item: a tab with nothing to script keeps the stored choice.
+    if (!FAsNewDB && Project) Item->AutoRefresh = bAutoRefresh->Down();
 }
 
 void TfSvrSync::ScriptSchema(const std::function<bool(const TCompareResult*)>& IsSelected) {
@@ -191,18 +274,9 @@ void TfSvrSync::ScriptSchema(const std::function<bool(const TCompareResult*)>& I
     if (!P->SourceSchema() || !P->TargetSchema()) return;
     Project = P;
     const bool Switched = CurPMItem->SwitchActive();
-    // A switched project holds its schemas swapped already: the target schema is the updated side's. Only
-    // MySQL has an engine here so far.
-    TSchema* Updated = P->TargetSchema();
-    TSchema* From = P->SourceSchema();
-    if (!dynamic_cast<TMySQLSchema*>(Updated))
-        throw EZelvoError(QStringLiteral("Unknown Schema Project Type in Script Generation"));
-    auto Engine = std::make_unique<TMySQL_MakeScriptEngine>();
-    auto Manager = std::make_unique<TMySQLScriptManager>(From, Updated);
-    Manager->WriteOptions(P->ReadOptions());
-    Manager->ScriptHintMode = hmAsPrint;
-    Manager->GenScriptMode = gsmScripter;
-    Engine->WriteScripter(std::move(Manager));
+    // A switched project holds its schemas swapped already: the target schema is the updated side's.
+    std::unique_ptr<TMakeScriptEngine> Engine = MakeSchemaScriptEngine(P->TargetSchema());
+    if (!Engine) throw EZelvoError(QStringLiteral("Unknown Schema Project Type in Script Generation"));
     Engine->AsSingleScript = CurPMItem->AsSingleScript;
     Engine->SetProject(P, Switched);
     MakeScript = std::move(Engine);
@@ -219,10 +293,94 @@ void TfSvrSync::ScriptSchema(const std::function<bool(const TCompareResult*)>& I
     } catch (const EZelvoError&) {
         Text = QStringLiteral("Internal Script Error\r\n\r\nPlease contact support");
     }
+    MakeScript->StartResultList = nullptr;
     MakeScript->Script().clear();
-    seScript->setText(Text);
+    SQLDetail->Load(MakeScript->TargetSchema ? MakeScript->TargetSchema : P->TargetSchema(), Text);
     pResults->hide();
     MainSplit->show();
+    FinalizeDisplay();
+}
+
+void TfSvrSync::ScriptData() {
+    pResults->setText(QStringLiteral("Nothing to script"));
+    auto* P = dynamic_cast<TDataCompareProject*>(CurPMItem->RunProject.get());
+    if (!P) return;
+    Project = P;
+    try {
+        // The file's text is the script: the display needs a schema only for its dialect.
+        TSchema* Schema = P->TargetSchema() ? P->TargetSchema() : P->SourceSchema();
+        if (!Schema) {
+            TmpSchema = std::make_unique<TSchema>();
+            Schema = TmpSchema.get();
+        }
+        if (!SQLDetail->LoadFromFile(Schema, DataScriptFilename))
+            throw EZelvoError(QStringLiteral("Script display failed"));
+        bNotes->setVisible(!P->Notes.isEmpty());
+        bAutoDelete->show();
+        bAutoDelete->SetDown(CurPMItem->AutoDeleteDS);
+        // The notes of the data script's run are its alerts.
+        FAlertList = std::make_unique<TAlertList>();
+        for (const QString& Note : P->Notes)
+            FAlertList->AddAlert(esSuggestion, QString(), Note);
+        if (!P->Notes.isEmpty()) {
+            if (!fAlerts) {
+                fAlerts = new TfAlerts(pAlert);
+                fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
+                pAlert->layout()->addWidget(fAlerts);
+            }
+            fAlerts->SetShowTitle(false);
+            fAlerts->Load(FAlertList.get(), nullptr);
+        }
+        ClearAlertDisplay();
+        pResults->hide();
+        MainSplit->show();
+        FinalizeDisplay();
+    } catch (const std::exception&) {
+        ClearAlertDisplay();
+        SQLDetail->ShowOnlySQL();
+        pResults->setText(QStringLiteral("Script display failed"));
+        pResults->show();
+        MainSplit->hide();
+        SQLDetail->DataSQL->setText(QStringLiteral("Script display failed"));
+    }
+}
+
+void TfSvrSync::ScriptNewDatabase() {
+    TBaseConnection* C = CurPMItem->TmpConnect.get();
+    if (!C) return;
+    // Only SQL Server and MySQL create databases here: an Oracle connection keeps "Nothing to script".
+    TLoadType Kind = ltSQLServer;
+    if (C->ConnectType() == SettingsTypes::ctMySQL)
+        Kind = ltMySQL;
+    else if (C->ConnectType() != SettingsTypes::ctSQLServer)
+        return;
+    std::unique_ptr<TSchema> Empty = MakeEmptySchema(Kind);
+    std::unique_ptr<TMakeScriptEngine> Engine = MakeSchemaScriptEngine(Empty.get());
+    if (!Empty || !Engine) return;
+    TSchema* Schema = Empty.get();
+    TBaseProject* Edit = CurPMItem->EditProject.get();
+    if (!Edit) {
+        FNewDBProject = std::make_unique<TSchemaCompareProject>();
+        Edit = FNewDBProject.get();
+    }
+    // The project keeps the schema.
+    Edit->SetSourceSchema(Empty.release());
+    C->WriteDatabase(QString());
+    Engine->SetProject(Edit, CurPMItem->SwitchActive());
+    lServer->setText(QStringLiteral("Target Server: %1").arg(C->ReadServerName().toHtmlEscaped()));
+    lDatabase->clear();
+    const QString Text = Engine->Generate_DBCreateScript(C->CreateInfo);
+    MakeScript = std::move(Engine);
+    SQLDetail->Load(Schema, Text);
+    pResults->hide();
+    MainSplit->show();
+    bAutoRefresh->SetDown(false);
+    aRunScript->setEnabled(C->ConnectType() < SettingsTypes::ctSnapshot);
+    const QString Name =
+        FSettings && FSettings->ReadTabDisplay() == tnsProject ? CurPMItem->ProjectName : C->ReadServerName();
+    FCaption = QStringLiteral("Preview Script for %1").arg(Name);
+    FHint = FCaption;
+    if (OnCaptionChanged) OnCaptionChanged();
     FinalizeDisplay();
 }
 
@@ -267,6 +425,16 @@ void TfSvrSync::GenStartResultList(const std::function<bool(const TCompareResult
 }
 
 void TfSvrSync::FinalizeDisplay() {
+    bSaveScript->setText(QStringLiteral("Save"));
+    bSaveScript->setToolTip(QStringLiteral("Save the script to file"));
+    if (FAsNewDB) {
+        lScriptFile->hide();
+        bAutoRefresh->hide();
+        ClearAlertDisplay();
+        return;
+    }
+    if (!bNotes->isVisible()) ShowAlerts();
+    bAutoRefresh->show();
     const bool Switched = CurPMItem->SwitchActive();
     TBaseConnection* Src = Project->ReadSourceConnection();
     TBaseConnection* Tgt = Project->ReadTargetConnection();
@@ -278,6 +446,16 @@ void TfSvrSync::FinalizeDisplay() {
         lServer->setText(Coloured(QStringLiteral("Using %1 : SOURCE"), Src->DisplayName(), Green));
         lDatabase->setText(Coloured(QStringLiteral("To Update %1 :  TARGET"), Tgt->DisplayName(), Blue));
     }
+    const bool DataFile = dynamic_cast<TDataCompareProject*>(Project) && SQLDetail->FScriptFromFile;
+    if (DataFile) {
+        lScriptFile->setText(QStringLiteral("Script File: %1").arg(DataScriptFilename));
+        lScriptFile->show();
+        bSaveScript->setText(QStringLiteral("Show"));
+        bSaveScript->setToolTip(QStringLiteral("Show the script file folder in Explorer"));
+    } else {
+        lScriptFile->hide();
+    }
+    bAutoRefresh->SetDown(CurPMItem->AutoRefresh);
     aRunScript->setEnabled(ServerKind(UpdatedConnection()));
     if (FSettings && FSettings->ReadTabDisplay() == tnsProject)
         FCaption = QStringLiteral("Scripting %1").arg(Project->ReadProjectName());
@@ -287,22 +465,80 @@ void TfSvrSync::FinalizeDisplay() {
                             Switched ? Src->ShortDisplayName() : Tgt->ShortDisplayName());
     FHint = FCaption;
     if (OnCaptionChanged) OnCaptionChanged();
-    if (CurPMItem->SOC == socRun || CurPMItem->SOC == socHistoryRun) Run();
+    const int ID = CurPMItem->ID;
+    switch (CurPMItem->SOC) {
+    case socShow:
+        PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, ID));
+        break;
+    case socRun:
+    case socHistoryRun:
+        Run();
+        break;
+    case socSave:
+        SaveSchemaScript();
+        PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, ID));
+        break;
+    case socPrint:
+        PrintSchemaScript();
+        PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, ID));
+        break;
+    default:
+        break;
+    }
+}
+
+void TfSvrSync::ShowAlerts() {
+    ShowAlertList(MakeScript ? MakeScript->Alerts() : nullptr);
+}
+
+void TfSvrSync::ShowAlertList(const TAlertList* Alerts) {
+    if (!Alerts || Alerts->Count() == 0) {
+        ClearAlertDisplay();
+        return;
+    }
+    if (!fAlerts) {
+        fAlerts = new TfAlerts(pAlert);
+        fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
+        pAlert->layout()->addWidget(fAlerts);
+    }
+    fAlerts->SetShowTitle(true);
+    fAlerts->Load(Alerts, nullptr);
+    pAlert->show();
+    // The remembered height, unless it would crowd the script out; else a fifth of the form, 45 px at least.
+    const int Base = std::max(1, pBase->height());
+    int H = CompareLayout ? CompareLayout->ScriptSplitHeight : 0;
+    if (H <= 0 || H > Base * 80 / 100) H = std::max(45, height() * 20 / 100);
+    MainSplit->setSizes({H, std::max(1, Base - H)});
+}
+
+void TfSvrSync::ClearAlertDisplay() {
+    pAlert->hide();
+}
+
+void TfSvrSync::resizeEvent(QResizeEvent* Event) {
+    QWidget::resizeEvent(Event);
 }
 
 void TfSvrSync::RunScript() {
     if (FClosed || !CurPMItem || ProgramClosing() || !aRunScript->isEnabled()) return;
-    if (FSettings && !FSettings->HideStructureWarning()) {
+    const bool DataRun = dynamic_cast<TDataCompareProject*>(Project) != nullptr;
+    const bool Hidden = !FSettings || (DataRun ? FSettings->HideDataWarning() : FSettings->HideStructureWarning());
+    if (!Hidden) {
         const QPointer<TfSvrSync> Self(this);
         ConfirmDlg = new TfRemberDlg(this);
-        ConfirmDlg->Load(rmSchemaScript, CurPMItem->SwitchActive());
-        ConfirmDlg->cbNoShow->setChecked(FSettings->HideStructureWarning());
+        ConfirmDlg->Load(DataRun ? rmDataScript : rmSchemaScript, CurPMItem->SwitchActive());
+        ConfirmDlg->cbNoShow->setChecked(false);
         FToken = QStringLiteral("warndlg") + QString::number(QRandomGenerator::global()->bounded(1000000000));
         const QString Token = FToken;
         const int Answer = ShowDimModal(Token, this, PM, ConfirmDlg);
         if (!Self || FClosed || ProgramClosing()) return;
         // The box is kept whatever the answer.
-        if (ConfirmDlg) FSettings->WriteHideStructureWarning(ConfirmDlg->cbNoShow->isChecked());
+        if (ConfirmDlg) {
+            if (DataRun)
+                FSettings->WriteHideDataWarning(ConfirmDlg->cbNoShow->isChecked());
+            else
+                FSettings->WriteHideStructureWarning(ConfirmDlg->cbNoShow->isChecked());
+        }
         FToken.clear();
         if (ConfirmDlg) ConfirmDlg->deleteLater();
         if (Answer != 1) return;
@@ -310,58 +546,98 @@ void TfSvrSync::RunScript() {
     Run();
 }
 
+void TfSvrSync::SetButtonsForRun(bool Running) {
+    bSaveScript->setEnabled(!Running);
+    bPrintScript->setEnabled(!Running);
+    bCopyScript->setEnabled(!Running);
+}
+
 bool TfSvrSync::Run() {
     if (FClosed || !CurPMItem || !aRunScript->isEnabled()) return false;
-    TBaseConnection* Conn = UpdatedConnection();
-    if (!Conn) return false;
+    if (!FAsNewDB && !UpdatedConnection()) return false;
     aRunScript->setEnabled(false);
-    bCopyScript->setEnabled(false);
-    CurPMItem->Scripting = true;
+    SetButtonsForRun(true);
+    const bool FileRun = dynamic_cast<TDataCompareProject*>(Project) && SQLDetail->FScriptFromFile;
+    if (FileRun)
+        CurPMItem->DataScripting = true;
+    else
+        CurPMItem->Scripting = true;
     BroadcastToForms(MakeMessageRec(ZM_ScriptingState, 0, CurPMItem->ID), false);
-    Rows->StopOnErrors = Project && Project->ReadOptions() && Project->ReadOptions()->ReadScriptOptions()
-                             ? Project->ReadOptions()->ReadScriptOptions()->StopOnErrors()
-                             : 0;
-    Rows->StartRun();
-    lErrors->setText(QStringLiteral("Running..."));
-    // The worker takes a copy of the connection with the script in it.
-    const QString Saved = Conn->ObjectQuery;
-    const TExecScriptAction SavedAction = Conn->ExecScriptAction;
-    Conn->ObjectQuery = seScript->text();
-    Conn->ExecScriptAction = esaRunQuery;
-    bool Started = false;
-    QString Failure = QStringLiteral("The script could not be started");
-    if (ControlUnitCommand())
-        Started = ControlUnitCommand()(taLoadData, CurPMItem, Conn, Rows, nullptr,
-                                       {MakeEventRec(etiLoadData, QStringLiteral("LoadData")),
-                                        MakeEventRec(etiLoadDataMsg, QStringLiteral("LoadDataMsgEvent"))});
-    Conn->ObjectQuery = Saved;
-    Conn->ExecScriptAction = SavedAction;
-    if (!Started) Rows->FailRun(Failure);
+    if (!SQLDetail->RunQuery(FAsNewDB)) {
+        // Nothing ran (a note says why): the script may still run once.
+        CurPMItem->Scripting = CurPMItem->DataScripting = false;
+        BroadcastToForms(MakeMessageRec(ZM_ScriptingState, 0, CurPMItem->ID), false);
+        SetButtonsForRun(false);
+        aRunScript->setEnabled(true);
+        return false;
+    }
+    if (FileRun)
+        WriteRunLogLines({QStringLiteral("Generating Deployment Script file for execution. Started at ") + Now(),
+                          QStringLiteral("Script filename: %1").arg(DataScriptFilename)});
+    else
+        WriteRunLogLines({QStringLiteral("Starting Deployment Script execution at ") + Now()});
     return false;
 }
 
-void TfSvrSync::RunFinished() {
-    lErrors->setText(Rows->ErrorLabel());
-    if (!CurPMItem) return;
-    CurPMItem->Scripting = false;
-    CurPMItem->Updated = true;
-    bCopyScript->setEnabled(true);
+bool TfSvrSync::RunFromTmp() {
+    if (FClosed || !CurPMItem || !CurPMItem->TmpConnect) return false;
+    aRunScript->setEnabled(false);
+    SetButtonsForRun(true);
+    CurPMItem->Scripting = true;
     BroadcastToForms(MakeMessageRec(ZM_ScriptingState, 0, CurPMItem->ID), false);
-    BroadcastToForms(MakeMessageRec(ZM_ScriptFinished, Rows->ErrorCount(), CurPMItem->ID), false);
+    if (!SQLDetail->RunQuery(true)) {
+        CurPMItem->Scripting = false;
+        BroadcastToForms(MakeMessageRec(ZM_ScriptingState, 0, CurPMItem->ID), false);
+        SetButtonsForRun(false);
+    }
+    return false;
+}
+
+void TfSvrSync::WriteRunLogLines(const QStringList& Lines) {
+    TOnCompletion* OC = RunLogOf(CurPMItem);
+    if (!OC || Lines.isEmpty() || !CreateLogFile(OC->GetLogFilename(), true, true)) return;
+    for (int I = 0; I < Lines.size(); ++I)
+        WriteLogLine(Lines[I], I == Lines.size() - 1);
+}
+
+void TfSvrSync::SaveClick() {
+    if (FClosed || Destroying() || !CurPMItem || !Project || ProgramClosing()) return;
+    try {
+        if (dynamic_cast<TDataCompareProject*>(Project) && SQLDetail->FScriptFromFile) {
+            if (ShowFileInFolder) ShowFileInFolder(DataScriptFilename);
+        } else {
+            SQLDetail->SaveScript(QString());
+        }
+    } catch (const std::exception& E) {
+        ShowNoteMsg(this, QString::fromUtf8(E.what()));
+    }
+}
+
+bool TfSvrSync::SaveSchemaScript() {
+    if (!CurPMItem || !CurPMItem->NextOnCom()) return false;
+    const QString Name = CurPMItem->NextOnCom()->GetSaveName(false);
+    if (Name.isEmpty() || !SQLDetail->SaveScript(Name)) return false;
+    if (TBaseProject* P = CurPMItem->RunProject.get(); P && P->OnCompletion() && P->OnCompletion()->ActiveLog)
+        if (CreateLogFile(P->OnCompletion()->GetLogFilename(), true, true))
+            WriteLogLine(QStringLiteral("Saved Deployment Script ") + SQLDetail->FSavedName, true);
+    return true;
+}
+
+bool TfSvrSync::PrintSchemaScript() {
+    PrintClick(true);
+    return true;
+}
+
+void TfSvrSync::PrintClick(bool AutoSend) {
+    if (FClosed || Destroying() || !CurPMItem || FPending || ProgramClosing()) return;
+    if (!SQLDetail->PrintScript(AutoSend)) return;
+    if (TBaseProject* P = CurPMItem->RunProject.get(); P && P->OnCompletion() && P->OnCompletion()->ActiveLog)
+        if (CreateLogFile(P->OnCompletion()->GetLogFilename(), true, true))
+            WriteLogLine(QStringLiteral("Sent Script to default printer"), true);
 }
 
 void TfSvrSync::GoToLine(int Line) {
-    if (Line <= 0) return;
-    seScript->setCursorPosition(Line - 1, 0);
-    seScript->SendScintilla(
-        QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
-        std::max(0, Line - 1 - int(seScript->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) / 2));
-    seScript->setFocus();
-}
-
-void TfSvrSync::RowActivated(int Row) {
-    if (Row < 0 || Row >= Rows->Rows().size()) return;
-    GoToLine(TResultRows::LineOf(Rows->Rows()[Row].Text));
+    SQLDetail->GoToLine(Line);
 }
 
 bool TfSvrSync::FormCloseQuery() {
@@ -382,12 +658,12 @@ bool TfSvrSync::FormCloseQuery() {
     }
     if (!FToken.isEmpty()) UnregisterDialog(FToken);
     FToken.clear();
+    SQLDetail->FormCloseQuery();
     return true;
 }
 
 void TfSvrSync::Stop() {
-    Rows->StopLoad();
-    if (OnStopRun) OnStopRun();
+    SQLDetail->SetStop(true);
 }
 
 void TfSvrSync::CloseAnswer(int ModalResult) {
@@ -416,7 +692,7 @@ void TfSvrSync::FormClose() {
     if (!FToken.isEmpty()) UnregisterDialog(FToken);
     if (Rows->Running()) Rows->StopLoad();
     // By the ID kept: when the program ends the item may be gone before its tabs.
-    if (FItemID >= 0) BroadcastToForms(MakeMessageRec(ZM_ScriptTabClosed, 0, FItemID), false);
+    if (FItemID >= 0 && !FAsNewDB) BroadcastToForms(MakeMessageRec(ZM_ScriptTabClosed, 0, FItemID), false);
     ResultList.clear();
     MakeScript.reset();
 }

@@ -8,13 +8,17 @@
 #include "ui/compare/schema_compare_form.h"
 #include "ui/script/script_tab.h"
 
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QPointer>
+#include <QUrl>
 
 #include <unordered_set>
 
 namespace {
 
-void BuildScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem) {
+// The form and its hooks into the manager, common to every script kind.
+TfSvrSync* NewScriptForm(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem) {
     auto* Form = new TfSvrSync(Manager.SystemSettings());
     Item.Form = Form;
     Item.CanClose = [Form] { return Form->FormCloseQuery(); };
@@ -34,6 +38,15 @@ void BuildScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proj
         const int I = Manager->IndexOfID(Form->TabID);
         if (I >= 0 && Manager->RequestCloseTab(I)) Manager->InternalCloseTab(I);
     };
+    // The folder opens in the desktop's file manager; selecting the file in it is not asked of every desktop.
+    Form->ShowFileInFolder = [](const QString& Filename) {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(Filename).absolutePath()));
+    };
+    return Form;
+}
+
+void BuildScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem) {
+    TfSvrSync* Form = NewScriptForm(Manager, Item, ProjectItem);
     // The compare tab's choice of results: a result is scripted when its row there is selected.
     std::function<bool(const TCompareResult*)> IsSelected;
     if (TTabItem* C = Manager.GetTab(Manager.FindTab(ProjectItem, ttSchemaCompare)))
@@ -47,6 +60,25 @@ void BuildScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proj
     Manager.SetCaption(Form->Caption(), Form->Hint(), &Item);
 }
 
+void BuildNewDBTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem) {
+    TfSvrSync* Form = NewScriptForm(Manager, Item, ProjectItem);
+    Form->Load(ProjectItem, {}, true, false);
+    Manager.SetCaption(Form->Caption(), Form->Hint(), &Item);
+}
+
+// Waits under its overlay until the worker has written the file.
+void BuildDataScriptTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem) {
+    TfSvrSync* Form = NewScriptForm(Manager, Item, ProjectItem);
+    Form->Pending(ProjectItem);
+    const QPointer<TfSvrSync> Self(Form);
+    Item.OnScriptFile = [Self, Manager = QPointer<TTabManager>(&Manager), ProjectItem](const QString& Filename) {
+        if (!Self) return;
+        Self->DataScriptFilename = Filename;
+        Self->Load(ProjectItem, {}, false, true);
+        if (Self->OnCaptionChanged) Self->OnCaptionChanged();
+    };
+}
+
 } // namespace
 
 void RegisterUIScriptLibrary() {
@@ -55,5 +87,11 @@ void RegisterUIScriptLibrary() {
     });
     RegisterTabBuilder(ttSingleScript, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
         BuildScriptTab(Manager, Item, ProjectItem);
+    });
+    RegisterTabBuilder(ttNewDB, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
+        BuildNewDBTab(Manager, Item, ProjectItem);
+    });
+    RegisterTabBuilder(ttDataScript, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
+        BuildDataScriptTab(Manager, Item, ProjectItem);
     });
 }

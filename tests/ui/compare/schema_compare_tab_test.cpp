@@ -214,8 +214,9 @@ TEST_F(SchemaCompareTab, ShortcutsReachOnlyTheSelectedTab) {
     QSignalSpy RefreshA(A->aRefresh, &QAction::triggered), PrintA(A->aPrint, &QAction::triggered);
     QSignalSpy EditA(A->aEdit, &QAction::triggered), SingleA(A->aSingleScript, &QAction::triggered);
     QWidget* Focus = QApplication::focusWidget() ? QApplication::focusWidget() : A->vtResults;
-    // Shift+F9 first: a script request (F9) disables both script actions until the script tab closes.
+    // A script request disables the script actions until its script tab closes.
     QTest::keyClick(Focus, Qt::Key_F9, Qt::ShiftModifier);
+    A->ScriptTabClosed();
     QTest::keyClick(Focus, Qt::Key_F5);
     QTest::keyClick(Focus, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(Focus, Qt::Key_E, Qt::ControlModifier);

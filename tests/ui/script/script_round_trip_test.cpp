@@ -1,6 +1,7 @@
 #include "core/model/base_object.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_library.h"
@@ -16,10 +17,12 @@
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
 #include "ui/script/script_tab.h"
+#include "ui/script/std_data_display.h"
 #include "ui/script/ui_script_registration.h"
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -161,13 +164,15 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
     EXPECT_EQ(S->Rows->Rows().size(), RowsAfter);
     EXPECT_EQ(Finished, 1);
 
-    // Both tabs closed, the compare run again: nothing differs.
+    // Auto Refresh down and the script tab closed: the compare tab refreshes itself and nothing differs.
+    QTest::mouseClick(S->bAutoRefresh, Qt::LeftButton);
+    EXPECT_TRUE(Item->AutoRefresh);
     CloseTab(ttScript);
-    CloseTab(ttSchemaCompare);
-    ASSERT_LT(H.Mgr->FindTab(Item, ttSchemaCompare), 0);
-    ASSERT_TRUE(Compare(server));
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Updated && !Item->Running && !F->FPending; }, 60000));
+    EXPECT_EQ(H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare))->Form, F);
     EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
     EXPECT_FALSE(HasDifference());
+    EXPECT_TRUE(F->aScript->isEnabled());
 }
 
 TEST_F(ScriptRoundTrip, RowBreakingANewUniqueKeyIsOneErrorRowThatLeadsToItsLine) {
@@ -219,7 +224,8 @@ TEST_F(ScriptRoundTrip, RefusedLoginIsOneErrorRowAndTheRunEnds) {
     F->aScript->trigger();
     TfSvrSync* S = Shown<TfSvrSync>(ttScript);
     ASSERT_TRUE(S);
-    S->UpdatedConnection()->WritePassword("not-the-password");
+    // The item holds the password the run gives its connection.
+    Item->TargetPassword = "not-the-password";
     S->aRunScript->trigger();
     ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running(); }, 60000));
     QString All;
@@ -303,6 +309,39 @@ TEST_F(CompareScripts, RequestsDependencySwitchesAndTheReCreatePretest) {
     EXPECT_TRUE(F->aScript->isEnabled());
 }
 
+TEST_F(CompareScripts, RefreshTwiceIsOneRunAndSingleOpensTheSingleScriptTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE only_src (id INT)");
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+
+    // Shift+F9: the single-object script tab, with Script off until it closes.
+    F->aSingleScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttSingleScript);
+    ASSERT_TRUE(S);
+    EXPECT_TRUE(Item->AsSingleScript);
+    EXPECT_TRUE(S->ScriptText().contains("only_src")) << S->ScriptText().toStdString();
+    EXPECT_FALSE(F->aScript->isEnabled());
+    CloseTab(ttSingleScript);
+    EXPECT_TRUE(F->aScript->isEnabled());
+
+    // The second press finds the first refresh under way.
+    int Runs = 0;
+    F->OnRefresh = [&, Old = F->OnRefresh](bool FromAction) {
+        ++Runs;
+        Old(FromAction);
+    };
+    Tgt.Exec("CREATE TABLE only_src (id INT)");
+    F->aRefresh->trigger();
+    F->aRefresh->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && !F->FPending; }, 60000));
+    EXPECT_EQ(Runs, 1);
+    EXPECT_EQ(Item->RunStyle, ProjectListTypes::rsNormal);
+    EXPECT_FALSE(HasDifference());
+}
+
 TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -317,12 +356,28 @@ TEST_F(CompareScripts, SwitchedScriptRunsOnTheSourceAndTwoSwitchesReturnToNormal
     // Two switches: normal again, DidSwitch cleared.
     QTest::mouseClick(F->bDirection, Qt::LeftButton);
     EXPECT_TRUE(Item->SwitchActive());
-    QTest::mouseClick(F->bDirection, Qt::LeftButton);
+    EXPECT_TRUE(F->lWarnSwitch->isVisibleTo(F));
+    QTest::mouseClick(F->bSDirection, Qt::LeftButton);
     EXPECT_FALSE(Item->SwitchActive());
     EXPECT_FALSE(Item->DidSwitch);
+    EXPECT_FALSE(F->lWarnSwitch->isVisibleTo(F));
+    EXPECT_TRUE(F->bDirection->isVisibleTo(F));
+    EXPECT_FALSE(F->iDelete->toolTip().contains("Don't forget"));
 
     QTest::mouseClick(F->bDirection, Qt::LeftButton);
     ASSERT_TRUE(Item->SwitchActive());
+    // The reversed row: the target named first, the warning below, the reversed count hint.
+    EXPECT_EQ(F->lWarnSwitch->text(), "Deploying changes affects Source DB");
+    EXPECT_TRUE(F->lWarnSwitch->isVisibleTo(F));
+    EXPECT_TRUE(F->bSDirection->isVisibleTo(F));
+    EXPECT_FALSE(F->bDirection->isVisibleTo(F));
+    EXPECT_EQ(F->lSTarget->text(), F->lTarget->text());
+    EXPECT_EQ(F->lSSource->text(), F->lSource->text());
+    EXPECT_LT(F->lSTarget->x(), F->bSDirection->x());
+    EXPECT_GT(F->lSSource->x(), F->bSDirection->x());
+    EXPECT_TRUE(F->iDelete->toolTip().endsWith("Don't forget Source is the database that will be changed!!"));
+    PumpFor(50);
+    F->grab().save(QDir::currentPath() + "/compare_reversed.png");
     F->aScript->trigger();
     TfSvrSync* S = Shown<TfSvrSync>(ttScript);
     ASSERT_TRUE(S);
@@ -438,4 +493,67 @@ TEST_F(ScriptRoundTrip, CancelRunsNothingAndKeepsTheDoNotShowBox) {
     EXPECT_FALSE(Item->Scripting);
     EXPECT_TRUE(S->bSync->isEnabled());
     EXPECT_ANY_THROW(Tgt.Exec("SELECT id FROM only_here"));
+}
+
+TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Probe(server);
+    auto C = std::make_unique<TMySQLConnection>();
+    Probe.Fill(*C);
+    const QString Name = Probe.Name() + "_new";
+    C->CreateInfo = Name + ",,NONE,NONE";
+    const QString Server = C->ReadServerName();
+    Item->TmpConnect = std::move(C);
+    Item->ScriptDisplay = ProjectListTypes::sdOnError;
+    H.Mgr->Command(ttNewDB, Item);
+    TfSvrSync* S = Shown<TfSvrSync>(ttNewDB);
+    ASSERT_TRUE(S);
+    EXPECT_EQ(S->Caption(), "Preview Script for " + Server);
+    EXPECT_EQ(S->lServer->text(), "Target Server: " + Server.toHtmlEscaped());
+    EXPECT_TRUE(S->ScriptText().contains("CREATE DATABASE `" + Name + "`")) << S->ScriptText().toStdString();
+    EXPECT_FALSE(S->bAutoRefresh->isVisibleTo(S));
+    EXPECT_TRUE(S->bSync->isEnabled());
+
+    S->RunFromTmp();
+    ASSERT_TRUE(PumpUntil([&] { return !S->Rows->Running() && !Item->Scripting; }, 60000));
+    EXPECT_EQ(S->lErrors->text(), "0 Errors");
+    EXPECT_NO_THROW(Probe.Exec("CREATE TABLE `" + Name + "`.probe (id INT)"));
+    Probe.Exec("DROP DATABASE `" + Name + "`");
+    // A new-database tab closes without telling a compare tab.
+    CloseTab(ttNewDB);
+    EXPECT_LT(H.Mgr->FindTab(Item, ttNewDB), 0);
+}
+
+TEST_F(ScriptRoundTrip, DataScriptFileRunsOnTheTarget) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    QFile File(Dir.filePath("Road_data.sql"));
+    ASSERT_TRUE(File.open(QIODevice::WriteOnly));
+    File.write("CREATE TABLE from_file (id INT);\nINSERT INTO from_file VALUES (1);\n");
+    File.close();
+    auto P = std::make_unique<TDataCompareProject>();
+    P->WriteProjectName("Road");
+    P->WriteFilePath(Dir.path() + "/");
+    P->WriteSourceType("TMySQLConnection");
+    P->WriteTargetType("TMySQLConnection");
+    P->CreateOptions();
+    Src.Fill(*static_cast<TMySQLConnection*>(P->ReadSourceConnection()));
+    Tgt.Fill(*static_cast<TMySQLConnection*>(P->ReadTargetConnection()));
+    Item->RunProject = std::move(P);
+    Item->ProjectType = ptDataCompare;
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    TfSvrSync S(&H.Settings);
+    S.DataScriptFilename = File.fileName();
+    S.Load(Item, {}, false, true);
+    ASSERT_TRUE(S.SQLDetail->FScriptFromFile);
+    ASSERT_TRUE(S.bSync->isEnabled());
+    S.Run();
+    EXPECT_TRUE(Item->DataScripting || !S.Rows->Running());
+    ASSERT_TRUE(PumpUntil([&] { return !S.Rows->Running(); }, 60000));
+    EXPECT_EQ(S.lErrors->text(), "0 Errors");
+    EXPECT_FALSE(Item->DataScripting);
+    EXPECT_TRUE(Item->DataUpdated);
+    EXPECT_FALSE(Item->Updated);
+    EXPECT_NO_THROW(Tgt.Exec("SELECT id FROM from_file"));
+    EXPECT_ANY_THROW(Src.Exec("SELECT id FROM from_file"));
 }

@@ -1,0 +1,431 @@
+// The script view on its own: rows fed as the worker does, the grid's and the editor's find, the comment toggle,
+// the saved files and the run's logs.
+
+#include "core/model/schema.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/project_list.h"
+#include "core/settings/system_settings.h"
+#include "tests/support/golden.h"
+#include "ui/common/grad_button.h"
+#include "ui/editor/zelvo_edit.h"
+#include "ui/script/result_rows.h"
+#include "ui/script/std_data_display.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the form sends to every form.
+class TListener : public TMessageReceiver {
+public:
+    TListener() : TMessageReceiver(QStringLiteral("fListener")) {}
+    void HandleMessage(TMessageRec& M) override { Seen << M.Msg; }
+    QList<int> Seen;
+};
+
+class StdDataDisplay : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        Settings.WriteProjectFolder(Dir.path() + "/");
+        auto P = std::make_unique<TSchemaCompareProject>();
+        P->WriteProjectName("Sales: \"Q1\"");
+        P->WriteFilePath(Dir.path() + "/");
+        P->ReadOptions()->WriteOptionsType(otSSComp);
+        Project = P.get();
+        Item->RunProject = std::move(P);
+        Item->ProjectName = "Sales";
+        Form.CurPMItem = Item;
+        Form.resize(800, 600);
+        Form.Load(&Schema, "SELECT 1;\nSELECT name FROM orders;\nUPDATE orders SET x = 1;\n");
+    }
+    // One run of rows: "ok" a success, any other text an error.
+    void Feed(const QStringList& Texts) {
+        Form.ActiveDataRows->StartRun();
+        for (const QString& T : Texts) {
+            TRowData Row;
+            const bool Error = T != u"ok";
+            Row.ColData = {{Error ? T : QStringLiteral("Command executed")}, {Error ? "1" : "0"}};
+            TDataStatus Status = Error ? dsError : dsExecute;
+            Form.ActiveDataRows->LoadData(&Row, QString(), Status, 0);
+        }
+        TDataStatus Done = dsDone;
+        Form.ActiveDataRows->LoadData(nullptr, QString(), Done, 0);
+    }
+    QStringList Visible() const {
+        QStringList Out;
+        for (int I = 0; I < Form.ActiveDataRows->Rows().size(); ++I)
+            if (!Form.vtResults->isRowHidden(I)) Out << Form.ActiveDataRows->Rows()[I].Text;
+        return Out;
+    }
+    static QString Utf16File(const QString& Name) {
+        QFile F(Name);
+        if (!F.open(QIODevice::ReadOnly)) return QStringLiteral("<missing>");
+        const QByteArray B = F.readAll();
+        return QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2);
+    }
+    static QString Utf8File(const QString& Name) {
+        QFile F(Name);
+        return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QStringLiteral("<missing>");
+    }
+    TScriptOptions* Script() const { return Project->ReadOptions()->ReadScriptOptions(); }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    TProjectList List;
+    TProjectListItem* Item = List.Add();
+    TSchemaCompareProject* Project = nullptr;
+    TSchema Schema;
+    TfStdDataDisplay Form{&Settings};
+};
+
+TEST_F(StdDataDisplay, OnlyErrorsShowsTheErrorRowsOrSaysThereAreNone) {
+    Feed({"ok", "ok"});
+    Form.show();
+    Form.ShowSQLAndMore();
+    Form.FilterErrors(true);
+    EXPECT_TRUE(Visible().isEmpty());
+    EXPECT_TRUE(Form.pEmpty->isVisible());
+    EXPECT_EQ(Form.pEmpty->text(), "There are no errors");
+    Form.FilterErrors(false);
+    EXPECT_EQ(Visible().size(), 3);
+    EXPECT_FALSE(Form.pEmpty->isVisible());
+
+    Feed({"ok", "Duplicate entry (Line:2)", "ok"});
+    // F4 in the grid toggles the filter; rows arriving under it follow it.
+    QTest::keyClick(Form.vtResults, Qt::Key_F4);
+    EXPECT_EQ(Visible(), QStringList{"Duplicate entry (Line:2)"});
+    EXPECT_TRUE(Form.bErrFilter->Down());
+    EXPECT_FALSE(Form.pEmpty->isVisible());
+    QTest::keyClick(Form.vtResults, Qt::Key_F4);
+    EXPECT_EQ(Visible().size(), 4);
+}
+
+TEST_F(StdDataDisplay, GridFindMovesThroughTheRowsAndMarksAFailedFindPrevious) {
+    Feed({"ok", "Bad name (Line:1)", "ok", "bad value (Line:3)"});
+    Form.eDataFind->setText("BAD");
+    ASSERT_TRUE(Form.FindInGrid(true));
+    EXPECT_EQ(Form.vtResults->currentIndex().row(), 1);
+    ASSERT_TRUE(Form.FindInGrid(true));
+    EXPECT_EQ(Form.vtResults->currentIndex().row(), 3);
+    EXPECT_FALSE(Form.FindInGrid(true));
+    EXPECT_FALSE(Form.eDataFind->property("NotFound").toBool()) << "only Find Previous marks the box";
+    ASSERT_TRUE(Form.FindInGrid(false));
+    EXPECT_FALSE(Form.FindInGrid(false));
+    EXPECT_TRUE(Form.eDataFind->property("NotFound").toBool());
+    EXPECT_TRUE(Form.tMsg2->isActive());
+    EXPECT_EQ(Form.tMsg2->interval(), 5000);
+    // The timer restores the box; here it fires at once.
+    Form.tMsg2->start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !Form.eDataFind->property("NotFound").toBool(); }, 1000));
+}
+
+TEST_F(StdDataDisplay, EditorFindWrapsOnRequestAndSaysNotFound) {
+    Form.eFind->setText("orders");
+    ASSERT_TRUE(Form.FindInEditor(true));
+    int Line = 0, Index = 0;
+    Form.DataSQL->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 1);
+    ASSERT_TRUE(Form.FindInEditor(true));
+    Form.DataSQL->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 2);
+    // Past the last match: nothing without Wrap Search, the first match again with it.
+    EXPECT_FALSE(Form.FindInEditor(true));
+    EXPECT_TRUE(Form.eFind->property("NotFound").toBool());
+    EXPECT_FALSE(Form.lSearchMsg->isHidden());
+    EXPECT_TRUE(Form.tMsgTimer->isActive());
+    Form.tMsgTimer->start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.lSearchMsg->isHidden(); }, 1000));
+    Form.mWrapSearch->setChecked(true);
+    Form.DataSQL->setCursorPosition(2, 20);
+    ASSERT_TRUE(Form.FindInEditor(true));
+    Form.DataSQL->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 1);
+
+    Form.eFind->setText("nowhere");
+    EXPECT_FALSE(Form.FindInEditor(false));
+    EXPECT_EQ(Form.lSearchMsg->text(), "Not Found");
+}
+
+TEST_F(StdDataDisplay, CtrlFTakesTheWordAtTheCaret) {
+    Form.show();
+    Form.DataSQL->setCursorPosition(1, 18);
+    QTest::keyClick(Form.DataSQL, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Form.eFind->text(), "orders");
+    Form.DataSQL->setSelection(0, 0, 0, 6);
+    QTest::keyClick(Form.DataSQL, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_EQ(Form.eFind->text(), "SELECT");
+}
+
+TEST_F(StdDataDisplay, ToggleCommentByCaretLineAndSelection) {
+    struct TCase {
+        const char* Text;
+        int L1, I1, L2, I2; // no selection when L2 < 0 (caret at L1, I1)
+        const char* Expected;
+        int CaretLine;
+    };
+    const TCase Cases[] = {
+        {"a\nb\nc", 1, 0, -1, 0, "a\n--b\nc", 2},
+        {"a\n--b\nc", 1, 1, -1, 0, "a\nb\nc", 2},
+        // Three lines selected: the last is left out.
+        {"a\nb\nc\nd", 0, 0, 2, 0, "--a\n--b\nc\nd", -1},
+        {"--a\n--b\nc", 0, 0, 2, 0, "a\nb\nc", -1},
+        // A selection inside a line starts at its word.
+        {"  select x", 0, 4, 0, 6, "  --select x", -1},
+    };
+    for (const TCase& C : Cases) {
+        Form.DataSQL->setText(QString::fromUtf8(C.Text));
+        if (C.L2 < 0)
+            Form.DataSQL->setCursorPosition(C.L1, C.I1);
+        else
+            Form.DataSQL->setSelection(C.L1, C.I1, C.L2, C.I2);
+        Form.ToggleComment();
+        EXPECT_EQ(Form.DataSQL->text(), QString::fromUtf8(C.Expected)) << C.Text;
+        if (C.CaretLine >= 0) {
+            EXPECT_EQ(Form.DataSQL->CaretLine(), C.CaretLine) << C.Text;
+        }
+    }
+}
+
+TEST_F(StdDataDisplay, GridSavesAsTextAndEscapedHtml) {
+    Feed({"ok", "Invalid <name> & \"ü\" (Line:2)\nIn: SELECT 1", "ok"});
+    const QString Txt = Dir.filePath("rows.txt"), Html = Dir.filePath("rows.html");
+    ASSERT_TRUE(Form.SaveGridToFile(Txt, ssText, true, false));
+    ASSERT_TRUE(Form.SaveGridToFile(Html, ssHTML, true, false));
+    EXPECT_GOLDEN("ui/script", "grid_rows.txt", Utf8File(Txt));
+    EXPECT_GOLDEN("ui/script", "grid_rows.html", Utf8File(Html));
+    // Errors only, without header.
+    EXPECT_EQ(Form.GridLines(ssText, false, true), QStringList{"Invalid <name> & \"ü\" (Line:2)\nIn: SELECT 1 "});
+    // An empty grid writes nothing.
+    Form.ActiveDataRows->StartRun();
+    EXPECT_FALSE(Form.SaveGridToFile(Dir.filePath("none.txt"), ssText, true, false));
+    EXPECT_FALSE(QFile::exists(Dir.filePath("none.txt")));
+}
+
+TEST_F(StdDataDisplay, RunEndWritesTheErrorLogAndTheRunLog) {
+    TListener Listener;
+    Item->Scripting = true;
+    Project->OnCompletion()->ActiveLog = true;
+    Project->OnCompletion()->ActualLogFilename = Dir.filePath("run_log.txt");
+    struct TCase {
+        int LogErrors;
+        QString Extension;
+    };
+    for (const TCase& C : {TCase{1, ".txt"}, TCase{2, ".html"}}) {
+        Script()->SetLogScriptErrors(C.LogErrors);
+        QFile::remove(Project->OnCompletion()->ActualLogFilename);
+        Feed({"ok", "Duplicate entry (Line:3)"});
+        // The project's name without the characters a file cannot hold.
+        const QString ErrorLog = Dir.filePath("Sales Q1_zelvolog") + C.Extension;
+        ASSERT_TRUE(QFile::exists(ErrorLog)) << ErrorLog.toStdString();
+        const QString Text = Utf8File(ErrorLog);
+        EXPECT_FALSE(Text.contains("Command executed")) << Text.toStdString();
+        EXPECT_TRUE(Text.contains("Duplicate entry (Line:3)"));
+        if (C.LogErrors == 1)
+            EXPECT_TRUE(Text.startsWith("Results \n"));
+        else
+            EXPECT_TRUE(Text.contains("<div class=\"Error\">Duplicate entry (Line:3)</div>"));
+        const QStringList Log =
+            Utf16File(Project->OnCompletion()->ActualLogFilename).split(QRegularExpression("\r?\n"));
+        ASSERT_GE(Log.size(), 3) << Log.join('|').toStdString();
+        EXPECT_TRUE(Log[0].contains("Completed Deployment Script at ")) << Log.join('|').toStdString();
+        EXPECT_TRUE(Log[1].endsWith("1 Error occurred during deployment")) << Log.join('|').toStdString();
+        EXPECT_TRUE(Log[2].endsWith("See " + ErrorLog + " for script errors")) << Log.join('|').toStdString();
+    }
+    EXPECT_FALSE(Item->Scripting);
+    EXPECT_TRUE(Item->Updated);
+    EXPECT_EQ(Project->OnCompletion()->LastErrorCount, 1);
+    EXPECT_EQ(Form.lErrCount->text(), "1 Error");
+    EXPECT_TRUE(Listener.Seen.contains(ZM_ScriptingState));
+    EXPECT_TRUE(Listener.Seen.contains(ZM_ScriptFinished));
+
+    // Logging off: no error log, the few errors go into the run log, and no file is named.
+    Script()->SetLogScriptErrors(0);
+    QFile::remove(Dir.filePath("Sales Q1_zelvolog.txt"));
+    QFile::remove(Project->OnCompletion()->ActualLogFilename);
+    Feed({"Bad one (Line:1)", "Bad two (Line:2)"});
+    EXPECT_FALSE(QFile::exists(Dir.filePath("Sales Q1_zelvolog.txt")));
+    const QString Log = Utf16File(Project->OnCompletion()->ActualLogFilename);
+    EXPECT_TRUE(Log.contains("2 Errors occurred during deployment")) << Log.toStdString();
+    EXPECT_TRUE(Log.contains("Logging Script Errors switched off (see project options/script)"));
+    EXPECT_TRUE(Log.contains("Less than 10 errors and they are included the results below..."));
+    EXPECT_TRUE(Log.contains("Bad two (Line:2)"));
+    EXPECT_FALSE(Log.contains("See ")) << Log.toStdString();
+
+    QFile::remove(Project->OnCompletion()->ActualLogFilename);
+    Feed({"ok"});
+    EXPECT_TRUE(Utf16File(Project->OnCompletion()->ActualLogFilename).contains("No Errors occurred during deployment"));
+}
+
+TEST_F(StdDataDisplay, SaveScriptWritesUtf16OrCopiesTheFile) {
+    Form.DataSQL->setText("SELECT 'é';\r\n");
+    ASSERT_TRUE(Form.SaveScript("deploy"));
+    const QString Saved = Dir.filePath("deploy.sql");
+    EXPECT_EQ(Form.FSavedName, Saved);
+    QFile F(Saved);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = F.readAll();
+    EXPECT_TRUE(Bytes.startsWith("\xFF\xFE")) << "UTF-16 with its mark";
+    EXPECT_EQ(Utf16File(Saved), "SELECT 'é';\r\n");
+
+    // The save dialog's answer; Cancel saves nothing.
+    Form.AskSaveName = [&](const QString& Title, const QString&, const QString& Proposed) {
+        EXPECT_EQ(Title, "Save Script");
+        EXPECT_TRUE(Proposed.endsWith("SZ_.sql")) << Proposed.toStdString();
+        return QString();
+    };
+    EXPECT_FALSE(Form.SaveScript(QString()));
+
+    // A file-backed script is copied as it is, whatever its encoding.
+    const QString Source = Dir.filePath("data_script.sql");
+    QFile S(Source);
+    ASSERT_TRUE(S.open(QIODevice::WriteOnly));
+    S.write("INSERT INTO t VALUES (1);\n\xC3\xA9\r\n");
+    S.close();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, Source));
+    ASSERT_TRUE(Form.SaveScript(Dir.filePath("copy.sql")));
+    QFile C(Dir.filePath("copy.sql"));
+    ASSERT_TRUE(C.open(QIODevice::ReadOnly));
+    EXPECT_EQ(C.readAll(), QByteArray("INSERT INTO t VALUES (1);\n\xC3\xA9\r\n"));
+}
+
+TEST_F(StdDataDisplay, EnterOrDoubleClickOnARowCentresItsLine) {
+    QString Long;
+    for (int I = 1; I <= 120; ++I)
+        Long += QStringLiteral("SELECT %1;\n").arg(I);
+    Form.DataSQL->setText(Long);
+    Form.show();
+    Feed({"ok", "Unknown column (Line:42)\nIn: SELECT 42"});
+    Form.ShowSQLAndMore();
+    Form.vtResults->setCurrentIndex(Form.ActiveDataRows->index(1, 0));
+    QTest::keyClick(Form.vtResults, Qt::Key_Return);
+    // Lines count from 0 in the editor.
+    EXPECT_EQ(Form.DataSQL->CaretLine(), 41);
+    const int Top = Form.DataSQL->TopRow();
+    EXPECT_GT(Top, 20);
+    EXPECT_GT(Top + Form.DataSQL->RowsInWindow(), 41);
+}
+
+} // namespace
+
+#include <Qsci/qsciprinter.h>
+
+namespace {
+
+TEST_F(StdDataDisplay, PrintScriptGoesToTheGivenPrinter) {
+    QsciPrinter Pdf;
+    Pdf.setOutputFormat(QPrinter::PdfFormat);
+    Pdf.setOutputFileName(Dir.filePath("script.pdf"));
+    Form.PrintTo = &Pdf;
+    ASSERT_TRUE(Form.PrintScript(true));
+    EXPECT_GT(QFileInfo(Dir.filePath("script.pdf")).size(), 0);
+    EXPECT_EQ(Pdf.docName(), "SQL Zelvo Script Print");
+    // A file-backed script is not printed from the view.
+    QFile S(Dir.filePath("big.sql"));
+    ASSERT_TRUE(S.open(QIODevice::WriteOnly));
+    S.write("SELECT 1;\n");
+    S.close();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, S.fileName()));
+    EXPECT_FALSE(Form.PrintScript(true));
+}
+
+} // namespace
+
+#include <QMenu>
+
+namespace {
+
+QAction* MenuItem(QMenu* Menu, const QString& Caption) {
+    for (QAction* A : Menu->actions())
+        if (A->text() == Caption) return A;
+    return nullptr;
+}
+
+TEST_F(StdDataDisplay, EditorMenuCommentsAndSizesTheText) {
+    ASSERT_TRUE(Form.popTextActions);
+    Form.DataSQL->setText("a\nb");
+    Form.DataSQL->setCursorPosition(0, 0);
+    ASSERT_TRUE(MenuItem(Form.popTextActions, "Toggle Comment"));
+    MenuItem(Form.popTextActions, "Toggle Comment")->trigger();
+    EXPECT_EQ(Form.DataSQL->text(), "--a\nb");
+    // The text size stays within 3 and 21; Reset gives 9.
+    Form.DataSQL->SetFontSize(21);
+    MenuItem(Form.popTextActions, "Increase Text Size")->trigger();
+    EXPECT_EQ(Form.DataSQL->FontSize(), 21);
+    MenuItem(Form.popTextActions, "Reset Text Size")->trigger();
+    EXPECT_EQ(Form.DataSQL->FontSize(), 9);
+    MenuItem(Form.popTextActions, "Decrease Text Size")->trigger();
+    EXPECT_EQ(Form.DataSQL->FontSize(), 8);
+    // The size and the switches go back to the item when the view closes.
+    MenuItem(Form.popTextActions, "Word Wrap")->trigger();
+    Form.mWrapSearch->setChecked(true);
+    Form.FormCloseQuery();
+    EXPECT_EQ(Item->ReadScriptFontSize(), 8);
+    EXPECT_TRUE(Item->GetScriptFlag(TProjectListItem::Script_WW));
+    EXPECT_TRUE(Item->GetScriptFlag(TProjectListItem::Script_WrapS));
+    TfStdDataDisplay Again{&Settings};
+    Again.CurPMItem = Item;
+    Again.Load(&Schema, "SELECT 1;");
+    EXPECT_EQ(Again.DataSQL->FontSize(), 8);
+    EXPECT_TRUE(Again.mWrapSearch->isChecked());
+    EXPECT_TRUE(Again.mWordWrap->isChecked());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StdDataDisplay, ReplaceAllOrOneByOne) {
+    // Replace All: every match, no question.
+    Form.AskReplaceText = [](QString& Find, QString& With, TDFindOptions& Options) {
+        EXPECT_EQ(Find, "SELECT") << "the word at the caret";
+        EXPECT_TRUE(Options & FindOption(frPrompt));
+        Find = "orders";
+        With = "sales";
+        return mrReplaceAll;
+    };
+    int Asked = 0;
+    Form.AskReplaceMatch = [&](const QString&, const QString&) {
+        ++Asked;
+        return mrSkip;
+    };
+    Form.DataSQL->setCursorPosition(0, 2);
+    EXPECT_EQ(Form.ReplaceText(), 2);
+    EXPECT_EQ(Asked, 0);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE sales SET x = 1;\n");
+
+    // One by one: the first match is skipped, the second replaced.
+    Form.AskReplaceText = [](QString& Find, QString& With, TDFindOptions&) {
+        Find = "sales";
+        With = "orders";
+        return mrReplace;
+    };
+    QList<int> Answers{mrSkip, mrReplace};
+    Form.AskReplaceMatch = [&](const QString& Found, const QString& With) {
+        EXPECT_EQ(Found, "sales");
+        EXPECT_EQ(With, "orders");
+        return Answers.takeFirst();
+    };
+    EXPECT_EQ(Form.ReplaceText(), 1);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE orders SET x = 1;\n");
+
+    // Cancel changes nothing.
+    Form.AskReplaceText = [](QString&, QString&, TDFindOptions&) { return mrCancel; };
+    EXPECT_EQ(Form.ReplaceText(), 0);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE orders SET x = 1;\n");
+}
+
+} // namespace

@@ -1,0 +1,977 @@
+#include "ui/script/std_data_display.h"
+
+#include "core/base/log_file.h"
+#include "core/model/schema.h"
+#include "core/options/data_script_options.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/project_list.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/system_settings.h"
+#include "jobs/control_unit.h"
+#include "platform/os/idle_inhibitor.h"
+#include "ui/common/grad_button.h"
+#include "ui/common/notes.h"
+#include "ui/common/sound.h"
+#include "ui/editor/zelvo_edit.h"
+#include "ui/script/result_rows.h"
+
+#include <Qsci/qsciprinter.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QProgressBar>
+#include <QSaveFile>
+#include <QSplitter>
+#include <QStringEncoder>
+#include <QTableView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+TGradButton* Button(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint = QString()) {
+    auto* B = new TGradButton(Parent);
+    B->setObjectName(Name);
+    B->setText(Caption);
+    B->setToolTip(Hint);
+    return B;
+}
+
+QAction* Switch(QObject* Parent, const QString& Caption) {
+    auto* A = new QAction(Caption, Parent);
+    A->setCheckable(true);
+    return A;
+}
+
+// The characters a file name cannot hold here or on the other systems a project travels to.
+QString CleanFileName(QString Name) {
+    for (const QChar C : QStringLiteral("\\<>:\"|/*?'"))
+        Name.remove(C);
+    return Name;
+}
+
+const char* const HtmlHead =
+    "<html><head><meta charset=\"utf-8\"><style>body {font-family: Arial, Helvetica, sans-serif;text-decoration: "
+    "none;background-color: #FFFFFF;padding: 0px;} .Error {color: #FF0000}</style></head><body>";
+
+} // namespace
+
+TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
+    : QWidget(Parent), TMessageReceiver(QStringLiteral("fStdDataDisplay")), FSettings(Settings) {
+    setObjectName(QStringLiteral("fStdDataDisplay"));
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(0, 0, 0, 0);
+    Layout->setSpacing(0);
+
+    // The editor's find bar.
+    pActions = new QWidget(this);
+    pActions->setObjectName(QStringLiteral("pActions"));
+    auto* Top = new QHBoxLayout(pActions);
+    Top->setContentsMargins(2, 2, 2, 2);
+    eFind = new QLineEdit(pActions);
+    eFind->setObjectName(QStringLiteral("eFind"));
+    eFind->setClearButtonEnabled(true);
+    bNext = Button(pActions, QStringLiteral("bNext"), QStringLiteral("Find"), QStringLiteral("Find Next (F3)"));
+    bPrev = Button(pActions, QStringLiteral("bPrev"), QStringLiteral("Find"), QStringLiteral("Find Previous"));
+    bReplace = Button(pActions, QStringLiteral("bReplace"), QStringLiteral("Replace"),
+                      QStringLiteral("Search and Replace text (Ctrl + R)"));
+    connect(bReplace, &QAbstractButton::clicked, this, [this] { ReplaceText(); });
+    lSearchMsg = new QLabel(QStringLiteral("Not Found"), pActions);
+    lSearchMsg->setObjectName(QStringLiteral("lSearchMsg"));
+    lSearchMsg->hide();
+    mCaseSensitive = Switch(this, QStringLiteral("Case Sensitive"));
+    mWholeWords = Switch(this, QStringLiteral("Whole Words"));
+    mWrapSearch = Switch(this, QStringLiteral("Wrap Search"));
+    mAllowRegEx = Switch(this, QStringLiteral("Allow RegEx"));
+    auto* popSearch = new QMenu(this);
+    popSearch->addActions({mCaseSensitive, mWholeWords, mWrapSearch, mAllowRegEx});
+    auto* bSearchOptions = Button(pActions, QStringLiteral("bSearchOptions"), QStringLiteral("..."));
+    connect(bSearchOptions, &QAbstractButton::clicked, this, [this, popSearch, bSearchOptions] {
+        popSearch->popup(bSearchOptions->mapToGlobal(QPoint(0, bSearchOptions->height())));
+    });
+    Top->addWidget(eFind, 1);
+    Top->addWidget(bSearchOptions);
+    Top->addWidget(bNext);
+    Top->addWidget(bPrev);
+    Top->addWidget(bReplace);
+    Top->addWidget(lSearchMsg);
+    Top->addStretch(2);
+    bSQLAction = Button(pActions, QStringLiteral("bSQLAction"), QStringLiteral("Acti&ons"),
+                        QStringLiteral("Edit Options (Ctrl+E)"));
+    Top->addWidget(bSQLAction);
+    connect(bSQLAction, &QAbstractButton::clicked, this,
+            [this] { popTextActions->popup(bSQLAction->mapToGlobal(QPoint(-15, bSQLAction->height()))); });
+    connect(bNext, &QAbstractButton::clicked, this, [this] { FindInEditor(true); });
+    connect(bPrev, &QAbstractButton::clicked, this, [this] { FindInEditor(false); });
+    connect(eFind, &QLineEdit::returnPressed, this, [this] { FindInEditor(true); });
+    connect(eFind, &QLineEdit::textEdited, this, [this] {
+        if (lSearchMsg->isVisible()) tMsgTimer->start(0);
+    });
+    Layout->addWidget(pActions);
+
+    Split = new QSplitter(Qt::Vertical, this);
+    Split->setObjectName(QStringLiteral("Split"));
+    DataSQL = new TZelvoEdit(Split);
+    DataSQL->setObjectName(QStringLiteral("DataSQL"));
+    DataSQL->setReadOnly(false);
+    DataSQL->installEventFilter(this);
+    DataSQL->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DataSQL, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& At) { popTextActions->popup(DataSQL->mapToGlobal(At)); });
+    BuildTextActions();
+
+    pResult = new QWidget(Split);
+    pResult->setObjectName(QStringLiteral("pResult"));
+    auto* ResultLayout = new QVBoxLayout(pResult);
+    ResultLayout->setContentsMargins(0, 0, 0, 0);
+    ResultLayout->setSpacing(0);
+    ActiveDataRows = new TResultRows(this);
+    vtResults = new QTableView(pResult);
+    vtResults->setObjectName(QStringLiteral("vtResults"));
+    vtResults->setModel(ActiveDataRows);
+    vtResults->horizontalHeader()->setStretchLastSection(true);
+    vtResults->verticalHeader()->hide();
+    vtResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    vtResults->verticalHeader()->setDefaultSectionSize(std::max(24, vtResults->fontMetrics().height() + 6));
+    vtResults->setWordWrap(false);
+    vtResults->setTextElideMode(Qt::ElideRight);
+    vtResults->setSelectionBehavior(QAbstractItemView::SelectRows);
+    vtResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vtResults->installEventFilter(this);
+    connect(vtResults, &QAbstractItemView::activated, this, [this](const QModelIndex& I) { RowActivated(I.row()); });
+    connect(vtResults, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& I) { RowActivated(I.row()); });
+    // New rows follow the error filter, and the latest stays in sight while a run goes.
+    connect(ActiveDataRows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int First, int Last) {
+        if (FFiltered) ApplyFilterTo(First, Last);
+        // One scroll per turn of the event loop, however many rows came in it.
+        if ((Last < 10000 || Last % 100 == 0) && !FScrollQueued) {
+            FScrollQueued = true;
+            QTimer::singleShot(0, this, [this] {
+                FScrollQueued = false;
+                vtResults->scrollToBottom();
+            });
+        }
+        TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
+        if (P && P->OnCompletion() && P->OnCompletion()->Active && (Last + 1) % 200 == 0) {
+            TMessageRec M = MakeMessageRec(ZM_CompletionStatus, 0, CurPMItem->ID);
+            M.Text = QStringLiteral("On Completion: Sent %1 script rows").arg(Last + 1);
+            PostToAllForms(M);
+        }
+    });
+    pEmpty = new QLabel(QStringLiteral("There are no errors"), vtResults);
+    pEmpty->setObjectName(QStringLiteral("pEmpty"));
+    pEmpty->setAlignment(Qt::AlignCenter);
+    pEmpty->setAutoFillBackground(true);
+    pEmpty->hide();
+    ResultLayout->addWidget(vtResults, 1);
+
+    // The bottom bar: error count, the grid's find, the error filter.
+    pBase = new QWidget(pResult);
+    pBase->setObjectName(QStringLiteral("pBase"));
+    auto* Bottom = new QHBoxLayout(pBase);
+    Bottom->setContentsMargins(2, 2, 2, 2);
+    lErrCount = new QLabel(QStringLiteral("Error Count"), pBase);
+    lErrCount->setObjectName(QStringLiteral("lErrCount"));
+    eDataFind = new QLineEdit(pBase);
+    eDataFind->setObjectName(QStringLiteral("eDataFind"));
+    bDataNext = Button(pBase, QStringLiteral("bDataNext"), QStringLiteral("Find"));
+    bDataPrev = Button(pBase, QStringLiteral("bDataPrev"), QStringLiteral("Find"));
+    mDataCaseSensitive = Switch(this, QStringLiteral("Case Sensitive"));
+    bErrFilter = Button(pBase, QStringLiteral("bErrFilter"), QStringLiteral("Only Errors"));
+    PB = new QProgressBar(pBase);
+    PB->setObjectName(QStringLiteral("PB"));
+    PB->setRange(0, 0);
+    PB->setMaximumWidth(120);
+    PB->hide();
+    auto* bActions = Button(pBase, QStringLiteral("bActions"), QStringLiteral("Actions"));
+    auto* popDataActions = new QMenu(this);
+    popDataActions->addAction(QStringLiteral("Select All"), vtResults, &QTableView::selectAll);
+    popDataActions->addAction(QStringLiteral("Copy Selection"), this, [this] {
+        QStringList Lines;
+        for (const QModelIndex& I : vtResults->selectionModel()->selectedRows())
+            Lines << ActiveDataRows->Rows()[I.row()].Text;
+        QApplication::clipboard()->setText(Lines.join(u'\n'));
+    });
+    const auto SaveRows = [this](TSaveStyle Style) {
+        const bool Html = Style == ssHTML;
+        const QString Folder = FSettings ? FSettings->CheckOutputFolder(QString(), QString(), 0) : QString();
+        const QString Db = Schema ? CleanFileName(Schema->DatabaseName) : QString();
+        const QString Proposed = Folder + Db + (Html ? QStringLiteral(".html") : QStringLiteral(".txt"));
+        const QString Filter = Html ? QStringLiteral("HTML File (*.html)") : QStringLiteral("Text File (*.txt)");
+        const QString Name =
+            AskSaveName ? AskSaveName(QStringLiteral("Save Script Messages"), Filter, Proposed)
+                        : QFileDialog::getSaveFileName(this, QStringLiteral("Save Script Messages"), Proposed, Filter);
+        if (!Name.isEmpty()) SaveGridToFile(Name, Style, true, false);
+    };
+    popDataActions->addAction(QStringLiteral("Save As HTML"), this, [SaveRows] { SaveRows(ssHTML); });
+    popDataActions->addAction(QStringLiteral("Save as Text"), this, [SaveRows] { SaveRows(ssText); });
+    connect(bActions, &QAbstractButton::clicked, this, [popDataActions, bActions] {
+        popDataActions->popup(bActions->mapToGlobal(QPoint(-15, bActions->height())));
+    });
+    Bottom->addWidget(lErrCount);
+    Bottom->addWidget(eDataFind, 1);
+    Bottom->addWidget(bDataNext);
+    Bottom->addWidget(bDataPrev);
+    Bottom->addWidget(bActions);
+    Bottom->addWidget(bErrFilter);
+    Bottom->addWidget(PB);
+    ResultLayout->addWidget(pBase);
+    connect(bDataNext, &QAbstractButton::clicked, this, [this] { FindInGrid(true); });
+    connect(bDataPrev, &QAbstractButton::clicked, this, [this] { FindInGrid(false); });
+    connect(eDataFind, &QLineEdit::returnPressed, this, [this] { FindInGrid(true); });
+    connect(bErrFilter, &QAbstractButton::clicked, this, [this] { FilterErrors(!FFiltered); });
+
+    Split->addWidget(DataSQL);
+    Split->addWidget(pResult);
+    Layout->addWidget(Split, 1);
+
+    tMsgTimer = new QTimer(this);
+    tMsgTimer->setSingleShot(true);
+    tMsgTimer->setInterval(5000);
+    connect(tMsgTimer, &QTimer::timeout, this, [this] {
+        MarkBox(eFind, false);
+        lSearchMsg->hide();
+    });
+    tMsg2 = new QTimer(this);
+    tMsg2->setSingleShot(true);
+    tMsg2->setInterval(5000);
+    connect(tMsg2, &QTimer::timeout, this, [this] { MarkBox(eDataFind, false); });
+    MarkBox(eFind, false);
+    MarkBox(eDataFind, false);
+    ActiveDataRows->OnFinished = [this] { RunDone(); };
+    ShowOnlySQL();
+}
+
+TfStdDataDisplay::~TfStdDataDisplay() {
+    SetDestroying();
+    FClosed = true;
+    if (ActiveDataRows->Running()) ActiveDataRows->StopLoad();
+    ActiveDataRows->OnFinished = nullptr;
+}
+
+void TfStdDataDisplay::BuildTextActions() {
+    popTextActions = new QMenu(this);
+    popTextActions->setObjectName(QStringLiteral("popTextActions"));
+    const auto Add = [this](const QString& Caption, auto Slot) {
+        QAction* A = popTextActions->addAction(Caption);
+        connect(A, &QAction::triggered, this, Slot);
+        return A;
+    };
+    Add(QStringLiteral("Undo"), [this] { DataSQL->undo(); });
+    Add(QStringLiteral("Redo"), [this] { DataSQL->redo(); });
+    popTextActions->addSeparator();
+    Add(QStringLiteral("Cut"), [this] { DataSQL->cut(); });
+    Add(QStringLiteral("Copy"), [this] {
+        if (DataSQL->VirtualMode())
+            DataSQL->VirtualView()->Copy();
+        else
+            DataSQL->copy();
+    });
+    Add(QStringLiteral("Paste"), [this] { DataSQL->paste(); });
+    Add(QStringLiteral("Select All"), [this] { DataSQL->selectAll(); });
+    popTextActions->addSeparator();
+    mWordWrap = Add(QStringLiteral("Word Wrap"), [this] { DataSQL->SetWordWrap(mWordWrap->isChecked()); });
+    mWordWrap->setCheckable(true);
+    mShowSpecial = Add(QStringLiteral("Show Special Chars"), [this] {
+        DataSQL->setWhitespaceVisibility(mShowSpecial->isChecked() ? QsciScintilla::WsVisible
+                                                                   : QsciScintilla::WsInvisible);
+        DataSQL->setEolVisibility(mShowSpecial->isChecked());
+    });
+    mShowSpecial->setCheckable(true);
+    Add(QStringLiteral("Increase Text Size"), [this] { DataSQL->SetFontSize(std::min(21, DataSQL->FontSize() + 1)); });
+    Add(QStringLiteral("Decrease Text Size"), [this] { DataSQL->SetFontSize(std::max(3, DataSQL->FontSize() - 1)); });
+    Add(QStringLiteral("Reset Text Size"), [this] { DataSQL->SetFontSize(9); });
+    popTextActions->addSeparator();
+    Add(QStringLiteral("Toggle Comment"), [this] { ToggleComment(); });
+    Add(QStringLiteral("Save to file"), [this] {
+        if (FScriptFromFile)
+            ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"));
+        else
+            SaveScript(QString());
+    });
+}
+
+QString TfStdDataDisplay::Text() const {
+    return DataSQL->text();
+}
+
+void TfStdDataDisplay::Load(TSchema* ASchema, const QString& SQL) {
+    if (!ASchema) return;
+    Schema = ASchema;
+    FScriptFromFile = false;
+    ScriptFilename.clear();
+    if (DataSQL->VirtualMode()) DataSQL->SetVirtualMode(false);
+    DataSQL->setText(SQL);
+    DataSQL->setReadOnly(false);
+    DataSQL->setAutoIndent(true);
+    if (FSettings) {
+        DataSQL->setIndentationsUseTabs(FSettings->ReadSQLDisplayTabs());
+        if (FSettings->ReadTabStops() > 0) DataSQL->setTabWidth(FSettings->ReadTabStops());
+    }
+    if (CurPMItem) {
+        DataSQL->SetFontSize(CurPMItem->ReadScriptFontSize());
+        DataSQL->setWhitespaceVisibility(CurPMItem->GetScriptFlag(TProjectListItem::Script_ShowSpecial)
+                                             ? QsciScintilla::WsVisible
+                                             : QsciScintilla::WsInvisible);
+        mCaseSensitive->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_CaseSens));
+        mWholeWords->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_Whole));
+        mWrapSearch->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_WrapS));
+        mAllowRegEx->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_RegEx));
+        DataSQL->SetWordWrap(CurPMItem->GetScriptFlag(TProjectListItem::Script_WW));
+        mWordWrap->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_WW));
+        mShowSpecial->setChecked(CurPMItem->GetScriptFlag(TProjectListItem::Script_ShowSpecial));
+    }
+    ShowOnlySQL();
+}
+
+bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
+    if (!ASchema) return false;
+    Schema = ASchema;
+    if (Filename.isEmpty()) {
+        ShowNoteMsg(this, QStringLiteral("The filename was lost during the process. Perhaps the file could not be "
+                                         "created"));
+        return false;
+    }
+    if (!QFileInfo(Filename).isFile()) {
+        ShowNoteMsg(this, QStringLiteral("Cannot load script file\r\n%1").arg(Filename));
+        return false;
+    }
+    FScriptFromFile = true;
+    ScriptFilename = Filename;
+    DataSQL->SetVirtualMode(true);
+    DataSQL->VirtualLoadFromFile(Filename);
+    ShowOnlySQL();
+    return true;
+}
+
+void TfStdDataDisplay::ShowOnlySQL() {
+    pResult->hide();
+    DataSQL->show();
+}
+
+void TfStdDataDisplay::ShowSQLAndMore() {
+    pResult->show();
+    const int H = std::max(2, Split->height());
+    Split->setSizes({H / 2, H - H / 2});
+}
+
+void TfStdDataDisplay::LockResultPanel(bool Lock) {
+    for (QWidget* W : {static_cast<QWidget*>(eDataFind), static_cast<QWidget*>(bDataNext),
+                       static_cast<QWidget*>(bDataPrev), static_cast<QWidget*>(bErrFilter)})
+        W->setEnabled(!Lock);
+}
+
+TBaseConnection* TfStdDataDisplay::RunConnection(bool UseTempCon) const {
+    if (!CurPMItem) return nullptr;
+    TBaseProject* P = CurPMItem->RunProject.get();
+    if (UseTempCon || !P) return CurPMItem->TmpConnect.get();
+    // File runs too: both go to the side the script updates, the one Execute and the labels name.
+    if (CurPMItem->SwitchActive()) return P->ReadSourceConnection();
+    if (auto* Compare = dynamic_cast<TSchemaCompareProject*>(P)) return Compare->ReadTargetConnection();
+    return nullptr;
+}
+
+bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
+    if (!CurPMItem || FRunning) return false;
+    if (!FScriptFromFile && DataSQL->text().isEmpty()) return false;
+    TBaseConnection* Conn = RunConnection(UseTempCon);
+    if (!Conn) {
+        ShowNoteMsg(this, QStringLiteral("Internal error, connection to server incorrectly defined"));
+        return false;
+    }
+    const bool Temp = UseTempCon || !CurPMItem->RunProject;
+    const bool Known =
+        Temp ? !Conn->NeedsPassword() || !Conn->ReadPassword().isEmpty()
+             : (CurPMItem->SwitchActive() ? CurPMItem->HasSourcePassword() : CurPMItem->HasTargetPassword());
+    if (!Known) {
+        ShowNoteMsg(this, QStringLiteral("There is no password for this connection"));
+        return false;
+    }
+    lErrCount->setText(QStringLiteral("Zero Errors"));
+    ShowSQLAndMore();
+    const TBaseScriptOptions* O = RunScriptOptions();
+    ActiveDataRows->StopOnErrors = O ? O->StopOnErrors() : 5;
+    FStop = false;
+    FRunning = true;
+    FTempRun = Temp;
+    LockResultPanel(true);
+    PB->show();
+    ActiveDataRows->StartRun();
+    if (!FInhibitor) FInhibitor = std::make_unique<TIdleInhibitor>();
+    FInhibitor->Acquire(QStringLiteral("A script runs"));
+    // The worker takes a copy of the connection with the script in it.
+    const QString SavedQuery = Conn->ObjectQuery, SavedFile = Conn->QueryFileName;
+    const TExecScriptAction SavedAction = Conn->ExecScriptAction;
+    if (FScriptFromFile) {
+        Conn->ObjectQuery.clear();
+        Conn->QueryFileName = ScriptFilename;
+        Conn->ExecScriptAction = esaRunQryFile;
+    } else {
+        Conn->ObjectQuery = DataSQL->text();
+        Conn->ExecScriptAction = esaRunQuery;
+    }
+    bool Started = false;
+    if (ControlUnitCommand())
+        Started = ControlUnitCommand()(taLoadData, CurPMItem, Conn, ActiveDataRows, nullptr,
+                                       {MakeEventRec(etiLoadData, QStringLiteral("LoadData")),
+                                        MakeEventRec(etiLoadDataMsg, QStringLiteral("LoadDataMsgEvent"))});
+    Conn->ObjectQuery = SavedQuery;
+    Conn->QueryFileName = SavedFile;
+    Conn->ExecScriptAction = SavedAction;
+    // A run the worker never took still ends: one error row, then the closing row.
+    if (!Started) ActiveDataRows->FailRun(QStringLiteral("The script could not be started"));
+    return true;
+}
+
+void TfStdDataDisplay::SetStop(bool Value) {
+    FStop = Value;
+    if (Value) {
+        ActiveDataRows->StopLoad();
+        if (OnStopRun) OnStopRun();
+    }
+}
+
+const TBaseScriptOptions* TfStdDataDisplay::RunScriptOptions() const {
+    TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
+    TOptions* O = P ? P->ReadOptions() : nullptr;
+    if (!O) return nullptr;
+    // A data compare run keeps its own script options.
+    if (dynamic_cast<TDataCompareProject*>(P) && O->ReadDataScriptOptions()) return O->ReadDataScriptOptions();
+    return O->ReadScriptOptions();
+}
+
+QString TfStdDataDisplay::ErrorLogName() const {
+    TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
+    if (!P) return QString();
+    const QString Name = CleanFileName(P->ReadProjectName()) + QStringLiteral("_zelvolog");
+    const QString Folder = FSettings ? FSettings->CheckOutputFolder(P->FilePath(), Name, 2) : QString();
+    return Folder + Name;
+}
+
+void TfStdDataDisplay::RunDone() {
+    FRunning = false;
+    if (FInhibitor) FInhibitor->Release();
+    PB->hide();
+    LockResultPanel(false);
+    vtResults->scrollToBottom();
+    const int Errors = ActiveDataRows->ErrorCount();
+    lErrCount->setText(ActiveDataRows->ErrorLabel());
+    if (!CurPMItem || FClosed) return;
+    TBaseProject* P = CurPMItem->RunProject.get();
+    const bool DataRun = CurPMItem->DataScripting;
+    CurPMItem->Scripting = CurPMItem->DataScripting = false;
+    BroadcastToForms(MakeMessageRec(ZM_ScriptingState, 0, CurPMItem->ID), false);
+    BroadcastToForms(MakeMessageRec(ZM_ScriptFinished, Errors, CurPMItem->ID), false);
+    if (!CurPMItem) return;
+    if (FTempRun && CurPMItem->ScriptDisplay == ProjectListTypes::sdOnError) {
+        // The new-database panel reports the outcome: the first error's text, or none.
+        TMessageRec M = MakeMessageRec(ZM_DatabaseCreated, 0, CurPMItem->ID);
+        for (const TResultRow& R : ActiveDataRows->Rows())
+            if (R.IsError) {
+                M.Text = R.Text;
+                break;
+            }
+        BroadcastToForms(M, false);
+    }
+    if (DataRun)
+        CurPMItem->DataUpdated = true;
+    else
+        CurPMItem->Updated = true;
+    if (P && P->OnCompletion()) {
+        if (DataRun)
+            P->OnCompletion()->LastDErrorCount = Errors;
+        else
+            P->OnCompletion()->LastErrorCount = Errors;
+    }
+    if (P) SoundDoneTones(P->SoundOnDone, ProjectTypes::sodScriptDone);
+    // The error log first: the run log names it only once it is written.
+    const QString LogName = ErrorLogName();
+    const TBaseScriptOptions* O = RunScriptOptions();
+    const int LogErrors = O ? O->LogScriptErrors() : 0;
+    QString Written;
+    if (P && LogErrors > 0 && Errors > 0) {
+        const QString Name = LogName + (LogErrors == 1 ? QStringLiteral(".txt") : QStringLiteral(".html"));
+        if (SaveGridToFile(Name, LogErrors == 1 ? ssText : ssHTML, true, true)) Written = Name;
+    }
+    WriteRunLog(!Written.isEmpty(), Written);
+    if (OnRunDone) OnRunDone();
+    if (CurPMItem) PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, CurPMItem->ID));
+}
+
+void TfStdDataDisplay::WriteRunLog(bool ErrorLogWritten, const QString& ErrorLog) {
+    TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
+    if (!P || !P->OnCompletion() || !(P->OnCompletion()->ActiveLog || CurPMItem->DoDefaultLog)) return;
+    if (!CreateLogFile(P->OnCompletion()->GetLogFilename(), true, true)) return;
+    const int Errors = ActiveDataRows->ErrorCount();
+    WriteLogLine(QStringLiteral("Completed Deployment Script at ") +
+                 QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    if (Errors == 0) {
+        WriteLogLine(QStringLiteral("No Errors occurred during deployment"), true);
+        return;
+    }
+    WriteLogLine(QStringLiteral("%1 Error%2 occurred during deployment")
+                     .arg(Errors)
+                     .arg(Errors == 1 ? QString() : QStringLiteral("s")));
+    if (ErrorLogWritten) {
+        WriteLogLine(QStringLiteral("See %1 for script errors").arg(ErrorLog), true);
+        return;
+    }
+    if (const TBaseScriptOptions* O = RunScriptOptions(); O && O->LogScriptErrors() > 0) {
+        // The error log could not be written: nothing to point at.
+        WriteLogLine(QString(), true);
+        return;
+    }
+    WriteLogLine(QStringLiteral("Logging Script Errors switched off (see project options/script)"));
+    if (Errors >= 10) {
+        // No file holds them: the results of the tab are the only record.
+        WriteLogLine(QString(), true);
+        return;
+    }
+    WriteLogLine(QStringLiteral("Less than 10 errors and they are included the results below..."));
+    const QStringList Lines = GridLines(ssText, false, true);
+    for (int I = 0; I < Lines.size(); ++I)
+        WriteLogLine(Lines[I], I == Lines.size() - 1);
+}
+
+QStringList TfStdDataDisplay::GridLines(TSaveStyle Style, bool IncHeader, bool ErrorsOnly) const {
+    QStringList Lines;
+    const QVector<TResultRow>& Rows = ActiveDataRows->Rows();
+    if (Rows.isEmpty()) return Lines;
+    const bool Html = Style == ssHTML;
+    const QString Header = ActiveDataRows->headerData(0, Qt::Horizontal, Qt::DisplayRole).toString();
+    if (Html) {
+        Lines << QString::fromLatin1(HtmlHead) << QStringLiteral("<table>");
+        if (IncHeader) Lines << QStringLiteral("<tr><td>%1</td></tr>").arg(Header.toHtmlEscaped());
+    } else if (IncHeader) {
+        Lines << Header + u' ';
+    }
+    for (int I = 0; I < Rows.size(); ++I) {
+        if (vtResults->isRowHidden(I) || (ErrorsOnly && !Rows[I].IsError)) continue;
+        if (!Html) {
+            Lines << Rows[I].Text + u' ';
+            continue;
+        }
+        QString Cell = Rows[I].Text.toHtmlEscaped();
+        Cell.replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(u'\n', QStringLiteral("<br>"));
+        Cell.remove(u'\r');
+        // The class the style names: "error" would stay black where class names count case.
+        Lines << QStringLiteral("<tr>%1</tr>")
+                     .arg(Rows[I].IsError ? QStringLiteral("<td><div class=\"Error\">%1</div></td>").arg(Cell)
+                                          : QStringLiteral("<td>%1</td>").arg(Cell));
+    }
+    if (Html) Lines << QStringLiteral("</table>") << QStringLiteral("</body></html>");
+    return Lines;
+}
+
+bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly) {
+    if (ActiveDataRows->Rows().isEmpty()) return false;
+    const QStringList Lines = GridLines(Style, IncHeader, ErrorsOnly);
+    QSaveFile F(Filename);
+    bool Ok = F.open(QIODevice::WriteOnly);
+    if (Ok) {
+        F.write((Lines.join(u'\n') + u'\n').toUtf8());
+        Ok = F.commit();
+    }
+    if (Ok)
+        ShowNoteMsg(this, QStringLiteral("Saved %1").arg(Filename), QPixmap(), 4000);
+    else
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(F.errorString()));
+    return Ok;
+}
+
+bool TfStdDataDisplay::SaveScript(const QString& FName) {
+    QString Name;
+    TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
+    const QString ProjectFolder = P ? P->FilePath() : QString();
+    if (!FName.isEmpty()) {
+        const QString Folder = FSettings ? FSettings->CheckOutputFolder(ProjectFolder, FName, 0) : QString();
+        Name = Folder + QFileInfo(FName).fileName();
+        if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".sql");
+    } else {
+        QString Db;
+        auto* Compare = dynamic_cast<TSchemaCompareProject*>(P);
+        if (Compare && Compare->TargetSchema())
+            Db = Compare->TargetSchema()->DatabaseName;
+        else if (P && P->SourceSchema())
+            Db = P->SourceSchema()->DatabaseName;
+        const QString Folder = FSettings ? FSettings->CheckOutputFolder(ProjectFolder, QString(), 0) : QString();
+        const QString Proposed = Folder + QStringLiteral("SZ_") + CleanFileName(Db) + QStringLiteral(".sql");
+        const QString Filter = QStringLiteral("SQL Script (*.sql)");
+        Name = AskSaveName ? AskSaveName(QStringLiteral("Save Script"), Filter, Proposed)
+                           : QFileDialog::getSaveFileName(this, QStringLiteral("Save Script"), Proposed, Filter);
+        if (Name.isEmpty()) return false;
+        if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".sql");
+    }
+    if (Name.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) {
+        ShowNoteMsg(this,
+                    QStringLiteral("Cannot save the file (%1)").arg(QStringLiteral("Rich Text is not available")));
+        return false;
+    }
+    bool Ok = true;
+    QString Error;
+    if (FScriptFromFile) {
+        if (QFileInfo(Name).absoluteFilePath() != QFileInfo(ScriptFilename).absoluteFilePath()) {
+            QFile::remove(Name);
+            QFile Src(ScriptFilename);
+            Ok = Src.copy(Name);
+            if (!Ok) Error = Src.errorString();
+        }
+    } else {
+        QSaveFile F(Name);
+        Ok = F.open(QIODevice::WriteOnly);
+        if (Ok) {
+            QStringEncoder Encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+            F.write(Encode(DataSQL->text()));
+            Ok = F.commit();
+        }
+        if (!Ok) Error = F.errorString();
+    }
+    if (!Ok) {
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error));
+        return false;
+    }
+    if (CurPMItem && CurPMItem->NextOnCom()) CurPMItem->NextOnCom()->ActualFileName = Name;
+    FSavedName = Name;
+    return true;
+}
+
+bool TfStdDataDisplay::PrintScript(bool AutoSend) {
+    if (DataSQL->VirtualMode()) {
+        ShowNoteMsg(this,
+                    QStringLiteral("Cannot print at this time\r\n%1").arg(QStringLiteral("The script is a file")));
+        return false;
+    }
+    QsciPrinter Own;
+    QsciPrinter* Printer = PrintTo ? PrintTo : &Own;
+    Printer->setDocName(QStringLiteral("SQL Zelvo Script Print"));
+    int From = -1, To = -1;
+    if (!AutoSend && !PrintTo) {
+        QPrintDialog Dialog(Printer, this);
+        Dialog.setOption(QAbstractPrintDialog::PrintSelection, DataSQL->hasSelectedText());
+        if (Dialog.exec() != QDialog::Accepted) return false;
+        if (Dialog.printRange() == QAbstractPrintDialog::Selection) {
+            int I1 = 0, I2 = 0;
+            DataSQL->getSelection(&From, &I1, &To, &I2);
+        }
+    }
+    if (Printer->printRange(DataSQL, From, To) < 0) {
+        ShowNoteMsg(
+            this,
+            QStringLiteral("Cannot print at this time\r\n%1").arg(QStringLiteral("The printer refused the script")));
+        return false;
+    }
+    return true;
+}
+
+void TfStdDataDisplay::ApplyFilterTo(int First, int Last) {
+    const QVector<TResultRow>& Rows = ActiveDataRows->Rows();
+    for (int I = First; I <= Last && I < Rows.size(); ++I)
+        vtResults->setRowHidden(I, FFiltered && !Rows[I].IsError);
+    if (!FFiltered) {
+        pEmpty->hide();
+        return;
+    }
+    bool Any = false;
+    for (int I = 0; I < Rows.size() && !Any; ++I)
+        Any = !vtResults->isRowHidden(I);
+    pEmpty->setGeometry(vtResults->rect());
+    pEmpty->setVisible(!Any);
+}
+
+void TfStdDataDisplay::FilterErrors(bool ApplyFilter) {
+    FFiltered = ApplyFilter;
+    bErrFilter->SetDown(ApplyFilter);
+    ApplyFilterTo(0, int(ActiveDataRows->Rows().size()) - 1);
+}
+
+void TfStdDataDisplay::MarkBox(QLineEdit* Box, bool Bad) {
+    Box->setProperty("NotFound", Bad);
+    Box->setStyleSheet(Bad ? QStringLiteral("QLineEdit { border: 1px solid red; background: rgb(255, 215, 215); }")
+                           : QStringLiteral("QLineEdit { border: 1px solid rgb(0, 128, 255); background: white; }"));
+}
+
+bool TfStdDataDisplay::FindInGrid(bool Forward) {
+    const QString What = eDataFind->text();
+    const QVector<TResultRow>& Rows = ActiveDataRows->Rows();
+    if (What.isEmpty() || Rows.isEmpty()) return false;
+    const Qt::CaseSensitivity Case = mDataCaseSensitive->isChecked() ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    const int Current = vtResults->currentIndex().isValid() ? vtResults->currentIndex().row() : -1;
+    const int Step = Forward ? 1 : -1;
+    int I = Current < 0 ? (Forward ? 0 : int(Rows.size()) - 1) : Current + Step;
+    for (; I >= 0 && I < Rows.size(); I += Step) {
+        if (vtResults->isRowHidden(I) || !Rows[I].Text.contains(What, Case)) continue;
+        const QModelIndex At = ActiveDataRows->index(I, 0);
+        vtResults->setCurrentIndex(At);
+        vtResults->selectRow(I);
+        vtResults->scrollTo(At);
+        return true;
+    }
+    if (!Forward) {
+        MarkBox(eDataFind, true);
+        tMsg2->start();
+    }
+    return false;
+}
+
+bool TfStdDataDisplay::FindInEditor(bool Forward) {
+    const QString What = eFind->text();
+    if (What.isEmpty()) return false;
+    const bool Re = mAllowRegEx->isChecked(), Cs = mCaseSensitive->isChecked(), Wo = mWholeWords->isChecked();
+    bool Found = false;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (DataSQL->VirtualMode()) {
+        unsigned Options = (Forward ? 0u : unsigned(vsoBackwards)) | (Cs ? unsigned(vsoMatchCase) : 0u) |
+                           (Wo ? unsigned(vsoWholeWord) : 0u) | (Re ? unsigned(vsoRegEx) : 0u);
+        Found = DataSQL->VirtualSearchReplace(What, QString(), Options) > 0;
+        if (!Found && mWrapSearch->isChecked()) {
+            TVirtualFileView* V = DataSQL->VirtualView();
+            const int Last = std::max(0, V->Lines()->Count() - 1);
+            V->SetCaret(Forward ? QPoint(0, 0) : QPoint(Last, 0));
+            Found = DataSQL->VirtualSearchReplace(What, QString(), Options) > 0;
+        }
+    } else {
+        int Line = 0, Index = 0;
+        DataSQL->getCursorPosition(&Line, &Index);
+        int L1 = -1, I1 = -1, L2 = -1, I2 = -1;
+        DataSQL->getSelection(&L1, &I1, &L2, &I2);
+        // Backwards from the match's start, so the same match is not found again.
+        if (!Forward && L1 >= 0) {
+            Line = L1;
+            Index = I1;
+        }
+        Found = DataSQL->findFirst(What, Re, Cs, Wo, false, Forward, Forward ? -1 : Line, Forward ? -1 : Index);
+        if (!Found && mWrapSearch->isChecked()) {
+            const int Last = std::max(0, DataSQL->lines() - 1);
+            Found = Forward ? DataSQL->findFirst(What, Re, Cs, Wo, false, true, 0, 0)
+                            : DataSQL->findFirst(What, Re, Cs, Wo, false, false, Last, DataSQL->lineLength(Last));
+        }
+        if (!Found) DataSQL->setCursorPosition(Line, Index);
+    }
+    QApplication::restoreOverrideCursor();
+    if (!Found) {
+        MarkBox(eFind, true);
+        lSearchMsg->show();
+        tMsgTimer->start();
+    }
+    DataSQL->setFocus();
+    return Found;
+}
+
+void TfStdDataDisplay::ToggleComment() {
+    if (DataSQL->VirtualMode() || DataSQL->isReadOnly()) return;
+    const auto Pos = [this](int Line, int Column) {
+        const long Start = DataSQL->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, Line);
+        const long End = DataSQL->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, Line);
+        return std::min(Start + Column, End);
+    };
+    const auto Toggle = [this, &Pos](int Line, int Column) {
+        const long At = Pos(Line, Column);
+        const bool Commented = DataSQL->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, At) == '-' &&
+                               DataSQL->SendScintilla(QsciScintillaBase::SCI_GETCHARAT, At + 1) == '-';
+        if (Commented)
+            DataSQL->SendScintilla(QsciScintillaBase::SCI_DELETERANGE, At, 2L);
+        else
+            DataSQL->SendScintilla(QsciScintillaBase::SCI_INSERTTEXT, At, "--");
+    };
+    DataSQL->beginUndoAction();
+    if (!DataSQL->hasSelectedText()) {
+        int Line = 0, Index = 0;
+        DataSQL->getCursorPosition(&Line, &Index);
+        Toggle(Line, 0);
+        DataSQL->setCursorPosition(std::min(Line + 1, DataSQL->lines() - 1), 0);
+    } else {
+        int L1 = 0, I1 = 0, L2 = 0, I2 = 0;
+        DataSQL->getSelection(&L1, &I1, &L2, &I2);
+        // From the start of the word the selection starts in; a selection over several lines leaves its last.
+        const long Start = DataSQL->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, L1);
+        const long WordStart = DataSQL->SendScintilla(QsciScintillaBase::SCI_WORDSTARTPOSITION, Start + I1, true);
+        const int Column = int(std::max(0L, WordStart - Start));
+        const int Last = L2 > L1 ? L2 - 1 : L2;
+        for (int L = L1; L <= Last; ++L)
+            Toggle(L, Column);
+    }
+    DataSQL->endUndoAction();
+}
+
+int TfStdDataDisplay::ReplaceText() {
+    if (FReplacing || FClosed || DataSQL->VirtualMode() || DataSQL->isReadOnly()) return 0;
+    QString Find;
+    if (DataSQL->hasSelectedText()) {
+        Find = DataSQL->selectedText().section(u'\n', 0, 0).remove(u'\r');
+    } else {
+        int Line = 0, Index = 0;
+        DataSQL->getCursorPosition(&Line, &Index);
+        Find = DataSQL->wordAtLineIndex(Line, Index);
+    }
+    QString With;
+    TDFindOptions Options = RepOptions | FindOption(frPrompt);
+    FReplacing = true;
+    const QPointer<TfStdDataDisplay> Self(this);
+    const int Answer = AskReplaceText ? AskReplaceText(Find, With, Options)
+                                      : ShowReplaceDlg(QStringLiteral("Rep") + objectName(), this, pActions,
+                                                       QStringLiteral("Replace"), Find, With, Options, true);
+    if (!Self) return 0;
+    FReplacing = false;
+    if (Answer != mrReplace && Answer != mrReplaceAll) {
+        DataSQL->setFocus();
+        return 0;
+    }
+    if (Find.isEmpty()) {
+        ShowMsgOK(QStringLiteral("NoSearch") + objectName(), this, pActions, QStringLiteral("Nothing to find"),
+                  QStringLiteral("Please enter a find value"));
+        return 0;
+    }
+    RepOptions = Options;
+    const bool Re = Options & FindOption(frRegEx), Cs = Options & FindOption(frMatchCase),
+               Wo = Options & FindOption(frWholeWord), Back = Options & FindOption(frUp);
+    // One by one asks at each match unless the prompt is off; Replace All asks nothing.
+    bool Prompt = Answer == mrReplace && (Options & FindOption(frPrompt));
+    const int Last = std::max(0, DataSQL->lines() - 1);
+    int Count = 0, Matches = 0;
+    DataSQL->beginUndoAction();
+    bool Found =
+        DataSQL->findFirst(Find, Re, Cs, Wo, false, !Back, Back ? Last : 0, Back ? DataSQL->lineLength(Last) : 0);
+    while (Found) {
+        ++Matches;
+        int Choice = mrReplace;
+        if (Prompt)
+            Choice =
+                AskReplaceMatch
+                    ? AskReplaceMatch(DataSQL->selectedText(), With)
+                    : ShowMsgDlg(QStringLiteral("RepPrompt") + objectName(), this, pActions, QStringLiteral("Confirm"),
+                                 QStringLiteral("Found %1<br>Replace with %2 ?")
+                                     .arg(DataSQL->selectedText().toHtmlEscaped(), With.toHtmlEscaped()),
+                                 bttMsgReplace);
+        if (!Self) return Count;
+        if (Choice == mrCancel) break;
+        if (Choice == mrReplace || Choice == mrReplaceAll) {
+            DataSQL->replace(With);
+            ++Count;
+        }
+        if (Choice == mrReplaceAll) Prompt = false;
+        Found = DataSQL->findNext();
+    }
+    DataSQL->endUndoAction();
+    if (Matches == 0) ShowNoteMsg(this, QStringLiteral("Cannot find any reference to \"%1\"").arg(Find));
+    return Count;
+}
+
+void TfStdDataDisplay::TakeFindWord() {
+    QString Word;
+    if (DataSQL->VirtualMode())
+        Word = DataSQL->VirtualView()->SelectedText();
+    else if (DataSQL->hasSelectedText())
+        Word = DataSQL->selectedText();
+    else {
+        int Line = 0, Index = 0;
+        DataSQL->getCursorPosition(&Line, &Index);
+        Word = DataSQL->wordAtLineIndex(Line, Index);
+    }
+    Word = Word.section(u'\n', 0, 0).remove(u'\r');
+    if (!Word.isEmpty()) eFind->setText(Word);
+    eFind->setFocus();
+    eFind->selectAll();
+}
+
+void TfStdDataDisplay::ScriptCopy() {
+    if (DataSQL->VirtualMode()) {
+        DataSQL->VirtualView()->Copy();
+        return;
+    }
+    if (DataSQL->hasSelectedText()) {
+        DataSQL->copy();
+        return;
+    }
+    DataSQL->selectAll();
+    DataSQL->copy();
+    DataSQL->selectAll(false);
+}
+
+void TfStdDataDisplay::GoToLine(int Line) {
+    if (Line <= 0 || DataSQL->VirtualMode()) return;
+    DataSQL->setCursorPosition(Line - 1, 0);
+    DataSQL->SendScintilla(
+        QsciScintillaBase::SCI_SETFIRSTVISIBLELINE,
+        std::max(0, Line - 1 - int(DataSQL->SendScintilla(QsciScintillaBase::SCI_LINESONSCREEN)) / 2));
+    DataSQL->setFocus();
+}
+
+void TfStdDataDisplay::RowActivated(int Row) {
+    if (Row < 0 || Row >= ActiveDataRows->Rows().size()) return;
+    GoToLine(TResultRows::LineOf(ActiveDataRows->Rows()[Row].Text));
+}
+
+bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() != QEvent::KeyPress) return QWidget::eventFilter(Watched, Event);
+    auto* K = static_cast<QKeyEvent*>(Event);
+    const bool CtrlOnly = K->modifiers() == Qt::ControlModifier;
+    if (Watched == DataSQL) {
+        if (CtrlOnly && K->key() == Qt::Key_F) {
+            TakeFindWord();
+            return true;
+        }
+        if (CtrlOnly && (K->key() == Qt::Key_H || K->key() == Qt::Key_R)) {
+            ReplaceText();
+            return true;
+        }
+        if (CtrlOnly && K->key() == Qt::Key_E) {
+            popTextActions->popup(DataSQL->mapToGlobal(DataSQL->rect().center()));
+            return true;
+        }
+        if (K->key() == Qt::Key_F3 && K->modifiers() == Qt::NoModifier) {
+            FindInEditor(true);
+            return true;
+        }
+    } else if (Watched == vtResults) {
+        if (K->key() == Qt::Key_F4 && K->modifiers() == Qt::NoModifier) {
+            FilterErrors(!FFiltered);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TfStdDataDisplay::HandleMessage(TMessageRec& Message) {
+    if (FClosed || Destroying() || ProgramClosing()) return;
+    switch (Message.Msg) {
+    case ZM_TabActivated:
+        if (DataSQL->isVisible()) DataSQL->setFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TfStdDataDisplay::FormCloseQuery() {
+    if (CurPMItem) {
+        CurPMItem->WriteScriptFontSize(DataSQL->FontSize());
+        CurPMItem->SetScriptFlag(TProjectListItem::Script_ShowSpecial,
+                                 DataSQL->whitespaceVisibility() != QsciScintilla::WsInvisible);
+        CurPMItem->SetScriptFlag(TProjectListItem::Script_CaseSens, mCaseSensitive->isChecked());
+        CurPMItem->SetScriptFlag(TProjectListItem::Script_Whole, mWholeWords->isChecked());
+        CurPMItem->SetScriptFlag(TProjectListItem::Script_WrapS, mWrapSearch->isChecked());
+        CurPMItem->SetScriptFlag(TProjectListItem::Script_RegEx, mAllowRegEx->isChecked());
+        CurPMItem->SetScriptFlag(TProjectListItem::Script_WW, DataSQL->wrapMode() != QsciScintilla::WrapNone);
+    }
+    if (FRunning) SetStop(true);
+}

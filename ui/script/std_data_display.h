@@ -1,0 +1,160 @@
+#pragma once
+
+// The script view of the script tab: the SQL editor above the rows of its run, with the editor's and the grid's
+// find, the comment toggle, saving the script and the rows, and the run's end: counts, flags, run log and error
+// log.
+
+#include "core/project/message_bus.h"
+#include "ui/common/msg_dialog.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QsciPrinter;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QSplitter;
+class QTableView;
+class QTimer;
+class TBaseConnection;
+class TBaseScriptOptions;
+class TGradButton;
+class TIdleInhibitor;
+class TProjectListItem;
+class TResultRows;
+class TSchema;
+class TSystemSettings;
+class TZelvoEdit;
+
+enum TSaveStyle { ssText, ssHTML };
+
+class TfStdDataDisplay : public QWidget, public TMessageReceiver {
+    Q_OBJECT
+
+public:
+    explicit TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent = nullptr);
+    ~TfStdDataDisplay() override;
+
+    // A script held in memory; nothing without a schema.
+    void Load(TSchema* ASchema, const QString& SQL);
+    // A script file, shown in the editor's file-backed mode; false when it cannot be shown.
+    bool LoadFromFile(TSchema* ASchema, const QString& Filename);
+    // Runs the editor's text (or the script file) on the side the script updates, or on the item's temporary
+    // connection; false when no run started (a note says why).
+    bool RunQuery(bool UseTempCon);
+    bool Running() const { return FRunning; }
+    // Asks the run to stop at the worker's next call.
+    void SetStop(bool Value);
+    bool Stop() const { return FStop; }
+    // The connection a run uses: the temporary one, else the updated side (the source when switched).
+    TBaseConnection* RunConnection(bool UseTempCon) const;
+
+    // FName empty asks for a name; ".sql" is added to a name without extension. Text goes out as UTF-16 with its
+    // mark; a file-backed script is copied byte for byte.
+    bool SaveScript(const QString& FName);
+    // The whole script to the default printer (AutoSend), else through the print dialog; false when nothing was
+    // printed (a note says why a print failed).
+    bool PrintScript(bool AutoSend);
+    // Where prints go without a dialog; tests print to a PDF file.
+    QsciPrinter* PrintTo = nullptr;
+    // The grid's lines as they are saved; empty for an empty grid.
+    QStringList GridLines(TSaveStyle Style, bool IncHeader, bool ErrorsOnly) const;
+    // UTF-8; a note tells the outcome.
+    bool SaveGridToFile(const QString& Filename, TSaveStyle Style, bool IncHeader, bool ErrorsOnly);
+    // With the filter only error rows show; "There are no errors" covers an empty grid.
+    void FilterErrors(bool ApplyFilter);
+    void ShowOnlySQL();
+    void ShowSQLAndMore();
+    void LockResultPanel(bool Lock);
+
+    // The grid's find: the next (or previous) row whose text holds eDataFind's text; Find Previous that finds
+    // nothing marks the box red until tMsg2 fires.
+    bool FindInGrid(bool Forward);
+    // The editor's find by the search switches; nothing found marks the box and shows "Not Found" until
+    // tMsgTimer fires.
+    bool FindInEditor(bool Forward);
+    // Replace (bReplace, Ctrl+H, Ctrl+R): the find-and-replace dialog, then one by one or all; the number replaced.
+    int ReplaceText();
+    // The replace dialog's and the per-match question's answers; tests give them. Empty: the dialogs.
+    std::function<int(QString& Find, QString& With, TDFindOptions& Options)> AskReplaceText;
+    std::function<int(const QString& Found, const QString& With)> AskReplaceMatch;
+    TDFindOptions RepOptions = 0;
+    // Puts "--" before each line, or takes it away.
+    void ToggleComment();
+    // The selection, or the word at the caret, into the find box.
+    void TakeFindWord();
+    // The selection, or the whole script, to the clipboard.
+    void ScriptCopy();
+    // Caret to the script line (1-based), centred.
+    void GoToLine(int Line);
+    QString Text() const;
+
+    void HandleMessage(TMessageRec& Message) override;
+    // Keeps the text size and the switches on the item; a run is asked to stop.
+    void FormCloseQuery();
+
+    TProjectListItem* CurPMItem = nullptr;
+    TSchema* Schema = nullptr;
+    bool FIsSyncStyle = true;
+    bool FScriptFromFile = false;
+    QString ScriptFilename;
+    // The tab's stand-ins: stop the worker of the item; the run ended (after the flags and messages).
+    std::function<void()> OnStopRun, OnRunDone;
+    // Asks for a save name (Filter, proposed name); tests answer it. Empty: cancelled.
+    std::function<QString(const QString& Title, const QString& Filter, const QString& Proposed)> AskSaveName;
+
+    TZelvoEdit* DataSQL = nullptr;
+    QSplitter* Split = nullptr;
+    QWidget* pResult = nullptr;
+    QTableView* vtResults = nullptr;
+    QLabel* pEmpty = nullptr;
+    QWidget* pBase = nullptr;
+    QLabel* lErrCount = nullptr;
+    QLineEdit* eDataFind = nullptr;
+    TGradButton *bDataNext = nullptr, *bDataPrev = nullptr, *bErrFilter = nullptr;
+    QProgressBar* PB = nullptr;
+    QWidget* pActions = nullptr;
+    QLineEdit* eFind = nullptr;
+    TGradButton *bNext = nullptr, *bPrev = nullptr, *bReplace = nullptr;
+    QLabel* lSearchMsg = nullptr;
+    QAction *mCaseSensitive = nullptr, *mWholeWords = nullptr, *mWrapSearch = nullptr, *mAllowRegEx = nullptr;
+    QAction* mDataCaseSensitive = nullptr;
+    // The editor's menu (right click, Acti&ons, Ctrl+E).
+    QMenu* popTextActions = nullptr;
+    TGradButton* bSQLAction = nullptr;
+    QAction *mWordWrap = nullptr, *mShowSpecial = nullptr;
+    // 5 s each: the editor's and the grid's find box back to normal.
+    QTimer *tMsgTimer = nullptr, *tMsg2 = nullptr;
+    TResultRows* ActiveDataRows = nullptr;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void BuildTextActions();
+    void RunDone();
+    void WriteRunLog(bool ErrorLogWritten, const QString& ErrorLog);
+    QString ErrorLogName() const;
+    // The script options of the run: the data script options for a data compare project.
+    const TBaseScriptOptions* RunScriptOptions() const;
+    void RowActivated(int Row);
+    void MarkBox(QLineEdit* Box, bool Bad);
+    void ApplyFilterTo(int First, int Last);
+
+    TSystemSettings* FSettings = nullptr;
+    bool FReplacing = false, FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false,
+         FScrollQueued = false;
+    // Held while a run goes, so the machine does not sleep under it.
+    std::unique_ptr<TIdleInhibitor> FInhibitor;
+
+public:
+    // The name the last save wrote.
+    QString FSavedName;
+};
