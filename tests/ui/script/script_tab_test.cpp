@@ -53,6 +53,7 @@ TEST(ScriptTab, AnotherProjectKindIsAnError) {
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/settings/system_layout_cfg.h"
+#include "startup/startup.h"
 #include "ui/compare/alerts_form.h"
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/std_data_display.h"
@@ -65,6 +66,8 @@ namespace {
 
 // A compare of two bare schemas: the display only needs a project and connections to name.
 void UseBareCompare(TProjectListItem* Item, const QString& Folder) {
+    // ctest runs each test alone: the connection kinds must be known here, not by an earlier test.
+    RegisterAllLibraries();
     auto P = std::make_unique<TDataCompareProject>();
     P->WriteProjectName("Nightly");
     P->WriteFilePath(Folder + "/");
