@@ -79,7 +79,7 @@ public:
     // Script (F9): the builder opens the item's script tab.
     std::function<void()> OnScript;
     // Script requests, dependency switches and the re-create pre-test (compare_scripts.cpp).
-    void DoSync(ProjectListTypes::TSyncOnComp OnComp);
+    void DoSync(ProjectListTypes::TSyncOnComp OnComp) override;
     void GenSync(ProjectListTypes::TSyncOnComp OnComp);
     void ScriptTabClosed();
     void DependClick(bool IgnoreButton);
