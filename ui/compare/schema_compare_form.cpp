@@ -160,6 +160,7 @@ TfSchemaCompare::TfSchemaCompare(TSystemSettings* Settings, QWidget* Parent)
     setObjectName(QStringLiteral("fSchemaCompare"));
     setWindowTitle(QStringLiteral("Schema Compare"));
     BuildControls();
+    ConnectOnCompControls();
     FocusTimer = new QTimer(this);
     FocusTimer->setInterval(35);
     connect(FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTimerTick);
@@ -587,6 +588,7 @@ void TfSchemaCompare::Load() {
         aScript->setEnabled(true);
         aSingleScript->setEnabled(true);
         FWaitingRefresh = false;
+        LoadOnCompletion();
     } catch (...) {
         if (CurPMItem) {
             TMessageRec M = MakeMessageRec(ZM_CloseItemTabs, 1, CurPMItem->ID);
@@ -791,6 +793,7 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
         }
         break;
     default:
+        HandleOnCompMessage(Message);
         break;
     }
 }
