@@ -78,6 +78,10 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
     case ZM_CompletionStepDone:
         if (FTabMgr) CompletionStepDone(*FTabMgr, *ProjectItems(), Message);
         break;
+    case ZM_ReportBuilt:
+        if (FTabMgr)
+            if (TProjectListItem* Item = ProjectItems()->FindByID(int(Message.LParam))) FTabMgr->Command(ttPrint, Item);
+        break;
     case ZM_SendEmail:
         if (auto* Email = dynamic_cast<const TEmail*>(Message.Object.get()); Email && SendEmail) SendEmail(*Email);
         break;
