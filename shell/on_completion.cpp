@@ -261,8 +261,10 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
         ProjectItem->EnditAll = true;
         if (!WaitNotBusy(ProjectItem)) return;
         // The exit code is taken before the tabs go: closing a tab may free a new project's item.
-        if (AutomationMode() && QuietMode())
-            if (const TOnCompletion* L = ListOf(ProjectItem)) ExitCode = QuietExitCode(*L);
+        if (TOnCompletion* L = ListOf(ProjectItem)) {
+            if (AutomationMode() && QuietMode()) ExitCode = QuietExitCode(*L);
+            LogLine(L, QStringLiteral("On Completion ended - closing SQL Zelvo"));
+        }
         const QPointer<QObject> Self(this);
         if (CloseAllTabs) CloseAllTabs();
         if (Self && Terminate) Terminate(ExitCode);
@@ -599,6 +601,11 @@ void TTabManager::HandleOnCompMessage(const TMessageRec& Message) {
         List->LastDErrorCount = int(Message.WParam);
     else
         List->LastErrorCount = int(Message.WParam);
+    // The differences the compare counted are deployed: a clean deployment leaves none to report as the exit code.
+    if (Message.WParam == 0) List->LastCompError = 0;
+    LogLine(List, QStringLiteral("Sync script deployed (%1 %2)")
+                      .arg(Message.WParam)
+                      .arg(Message.WParam == 1 ? QStringLiteral("error") : QStringLiteral("errors")));
     PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, Item->ID));
 }
 

@@ -175,6 +175,7 @@ void TfSchemaCompare::OnCompReport(int Msg, bool UseTarget) {
     if (Ok && !(Next && Next->HideTab)) PostToAllForms(MakeMessageRec(ZM_ReportBuilt, 9, ID));
     if (!Ok && Project) OnCompLogLine(Project->OnCompletion(), QStringLiteral("Report not made: ") + ReportError);
     if (Ok && Next) Next->ActualFileName = CurPMItem->FileToPrint;
+    if (Ok && Project) OnCompLogLine(Project->OnCompletion(), QStringLiteral("Report made: ") + CurPMItem->FileToPrint);
     IsOnCompletion = false;
     PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, ID));
 }
@@ -187,9 +188,10 @@ void TfSchemaCompare::OnCompSnapshot(bool IsSource) {
             Next->ItemName.trimmed().isEmpty() ? QString() : Next->GetFullSaveName(QStringLiteral("sql"));
         if (!Name.isEmpty()) {
             ReportError.clear();
-            if (SaveSnapshot(IsSource, Name, IsSource))
+            if (SaveSnapshot(IsSource, Name, IsSource)) {
                 Next->ActualFileName = Name;
-            else if (Project)
+                if (Project) OnCompLogLine(Project->OnCompletion(), QStringLiteral("Snapshot file %1 saved").arg(Name));
+            } else if (Project)
                 OnCompLogLine(Project->OnCompletion(),
                               QStringLiteral("Snapshot file %1 failed to save: %2")
                                   .arg(Name, ReportError.isEmpty() ? QStringLiteral("no schema") : ReportError));
