@@ -266,8 +266,14 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
             LogLine(L, QStringLiteral("On Completion ended - closing SQL Zelvo"));
         }
         const QPointer<QObject> Self(this);
-        if (CloseAllTabs) CloseAllTabs();
-        if (Self && Terminate) Terminate(ExitCode);
+        const bool Refused = CloseAllTabs && CloseAllTabs();
+        if (!Self) return;
+        // A tab that keeps unsaved work keeps the program open, unless nobody is there to answer it.
+        if (Refused && !(AutomationMode() && QuietMode())) {
+            LogLine(ListOf(ProjectItem), QStringLiteral("On Completion: a tab refused to close; SQL Zelvo stays open"));
+            return;
+        }
+        if (Terminate) Terminate(ExitCode);
         return;
     }
     if (!Next) return;

@@ -358,6 +358,19 @@ TEST_F(OnCompletion, CloseTabAndCloseProgramComeLastAfterTheBusyFlags) {
     EXPECT_EQ(TabCloses, 1);
     EXPECT_EQ(Exits, QList<int>{0});
     (void)Close;
+
+    // A tab that refuses keeps the program open, unless the run is quiet.
+    H.Mgr->CloseAllTabs = [this] {
+        ++TabCloses;
+        return true;
+    };
+    H.Mgr->PerformOnComplete(I, nullptr, 0);
+    EXPECT_EQ(TabCloses, 2);
+    EXPECT_EQ(Exits, QList<int>{0});
+    SetAutomationMode(true);
+    SetQuietMode(true);
+    H.Mgr->PerformOnComplete(I, nullptr, 0);
+    EXPECT_EQ(Exits, QList<int>({0, 0}));
 }
 
 TEST_F(OnCompletion, QuietExitCodes) {
