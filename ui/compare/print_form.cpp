@@ -155,7 +155,16 @@ void TfPrint::PMSelected() {
 
 void TfPrint::SetupChrome() {
     if (HV) return;
-    HV = new THtmlView(this);
+    try {
+        HV = new THtmlView(this);
+    } catch (...) {
+        HV = nullptr;
+        const QString Text =
+            QStringLiteral("Please ensure the Chrome DLLs are in the executable folder. Reports cannot be displayed.");
+        Label2->setText(Text);
+        if (ShowNote) ShowNote(Text, 10000);
+        return;
+    }
     layout()->replaceWidget(Label2, HV);
     Label2->hide();
     QCoreApplication::processEvents();

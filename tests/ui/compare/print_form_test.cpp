@@ -203,4 +203,16 @@ TEST_F(PrintTab, ADeletedFilesLabelCannotBeLocated) {
     EXPECT_EQ(Notes, QStringList{"Could not locate the file."});
 }
 
+TEST_F(PrintTab, ABrowserThatCannotBeMadeSaysSo) {
+    const THtmlView::TFactory Saved = THtmlView::Factory();
+    THtmlView::Factory() = [](QWidget*) -> QWebEngineView* { throw std::runtime_error("no browser"); };
+    F->PMSelected();
+    THtmlView::Factory() = Saved;
+    EXPECT_FALSE(F->HV);
+    EXPECT_EQ(F->Label2->text(),
+              "Please ensure the Chrome DLLs are in the executable folder. Reports cannot be displayed.");
+    EXPECT_EQ(Notes.size(), 1);
+    EXPECT_TRUE(F->FormCloseQuery());
+}
+
 } // namespace
