@@ -116,6 +116,9 @@ protected:
         SetAutomationMode(false);
         SetQuietMode(false);
         RegisterReportBuilder(ltMySQL, {});
+        // The tabs close while their list items are there, as the main window closes them before the list goes.
+        for (int I = H.Bar.count() - 1; I > 0; --I)
+            if (H.Mgr->RequestCloseTab(I)) H.Mgr->InternalCloseTab(I);
         PumpFor(20);
     }
 
