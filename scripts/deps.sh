@@ -15,6 +15,7 @@ packages=(
   qt6-webengine-dev
   libqscintilla2-qt6-dev
   fonts-crosextra-carlito
+  poppler-utils
 )
 missing=()
 for p in "${packages[@]}"; do

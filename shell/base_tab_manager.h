@@ -18,6 +18,7 @@ class QAction;
 class QStackedWidget;
 class QTabBar;
 class QWidget;
+class TCompleteItem;
 class TControlUnit;
 class TProjectList;
 class TProjectListItem;
@@ -79,6 +80,8 @@ public:
     virtual int GetImgIndex(TTabType Kind) const;
     // Builds the form of Item's kind; sets CancelTabShow to keep it hidden, TabFailed on failure.
     virtual void GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* ProjectItem, int Other) = 0;
+    // Performs one On Completion item of a run; Next may be null (the program closes). FromTabType is not used.
+    virtual void PerformOnComplete(TProjectListItem* /*ProjectItem*/, TCompleteItem* /*Next*/, int /*FromTabType*/) {}
 
     // Creates a tab of Kind; its index, 0 when hidden or failed.
     int NewTab(TTabType Kind, TProjectListItem* ProjectItem, int Other = 0);

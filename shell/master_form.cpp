@@ -258,6 +258,7 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     FTabMgr->SetTabHost(FTabHost);
     FTabMgr->SetMasterActionMan(this);
     FTabMgr->Terminate = [this](int Code) { Terminate(Code); };
+    FTabMgr->CloseAllTabs = [this] { return CloseAllTabs(); };
     FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
     FTabMgr->MakerAddress = [this](const QString& Name) {
         return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();
@@ -539,6 +540,9 @@ void TfMaster::StartProjectMgr() {
     if (PM) {
         PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
         PM->Terminate = [this](int Code) { Terminate(Code); };
+        PM->SendEmail = [this, PM](const TEmail& Email) {
+            if (FRegDetail && FSettings) FRegDetail->SendEmail(PM, Email, *FSettings);
+        };
     }
     LastSelTab = 0;
     PushTabHistory(0);

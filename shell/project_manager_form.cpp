@@ -5,6 +5,8 @@
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_list.h"
+#include "core/settings/system_settings.h"
+#include "shell/on_completion.h"
 #include "shell/tab_manager.h"
 
 #include <QLabel>
@@ -59,6 +61,10 @@ void TfProjectManager::GoCmdLine() {
     if (ShowNote) ShowNote(Text, 10000);
 }
 
+TProjectList* TfProjectManager::ProjectItems() const {
+    return FTabMgr && FTabMgr->MasterProjectList() ? FTabMgr->MasterProjectList() : FList.get();
+}
+
 void TfProjectManager::HandleMessage(TMessageRec& Message) {
     switch (Message.Msg) {
     case ZM_OpenHelp:
@@ -67,6 +73,20 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
         break;
     case ZM_TabActivated:
         setFocus();
+        break;
+    // The On Completion steps of a run, until the project list drives them.
+    case ZM_CompletionStepDone:
+        if (FTabMgr) CompletionStepDone(*FTabMgr, *ProjectItems(), Message);
+        break;
+    case ZM_ReportBuilt:
+        if (FTabMgr)
+            if (TProjectListItem* Item = ProjectItems()->FindByID(int(Message.LParam))) FTabMgr->Command(ttPrint, Item);
+        break;
+    case ZM_SendEmail:
+        if (auto* Email = dynamic_cast<const TEmail*>(Message.Object.get()); Email && SendEmail) SendEmail(*Email);
+        break;
+    case ZM_EmailSent:
+        if (FTabMgr) CompletionEmailSent(*FTabMgr, *ProjectItems(), Message);
         break;
     default:
         break;

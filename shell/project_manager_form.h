@@ -3,11 +3,13 @@
 #include "core/project/message_bus.h"
 #include "shell/project_manager_link.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class QLabel;
+class TEmail;
 class TSystemSettings;
 class TTabManager;
 
@@ -42,9 +44,14 @@ public:
 
     std::function<void(const QString&, int)> ShowNote;
     std::function<void(int)> Terminate;
+    // Hands an On Completion e-mail to the application details; the answer comes back as 12052.
+    std::function<void(const TEmail&)> SendEmail;
 
 private:
-    TTabManager* FTabMgr;
+    // The list the tab manager runs from, else this form's own.
+    TProjectList* ProjectItems() const;
+    // The manager may go first (tests make and drop them freely).
+    QPointer<TTabManager> FTabMgr;
     TSystemSettings* FSettings;
     QLabel* FStatus;
     int FListChanges = 0;

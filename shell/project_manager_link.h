@@ -15,4 +15,6 @@ public:
     virtual void DeleteProjectItem(int Index) = 0;
     // Lets the user choose tables to skip of a paused data compare; resumes it through the tab manager.
     virtual void ShowSkipList(TProjectListItem* Item, const QString& Tables) = 0;
+    // Runs the item as the list's Run would (no tree node, no flags); false when it did not start.
+    virtual bool RunProject(TProjectListItem* /*Item*/) { return false; }
 };

@@ -92,6 +92,8 @@ TTabManager::TTabManager(TSystemSettings* Settings, QObject* Owner)
     Publish(QStringLiteral("GenDataScriptProcess"),
             TLoadComplete([this](int ID, TPersistent* New, TConnectSide Side, TRunStatus Status, const QString& Msg,
                                  TErrorState State) { GenDataScriptProcess(ID, New, Side, Status, Msg, State); }));
+    Publish(QStringLiteral("LoadData"), TZelvoDataEvent([this](void* Data, const QString& Msg, TDataStatus& Status,
+                                                               int Rows) { LoadData(Data, Msg, Status, Rows); }));
 }
 
 TTabManager::~TTabManager() {
@@ -104,6 +106,7 @@ TTabManager::~TTabManager() {
 void TTabManager::HandleMessage(TMessageRec& Message) {
     // 11045 (a database was created) needs nothing here.
     if (Message.Msg == ZM_EditFormChanged) DoEditFormChanged(int(Message.LParam), Message.WParam == 1);
+    HandleOnCompMessage(Message);
 }
 
 QString TTabManager::LastChangedHint(const TProjectListItem& Item) {

@@ -77,8 +77,26 @@ public:
     bool DataCancelRun = false;
     // The clock of the tab limit.
     std::function<QDateTime()> Now = [] { return QDateTime::currentDateTime(); };
-    // What starts a finished run's On Completion list; counted until those actions are built.
-    std::function<void(TProjectListItem*)> StartOnCompletion;
+    // On Completion (on_completion.cpp).
+    void PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem* Next, int FromTabType) override;
+    // A shown run's result: starts its list, or ends a command-line run.
+    void StartOnCompletion(TProjectListItem* ProjectItem, TTabType TabType, QWidget* Form);
+    void SendOnCompEmail(int ProjectItemID);
+    void ExecOnCompScript(TProjectListItem* ProjectItem, TCompleteItem* Next);
+    // The worker's rows of an On Completion script, published as "LoadData".
+    void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
+    // Replaces StartOnCompletion when set (tests of the run count the starts).
+    std::function<void(TProjectListItem*)> OnStartOnCompletion;
+    // The main window's CloseAllTabs (true when a tab refused); closing goes through Terminate with the exit code.
+    std::function<bool()> CloseAllTabs;
+    // The exit code a quiet run ends with; Terminate is handed it.
+    int ExitCode = 0;
+    // One turn of an On Completion script's wait; busy flags are looked at every BusyPollMs.
+    int ScriptTurnMs = 1000;
+    int BusyPollMs = 25;
+    // Turns waited by the last script execution.
+    int ScriptWaitTurns = 0;
+    bool ExecLogging = false, RunningScript = false, RunHasError = false;
 
 private:
     bool BaseRunStart(TProjectListItem* Item);
@@ -92,6 +110,18 @@ private:
     TProjectListItem* FindItem(int ID) const;
     bool PMGone() const;
     void Quit();
+    void RunNextProject(TProjectListItem* ProjectItem, TCompleteItem* Next, bool Run);
+    void CloseProgram(TProjectListItem* ProjectItem);
+    // Waits on the event loop until Done or the turns are used up (negative: no limit); false when the manager
+    // went or the program closes meanwhile.
+    bool WaitTurns(const std::function<bool()>& Done, int Turns, int TurnMs);
+    bool WaitNotBusy(TProjectListItem*& ProjectItem);
+    void OnCompStepDone(int ItemID, const QString& Why);
+    // The item whose deployment step is out: its script tab's result continues the list.
+    int FSyncItemID = -1;
+    QString FScriptError;
+    // 11066 of a deployment that an On Completion step asked for ends that step.
+    void HandleOnCompMessage(const TMessageRec& Message);
 
     TfProjectManager* FProjectManager = nullptr;
     IProjectManagerLink* FPMLink = nullptr;

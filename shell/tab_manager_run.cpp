@@ -530,8 +530,12 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
         if (!Sel || Sel->TabID == 0 || (Sel->ProjectItem == Item && Sel->TabType == ttProjectEdit)) SelectTab(T->TabID);
         ResizeTabs();
         if (Item->RunProject) SoundDoneTones(Item->RunProject->SoundOnDone, sodCompare);
-        if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone))
-            if (StartOnCompletion) StartOnCompletion(Item);
+        if (Item->RunStyle == rsNormal || (Item->RunStyle == rsRefreshSchema && Item->AsCmdDone)) {
+            if (OnStartOnCompletion)
+                OnStartOnCompletion(Item);
+            else
+                StartOnCompletion(Item, T->TabType, T->Form);
+        }
     } catch (...) {
         PostSilentError(QStringLiteral("Show Run Result"), std::current_exception());
     }

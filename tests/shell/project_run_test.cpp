@@ -48,7 +48,7 @@ protected:
         H.Settings.WriteProjectFolder(Dir.path() + "/");
         H.RunBuilder(ttSchemaCompare);
         H.RunBuilder(ttSchemaView);
-        H.Mgr->StartOnCompletion = [this](TProjectListItem*) { ++OnCompletions; };
+        H.Mgr->OnStartOnCompletion = [this](TProjectListItem*) { ++OnCompletions; };
         // A saved item: closing its run tab keeps it in the list.
         Item = H.AddSavedMySQLItem("Road", Dir.filePath("Road.wkf"));
     }

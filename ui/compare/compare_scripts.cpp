@@ -40,6 +40,7 @@ void TfSchemaCompare::DoSync(ProjectListTypes::TSyncOnComp OnComp) {
         return;
     }
     if (OnComp == socNone) ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"));
+    GenerateNoScriptLog();
     NothingScripted(CurPMItem);
 }
 

@@ -161,6 +161,7 @@ TfSchemaCompare::TfSchemaCompare(TSystemSettings* Settings, QWidget* Parent)
     setObjectName(QStringLiteral("fSchemaCompare"));
     setWindowTitle(QStringLiteral("Schema Compare"));
     BuildControls();
+    ConnectOnCompControls();
     FocusTimer = new QTimer(this);
     FocusTimer->setInterval(35);
     connect(FocusTimer, &QTimer::timeout, this, &TfSchemaCompare::FocusTimerTick);
@@ -608,6 +609,7 @@ void TfSchemaCompare::Load() {
         aScript->setEnabled(true);
         aSingleScript->setEnabled(true);
         FWaitingRefresh = false;
+        LoadOnCompletion();
     } catch (...) {
         if (CurPMItem) {
             TMessageRec M = MakeMessageRec(ZM_CloseItemTabs, 1, CurPMItem->ID);
@@ -816,6 +818,7 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
         }
         break;
     default:
+        HandleOnCompMessage(Message);
         break;
     }
 }

@@ -7,6 +7,7 @@
 #include "core/project/project_list.h"
 #include "core/settings/settings_types.h"
 #include "shell/run_tab.h"
+#include "ui/common/report_port.h"
 #include "ui/compare/compare_result_model.h"
 
 #include <QPointer>
@@ -79,7 +80,7 @@ public:
     // Script (F9): the builder opens the item's script tab.
     std::function<void()> OnScript;
     // Script requests, dependency switches and the re-create pre-test (compare_scripts.cpp).
-    void DoSync(ProjectListTypes::TSyncOnComp OnComp);
+    void DoSync(ProjectListTypes::TSyncOnComp OnComp) override;
     void GenSync(ProjectListTypes::TSyncOnComp OnComp);
     void ScriptTabClosed();
     // Single (Shift+F9): the builder opens the single-object script tab.
@@ -148,6 +149,27 @@ public:
     int GroupRowClick(const QModelIndex& Group, const QPoint& At, Qt::KeyboardModifiers Modifiers);
     // The pass is polled between rows; tests may set it to run the event loop at every row.
     int FilterYieldMs = 20;
+
+    // Snapshots, reports, the run and compare logs and the On Completion steps (compare_oncomp.cpp).
+    bool SaveSnapshot(bool IsSource, const QString& FileName, bool ShowNotes);
+    bool PrintSchemaCompare(const TReportRow* Row);
+    bool PrintSchemaCompareSummary(const TReportRow* Row);
+    bool PrintSchemaExecSummary();
+    bool PrintSchemaTree(bool UseTarget);
+    // The result tree's visible rows in its order, as the report builder takes them.
+    TReportRows ReportRows() const;
+    void GenerateLog();
+    void GenerateNoScriptLog();
+    void bLogClick();
+    void LockForOmComp(bool DoRelease);
+    // True when Message was one of the On Completion requests or answers.
+    bool HandleOnCompMessage(const TMessageRec& Message);
+    // The save dialog: the chosen file, empty when cancelled; tests answer it.
+    std::function<QString(const QString& Proposed, const QString& Filter, const QString& DefaultExt)> ChooseSaveFile;
+    // Made on the first report for the schemas' server kind; null while none is registered.
+    std::unique_ptr<IReportBuilder> Print;
+    // Why the last report was not made.
+    QString ReportError;
 
     TSchemaCompareProject* Project = nullptr;
     TProjectListItem* CurPMItem = nullptr;
@@ -233,6 +255,12 @@ private:
     void ApplySplit();
     // Still the form it was before a nested wait.
     static bool Alive(const QPointer<TfSchemaCompare>& Self);
+    void ConnectOnCompControls();
+    // After a load: the lock while On Completion runs, and the run log.
+    void LoadOnCompletion();
+    bool RunReport(int PrintType, const std::function<bool(IReportBuilder&)>& Call);
+    void OnCompReport(int Msg, bool UseTarget);
+    void OnCompSnapshot(bool IsSource);
 
     // What the definition display asks of this tab.
     class TDisplayHost;

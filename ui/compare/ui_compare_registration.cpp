@@ -2,6 +2,7 @@
 
 #include "shell/tab_builders.h"
 #include "shell/tab_manager.h"
+#include "ui/compare/print_form.h"
 #include "ui/compare/schema_compare_form.h"
 
 #include <QPointer>
@@ -39,5 +40,16 @@ void RegisterUICompareLibrary() {
         Form->OnSwitch = [Manager = QPointer<TTabManager>(&Manager), Form] {
             if (Manager && Form->CurPMItem) Manager->SwitchActiveProject(Form->CurPMItem);
         };
+    });
+    RegisterTabBuilder(ttPrint, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
+        auto* Form = new TfPrint;
+        Item.Form = Form;
+        Item.ProjectItem = ProjectItem;
+        Item.CanClose = [Form] { return Form->FormCloseQuery(); };
+        Form->ShowNote = [Manager = QPointer<TTabManager>(&Manager)](const QString& Text, int Ms) {
+            if (Manager && Manager->ShowNote) Manager->ShowNote(Text, Ms);
+        };
+        Form->Load(ProjectItem);
+        Manager.SetCaption(Form->windowTitle(), ProjectItem ? ProjectItem->FileToPrint : QString(), &Item);
     });
 }

@@ -1,0 +1,37 @@
+#pragma once
+
+// What the tab manager's On Completion steps share with their tests: the quiet run's exit code and the files an
+// e-mail step attaches.
+
+#include <QString>
+#include <QStringList>
+
+class TBaseProject;
+class TCompleteItem;
+class TOnCompletion;
+class TSystemSettings;
+
+// -1 the run failed, 1 the compare reported errors, 10 the script and 20 the data script reported errors (these two
+// over the first two), else 0.
+int QuietExitCode(const TOnCompletion& List);
+
+// The existing files of the e-mail item's attachment list, in its order; entries that name no file are dropped.
+// ProjectFolder is the run project's folder.
+QStringList OnCompAttachments(TOnCompletion& List, const TCompleteItem& EmailItem, const TSystemSettings& Settings,
+                              const QString& ProjectFolder);
+
+// The report prefix of a print action ("SCSum", "SC", "DC", "DA"; empty for the others).
+QString ReportPrefix(int PrintAction);
+
+// The action's name as the project editor lists it.
+QString CompletionActionName(int ActionID);
+
+struct TMessageRec;
+class TProjectList;
+class TTabManager;
+
+// The project manager's side of a list, for message 11075 of an item of List: performs the item's next step, or
+// ends the list (11089 to all forms). LParam -1 (a command-line run ended) does nothing here.
+void CompletionStepDone(TTabManager& TabMgr, TProjectList& List, const TMessageRec& Message);
+// Message 12052: the e-mail of an item was sent or failed; the step ends with it.
+void CompletionEmailSent(TTabManager& TabMgr, TProjectList& List, const TMessageRec& Message);
