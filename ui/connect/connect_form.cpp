@@ -164,6 +164,7 @@ void TfConnectForm::AddDrop(bool WithDB) {
 void TfConnectForm::AttachServerBox(TDropCombo* Box, int Width) {
     FServerBox = Box;
     if (!FServerListInfo) return;
+    Box->installEventFilter(this);
     FServerListInfo->ServerList = ServerList;
     FServerListInfo->SetImageList(imgServer);
     FServerListInfo->FDropPanel->resize(Width, 200);
@@ -177,9 +178,20 @@ void TfConnectForm::AttachServerBox(TDropCombo* Box, int Width) {
     };
 }
 
+bool TfConnectForm::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Event->type() == QEvent::Resize) {
+        if (Watched == FServerBox && FServerListInfo && FServerListInfo->FDropPanel)
+            FServerListInfo->FDropPanel->resize(FServerBox->width(), 200);
+        if (Watched == FDatabaseBox && FDBListInfo && FDBListInfo->FDropPanel)
+            FDBListInfo->FDropPanel->resize(FDatabaseBox->width(), 200);
+    }
+    return QWidget::eventFilter(Watched, Event);
+}
+
 void TfConnectForm::AttachDatabaseBox(TDropCombo* Box, int Width) {
     FDatabaseBox = Box;
     if (!FDBListInfo) return;
+    Box->installEventFilter(this);
     FDBListInfo->FDropPanel->resize(Width, 200);
     Box->SetDropDownPanel(FDBListInfo->FDropPanel);
     Box->FocusControl = FDBListInfo->Tree();

@@ -103,6 +103,8 @@ public:
 
 protected:
     void HandleMessage(TMessageRec&) override {}
+    // Keeps each drop-down list as wide as its box.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     // The status line rule on a panel's label.
     void ShowStatusLine(QLabel* lError, const QString& Msg);
     // The boxes the drop-down lists hang from; the database box's drop asks the server for its list.

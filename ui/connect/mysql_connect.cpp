@@ -555,9 +555,3 @@ void TfMySQLConnect::bCreateDBClick() {
     UpdateConnect();
     StartNewDatabase(this, DataSourceForm, DSConnect(), ProjectListItem, cbServer->text());
 }
-
-void TfMySQLConnect::resizeEvent(QResizeEvent* Event) {
-    TfConnectForm::resizeEvent(Event);
-    if (ServerListInfo() && ServerListInfo()->FDropPanel) ServerListInfo()->FDropPanel->resize(cbServer->width(), 200);
-    if (DBListInfo() && DBListInfo()->FDropPanel) DBListInfo()->FDropPanel->resize(cbDatabase->width(), 200);
-}

@@ -103,7 +103,6 @@ public:
 protected:
     void DatabaseDropped() override;
     void DatabaseClosed() override;
-    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void UpdateDatabaseControls();

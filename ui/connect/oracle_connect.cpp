@@ -345,8 +345,3 @@ void TfOracleConnect::LinkDropDownPanels() {
     AttachServerBox(ddHost, ddHost->width());
     if (ServerListInfo()) ServerListInfo()->EmptyListMsg = QStringLiteral("Enter the host name or IP address");
 }
-
-void TfOracleConnect::resizeEvent(QResizeEvent* Event) {
-    TfConnectForm::resizeEvent(Event);
-    if (ServerListInfo() && ServerListInfo()->FDropPanel) ServerListInfo()->FDropPanel->resize(ddHost->width(), 200);
-}

@@ -386,10 +386,3 @@ void TfSQLServerConnect::LinkDropDownPanels() {
     AttachDatabaseBox(cbDatabase, cbDatabase->width());
     gWait->hide();
 }
-
-void TfSQLServerConnect::resizeEvent(QResizeEvent* Event) {
-    TfConnectForm::resizeEvent(Event);
-    if (ProgramClosing() || FDestroying) return;
-    if (ServerListInfo() && ServerListInfo()->FDropPanel) ServerListInfo()->FDropPanel->resize(cbServer->width(), 200);
-    if (DBListInfo() && DBListInfo()->FDropPanel) DBListInfo()->FDropPanel->resize(cbDatabase->width(), 200);
-}

@@ -59,7 +59,6 @@ protected:
     void DatabaseDropped() override;
     void DatabaseClosed() override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     bool IsOwnPanelMessage(const TMessageRec& Message) const;

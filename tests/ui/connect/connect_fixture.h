@@ -39,7 +39,11 @@ inline QStringList NotesShowing() {
 class TDataSourceFixture : public ::testing::Test {
 protected:
     static constexpr int ItemID = 7;
-    void SetUp() override { RegisterAllLibraries(); }
+    void SetUp() override {
+        RegisterAllLibraries();
+        // Remembered servers keep no password unless a test says so.
+        Settings.WriteSavePassWithServer(false);
+    }
     void TearDown() override {
         Window.reset();
         for (TClearPanel* P : ShowingNotes())
