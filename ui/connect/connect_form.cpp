@@ -42,6 +42,42 @@ private:
 
 } // namespace
 
+QStringList SplitCommaText(const QString& Text) {
+    QStringList Items;
+    qsizetype I = 0;
+    const qsizetype N = Text.size();
+    while (I < N) {
+        while (I < N && Text.at(I).isSpace())
+            ++I;
+        QString Item;
+        if (I < N && Text.at(I) == u'"') {
+            ++I;
+            while (I < N) {
+                if (Text.at(I) == u'"') {
+                    if (I + 1 < N && Text.at(I + 1) == u'"') {
+                        Item += u'"';
+                        I += 2;
+                        continue;
+                    }
+                    ++I;
+                    break;
+                }
+                Item += Text.at(I++);
+            }
+            while (I < N && Text.at(I) != u',')
+                ++I;
+        } else {
+            const qsizetype Comma = Text.indexOf(u',', I);
+            const qsizetype End = Comma < 0 ? N : Comma;
+            Item = Text.mid(I, End - I).trimmed();
+            I = End;
+        }
+        ++I; // past the comma
+        if (!Item.isEmpty()) Items << Item;
+    }
+    return Items;
+}
+
 void TfConnectForm::OnLabelClick(QLabel* Label, std::function<void()> Click) {
     new TLabelClick(Label, std::move(Click));
 }
@@ -256,9 +292,7 @@ void TfConnectForm::LoadDatabases(TPersistent*, const QString& DBList, TConnectS
         if (FDBListInfo) FDBListInfo->ShowError(QStringLiteral("Database server failed to return list"));
         return;
     }
-    FDatabaseNames = DBList.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    for (QString& N : FDatabaseNames)
-        N = N.trimmed();
+    FDatabaseNames = SplitCommaText(DBList);
     if (FDatabaseNames.isEmpty()) {
         if (FDBListInfo) FDBListInfo->ShowError(QStringLiteral("No databases found on server"));
         return;
@@ -273,7 +307,7 @@ void TfConnectForm::LoadServers(TPersistent*, const QString& DBList, TConnectSta
         WriteConnectError(DBList);
         return;
     }
-    if (ServerList) ServerList->Import(DBList, ServerClass());
+    if (ServerList) ServerList->Import(SplitCommaText(DBList).join(QLatin1Char(',')), ServerClass());
 }
 
 void TfConnectForm::ServerConnected() {

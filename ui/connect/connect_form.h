@@ -29,6 +29,10 @@ class TSystemSettings;
 class TfDPCntr;
 class TfDataSource;
 
+// The items of a comma text: "..." quotes an item (a doubled quote stands for one), other items are trimmed, empty
+// ones skipped.
+QStringList SplitCommaText(const QString& Text);
+
 using TConnectChangedEvent = std::function<void(QObject* Sender)>;
 
 class TfConnectForm : public QWidget, public TJobCaller {

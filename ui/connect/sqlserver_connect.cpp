@@ -223,7 +223,7 @@ void TfSQLServerConnect::UpdateConnect() {
     C->WritePassword(ePassword->text());
     if (!rbWinAuth->isChecked()) C->WriteSavePassword(cbSave->isChecked());
     C->WriteDatabase(cbDatabase->text());
-    if (cbDriverType->isVisible() && cbDriverType->currentIndex() >= 0)
+    if (!cbDriverType->isHidden() && cbDriverType->currentIndex() >= 0)
         C->WriteDriverType(TADODriverType(cbDriverType->currentIndex()));
     UpdateDatabaseControls();
 }
@@ -237,7 +237,7 @@ void TfSQLServerConnect::CopyConnect(TBaseConnection* TargetConnect) {
         T->WriteUseWinAuth(rbWinAuth->isChecked());
         T->WriteSavePassword(cbSave->isChecked());
         T->WriteDatabase(cbDatabase->text());
-        if (cbDriverType->isVisible() && cbDriverType->currentIndex() >= 0)
+        if (!cbDriverType->isHidden() && cbDriverType->currentIndex() >= 0)
             T->WriteDriverType(TADODriverType(cbDriverType->currentIndex()));
     }
 }

@@ -1,3 +1,4 @@
+#include "ui/connect/connect_form.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/new_database.h"
 
@@ -91,4 +92,11 @@ TEST(NewDatabase, ACommaInANameOrPathIsRefused) {
     EXPECT_TRUE(Name.Text.isEmpty());
     EXPECT_EQ(SQLServerCreateInfo("Sales", "", "C:\\a,b", SystemDefaultText).BadField, 3);
     EXPECT_EQ(MySQLCreateInfo("a,b", "", "").BadField, 1);
+}
+
+TEST(ConnectKinds, DatabaseListsAreReadAsCommaText) {
+    EXPECT_EQ(SplitCommaText(QStringLiteral("\"HR\",\"Sales, Europe\",\"a\"\"b\"")),
+              (QStringList{"HR", "Sales, Europe", "a\"b"}));
+    EXPECT_EQ(SplitCommaText(QStringLiteral("src, tgt,,zelvo_test ")), (QStringList{"src", "tgt", "zelvo_test"}));
+    EXPECT_TRUE(SplitCommaText(QString()).isEmpty());
 }
