@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  false, "Connection to the Server was successful"}),
     [](const ::testing::TestParamInfo<TStatusRow>& Info) { return std::string(Info.param.Name); });
 
-TEST(NewDatabase, CreateInfoFieldsAndTheirDefaults) {
+TEST(NewDatabaseCreateInfo, CreateInfoFieldsAndTheirDefaults) {
     EXPECT_EQ(SQLServerCreateInfo("Sales", "", "", SystemDefaultText).Text, QStringLiteral("Sales,NONE,NONE,NONE"));
     EXPECT_EQ(SQLServerCreateInfo("Sales", "   ", " /data/ ", "Latin1_General_BIN").Text,
               QStringLiteral("Sales,NONE, /data/ ,Latin1_General_BIN"));
@@ -85,7 +85,7 @@ TEST(NewDatabase, CreateInfoFieldsAndTheirDefaults) {
     EXPECT_EQ(Collations.last(), QStringLiteral("SQL_EBCDIC297_CP1_CS_AS"));
 }
 
-TEST(NewDatabase, ACommaInANameOrPathIsRefused) {
+TEST(NewDatabaseCreateInfo, ACommaInANameOrPathIsRefused) {
     const TCreateInfo Name = SQLServerCreateInfo("Sa,les", "", "", SystemDefaultText);
     EXPECT_FALSE(Name.OK());
     EXPECT_EQ(Name.BadField, 1);
