@@ -19,6 +19,8 @@
 #include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
 #include <QTreeView>
 
 namespace {
@@ -94,6 +96,20 @@ TEST_F(MySQLPanel, ANewUserTestsTheServerAndPicksADatabase) {
     EXPECT_FALSE(My->lError->text().contains(Wrong));
     EXPECT_FALSE(My->StatusDetailForDialog().isEmpty());
     EXPECT_FALSE(My->StatusDetailForDialog().contains(Wrong));
+    // A click on the line shows the detail in the "MySQL Connect" box, then hides the line.
+    QString BoxText;
+    QTimer::singleShot(50, [&] {
+        if (auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog(QStringLiteral("MySQL Connect")))) {
+            BoxText = Box->lMsgDlgInfo->toPlainText();
+            Box->bMsgDlgB3->click();
+        } else {
+            UnregisterDialog(QStringLiteral("MySQL Connect"));
+        }
+    });
+    My->lErrorClick();
+    EXPECT_FALSE(BoxText.isEmpty());
+    EXPECT_FALSE(BoxText.contains(Wrong));
+    EXPECT_FALSE(My->lError->isVisible());
 
     // The right password: the real worker answers through the overlay.
     TypeServer(My, server, server.Password);
@@ -131,6 +147,21 @@ TEST_F(MySQLPanel, ANewUserTestsTheServerAndPicksADatabase) {
     // Typing a user empties the database.
     QTest::keyClicks(My->eUser, QStringLiteral("x"));
     EXPECT_TRUE(My->cbDatabase->text().isEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+}
+
+TEST_F(MySQLPanel, ATunnelTestGivesTheConnectionsText) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TControlUnit CU{nullptr};
+    TfMySQLConnect* My = Open();
+    TypeServer(My, server, server.Password);
+    My->TabChange(2);
+    My->cbUseTunnel->click();
+    My->eURL->setText(QStringLiteral("http://proxy.invalid/tunnel.php"));
+    ASSERT_TRUE(RunTest(CU));
+    EXPECT_EQ(My->lError->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(My->StatusDetail().contains(QStringLiteral("HTTP tunnel is not available")))
+        << My->StatusDetail().toStdString();
     ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
 }
 
