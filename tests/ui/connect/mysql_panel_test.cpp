@@ -9,9 +9,11 @@
 #include "ui/connect/mysql_connect.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -158,6 +160,19 @@ TEST_F(MySQLPanelLogic, ARememberedServerKeepsItsPasswordOnlyWhenTheSettingsSayS
     Settings.WriteSavePassWithServer(true);
     My->UpdateServerItem(Item);
     EXPECT_EQ(Item->ReadPassword(), QStringLiteral("pw-1"));
+    // The list file holds it enciphered.
+    Item->WriteSavePassword(true);
+    QTemporaryDir Dir;
+    TProjectList Projects;
+    TProjectGroups Groups;
+    TXMLProjectList Xml;
+    Xml.WriteFilename(Dir.filePath(QStringLiteral("SZSS_ProjectList.xml")));
+    ASSERT_TRUE(Xml.Save(&Projects, &Groups, &Servers));
+    QFile File(Dir.filePath(QStringLiteral("SZSS_ProjectList.xml")));
+    ASSERT_TRUE(File.open(QIODevice::ReadOnly));
+    const QString Text = QString::fromUtf8(File.readAll());
+    EXPECT_FALSE(Text.contains(QStringLiteral("pw-1")));
+    EXPECT_TRUE(Text.contains(QStringLiteral(">!"))) << Text.toStdString();
 
     // Picking the remembered server fills the panel from it.
     My->eUser->clear();
