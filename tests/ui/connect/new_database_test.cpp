@@ -7,9 +7,11 @@
 #include "ui/connect/mysql_connect.h"
 #include "ui/connect/new_database.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -134,7 +136,24 @@ TEST_F(NewDatabase, MySQLTakesTheServersCharacterSetsAndCreatesOnce) {
     D->resize(480, 280);
     D->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(D));
-    D->grab().save(QStringLiteral("new_database.png"));
+    // The character sets dropped down over the dialog.
+    D->cbMyCharset->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    D->cbMyCharset->setMaxVisibleItems(8);
+    D->cbMyCharset->showPopup();
+    QWidget* Popup = D->cbMyCharset->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(Popup));
+    {
+        const QRect PopupRect(Popup->mapToGlobal(QPoint(0, 0)) - D->mapToGlobal(QPoint(0, 0)), Popup->size());
+        const QRect All = QRect(QPoint(0, 0), D->size()).united(PopupRect);
+        QPixmap Shot(All.size());
+        Shot.fill(Qt::white);
+        QPainter P(&Shot);
+        P.drawPixmap(-All.topLeft(), D->grab());
+        P.drawPixmap(PopupRect.topLeft() - All.topLeft(), Popup->grab());
+        P.end();
+        Shot.save(QStringLiteral("new_database.png"));
+    }
+    D->cbMyCharset->hidePopup();
     D->bCreate->click();
     EXPECT_EQ(DS->DSConnect()->CreateInfo, QStringLiteral("zelvo_new,NONE,utf8mb4,") + CollationName);
     EXPECT_EQ(PM.Opened, std::vector<qintptr>{ItemID});
