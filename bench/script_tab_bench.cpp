@@ -79,7 +79,7 @@ void BM_ScriptFileThroughTheDisplay(benchmark::State& State) {
     TProjectListItem* Item = List.Add();
     auto Conn = std::make_unique<TMySQLConnection>();
     R.Db->Fill(*Conn);
-    Item->TmpConnect = std::move(Conn);
+    Item->TmpConnect = Conn.get();
     TSchema Schema;
     for (auto _ : State) {
         State.PauseTiming();

@@ -16,6 +16,7 @@
 #include <QString>
 #include <memory>
 
+class TBaseConnection;
 class TProjectList;
 class TSystemSettings;
 
@@ -114,8 +115,8 @@ public:
     bool PreventOnComp = false, AsSingleScript = false, AsHistory = false, AsCmdDone = false, IsTemporary = false;
     QString SourcePassword, TargetPassword;
     int DisplayPos = 0;
-    // The connection of a run without a project (a new database); filled by the new-database panel.
-    std::unique_ptr<TBaseConnection> TmpConnect;
+    // The connection a new database is created on (a connection panel's, not owned); its CreateInfo says how.
+    TBaseConnection* TmpConnect = nullptr;
 
     TFilterList* FilterList() const { return FFilterList.get(); }
     TFilterList* DataFilterList() const { return FDataFilterList.get(); }

@@ -346,7 +346,7 @@ void TfSvrSync::ScriptData() {
 }
 
 void TfSvrSync::ScriptNewDatabase() {
-    TBaseConnection* C = CurPMItem->TmpConnect.get();
+    TBaseConnection* C = CurPMItem->TmpConnect;
     if (!C) return;
     // Only SQL Server and MySQL create databases here: an Oracle connection keeps "Nothing to script".
     TLoadType Kind = ltSQLServer;

@@ -384,7 +384,7 @@ void TfStdDataDisplay::LockResultPanel(bool Lock) {
 TBaseConnection* TfStdDataDisplay::RunConnection(bool UseTempCon) const {
     if (!CurPMItem) return nullptr;
     TBaseProject* P = CurPMItem->RunProject.get();
-    if (UseTempCon || !P) return CurPMItem->TmpConnect.get();
+    if (UseTempCon || !P) return CurPMItem->TmpConnect;
     // File runs too: both go to the side the script updates, the one Execute and the labels name.
     if (CurPMItem->SwitchActive()) return P->ReadSourceConnection();
     if (auto* Compare = dynamic_cast<TSchemaCompareProject*>(P)) return Compare->ReadTargetConnection();

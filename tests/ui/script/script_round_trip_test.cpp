@@ -503,7 +503,12 @@ TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
     const QString Name = Probe.Name() + "_new";
     C->CreateInfo = Name + ",,NONE,NONE";
     const QString Server = C->ReadServerName();
-    Item->TmpConnect = std::move(C);
+    Item->TmpConnect = C.get();
+    // The item does not own it: it must not point at it once the test ends.
+    struct TForget {
+        TProjectListItem* I;
+        ~TForget() { I->TmpConnect = nullptr; }
+    } Forget{Item};
     Item->ScriptDisplay = ProjectListTypes::sdOnError;
     H.Mgr->Command(ttNewDB, Item);
     TfSvrSync* S = Shown<TfSvrSync>(ttNewDB);

@@ -1,0 +1,194 @@
+#include "core/project/message_ids.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/map_list.h"
+#include "mysql/mysql_library.h"
+#include "tests/jobs/jobs_test_support.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/ui/connect/connect_fixture.h"
+#include "ui/common/dimmer.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/msg_dialog.h"
+#include "ui/common/server_list_info.h"
+#include "ui/connect/connect_kinds.h"
+#include "ui/connect/mysql_connect.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QProcess>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTextEdit>
+#include <QTimer>
+#include <QTreeView>
+
+namespace {
+
+QPixmap GrabWithDrop(QWidget* Form, QWidget* Drop) {
+    const QPoint FormAt = Form->mapToGlobal(QPoint(0, 0));
+    const QRect DropRect(Drop->mapToGlobal(QPoint(0, 0)) - FormAt, Drop->size());
+    const QRect All = QRect(QPoint(0, 0), Form->size()).united(DropRect);
+    QPixmap Out(All.size());
+    Out.fill(Qt::white);
+    QPainter P(&Out);
+    P.drawPixmap(-All.topLeft(), Form->grab());
+    P.drawPixmap(DropRect.topLeft() - All.topLeft(), Drop->grab());
+    return Out;
+}
+
+QString WaitOverlayName(QWidget* Host) {
+    return Host->objectName() + QString::number(ControlTag(Host));
+}
+
+class MySQLPanel : public TDataSourceFixture {
+protected:
+    void SetUp() override {
+        TDataSourceFixture::SetUp();
+        RegisterMySQLLibrary();
+        MakeProject(ptSchemaCompare, QStringLiteral("TMySQLConnection"));
+    }
+    TfMySQLConnect* Open() {
+        LoadSide(dsmSource, SettingsTypes::ctMySQL, Project()->ReadSourceConnection());
+        Show();
+        return Panel<TfMySQLConnect>();
+    }
+    // Typed as a user types them.
+    static void Type(QLineEdit* Edit, const QString& Text) {
+        Edit->setFocus();
+        Edit->selectAll();
+        QTest::keyClick(Edit, Qt::Key_Delete);
+        QTest::keyClicks(Edit, Text);
+    }
+    void TypeServer(TfMySQLConnect* My, const TMariaDbTestServer& S, const QString& Password) {
+        Type(My->cbServer, S.Host);
+        Type(My->ePort, QString::number(S.Port));
+        Type(My->eUser, S.User);
+        Type(My->ePassword, Password);
+    }
+    bool RunTest(TControlUnit& CU) {
+        DS->ActiveUpdate();
+        DS->TestConnection();
+        const bool Covered = OpenDialog(WaitOverlayName(DS->pDSBody)) != nullptr;
+        return PumpUntil([&] { return !DS->TestRunning(); }, 60000) && Covered && CU.Count() >= 0;
+    }
+};
+
+} // namespace
+
+TEST_F(MySQLPanel, ANewUserTestsTheServerAndPicksADatabase) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Db(server);
+    TControlUnit CU{nullptr};
+    TMessageLog Done(ZM_TestConnectDone);
+    TfMySQLConnect* My = Open();
+    ASSERT_NE(My, nullptr);
+
+    // A wrong password first: the server's short text in red, the detail in the box, never the password.
+    const QString Wrong = QStringLiteral("wrong-pass-9f3");
+    TypeServer(My, server, Wrong);
+    ASSERT_TRUE(RunTest(CU));
+    ASSERT_EQ(Done.Seen.size(), 1u);
+    EXPECT_EQ(Done.Seen[0], std::make_pair(qintptr(0), qintptr(ItemID)));
+    EXPECT_TRUE(My->lError->isVisible());
+    EXPECT_EQ(My->lError->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_NE(My->lError->text(), QStringLiteral("Test connection successful"));
+    EXPECT_FALSE(My->lError->text().contains(Wrong));
+    EXPECT_FALSE(My->StatusDetailForDialog().isEmpty());
+    EXPECT_FALSE(My->StatusDetailForDialog().contains(Wrong));
+    // A click on the line shows the detail in the "MySQL Connect" box, then hides the line.
+    QString BoxText;
+    QTimer::singleShot(50, [&] {
+        if (auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog(QStringLiteral("MySQL Connect")))) {
+            BoxText = Box->lMsgDlgInfo->toPlainText();
+            Box->bMsgDlgB3->click();
+        } else {
+            UnregisterDialog(QStringLiteral("MySQL Connect"));
+        }
+    });
+    My->lErrorClick();
+    EXPECT_FALSE(BoxText.isEmpty());
+    EXPECT_FALSE(BoxText.contains(Wrong));
+    EXPECT_FALSE(My->lError->isVisible());
+
+    // The right password: the real worker answers through the overlay.
+    TypeServer(My, server, server.Password);
+    ASSERT_TRUE(RunTest(CU));
+    EXPECT_EQ(Done.Seen.size(), 2u);
+    EXPECT_EQ(My->lError->text(), QStringLiteral("Test connection successful"));
+    EXPECT_EQ(My->lError->palette().color(QPalette::WindowText), StatusOKColour());
+    EXPECT_EQ(OpenDialog(WaitOverlayName(DS->pDSBody)), nullptr);
+    // The working server is remembered, without its password.
+    ASSERT_EQ(Servers.Count(), 1);
+    EXPECT_EQ(Servers.GetItem(0)->ReadServerName(), server.Host);
+    EXPECT_EQ(Servers.GetItem(0)->ReadServerClass(), scMySQL);
+    EXPECT_TRUE(Servers.GetItem(0)->ReadPassword().isEmpty());
+
+    // The database box lists the server's databases.
+    My->cbDatabase->ShowPanel();
+    ASSERT_TRUE(PumpUntil([&] { return !My->WaitingForDB(); }, 60000));
+    ASSERT_TRUE(My->DatabaseNames().contains(Db.Name())) << My->DatabaseNames().join(',').toStdString();
+    EXPECT_FALSE(My->DatabaseNames().contains(QStringLiteral("information_schema")));
+    ASSERT_TRUE(My->cbDatabase->Showing());
+    QTreeView* VTd = My->DBListInfo()->Tree();
+    EXPECT_EQ(VTd->model()->rowCount(), My->DatabaseNames().size());
+    for (int I = 0; I < VTd->model()->rowCount(); ++I)
+        if (VTd->model()->index(I, 0).data().toString() == Db.Name()) VTd->setCurrentIndex(VTd->model()->index(I, 0));
+    GrabWithDrop(Window.get(), My->cbDatabase->PanelForm()).save(QStringLiteral("mysql_connect.png"));
+    QTest::keyClick(VTd, Qt::Key_Return);
+    EXPECT_EQ(My->cbDatabase->text(), Db.Name());
+    EXPECT_FALSE(My->cbDatabase->Showing());
+    // The pick is remembered with the server.
+    EXPECT_EQ(Servers.GetItem(0)->DatabaseName, Db.Name());
+
+    // The same list again leaves the box closed.
+    My->LoadDatabases(nullptr, My->DatabaseNames().join(QLatin1Char(',')), csOK);
+    EXPECT_FALSE(My->cbDatabase->Showing());
+    // Typing a user empties the database.
+    QTest::keyClicks(My->eUser, QStringLiteral("x"));
+    EXPECT_TRUE(My->cbDatabase->text().isEmpty());
+    ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+}
+
+TEST_F(MySQLPanel, ATunnelTestGivesTheConnectionsText) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TControlUnit CU{nullptr};
+    TfMySQLConnect* My = Open();
+    TypeServer(My, server, server.Password);
+    My->TabChange(2);
+    My->cbUseTunnel->click();
+    My->eURL->setText(QStringLiteral("http://proxy.invalid/tunnel.php"));
+    ASSERT_TRUE(RunTest(CU));
+    EXPECT_EQ(My->lError->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_TRUE(My->StatusDetail().contains(QStringLiteral("HTTP tunnel is not available")))
+        << My->StatusDetail().toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+}
+
+TEST_F(MySQLPanel, SSLWithTheServersAuthorityConnectsAndAnotherAuthorityFails) {
+    ZELVO_REQUIRE_MARIADB(server);
+    if (server.SslCa.isEmpty()) GTEST_SKIP() << "the test server runs without SSL";
+    TControlUnit CU{nullptr};
+    TfMySQLConnect* My = Open();
+    TypeServer(My, server, server.Password);
+    My->TabChange(1);
+    My->cbUseSSL->click();
+    ASSERT_TRUE(My->eCAFile->isEnabled());
+    My->ChooseFile = [&](const QString&) { return server.SslCa; };
+    My->bCAFile->click();
+    EXPECT_EQ(My->eCAFile->text(), server.SslCa);
+    ASSERT_TRUE(RunTest(CU));
+    EXPECT_EQ(My->lError->text(), QStringLiteral("Test connection successful")) << My->StatusDetail().toStdString();
+
+    // An authority that did not sign the server's certificate.
+    QTemporaryDir Dir;
+    const QString OtherCA = Dir.filePath(QStringLiteral("other.pem"));
+    ASSERT_EQ(QProcess::execute(QStringLiteral("openssl"),
+                                {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj", "/CN=other",
+                                 "-keyout", Dir.filePath("other-key.pem"), "-out", OtherCA}),
+              0);
+    Type(My->eCAFile, OtherCA);
+    ASSERT_TRUE(RunTest(CU));
+    EXPECT_EQ(My->lError->palette().color(QPalette::WindowText), QColor(Qt::red));
+    ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+}
