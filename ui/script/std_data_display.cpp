@@ -17,6 +17,7 @@
 #include "ui/common/grad_button.h"
 #include "ui/common/notes.h"
 #include "ui/common/sound.h"
+#include "ui/editor/rtf_export.h"
 #include "ui/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
 
@@ -36,6 +37,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProgressBar>
@@ -286,6 +288,15 @@ void TfStdDataDisplay::BuildTextActions() {
             DataSQL->VirtualView()->Copy();
         else
             DataSQL->copy();
+    });
+    Add(QStringLiteral("Copy as RTF"), [this] {
+        if (DataSQL->VirtualMode()) return;
+        auto* Data = new QMimeData;
+        const QByteArray Rtf = SelectedRtf().toLatin1();
+        Data->setData(QStringLiteral("text/rtf"), Rtf);
+        Data->setData(QStringLiteral("application/rtf"), Rtf);
+        Data->setText(DataSQL->selectedText());
+        QApplication::clipboard()->setMimeData(Data);
     });
     Add(QStringLiteral("Paste"), [this] { DataSQL->paste(); });
     Add(QStringLiteral("Select All"), [this] { DataSQL->selectAll(); });
@@ -616,20 +627,24 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
             Db = P->SourceSchema()->DatabaseName;
         const QString Folder = FSettings ? FSettings->CheckOutputFolder(ProjectFolder, QString(), 0) : QString();
         const QString Proposed = Folder + QStringLiteral("SZ_") + CleanFileName(Db) + QStringLiteral(".sql");
-        const QString Filter = QStringLiteral("SQL Script (*.sql)");
+        const QString Filter = QStringLiteral("SQL Script (*.sql);;Rich Text (*.rtf)");
         Name = AskSaveName ? AskSaveName(QStringLiteral("Save Script"), Filter, Proposed)
                            : QFileDialog::getSaveFileName(this, QStringLiteral("Save Script"), Proposed, Filter);
         if (Name.isEmpty()) return false;
         if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".sql");
     }
-    if (Name.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) {
-        ShowNoteMsg(this,
-                    QStringLiteral("Cannot save the file (%1)").arg(QStringLiteral("Rich Text is not available")));
-        return false;
-    }
     bool Ok = true;
     QString Error;
-    if (FScriptFromFile) {
+    if (Name.endsWith(QStringLiteral(".rtf"), Qt::CaseInsensitive)) {
+        // RTF is ASCII: what lies beyond it is escaped by the export.
+        QSaveFile F(Name);
+        Ok = F.open(QIODevice::WriteOnly);
+        if (Ok) {
+            F.write(SelectedRtf().toLatin1());
+            Ok = F.commit();
+        }
+        if (!Ok) Error = F.errorString();
+    } else if (FScriptFromFile) {
         if (QFileInfo(Name).absoluteFilePath() != QFileInfo(ScriptFilename).absoluteFilePath()) {
             QFile::remove(Name);
             QFile Src(ScriptFilename);
@@ -653,6 +668,13 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
     if (CurPMItem && CurPMItem->NextOnCom()) CurPMItem->NextOnCom()->ActualFileName = Name;
     FSavedName = Name;
     return true;
+}
+
+QString TfStdDataDisplay::SelectedRtf() const {
+    // Only the selected range; without a selection the document holds no text.
+    const int From = int(DataSQL->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONSTART));
+    const int To = int(DataSQL->SendScintilla(QsciScintillaBase::SCI_GETSELECTIONEND));
+    return ExportRtf(DataSQL, From, To);
 }
 
 bool TfStdDataDisplay::PrintScript(bool AutoSend) {

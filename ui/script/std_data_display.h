@@ -59,6 +59,8 @@ public:
     // FName empty asks for a name; ".sql" is added to a name without extension. Text goes out as UTF-16 with its
     // mark; a file-backed script is copied byte for byte.
     bool SaveScript(const QString& FName);
+    // The selected range as RTF with the highlighter's colours (save and copy).
+    QString SelectedRtf() const;
     // The whole script to the default printer (AutoSend), else through the print dialog; false when nothing was
     // printed (a note says why a print failed).
     bool PrintScript(bool AutoSend);

@@ -281,6 +281,18 @@ TEST_F(StdDataDisplay, SaveScriptWritesUtf16OrCopiesTheFile) {
     EXPECT_TRUE(Bytes.startsWith("\xFF\xFE")) << "UTF-16 with its mark";
     EXPECT_EQ(Utf16File(Saved), "SELECT 'é';\r\n");
 
+    // ".rtf" receives the selected range only, as rich text.
+    Form.DataSQL->setText("SELECT {x} FROM t;\r\nDROP TABLE u;\r\n");
+    Form.DataSQL->setSelection(0, 0, 0, 10);
+    ASSERT_TRUE(Form.SaveScript(Dir.filePath("part.rtf")));
+    QFile R(Dir.filePath("part.rtf"));
+    ASSERT_TRUE(R.open(QIODevice::ReadOnly));
+    const QByteArray Rtf = R.readAll();
+    EXPECT_TRUE(Rtf.startsWith("{\\rtf1")) << Rtf.constData();
+    EXPECT_TRUE(Rtf.contains("\\{x\\}")) << Rtf.constData();
+    EXPECT_FALSE(Rtf.contains("DROP")) << Rtf.constData();
+    Form.DataSQL->setText("SELECT 'é';\r\n");
+
     // The save dialog's answer; Cancel saves nothing.
     Form.AskSaveName = [&](const QString& Title, const QString&, const QString& Proposed) {
         EXPECT_EQ(Title, "Save Script");
