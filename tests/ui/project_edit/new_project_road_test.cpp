@@ -7,6 +7,7 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "ui/common/drop_down.h"
+#include "ui/common/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/mysql_connect.h"
@@ -27,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -126,6 +128,21 @@ TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
     EXPECT_EQ(Tgt->lError->text(), u"Test connection successful");
     EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ConnectType(), SettingsTypes::ctMySQL);
     Editor.grab().save(QStringLiteral("edit_project_connection.png"));
+
+    // Each database drop-down lists the server's databases; the user picks the side's own again.
+    for (auto [My, Name] : {std::pair(Src, SrcDb.Name()), std::pair(Tgt, TgtDb.Name())}) {
+        My->cbDatabase->ShowPanel();
+        ASSERT_TRUE(WaitFor([&] { return !My->WaitingForDB(); }, 60000));
+        EXPECT_TRUE(My->DatabaseNames().contains(SrcDb.Name()));
+        EXPECT_TRUE(My->DatabaseNames().contains(TgtDb.Name()));
+        ASSERT_TRUE(My->cbDatabase->Showing());
+        QTreeView* VTd = My->DBListInfo()->Tree();
+        for (int I = 0; I < VTd->model()->rowCount(); ++I)
+            if (VTd->model()->index(I, 0).data().toString() == Name) VTd->setCurrentIndex(VTd->model()->index(I, 0));
+        QTest::keyClick(VTd, Qt::Key_Return);
+        EXPECT_EQ(My->cbDatabase->text(), Name);
+        EXPECT_FALSE(My->cbDatabase->Showing());
+    }
 
     // "&Map && Filter" lists both sides from the server.
     ASSERT_TRUE(Editor.SwitchToTab(QStringLiteral("&Map && Filter")));
