@@ -1,10 +1,12 @@
 #include "shell/program_entry.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/project_edit/ui_project_edit_registration.h"
 #include "ui/script/ui_script_registration.h"
 
 int main(int argc, char** argv) {
     // The form libraries register their tab builders; the shell links none of them.
     RegisterUICompareLibrary();
     RegisterUIScriptLibrary();
+    RegisterUIProjectEditLibrary();
     return RunProgram(argc, argv);
 }

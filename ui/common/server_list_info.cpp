@@ -323,7 +323,8 @@ QString TServerListInfo::HintOf(const QModelIndex& Index) const {
 }
 
 bool TServerListInfo::eventFilter(QObject* Watched, QEvent* Event) {
-    if (FVT && Watched == FVT->viewport() && Event->type() == QEvent::ToolTip) {
+    // The type first: the filter still sees events while the tree is being destroyed, when it is no view any more.
+    if (FVT && Event->type() == QEvent::ToolTip && Watched == FVT->viewport()) {
         auto* Help = static_cast<QHelpEvent*>(Event);
         const QString Hint = HintOf(FVT->indexAt(Help->pos()));
         if (Hint.isEmpty())

@@ -6,15 +6,18 @@
 // factories below, filled by their library's registration entry.
 
 #include "core/settings/settings_types.h"
+#include "ui/connect/data_source.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
+class QDialog;
 class TBaseConnection;
 class TBaseProject;
 class TProjectListItem;
 class TServerList;
+class TSystemSettings;
 
 // The tab ids of the editor, whatever their position.
 enum TEditTabID {
@@ -56,7 +59,8 @@ using TEditPageFactory = std::function<TEditPage*(QWidget* Parent)>;
 void RegisterEditPage(TEditTabID Tab, TEditPageFactory Factory);
 const TEditPageFactory* FindEditPage(TEditTabID Tab);
 
-enum TDataSourceMode { dsmSource, dsmTarget };
+// The sides are the connection panels' own.
+using TDataSourceMode = TDSMode;
 
 // One side's connection panel. The panel owns the connection it edits; the editor copies it into the project.
 class TDataSourcePage : public TEditPage {
@@ -83,12 +87,16 @@ public:
     // Records that the side's server was used.
     virtual void ServerConnected() {}
     virtual QSize MinimumConnectSize() const { return minimumSizeHint(); }
+    // The new-database dialog a panel made, waiting to be shown on message 11101; null when there is none.
+    virtual QDialog* NewDatabaseDialog() const { return nullptr; }
 
     void Load(const TEditPageContext&) override {}
     void NowShow() override {}
 
     // Set by the editor: the panel's connection details were edited.
     std::function<void()> OnConnectChanged;
+    // Set by the editor: defaults of new connections; may be null.
+    TSystemSettings* SystemSettings = nullptr;
 
 protected:
     TDataSourceMode FMode = dsmSource;

@@ -18,12 +18,14 @@
 #include "jobs/control_unit.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/notes.h"
+#include "ui/connect/new_database.h"
 #include "ui/project_edit/map_and_filter.h"
 #include "ui/project_edit/project_edit_rules.h"
 #include "ui/project_edit/schema_filter.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -485,6 +487,7 @@ TDataSourcePage* TfEditProject::MakeSidePanel(TDataSourceMode Mode) {
     TDataSourcePage* P = DataSourcePageFactory()(TabPages[0]);
     if (!P) return nullptr;
     P->setObjectName(Mode == dsmSource ? QStringLiteral("Source") : QStringLiteral("Target"));
+    P->SystemSettings = Settings;
     P->OnConnectChanged = [this] {
         if (CurPMItem) BroadcastToForms(MakeMessageRec(11060, 0, CurPMItem->ID), true);
     };
@@ -1206,6 +1209,15 @@ void TfEditProject::HandleMessage(TMessageRec& M) {
         break;
     case 11055:
         CheckName();
+        break;
+    case ZM_ShowNewDatabase:
+        // A panel of this project made the dialog; it frees itself when done.
+        if (CurPMItem && M.LParam == CurPMItem->ID)
+            for (TDataSourcePage* P : {Source, Target})
+                if (QDialog* D = P ? P->NewDatabaseDialog() : nullptr) {
+                    ShowDimModal(QStringLiteral("NewDatabase"), this, nullptr, D);
+                    break;
+                }
         break;
     case 11056: {
         (M.WParam == 1 ? RunningTestTgt : RunningTestSrc) = false;

@@ -8,10 +8,17 @@
 #include "core/settings/system_settings.h"
 #include "startup/startup.h"
 #include "tests/ui/project_edit/test_data_source.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/msg_dialog.h"
+#include "ui/connect/connect_kinds.h"
+#include "ui/connect/mysql_connect.h"
+#include "ui/connect/new_database.h"
+#include "ui/project_edit/connect_page.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/map_and_filter.h"
 #include "ui/project_edit/project_edit_rules.h"
 #include "ui/project_edit/schema_filter.h"
+#include "ui/project_edit/ui_project_edit_registration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,6 +32,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -433,3 +441,86 @@ TEST_F(EditProject, LoadsTheItemsFileOrStartsANewProject) {
 }
 
 } // namespace
+
+// ---- the program's connection panels in the editor
+
+class EditProjectPanels : public EditProject {
+protected:
+    void SetUp() override {
+        RegisterUIProjectEditLibrary();
+        EditProject::SetUp();
+    }
+    void TearDown() override { InstallTestDataSource(); }
+
+    static TfMySQLConnect* MySQLSide(TDataSourcePage* Side) {
+        auto* Page = dynamic_cast<TfConnectPage*>(Side);
+        if (!Page) return nullptr;
+        TfDataSource* DS = Page->DataSource;
+        DS->cbType->setCurrentIndex(DS->cbType->findData(ItemCodeOfKind(SettingsTypes::ctMySQL)));
+        return qobject_cast<TfMySQLConnect*>(DS->ActiveConnectForm());
+    }
+    static void Fill(TfMySQLConnect* My, const QString& Server, const QString& Database) {
+        My->cbServer->setText(Server);
+        My->ePort->setText(QStringLiteral("3307"));
+        My->eUser->setText(QStringLiteral("root"));
+        My->ePassword->setText(QStringLiteral("pw"));
+        My->cbDatabase->setText(Database);
+    }
+};
+
+TEST_F(EditProjectPanels, CopySwapAndTheProjectsConnections) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    ASSERT_TRUE(dynamic_cast<TfConnectPage*>(Editor.Source));
+    TfMySQLConnect* Left = MySQLSide(Editor.Source);
+    TfMySQLConnect* Right = MySQLSide(Editor.Target);
+    ASSERT_TRUE(Left && Right);
+    Fill(Left, "my1", "shop");
+    ASSERT_TRUE(Editor.SetConnection(true));
+    EXPECT_EQ(Editor.Project()->ReadSourceType(), u"TMySQLConnection");
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"my1");
+
+    // Copy: the target panel shows the source's details on a target connection.
+    Editor.Copy();
+    EXPECT_EQ(Right->cbServer->text(), u"my1");
+    EXPECT_EQ(Right->ePort->text(), u"3307");
+    EXPECT_TRUE(Editor.Target->Connection()->IsTarget);
+    EXPECT_FALSE(Editor.Source->Connection()->IsTarget);
+
+    // Swap of equal kinds: the details change places, the panels stay.
+    Right->cbServer->setText(QStringLiteral("my2"));
+    Editor.Swap();
+    EXPECT_EQ(Left->cbServer->text(), u"my2");
+    EXPECT_EQ(Right->cbServer->text(), u"my1");
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"my2");
+    EXPECT_FALSE(Editor.Source->Connection()->IsTarget);
+    EXPECT_TRUE(Editor.Target->Connection()->IsTarget);
+}
+
+TEST_F(EditProjectPanels, ATestThatCannotStartEndsTheWait) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Fill(MySQLSide(Editor.Source), "my1", "shop");
+    // No control unit: nothing can run the test.
+    Editor.TestSide(false);
+    Pump();
+    EXPECT_FALSE(Editor.RunningTestSrc);
+}
+
+TEST_F(EditProjectPanels, TheNewDatabaseDialogShowsOverTheEditor) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Editor.show();
+    TfMySQLConnect* My = MySQLSide(Editor.Source);
+    Fill(My, "", "shop");
+    QTest::keyClicks(My->cbServer, "my1");
+    ASSERT_TRUE(My->bCreateDB->isEnabled());
+    bool Shown = false;
+    QTimer::singleShot(50, [&] {
+        auto* Page = static_cast<TfConnectPage*>(Editor.Source);
+        Shown = IsDimModalActive(QString()) && Page->DataSource->NewDatabaseForm &&
+                Page->DataSource->NewDatabaseForm->isVisible();
+        if (Page->DataSource->NewDatabaseForm) Page->DataSource->NewDatabaseForm->reject();
+    });
+    My->bCreateDB->click();
+    // 11101 is posted: the editor shows the dialog when it arrives.
+    QTest::qWait(200);
+    EXPECT_TRUE(Shown);
+}

@@ -6,9 +6,15 @@
 #include "jobs/control_unit.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
-#include "tests/ui/project_edit/test_data_source.h"
+#include "ui/common/drop_down.h"
+#include "ui/common/server_list_info.h"
+#include "ui/connect/connect_kinds.h"
+#include "ui/connect/data_source.h"
+#include "ui/connect/mysql_connect.h"
+#include "ui/project_edit/connect_page.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/map_and_filter.h"
+#include "ui/project_edit/ui_project_edit_registration.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,6 +28,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -42,12 +49,40 @@ template <typename Fn> bool WaitFor(Fn&& Done, int Ms = 30000) {
     return Done();
 }
 
+// Typed as a user types it.
+void Type(QLineEdit* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_Delete);
+    QTest::keyClicks(Edit, Text);
+}
+
+// One side: MySQL picked in the type list, then server, port, user, password, Save Password and database typed
+// into the MySQL panel.
+TfMySQLConnect* FillMySQLSide(TDataSourcePage* Side, const TMariaDbTestServer& Server, const QString& Database) {
+    auto* Page = dynamic_cast<TfConnectPage*>(Side);
+    if (!Page) return nullptr;
+    TfDataSource* DS = Page->DataSource;
+    const int At = DS->cbType->findData(ItemCodeOfKind(SettingsTypes::ctMySQL));
+    if (At < 0) return nullptr;
+    DS->cbType->setCurrentIndex(At);
+    auto* My = qobject_cast<TfMySQLConnect*>(DS->ActiveConnectForm());
+    if (!My) return nullptr;
+    Type(My->cbServer, Server.Host);
+    Type(My->ePort, QString::number(Server.Port));
+    Type(My->eUser, Server.User);
+    Type(My->ePassword, Server.Password);
+    if (!My->cbSave->isChecked()) My->cbSave->click();
+    Type(My->cbDatabase, Database);
+    return My;
+}
+
 // A new user makes a MySQL schema compare project on two databases of the test server, saves it and finds it in
-// the project list. The connection panels of the program are stood in for by the test panel.
+// the project list, through the program's connection panels.
 TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
     ZELVO_REQUIRE_MARIADB(Server);
     RegisterAllLibraries();
-    InstallTestDataSource();
+    RegisterUIProjectEditLibrary();
     TMySQLTestDb SrcDb(Server), TgtDb(Server);
     SrcDb.Exec("CREATE TABLE items (id INT PRIMARY KEY, name VARCHAR(40))");
     TgtDb.Exec("CREATE TABLE items (id INT PRIMARY KEY)");
@@ -81,20 +116,33 @@ TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
     Editor.eProjectName->clearFocus();
     EXPECT_TRUE(Editor.CheckName());
 
-    auto* Src = static_cast<TTestDataSource*>(Editor.Source);
-    auto* Tgt = static_cast<TTestDataSource*>(Editor.Target);
+    // Both sides MySQL, with server, port, user, password, Save Password and database.
+    TfMySQLConnect* Src = FillMySQLSide(Editor.Source, Server, SrcDb.Name());
+    TfMySQLConnect* Tgt = FillMySQLSide(Editor.Target, Server, TgtDb.Name());
     ASSERT_TRUE(Src && Tgt);
-    // Both sides MySQL, with server, port, user, password and Save Password.
-    Src->LoadSide(Editor.Project(), Item, &Servers, dsmSource, SettingsTypes::ctMySQL, nullptr);
-    Tgt->LoadSide(Editor.Project(), Item, &Servers, dsmTarget, SettingsTypes::ctMySQL, nullptr);
-    Src->Type(Server.Host, int(Server.Port), Server.User, Server.Password, SrcDb.Name(), true);
-    Tgt->Type(Server.Host, int(Server.Port), Server.User, Server.Password, TgtDb.Name(), true);
+    EXPECT_EQ(Src->ePassword->echoMode(), QLineEdit::Password);
     Editor.TestSide(false);
     Editor.TestSide(true);
-    ASSERT_TRUE(WaitFor([&] { return !Editor.RunningTestSrc && !Editor.RunningTestTgt; }));
-    EXPECT_EQ(Src->lStatus->text(), u"Test passed");
-    EXPECT_EQ(Tgt->lStatus->text(), u"Test passed");
+    ASSERT_TRUE(WaitFor([&] { return !Editor.RunningTestSrc && !Editor.RunningTestTgt; }, 60000));
+    EXPECT_EQ(Src->lError->text(), u"Test connection successful");
+    EXPECT_EQ(Tgt->lError->text(), u"Test connection successful");
+    EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ConnectType(), SettingsTypes::ctMySQL);
     Editor.grab().save(QStringLiteral("edit_project_connection.png"));
+
+    // Each database drop-down lists the server's databases; the user picks the side's own again.
+    for (auto [My, Name] : {std::pair(Src, SrcDb.Name()), std::pair(Tgt, TgtDb.Name())}) {
+        My->cbDatabase->ShowPanel();
+        ASSERT_TRUE(WaitFor([&] { return !My->WaitingForDB(); }, 60000));
+        EXPECT_TRUE(My->DatabaseNames().contains(SrcDb.Name()));
+        EXPECT_TRUE(My->DatabaseNames().contains(TgtDb.Name()));
+        ASSERT_TRUE(My->cbDatabase->Showing());
+        QTreeView* VTd = My->DBListInfo()->Tree();
+        for (int I = 0; I < VTd->model()->rowCount(); ++I)
+            if (VTd->model()->index(I, 0).data().toString() == Name) VTd->setCurrentIndex(VTd->model()->index(I, 0));
+        QTest::keyClick(VTd, Qt::Key_Return);
+        EXPECT_EQ(My->cbDatabase->text(), Name);
+        EXPECT_FALSE(My->cbDatabase->Showing());
+    }
 
     // "&Map && Filter" lists both sides from the server.
     ASSERT_TRUE(Editor.SwitchToTab(QStringLiteral("&Map && Filter")));
