@@ -1,3 +1,4 @@
+#include "reports/reports_registration.h"
 #include "shell/program_entry.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/script/ui_script_registration.h"
@@ -6,5 +7,6 @@ int main(int argc, char** argv) {
     // The form libraries register their tab builders; the shell links none of them.
     RegisterUICompareLibrary();
     RegisterUIScriptLibrary();
+    RegisterReportsLibrary();
     return RunProgram(argc, argv);
 }
