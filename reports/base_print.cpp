@@ -274,14 +274,17 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
             S && !ProjectFolder.isEmpty() ? S->CheckOutputFolder(ProjectFolder, QString(), 1) : FReportFolder;
         if (!Folder.isEmpty() && !Folder.endsWith(QLatin1Char('/'))) Folder += QLatin1Char('/');
         // Taken names are never replaced: the name is created here, exclusively, and the next try follows.
-        for (int Try = 0; Try < 1000; ++Try) {
-            Result = QStringLiteral("%1%2%3%4_%5.html")
-                         .arg(Folder, Prefix, ProjectName(), Suffix)
-                         .arg(ScriptRandom(999999), 6, 10, QLatin1Char(' '));
-            QFile F(Result);
-            if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly)) break;
-            if (F.exists()) continue;
-            break; // the folder is not writable: Save reports it
+        QString Tried;
+        Result.clear();
+        for (int Try = 0; Try < 1000 && Result.isEmpty(); ++Try) {
+            Tried = QStringLiteral("%1%2%3%4_%5.html")
+                        .arg(Folder, Prefix, ProjectName(), Suffix)
+                        .arg(ScriptRandom(999999), 6, 10, QLatin1Char(' '));
+            QFile F(Tried);
+            if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                Result = FCreatedName = Tried;
+            else if (!F.exists())
+                Result = Tried; // the folder cannot be written: Save tells
         }
     }
     if (Next) Next->ActualFileName = Result;
@@ -290,7 +293,14 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
 
 bool TBasePrint::Save() {
     QString Error;
+    if (PrintFileName.isEmpty()) {
+        SetErrorMsg(QStringLiteral("Cannot save report to %1").arg(FReportFolder) + ReportCRLF +
+                    QStringLiteral("Every report name tried is taken"));
+        return false;
+    }
     if (!WriteAll(PrintFileName, FReport, Error)) {
+        // The empty file that held the name goes again.
+        if (PrintFileName == FCreatedName && QFileInfo(PrintFileName).size() == 0) QFile::remove(PrintFileName);
         SetErrorMsg(QStringLiteral("Cannot save report to %1").arg(PrintFileName) + ReportCRLF + Error);
         return false;
     }

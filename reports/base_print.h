@@ -60,7 +60,7 @@ public:
     const QString& ReportText() const { return FReport; }
 
     // "<prefix><project><suffix>_<six positions>.html" in the report folder (taken names: the next try), or the
-    // item's On Completion save name; stored in PrintFileName.
+    // item's On Completion save name; stored in PrintFileName. Empty when every name tried was taken.
     QString MakeReportFilename(const QString& Prefix, const QString& Suffix);
     void SetReportFilename(const QString& Prefix) { PrintFileName = MakeReportFilename(Prefix, QString()); }
     bool Save();
@@ -96,6 +96,7 @@ private:
 
     TProjectListItem* CurPMItem = nullptr;
     QString FReportFolder;
+    QString FCreatedName;
     QString FReport;
     QString FSchemaData;
     QString FCompareBody;
