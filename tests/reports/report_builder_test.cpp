@@ -2,6 +2,7 @@
 #include "compare/script_manager.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
+#include "core/project/message_bus.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
 #include "reports/base_print.h"
@@ -9,6 +10,7 @@
 #include "reports/reports_registration.h"
 #include "tests/support/mysql_model_builder.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -28,6 +30,13 @@ public:
 
 protected:
     QString Describe(TBasicObject* Object) override { return Defs.value(Object); }
+};
+
+class TMessageLog : public TMessageReceiver {
+public:
+    TMessageLog() : TMessageReceiver(QStringLiteral("fReportLog")) {}
+    void HandleMessage(TMessageRec& Message) override { Got.append({Message.Msg, int(Message.LParam)}); }
+    QList<QPair<int, int>> Got;
 };
 
 QString ReadText(const QString& FileName) {
@@ -271,14 +280,31 @@ TEST_F(ReportBuilder, TemplateCopiesAndFolderErrors) {
 
 TEST_F(ReportBuilder, FailedSaveAnswersFalse) {
     TScriptEnvironmentScope Pin({{}, {}, [](int) { return 5; }});
-    ASSERT_TRUE(QDir(Dir.path()).mkdir("SCESumHand_     5.html"));
+    // A name longer than the file system takes: the write fails.
+    Item->ProjectName = QString(300, 'n');
     Item->ItemStatus = psNone;
+    TMessageLog Log;
     Print.Load(Item);
     EXPECT_FALSE(Print.PrintSchemaExecSummary({}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Log.Got, (QList<QPair<int, int>>{{11042, 7}}));
     EXPECT_TRUE(Print.ErrorMsg.startsWith("Cannot save report to ")) << Print.ErrorMsg.toStdString();
+    EXPECT_FALSE(Print.ErrorMsg.contains("taken"));
     EXPECT_EQ(Item->AlertMsg, Print.ErrorMsg);
     EXPECT_EQ(Item->ItemStatus, psInternalFail);
     EXPECT_TRUE(Item->FileToPrint.isEmpty());
+    // Any other kind: 11033, the status left as it was; here every name tried is taken.
+    Item->ProjectName = QStringLiteral("Hand");
+    Item->AlertMsg.clear();
+    Item->ItemStatus = psNone;
+    Log.Got.clear();
+    ASSERT_TRUE(QDir(Dir.path()).mkdir("SCSumHand_     5.html"));
+    Print.Load(Item);
+    EXPECT_FALSE(Print.PrintSchemaCompareSummary({}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Log.Got, (QList<QPair<int, int>>{{11033, 7}}));
+    EXPECT_EQ(Item->ItemStatus, psNone);
+    EXPECT_TRUE(Item->AlertMsg.endsWith("Every report name tried is taken"));
 }
 
 TEST_F(ReportBuilder, SchemaTree) {
