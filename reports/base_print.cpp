@@ -4,6 +4,8 @@
 #include "compare/script_manager.h"
 #include "core/model/base_schema.h"
 #include "core/model/compare_results.h"
+#include "core/options/compare_options.h"
+#include "core/options/options.h"
 #include "core/project/base_project.h"
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
@@ -581,7 +583,15 @@ bool TBasePrint::RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row
     const bool Summary = Kind != 0;
     if (!SetupSchemaCompare(Summary)) return false;
     auto* Project = dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject.get());
-    PrepareScriptManager(SrcSchema, TgtSchema, Kind == 0 ? Project->OptionsIfAny() : nullptr);
+    TOptions* Options = Kind == 0 ? Project->OptionsIfAny() : nullptr;
+    PrepareScriptManager(SrcSchema, TgtSchema, Options);
+    // The definition lines align under the run's own compare switches.
+    DefCompare = std::make_unique<TTextCompareEngine>();
+    if (const TBaseCompareOptions* CO = Options ? Options->ReadCompareOptions() : nullptr) {
+        DefCompare->IgnoreCase = CO->IgnoreScriptCase();
+        DefCompare->IgnoreSpaces = CO->IgnoreSpaces();
+        DefCompare->IgnoreTabs = CO->IgnoreTabs();
+    }
     AddSchemaLists(dynamic_cast<TBaseSchema*>(SrcSchema));
     FSchemaData.clear();
     InitNameInTree(&Rows, Row);
