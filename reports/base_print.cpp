@@ -13,6 +13,7 @@
 #include "core/project/project_list.h"
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
+#include "reports/html_sql_export.h"
 #include "ui/editor/text_compare_engine.h"
 
 #include <QDir>
@@ -133,13 +134,6 @@ QString ObjectName(const TBasicObject* Object) {
     return B ? B->ReadName() : QString();
 }
 
-// One exported definition line: escaped, "&nbsp;" when empty, wrapped in pre and code unless Bare.
-QString HtmlLine(const QString& Text, bool Bare) {
-    const QString T = Text.trimmed().isEmpty() ? QString() : HtmlEscape(Text);
-    if (Bare) return T.isEmpty() ? QStringLiteral("&nbsp;") : T;
-    return QStringLiteral("<pre><code>") + T + QStringLiteral("</code></pre>");
-}
-
 } // namespace
 
 QString HtmlEscape(const QString& Text) {
@@ -233,8 +227,13 @@ QString TemplateResourceName(TReportTemplate Kind) {
     return QString();
 }
 
-TBasePrint::TBasePrint() {
+TBasePrint::TBasePrint() : Export(std::make_unique<THtmlSqlExport>()) {
     PrintOptions.IgnoreChecked = true;
+}
+
+QString TBasePrint::SqlHtml(const QString& Text, bool Bare) {
+    Export->IgnorePre = Bare;
+    return Export->Export(Text);
 }
 
 TBasePrint::~TBasePrint() = default;
@@ -549,8 +548,8 @@ void TBasePrint::AddDefinitionRows(const QString& Id, int Status) {
     for (qsizetype k = 0; k < FLeftLines.size(); ++k) {
         const QString& L = FLeftLines.at(k);
         const QString R = k < FRightLines.size() ? FRightLines.at(k) : QString();
-        const QString LH = HtmlLine(L, true);
-        const QString RH = k < FRightLines.size() ? HtmlLine(R, true) : QStringLiteral("&nbsp;");
+        const QString LH = SqlHtml(L, true);
+        const QString RH = k < FRightLines.size() ? SqlHtml(R, true) : QStringLiteral("&nbsp;");
         if (Status == osAdded)
             B += QStringLiteral(" <tr><td class=\"schemasrc\">") + LH + QStringLiteral("</td>\r\n");
         else
@@ -641,7 +640,7 @@ void TBasePrint::AddObjectBlock(TBasicObject* Object) {
                                 HtmlEscape(Id), HtmlEscape(N));
     FSchemaData += QStringLiteral("<div id=\"%1\" class=\"def\" %2>")
                        .arg(HtmlEscape(Id), SingleObject ? QStringLiteral("style=\"display: block\"") : QString());
-    FSchemaData += HtmlLine(QString(Text).remove(QLatin1Char('\r')), false) + QStringLiteral("</div>\r\n");
+    FSchemaData += SqlHtml(QString(Text).remove(QLatin1Char('\r')), false) + QStringLiteral("</div>\r\n");
 }
 
 void TBasePrint::AddTreeGroup(const QString& Name, TBaseList* List) {

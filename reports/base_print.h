@@ -22,6 +22,7 @@ class TOptions;
 class TSchema;
 class TScriptManager;
 class TTextCompareEngine;
+class THtmlSqlExport;
 
 // Text for an HTML text node or a double-quoted attribute.
 QString HtmlEscape(const QString& Text);
@@ -73,7 +74,11 @@ protected:
     // The outcome on the item after Save: alert and message on failure; false when the file is not there.
     bool Finish(bool Saved, const QString& Name, bool ExecSummary);
 
+    // One line or text of SQL as HTML: bare (one table cell) or inside pre and code.
+    QString SqlHtml(const QString& Text, bool Bare);
+
     std::unique_ptr<TScriptManager> ScriptManager;
+    std::unique_ptr<THtmlSqlExport> Export;
 
 private:
     bool SetupTemplate(TReportTemplate Kind);

@@ -2,8 +2,11 @@
 
 #include "core/model/schema.h"
 #include "mysql/mysql_script_manager.h"
+#include "reports/html_sql_export.h"
 
-TMySQLPrint::TMySQLPrint() = default;
+TMySQLPrint::TMySQLPrint() {
+    Export->Language = ltMYSQL;
+}
 
 TMySQLPrint::~TMySQLPrint() = default;
 

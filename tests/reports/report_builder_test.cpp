@@ -44,6 +44,11 @@ QString ReadText(const QString& FileName) {
     return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
 }
 
+// The report without the highlighting spans.
+QString Plain(QString Html) {
+    return Html.remove(QRegularExpression("<span class=\"sql1-[a-z-]+\">|</span>"));
+}
+
 class ReportBuilder : public testing::Test {
 protected:
     void SetUp() override {
@@ -146,12 +151,15 @@ TEST_F(ReportBuilder, CompareReportRowsIndexAndNames) {
     EXPECT_TRUE(Html.contains("<tr><td>Tables</td><td class=\"tdi\">1</td><td class=\"tdi\">0</td><td "
                               "class=\"tdi\">1</td><td class=\"tdi\">1</td></tr>"));
     EXPECT_TRUE(Html.contains("onclick=\"ToggleDisplay('Tab1', 1)\""));
+    EXPECT_TRUE(Html.contains("<span class=\"sql1-reservedword\">CREATE</span><span class=\"sql1-space\"> </span>"
+                              "<span class=\"sql1-reservedword\">TABLE</span>"));
+    EXPECT_TRUE(Html.contains("<span class=\"sql1-symbol\">&lt;</span><span class=\"sql1-identifier\">x</span>"));
     // The missing source: blank cells and a blank middle column; its target lines in pre.
-    EXPECT_TRUE(Html.contains("<td class=\"schematgt\"><pre>CREATE TABLE gamma &lt;x&gt;</pre></td>"));
+    EXPECT_TRUE(Plain(Html).contains("<td class=\"schematgt\"><pre>CREATE TABLE gamma &lt;x&gt;</pre></td>"));
     EXPECT_TRUE(Html.contains("<td class=\"schemasrc\">&nbsp;</td>\r\n <td class=\"schemacenter\" "
                               "style=\"padding-left:5px; padding-right:5px;\">&nbsp;</td>"));
-    EXPECT_TRUE(Html.contains("<pre>  a int</pre></td>\r\n <td class=\"schemacenter\" style=\"padding-left:2px; "
-                              "padding-right:8px;\"><img src=\"diff.png\">"));
+    EXPECT_TRUE(Plain(Html).contains("<pre>  a int</pre></td>\r\n <td class=\"schemacenter\" style=\"padding-left:2px; "
+                                     "padding-right:8px;\"><img src=\"diff.png\">"));
     EXPECT_FALSE(Html.contains("{%"));
     EXPECT_EQ(Pictures().size(), 8);
     // Two reports in turn: same totals, and the taken name is never replaced.
@@ -330,7 +338,8 @@ TEST_F(ReportBuilder, SchemaTree) {
     ASSERT_TRUE(Print.PrintSchemaTree(false, A));
     Html = ReadText(Item->FileToPrint);
     EXPECT_FALSE(Html.contains("<h2>Index</h2>"));
-    EXPECT_TRUE(Html.contains("class=\"def\" style=\"display: block\"><pre><code>CREATE TABLE a_table</code></pre>"));
+    EXPECT_TRUE(
+        Plain(Html).contains("class=\"def\" style=\"display: block\"><pre><code>CREATE TABLE a_table</code></pre>"));
     EXPECT_FALSE(Html.contains("_Zelvo_btn"));
 }
 
@@ -344,8 +353,8 @@ TEST_F(ReportBuilder, MySQLWriterDescribesTables) {
     Writer.Load(Item);
     ASSERT_TRUE(Writer.PrintSchemaCompare({}, nullptr)) << Writer.ErrorMsg.toStdString();
     const QString Html = ReadText(Item->FileToPrint);
-    EXPECT_TRUE(Html.contains("CREATE TABLE")) << Html.toStdString();
-    EXPECT_TRUE(Html.contains("bigint"));
+    EXPECT_TRUE(Plain(Html).contains("CREATE TABLE")) << Html.toStdString();
+    EXPECT_TRUE(Html.contains("<span class=\"sql1-datatype\">bigint</span>"));
     // Registered by load type.
     EXPECT_NE(dynamic_cast<TMySQLPrint*>(CreateReportBuilder(2).get()), nullptr);
     EXPECT_EQ(CreateReportBuilder(1), nullptr);
