@@ -186,7 +186,7 @@ QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QS
     QString R;
     qsizetype From = 0;
     for (const auto& [At, V] : Found) {
-        if (At < From) continue; // keys cannot overlap; kept for safety
+        if (At < From) continue; // overlapping keys: the earlier one wins
         R += QStringView(Template).mid(From, At - From);
         R += V->second;
         From = At + V->first.size();
