@@ -1,3 +1,4 @@
+#include "reports/reports_registration.h"
 #include "shell/program_entry.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
@@ -8,5 +9,6 @@ int main(int argc, char** argv) {
     RegisterUICompareLibrary();
     RegisterUIScriptLibrary();
     RegisterUIProjectEditLibrary();
+    RegisterReportsLibrary();
     return RunProgram(argc, argv);
 }

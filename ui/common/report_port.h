@@ -28,6 +28,9 @@ struct TReportRow {
 };
 using TReportRows = QList<TReportRow>;
 
+// The answer of a report asked for while no builder is registered.
+QString ReportsUnavailableText();
+
 class IReportBuilder {
 public:
     virtual ~IReportBuilder() = default;
@@ -46,6 +49,11 @@ public:
     virtual bool PrintSchemaCompare(const TReportRows& Rows, const TReportRow* Row) = 0;
     virtual bool PrintSchemaExecSummary(const TReportRows& Rows) = 0;
     virtual bool PrintSchemaTree(bool UseTarget, const TBaseObject* Object) = 0;
+    // The summary of a schema compare: the index without object rows.
+    virtual bool PrintSchemaCompareSummary(const TReportRows&) {
+        ErrorMsg = ReportsUnavailableText();
+        return false;
+    }
 };
 
 // Load type of the schemas reported: 0 SQL Server, 1 Oracle, 2 MySQL.
@@ -54,5 +62,3 @@ using TReportBuilderCreator = std::function<std::unique_ptr<IReportBuilder>()>;
 void RegisterReportBuilder(int LoadType, TReportBuilderCreator Creator);
 // Null when no builder is registered for the type.
 std::unique_ptr<IReportBuilder> CreateReportBuilder(int LoadType);
-// The answer of a report asked for while no builder is registered.
-QString ReportsUnavailableText();

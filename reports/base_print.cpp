@@ -1,0 +1,723 @@
+#include "reports/base_print.h"
+
+#include "compare/script_environment.h"
+#include "compare/script_manager.h"
+#include "core/model/base_schema.h"
+#include "core/model/compare_results.h"
+#include "core/options/compare_options.h"
+#include "core/options/options.h"
+#include "core/project/base_project.h"
+#include "core/project/message_bus.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/project_list.h"
+#include "core/project/project_types.h"
+#include "core/settings/system_settings.h"
+#include "reports/html_sql_export.h"
+#include "ui/editor/text_compare_engine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QSaveFile>
+#include <QUrl>
+#include <algorithm>
+
+namespace {
+
+const QString ReportCRLF = QStringLiteral("\r\n");
+
+QString Cell(const QString& Text) {
+    return Text.isEmpty() ? QStringLiteral("&nbsp;") : HtmlEscape(Text);
+}
+
+QString ReadAll(const QString& FileName, QString& Error) {
+    QFile F(FileName);
+    if (!F.open(QIODevice::ReadOnly)) {
+        Error = F.errorString();
+        return QString();
+    }
+    QByteArray Data = F.readAll();
+    // A byte-order mark of a user's copy is not part of the page.
+    if (Data.startsWith("\xEF\xBB\xBF")) Data.remove(0, 3);
+    return QString::fromUtf8(Data);
+}
+
+bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
+    QSaveFile F(FileName);
+    if (!F.open(QIODevice::WriteOnly) || F.write(Text.toUtf8()) < 0 || !F.commit()) {
+        Error = F.errorString();
+        return false;
+    }
+    return true;
+}
+
+// The page pictures: drawn here, 16 by 16 (9 by 9 for the plus and minus buttons).
+QImage DrawPicture(const QString& Name) {
+    const bool Small = Name == QLatin1String("plus.png") || Name == QLatin1String("minus.png");
+    QImage Img(Small ? 9 : 16, Small ? 9 : 16, QImage::Format_ARGB32);
+    Img.fill(Qt::transparent);
+    QPainter P(&Img);
+    P.setRenderHint(QPainter::Antialiasing);
+    const QColor Blue(0x3E, 0x9E, 0xFF);
+    if (Small) {
+        P.setPen(QColor(0x80, 0x80, 0x80));
+        P.setBrush(Qt::white);
+        P.drawRect(0, 0, 8, 8);
+        P.setPen(Qt::black);
+        P.drawLine(2, 4, 6, 4);
+        if (Name == QLatin1String("plus.png")) P.drawLine(4, 2, 4, 6);
+        return Img;
+    }
+    P.setPen(Qt::NoPen);
+    if (Name == QLatin1String("arrow.png")) {
+        P.setBrush(Blue);
+        P.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
+    } else if (Name == QLatin1String("arrowdown.png")) {
+        P.setBrush(Blue);
+        P.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 12)}));
+    } else if (Name == QLatin1String("equal.png")) {
+        P.setBrush(QColor(0x30, 0xA0, 0x30));
+        P.drawRect(3, 5, 10, 2);
+        P.drawRect(3, 9, 10, 2);
+    } else if (Name == QLatin1String("insrc.png")) {
+        P.setBrush(QColor(0xE0, 0x80, 0x00));
+        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
+    } else if (Name == QLatin1String("intgt.png")) {
+        P.setBrush(QColor(0x20, 0x70, 0xD0));
+        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
+    } else {
+        P.setBrush(QColor(0xD0, 0x30, 0x30));
+        P.drawRect(7, 2, 2, 8);
+        P.drawRect(7, 12, 2, 2);
+    }
+    return Img;
+}
+
+QString IdPrefix(const QString& GroupName) {
+    return GroupName.isEmpty() ? QStringLiteral("XXX") : GroupName.left(3);
+}
+
+QString StatusPicture(int Status) {
+    switch (Status) {
+    case osAdded:
+        return QStringLiteral("<img src=\"insrc.png\" alt=\"Object not in Source\">");
+    case osDeleted:
+        return QStringLiteral("<img src=\"intgt.png\" alt=\"Object not in Target\">");
+    case osModified:
+        return QStringLiteral("<img src=\"diff.png\" alt=\"Objects are different\">");
+    case osColOrderDiffers:
+        return QStringLiteral("<img src=\"equal.png\" alt=\"Objects are the same with Cols out of sequence\">");
+    default:
+        return QStringLiteral("<img src=\"equal.png\" alt=\"Objects are the same\">");
+    }
+}
+
+QString Key(const QString& Owner, const QString& Name) {
+    return (Owner + QLatin1Char(';') + Name).toLower();
+}
+
+QString ObjectKind(const TSchema* Schema, const TBasicObject* Object) {
+    const auto* B = dynamic_cast<const TBaseObject*>(Object);
+    return B && Schema ? Schema->CvtObjectType(B->ObjectType, false, true) : QString();
+}
+
+QString ObjectOwner(const TBasicObject* Object) {
+    const auto* B = dynamic_cast<const TBaseObject*>(Object);
+    return B ? B->ReadOwner() : QString();
+}
+
+QString ObjectName(const TBasicObject* Object) {
+    const auto* B = dynamic_cast<const TBaseObject*>(Object);
+    return B ? B->ReadName() : QString();
+}
+
+} // namespace
+
+QString HtmlEscape(const QString& Text) {
+    QString R;
+    R.reserve(Text.size() + Text.size() / 8);
+    for (const QChar C : Text) {
+        switch (C.unicode()) {
+        case '&':
+            R += QLatin1String("&amp;");
+            break;
+        case '<':
+            R += QLatin1String("&lt;");
+            break;
+        case '>':
+            R += QLatin1String("&gt;");
+            break;
+        case '"':
+            R += QLatin1String("&quot;");
+            break;
+        case '\'':
+            R += QLatin1String("&#39;");
+            break;
+        default:
+            R += C;
+        }
+    }
+    return R;
+}
+
+QString JsEscape(const QString& Text) {
+    QString R;
+    for (const QChar C : Text) {
+        const char16_t U = C.unicode();
+        if ((U >= 'a' && U <= 'z') || (U >= 'A' && U <= 'Z') || (U >= '0' && U <= '9') || U == '_' || U == '-' ||
+            U == '.' || U == ' ')
+            R += C;
+        else
+            R += QStringLiteral("\\u%1").arg(uint(U), 4, 16, QLatin1Char('0'));
+    }
+    return R;
+}
+
+QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values) {
+    std::vector<std::pair<qsizetype, const std::pair<QString, QString>*>> Found;
+    for (const auto& V : Values) {
+        const qsizetype At = Template.indexOf(V.first);
+        if (At >= 0) Found.emplace_back(At, &V);
+    }
+    std::sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    QString R;
+    qsizetype From = 0;
+    for (const auto& [At, V] : Found) {
+        if (At < From) continue; // overlapping keys: the earlier one wins
+        R += QStringView(Template).mid(From, At - From);
+        R += V->second;
+        From = At + V->first.size();
+    }
+    R += QStringView(Template).mid(From);
+    return R;
+}
+
+QString TemplateFileName(TReportTemplate Kind) {
+    switch (Kind) {
+    case TReportTemplate::SchemaCompare:
+        return QStringLiteral("SchemaCompareTemplate.html");
+    case TReportTemplate::SchemaCompareSum:
+        return QStringLiteral("SchemaCompareSumTemplate.html");
+    case TReportTemplate::SchemaTree:
+        return QStringLiteral("SchemaTreeTemplate.html");
+    case TReportTemplate::DataCompareSum:
+        return QStringLiteral("DataCompareSumTemplate.html");
+    case TReportTemplate::DataCompareDetail:
+        return QStringLiteral("DataCompareDetailTemplate.html");
+    }
+    return QString();
+}
+
+QString TemplateResourceName(TReportTemplate Kind) {
+    switch (Kind) {
+    case TReportTemplate::SchemaCompare:
+        return QStringLiteral(":/reports/schema_compare.html");
+    case TReportTemplate::SchemaCompareSum:
+        return QStringLiteral(":/reports/schema_compare_sum.html");
+    case TReportTemplate::SchemaTree:
+        return QStringLiteral(":/reports/schema_tree.html");
+    case TReportTemplate::DataCompareSum:
+        return QStringLiteral(":/reports/data_compare_sum.html");
+    case TReportTemplate::DataCompareDetail:
+        return QStringLiteral(":/reports/data_compare_detail.html");
+    }
+    return QString();
+}
+
+TBasePrint::TBasePrint() : Export(std::make_unique<THtmlSqlExport>()) {
+    PrintOptions.IgnoreChecked = true;
+}
+
+QString TBasePrint::SqlHtml(const QString& Text, bool Bare) {
+    Export->IgnorePre = Bare;
+    return Export->Export(Text);
+}
+
+TBasePrint::~TBasePrint() = default;
+
+void TBasePrint::Load(TProjectListItem* Item) {
+    CurPMItem = Item;
+    ConstantList.clear();
+    FSchemaData.clear();
+    // An earlier failure does not hold back the next report.
+    ErrorMsg.clear();
+}
+
+QString TBasePrint::Describe(TBasicObject* Object) {
+    return ScriptManager && Object ? ScriptManager->Describe(Object) : QString();
+}
+
+void TBasePrint::PrepareScriptManager(TSchema*, TSchema*, TOptions*) {}
+
+QString TBasePrint::ProjectName() const {
+    const QString Name = CurPMItem ? CurPMItem->ProjectName : QString();
+    return CleanFileName(Name.isEmpty() ? QStringLiteral("NotDefined") : Name, false, false);
+}
+
+QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suffix) {
+    const TSystemSettings* S = ScriptSettings();
+    const QString ProjectFolder = CurPMItem && !CurPMItem->ProjectFilename.isEmpty()
+                                      ? QFileInfo(CurPMItem->ProjectFilename).absolutePath()
+                                      : QString();
+    TCompleteItem* Next = CurPMItem ? CurPMItem->NextOnCom() : nullptr;
+    QString Result;
+    const QString SaveName = Next ? Next->GetSaveName(false) : QString();
+    if (!SaveName.isEmpty()) {
+        const QString Folder =
+            S && !ProjectFolder.isEmpty() ? S->CheckOutputFolder(ProjectFolder, SaveName, 1) : FReportFolder;
+        Result = Folder + QFileInfo(SaveName).fileName() + Suffix;
+        if (QFileInfo(Result).suffix().isEmpty()) Result += QStringLiteral(".html");
+    } else {
+        QString Folder =
+            S && !ProjectFolder.isEmpty() ? S->CheckOutputFolder(ProjectFolder, QString(), 1) : FReportFolder;
+        if (!Folder.isEmpty() && !Folder.endsWith(QLatin1Char('/'))) Folder += QLatin1Char('/');
+        // Taken names are never replaced: the name is created here, exclusively, and the next try follows.
+        QString Tried;
+        Result.clear();
+        for (int Try = 0; Try < 1000 && Result.isEmpty(); ++Try) {
+            Tried = QStringLiteral("%1%2%3%4_%5.html")
+                        .arg(Folder, Prefix, ProjectName(), Suffix)
+                        .arg(ScriptRandom(999999), 6, 10, QLatin1Char(' '));
+            QFile F(Tried);
+            if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+                Result = FCreatedName = Tried;
+            else if (!F.exists())
+                Result = Tried; // the folder cannot be written: Save tells
+        }
+    }
+    if (Next) Next->ActualFileName = Result;
+    return Result;
+}
+
+bool TBasePrint::Save() {
+    QString Error;
+    if (PrintFileName.isEmpty()) {
+        SetErrorMsg(QStringLiteral("Cannot save report to %1").arg(FReportFolder) + ReportCRLF +
+                    QStringLiteral("Every report name tried is taken"));
+        return false;
+    }
+    if (!WriteAll(PrintFileName, FReport, Error)) {
+        // The empty file that held the name goes again.
+        if (PrintFileName == FCreatedName && QFileInfo(PrintFileName).size() == 0) QFile::remove(PrintFileName);
+        SetErrorMsg(QStringLiteral("Cannot save report to %1").arg(PrintFileName) + ReportCRLF + Error);
+        return false;
+    }
+    return true;
+}
+
+bool TBasePrint::Finish(bool Saved, const QString& Name, bool ExecSummary) {
+    if (!CurPMItem) return Saved;
+    if (Saved) {
+        CurPMItem->FileToPrint = PrintFileName;
+        CurPMItem->PrintName = Name;
+        return true;
+    }
+    CurPMItem->AlertMsg = ErrorMsg;
+    if (ExecSummary) CurPMItem->ItemStatus = psInternalFail;
+    PostToAllForms(MakeMessageRec(ExecSummary ? ZM_RunEnded : ZM_RunState, 0, CurPMItem->ID));
+    return false;
+}
+
+bool TBasePrint::WritePictures(bool Eight) {
+    QStringList Names{QStringLiteral("minus.png"), QStringLiteral("plus.png"), QStringLiteral("arrow.png"),
+                      QStringLiteral("arrowdown.png")};
+    if (Eight)
+        Names << QStringLiteral("equal.png") << QStringLiteral("insrc.png") << QStringLiteral("intgt.png")
+              << QStringLiteral("diff.png");
+    for (const QString& N : Names)
+        if (!DrawPicture(N).save(FReportFolder + N, "PNG")) {
+            SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1")
+                            .arg(QStringLiteral("Cannot write %1").arg(FReportFolder + N)));
+            return false;
+        }
+    return true;
+}
+
+bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
+    const TSystemSettings* S = ScriptSettings();
+    QString Folder = S ? S->ReadReportfolder() : QString();
+    if (Folder.isEmpty() && S) Folder = S->ReadProjectFolder();
+    if (Folder.isEmpty() || !QFileInfo(Folder).isDir()) {
+        SetErrorMsg(QStringLiteral("Cannot configure report folder"));
+        return false;
+    }
+    FReportFolder = QDir::cleanPath(Folder) + QLatin1Char('/');
+    if (S->ResetReports())
+        for (auto K : {TReportTemplate::SchemaTree, TReportTemplate::SchemaCompare, TReportTemplate::SchemaCompareSum})
+            QFile::remove(FReportFolder + TemplateFileName(K));
+    const QString Copy = FReportFolder + TemplateFileName(Kind);
+    QString Error;
+    if (QFileInfo::exists(Copy)) {
+        FReport = ReadAll(Copy, Error);
+    } else {
+        FReport = ReadAll(TemplateResourceName(Kind), Error);
+        if (Error.isEmpty()) WriteAll(Copy, FReport, Error);
+        if (Error.isEmpty()) {
+            const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
+            if (!WritePictures(Eight)) return false;
+        }
+    }
+    if (!Error.isEmpty()) {
+        SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
+        return false;
+    }
+    return true;
+}
+
+bool TBasePrint::SetupSchemaCompare(bool Summary) {
+    const auto* Project = CurPMItem ? dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject.get()) : nullptr;
+    if (!CurPMItem || !CurPMItem->RunProject) {
+        SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
+        return false;
+    }
+    if (!SetupTemplate(Summary ? TReportTemplate::SchemaCompareSum : TReportTemplate::SchemaCompare)) return false;
+    if (!Project) return false;
+    SrcSchema = Project->SourceSchema();
+    TgtSchema = Project->TargetSchema();
+    CompareResults = Project->CompareResults();
+    if (!SrcSchema || !TgtSchema || !CompareResults) {
+        SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
+        return false;
+    }
+    return true;
+}
+
+void TBasePrint::AddSchemaLists(TBaseSchema* Schema) {
+    ConstantList.clear();
+    if (!Schema) return;
+    Schema->BaseListLoop(
+        [this](TBaseList* L, void*, void*) {
+            if (L) {
+                L->SortOwnerNameList();
+                ConstantList.emplace_back(L->ListName, L);
+            }
+            return true;
+        },
+        nullptr, nullptr);
+}
+
+void TBasePrint::InitNameInTree(const TReportRows* Rows, const TReportRow* Row) {
+    SearchList.clear();
+    SearchResults.clear();
+    FFilterRows = !PrintOptions.IgnoreFilters;
+    if (!FFilterRows || !Rows) return;
+    auto Add = [this](const TReportRow& R) {
+        SearchList.insert(Key(R.Owner, R.Name));
+        if (R.Result) SearchResults.insert(R.Result);
+    };
+    if (Row)
+        Add(*Row);
+    else
+        for (const TReportRow& R : *Rows)
+            Add(R);
+}
+
+bool TBasePrint::NameInTree(const TBasicObject* Object) const {
+    if (!FFilterRows || !dynamic_cast<const TBaseObject*>(Object)) return true;
+    return SearchList.contains(Key(ObjectOwner(Object), ObjectName(Object)));
+}
+
+bool TBasePrint::ResultPasses(const TCompareResult* Result) const {
+    if (!PrintOptions.IgnoreChecked && !Result->GetSelected()) return false;
+    if (!FFilterRows || SearchResults.contains(Result)) return true;
+    if (!SearchResults.isEmpty()) return false;
+    return (!Result->Source || NameInTree(Result->Source)) && (!Result->Target || NameInTree(Result->Target));
+}
+
+QString TBasePrint::CompareIndex(bool Summary) {
+    TotalDiff = TotalNIS = TotalNIT = TotalSame = 0;
+    FCompareBody.clear();
+    QString Index = QStringLiteral(
+        "<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">\r\n<thead><tr><th>Object Type</th><th "
+        "class=\"tdi\">Identical</th><th class=\"tdi\">Not in Target</th><th class=\"tdi\">Different</th><th "
+        "class=\"tdir\">Not in Source</th></tr></thead>\r\n<tbody>\r\n");
+    for (const auto& [Name, List] : ConstantList)
+        if (!AddIndexRow(Name, Summary, Index))
+            Index += QStringLiteral("<tr><td>%1</td><td class=\"tdi\">&nbsp;</td><td class=\"tdi\">&nbsp;</td><td "
+                                    "class=\"tdi\">&nbsp;</td><td class=\"tdi\">&nbsp;</td></tr>\r\n")
+                         .arg(HtmlEscape(Name));
+    Index += QStringLiteral("<tr class=\"indextotal\"><td>Total</td><td class=\"tdi\">%1</td><td class=\"tdi\">%2</td>"
+                            "<td class=\"tdi\">%3</td><td class=\"tdi\">%4</td></tr>\r\n</tbody></table>")
+                 .arg(TotalSame)
+                 .arg(TotalNIT)
+                 .arg(TotalDiff)
+                 .arg(TotalNIS);
+    return Index;
+}
+
+bool TBasePrint::AddIndexRow(const QString& Name, bool Summary, QString& Index) {
+    TBaseList* Groups = CompareResults ? CompareResults->ResultGroups() : nullptr;
+    if (!Groups) return false;
+    for (TPersistent* P : *Groups) {
+        auto* G = dynamic_cast<TCompareResultGroup*>(P);
+        if (!G || G->GetResultCount() == 0 || G->NotSupportedGroup) continue;
+        if (QString::compare(G->ObjectType, Name, Qt::CaseInsensitive) != 0) continue;
+        G->CalcTotals();
+        if (!Summary && !AddGroupObjects(G)) return false;
+        TotalSame += G->TotalSame;
+        TotalNIT += G->TotalNotInTarget;
+        TotalDiff += G->TotalModified;
+        TotalNIS += G->TotalNotInSource;
+        Index += QStringLiteral("<tr><td>%1</td><td class=\"tdi\">%2</td><td class=\"tdi\">%3</td><td "
+                                "class=\"tdi\">%4</td><td class=\"tdi\">%5</td></tr>\r\n")
+                     .arg(HtmlEscape(Name))
+                     .arg(G->TotalSame)
+                     .arg(G->TotalNotInTarget)
+                     .arg(G->TotalModified)
+                     .arg(G->TotalNotInSource);
+        return true;
+    }
+    return false;
+}
+
+bool TBasePrint::AddGroupObjects(TCompareResultGroup* Group) {
+    const QString Prefix = IdPrefix(Group->ObjectType);
+    const qsizetype Start = FCompareBody.size();
+    QString Body;
+    bool Any = false;
+    for (int i = 0; i < Group->GetResultCount(); ++i) {
+        TCompareResult* R = Group->Result(i);
+        if (!R || !ResultPasses(R)) continue;
+        Any = true;
+        const QString Id = Prefix + QString::number(i);
+        Body += QStringLiteral(" <tr>\r\n");
+        if (!NoScriptData)
+            Body += QStringLiteral("  <td class=\"schemarow\" style=\"padding: 5px;\"><img id=\"%1_arrow\" "
+                                   "src=\"arrow.png\" style=\"cursor: pointer;\" onclick=\"ToggleDisplay('%2', "
+                                   "1)\"></td>\r\n")
+                        .arg(HtmlEscape(Id), JsEscape(Id));
+        else
+            Body += QStringLiteral("  <td class=\"schemarow\" style=\"padding: 5px;\">&nbsp;</td>\r\n");
+        const QString Kind = R->Source ? ObjectKind(SrcSchema, R->Source) : ObjectKind(TgtSchema, R->Target);
+        if (R->Source || R->Target)
+            Body += QStringLiteral("  <td class=\"schemarow\" style=\"padding:5px;\">%1</td>\r\n").arg(Cell(Kind));
+        const QString Right =
+            QStringLiteral("  <td class=\"schemarow\" style=\"text-align: right; padding: 5px;\">%1</td>\r\n");
+        Body += Right.arg(Cell(ObjectOwner(R->Source))) + Right.arg(Cell(ObjectName(R->Source)));
+        Body += QStringLiteral("  <td class=\"schemarow\" style=\"text-align: center; padding: 5px;\">%1</td>\r\n")
+                    .arg(StatusPicture(R->Status));
+        Body += QStringLiteral("  <td class=\"schemarow\" style=\"text-align: left; padding: 5px;\">%1</td>\r\n")
+                    .arg(Cell(ObjectName(R->Target)));
+        Body += QStringLiteral("  <td class=\"schemarowfr\" style=\"text-align: left; padding: 5px;\">%1</td>\r\n")
+                    .arg(Cell(ObjectOwner(R->Target)));
+        Body += QStringLiteral(" </tr>\r\n");
+        FCompareBody += Body;
+        Body.clear();
+        if (!NoScriptData) {
+            const QString L = R->Source ? Describe(R->Source) : QString();
+            const QString Rt = R->Target ? Describe(R->Target) : QString();
+            QStringList LL = L.isEmpty() ? QStringList() : L.split(QLatin1Char('\n'));
+            QStringList RL = Rt.isEmpty() ? QStringList() : Rt.split(QLatin1Char('\n'));
+            for (QString& S : LL)
+                S.remove(QLatin1Char('\r'));
+            for (QString& S : RL)
+                S.remove(QLatin1Char('\r'));
+            if (!DefCompare) DefCompare = std::make_unique<TTextCompareEngine>();
+            DefCompare->Compare(LL, RL);
+            FLeftLines = DefCompare->SideLines(LL, true);
+            FRightLines = DefCompare->SideLines(RL, false);
+            AddDefinitionRows(Id, R->Status);
+        }
+    }
+    if (!Any) return false;
+    // The group's heading goes before its rows.
+    FCompareBody.insert(
+        Start,
+        QStringLiteral(
+            "<h2>%1</h2>\r\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" style=\"border-left: 1px "
+            "solid #7CADFE;border-right: 1px solid #7CADFE;\">\r\n <thead><tr><th style=\"width:14px\">&nbsp;</th><th "
+            "style=\"width:75px\">Type</th><th style=\"text-align: right;width:15%%\">Source Owner</th><th "
+            "style=\"text-align: right; width: 24%%;\">Source Name</th><th style=\"width:2%%\">&nbsp;</th><th "
+            "style=\"text-align: left; width: 25%%;\">Target Name</th><th style=\"text-align: left;width:24%%\">Target "
+            "Owner</th></tr></thead>\r\n <tbody>\r\n")
+            .replace(QStringLiteral("%%"), QStringLiteral("%"))
+            .replace(QStringLiteral("%1"), HtmlEscape(Group->ObjectType)));
+    FCompareBody += QStringLiteral(" </tbody>\r\n</table>\r\n");
+    return true;
+}
+
+void TBasePrint::AddDefinitionRows(const QString& Id, int Status) {
+    if (FLeftLines.isEmpty()) return;
+    QString B =
+        QStringLiteral(" <tr class=\"schemaobj\" id=\"%1\" style=\"display: none;\"><td class=\"schemafarleft\" "
+                       "colspan=7>\r\n <table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">\r\n")
+            .arg(HtmlEscape(Id));
+    for (qsizetype k = 0; k < FLeftLines.size(); ++k) {
+        const QString& L = FLeftLines.at(k);
+        const QString R = k < FRightLines.size() ? FRightLines.at(k) : QString();
+        const QString LH = SqlHtml(L, true);
+        const QString RH = k < FRightLines.size() ? SqlHtml(R, true) : QStringLiteral("&nbsp;");
+        if (Status == osAdded)
+            B += QStringLiteral(" <tr><td class=\"schemasrc\">") + LH + QStringLiteral("</td>\r\n");
+        else
+            B += QStringLiteral(" <tr><td class=\"schemasrc\"><pre>") + LH + QStringLiteral("</pre></td>\r\n");
+        if (Status == osAdded || Status == osDeleted)
+            B += QStringLiteral(
+                " <td class=\"schemacenter\" style=\"padding-left:5px; padding-right:5px;\">&nbsp;</td>\r\n");
+        else
+            B += QStringLiteral(" <td class=\"schemacenter\" style=\"padding-left:2px; padding-right:8px;\"><img "
+                                "src=\"%1\"></td>\r\n")
+                     .arg(L == R ? QStringLiteral("equal.png") : QStringLiteral("diff.png"));
+        if (Status == osDeleted)
+            B += QStringLiteral(" <td class=\"schematgt\">") + RH + QStringLiteral("</td>\r\n");
+        else
+            B += QStringLiteral(" <td class=\"schematgt\"><pre>") + RH + QStringLiteral("</pre></td>\r\n");
+        B += QStringLiteral(" </tr>\r\n");
+    }
+    B += QStringLiteral(" </table></td></tr>\r\n");
+    FCompareBody += B;
+}
+
+QString TBasePrint::CompareInfo() const {
+    return QStringLiteral("Source Database %1 %2<br>\r\nTarget Database %3 %4<br>\r\nGenerated on %5<br>")
+        .arg(HtmlEscape(SrcSchema->ServerName), HtmlEscape(SrcSchema->DatabaseName), HtmlEscape(TgtSchema->ServerName),
+             HtmlEscape(TgtSchema->DatabaseName), HtmlEscape(ScriptTimeStamp()));
+}
+
+bool TBasePrint::RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row, int Kind) {
+    // Kind: 0 the compare report (a summary without definitions under NoScriptData), 1 summary, 2 executive summary.
+    const bool Summary = Kind != 0;
+    if (!SetupSchemaCompare(Summary)) return false;
+    auto* Project = dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject.get());
+    TOptions* Options = Kind == 0 ? Project->OptionsIfAny() : nullptr;
+    PrepareScriptManager(SrcSchema, TgtSchema, Options);
+    // The definition lines align under the run's own compare switches.
+    DefCompare = std::make_unique<TTextCompareEngine>();
+    if (const TBaseCompareOptions* CO = Options ? Options->ReadCompareOptions() : nullptr) {
+        DefCompare->IgnoreCase = CO->IgnoreScriptCase();
+        DefCompare->IgnoreSpaces = CO->IgnoreSpaces();
+        DefCompare->IgnoreTabs = CO->IgnoreTabs();
+    }
+    AddSchemaLists(dynamic_cast<TBaseSchema*>(SrcSchema));
+    FSchemaData.clear();
+    InitNameInTree(&Rows, Row);
+    const QString RunName = Project->ReadProjectName();
+    const QString Title = Kind == 2      ? QStringLiteral("Schema Compare Executive Summary for %1").arg(RunName)
+                          : NoScriptData ? QStringLiteral("Compare Summary for %1").arg(RunName)
+                                         : QStringLiteral("Schema Compare for %1").arg(RunName);
+    const QString Index = CompareIndex(Summary);
+    std::vector<std::pair<QString, QString>> Values{{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(Title)},
+                                                    {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
+                                                    {QStringLiteral("{%INFO%}"), CompareInfo()},
+                                                    {QStringLiteral("{%INDEX%}"), Index}};
+    if (!Summary) Values.emplace_back(QStringLiteral("{%RESULTS%}"), FCompareBody);
+    FReport = FillPlaceholders(FReport, Values);
+    const bool SumName = Kind == 1 || (Kind == 0 && NoScriptData);
+    SetReportFilename(Kind == 2 ? QStringLiteral("SCESum") : SumName ? QStringLiteral("SCSum") : QStringLiteral("SC"));
+    const QString Name = Kind == 2      ? QStringLiteral("Executive Summary %1").arg(RunName)
+                         : Kind == 1    ? QStringLiteral("Summary %1").arg(RunName)
+                         : NoScriptData ? QStringLiteral("Compare Summary %1").arg(RunName)
+                                        : QStringLiteral("Compare %1").arg(RunName);
+    return Finish(Save(), Name, Kind == 2);
+}
+
+bool TBasePrint::PrintSchemaCompare(const TReportRows& Rows, const TReportRow* Row) {
+    return RunSchemaCompare(Rows, Row, 0);
+}
+
+bool TBasePrint::PrintSchemaCompareSummary(const TReportRows& Rows) {
+    return RunSchemaCompare(Rows, nullptr, 1);
+}
+
+bool TBasePrint::PrintSchemaExecSummary(const TReportRows& Rows) {
+    return RunSchemaCompare(Rows, nullptr, 2);
+}
+
+void TBasePrint::AddObjectBlock(TBasicObject* Object) {
+    auto* B = dynamic_cast<TBaseObject*>(Object);
+    if (!B) return;
+    const QString Text = Describe(Object).trimmed();
+    if (Text.isEmpty()) return;
+    const QString N = B->DisplayName();
+    const QString Id = N + QStringLiteral("_Zelvo");
+    if (!SingleObject)
+        FSchemaData += QStringLiteral("<a href=\"#%1\" onclick=\"ToggleDisplay('%2',0)\"><img id=\"%3_btn\" "
+                                      "class=\"toggle\" src=\"plus.png\">%4</a><br>\r\n")
+                           .arg(HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(Id))), JsEscape(Id),
+                                HtmlEscape(Id), HtmlEscape(N));
+    FSchemaData += QStringLiteral("<div id=\"%1\" class=\"def\" %2>")
+                       .arg(HtmlEscape(Id), SingleObject ? QStringLiteral("style=\"display: block\"") : QString());
+    FSchemaData += SqlHtml(QString(Text).remove(QLatin1Char('\r')), false) + QStringLiteral("</div>\r\n");
+}
+
+void TBasePrint::AddTreeGroup(const QString& Name, TBaseList* List) {
+    FSchemaData += QStringLiteral("<h2 onclick=\"ToggleDisplay('%1',1)\"><img id='%2_arrow' src=\"arrow.png\" "
+                                  "class=\"togglearrow\">%3</h2>\r\n<div id=\"%2\" class=\"primaryobj\">\r\n")
+                       .arg(JsEscape(Name), HtmlEscape(Name), HtmlEscape(Name));
+    for (TPersistent* P : *List)
+        AddObjectBlock(dynamic_cast<TBasicObject*>(P));
+    FSchemaData += QStringLiteral("</div>\r\n");
+}
+
+QString TBasePrint::TreeIndexAndObjects() {
+    if (SingleObject) {
+        AddObjectBlock(const_cast<TBaseObject*>(SingleObject));
+        return QStringLiteral("Schema Object Type: %1<br><h2>Detail</h2>")
+            .arg(HtmlEscape(ObjectKind(SrcSchema, SingleObject)));
+    }
+    QString Cells;
+    int n = 0;
+    for (const auto& [Name, List] : ConstantList) {
+        if (n > 0 && n % 6 == 0) Cells += QStringLiteral("</tr><tr>");
+        ++n;
+        if (List->Count() == 0) {
+            Cells += QStringLiteral("<td>%1</td>").arg(HtmlEscape(Name));
+            continue;
+        }
+        Cells +=
+            QStringLiteral("<td><a href=\"#%1\" onclick=\"ToggleDisplay('%2', 1)\">%3 (%4)</a></td>")
+                .arg(HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(Name))), JsEscape(Name), HtmlEscape(Name))
+                .arg(List->Count());
+        AddTreeGroup(Name, List);
+    }
+    while (n % 6 != 0 || n == 0) {
+        Cells += QStringLiteral("<td>&nbsp;</td>");
+        ++n;
+    }
+    return QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\"><tr>") + Cells +
+           QStringLiteral(
+               "</tr></table><br><a href=\"#\" onclick=\"return ProcessAll(true)\">Expand All</a>&nbsp;&nbsp;<a "
+               "href=\"#\" onclick=\"return ProcessAll(false)\">Collapse All</a><br>");
+}
+
+bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBaseObject* Object) {
+    if (!CurPMItem || !CurPMItem->RunProject) {
+        SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
+        return false;
+    }
+    if (!SetupTemplate(TReportTemplate::SchemaTree)) return false;
+    TBaseProject* Run = CurPMItem->RunProject.get();
+    auto* Compare = dynamic_cast<TSchemaCompareProject*>(Run);
+    SrcSchema = UseTarget && Compare ? Compare->TargetSchema() : Run->SourceSchema();
+    if (!SrcSchema) {
+        SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
+        return false;
+    }
+    PrepareScriptManager(SrcSchema, SrcSchema, nullptr);
+    FSchemaData.clear();
+    SingleObject = Object;
+    ConstantList.clear();
+    if (!Object) AddSchemaLists(dynamic_cast<TBaseSchema*>(SrcSchema));
+    if (Object) {
+        // The single object's page has no index caption.
+        const qsizetype At = FReport.indexOf(QStringLiteral("<h2>Index</h2>"), 0, Qt::CaseInsensitive);
+        if (At >= 0) FReport.remove(At, 14);
+    }
+    const QString PageTitle =
+        Object ? Object->DisplayName() + QLatin1Char(' ') : QStringLiteral("%1 Schema").arg(SrcSchema->DatabaseName);
+    const QString Title =
+        Object ? Object->DisplayName() : QStringLiteral("%1 on %2").arg(SrcSchema->DatabaseName, SrcSchema->ServerName);
+    const QString Index = TreeIndexAndObjects();
+    FReport = FillPlaceholders(FReport, {{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(PageTitle)},
+                                         {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
+                                         {QStringLiteral("{%INFO%}"),
+                                          QStringLiteral("Generated on %1<br>").arg(HtmlEscape(ScriptTimeStamp()))},
+                                         {QStringLiteral("{%INDEX%}"), Index},
+                                         {QStringLiteral("{%OBJECTS%}"), FSchemaData}});
+    SingleObject = nullptr;
+    SetReportFilename(QString());
+    return Finish(Save(), QStringLiteral("%1.%2").arg(SrcSchema->ServerName, SrcSchema->DatabaseName), false);
+}

@@ -1,0 +1,119 @@
+#pragma once
+
+// The HTML report builder: fills a report template's placeholders with generated HTML, writes the file into the
+// report folder and records it on the project list item. The writers per server kind give the definitions.
+
+#include "ui/common/report_port.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class QWidget;
+class TBaseList;
+class TBasicObject;
+class TBaseSchema;
+class TCompareResultGroup;
+class TCompareResults;
+class TOptions;
+class TSchema;
+class TScriptManager;
+class TTextCompareEngine;
+class THtmlSqlExport;
+
+// Text for an HTML text node or a double-quoted attribute.
+QString HtmlEscape(const QString& Text);
+// A JavaScript string literal's content (to sit between single quotes inside a double-quoted attribute): everything
+// but letters, digits and a few plain marks is written as \uXXXX.
+QString JsEscape(const QString& Text);
+// Replaces the first occurrence of each key (exact case) in Template as loaded; text put in is never searched again,
+// and a second occurrence stays.
+QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values);
+
+// Template files of the report folder and their resources.
+enum class TReportTemplate { SchemaCompare, SchemaCompareSum, SchemaTree, DataCompareSum, DataCompareDetail };
+QString TemplateFileName(TReportTemplate Kind);
+QString TemplateResourceName(TReportTemplate Kind);
+
+class TBasePrint : public IReportBuilder {
+public:
+    TBasePrint();
+    ~TBasePrint() override;
+    TBasePrint(const TBasePrint&) = delete;
+    TBasePrint& operator=(const TBasePrint&) = delete;
+
+    QString PrintFileName;
+    bool HasError() const { return !ErrorMsg.isEmpty(); }
+    void SetErrorMsg(const QString& Value) { ErrorMsg = Value; }
+
+    void Load(TProjectListItem* Item) override;
+    bool PrintSchemaCompare(const TReportRows& Rows, const TReportRow* Row) override;
+    bool PrintSchemaCompareSummary(const TReportRows& Rows) override;
+    bool PrintSchemaExecSummary(const TReportRows& Rows) override;
+    bool PrintSchemaTree(bool UseTarget, const TBaseObject* Object) override;
+
+    // The report folder the templates and pictures live in (with a trailing "/"), empty until a set-up found it.
+    const QString& ReportFolder() const { return FReportFolder; }
+    // The report text as filled, before it is saved.
+    const QString& ReportText() const { return FReport; }
+
+    // "<prefix><project><suffix>_<six positions>.html" in the report folder (taken names: the next try), or the
+    // item's On Completion save name; stored in PrintFileName. Empty when every name tried was taken.
+    QString MakeReportFilename(const QString& Prefix, const QString& Suffix);
+    void SetReportFilename(const QString& Prefix) { PrintFileName = MakeReportFilename(Prefix, QString()); }
+    bool Save();
+
+protected:
+    // The definition text of one object, written for the schemas of the report; empty here.
+    virtual QString Describe(TBasicObject* Object);
+    // Makes the script manager of this server kind for the schemas reported (Source may equal Target).
+    virtual void PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options);
+    // The outcome on the item after Save: alert and message on failure; false when the file is not there.
+    bool Finish(bool Saved, const QString& Name, bool ExecSummary);
+
+    // One line or text of SQL as HTML: bare (one table cell) or inside pre and code.
+    QString SqlHtml(const QString& Text, bool Bare);
+
+    std::unique_ptr<TScriptManager> ScriptManager;
+    std::unique_ptr<THtmlSqlExport> Export;
+
+private:
+    bool SetupTemplate(TReportTemplate Kind);
+    bool SetupSchemaCompare(bool Summary);
+    void AddSchemaLists(TBaseSchema* Schema);
+    void InitNameInTree(const TReportRows* Rows, const TReportRow* Row);
+    bool NameInTree(const TBasicObject* Object) const;
+    bool ResultPasses(const TCompareResult* Result) const;
+    QString CompareIndex(bool Summary);
+    bool AddIndexRow(const QString& Name, bool Summary, QString& Index);
+    bool AddGroupObjects(TCompareResultGroup* Group);
+    void AddDefinitionRows(const QString& Id, int Status);
+    QString CompareInfo() const;
+    QString TreeIndexAndObjects();
+    void AddTreeGroup(const QString& Name, TBaseList* List);
+    void AddObjectBlock(TBasicObject* Object);
+    bool WritePictures(bool Eight);
+    QString ProjectName() const;
+    bool RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row, int Kind);
+
+    TProjectListItem* CurPMItem = nullptr;
+    QString FReportFolder;
+    QString FCreatedName;
+    QString FReport;
+    QString FSchemaData;
+    QString FCompareBody;
+    std::vector<std::pair<QString, TBaseList*>> ConstantList;
+    TSchema* SrcSchema = nullptr;
+    TSchema* TgtSchema = nullptr;
+    TCompareResults* CompareResults = nullptr;
+    const TBaseObject* SingleObject = nullptr;
+    bool FFilterRows = false;
+    QSet<QString> SearchList;
+    QSet<const TCompareResult*> SearchResults;
+    int TotalDiff = 0, TotalNIS = 0, TotalNIT = 0, TotalSame = 0;
+    std::unique_ptr<TTextCompareEngine> DefCompare;
+    QStringList FLeftLines, FRightLines;
+};
