@@ -5,13 +5,16 @@
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
 #include "shell/command_line.h"
 #include "shell/project_runner.h"
+#include "shell/tab_manager.h"
 #include "startup/startup.h"
 #include "ui/projects/project_runs.h"
 
 #include <QTemporaryDir>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -296,6 +299,24 @@ TEST_F(ProjectRuns, RowRunsAskForAMissingPasswordOnceAndKeepTheHistory) {
     EXPECT_FALSE(A->AsHistory);
     EXPECT_GT(H->LastUsed, 1);
     EXPECT_EQ(H->Frequency, 3);
+}
+
+// The tab manager as the runs' runner: the quiet close closes the tabs and ends with the code given.
+TEST(ProjectRunsTabManager, CloseQuietClosesTheTabsWithTheCode) {
+    TSystemSettings Settings;
+    TTabManager Mgr(&Settings, nullptr);
+    QList<int> Exits;
+    int TabCloses = 0;
+    Mgr.Terminate = [&](int Code) { Exits.append(Code); };
+    Mgr.CloseAllTabs = [&] {
+        ++TabCloses;
+        return true; // a refusing tab: nobody answers it in a quiet run
+    };
+    IProjectRunner& Runner = Mgr;
+    Runner.CloseQuiet(10);
+    EXPECT_EQ(TabCloses, 1);
+    EXPECT_EQ(Exits, QList<int>({10}));
+    EXPECT_EQ(Mgr.ExitCode, 10);
 }
 
 } // namespace
