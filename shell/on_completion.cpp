@@ -213,6 +213,14 @@ void TTabManager::CloseProgram(TProjectListItem* ProjectItem) {
     if (Terminate) Terminate(ExitCode);
 }
 
+void TTabManager::CloseQuiet(int Code) {
+    ExitCode = Code;
+    const QPointer<QObject> Self(this);
+    // Nobody is there to answer a tab that keeps unsaved work: the quiet run closes anyway.
+    if (CloseAllTabs) CloseAllTabs();
+    if (Self && Terminate) Terminate(Code);
+}
+
 void TTabManager::StartOnCompletion(TProjectListItem* ProjectItem, TTabType /*TabType*/, QWidget* Form) {
     AddTrace(776);
     try {

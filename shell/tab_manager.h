@@ -5,6 +5,7 @@
 
 #include "jobs/job_caller.h"
 #include "shell/base_tab_manager.h"
+#include "shell/project_runner.h"
 
 #include <QDateTime>
 
@@ -12,7 +13,7 @@ class TBaseProject;
 class TfProjectManager;
 class IProjectManagerLink;
 
-class TTabManager : public TBaseTabManager, public TJobCaller {
+class TTabManager : public TBaseTabManager, public TJobCaller, public IProjectRunner {
     Q_OBJECT
 public:
     TTabManager(TSystemSettings* Settings, QObject* Owner);
@@ -35,6 +36,13 @@ public:
     bool CloseAssociate(int TabID);
     void SelectAssociate(int TabID) override;
     TTabItem* FindInUnseen(const TProjectListItem* Item, bool DataScriptOnly) const;
+
+    // The project manager's runs.
+    bool RunCommand(TTabType Kind, TProjectListItem* Item) override { return Command(Kind, Item); }
+    void PerformStep(TProjectListItem* Item, TCompleteItem* Next, int FromTabType) override {
+        PerformOnComplete(Item, Next, FromTabType);
+    }
+    void CloseQuiet(int Code) override;
 
     void ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int HelpID);
     // The maker's addresses by name, from the machine settings.

@@ -1,0 +1,240 @@
+#include "ui/projects/project_runs.h"
+
+#include "core/crypto/stored_password.h"
+#include "core/project/base_project.h"
+#include "core/project/message_bus.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
+#include "core/project/process_events.h"
+#include "core/project/project_factory.h"
+#include "core/project/project_list.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
+#include "shell/on_completion.h"
+#include "shell/project_runner.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+bool HasWkf(const QString& Text) {
+    return Text.contains(QLatin1String(".wkf"), Qt::CaseInsensitive);
+}
+
+// Only the overrides given are applied; an empty value leaves the file's own.
+void Override(TBaseConnection* Connection, const QString& Server, const QString& User, const QString& Password,
+              const QString& Database) {
+    if (!Connection) return;
+    if (!Server.isEmpty()) Connection->WriteServerName(Server);
+    if (!User.isEmpty()) Connection->WriteUserName(User);
+    if (!Password.isEmpty()) Connection->WritePassword(DecodePassword(Password));
+    if (!Database.isEmpty()) Connection->WriteDatabase(Database);
+}
+
+} // namespace
+
+TProjectRuns::TProjectRuns(IProjectRunner& Runner, TProjectList& List, THistoryList& History)
+    : FRunner(Runner), FList(List), FHistory(History) {
+    AltHeld = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0; };
+    ErrorOut = [](const QString& Text) { std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData()); };
+}
+
+void TProjectRuns::Report(const QString& Text) {
+    if (QuietMode()) {
+        if (ErrorOut) ErrorOut(Text);
+    } else if (ShowNote) {
+        ShowNote(Text);
+    }
+}
+
+void TProjectRuns::AddHistory(const TProjectListItem& Item) {
+    THistoryItem* Entry = FHistory.FindByID(Item.ID);
+    if (!Entry) {
+        Entry = FHistory.Add();
+        Entry->PID = Item.ID;
+    }
+    Entry->HistoryName = Item.ProjectName;
+    Entry->ProjectType = int(Item.ProjectType);
+    Entry->ProjectDesc = Item.SourceAndTarget();
+    Entry->LastUsed = NowAsDays();
+}
+
+void TProjectRuns::UpdateHistoryFreq(const TProjectListItem& Item) {
+    THistoryItem* Entry = FHistory.FindByID(Item.ID);
+    if (!Entry) {
+        AddHistory(Item);
+        Entry = FHistory.FindByID(Item.ID);
+    }
+    ++Entry->Frequency;
+}
+
+bool TProjectRuns::RunProject(TProjectListItem* Item, bool AsHistoryRun, bool CheckPassword) {
+    if (!Item) return false;
+    if (!AsHistoryRun) {
+        AddHistory(*Item);
+        Item->AsHistory = false;
+        if (AltHeld && AltHeld()) Item->PreventOnComp = true;
+    }
+    if (CheckPassword && !WantedToRun && !(Item->HasSourcePassword() && Item->HasTargetPassword())) {
+        WantedToRun = true;
+        Item->ItemStatus = psNeedPass;
+        if (NeedPassword) NeedPassword(Item);
+        return false;
+    }
+    FList.ProjectSettings()->LastActive = Item->ID;
+    UpdateHistoryFreq(*Item);
+    WantedToRun = false;
+    return FRunner.RunCommand(Item->TabType(), Item);
+}
+
+void TProjectRuns::RunHistory(int ProjectItemID, bool AutoDep) {
+    TProjectListItem* Item = FList.FindByID(ProjectItemID);
+    if (!Item) return;
+    Item->AsHistory = AutoDep;
+    RunProject(Item, true, false);
+}
+
+int TProjectRuns::GoCmdLine() {
+    FCmdIDs.clear();
+    FCmdFailed = FCmdMissing = false;
+    QStringList Names = CLIProjectNames();
+    QStringList Files;
+    for (const QString& Name : Names)
+        if (HasWkf(Name)) Files.append(Name);
+    std::sort(Files.begin(), Files.end(),
+              [](const QString& A, const QString& B) { return A.compare(B, Qt::CaseInsensitive) < 0; });
+    QStringList Missing;
+    for (const QString& Name : Names)
+        if (!HasWkf(Name)) Missing.append(Name);
+
+    // Runs may add temporary items: the walk covers the list as it was.
+    QList<TProjectListItem*> Rows;
+    for (int I = 0; I < FList.Count(); ++I)
+        Rows.append(FList.GetItem(I));
+    for (TProjectListItem* Item : Rows) {
+        if (Item->Running) continue;
+        if (RunCheckedProjects() && Item->Selected) {
+            AddCLIItem(Item);
+            Item->DoDefaultLog = true;
+            FCmdIDs.append(Item->ID);
+            RunProject(Item, false, false);
+            continue;
+        }
+        const auto Same = [Item](const QString& Name) {
+            return Name.compare(Item->ProjectName, Qt::CaseInsensitive) == 0;
+        };
+        if (std::none_of(Names.begin(), Names.end(), Same)) continue;
+        Files.removeIf(Same);
+        Missing.removeIf(Same);
+        AddCLIItem(Item);
+        Item->DoDefaultLog = true;
+        if (HistoryRunMode()) Item->AsHistory = true;
+        FCmdIDs.append(Item->ID);
+        RunProject(Item, true, false);
+    }
+    FCmdMissing = !Missing.isEmpty();
+    for (const QString& Name : Missing)
+        Report(QStringLiteral("Project %1 not found").arg(Name));
+    for (const QString& File : Files)
+        RunTemporary(File);
+    if (FCmdIDs.isEmpty() && QuietMode()) FRunner.CloseQuiet(CommandLineExitCode());
+    return int(FCmdIDs.size());
+}
+
+void TProjectRuns::RunTemporary(const QString& FileName) {
+    TProjectListItem* Item = nullptr;
+    QString Error;
+    if (!FList.ImportV6Project(FileName, Item, Error, false) || !Item) {
+        FCmdMissing = true;
+        Report(Error.isEmpty() ? QStringLiteral("Project %1 not found").arg(FileName) : Error);
+        return;
+    }
+    if (Item->IsTemporary) {
+        std::unique_ptr<TBaseProject> Project;
+        Item->ItemStatus = OpenProjectFile(FileName, Item->ProjectType, Project);
+        if (Project) {
+            Project->WriteProjectName(Item->ProjectName);
+            Project->WriteFullFileName(FileName);
+            const TCLI_Data& Cmd = CLIData();
+            if (TBaseConnection* Source = Project->ReadSourceConnection()) {
+                Override(Source, Cmd.SrcServer, Cmd.SrcUser, Cmd.SrcPass, Cmd.SrcDB);
+                Item->Source = Source->DisplayName();
+                if (!Cmd.SrcPass.isEmpty()) Item->SourcePassword = Source->ReadPassword();
+            }
+            auto* Compare = dynamic_cast<TSchemaCompareProject*>(Project.get());
+            if (TBaseConnection* Target = Compare ? Compare->ReadTargetConnection() : nullptr) {
+                Override(Target, Cmd.TgtServer, Cmd.TgtUser, Cmd.TgtPass, Cmd.TgtDB);
+                Item->Target = Target->DisplayName();
+                if (!Cmd.TgtPass.isEmpty()) Item->TargetPassword = Target->ReadPassword();
+            }
+            Item->RunProject = std::move(Project);
+        }
+    }
+    AddCLIItem(Item);
+    Item->DoDefaultLog = true;
+    if (HistoryRunMode()) Item->AsHistory = true;
+    FCmdIDs.append(Item->ID);
+    FRunner.RunCommand(Item->TabType(), Item);
+}
+
+int TProjectRuns::CommandLineExitCode() const {
+    if (FCmdFailed || (FCmdMissing && FCmdIDs.isEmpty())) return -1;
+    int Code = 0;
+    for (int ID : FCmdIDs) {
+        const TProjectListItem* Item = FList.FindByID(ID);
+        const TOnCompletion* List = Item && Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
+        if (!List) continue;
+        const int One = QuietExitCode(*List);
+        if (One < 0) return -1;
+        Code = std::max(Code, One);
+    }
+    return Code;
+}
+
+void TProjectRuns::CloseWhenDone() {
+    if (!AutomationMode() || !CLIRunList().isEmpty()) return;
+    if (QuietMode())
+        FRunner.CloseQuiet(CommandLineExitCode());
+    else
+        SetAutomationMode(false);
+}
+
+void TProjectRuns::StepDone(int WParam, int ProjectItemID) {
+    QCoreApplication::processEvents();
+    if (ProgramClosing()) return;
+    if (ProjectItemID < 0) {
+        CloseWhenDone();
+        return;
+    }
+    TProjectListItem* Item = FList.FindByID(ProjectItemID);
+    if (!Item) return;
+    if (Item->RunProject) {
+        if (Item->PreventOnComp) return;
+        if (TCompleteItem* Next = Item->RunProject->NextOnCompletion()) {
+            FRunner.PerformStep(Item, Next, WParam);
+            return;
+        }
+        Item->RunProject->EndOnCompletion();
+        Item->WriteNextOnCom(nullptr);
+    } else if (Item->EnditAll) {
+        FRunner.PerformStep(Item, nullptr, WParam);
+        return;
+    }
+    PostToAllForms(MakeMessageRec(ZM_CompletionDone, 0, Item->ID));
+    RemoveCLIItem(Item);
+    CloseWhenDone();
+}
+
+void TProjectRuns::RunFailed(int ProjectItemID) {
+    TProjectListItem* Item = FList.FindByID(ProjectItemID);
+    if (!Item || !IsCLIItem(Item)) return;
+    FCmdFailed = true;
+    RemoveCLIItem(Item);
+    Report(Item->AlertMsg.isEmpty() ? QStringLiteral("Project %1 failed.").arg(Item->ProjectName)
+                                    : QStringLiteral("Project %1 failed: %2").arg(Item->ProjectName, Item->AlertMsg));
+    CloseWhenDone();
+}

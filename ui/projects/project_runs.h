@@ -1,0 +1,61 @@
+#pragma once
+
+// The run side of the project manager without its window: runs from a row or the history, the run history, the
+// command-line run and the stepping through a run's On Completion steps. The runs go to the tab manager through
+// IProjectRunner.
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class IProjectRunner;
+class THistoryList;
+class TProjectList;
+class TProjectListItem;
+
+class TProjectRuns {
+public:
+    TProjectRuns(IProjectRunner& Runner, TProjectList& List, THistoryList& History);
+
+    // Runs one project; false when it did not start. With CheckPassword a project missing a password it needs
+    // goes to the password editor first (NeedPassword) unless WantedToRun says the editor was already offered.
+    bool RunProject(TProjectListItem* Item, bool AsHistoryRun, bool CheckPassword);
+    // A run from the history panel: AutoDep generates and runs the synchronisation script.
+    void RunHistory(int ProjectItemID, bool AutoDep);
+    // Adds or refreshes the item's history entry (name, type, description, date).
+    void AddHistory(const TProjectListItem& Item);
+    void UpdateHistoryFreq(const TProjectListItem& Item);
+
+    // The command-line run over the command-line state; returns how many projects it started.
+    int GoCmdLine();
+    // Message 11075: the item's next On Completion step, or (ProjectItemID -1) a command-line run ended.
+    void StepDone(int WParam, int ProjectItemID);
+    // Message 11042 of a command-line run: it leaves the open runs; a quiet run with none left closes.
+    void RunFailed(int ProjectItemID);
+
+    // The exit code of the quiet close: -1 when a command-line run failed, or when nothing ran and a name or file
+    // given matched nothing; else the worst code of the runs' On Completion counters.
+    int CommandLineExitCode() const;
+
+    bool WantedToRun = false;
+    // Sampled at the start of an ordinary run: Alt held suppresses its On Completion steps.
+    std::function<bool()> AltHeld;
+    // The card opens its password editor on the item's row.
+    std::function<void(TProjectListItem*)> NeedPassword;
+    // A message of a run that is not quiet (a quiet run writes it to ErrorOut).
+    std::function<void(const QString&)> ShowNote;
+    // A quiet run's messages; stderr by default.
+    std::function<void(const QString&)> ErrorOut;
+
+private:
+    void Report(const QString& Text);
+    void RunTemporary(const QString& FileName);
+    void CloseWhenDone();
+    IProjectRunner& FRunner;
+    TProjectList& FList;
+    THistoryList& FHistory;
+    // The projects the command line started, whether one of them failed, and whether a name or file given
+    // matched nothing.
+    QList<int> FCmdIDs;
+    bool FCmdFailed = false, FCmdMissing = false;
+};
