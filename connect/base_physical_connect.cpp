@@ -15,41 +15,6 @@ const QString KCancelled = QStringLiteral("Cancelled by user");
 // Longest text shown of a value that is neither a number, a date nor binary.
 constexpr qsizetype KMaxCellText = 102400;
 
-// Splits as a comma-delimited text in which blanks and control characters separate entries too and double quotes
-// keep an entry together ("" inside quotes is one quote). Empty entries are dropped: they filter nothing.
-TStringList SplitFilterText(const QString& Text) {
-    auto IsSeparator = [](QChar C) { return C.unicode() <= u' ' || C == u','; };
-    TStringList Out;
-    const qsizetype N = Text.size();
-    qsizetype I = 0;
-    while (I < N) {
-        while (I < N && IsSeparator(Text[I]))
-            ++I;
-        if (I >= N) break;
-        QString Entry;
-        if (Text[I] == u'"') {
-            for (++I; I < N; ++I) {
-                if (Text[I] != u'"') {
-                    Entry += Text[I];
-                } else if (I + 1 < N && Text[I + 1] == u'"') {
-                    Entry += u'"';
-                    ++I;
-                } else {
-                    ++I;
-                    break;
-                }
-            }
-        } else {
-            const qsizetype Start = I;
-            while (I < N && !IsSeparator(Text[I]))
-                ++I;
-            Entry = Text.mid(Start, I - Start);
-        }
-        if (!Entry.isEmpty()) Out.Add(Entry);
-    }
-    return Out;
-}
-
 bool IsFloatKind(TDbFieldKind K) {
     switch (K) {
     case TDbFieldKind::Single:
@@ -120,6 +85,39 @@ private:
 };
 
 } // namespace
+
+TStringList SplitFilterText(const QString& Text) {
+    auto IsSeparator = [](QChar C) { return C.unicode() <= u' ' || C == u','; };
+    TStringList Out;
+    const qsizetype N = Text.size();
+    qsizetype I = 0;
+    while (I < N) {
+        while (I < N && IsSeparator(Text[I]))
+            ++I;
+        if (I >= N) break;
+        QString Entry;
+        if (Text[I] == u'"') {
+            for (++I; I < N; ++I) {
+                if (Text[I] != u'"') {
+                    Entry += Text[I];
+                } else if (I + 1 < N && Text[I + 1] == u'"') {
+                    Entry += u'"';
+                    ++I;
+                } else {
+                    ++I;
+                    break;
+                }
+            }
+        } else {
+            const qsizetype Start = I;
+            while (I < N && !IsSeparator(Text[I]))
+                ++I;
+            Entry = Text.mid(Start, I - Start);
+        }
+        if (!Entry.isEmpty()) Out.Add(Entry);
+    }
+    return Out;
+}
 
 TBasePhysicalConnect::TBasePhysicalConnect() {
     Trace(1818);

@@ -25,6 +25,11 @@ struct TDbConnectParams;
 // connection, recordings one that wraps the real one; nothing here depends on which.
 using TDbConnectionFactory = std::function<std::unique_ptr<TDbConnection>(const TDbConnectParams&)>;
 
+// A load filter's entries: a comma-delimited text in which blanks and control characters separate entries too and
+// double quotes keep an entry together ("" inside quotes is one quote). Empty entries are dropped: they filter
+// nothing.
+TStringList SplitFilterText(const QString& Text);
+
 // The abstract connection to one database server: object and column filters with their family switches, stop
 // flags, query streaming to the data events and script runs. Subclasses bring the provider through CreateQuery and
 // CreateSQL; everything here runs on any of them unchanged.

@@ -1,5 +1,6 @@
 #include "ui/project_edit/project_edit_rules.h"
 
+#include "connect/base_physical_connect.h"
 #include "core/settings/map_list.h"
 
 // ---- name check
@@ -109,37 +110,8 @@ QString LoadFilterText(const QStringList& Entries) {
 }
 
 QStringList LoadFilterEntries(const QString& Text) {
-    // Read as the loaders read it: blanks and commas separate unless quoted.
-    QStringList Out;
-    const qsizetype N = Text.size();
-    qsizetype I = 0;
-    auto Sep = [](QChar C) { return C.unicode() <= u' ' || C == u','; };
-    while (I < N) {
-        while (I < N && Sep(Text[I]))
-            ++I;
-        if (I >= N) break;
-        QString E;
-        if (Text[I] == u'"') {
-            for (++I; I < N; ++I) {
-                if (Text[I] != u'"') {
-                    E += Text[I];
-                } else if (I + 1 < N && Text[I + 1] == u'"') {
-                    E += u'"';
-                    ++I;
-                } else {
-                    ++I;
-                    break;
-                }
-            }
-        } else {
-            const qsizetype Start = I;
-            while (I < N && !Sep(Text[I]))
-                ++I;
-            E = Text.mid(Start, I - Start);
-        }
-        Out << E;
-    }
-    return Out;
+    // Read as the loaders read it.
+    return SplitFilterText(Text).Lines();
 }
 
 // ---- map reconcile
