@@ -24,6 +24,15 @@ void NothingScripted(TProjectListItem* Item) {
     PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, Item->ID));
 }
 
+// A refresh or a switch while the script runs would read a half-updated target.
+void ScriptRunningNote(QWidget* Form, QWidget* Panel) {
+    ShowMsgDlg(QStringLiteral("RunScript1"), Form, Panel, QStringLiteral("Script Running"),
+               QStringLiteral("A script is currently executing and refreshing the project at this time may not "
+                              "read all of the updated details. Either wait for the script to complete or "
+                              "terminate the active script"),
+               bttOK);
+}
+
 } // namespace
 
 void TfSchemaCompare::DoSync(ProjectListTypes::TSyncOnComp OnComp) {
@@ -92,11 +101,7 @@ void TfSchemaCompare::ScriptTabClosed() {
 void TfSchemaCompare::RefreshClick(bool FromAction) {
     if (FClosed || Destroying() || FPending || !CurPMItem || !bRefresh->isEnabled()) return;
     if (CurPMItem->Scripting) {
-        ShowMsgDlg(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
-                   QStringLiteral("A script is currently executing and refreshing the project at this time may not "
-                                  "read all of the updated details. Either wait for the script to complete or "
-                                  "terminate the active script"),
-                   bttOK);
+        ScriptRunningNote(this, PM);
         return;
     }
     // A refresh already under way is the one run.
@@ -169,11 +174,7 @@ void TfSchemaCompare::DirectionClick() {
         !bDirection->isEnabled())
         return;
     if (CurPMItem->Scripting) {
-        ShowMsgDlg(QStringLiteral("RunScript1"), this, PM, QStringLiteral("Script Running"),
-                   QStringLiteral("A script is currently executing and refreshing the project at this time may not "
-                                  "read all of the updated details. Either wait for the script to complete or "
-                                  "terminate the active script"),
-                   bttOK);
+        ScriptRunningNote(this, PM);
         return;
     }
     HideDisplay();
