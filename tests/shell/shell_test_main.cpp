@@ -7,7 +7,7 @@
 
 #ifdef __SANITIZE_ADDRESS__
 // Qt WebEngine's engine frees some of its own objects with a mismatched sized delete; the help view's tests would
-// stop there in an instrumented build. Only this binary shows a web view, so only it waives that one check.
+// stop there in an instrumented build.
 extern "C" const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
 }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #ifdef __SANITIZE_ADDRESS__
-// Qt WebEngine's engine frees some of its own objects with a mismatched sized delete; the print tab's tests would
-// stop there in an instrumented build.
+// The main of the test binaries that show web views. Qt WebEngine's engine frees some of its own objects with a
+// mismatched sized delete; those tests would stop there in an instrumented build.
 extern "C" const char* __asan_default_options() {
     return "new_delete_type_mismatch=0";
 }
