@@ -366,7 +366,7 @@ const std::vector<TKind>& Kinds() {
          }},
         {"trigger_enabled",
          [](auto& A, auto&) { Named<TOracleTrigger>(Emp(A)->Triggers(), "EMP_AU")->Enabled = false; }},
-        {"type_spec",
+        {"type_declaration",
          [](auto& A, auto&) {
              Named<TOracleUDT>(A.UDTs(), "ADDR_T")->Definition =
                  QStringLiteral("TYPE addr_t AS OBJECT (street VARCHAR2(80), MEMBER FUNCTION label RETURN VARCHAR2);");
