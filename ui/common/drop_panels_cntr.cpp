@@ -109,7 +109,7 @@ const QString ShownMark = QStringLiteral("\u2611");
 constexpr int RowHeight = 55;
 constexpr int MarkedRowHeight = 70;
 constexpr int TemplateWidth = 560;
-constexpr int ValueLeft = 332;
+constexpr int ValueLeft = 346;
 constexpr int ButtonWidth = 24;
 
 const char* const NotAppliedText = "This filter has not been applied";
@@ -628,19 +628,19 @@ void TfDPCntr::BuildTemplate() {
                             QStringLiteral("Equals"), QStringLiteral("Not Contains"), QStringLiteral("Not Starts With"),
                             QStringLiteral("Not Ends With"), QStringLiteral("Not Equals"), QStringLiteral("RegEx"),
                             QStringLiteral("In List"), QStringLiteral("Not In List")});
-    T.cbOperator->setGeometry(218, 4, 110, 22);
+    T.cbOperator->setGeometry(232, 4, 110, 22);
     T.bDelete = new TGradButton(pBase);
     T.bDelete->setText(QStringLiteral("\u2716"));
     T.bDelete->setToolTip(QStringLiteral("Delete this filter"));
     T.bDelete->setGeometry(TemplateWidth - 6 - 2 * ButtonWidth, 4, ButtonWidth, 22);
     T.cbApplyTo = new QComboBox(pBase);
     T.cbApplyTo->addItem(QStringLiteral("Apply to All Objects"));
-    T.cbApplyTo->setGeometry(64, 29, 264, 22);
+    T.cbApplyTo->setGeometry(64, 29, 278, 22);
     T.cbLookIn = new QComboBox(pBase);
     T.cbLookIn->addItems({QStringLiteral("Look in Object Type"), QStringLiteral("Look in Object Name"),
                           QStringLiteral("Look in Name"), QStringLiteral("Look in Schema"),
                           QStringLiteral("Look in Everything")});
-    T.cbLookIn->setGeometry(64, 4, 150, 22);
+    T.cbLookIn->setGeometry(64, 4, 164, 22);
     T.cbRowAction = new QComboBox(pBase);
     T.cbRowAction->addItems({QStringLiteral("And"), QStringLiteral("Or")});
     T.cbRowAction->setGeometry(4, 4, 56, 22);

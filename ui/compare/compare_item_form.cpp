@@ -1,13 +1,20 @@
 #include "ui/compare/compare_item_form.h"
 
 #include "core/base/errors.h"
+#include "core/project/message_bus.h"
+#include "core/project/message_ids.h"
 #include "core/project/project_list.h"
 #include "core/settings/filter_list.h"
 #include "core/settings/system_layout_cfg.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/drop_panels_cntr.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/notes.h"
+#include "ui/common/report_port.h"
+#include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -16,6 +23,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -43,6 +51,7 @@ TfCompareItem::TfCompareItem(TfSchemaCompare* Tab) : QWidget(Tab), SchemaCompare
     hide();
     fFilterTree = new TfDPCntr(this);
     BuildDisplay();
+    BuildPrint();
     BuildSettings();
     AskSaveName = [this](const QString& Proposed) {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export"), Proposed, QStringLiteral("XML (*.xml)"));
@@ -120,6 +129,88 @@ void TfCompareItem::BuildDisplay() {
         if (List && SchemaCompare->CompareLayout) List->SysLayout()->MakeLayoutDefault(SchemaCompare->CompareLayout);
         SchemaCompare->SaveLayout(false);
     });
+}
+
+void TfCompareItem::BuildPrint() {
+    dpPrint = new QWidget(SchemaCompare);
+    dpPrint->setObjectName(QStringLiteral("dpPrint"));
+    dpPrint->setAutoFillBackground(true);
+    dpPrint->hide();
+    auto* V = new QVBoxLayout(dpPrint);
+    const auto Report = [this, V](const QString& Name, const QString& Caption, TPrintReport Kind) {
+        auto* B = new QPushButton(Caption, dpPrint);
+        B->setObjectName(Name);
+        V->addWidget(B);
+        connect(B, &QPushButton::clicked, this, [this, Kind] { PrintReport(Kind); });
+        return B;
+    };
+    bExecSummary = Report(QStringLiteral("bExecSummary"), QStringLiteral("Exec Summary"), prExecSummary);
+    bCompareSummary = Report(QStringLiteral("bCompareSummary"), QStringLiteral("Compare Summary"), prCompareSummary);
+    bCompDetails = Report(QStringLiteral("bCompDetails"), QStringLiteral("Compare Details"), prCompareDetails);
+    bCurrentObj = Report(QStringLiteral("bCurrentObj"), QStringLiteral("Current Object"), prCurrentObject);
+    bSourceSchema = Report(QStringLiteral("bSourceSchema"), QStringLiteral("Source Schema"), prSourceSchema);
+    bTargetSchema = Report(QStringLiteral("bTargetSchema"), QStringLiteral("Target Schema"), prTargetSchema);
+    cbChecked = new QCheckBox(QStringLiteral("Only Checked"), dpPrint);
+    cbChecked->setObjectName(QStringLiteral("cbChecked"));
+    cbIgnoreFilter = new QCheckBox(QStringLiteral("Ignore Filters"), dpPrint);
+    cbIgnoreFilter->setObjectName(QStringLiteral("cbIgnoreFilter"));
+    V->addWidget(cbChecked);
+    V->addWidget(cbIgnoreFilter);
+    auto* Footer = new QLabel(QStringLiteral("Print Selection"), dpPrint);
+    Footer->setAlignment(Qt::AlignCenter);
+    V->addWidget(Footer);
+    dpPrint->adjustSize();
+}
+
+bool TfCompareItem::PrintReport(TPrintReport Report) {
+    TfSchemaCompare* Tab = SchemaCompare;
+    if (TDropDownPanel* Pop = Tab->bPrint->PanelForm())
+        Pop->ClosePop(true, true);
+    else
+        Tab->bPrint->HidePanel();
+    if (!CurPMItem) return false;
+    TReportRow Focused;
+    if (Report == prCurrentObject) {
+        const TResult* R = Tab->Model->RecordAt(Tab->vtResults->currentIndex());
+        if (!R) return false; // no focused row, or a group row
+        const bool HasSource = !R->SourceName.isEmpty();
+        Focused = {HasSource ? R->SourceOwner : R->TargetOwner, HasSource ? R->SourceName : R->TargetName, R->CResult,
+                   R->Selected};
+    }
+    CurPMItem->ScriptDisplay = sdAlways;
+    if (IReportBuilder* B = Tab->ReportBuilder()) {
+        B->PrintOptions.IgnoreFilters = cbIgnoreFilter->isChecked();
+        B->PrintOptions.IgnoreChecked = !cbChecked->isChecked();
+    }
+    const bool Busy = Report == prCompareSummary || Report == prCompareDetails;
+    if (Busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    bool Ok = false;
+    switch (Report) {
+    case prExecSummary:
+        Ok = Tab->PrintSchemaExecSummary();
+        break;
+    case prCompareSummary:
+        Ok = Tab->PrintSchemaCompareSummary(nullptr);
+        break;
+    case prCompareDetails:
+        Ok = Tab->PrintSchemaCompare(nullptr);
+        break;
+    case prCurrentObject:
+        Ok = Tab->PrintSchemaCompare(&Focused);
+        break;
+    case prSourceSchema:
+        Ok = Tab->PrintSchemaTree(false);
+        break;
+    case prTargetSchema:
+        Ok = Tab->PrintSchemaTree(true);
+        break;
+    }
+    if (Busy) QApplication::restoreOverrideCursor();
+    if (Ok)
+        BroadcastToForms(MakeMessageRec(ZM_ReportBuilt, Report == prCurrentObject ? 7 : 1, CurPMItem->ID), false);
+    else if (Report == prCompareDetails && Tab->Print)
+        ShowNoteMsg(Tab, Tab->Print->ErrorMsg);
+    return Ok;
 }
 
 void TfCompareItem::BuildSettings() {

@@ -1,7 +1,8 @@
 #pragma once
 
-// The schema compare tab's companion: the display panel (grouping, sort, layout commands) and the filter panel
-// (result buttons, display and selection actions, persistence, case, import and export) around the filter editor.
+// The schema compare tab's companion: the display panel (grouping, sort, layout commands), the print panel (the
+// compare reports) and the filter panel (result buttons, display and selection actions, persistence, case, import
+// and export) around the filter editor.
 
 #include <QWidget>
 #include <functional>
@@ -57,6 +58,22 @@ public:
     QCheckBox *cbDesc, *cbAutoSave, *cbSaveSort, *cbShowModDate;
     QPushButton *bSaveLayout, *bMakeDefault, *bRevert, *bNewStyle, *bV5Style;
 
+    // Report kinds of the print panel's buttons, in their order.
+    enum TPrintReport {
+        prExecSummary,
+        prCompareSummary,
+        prCompareDetails,
+        prCurrentObject,
+        prSourceSchema,
+        prTargetSchema
+    };
+    // One report button: closes the panel, sets the options and asks the tab; True when a report was built.
+    bool PrintReport(TPrintReport Report);
+
+    QWidget* dpPrint;
+    QPushButton *bExecSummary, *bCompareSummary, *bCompDetails, *bCurrentObj, *bSourceSchema, *bTargetSchema;
+    QCheckBox *cbChecked, *cbIgnoreFilter;
+
     QWidget* pSettings;
     QWidget* pOwner;
     QWidget* pFilter;
@@ -69,6 +86,7 @@ public:
 
 private:
     void BuildDisplay();
+    void BuildPrint();
     void BuildSettings();
     void MirrorCountButtons();
     bool FFilterChanged = false;

@@ -106,14 +106,18 @@ TReportRows TfSchemaCompare::ReportRows() const {
     return Rows;
 }
 
-bool TfSchemaCompare::RunReport(int PrintType, const std::function<bool(IReportBuilder&)>& Call) {
-    ReportError.clear();
-    if (Destroying() || FClosed || FPending || !CurPMItem) return false;
+IReportBuilder* TfSchemaCompare::ReportBuilder() {
     if (!Print && Project) {
         const TSchema* S = Project->TargetSchema() ? Project->TargetSchema() : Project->SourceSchema();
         Print = CreateReportBuilder(S ? int(S->SchemaType()) : int(ltSQLServer));
     }
-    if (!Print) {
+    return Print.get();
+}
+
+bool TfSchemaCompare::RunReport(int PrintType, const std::function<bool(IReportBuilder&)>& Call) {
+    ReportError.clear();
+    if (Destroying() || FClosed || FPending || !CurPMItem) return false;
+    if (!ReportBuilder()) {
         ReportError = ReportsUnavailableText();
         return false;
     }

@@ -315,6 +315,9 @@ void TfSchemaCompare::BuildToolbar() {
     bRefresh = Bound(QStringLiteral("bRefresh"), aRefresh);
     connect(aRefresh, &QAction::triggered, this, [this] { RefreshClick(true); });
     connect(aSingleScript, &QAction::triggered, this, [this] { SingleScript(); });
+    connect(aPrint, &QAction::triggered, this, [this] {
+        if (!FPending && bPrint->DropDownPanel() && !bPrint->IsPanelVisible()) bPrint->ShowPanel();
+    });
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
     bSingleScript->SetImages(ToolPictures(), 0);
@@ -581,6 +584,7 @@ void TfSchemaCompare::Load() {
                 CompareItem = new TfCompareItem(this);
                 bFilter->SetDropDownPanel(CompareItem->pSettings);
                 bDisplayOptions->SetDropDownPanel(CompareItem->pDisplay);
+                bPrint->SetDropDownPanel(CompareItem->dpPrint);
                 bFilter->OnDropped = [this] { CompareItem->pSettingsDrop(); };
                 bFilter->OnClosed = [this] {
                     if (!FClosed && !Destroying()) bFilterClosed();

@@ -158,6 +158,8 @@ public:
     bool PrintSchemaTree(bool UseTarget);
     // The result tree's visible rows in its order, as the report builder takes them.
     TReportRows ReportRows() const;
+    // The report builder for the project's server kind, made on first use; none when no writer is registered.
+    IReportBuilder* ReportBuilder();
     void GenerateLog();
     void GenerateNoScriptLog();
     void bLogClick();

@@ -5,16 +5,22 @@
 #include "tests/shell/tab_test_support.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/report_port.h"
+#include "ui/compare/compare_item_form.h"
+#include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
@@ -31,7 +37,10 @@ class TFakeBuilder : public IReportBuilder {
 public:
     explicit TFakeBuilder(QString AFolder) : Folder(std::move(AFolder)) {}
     void Load(TProjectListItem* AItem) override { Item = AItem; }
-    bool PrintSchemaCompare(const TReportRows& Rows, const TReportRow*) override { return Write("compare", Rows); }
+    bool PrintSchemaCompare(const TReportRows& Rows, const TReportRow* Row) override {
+        LastRow = Row ? Row->Owner + "." + Row->Name : QString();
+        return Write("compare", Rows);
+    }
     bool PrintSchemaExecSummary(const TReportRows& Rows) override { return Write("summary", Rows); }
     bool PrintSchemaTree(bool UseTarget, const TBaseObject*) override {
         return Write(UseTarget ? "target" : "source", {});
@@ -57,6 +66,7 @@ public:
     QString Folder;
     TProjectListItem* Item = nullptr;
     QStringList Calls;
+    QString LastRow;
     TBasePrintOptions Options;
     bool Fail = false;
 };
@@ -253,6 +263,61 @@ TEST_F(CompareOnCompletion, ReportsOpenThePrintTabUnlessTheItemHidesIt) {
     Send(ZM_DetailReport, 6);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_CompletionStepDone) == 5; }));
     EXPECT_TRUE(ReadLog(Dir.filePath("run.log")).contains("Report not made: disk full"));
+}
+
+TEST_F(CompareOnCompletion, PrintPanelAsksForEachReportWithItsOptions) {
+    F->show();
+    F->Load();
+    TfCompareItem* CI = F->CompareItem;
+    ASSERT_TRUE(CI);
+    EXPECT_EQ(F->bPrint->DropDownPanel(), CI->dpPrint);
+    F->aPrint->trigger();
+    EXPECT_TRUE(F->bPrint->IsPanelVisible());
+
+    // Nothing registered: no report, no print tab.
+    CI->bCompDetails->click();
+    EXPECT_FALSE(F->bPrint->IsPanelVisible());
+    EXPECT_EQ(Forms.Count(ZM_ReportBuilt), 0);
+
+    TFakeBuilder* B = RegisterFake();
+    H.Item->ScriptDisplay = sdNever;
+    CI->cbIgnoreFilter->setChecked(true);
+    CI->cbChecked->setChecked(true);
+    CI->bCompDetails->click();
+    EXPECT_EQ(B->Calls, QStringList{"compare"});
+    EXPECT_TRUE(B->LastRow.isEmpty());
+    EXPECT_TRUE(B->Options.IgnoreFilters);
+    EXPECT_FALSE(B->Options.IgnoreChecked);
+    EXPECT_EQ(H.Item->ScriptDisplay, sdAlways);
+    EXPECT_EQ(Forms.Count(ZM_ReportBuilt, 1), 1);
+
+    // Current Object needs a focused result row.
+    F->vtResults->setCurrentIndex({});
+    CI->bCurrentObj->click();
+    EXPECT_EQ(B->Calls.size(), 1);
+    const QModelIndex First = F->Model->FirstResultRow();
+    ASSERT_TRUE(First.isValid());
+    F->vtResults->setCurrentIndex(First);
+    CI->bCurrentObj->click();
+    ASSERT_EQ(B->Calls.size(), 2);
+    const TResult* R = F->Model->RecordAt(First);
+    EXPECT_EQ(B->LastRow, R->SourceOwner + "." + R->SourceName);
+    EXPECT_EQ(Forms.Count(ZM_ReportBuilt, 7), 1);
+
+    // The summaries and the schema reports: the executive summary and the schemas set their own options.
+    CI->bCompareSummary->click();
+    CI->bExecSummary->click();
+    EXPECT_TRUE(B->Options.IgnoreChecked);
+    EXPECT_FALSE(B->Options.IgnoreFilters);
+    CI->bSourceSchema->click();
+    CI->bTargetSchema->click();
+    EXPECT_EQ(B->Calls, QStringList({"compare", "compare", "compare", "summary", "source", "target"}));
+    EXPECT_EQ(Forms.Count(ZM_ReportBuilt, 1), 5);
+
+    // A failed details report leaves the print tab shut.
+    B->Fail = true;
+    CI->bCompDetails->click();
+    EXPECT_EQ(Forms.Count(ZM_ReportBuilt), 6);
 }
 
 TEST_F(CompareOnCompletion, OtherItemsAndPendingTabsAreLeftAlone) {
