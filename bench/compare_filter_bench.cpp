@@ -7,10 +7,10 @@
 #include "tests/ui/compare/compare_test_support.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <limits>
 #include <map>
@@ -113,7 +113,7 @@ void BM_EvalOnly(benchmark::State& State) {
 
 // 100 pages spread over the whole tree, each painted: filtered (Arg 1) against unfiltered (Arg 0). Group rows take
 // their shown counts from the pass, so a filtered tree should scroll about as fast.
-[[gnu::noinline]] void MeasuredScroll(QTreeView* Tree, QImage& Page) {
+[[gnu::noinline]] void MeasuredScroll(TResultView* Tree, QImage& Page) {
     QScrollBar* Bar = Tree->verticalScrollBar();
     for (int P = 0; P < 100; ++P) {
         Bar->setValue(int(qint64(Bar->maximum()) * P / 99));

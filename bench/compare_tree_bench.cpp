@@ -12,10 +12,10 @@
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QApplication>
 #include <QImage>
 #include <QScrollBar>
-#include <QTreeView>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>

@@ -14,6 +14,7 @@
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,7 +24,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {

@@ -5,11 +5,11 @@
 #include "ui/common/img_mgr.h"
 #include "ui/compare/compare_result_model.h"
 
+#include "ui/compare/result_view.h"
 #include <QApplication>
 #include <QCursor>
 #include <QPainter>
 #include <QPainterPath>
-#include <QTreeView>
 
 namespace {
 
@@ -167,7 +167,7 @@ void TResultDelegate::PaintGroup(QPainter* Painter, const QStyleOptionViewItem& 
     const TResultGroup* G = FModel->GroupAt(Index);
     if (!G) return;
     QRect R = Option.rect;
-    const auto* Tree = qobject_cast<const QTreeView*>(Option.widget);
+    const auto* Tree = qobject_cast<const TResultView*>(Option.widget);
     const QModelIndex Row = Index.siblingAtColumn(0);
     const bool Focused = (Option.state & QStyle::State_Selected) || (Tree && Tree->currentIndex() == Row);
     FillGroupColor(*Painter, R, GroupRowColors(Focused, Option.state & QStyle::State_MouseOver));

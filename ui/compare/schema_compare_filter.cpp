@@ -15,6 +15,7 @@
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
@@ -27,7 +28,6 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <QToolTip>
-#include <QTreeView>
 #include <map>
 
 namespace {

@@ -33,6 +33,7 @@
 #include "ui/compare/compare_item_form.h"
 #include "ui/compare/result_delegate.h"
 
+#include "ui/compare/result_view.h"
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -50,7 +51,6 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 namespace {
@@ -213,7 +213,7 @@ void TfSchemaCompare::BuildControls() {
     RL->addWidget(lResultsCaption, 1);
 
     Model = new TCompareResultModel(this);
-    vtResults = new QTreeView(pResults);
+    vtResults = new TResultView(pResults);
     vtResults->setObjectName(QStringLiteral("vtResults"));
     vtResults->setHeader(new TResultHeader(vtResults));
     vtResults->setModel(Model);
@@ -223,10 +223,7 @@ void TfSchemaCompare::BuildControls() {
     vtResults->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vtResults->setUniformRowHeights(false);
     vtResults->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    vtResults->setAllColumnsShowFocus(true);
-    vtResults->setRootIsDecorated(true);
     vtResults->setMouseTracking(true);
-    vtResults->setSortingEnabled(false);
     vtResults->header()->setFixedHeight(21);
     vtResults->header()->setSectionsMovable(true);
     vtResults->header()->setStretchLastSection(false);
@@ -1185,8 +1182,6 @@ void TfSchemaCompare::Fill() {
     // Group rows draw across the whole row.
     for (int R = 0; Model->Grouped() && R < Model->rowCount(); ++R)
         vtResults->setFirstColumnSpanned(R, QModelIndex(), true);
-    // Group rows draw their own expand arrow.
-    vtResults->setRootIsDecorated(false);
     SetStatus();
 }
 

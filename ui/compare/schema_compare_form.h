@@ -22,7 +22,7 @@ class QMenu;
 class QProgressBar;
 class QRegularExpression;
 class QTimer;
-class QTreeView;
+class TResultView;
 class TCompareLayout;
 class TCompareResult;
 class TfCompareDisplay;
@@ -209,7 +209,7 @@ public:
     TSplitterBox* MainSplit;
     QWidget* pResults;
     QLabel* lResultsCaption;
-    QTreeView* vtResults;
+    TResultView* vtResults;
     TGradPanel* gpInfo;
     QLabel *lProject, *lSource, *iSource, *lTarget, *iTarget, *lSelected, *lFilter, *iFilter, *lDoingOC;
     TGradButton *bDirection, *bExpandContract;

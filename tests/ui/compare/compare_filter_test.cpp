@@ -12,6 +12,7 @@
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>

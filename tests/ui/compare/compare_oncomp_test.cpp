@@ -12,6 +12,7 @@
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -20,7 +21,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {

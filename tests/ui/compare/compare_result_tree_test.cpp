@@ -9,11 +9,11 @@
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
 
+#include "ui/compare/result_view.h"
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QClipboard>
 #include <QHeaderView>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {

@@ -20,6 +20,7 @@
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/editor/zelvo_cmp_panel.h"
 
+#include "ui/compare/result_view.h"
 #include <QDir>
 #include <QFile>
 #include <QLabel>

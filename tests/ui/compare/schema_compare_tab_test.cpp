@@ -17,6 +17,7 @@
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/editor/zelvo_cmp_panel.h"
 
+#include "ui/compare/result_view.h"
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
@@ -29,7 +30,6 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace {
