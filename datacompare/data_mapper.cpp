@@ -34,13 +34,6 @@ TColumn* ColumnAt(const TBaseList* List, int I) {
     return item && isColumn(item) ? static_cast<TColumn*>(item) : nullptr;
 }
 
-QString WithoutBrackets(QString Value) {
-    // type texts seldom hold brackets: one look before any change
-    if (std::none_of(Value.cbegin(), Value.cend(), [](QChar c) { return c == u'[' || c == u']'; })) return Value;
-    Value.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return Value;
-}
-
 // Formats a message holding two "%s".
 QString Format2(const QString& Format, const QString& A, const QString& B) {
     QString r = Format;
@@ -53,17 +46,6 @@ QString Format2(const QString& Format, const QString& A, const QString& B) {
 }
 
 // The list holds ",Type," (every column is checked, so no framed copy is made).
-bool InTypeList(const QString& List, const QString& Type) {
-    if (Type.isEmpty()) return false;
-    // tried after every comma
-    const qsizetype n = Type.size();
-    for (qsizetype p = List.indexOf(QLatin1Char(',')); p >= 0; p = List.indexOf(QLatin1Char(','), p + 1))
-        if (p + 1 + n < List.size() && List.at(p + 1 + n) == QLatin1Char(',') &&
-            QStringView(List).sliced(p + 1, n) == Type)
-            return true;
-    return false;
-}
-
 bool IsView(const TBaseObject* Object) {
     return dynamic_cast<const TBaseView*>(Object) != nullptr;
 }
@@ -313,11 +295,23 @@ TConstraintObject* TDC_DataMapper::FindTableKey(TBaseObject* Object) {
     return nullptr;
 }
 
+bool TDC_DataMapper::TTypeSet::Has(const QString& List, const QString& Type) {
+    if (Type.isEmpty()) return false;
+    if (List != Text) {
+        Text = List;
+        Names.clear();
+        for (const QString& Name : List.split(u',', Qt::SkipEmptyParts))
+            Names.push_back(Name);
+    }
+    return std::any_of(Names.begin(), Names.end(),
+                       [&](const QString& Name) { return Name.size() == Type.size() && Name == Type; });
+}
+
 bool TDC_DataMapper::ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const {
     const TBaseDataMapOptions* o = MapOptions();
     if (!o) return false;
-    if (o->IgnoreBinary() && InTypeList(o->BinaryTypes(), BaseType)) return true;
-    if (o->IgnoreTimestamps() && InTypeList(o->TimestampTypes(), BaseType)) return true;
+    if (o->IgnoreBinary() && FBinaryTypes.Has(o->BinaryTypes(), BaseType)) return true;
+    if (o->IgnoreTimestamps() && FTimestampTypes.Has(o->TimestampTypes(), BaseType)) return true;
     thread_local TTypeTest<TSQLSvrDataMapOptions> isSqlServer;
     if (isSqlServer(o)) {
         const auto* s = static_cast<const TSQLSvrDataMapOptions*>(o);

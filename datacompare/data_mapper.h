@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 class TBaseDataMapOptions;
 class TBaseObject;
@@ -95,6 +96,13 @@ private:
     bool Switch(int Index) const;
     // The options exclude the column from pairing: binary, timestamp, identity or GUID.
     bool ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const;
+    // A comma list of type names from the options, split once: the options are asked per column.
+    struct TTypeSet {
+        QString Text;
+        std::vector<QString> Names;
+        bool Has(const QString& List, const QString& Type);
+    };
+    mutable TTypeSet FBinaryTypes, FTimestampTypes;
     void FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target);
     // The column attributes of one side, as listed.
     // Type: the type text already described (a refresh), else described here with the select expression.

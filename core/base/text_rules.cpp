@@ -2,6 +2,7 @@
 
 #include <QCollator>
 #include <QLocale>
+#include <algorithm>
 
 namespace {
 
@@ -129,4 +130,17 @@ QString FromAnsi(QByteArrayView bytes) {
         *out++ = QChar((u >= 0x80 && u < 0xA0) ? kCp1252High[u - 0x80] : char16_t(u));
     }
     return r;
+}
+
+QString WithoutBrackets(QString Value) {
+    const auto Bracket = [](QChar C) { return C == u'[' || C == u']'; };
+    const QChar* Begin = Value.constData();
+    const qsizetype First = std::find_if(Begin, Begin + Value.size(), Bracket) - Begin;
+    if (First == Value.size()) return Value;
+    QChar* Data = Value.data();
+    qsizetype N = First;
+    for (qsizetype I = First + 1; I < Value.size(); ++I)
+        if (!Bracket(Data[I])) Data[N++] = Data[I];
+    Value.truncate(N);
+    return Value;
 }

@@ -51,6 +51,9 @@ int LocaleCompareText(QStringView a, QStringView b);
 // Delphi-style Trim: characters up to and including the blank removed at both ends.
 QString TrimBlanksAndControls(QStringView s);
 
+// Value without its square brackets: type texts come bracketed ("[int]"). One pass, in place when unshared.
+QString WithoutBrackets(QString Value);
+
 // The 8-bit form of a text is Windows-1252; characters it cannot hold become '?'.
 QByteArray ToAnsi(QStringView s);
 QString FromAnsi(QByteArrayView bytes);

@@ -1,16 +1,39 @@
 #include "core/base/usage_trace.h"
 
 #include <QMutex>
+#include <array>
 #include <atomic>
 
 namespace {
 
 constexpr int CTraceLimit = 500;
 
+// The last CTraceLimit codes, oldest first; a ring, since a trace is taken per column on large schemas.
+struct TTraceRing {
+    std::array<qint32, CTraceLimit> Codes{};
+    int Head = 0;
+    int Count = 0;
+    void Add(qint32 Code) {
+        Codes[size_t((Head + Count) % CTraceLimit)] = Code;
+        if (Count < CTraceLimit)
+            ++Count;
+        else
+            Head = (Head + 1) % CTraceLimit;
+    }
+    TTraceList List() const {
+        TTraceList L;
+        L.reserve(Count);
+        for (int I = 0; I < Count; ++I)
+            L.append(Codes[size_t((Head + I) % CTraceLimit)]);
+        return L;
+    }
+    void Clear() { Head = Count = 0; }
+};
+
 // The trace lists live for the whole program, so they are never freed before a late worker writes.
 struct TTraces {
     QMutex Lock;
-    TTraceList Usage;
+    TTraceRing Usage;
     TTraceList Thread;
     TTraceList Debug;
 };
@@ -29,8 +52,7 @@ void AddTrace(qint32 Code) noexcept {
     try {
         TTraces& T = Traces();
         QMutexLocker Lock(&T.Lock);
-        if (T.Usage.size() >= CTraceLimit) T.Usage.removeFirst();
-        T.Usage.append(Code);
+        T.Usage.Add(Code);
     } catch (...) {
         // A trace must never take its caller down.
     }
@@ -73,7 +95,7 @@ QString TraceListToText(const TTraceList& List, int Limit) {
 QString TraceToText() {
     TTraces& T = Traces();
     QMutexLocker Lock(&T.Lock);
-    return TraceListToText(T.Usage, 102);
+    return TraceListToText(T.Usage.List(), 102);
 }
 
 QString ThreadTraceToText() {
@@ -99,7 +121,7 @@ bool ReportingError() noexcept {
 void ClearTraces() noexcept {
     TTraces& T = Traces();
     QMutexLocker Lock(&T.Lock);
-    T.Usage.clear();
+    T.Usage.Clear();
     T.Thread.clear();
     T.Debug.clear();
 }

@@ -1,17 +1,12 @@
 #include "core/project/dc_table.h"
 
 #include "core/base/shared_routines.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_list.h"
 #include "core/model/constraint.h"
 #include "core/persist/object_copy.h"
 
 namespace {
-
-QString WithoutBrackets(const QString& Value) {
-    QString r = Value;
-    r.remove(QLatin1Char('[')).remove(QLatin1Char(']'));
-    return r;
-}
 
 int Sign(qint64 v) {
     return v < 0 ? -1 : (v > 0 ? 1 : 0);

@@ -14,24 +14,27 @@
 #include "schema/sqlserver/sqlserver_table.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
 // Value stands between two commas of List; asked for every column text, so nothing is allocated.
-bool InList(const char* List, const QString& Value) {
-    // tried after every comma: a Latin-1 byte equals the UTF-16 unit of the same code
-    const qsizetype Size = Value.size();
-    const char16_t* V = QStringView(Value).utf16();
-    for (const char* P = std::strchr(List, ','); P; P = std::strchr(P + 1, ',')) {
-        const char* At = P + 1;
-        qsizetype I = 0;
-        while (I < Size && At[I] && char16_t(uchar(At[I])) == V[I])
-            ++I;
-        if (I == Size && At[Size] == ',') return true;
-    }
+// Type names compared by length first: only a name of the same length is compared at all.
+template <size_t N> bool InSet(const QLatin1String (&Set)[N], const QString& Value) {
+    for (const QLatin1String& Entry : Set)
+        if (Entry.size() == Value.size() && Entry == Value) return true;
     return false;
 }
+
+constexpr QLatin1String CharacterTypes[] = {QLatin1String("ntext"), QLatin1String("nchar"), QLatin1String("nvarchar"),
+                                            QLatin1String("char"),  QLatin1String("text"),  QLatin1String("varchar")};
+constexpr QLatin1String SizedTypes[] = {QLatin1String("ntext"),  QLatin1String("nchar"),   QLatin1String("nvarchar"),
+                                        QLatin1String("binary"), QLatin1String("char"),    QLatin1String("varbinary"),
+                                        QLatin1String("text"),   QLatin1String("varchar"), QLatin1String("decimal"),
+                                        QLatin1String("numeric")};
+constexpr QLatin1String PrecisionTimeTypes[] = {QLatin1String("datetime2"), QLatin1String("datetimeoffset"),
+                                                QLatin1String("time")};
+constexpr QLatin1String MaxTypes[] = {QLatin1String("nvarchar"), QLatin1String("varbinary"), QLatin1String("varchar")};
+constexpr QLatin1String MaxTypes2000[] = {QLatin1String("varchar"), QLatin1String("varbinary")};
 
 bool Is2005Column(const TColumn* C) {
     return dynamic_cast<const TSQL2005Column*>(C) || dynamic_cast<const TSQLAzureColumn*>(C);
@@ -137,7 +140,7 @@ QString TSQLSvrColumnScript::ColumnTableText(bool Escape) const {
 
 bool TSQLSvrColumnScript::IsCharacterType() const {
     const TColumn* C = Column();
-    return C && InList(",ntext,nchar,nvarchar,char,text,varchar,", C->DataType());
+    return C && InSet(CharacterTypes, C->DataType());
 }
 
 QString TSQLSvrColumnScript::MapExpression(const QString& Text) {
@@ -184,14 +187,11 @@ QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
     QString Size;
     TypeAndSize(C, ForceWithBaseType, Type, Size);
     QString Result = QuoteName(Type);
-    if (!Size.isEmpty() &&
-        InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,datetime2,datetimeoffset,"
-               "time,",
-               Type)) {
+    if (!Size.isEmpty() && (InSet(SizedTypes, Type) || InSet(PrecisionTimeTypes, Type))) {
         // The 2000 level has no max types: -1 reads as the largest size.
-        Result += SizeSuffix(Size, Type == QLatin1String("nvarchar")     ? QStringLiteral(" (4000)")
-                                   : InList(",varchar,varbinary,", Type) ? QStringLiteral(" (8000)")
-                                                                         : QStringLiteral(" (-1)"));
+        Result += SizeSuffix(Size, Type == QLatin1String("nvarchar") ? QStringLiteral(" (4000)")
+                                   : InSet(MaxTypes2000, Type)       ? QStringLiteral(" (8000)")
+                                                                     : QStringLiteral(" (-1)"));
     }
     return Result;
 }
@@ -319,8 +319,7 @@ QString TSQLSvrColumnScript::GetAName(TColumn* CItem, bool AsDefault) {
 QString TSQLSvrColumnScript::DescribeBaseDataType() {
     const TColumn* C = Column();
     if (!C || GenScriptMode != gsmDisplay || C->Computed || C->UDTType < 0) return QString();
-    if (InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,", C->BaseType))
-        return QStringLiteral(" { %1(%2) }").arg(C->BaseType, C->BaseSize());
+    if (InSet(SizedTypes, C->BaseType)) return QStringLiteral(" { %1(%2) }").arg(C->BaseType, C->BaseSize());
     return QStringLiteral(" { %1 }").arg(C->BaseType);
 }
 
@@ -380,12 +379,10 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
         Result = MapOwner(C->UDTOwner, false, false, false) + QuoteName(C->DataType());
     else
         Result = QuoteName(Type);
-    if (InList(",datetime2,datetimeoffset,time,", Type)) {
+    if (InSet(PrecisionTimeTypes, Type)) {
         if (C->Scale != 7) Result += QStringLiteral(" (%1)").arg(C->Scale);
-    } else if (!Size.isEmpty() &&
-               InList(",ntext,nchar,nvarchar,binary,char,varbinary,text,varchar,decimal,numeric,", Type)) {
-        Result += SizeSuffix(Size, InList(",nvarchar,varbinary,varchar,", Type) ? QStringLiteral(" (max)")
-                                                                                : QStringLiteral(" (-1)"));
+    } else if (!Size.isEmpty() && InSet(SizedTypes, Type)) {
+        Result += SizeSuffix(Size, InSet(MaxTypes, Type) ? QStringLiteral(" (max)") : QStringLiteral(" (-1)"));
     }
     return Result;
 }

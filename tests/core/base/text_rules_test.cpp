@@ -45,6 +45,23 @@ TEST(TextRules, CommaListIgnoringCaseMatchesTheLowerCaseSearch) {
     EXPECT_FALSE(InCommaListText(u",char,nchar,", u"CHA"));
 }
 
+TEST(TextRules, WithoutBracketsDropsEverySquareBracketAndNothingElse) {
+    const std::pair<QString, QString> Cases[] = {{"[int]", "int"},
+                                                 {"[varchar] (50)", "varchar (50)"},
+                                                 {"nvarchar(max)", "nvarchar(max)"},
+                                                 {"[a]]b[", "ab"},
+                                                 {"", ""},
+                                                 {"[]", ""},
+                                                 {"[d\u00e9j\u00e0]", "d\u00e9j\u00e0"}};
+    for (const auto& [In, Out] : Cases)
+        EXPECT_EQ(WithoutBrackets(In), Out) << In.toStdString();
+    // A shared text is left as it was.
+    const QString Shared = "[x]";
+    const QString Copy = Shared;
+    EXPECT_EQ(WithoutBrackets(Copy), "x");
+    EXPECT_EQ(Copy, "[x]");
+}
+
 TEST(TextRules, LocaleCompareIgnoresCaseOnlyWhenAsked) {
     EXPECT_EQ(LocaleCompareText(u"Table", u"table"), 0);
     EXPECT_NE(LocaleCompareStr(u"Table", u"table"), 0);
