@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -123,6 +124,16 @@ TfDataSelItem::TfDataSelItem(QWidget* Parent) : QWidget(Parent) {
     eTgtWhere = SqlEditor(dpFilter);
     F->addWidget(eTgtWhere, 1);
     connect(bCopy, &QPushButton::clicked, this, [this] { CopyFilter(); });
+    for (TZelvoEdit* E : {eSrcWhere, eTgtWhere}) {
+        connect(E, &QsciScintillaBase::SCN_CHARADDED, this, [this, E](int Ch) {
+            if (Ch == '.') ShowCompletion(E);
+        });
+        connect(E, &QsciScintilla::userListActivated, this,
+                [this, E](int, const QString& Text) { CodeCompletion(E, int(FOffered.indexOf(Text))); });
+        auto* Key = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Space), E);
+        Key->setContext(Qt::WidgetShortcut);
+        connect(Key, &QShortcut::activated, this, [this, E] { ShowCompletion(E); });
+    }
     SetFilterTxt(0);
 
     // Owner filter of the pair list.
@@ -339,6 +350,27 @@ void TfDataSelItem::Complete(bool Source, const QString& Before, const QString& 
     const TCompletion C = DCSetupRules::Complete(List.split(u',', Qt::SkipEmptyParts), Before, Current);
     Offered = C.Offered;
     Inserted = C.Inserted;
+}
+
+void TfDataSelItem::ShowCompletion(TZelvoEdit* Editor) {
+    int Line = 0, Index = 0;
+    Editor->getCursorPosition(&Line, &Index);
+    const QString Before = Editor->text(Line).left(Index);
+    int Start = int(Before.size());
+    while (Start > 0 && (Before.at(Start - 1).isLetterOrNumber() || Before.at(Start - 1) == u'_'))
+        --Start;
+    const QString Current = Before.endsWith(u'.') ? QString() : Before.mid(Start);
+    Complete(Editor == eSrcWhere, Before, Current, FOffered, FInserted);
+    FCurrentLength = int(Current.size());
+    if (!FOffered.isEmpty()) Editor->showUserList(1, FOffered);
+}
+
+void TfDataSelItem::CodeCompletion(TZelvoEdit* Editor, int Index) {
+    if (Index < 0 || Index >= FInserted.size()) return;
+    int Line = 0, Col = 0;
+    Editor->getCursorPosition(&Line, &Col);
+    Editor->setSelection(Line, std::max(0, Col - FCurrentLength), Line, Col);
+    Editor->replaceSelectedText(FInserted.at(Index));
 }
 
 void TfDataSelItem::InitFilterMgr() {

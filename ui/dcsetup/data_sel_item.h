@@ -44,6 +44,10 @@ public:
     // Completion in a filter editor: the offered and inserted lists for the text before the caret.
     void Complete(bool Source, const QString& Before, const QString& Current, QStringList& Offered,
                   QStringList& Inserted) const;
+    // Opens the completion list in the editor at its caret; "." and Ctrl+Space open it.
+    void ShowCompletion(TZelvoEdit* Editor);
+    // The chosen entry: the inserted list's entry of that index replaces the text being completed.
+    void CodeCompletion(TZelvoEdit* Editor, int Index);
     void CopyFilter();
     // The save toggles and record selection boxes.
     void DataSaveClicked();
@@ -99,4 +103,6 @@ private:
     bool TakePair(int TableNumber);
     int FSortColumn = -1;
     bool FAscending = true;
+    QStringList FOffered, FInserted;
+    int FCurrentLength = 0;
 };

@@ -114,6 +114,23 @@ const TCompleteCase CompleteCases[] = {
 INSTANTIATE_TEST_SUITE_P(DataSelItem, DataSelItemComplete, testing::ValuesIn(CompleteCases),
                          [](const auto& Info) { return std::string(Info.param.Name); });
 
+TEST(DataSelItem, CompletionInTheEditorInsertsTheChosenRemainder) {
+    TDCSetupWorld W;
+    W.Map();
+    TfDataSelItem Sel;
+    Sel.Project = &W.Project;
+    Sel.LoadFilter(W.Row(QStringLiteral("Orders")));
+    EXPECT_EQ(Sel.ACSrcList, u"\"a\",\"b\",\"c\",\"t\"");
+    Sel.eSrcWhere->setText(QStringLiteral("\"c"));
+    Sel.eSrcWhere->setCursorPosition(0, 2);
+    Sel.ShowCompletion(Sel.eSrcWhere);
+    // The whole side list is offered; choosing "c" inserts its remainder after the typed quote.
+    Sel.CodeCompletion(Sel.eSrcWhere, 2);
+    EXPECT_EQ(Sel.eSrcWhere->text(), u"\"c\"");
+    Sel.CodeCompletion(Sel.eSrcWhere, 99);
+    EXPECT_EQ(Sel.eSrcWhere->text(), u"\"c\"");
+}
+
 TEST(DataSelItem, KeyPanelOffersTheTablesKeysAndCustomSort) {
     TDCSetupWorld W;
     W.Map();
