@@ -122,6 +122,8 @@ TfDataObjectMap::TfDataObjectMap(QWidget* Parent, bool ListMode) : QWidget(Paren
                                 QStringLiteral("Target"), QStringLiteral("Owner")});
     vtMap->header()->setSectionsClickable(true);
     vtMap->setColumnWidth(0, 60);
+    vtMap->header()->setStretchLastSection(false);
+    vtMap->viewport()->installEventFilter(this);
     Main->addWidget(vtMap, 2);
 
     pLists = new QWidget(this);
@@ -488,4 +490,25 @@ void TfDataObjectMap::Done() {
     }
     if (!FOnResult) throw EZelvoError(QStringLiteral("Internal error - not dlg event"));
     FOnResult(this, QString(), 1);
+}
+
+void TfDataObjectMap::SizeCols() {
+    const int Include = vtMap->columnWidth(0);
+    const int W = vtMap->viewport()->width();
+    if (FListMode) {
+        const int Owner = int(0.4 * ((W - 2 * Include) / 2.0));
+        vtMap->setColumnWidth(1, Owner);
+        vtMap->setColumnWidth(2, std::max(0, W - Include - Owner));
+        return;
+    }
+    const double Q = (W - Include) / 4.0;
+    vtMap->setColumnWidth(1, int(0.8 * Q));
+    vtMap->setColumnWidth(2, int(2 * Q - 0.8 * Q));
+    vtMap->setColumnWidth(3, int(2 * Q - 0.8 * Q));
+    vtMap->setColumnWidth(4, int(0.8 * Q));
+}
+
+bool TfDataObjectMap::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == vtMap->viewport() && Event->type() == QEvent::Resize) SizeCols();
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -90,8 +90,12 @@ public:
     QPushButton* bGuess = nullptr;
     QPushButton* bDone = nullptr;
 
+    // Column widths for the grid's client width.
+    void SizeCols();
+
 protected:
     TfDataObjectMap(QWidget* Parent, bool ListMode);
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     const bool FListMode;
 
 private:

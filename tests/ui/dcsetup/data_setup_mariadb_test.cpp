@@ -19,6 +19,7 @@
 #include "ui/connect/data_source.h"
 #include "ui/connect/mysql_connect.h"
 #include "ui/dcsetup/data_col_selection.h"
+#include "ui/dcsetup/data_object_map.h"
 #include "ui/dcsetup/data_sel_item.h"
 #include "ui/dcsetup/data_selection.h"
 #include "ui/dcsetup/data_settings.h"
@@ -216,11 +217,21 @@ TEST_F(DataSetupMariaDB, LoadsBothSchemasPicksKeysColumnsAndFiltersAndTheRunCoun
     ASSERT_GE(Uq, 0);
     Sel->cbSort->setCurrentIndex(Uq);
     Sel->cbSortChange(Uq);
+    QTest::qWait(50);
+    EXPECT_TRUE(Sel->dpIndexMap->grab().save(QStringLiteral("data_key_panel.png")));
     Page->FDropPanel->ClosePop(true, false);
     TDCTable* Comp = Page->RowTable(RowOf(Page, "comp"));
     EXPECT_EQ(Comp->IndexName, u"uq_ab");
     EXPECT_EQ(P->UpdateMode(), 2);
     EXPECT_EQ(Cell(Page, RowOf(Page, "comp"), 3), u"uq_ab");
+
+    // "Select Tables": the mapping editor over the editor.
+    Page->bObjectMapping->click();
+    ASSERT_TRUE(Page->ShownDialog());
+    QTest::qWait(50);
+    EXPECT_TRUE(Editor->grab().save(QStringLiteral("data_table_mapping.png")));
+    Page->fDataObjMap->bDone->click();
+    EXPECT_FALSE(Page->ShownDialog());
 
     // "Configure Columns" on people: the changed column "name" is unmapped.
     const int PeopleRow = RowOf(Page, "people");
