@@ -1,6 +1,9 @@
 #include "tests/ui/dcsetup/dc_setup_world.h"
 
 #include "core/base/errors.h"
+#include "core/model/general_definition.h"
+#include "core/model/schema.h"
+#include "core/options/data_map_options.h"
 #include "core/project/project_list.h"
 #include "jobs/control_unit.h"
 #include "tests/support/qstring_printer.h"
@@ -150,6 +153,41 @@ TEST(DataSelItem, KeyPanelOffersTheTablesKeysAndCustomSort) {
     W.Pair(QStringLiteral("Orders"))->HasCustomIndex = true;
     Sel.Load(W.Row(QStringLiteral("Orders")));
     EXPECT_EQ(Sel.cbSort->currentText(), u"Custom Sort");
+}
+
+TEST(DataSelItem, AViewPairOffersOnlyCustomSort) {
+    TDCSetupWorld W;
+    W.Project.ReadOptions()->DataMapOptions()->SetIncludeViews(true);
+    for (TSchema* Side : {W.Project.SourceDataSchema(), W.Project.TargetDataSchema()}) {
+        auto* S = dynamic_cast<TSQLSvrBaseSchema*>(Side);
+        ASSERT_TRUE(S);
+        auto* V = SqlModel::NewItem<TBaseView>(S->Views());
+        V->WriteOwner(QStringLiteral("dbo"));
+        V->WriteName(QStringLiteral("vOrders"));
+        auto* C = SqlModel::NewItem<TColumn>(V->Columns());
+        C->ColName = QStringLiteral("a");
+        C->ColPos = 1;
+        C->BaseType = QStringLiteral("int");
+        C->WriteDataType(QStringLiteral("int"));
+    }
+    W.Map();
+    TDC_Tables* Un = W.Project.UnMappedTables();
+    TDCTable *Src = nullptr, *Tgt = nullptr;
+    for (int I = 0; I < Un->Count(); ++I) {
+        if (Un->GetItem(I)->IsSrcView) Src = Un->GetItem(I);
+        if (Un->GetItem(I)->IsTgtView) Tgt = Un->GetItem(I);
+    }
+    ASSERT_TRUE(Src && Tgt);
+    ASSERT_TRUE(W.Mapper->AddNewMapEntry(Src, Tgt, true, true, false));
+    TDCTable* View = W.Pair(QStringLiteral("vOrders"));
+    ASSERT_TRUE(View);
+    // Keyed by the view's own index when it was paired.
+    View->IndexName = QStringLiteral("IX_vOrders");
+    TfDataSelItem Sel;
+    Sel.Project = &W.Project;
+    Sel.Load(W.Row(QStringLiteral("vOrders")));
+    EXPECT_EQ(Items(Sel.cbSort), QStringList({"Custom Sort"}));
+    EXPECT_EQ(Sel.cbSort->currentIndex(), -1);
 }
 
 TEST(DataSelItem, PosClicksBuildAndShrinkTheKey) {
