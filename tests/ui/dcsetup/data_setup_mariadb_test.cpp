@@ -32,6 +32,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -267,6 +268,18 @@ TEST_F(DataSetupMariaDB, LoadsBothSchemasPicksKeysColumnsAndFiltersAndTheRunCoun
 
     // Saved, then run through the engine: the counts are those of SQL under the same filter.
     ASSERT_TRUE(Editor->Save(false));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(P->FullFileName()); }, 10000));
+    QFile Saved(P->FullFileName());
+    QByteArray Stored;
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            if (!Saved.open(QIODevice::ReadOnly)) return false;
+            Stored = Saved.readAll();
+            Saved.close();
+            return Stored.contains("uq_ab");
+        },
+        10000));
+    EXPECT_TRUE(Stored.contains("id &lt;= 10")) << Stored.left(400).toStdString();
     TRunCaller Caller;
     ASSERT_TRUE(Unit.Command(taDataRunProject, Item, P, &Caller, nullptr,
                              {MakeEventRec(etiLoadProjectData, QStringLiteral("LoadDataProcess"))}));
