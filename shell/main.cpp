@@ -1,6 +1,7 @@
 #include "reports/reports_registration.h"
 #include "shell/program_entry.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/dcsetup/ui_dcsetup_registration.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
 #include "ui/script/ui_script_registration.h"
 
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     RegisterUICompareLibrary();
     RegisterUIScriptLibrary();
     RegisterUIProjectEditLibrary();
+    RegisterUIDCSetupLibrary();
     RegisterReportsLibrary();
     return RunProgram(argc, argv);
 }
