@@ -14,6 +14,7 @@
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
 #include "reports/html_sql_export.h"
+#include "ui/datacompare/dc_row_model.h"
 #include "ui/editor/text_compare_engine.h"
 
 #include <QDir>
@@ -52,48 +53,6 @@ bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
         return false;
     }
     return true;
-}
-
-// The page pictures: drawn here, 16 by 16 (9 by 9 for the plus and minus buttons).
-QImage DrawPicture(const QString& Name) {
-    const bool Small = Name == QLatin1String("plus.png") || Name == QLatin1String("minus.png");
-    QImage Img(Small ? 9 : 16, Small ? 9 : 16, QImage::Format_ARGB32);
-    Img.fill(Qt::transparent);
-    QPainter P(&Img);
-    P.setRenderHint(QPainter::Antialiasing);
-    const QColor Blue(0x3E, 0x9E, 0xFF);
-    if (Small) {
-        P.setPen(QColor(0x80, 0x80, 0x80));
-        P.setBrush(Qt::white);
-        P.drawRect(0, 0, 8, 8);
-        P.setPen(Qt::black);
-        P.drawLine(2, 4, 6, 4);
-        if (Name == QLatin1String("plus.png")) P.drawLine(4, 2, 4, 6);
-        return Img;
-    }
-    P.setPen(Qt::NoPen);
-    if (Name == QLatin1String("arrow.png")) {
-        P.setBrush(Blue);
-        P.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
-    } else if (Name == QLatin1String("arrowdown.png")) {
-        P.setBrush(Blue);
-        P.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 12)}));
-    } else if (Name == QLatin1String("equal.png")) {
-        P.setBrush(QColor(0x30, 0xA0, 0x30));
-        P.drawRect(3, 5, 10, 2);
-        P.drawRect(3, 9, 10, 2);
-    } else if (Name == QLatin1String("insrc.png")) {
-        P.setBrush(QColor(0xE0, 0x80, 0x00));
-        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
-    } else if (Name == QLatin1String("intgt.png")) {
-        P.setBrush(QColor(0x20, 0x70, 0xD0));
-        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
-    } else {
-        P.setBrush(QColor(0xD0, 0x30, 0x30));
-        P.drawRect(7, 2, 2, 8);
-        P.drawRect(7, 12, 2, 2);
-    }
-    return Img;
 }
 
 QString IdPrefix(const QString& GroupName) {
@@ -136,6 +95,60 @@ QString ObjectName(const TBasicObject* Object) {
 
 } // namespace
 
+// The page pictures: drawn here, 16 by 16 (9 by 9 for the plus and minus buttons).
+QImage DrawReportPicture(const QString& Name) {
+    const bool Small = Name == QLatin1String("plus.png") || Name == QLatin1String("minus.png");
+    QImage Img(Small ? 9 : 16, Small ? 9 : 16, QImage::Format_ARGB32);
+    Img.fill(Qt::transparent);
+    QPainter P(&Img);
+    P.setRenderHint(QPainter::Antialiasing);
+    const QColor Blue(0x3E, 0x9E, 0xFF);
+    if (Small) {
+        P.setPen(QColor(0x80, 0x80, 0x80));
+        P.setBrush(Qt::white);
+        P.drawRect(0, 0, 8, 8);
+        P.setPen(Qt::black);
+        P.drawLine(2, 4, 6, 4);
+        if (Name == QLatin1String("plus.png")) P.drawLine(4, 2, 4, 6);
+        return Img;
+    }
+    P.setPen(Qt::NoPen);
+    if (Name == QLatin1String("arrow.png")) {
+        P.setBrush(Blue);
+        P.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
+    } else if (Name == QLatin1String("arrowdown.png")) {
+        P.setBrush(Blue);
+        P.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 12)}));
+    } else if (Name == QLatin1String("equal.png")) {
+        P.setBrush(QColor(0x30, 0xA0, 0x30));
+        P.drawRect(3, 5, 10, 2);
+        P.drawRect(3, 9, 10, 2);
+    } else if (Name == QLatin1String("insrc.png")) {
+        P.setBrush(QColor(0xE0, 0x80, 0x00));
+        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
+    } else if (Name == QLatin1String("intgt.png")) {
+        P.setBrush(QColor(0x20, 0x70, 0xD0));
+        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
+    } else if (Name == QLatin1String("datasrc.png")) {
+        P.setBrush(QColor(0x2E, 0xA0, 0x44));
+        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
+    } else if (Name == QLatin1String("datatgt.png")) {
+        P.setBrush(QColor(0xE0, 0x80, 0x00));
+        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
+    } else if (Name == QLatin1String("datadiff.png")) {
+        P.setBrush(QColor(0x20, 0x70, 0xD0));
+        P.drawRect(3, 4, 10, 2);
+        P.drawRect(3, 10, 10, 2);
+        P.setPen(QPen(QColor(0x20, 0x70, 0xD0), 1.5));
+        P.drawLine(QPointF(11, 2), QPointF(5, 14));
+    } else {
+        P.setBrush(QColor(0xD0, 0x30, 0x30));
+        P.drawRect(7, 2, 2, 8);
+        P.drawRect(7, 12, 2, 2);
+    }
+    return Img;
+}
+
 QString HtmlEscape(const QString& Text) {
     QString R;
     R.reserve(Text.size() + Text.size() / 8);
@@ -176,10 +189,11 @@ QString JsEscape(const QString& Text) {
     return R;
 }
 
-QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values) {
+QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
+                         Qt::CaseSensitivity Case) {
     std::vector<std::pair<qsizetype, const std::pair<QString, QString>*>> Found;
     for (const auto& V : Values) {
-        const qsizetype At = Template.indexOf(V.first);
+        const qsizetype At = Template.indexOf(V.first, 0, Case);
         if (At >= 0) Found.emplace_back(At, &V);
     }
     std::sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
@@ -236,7 +250,13 @@ QString TBasePrint::SqlHtml(const QString& Text, bool Bare) {
     return Export->Export(Text);
 }
 
-TBasePrint::~TBasePrint() = default;
+TBasePrint::~TBasePrint() {
+    ReleaseRowGrid();
+}
+
+void TBasePrint::ReleaseRowGrid() {
+    CD.reset();
+}
 
 void TBasePrint::Load(TProjectListItem* Item) {
     CurPMItem = Item;
@@ -250,7 +270,17 @@ QString TBasePrint::Describe(TBasicObject* Object) {
     return ScriptManager && Object ? ScriptManager->Describe(Object) : QString();
 }
 
-void TBasePrint::PrepareScriptManager(TSchema*, TSchema*, TOptions*) {}
+bool TBasePrint::PrepareScriptManager(TSchema*, TSchema*, TOptions*) {
+    return true;
+}
+
+void TBasePrint::ConfigureScriptManager(TScriptManager& M, TSchema* Source, TSchema* Target, TOptions* Options) {
+    if (Options) M.WriteOptions(Options);
+    M.ScriptHintMode = hmAsComment;
+    M.GenScriptMode = gsmDisplay;
+    // Both sides are written for the older server so that the lines compare like for like.
+    if (Target && Source && Target->SchemaLevel() < Source->SchemaLevel()) M.GenScriptAs = Target->SchemaLevel();
+}
 
 QString TBasePrint::ProjectName() const {
     const QString Name = CurPMItem ? CurPMItem->ProjectName : QString();
@@ -328,7 +358,7 @@ bool TBasePrint::WritePictures(bool Eight) {
         Names << QStringLiteral("equal.png") << QStringLiteral("insrc.png") << QStringLiteral("intgt.png")
               << QStringLiteral("diff.png");
     for (const QString& N : Names)
-        if (!DrawPicture(N).save(FReportFolder + N, "PNG")) {
+        if (!DrawReportPicture(N).save(FReportFolder + N, "PNG")) {
             SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1")
                             .arg(QStringLiteral("Cannot write %1").arg(FReportFolder + N)));
             return false;
@@ -359,6 +389,23 @@ bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
             const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
             if (!WritePictures(Eight)) return false;
         }
+    }
+    if (!Error.isEmpty()) {
+        SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
+        return false;
+    }
+    return true;
+}
+
+bool TBasePrint::ReadTemplate(TReportTemplate Kind, QString& Into) {
+    // The folder copy as the user left it, else our own, saved as the copy.
+    const QString Copy = FReportFolder + TemplateFileName(Kind);
+    QString Error;
+    if (QFileInfo::exists(Copy)) {
+        Into = ReadAll(Copy, Error);
+    } else {
+        Into = ReadAll(TemplateResourceName(Kind), Error);
+        if (Error.isEmpty()) WriteAll(Copy, Into, Error);
     }
     if (!Error.isEmpty()) {
         SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
@@ -583,7 +630,7 @@ bool TBasePrint::RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row
     if (!SetupSchemaCompare(Summary)) return false;
     auto* Project = dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject.get());
     TOptions* Options = Kind == 0 ? Project->OptionsIfAny() : nullptr;
-    PrepareScriptManager(SrcSchema, TgtSchema, Options);
+    if (!PrepareScriptManager(SrcSchema, TgtSchema, Options)) return false;
     // The definition lines align under the run's own compare switches.
     DefCompare = std::make_unique<TTextCompareEngine>();
     if (const TBaseCompareOptions* CO = Options ? Options->ReadCompareOptions() : nullptr) {
@@ -696,7 +743,7 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBaseObject* Object) {
         SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
         return false;
     }
-    PrepareScriptManager(SrcSchema, SrcSchema, nullptr);
+    if (!PrepareScriptManager(SrcSchema, SrcSchema, nullptr)) return false;
     FSchemaData.clear();
     SingleObject = Object;
     ConstantList.clear();

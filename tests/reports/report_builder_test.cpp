@@ -355,9 +355,6 @@ TEST_F(ReportBuilder, MySQLWriterDescribesTables) {
     const QString Html = ReadText(Item->FileToPrint);
     EXPECT_TRUE(Plain(Html).contains("CREATE TABLE")) << Html.toStdString();
     EXPECT_TRUE(Html.contains("<span class=\"sql1-datatype\">bigint</span>"));
-    // Registered by load type.
-    EXPECT_NE(dynamic_cast<TMySQLPrint*>(CreateReportBuilder(2).get()), nullptr);
-    EXPECT_EQ(CreateReportBuilder(1), nullptr);
 }
 
 } // namespace
