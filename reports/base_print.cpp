@@ -149,31 +149,49 @@ QImage DrawReportPicture(const QString& Name) {
     return Img;
 }
 
-QString HtmlEscape(const QString& Text) {
-    QString R;
-    R.reserve(Text.size() + Text.size() / 8);
-    for (const QChar C : Text) {
-        switch (C.unicode()) {
+void AppendHtmlEscaped(QString& Out, QStringView Text) {
+    // Most texts hold nothing to escape: they go in as one piece.
+    qsizetype From = 0;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const char16_t U = Text[I].unicode();
+        if (U != '&' && U != '<' && U != '>' && U != '"' && U != '\'') continue;
+        Out += Text.mid(From, I - From);
+        switch (U) {
         case '&':
-            R += QLatin1String("&amp;");
+            Out += QLatin1String("&amp;");
             break;
         case '<':
-            R += QLatin1String("&lt;");
+            Out += QLatin1String("&lt;");
             break;
         case '>':
-            R += QLatin1String("&gt;");
+            Out += QLatin1String("&gt;");
             break;
         case '"':
-            R += QLatin1String("&quot;");
-            break;
-        case '\'':
-            R += QLatin1String("&#39;");
+            Out += QLatin1String("&quot;");
             break;
         default:
-            R += C;
+            Out += QLatin1String("&#39;");
         }
+        From = I + 1;
     }
+    Out += Text.mid(From);
+}
+
+QString HtmlEscape(const QString& Text) {
+    QString R;
+    AppendHtmlEscaped(R, Text);
     return R;
+}
+
+void AppendHtmlEscapedUtf8(QByteArray& Out, QStringView Text) {
+    for (const QChar C : Text)
+        if (C == u'&' || C == u'<' || C == u'>' || C == u'"' || C == u'\'') {
+            QString Escaped;
+            AppendHtmlEscaped(Escaped, Text);
+            Out += Escaped.toUtf8();
+            return;
+        }
+    Out += Text.toUtf8();
 }
 
 QString JsEscape(const QString& Text) {
@@ -189,23 +207,59 @@ QString JsEscape(const QString& Text) {
     return R;
 }
 
-QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
-                         Qt::CaseSensitivity Case) {
-    std::vector<std::pair<qsizetype, const std::pair<QString, QString>*>> Found;
+namespace {
+
+// The first occurrence of each key in Template, in the order they stand; overlapping keys: the earlier one wins.
+template <class TValue>
+std::vector<std::pair<qsizetype, const std::pair<QString, TValue>*>>
+FindPlaceholders(const QString& Template, const std::vector<std::pair<QString, TValue>>& Values,
+                 Qt::CaseSensitivity Case) {
+    std::vector<std::pair<qsizetype, const std::pair<QString, TValue>*>> Found;
     for (const auto& V : Values) {
         const qsizetype At = Template.indexOf(V.first, 0, Case);
         if (At >= 0) Found.emplace_back(At, &V);
     }
     std::sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    return Found;
+}
+
+} // namespace
+
+QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
+                         Qt::CaseSensitivity Case) {
+    const auto Found = FindPlaceholders(Template, Values, Case);
+    qsizetype Size = Template.size();
+    for (const auto& F : Found)
+        Size += F.second->second.size();
     QString R;
+    R.reserve(Size);
     qsizetype From = 0;
     for (const auto& [At, V] : Found) {
-        if (At < From) continue; // overlapping keys: the earlier one wins
+        if (At < From) continue;
         R += QStringView(Template).mid(From, At - From);
         R += V->second;
         From = At + V->first.size();
     }
     R += QStringView(Template).mid(From);
+    return R;
+}
+
+QByteArray FillPlaceholdersUtf8(const QString& Template, const std::vector<std::pair<QString, QByteArray>>& Values,
+                                Qt::CaseSensitivity Case) {
+    const auto Found = FindPlaceholders(Template, Values, Case);
+    qsizetype Size = Template.size() * 3;
+    for (const auto& F : Found)
+        Size += F.second->second.size();
+    QByteArray R;
+    R.reserve(Size);
+    qsizetype From = 0;
+    for (const auto& [At, V] : Found) {
+        if (At < From) continue;
+        R += QStringView(Template).mid(From, At - From).toUtf8();
+        R += V->second;
+        From = At + V->first.size();
+    }
+    R += QStringView(Template).mid(From).toUtf8();
     return R;
 }
 

@@ -29,6 +29,8 @@ class THtmlSqlExport;
 
 // Text for an HTML text node or a double-quoted attribute.
 QString HtmlEscape(const QString& Text);
+void AppendHtmlEscaped(QString& Out, QStringView Text);
+void AppendHtmlEscapedUtf8(QByteArray& Out, QStringView Text);
 // A JavaScript string literal's content (to sit between single quotes inside a double-quoted attribute): everything
 // but letters, digits and a few plain marks is written as \uXXXX.
 QString JsEscape(const QString& Text);
@@ -36,6 +38,9 @@ QString JsEscape(const QString& Text);
 // and a second occurrence stays.
 QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
                          Qt::CaseSensitivity Case = Qt::CaseSensitive);
+// The same, for values already in UTF-8; the answer is the filled text in UTF-8.
+QByteArray FillPlaceholdersUtf8(const QString& Template, const std::vector<std::pair<QString, QByteArray>>& Values,
+                                Qt::CaseSensitivity Case = Qt::CaseSensitive);
 
 // The pictures the pages name ("plus.png", "arrow.png", "datadiff.png", ...), drawn by the program.
 QImage DrawReportPicture(const QString& Name);

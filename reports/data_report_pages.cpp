@@ -24,6 +24,9 @@
 
 namespace {
 
+// A cell shows as much of its value as the grid's standard view does.
+constexpr qsizetype CellTextLimit = 256;
+
 TDataCompareProject* DataProject(TProjectListItem* Item) {
     return Item ? dynamic_cast<TDataCompareProject*>(Item->RunProject.get()) : nullptr;
 }
@@ -37,29 +40,29 @@ void OnMainThread(const std::function<void()>& Work) {
         QMetaObject::invokeMethod(App, Work, Qt::BlockingQueuedConnection);
 }
 
-QString RowOpening(int Status) {
+const char* RowOpening(int Status) {
     switch (Status) {
     case 0:
-        return QStringLiteral("<tr style = \"background-color: white;\">");
+        return "<tr style = \"background-color: white;\">";
     case 1:
-        return QStringLiteral("<tr style = \"background-color: #E6F7E8;\">");
+        return "<tr style = \"background-color: #E6F7E8;\">";
     case 2:
-        return QStringLiteral("<tr style = \"background-color: #FFF5E8;\">");
+        return "<tr style = \"background-color: #FFF5E8;\">";
     default:
-        return QStringLiteral("<tr style = \"background-color: #E3F2FF;\">");
+        return "<tr style = \"background-color: #E3F2FF;\">";
     }
 }
 
-QString StatusCell(int Status) {
+const char* StatusCell(int Status) {
     switch (Status) {
     case 0:
-        return QStringLiteral("<td><img src=\"equal.png\" alt=\"Objects are the same\"></td>");
+        return "<td><img src=\"equal.png\" alt=\"Objects are the same\"></td>";
     case 1:
-        return QStringLiteral("<td><img src=\"datasrc.png\" alt=\"Objects are in Source\"></td>");
+        return "<td><img src=\"datasrc.png\" alt=\"Objects are in Source\"></td>";
     case 2:
-        return QStringLiteral("<td><img src=\"datatgt.png\" alt=\"Objects are Not in Target\"></td>");
+        return "<td><img src=\"datatgt.png\" alt=\"Objects are Not in Target\"></td>";
     default:
-        return QStringLiteral("<td><img src=\"datadiff.png\" alt=\"Objects are Different\"></td>");
+        return "<td><img src=\"datadiff.png\" alt=\"Objects are Different\"></td>";
     }
 }
 
@@ -153,58 +156,71 @@ bool TBasePrint::SetDataDetails(TDC_Result& CR, QString& FileName) {
     if (!CD->Table || !CD->Open(CR.Filename, Mode)) return false;
     CD->SetView(vmStandard, csAll);
 
-    QString Body = QStringLiteral("<table style=\"border-collapse:collapse; color: black;\">\r\n");
+    QByteArray Body("<table style=\"border-collapse:collapse; color: black;\">\r\n");
     const int Rows = CD->rowCount();
     const int Cols = CD->columnCount();
+    std::vector<int> Entries(size_t(std::max(Cols, 0)), -1);
+    for (int C = 3; C < Cols; ++C)
+        Entries[size_t(C)] = CD->HeaderList()[size_t(C)].Info.OriginalPos;
+    TDCTextRow Cells;
     int Rendered = 0;
     for (int Row = 0; Row < Rows; ++Row) {
         DataCompare::TIndexData Rec;
-        if (!CD->BindRow(Row, Rec)) break;
+        // The grid's own row read: the cells as it shows them.
+        if (!CD->BindRow(Row, Rec) || !CD->LoadRow(Row, Cells)) break;
         const int Status = int(Rec.Status);
         if (Rendered++ == 0) {
-            Body += QStringLiteral("<tr >");
-            for (int C = 1; C < Cols; ++C)
-                Body += QStringLiteral("<th style=\"border-right: 1px solid #7CADFE\">%1</th>")
-                            .arg(C == 1   ? QStringLiteral("Side")
-                                 : C == 2 ? QStringLiteral("Status")
-                                          : HtmlEscape(CD->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString()));
-            Body += QStringLiteral("</tr>\r\n");
+            Body += "<tr >";
+            for (int C = 1; C < Cols; ++C) {
+                Body += "<th style=\"border-right: 1px solid #7CADFE\">";
+                if (C == 1)
+                    Body += "Side";
+                else if (C == 2)
+                    Body += "Status";
+                else
+                    AppendHtmlEscapedUtf8(Body, CD->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString());
+                Body += "</th>";
+            }
+            Body += "</tr>\r\n";
         }
         Body += RowOpening(Status);
         for (int C = 1; C < Cols; ++C) {
             if (C == 1) {
-                const QString Side = CD->CellText(Row, C);
-                Body += Side == QLatin1String("A") || Side == QLatin1String("B")
-                            ? QStringLiteral("<td>%1</td>").arg(Side)
-                            : QStringLiteral("<td></td>");
+                Body += Status == 1 || Status == 3   ? "<td>A</td>"
+                        : Status == 2 || Status == 4 ? "<td>B</td>"
+                                                     : "<td></td>";
             } else if (C == 2) {
                 Body += StatusCell(Status);
             } else {
                 // Row values are outside text: they show as written, they never become markup.
-                Body += QStringLiteral("<td>%1</td>").arg(HtmlEscape(CD->CellText(Row, C)));
+                Body += "<td>";
+                const int E = Entries[size_t(C)];
+                if (E >= 0 && E < Cells.Count())
+                    AppendHtmlEscapedUtf8(Body, QStringView(Cells.Texts[E]).left(CellTextLimit));
+                Body += "</td>";
             }
         }
-        Body += QStringLiteral("</tr>\r\n");
+        Body += "</tr>\r\n";
     }
-    Body += QStringLiteral("</table>");
+    Body += "</table>";
     CD->Close();
     if (Rendered == 0) return false;
 
     const QString Title = PageTitle(CR);
-    const QString Page =
-        FillPlaceholders(FSubReport,
-                         {{QStringLiteral("{%INDEX%}"), Body},
-                          {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
-                          {QStringLiteral("{%PAGETITLE%}"), HtmlEscape(QStringLiteral("Data Compare: ") + Title)},
-                          {QStringLiteral("{%INFO%}"), DataInfo()}},
-                         Qt::CaseInsensitive);
+    const QByteArray Page = FillPlaceholdersUtf8(
+        FSubReport,
+        {{QStringLiteral("{%INDEX%}"), Body},
+         {QStringLiteral("{%TITLE%}"), HtmlEscape(Title).toUtf8()},
+         {QStringLiteral("{%PAGETITLE%}"), HtmlEscape(QStringLiteral("Data Compare: ") + Title).toUtf8()},
+         {QStringLiteral("{%INFO%}"), DataInfo().toUtf8()}},
+        Qt::CaseInsensitive);
     // A table's name must not lead the page out of the report folder.
     FileName = MakeReportFilename(QStringLiteral("DCD_"), CleanFileName(CR.DisplayTarget(), false, false));
     if (FileName.isEmpty()) return false;
     if (!FileName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) FileName += QStringLiteral(".html");
     FDataItemNames.append(FileName);
     QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Page.toUtf8()) < 0 || !F.commit()) {
+    if (!F.open(QIODevice::WriteOnly) || F.write(Page) < 0 || !F.commit()) {
         FileName.clear();
         return false;
     }
