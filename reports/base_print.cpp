@@ -46,9 +46,22 @@ QString ReadAll(const QString& FileName, QString& Error) {
     return QString::fromUtf8(Data);
 }
 
+// Written in slices: a report of hundreds of megabytes needs no second, UTF-8 copy of itself.
+bool WriteUtf8(QSaveFile& F, const QString& Text) {
+    constexpr qsizetype Slice = 1 << 20;
+    for (qsizetype At = 0; At < Text.size();) {
+        qsizetype N = std::min(Slice, Text.size() - At);
+        // A surrogate pair stays in one slice.
+        if (At + N < Text.size() && Text.at(At + N - 1).isHighSurrogate()) --N;
+        if (F.write(QStringView(Text).mid(At, N).toUtf8()) < 0) return false;
+        At += N;
+    }
+    return true;
+}
+
 bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
     QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Text.toUtf8()) < 0 || !F.commit()) {
+    if (!F.open(QIODevice::WriteOnly) || !WriteUtf8(F, Text) || !F.commit()) {
         Error = F.errorString();
         return false;
     }

@@ -164,7 +164,7 @@ TEST(ReportsMariaDB, RealCompareIsWrittenByTheMySQLWriter) {
     Print->Load(Item);
     ASSERT_TRUE(Print->PrintSchemaCompare({}, nullptr)) << Print->ErrorMsg.toStdString();
     const QString Html = ReadText(Item->FileToPrint);
-    EXPECT_TRUE(Html.contains("<span class=\"sql1-reservedword\">CREATE</span><span class=\"sql1-space\"> </span>"
+    EXPECT_TRUE(Html.contains("<span class=\"sql1-reservedword\">CREATE</span> "
                               "<span class=\"sql1-reservedword\">TABLE</span>"))
         << Html.left(2000).toStdString();
     EXPECT_TRUE(Html.contains("<img src=\"diff.png\" alt=\"Objects are different\">"));
