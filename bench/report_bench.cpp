@@ -70,14 +70,13 @@ void EnsureTables() {
     if (src == changed + (KRows + 1) / 3 && tgt == changed + KRows / 3) return;
     c->Execute("TRUNCATE TABLE rpb_src");
     c->Execute("TRUNCATE TABLE rpb_tgt");
-    const QString Row = QStringLiteral("seq, CONCAT('customer <name> & ', seq), seq * 1.25, REPEAT(CHAR(65 + seq % 26), "
-                                       "20 + seq % 60)");
-    c->Execute(QStringLiteral("INSERT INTO rpb_src SELECT %1 FROM seq_0_to_%2 WHERE seq % 3 <> 2")
-                   .arg(Row)
-                   .arg(KRows - 1));
-    c->Execute(QStringLiteral("INSERT INTO rpb_tgt SELECT %1 FROM seq_0_to_%2 WHERE seq % 3 <> 1")
-                   .arg(Row)
-                   .arg(KRows - 1));
+    const QString Row =
+        QStringLiteral("seq, CONCAT('customer <name> & ', seq), seq * 1.25, REPEAT(CHAR(65 + seq % 26), "
+                       "20 + seq % 60)");
+    c->Execute(
+        QStringLiteral("INSERT INTO rpb_src SELECT %1 FROM seq_0_to_%2 WHERE seq % 3 <> 2").arg(Row).arg(KRows - 1));
+    c->Execute(
+        QStringLiteral("INSERT INTO rpb_tgt SELECT %1 FROM seq_0_to_%2 WHERE seq % 3 <> 1").arg(Row).arg(KRows - 1));
     c->Execute("UPDATE rpb_tgt SET note = CONCAT(note, 'x') WHERE id % 3 = 0");
 }
 
