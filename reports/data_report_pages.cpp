@@ -113,14 +113,15 @@ QString TBasePrint::SetDataResults(bool Summary) {
                 Name = QStringLiteral("<a href=\"%1\">%2</a>")
                            .arg(HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(Page).fileName()))),
                                 Name);
-            Index += QStringLiteral(" <tr><td>%1</td><td>%2</td><td>%3</td><td>%4</td><td>%5</td><td>%6</td><td>%7</"
-                                    "td><td>%8</td></tr>\r\n")
-                         .arg(HtmlEscape(CR->SrcOwner), Name)
-                         .arg(CR->Identical)
-                         .arg(CR->InSource)
-                         .arg(CR->Different)
-                         .arg(CR->InTarget)
-                         .arg(HtmlEscape(CR->TgtName), HtmlEscape(CR->TgtOwner));
+            // Appended piece by piece: an outside text holding "%3" must not take a count.
+            const QString Cells[] = {HtmlEscape(CR->SrcOwner),       Name,
+                                     QString::number(CR->Identical), QString::number(CR->InSource),
+                                     QString::number(CR->Different), QString::number(CR->InTarget),
+                                     HtmlEscape(CR->TgtName),        HtmlEscape(CR->TgtOwner)};
+            Index += QLatin1String(" <tr>");
+            for (const QString& C : Cells)
+                Index += QLatin1String("<td>") + C + QLatin1String("</td>");
+            Index += QLatin1String("</tr>\r\n");
         }
     }
     Index += QStringLiteral("</tbody></table>");
@@ -152,7 +153,7 @@ bool TBasePrint::SetDataDetails(TDC_Result& CR, QString& FileName) {
     int Mode = TDCRowModel::ServerModeFor(
         Project->ReadSourceConnection() ? Project->ReadSourceConnection()->ClassName() : QString(),
         Project->ReadTargetConnection() ? Project->ReadTargetConnection()->ClassName() : QString());
-    // A table whose stored rows cannot be read has no page; the grid says why when it is opened.
+    // A table whose stored rows cannot be read is listed without a page.
     if (!CD->Table || !CD->Open(CR.Filename, Mode)) return false;
     CD->SetView(vmStandard, csAll);
 

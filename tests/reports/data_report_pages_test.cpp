@@ -166,7 +166,8 @@ TEST_F(DataReportPages, OnCompletionSaveNameNamesThePages) {
 }
 
 TEST_F(DataReportPages, OutsideTextShowsLiterallyAndNamesStayInTheFolder) {
-    AddTable(Nasty, Nasty, Nasty, "../../x", {{1, 1, 7, Nasty.toUtf8()}, {1, 1, 8, "<script>alert(1)</script>"}});
+    AddTable(Nasty + "%3", Nasty, Nasty, "../../x",
+             {{1, 1, 7, Nasty.toUtf8()}, {1, 1, 8, "<script>alert(1)</script>"}});
     Item->Source = Nasty;
     Project->WriteProjectName(Nasty);
     TMySQLPrint Print;
@@ -176,7 +177,7 @@ TEST_F(DataReportPages, OutsideTextShowsLiterallyAndNamesStayInTheFolder) {
     const QString Index = ReadText(Item->FileToPrint);
     EXPECT_TRUE(Index.contains("<title>Data Compare for " + Escaped + "</title>")) << Index.toStdString();
     EXPECT_TRUE(Index.contains("Source Database " + Escaped + "<br>"));
-    EXPECT_TRUE(Index.contains("<td>" + Escaped + "</td>"));
+    EXPECT_TRUE(Index.contains("<td>" + Escaped + "%3</td>")) << Index.toStdString();
     EXPECT_FALSE(Index.contains("<b>"));
     ASSERT_EQ(Print.DataItemNames().size(), 1);
     const QString Page = Print.DataItemNames().first();
