@@ -375,9 +375,10 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
         QString Tried;
         Result.clear();
         for (int Try = 0; Try < 1000 && Result.isEmpty(); ++Try) {
+            // One pass: a name holding "%2" must not take the random digits.
             Tried = QStringLiteral("%1%2%3%4_%5.html")
-                        .arg(Folder, Prefix, ProjectName(), Suffix)
-                        .arg(ScriptRandom(999999), 6, 10, QLatin1Char(' '));
+                        .arg(Folder, Prefix, ProjectName(), Suffix,
+                             QStringLiteral("%1").arg(ScriptRandom(999999), 6, 10, QLatin1Char(' ')));
             QFile F(Tried);
             if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 Result = FCreatedName = Tried;
@@ -577,11 +578,8 @@ bool TBasePrint::AddIndexRow(const QString& Name, bool Summary, QString& Index) 
         TotalNIS += G->TotalNotInSource;
         Index += QStringLiteral("<tr><td>%1</td><td class=\"tdi\">%2</td><td class=\"tdi\">%3</td><td "
                                 "class=\"tdi\">%4</td><td class=\"tdi\">%5</td></tr>\r\n")
-                     .arg(HtmlEscape(Name))
-                     .arg(G->TotalSame)
-                     .arg(G->TotalNotInTarget)
-                     .arg(G->TotalModified)
-                     .arg(G->TotalNotInSource);
+                     .arg(HtmlEscape(Name), QString::number(G->TotalSame), QString::number(G->TotalNotInTarget),
+                          QString::number(G->TotalModified), QString::number(G->TotalNotInSource));
         return true;
     }
     return false;

@@ -166,7 +166,7 @@ TEST_F(DataReportPages, OnCompletionSaveNameNamesThePages) {
 }
 
 TEST_F(DataReportPages, OutsideTextShowsLiterallyAndNamesStayInTheFolder) {
-    AddTable(Nasty + "%3", Nasty, Nasty, "../../x",
+    AddTable(Nasty + "%3", Nasty, Nasty, "../../x%2",
              {{1, 1, 7, Nasty.toUtf8()}, {1, 1, 8, "<script>alert(1)</script>"}});
     Item->Source = Nasty;
     Project->WriteProjectName(Nasty);
@@ -182,6 +182,7 @@ TEST_F(DataReportPages, OutsideTextShowsLiterallyAndNamesStayInTheFolder) {
     ASSERT_EQ(Print.DataItemNames().size(), 1);
     const QString Page = Print.DataItemNames().first();
     EXPECT_EQ(QFileInfo(Page).absolutePath(), QDir(Reports.path()).absolutePath());
+    EXPECT_TRUE(QFileInfo(Page).fileName().contains("..x%2_")) << Page.toStdString();
     const QString Html = ReadText(Page);
     EXPECT_TRUE(Html.contains("<td>" + Escaped + "</td>")) << Html.toStdString();
     EXPECT_TRUE(Html.contains("<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>"));
