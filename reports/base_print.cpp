@@ -14,6 +14,7 @@
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
 #include "reports/html_sql_export.h"
+#include "ui/datacompare/dc_row_model.h"
 #include "ui/editor/text_compare_engine.h"
 
 #include <QDir>
@@ -45,55 +46,26 @@ QString ReadAll(const QString& FileName, QString& Error) {
     return QString::fromUtf8(Data);
 }
 
-bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
-    QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Text.toUtf8()) < 0 || !F.commit()) {
-        Error = F.errorString();
-        return false;
+// Written in slices: a report of hundreds of megabytes needs no second, UTF-8 copy of itself.
+bool WriteUtf8(QSaveFile& F, const QString& Text) {
+    constexpr qsizetype Slice = 1 << 20;
+    for (qsizetype At = 0; At < Text.size();) {
+        qsizetype N = std::min(Slice, Text.size() - At);
+        // A surrogate pair stays in one slice.
+        if (At + N < Text.size() && Text.at(At + N - 1).isHighSurrogate()) --N;
+        if (F.write(QStringView(Text).mid(At, N).toUtf8()) < 0) return false;
+        At += N;
     }
     return true;
 }
 
-// The page pictures: drawn here, 16 by 16 (9 by 9 for the plus and minus buttons).
-QImage DrawPicture(const QString& Name) {
-    const bool Small = Name == QLatin1String("plus.png") || Name == QLatin1String("minus.png");
-    QImage Img(Small ? 9 : 16, Small ? 9 : 16, QImage::Format_ARGB32);
-    Img.fill(Qt::transparent);
-    QPainter P(&Img);
-    P.setRenderHint(QPainter::Antialiasing);
-    const QColor Blue(0x3E, 0x9E, 0xFF);
-    if (Small) {
-        P.setPen(QColor(0x80, 0x80, 0x80));
-        P.setBrush(Qt::white);
-        P.drawRect(0, 0, 8, 8);
-        P.setPen(Qt::black);
-        P.drawLine(2, 4, 6, 4);
-        if (Name == QLatin1String("plus.png")) P.drawLine(4, 2, 4, 6);
-        return Img;
+bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
+    QSaveFile F(FileName);
+    if (!F.open(QIODevice::WriteOnly) || !WriteUtf8(F, Text) || !F.commit()) {
+        Error = F.errorString();
+        return false;
     }
-    P.setPen(Qt::NoPen);
-    if (Name == QLatin1String("arrow.png")) {
-        P.setBrush(Blue);
-        P.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
-    } else if (Name == QLatin1String("arrowdown.png")) {
-        P.setBrush(Blue);
-        P.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 12)}));
-    } else if (Name == QLatin1String("equal.png")) {
-        P.setBrush(QColor(0x30, 0xA0, 0x30));
-        P.drawRect(3, 5, 10, 2);
-        P.drawRect(3, 9, 10, 2);
-    } else if (Name == QLatin1String("insrc.png")) {
-        P.setBrush(QColor(0xE0, 0x80, 0x00));
-        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
-    } else if (Name == QLatin1String("intgt.png")) {
-        P.setBrush(QColor(0x20, 0x70, 0xD0));
-        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
-    } else {
-        P.setBrush(QColor(0xD0, 0x30, 0x30));
-        P.drawRect(7, 2, 2, 8);
-        P.drawRect(7, 12, 2, 2);
-    }
-    return Img;
+    return true;
 }
 
 QString IdPrefix(const QString& GroupName) {
@@ -136,31 +108,103 @@ QString ObjectName(const TBasicObject* Object) {
 
 } // namespace
 
-QString HtmlEscape(const QString& Text) {
-    QString R;
-    R.reserve(Text.size() + Text.size() / 8);
-    for (const QChar C : Text) {
-        switch (C.unicode()) {
+// The page pictures: drawn here, 16 by 16 (9 by 9 for the plus and minus buttons).
+QImage DrawReportPicture(const QString& Name) {
+    const bool Small = Name == QLatin1String("plus.png") || Name == QLatin1String("minus.png");
+    QImage Img(Small ? 9 : 16, Small ? 9 : 16, QImage::Format_ARGB32);
+    Img.fill(Qt::transparent);
+    QPainter P(&Img);
+    P.setRenderHint(QPainter::Antialiasing);
+    const QColor Blue(0x3E, 0x9E, 0xFF);
+    if (Small) {
+        P.setPen(QColor(0x80, 0x80, 0x80));
+        P.setBrush(Qt::white);
+        P.drawRect(0, 0, 8, 8);
+        P.setPen(Qt::black);
+        P.drawLine(2, 4, 6, 4);
+        if (Name == QLatin1String("plus.png")) P.drawLine(4, 2, 4, 6);
+        return Img;
+    }
+    P.setPen(Qt::NoPen);
+    if (Name == QLatin1String("arrow.png")) {
+        P.setBrush(Blue);
+        P.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
+    } else if (Name == QLatin1String("arrowdown.png")) {
+        P.setBrush(Blue);
+        P.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 12)}));
+    } else if (Name == QLatin1String("equal.png")) {
+        P.setBrush(QColor(0x30, 0xA0, 0x30));
+        P.drawRect(3, 5, 10, 2);
+        P.drawRect(3, 9, 10, 2);
+    } else if (Name == QLatin1String("insrc.png")) {
+        P.setBrush(QColor(0xE0, 0x80, 0x00));
+        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
+    } else if (Name == QLatin1String("intgt.png")) {
+        P.setBrush(QColor(0x20, 0x70, 0xD0));
+        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
+    } else if (Name == QLatin1String("datasrc.png")) {
+        P.setBrush(QColor(0x2E, 0xA0, 0x44));
+        P.drawPolygon(QPolygonF({QPointF(3, 3), QPointF(12, 8), QPointF(3, 13)}));
+    } else if (Name == QLatin1String("datatgt.png")) {
+        P.setBrush(QColor(0xE0, 0x80, 0x00));
+        P.drawPolygon(QPolygonF({QPointF(13, 3), QPointF(4, 8), QPointF(13, 13)}));
+    } else if (Name == QLatin1String("datadiff.png")) {
+        P.setBrush(QColor(0x20, 0x70, 0xD0));
+        P.drawRect(3, 4, 10, 2);
+        P.drawRect(3, 10, 10, 2);
+        P.setPen(QPen(QColor(0x20, 0x70, 0xD0), 1.5));
+        P.drawLine(QPointF(11, 2), QPointF(5, 14));
+    } else {
+        P.setBrush(QColor(0xD0, 0x30, 0x30));
+        P.drawRect(7, 2, 2, 8);
+        P.drawRect(7, 12, 2, 2);
+    }
+    return Img;
+}
+
+void AppendHtmlEscaped(QString& Out, QStringView Text) {
+    // Most texts hold nothing to escape: they go in as one piece.
+    qsizetype From = 0;
+    for (qsizetype I = 0; I < Text.size(); ++I) {
+        const char16_t U = Text[I].unicode();
+        if (U != '&' && U != '<' && U != '>' && U != '"' && U != '\'') continue;
+        Out += Text.mid(From, I - From);
+        switch (U) {
         case '&':
-            R += QLatin1String("&amp;");
+            Out += QLatin1String("&amp;");
             break;
         case '<':
-            R += QLatin1String("&lt;");
+            Out += QLatin1String("&lt;");
             break;
         case '>':
-            R += QLatin1String("&gt;");
+            Out += QLatin1String("&gt;");
             break;
         case '"':
-            R += QLatin1String("&quot;");
-            break;
-        case '\'':
-            R += QLatin1String("&#39;");
+            Out += QLatin1String("&quot;");
             break;
         default:
-            R += C;
+            Out += QLatin1String("&#39;");
         }
+        From = I + 1;
     }
+    Out += Text.mid(From);
+}
+
+QString HtmlEscape(const QString& Text) {
+    QString R;
+    AppendHtmlEscaped(R, Text);
     return R;
+}
+
+void AppendHtmlEscapedUtf8(QByteArray& Out, QStringView Text) {
+    for (const QChar C : Text)
+        if (C == u'&' || C == u'<' || C == u'>' || C == u'"' || C == u'\'') {
+            QString Escaped;
+            AppendHtmlEscaped(Escaped, Text);
+            Out += Escaped.toUtf8();
+            return;
+        }
+    Out += Text.toUtf8();
 }
 
 QString JsEscape(const QString& Text) {
@@ -176,22 +220,59 @@ QString JsEscape(const QString& Text) {
     return R;
 }
 
-QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values) {
-    std::vector<std::pair<qsizetype, const std::pair<QString, QString>*>> Found;
+namespace {
+
+// The first occurrence of each key in Template, in the order they stand; overlapping keys: the earlier one wins.
+template <class TValue>
+std::vector<std::pair<qsizetype, const std::pair<QString, TValue>*>>
+FindPlaceholders(const QString& Template, const std::vector<std::pair<QString, TValue>>& Values,
+                 Qt::CaseSensitivity Case) {
+    std::vector<std::pair<qsizetype, const std::pair<QString, TValue>*>> Found;
     for (const auto& V : Values) {
-        const qsizetype At = Template.indexOf(V.first);
+        const qsizetype At = Template.indexOf(V.first, 0, Case);
         if (At >= 0) Found.emplace_back(At, &V);
     }
     std::sort(Found.begin(), Found.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    return Found;
+}
+
+} // namespace
+
+QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
+                         Qt::CaseSensitivity Case) {
+    const auto Found = FindPlaceholders(Template, Values, Case);
+    qsizetype Size = Template.size();
+    for (const auto& F : Found)
+        Size += F.second->second.size();
     QString R;
+    R.reserve(Size);
     qsizetype From = 0;
     for (const auto& [At, V] : Found) {
-        if (At < From) continue; // overlapping keys: the earlier one wins
+        if (At < From) continue;
         R += QStringView(Template).mid(From, At - From);
         R += V->second;
         From = At + V->first.size();
     }
     R += QStringView(Template).mid(From);
+    return R;
+}
+
+QByteArray FillPlaceholdersUtf8(const QString& Template, const std::vector<std::pair<QString, QByteArray>>& Values,
+                                Qt::CaseSensitivity Case) {
+    const auto Found = FindPlaceholders(Template, Values, Case);
+    qsizetype Size = Template.size() * 3;
+    for (const auto& F : Found)
+        Size += F.second->second.size();
+    QByteArray R;
+    R.reserve(Size);
+    qsizetype From = 0;
+    for (const auto& [At, V] : Found) {
+        if (At < From) continue;
+        R += QStringView(Template).mid(From, At - From).toUtf8();
+        R += V->second;
+        From = At + V->first.size();
+    }
+    R += QStringView(Template).mid(From).toUtf8();
     return R;
 }
 
@@ -236,7 +317,13 @@ QString TBasePrint::SqlHtml(const QString& Text, bool Bare) {
     return Export->Export(Text);
 }
 
-TBasePrint::~TBasePrint() = default;
+TBasePrint::~TBasePrint() {
+    ReleaseRowGrid();
+}
+
+void TBasePrint::ReleaseRowGrid() {
+    CD.reset();
+}
 
 void TBasePrint::Load(TProjectListItem* Item) {
     CurPMItem = Item;
@@ -250,7 +337,17 @@ QString TBasePrint::Describe(TBasicObject* Object) {
     return ScriptManager && Object ? ScriptManager->Describe(Object) : QString();
 }
 
-void TBasePrint::PrepareScriptManager(TSchema*, TSchema*, TOptions*) {}
+bool TBasePrint::PrepareScriptManager(TSchema*, TSchema*, TOptions*) {
+    return true;
+}
+
+void TBasePrint::ConfigureScriptManager(TScriptManager& M, TSchema* Source, TSchema* Target, TOptions* Options) {
+    if (Options) M.WriteOptions(Options);
+    M.ScriptHintMode = hmAsComment;
+    M.GenScriptMode = gsmDisplay;
+    // Both sides are written for the older server so that the lines compare like for like.
+    if (Target && Source && Target->SchemaLevel() < Source->SchemaLevel()) M.GenScriptAs = Target->SchemaLevel();
+}
 
 QString TBasePrint::ProjectName() const {
     const QString Name = CurPMItem ? CurPMItem->ProjectName : QString();
@@ -278,9 +375,10 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
         QString Tried;
         Result.clear();
         for (int Try = 0; Try < 1000 && Result.isEmpty(); ++Try) {
+            // One pass: a name holding "%2" must not take the random digits.
             Tried = QStringLiteral("%1%2%3%4_%5.html")
-                        .arg(Folder, Prefix, ProjectName(), Suffix)
-                        .arg(ScriptRandom(999999), 6, 10, QLatin1Char(' '));
+                        .arg(Folder, Prefix, ProjectName(), Suffix,
+                             QStringLiteral("%1").arg(ScriptRandom(999999), 6, 10, QLatin1Char(' ')));
             QFile F(Tried);
             if (F.open(QIODevice::WriteOnly | QIODevice::NewOnly))
                 Result = FCreatedName = Tried;
@@ -328,7 +426,7 @@ bool TBasePrint::WritePictures(bool Eight) {
         Names << QStringLiteral("equal.png") << QStringLiteral("insrc.png") << QStringLiteral("intgt.png")
               << QStringLiteral("diff.png");
     for (const QString& N : Names)
-        if (!DrawPicture(N).save(FReportFolder + N, "PNG")) {
+        if (!DrawReportPicture(N).save(FReportFolder + N, "PNG")) {
             SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1")
                             .arg(QStringLiteral("Cannot write %1").arg(FReportFolder + N)));
             return false;
@@ -359,6 +457,23 @@ bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
             const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
             if (!WritePictures(Eight)) return false;
         }
+    }
+    if (!Error.isEmpty()) {
+        SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
+        return false;
+    }
+    return true;
+}
+
+bool TBasePrint::ReadTemplate(TReportTemplate Kind, QString& Into) {
+    // The folder copy as the user left it, else our own, saved as the copy.
+    const QString Copy = FReportFolder + TemplateFileName(Kind);
+    QString Error;
+    if (QFileInfo::exists(Copy)) {
+        Into = ReadAll(Copy, Error);
+    } else {
+        Into = ReadAll(TemplateResourceName(Kind), Error);
+        if (Error.isEmpty()) WriteAll(Copy, Into, Error);
     }
     if (!Error.isEmpty()) {
         SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
@@ -463,11 +578,8 @@ bool TBasePrint::AddIndexRow(const QString& Name, bool Summary, QString& Index) 
         TotalNIS += G->TotalNotInSource;
         Index += QStringLiteral("<tr><td>%1</td><td class=\"tdi\">%2</td><td class=\"tdi\">%3</td><td "
                                 "class=\"tdi\">%4</td><td class=\"tdi\">%5</td></tr>\r\n")
-                     .arg(HtmlEscape(Name))
-                     .arg(G->TotalSame)
-                     .arg(G->TotalNotInTarget)
-                     .arg(G->TotalModified)
-                     .arg(G->TotalNotInSource);
+                     .arg(HtmlEscape(Name), QString::number(G->TotalSame), QString::number(G->TotalNotInTarget),
+                          QString::number(G->TotalModified), QString::number(G->TotalNotInSource));
         return true;
     }
     return false;
@@ -583,7 +695,7 @@ bool TBasePrint::RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row
     if (!SetupSchemaCompare(Summary)) return false;
     auto* Project = dynamic_cast<TSchemaCompareProject*>(CurPMItem->RunProject.get());
     TOptions* Options = Kind == 0 ? Project->OptionsIfAny() : nullptr;
-    PrepareScriptManager(SrcSchema, TgtSchema, Options);
+    if (!PrepareScriptManager(SrcSchema, TgtSchema, Options)) return false;
     // The definition lines align under the run's own compare switches.
     DefCompare = std::make_unique<TTextCompareEngine>();
     if (const TBaseCompareOptions* CO = Options ? Options->ReadCompareOptions() : nullptr) {
@@ -696,7 +808,7 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBaseObject* Object) {
         SetErrorMsg(QStringLiteral("Unexpected error, no schema available to print"));
         return false;
     }
-    PrepareScriptManager(SrcSchema, SrcSchema, nullptr);
+    if (!PrepareScriptManager(SrcSchema, SrcSchema, nullptr)) return false;
     FSchemaData.clear();
     SingleObject = Object;
     ConstantList.clear();

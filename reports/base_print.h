@@ -12,12 +12,15 @@
 #include <utility>
 #include <vector>
 
+class QImage;
 class QWidget;
 class TBaseList;
 class TBasicObject;
 class TBaseSchema;
 class TCompareResultGroup;
 class TCompareResults;
+class TDC_Result;
+class TDCRowModel;
 class TOptions;
 class TSchema;
 class TScriptManager;
@@ -26,12 +29,21 @@ class THtmlSqlExport;
 
 // Text for an HTML text node or a double-quoted attribute.
 QString HtmlEscape(const QString& Text);
+void AppendHtmlEscaped(QString& Out, QStringView Text);
+void AppendHtmlEscapedUtf8(QByteArray& Out, QStringView Text);
 // A JavaScript string literal's content (to sit between single quotes inside a double-quoted attribute): everything
 // but letters, digits and a few plain marks is written as \uXXXX.
 QString JsEscape(const QString& Text);
 // Replaces the first occurrence of each key (exact case) in Template as loaded; text put in is never searched again,
 // and a second occurrence stays.
-QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values);
+QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
+                         Qt::CaseSensitivity Case = Qt::CaseSensitive);
+// The same, for values already in UTF-8; the answer is the filled text in UTF-8.
+QByteArray FillPlaceholdersUtf8(const QString& Template, const std::vector<std::pair<QString, QByteArray>>& Values,
+                                Qt::CaseSensitivity Case = Qt::CaseSensitive);
+
+// The pictures the pages name ("plus.png", "arrow.png", "datadiff.png", ...), drawn by the program.
+QImage DrawReportPicture(const QString& Name);
 
 // Template files of the report folder and their resources.
 enum class TReportTemplate { SchemaCompare, SchemaCompareSum, SchemaTree, DataCompareSum, DataCompareDetail };
@@ -54,6 +66,21 @@ public:
     bool PrintSchemaCompareSummary(const TReportRows& Rows) override;
     bool PrintSchemaExecSummary(const TReportRows& Rows) override;
     bool PrintSchemaTree(bool UseTarget, const TBaseObject* Object) override;
+    bool PrintDataCompare() override;
+    bool PrintDataCompareSummary() override;
+    void ClearPrintDataDetails() override;
+
+    // The data compare report as the report thread writes it: set-up, index with pages and save; a save failure
+    // goes to the item (alert, 11033), a set-up failure only to ErrorMsg. Posts nothing else.
+    bool WriteDataCompare();
+    // The detail pages written since the last ClearPrintDataDetails, full paths.
+    const QStringList& DataItemNames() const { return FDataItemNames; }
+    // The hidden row grid the detail pages read rows through; null until the first page.
+    TDCRowModel* RowGrid() const { return CD.get(); }
+    void ReleaseRowGrid();
+    // Set while the report thread runs the report on a thread of its own: the row grid is made on the main thread.
+    bool InThread = false;
+    TProjectListItem* PMItem() const { return CurPMItem; }
 
     // The report folder the templates and pictures live in (with a trailing "/"), empty until a set-up found it.
     const QString& ReportFolder() const { return FReportFolder; }
@@ -70,7 +97,10 @@ protected:
     // The definition text of one object, written for the schemas of the report; empty here.
     virtual QString Describe(TBasicObject* Object);
     // Makes the script manager of this server kind for the schemas reported (Source may equal Target).
-    virtual void PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options);
+    // False with ErrorMsg when the schemas are not of the writer's kind.
+    virtual bool PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options);
+    // The writer's common display settings and the target's level, for a manager just made.
+    void ConfigureScriptManager(TScriptManager& Manager, TSchema* Source, TSchema* Target, TOptions* Options);
     // The outcome on the item after Save: alert and message on failure; false when the file is not there.
     bool Finish(bool Saved, const QString& Name, bool ExecSummary);
 
@@ -79,6 +109,8 @@ protected:
 
     std::unique_ptr<TScriptManager> ScriptManager;
     std::unique_ptr<THtmlSqlExport> Export;
+    // The SQL Server writer tells the forms when its data compare report is done.
+    bool PostsDataReportFinished = false;
 
 private:
     bool SetupTemplate(TReportTemplate Kind);
@@ -98,6 +130,13 @@ private:
     bool WritePictures(bool Eight);
     QString ProjectName() const;
     bool RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row, int Kind);
+    bool SetupDataCompare(bool Summary);
+    bool ReadTemplate(TReportTemplate Kind, QString& Into);
+    QString DataInfo() const;
+    QString SetDataResults(bool Summary);
+    bool SetDataDetails(TDC_Result& CR, QString& FileName);
+    bool PrepareRowGrid();
+    bool FillDataReport(bool Summary);
 
     TProjectListItem* CurPMItem = nullptr;
     QString FReportFolder;
@@ -116,4 +155,7 @@ private:
     int TotalDiff = 0, TotalNIS = 0, TotalNIT = 0, TotalSame = 0;
     std::unique_ptr<TTextCompareEngine> DefCompare;
     QStringList FLeftLines, FRightLines;
+    QString FSubReport;
+    QStringList FDataItemNames;
+    std::unique_ptr<TDCRowModel> CD;
 };

@@ -42,34 +42,34 @@ const QSet<QString>& DataTypes() {
     return Types;
 }
 
-QString ClassOf(char16_t Kind, const QString& Token) {
+QLatin1String ClassOf(char16_t Kind, const QString& Token) {
     switch (Kind) {
     case tkString:
     case tkHexString:
     case tkNationalString:
-        return QStringLiteral("string");
+        return QLatin1String("string");
     case tkInteger:
     case tkFloat:
     case tkHexNumber:
-        return QStringLiteral("number");
+        return QLatin1String("number");
     case tkWhiteSpace:
-        return QStringLiteral("space");
+        return QLatin1String("space");
     case tkLineComment:
     case tkBlockComment:
-        return QStringLiteral("comment");
+        return QLatin1String("comment");
     case tkVariable:
     case tkSystemVariable:
-        return QStringLiteral("variable");
+        return QLatin1String("variable");
     case tkQuotedName:
-        return QStringLiteral("delimitedidentifier");
+        return QLatin1String("delimitedidentifier");
     case tkWord: {
         const QString L = Token.toLower();
-        if (ReservedWords().contains(L)) return QStringLiteral("reservedword");
-        if (DataTypes().contains(L)) return QStringLiteral("datatype");
-        return QStringLiteral("identifier");
+        if (ReservedWords().contains(L)) return QLatin1String("reservedword");
+        if (DataTypes().contains(L)) return QLatin1String("datatype");
+        return QLatin1String("identifier");
     }
     default:
-        return QStringLiteral("symbol");
+        return QLatin1String("symbol");
     }
 }
 
@@ -89,14 +89,28 @@ QString THtmlSqlExport::Export(const QString& Text) {
         if (!FLex) FLex = std::make_unique<TSQLTokenizer>();
         FLex->Initialize(&Stream, tsNormal);
         FLex->FLanguage = Language;
-        QString Class, Run;
+        QLatin1String Class;
+        QString Run;
         auto Flush = [&] {
-            if (!Run.isEmpty()) Html += QStringLiteral("<span class=\"sql1-%1\">%2</span>").arg(Class, HtmlEscape(Run));
+            if (!Run.isEmpty()) {
+                Html += QLatin1String("<span class=\"sql1-");
+                Html += Class;
+                Html += QLatin1String("\">");
+                AppendHtmlEscaped(Html, Run);
+                Html += QLatin1String("</span>");
+            }
             Run.clear();
         };
         for (char16_t Kind = FLex->NextToken(); Kind != tkEOF; Kind = FLex->NextToken()) {
             const QString Token = FLex->TokenString();
-            const QString C = ClassOf(Kind, Token);
+            // Blanks need no class: they go out bare, which keeps large reports a good third smaller.
+            if (Kind == tkWhiteSpace) {
+                Flush();
+                Class = QLatin1String();
+                AppendHtmlEscaped(Html, Token);
+                continue;
+            }
+            const QLatin1String C = ClassOf(Kind, Token);
             if (C != Class) Flush();
             Class = C;
             Run += Token;

@@ -1,7 +1,7 @@
 #pragma once
 
-// SQL text as HTML for the reports: each token in a span of its sql1- class (the templates style them), every
-// character escaped. No widget: the tokenizer only.
+// SQL text as HTML for the reports: each token but blanks in a span of its sql1- class (the templates style them),
+// every character escaped. No widget: the tokenizer only.
 
 #include "core/sql/sql_tokenizer.h"
 

@@ -4,20 +4,25 @@
 #include "mysql/mysql_script_manager.h"
 #include "reports/html_sql_export.h"
 
+#include <exception>
+
 TMySQLPrint::TMySQLPrint() {
     Export->Language = ltMYSQL;
 }
 
 TMySQLPrint::~TMySQLPrint() = default;
 
-void TMySQLPrint::PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) {
-    auto M = std::make_unique<TMySQLScriptManager>(Source, Target, false);
-    if (Options) M->WriteOptions(Options);
-    M->ScriptHintMode = hmAsComment;
-    M->GenScriptMode = gsmDisplay;
-    M->FShowExtended = true;
-    M->FShowProperties = true;
-    // Both sides are written for the older server so that the lines compare like for like.
-    if (Target && Source && Target->SchemaLevel() < Source->SchemaLevel()) M->GenScriptAs = Target->SchemaLevel();
-    ScriptManager = std::move(M);
+bool TMySQLPrint::PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) {
+    ScriptManager.reset();
+    try {
+        auto M = std::make_unique<TMySQLScriptManager>(Source, Target, false);
+        ConfigureScriptManager(*M, Source, Target, Options);
+        M->FShowExtended = true;
+        M->FShowProperties = true;
+        ScriptManager = std::move(M);
+    } catch (const std::exception& E) {
+        SetErrorMsg(QString::fromUtf8(E.what()));
+        return false;
+    }
+    return true;
 }

@@ -10,5 +10,5 @@ public:
     ~TMySQLPrint() override;
 
 protected:
-    void PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) override;
+    bool PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) override;
 };

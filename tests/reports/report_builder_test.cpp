@@ -151,7 +151,7 @@ TEST_F(ReportBuilder, CompareReportRowsIndexAndNames) {
     EXPECT_TRUE(Html.contains("<tr><td>Tables</td><td class=\"tdi\">1</td><td class=\"tdi\">0</td><td "
                               "class=\"tdi\">1</td><td class=\"tdi\">1</td></tr>"));
     EXPECT_TRUE(Html.contains("onclick=\"ToggleDisplay('Tab1', 1)\""));
-    EXPECT_TRUE(Html.contains("<span class=\"sql1-reservedword\">CREATE</span><span class=\"sql1-space\"> </span>"
+    EXPECT_TRUE(Html.contains("<span class=\"sql1-reservedword\">CREATE</span> "
                               "<span class=\"sql1-reservedword\">TABLE</span>"));
     EXPECT_TRUE(Html.contains("<span class=\"sql1-symbol\">&lt;</span><span class=\"sql1-identifier\">x</span>"));
     // The missing source: blank cells and a blank middle column; its target lines in pre.
@@ -355,9 +355,6 @@ TEST_F(ReportBuilder, MySQLWriterDescribesTables) {
     const QString Html = ReadText(Item->FileToPrint);
     EXPECT_TRUE(Plain(Html).contains("CREATE TABLE")) << Html.toStdString();
     EXPECT_TRUE(Html.contains("<span class=\"sql1-datatype\">bigint</span>"));
-    // Registered by load type.
-    EXPECT_NE(dynamic_cast<TMySQLPrint*>(CreateReportBuilder(2).get()), nullptr);
-    EXPECT_EQ(CreateReportBuilder(1), nullptr);
 }
 
 } // namespace

@@ -54,7 +54,24 @@ public:
         ErrorMsg = ReportsUnavailableText();
         return false;
     }
+    // The data compare report of the item's data compare run: the index with one detail page per table that has
+    // rows to show, each linked from the index. Answers like the schema reports.
+    virtual bool PrintDataCompare() {
+        ErrorMsg = ReportsUnavailableText();
+        return false;
+    }
+    // The index of the data compare run only: no detail pages, no links.
+    virtual bool PrintDataCompareSummary() {
+        ErrorMsg = ReportsUnavailableText();
+        return false;
+    }
+    // Deletes the detail pages written so far by this builder.
+    virtual void ClearPrintDataDetails() {}
 };
+
+// Posted to every form (WParam 0, LParam the item's ID) when a data compare report of the SQL Server writer or of
+// the report thread is finished, written or not.
+constexpr int ZM_DataReportFinished = 11113;
 
 // Load type of the schemas reported: 0 SQL Server, 1 Oracle, 2 MySQL.
 using TReportBuilderCreator = std::function<std::unique_ptr<IReportBuilder>()>;

@@ -136,10 +136,11 @@ bool TfSchemaCompare::PrintSchemaCompare(const TReportRow* Row) {
     });
 }
 
-bool TfSchemaCompare::PrintSchemaCompareSummary(const TReportRow* Row) {
+// A summary lists every object of the tree: no single row narrows it.
+bool TfSchemaCompare::PrintSchemaCompareSummary(const TReportRow*) {
     return RunReport(2, [&](IReportBuilder& B) {
         B.NoScriptData = true;
-        return B.PrintSchemaCompare(ReportRows(), Row);
+        return B.PrintSchemaCompareSummary(ReportRows());
     });
 }
 
