@@ -42,6 +42,7 @@ public:
         return Write("compare", Rows);
     }
     bool PrintSchemaExecSummary(const TReportRows& Rows) override { return Write("summary", Rows); }
+    bool PrintSchemaCompareSummary(const TReportRows& Rows) override { return Write("compare summary", Rows); }
     bool PrintSchemaTree(bool UseTarget, const TBaseObject*) override {
         return Write(UseTarget ? "target" : "source", {});
     }
@@ -311,7 +312,7 @@ TEST_F(CompareOnCompletion, PrintPanelAsksForEachReportWithItsOptions) {
     EXPECT_FALSE(B->Options.IgnoreFilters);
     CI->bSourceSchema->click();
     CI->bTargetSchema->click();
-    EXPECT_EQ(B->Calls, QStringList({"compare", "compare", "compare", "summary", "source", "target"}));
+    EXPECT_EQ(B->Calls, QStringList({"compare", "compare", "compare summary", "summary", "source", "target"}));
     EXPECT_EQ(Forms.Count(ZM_ReportBuilt, 1), 5);
 
     // A failed details report leaves the print tab shut.
