@@ -395,7 +395,8 @@ void TSchemaTreeModel::ApplyFilter(TFilterList* Filter) {
             break;
         default:
             if (TBaseObject* Obj = SchemaObject(N)) {
-                V.ObjectType = FSchema->CvtObjectType(Obj->ObjectType, false, true);
+                // Plural, as the list names and the kind rows of the filter editor are.
+                V.ObjectType = FSchema->CvtObjectType(Obj->ObjectType, true, true);
                 V.Name = Obj->DisplayName();
                 V.ObjectName = Obj->ReadName();
                 V.SchemaName = Unquoted(Obj->ReadOwner());

@@ -680,7 +680,7 @@ void TfSchemaView::BuildObjectDisplay(const QString& ObjectName, const QString& 
             continue;
         }
         TFilterList::EmptySearchValues(V);
-        V.ObjectType = Schema->CvtObjectType(Obj->ObjectType, false, true);
+        V.ObjectType = Schema->CvtObjectType(Obj->ObjectType, true, true);
         V.Name = Obj->DisplayName();
         V.ObjectName = Obj->ReadName();
         V.SchemaName = Obj->ReadOwner().remove(QLatin1Char('"'));
