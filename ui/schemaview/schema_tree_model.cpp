@@ -5,7 +5,6 @@
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/definition.h"
-#include "core/settings/filter_list.h"
 #include "schema/oracle/oracle_schema.h"
 #include "schema/oracle/oracle_table.h"
 
@@ -201,8 +200,10 @@ TSchemaNodeKind TSchemaTreeModel::Kind(int Node) const {
 
 int TSchemaTreeModel::NextSibling(int Node) {
     if (Node < 0) return -1;
-    const int P = Parent(Node);
-    return P < 0 ? Root(RowOf(Node) + 1) : Child(P, RowOf(Node) + 1);
+    const TNode& N = FNodes[size_t(Node)];
+    if (N.Parent < 0) return Root(N.Row + 1);
+    // Siblings are made together, one after the other.
+    return N.Row + 1 < FNodes[size_t(N.Parent)].ChildCount ? Node + 1 : -1;
 }
 
 int TSchemaTreeModel::PrevSibling(int Node) {
@@ -236,12 +237,13 @@ int TSchemaTreeModel::Last() {
 }
 
 int TSchemaTreeModel::NextNodeAtLevel(int Node) {
-    const int N = Next(Node);
-    if (N < 0 || Kind(N) != snkColumn) return N;
-    const int Table = Parent(N);
-    if (const int S = NextSibling(Table); S >= 0) return S;
-    for (int P = Parent(Table); P >= 0; P = Parent(P))
-        if (const int S = NextSibling(P); S >= 0) return S;
+    if (Node < 0) return -1;
+    // A table's columns are stepped over without being made.
+    int From = Node;
+    if (Kind(Node) == snkColumn) From = Parent(Node);
+    if (Kind(From) != snkObject && ChildCount(From) > 0) return Child(From, 0);
+    for (int N = From; N >= 0; N = Parent(N))
+        if (const int S = NextSibling(N); S >= 0) return S;
     return -1;
 }
 
@@ -307,7 +309,10 @@ int TSchemaTreeModel::ImageIndex(int Node) const {
 }
 
 bool TSchemaTreeModel::IsVisible(int Node) const {
-    return Node >= 0 && Node < int(FNodes.size()) && FNodes[size_t(Node)].Visible;
+    if (Node < 0 || Node >= int(FNodes.size())) return false;
+    const TNode& N = FNodes[size_t(Node)];
+    // A column is evaluated through its table, so it goes with it.
+    return N.Kind == snkColumn ? FNodes[size_t(N.Parent)].Visible : N.Visible;
 }
 
 void TSchemaTreeModel::SetVisible(int Node, bool Value) {
@@ -357,6 +362,27 @@ QString TSchemaTreeModel::ObjectData(TBaseObject* Obj) const {
     return FScriptManager->Describe(Obj);
 }
 
+TSchemaTreeModel::TObjList& TSchemaTreeModel::ListOf(int Node) {
+    const TNode& N = FNodes[size_t(Node)];
+    return FIsFirstConstants ? FLists[size_t(N.Root)] : FOwners[size_t(N.Root)].Lists[size_t(N.Group)];
+}
+
+const TFilterCompareValues& TSchemaTreeModel::ObjectValues(int Node) {
+    TObjList& L = ListOf(Node);
+    if (L.Values.empty()) L.Values.resize(L.Objects.size());
+    TFilterCompareValues& V = L.Values[size_t(RowOf(Node))];
+    if (!V.Active) {
+        const TBaseObject* Obj = L.Objects[size_t(RowOf(Node))];
+        // Plural, as the list names and the kind rows of the filter editor are.
+        V.ObjectType = FSchema->CvtObjectType(Obj->ObjectType, true, true);
+        V.Name = Obj->DisplayName();
+        V.ObjectName = Obj->ReadName();
+        V.SchemaName = Unquoted(Obj->ReadOwner());
+        V.Active = true;
+    }
+    return V;
+}
+
 void TSchemaTreeModel::ApplyFilter(TFilterList* Filter) {
     if (!Filter) return;
     FTotalAfterFilter = FTotalFiltered = FTotalConstAfterFilter = 0;
@@ -371,17 +397,13 @@ void TSchemaTreeModel::ApplyFilter(TFilterList* Filter) {
         const TSchemaNodeKind K = Kind(N);
         if (!WithItems) {
             SetVisible(N, true);
-            N = Next(N);
+            N = NextNodeAtLevel(N);
             continue;
         }
-        if (K == snkColumn) {
-            // Evaluated through its table, so it goes with it.
-            SetVisible(N, IsVisible(Parent(N)));
-            N = Next(N);
-            continue;
+        if (K != snkObject) {
+            TFilterList::EmptySearchValues(V);
+            V.ObjectTypeOnly = false;
         }
-        TFilterList::EmptySearchValues(V);
-        V.ObjectTypeOnly = false;
         switch (K) {
         case snkList:
         case snkOwnerList:
@@ -394,18 +416,22 @@ void TSchemaTreeModel::ApplyFilter(TFilterList* Filter) {
             V.Active = true;
             break;
         default:
-            if (TBaseObject* Obj = SchemaObject(N)) {
-                // Plural, as the list names and the kind rows of the filter editor are.
-                V.ObjectType = FSchema->CvtObjectType(Obj->ObjectType, true, true);
-                V.Name = Obj->DisplayName();
-                V.ObjectName = Obj->ReadName();
-                V.SchemaName = Unquoted(Obj->ReadOwner());
-                V.Active = true;
-                if (WantData) V.Data = ObjectData(Obj);
-            }
             break;
         }
-        const bool Passing = V.Active ? Filter->Eval(V) : Include;
+        bool Passing;
+        if (K == snkObject) {
+            // The names do not change while the tree lives: they are read once, the data text every pass.
+            const TFilterCompareValues& O = ObjectValues(N);
+            if (WantData) {
+                TFilterCompareValues D = O;
+                D.Data = ObjectData(SchemaObject(N));
+                Passing = Filter->Eval(D);
+            } else {
+                Passing = Filter->Eval(O);
+            }
+        } else {
+            Passing = V.Active ? Filter->Eval(V) : Include;
+        }
         if (IsGroupNode(N) && !V.ObjectTypeOnly) {
             SetVisible(N, true);
         } else if (Passing == Include) {
@@ -424,7 +450,8 @@ void TSchemaTreeModel::ApplyFilter(TFilterList* Filter) {
                 S = NextSibling(P);
             N = S;
         } else {
-            N = Next(N);
+            // Columns follow their table (IsVisible): the pass never enters a table.
+            N = NextNodeAtLevel(N);
         }
     }
     for (int M = First(); M >= 0; M = NextNodeAtLevel(M)) {

@@ -4,6 +4,8 @@
 // owner and then kind for Oracle), child counts on demand, the object filter pass, find and search, and the moves of
 // the navigation keys. Nodes are numbers into one vector; a node's children are made when first asked for.
 
+#include "core/settings/filter_list.h"
+
 #include <QAbstractItemModel>
 #include <QString>
 
@@ -112,6 +114,8 @@ private:
         QString Name;
         TBaseList* List = nullptr;
         std::vector<TBaseObject*> Objects;
+        // The objects' filter values without the data text, made by the first filter pass.
+        std::vector<TFilterCompareValues> Values;
     };
     struct TOwnerRoot {
         QString Owner;
@@ -136,6 +140,8 @@ private:
     bool IsTableNode(int Node) const;
     bool IsGroupNode(int Node) const;
     QString ObjectData(TBaseObject* Obj) const;
+    TObjList& ListOf(int Node);
+    const TFilterCompareValues& ObjectValues(int Node);
     QString SearchText(int Node, int Features) const;
     void Focus(int Node);
 

@@ -193,10 +193,11 @@ void TfSchemaView::GenerateArticles() {
     M.ShowExtended = M.ShowProperties = true;
     M.DescribeDropArticles(false);
     NewQry(M.AllScriptsAsText());
-    // The subscriptions are added to the articles' script, so the text after both holds the two once each.
     M.DescribeCreateArticles(false);
+    QString Create = M.AllScriptsAsText();
     M.DescribeCreateSubs(false);
-    NewQry(M.AllScriptsAsText());
+    Create += M.AllScriptsAsText();
+    NewQry(Create);
 }
 
 void TfSchemaView::MakeLaravelTable() {

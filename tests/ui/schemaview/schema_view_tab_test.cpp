@@ -10,9 +10,12 @@
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
 #include "schema/mysql/mysql_code.h"
+#include "schema/sqlserver/sqlserver_replication.h"
+#include "schema/sqlserver/sqlserver_schema.h"
 #include "startup/startup.h"
 #include "tests/support/mysql_model_builder.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/sqlserver_model_builder.h"
 #include "ui/common/drop_down.h"
 #include "ui/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
@@ -492,4 +495,34 @@ TEST_F(SchemaViewTab, MigrationTextNeedsATable) {
     F->MakeLaravelTable();
     ASSERT_EQ(TabsTagged(svtQuery), 1);
     EXPECT_TRUE(F->TabPage(F->TabBar->currentIndex())->DataSQL->text().contains("Schema::create('orders'"));
+}
+
+TEST_F(SchemaViewTab, ReplicationScriptsOfAPublisher) {
+    auto S = SqlModel::NewSchema(ModelTypes::sv10);
+    S->ServerName = "mssql";
+    S->DatabaseName = "Sales";
+    SqlModel::AddTable(*S, "dbo", "Orders");
+    S->FIsPublisher = true;
+    S->FPublisherInfo = std::make_unique<TSQLRepPublish>();
+    auto* A = SqlModel::NewItem<TSQLRepArticle>(S->FPublisherInfo->ReadArticles());
+    A->PubName = "PubA";
+    A->ArtName = A->Source_Table = A->Dest_Table = "Orders";
+    A->Source_Table_Schema = A->Dest_Owner = "dbo";
+    A->AType = 1;
+    auto* Sub = SqlModel::NewItem<TSQLRepSubs>(S->FPublisherInfo->ReadSubscriptions());
+    Sub->PubName = "PubA";
+    Sub->SubName = "SUBSRV";
+    Sub->Dest_DB = "Copy";
+    Item->SourceType = SettingsTypes::ctSQLServer;
+    Project->WriteSourceType("TSQLConnection");
+    TfSchemaView* F = Open(std::move(S));
+    EXPECT_TRUE(F->mReplication->isEnabled());
+    EXPECT_TRUE(F->SInfoItem->bArticles->isEnabled());
+    F->GenerateArticles();
+    ASSERT_EQ(TabsTagged(svtQuery), 2);
+    const QString Drop = F->TabPage(F->TabBar->count() - 2)->DataSQL->text();
+    const QString Create = F->TabPage(F->TabBar->count() - 1)->DataSQL->text();
+    EXPECT_TRUE(Drop.contains("sp_droparticle")) << Drop.toStdString();
+    EXPECT_EQ(Create.count("sp_addarticle"), 1) << Create.toStdString();
+    EXPECT_EQ(Create.count("sp_addsubscription"), 1) << Create.toStdString();
 }
