@@ -526,3 +526,44 @@ TEST_F(SchemaViewTab, ReplicationScriptsOfAPublisher) {
     EXPECT_EQ(Create.count("sp_addarticle"), 1) << Create.toStdString();
     EXPECT_EQ(Create.count("sp_addsubscription"), 1) << Create.toStdString();
 }
+
+TEST_F(SchemaViewTab, RefreshAsksWhileDataLoads) {
+    TfSchemaView* F = Open();
+    int Refreshes = 0;
+    F->OnRefresh = [&](bool FromUser) {
+        EXPECT_TRUE(FromUser);
+        ++Refreshes;
+    };
+    QStringList Asked;
+    bool Answer = false;
+    F->AskRefresh = [&](const QString& Msg) {
+        Asked << Msg;
+        return Answer;
+    };
+    // Without loads the refresh goes straight to the project manager.
+    F->RefreshSchema(true);
+    EXPECT_EQ(Refreshes, 1);
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_EQ(Item->RunStyle, ProjectListTypes::rsRefreshSchema);
+
+    Item->RunStyle = ProjectListTypes::rsNormal;
+    F->ASchemaTree->DoingRefresh = false;
+    F->ASchemaDetails->DataList.push_back(std::make_unique<TDataRows>(Item, nullptr));
+    ASSERT_TRUE(F->ASchemaDetails->AnyActiveDataRows());
+    F->RefreshSchema(true);
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked[0].startsWith("The Data tab is currently loading one or more data sets"));
+    EXPECT_EQ(Refreshes, 1);
+    EXPECT_EQ(Item->RunStyle, ProjectListTypes::rsNormal);
+    // Yes: the loads are asked to stop; one that has not stopped yet ends the refresh with a second message.
+    Answer = true;
+    F->RefreshSchema(true);
+    EXPECT_TRUE(F->ASchemaDetails->DataList.back()->StopLoad);
+    ASSERT_EQ(Asked.size(), 3);
+    EXPECT_TRUE(Asked[2].startsWith("The load process have been asked to stop"));
+    EXPECT_EQ(Refreshes, 1);
+    // Once it has stopped the refresh goes on.
+    F->ASchemaDetails->DataList.clear();
+    F->RefreshSchema(true);
+    EXPECT_EQ(Refreshes, 2);
+}
