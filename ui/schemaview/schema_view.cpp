@@ -406,7 +406,13 @@ void TfSchemaView::showEvent(QShowEvent* Event) {
         DimForm = new TfDimmer(this);
         DimForm->ShowWait(pBase, false, PM, true, FWaitText);
     }
-    if (ASchemaTree && !FPending) BroadcastToForms(MakeMessageRec(ZM_TabActivated, 0, 0), true);
+    // The tree alone hears it: other tabs take 11037 as their own selection.
+    if (ASchemaTree && !FPending)
+        QTimer::singleShot(0, ASchemaTree, [Tree = ASchemaTree] {
+            if (!Tree) return;
+            TMessageRec M = MakeMessageRec(ZM_TabActivated, 0, 0);
+            Tree->HandleMessage(M);
+        });
 }
 
 void TfSchemaView::resizeEvent(QResizeEvent* Event) {

@@ -207,6 +207,7 @@ TfSInfoItem::TfSInfoItem(QWidget* Parent) : QWidget(Parent) {
 
     fFilterTree = new TfDPCntr(this);
     fFilterTree->hide();
+    FBorrowed = {pSettings, pDisplay, dpPrint, dpActions, pGroupInfo};
 
     connect(cbPersist, &QCheckBox::clicked, this, [this](bool On) {
         if (SchemaFilter) SchemaFilter->Persist = On;
@@ -236,7 +237,11 @@ TfSInfoItem::TfSInfoItem(QWidget* Parent) : QWidget(Parent) {
     });
 }
 
-TfSInfoItem::~TfSInfoItem() = default;
+TfSInfoItem::~TfSInfoItem() {
+    // The tab borrowed the panels into its drop-downs and pages: they go with the page that made them.
+    for (const QPointer<QWidget>& W : std::as_const(FBorrowed))
+        delete W.data();
+}
 
 void TfSInfoItem::InitFilterMgr() {
     if (!fFilterTree->parentWidget() || fFilterTree->pObjectTree->parentWidget() != pFilter) {

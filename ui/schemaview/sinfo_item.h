@@ -6,6 +6,7 @@
 #include "core/settings/settings_types.h"
 
 #include <QAbstractListModel>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -82,4 +83,7 @@ public:
     std::function<QString(const QString& Proposed)> AskSaveName;
     std::function<QString()> AskOpenName;
     QString LastSaveName;
+
+private:
+    QList<QPointer<QWidget>> FBorrowed;
 };
