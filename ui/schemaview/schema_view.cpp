@@ -1133,6 +1133,13 @@ void TfSchemaView::HandleMessage(TMessageRec& Message) {
     case ZM_EditorSaved:
         if (Own && !FPending) CalcCaption();
         break;
+    case ZM_ApplyFilterMsg:
+        if (!Own || !IsReady()) break;
+        if (Message.WParam == 0)
+            ApplyFilters();
+        else if (Message.WParam == 1)
+            FindObject(Message.Text);
+        break;
     default:
         break;
     }

@@ -277,6 +277,13 @@ TEST_F(SchemaViewMariaDB, TheRoadOfOneDatabase) {
     for (int I = 0; I < F->TabBar->count(); ++I)
         if (F->TabTag(I) == svtQuery) Texts << F->TabPage(I)->DataSQL->text();
     ASSERT_EQ(Texts.size(), 2);
+    // The view shown last may still load its rows: the refresh would ask first.
+    ASSERT_TRUE(PumpUntil([&] { return !F->ASchemaDetails->AnyActiveDataRows(); }, 30000));
+    QStringList Asked;
+    F->AskRefresh = [&](const QString& Msg) {
+        Asked << Msg;
+        return true;
+    };
     F->aRefreshSchema->trigger();
     PumpUntil([&] { return Item->Running; }, 5000);
     PumpUntil([&] { return !Item->Running; }, 60000);
@@ -290,5 +297,6 @@ TEST_F(SchemaViewMariaDB, TheRoadOfOneDatabase) {
     }
     EXPECT_EQ(After, Texts);
     EXPECT_FALSE(AnyText);
+    EXPECT_TRUE(Asked.isEmpty()) << Asked.join("|").toStdString();
     EXPECT_GE(NodeOf(*F->ASchemaTree->Model, "customers"), 0);
 }

@@ -567,3 +567,27 @@ TEST_F(SchemaViewTab, RefreshAsksWhileDataLoads) {
     F->RefreshSchema(true);
     EXPECT_EQ(Refreshes, 2);
 }
+
+TEST_F(SchemaViewTab, FilterMessageAppliesOrFinds) {
+    TfSchemaView* F = Open();
+    TMessageRec Find = MakeMessageRec(ZM_ApplyFilterMsg, 1, Item->ID);
+    Find.Text = "SALES.Orders";
+    F->HandleMessage(Find);
+    ASSERT_TRUE(F->ASchemaTree->GetSchemaObject(F->ASchemaTree->FocusedNode()));
+    EXPECT_EQ(F->ASchemaTree->GetSchemaObject(F->ASchemaTree->FocusedNode())->ReadName(), "orders");
+    EXPECT_EQ(F->ASchemaDetails->Details->ReadName(), "orders");
+    // Another item's message is not this tab's.
+    TMessageRec Other = MakeMessageRec(ZM_ApplyFilterMsg, 1, Item->ID + 1);
+    Other.Text = "sales.lines";
+    F->HandleMessage(Other);
+    EXPECT_EQ(F->ASchemaTree->GetSchemaObject(F->ASchemaTree->FocusedNode())->ReadName(), "orders");
+
+    TFilterItem* Row = Item->FilterList()->Add();
+    Row->FilterObject = fioObject;
+    Row->FilterOperator = foContains;
+    Row->Value = "lines";
+    Item->FilterList()->FilterAction = faExclude;
+    TMessageRec Apply = MakeMessageRec(ZM_ApplyFilterMsg, 0, Item->ID);
+    F->HandleMessage(Apply);
+    EXPECT_EQ(F->pFilter->text(), "Excluding 1 object of 4");
+}
