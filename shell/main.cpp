@@ -3,6 +3,7 @@
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/dcsetup/ui_dcsetup_registration.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "ui/schemaview/ui_schemaview_registration.h"
 #include "ui/script/ui_script_registration.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
     RegisterUIScriptLibrary();
     RegisterUIProjectEditLibrary();
     RegisterUIDCSetupLibrary();
+    RegisterUISchemaViewLibrary();
     RegisterReportsLibrary();
     return RunProgram(argc, argv);
 }
