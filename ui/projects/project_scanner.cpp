@@ -431,6 +431,7 @@ TfProjectScanner::TfProjectScanner(TProjectList* List, QWidget* Parent) : QWidge
     vtProList->setModel(FGrid);
     vtProList->setRootIsDecorated(false);
     vtProList->setWordWrap(true);
+    vtProList->setAlternatingRowColors(true);
     vtProList->setEditTriggers(QAbstractItemView::NoEditTriggers);
     L2->addWidget(vtProList, 1);
     auto* B2 = new QHBoxLayout();
