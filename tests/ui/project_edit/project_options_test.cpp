@@ -1,7 +1,15 @@
 #include "core/options/options.h"
 #include "core/project/base_project.h"
 #include "core/project/on_completion.h"
+#include "core/settings/base_connection.h"
+#include "mysql/mysql_library.h"
 #include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/shell_test_support.h"
+#include "tests/shell/tab_test_support.h"
+#include "ui/common/grad_button.h"
+#include "ui/compare/schema_compare_form.h"
+#include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/project_options.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
 
@@ -245,6 +253,68 @@ TEST_F(ProjectOptionsPage, Screenshot) {
     QTest::qWait(50);
     EXPECT_FALSE(Page.mHelp->toPlainText().isEmpty());
     Page.grab().save(QStringLiteral("project_options.png"));
+}
+
+// A new user switches "Ignore Collation" with Space on a project whose two databases differ only in one table's
+// collation, saves it and runs it on the test server: nothing differs. Back to No, that table differs.
+TEST(ProjectOptionsMariaDB, IgnoreCollationSwitchedOnThePageDecidesTheCompare) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    RegisterAllLibraries();
+    RegisterMySQLLibrary();
+    QTemporaryDir Dir;
+    TTabHarness H;
+    H.Settings.WriteProjectFolder(Dir.path() + "/");
+    H.Settings.DoneFirstSchema = true;
+    RegisterUICompareLibrary();
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec(
+        "CREATE TABLE items (id INT PRIMARY KEY, name VARCHAR(40)) CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+    Tgt.Exec("CREATE TABLE items (id INT PRIMARY KEY, name VARCHAR(40)) CHARACTER SET utf8mb4 COLLATE utf8mb4_bin");
+    TSchemaCompareProject P;
+    P.WriteFilePath(Dir.path());
+    P.WriteProjectName("Road");
+    P.WriteSourceType("TMySQLConnection");
+    P.WriteTargetType("TMySQLConnection");
+    P.CreateOptions();
+    Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
+    Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+    TProjectListItem* Item = H.AddSavedMySQLItem("Road", Dir.filePath("Road.wkf"));
+
+    TfProjectOptions Page;
+    Page.Note = nullptr;
+    Page.Load(TEditPageContext{Item, &P, P.ReadSourceConnection(), P.ReadTargetConnection()});
+    Page.resize(800, 600);
+    Page.show();
+    Page.NowShow();
+    TOptionNode* Node = Page.Tree().Find(QStringLiteral("IgnoreCollation"));
+    ASSERT_TRUE(Node);
+    auto SetWithSpace = [&](const char* Want) {
+        Page.VT->setCurrentIndex(Page.IndexOf(Node));
+        Page.VT->setFocus();
+        if (TOptionTree::ValueText(*Node) != QLatin1String(Want)) QTest::keyClick(Page.VT, Qt::Key_Space);
+        EXPECT_EQ(TOptionTree::ValueText(*Node), QLatin1String(Want));
+        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    };
+    // The differing items after a run of the saved project.
+    auto Run = [&]() -> QString {
+        Item->SourcePassword = Item->TargetPassword = Server.Password;
+        H.Mgr->Command(ttSchemaCompare, Item);
+        TTabItem* T = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare));
+        auto* F = T ? qobject_cast<TfSchemaCompare*>(T->Form) : nullptr;
+        if (!F) return QStringLiteral("no compare tab");
+        PumpUntil([&] { return !Item->Running; }, 60000);
+        const QString Result =
+            Item->AlertMsg + u'|' + F->iAdded->text() + u'|' + F->iDiff->text() + u'|' + F->iDelete->text();
+        for (int I = H.Bar.count() - 1; I > 0; --I)
+            if (H.Mgr->RequestCloseTab(I)) H.Mgr->InternalCloseTab(I);
+        PumpFor(20);
+        return Result;
+    };
+    SetWithSpace("Yes");
+    EXPECT_TRUE(P.ReadOptions()->ReadTableOptions()->IgnoreCollation());
+    EXPECT_EQ(Run(), u"Schema Compare Complete| 0| 0| 0");
+    SetWithSpace("No");
+    EXPECT_EQ(Run(), u"Schema Compare Complete| 0| 1| 0");
 }
 
 } // namespace
