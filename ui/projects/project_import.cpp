@@ -88,7 +88,7 @@ TProjectImport::TProjectImport(TProjectList* List, QWidget* Parent) : FList(List
         return ShowMsgDlg(Name, FParent, nullptr, Title, Msg, bttYesNo) == mrYes;
     };
     Note = [this](const QString& Msg) { ShowNoteMsg(FParent, Msg, QPixmap(), 10000); };
-    ReportError = [this](const QString& Msg) { ShowNote(Msg); };
+    ReportError = [](const QString& Msg) { PostError(Msg); };
     ChooseImportFiles = [this] {
         return QFileDialog::getOpenFileNames(FParent, QStringLiteral("Import SQL Zelvo Project"), QString(),
                                              QStringLiteral("SQL Zelvo 6 Project (*.wkf);;SQL Zelvo 4-5 Project "

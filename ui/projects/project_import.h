@@ -43,7 +43,7 @@ public:
     // Yes/No questions: dialog name, title, text; true for Yes.
     std::function<bool(const QString& Name, const QString& Title, const QString& Msg)> Ask;
     std::function<void(const QString& Msg)> Note;
-    // Errors reported through the shared error record.
+    // Errors reported through the shared error record (the error report by default).
     std::function<void(const QString& Msg)> ReportError;
     std::function<QStringList()> ChooseImportFiles;
     std::function<QString()> ChooseExportFile;

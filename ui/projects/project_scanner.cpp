@@ -2,6 +2,8 @@
 
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
+#include "core/project/message_bus.h"
+#include "core/project/message_ids.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
@@ -13,9 +15,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -385,6 +389,29 @@ TfProjectScanner::TfProjectScanner(TProjectList* List, QWidget* Parent) : QWidge
     for (QWidget* W : std::initializer_list<QWidget*>{cbFilter, bApplyFilter, eServer, eDB, bApplyTextFilter})
         Filters->addWidget(W);
     G->addLayout(Filters, 3, 0, 1, 3);
+    bReview = new QPushButton(QStringLiteral("Review"), P1);
+    Mid->insertWidget(3, bReview);
+    pReview = new QFrame(P1);
+    pReview->setObjectName(QStringLiteral("pReview"));
+    static_cast<QFrame*>(pReview)->setFrameShape(QFrame::StyledPanel);
+    auto* RL = new QVBoxLayout(pReview);
+    for (QLabel** L : {&lProjectName, &lProjectType, &lSource, &lSourceDB, &lTarget, &lTargetDB}) {
+        *L = new QLabel(pReview);
+        RL->addWidget(*L);
+    }
+    bCloseReview = new QPushButton(QStringLiteral("Close"), pReview);
+    RL->addWidget(bCloseReview, 0, Qt::AlignRight);
+    pReview->hide();
+    auto* lInfo = new QLabel(
+        QStringLiteral("Scan the folder containing your projects to be imported.\r\nAll discovered projects will "
+                       "appear on the left.\r\n\r\nAdd the projects to be imported into Pending on the right.\r\n\r\n"
+                       "Click Add Projects to List to update the project manager\r\n\r\nCheck Remove Existing if you "
+                       "wish to empty the project manager list first."),
+        P1);
+    lInfo->setObjectName(QStringLiteral("lInfo"));
+    lInfo->setWordWrap(true);
+    G->addWidget(lInfo, 5, 0, 1, 3);
+    G->addWidget(pReview, 6, 0, 1, 3);
     auto* Go = new QHBoxLayout();
     cbRemove = new QCheckBox(QStringLiteral("Remove Existing Projects"), P1);
     bAddProjects = new QPushButton(QStringLiteral("GO - Add Projects "), P1);
@@ -433,6 +460,7 @@ TfProjectScanner::TfProjectScanner(TProjectList* List, QWidget* Parent) : QWidge
     vtProList->setWordWrap(true);
     vtProList->setAlternatingRowColors(true);
     vtProList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vtProList->installEventFilter(this);
     L2->addWidget(vtProList, 1);
     auto* B2 = new QHBoxLayout();
     bLoadAll = new QPushButton(QStringLiteral("Load all Projects"), P2);
@@ -514,12 +542,9 @@ TfProjectScanner::TfProjectScanner(TProjectList* List, QWidget* Parent) : QWidge
     });
     connect(bSearch, &QPushButton::clicked, this, [this] { Search(false); });
     connect(bReplace, &QPushButton::clicked, this, [this] { Search(true); });
-    connect(bClose, &QPushButton::clicked, this, [this] {
-        if (Scanner.HasChanged && Scanner.Ask &&
-            Scanner.Ask(QStringLiteral("Project data has changed. Save the changes ?")))
-            Scanner.SaveProjects();
-        close();
-    });
+    connect(bClose, &QPushButton::clicked, this, [this] { CloseScanner(); });
+    connect(bReview, &QPushButton::clicked, this, [this] { Review(); });
+    connect(bCloseReview, &QPushButton::clicked, pReview, &QWidget::hide);
     Load();
 }
 
@@ -534,6 +559,7 @@ void TfProjectScanner::Load() {
     Scanner.NumberProcessed = 0;
     Scanner.HasChanged = Scanner.fLoadingProjects = false;
     FLastRow = -1;
+    pReview->hide();
     Pages->setCurrentIndex(0);
 }
 
@@ -564,17 +590,73 @@ TScanSearch TfProjectScanner::CurrentSearch() const {
                        cbWhole->isChecked()};
 }
 
-void TfProjectScanner::Search(bool Replace) {
+void TfProjectScanner::Search(bool Replace, bool Again) {
     if (Scanner.SearchProjList.empty()) return Inform(QStringLiteral("Try Loading All Projects"));
-    const int From =
-        cbFromCursor->isChecked() && vtProList->currentIndex().isValid() ? vtProList->currentIndex().row() : 0;
+    if (Again) Replace = FLastReplace;
+    FLastReplace = Replace;
+    int From = 0;
+    if (Again)
+        From = FLastRow + 1;
+    else if (cbFromCursor->isChecked() && vtProList->currentIndex().isValid())
+        From = vtProList->currentIndex().row();
     int Row = -1, Kind = -1;
-    if (!Scanner.FindNextMatch(CurrentSearch(), From, Row, Kind))
-        return Inform(QStringLiteral("Nothing matched your search"));
+    if (!Scanner.FindNextMatch(CurrentSearch(), From, Row, Kind)) {
+        FLastRow = -1;
+        if (!Again) Inform(QStringLiteral("Nothing matched your search"));
+        return;
+    }
     vtProList->setCurrentIndex(FGrid->index(Row, 0));
+    vtProList->scrollTo(FGrid->index(Row, 0));
+    vtProList->setFocus();
     FLastRow = Row;
     if (Replace) {
         Scanner.ReplaceAll(CurrentSearch(), eReplace->text(), Row);
         RefreshGrid();
     }
+}
+
+void TfProjectScanner::Review() {
+    QListWidgetItem* Sel = lbPre->currentItem();
+    std::unique_ptr<TBaseProject> P;
+    if (!Sel || !TProjectScanner::LoadProjectFile(Scanner.ScanPath + Sel->text(), P)) return;
+    auto* C = AsCompare(P.get());
+    lProjectType->setText(QStringLiteral("Project Type: ") + ProjectTypeText(P->ReadProjectType()));
+    lProjectName->setText(C ? QStringLiteral("Project Name: ") + P->ReadProjectName() : P->ReadProjectName());
+    auto Side = [](const TBaseConnection* X, QLabel* Server, QLabel* DB) {
+        Server->setText(X ? X->ReadServerName() : QString());
+        if (!X)
+            DB->clear();
+        else if (X->ConnectType() == SettingsTypes::ctSnapshot)
+            DB->setText(X->ReadDatabase() + QStringLiteral("\nSnapshot: ") + X->DisplayName());
+        else
+            DB->setText(X->ReadDatabase());
+    };
+    Side(P->ReadSourceConnection(), lSource, lSourceDB);
+    Side(C ? C->ReadTargetConnection() : nullptr, lTarget, lTargetDB);
+    lTarget->setVisible(C);
+    lTargetDB->setVisible(C);
+    pReview->show();
+}
+
+void TfProjectScanner::CloseScanner() {
+    if (Scanner.HasChanged && Scanner.Ask &&
+        Scanner.Ask(QStringLiteral("Project data has changed. Save the changes ?")))
+        Scanner.SaveProjects();
+    if (Scanner.NumberProcessed > 0) {
+        TMessageRec M;
+        M.Msg = ZM_SaveSettings;
+        M.WParam = 99;
+        PostToAllForms(M);
+    }
+    Scanner.SearchProjList.clear();
+    close();
+}
+
+bool TfProjectScanner::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == vtProList && Event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(Event)->key() == Qt::Key_F3 && FLastRow >= 0) {
+        Search(false, true);
+        return true;
+    }
+    return QWidget::eventFilter(Watched, Event);
 }

@@ -100,8 +100,13 @@ public:
     void Scan();
     void RefreshLists();
     void RefreshGrid();
-    void Search(bool Replace);
+    // Search or replace from the first (or the focused) row; Again goes on after the last match, as F3 does.
+    void Search(bool Replace, bool Again = false);
     TScanSearch CurrentSearch() const;
+    // The review panel for the selected discovered file.
+    void Review();
+    // Closing: the question about unsaved changes, and the project list saved after additions.
+    void CloseScanner();
 
     TProjectScanner Scanner;
     QTabWidget* Pages = nullptr;
@@ -119,12 +124,20 @@ public:
     QCheckBox *cbTargetOnly = nullptr, *cbSourceOnly = nullptr, *cbFromCursor = nullptr, *cbCase = nullptr,
               *cbWhole = nullptr;
     QTreeView* vtProList = nullptr;
+    QPushButton *bReview = nullptr, *bCloseReview = nullptr;
+    QWidget* pReview = nullptr;
+    QLabel *lProjectName = nullptr, *lProjectType = nullptr, *lSource = nullptr, *lSourceDB = nullptr,
+           *lTarget = nullptr, *lTargetDB = nullptr;
     // Notes of the form (information boxes); tests replace it.
     std::function<void(const QString& Msg)> Inform;
     std::function<QString()> ChooseFolder;
     QString ProjectFolder;
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     QStandardItemModel* FGrid = nullptr;
     int FLastRow = -1;
+    bool FLastReplace = false;
 };

@@ -259,12 +259,23 @@ TEST_F(ProjectScanner, Screenshot) {
     Form.bScan->click();
     EXPECT_EQ(Form.lbPre->count(), 2);
     EXPECT_EQ(Form.lDiscovered->text(), u"Discovered Project Files - 2 Found");
+    Form.lbPre->setCurrentRow(0);
+    Form.bReview->click();
+    EXPECT_TRUE(Form.pReview->isVisible());
+    EXPECT_EQ(Form.lProjectType->text(), u"Project Type: Schema Compare");
+    EXPECT_EQ(Form.lProjectName->text(), u"Project Name: Sales nightly");
+    EXPECT_EQ(Form.lTarget->text(), u"db02.example");
     Form.grab().save(QStringLiteral("project_scanner_find.png"));
     Form.Pages->setCurrentIndex(1);
     Form.bLoadAll->click();
     Form.eSearch->setText("db01");
     QTest::qWait(50);
     EXPECT_EQ(Form.vtProList->model()->rowCount(), 2);
+    Form.Inform = [](const QString&) {};
+    Form.bSearch->click();
+    EXPECT_EQ(Form.vtProList->currentIndex().row(), 0);
+    QTest::keyClick(Form.vtProList, Qt::Key_F3);
+    EXPECT_EQ(Form.vtProList->currentIndex().row(), 1) << "F3 goes on after the last match";
     Form.grab().save(QStringLiteral("project_scanner.png"));
 }
 
