@@ -7,7 +7,9 @@
 #include "shell/tab_manager.h"
 #include "ui/project_edit/connect_page.h"
 #include "ui/project_edit/edit_project.h"
+#include "ui/project_edit/on_completion_page.h"
 #include "ui/project_edit/project_edit_rules.h"
+#include "ui/project_edit/project_options.h"
 
 namespace {
 
@@ -81,6 +83,8 @@ void BuildImportTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proj
 
 void RegisterUIProjectEditLibrary() {
     DataSourcePageFactory() = [](QWidget* Parent) -> TDataSourcePage* { return new TfConnectPage(Parent); };
+    RegisterProjectOptionsPage();
+    RegisterOnCompletionPage();
     RegisterTabBuilder(ttProjectEdit, [](TTabManager& Manager, TTabItem& Item, TProjectListItem* ProjectItem, int) {
         BuildEditTab(Manager, Item, ProjectItem);
     });
