@@ -16,6 +16,7 @@ packages=(
   libqscintilla2-qt6-dev
   fonts-crosextra-carlito
   poppler-utils
+  chromium
 )
 missing=()
 for p in "${packages[@]}"; do
