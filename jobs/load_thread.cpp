@@ -89,6 +89,7 @@ TLoadThread::~TLoadThread() {
 void TLoadThread::SetCaller(TJobCaller* Value) {
     FCaller = Value;
     FCallerAlive = Value ? Value->AliveFlag() : nullptr;
+    FCallerStop = Value ? Value->StopRequestFlag() : nullptr;
 }
 
 void TLoadThread::Trace(qint32 Code) {
@@ -612,6 +613,14 @@ void TLoadThread::LoadData() {
         return;
     }
     FDataLoadActive = true;
+    if (FCaller) {
+        FDataTarget = std::make_shared<TDataTarget>();
+        FDataTarget->Caller = FCaller;
+        FDataTarget->Alive = FCallerAlive;
+        FDataTarget->StopRequest = FCallerStop;
+        for (const TEventRec& ev : Events)
+            if (ev.EventType == etiLoadData) FDataTarget->Names << ev.EventName;
+    }
     const bool Connected = ConnectionTest(false);
     {
         std::lock_guard guard(FDataLock);
@@ -664,32 +673,89 @@ void TLoadThread::LoadData() {
             FReturnValue = 1;
         }
     }
+    // Every queued delivery has reached its receiver before the worker ends.
+    if (FDataTarget && !Terminated()) FCalls->Run([] {});
     FDataLoadActive = false;
     MoveTraceFrom(PhysicalConnect->THLog);
 }
 
-void TLoadThread::DoData(void* Row, TDataStatus& Status, int RowsProcessed) {
-    if (Stopping() || isFinished()) return;
-    TDataStatus status = Status;
-    for (const TEventRec& ev : Events) {
-        if (ev.EventType != etiLoadData) continue;
-        auto* row = static_cast<PRowData>(Row);
-        if ((status == dsError || status == dsExecute || status == dsPrint) && row && !row->ColData.isEmpty())
-            FErrorMsg = row->ColData.first().Text;
-        if (status == dsStopped) {
-            row = nullptr;
-            FErrorMsg.clear();
-        }
-        const QString msg = FErrorMsg;
-        CallMethod(ev.EventName, [&](const TPublishedMethod& M) {
-            if (auto* f = MethodAs<TZelvoDataEvent>(M)) (*f)(row, msg, status, RowsProcessed);
-        });
-        if (status == dsPleaseStop) {
-            FStop = true;
-            StopDataLoad();
-        }
+namespace {
+
+// Main thread: one delivery to each receiver in turn; what one answers is the status the next one sees.
+TDataStatus HandOn(const TDataTarget& T, void* Data, const QString& Msg, TDataStatus Status, int RowsProcessed) {
+    for (const QString& Name : T.Names) {
+        if (!T.Alive || !*T.Alive || T.Caller->Destroying()) break;
+        const TPublishedMethod* m = T.Caller->FindMethod(Name);
+        if (!m) continue;
+        if (auto* f = MethodAs<TZelvoDataEvent>(*m)) (*f)(Data, Msg, Status, RowsProcessed);
     }
-    Status = status;
+    return Status;
+}
+
+// A delivery that decides the course of the run: its answer is awaited (an error may suspend or stop the run, the
+// end closes it). Rows, headers and messages go on without waiting.
+bool AwaitsAnswer(TDataStatus Status, const TRowData* Row) {
+    if (Status == dsError || Status == dsDone || Status == dsStopped) return true;
+    return Status != dsHeader && Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"1";
+}
+
+} // namespace
+
+void TLoadThread::ApplyStopAnswer() {
+    FStop = true;
+    StopDataLoad();
+}
+
+void TLoadThread::DoData(void* Data, TDataStatus& Status, int RowsProcessed) {
+    if (Stopping() || isFinished() || !FDataTarget) return;
+    auto Target = FDataTarget;
+    // A receiver answered a queued delivery with dsPleaseStop: only the end follows, as a stopped one.
+    if (Target->StopAnswered.load()) {
+        ApplyStopAnswer();
+        if (Status != dsDone && Status != dsStopped) {
+            Status = dsPleaseStop;
+            return;
+        }
+        Status = dsStopped;
+    }
+    if (Target->Names.isEmpty()) return;
+    auto* Row = Status == dsHeader ? nullptr : static_cast<PRowData>(Data);
+    if ((Status == dsError || Status == dsExecute || Status == dsPrint) && Row && !Row->ColData.isEmpty())
+        FErrorMsg = Row->ColData.first().Text;
+    if (Status == dsStopped) {
+        Data = Row = nullptr;
+        FErrorMsg.clear();
+    }
+    // What a receiver does once it answered dsPleaseStop to an earlier delivery: only the end reaches it.
+    auto Deliver = [Target](void* D, const QString& Msg, TDataStatus St, int Rows) {
+        if (Target->StopAnswered.load()) {
+            if (St != dsDone && St != dsStopped) return dsPleaseStop;
+            St = dsStopped;
+            D = nullptr;
+        }
+        St = HandOn(*Target, D, St == dsStopped ? QString() : Msg, St, Rows);
+        if (St == dsPleaseStop) Target->StopAnswered.store(true);
+        return St;
+    };
+    if (AwaitsAnswer(Status, Row) || (Target->StopRequest && Target->StopRequest->load())) {
+        TDataStatus Answer = Status;
+        const QString Msg = FErrorMsg;
+        FCalls->Run([&] { Answer = Deliver(Data, Msg, Status, RowsProcessed); });
+        if (Answer == dsPleaseStop) ApplyStopAnswer();
+        Status = Answer;
+        return;
+    }
+    // The receiver owns what it is handed from the call on; the worker's records are gone when it returns.
+    auto Copy = std::make_shared<TDataDelivery>();
+    if (Status == dsHeader) {
+        if (Data) Copy->Header = std::make_unique<TRowHeader>(*static_cast<PHeaderData>(Data));
+    } else if (Row) {
+        Copy->Row = std::make_unique<TRowData>(std::move(*Row));
+    }
+    FCalls->Post([Deliver, Copy, Msg = FErrorMsg, St = Status, RowsProcessed] {
+        void* D = Copy->Header ? static_cast<void*>(Copy->Header.get()) : static_cast<void*>(Copy->Row.get());
+        Deliver(D, Msg, St, RowsProcessed);
+    });
 }
 
 // ---- reports to the caller

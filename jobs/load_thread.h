@@ -38,6 +38,23 @@ public:
 // A failed loader's message: its own, else the text of its last alert (kept as its message).
 QString LoaderFailure(TLoad& Load);
 
+// Where the deliveries of a data load go; shared with the deliveries queued for the main thread.
+struct TDataTarget {
+    TJobCaller* Caller = nullptr;
+    std::shared_ptr<const bool> Alive;
+    QStringList Names;
+    // A receiver answered dsPleaseStop; read by the worker at its next delivery.
+    std::atomic<bool> StopAnswered{false};
+    // The caller asked for a stop: the next delivery awaits its answer.
+    std::shared_ptr<const std::atomic<bool>> StopRequest;
+};
+
+// The worker's header or row, copied for a delivery that is not awaited.
+struct TDataDelivery {
+    std::unique_ptr<TRowData> Row;
+    std::unique_ptr<TRowHeader> Header;
+};
+
 class TLoadThread : public QThread {
 public:
     // Copies of the connections (either may be null); the thread is configured, then started.
@@ -126,7 +143,11 @@ private:
     // Progress to etiLoadMessage and etiLoadDataMsg; mode 1 reports data status dsPrint, mode 2 Status itself.
     void EventMessage(const QString& Msg, int Status, int Mode, int CurPos, int Total);
     TDataStatus DataMessage(const QString& Msg, TDataStatus Status, int Mode, int CurPos, int Total);
+    // One delivery of a data load to the etiLoadData receivers, in order. Errors and the end wait for their answer;
+    // rows, headers and messages are queued without waiting, and a dsPleaseStop answered to one of them stops the
+    // run at the worker's next delivery.
     void DoData(void* Row, TDataStatus& Status, int RowsProcessed);
+    void ApplyStopAnswer();
     void EventBackToMain();
     // Runs the caller's published method of that name on the main thread; false when nothing ran.
     bool CallMethod(const QString& Name, const std::function<void(const TPublishedMethod&)>& Call);
@@ -173,4 +194,6 @@ private:
     bool FHasDataEvent = false;
     TJobCaller* FCaller = nullptr;
     std::shared_ptr<const bool> FCallerAlive;
+    std::shared_ptr<const std::atomic<bool>> FCallerStop;
+    std::shared_ptr<TDataTarget> FDataTarget;
 };

@@ -79,7 +79,7 @@ void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Statu
                 // Past the limit the worker hands one row more as its sign of a cut; it is not shown.
                 if (FMaxRows >= 0 && FRowsInSet >= FMaxRows) break;
                 ++FRowsInSet;
-                // The worker's row lives only for this call.
+                // The delivery's row is ours from the call on.
                 RowList.push_back(std::make_unique<TRowData>(std::move(*Row)));
                 if (RowList.size() == 100 && OnRowUpdate) OnRowUpdate(this);
             }
@@ -140,6 +140,7 @@ bool TDataRows::Send(const QString& Qry, int MaxRows, TBaseConnection* Connectio
     FRowsInSet = 0;
     FLoadStarted = true;
     StopLoad = false;
+    ClearStopRequest();
     FHasError = false;
     bool Sent = false;
     try {

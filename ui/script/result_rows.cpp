@@ -61,6 +61,7 @@ void TResultRows::StartRun() {
     endResetModel();
     FErrors = FErrorsInRow = FSuccesses = 0;
     FStop = FSelectShown = false;
+    ClearStopRequest();
     FRunning = true;
 }
 

@@ -33,13 +33,18 @@ public:
 
     // A new run: rows, counts and the stop request cleared.
     void StartRun();
-    // One call of the worker; Status carries the answer back.
+    // One delivery of the worker, on the main thread; Status carries the answer back. The worker awaits it for an
+    // error and the end; a dsPleaseStop answered to a row stops the run at the worker's next delivery, and only
+    // the end follows.
     void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
     // A run that ends without the worker's closing call (it failed before its first batch): Msg as an error row,
     // then the closing row.
     void FailRun(const QString& Msg);
     // Asks the worker to stop at its next call.
-    void StopLoad() { FStop = true; }
+    void StopLoad() {
+        FStop = true;
+        RequestStop();
+    }
     // The script line an error row names by "(Line:n)", else 0.
     static int LineOf(const QString& Text);
 
