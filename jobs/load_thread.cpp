@@ -681,6 +681,10 @@ void TLoadThread::LoadData() {
 
 namespace {
 
+// Deliveries of one batch, and those queued before a worker waits for the main thread to catch up.
+constexpr int KBatchSize = 1000;
+constexpr int KMaxPending = 20000;
+
 // Main thread: one delivery to each receiver in turn; what one answers is the status the next one sees.
 TDataStatus HandOn(const TDataTarget& T, void* Data, const QString& Msg, TDataStatus Status, int RowsProcessed) {
     for (const QString& Name : T.Names) {
@@ -746,15 +750,40 @@ void TLoadThread::DoData(void* Data, TDataStatus& Status, int RowsProcessed) {
         return;
     }
     // The receiver owns what it is handed from the call on; the worker's records are gone when it returns.
-    auto Copy = std::make_shared<TDataDelivery>();
+    TDataDelivery Copy;
+    Copy.Status = Status;
+    Copy.RowsProcessed = RowsProcessed;
+    Copy.Msg = FErrorMsg;
     if (Status == dsHeader) {
-        if (Data) Copy->Header = std::make_unique<TRowHeader>(*static_cast<PHeaderData>(Data));
+        if (Data) Copy.Header = std::make_unique<TRowHeader>(*static_cast<PHeaderData>(Data));
     } else if (Row) {
-        Copy->Row = std::make_unique<TRowData>(std::move(*Row));
+        Copy.Row = std::move(*Row);
+        Copy.HasRow = true;
     }
-    FCalls->Post([Deliver, Copy, Msg = FErrorMsg, St = Status, RowsProcessed] {
-        void* D = Copy->Header ? static_cast<void*>(Copy->Header.get()) : static_cast<void*>(Copy->Row.get());
-        Deliver(D, Msg, St, RowsProcessed);
+    std::shared_ptr<std::vector<TDataDelivery>> Batch;
+    {
+        // Joins the batch the main thread has not started on; a full one, or none, starts the next.
+        std::lock_guard guard(Target->Lock);
+        if (Target->Open && Target->Open->size() < size_t(KBatchSize)) {
+            Target->Open->push_back(std::move(Copy));
+        } else {
+            Batch = Target->Open = std::make_shared<std::vector<TDataDelivery>>();
+            Batch->reserve(KBatchSize);
+            Batch->push_back(std::move(Copy));
+        }
+    }
+    if (Target->Pending.fetch_add(1) + 1 >= KMaxPending) FCalls->Run([] {});
+    if (!Batch) return;
+    FCalls->Post([Target, Batch, Deliver] {
+        {
+            std::lock_guard guard(Target->Lock);
+            if (Target->Open == Batch) Target->Open.reset();
+        }
+        for (TDataDelivery& D : *Batch) {
+            void* P = D.Header ? static_cast<void*>(D.Header.get()) : D.HasRow ? &D.Row : nullptr;
+            Deliver(P, D.Msg, D.Status, D.RowsProcessed);
+        }
+        Target->Pending.fetch_sub(int(Batch->size()));
     });
 }
 

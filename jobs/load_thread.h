@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TAlertList;
 class TBaseConnection;
@@ -38,6 +39,16 @@ public:
 // A failed loader's message: its own, else the text of its last alert (kept as its message).
 QString LoaderFailure(TLoad& Load);
 
+// A delivery that is not awaited: the worker's header or row taken over, with what the receiver is told.
+struct TDataDelivery {
+    TDataStatus Status = dsRow;
+    int RowsProcessed = 0;
+    bool HasRow = false;
+    QString Msg;
+    TRowData Row;
+    std::unique_ptr<TRowHeader> Header;
+};
+
 // Where the deliveries of a data load go; shared with the deliveries queued for the main thread.
 struct TDataTarget {
     TJobCaller* Caller = nullptr;
@@ -47,12 +58,12 @@ struct TDataTarget {
     std::atomic<bool> StopAnswered{false};
     // The caller asked for a stop: the next delivery awaits its answer.
     std::shared_ptr<const std::atomic<bool>> StopRequest;
-};
-
-// The worker's header or row, copied for a delivery that is not awaited.
-struct TDataDelivery {
-    std::unique_ptr<TRowData> Row;
-    std::unique_ptr<TRowHeader> Header;
+    // The batch queued for the main thread that later deliveries still join; taken (null) once the main thread
+    // starts on it. Guarded by Lock.
+    std::mutex Lock;
+    std::shared_ptr<std::vector<TDataDelivery>> Open;
+    // Deliveries queued and not yet handed on: a worker far ahead waits for the main thread.
+    std::atomic<int> Pending{0};
 };
 
 class TLoadThread : public QThread {

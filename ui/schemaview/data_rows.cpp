@@ -6,6 +6,7 @@
 #include "jobs/control_unit.h"
 
 #include <exception>
+#include <thread>
 
 TDataRows::TDataRows(TProjectListItem* APMItem, TBaseObject* ALoadObject)
     : TJobCaller(QStringLiteral("TDataRows")), Clock([] { return QDateTime::currentDateTime(); }), CurPMItem(APMItem),
@@ -32,7 +33,13 @@ void TDataRows::Stopping() {
 }
 
 void TDataRows::Clear() {
-    RowList.clear();
+    // Freeing a large result is a pause of its own; the rows are nobody's but this list's, so another thread does it.
+    if (RowList.size() >= 10000) {
+        std::thread([Rows = std::move(RowList)]() mutable { Rows.clear(); }).detach();
+        RowList.clear();
+    } else {
+        RowList.clear();
+    }
     PHeader.reset();
 }
 
