@@ -80,7 +80,7 @@ void TResultRows::AddRow(const QString& Text, bool IsError) {
     if (!FFlush->isActive()) FFlush->start();
 }
 
-void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int) {
+void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed) {
     if (!FRunning) return;
     if (FStop && Status != dsDone && Status != dsStopped) {
         Status = dsPleaseStop;
@@ -114,6 +114,7 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         }
         ++FSuccesses;
         AddRow(Text, false);
+        if (Status == dsExecute && OnExecuted) OnExecuted(RowsProcessed + 1);
         break;
     }
     case dsRow:

@@ -57,6 +57,8 @@ public:
     // Errors in a row that suspend the run; 0 for none.
     int StopOnErrors = 0;
     std::function<void()> OnFinished;
+    // A statement was executed; Line is the script line the runner reports for its batch (from 1).
+    std::function<void(int Line)> OnExecuted;
 
 private:
     void AddRow(const QString& Text, bool IsError);

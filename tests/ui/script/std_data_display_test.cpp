@@ -331,6 +331,24 @@ TEST_F(StdDataDisplay, EnterOrDoubleClickOnARowCentresItsLine) {
     EXPECT_GT(Top + Form.DataSQL->RowsInWindow(), 41);
 }
 
+TEST_F(StdDataDisplay, TheCaretFollowsEachExecutedStatement) {
+    Form.DataSQL->setText("SELECT 1;\nSELECT 2;\nSELECT 3;\nSELECT 4;\n");
+    Form.ActiveDataRows->StartRun();
+    TRowData Row;
+    Row.ColData = {{QStringLiteral("Command executed")}, {QStringLiteral("0")}};
+    TDataStatus Status = dsExecute;
+    Form.ActiveDataRows->LoadData(&Row, QString(), Status, 2);
+    EXPECT_EQ(Form.DataSQL->CaretLine(), 2);
+    Status = dsExecute;
+    Form.ActiveDataRows->LoadData(&Row, QString(), Status, 0);
+    EXPECT_EQ(Form.DataSQL->CaretLine(), 0);
+    // An error row leaves the caret where the last executed statement put it.
+    Row.ColData = {{QStringLiteral("Unknown column (Line:4)")}, {QStringLiteral("1")}};
+    Status = dsError;
+    Form.ActiveDataRows->LoadData(&Row, QString(), Status, 3);
+    EXPECT_EQ(Form.DataSQL->CaretLine(), 0);
+}
+
 } // namespace
 
 #include <Qsci/qsciprinter.h>
