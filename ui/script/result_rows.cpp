@@ -42,7 +42,10 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || Index.row() >= FShown) return {};
     const TResultRow& R = FRows[Index.row()];
     // One line per row in the grid; the hint has the whole text.
-    if (Role == Qt::DisplayRole) return QString(R.Text).replace(u'\n', u' ').remove(u'\r');
+    if (Role == Qt::DisplayRole) {
+        const QString Line = QString(R.Text).replace(u'\n', u' ').remove(u'\r').trimmed();
+        return R.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Line).arg(R.RowNum) : Line;
+    }
     if (Role == Qt::ToolTipRole) return R.Text;
     if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
     return {};
@@ -75,8 +78,8 @@ QString TResultRows::ErrorLabel() const {
     return QStringLiteral("%1 %2").arg(FErrors).arg(FErrors == 1 ? QStringLiteral("Error") : QStringLiteral("Errors"));
 }
 
-void TResultRows::AddRow(const QString& Text, bool IsError) {
-    FRows.append({Text, IsError});
+void TResultRows::AddRow(const QString& Text, bool IsError, int RowNum) {
+    FRows.append({Text, IsError, RowNum});
     if (!FFlush->isActive()) FFlush->start();
 }
 
@@ -95,7 +98,7 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         if (FSuccesses > KSuccessReset) FErrorsInRow = 0;
         FSuccesses = 0;
         ++FErrorsInRow;
-        AddRow(Text, true);
+        AddRow(Text, true, RowsProcessed);
         if (FErrors > KMaxErrors)
             Status = dsPleaseStop;
         else if (StopOnErrors > 0 && FErrorsInRow > StopOnErrors)
@@ -108,12 +111,12 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         const bool IsError = Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"1";
         if (IsError) {
             TDataStatus S = dsError;
-            LoadData(Data, ErrorMsg, S, 0);
+            LoadData(Data, ErrorMsg, S, RowsProcessed);
             Status = S == dsError ? Status : S;
             return;
         }
         ++FSuccesses;
-        AddRow(Text, false);
+        AddRow(Text, false, RowsProcessed);
         if (Status == dsExecute && OnExecuted) OnExecuted(RowsProcessed + 1);
         break;
     }

@@ -16,6 +16,8 @@
 struct TResultRow {
     QString Text;
     bool IsError = false;
+    // The rows processed the worker reported with it; the grid shows it after the text when not 0.
+    int RowNum = 0;
 };
 
 class TResultRows : public QAbstractTableModel, public TJobCaller {
@@ -61,7 +63,7 @@ public:
     std::function<void(int Line)> OnExecuted;
 
 private:
-    void AddRow(const QString& Text, bool IsError);
+    void AddRow(const QString& Text, bool IsError, int RowNum = 0);
     void Finish();
     // Tells the views of the rows kept since the last time.
     void Flush();
