@@ -24,6 +24,10 @@ TResultRows::TResultRows(QObject* Parent) : QAbstractTableModel(Parent), TJobCal
 
 void TResultRows::Flush() {
     FFlush->stop();
+    if (FExecutedLine != FToldLine) {
+        FToldLine = FExecutedLine;
+        if (OnExecuted) OnExecuted(FExecutedLine);
+    }
     if (FShown >= FRows.size()) return;
     beginInsertRows({}, FShown, int(FRows.size()) - 1);
     FShown = int(FRows.size());
@@ -63,6 +67,7 @@ void TResultRows::StartRun() {
     FShown = 0;
     endResetModel();
     FErrors = FErrorsInRow = FSuccesses = 0;
+    FExecutedLine = FToldLine = 0;
     FStop = FSelectShown = false;
     ClearStopRequest();
     FRunning = true;
@@ -117,7 +122,7 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         }
         ++FSuccesses;
         AddRow(Text, false, RowsProcessed);
-        if (Status == dsExecute && OnExecuted) OnExecuted(RowsProcessed + 1);
+        if (Status == dsExecute) FExecutedLine = RowsProcessed + 1;
         break;
     }
     case dsRow:

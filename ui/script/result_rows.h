@@ -59,7 +59,8 @@ public:
     // Errors in a row that suspend the run; 0 for none.
     int StopOnErrors = 0;
     std::function<void()> OnFinished;
-    // A statement was executed; Line is the script line the runner reports for its batch (from 1).
+    // Statements were executed; Line is the script line the runner reported for the last one's batch (from 1).
+    // Told with the rows the views are told of (at most every 100 ms and at the end), not per statement.
     std::function<void(int Line)> OnExecuted;
 
 private:
@@ -73,5 +74,6 @@ private:
     int FShown = 0;
     QTimer* FFlush = nullptr;
     int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0;
+    int FExecutedLine = 0, FToldLine = 0;
     bool FRunning = false, FStop = false, FSelectShown = false;
 };
