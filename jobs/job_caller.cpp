@@ -1,6 +1,7 @@
 #include "jobs/job_caller.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QThread>
 
@@ -30,47 +31,89 @@ bool TMainThreadCalls::RunGuarded(const std::function<void()>& Fn) {
     }
 }
 
+void TMainThreadCalls::ScheduleLocked() {
+    if (FDrainPosted) return;
+    FDrainPosted = true;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [self = shared_from_this()] { self->Drain(true); }, Qt::QueuedConnection);
+}
+
+void TMainThreadCalls::Drain(bool Sliced) {
+    QElapsedTimer Slice;
+    Slice.start();
+    for (;;) {
+        TEntry E;
+        {
+            std::lock_guard guard(FLock);
+            if (FQueue.empty()) {
+                FDrainPosted = false;
+                return;
+            }
+            // Painting, timers and the user's clicks get their turn between slices; the next one is queued.
+            if (Sliced && Slice.elapsed() >= KSliceMs) {
+                FDrainPosted = false;
+                ScheduleLocked();
+                return;
+            }
+            E = std::move(FQueue.front());
+            FQueue.pop_front();
+            if (FQueue.size() == size_t(KMaxQueued) - 1) FWake.notify_all();
+            if (FCancelled || ProgramClosing() || (E.Call && E.Call->Done)) {
+                if (E.Call) {
+                    E.Call->Done = true;
+                    FWake.notify_all();
+                }
+                continue;
+            }
+            if (E.Call) E.Call->Running = true;
+        }
+        // A call that waits for events of its own may run the next ones inside it; they are taken in order.
+        const bool Ran = RunGuarded(E.Call ? *E.WaitFn : E.Fn);
+        if (E.Call) {
+            std::lock_guard guard(FLock);
+            E.Call->Running = false;
+            E.Call->Done = true;
+            E.Call->Ran = Ran;
+            FWake.notify_all();
+        }
+    }
+}
+
+bool TMainThreadCalls::Post(std::function<void()> Fn) {
+    if (!QCoreApplication::instance()) return false;
+    std::unique_lock lock(FLock);
+    if (FCancelled) return false;
+    // The main thread makes room; on the main thread itself nobody would.
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        FWake.wait(lock, [&] { return FCancelled || FQueue.size() < size_t(KMaxQueued) || ProgramClosing(); });
+    if (FCancelled) return false;
+    FQueue.push_back(TEntry{std::move(Fn), nullptr, nullptr});
+    ScheduleLocked();
+    return true;
+}
+
 bool TMainThreadCalls::Run(const std::function<void()>& Fn) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app || Cancelled()) return false;
     if (QThread::currentThread() == app->thread()) {
         if (ProgramClosing()) return false;
+        // what was queued before comes first
+        Drain(false);
         return RunGuarded(Fn);
     }
     auto call = std::make_shared<TCall>();
-    // The waiter outlives the queued call only through the shared state; Fn stays valid while the worker waits.
-    const std::function<void()>* fn = &Fn;
-    QMetaObject::invokeMethod(
-        app,
-        [self = shared_from_this(), call, fn]() {
-            TMainThreadCalls& me = *self;
-            {
-                std::lock_guard guard(me.FLock);
-                if (me.FCancelled || call->Done || ProgramClosing()) {
-                    call->Done = true;
-                    me.FWake.notify_all();
-                    return;
-                }
-                call->Running = true;
-            }
-            const bool ran = RunGuarded(*fn);
-            std::lock_guard guard(me.FLock);
-            call->Running = false;
-            call->Done = true;
-            call->Ran = ran;
-            me.FWake.notify_all();
-        },
-        Qt::QueuedConnection);
     std::unique_lock lock(FLock);
+    // The queued entry reaches Fn only through the shared state, and never once the wait below has ended.
+    FQueue.push_back(TEntry{{}, &Fn, call});
+    ScheduleLocked();
     FWake.wait(lock, [&] { return call->Done || (FCancelled && !call->Running); });
-    // A cancelled call that never started must not start later: its function is gone with this frame.
     call->Done = true;
     return call->Ran;
 }
-
 void TMainThreadCalls::Cancel() {
     std::lock_guard guard(FLock);
     FCancelled = true;
+    FQueue.clear();
     FWake.notify_all();
 }
 

@@ -89,6 +89,7 @@ TLoadThread::~TLoadThread() {
 void TLoadThread::SetCaller(TJobCaller* Value) {
     FCaller = Value;
     FCallerAlive = Value ? Value->AliveFlag() : nullptr;
+    FCallerStop = Value ? Value->StopRequestFlag() : nullptr;
 }
 
 void TLoadThread::Trace(qint32 Code) {
@@ -612,6 +613,14 @@ void TLoadThread::LoadData() {
         return;
     }
     FDataLoadActive = true;
+    if (FCaller) {
+        FDataTarget = std::make_shared<TDataTarget>();
+        FDataTarget->Caller = FCaller;
+        FDataTarget->Alive = FCallerAlive;
+        FDataTarget->StopRequest = FCallerStop;
+        for (const TEventRec& ev : Events)
+            if (ev.EventType == etiLoadData) FDataTarget->Names << ev.EventName;
+    }
     const bool Connected = ConnectionTest(false);
     {
         std::lock_guard guard(FDataLock);
@@ -664,32 +673,118 @@ void TLoadThread::LoadData() {
             FReturnValue = 1;
         }
     }
+    // Every queued delivery has reached its receiver before the worker ends.
+    if (FDataTarget && !Terminated()) FCalls->Run([] {});
     FDataLoadActive = false;
     MoveTraceFrom(PhysicalConnect->THLog);
 }
 
-void TLoadThread::DoData(void* Row, TDataStatus& Status, int RowsProcessed) {
-    if (Stopping() || isFinished()) return;
-    TDataStatus status = Status;
-    for (const TEventRec& ev : Events) {
-        if (ev.EventType != etiLoadData) continue;
-        auto* row = static_cast<PRowData>(Row);
-        if ((status == dsError || status == dsExecute || status == dsPrint) && row && !row->ColData.isEmpty())
-            FErrorMsg = row->ColData.first().Text;
-        if (status == dsStopped) {
-            row = nullptr;
-            FErrorMsg.clear();
+namespace {
+
+// Deliveries of one batch, and those queued before a worker waits for the main thread to catch up.
+constexpr int KBatchSize = 1000;
+constexpr int KMaxPending = 20000;
+
+// Main thread: one delivery to each receiver in turn; what one answers is the status the next one sees.
+TDataStatus HandOn(const TDataTarget& T, void* Data, const QString& Msg, TDataStatus Status, int RowsProcessed) {
+    for (const QString& Name : T.Names) {
+        if (!T.Alive || !*T.Alive || T.Caller->Destroying()) break;
+        const TPublishedMethod* m = T.Caller->FindMethod(Name);
+        if (!m) continue;
+        if (auto* f = MethodAs<TZelvoDataEvent>(*m)) (*f)(Data, Msg, Status, RowsProcessed);
+    }
+    return Status;
+}
+
+// A delivery that decides the course of the run: its answer is awaited (an error may suspend or stop the run, the
+// end closes it). Rows, headers and messages go on without waiting.
+bool AwaitsAnswer(TDataStatus Status, const TRowData* Row) {
+    if (Status == dsError || Status == dsDone || Status == dsStopped) return true;
+    return Status != dsHeader && Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"1";
+}
+
+} // namespace
+
+void TLoadThread::ApplyStopAnswer() {
+    FStop = true;
+    StopDataLoad();
+}
+
+void TLoadThread::DoData(void* Data, TDataStatus& Status, int RowsProcessed) {
+    if (Stopping() || isFinished() || !FDataTarget) return;
+    auto Target = FDataTarget;
+    // A receiver answered a queued delivery with dsPleaseStop: only the end follows, as a stopped one.
+    if (Target->StopAnswered.load()) {
+        ApplyStopAnswer();
+        if (Status != dsDone && Status != dsStopped) {
+            Status = dsPleaseStop;
+            return;
         }
-        const QString msg = FErrorMsg;
-        CallMethod(ev.EventName, [&](const TPublishedMethod& M) {
-            if (auto* f = MethodAs<TZelvoDataEvent>(M)) (*f)(row, msg, status, RowsProcessed);
-        });
-        if (status == dsPleaseStop) {
-            FStop = true;
-            StopDataLoad();
+        Status = dsStopped;
+    }
+    if (Target->Names.isEmpty()) return;
+    auto* Row = Status == dsHeader ? nullptr : static_cast<PRowData>(Data);
+    if ((Status == dsError || Status == dsExecute || Status == dsPrint) && Row && !Row->ColData.isEmpty())
+        FErrorMsg = Row->ColData.first().Text;
+    if (Status == dsStopped) {
+        Data = Row = nullptr;
+        FErrorMsg.clear();
+    }
+    // What a receiver does once it answered dsPleaseStop to an earlier delivery: only the end reaches it.
+    auto Deliver = [Target](void* D, const QString& Msg, TDataStatus St, int Rows) {
+        if (Target->StopAnswered.load()) {
+            if (St != dsDone && St != dsStopped) return dsPleaseStop;
+            St = dsStopped;
+            D = nullptr;
+        }
+        St = HandOn(*Target, D, St == dsStopped ? QString() : Msg, St, Rows);
+        if (St == dsPleaseStop) Target->StopAnswered.store(true);
+        return St;
+    };
+    if (AwaitsAnswer(Status, Row) || (Target->StopRequest && Target->StopRequest->load())) {
+        TDataStatus Answer = Status;
+        const QString Msg = FErrorMsg;
+        FCalls->Run([&] { Answer = Deliver(Data, Msg, Status, RowsProcessed); });
+        if (Answer == dsPleaseStop) ApplyStopAnswer();
+        Status = Answer;
+        return;
+    }
+    // The receiver owns what it is handed from the call on; the worker's records are gone when it returns.
+    TDataDelivery Copy;
+    Copy.Status = Status;
+    Copy.RowsProcessed = RowsProcessed;
+    Copy.Msg = FErrorMsg;
+    if (Status == dsHeader) {
+        if (Data) Copy.Header = std::make_unique<TRowHeader>(*static_cast<PHeaderData>(Data));
+    } else if (Row) {
+        Copy.Row = std::move(*Row);
+        Copy.HasRow = true;
+    }
+    std::shared_ptr<std::vector<TDataDelivery>> Batch;
+    {
+        // Joins the batch the main thread has not started on; a full one, or none, starts the next.
+        std::lock_guard guard(Target->Lock);
+        if (Target->Open && Target->Open->size() < size_t(KBatchSize)) {
+            Target->Open->push_back(std::move(Copy));
+        } else {
+            Batch = Target->Open = std::make_shared<std::vector<TDataDelivery>>();
+            Batch->reserve(KBatchSize);
+            Batch->push_back(std::move(Copy));
         }
     }
-    Status = status;
+    if (Target->Pending.fetch_add(1) + 1 >= KMaxPending) FCalls->Run([] {});
+    if (!Batch) return;
+    FCalls->Post([Target, Batch, Deliver] {
+        {
+            std::lock_guard guard(Target->Lock);
+            if (Target->Open == Batch) Target->Open.reset();
+        }
+        for (TDataDelivery& D : *Batch) {
+            void* P = D.Header ? static_cast<void*>(D.Header.get()) : D.HasRow ? &D.Row : nullptr;
+            Deliver(P, D.Msg, D.Status, D.RowsProcessed);
+        }
+        Target->Pending.fetch_sub(int(Batch->size()));
+    });
 }
 
 // ---- reports to the caller

@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 class TAlertList;
 class TBaseConnection;
@@ -37,6 +38,33 @@ public:
 
 // A failed loader's message: its own, else the text of its last alert (kept as its message).
 QString LoaderFailure(TLoad& Load);
+
+// A delivery that is not awaited: the worker's header or row taken over, with what the receiver is told.
+struct TDataDelivery {
+    TDataStatus Status = dsRow;
+    int RowsProcessed = 0;
+    bool HasRow = false;
+    QString Msg;
+    TRowData Row;
+    std::unique_ptr<TRowHeader> Header;
+};
+
+// Where the deliveries of a data load go; shared with the deliveries queued for the main thread.
+struct TDataTarget {
+    TJobCaller* Caller = nullptr;
+    std::shared_ptr<const bool> Alive;
+    QStringList Names;
+    // A receiver answered dsPleaseStop; read by the worker at its next delivery.
+    std::atomic<bool> StopAnswered{false};
+    // The caller asked for a stop: the next delivery awaits its answer.
+    std::shared_ptr<const std::atomic<bool>> StopRequest;
+    // The batch queued for the main thread that later deliveries still join; taken (null) once the main thread
+    // starts on it. Guarded by Lock.
+    std::mutex Lock;
+    std::shared_ptr<std::vector<TDataDelivery>> Open;
+    // Deliveries queued and not yet handed on: a worker far ahead waits for the main thread.
+    std::atomic<int> Pending{0};
+};
 
 class TLoadThread : public QThread {
 public:
@@ -126,7 +154,11 @@ private:
     // Progress to etiLoadMessage and etiLoadDataMsg; mode 1 reports data status dsPrint, mode 2 Status itself.
     void EventMessage(const QString& Msg, int Status, int Mode, int CurPos, int Total);
     TDataStatus DataMessage(const QString& Msg, TDataStatus Status, int Mode, int CurPos, int Total);
+    // One delivery of a data load to the etiLoadData receivers, in order. Errors and the end wait for their answer;
+    // rows, headers and messages are queued without waiting, and a dsPleaseStop answered to one of them stops the
+    // run at the worker's next delivery.
     void DoData(void* Row, TDataStatus& Status, int RowsProcessed);
+    void ApplyStopAnswer();
     void EventBackToMain();
     // Runs the caller's published method of that name on the main thread; false when nothing ran.
     bool CallMethod(const QString& Name, const std::function<void(const TPublishedMethod&)>& Call);
@@ -173,4 +205,6 @@ private:
     bool FHasDataEvent = false;
     TJobCaller* FCaller = nullptr;
     std::shared_ptr<const bool> FCallerAlive;
+    std::shared_ptr<const std::atomic<bool>> FCallerStop;
+    std::shared_ptr<TDataTarget> FDataTarget;
 };

@@ -160,6 +160,11 @@ QString TMySQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
     return static_cast<TMySQLColumnScript*>(W.get())->DescribeDataType();
 }
 
+QString TMySQLScriptManager::DescribeCommentText(TBasicObject* Column) {
+    const auto* C = dynamic_cast<const TMySQLColumn*>(Column);
+    return C ? C->Comment : QString();
+}
+
 QString TMySQLScriptManager::DescribeSelectText(TBasicObject* Table) {
     auto W = CreateScriptWriter(Table, 0);
     static_cast<TMySQLTableScript*>(W.get())->DescribeColumns(true);

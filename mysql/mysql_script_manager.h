@@ -30,7 +30,8 @@ public:
 
     QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
-    QString DescribeCommentText(TBasicObject*) override { return QString(); }
+    // A column's own COMMENT as the server keeps it.
+    QString DescribeCommentText(TBasicObject* Column) override;
     QString DescribeSelectText(TBasicObject* Table) override;
     QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
     QString DescribeCompareInfoText(TBasicObject* Column) override;

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 class ControlUnitTest : public testing::Test {
@@ -267,6 +270,43 @@ TEST(MainThreadCalls, AnExceptionInACallReachesTheErrorHandlerAndFailsTheCall) {
     EXPECT_EQ(master.Errors.size(), 2) << master.Errors.join(u'|').toStdString();
     EXPECT_TRUE(master.Errors.join(u'|').contains(QStringLiteral("inline call broke")));
     EXPECT_TRUE(master.Errors.join(u'|').contains(QStringLiteral("queued call broke")));
+}
+
+// Calls a worker posts without waiting and one it waits for reach the main thread in the order made; a worker far
+// ahead waits for room; Cancel drops what has not run.
+TEST(MainThreadCalls, PostedAndAwaitedCallsKeepTheirOrderAndCancelDropsTheRest) {
+    auto calls = std::make_shared<TMainThreadCalls>();
+    QStringList order;
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        for (int I = 0; I < 3; ++I)
+            calls->Post([&order, I] { order << QString::number(I); });
+        calls->Run([&] { order << QStringLiteral("awaited"); });
+        calls->Post([&order] { order << QStringLiteral("3"); });
+        done = true;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return done.load() && order.size() == 5; }));
+    worker.join();
+    EXPECT_EQ(order.join(u','), QStringLiteral("0,1,2,awaited,3"));
+
+    int ran = 0;
+    done = false;
+    std::thread ahead([&] {
+        for (int I = 0; I < TMainThreadCalls::KMaxQueued + 5; ++I)
+            calls->Post([&ran] { ++ran; });
+        done = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(done.load()) << "the worker ran on while the main thread took nothing";
+    EXPECT_TRUE(PumpUntil([&] { return done.load() && ran == TMainThreadCalls::KMaxQueued + 5; }));
+    ahead.join();
+
+    std::thread late([&] { calls->Post([&order] { order << QStringLiteral("late"); }); });
+    late.join();
+    calls->Cancel();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(order.size(), 5);
+    EXPECT_FALSE(calls->Post([] {}));
 }
 
 TEST_F(ControlUnitTest, FreesARunProjectInTheBackground) {

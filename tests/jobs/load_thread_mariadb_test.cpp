@@ -98,6 +98,40 @@ INSTANTIATE_TEST_SUITE_P(Answers, LoadThreadMariaDBScript,
                                          TScriptAnswer{"PleaseStop", dsPleaseStop, false, dsStopped}),
                          [](const testing::TestParamInfo<TScriptAnswer>& I) { return std::string(I.param.Name); });
 
+// Rows are not awaited: a dsPleaseStop answered to one of them still ends the receiver's part there, and the end
+// comes as dsStopped. A stop the caller requests first has the worker await its next delivery, so the statement
+// after it never runs.
+TEST_F(LoadThreadMariaDB, AStopAnsweredToAQueuedRowLeavesOnlyTheStoppedEnd) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb db(server);
+    TMySQLConnection conn;
+    db.Fill(conn);
+    for (int I = 0; I < 200; ++I)
+        conn.ObjectQuery += QStringLiteral("DO %1;\n").arg(I);
+    QList<TDataStatus> seen;
+    Caller.Publish(QStringLiteral("LoadData"), TZelvoDataEvent([&](void*, const QString&, TDataStatus& Status, int) {
+                       seen << Status;
+                       if (seen.size() == 5) Status = dsPleaseStop;
+                   }));
+    const QVector<TEventRec> events{MakeEventRec(etiLoadData, QStringLiteral("LoadData"))};
+    ASSERT_TRUE(CU.Command(taLoadData, nullptr, &conn, &Caller, nullptr, events));
+    ASSERT_TRUE(WaitAll());
+    EXPECT_EQ(seen, (QList<TDataStatus>{dsExecute, dsExecute, dsExecute, dsExecute, dsExecute, dsStopped}));
+
+    conn.ObjectQuery = QStringLiteral("DO SLEEP(1);\nCREATE TABLE lt_after_stop (id INT);\n");
+    seen.clear();
+    Caller.Publish(QStringLiteral("LoadData"), TZelvoDataEvent([&](void*, const QString&, TDataStatus& Status, int) {
+                       seen << Status;
+                       if (Status != dsDone && Status != dsStopped) Status = dsPleaseStop;
+                   }));
+    Caller.ClearStopRequest();
+    ASSERT_TRUE(CU.Command(taLoadData, nullptr, &conn, &Caller, nullptr, events));
+    Caller.RequestStop();
+    ASSERT_TRUE(WaitAll());
+    EXPECT_EQ(seen, (QList<TDataStatus>{dsExecute, dsStopped}));
+    EXPECT_ANY_THROW(db.Exec(QStringLiteral("SELECT COUNT(*) FROM lt_after_stop")));
+}
+
 TEST_F(LoadThreadMariaDB, SchemaRunOnTwoFixtureDatabasesDeliversTwoMySQLSchemas) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb source(server), target(server);

@@ -6,6 +6,7 @@
 #include "jobs/control_unit.h"
 
 #include <exception>
+#include <thread>
 
 TDataRows::TDataRows(TProjectListItem* APMItem, TBaseObject* ALoadObject)
     : TJobCaller(QStringLiteral("TDataRows")), Clock([] { return QDateTime::currentDateTime(); }), CurPMItem(APMItem),
@@ -32,7 +33,13 @@ void TDataRows::Stopping() {
 }
 
 void TDataRows::Clear() {
-    RowList.clear();
+    // Freeing a large result is a pause of its own; the rows are nobody's but this list's, so another thread does it.
+    if (RowList.size() >= 10000) {
+        std::thread([Rows = std::move(RowList)]() mutable { Rows.clear(); }).detach();
+        RowList.clear();
+    } else {
+        RowList.clear();
+    }
     PHeader.reset();
 }
 
@@ -79,7 +86,7 @@ void TDataRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Statu
                 // Past the limit the worker hands one row more as its sign of a cut; it is not shown.
                 if (FMaxRows >= 0 && FRowsInSet >= FMaxRows) break;
                 ++FRowsInSet;
-                // The worker's row lives only for this call.
+                // The delivery's row is ours from the call on.
                 RowList.push_back(std::make_unique<TRowData>(std::move(*Row)));
                 if (RowList.size() == 100 && OnRowUpdate) OnRowUpdate(this);
             }
@@ -140,6 +147,7 @@ bool TDataRows::Send(const QString& Qry, int MaxRows, TBaseConnection* Connectio
     FRowsInSet = 0;
     FLoadStarted = true;
     StopLoad = false;
+    ClearStopRequest();
     FHasError = false;
     bool Sent = false;
     try {

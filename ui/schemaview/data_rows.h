@@ -65,6 +65,11 @@ public:
     TProjectListItem* CurPMItem = nullptr;
     TBaseObject* LoadObject = nullptr;
     bool StopLoad = false;
+    // Sets StopLoad and tells the worker, which then awaits the answer of its next delivery.
+    void RequestStopLoad() {
+        StopLoad = true;
+        RequestStop();
+    }
 
 private:
     bool Send(const QString& Qry, int MaxRows, TBaseConnection* Connection);

@@ -409,7 +409,7 @@ void TfSchemaDetails::ShowStatusMsg(const QString& Msg) {
 void TfSchemaDetails::StopAllData() {
     for (auto& R : DataList)
         if (!R->LoadCompleted()) {
-            R->StopLoad = true;
+            R->RequestStopLoad();
             QThread::msleep(1);
         }
 }
@@ -423,7 +423,7 @@ bool TfSchemaDetails::AnyFailedDataRows() const {
 }
 
 void TfSchemaDetails::CancelLoadClick() {
-    if (ActiveDataRows) ActiveDataRows->StopLoad = true;
+    if (ActiveDataRows) ActiveDataRows->RequestStopLoad();
 }
 
 void TfSchemaDetails::ApplyLimitClick() {

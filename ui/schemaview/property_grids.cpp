@@ -43,6 +43,20 @@ template <class T> T* ItemAt(TBaseList* List, int Index) {
     return List && Index >= 0 && Index < List->Count() ? List->Item<T>(Index) : nullptr;
 }
 
+// The constraints grid: the table's constraints, then a MySQL table's CHECKs, which its loader keeps apart.
+int ConstraintCount(TBaseTable* T) {
+    int N = T && T->Constraints() ? T->Constraints()->Count() : 0;
+    if (auto* M = dynamic_cast<TMySQLTable*>(T); M && M->CheckConstraints()) N += M->CheckConstraints()->Count();
+    return N;
+}
+TConstraint* ConstraintAt(TBaseTable* T, int Index) {
+    if (!T || Index < 0) return nullptr;
+    const int Own = T->Constraints() ? T->Constraints()->Count() : 0;
+    if (Index < Own) return ItemAt<TConstraint>(T->Constraints(), Index);
+    auto* M = dynamic_cast<TMySQLTable*>(T);
+    return M ? ItemAt<TConstraint>(M->CheckConstraints(), Index - Own) : nullptr;
+}
+
 // The column list texts of the grid name the columns without brackets.
 QString ColumnText(const TConstraintObject* Obj, const TBaseList* List = nullptr) {
     return Obj ? Obj->DisplayColumns(List, false, false) : QString();
@@ -123,7 +137,7 @@ int GridRowCount(TGridDisplayMode Mode, const TGridSource& Source) {
     case gdmForeignKey:
         return T ? CountOf(T->ForeignKeys()) : 0;
     case gdmConstraint:
-        return T ? CountOf(T->Constraints()) : 0;
+        return ConstraintCount(T);
     case gdmTriggers:
         return CountOf(Triggers(Source));
     case gdmFullText:
@@ -271,7 +285,7 @@ QString GetFKGridText(const TGridSource& Source, int Col, int Index, int Style) 
 
 QString GetConstraintGridText(const TGridSource& Source, int Col, int Index, int Style) {
     TBaseTable* T = Source.Table();
-    auto* C = T ? ItemAt<TConstraint>(T->Constraints(), Index) : nullptr;
+    auto* C = ConstraintAt(T, Index);
     if (!C || Style != 0) return {};
     switch (Col) {
     case 0:
@@ -420,7 +434,7 @@ void SetFKProps(const TGridSource& S, int Index, TPropsList& L) {
 
 void SetConstraintProps(const TGridSource& S, int Index, TPropsList& L) {
     TBaseTable* T = S.Table();
-    auto* C = T ? ItemAt<TConstraint>(T->Constraints(), Index) : nullptr;
+    auto* C = ConstraintAt(T, Index);
     if (!C) return;
     L.AddItem("Not Trusted", YesNo(C->NotTrusted), -1);
     L.AddItem("Not Replicated", YesNo(C->NotReplicated), -1);

@@ -122,7 +122,7 @@ TfSchemaDetails::~TfSchemaDetails() {
     // Runs still loading are detached first; as job callers they receive nothing once freed.
     for (auto& R : DataList)
         if (R->LoadStarted()) {
-            R->StopLoad = true;
+            R->RequestStopLoad();
             R->Stopping();
         }
     ActiveDataRows = nullptr;
@@ -698,7 +698,7 @@ void TfSchemaDetails::closeEvent(QCloseEvent* Event) {
     SaveLayout();
     if (!ActiveReplaceDlg.isEmpty()) UnregisterDialog(ActiveReplaceDlg);
     ActiveReplaceDlg.clear();
-    if (ActiveDataRows) ActiveDataRows->StopLoad = true;
+    if (ActiveDataRows) ActiveDataRows->RequestStopLoad();
     QWidget::closeEvent(Event);
 }
 

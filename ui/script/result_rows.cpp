@@ -24,6 +24,10 @@ TResultRows::TResultRows(QObject* Parent) : QAbstractTableModel(Parent), TJobCal
 
 void TResultRows::Flush() {
     FFlush->stop();
+    if (FExecutedLine != FToldLine) {
+        FToldLine = FExecutedLine;
+        if (OnExecuted) OnExecuted(FExecutedLine);
+    }
     if (FShown >= FRows.size()) return;
     beginInsertRows({}, FShown, int(FRows.size()) - 1);
     FShown = int(FRows.size());
@@ -42,7 +46,10 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || Index.row() >= FShown) return {};
     const TResultRow& R = FRows[Index.row()];
     // One line per row in the grid; the hint has the whole text.
-    if (Role == Qt::DisplayRole) return QString(R.Text).replace(u'\n', u' ').remove(u'\r');
+    if (Role == Qt::DisplayRole) {
+        const QString Line = QString(R.Text).replace(u'\n', u' ').remove(u'\r').trimmed();
+        return R.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Line).arg(R.RowNum) : Line;
+    }
     if (Role == Qt::ToolTipRole) return R.Text;
     if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
     return {};
@@ -60,7 +67,9 @@ void TResultRows::StartRun() {
     FShown = 0;
     endResetModel();
     FErrors = FErrorsInRow = FSuccesses = 0;
+    FExecutedLine = FToldLine = 0;
     FStop = FSelectShown = false;
+    ClearStopRequest();
     FRunning = true;
 }
 
@@ -74,12 +83,12 @@ QString TResultRows::ErrorLabel() const {
     return QStringLiteral("%1 %2").arg(FErrors).arg(FErrors == 1 ? QStringLiteral("Error") : QStringLiteral("Errors"));
 }
 
-void TResultRows::AddRow(const QString& Text, bool IsError) {
-    FRows.append({Text, IsError});
+void TResultRows::AddRow(const QString& Text, bool IsError, int RowNum) {
+    FRows.append({Text, IsError, RowNum});
     if (!FFlush->isActive()) FFlush->start();
 }
 
-void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int) {
+void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed) {
     if (!FRunning) return;
     if (FStop && Status != dsDone && Status != dsStopped) {
         Status = dsPleaseStop;
@@ -94,7 +103,7 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         if (FSuccesses > KSuccessReset) FErrorsInRow = 0;
         FSuccesses = 0;
         ++FErrorsInRow;
-        AddRow(Text, true);
+        AddRow(Text, true, RowsProcessed);
         if (FErrors > KMaxErrors)
             Status = dsPleaseStop;
         else if (StopOnErrors > 0 && FErrorsInRow > StopOnErrors)
@@ -107,12 +116,13 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         const bool IsError = Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"1";
         if (IsError) {
             TDataStatus S = dsError;
-            LoadData(Data, ErrorMsg, S, 0);
+            LoadData(Data, ErrorMsg, S, RowsProcessed);
             Status = S == dsError ? Status : S;
             return;
         }
         ++FSuccesses;
-        AddRow(Text, false);
+        AddRow(Text, false, RowsProcessed);
+        if (Status == dsExecute) FExecutedLine = RowsProcessed + 1;
         break;
     }
     case dsRow:

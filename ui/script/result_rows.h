@@ -16,6 +16,8 @@
 struct TResultRow {
     QString Text;
     bool IsError = false;
+    // The rows processed the worker reported with it; the grid shows it after the text when not 0.
+    int RowNum = 0;
 };
 
 class TResultRows : public QAbstractTableModel, public TJobCaller {
@@ -33,13 +35,18 @@ public:
 
     // A new run: rows, counts and the stop request cleared.
     void StartRun();
-    // One call of the worker; Status carries the answer back.
+    // One delivery of the worker, on the main thread; Status carries the answer back. The worker awaits it for an
+    // error and the end; a dsPleaseStop answered to a row stops the run at the worker's next delivery, and only
+    // the end follows.
     void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
     // A run that ends without the worker's closing call (it failed before its first batch): Msg as an error row,
     // then the closing row.
     void FailRun(const QString& Msg);
     // Asks the worker to stop at its next call.
-    void StopLoad() { FStop = true; }
+    void StopLoad() {
+        FStop = true;
+        RequestStop();
+    }
     // The script line an error row names by "(Line:n)", else 0.
     static int LineOf(const QString& Text);
 
@@ -52,9 +59,12 @@ public:
     // Errors in a row that suspend the run; 0 for none.
     int StopOnErrors = 0;
     std::function<void()> OnFinished;
+    // Statements were executed; Line is the script line the runner reported for the last one's batch (from 1).
+    // Told with the rows the views are told of (at most every 100 ms and at the end), not per statement.
+    std::function<void(int Line)> OnExecuted;
 
 private:
-    void AddRow(const QString& Text, bool IsError);
+    void AddRow(const QString& Text, bool IsError, int RowNum = 0);
     void Finish();
     // Tells the views of the rows kept since the last time.
     void Flush();
@@ -64,5 +74,6 @@ private:
     int FShown = 0;
     QTimer* FFlush = nullptr;
     int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0;
+    int FExecutedLine = 0, FToldLine = 0;
     bool FRunning = false, FStop = false, FSelectShown = false;
 };

@@ -261,6 +261,10 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     MarkBox(eFind, false);
     MarkBox(eDataFind, false);
     ActiveDataRows->OnFinished = [this] { RunDone(); };
+    // The caret follows the execution through the script.
+    ActiveDataRows->OnExecuted = [this](int Line) {
+        if (Line > 0 && !DataSQL->VirtualMode()) DataSQL->setCursorPosition(std::min(Line, DataSQL->lines()) - 1, 0);
+    };
     ShowOnlySQL();
 }
 
@@ -269,6 +273,7 @@ TfStdDataDisplay::~TfStdDataDisplay() {
     FClosed = true;
     if (ActiveDataRows->Running()) ActiveDataRows->StopLoad();
     ActiveDataRows->OnFinished = nullptr;
+    ActiveDataRows->OnExecuted = nullptr;
 }
 
 void TfStdDataDisplay::BuildTextActions() {

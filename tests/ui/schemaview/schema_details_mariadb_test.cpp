@@ -131,6 +131,7 @@ TEST_F(SchemaDetailsMariaDB, TextAndGridsAsTheServerHasThem) {
     EXPECT_EQ(Column(*Form, 2, Qt::UserRole), QStringList({"0", "0", "1", "1"}));
     EXPECT_TRUE(Column(*Form, 1)[1].contains("varchar(10)", Qt::CaseInsensitive)) << Column(*Form, 1)[1].toStdString();
     EXPECT_TRUE(Column(*Form, 3)[2].contains("none"));
+    EXPECT_EQ(Column(*Form, 4), QStringList({"", "", "the shown name", ""}));
     Form->grab().save("schema_details_columns.png");
 
     Form->SelectTab(dtIndexes);
@@ -148,6 +149,10 @@ TEST_F(SchemaDetailsMariaDB, TextAndGridsAsTheServerHasThem) {
     EXPECT_EQ(Column(*Form, 1), QStringList({"customer_id"}));
     EXPECT_EQ(Column(*Form, 2), QStringList({"customers"}));
     EXPECT_EQ(Column(*Form, 3), QStringList({"id"}));
+    Form->SelectTab(dtConstraints);
+    EXPECT_EQ(Column(*Form, 0), QStringList({"chk_qty"}));
+    EXPECT_EQ(Column(*Form, 1), QStringList({"1"}));
+    EXPECT_TRUE(Column(*Form, 3).value(0).contains("qty")) << Column(*Form, 3).join(",").toStdString();
     Form->SelectTab(dtTriggers);
     EXPECT_EQ(Column(*Form, 0), QStringList({"trg_orders"}));
     EXPECT_EQ(Column(*Form, 1), QStringList({"Yes"}));

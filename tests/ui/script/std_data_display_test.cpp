@@ -331,6 +331,28 @@ TEST_F(StdDataDisplay, EnterOrDoubleClickOnARowCentresItsLine) {
     EXPECT_GT(Top + Form.DataSQL->RowsInWindow(), 41);
 }
 
+TEST_F(StdDataDisplay, TheCaretFollowsTheExecutedStatements) {
+    Form.DataSQL->setText("SELECT 1;\nSELECT 2;\nSELECT 3;\nSELECT 4;\n");
+    auto Send = [&](TDataStatus Status, int RowsProcessed) {
+        TRowData Row;
+        const bool Error = Status == dsError;
+        Row.ColData = {{Error ? QStringLiteral("Unknown column (Line:4)") : QStringLiteral("Command executed")},
+                       {Error ? QStringLiteral("1") : QStringLiteral("0")}};
+        Form.ActiveDataRows->LoadData(&Row, QString(), Status, RowsProcessed);
+    };
+    Form.ActiveDataRows->StartRun();
+    Send(dsExecute, 1);
+    Send(dsExecute, 2);
+    // An error row leaves the caret where the last executed statement put it.
+    Send(dsError, 3);
+    Send(dsDone, 0);
+    EXPECT_EQ(Form.DataSQL->CaretLine(), 2);
+    // During a run it follows with the rows shown, at most every 100 ms.
+    Form.ActiveDataRows->StartRun();
+    Send(dsExecute, 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.DataSQL->CaretLine() == 0; }, 2000));
+}
+
 } // namespace
 
 #include <Qsci/qsciprinter.h>
