@@ -54,6 +54,17 @@ public:
         ErrorMsg = ReportsUnavailableText();
         return false;
     }
+    // The data compare reports of the item's stored result: the summary page, and the pages of every table.
+    virtual bool PrintDataCompareSummary() {
+        ErrorMsg = ReportsUnavailableText();
+        return false;
+    }
+    virtual bool PrintDataCompare() {
+        ErrorMsg = ReportsUnavailableText();
+        return false;
+    }
+    // Deletes the temporary files of the last data detail report.
+    virtual void ClearDataDetail() {}
 };
 
 // Load type of the schemas reported: 0 SQL Server, 1 Oracle, 2 MySQL.
