@@ -180,7 +180,10 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
     LastExportFile.clear();
     if (!Live() || !CurPMItem || FPending) return false;
     TDC_Result* R = Model->Result(Row);
-    if (!R || !CD || !CD->Model()->Table || AType == 4) return false;
+    if (!R || AType == 4) return false;
+    // The grid gives the columns: it must show this table.
+    if (!CD || CD->CurrentResult != R) DisplayCompare(Row);
+    if (!CD || CD->CurrentResult != R || !CD->Model()->Table) return false;
     TDC_Data Reader;
     std::vector<TDCHeaderEntry> Standard, Side;
     TDCRowModel::StandardHeaderList(*CD->Model()->Table, Standard);

@@ -2,6 +2,8 @@
 #include "core/model/data_compare_result.h"
 #include "core/options/options.h"
 #include "core/project/data_compare_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_factory.h"
 #include "core/settings/base_connection.h"
 #include "datacompare/dc_data.h"
@@ -23,6 +25,7 @@
 #include "ui/script/ui_script_registration.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -152,10 +155,167 @@ protected:
         return -1;
     }
 
+    // Runs the project of the two databases through the tab manager and waits for the tab's result.
+    TfDataCompare* RunCompare(const TMariaDbTestServer& Server, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+        SaveProject(Src, Tgt);
+        Item = H.AddItem("Road", ptDataCompare);
+        Item->ProjectFilename = Dir.filePath("Road.wkf");
+        Item->SourceType = Item->TargetType = SettingsTypes::ctMySQL;
+        Item->IsNew = false;
+        Item->WriteSaved(true);
+        Item->SourcePassword = Item->TargetPassword = Server.Password;
+        H.Mgr->Command(ttDataCompare, Item);
+        if (!PumpUntil([&] { return Loaded(); }, 90000)) return nullptr;
+        return Tab();
+    }
+    QStringList FilesIn(const QString& Folder) { return QDir(Folder).entryList(QDir::Files, QDir::Name); }
+    int Lines(const QString& File) { return int(ReadAll(File).count('\n')); }
+
     QTemporaryDir Dir;
     TTabHarness H;
     TProjectListItem* Item = nullptr;
 };
+
+QString ReadLog(const QString& File) {
+    const QByteArray B = ReadAll(File);
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2).remove(QChar(0xFEFF));
+}
+
+TEST_F(DataCompareMariaDB, ExportsOfOneTableWriteTheirClassFiles) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (10, 'same')");
+    Tgt.Exec("INSERT INTO t VALUES (3, 'c'), (4, 'd'), (5, 'e'), (10, 'same')");
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE w (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO w VALUES (20, 'x')");
+    Tgt.Exec("INSERT INTO w VALUES (20, 'y')");
+    TfDataCompare* F = RunCompare(Server, Src, Tgt);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    const TDC_Result* R = F->Model->Result(0);
+    ASSERT_EQ(R->InSource, 2);
+    ASSERT_EQ(R->InTarget, 3);
+    const QString Out = Dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(Out));
+    // A cancelled folder dialog writes nothing.
+    F->ChooseFolder = [](const QString&) { return QString(); };
+    F->ExportRequest(5);
+    EXPECT_TRUE(FilesIn(Out).isEmpty());
+    F->ChooseFolder = [&](const QString&) { return Out; };
+    F->ExportRequest(5);
+    const QString Base = Out + "/" + CleanFileName(R->SrcOwner + "_t", false, false);
+    EXPECT_EQ(F->LastExportRows, 5);
+    EXPECT_EQ(F->LastNote, "Export complete, saved 5 rows to " + Base + "_AllDiff.csv");
+    // In Source rows first, then the In Target ones.
+    const QString AllDiff = QString::fromUtf8(ReadAll(Base + "_AllDiff.csv"));
+    EXPECT_LT(AllDiff.indexOf("b"), AllDiff.indexOf("c")) << AllDiff.toStdString();
+    for (int AType : {0, 1, 2, 3})
+        F->ExportRequest(AType);
+    EXPECT_EQ(FilesIn(Out), (QStringList{CleanFileName(R->SrcOwner + "_t_All.csv", false, false),
+                                         CleanFileName(R->SrcOwner + "_t_AllDiff.csv", false, false),
+                                         CleanFileName(R->SrcOwner + "_t_Diff.csv", false, false),
+                                         CleanFileName(R->SrcOwner + "_t_InSrc.csv", false, false),
+                                         CleanFileName(R->SrcOwner + "_t_InTgt.csv", false, false)}));
+    // Side by side: a changed row's two halves on one line.
+    QDir().mkpath(Dir.filePath("sbs"));
+    EXPECT_TRUE(F->ExportDataSideBySide(1, 3, true, 1, Dir.filePath("sbs")));
+    EXPECT_EQ(F->LastExportRows, 1);
+    const QString Side = QString::fromUtf8(ReadAll(F->LastExportFile));
+    EXPECT_TRUE(Side.contains("x") && Side.contains("y")) << Side.toStdString();
+    // HTML: the reader names the file.
+    const QString Html = Dir.filePath("html");
+    QDir().mkpath(Html);
+    EXPECT_TRUE(F->ExportData(0, 1, true, 2, Html));
+    EXPECT_TRUE(F->LastExportFile.endsWith(".html")) << F->LastExportFile.toStdString();
+    EXPECT_EQ(F->LastNote, "Export complete, saved 2 rows to " + F->LastExportFile);
+    // A folder that does not exist fails with the reader's error.
+    EXPECT_FALSE(F->ExportData(0, 1, true, 1, Dir.filePath("missing/deeper")));
+    EXPECT_TRUE(F->LastNote.startsWith("Export failed with ")) << F->LastNote.toStdString();
+}
+
+TEST_F(DataCompareMariaDB, BulkExportWritesAFilePerTickedClass) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    Src.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Tgt.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO u VALUES (1, 'a'), (2, 'b'), (3, 'c'), (7, 'p'), (8, 'q')");
+    Tgt.Exec("INSERT INTO u VALUES (7, 'z'), (8, 'zz')");
+    TfDataCompare* F = RunCompare(Server, Src, Tgt);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    const TDC_Result* R = F->Model->Result(0);
+    ASSERT_EQ(R->InSource, 3);
+    ASSERT_EQ(R->Different, 2);
+    const QString Base = CleanFileName(R->SrcOwner + "_u", false, false);
+    const auto Run = [&](const QString& Folder, const std::function<void(TfBulkDataExport&)>& Setup) {
+        QDir().mkpath(Folder);
+        F->ChooseFolder = [Folder](const QString&) { return Folder; };
+        F->ExportRequest(4);
+        if (!F->fBulkData) return;
+        Setup(*F->fBulkData);
+        F->fBulkData->bExportClick();
+        PumpFor(10);
+    };
+    Run(Dir.filePath("all"), [](TfBulkDataExport&) {});
+    EXPECT_EQ(FilesIn(Dir.filePath("all")), (QStringList{Base + "_All.csv", Base + "_Diff.csv", Base + "_InSrc.csv"}));
+    EXPECT_EQ(F->LastNote, "Bulk Data Export complete");
+    Run(Dir.filePath("nosrc"), [](TfBulkDataExport& D) {
+        // The uncheck-all picture of the In Source header.
+        D.Model->SetAll(TBulkExportModel::colInSource, false);
+    });
+    EXPECT_EQ(FilesIn(Dir.filePath("nosrc")), (QStringList{Base + "_All.csv", Base + "_Diff.csv"}));
+    Run(Dir.filePath("html"), [](TfBulkDataExport& D) { D.cbFormat->setCurrentIndex(1); });
+    for (const QString& Name : FilesIn(Dir.filePath("html")))
+        EXPECT_TRUE(Name.endsWith(".html")) << Name.toStdString();
+    EXPECT_EQ(FilesIn(Dir.filePath("html")).size(), 3);
+}
+
+TEST_F(DataCompareMariaDB, OnCompletionBulkExportLogsWhatItSaved) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt}) {
+        Db->Exec("CREATE TABLE d (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+        Db->Exec("CREATE TABLE s (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+        Db->Exec("INSERT INTO s VALUES (1, 'same')");
+    }
+    Src.Exec("INSERT INTO d VALUES (1, 'a'), (2, 'b')");
+    Tgt.Exec("INSERT INTO d VALUES (2, 'bb'), (3, 'c')");
+    TfDataCompare* F = RunCompare(Server, Src, Tgt);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    TOnCompletion* OC = F->Project->OnCompletion();
+    ASSERT_TRUE(OC);
+    OC->ActualLogFilename = Dir.filePath("oc_log.txt");
+    TCompleteItem* C = OC->Add();
+    C->BulkExportStyle = 1;
+    C->BulkExportMode = 0;
+    C->ItemName = Dir.filePath("oc");
+    Item->WriteNextOnCom(C);
+    TBusRecorder PM("fProjectManager");
+    BroadcastToForms(MakeMessageRec(ZM_BulkExport, 0, Item->ID), false);
+    PumpFor(20);
+    EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 1);
+    const QString Folder = Dir.filePath("oc") + "/";
+    const QStringList Files = FilesIn(Folder);
+    ASSERT_EQ(Files.size(), 1) << Files.join(",").toStdString();
+    EXPECT_TRUE(Files.first().endsWith("_d_AllDiff.csv"));
+    EXPECT_GT(Lines(Folder + Files.first()), 0);
+    QString Log = ReadLog(OC->ActualLogFilename);
+    EXPECT_TRUE(Log.contains("Bulk Data Export completed and saved all Not Equal rows for 1 table into " + Folder))
+        << Log.toStdString();
+    // Nothing of the set: the log says so.
+    C->BulkExportStyle = 2;
+    Tgt.Exec("DELETE FROM d WHERE id = 3");
+    Src.Exec("DELETE FROM d WHERE id = 1");
+    for (int I = 0; I < F->Model->Total(); ++I)
+        F->Model->Result(I)->InSource = 0;
+    BroadcastToForms(MakeMessageRec(ZM_BulkExport, 0, Item->ID), false);
+    PumpFor(20);
+    Log = ReadLog(OC->ActualLogFilename);
+    EXPECT_TRUE(Log.contains("Bulk Data Export completed for save In Src rows however there was nothing to export."))
+        << Log.toStdString();
+    EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 2);
+}
 
 TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
     ZELVO_REQUIRE_MARIADB(Server);
