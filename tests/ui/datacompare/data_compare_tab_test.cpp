@@ -5,10 +5,12 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/project_list.h"
 #include "core/settings/filter_list.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
 #include "startup/startup.h"
+#include "ui/common/dimmer.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
@@ -623,6 +625,90 @@ TEST_F(BulkExport, AFolderThatCannotBeMadeIsLoggedAndTheStepsGoOn) {
     const QString Log = ReadLog(Dir.filePath("dc_log.txt"));
     EXPECT_TRUE(Log.contains("Bulk Data Export failed: " + Dir.filePath("file/sub") + "/ cannot be created"))
         << Log.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A report builder whose answers the test sets.
+class TFakeDataReport : public IReportBuilder {
+public:
+    static inline bool Answer = true;
+    static inline int Summaries = 0, Details = 0, Clears = 0;
+    void Load(TProjectListItem*) override {}
+    bool PrintSchemaCompare(const TReportRows&, const TReportRow*) override { return false; }
+    bool PrintSchemaExecSummary(const TReportRows&) override { return false; }
+    bool PrintSchemaTree(bool, const TBaseObject*) override { return false; }
+    bool PrintDataCompareSummary() override {
+        ++Summaries;
+        return Answer;
+    }
+    bool PrintDataCompare() override {
+        ++Details;
+        return Answer;
+    }
+    void ClearDataDetail() override { ++Clears; }
+};
+
+TEST_F(DCResultActions, ReportsGoThroughTheReportBuilder) {
+    Add("s", "a", 1, 1, 0, 0);
+    RegisterReportBuilder(int(Project.TargetDataSchema()->SchemaType()),
+                          [] { return std::make_unique<TFakeDataReport>(); });
+    TfDataCompare& F = Load();
+    ASSERT_TRUE(F.Print);
+    TRecorder Bus("Recorder");
+    TRecorder PM("fProjectManager");
+    F.fDCItems->bSummary->click();
+    EXPECT_EQ(Item.PrintType, 8);
+    EXPECT_EQ(Bus.WParams(ZM_ReportBuilt), QList<int>{9});
+    TFakeDataReport::Answer = false;
+    F.fDCItems->bDetails->click();
+    EXPECT_EQ(Item.PrintType, 9);
+    EXPECT_EQ(Bus.Count(ZM_ReportBuilt), 1);
+    EXPECT_FALSE(F.DimForm);
+    // On Completion: the step's print action picks the report; the next step follows either way.
+    TOnCompletion* OC = Project.OnCompletion();
+    TCompleteItem* C = OC->Add();
+    C->PrintAction = paDataDetail;
+    Item.WriteNextOnCom(C);
+    TFakeDataReport::Answer = true;
+    const int Details = TFakeDataReport::Details;
+    BroadcastToForms(MakeMessageRec(ZM_DataReport, 0, Item.ID), false);
+    Pump();
+    EXPECT_EQ(TFakeDataReport::Details, Details + 1);
+    EXPECT_EQ(Bus.Count(ZM_ReportBuilt), 2);
+    EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 1);
+    C->HideTab = true;
+    C->PrintAction = paData;
+    BroadcastToForms(MakeMessageRec(ZM_DataReport, 0, Item.ID), false);
+    Pump();
+    EXPECT_EQ(Bus.Count(ZM_ReportBuilt), 2);
+    EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 2);
+    BroadcastToForms(MakeMessageRec(DataCompareMsg::ReportReady, 0, Item.ID), false);
+    EXPECT_EQ(Bus.Count(ZM_ReportBuilt), 3);
+    BroadcastToForms(MakeMessageRec(ZM_DropReportData, 0, Item.ID), false);
+    EXPECT_EQ(TFakeDataReport::Clears, 1);
+    RegisterReportBuilder(int(Project.TargetDataSchema()->SchemaType()), {});
+}
+
+TEST_F(DCResultActions, ScriptDoneAndStatusTextsShowWhileOnCompletionRuns) {
+    Add("s", "a", 1, 1, 0, 0);
+    Project.OnCompletion()->Active = true;
+    TfDataCompare& F = Load();
+    EXPECT_TRUE(F.DispOnComp);
+    EXPECT_FALSE(F.bSync->isEnabled());
+    EXPECT_FALSE(F.lDoingOC->isHidden());
+    BroadcastToForms(MakeMessageRec(ZM_ScriptFinished, 2, Item.ID), false);
+    EXPECT_EQ(F.lDoingOC->text(), "Running On Completion - Execute done (2 errors)");
+    BroadcastToForms(MakeMessageRec(ZM_ScriptFinished, 1, Item.ID), false);
+    EXPECT_EQ(F.lDoingOC->text(), "Running On Completion - Execute done (1 error)");
+    BroadcastToForms(MakeTextMessage(ZM_CompletionStatus, 0, Item.ID, "Sending Email"), false);
+    EXPECT_EQ(F.lDoingOC->text(), "Sending Email");
+    BroadcastToForms(MakeMessageRec(ZM_CompletionDone, 0, Item.ID), false);
+    EXPECT_FALSE(F.DispOnComp);
+    EXPECT_TRUE(F.bSync->isEnabled());
+    EXPECT_TRUE(F.lDoingOC->isHidden());
 }
 
 } // namespace
