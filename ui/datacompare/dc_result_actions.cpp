@@ -195,7 +195,9 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
         Project && Project->ReadOptions() ? Project->ReadOptions()->DataExportOptions() : nullptr;
     qint64 Rows = 0;
     QString Error;
-    if (!Reader.Open(R->Filename, true)) {
+    if (!Options) {
+        Error = QStringLiteral("the project has no data export options");
+    } else if (!Reader.Open(R->Filename, true)) {
         Error =
             Reader.ExportError.isEmpty() ? QStringLiteral("the stored result could not be opened") : Reader.ExportError;
     } else {
