@@ -790,6 +790,9 @@ int TfDataCompare::ListClientWidth() const {
 void TfDataCompare::SetEvenColumns() {
     if (!Live() || FChangingColSize) return;
     FChangingColSize = true;
+    // The list's width after a resize that the layout has not applied yet.
+    for (QWidget* W : {static_cast<QWidget*>(this), pResults})
+        if (W->layout()) W->layout()->activate();
     const auto W = TDCResultModel::EvenColumns(ListClientWidth());
     for (int C = 0; C < TDCResultModel::ColumnCount; ++C)
         Header->resizeSection(C, W[size_t(C)]);
@@ -813,9 +816,12 @@ void TfDataCompare::SetLayout() {
     }
     pResults->setMinimumHeight(0);
     const int MainHeight = window() ? window()->height() : height();
+    const int Both = std::max(200, MainSplit->height());
     if (CompareLayout->SplitHeight > 30 && CompareLayout->SplitHeight < int(MainHeight * 0.75))
-        MainSplit->setSizes(
-            {CompareLayout->SplitHeight, std::max(50, MainSplit->height() - CompareLayout->SplitHeight)});
+        MainSplit->setSizes({CompareLayout->SplitHeight, std::max(50, Both - CompareLayout->SplitHeight)});
+    else
+        // No stored height: a third for the list, the rest for the rows.
+        MainSplit->setSizes({Both / 3, Both - Both / 3});
     const QString Tabs = CompareLayout->TabsOrder;
     for (int Id = 0; Id < 4 && Id < Tabs.size(); ++Id) {
         if (!Tabs.at(Id).isDigit()) continue;
@@ -959,7 +965,14 @@ void TfDataCompare::RefreshClick(bool FromAction) {
     if (CurPMItem->RunStyle == rsRefreshData) return;
     CurPMItem->ScriptDisplay = sdAlways;
     CurPMItem->RunStyle = rsRefreshData;
+    // The run replaces the run project, and its results with it, before the tab is told to wait: nothing may
+    // point at them meanwhile.
+    FocusTimer->stop();
     CloseGrid();
+    Model->SetResults(nullptr);
+    Total = 0;
+    Project = nullptr;
+    if (fDCItems) fDCItems->FProject = nullptr;
     if (OnRefresh) {
         OnRefresh(FromAction);
         return;
@@ -997,6 +1010,9 @@ void TfDataCompare::FormClose() {
     ChangingFocus = true;
     try {
         CloseGrid();
+        // The run project may already be gone: the list must not paint its results while events are processed.
+        Model->SetResults(nullptr);
+        Project = nullptr;
         QCoreApplication::processEvents();
         delete fBulkData;
         fBulkData = nullptr;

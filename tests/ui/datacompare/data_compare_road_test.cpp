@@ -17,6 +17,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "ui/common/dimmer.h"
+#include "ui/common/notes.h"
 #include "ui/datacompare/bulk_data_export.h"
 #include "ui/datacompare/data_cmp_form.h"
 #include "ui/datacompare/data_compare_form.h"
@@ -265,6 +266,11 @@ TEST_F(DataCompareMariaDB, BulkExportWritesAFilePerTickedClass) {
         D.Model->SetAll(TBulkExportModel::colInSource, false);
     });
     EXPECT_EQ(FilesIn(Dir.filePath("nosrc")), (QStringList{Base + "_All.csv", Base + "_Diff.csv"}));
+    // A table that cannot be written is named in the closing note.
+    Run(Dir.filePath("gone"), [&](TfBulkDataExport&) { QDir(Dir.filePath("gone")).removeRecursively(); });
+    EXPECT_TRUE(F->LastNote.startsWith("Bulk Data Export complete, but these tables could not be exported: ") &&
+                F->LastNote.contains(".u ("))
+        << F->LastNote.toStdString();
     Run(Dir.filePath("html"), [](TfBulkDataExport& D) { D.cbFormat->setCurrentIndex(1); });
     for (const QString& Name : FilesIn(Dir.filePath("html")))
         EXPECT_TRUE(Name.endsWith(".html")) << Name.toStdString();
@@ -367,7 +373,7 @@ TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
     const QString Bulk = Dir.filePath("bulk"), Direct = Dir.filePath("direct");
     ASSERT_TRUE(QDir().mkpath(Bulk) && QDir().mkpath(Direct));
     F->ChooseFolder = [&](const QString&) { return Bulk; };
-    F->resize(1000, 700);
+    H.Host.setCurrentWidget(F);
     PumpFor(20);
     F->ExportRequest(4);
     ASSERT_TRUE(F->fBulkData);
@@ -429,7 +435,7 @@ TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
     F->ToggleCell(KeepRow, TDCResultModel::colInTarget);
     EXPECT_FALSE(Kept->GetInTargetSel());
     EXPECT_EQ(Kept->InTgtTotal, 0);
-    F->resize(1221, 760);
+    H.Host.setCurrentWidget(F);
     PumpFor(50);
     F->SetEvenColumns();
     PumpFor(20);
