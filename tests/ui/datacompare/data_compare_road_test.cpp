@@ -485,3 +485,33 @@ TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DataCompareMariaDB, AFailedSelectionWriteRequestsNoScript) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a'), (2, 'b')");
+    Tgt.Exec("INSERT INTO t VALUES (1, 'z')");
+    TfDataCompare* F = RunCompare(Server, Src, Tgt);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    F->DisplayCompare(0);
+    ASSERT_TRUE(F->CD);
+    // The stored files go while the grid still reads them through its open handles: the indexer cannot write.
+    const QString Stream = F->Model->Result(0)->Filename;
+    ASSERT_TRUE(QFile::remove(Stream));
+    QFile::remove(Stream.left(Stream.lastIndexOf('.')) + ".qmr");
+    ASSERT_TRUE(F->CD->Model()->CheckRow(0, false));
+    TBusRecorder PM("fProjectManager");
+    F->aScript->trigger();
+    PumpFor(20);
+    EXPECT_TRUE(F->LastNote.startsWith("The row selection could not be saved, so no script was generated"))
+        << F->LastNote.toStdString();
+    EXPECT_FALSE(F->ScriptingActive);
+    EXPECT_FALSE(ScriptTab());
+    EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 1);
+}
+
+} // namespace
