@@ -8,6 +8,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/filter_list.h"
 #include "core/settings/system_layout_cfg.h"
@@ -552,6 +553,15 @@ void TfDataCompare::Load() {
             } else if (TotalDiffs == 0) {
                 CurPMItem->AsHistory = false;
             }
+        }
+        // The automated refresh after a history run: its log, then the run may end.
+        if (CurPMItem->RunStyle == rsRefreshData && AutomationMode() && CurPMItem->AsCmdDone) {
+            const bool Append = OC && OC->AppendLog;
+            if (OC) OC->AppendLog = true;
+            WriteCompareLog();
+            if (OC) OC->AppendLog = Append;
+            PostToProjectManager(MakeMessageRec(ZM_CloseItemTabs, 1, CurPMItem->ID));
+            PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, -1));
         }
     } catch (const std::exception&) {
         PostErrorReport(QStringLiteral("Could not generate Data Compare display"), std::current_exception());

@@ -5,6 +5,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_list.h"
 #include "core/settings/filter_list.h"
 #include "core/settings/system_layout_cfg.h"
@@ -709,6 +710,29 @@ TEST_F(DCResultActions, ScriptDoneAndStatusTextsShowWhileOnCompletionRuns) {
     EXPECT_FALSE(F.DispOnComp);
     EXPECT_TRUE(F.bSync->isEnabled());
     EXPECT_TRUE(F.lDoingOC->isHidden());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DCResultActions, AnAutomatedRefreshLogsAndLetsTheRunEnd) {
+    Add("s", "a", 1, 1, 0, 0);
+    TOnCompletion* OC = LogOn();
+    OC->Active = false;
+    Item.DoDefaultLog = true;
+    Item.RunStyle = rsRefreshData;
+    Item.AsCmdDone = true;
+    SetAutomationMode(true);
+    TRecorder PM("fProjectManager");
+    Load();
+    SetAutomationMode(false);
+    Pump();
+    EXPECT_TRUE(ReadLog(Dir.filePath("dc_log.txt")).contains("1 Table has a combined total of 1 difference"));
+    EXPECT_FALSE(OC->AppendLog);
+    ASSERT_EQ(PM.Got.size(), 2);
+    EXPECT_EQ(PM.Got[0], (QList<int>{ZM_CloseItemTabs, 1, Item.ID}));
+    EXPECT_EQ(PM.Got[1], (QList<int>{ZM_CompletionStepDone, 0, -1}));
 }
 
 } // namespace
