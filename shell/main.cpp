@@ -2,6 +2,7 @@
 #include "shell/program_entry.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "ui/projects/ui_projects_registration.h"
 #include "ui/script/ui_script_registration.h"
 
 int main(int argc, char** argv) {
@@ -9,6 +10,7 @@ int main(int argc, char** argv) {
     RegisterUICompareLibrary();
     RegisterUIScriptLibrary();
     RegisterUIProjectEditLibrary();
+    RegisterUIProjectsLibrary();
     RegisterReportsLibrary();
     return RunProgram(argc, argv);
 }

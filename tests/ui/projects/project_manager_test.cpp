@@ -1,0 +1,419 @@
+#include "core/model/compare_results.h"
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/process_events.h"
+#include "core/project/project_list.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
+#include "mysql/mysql_library.h"
+#include "shell/command_line.h"
+#include "shell/tab_builders.h"
+#include "shell/tab_manager.h"
+#include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/shell_test_support.h"
+#include "ui/compare/ui_compare_registration.h"
+#include "ui/projects/project_card.h"
+#include "ui/projects/project_filter.h"
+#include "ui/projects/project_manager.h"
+#include "ui/projects/ui_projects_registration.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ClearCommandLine() {
+    SetAutomationMode(true);
+    while (!CLIRunList().isEmpty())
+        RemoveCLIItem(CLIRunList().first());
+    ResetCommandLineState();
+    SetAutomationMode(false);
+}
+
+// A tab manager whose runs are recorded instead of loaded (unless Real).
+class TRecordingTabs : public TTabManager {
+public:
+    TRecordingTabs(TSystemSettings* S, QList<std::pair<TTabType, QString>>& ACommands)
+        : TTabManager(S, nullptr), Commands(ACommands) {}
+    bool RunProjectItem(TTabType Kind, TProjectListItem* Item) override {
+        if (Real) return TTabManager::RunProjectItem(Kind, Item);
+        Commands.append({Kind, Item ? Item->ProjectName : QString()});
+        return true;
+    }
+    QList<std::pair<TTabType, QString>>& Commands;
+    bool Real = false;
+};
+
+// The manager as the program makes it: the tab manager's first tab over a temporary project folder, with the run
+// kinds recorded (or, for the road, the real compare tab).
+class ProjectManager : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllLibraries();
+        RegisterMySQLLibrary();
+    }
+    void SetUp() override {
+        ClearCommandLine();
+        ASSERT_TRUE(Dir.isValid());
+        Settings.WriteProjectFolder(Dir.path() + "/");
+        Settings.WriteProjectListFilename("SZSS_ProjectList.xml");
+        RegisterUIProjectsLibrary();
+        for (TTabType K : {ttProjectEdit, ttProjectDup})
+            RegisterTabBuilder(K, [this](TTabManager& M, TTabItem& T, TProjectListItem* P, int) {
+                Commands.append({T.TabType, P ? P->ProjectName : QString()});
+                T.Form = new QWidget;
+                T.ProjectItem = P;
+                M.SetCaption(P ? P->ProjectName : QStringLiteral("Tab"), QString(), &T);
+            });
+        Bar.resize(1100, 30);
+        Mgr = std::make_unique<TRecordingTabs>(&Settings, Commands);
+        Mgr->SetMainTabBar(&Bar);
+        Mgr->SetTabHost(&Host);
+        Mgr->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        Mgr->Command(ttProjectMgr, nullptr);
+        PM = dynamic_cast<TfProjectManager*>(Mgr->ProjectManager());
+        ASSERT_TRUE(PM);
+        PM->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        PM->Confirm = [this](const QString& T) {
+            Questions.append(T);
+            return Answer;
+        };
+        PM->Runs().AltHeld = [] { return false; };
+        Host.resize(1100, 640);
+        PM->resize(1100, 640);
+    }
+    void TearDown() override {
+        for (int I = Bar.count() - 1; I > 0; --I)
+            if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
+        Mgr.reset();
+        for (int K = ttProjectMgr; K <= ttSingleScript; ++K)
+            RegisterTabBuilder(TTabType(K), {});
+        RegisterProjectManagerForm({});
+        ClearCommandLine();
+    }
+    TProjectListItem* Add(const QString& Name, TProjectType Type, int Group, const QString& Src = "srv:db1",
+                          const QString& Tgt = "srv:db2") {
+        TProjectListItem* I = PM->ProjectList()->Add();
+        I->ProjectName = Name;
+        I->ProjectType = Type;
+        I->ProjectGroupID = Group;
+        I->Source = Src;
+        I->Target = Tgt;
+        I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
+        I->ProjectFilename = Dir.filePath(Name + ".wkf");
+        I->IsNew = false;
+        I->WriteSaved(true);
+        return I;
+    }
+    TProjectGroup* AddGroup(int ID, const QString& Name) {
+        TProjectGroup* G = PM->ProjectGroups()->Add();
+        G->GroupID = ID;
+        G->GroupName = Name;
+        return G;
+    }
+    void Focus(TProjectListItem* Item) {
+        PM->FocusNode(Item);
+        ASSERT_EQ(PM->FocusedItem(), Item);
+    }
+    QString ListFile() const { return Dir.filePath("SZSS_ProjectList.xml"); }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    QTabBar Bar;
+    QStackedWidget Host;
+    std::unique_ptr<TRecordingTabs> Mgr;
+    TfProjectManager* PM = nullptr;
+    QList<std::pair<TTabType, QString>> Commands;
+    QStringList Notes, Questions;
+    bool Answer = true;
+};
+
+TEST_F(ProjectManager, LoadsTheListAndKeepsGroupsServersSettingsAndHistoryThroughASave) {
+    EXPECT_THROW(PM->LoadList(QString()), std::exception);
+    // No file: one default group and no projects.
+    PM->LoadList(ListFile());
+    ASSERT_EQ(PM->ProjectGroups()->Count(), 1);
+    EXPECT_EQ(PM->ProjectGroups()->GetItem(0)->GroupName, "(Default)");
+    EXPECT_EQ(PM->ProjectCount(), 0);
+
+    AddGroup(4, "Nightly");
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 4);
+    TProjectListItem* Gone = Add("Gone", ptDataCompare, 0);
+    PM->Servers()->Add()->WriteServerName("db.example.test");
+    PM->ProjectList()->ProjectSettings()->SortValue = 2;
+    PM->Runs().AddHistory(*Shop);
+    PM->Runs().AddHistory(*Gone);
+    PM->SaveProjectStuff(false, false);
+    ASSERT_TRUE(QFile::exists(ListFile()));
+    // The history of a project no longer listed goes at the next load.
+    PM->ProjectList()->Delete(Gone->Index());
+    PM->SaveProjectStuff(false, true);
+
+    PM->ResetProjectList();
+    EXPECT_EQ(PM->ProjectCount(), 0);
+    PM->LoadList(ListFile());
+    EXPECT_EQ(PM->ProjectCount(), 1);
+    EXPECT_EQ(PM->ProjectGroups()->Count(), 2);
+    EXPECT_EQ(PM->Servers()->Count(), 1);
+    EXPECT_EQ(PM->ProjectList()->ProjectSettings()->SortValue, 2);
+    ASSERT_EQ(PM->History().Count(), 1);
+    EXPECT_EQ(PM->History().GetItem(0)->HistoryName, "Shop");
+}
+
+TEST(ProjectFilter, FindTextAndTypeSwitches) {
+    TProjectList List;
+    TProjectListItem* I = List.Add();
+    I->ProjectName = "Orders";
+    I->Source = "alpha:shop";
+    I->Target = "beta:shop";
+    I->ProjectType = ptSchemaCompare;
+    struct TCase {
+        const char* Text;
+        bool Match;
+    } Cases[] = {
+        {"orders", true},  {"ORD", true},      {"alpha /s", true}, {"beta /s", false}, {"orders /s", false},
+        {"beta /t", true}, {"alpha/t", false}, {"/t", true},       {"a(b", true},      {"zzz", false},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(MatchesFindText(*I, C.Text), C.Match) << C.Text;
+    // A schema view has no target to search.
+    I->ProjectType = ptSchemaView;
+    EXPECT_FALSE(MatchesFindText(*I, "beta"));
+
+    TProjectListSettings S;
+    I->ProjectType = ptSchemaCompare;
+    EXPECT_FALSE(HiddenBySettings(*I, S));
+    S.WriteCompareFilter(true);
+    EXPECT_TRUE(HiddenBySettings(*I, S));
+    S.WriteCompareFilter(false);
+    S.WriteAllChecked(true);
+    EXPECT_TRUE(HiddenBySettings(*I, S));
+    I->Selected = true;
+    EXPECT_FALSE(HiddenBySettings(*I, S));
+    EXPECT_EQ(DetailCaption(10, 10), "Project Details");
+    EXPECT_EQ(DetailCaption(3, 10), "Details  (3 shown out of 10)");
+}
+
+TEST_F(ProjectManager, TheFindBoxHidesRowsAndTheCaptionCountsProjectsOnly) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Shop");
+    AddGroup(2, "Stock");
+    for (int I = 0; I < 10; ++I)
+        Add(QString("P%1").arg(I), I % 3 == 2 ? ptDataCompare : ptSchemaCompare, I % 3, I < 3 ? "alpha:db" : "gamma:db",
+            "beta:db");
+    PM->RefreshProjectList();
+    EXPECT_EQ(PM->ShownProjects(), 10);
+    EXPECT_EQ(PM->DetailText(), "Project Details");
+    QTest::keyClicks(PM->bFind, "alpha /s");
+    EXPECT_EQ(PM->ShownProjects(), 3);
+    EXPECT_EQ(PM->DetailText(), "Details  (3 shown out of 10)");
+    PM->bFind->setText("a(b");
+    EXPECT_EQ(PM->ShownProjects(), 10);
+    PM->bFind->clear();
+    PM->ProjectList()->ProjectSettings()->WriteDataFilter(true);
+    PM->RefreshProjectList();
+    EXPECT_EQ(PM->ShownProjects(), 7);
+}
+
+TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
+    PM->LoadList(ListFile());
+    AddGroup(3, "Reports");
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 3);
+    PM->RefreshProjectList();
+    Focus(Shop);
+    // A new project joins the focused row's group and opens in the editor.
+    PM->NewProject();
+    ASSERT_EQ(PM->ProjectCount(), 2);
+    TProjectListItem* New = PM->ProjectList()->GetItem(PM->ProjectCount() - 1);
+    EXPECT_EQ(New->ProjectGroupID, 3);
+    EXPECT_TRUE(New->ProjectName.startsWith("Untitled"));
+    ASSERT_FALSE(Commands.isEmpty());
+    EXPECT_EQ(Commands.last(), std::make_pair(ttProjectEdit, New->ProjectName));
+    // A new project is not duplicated.
+    Focus(New);
+    PM->DupProject();
+    EXPECT_EQ(Notes.last(), "Save the new project first and then you can create a duplicate.");
+
+    // A temporary project is not edited, a running one not deleted.
+    Shop->IsTemporary = true;
+    PM->EditProject(Shop);
+    EXPECT_EQ(Notes.last(),
+              "This project was imported for command line processing and cannot be edited in this session.");
+    Shop->IsTemporary = false;
+    Shop->Running = true;
+    PM->DeleteProject(Shop, true);
+    EXPECT_EQ(Notes.last(), "Your project Shop is active. Close the tab and try again");
+    Shop->Running = false;
+    Answer = false;
+    PM->DeleteProject(Shop, true);
+    EXPECT_EQ(Questions.last(), "Delete Shop project");
+    EXPECT_TRUE(PM->ProjectList()->FindByName("Shop"));
+    Answer = true;
+    PM->DeleteProject(Shop, true);
+    EXPECT_FALSE(PM->ProjectList()->FindByName("Shop"));
+}
+
+TEST_F(ProjectManager, EnterOnARowWithoutAPasswordOpensTheEditorAndRunsOnceAfterIt) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    Shop->WriteAskSrcPassword(true);
+    Shop->WriteAskTgtPassword(false);
+    PM->RefreshProjectList();
+    PM->show();
+    Focus(Shop);
+    PM->vEd->setFocus();
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    EXPECT_TRUE(Commands.isEmpty());
+    EXPECT_EQ(Shop->ItemStatus, psNeedPass);
+    auto* Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    ASSERT_TRUE(Panel->SourceEdit());
+    EXPECT_EQ(Panel->SourceEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Panel->TargetEdit());
+    // Escape runs nothing.
+    QTest::keyClick(Panel->SourceEdit(), Qt::Key_Escape);
+    PumpFor(20);
+    EXPECT_TRUE(Commands.isEmpty());
+    EXPECT_FALSE(PM->Runs().WantedToRun);
+    EXPECT_EQ(Shop->ItemStatus, psNone);
+
+    // An accepted empty password runs nothing either.
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    QTest::keyClick(Panel->SourceEdit(), Qt::Key_Return);
+    PumpFor(20);
+    EXPECT_TRUE(Commands.isEmpty());
+
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    QTest::keyClicks(Panel->SourceEdit(), "s3cret-pw");
+    QTest::keyClick(Panel->SourceEdit(), Qt::Key_Return);
+    PumpUntil([&] { return !Commands.isEmpty(); }, 1000);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
+    EXPECT_EQ(Shop->SourcePassword, "s3cret-pw");
+    // The password stays in memory.
+    PM->SaveProjectStuff(false, true);
+    QFile F(ListFile());
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(F.readAll().contains("s3cret-pw"));
+}
+
+TEST_F(ProjectManager, RunMessagesStartTheTimerAndAGroupDeleteAsks) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    // 11028 from the editor runs it.
+    TMessageRec Run = MakeMessageRec(11028, 0, Shop->ID);
+    PM->HandleMessage(Run);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(PM->ProjectList()->ProjectSettings()->LastActive, Shop->ID);
+    Shop->Running = true;
+    TMessageRec State = MakeMessageRec(ZM_RunState, 0, Shop->ID);
+    PM->HandleMessage(State);
+    EXPECT_TRUE(PM->RunTimerActive());
+    Shop->Running = false;
+    PM->HandleMessage(State);
+    EXPECT_FALSE(PM->RunTimerActive());
+    // A history run in automation is marked done when its result tab closes.
+    SetAutomationMode(true);
+    Shop->AsHistory = true;
+    TMessageRec Closing = MakeMessageRec(ZM_TabClosing, ttSchemaCompare, Shop->ID);
+    PM->HandleMessage(Closing);
+    EXPECT_TRUE(Shop->AsCmdDone);
+    EXPECT_FALSE(Shop->AsHistory);
+    SetAutomationMode(false);
+}
+
+// The road: a MariaDB project whose passwords are not saved, run by Enter on its row, reaches the compare tab with
+// its differences; the screenshots show the card's password editor and the manager after the run.
+TEST_F(ProjectManager, EnterOnTheMariaDBRowRunsItToTheCompareTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE orders (id INT NOT NULL PRIMARY KEY, total DECIMAL(10,2))");
+    Tgt.Exec("CREATE TABLE orders (id INT NOT NULL PRIMARY KEY)");
+    QString Error;
+    ASSERT_TRUE(SaveMySQLCompareProject(
+        Dir.path(), "Shop",
+        [&](TMySQLConnection& S, TMySQLConnection& T) {
+            Src.Fill(S);
+            Tgt.Fill(T);
+        },
+        Error))
+        << Error.toStdString();
+    Settings.DoneFirstSchema = true;
+    Settings.WriteHideStructureWarning(true);
+    RegisterUICompareLibrary();
+    Mgr->Real = true;
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly")->Favourite = 1;
+    AddGroup(2, "Reports");
+    TProjectListItem* Shop =
+        Add("Shop", ptSchemaCompare, 1, server.Host + ":" + Src.Name(), server.Host + ":" + Tgt.Name());
+    Shop->ProjectFilename = Dir.filePath("Shop.wkf");
+    Shop->WriteAskSrcPassword(true);
+    Shop->WriteAskTgtPassword(true);
+    Shop->Favourite = 1;
+    TProjectListItem* Broken = Add("Stock levels", ptSchemaCompare, 1, "warehouse:stock", "warehouse:stock_test");
+    Broken->ItemStatus = psCntFailed;
+    Broken->AlertMsg = "Cannot connect to warehouse: Unknown server host | 2005";
+    TProjectListItem* Busy = Add("Invoices", ptDataCompare, 2, "erp:invoices", "erp:invoices_copy");
+    Busy->Running = true;
+    Busy->UpdateMsg = "Loading target schema...";
+    Add("Catalog view", ptSchemaView, 2, "erp:catalog", "");
+    PM->RefreshProjectList();
+    PM->show();
+    Focus(Shop);
+    PM->vEd->setFocus();
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    TProjEdPanel* Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    ASSERT_TRUE(Panel->SourceEdit() && Panel->TargetEdit());
+    QTest::keyClicks(Panel->SourceEdit(), server.Password);
+    QTest::keyClicks(Panel->TargetEdit(), server.Password);
+    PumpFor(20);
+    PM->grab().save(QStringLiteral("project_card_password.png"));
+    QTest::keyClick(Panel->TargetEdit(), Qt::Key_Return);
+
+    ASSERT_TRUE(PumpUntil([&] { return Bar.count() == 2; }, 5000)) << Shop->AlertMsg.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return !Shop->Running && Shop->AlertMsg == "Schema Compare Complete"; }, 60000))
+        << Shop->AlertMsg.toStdString();
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Shop->RunProject.get());
+    ASSERT_TRUE(P && P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    EXPECT_EQ(Mgr->ItemAt(1)->TabType, ttSchemaCompare);
+    EXPECT_EQ(PM->History().FindByID(Shop->ID)->Frequency, 1);
+    PumpFor(50);
+    PM->grab().save(QStringLiteral("project_manager.png"));
+    // The passwords stay in memory only.
+    PM->SaveProjectStuff(false, true);
+    QFile F(ListFile());
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(F.readAll().contains(server.Password.toUtf8()));
+}
+
+TEST(ProjectCard, StatusAndHeight) {
+    TProjectList List;
+    TProjectListItem* I = List.Add();
+    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 54);
+    EXPECT_EQ(TProjectCardDelegate::StatusText(*I), "Never run");
+    I->ItemStatus = psLoadFailed;
+    I->AlertMsg = "Cannot connect to srv | details follow";
+    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 84);
+    EXPECT_EQ(TProjectCardDelegate::StatusText(*I), "Cannot connect to srv");
+    I->ItemStatus = psNeedPass;
+    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 54);
+}
+
+} // namespace
