@@ -47,8 +47,18 @@ protected:
     }
 
     // <Name>.wkf over Src and Tgt with the passwords saved; Steps are the On Completion action IDs.
+    struct TOptions {
+        QString TgtPassword;       // a wrong one, else the server's
+        QString Server;            // another server named in the file
+        bool SavePasswords = true; // else the file keeps none
+        bool Listed = true;
+        bool Checked = false;
+    };
+    void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
+        SaveProject(Name, Src, Tgt, Steps, TOptions());
+    }
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps,
-                     const QString& TgtPassword = {}) {
+                     const TOptions& O) {
         TSchemaCompareProject P;
         P.WriteFilePath(Projects);
         P.WriteProjectName(Name);
@@ -57,9 +67,13 @@ protected:
         P.CreateOptions();
         Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
         Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
-        P.ReadSourceConnection()->WriteSavePassword(true);
-        P.ReadTargetConnection()->WriteSavePassword(true);
-        if (!TgtPassword.isEmpty()) P.ReadTargetConnection()->WritePassword(TgtPassword);
+        P.ReadSourceConnection()->WriteSavePassword(O.SavePasswords);
+        P.ReadTargetConnection()->WriteSavePassword(O.SavePasswords);
+        if (!O.TgtPassword.isEmpty()) P.ReadTargetConnection()->WritePassword(O.TgtPassword);
+        if (!O.Server.isEmpty()) {
+            P.ReadSourceConnection()->WriteServerName(O.Server);
+            P.ReadTargetConnection()->WriteServerName(O.Server);
+        }
         TOnCompletion* L = P.OnCompletion();
         L->Active = !Steps.isEmpty();
         int OCID = 0;
@@ -70,7 +84,9 @@ protected:
             if (Action == 1) C->ItemName = "%P-sync";
         }
         ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+        if (!O.Listed) return;
         TProjectListItem* I = List.Add();
+        I->Selected = O.Checked;
         I->ProjectName = Name;
         I->ProjectFilename = Projects + Name + ".wkf";
         I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
@@ -93,9 +109,11 @@ protected:
         ASSERT_TRUE(X.Save(&List, &Groups, &Servers));
     }
     // Runs the program to its end; the exit code, or -1000 when it did not end in time.
-    int Run(const QStringList& Args, int LimitMs = 120000) {
+    int Run(const QStringList& Args, int LimitMs = 120000, const QList<std::pair<QString, QString>>& Extra = {}) {
         QProcess P;
         QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
+        for (const auto& [K, V] : Extra)
+            Env.insert(K, V);
         for (const QString& K : Env.keys())
             if (K.startsWith("XDG_")) Env.remove(K);
         Env.insert("HOME", Home.path());
@@ -103,6 +121,8 @@ protected:
         P.setProcessEnvironment(Env);
         P.start(QStringLiteral(ZELVO_PROGRAM_PATH), Args);
         if (!P.waitForStarted(10000)) return -1001;
+        QFile Cmd(QString("/proc/%1/cmdline").arg(P.processId()));
+        CmdLine = Cmd.open(QIODevice::ReadOnly) ? Cmd.readAll() : QByteArray();
         if (!P.waitForFinished(LimitMs)) {
             P.kill();
             P.waitForFinished(5000);
@@ -119,6 +139,22 @@ protected:
         }
         return Found;
     }
+    static qint64 Columns(const TMariaDbTestServer& Server, const TMySQLTestDb& Db, const QString& Table) {
+        return Scalar(Server, QString("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = '%1' AND "
+                                      "table_name = '%2'")
+                                  .arg(Db.Name(), Table));
+    }
+    void ExpectNoFileHolds(const QString& Secret) {
+        for (const QString& F : FilesNamed("")) {
+            QFile In(F);
+            ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+            const QByteArray Text = In.readAll();
+            EXPECT_FALSE(Text.contains(Secret.toUtf8())) << F.toStdString();
+            EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(Text.constData()), Text.size() / 2)
+                             .contains(Secret))
+                << F.toStdString();
+        }
+    }
     static qint64 Scalar(const TMariaDbTestServer& Server, const QString& Sql) {
         auto Db = CreateDbConnection(MariaDbParams(Server));
         auto Q = Db->CreateQuery();
@@ -129,6 +165,7 @@ protected:
 
     QTemporaryDir Home;
     QString Projects, Err;
+    QByteArray CmdLine;
     TProjectList List;
 };
 
@@ -150,13 +187,8 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
                                  .arg(Tgt.Name())),
               2);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
-    // The password of the project file reached no file the run wrote.
-    for (const QString& F : FilesNamed("")) {
-        if (F.endsWith(".wkf")) continue;
-        QFile In(F);
-        ASSERT_TRUE(In.open(QIODevice::ReadOnly));
-        EXPECT_FALSE(In.readAll().contains(server.Password.toUtf8())) << F.toStdString();
-    }
+    // The project file keeps its password enciphered; no file holds it in clear.
+    ExpectNoFileHolds(server.Password);
 }
 
 TEST_F(CommandLineRun, AMissingProjectOrAWrongPasswordEndsWithMinusOne) {
@@ -164,7 +196,9 @@ TEST_F(CommandLineRun, AMissingProjectOrAWrongPasswordEndsWithMinusOne) {
     TMySQLTestDb Src(server), Tgt(server);
     Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
     Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
-    SaveProject("Shop", Src, Tgt, {CSave, CExecute}, "not-the-password");
+    TOptions Wrong;
+    Wrong.TgtPassword = "not-the-password";
+    SaveProject("Shop", Src, Tgt, {CSave, CExecute}, Wrong);
     SaveList();
 
     EXPECT_EQ(Run({"Nowhere", "/Q"}), 255);
@@ -197,6 +231,52 @@ TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTen) {
     SaveProject("Shop", Src, Tgt, {CSave, CExecute});
     SaveList();
     EXPECT_EQ(Run({"Shop", "/Q"}), 10) << Err.toStdString();
+}
+
+TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePasswordsOut) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server), Tgt2(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    for (TMySQLTestDb* D : {&Tgt, &Tgt2})
+        D->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    TOptions Elsewhere;
+    Elsewhere.Server = "db.invalid";
+    Elsewhere.SavePasswords = false;
+    Elsewhere.Listed = false;
+    SaveProject("Other", Src, Tgt, {CSave, CExecute}, Elsewhere);
+    SaveList();
+    EXPECT_EQ(Run({Projects + "Other.wkf", "/Q", "/SS:" + server.Host, "/TS:" + server.Host, "/TD:" + Tgt2.Name()},
+                  120000, {{"ZELVO_SRC_PASSWORD", server.Password}, {"ZELVO_TGT_PASSWORD", server.Password}}),
+              0)
+        << Err.toStdString();
+    EXPECT_EQ(Columns(server, Tgt2, "t"), 2);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 1);
+    EXPECT_FALSE(CmdLine.isEmpty());
+    EXPECT_FALSE(CmdLine.contains(server.Password.toUtf8()));
+    EXPECT_FALSE(Err.contains(server.Password));
+    ExpectNoFileHolds(server.Password);
+    // The temporary project never joins the list.
+    QFile L(Projects + "SZSS_ProjectList.xml");
+    ASSERT_TRUE(L.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(L.readAll().contains("Other"));
+}
+
+TEST_F(CommandLineRun, AllCheckedRunsTheCheckedProjectsOnly) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    TOptions Checked;
+    Checked.Checked = true;
+    SaveProject("First", Src, Tgt, {CSave}, Checked);
+    SaveProject("Second", Src, Tgt, {CSave}, Checked);
+    SaveProject("Third", Src, Tgt, {CSave});
+    SaveList();
+    // The differences were scripted, not deployed: 1.
+    EXPECT_EQ(Run({"/A", "/Q"}), 1) << Err.toStdString();
+    EXPECT_FALSE(FilesNamed("First-sync").isEmpty());
+    EXPECT_FALSE(FilesNamed("Second-sync").isEmpty());
+    EXPECT_TRUE(FilesNamed("Third-sync").isEmpty());
 }
 
 } // namespace
