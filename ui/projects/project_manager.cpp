@@ -8,6 +8,7 @@
 #include "core/settings/system_settings.h"
 #include "shell/on_completion.h"
 #include "shell/tab_manager.h"
+#include "ui/common/msg_dialog.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
 
@@ -521,9 +522,22 @@ void TfProjectManager::DeleteProjectItem(int Index) {
     RefreshProjectList();
 }
 
-void TfProjectManager::ShowSkipList(TProjectListItem* Item, const QString& /*Tables*/) {
-    // Without the skip dialog the paused compare goes on with every table.
-    if (FTabMgr && Item) FTabMgr->ResumeDataCompare(Item, std::make_unique<QStringList>());
+void TfProjectManager::ShowSkipList(TProjectListItem* /*Item*/, const QString& Tables) {
+    if (FDataSkip) return;
+    FSkipList = std::make_unique<QStringList>(Tables.split(QLatin1Char(','), Qt::SkipEmptyParts));
+    auto* Dialog = new TfDataSkip(this);
+    FDataSkip = Dialog;
+    Dialog->Load(FSkipList.get());
+    Dialog->OnDone = [this, Dialog](bool OK) {
+        CloseBlockMsg(this, nullptr, Dialog);
+        Dialog->deleteLater();
+        FDataSkip = nullptr;
+        // Cancel resumes the paused compare with its tables as they were.
+        std::unique_ptr<QStringList> List = OK ? std::move(FSkipList) : nullptr;
+        FSkipList.reset();
+        if (FTabMgr) FTabMgr->ResumeDataCompare(nullptr, std::move(List));
+    };
+    ShowBlockMsg(this, nullptr, Dialog);
 }
 
 // ---- runs

@@ -6,6 +6,7 @@
 #include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
 #include "shell/project_manager_form.h"
+#include "ui/projects/data_skip.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_runs.h"
 
@@ -68,6 +69,8 @@ public:
     QString DetailText() const;
     bool RunTimerActive() const;
     TProjectRuns& Runs() { return *FRuns; }
+    // The open skip dialog of a paused data compare, or null.
+    TfDataSkip* DataSkip() const { return FDataSkip; }
     // The open password editor, or null.
     TProjEdPanel* PasswordEditor() const { return FPanel; }
     THistoryList& History() { return FHistory; }
@@ -109,6 +112,8 @@ private:
     TProjectCardDelegate* FDelegate = nullptr;
     QTimer* FRunTimer = nullptr;
     QPointer<TProjEdPanel> FPanel;
+    QPointer<TfDataSkip> FDataSkip;
+    std::unique_ptr<QStringList> FSkipList;
     QString FListFileName, FFilterValue;
     bool FWithGroups = true;
 };

@@ -14,6 +14,7 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/projects/data_skip.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
 #include "ui/projects/project_manager.h"
@@ -22,6 +23,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
@@ -401,6 +404,48 @@ TEST_F(ProjectManager, EnterOnTheMariaDBRowRunsItToTheCompareTab) {
     QFile F(ListFile());
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     EXPECT_FALSE(F.readAll().contains(server.Password.toUtf8()));
+}
+
+TEST(DataSkip, OnlyTablesNotYetComparedToggle) {
+    struct TCase {
+        const char* Entry;
+        const char* After;
+        bool Changed;
+    } Cases[] = {{"0:dbo.orders", "3:dbo.orders", true},  {"3:dbo.orders", "0:dbo.orders", true},
+                 {"2:dbo.orders", "2:dbo.orders", false}, {"1:dbo.orders", "1:dbo.orders", false},
+                 {"dbo.orders", "dbo.orders", false},     {"0:a:b", "3:a:b", true}};
+    for (const TCase& C : Cases) {
+        QString E = C.Entry;
+        EXPECT_EQ(ToggleSkipEntry(E), C.Changed) << C.Entry;
+        EXPECT_EQ(E, C.After) << C.Entry;
+    }
+    EXPECT_EQ(SkipEntryTable("0:a:b"), "a:b");
+    EXPECT_EQ(SkipEntryTable("plain"), "plain");
+}
+
+TEST_F(ProjectManager, TheSkipDialogHandsTheEditedListBackOnOKAndNothingOnCancel) {
+    PM->LoadList(ListFile());
+    PM->show();
+    PM->ShowSkipList(nullptr, "2:orders,0:lines,0:stock,plain");
+    TfDataSkip* D = PM->DataSkip();
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->Grid->count(), 4);
+    EXPECT_TRUE(D->Grid->item(3)->text().endsWith("plain"));
+    // A click on a compared row changes nothing; twice on one not yet compared brings it back.
+    QTest::mouseClick(D->Grid->viewport(), Qt::LeftButton, {}, D->Grid->visualItemRect(D->Grid->item(0)).center());
+    D->ToggleRow(2);
+    D->ToggleRow(2);
+    D->ToggleRow(1);
+    D->bOK->click();
+    EXPECT_FALSE(PM->DataSkip());
+    EXPECT_TRUE(Mgr->HoldsSkipList());
+
+    PM->ShowSkipList(nullptr, "0:orders");
+    ASSERT_TRUE(PM->DataSkip());
+    PM->DataSkip()->ToggleRow(0);
+    PM->DataSkip()->bCancel->click();
+    EXPECT_FALSE(Mgr->HoldsSkipList());
+    PumpFor(20);
 }
 
 TEST(ProjectCard, StatusAndHeight) {
