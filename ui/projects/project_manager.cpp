@@ -116,6 +116,29 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     Header->addWidget(lProject, 1);
     Header->addWidget(lDetail, 3);
     Header->addWidget(lAction, 1, Qt::AlignRight);
+    const auto Small = [this, Header](const QString& Name, const QString& Text, const QString& Hint) {
+        auto* B = new QPushButton(Text, this);
+        B->setObjectName(Name);
+        B->setToolTip(Hint);
+        B->setFocusPolicy(Qt::NoFocus);
+        B->setFlat(true);
+        B->setFixedWidth(30);
+        Header->addWidget(B);
+        return B;
+    };
+    iAllCheck = Small(QStringLiteral("iAllCheck"), QStringLiteral("\u2611"), QStringLiteral("Check All Projects"));
+    iAllUnCheck =
+        Small(QStringLiteral("iAllUnCheck"), QStringLiteral("\u2610"), QStringLiteral("De-check All Projects"));
+    iGroupRun =
+        Small(QStringLiteral("iGroupRun"), QStringLiteral("\u25B6"), QStringLiteral("Run All Checked Projects"));
+    bEditAll = Small(QStringLiteral("bEditAll"), QStringLiteral("\u270E"), QStringLiteral("Edit All Checked Projects"));
+    iDeleteGroup =
+        Small(QStringLiteral("iDeleteGroup"), QStringLiteral("\u2715"), QStringLiteral("Delete All Checked Projects"));
+    connect(iAllCheck, &QPushButton::clicked, this, [this] { MarkShown(true); });
+    connect(iAllUnCheck, &QPushButton::clicked, this, [this] { MarkShown(false); });
+    connect(iGroupRun, &QPushButton::clicked, this, [this] { GroupAction(atRun, -1); });
+    connect(bEditAll, &QPushButton::clicked, this, [this] { GroupAction(atEdit, -1); });
+    connect(iDeleteGroup, &QPushButton::clicked, this, [this] { GroupAction(atDelete, -1); });
 
     vEd = new QTreeView(this);
     vEd->setObjectName(QStringLiteral("vEd"));
@@ -516,6 +539,56 @@ void TfProjectManager::DeleteProject(TProjectListItem* Item, bool Ask) {
     SaveProjectStuff(false, false);
 }
 
+void TfProjectManager::GroupAction(TActionType Action, int GroupID) {
+    AddTrace(2214);
+    if (Action == atDelete) {
+        const int InGroup = GroupID < 0 ? 0 : FList.CountInGroup(GroupID);
+        if (GroupID == 0 && InGroup == 0) return;
+        const QString Question = GroupID < 0   ? QStringLiteral("Delete all checked projects?")
+                                 : InGroup > 0 ? QStringLiteral("Delete all projects within the group?")
+                                               : QStringLiteral("Delete the group reference?");
+        if (!Confirm(Question)) return;
+        if (GroupID > 0 && InGroup == 0) {
+            const int Pos = FGroups.IDPosInList(GroupID);
+            if (Pos >= 0) FGroups.Delete(Pos);
+            SaveProjectStuff(false, false);
+            return;
+        }
+    }
+    // The walk covers the list as it was: deleting and editing change it.
+    QList<int> IDs;
+    for (int I = 0; I < FList.Count(); ++I) {
+        const TProjectListItem* P = FList.GetItem(I);
+        if (P->Running || P->DataRunning) continue;
+        if (GroupID < 0 ? P->Selected : P->ProjectGroupID == GroupID) IDs.append(P->ID);
+    }
+    for (int ID : IDs) {
+        TProjectListItem* P = FList.FindByID(ID);
+        if (!P) continue;
+        if (Action == atRun)
+            FRuns->RunProject(P, false, false);
+        else if (Action == atEdit)
+            EditProject(P);
+        else
+            DeleteProject(P, false);
+    }
+    if (Action == atDelete) RefreshProjectList();
+}
+
+void TfProjectManager::MarkShown(bool Selected) {
+    for (int R = 0; R < FModel->rowCount(); ++R) {
+        const QModelIndex Top = FModel->index(R, 0);
+        if (TProjectListItem* P = ItemAt(Top)) {
+            if (!vEd->isRowHidden(R, QModelIndex())) P->Selected = Selected;
+            continue;
+        }
+        for (int C = 0; C < FModel->rowCount(Top); ++C)
+            if (TProjectListItem* P = ItemAt(FModel->index(C, 0, Top)); P && !vEd->isRowHidden(C, Top))
+                P->Selected = Selected;
+    }
+    vEd->viewport()->update();
+}
+
 void TfProjectManager::DeleteProjectItem(int Index) {
     if (Index < 0 || Index >= FList.Count()) return;
     FList.Delete(Index);
@@ -674,7 +747,10 @@ bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
         bFind->setFocus();
         return true;
     case Qt::Key_Delete:
-        DeleteProject(FocusedItem(), true);
+        if (TProjectListItem* Item = FocusedItem())
+            DeleteProject(Item, true);
+        else if (vEd->currentIndex().isValid())
+            GroupAction(atDelete, vEd->currentIndex().data(RoleGroupID).toInt());
         return true;
     case Qt::Key_Space:
         if (TProjectListItem* Item = FocusedItem()) {

@@ -24,6 +24,9 @@ class QTreeView;
 class TSystemSettings;
 class TTabManager;
 
+// The bulk actions over the checked projects or a group's.
+enum TActionType { atRun, atEdit, atDelete };
+
 class TfProjectManager : public TProjectManagerForm {
     Q_OBJECT
 public:
@@ -59,6 +62,11 @@ public:
     void DupProject();
     // Refuses an active project with a note; Ask puts the question first.
     void DeleteProject(TProjectListItem* Item, bool Ask);
+    // GroupID -1: every checked project; else the group's projects, checked or not. Running projects are skipped.
+    // Deleting asks first; an empty group (never group 0) is removed itself.
+    void GroupAction(TActionType Action, int GroupID);
+    // Checks or unchecks every shown project row.
+    void MarkShown(bool Selected);
     // "Run": the focused project, through the password check.
     void RunFocused();
     // "Find and Run": the first other project on the same source and target.
@@ -84,6 +92,8 @@ public:
     QLabel *lProject = nullptr, *lDetail = nullptr, *lAction = nullptr;
     QPushButton *bNewProject = nullptr, *bDupProject = nullptr, *bImportProject = nullptr, *bExportProject = nullptr;
     QPushButton *bRun = nullptr, *bEdit = nullptr, *bDelete = nullptr;
+    QPushButton *iAllCheck = nullptr, *iAllUnCheck = nullptr, *iGroupRun = nullptr, *bEditAll = nullptr,
+                *iDeleteGroup = nullptr;
     QMenu* popMenu = nullptr;
 
 protected:

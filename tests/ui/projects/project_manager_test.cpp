@@ -265,6 +265,43 @@ TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
     EXPECT_FALSE(PM->ProjectList()->FindByName("Shop"));
 }
 
+TEST_F(ProjectManager, GroupActionsAskFirstAndSkipRunningProjects) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly");
+    AddGroup(2, "Empty");
+    Add("A", ptSchemaCompare, 1);
+    TProjectListItem* B = Add("B", ptSchemaCompare, 1);
+    TProjectListItem* C = Add("C", ptSchemaCompare, 0);
+    C->Selected = true;
+    B->Running = true;
+    PM->RefreshProjectList();
+    // A group run: the group's projects that are not running, checked or not; not the checked one of another.
+    PM->GroupAction(atRun, 1);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0].second, "A");
+    // The default group, empty, is never deleted; another empty group goes alone after the question.
+    PM->ProjectList()->Delete(C->Index());
+    PM->GroupAction(atDelete, 0);
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_EQ(PM->ProjectGroups()->Count(), 3);
+    PM->GroupAction(atDelete, 2);
+    EXPECT_EQ(Questions.last(), "Delete the group reference?");
+    EXPECT_EQ(PM->ProjectGroups()->Count(), 2);
+    EXPECT_EQ(PM->ProjectCount(), 2);
+    // Deleting a group with projects skips the running one.
+    PM->GroupAction(atDelete, 1);
+    EXPECT_EQ(Questions.last(), "Delete all projects within the group?");
+    EXPECT_FALSE(PM->ProjectList()->FindByName("A"));
+    EXPECT_TRUE(PM->ProjectList()->FindByName("B"));
+    // Check all marks the shown rows only.
+    PM->bFind->setText("zzz");
+    PM->MarkShown(true);
+    EXPECT_FALSE(B->Selected);
+    PM->bFind->clear();
+    PM->iAllCheck->click();
+    EXPECT_TRUE(B->Selected);
+}
+
 TEST_F(ProjectManager, EnterOnARowWithoutAPasswordOpensTheEditorAndRunsOnceAfterIt) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
@@ -313,7 +350,7 @@ TEST_F(ProjectManager, EnterOnARowWithoutAPasswordOpensTheEditorAndRunsOnceAfter
     EXPECT_FALSE(F.readAll().contains("s3cret-pw"));
 }
 
-TEST_F(ProjectManager, RunMessagesStartTheTimerAndAGroupDeleteAsks) {
+TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
     PM->RefreshProjectList();
