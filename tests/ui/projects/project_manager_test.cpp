@@ -13,13 +13,22 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
+#include "ui/common/drop_down.h"
 #include "ui/compare/ui_compare_registration.h"
+#include "ui/connect/connect_kinds.h"
+#include "ui/connect/data_source.h"
+#include "ui/connect/mysql_connect.h"
+#include "ui/project_edit/connect_page.h"
+#include "ui/project_edit/edit_project.h"
+#include "ui/project_edit/ui_project_edit_registration.h"
 #include "ui/projects/data_skip.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
 #include "ui/projects/project_manager.h"
 #include "ui/projects/ui_projects_registration.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -55,6 +64,33 @@ public:
     QList<std::pair<TTabType, QString>>& Commands;
     bool Real = false;
 };
+
+// Typed as a user types it.
+void Type(QLineEdit* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_Delete);
+    QTest::keyClicks(Edit, Text);
+}
+
+// One side of the editor: MySQL picked, then server, port, user, password, Save Password and database typed.
+bool FillMySQLSide(TDataSourcePage* Side, const TMariaDbTestServer& Server, const QString& Database) {
+    auto* Page = dynamic_cast<TfConnectPage*>(Side);
+    if (!Page) return false;
+    TfDataSource* DS = Page->DataSource;
+    const int At = DS->cbType->findData(ItemCodeOfKind(SettingsTypes::ctMySQL));
+    if (At < 0) return false;
+    DS->cbType->setCurrentIndex(At);
+    auto* My = qobject_cast<TfMySQLConnect*>(DS->ActiveConnectForm());
+    if (!My) return false;
+    Type(My->cbServer, Server.Host);
+    Type(My->ePort, QString::number(Server.Port));
+    Type(My->eUser, Server.User);
+    Type(My->ePassword, Server.Password);
+    if (!My->cbSave->isChecked()) My->cbSave->click();
+    Type(My->cbDatabase, Database);
+    return true;
+}
 
 // The manager as the program makes it: the tab manager's first tab over a temporary project folder, with the run
 // kinds recorded (or, for the road, the real compare tab).
@@ -441,6 +477,53 @@ TEST_F(ProjectManager, EnterOnTheMariaDBRowRunsItToTheCompareTab) {
     QFile F(ListFile());
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     EXPECT_FALSE(F.readAll().contains(server.Password.toUtf8()));
+}
+
+// The road from the start: New in the manager opens the editor, the user fills both MySQL sides and runs; the
+// manager runs it to the compare tab, which shows the differences.
+TEST_F(ProjectManager, NewFromTheManagerCreatesAProjectWhoseRunReachesTheCompareTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE items (id INT NOT NULL PRIMARY KEY, name VARCHAR(40))");
+    Tgt.Exec("CREATE TABLE items (id INT NOT NULL PRIMARY KEY)");
+    Settings.DoneFirstSchema = true;
+    Settings.WriteHideStructureWarning(true);
+    RegisterUIProjectEditLibrary();
+    RegisterUICompareLibrary();
+    Mgr->Real = true;
+    Host.show();
+    PM->LoadList(ListFile());
+    PM->NewProject();
+    ASSERT_EQ(Bar.count(), 2);
+    ASSERT_EQ(PM->ProjectCount(), 1);
+    auto* Editor = dynamic_cast<TfEditProject*>(Mgr->ItemAt(1)->Form);
+    ASSERT_TRUE(Editor);
+    Host.setCurrentWidget(Editor);
+    EXPECT_EQ(Editor->GroupList, PM->ProjectGroups());
+    EXPECT_EQ(Editor->ServerList, PM->Servers());
+    Editor->Note = [](QWidget*, const QString&) {};
+    Editor->Ask = [](const QString&, const QString&, const QString&) { return false; };
+    TProjectListItem* Item = Editor->CurPMItem;
+    ASSERT_EQ(Item, PM->ProjectList()->GetItem(0));
+    Type(Editor->eProjectName, "Shop sync");
+    Editor->eProjectName->clearFocus();
+    ASSERT_TRUE(FillMySQLSide(Editor->Source, server, Src.Name()));
+    ASSERT_TRUE(FillMySQLSide(Editor->Target, server, Tgt.Name()));
+    Editor->RunEdit();
+    EXPECT_TRUE(QFile::exists(Dir.filePath("Shop sync.wkf"))) << Editor->LastNote.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Bar.count() == 3; }, 5000)) << Item->AlertMsg.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && Item->AlertMsg == "Schema Compare Complete"; }, 60000))
+        << Item->AlertMsg.toStdString();
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P && P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    // The manager listed and saved it.
+    PumpFor(50);
+    QFile F(ListFile());
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Text = F.readAll();
+    EXPECT_TRUE(Text.contains("Shop sync"));
+    EXPECT_FALSE(Text.contains(server.Password.toUtf8()));
 }
 
 TEST(DataSkip, OnlyTablesNotYetComparedToggle) {
