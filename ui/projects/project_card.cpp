@@ -20,12 +20,29 @@ bool IsError(const TProjectListItem& Item) {
            (Item.DataItemStatus >= psMissing && Item.DataItemStatus <= psInternalFail) || Item.ItemStatus == psMsg;
 }
 
-// "server:database" as the card shows it: an empty part says so.
-QString SideText(const QString& Value) {
-    const QString Server = TProjectListItem::ExtractServer(Value), Db = TProjectListItem::ExtractDB(Value);
-    if (!Server.trimmed().isEmpty() && !Db.trimmed().isEmpty()) return Value;
-    return (Server.trimmed().isEmpty() ? QStringLiteral("No Server Defined") : Server) + QStringLiteral("  ") +
-           (Db.trimmed().isEmpty() ? QStringLiteral("No Database Defined") : Db);
+// A fill of four colours: start, the two middle ones, end (Middle the position of the first middle colour).
+struct TFill {
+    QRgb Start, MidTo, MidFrom, End;
+    double Middle = 0.5;
+};
+constexpr TFill StdFill{0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF};
+constexpr TFill StdFavFill{0xF8FCEB, 0xFFFFFF, 0xFFFFFF, 0xF8FCEB};
+constexpr TFill OnCompFill{0xEFFEF0, 0xBEFAC2, 0xBEFAC2, 0xEFFEF0};
+constexpr TFill SelectedFill{0xB1D8FE, 0xF4FAFD, 0xDFEEF9, 0xB1D8FE, 0.0};
+constexpr TFill RunFill{0xA7E379, 0xA7E379, 0xA7E379, 0xA7E379};
+constexpr TFill ScriptFill{0xFBD17B, 0xFCDB98, 0xFCDB98, 0xFCDB98};
+constexpr TFill GenScriptFill{0xFFEEFC, 0xFFF9FE, 0xFFF9FE, 0xFFEEFC};
+constexpr TFill ErrorFill{0xFBF3AE, 0xF1F8FE, 0xEBF4FE, 0xFBF3AE};
+constexpr TFill GroupFill{0xDFF7FF, 0xDFF7FF, 0xDFF7FF, 0x9FE0FF};
+constexpr TFill GroupSelectFill{0xB8E2FC, 0xB8E2FC, 0xB8E2FC, 0xB8E2FC, 0.0};
+
+void FillCard(QPainter& P, const QRect& R, const TFill& F) {
+    QLinearGradient G(R.topLeft(), R.bottomLeft());
+    G.setColorAt(0, QColor(F.Start));
+    G.setColorAt(F.Middle, QColor(F.MidTo));
+    G.setColorAt(qMin(1.0, F.Middle + 0.01), QColor(F.MidFrom));
+    G.setColorAt(1, QColor(F.End));
+    P.fillRect(R, G);
 }
 
 void FillCard(QPainter& P, const QRect& R, const QColor& Top, const QColor& Bottom) {
@@ -37,21 +54,45 @@ void FillCard(QPainter& P, const QRect& R, const QColor& Top, const QColor& Bott
 
 } // namespace
 
+TProjItemSizes CalcProjItemSizes(int Width) {
+    TProjItemSizes S;
+    const int Rest = qMax(0, Width - 155);
+    S.Project = qMin(300, int(Rest * 0.25));
+    S.Action = int(Rest * 0.2);
+    S.Detail = Width - S.Action - S.Project - 155;
+    S.Titles = S.Detail >= 500;
+    return S;
+}
+
+TCardPart CardPartAt(const TProjItemSizes& S, int X) {
+    if (X < 0) return cpNone;
+    if (X < 30) return cpCheck;
+    if (X < S.FirstButtons) return cpFavourite;
+    const int Buttons = S.FirstButtons + S.Project + S.Detail + S.Action;
+    if (X < Buttons) return cpNone;
+    const int In = X - Buttons;
+    if (In < 28) return cpRun;
+    if (In < 56) return cpEdit;
+    if (In < S.ActionButtons) return cpDelete;
+    return cpNone;
+}
+
 // ---- the password editor
 
 TProjEdPanel::TProjEdPanel(bool NeedSource, bool NeedTarget, QWidget* Parent) : QWidget(Parent) {
     setObjectName(QStringLiteral("ProjEdPanel"));
     setAutoFillBackground(false);
     auto* L = new QHBoxLayout(this);
-    L->setContentsMargins(8, 2, 8, 2);
+    L->setContentsMargins(8, 1, 8, 1);
     L->addStretch();
-    L->addWidget(new QLabel(QStringLiteral("Password"), this));
+    L->addWidget(new QLabel(QStringLiteral("Enter password:"), this));
     const auto MakeEdit = [this, L](const QString& Name, const QString& Hint) {
         auto* E = new QLineEdit(this);
         E->setObjectName(Name);
         E->setEchoMode(QLineEdit::Password);
         E->setPlaceholderText(Hint);
         E->setFixedWidth(120);
+        E->setFixedHeight(22);
         E->installEventFilter(this);
         L->addWidget(E);
         return E;
@@ -97,7 +138,7 @@ bool TProjEdPanel::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TProjEdPanel::paintEvent(QPaintEvent*) {
     QPainter P(this);
-    FillCard(P, rect(), QColor(255, 248, 220), QColor(245, 230, 180));
+    FillCard(P, rect(), QColor(255, 250, 230), QColor(250, 238, 200));
 }
 
 // ---- the rows
@@ -147,7 +188,7 @@ void TProjectCardDelegate::paint(QPainter* P, const QStyleOptionViewItem& Option
         const int GroupID = Index.data(RoleGroupID).toInt();
         const int Pos = FGroups.IDPosInList(GroupID);
         const TProjectGroup* G = Pos >= 0 ? FGroups.GetItem(Pos) : nullptr;
-        FillCard(*P, R, QColor(214, 226, 240), Focused ? QColor(150, 180, 215) : QColor(188, 204, 224));
+        FillCard(*P, R, Focused ? GroupSelectFill : GroupFill);
         P->setFont(Bold);
         P->setPen(QColor(30, 45, 70));
         const QString Name = G ? G->GroupName : QStringLiteral("(Unknown group)");
@@ -159,29 +200,31 @@ void TProjectCardDelegate::paint(QPainter* P, const QStyleOptionViewItem& Option
     }
     const bool Error = IsError(*Item);
     const bool Busy = Item->Running || Item->DataRunning;
-    if (Error)
-        FillCard(*P, R, QColor(255, 235, 232), Focused ? QColor(240, 170, 160) : QColor(250, 205, 198));
-    else if (Busy)
-        FillCard(*P, R, QColor(236, 250, 236), Focused ? QColor(170, 220, 170) : QColor(205, 236, 205));
-    else
-        FillCard(*P, R, QColor(252, 252, 252), Focused ? QColor(198, 215, 238) : QColor(232, 236, 242));
+    const TFill& Fill = Error                                    ? ErrorFill
+                        : Item->Scripting || Item->DataScripting ? ScriptFill
+                        : Item->GeneratingScript                 ? GenScriptFill
+                        : Busy                                   ? RunFill
+                        : Focused                                ? SelectedFill
+                        : Item->HasOnCompletion                  ? OnCompFill
+                        : Item->Favourite > 0                    ? StdFavFill
+                                                                 : StdFill;
+    FillCard(*P, R, Fill);
     P->setPen(QColor(200, 205, 215));
     P->drawRect(R.adjusted(0, 0, -1, -1));
 
-    // Zones: check mark and favourite, project, details, last run.
-    const int W = R.width();
-    const int ProjectW = qBound(175, W / 4, 300), RunW = qBound(200, W / 5, 280);
-    const QRect Top(R.left(), R.top(), W, 54);
-    const QRect Check(Top.left() + 8, Top.top() + 19, 14, 14);
+    const TProjItemSizes Z = CalcProjItemSizes(Option.rect.width());
+    const int Left = R.left();
+    const QRect Top(Left, R.top(), R.width(), 54);
+    const QRect Check(Left + 8, Top.top() + 19, 14, 14);
     P->setPen(QColor(90, 100, 120));
     P->setBrush(Qt::white);
     P->drawRect(Check);
-    if (Item->Selected) P->drawText(Check, Qt::AlignCenter, "\u2713");
-    if (Item->Favourite > 0) {
-        P->setPen(QColor(220, 160, 0));
-        P->drawText(QRect(Top.left() + 28, Top.top(), 20, 54), Qt::AlignCenter, "\u2605");
-    }
-    const QRect Name(Top.left() + 50, Top.top() + 6, ProjectW, 22);
+    if (Item->Selected) P->drawText(Check, Qt::AlignCenter, QStringLiteral("\u2713"));
+    P->setPen(Item->Favourite > 0 ? QColor(220, 160, 0) : QColor(200, 205, 215));
+    P->drawText(QRect(Left + 32, Top.top(), 30, 54), Qt::AlignCenter,
+                Item->Favourite > 0 ? QStringLiteral("\u2605") : QStringLiteral("\u2606"));
+
+    const QRect Name(Left + Z.FirstButtons + 5, Top.top() + 6, Z.Project - 5, 22);
     P->setFont(Bold);
     P->setPen(QColor(20, 30, 50));
     P->drawText(Name, Qt::AlignLeft | Qt::AlignVCenter,
@@ -190,25 +233,46 @@ void TProjectCardDelegate::paint(QPainter* P, const QStyleOptionViewItem& Option
     P->setPen(QColor(90, 100, 120));
     P->drawText(Name.translated(0, 22), Qt::AlignLeft | Qt::AlignVCenter, Item->ProjectTypeText());
 
-    const int DetailLeft = Name.right() + 10;
-    const QRect Details(DetailLeft, Top.top() + 6, qMax(60, R.right() - RunW - DetailLeft - 10), 44);
-    P->setPen(QColor(40, 50, 70));
+    // Details: the source in the left half, the target in the right half (none for a schema view).
     const QFontMetrics FM = P->fontMetrics();
-    const QString Src = QStringLiteral("Source: ") + SideText(Item->Source);
-    P->drawText(Details.adjusted(0, 0, 0, -22), Qt::AlignLeft | Qt::AlignVCenter,
-                FM.elidedText(Src, Qt::ElideRight, Details.width()));
-    if (Item->ProjectType != ptSchemaView) {
-        const QString Tgt = QStringLiteral("Target: ") + SideText(Item->Target);
-        P->drawText(Details.adjusted(0, 22, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                    FM.elidedText(Tgt, Qt::ElideRight, Details.width()));
-    }
-    const QRect Run(R.right() - RunW, Top.top() + 6, RunW - 8, 44);
+    const int DetailLeft = Left + Z.FirstButtons + Z.Project;
+    const int Half = Z.Detail / 2;
+    const auto Side = [&](int X, const QString& Kind, const QString& Value) {
+        const QString Server = TProjectListItem::ExtractServer(Value).trimmed();
+        const QString Db = TProjectListItem::ExtractDB(Value).trimmed();
+        const QString ServerText = Server.isEmpty() ? QStringLiteral("No Server Defined") : Server;
+        const QString DbText = Db.isEmpty() ? QStringLiteral("No Database Defined") : Db;
+        const int W = Half - 10;
+        P->setPen(QColor(110, 120, 140));
+        P->drawText(QRect(X, Top.top() + 6, W, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                    Z.Titles ? Kind + QStringLiteral("  Server:") : Kind);
+        P->drawText(QRect(X, Top.top() + 28, W, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                    Z.Titles ? QStringLiteral("Database:") : QString());
+        const int TitleW = Z.Titles ? FM.horizontalAdvance(Kind + QStringLiteral("  Server:  "))
+                                    : FM.horizontalAdvance(Kind + QStringLiteral("  "));
+        P->setPen(QColor(40, 50, 70));
+        P->drawText(QRect(X + TitleW, Top.top() + 6, W - TitleW, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                    FM.elidedText(ServerText, Qt::ElideRight, W - TitleW));
+        P->drawText(QRect(X + TitleW, Top.top() + 28, W - TitleW, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                    FM.elidedText(DbText, Qt::ElideRight, W - TitleW));
+    };
+    Side(DetailLeft + 5, QStringLiteral("Source"), Item->Source);
+    if (Item->ProjectType != ptSchemaView) Side(DetailLeft + Half + 5, QStringLiteral("Target"), Item->Target);
+
+    const QRect Run(DetailLeft + Z.Detail + 5, Top.top() + 6, Z.Action - 5, 44);
     const QString Status = Error ? QStringLiteral("Run failed") : StatusText(*Item);
-    P->setPen(Busy ? QColor(20, 110, 30) : QColor(70, 80, 100));
-    P->drawText(Run, Qt::AlignRight | Qt::AlignVCenter | Qt::TextWordWrap, Status);
+    P->setPen(Busy ? QColor(20, 90, 20) : QColor(70, 80, 100));
+    P->drawText(Run, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Status);
+
+    // The row's buttons: run, edit, delete.
+    const int ButtonsLeft = DetailLeft + Z.Detail + Z.Action;
+    P->setPen(QColor(60, 90, 140));
+    const QString Glyphs[] = {QStringLiteral("\u25B6"), QStringLiteral("\u270E"), QStringLiteral("\u2715")};
+    for (int I = 0; I < 3; ++I)
+        P->drawText(QRect(ButtonsLeft + I * 28, Top.top(), 28, 54), Qt::AlignCenter, Glyphs[I]);
     if (Error) {
         // The error line under the card.
-        const QRect Strip(R.left() + 50, R.top() + 56, W - 60, 24);
+        const QRect Strip(Left + Z.FirstButtons + 5, R.top() + 56, R.width() - Z.FirstButtons - 15, 24);
         P->setPen(QColor(160, 20, 10));
         P->drawText(Strip, Qt::AlignLeft | Qt::AlignVCenter,
                     FM.elidedText(StatusText(*Item), Qt::ElideRight, Strip.width()));
@@ -240,5 +304,5 @@ void TProjectCardDelegate::updateEditorGeometry(QWidget* Editor, const QStyleOpt
                                                 const QModelIndex&) const {
     // The lower half of the card: the project's name stays in view above it.
     const QRect R = Option.rect;
-    Editor->setGeometry(R.left() + 1, R.top() + R.height() / 2 - 4, R.width() - 2, R.height() / 2 + 3);
+    Editor->setGeometry(R.left() + 1, R.top() + 28, R.width() - 2, R.height() - 29);
 }

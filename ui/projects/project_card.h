@@ -13,6 +13,23 @@ class TProjectGroups;
 class TProjectList;
 class TProjectListItem;
 
+// The zones of a card from the tree's width: check marks, project, details (source, target), action (last run,
+// progress), the row's buttons.
+struct TProjItemSizes {
+    int FirstButtons = 70;
+    int Project = 0;
+    int Detail = 0;
+    int Action = 0;
+    int ActionButtons = 85;
+    // "Server:" and "Database:" titles only when the details zone has room for them.
+    bool Titles = false;
+};
+TProjItemSizes CalcProjItemSizes(int Width);
+
+// What a point of a card hits.
+enum TCardPart { cpNone, cpCheck, cpFavourite, cpRun, cpEdit, cpDelete };
+TCardPart CardPartAt(const TProjItemSizes& Sizes, int X);
+
 // Data of the manager's rows: a project row holds its project's ID, a group row -1 and its group's ID.
 enum TProjectRowRole { RoleProjectID = Qt::UserRole + 1, RoleGroupID };
 

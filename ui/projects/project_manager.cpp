@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -203,15 +204,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
         PreparePopup();
         popMenu->popup(vEd->viewport()->mapToGlobal(P));
     });
-    connect(vEd, &QTreeView::clicked, this, [this](const QModelIndex& I) {
-        // The check mark of a card sits at its left edge.
-        TProjectListItem* Item = ItemAt(I);
-        const QPoint At = vEd->viewport()->mapFromGlobal(QCursor::pos());
-        if (Item && At.x() - vEd->visualRect(I).left() < 28) {
-            Item->Selected = !Item->Selected;
-            vEd->viewport()->update();
-        }
-    });
+    vEd->viewport()->installEventFilter(this);
 
     FRunTimer = new QTimer(this);
     FRunTimer->setInterval(500);
@@ -710,7 +703,41 @@ void TfProjectManager::RunFailed(TProjectListItem* Item) {
 
 // ---- keys and messages
 
+void TfProjectManager::DoClick(const QPoint& At) {
+    const QModelIndex I = vEd->indexAt(At);
+    TProjectListItem* Item = ItemAt(I);
+    if (!Item) return;
+    const QRect R = vEd->visualRect(I);
+    switch (CardPartAt(CalcProjItemSizes(R.width()), At.x() - R.left())) {
+    case cpCheck:
+        Item->Selected = !Item->Selected;
+        break;
+    case cpFavourite:
+        Item->Favourite = Item->Favourite > 0 ? 0 : 1;
+        break;
+    case cpRun:
+        FRuns->RunProject(Item, false, true);
+        break;
+    case cpEdit:
+        EditProject(Item);
+        return;
+    case cpDelete:
+        DeleteProject(Item, true);
+        return;
+    case cpNone:
+        return;
+    }
+    vEd->viewport()->update();
+}
+
 bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == vEd->viewport() && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+        const QPoint At = static_cast<QMouseEvent*>(Event)->position().toPoint();
+        // After the view has moved the focus to the row.
+        QTimer::singleShot(0, this, [this, At] { DoClick(At); });
+        return false;
+    }
     if (Event->type() != QEvent::KeyPress) return TProjectManagerForm::eventFilter(Watched, Event);
     auto* Key = static_cast<QKeyEvent*>(Event);
     const bool Ctrl = Key->modifiers() & Qt::ControlModifier;

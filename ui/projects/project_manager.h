@@ -67,6 +67,8 @@ public:
     void GroupAction(TActionType Action, int GroupID);
     // Checks or unchecks every shown project row.
     void MarkShown(bool Selected);
+    // A click at a point of the tree's viewport: the card part under it acts (check, favourite, run, edit, delete).
+    void DoClick(const QPoint& At);
     // "Run": the focused project, through the password check.
     void RunFocused();
     // "Find and Run": the first other project on the same source and target.

@@ -386,6 +386,29 @@ TEST_F(ProjectManager, EnterOnARowWithoutAPasswordOpensTheEditorAndRunsOnceAfter
     EXPECT_FALSE(F.readAll().contains("s3cret-pw"));
 }
 
+TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    Shop->WriteAskSrcPassword(false);
+    Shop->WriteAskTgtPassword(false);
+    PM->RefreshProjectList();
+    Host.show();
+    Focus(Shop);
+    const QRect R = PM->vEd->visualRect(PM->vEd->currentIndex());
+    const TProjItemSizes Z = CalcProjItemSizes(R.width());
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(R.left() + 10, R.center().y()));
+    PumpFor(20);
+    EXPECT_TRUE(Shop->Selected);
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(R.left() + 45, R.center().y()));
+    PumpFor(20);
+    EXPECT_EQ(Shop->Favourite, 1);
+    const int Buttons = R.left() + Z.FirstButtons + Z.Project + Z.Detail + Z.Action;
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(Buttons + 10, R.center().y()));
+    PumpFor(20);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
+}
+
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
@@ -566,6 +589,25 @@ TEST_F(ProjectManager, TheSkipDialogHandsTheEditedListBackOnOKAndNothingOnCancel
     PM->DataSkip()->bCancel->click();
     EXPECT_FALSE(Mgr->HoldsSkipList());
     PumpFor(20);
+}
+
+TEST(ProjectCard, ZonesFollowTheTreeWidth) {
+    const TProjItemSizes S = CalcProjItemSizes(855);
+    EXPECT_EQ(S.FirstButtons, 70);
+    EXPECT_EQ(S.Project, 175);
+    EXPECT_EQ(S.Detail, 385);
+    EXPECT_EQ(S.Action, 140);
+    EXPECT_EQ(S.ActionButtons, 85);
+    EXPECT_FALSE(S.Titles);
+    const TProjItemSizes Wide = CalcProjItemSizes(2155);
+    EXPECT_EQ(Wide.Project, 300);
+    EXPECT_TRUE(Wide.Titles);
+    EXPECT_EQ(CardPartAt(S, 10), cpCheck);
+    EXPECT_EQ(CardPartAt(S, 50), cpFavourite);
+    EXPECT_EQ(CardPartAt(S, 300), cpNone);
+    EXPECT_EQ(CardPartAt(S, 770 + 5), cpRun);
+    EXPECT_EQ(CardPartAt(S, 770 + 30), cpEdit);
+    EXPECT_EQ(CardPartAt(S, 770 + 60), cpDelete);
 }
 
 TEST(ProjectCard, StatusAndHeight) {
