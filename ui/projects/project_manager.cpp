@@ -52,6 +52,9 @@ QPushButton* Button(QWidget* Parent, QBoxLayout* Row, const QString& Name, const
     return B;
 }
 
+// Posted to itself after a display-filter change: the list file is written and the filters applied again.
+constexpr int CSaveProjectSettings = 11038;
+
 bool IsResultKind(int Kind) {
     return Kind == ttSchemaCompare || Kind == ttSchemaView || Kind == ttDataCompare;
 }
@@ -180,9 +183,37 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     popMenu->addSeparator();
     Entry(QStringLiteral("Find and Run"), [this] { FindAndRun(); })->setObjectName(QStringLiteral("aRun"));
     popMenu->addSeparator();
+    Entry(QStringLiteral("&Mark Project as Favorite"), [this] {
+        ToggleFavourite();
+    })->setObjectName(QStringLiteral("mFavourite"));
+    popMenu->addSeparator();
     Entry(QStringLiteral("Hide &Grouping"), [this] {
         SetGrouping(!FWithGroups);
     })->setObjectName(QStringLiteral("mGrouping"));
+    const auto Switch = [this, &Entry](const QString& Name, bool (TProjectListSettings::*Read)() const,
+                                       void (TProjectListSettings::*Write)(bool)) {
+        Entry(QString(), [this, Read, Write] {
+            TProjectListSettings* S = FList.ProjectSettings();
+            (S->*Write)(!(S->*Read)());
+            PostToProjectManager(MakeMessageRec(CSaveProjectSettings, 0, 0));
+        })->setObjectName(Name);
+    };
+    Switch(QStringLiteral("mViews"), &TProjectListSettings::ReadSchemaViewFilter,
+           &TProjectListSettings::WriteSchemaViewFilter);
+    Switch(QStringLiteral("mCompares"), &TProjectListSettings::ReadCompareFilter,
+           &TProjectListSettings::WriteCompareFilter);
+    Switch(QStringLiteral("mData"), &TProjectListSettings::ReadDataFilter, &TProjectListSettings::WriteDataFilter);
+    Switch(QStringLiteral("mChecked"), &TProjectListSettings::ReadAllChecked, &TProjectListSettings::WriteAllChecked);
+    popMenu->addSeparator();
+    QMenu* Sort = popMenu->addMenu(QStringLiteral("Sort"));
+    const std::pair<const char*, int> Sorts[] = {
+        {"By Date Recent", 0}, {"By Date Oldest", 1}, {"By Name", 2}, {"By Name Descending", 3}};
+    for (const auto& [Text, Value] : Sorts)
+        connect(Sort->addAction(QString::fromLatin1(Text)), &QAction::triggered, this, [this, V = Value] {
+            FList.ProjectSettings()->SortValue = V;
+            RefreshProjectList();
+        });
+    mChangeGroup = popMenu->addMenu(QStringLiteral("Change Group"));
 
     connect(bNewProject, &QPushButton::clicked, this, [this] { NewProject(); });
     connect(bDupProject, &QPushButton::clicked, this, [this] { DupProject(); });
@@ -464,6 +495,23 @@ void TfProjectManager::PreparePopup() {
         if (T == QLatin1String("Run Project") || T == QLatin1String("&Edit Project")) A->setEnabled(Item);
         if (A->objectName() == QLatin1String("mGrouping"))
             A->setText(FWithGroups ? QStringLiteral("Hide &Grouping") : QStringLiteral("Show &Grouping"));
+        const TProjectListSettings* S = FList.ProjectSettings();
+        const QString N = A->objectName();
+        if (N == QLatin1String("mViews"))
+            A->setText(S->ReadSchemaViewFilter() ? QStringLiteral("Show View Projects")
+                                                 : QStringLiteral("Hide View Projects"));
+        if (N == QLatin1String("mCompares"))
+            A->setText(S->ReadCompareFilter() ? QStringLiteral("Show Schema Compare Projects")
+                                              : QStringLiteral("Hide Schema Compare Projects"));
+        if (N == QLatin1String("mData"))
+            A->setText(S->ReadDataFilter() ? QStringLiteral("Show Data Projects")
+                                           : QStringLiteral("Hide Data Projects"));
+        if (N == QLatin1String("mChecked"))
+            A->setText(S->ReadAllChecked() ? QStringLiteral("Hide Checked Projects")
+                                           : QStringLiteral("Show Only Checked Projects"));
+        if (N == QLatin1String("mFavourite"))
+            A->setText(Item && Item->Favourite > 0 ? QStringLiteral("Remove as Favorite")
+                                                   : QStringLiteral("Mark as Favorite"));
         if (A->objectName() == QLatin1String("aRun")) {
             A->setEnabled(Item && Item->ProjectType != ptSchemaView);
             if (Item && Item->ProjectType == ptDataCompare)
@@ -472,6 +520,40 @@ void TfProjectManager::PreparePopup() {
                 A->setText(QStringLiteral("Find && Run Matching Data Project"));
         }
     }
+    // The groups a project can move to, its own marked.
+    mChangeGroup->clear();
+    mChangeGroup->setEnabled(Item && FWithGroups);
+    if (!Item || !FWithGroups) return;
+    for (int G = 0; G < FGroups.Count(); ++G) {
+        const TProjectGroup* Group = FGroups.GetItem(G);
+        QAction* A = mChangeGroup->addAction(Group->GroupName);
+        A->setCheckable(true);
+        A->setChecked(Group->GroupID == Item->ProjectGroupID);
+        connect(A, &QAction::triggered, this, [this, ID = Item->ID, GroupID = Group->GroupID] {
+            if (TProjectListItem* P = FList.FindByID(ID)) {
+                P->ProjectGroupID = GroupID;
+                SaveProjectStuff(false, false);
+            }
+        });
+    }
+}
+
+void TfProjectManager::ToggleFavourite() {
+    if (TProjectListItem* Item = FocusedItem()) {
+        Item->Favourite = Item->Favourite > 0 ? 0 : 1;
+    } else if (vEd->currentIndex().isValid()) {
+        const int Pos = FGroups.IDPosInList(vEd->currentIndex().data(RoleGroupID).toInt());
+        if (Pos >= 0) FGroups.GetItem(Pos)->Favourite = FGroups.GetItem(Pos)->Favourite > 0 ? 0 : 1;
+        RefreshProjectList();
+    }
+    vEd->viewport()->update();
+}
+
+void TfProjectManager::SaveProjectSettings() {
+    if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
+        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1")
+                 .arg(QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
+    ApplyFilters();
 }
 
 // ---- new, edit, duplicate, delete
@@ -807,6 +889,9 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
             break;
         case ZM_SaveProjectList:
             SaveProjectStuff(false, true);
+            break;
+        case CSaveProjectSettings:
+            SaveProjectSettings();
             break;
         case 11028:
             if (!Item) break;

@@ -75,6 +75,12 @@ public:
     void FindAndRun();
     void ApplyFindText(const QString& Text);
     void SetGrouping(bool On);
+    // "Mark Project as Favorite": the focused project's or group's favourite state.
+    void ToggleFavourite();
+    // Writes the list file and applies the display filters again (message 11038).
+    void SaveProjectSettings();
+    // Fills the popup's captions and its "Change Group" entries for the focused row.
+    void PreparePopup();
     int ShownProjects() const;
     QString DetailText() const;
     bool RunTimerActive() const;
@@ -97,6 +103,7 @@ public:
     QPushButton *iAllCheck = nullptr, *iAllUnCheck = nullptr, *iGroupRun = nullptr, *bEditAll = nullptr,
                 *iDeleteGroup = nullptr;
     QMenu* popMenu = nullptr;
+    QMenu* mChangeGroup = nullptr;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -109,7 +116,6 @@ private:
     void OpenPasswordEditor(TProjectListItem* Item);
     void RunStateChanged(TProjectListItem* Item);
     void RunFailed(TProjectListItem* Item);
-    void PreparePopup();
     TProjectListItem* ItemAt(const QModelIndex& Index) const;
 
     QPointer<TTabManager> FTabMgr;

@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -384,6 +385,48 @@ TEST_F(ProjectManager, EnterOnARowWithoutAPasswordOpensTheEditorAndRunsOnceAfter
     QFile F(ListFile());
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     EXPECT_FALSE(F.readAll().contains("s3cret-pw"));
+}
+
+QAction* Named(QMenu* Menu, const QString& Name) {
+    for (QAction* A : Menu->actions())
+        if (A->objectName() == Name) return A;
+    return nullptr;
+}
+
+TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
+    PM->LoadList(ListFile());
+    AddGroup(5, "Moved");
+    TProjectListItem* View = Add("View", ptSchemaView, 0);
+    Add("Compare", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    Focus(View);
+    PM->PreparePopup();
+    QAction* Views = Named(PM->popMenu, "mViews");
+    ASSERT_TRUE(Views);
+    EXPECT_EQ(Views->text(), "Hide View Projects");
+    EXPECT_EQ(Named(PM->popMenu, "mFavourite")->text(), "Mark as Favorite");
+    EXPECT_EQ(Named(PM->popMenu, "mChecked")->text(), "Show Only Checked Projects");
+    Views->trigger();
+    PumpUntil([&] { return PM->ShownProjects() == 1; }, 1000);
+    EXPECT_EQ(PM->ShownProjects(), 1);
+    EXPECT_TRUE(QFile::exists(ListFile()));
+    PM->PreparePopup();
+    EXPECT_EQ(Views->text(), "Show View Projects");
+    Named(PM->popMenu, "mFavourite")->trigger();
+    EXPECT_EQ(View->Favourite, 1);
+
+    // "Change Group" moves the project and saves the list.
+    PM->ProjectList()->ProjectSettings()->WriteSchemaViewFilter(false);
+    PM->RefreshProjectList();
+    Focus(View);
+    PM->PreparePopup();
+    ASSERT_TRUE(PM->mChangeGroup->isEnabled());
+    QAction* Moved = nullptr;
+    for (QAction* A : PM->mChangeGroup->actions())
+        if (A->text() == "Moved") Moved = A;
+    ASSERT_TRUE(Moved);
+    Moved->trigger();
+    EXPECT_EQ(View->ProjectGroupID, 5);
 }
 
 TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
