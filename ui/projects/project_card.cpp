@@ -64,6 +64,10 @@ TProjItemSizes CalcProjItemSizes(int Width) {
     return S;
 }
 
+QString HistoryHint(int Frequency) {
+    return Frequency == 1 ? QStringLiteral("Run 1 time") : QStringLiteral("Run %1 times").arg(Frequency);
+}
+
 TCardPart CardPartAt(const TProjItemSizes& S, int X) {
     if (X < 0) return cpNone;
     if (X < 30) return cpCheck;

@@ -30,6 +30,9 @@ TProjItemSizes CalcProjItemSizes(int Width);
 enum TCardPart { cpNone, cpCheck, cpFavourite, cpRun, cpEdit, cpDelete };
 TCardPart CardPartAt(const TProjItemSizes& Sizes, int X);
 
+// The hint of a history entry: "Run 1 time", "Run 3 times".
+QString HistoryHint(int Frequency);
+
 // Data of the manager's rows: a project row holds its project's ID, a group row -1 and its group's ID.
 enum TProjectRowRole { RoleProjectID = Qt::UserRole + 1, RoleGroupID };
 

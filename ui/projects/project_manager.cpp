@@ -12,6 +12,7 @@
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace {
@@ -97,6 +99,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     bFind->installEventFilter(this);
     Buttons->addWidget(bFind);
     Buttons->addStretch();
+    bHistory = Button(this, Buttons, QStringLiteral("bHistory"), QStringLiteral("History"),
+                      QStringLiteral("Run a project again from the run history"));
     bRun = Button(this, Buttons, QStringLiteral("bRun"), QStringLiteral("Run"),
                   QStringLiteral("Execute the selected project."));
     bEdit = Button(this, Buttons, QStringLiteral("bEdit"), QStringLiteral("Edit"),
@@ -214,6 +218,34 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
             RefreshProjectList();
         });
     mChangeGroup = popMenu->addMenu(QStringLiteral("Change Group"));
+
+    dpHistory = new QFrame(this, Qt::Popup);
+    dpHistory->setObjectName(QStringLiteral("dpHistory"));
+    dpHistory->setFrameShape(QFrame::Box);
+    auto* HL = new QVBoxLayout(dpHistory);
+    auto* HTitle = new QLabel(QStringLiteral("Project History"), dpHistory);
+    QFont HF = HTitle->font();
+    HF.setBold(true);
+    HTitle->setFont(HF);
+    HL->addWidget(HTitle);
+    vHistory = new QTreeWidget(dpHistory);
+    vHistory->setObjectName(QStringLiteral("vHistory"));
+    vHistory->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Last Run"), QStringLiteral("Details")});
+    vHistory->setRootIsDecorated(false);
+    HL->addWidget(vHistory, 1);
+    auto* HB = new QHBoxLayout;
+    cbAutoExecHistory = new QCheckBox(QStringLiteral("Auto Deploy"), dpHistory);
+    cbAutoExecHistory->setToolTip(QStringLiteral("Automatically generate and run any sync script."));
+    bRunHistory = new QPushButton(QStringLiteral("Run"), dpHistory);
+    bRunHistory->setToolTip(QStringLiteral("Run selected project."));
+    HB->addWidget(cbAutoExecHistory);
+    HB->addStretch();
+    HB->addWidget(bRunHistory);
+    HL->addLayout(HB);
+    dpHistory->resize(640, 360);
+    connect(bHistory, &QPushButton::clicked, this, [this] { ShowHistory(); });
+    connect(bRunHistory, &QPushButton::clicked, this, [this] { RunSelectedHistory(); });
+    connect(vHistory, &QTreeWidget::itemDoubleClicked, this, [this] { RunSelectedHistory(); });
 
     connect(bNewProject, &QPushButton::clicked, this, [this] { NewProject(); });
     connect(bDupProject, &QPushButton::clicked, this, [this] { DupProject(); });
@@ -536,6 +568,33 @@ void TfProjectManager::PreparePopup() {
             }
         });
     }
+}
+
+void TfProjectManager::ShowHistory() {
+    vHistory->clear();
+    FHistory.Sort(false);
+    for (int I = 0; I < FHistory.Count(); ++I) {
+        const THistoryItem* H = FHistory.GetItem(I);
+        if (!FList.FindByID(H->PID)) continue;
+        auto* Row = new QTreeWidgetItem(
+            vHistory, {H->HistoryName, DaysToDateTime(H->LastUsed).toString(QStringLiteral("dd MMM yyyy hh:mm")),
+                       H->ProjectDesc});
+        Row->setData(0, Qt::UserRole, H->PID);
+        for (int C = 0; C < 3; ++C)
+            Row->setToolTip(C, HistoryHint(H->Frequency));
+    }
+    if (vHistory->topLevelItemCount() > 0) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+    dpHistory->resize(dpHistory->width(), qMax(300, height() * 7 / 10));
+    dpHistory->move(bHistory->mapToGlobal(QPoint(bHistory->width() - dpHistory->width(), bHistory->height())));
+    dpHistory->show();
+    vHistory->setFocus();
+}
+
+void TfProjectManager::RunSelectedHistory() {
+    const QTreeWidgetItem* Row = vHistory->currentItem();
+    if (!Row) return;
+    dpHistory->hide();
+    FRuns->RunHistory(Row->data(0, Qt::UserRole).toInt(), cbAutoExecHistory->isChecked());
 }
 
 void TfProjectManager::ToggleFavourite() {

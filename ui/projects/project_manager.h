@@ -13,7 +13,10 @@
 #include <QPointer>
 #include <memory>
 
+class QCheckBox;
+class QFrame;
 class QLabel;
+class QTreeWidget;
 class QLineEdit;
 class QMenu;
 class QModelIndex;
@@ -81,6 +84,10 @@ public:
     void SaveProjectSettings();
     // Fills the popup's captions and its "Change Group" entries for the focused row.
     void PreparePopup();
+    // Fills the history panel from the run history, the most recent first, and shows it under its button.
+    void ShowHistory();
+    // Runs the history panel's selected entry as a history run.
+    void RunSelectedHistory();
     int ShownProjects() const;
     QString DetailText() const;
     bool RunTimerActive() const;
@@ -102,6 +109,12 @@ public:
     QPushButton *bRun = nullptr, *bEdit = nullptr, *bDelete = nullptr;
     QPushButton *iAllCheck = nullptr, *iAllUnCheck = nullptr, *iGroupRun = nullptr, *bEditAll = nullptr,
                 *iDeleteGroup = nullptr;
+    QPushButton* bHistory = nullptr;
+    // The history panel: the runs by last use, "Auto Deploy" and Run.
+    QFrame* dpHistory = nullptr;
+    QTreeWidget* vHistory = nullptr;
+    QCheckBox* cbAutoExecHistory = nullptr;
+    QPushButton* bRunHistory = nullptr;
     QMenu* popMenu = nullptr;
     QMenu* mChangeGroup = nullptr;
 

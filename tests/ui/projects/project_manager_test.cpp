@@ -40,6 +40,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -427,6 +428,35 @@ TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
     ASSERT_TRUE(Moved);
     Moved->trigger();
     EXPECT_EQ(View->ProjectGroupID, 5);
+}
+
+TEST_F(ProjectManager, TheHistoryPanelRunsAnEntryAsAHistoryRun) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    TProjectListItem* Stock = Add("Stock", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    PM->RunProject(Shop);
+    for (int I = 0; I < 3; ++I)
+        PM->RunProject(Stock);
+    Commands.clear();
+    Host.show();
+    PM->ShowHistory();
+    ASSERT_EQ(PM->vHistory->topLevelItemCount(), 2);
+    QStringList Hints;
+    for (int I = 0; I < 2; ++I)
+        Hints.append(PM->vHistory->topLevelItem(I)->toolTip(0));
+    Hints.sort();
+    EXPECT_EQ(Hints, (QStringList{"Run 1 time", "Run 3 times"}));
+    for (int I = 0; I < 2; ++I)
+        if (PM->vHistory->topLevelItem(I)->text(0) == "Shop")
+            PM->vHistory->setCurrentItem(PM->vHistory->topLevelItem(I));
+    PM->cbAutoExecHistory->setChecked(true);
+    PM->bRunHistory->click();
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0].second, "Shop");
+    EXPECT_TRUE(Shop->AsHistory);
+    EXPECT_EQ(PM->History().FindByID(Shop->ID)->Frequency, 2);
+    EXPECT_FALSE(PM->dpHistory->isVisible());
 }
 
 TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
