@@ -73,7 +73,7 @@ TCardPart CardPartAt(const TProjItemSizes& S, int X) {
     if (X < 30) return cpCheck;
     if (X < S.FirstButtons) return cpFavourite;
     const int Buttons = S.FirstButtons + S.Project + S.Detail + S.Action;
-    if (X < Buttons) return cpNone;
+    if (X < Buttons) return X >= Buttons - 40 ? cpSkip : cpNone;
     const int In = X - Buttons;
     if (In < 28) return cpRun;
     if (In < 56) return cpEdit;
@@ -266,7 +266,16 @@ void TProjectCardDelegate::paint(QPainter* P, const QStyleOptionViewItem& Option
     const QRect Run(DetailLeft + Z.Detail + 5, Top.top() + 6, Z.Action - 5, 44);
     const QString Status = Error ? QStringLiteral("Run failed") : StatusText(*Item);
     P->setPen(Busy ? QColor(20, 90, 20) : QColor(70, 80, 100));
-    P->drawText(Run, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Status);
+    P->drawText(Item->DataRunning ? Run.adjusted(0, 0, -40, 0) : Run,
+                Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, Status);
+    if (Item->DataRunning) {
+        QFont Link = Option.font;
+        Link.setUnderline(true);
+        P->setFont(Link);
+        P->setPen(QColor(30, 70, 160));
+        P->drawText(QRect(Run.right() - 38, Run.top(), 38, Run.height()), Qt::AlignCenter, QStringLiteral("Skip"));
+        P->setFont(Option.font);
+    }
 
     // The row's buttons: run, edit, delete.
     const int ButtonsLeft = DetailLeft + Z.Detail + Z.Action;

@@ -27,7 +27,8 @@ struct TProjItemSizes {
 TProjItemSizes CalcProjItemSizes(int Width);
 
 // What a point of a card hits.
-enum TCardPart { cpNone, cpCheck, cpFavourite, cpRun, cpEdit, cpDelete };
+// The last 40 px of the action zone hold "Skip" while a data compare runs.
+enum TCardPart { cpNone, cpCheck, cpFavourite, cpSkip, cpRun, cpEdit, cpDelete };
 TCardPart CardPartAt(const TProjItemSizes& Sizes, int X);
 
 // The hint of a history entry: "Run 1 time", "Run 3 times".

@@ -865,6 +865,11 @@ void TfProjectManager::DoClick(const QPoint& At) {
     case cpDelete:
         DeleteProject(Item, true);
         return;
+    case cpSkip:
+        // The running data compare pauses at its next report and offers its tables.
+        if (!Item->DataRunning) return;
+        Item->SkipRequested = true;
+        break;
     case cpNone:
         return;
     }

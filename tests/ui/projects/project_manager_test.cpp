@@ -480,6 +480,16 @@ TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
     PumpFor(20);
     ASSERT_EQ(Commands.size(), 1);
     EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
+    // "Skip" asks a running data compare to pause; nothing while none runs.
+    const QPoint Skip(Buttons - 20, R.center().y());
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
+    PumpFor(20);
+    EXPECT_FALSE(Shop->SkipRequested);
+    Shop->DataRunning = true;
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
+    PumpFor(20);
+    EXPECT_TRUE(Shop->SkipRequested);
+    Shop->DataRunning = false;
 }
 
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
@@ -678,6 +688,7 @@ TEST(ProjectCard, ZonesFollowTheTreeWidth) {
     EXPECT_EQ(CardPartAt(S, 10), cpCheck);
     EXPECT_EQ(CardPartAt(S, 50), cpFavourite);
     EXPECT_EQ(CardPartAt(S, 300), cpNone);
+    EXPECT_EQ(CardPartAt(S, 770 - 10), cpSkip);
     EXPECT_EQ(CardPartAt(S, 770 + 5), cpRun);
     EXPECT_EQ(CardPartAt(S, 770 + 30), cpEdit);
     EXPECT_EQ(CardPartAt(S, 770 + 60), cpDelete);
