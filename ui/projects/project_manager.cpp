@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QToolTip>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -56,6 +57,10 @@ QPushButton* Button(QWidget* Parent, QBoxLayout* Row, const QString& Name, const
 
 // Posted to itself after a display-filter change: the list file is written and the filters applied again.
 constexpr int CSaveProjectSettings = 11038;
+
+QString LastRunHint(const TProjectListItem& Item) {
+    return TProjectCardDelegate::StatusText(Item);
+}
 
 bool IsResultKind(int Kind) {
     return Kind == ttSchemaCompare || Kind == ttSchemaView || Kind == ttDataCompare;
@@ -876,7 +881,44 @@ void TfProjectManager::DoClick(const QPoint& At) {
     vEd->viewport()->update();
 }
 
+QString TfProjectManager::GetHintText(const QPoint& At) const {
+    const QModelIndex I = vEd->indexAt(At);
+    const TProjectListItem* Item = ItemAt(I);
+    if (!Item) return {};
+    const QRect R = vEd->visualRect(I);
+    const TProjItemSizes Z = CalcProjItemSizes(R.width());
+    const int X = At.x() - R.left();
+    switch (CardPartAt(Z, X)) {
+    case cpCheck:
+        return Item->Selected ? QStringLiteral("Remove this project from the selected projects")
+                              : QStringLiteral("Add this project to the selected projects");
+    case cpSkip:
+        return Item->DataRunning ? QStringLiteral("Override data compare selection and select tables to skip")
+                                 : LastRunHint(*Item);
+    case cpRun:
+        return QStringLiteral("Run this project");
+    case cpEdit:
+        return QStringLiteral("Edit this project");
+    case cpDelete:
+        return QStringLiteral("Delete this project from the list\r\nThe file will remain and can be imported.");
+    default:
+        break;
+    }
+    if (X >= Z.FirstButtons && X < Z.FirstButtons + Z.Project) return Item->ProjectFilename;
+    if (X >= Z.FirstButtons + Z.Project + Z.Detail) return LastRunHint(*Item);
+    return {};
+}
+
 bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == vEd->viewport() && Event->type() == QEvent::ToolTip) {
+        auto* Help = static_cast<QHelpEvent*>(Event);
+        const QString Hint = GetHintText(Help->pos());
+        if (Hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(Help->globalPos(), Hint, vEd->viewport());
+        return true;
+    }
     if (Watched == vEd->viewport() && Event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
         const QPoint At = static_cast<QMouseEvent*>(Event)->position().toPoint();

@@ -72,6 +72,8 @@ public:
     void MarkShown(bool Selected);
     // A click at a point of the tree's viewport: the card part under it acts (check, favourite, run, edit, delete).
     void DoClick(const QPoint& At);
+    // The hint of the card part under a point of the tree's viewport; empty for none.
+    QString GetHintText(const QPoint& At) const;
     // "Run": the focused project, through the password check.
     void RunFocused();
     // "Find and Run": the first other project on the same source and target.

@@ -480,6 +480,9 @@ TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
     PumpFor(20);
     ASSERT_EQ(Commands.size(), 1);
     EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
+    EXPECT_EQ(PM->GetHintText(QPoint(Buttons + 10, R.center().y())), "Run this project");
+    EXPECT_EQ(PM->GetHintText(QPoint(R.left() + Z.FirstButtons + 20, R.center().y())), Shop->ProjectFilename);
+    EXPECT_EQ(PM->GetHintText(QPoint(R.left() + 10, R.center().y())), "Remove this project from the selected projects");
     // "Skip" asks a running data compare to pause; nothing while none runs.
     const QPoint Skip(Buttons - 20, R.center().y());
     QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
