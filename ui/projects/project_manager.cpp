@@ -26,6 +26,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
@@ -1048,7 +1049,11 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
                 FTabMgr->JumpTab(Item, TTabType(-Message.WParam));
             break;
         case ZM_CloseItemTabs:
-            if (Item && FTabMgr && Message.WParam != 3) {
+            if (Message.WParam == 3 && FTabMgr && FTabMgr->MainTabBar()) {
+                // The selected tab, never the manager's own.
+                const int Index = FTabMgr->MainTabBar()->currentIndex();
+                if (Index > 0) FTabMgr->CloseTab(TTabManager::IDOf(FTabMgr->MainTabBar(), Index));
+            } else if (Item && FTabMgr) {
                 if (Message.WParam == 1 || Message.WParam == 2 || Message.WParam == 4)
                     FTabMgr->CloseAllRunning(Item, Message.WParam == 2, Message.WParam == 4);
                 else

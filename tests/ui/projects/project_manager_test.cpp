@@ -120,6 +120,10 @@ protected:
         Mgr->SetMainTabBar(&Bar);
         Mgr->SetTabHost(&Host);
         Mgr->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        // The main window's part of a close.
+        QObject::connect(&Bar, &QTabBar::tabCloseRequested, [this](int I) {
+            if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
+        });
         Mgr->Command(ttProjectMgr, nullptr);
         PM = dynamic_cast<TfProjectManager*>(Mgr->ProjectManager());
         ASSERT_TRUE(PM);
@@ -511,6 +515,15 @@ TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     Shop->Running = false;
     PM->HandleMessage(State);
     EXPECT_FALSE(PM->RunTimerActive());
+    // 11043 with WParam 3 closes the selected tab, never the manager's own.
+    Mgr->Command(ttProjectEdit, Shop);
+    ASSERT_EQ(Bar.count(), 2);
+    Bar.setCurrentIndex(1);
+    TMessageRec CloseSelected = MakeMessageRec(ZM_CloseItemTabs, 3, 0);
+    PM->HandleMessage(CloseSelected);
+    EXPECT_EQ(Bar.count(), 1);
+    PM->HandleMessage(CloseSelected);
+    EXPECT_EQ(Bar.count(), 1);
     // A history run in automation is marked done when its result tab closes.
     SetAutomationMode(true);
     Shop->AsHistory = true;
