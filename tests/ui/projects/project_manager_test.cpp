@@ -318,9 +318,12 @@ TEST_F(ProjectManager, GroupActionsAskFirstAndSkipRunningProjects) {
     B->Running = true;
     PM->RefreshProjectList();
     // A group run: the group's projects that are not running, checked or not; not the checked one of another.
+    // It never opens the password editor.
+    PM->ProjectList()->FindByName("A")->WriteAskSrcPassword(true);
     PM->GroupAction(atRun, 1);
     ASSERT_EQ(Commands.size(), 1);
     EXPECT_EQ(Commands[0].second, "A");
+    EXPECT_FALSE(PM->PasswordEditor());
     // The default group, empty, is never deleted; another empty group goes alone after the question.
     PM->ProjectList()->Delete(C->Index());
     PM->GroupAction(atDelete, 0);
@@ -432,6 +435,25 @@ TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
     ASSERT_TRUE(Moved);
     Moved->trigger();
     EXPECT_EQ(View->ProjectGroupID, 5);
+}
+
+TEST_F(ProjectManager, FindAndRunRunsTheOtherKindOnTheSameSides) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Schema = Add("Schema", ptSchemaCompare, 0, "a:db", "b:db");
+    Add("View", ptSchemaView, 0, "a:db", "b:db");
+    Add("Other data", ptDataCompare, 0, "a:db", "c:db");
+    Add("Data", ptDataCompare, 0, "a:db", "b:db");
+    PM->RefreshProjectList();
+    Focus(Schema);
+    PM->PreparePopup();
+    QAction* Run = nullptr;
+    for (QAction* A : PM->popMenu->actions())
+        if (A->objectName() == "aRun") Run = A;
+    ASSERT_TRUE(Run);
+    EXPECT_EQ(Run->text(), "Find && Run Matching Data Project");
+    Run->trigger();
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0], std::make_pair(ttDataCompare, QString("Data")));
 }
 
 TEST_F(ProjectManager, TheHistoryPanelRunsAnEntryAsAHistoryRun) {
