@@ -16,6 +16,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -121,12 +122,18 @@ protected:
         P.setProcessEnvironment(Env);
         P.start(QStringLiteral(ZELVO_PROGRAM_PATH), Args);
         if (!P.waitForStarted(10000)) return -1001;
-        QFile Cmd(QString("/proc/%1/cmdline").arg(P.processId()));
-        CmdLine = Cmd.open(QIODevice::ReadOnly) ? Cmd.readAll() : QByteArray();
-        if (!P.waitForFinished(LimitMs)) {
-            P.kill();
-            P.waitForFinished(5000);
-            return -1000;
+        // The process's own view of its arguments, read while it runs.
+        CmdLine.clear();
+        QElapsedTimer Clock;
+        Clock.start();
+        while (!P.waitForFinished(15)) {
+            QFile Cmd(QString("/proc/%1/cmdline").arg(P.processId()));
+            if (Cmd.open(QIODevice::ReadOnly)) CmdLine += Cmd.readAll();
+            if (Clock.elapsed() > LimitMs) {
+                P.kill();
+                P.waitForFinished(5000);
+                return -1000;
+            }
         }
         Err = QString::fromLocal8Bit(P.readAllStandardError());
         return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1002;
@@ -251,6 +258,7 @@ TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePa
         << Err.toStdString();
     EXPECT_EQ(Columns(server, Tgt2, "t"), 2);
     EXPECT_EQ(Columns(server, Tgt, "t"), 1);
+    // Read at least once while it ran (a run over in under 15 ms leaves nothing to look at).
     EXPECT_FALSE(CmdLine.isEmpty());
     EXPECT_FALSE(CmdLine.contains(server.Password.toUtf8()));
     EXPECT_FALSE(Err.contains(server.Password));
