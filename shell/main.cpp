@@ -4,6 +4,7 @@
 #include "ui/datacompare/ui_datacompare_registration.h"
 #include "ui/dcsetup/ui_dcsetup_registration.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "ui/projects/ui_projects_registration.h"
 #include "ui/schemaview/ui_schemaview_registration.h"
 #include "ui/script/ui_script_registration.h"
 
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     RegisterUIProjectEditLibrary();
     RegisterUIDCSetupLibrary();
     RegisterUISchemaViewLibrary();
+    RegisterUIProjectsLibrary();
     RegisterReportsLibrary();
     return RunProgram(argc, argv);
 }

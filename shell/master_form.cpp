@@ -464,7 +464,7 @@ void TfMaster::SaveSystemSettings(qintptr WParam) {
     FSettings->Save();
     if (WParam != 1 && WParam != 2) return;
     // The project folder changed: the open tabs belong to the old one.
-    TfProjectManager* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
+    TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
     if (!PM) return;
     if (CloseOtherTabs()) {
         ShowNote(QStringLiteral("One or more tabs is still open and cannot be closed at the moment. The System "
@@ -536,7 +536,7 @@ void TfMaster::StartProjectMgr() {
     bHelp->setEnabled(true);
     if (FSettings->ReadAutoUpdateCheck() && NowAsDays() > FSettings->ReadNextCheck() && !AutomationMode())
         StartBackgroundUpdateCheck();
-    TfProjectManager* PM = FTabMgr->CreateProjectManagerTab();
+    TProjectManagerForm* PM = FTabMgr->CreateProjectManagerTab();
     if (PM) {
         PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
         PM->Terminate = [this](int Code) { Terminate(Code); };
@@ -556,7 +556,7 @@ void TfMaster::ShowAlerts() {
     CheckLowRes(true);
     if (FTabMgr) FTabMgr->ShowStartupAlerts([this](const QString& Text) { ShowAlert(Text); });
     setWindowTitle(TRegDetails::GetProductName(false).replace(QLatin1String("&&"), QLatin1String("&")));
-    TfProjectManager* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
+    TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
     if (!PM) return;
     if (AutomationMode()) {
         if (IsKeyDown(Qt::Key_Home)) {

@@ -13,10 +13,28 @@
 #include <QVBoxLayout>
 #include <cstdio>
 
-TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent)
-    : QWidget(Parent), TMessageReceiver(QStringLiteral("fProjectManager")), FTabMgr(TabMgr), FSettings(Settings),
-      FList(std::make_unique<TProjectList>()) {
+namespace {
+TProjectManagerMaker& Maker() {
+    static TProjectManagerMaker M;
+    return M;
+}
+} // namespace
+
+void RegisterProjectManagerForm(TProjectManagerMaker AMaker) {
+    Maker() = std::move(AMaker);
+}
+
+const TProjectManagerMaker* FindProjectManagerMaker() {
+    return Maker() ? &Maker() : nullptr;
+}
+
+TProjectManagerForm::TProjectManagerForm(QWidget* Parent)
+    : QWidget(Parent), TMessageReceiver(QStringLiteral("fProjectManager")) {
     setObjectName(QStringLiteral("fProjectManager"));
+}
+
+TfProjectManagerStandIn::TfProjectManagerStandIn(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent)
+    : TProjectManagerForm(Parent), FTabMgr(TabMgr), FSettings(Settings), FList(std::make_unique<TProjectList>()) {
     auto* Layout = new QVBoxLayout(this);
     auto* Title = new QLabel(QStringLiteral("Project Manager"), this);
     Title->setAlignment(Qt::AlignCenter);
@@ -29,29 +47,29 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     Layout->addStretch();
 }
 
-TfProjectManager::~TfProjectManager() {
+TfProjectManagerStandIn::~TfProjectManagerStandIn() {
     SetDestroying();
 }
 
-void TfProjectManager::DeleteProjectItem(int Index) {
+void TfProjectManagerStandIn::DeleteProjectItem(int Index) {
     if (Index >= 0 && Index < FList->Count()) FList->Delete(Index);
 }
 
-QString TfProjectManager::StatusText() const {
+QString TfProjectManagerStandIn::StatusText() const {
     return FStatus->text();
 }
 
-void TfProjectManager::NewProject() {
+void TfProjectManagerStandIn::NewProject() {
     FStatus->setText(QStringLiteral("The project list and the project editor are not built yet."));
 }
 
-void TfProjectManager::LoadList(const QString& FileName) {
+void TfProjectManagerStandIn::LoadList(const QString& FileName) {
     if (FileName.isEmpty()) throw EZelvoError(QStringLiteral("The project list file name was not defined."));
     ++FListChanges;
 }
 
-void TfProjectManager::GoCmdLine() {
-    const QString Text = QStringLiteral("Command-line runs are not built yet.");
+void TfProjectManagerStandIn::GoCmdLine() {
+    const QString Text = QStringLiteral("Command-line runs need the project manager's form library.");
     if (QuietMode()) {
         std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
         if (Terminate) Terminate(-1);
@@ -61,11 +79,11 @@ void TfProjectManager::GoCmdLine() {
     if (ShowNote) ShowNote(Text, 10000);
 }
 
-TProjectList* TfProjectManager::ProjectItems() const {
+TProjectList* TfProjectManagerStandIn::ProjectItems() const {
     return FTabMgr && FTabMgr->MasterProjectList() ? FTabMgr->MasterProjectList() : FList.get();
 }
 
-void TfProjectManager::HandleMessage(TMessageRec& Message) {
+void TfProjectManagerStandIn::HandleMessage(TMessageRec& Message) {
     switch (Message.Msg) {
     case ZM_OpenHelp:
         AddTrace(2101);

@@ -13,39 +13,62 @@ class TEmail;
 class TSystemSettings;
 class TTabManager;
 
-// The project manager tab until the project manager is built: it receives its messages, opens a plain tab for
-// what it cannot do yet and says so.
-class TfProjectManager : public QWidget, public TMessageReceiver, public IProjectManagerLink {
+// What the main window and the tab manager ask of the project manager's tab. The form itself lives in a form
+// library that registers its maker; the shell links none of them.
+class TProjectManagerForm : public QWidget, public TMessageReceiver, public IProjectManagerLink {
     Q_OBJECT
 public:
-    TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent = nullptr);
-    ~TfProjectManager() override;
+    explicit TProjectManagerForm(QWidget* Parent = nullptr);
 
-    void HandleMessage(TMessageRec& Message) override;
-
-    // Over an empty list until the project list is built.
-    TProjectList* ProjectList() override { return FList.get(); }
     bool IsDestroying() const override { return Destroying(); }
-    void FocusNode(TProjectListItem* /*Item*/) override {}
-    void DeleteProjectItem(int Index) override;
-    void ShowSkipList(TProjectListItem* /*Item*/, const QString& /*Tables*/) override {}
-
-    int ProjectCount() const { return 0; }
-    void NewProject();
-    void LocateLastActive() {}
-    // The project list is not built yet: these only count, so a caller can be checked.
-    void ResetProjectList() { ++FListChanges; }
-    void LoadList(const QString& FileName);
-    void ChangePathforProjectList() { ++FListChanges; }
-    int ListChanges() const { return FListChanges; }
-    // The command-line runs: not built yet. A quiet run ends with -1 saying so; otherwise a note says so.
-    void GoCmdLine();
-    QString StatusText() const;
+    virtual int ProjectCount() const = 0;
+    virtual void NewProject() = 0;
+    virtual void LocateLastActive() = 0;
+    virtual void ResetProjectList() = 0;
+    // Throws "The project list file name was not defined." for an empty name.
+    virtual void LoadList(const QString& FileName) = 0;
+    virtual void ChangePathforProjectList() = 0;
+    // The command-line run, once after start-up in automation.
+    virtual void GoCmdLine() = 0;
 
     std::function<void(const QString&, int)> ShowNote;
     std::function<void(int)> Terminate;
     // Hands an On Completion e-mail to the application details; the answer comes back as 12052.
     std::function<void(const TEmail&)> SendEmail;
+};
+
+// Makes the project manager's form; the tab manager calls it once. Throws on failure.
+using TProjectManagerMaker = std::function<TProjectManagerForm*(TTabManager* TabMgr, TSystemSettings* Settings)>;
+// Replaces the maker; an empty one brings back the shell's stand-in.
+void RegisterProjectManagerForm(TProjectManagerMaker Maker);
+const TProjectManagerMaker* FindProjectManagerMaker();
+
+// The shell's own project manager, used when no form library registered one (the shell's tests): it receives the
+// manager's messages over an empty list and says what it cannot do.
+class TfProjectManagerStandIn : public TProjectManagerForm {
+    Q_OBJECT
+public:
+    TfProjectManagerStandIn(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent = nullptr);
+    ~TfProjectManagerStandIn() override;
+
+    void HandleMessage(TMessageRec& Message) override;
+
+    TProjectList* ProjectList() override { return FList.get(); }
+    void FocusNode(TProjectListItem* /*Item*/) override {}
+    void DeleteProjectItem(int Index) override;
+    void ShowSkipList(TProjectListItem* /*Item*/, const QString& /*Tables*/) override {}
+
+    int ProjectCount() const override { return 0; }
+    void NewProject() override;
+    void LocateLastActive() override {}
+    // These only count, so a caller can be checked.
+    void ResetProjectList() override { ++FListChanges; }
+    void LoadList(const QString& FileName) override;
+    void ChangePathforProjectList() override { ++FListChanges; }
+    int ListChanges() const { return FListChanges; }
+    // A quiet run ends with -1 saying that no project form is there; otherwise a note says so.
+    void GoCmdLine() override;
+    QString StatusText() const;
 
 private:
     // The list the tab manager runs from, else this form's own.

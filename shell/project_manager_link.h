@@ -5,6 +5,8 @@
 class QString;
 class TProjectList;
 class TProjectListItem;
+class TProjectGroups;
+class TServerList;
 
 class IProjectManagerLink {
 public:
@@ -17,4 +19,7 @@ public:
     virtual void ShowSkipList(TProjectListItem* Item, const QString& Tables) = 0;
     // Runs the item as the list's Run would (no tree node, no flags); false when it did not start.
     virtual bool RunProject(TProjectListItem* /*Item*/) { return false; }
+    // What an editor tab is handed: the groups it offers and the remembered servers of its connection panels.
+    virtual TProjectGroups* ProjectGroups() { return nullptr; }
+    virtual TServerList* Servers() { return nullptr; }
 };

@@ -245,10 +245,11 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
 
 void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* ProjectItem, int Other) {
     if (Kind == ttProjectMgr && !FindTabBuilder(Kind)) {
-        // The project manager's own stand-in until its form library registers one.
+        // The form library's project manager, else the shell's own stand-in.
         AddTrace(738);
         try {
-            FProjectManager = new TfProjectManager(this, FSettings);
+            const TProjectManagerMaker* Maker = FindProjectManagerMaker();
+            FProjectManager = Maker ? (*Maker)(this, FSettings) : new TfProjectManagerStandIn(this, FSettings);
         } catch (...) {
             // The program cannot work without it.
             TabFailed = true;
@@ -500,7 +501,7 @@ bool TTabManager::ShowProjectManager() {
     }
 }
 
-TfProjectManager* TTabManager::CreateProjectManagerTab() {
+TProjectManagerForm* TTabManager::CreateProjectManagerTab() {
     AddTrace(722);
     if (FProjectManager) return FProjectManager;
     Command(ttProjectMgr, nullptr);

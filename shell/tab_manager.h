@@ -10,7 +10,7 @@
 #include <QDateTime>
 
 class TBaseProject;
-class TfProjectManager;
+class TProjectManagerForm;
 class IProjectManagerLink;
 
 class TTabManager : public TBaseTabManager, public TJobCaller, public IProjectRunner {
@@ -48,12 +48,12 @@ public:
     // The maker's addresses by name, from the machine settings.
     std::function<QString(const QString&)> MakerAddress;
 
-    TfProjectManager* CreateProjectManagerTab();
+    TProjectManagerForm* CreateProjectManagerTab();
     // Selects the project manager's tab; without it (or without a tab bar) the program quits.
     bool ShowProjectManager();
     // How the program is told to quit when it cannot go on (exit code -1); QCoreApplication::exit by default.
     std::function<void(int)> Terminate;
-    TfProjectManager* ProjectManager() const { return FProjectManager; }
+    TProjectManagerForm* ProjectManager() const { return FProjectManager; }
     // The project manager as the run sees it; the form by default.
     void SetProjectManagerLink(IProjectManagerLink* Link) { FPMLink = Link; }
     IProjectManagerLink* PMLink() const { return FPMLink; }
@@ -131,7 +131,7 @@ private:
     // 11066 of a deployment that an On Completion step asked for ends that step.
     void HandleOnCompMessage(const TMessageRec& Message);
 
-    TfProjectManager* FProjectManager = nullptr;
+    TProjectManagerForm* FProjectManager = nullptr;
     IProjectManagerLink* FPMLink = nullptr;
     std::unique_ptr<QStringList> FSkipList;
 };

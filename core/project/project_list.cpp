@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -517,8 +518,6 @@ void TProjectList::BeforeListSave() {
         park(e->FFilterList.get(), e->FSpareFilters);
         park(e->FDataFilterList.get(), e->FSpareDataFilters);
     }
-    for (int i = Count() - 1; i >= 0; --i)
-        if (GetItem(i)->IsTemporary) Delete(i);
 }
 
 void TProjectList::AfterListSave() {
@@ -604,12 +603,25 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
     if (ProjectList) {
         ProjectList->BeforeListSave();
         FBackup->Clear();
-        for (int i = 0; i < ProjectList->Count(); ++i)
-            FBackup->Add()->Assign(ProjectList->GetItem(i));
-        for (int i = 0; i < ProjectList->Count(); ++i)
-            FBackup->GetItem(i)->ID = ProjectList->GetItem(i)->ID;
+        for (int i = 0; i < ProjectList->Count(); ++i) {
+            const TProjectListItem* e = ProjectList->GetItem(i);
+            if (e->IsTemporary) continue;
+            TProjectListItem* copy = FBackup->Add();
+            copy->Assign(e);
+            copy->ID = e->ID;
+        }
         FBackup->AssignSettings(ProjectList->ProjectSettings());
         ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList, root);
+        if (ok) {
+            // A temporary item is run, never listed: its element goes again while the item stays where the runs
+            // hold it.
+            std::vector<pugi::xml_node> elements;
+            for (pugi::xml_node n : root.child("ProjectList").children())
+                elements.push_back(n);
+            const size_t first = elements.size() - std::min(elements.size(), size_t(ProjectList->Count()));
+            for (int i = 0; i < ProjectList->Count() && first + size_t(i) < elements.size(); ++i)
+                if (ProjectList->GetItem(i)->IsTemporary) root.child("ProjectList").remove_child(elements[first + i]);
+        }
         ProjectList->AfterListSave();
     } else {
         ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), FBackup.get(), root);

@@ -139,6 +139,13 @@ protected:
     std::unique_ptr<TProgramEntry> Entry;
 };
 
+// The shell's tests run without the form libraries: the project manager is the stand-in.
+TfProjectManagerStandIn* StandIn(TfMaster* M) {
+    auto* PM = dynamic_cast<TfProjectManagerStandIn*>(M->TabMgr()->ProjectManager());
+    EXPECT_TRUE(PM);
+    return PM;
+}
+
 bool NotOneColour(const QImage& Image, const QRect& Area) {
     const QRect R = Area.intersected(Image.rect());
     const QRgb First = Image.pixel(R.topLeft());
@@ -240,16 +247,15 @@ TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
     EXPECT_EQ(M->tbMaster->tabToolTip(1), "Display help");
     // No question once the start-up notices were answered; an empty project list asks for a new project.
     EXPECT_TRUE(Prompt.Questions.isEmpty());
-    EXPECT_EQ(M->TabMgr()->ProjectManager()->StatusText(),
-              "The project list and the project editor are not built yet.");
+    EXPECT_EQ(StandIn(M)->StatusText(), "The project list and the project editor are not built yet.");
 }
 
-TEST_F(MasterForm, AutomationNeverAsksAndSaysRunsAreNotBuilt) {
+TEST_F(MasterForm, AutomationWithoutTheFormLibraryNeverAsksAndSaysSo) {
     TfMaster* M = StartAndSettle({"Nightly Compare"});
     EXPECT_TRUE(M->isVisible());
     EXPECT_TRUE(Prompt.Questions.isEmpty());
     EXPECT_EQ(CLIProjectNames(), QStringList{"Nightly Compare"});
-    EXPECT_TRUE(M->ShownNotes().contains("Command-line runs are not built yet."));
+    EXPECT_TRUE(M->ShownNotes().contains("Command-line runs need the project manager's form library."));
     EXPECT_FALSE(Entry->Closed());
 }
 
@@ -284,7 +290,7 @@ TEST_F(MasterForm, HomeHeldSkipsTheRunsAndAQuietRunEnds) {
     M = StartAndSettle({"proj"});
     EXPECT_TRUE(M->isVisible());
     EXPECT_FALSE(Entry->Closed());
-    EXPECT_FALSE(M->ShownNotes().contains("Command-line runs are not built yet."));
+    EXPECT_FALSE(M->ShownNotes().contains("Command-line runs need the project manager's form library."));
 }
 
 TEST_F(MasterForm, CloseSavesThePlacementAndTheNextStartRestoresIt) {
@@ -408,7 +414,7 @@ TEST_F(MasterForm, FastTabSwitchesCostOneTabUpdate) {
 TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
-    TfProjectManager* PM = M->TabMgr()->ProjectManager();
+    TfProjectManagerStandIn* PM = StandIn(M);
     const int AtStart = PM->ListChanges(); // the list its start loaded
     M->TabMgr()->OpenStubTab("Edits");
     M->TabMgr()->ItemAt(1)->CanClose = [] { return false; };

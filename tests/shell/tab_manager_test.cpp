@@ -344,7 +344,7 @@ TEST(TabCommands, WithoutItsProjectManagerTheProgramQuitsSayingWhy) {
     auto Stub = Manager(&Bar);
     Stub->Command(ttProjectMgr, nullptr);
     ASSERT_TRUE(Stub->ProjectManager());
-    EXPECT_EQ(Stub->ProjectManager()->ListChanges(), 0);
+    EXPECT_EQ(dynamic_cast<TfProjectManagerStandIn&>(*Stub->ProjectManager()).ListChanges(), 0);
     ASSERT_EQ(Notes.size(), 1);
     EXPECT_TRUE(Notes[0].startsWith("It looks like your settings are corrupt or undefined.")) << Notes[0].toStdString();
     EXPECT_TRUE(Notes[0].endsWith(" 20000"));
@@ -355,7 +355,7 @@ TEST(TabCommands, WithoutItsProjectManagerTheProgramQuitsSayingWhy) {
     Settings.WriteProjectFolder(QDir::tempPath() + "/");
     auto Loaded = Manager(&Bar2);
     Loaded->Command(ttProjectMgr, nullptr);
-    EXPECT_EQ(Loaded->ProjectManager()->ListChanges(), 1);
+    EXPECT_EQ(dynamic_cast<TfProjectManagerStandIn&>(*Loaded->ProjectManager()).ListChanges(), 1);
     EXPECT_TRUE(Quits.isEmpty());
 
     // A project manager that cannot be made, one that is gone, no tab bar: each says why and the program quits.

@@ -20,6 +20,10 @@ TfEditProject* NewEditor(TTabManager& Manager, TTabItem& Item) {
     Item.CanClose = [Form] { return Form->FormCloseQuery(); };
     Form->Settings = Manager.SystemSettings();
     Form->TabID = Item.TabID;
+    if (IProjectManagerLink* PM = Manager.PMLink()) {
+        Form->GroupList = PM->ProjectGroups();
+        Form->ServerList = PM->Servers();
+    }
     return Form;
 }
 

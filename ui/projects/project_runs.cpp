@@ -77,7 +77,8 @@ bool TProjectRuns::RunProject(TProjectListItem* Item, bool AsHistoryRun, bool Ch
     if (!AsHistoryRun) {
         AddHistory(*Item);
         Item->AsHistory = false;
-        if (AltHeld && AltHeld()) Item->PreventOnComp = true;
+        // A command-line run always performs its On Completion steps: it ends through them.
+        if (!FInCommandLine && AltHeld && AltHeld()) Item->PreventOnComp = true;
     }
     if (CheckPassword && !WantedToRun && !(Item->HasSourcePassword() && Item->HasTargetPassword())) {
         WantedToRun = true;
@@ -99,6 +100,11 @@ void TProjectRuns::RunHistory(int ProjectItemID, bool AutoDep) {
 }
 
 int TProjectRuns::GoCmdLine() {
+    FInCommandLine = true;
+    const struct TEnd {
+        bool& Flag;
+        ~TEnd() { Flag = false; }
+    } End{FInCommandLine};
     FCmdIDs.clear();
     FCmdFailed = FCmdMissing = false;
     QStringList Names = CLIProjectNames();

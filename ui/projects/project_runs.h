@@ -58,4 +58,5 @@ private:
     // matched nothing.
     QList<int> FCmdIDs;
     bool FCmdFailed = false, FCmdMissing = false;
+    bool FInCommandLine = false;
 };

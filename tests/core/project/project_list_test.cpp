@@ -134,7 +134,10 @@ TEST_F(ProjectListTest, ListFileRoundTrip) {
     TXMLProjectList xml;
     xml.WriteFilename(Dir.filePath("SZSS_ProjectList.xml"));
     ASSERT_TRUE(xml.Save(&list, &groups, &servers));
-    EXPECT_EQ(list.Count(), 1);
+    // The temporary item is not written, and stays for the run that holds it.
+    ASSERT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.GetItem(1), temp);
+    EXPECT_EQ(xml.Backup()->Count(), 1);
     EXPECT_EQ(kept->FilterList()->Count(), 1); // not written, still held
     {
         QFile f(Dir.filePath("SZSS_ProjectList.xml"));

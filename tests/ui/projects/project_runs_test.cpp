@@ -301,6 +301,22 @@ TEST_F(ProjectRuns, RowRunsAskForAMissingPasswordOnceAndKeepTheHistory) {
     EXPECT_EQ(H->Frequency, 3);
 }
 
+TEST_F(ProjectRuns, ACommandLineRunWithAltHeldStillStepsThroughItsOnCompletion) {
+    TProjectListItem* A = AddItem("Nightly");
+    A->Selected = true;
+    TOnCompletion* L = A->RunProject->OnCompletion();
+    L->Active = true;
+    L->Add()->ActionID = 1;
+    ASSERT_TRUE(A->RunProject->BeginOnCompletion());
+    Alt = true;
+    Parse({"/A", "/Q"});
+    ASSERT_EQ(Runs.GoCmdLine(), 1);
+    EXPECT_FALSE(A->PreventOnComp);
+    Runs.StepDone(0, A->ID);
+    ASSERT_EQ(Runner.Steps.size(), 1);
+    EXPECT_EQ(Runner.Steps[0].first, A);
+}
+
 // The tab manager as the runs' runner: the quiet close closes the tabs and ends with the code given.
 TEST(ProjectRunsTabManager, CloseQuietClosesTheTabsWithTheCode) {
     TSystemSettings Settings;

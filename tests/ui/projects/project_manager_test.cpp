@@ -1,0 +1,748 @@
+#include "core/model/compare_results.h"
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/process_events.h"
+#include "core/project/project_list.h"
+#include "core/settings/base_connection.h"
+#include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
+#include "mysql/mysql_library.h"
+#include "shell/command_line.h"
+#include "shell/tab_builders.h"
+#include "shell/tab_manager.h"
+#include "startup/startup.h"
+#include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/shell_test_support.h"
+#include "ui/common/drop_down.h"
+#include "ui/compare/ui_compare_registration.h"
+#include "ui/connect/connect_kinds.h"
+#include "ui/connect/data_source.h"
+#include "ui/connect/mysql_connect.h"
+#include "ui/project_edit/connect_page.h"
+#include "ui/project_edit/edit_project.h"
+#include "ui/project_edit/ui_project_edit_registration.h"
+#include "ui/projects/data_skip.h"
+#include "ui/projects/project_card.h"
+#include "ui/projects/project_filter.h"
+#include "ui/projects/project_manager.h"
+#include "ui/projects/ui_projects_registration.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+void ClearCommandLine() {
+    SetAutomationMode(true);
+    while (!CLIRunList().isEmpty())
+        RemoveCLIItem(CLIRunList().first());
+    ResetCommandLineState();
+    SetAutomationMode(false);
+}
+
+// A tab manager whose runs are recorded instead of loaded (unless Real).
+class TRecordingTabs : public TTabManager {
+public:
+    TRecordingTabs(TSystemSettings* S, QList<std::pair<TTabType, QString>>& ACommands)
+        : TTabManager(S, nullptr), Commands(ACommands) {}
+    bool RunProjectItem(TTabType Kind, TProjectListItem* Item) override {
+        if (Real) return TTabManager::RunProjectItem(Kind, Item);
+        Commands.append({Kind, Item ? Item->ProjectName : QString()});
+        return true;
+    }
+    QList<std::pair<TTabType, QString>>& Commands;
+    bool Real = false;
+};
+
+// Typed as a user types it.
+void Type(QLineEdit* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->selectAll();
+    QTest::keyClick(Edit, Qt::Key_Delete);
+    QTest::keyClicks(Edit, Text);
+}
+
+// One side of the editor: MySQL picked, then server, port, user, password, Save Password and database typed.
+bool FillMySQLSide(TDataSourcePage* Side, const TMariaDbTestServer& Server, const QString& Database) {
+    auto* Page = dynamic_cast<TfConnectPage*>(Side);
+    if (!Page) return false;
+    TfDataSource* DS = Page->DataSource;
+    const int At = DS->cbType->findData(ItemCodeOfKind(SettingsTypes::ctMySQL));
+    if (At < 0) return false;
+    DS->cbType->setCurrentIndex(At);
+    auto* My = qobject_cast<TfMySQLConnect*>(DS->ActiveConnectForm());
+    if (!My) return false;
+    Type(My->cbServer, Server.Host);
+    Type(My->ePort, QString::number(Server.Port));
+    Type(My->eUser, Server.User);
+    Type(My->ePassword, Server.Password);
+    if (!My->cbSave->isChecked()) My->cbSave->click();
+    Type(My->cbDatabase, Database);
+    return true;
+}
+
+// The manager as the program makes it: the tab manager's first tab over a temporary project folder, with the run
+// kinds recorded (or, for the road, the real compare tab).
+class ProjectManager : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        RegisterAllLibraries();
+        RegisterMySQLLibrary();
+    }
+    void SetUp() override {
+        ClearCommandLine();
+        ASSERT_TRUE(Dir.isValid());
+        Settings.WriteProjectFolder(Dir.path() + "/");
+        Settings.WriteProjectListFilename("SZSS_ProjectList.xml");
+        RegisterUIProjectsLibrary();
+        for (TTabType K : {ttProjectEdit, ttProjectDup})
+            RegisterTabBuilder(K, [this](TTabManager& M, TTabItem& T, TProjectListItem* P, int) {
+                Commands.append({T.TabType, P ? P->ProjectName : QString()});
+                T.Form = new QWidget;
+                T.ProjectItem = P;
+                M.SetCaption(P ? P->ProjectName : QStringLiteral("Tab"), QString(), &T);
+            });
+        Bar.resize(1100, 30);
+        Mgr = std::make_unique<TRecordingTabs>(&Settings, Commands);
+        Mgr->SetMainTabBar(&Bar);
+        Mgr->SetTabHost(&Host);
+        Mgr->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        // The main window's part of a close.
+        QObject::connect(&Bar, &QTabBar::tabCloseRequested, [this](int I) {
+            if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
+        });
+        Mgr->Command(ttProjectMgr, nullptr);
+        PM = dynamic_cast<TfProjectManager*>(Mgr->ProjectManager());
+        ASSERT_TRUE(PM);
+        PM->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        PM->Confirm = [this](const QString& T) {
+            Questions.append(T);
+            return Answer;
+        };
+        PM->Runs().AltHeld = [] { return false; };
+        Host.resize(1100, 640);
+        PM->resize(1100, 640);
+    }
+    void TearDown() override {
+        for (int I = Bar.count() - 1; I > 0; --I)
+            if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
+        Mgr.reset();
+        for (int K = ttProjectMgr; K <= ttSingleScript; ++K)
+            RegisterTabBuilder(TTabType(K), {});
+        RegisterProjectManagerForm({});
+        ClearCommandLine();
+    }
+    TProjectListItem* Add(const QString& Name, TProjectType Type, int Group, const QString& Src = "srv:db1",
+                          const QString& Tgt = "srv:db2") {
+        TProjectListItem* I = PM->ProjectList()->Add();
+        I->ProjectName = Name;
+        I->ProjectType = Type;
+        I->ProjectGroupID = Group;
+        I->Source = Src;
+        I->Target = Tgt;
+        I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
+        I->ProjectFilename = Dir.filePath(Name + ".wkf");
+        I->IsNew = false;
+        I->WriteSaved(true);
+        return I;
+    }
+    TProjectGroup* AddGroup(int ID, const QString& Name) {
+        TProjectGroup* G = PM->ProjectGroups()->Add();
+        G->GroupID = ID;
+        G->GroupName = Name;
+        return G;
+    }
+    void Focus(TProjectListItem* Item) {
+        PM->FocusNode(Item);
+        ASSERT_EQ(PM->FocusedItem(), Item);
+    }
+    QString ListFile() const { return Dir.filePath("SZSS_ProjectList.xml"); }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    QTabBar Bar;
+    QStackedWidget Host;
+    std::unique_ptr<TRecordingTabs> Mgr;
+    TfProjectManager* PM = nullptr;
+    QList<std::pair<TTabType, QString>> Commands;
+    QStringList Notes, Questions;
+    bool Answer = true;
+};
+
+TEST_F(ProjectManager, LoadsTheListAndKeepsGroupsServersSettingsAndHistoryThroughASave) {
+    EXPECT_THROW(PM->LoadList(QString()), std::exception);
+    // No file: one default group and no projects.
+    PM->LoadList(ListFile());
+    ASSERT_EQ(PM->ProjectGroups()->Count(), 1);
+    EXPECT_EQ(PM->ProjectGroups()->GetItem(0)->GroupName, "(Default)");
+    EXPECT_EQ(PM->ProjectCount(), 0);
+
+    AddGroup(4, "Nightly");
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 4);
+    TProjectListItem* Gone = Add("Gone", ptDataCompare, 0);
+    PM->Servers()->Add()->WriteServerName("db.example.test");
+    PM->ProjectList()->ProjectSettings()->SortValue = 2;
+    PM->Runs().AddHistory(*Shop);
+    PM->Runs().AddHistory(*Gone);
+    PM->SaveProjectStuff(false, false);
+    ASSERT_TRUE(QFile::exists(ListFile()));
+    // The history of a project no longer listed goes at the next load.
+    PM->ProjectList()->Delete(Gone->Index());
+    PM->SaveProjectStuff(false, true);
+
+    PM->ResetProjectList();
+    EXPECT_EQ(PM->ProjectCount(), 0);
+    PM->LoadList(ListFile());
+    EXPECT_EQ(PM->ProjectCount(), 1);
+    EXPECT_EQ(PM->ProjectGroups()->Count(), 2);
+    EXPECT_EQ(PM->Servers()->Count(), 1);
+    EXPECT_EQ(PM->ProjectList()->ProjectSettings()->SortValue, 2);
+    ASSERT_EQ(PM->History().Count(), 1);
+    EXPECT_EQ(PM->History().GetItem(0)->HistoryName, "Shop");
+}
+
+TEST(ProjectFilter, FindTextAndTypeSwitches) {
+    TProjectList List;
+    TProjectListItem* I = List.Add();
+    I->ProjectName = "Orders";
+    I->Source = "alpha:shop";
+    I->Target = "beta:shop";
+    I->ProjectType = ptSchemaCompare;
+    struct TCase {
+        const char* Text;
+        bool Match;
+    } Cases[] = {
+        {"orders", true},  {"ORD", true},      {"alpha /s", true}, {"beta /s", false}, {"orders /s", false},
+        {"beta /t", true}, {"alpha/t", false}, {"/t", true},       {"a(b", true},      {"zzz", false},
+    };
+    for (const TCase& C : Cases)
+        EXPECT_EQ(MatchesFindText(*I, C.Text), C.Match) << C.Text;
+    // A schema view has no target to search.
+    I->ProjectType = ptSchemaView;
+    EXPECT_FALSE(MatchesFindText(*I, "beta"));
+
+    TProjectListSettings S;
+    I->ProjectType = ptSchemaCompare;
+    EXPECT_FALSE(HiddenBySettings(*I, S));
+    S.WriteCompareFilter(true);
+    EXPECT_TRUE(HiddenBySettings(*I, S));
+    S.WriteCompareFilter(false);
+    S.WriteAllChecked(true);
+    EXPECT_TRUE(HiddenBySettings(*I, S));
+    I->Selected = true;
+    EXPECT_FALSE(HiddenBySettings(*I, S));
+    EXPECT_EQ(DetailCaption(10, 10), "Project Details");
+    EXPECT_EQ(DetailCaption(3, 10), "Details  (3 shown out of 10)");
+}
+
+TEST_F(ProjectManager, TheFindBoxHidesRowsAndTheCaptionCountsProjectsOnly) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Shop");
+    AddGroup(2, "Stock");
+    for (int I = 0; I < 10; ++I)
+        Add(QString("P%1").arg(I), I % 3 == 2 ? ptDataCompare : ptSchemaCompare, I % 3, I < 3 ? "alpha:db" : "gamma:db",
+            "beta:db");
+    PM->RefreshProjectList();
+    EXPECT_EQ(PM->ShownProjects(), 10);
+    EXPECT_EQ(PM->DetailText(), "Project Details");
+    QTest::keyClicks(PM->bFind, "alpha /s");
+    EXPECT_EQ(PM->ShownProjects(), 3);
+    EXPECT_EQ(PM->DetailText(), "Details  (3 shown out of 10)");
+    PM->bFind->setText("a(b");
+    EXPECT_EQ(PM->ShownProjects(), 10);
+    PM->bFind->clear();
+    PM->ProjectList()->ProjectSettings()->WriteDataFilter(true);
+    PM->RefreshProjectList();
+    EXPECT_EQ(PM->ShownProjects(), 7);
+}
+
+TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
+    PM->LoadList(ListFile());
+    AddGroup(3, "Reports");
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 3);
+    PM->RefreshProjectList();
+    Focus(Shop);
+    // A new project joins the focused row's group and opens in the editor.
+    PM->NewProject();
+    ASSERT_EQ(PM->ProjectCount(), 2);
+    TProjectListItem* New = PM->ProjectList()->GetItem(PM->ProjectCount() - 1);
+    EXPECT_EQ(New->ProjectGroupID, 3);
+    EXPECT_TRUE(New->ProjectName.startsWith("Untitled"));
+    ASSERT_FALSE(Commands.isEmpty());
+    EXPECT_EQ(Commands.last(), std::make_pair(ttProjectEdit, New->ProjectName));
+    // A new project is not duplicated.
+    Focus(New);
+    PM->DupProject();
+    EXPECT_EQ(Notes.last(), "Save the new project first and then you can create a duplicate.");
+
+    // A temporary project is not edited, a running one not deleted.
+    Shop->IsTemporary = true;
+    PM->EditProject(Shop);
+    EXPECT_EQ(Notes.last(),
+              "This project was imported for command line processing and cannot be edited in this session.");
+    Shop->IsTemporary = false;
+    Shop->Running = true;
+    PM->DeleteProject(Shop, true);
+    EXPECT_EQ(Notes.last(), "Your project Shop is active. Close the tab and try again");
+    Shop->Running = false;
+    Answer = false;
+    PM->DeleteProject(Shop, true);
+    EXPECT_EQ(Questions.last(), "Delete Shop project");
+    EXPECT_TRUE(PM->ProjectList()->FindByName("Shop"));
+    Answer = true;
+    PM->DeleteProject(Shop, true);
+    EXPECT_FALSE(PM->ProjectList()->FindByName("Shop"));
+}
+
+TEST_F(ProjectManager, GroupActionsAskFirstAndSkipRunningProjects) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly");
+    AddGroup(2, "Empty");
+    Add("A", ptSchemaCompare, 1);
+    TProjectListItem* B = Add("B", ptSchemaCompare, 1);
+    TProjectListItem* C = Add("C", ptSchemaCompare, 0);
+    C->Selected = true;
+    B->Running = true;
+    PM->RefreshProjectList();
+    // A group run: the group's projects that are not running, checked or not; not the checked one of another.
+    // It never opens the password editor.
+    PM->ProjectList()->FindByName("A")->WriteAskSrcPassword(true);
+    PM->GroupAction(atRun, 1);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0].second, "A");
+    EXPECT_FALSE(PM->PasswordEditor());
+    // The default group, empty, is never deleted; another empty group goes alone after the question.
+    PM->ProjectList()->Delete(C->Index());
+    PM->GroupAction(atDelete, 0);
+    EXPECT_TRUE(Questions.isEmpty());
+    EXPECT_EQ(PM->ProjectGroups()->Count(), 3);
+    PM->GroupAction(atDelete, 2);
+    EXPECT_EQ(Questions.last(), "Delete the group reference?");
+    EXPECT_EQ(PM->ProjectGroups()->Count(), 2);
+    EXPECT_EQ(PM->ProjectCount(), 2);
+    // Deleting a group with projects skips the running one.
+    PM->GroupAction(atDelete, 1);
+    EXPECT_EQ(Questions.last(), "Delete all projects within the group?");
+    EXPECT_FALSE(PM->ProjectList()->FindByName("A"));
+    EXPECT_TRUE(PM->ProjectList()->FindByName("B"));
+    // Check all marks the shown rows only.
+    PM->bFind->setText("zzz");
+    PM->MarkShown(true);
+    EXPECT_FALSE(B->Selected);
+    PM->bFind->clear();
+    PM->iAllCheck->click();
+    EXPECT_TRUE(B->Selected);
+}
+
+TEST_F(ProjectManager, EnterOnARowWithoutAPasswordOpensTheEditorAndRunsOnceAfterIt) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    Shop->WriteAskSrcPassword(true);
+    Shop->WriteAskTgtPassword(false);
+    PM->RefreshProjectList();
+    PM->show();
+    Focus(Shop);
+    PM->vEd->setFocus();
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    EXPECT_TRUE(Commands.isEmpty());
+    EXPECT_EQ(Shop->ItemStatus, psNeedPass);
+    auto* Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    ASSERT_TRUE(Panel->SourceEdit());
+    EXPECT_EQ(Panel->SourceEdit()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(Panel->TargetEdit());
+    // Escape runs nothing.
+    QTest::keyClick(Panel->SourceEdit(), Qt::Key_Escape);
+    PumpFor(20);
+    EXPECT_TRUE(Commands.isEmpty());
+    EXPECT_FALSE(PM->Runs().WantedToRun);
+    EXPECT_EQ(Shop->ItemStatus, psNone);
+
+    // An accepted empty password runs nothing either.
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    QTest::keyClick(Panel->SourceEdit(), Qt::Key_Return);
+    PumpFor(20);
+    EXPECT_TRUE(Commands.isEmpty());
+
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    QTest::keyClicks(Panel->SourceEdit(), "s3cret-pw");
+    QTest::keyClick(Panel->SourceEdit(), Qt::Key_Return);
+    PumpUntil([&] { return !Commands.isEmpty(); }, 1000);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
+    EXPECT_EQ(Shop->SourcePassword, "s3cret-pw");
+    // The password stays in memory.
+    PM->SaveProjectStuff(false, true);
+    QFile F(ListFile());
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(F.readAll().contains("s3cret-pw"));
+}
+
+QAction* Named(QMenu* Menu, const QString& Name) {
+    for (QAction* A : Menu->actions())
+        if (A->objectName() == Name) return A;
+    return nullptr;
+}
+
+TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
+    PM->LoadList(ListFile());
+    AddGroup(5, "Moved");
+    TProjectListItem* View = Add("View", ptSchemaView, 0);
+    Add("Compare", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    Focus(View);
+    PM->PreparePopup();
+    QAction* Views = Named(PM->popMenu, "mViews");
+    ASSERT_TRUE(Views);
+    EXPECT_EQ(Views->text(), "Hide View Projects");
+    EXPECT_EQ(Named(PM->popMenu, "mFavourite")->text(), "Mark as Favorite");
+    EXPECT_EQ(Named(PM->popMenu, "mChecked")->text(), "Show Only Checked Projects");
+    Views->trigger();
+    PumpUntil([&] { return PM->ShownProjects() == 1; }, 1000);
+    EXPECT_EQ(PM->ShownProjects(), 1);
+    EXPECT_TRUE(QFile::exists(ListFile()));
+    PM->PreparePopup();
+    EXPECT_EQ(Views->text(), "Show View Projects");
+    Named(PM->popMenu, "mFavourite")->trigger();
+    EXPECT_EQ(View->Favourite, 1);
+
+    // "Change Group" moves the project and saves the list.
+    PM->ProjectList()->ProjectSettings()->WriteSchemaViewFilter(false);
+    PM->RefreshProjectList();
+    Focus(View);
+    PM->PreparePopup();
+    ASSERT_TRUE(PM->mChangeGroup->isEnabled());
+    QAction* Moved = nullptr;
+    for (QAction* A : PM->mChangeGroup->actions())
+        if (A->text() == "Moved") Moved = A;
+    ASSERT_TRUE(Moved);
+    Moved->trigger();
+    EXPECT_EQ(View->ProjectGroupID, 5);
+}
+
+TEST_F(ProjectManager, FindAndRunRunsTheOtherKindOnTheSameSides) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Schema = Add("Schema", ptSchemaCompare, 0, "a:db", "b:db");
+    Add("View", ptSchemaView, 0, "a:db", "b:db");
+    Add("Other data", ptDataCompare, 0, "a:db", "c:db");
+    Add("Data", ptDataCompare, 0, "a:db", "b:db");
+    PM->RefreshProjectList();
+    Focus(Schema);
+    PM->PreparePopup();
+    QAction* Run = nullptr;
+    for (QAction* A : PM->popMenu->actions())
+        if (A->objectName() == "aRun") Run = A;
+    ASSERT_TRUE(Run);
+    EXPECT_EQ(Run->text(), "Find && Run Matching Data Project");
+    Run->trigger();
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0], std::make_pair(ttDataCompare, QString("Data")));
+}
+
+TEST_F(ProjectManager, TheHistoryPanelRunsAnEntryAsAHistoryRun) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    TProjectListItem* Stock = Add("Stock", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    PM->RunProject(Shop);
+    for (int I = 0; I < 3; ++I)
+        PM->RunProject(Stock);
+    Commands.clear();
+    Host.show();
+    PM->ShowHistory();
+    ASSERT_EQ(PM->vHistory->topLevelItemCount(), 2);
+    QStringList Hints;
+    for (int I = 0; I < 2; ++I)
+        Hints.append(PM->vHistory->topLevelItem(I)->toolTip(0));
+    Hints.sort();
+    EXPECT_EQ(Hints, (QStringList{"Run 1 time", "Run 3 times"}));
+    for (int I = 0; I < 2; ++I)
+        if (PM->vHistory->topLevelItem(I)->text(0) == "Shop")
+            PM->vHistory->setCurrentItem(PM->vHistory->topLevelItem(I));
+    PM->cbAutoExecHistory->setChecked(true);
+    PM->bRunHistory->click();
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0].second, "Shop");
+    EXPECT_TRUE(Shop->AsHistory);
+    EXPECT_EQ(PM->History().FindByID(Shop->ID)->Frequency, 2);
+    EXPECT_FALSE(PM->dpHistory->isVisible());
+}
+
+TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    Shop->WriteAskSrcPassword(false);
+    Shop->WriteAskTgtPassword(false);
+    PM->RefreshProjectList();
+    Host.show();
+    Focus(Shop);
+    const QRect R = PM->vEd->visualRect(PM->vEd->currentIndex());
+    const TProjItemSizes Z = CalcProjItemSizes(R.width());
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(R.left() + 10, R.center().y()));
+    PumpFor(20);
+    EXPECT_TRUE(Shop->Selected);
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(R.left() + 45, R.center().y()));
+    PumpFor(20);
+    EXPECT_EQ(Shop->Favourite, 1);
+    const int Buttons = R.left() + Z.FirstButtons + Z.Project + Z.Detail + Z.Action;
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(Buttons + 10, R.center().y()));
+    PumpFor(20);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
+    EXPECT_EQ(PM->GetHintText(QPoint(Buttons + 10, R.center().y())), "Run this project");
+    EXPECT_EQ(PM->GetHintText(QPoint(R.left() + Z.FirstButtons + 20, R.center().y())), Shop->ProjectFilename);
+    EXPECT_EQ(PM->GetHintText(QPoint(R.left() + 10, R.center().y())), "Remove this project from the selected projects");
+    // "Skip" asks a running data compare to pause; nothing while none runs.
+    const QPoint Skip(Buttons - 20, R.center().y());
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
+    PumpFor(20);
+    EXPECT_FALSE(Shop->SkipRequested);
+    Shop->DataRunning = true;
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
+    PumpFor(20);
+    EXPECT_TRUE(Shop->SkipRequested);
+    Shop->DataRunning = false;
+}
+
+TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    // 11028 from the editor runs it.
+    TMessageRec Run = MakeMessageRec(11028, 0, Shop->ID);
+    PM->HandleMessage(Run);
+    ASSERT_EQ(Commands.size(), 1);
+    EXPECT_EQ(PM->ProjectList()->ProjectSettings()->LastActive, Shop->ID);
+    Shop->Running = true;
+    TMessageRec State = MakeMessageRec(ZM_RunState, 0, Shop->ID);
+    PM->HandleMessage(State);
+    EXPECT_TRUE(PM->RunTimerActive());
+    Shop->Running = false;
+    PM->HandleMessage(State);
+    EXPECT_FALSE(PM->RunTimerActive());
+    // 11043 with WParam 3 closes the selected tab, never the manager's own.
+    Mgr->Command(ttProjectEdit, Shop);
+    ASSERT_EQ(Bar.count(), 2);
+    Bar.setCurrentIndex(1);
+    TMessageRec CloseSelected = MakeMessageRec(ZM_CloseItemTabs, 3, 0);
+    PM->HandleMessage(CloseSelected);
+    EXPECT_EQ(Bar.count(), 1);
+    PM->HandleMessage(CloseSelected);
+    EXPECT_EQ(Bar.count(), 1);
+    // A history run in automation is marked done when its result tab closes.
+    SetAutomationMode(true);
+    Shop->AsHistory = true;
+    TMessageRec Closing = MakeMessageRec(ZM_TabClosing, ttSchemaCompare, Shop->ID);
+    PM->HandleMessage(Closing);
+    EXPECT_TRUE(Shop->AsCmdDone);
+    EXPECT_FALSE(Shop->AsHistory);
+    SetAutomationMode(false);
+}
+
+// The road: a MariaDB project whose passwords are not saved, run by Enter on its row, reaches the compare tab with
+// its differences; the screenshots show the card's password editor and the manager after the run.
+TEST_F(ProjectManager, EnterOnTheMariaDBRowRunsItToTheCompareTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE orders (id INT NOT NULL PRIMARY KEY, total DECIMAL(10,2))");
+    Tgt.Exec("CREATE TABLE orders (id INT NOT NULL PRIMARY KEY)");
+    QString Error;
+    ASSERT_TRUE(SaveMySQLCompareProject(
+        Dir.path(), "Shop",
+        [&](TMySQLConnection& S, TMySQLConnection& T) {
+            Src.Fill(S);
+            Tgt.Fill(T);
+        },
+        Error))
+        << Error.toStdString();
+    Settings.DoneFirstSchema = true;
+    Settings.WriteHideStructureWarning(true);
+    RegisterUICompareLibrary();
+    Mgr->Real = true;
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly")->Favourite = 1;
+    AddGroup(2, "Reports");
+    TProjectListItem* Shop =
+        Add("Shop", ptSchemaCompare, 1, server.Host + ":" + Src.Name(), server.Host + ":" + Tgt.Name());
+    Shop->ProjectFilename = Dir.filePath("Shop.wkf");
+    Shop->WriteAskSrcPassword(true);
+    Shop->WriteAskTgtPassword(true);
+    Shop->Favourite = 1;
+    TProjectListItem* Broken = Add("Stock levels", ptSchemaCompare, 1, "warehouse:stock", "warehouse:stock_test");
+    Broken->ItemStatus = psCntFailed;
+    Broken->AlertMsg = "Cannot connect to warehouse: Unknown server host | 2005";
+    TProjectListItem* Busy = Add("Invoices", ptDataCompare, 2, "erp:invoices", "erp:invoices_copy");
+    Busy->Running = true;
+    Busy->UpdateMsg = "Loading target schema...";
+    Add("Catalog view", ptSchemaView, 2, "erp:catalog", "");
+    PM->RefreshProjectList();
+    PM->show();
+    Focus(Shop);
+    PM->vEd->setFocus();
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    TProjEdPanel* Panel = PM->PasswordEditor();
+    ASSERT_TRUE(Panel);
+    ASSERT_TRUE(Panel->SourceEdit() && Panel->TargetEdit());
+    QTest::keyClicks(Panel->SourceEdit(), server.Password);
+    QTest::keyClicks(Panel->TargetEdit(), server.Password);
+    PumpFor(20);
+    PM->grab().save(QStringLiteral("project_card_password.png"));
+    QTest::keyClick(Panel->TargetEdit(), Qt::Key_Return);
+
+    ASSERT_TRUE(PumpUntil([&] { return Bar.count() == 2; }, 5000)) << Shop->AlertMsg.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return !Shop->Running && Shop->AlertMsg == "Schema Compare Complete"; }, 60000))
+        << Shop->AlertMsg.toStdString();
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Shop->RunProject.get());
+    ASSERT_TRUE(P && P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    EXPECT_EQ(Mgr->ItemAt(1)->TabType, ttSchemaCompare);
+    EXPECT_EQ(PM->History().FindByID(Shop->ID)->Frequency, 1);
+    PumpFor(50);
+    PM->grab().save(QStringLiteral("project_manager.png"));
+    // The passwords stay in memory only.
+    PM->SaveProjectStuff(false, true);
+    QFile F(ListFile());
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(F.readAll().contains(server.Password.toUtf8()));
+}
+
+// The road from the start: New in the manager opens the editor, the user fills both MySQL sides and runs; the
+// manager runs it to the compare tab, which shows the differences.
+TEST_F(ProjectManager, NewFromTheManagerCreatesAProjectWhoseRunReachesTheCompareTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE items (id INT NOT NULL PRIMARY KEY, name VARCHAR(40))");
+    Tgt.Exec("CREATE TABLE items (id INT NOT NULL PRIMARY KEY)");
+    Settings.DoneFirstSchema = true;
+    Settings.WriteHideStructureWarning(true);
+    RegisterUIProjectEditLibrary();
+    RegisterUICompareLibrary();
+    Mgr->Real = true;
+    Host.show();
+    PM->LoadList(ListFile());
+    PM->NewProject();
+    ASSERT_EQ(Bar.count(), 2);
+    ASSERT_EQ(PM->ProjectCount(), 1);
+    auto* Editor = dynamic_cast<TfEditProject*>(Mgr->ItemAt(1)->Form);
+    ASSERT_TRUE(Editor);
+    Host.setCurrentWidget(Editor);
+    EXPECT_EQ(Editor->GroupList, PM->ProjectGroups());
+    EXPECT_EQ(Editor->ServerList, PM->Servers());
+    Editor->Note = [](QWidget*, const QString&) {};
+    Editor->Ask = [](const QString&, const QString&, const QString&) { return false; };
+    TProjectListItem* Item = Editor->CurPMItem;
+    ASSERT_EQ(Item, PM->ProjectList()->GetItem(0));
+    Type(Editor->eProjectName, "Shop sync");
+    Editor->eProjectName->clearFocus();
+    ASSERT_TRUE(FillMySQLSide(Editor->Source, server, Src.Name()));
+    ASSERT_TRUE(FillMySQLSide(Editor->Target, server, Tgt.Name()));
+    Editor->RunEdit();
+    EXPECT_TRUE(QFile::exists(Dir.filePath("Shop sync.wkf"))) << Editor->LastNote.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return Bar.count() == 3; }, 5000)) << Item->AlertMsg.toStdString();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && Item->AlertMsg == "Schema Compare Complete"; }, 60000))
+        << Item->AlertMsg.toStdString();
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P && P->CompareResults());
+    EXPECT_TRUE(P->CompareResults()->HasDifference());
+    // The manager listed and saved it.
+    PumpFor(50);
+    QFile F(ListFile());
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    const QByteArray Text = F.readAll();
+    EXPECT_TRUE(Text.contains("Shop sync"));
+    EXPECT_FALSE(Text.contains(server.Password.toUtf8()));
+}
+
+TEST(DataSkip, OnlyTablesNotYetComparedToggle) {
+    struct TCase {
+        const char* Entry;
+        const char* After;
+        bool Changed;
+    } Cases[] = {{"0:dbo.orders", "3:dbo.orders", true},  {"3:dbo.orders", "0:dbo.orders", true},
+                 {"2:dbo.orders", "2:dbo.orders", false}, {"1:dbo.orders", "1:dbo.orders", false},
+                 {"dbo.orders", "dbo.orders", false},     {"0:a:b", "3:a:b", true}};
+    for (const TCase& C : Cases) {
+        QString E = C.Entry;
+        EXPECT_EQ(ToggleSkipEntry(E), C.Changed) << C.Entry;
+        EXPECT_EQ(E, C.After) << C.Entry;
+    }
+    EXPECT_EQ(SkipEntryTable("0:a:b"), "a:b");
+    EXPECT_EQ(SkipEntryTable("plain"), "plain");
+}
+
+TEST_F(ProjectManager, TheSkipDialogHandsTheEditedListBackOnOKAndNothingOnCancel) {
+    PM->LoadList(ListFile());
+    PM->show();
+    PM->ShowSkipList(nullptr, "2:orders,0:lines,0:stock,plain");
+    TfDataSkip* D = PM->DataSkip();
+    ASSERT_TRUE(D);
+    ASSERT_EQ(D->Grid->count(), 4);
+    EXPECT_TRUE(D->Grid->item(3)->text().endsWith("plain"));
+    // A click on a compared row changes nothing; twice on one not yet compared brings it back.
+    QTest::mouseClick(D->Grid->viewport(), Qt::LeftButton, {}, D->Grid->visualItemRect(D->Grid->item(0)).center());
+    D->ToggleRow(2);
+    D->ToggleRow(2);
+    D->ToggleRow(1);
+    D->bOK->click();
+    EXPECT_FALSE(PM->DataSkip());
+    EXPECT_TRUE(Mgr->HoldsSkipList());
+
+    PM->ShowSkipList(nullptr, "0:orders");
+    ASSERT_TRUE(PM->DataSkip());
+    PM->DataSkip()->ToggleRow(0);
+    PM->DataSkip()->bCancel->click();
+    EXPECT_FALSE(Mgr->HoldsSkipList());
+    PumpFor(20);
+}
+
+TEST(ProjectCard, ZonesFollowTheTreeWidth) {
+    const TProjItemSizes S = CalcProjItemSizes(855);
+    EXPECT_EQ(S.FirstButtons, 70);
+    EXPECT_EQ(S.Project, 175);
+    EXPECT_EQ(S.Detail, 385);
+    EXPECT_EQ(S.Action, 140);
+    EXPECT_EQ(S.ActionButtons, 85);
+    EXPECT_FALSE(S.Titles);
+    const TProjItemSizes Wide = CalcProjItemSizes(2155);
+    EXPECT_EQ(Wide.Project, 300);
+    EXPECT_TRUE(Wide.Titles);
+    EXPECT_EQ(CardPartAt(S, 10), cpCheck);
+    EXPECT_EQ(CardPartAt(S, 50), cpFavourite);
+    EXPECT_EQ(CardPartAt(S, 300), cpNone);
+    EXPECT_EQ(CardPartAt(S, 770 - 10), cpSkip);
+    EXPECT_EQ(CardPartAt(S, 770 + 5), cpRun);
+    EXPECT_EQ(CardPartAt(S, 770 + 30), cpEdit);
+    EXPECT_EQ(CardPartAt(S, 770 + 60), cpDelete);
+}
+
+TEST(ProjectCard, StatusAndHeight) {
+    TProjectList List;
+    TProjectListItem* I = List.Add();
+    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 54);
+    EXPECT_EQ(TProjectCardDelegate::StatusText(*I), "Never run");
+    I->ItemStatus = psLoadFailed;
+    I->AlertMsg = "Cannot connect to srv | details follow";
+    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 84);
+    EXPECT_EQ(TProjectCardDelegate::StatusText(*I), "Cannot connect to srv");
+    I->ItemStatus = psNeedPass;
+    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 54);
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+
+// The rows of the project manager's tree: a group row or a project card painted by the delegate, and the
+// password editor a project row opens when its run needs a password.
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class TProjectGroups;
+class TProjectList;
+class TProjectListItem;
+
+// The zones of a card from the tree's width: check marks, project, details (source, target), action (last run,
+// progress), the row's buttons.
+struct TProjItemSizes {
+    int FirstButtons = 70;
+    int Project = 0;
+    int Detail = 0;
+    int Action = 0;
+    int ActionButtons = 85;
+    // "Server:" and "Database:" titles only when the details zone has room for them.
+    bool Titles = false;
+};
+TProjItemSizes CalcProjItemSizes(int Width);
+
+// What a point of a card hits.
+// The last 40 px of the action zone hold "Skip" while a data compare runs.
+enum TCardPart { cpNone, cpCheck, cpFavourite, cpSkip, cpRun, cpEdit, cpDelete };
+TCardPart CardPartAt(const TProjItemSizes& Sizes, int X);
+
+// The hint of a history entry: "Run 1 time", "Run 3 times".
+QString HistoryHint(int Frequency);
+
+// Data of the manager's rows: a project row holds its project's ID, a group row -1 and its group's ID.
+enum TProjectRowRole { RoleProjectID = Qt::UserRole + 1, RoleGroupID };
+
+// The in-place password editor: one edit per side that needs a password (echo mode Password), Accept and Cancel.
+// Enter accepts, Escape cancels. The typed passwords only ever reach the list item's memory.
+class TProjEdPanel : public QWidget {
+    Q_OBJECT
+public:
+    TProjEdPanel(bool NeedSource, bool NeedTarget, QWidget* Parent);
+    QLineEdit* SourceEdit() const { return FSource; }
+    QLineEdit* TargetEdit() const { return FTarget; }
+    bool Accepted() const { return FAccepted; }
+    // Focuses the first shown edit.
+    void BeginEdit();
+
+signals:
+    void Finished(TProjEdPanel* Panel);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    void End(bool Accept);
+    QLineEdit *FSource = nullptr, *FTarget = nullptr;
+    QPushButton *FAccept = nullptr, *FCancel = nullptr;
+    bool FAccepted = false, FEnded = false;
+};
+
+class TProjectCardDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    TProjectCardDelegate(TProjectList& List, TProjectGroups& Groups, QObject* Parent);
+
+    void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    // Only a project row waiting for its password edits.
+    QWidget* createEditor(QWidget* Parent, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    void setEditorData(QWidget* /*Editor*/, const QModelIndex& /*Index*/) const override {}
+    void setModelData(QWidget* /*Editor*/, QAbstractItemModel* /*Model*/, const QModelIndex& /*Index*/) const override {
+    }
+    void updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option,
+                              const QModelIndex& Index) const override;
+
+    // The editor ended: Accepted with the passwords typed (empty for a side that was not asked).
+    std::function<void(int ProjectID, bool Accepted, const QString& Source, const QString& Target)> OnPasswords;
+    std::function<void(TProjEdPanel*)> OnEditorOpened;
+    // The card's height: 54 px, 84 px with an error line; a group row 30 px.
+    static int ProjectRowHeight(const TProjectListItem& Item);
+    // The status line of a card: the alert up to "|" for a failed run, else the run's progress or the last run.
+    static QString StatusText(const TProjectListItem& Item);
+    static bool NeedsSourcePassword(TProjectListItem& Item);
+    static bool NeedsTargetPassword(TProjectListItem& Item);
+
+private:
+    TProjectListItem* ItemOf(const QModelIndex& Index) const;
+    TProjectList& FList;
+    TProjectGroups& FGroups;
+};

@@ -1,0 +1,1096 @@
+#include "ui/projects/project_manager.h"
+
+#include "core/base/errors.h"
+#include "core/base/usage_trace.h"
+#include "core/project/base_project.h"
+#include "core/project/message_ids.h"
+#include "core/project/process_events.h"
+#include "core/settings/system_settings.h"
+#include "shell/on_completion.h"
+#include "shell/tab_manager.h"
+#include "ui/common/msg_dialog.h"
+#include "ui/projects/project_card.h"
+#include "ui/projects/project_filter.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStandardItemModel>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A manager made without a tab manager (never in the program) runs nothing.
+class TNoRunner : public IProjectRunner {
+public:
+    bool RunCommand(TTabType, TProjectListItem*) override { return false; }
+    void PerformStep(TProjectListItem*, TCompleteItem*, int) override {}
+    void CloseQuiet(int) override {}
+};
+TNoRunner& NoRunner() {
+    static TNoRunner R;
+    return R;
+}
+
+QPushButton* Button(QWidget* Parent, QBoxLayout* Row, const QString& Name, const QString& Text, const QString& Hint) {
+    auto* B = new QPushButton(Text, Parent);
+    B->setObjectName(Name);
+    B->setToolTip(Hint);
+    B->setFocusPolicy(Qt::NoFocus);
+    Row->addWidget(B);
+    return B;
+}
+
+// Posted to itself after a display-filter change: the list file is written and the filters applied again.
+constexpr int CSaveProjectSettings = 11038;
+
+QString LastRunHint(const TProjectListItem& Item) {
+    return TProjectCardDelegate::StatusText(Item);
+}
+
+bool IsResultKind(int Kind) {
+    return Kind == ttSchemaCompare || Kind == ttSchemaView || Kind == ttDataCompare;
+}
+
+} // namespace
+
+TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent)
+    : TProjectManagerForm(Parent), FTabMgr(TabMgr), FSettings(Settings) {
+    FRuns =
+        std::make_unique<TProjectRuns>(TabMgr ? static_cast<IProjectRunner&>(*TabMgr) : NoRunner(), FList, FHistory);
+    FRuns->ShowNote = [this](const QString& Text) { Note(Text); };
+    FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
+    if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
+    Confirm = [this](const QString& Text) {
+        return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
+    };
+
+    auto* Layout = new QVBoxLayout(this);
+    Layout->setContentsMargins(6, 6, 6, 6);
+    auto* Buttons = new QHBoxLayout;
+    Layout->addLayout(Buttons);
+    auto* PM = new QWidget(this);
+    PM->setObjectName(QStringLiteral("PM"));
+    bNewProject = Button(this, Buttons, QStringLiteral("bNewProject"), QStringLiteral("New Project"),
+                         QStringLiteral("Create a new project"));
+    bDupProject =
+        Button(this, Buttons, QStringLiteral("bDupProject"), QStringLiteral("Duplicate"),
+               QStringLiteral("Copy the selected project and create a new project using the copied details."));
+    bImportProject = Button(this, Buttons, QStringLiteral("bImportProject"), QStringLiteral("Import"), QString());
+    bExportProject = Button(this, Buttons, QStringLiteral("bExportProject"), QStringLiteral("Export"), QString());
+    // Import and export come with their own pages.
+    bImportProject->setEnabled(false);
+    bExportProject->setEnabled(false);
+    Buttons->addSpacing(20);
+    bFind = new QLineEdit(this);
+    bFind->setObjectName(QStringLiteral("bFind"));
+    bFind->setPlaceholderText(QStringLiteral("Find (/s source, /t target)"));
+    bFind->setClearButtonEnabled(true);
+    bFind->setMinimumWidth(220);
+    bFind->installEventFilter(this);
+    Buttons->addWidget(bFind);
+    Buttons->addStretch();
+    bHistory = Button(this, Buttons, QStringLiteral("bHistory"), QStringLiteral("History"),
+                      QStringLiteral("Run a project again from the run history"));
+    bRun = Button(this, Buttons, QStringLiteral("bRun"), QStringLiteral("Run"),
+                  QStringLiteral("Execute the selected project."));
+    bEdit = Button(this, Buttons, QStringLiteral("bEdit"), QStringLiteral("Edit"),
+                   QStringLiteral("Edit the selected project"));
+    bDelete = Button(this, Buttons, QStringLiteral("bDelete"), QStringLiteral("Delete"),
+                     QStringLiteral("Delete the selected project"));
+    PM->hide();
+
+    auto* Header = new QHBoxLayout;
+    Layout->addLayout(Header);
+    lProject = new QLabel(QStringLiteral("Project"), this);
+    lDetail = new QLabel(QStringLiteral("Project Details"), this);
+    lDetail->setObjectName(QStringLiteral("lDetail"));
+    lAction = new QLabel(QStringLiteral("Action"), this);
+    for (QLabel* L : {lProject, lDetail, lAction}) {
+        QFont F = L->font();
+        F.setBold(true);
+        L->setFont(F);
+    }
+    Header->addSpacing(50);
+    Header->addWidget(lProject, 1);
+    Header->addWidget(lDetail, 3);
+    Header->addWidget(lAction, 1, Qt::AlignRight);
+    const auto Small = [this, Header](const QString& Name, const QString& Text, const QString& Hint) {
+        auto* B = new QPushButton(Text, this);
+        B->setObjectName(Name);
+        B->setToolTip(Hint);
+        B->setFocusPolicy(Qt::NoFocus);
+        B->setFlat(true);
+        B->setFixedWidth(30);
+        Header->addWidget(B);
+        return B;
+    };
+    iAllCheck = Small(QStringLiteral("iAllCheck"), QStringLiteral("\u2611"), QStringLiteral("Check All Projects"));
+    iAllUnCheck =
+        Small(QStringLiteral("iAllUnCheck"), QStringLiteral("\u2610"), QStringLiteral("De-check All Projects"));
+    iGroupRun =
+        Small(QStringLiteral("iGroupRun"), QStringLiteral("\u25B6"), QStringLiteral("Run All Checked Projects"));
+    bEditAll = Small(QStringLiteral("bEditAll"), QStringLiteral("\u270E"), QStringLiteral("Edit All Checked Projects"));
+    iDeleteGroup =
+        Small(QStringLiteral("iDeleteGroup"), QStringLiteral("\u2715"), QStringLiteral("Delete All Checked Projects"));
+    connect(iAllCheck, &QPushButton::clicked, this, [this] { MarkShown(true); });
+    connect(iAllUnCheck, &QPushButton::clicked, this, [this] { MarkShown(false); });
+    connect(iGroupRun, &QPushButton::clicked, this, [this] { GroupAction(atRun, -1); });
+    connect(bEditAll, &QPushButton::clicked, this, [this] { GroupAction(atEdit, -1); });
+    connect(iDeleteGroup, &QPushButton::clicked, this, [this] { GroupAction(atDelete, -1); });
+
+    vEd = new QTreeView(this);
+    vEd->setObjectName(QStringLiteral("vEd"));
+    FModel = new QStandardItemModel(this);
+    vEd->setModel(FModel);
+    vEd->setHeaderHidden(true);
+    vEd->setRootIsDecorated(true);
+    vEd->setUniformRowHeights(false);
+    vEd->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    vEd->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vEd->setContextMenuPolicy(Qt::CustomContextMenu);
+    vEd->setIndentation(14);
+    FDelegate = new TProjectCardDelegate(FList, FGroups, this);
+    FDelegate->OnPasswords = [this](int ID, bool Accepted, const QString& S, const QString& T) {
+        OnPasswords(ID, Accepted, S, T);
+    };
+    FDelegate->OnEditorOpened = [this](TProjEdPanel* Panel) { FPanel = Panel; };
+    vEd->setItemDelegate(FDelegate);
+    vEd->installEventFilter(this);
+    Layout->addWidget(vEd, 1);
+
+    popMenu = new QMenu(this);
+    popMenu->setObjectName(QStringLiteral("popMenu"));
+    const auto Entry = [this](const QString& Text, const std::function<void()>& Do) {
+        QAction* A = popMenu->addAction(Text);
+        connect(A, &QAction::triggered, this, Do);
+        return A;
+    };
+    Entry(QStringLiteral("Run Project"), [this] { RunFocused(); });
+    Entry(QStringLiteral("&Edit Project"), [this] { EditProject(FocusedItem()); });
+    popMenu->addSeparator();
+    Entry(QStringLiteral("&New Project"), [this] { NewProject(); });
+    Entry(QStringLiteral("&Duplicate Project"), [this] { DupProject(); });
+    Entry(QStringLiteral("Delete Project"), [this] { DeleteProject(FocusedItem(), true); });
+    // Import and export are wired with their own pages.
+    popMenu->addAction(QStringLiteral("&Import Project"))->setEnabled(false);
+    popMenu->addAction(QStringLiteral("&Export Project"))->setEnabled(false);
+    popMenu->addSeparator();
+    Entry(QStringLiteral("Find and Run"), [this] { FindAndRun(); })->setObjectName(QStringLiteral("aRun"));
+    popMenu->addSeparator();
+    Entry(QStringLiteral("&Mark Project as Favorite"), [this] {
+        ToggleFavourite();
+    })->setObjectName(QStringLiteral("mFavourite"));
+    popMenu->addSeparator();
+    Entry(QStringLiteral("Hide &Grouping"), [this] {
+        SetGrouping(!FWithGroups);
+    })->setObjectName(QStringLiteral("mGrouping"));
+    const auto Switch = [this, &Entry](const QString& Name, bool (TProjectListSettings::*Read)() const,
+                                       void (TProjectListSettings::*Write)(bool)) {
+        Entry(QString(), [this, Read, Write] {
+            TProjectListSettings* S = FList.ProjectSettings();
+            (S->*Write)(!(S->*Read)());
+            PostToProjectManager(MakeMessageRec(CSaveProjectSettings, 0, 0));
+        })->setObjectName(Name);
+    };
+    Switch(QStringLiteral("mViews"), &TProjectListSettings::ReadSchemaViewFilter,
+           &TProjectListSettings::WriteSchemaViewFilter);
+    Switch(QStringLiteral("mCompares"), &TProjectListSettings::ReadCompareFilter,
+           &TProjectListSettings::WriteCompareFilter);
+    Switch(QStringLiteral("mData"), &TProjectListSettings::ReadDataFilter, &TProjectListSettings::WriteDataFilter);
+    Switch(QStringLiteral("mChecked"), &TProjectListSettings::ReadAllChecked, &TProjectListSettings::WriteAllChecked);
+    popMenu->addSeparator();
+    QMenu* Sort = popMenu->addMenu(QStringLiteral("Sort"));
+    const std::pair<const char*, int> Sorts[] = {
+        {"By Date Recent", 0}, {"By Date Oldest", 1}, {"By Name", 2}, {"By Name Descending", 3}};
+    for (const auto& [Text, Value] : Sorts)
+        connect(Sort->addAction(QString::fromLatin1(Text)), &QAction::triggered, this, [this, V = Value] {
+            FList.ProjectSettings()->SortValue = V;
+            RefreshProjectList();
+        });
+    mChangeGroup = popMenu->addMenu(QStringLiteral("Change Group"));
+
+    dpHistory = new QFrame(this, Qt::Popup);
+    dpHistory->setObjectName(QStringLiteral("dpHistory"));
+    dpHistory->setFrameShape(QFrame::Box);
+    auto* HL = new QVBoxLayout(dpHistory);
+    auto* HTitle = new QLabel(QStringLiteral("Project History"), dpHistory);
+    QFont HF = HTitle->font();
+    HF.setBold(true);
+    HTitle->setFont(HF);
+    HL->addWidget(HTitle);
+    vHistory = new QTreeWidget(dpHistory);
+    vHistory->setObjectName(QStringLiteral("vHistory"));
+    vHistory->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Last Run"), QStringLiteral("Details")});
+    vHistory->setRootIsDecorated(false);
+    HL->addWidget(vHistory, 1);
+    auto* HB = new QHBoxLayout;
+    cbAutoExecHistory = new QCheckBox(QStringLiteral("Auto Deploy"), dpHistory);
+    cbAutoExecHistory->setToolTip(QStringLiteral("Automatically generate and run any sync script."));
+    bRunHistory = new QPushButton(QStringLiteral("Run"), dpHistory);
+    bRunHistory->setToolTip(QStringLiteral("Run selected project."));
+    HB->addWidget(cbAutoExecHistory);
+    HB->addStretch();
+    HB->addWidget(bRunHistory);
+    HL->addLayout(HB);
+    dpHistory->resize(640, 360);
+    connect(bHistory, &QPushButton::clicked, this, [this] { ShowHistory(); });
+    connect(bRunHistory, &QPushButton::clicked, this, [this] { RunSelectedHistory(); });
+    connect(vHistory, &QTreeWidget::itemDoubleClicked, this, [this] { RunSelectedHistory(); });
+
+    connect(bNewProject, &QPushButton::clicked, this, [this] { NewProject(); });
+    connect(bDupProject, &QPushButton::clicked, this, [this] { DupProject(); });
+    connect(bRun, &QPushButton::clicked, this, [this] { RunFocused(); });
+    connect(bEdit, &QPushButton::clicked, this, [this] { EditProject(FocusedItem()); });
+    connect(bDelete, &QPushButton::clicked, this, [this] { DeleteProject(FocusedItem(), true); });
+    connect(bFind, &QLineEdit::textChanged, this, [this](const QString& T) { ApplyFindText(T); });
+    connect(vEd, &QTreeView::doubleClicked, this, [this](const QModelIndex& I) {
+        if (TProjectListItem* Item = ItemAt(I)) {
+            if (QGuiApplication::keyboardModifiers() & Qt::ControlModifier)
+                EditProject(Item);
+            else
+                FRuns->RunProject(Item, false, false);
+        }
+    });
+    connect(vEd, &QTreeView::customContextMenuRequested, this, [this](const QPoint& P) {
+        const QModelIndex I = vEd->indexAt(P);
+        if (I.isValid()) vEd->setCurrentIndex(I);
+        PreparePopup();
+        popMenu->popup(vEd->viewport()->mapToGlobal(P));
+    });
+    vEd->viewport()->installEventFilter(this);
+
+    FRunTimer = new QTimer(this);
+    FRunTimer->setInterval(500);
+    connect(FRunTimer, &QTimer::timeout, this, [this] {
+        vEd->viewport()->update();
+        if (FList.RunningCount() == 0) FRunTimer->stop();
+    });
+    setFocusProxy(vEd);
+}
+
+TfProjectManager::~TfProjectManager() {
+    SetDestroying();
+    if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty()) {
+        // One line per project: what the list held when the program closed.
+        QFile Log(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + QStringLiteral("PLog") +
+                  QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss")) + QStringLiteral(".log"));
+        if (Log.open(QIODevice::WriteOnly | QIODevice::Text))
+            for (int I = 0; I < FList.Count(); ++I) {
+                const TProjectListItem* P = FList.GetItem(I);
+                Log.write(QStringLiteral("%1) Name: %2, Filename: %3, Group ID: %4\n")
+                              .arg(P->ID)
+                              .arg(P->ProjectName, P->ProjectFilename)
+                              .arg(P->ProjectGroupID)
+                              .toUtf8());
+            }
+    }
+    try {
+        if (!FListFileName.isEmpty()) SaveProjectStuff(false, true);
+    } catch (...) {
+        // Closing goes on whatever the disk says.
+    }
+}
+
+void TfProjectManager::Note(const QString& Text) {
+    if (QuietMode()) {
+        FRuns->ErrorOut(Text);
+        return;
+    }
+    if (ShowNote) ShowNote(Text, 10000);
+}
+
+// ---- the list
+
+void TfProjectManager::LoadList(const QString& FileName) {
+    AddTrace(2210);
+    if (FileName.isEmpty()) throw EZelvoError(QStringLiteral("The project list file name was not defined."));
+    FListFileName = FileName;
+    FXML.WriteFilename(FileName);
+    if (QFileInfo::exists(FileName)) {
+        FXML.LoadGroups(&FGroups);
+        FXML.LoadServers(&FServers);
+        FXML.LoadList(&FList);
+        if (FSettings) {
+            FSettings->LoadProjectHistory(&FHistory);
+            // History of projects no longer listed goes.
+            for (int I = FHistory.Count() - 1; I >= 0; --I)
+                if (!FList.FindByID(FHistory.GetItem(I)->PID)) FHistory.Delete(I);
+        }
+        FFilterValue = FList.ProjectSettings()->TextFilter;
+        {
+            const QSignalBlocker Block(bFind);
+            bFind->setText(FFilterValue);
+        }
+        FList.SetActiveGroups(&FGroups);
+    }
+    if (FGroups.IDPosInList(0) < 0) {
+        TProjectGroup* G = FGroups.Add();
+        G->GroupID = 0;
+        G->GroupName = QStringLiteral("(Default)");
+        G->Description = QStringLiteral("Default project group");
+        G->Active = true;
+    }
+    FWithGroups = !QFileInfo::exists(FileName) || FList.ProjectSettings()->ReadGroupsOn();
+    RefreshProjectList();
+}
+
+void TfProjectManager::ResetProjectList() {
+    FList.Clear();
+    FGroups.Clear();
+    FServers.Clear();
+    FHistory.Clear();
+    FModel->clear();
+}
+
+void TfProjectManager::ChangePathforProjectList() {
+    if (!FSettings) return;
+    const QString Folder = IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder());
+    for (int I = 0; I < FList.Count(); ++I) {
+        TProjectListItem* P = FList.GetItem(I);
+        if (P->ProjectPath().compare(Folder, Qt::CaseInsensitive) != 0) P->ChangeProjectPath(Folder);
+    }
+    SaveProjectStuff(false, false);
+}
+
+void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
+    AddTrace(2211);
+    QString Error;
+    try {
+        if (FSettings && !FSettings->SaveProjectHistory(&FHistory))
+            Error = QStringLiteral("The run history was not saved.");
+        if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
+            Error = QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
+    } catch (...) {
+        Error = ExceptionText(std::current_exception());
+    }
+    if (!Error.isEmpty() && !ProgramClosing())
+        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Error));
+    if (!NoRefresh) RefreshProjectList();
+}
+
+// ---- the tree
+
+TProjectListItem* TfProjectManager::ItemAt(const QModelIndex& Index) const {
+    if (!Index.isValid()) return nullptr;
+    const int ID = Index.data(RoleProjectID).toInt();
+    return ID < 0 ? nullptr : FList.FindByID(ID);
+}
+
+TProjectListItem* TfProjectManager::FocusedItem() const {
+    return ItemAt(vEd->currentIndex());
+}
+
+int TfProjectManager::FocusedGroupID() const {
+    const QModelIndex I = vEd->currentIndex();
+    if (!I.isValid()) return -1;
+    if (const TProjectListItem* Item = ItemAt(I)) return Item->ProjectGroupID;
+    return I.data(RoleGroupID).toInt();
+}
+
+QModelIndex TfProjectManager::IndexOf(const TProjectListItem* Item) const {
+    if (!Item) return {};
+    const QModelIndexList Found =
+        FModel->match(FModel->index(0, 0), RoleProjectID, Item->ID, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return Found.isEmpty() ? QModelIndex() : Found.first();
+}
+
+void TfProjectManager::RefreshProjectList() {
+    const int Keep = FocusedItem() ? FocusedItem()->ID : -1;
+    FModel->clear();
+    const auto Row = [](int ProjectID, int GroupID) {
+        auto* R = new QStandardItem;
+        R->setData(ProjectID, RoleProjectID);
+        R->setData(GroupID, RoleGroupID);
+        R->setEditable(ProjectID >= 0);
+        return R;
+    };
+    const int Sort = FList.ProjectSettings()->SortValue;
+    if (FWithGroups && FGroups.Count() > 0) {
+        FGroups.Sort(gssFavName, true);
+        FList.Sort(Sort == 1                ? ssGroupRunDate
+                   : Sort == 2 || Sort == 3 ? ssGroupName
+                                            : ssGroupRunDate,
+                   Sort == 1 || Sort == 2);
+        FList.SetIndex(true, &FGroups);
+        for (int G = 0; G < FGroups.Count(); ++G) {
+            const TProjectGroup* Group = FGroups.GetItem(G);
+            QStandardItem* GroupRow = Row(-1, Group->GroupID);
+            for (int I = 0; I < FList.Count(); ++I)
+                if (FList.GetItem(I)->ProjectGroupID == Group->GroupID)
+                    GroupRow->appendRow(Row(FList.GetItem(I)->ID, Group->GroupID));
+            FModel->appendRow(GroupRow);
+        }
+    } else {
+        FList.Sort(Sort == 2 || Sort == 3 ? ssProjectName : ssRunDate, Sort == 1 || Sort == 2);
+        FList.SetIndex(false, &FGroups);
+        for (int I = 0; I < FList.Count(); ++I)
+            FModel->appendRow(Row(FList.GetItem(I)->ID, FList.GetItem(I)->ProjectGroupID));
+    }
+    for (int G = 0; G < FModel->rowCount(); ++G) {
+        const int Pos = FGroups.IDPosInList(FModel->item(G)->data(RoleGroupID).toInt());
+        if (FModel->item(G)->data(RoleProjectID).toInt() < 0 && (Pos < 0 || FGroups.GetItem(Pos)->Expanded))
+            vEd->expand(FModel->index(G, 0));
+    }
+    ApplyFilters();
+    QModelIndex Focus = IndexOf(FList.FindByID(Keep));
+    if (!Focus.isValid())
+        for (int I = 0; I < FList.Count() && !Focus.isValid(); ++I)
+            Focus = IndexOf(FList.GetItem(I));
+    if (Focus.isValid()) {
+        vEd->setCurrentIndex(Focus);
+        vEd->scrollTo(Focus);
+    }
+}
+
+void TfProjectManager::ApplyFilters() {
+    const TProjectListSettings& S = *FList.ProjectSettings();
+    const auto Apply = [&](const QModelIndex& Parent, int Row) {
+        const QModelIndex I = FModel->index(Row, 0, Parent);
+        const TProjectListItem* Item = ItemAt(I);
+        if (!Item) return;
+        bool Hide = HiddenBySettings(*Item, S);
+        if (!Hide && !FFilterValue.isEmpty()) Hide = !MatchesFindText(*Item, FFilterValue);
+        vEd->setRowHidden(Row, Parent, Hide);
+    };
+    for (int R = 0; R < FModel->rowCount(); ++R) {
+        const QModelIndex Top = FModel->index(R, 0);
+        if (Top.data(RoleProjectID).toInt() >= 0) {
+            Apply(QModelIndex(), R);
+            continue;
+        }
+        for (int C = 0; C < FModel->rowCount(Top); ++C)
+            Apply(Top, C);
+    }
+    lDetail->setText(DetailCaption(ShownProjects(), FList.Count()));
+}
+
+int TfProjectManager::ShownProjects() const {
+    int Shown = 0;
+    for (int R = 0; R < FModel->rowCount(); ++R) {
+        const QModelIndex Top = FModel->index(R, 0);
+        if (Top.data(RoleProjectID).toInt() >= 0) {
+            Shown += vEd->isRowHidden(R, QModelIndex()) ? 0 : 1;
+            continue;
+        }
+        for (int C = 0; C < FModel->rowCount(Top); ++C)
+            Shown += vEd->isRowHidden(C, Top) ? 0 : 1;
+    }
+    return Shown;
+}
+
+QString TfProjectManager::DetailText() const {
+    return lDetail->text();
+}
+
+void TfProjectManager::ApplyFindText(const QString& Text) {
+    FFilterValue = Text;
+    if (FList.ProjectSettings()->TextFilter != Text) FList.ProjectSettings()->TextFilter = Text;
+    ApplyFilters();
+}
+
+void TfProjectManager::SetGrouping(bool On) {
+    FWithGroups = On;
+    FList.ProjectSettings()->WriteGroupsOn(On);
+    RefreshProjectList();
+}
+
+void TfProjectManager::FocusNode(TProjectListItem* Item) {
+    RefreshProjectList();
+    const QModelIndex I = IndexOf(Item);
+    if (!I.isValid()) return;
+    vEd->setCurrentIndex(I);
+    vEd->scrollTo(I);
+    vEd->viewport()->update();
+}
+
+void TfProjectManager::LocateLastActive() {
+    if (TProjectListItem* Item = FList.FindByID(FList.ProjectSettings()->LastActive)) {
+        const QModelIndex I = IndexOf(Item);
+        if (I.isValid()) vEd->setCurrentIndex(I);
+    }
+}
+
+void TfProjectManager::PreparePopup() {
+    const TProjectListItem* Item = FocusedItem();
+    for (QAction* A : popMenu->actions()) {
+        const QString T = A->text();
+        if (T == QLatin1String("Run Project") || T == QLatin1String("&Edit Project")) A->setEnabled(Item);
+        if (A->objectName() == QLatin1String("mGrouping"))
+            A->setText(FWithGroups ? QStringLiteral("Hide &Grouping") : QStringLiteral("Show &Grouping"));
+        const TProjectListSettings* S = FList.ProjectSettings();
+        const QString N = A->objectName();
+        if (N == QLatin1String("mViews"))
+            A->setText(S->ReadSchemaViewFilter() ? QStringLiteral("Show View Projects")
+                                                 : QStringLiteral("Hide View Projects"));
+        if (N == QLatin1String("mCompares"))
+            A->setText(S->ReadCompareFilter() ? QStringLiteral("Show Schema Compare Projects")
+                                              : QStringLiteral("Hide Schema Compare Projects"));
+        if (N == QLatin1String("mData"))
+            A->setText(S->ReadDataFilter() ? QStringLiteral("Show Data Projects")
+                                           : QStringLiteral("Hide Data Projects"));
+        if (N == QLatin1String("mChecked"))
+            A->setText(S->ReadAllChecked() ? QStringLiteral("Hide Checked Projects")
+                                           : QStringLiteral("Show Only Checked Projects"));
+        if (N == QLatin1String("mFavourite"))
+            A->setText(Item && Item->Favourite > 0 ? QStringLiteral("Remove as Favorite")
+                                                   : QStringLiteral("Mark as Favorite"));
+        if (A->objectName() == QLatin1String("aRun")) {
+            A->setEnabled(Item && Item->ProjectType != ptSchemaView);
+            if (Item && Item->ProjectType == ptDataCompare)
+                A->setText(QStringLiteral("Find && Run Matching Schema Compare"));
+            else if (Item && Item->ProjectType == ptSchemaCompare)
+                A->setText(QStringLiteral("Find && Run Matching Data Project"));
+        }
+    }
+    // The groups a project can move to, its own marked.
+    mChangeGroup->clear();
+    mChangeGroup->setEnabled(Item && FWithGroups);
+    if (!Item || !FWithGroups) return;
+    for (int G = 0; G < FGroups.Count(); ++G) {
+        const TProjectGroup* Group = FGroups.GetItem(G);
+        QAction* A = mChangeGroup->addAction(Group->GroupName);
+        A->setCheckable(true);
+        A->setChecked(Group->GroupID == Item->ProjectGroupID);
+        connect(A, &QAction::triggered, this, [this, ID = Item->ID, GroupID = Group->GroupID] {
+            if (TProjectListItem* P = FList.FindByID(ID)) {
+                P->ProjectGroupID = GroupID;
+                SaveProjectStuff(false, false);
+            }
+        });
+    }
+}
+
+void TfProjectManager::ShowHistory() {
+    vHistory->clear();
+    FHistory.Sort(false);
+    for (int I = 0; I < FHistory.Count(); ++I) {
+        const THistoryItem* H = FHistory.GetItem(I);
+        if (!FList.FindByID(H->PID)) continue;
+        auto* Row = new QTreeWidgetItem(
+            vHistory, {H->HistoryName, DaysToDateTime(H->LastUsed).toString(QStringLiteral("dd MMM yyyy hh:mm")),
+                       H->ProjectDesc});
+        Row->setData(0, Qt::UserRole, H->PID);
+        for (int C = 0; C < 3; ++C)
+            Row->setToolTip(C, HistoryHint(H->Frequency));
+    }
+    if (vHistory->topLevelItemCount() > 0) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+    dpHistory->resize(dpHistory->width(), qMax(300, height() * 7 / 10));
+    dpHistory->move(bHistory->mapToGlobal(QPoint(bHistory->width() - dpHistory->width(), bHistory->height())));
+    dpHistory->show();
+    vHistory->setFocus();
+}
+
+void TfProjectManager::RunSelectedHistory() {
+    const QTreeWidgetItem* Row = vHistory->currentItem();
+    if (!Row) return;
+    dpHistory->hide();
+    FRuns->RunHistory(Row->data(0, Qt::UserRole).toInt(), cbAutoExecHistory->isChecked());
+}
+
+void TfProjectManager::ToggleFavourite() {
+    if (TProjectListItem* Item = FocusedItem()) {
+        Item->Favourite = Item->Favourite > 0 ? 0 : 1;
+    } else if (vEd->currentIndex().isValid()) {
+        const int Pos = FGroups.IDPosInList(vEd->currentIndex().data(RoleGroupID).toInt());
+        if (Pos >= 0) FGroups.GetItem(Pos)->Favourite = FGroups.GetItem(Pos)->Favourite > 0 ? 0 : 1;
+        RefreshProjectList();
+    }
+    vEd->viewport()->update();
+}
+
+void TfProjectManager::SaveProjectSettings() {
+    if (!FListFileName.isEmpty() && !FXML.Save(&FList, &FGroups, &FServers))
+        Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1")
+                 .arg(QStringLiteral("The project list %1 was not saved.").arg(FListFileName)));
+    ApplyFilters();
+}
+
+// ---- new, edit, duplicate, delete
+
+void TfProjectManager::NewProject() {
+    AddTrace(2212);
+    const int Group = FWithGroups ? FocusedGroupID() : -1;
+    TProjectListItem* Item = FList.Add();
+    if (Group >= 0) Item->ProjectGroupID = Group;
+    FocusNode(Item);
+    if (FTabMgr) FTabMgr->Command(ttProjectEdit, Item);
+}
+
+void TfProjectManager::EditProject(TProjectListItem* Item) {
+    if (!Item) return;
+    if (Item->IsTemporary) {
+        Note(QStringLiteral("This project was imported for command line processing and cannot be edited in this "
+                            "session."));
+        return;
+    }
+    FList.ProjectSettings()->LastActive = Item->ID;
+    if (FTabMgr) FTabMgr->Command(ttProjectEdit, Item);
+}
+
+void TfProjectManager::DupProject() {
+    TProjectListItem* Item = FocusedItem();
+    if (!Item) return;
+    if (Item->IsNew) {
+        Note(QStringLiteral("Save the new project first and then you can create a duplicate."));
+        return;
+    }
+    Item->RevertPathToStd = false;
+    const QString Folder = FSettings ? IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) : QString();
+    if (!Folder.isEmpty() && Item->ProjectPath().compare(Folder, Qt::CaseInsensitive) != 0 &&
+        !Confirm(QStringLiteral("The proposed Project Path differs from the default project path. Use the proposed "
+                                "Project Path?\r\n\r\nPath = %1")
+                     .arg(Item->ProjectPath())))
+        Item->RevertPathToStd = true;
+    FList.ProjectSettings()->LastActive = Item->ID;
+    if (FTabMgr) FTabMgr->Command(ttProjectDup, Item);
+}
+
+void TfProjectManager::DeleteProject(TProjectListItem* Item, bool Ask) {
+    if (!Item) return;
+    if (Item->Running || Item->DataRunning || Item->Scripting || Item->DataScripting) {
+        Note(QStringLiteral("Your project %1 is active. Close the tab and try again").arg(Item->ProjectName));
+        return;
+    }
+    if (Item->IsNew) {
+        if (FTabMgr) FTabMgr->CloseAll(Item);
+        return;
+    }
+    if (Ask && !Confirm(QStringLiteral("Delete %1 project").arg(Item->ProjectName))) return;
+    const int ID = Item->ID;
+    if (FTabMgr) FTabMgr->CloseAll(Item);
+    // Closing its tabs may have taken it already.
+    if (TProjectListItem* Still = FList.FindByID(ID)) FList.Delete(Still->Index());
+    SaveProjectStuff(false, false);
+}
+
+void TfProjectManager::GroupAction(TActionType Action, int GroupID) {
+    AddTrace(2214);
+    if (Action == atDelete) {
+        const int InGroup = GroupID < 0 ? 0 : FList.CountInGroup(GroupID);
+        if (GroupID == 0 && InGroup == 0) return;
+        const QString Question = GroupID < 0   ? QStringLiteral("Delete all checked projects?")
+                                 : InGroup > 0 ? QStringLiteral("Delete all projects within the group?")
+                                               : QStringLiteral("Delete the group reference?");
+        if (!Confirm(Question)) return;
+        if (GroupID > 0 && InGroup == 0) {
+            const int Pos = FGroups.IDPosInList(GroupID);
+            if (Pos >= 0) FGroups.Delete(Pos);
+            SaveProjectStuff(false, false);
+            return;
+        }
+    }
+    // The walk covers the list as it was: deleting and editing change it.
+    QList<int> IDs;
+    for (int I = 0; I < FList.Count(); ++I) {
+        const TProjectListItem* P = FList.GetItem(I);
+        if (P->Running || P->DataRunning) continue;
+        if (GroupID < 0 ? P->Selected : P->ProjectGroupID == GroupID) IDs.append(P->ID);
+    }
+    for (int ID : IDs) {
+        TProjectListItem* P = FList.FindByID(ID);
+        if (!P) continue;
+        if (Action == atRun)
+            FRuns->RunProject(P, false, false);
+        else if (Action == atEdit)
+            EditProject(P);
+        else
+            DeleteProject(P, false);
+    }
+    if (Action == atDelete) RefreshProjectList();
+}
+
+void TfProjectManager::MarkShown(bool Selected) {
+    for (int R = 0; R < FModel->rowCount(); ++R) {
+        const QModelIndex Top = FModel->index(R, 0);
+        if (TProjectListItem* P = ItemAt(Top)) {
+            if (!vEd->isRowHidden(R, QModelIndex())) P->Selected = Selected;
+            continue;
+        }
+        for (int C = 0; C < FModel->rowCount(Top); ++C)
+            if (TProjectListItem* P = ItemAt(FModel->index(C, 0, Top)); P && !vEd->isRowHidden(C, Top))
+                P->Selected = Selected;
+    }
+    vEd->viewport()->update();
+}
+
+void TfProjectManager::DeleteProjectItem(int Index) {
+    if (Index < 0 || Index >= FList.Count()) return;
+    FList.Delete(Index);
+    RefreshProjectList();
+}
+
+void TfProjectManager::ShowSkipList(TProjectListItem* /*Item*/, const QString& Tables) {
+    if (FDataSkip) return;
+    FSkipList = std::make_unique<QStringList>(Tables.split(QLatin1Char(','), Qt::SkipEmptyParts));
+    auto* Dialog = new TfDataSkip(this);
+    FDataSkip = Dialog;
+    Dialog->Load(FSkipList.get());
+    Dialog->OnDone = [this, Dialog](bool OK) {
+        CloseBlockMsg(this, nullptr, Dialog);
+        Dialog->deleteLater();
+        FDataSkip = nullptr;
+        // Cancel resumes the paused compare with its tables as they were.
+        std::unique_ptr<QStringList> List = OK ? std::move(FSkipList) : nullptr;
+        FSkipList.reset();
+        if (FTabMgr) FTabMgr->ResumeDataCompare(nullptr, std::move(List));
+    };
+    ShowBlockMsg(this, nullptr, Dialog);
+}
+
+// ---- runs
+
+bool TfProjectManager::RunProject(TProjectListItem* Item) {
+    return FRuns->RunProject(Item, false, false);
+}
+
+void TfProjectManager::RunFocused() {
+    if (TProjectListItem* Item = FocusedItem()) FRuns->RunProject(Item, false, true);
+}
+
+void TfProjectManager::FindAndRun() {
+    const TProjectListItem* Item = FocusedItem();
+    if (!Item || Item->ProjectType == ptSchemaView) return;
+    for (int I = 0; I < FList.Count(); ++I) {
+        TProjectListItem* Other = FList.GetItem(I);
+        if (Other->ProjectType != Item->ProjectType && Other->ProjectType != ptSchemaView &&
+            Other->Source == Item->Source && Other->Target == Item->Target) {
+            FRuns->RunProject(Other, false, false);
+            return;
+        }
+    }
+}
+
+void TfProjectManager::OpenPasswordEditor(TProjectListItem* Item) {
+    const QModelIndex I = IndexOf(Item);
+    if (!I.isValid()) {
+        FRuns->WantedToRun = false;
+        Item->ItemStatus = psNone;
+        return;
+    }
+    vEd->setCurrentIndex(I);
+    vEd->scrollTo(I);
+    vEd->edit(I);
+    if (FPanel) FPanel->BeginEdit();
+}
+
+void TfProjectManager::OnPasswords(int ID, bool Accepted, const QString& Source, const QString& Target) {
+    TProjectListItem* Item = FList.FindByID(ID);
+    FPanel = nullptr;
+    vEd->setFocus();
+    if (!Item) {
+        FRuns->WantedToRun = false;
+        return;
+    }
+    Item->ItemStatus = psNone;
+    Item->DataItemStatus = psNone;
+    const bool NeedSource = TProjectCardDelegate::NeedsSourcePassword(*Item);
+    const bool NeedTarget = TProjectCardDelegate::NeedsTargetPassword(*Item);
+    // Kept in memory for the rest of the program's run; never written to a file.
+    if (Accepted && NeedSource) Item->SourcePassword = Source;
+    if (Accepted && NeedTarget) Item->TargetPassword = Target;
+    const QString Last = NeedTarget ? Target : Source;
+    if (!Accepted || Last.isEmpty()) {
+        FRuns->WantedToRun = false;
+        vEd->viewport()->update();
+        return;
+    }
+    QTimer::singleShot(0, this, [this, ID] {
+        if (TProjectListItem* Again = FList.FindByID(ID)) FRuns->RunProject(Again, false, true);
+    });
+}
+
+void TfProjectManager::GoCmdLine() {
+    AddTrace(2213);
+    FRuns->GoCmdLine();
+}
+
+void TfProjectManager::RunStateChanged(TProjectListItem* Item) {
+    const bool Busy = Item->Running || Item->DataRunning;
+    if (!Busy && FList.RunningCount() == 0)
+        FRunTimer->stop();
+    else if (Busy && !FRunTimer->isActive())
+        FRunTimer->start();
+    const QModelIndex I = IndexOf(Item);
+    if (I.isValid()) {
+        vEd->doItemsLayout();
+        vEd->update(I);
+    }
+}
+
+bool TfProjectManager::RunTimerActive() const {
+    return FRunTimer->isActive();
+}
+
+void TfProjectManager::RunFailed(TProjectListItem* Item) {
+    if (!Item->Running && !Item->DataRunning && FList.RunningCount() == 0) FRunTimer->stop();
+    const int ID = Item->ID;
+    FRuns->RunFailed(ID);
+    if (!(Item = FList.FindByID(ID))) return;
+    if (!Item->AlertMsg.isEmpty() && !QuietMode() && FTabMgr && FTabMgr->MainTabBar() &&
+        FTabMgr->MainTabBar()->currentIndex() > 0)
+        Note(QStringLiteral("Project %1 failed.\\n%2").arg(Item->ProjectName, Item->AlertMsg));
+    FocusNode(Item);
+}
+
+// ---- keys and messages
+
+void TfProjectManager::DoClick(const QPoint& At) {
+    const QModelIndex I = vEd->indexAt(At);
+    TProjectListItem* Item = ItemAt(I);
+    if (!Item) return;
+    const QRect R = vEd->visualRect(I);
+    switch (CardPartAt(CalcProjItemSizes(R.width()), At.x() - R.left())) {
+    case cpCheck:
+        Item->Selected = !Item->Selected;
+        break;
+    case cpFavourite:
+        Item->Favourite = Item->Favourite > 0 ? 0 : 1;
+        break;
+    case cpRun:
+        FRuns->RunProject(Item, false, true);
+        break;
+    case cpEdit:
+        EditProject(Item);
+        return;
+    case cpDelete:
+        DeleteProject(Item, true);
+        return;
+    case cpSkip:
+        // The running data compare pauses at its next report and offers its tables.
+        if (!Item->DataRunning) return;
+        Item->SkipRequested = true;
+        break;
+    case cpNone:
+        return;
+    }
+    vEd->viewport()->update();
+}
+
+QString TfProjectManager::GetHintText(const QPoint& At) const {
+    const QModelIndex I = vEd->indexAt(At);
+    const TProjectListItem* Item = ItemAt(I);
+    if (!Item) return {};
+    const QRect R = vEd->visualRect(I);
+    const TProjItemSizes Z = CalcProjItemSizes(R.width());
+    const int X = At.x() - R.left();
+    switch (CardPartAt(Z, X)) {
+    case cpCheck:
+        return Item->Selected ? QStringLiteral("Remove this project from the selected projects")
+                              : QStringLiteral("Add this project to the selected projects");
+    case cpSkip:
+        return Item->DataRunning ? QStringLiteral("Override data compare selection and select tables to skip")
+                                 : LastRunHint(*Item);
+    case cpRun:
+        return QStringLiteral("Run this project");
+    case cpEdit:
+        return QStringLiteral("Edit this project");
+    case cpDelete:
+        return QStringLiteral("Delete this project from the list\r\nThe file will remain and can be imported.");
+    default:
+        break;
+    }
+    if (X >= Z.FirstButtons && X < Z.FirstButtons + Z.Project) return Item->ProjectFilename;
+    if (X >= Z.FirstButtons + Z.Project + Z.Detail) return LastRunHint(*Item);
+    return {};
+}
+
+bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == vEd->viewport() && Event->type() == QEvent::ToolTip) {
+        auto* Help = static_cast<QHelpEvent*>(Event);
+        const QString Hint = GetHintText(Help->pos());
+        if (Hint.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(Help->globalPos(), Hint, vEd->viewport());
+        return true;
+    }
+    if (Watched == vEd->viewport() && Event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent*>(Event)->button() == Qt::LeftButton) {
+        const QPoint At = static_cast<QMouseEvent*>(Event)->position().toPoint();
+        // After the view has moved the focus to the row.
+        QTimer::singleShot(0, this, [this, At] { DoClick(At); });
+        return false;
+    }
+    if (Event->type() != QEvent::KeyPress) return TProjectManagerForm::eventFilter(Watched, Event);
+    auto* Key = static_cast<QKeyEvent*>(Event);
+    const bool Ctrl = Key->modifiers() & Qt::ControlModifier;
+    if (Watched == bFind) {
+        if (Key->key() == Qt::Key_Return || Key->key() == Qt::Key_Enter) {
+            ApplyFindText(bFind->text());
+            vEd->setFocus();
+            return true;
+        }
+        if (Key->key() == Qt::Key_Escape) {
+            if (bFind->text().isEmpty())
+                vEd->setFocus();
+            else
+                bFind->clear();
+            return true;
+        }
+        return false;
+    }
+    if (Watched != vEd || FPanel) return false;
+    switch (Key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (Ctrl)
+            EditProject(FocusedItem());
+        else
+            RunFocused();
+        return true;
+    case Qt::Key_R:
+        if (!Ctrl) return false;
+        RunFocused();
+        return true;
+    case Qt::Key_F:
+        if (!Ctrl) return false;
+        bFind->setFocus();
+        return true;
+    case Qt::Key_Delete:
+        if (TProjectListItem* Item = FocusedItem())
+            DeleteProject(Item, true);
+        else if (vEd->currentIndex().isValid())
+            GroupAction(atDelete, vEd->currentIndex().data(RoleGroupID).toInt());
+        return true;
+    case Qt::Key_Space:
+        if (TProjectListItem* Item = FocusedItem()) {
+            Item->Selected = !Item->Selected;
+            vEd->viewport()->update();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void TfProjectManager::HandleMessage(TMessageRec& Message) {
+    if (Destroying()) return;
+    try {
+        TProjectListItem* Item = FList.FindByID(int(Message.LParam));
+        switch (Message.Msg) {
+        case ZM_ProjectSaved:
+            if (ProgramClosing() && FTabMgr && FTabMgr->MainTabBar() && FTabMgr->MainTabBar()->count() > 1) break;
+            if (Item) {
+                SaveProjectStuff(false, Message.WParam == 1);
+                if (FTabMgr) FTabMgr->DoEditFormChanged(Item->ID, true);
+            } else {
+                SaveProjectStuff(true, true);
+            }
+            break;
+        case ZM_SaveProjectList:
+            SaveProjectStuff(false, true);
+            break;
+        case CSaveProjectSettings:
+            SaveProjectSettings();
+            break;
+        case 11028:
+            if (!Item) break;
+            FList.ProjectSettings()->LastActive = Item->ID;
+            FRuns->RunProject(Item, false, false);
+            if (Message.WParam == 1) PostToProjectManager(MakeMessageRec(ZM_GotoTab, 4, Item->ID));
+            break;
+        case ZM_RunState:
+            if (Item) RunStateChanged(Item);
+            break;
+        case ZM_RunEnded:
+            if (Item) RunFailed(Item);
+            break;
+        case ZM_CompletionStepDone:
+            FRuns->StepDone(int(Message.WParam), int(Message.LParam));
+            break;
+        case ZM_TabClosing:
+            if (Item && IsResultKind(int(Message.WParam))) {
+                if (AutomationMode() && Item->AsHistory) Item->AsCmdDone = true;
+                Item->AsHistory = false;
+            }
+            break;
+        case ZM_OpenScript:
+            if (!Item || !FTabMgr) break;
+            Item->SOC = Message.WParam < 0 ? socNone : ProjectListTypes::TSyncOnComp(Message.WParam);
+            FTabMgr->Command(Message.WParam == -1 ? ttSingleScript : ttScript, Item);
+            break;
+        case ZM_OpenDataScript:
+            if (Item && FTabMgr) FTabMgr->Command(ttDataScript, Item);
+            break;
+        case ZM_RunAgain:
+            if (Item && FTabMgr) FTabMgr->Command(Item->TabType(), Item);
+            break;
+        case ZM_ReportBuilt:
+            if (Item && FTabMgr) FTabMgr->Command(ttPrint, Item);
+            break;
+        case ZM_EditProject:
+            EditProject(Item);
+            break;
+        case ZM_SwitchDirection:
+            if (Item && FTabMgr) FTabMgr->SwitchActiveProject(Item);
+            break;
+        case ZM_GotoTab:
+            if (!Item || !FTabMgr) break;
+            if (Message.WParam == -99)
+                FTabMgr->JumpTab(Item, Item->TabType());
+            else if (Message.WParam < 0)
+                FTabMgr->JumpTab(Item, TTabType(-Message.WParam));
+            break;
+        case ZM_CloseItemTabs:
+            if (Message.WParam == 3 && FTabMgr && FTabMgr->MainTabBar()) {
+                // The selected tab, never the manager's own.
+                const int Index = FTabMgr->MainTabBar()->currentIndex();
+                if (Index > 0) FTabMgr->CloseTab(TTabManager::IDOf(FTabMgr->MainTabBar(), Index));
+            } else if (Item && FTabMgr) {
+                if (Message.WParam == 1 || Message.WParam == 2 || Message.WParam == 4)
+                    FTabMgr->CloseAllRunning(Item, Message.WParam == 2, Message.WParam == 4);
+                else
+                    FTabMgr->CloseAll(Item);
+            }
+            Message.Result = 1;
+            break;
+        case ZM_EditorSaved:
+            if (Item && FTabMgr && !(ProgramClosing() && FTabMgr->MainTabBar() && FTabMgr->MainTabBar()->count() > 1))
+                FTabMgr->DoEditFormChanged(Item->ID, true);
+            vEd->viewport()->update();
+            break;
+        case ZM_OpenHelp:
+            if (FTabMgr) FTabMgr->Command(ttHelp, nullptr, nullptr, int(Message.LParam));
+            break;
+        case ZM_TabActivated:
+            if (FList.Count() > 0)
+                vEd->setFocus();
+            else
+                bFind->setFocus();
+            break;
+        case ZM_ResortGroups:
+            if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
+            RefreshProjectList();
+            break;
+        case ZM_SendEmail:
+            if (auto* Email = dynamic_cast<const TEmail*>(Message.Object.get());
+                Email && SendEmail && !ProgramClosing())
+                SendEmail(*Email);
+            break;
+        case ZM_EmailSent:
+            if (FTabMgr) CompletionEmailSent(*FTabMgr, FList, Message);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        PostSilentError(QStringLiteral("Project Manager"), std::current_exception());
+    }
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+// The project manager, the program's first tab: the project list as a tree of groups and project cards, the
+// buttons and menu that create, edit, duplicate, delete and run projects, and the receiver of the run messages.
+
+#include "core/project/project_list.h"
+#include "core/settings/project_groups.h"
+#include "shell/project_manager_form.h"
+#include "ui/projects/data_skip.h"
+#include "ui/projects/project_card.h"
+#include "ui/projects/project_runs.h"
+
+#include <QPointer>
+#include <memory>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QTreeWidget;
+class QLineEdit;
+class QMenu;
+class QModelIndex;
+class QPushButton;
+class QStandardItemModel;
+class QTimer;
+class QTreeView;
+class TSystemSettings;
+class TTabManager;
+
+// The bulk actions over the checked projects or a group's.
+enum TActionType { atRun, atEdit, atDelete };
+
+class TfProjectManager : public TProjectManagerForm {
+    Q_OBJECT
+public:
+    TfProjectManager(TTabManager* TabMgr, TSystemSettings* Settings, QWidget* Parent = nullptr);
+    ~TfProjectManager() override;
+
+    void HandleMessage(TMessageRec& Message) override;
+
+    TProjectList* ProjectList() override { return &FList; }
+    void FocusNode(TProjectListItem* Item) override;
+    void DeleteProjectItem(int Index) override;
+    void ShowSkipList(TProjectListItem* Item, const QString& Tables) override;
+    bool RunProject(TProjectListItem* Item) override;
+    TProjectGroups* ProjectGroups() override { return &FGroups; }
+    TServerList* Servers() override { return &FServers; }
+
+    int ProjectCount() const override { return FList.Count(); }
+    void NewProject() override;
+    void LocateLastActive() override;
+    void ResetProjectList() override;
+    void LoadList(const QString& FileName) override;
+    void ChangePathforProjectList() override;
+    void GoCmdLine() override;
+
+    // Rebuilds the tree (groups or flat), re-applies the filters and focuses the same project again.
+    void RefreshProjectList();
+    // Writes the history and the list file; NoList writes the last saved copy with the current groups and servers.
+    void SaveProjectStuff(bool NoList, bool NoRefresh);
+    TProjectListItem* FocusedItem() const;
+    // The group of the focused row (a group row's own, or the project's); -1 without one.
+    int FocusedGroupID() const;
+    void EditProject(TProjectListItem* Item);
+    void DupProject();
+    // Refuses an active project with a note; Ask puts the question first.
+    void DeleteProject(TProjectListItem* Item, bool Ask);
+    // GroupID -1: every checked project; else the group's projects, checked or not. Running projects are skipped.
+    // Deleting asks first; an empty group (never group 0) is removed itself.
+    void GroupAction(TActionType Action, int GroupID);
+    // Checks or unchecks every shown project row.
+    void MarkShown(bool Selected);
+    // A click at a point of the tree's viewport: the card part under it acts (check, favourite, run, edit, delete).
+    void DoClick(const QPoint& At);
+    // The hint of the card part under a point of the tree's viewport; empty for none.
+    QString GetHintText(const QPoint& At) const;
+    // "Run": the focused project, through the password check.
+    void RunFocused();
+    // "Find and Run": the first other project on the same source and target.
+    void FindAndRun();
+    void ApplyFindText(const QString& Text);
+    void SetGrouping(bool On);
+    // "Mark Project as Favorite": the focused project's or group's favourite state.
+    void ToggleFavourite();
+    // Writes the list file and applies the display filters again (message 11038).
+    void SaveProjectSettings();
+    // Fills the popup's captions and its "Change Group" entries for the focused row.
+    void PreparePopup();
+    // Fills the history panel from the run history, the most recent first, and shows it under its button.
+    void ShowHistory();
+    // Runs the history panel's selected entry as a history run.
+    void RunSelectedHistory();
+    int ShownProjects() const;
+    QString DetailText() const;
+    bool RunTimerActive() const;
+    TProjectRuns& Runs() { return *FRuns; }
+    // The open skip dialog of a paused data compare, or null.
+    TfDataSkip* DataSkip() const { return FDataSkip; }
+    // The open password editor, or null.
+    TProjEdPanel* PasswordEditor() const { return FPanel; }
+    THistoryList& History() { return FHistory; }
+    const QString& ListFileName() const { return FListFileName; }
+
+    // The yes/no questions (tests answer them); a message box by default.
+    std::function<bool(const QString& Text)> Confirm;
+
+    QTreeView* vEd = nullptr;
+    QLineEdit* bFind = nullptr;
+    QLabel *lProject = nullptr, *lDetail = nullptr, *lAction = nullptr;
+    QPushButton *bNewProject = nullptr, *bDupProject = nullptr, *bImportProject = nullptr, *bExportProject = nullptr;
+    QPushButton *bRun = nullptr, *bEdit = nullptr, *bDelete = nullptr;
+    QPushButton *iAllCheck = nullptr, *iAllUnCheck = nullptr, *iGroupRun = nullptr, *bEditAll = nullptr,
+                *iDeleteGroup = nullptr;
+    QPushButton* bHistory = nullptr;
+    // The history panel: the runs by last use, "Auto Deploy" and Run.
+    QFrame* dpHistory = nullptr;
+    QTreeWidget* vHistory = nullptr;
+    QCheckBox* cbAutoExecHistory = nullptr;
+    QPushButton* bRunHistory = nullptr;
+    QMenu* popMenu = nullptr;
+    QMenu* mChangeGroup = nullptr;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    void Note(const QString& Text);
+    QModelIndex IndexOf(const TProjectListItem* Item) const;
+    void ApplyFilters();
+    void OnPasswords(int ID, bool Accepted, const QString& Source, const QString& Target);
+    void OpenPasswordEditor(TProjectListItem* Item);
+    void RunStateChanged(TProjectListItem* Item);
+    void RunFailed(TProjectListItem* Item);
+    TProjectListItem* ItemAt(const QModelIndex& Index) const;
+
+    QPointer<TTabManager> FTabMgr;
+    TSystemSettings* FSettings;
+    TProjectList FList;
+    TProjectGroups FGroups;
+    TServerList FServers;
+    TXMLProjectList FXML;
+    THistoryList FHistory;
+    std::unique_ptr<TProjectRuns> FRuns;
+    QStandardItemModel* FModel = nullptr;
+    TProjectCardDelegate* FDelegate = nullptr;
+    QTimer* FRunTimer = nullptr;
+    QPointer<TProjEdPanel> FPanel;
+    QPointer<TfDataSkip> FDataSkip;
+    std::unique_ptr<QStringList> FSkipList;
+    QString FListFileName, FFilterValue;
+    bool FWithGroups = true;
+};
