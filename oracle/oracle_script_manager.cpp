@@ -725,6 +725,15 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdAlterUpUDT:
         AlterUDTColumn(D, true);
         return;
+    case tdAlterRoleMember:
+        if (auto* Role = dynamic_cast<TOracleRole*>(Obj)) {
+            // after every new role: a role granted may be created after the one it is granted to
+            auto W = CreateScriptWriter(Role, 8);
+            PrepareScriptWriter(W.get());
+            if (auto* RW = dynamic_cast<TOracleRoleScript*>(W.get()); RW && RW->DescribeGrantedRoles())
+                AssignAllScripts(W.get(), false);
+        }
+        return;
     case tdRecreateTable:
         RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
         return;
@@ -1170,7 +1179,10 @@ void TOracleScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Ta
     bool Whole = false;
     unsigned Bits = 0;
     if (TargetTable && Target) {
-        if (TestColumnType(Source, Target)) {
+        if (OracleLongToLob(Target, Source)) {
+            // the conversion takes no other attribute: the nullability follows on its own
+            S->DescribeColumnAlter(Source, 4, QString());
+        } else if (TestColumnType(Source, Target)) {
             S->DescribeColumnAlter(Source, 0, QString());
             Whole = true;
         }
