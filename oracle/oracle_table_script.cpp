@@ -292,7 +292,7 @@ bool TOracleTableScript::DescribeCols(TBaseTable* Table) {
         if (!C) continue;
         auto W = PreparedColumnScript(C);
         W->FDoingRecreate = FDoingReCreate;
-        W->FAddExistsDrops = FAddExistsDrops;
+        W->AddExistsDrops = AddExistsDrops;
         W->FDefaultHintDone = HintDone;
         const bool Written = W->Describe();
         if (Written) {
