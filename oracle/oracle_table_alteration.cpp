@@ -225,12 +225,34 @@ bool TOracleTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const Q
         AddStr(Head + QStringLiteral("MODIFY (%1 NOT NULL)").arg(QuoteOracleName(ColItem->ColName)), teSemi);
         NotNullAlert();
         break;
-    case 4:
+    case 4: {
         // A LONG made a LOB: the type alone, which Oracle converts in place with the rows
         AddStr(Head + QStringLiteral("MODIFY (%1 %2)")
                           .arg(W->DescribeColName(false).trimmed(), W->DescribeDataType(false).trimmed()),
                teSemi);
+        // The conversion leaves every index of the table unusable: those that exist then are rebuilt, whichever
+        // of them the script drops or makes before or after.
+        const TBaseObject* Table = ColItem->InTable;
+        if (!Table) break;
+        const QString I = ISpaces();
+        const QString Literal = QStringLiteral("'%1'");
+        QString Block = QStringLiteral("BEGIN") + FOraCRLF;
+        Block += I + QStringLiteral("FOR Ix IN (SELECT owner, index_name FROM all_indexes") + FOraCRLF;
+        Block += I + I +
+                 QStringLiteral("WHERE table_owner = %1 AND table_name = %2 AND status = 'UNUSABLE') LOOP")
+                     .arg(Literal.arg(EscapeQuotes(MapValue(Table->ReadOwner(), true), false)),
+                          Literal.arg(EscapeQuotes(Table->ReadName(), false))) +
+                 FOraCRLF;
+        Block += I + I +
+                 QStringLiteral("EXECUTE IMMEDIATE 'ALTER INDEX \"' || Ix.owner || '\".\"' || Ix.index_name || "
+                                "'\" REBUILD';") +
+                 FOraCRLF;
+        Block += I + QStringLiteral("END LOOP;") + FOraCRLF;
+        Block += QStringLiteral("END;");
+        AddStr(Block, teNo, ttStd);
+        AddStr(QStringLiteral("/"), teNo, ttStd);
         break;
+    }
     case 2:
         W->AsAlter = true;
         W->DescribeDefault();

@@ -49,9 +49,9 @@ bool TOracleColumnScript::Describe() {
     }
     // An external table takes no NOT NULL before 12.2 (ORA-30657); its rows come from a file, not from inserts.
     const auto* Table = dynamic_cast<const TOracleTable*>(C->InTable);
-    const bool External = Table && !Table->ExternalName.isEmpty() && !C->Nullable;
+    const bool NoNotNull = Table && !Table->ExternalName.isEmpty() && !C->Nullable;
     const QString Line = DescribeColName(false) + DescribeDataType(false) + DescribeCollation() + DescribeDefault() +
-                         DescribeAdditional(External, false);
+                         DescribeAdditional(NoNotNull, false);
     if (C->Lob()) DescribeLob();
     AddStr(Line, teNo, ttStd);
     return true;

@@ -251,10 +251,24 @@ ALTER TABLE "HR"."zelvo_1347365925_42" RENAME TO "T_IOT";
 REM Altering Table HR.T_LONG
 ALTER TABLE "HR"."T_LONG"
    MODIFY (DOC CLOB);
+BEGIN
+   FOR Ix IN (SELECT owner, index_name FROM all_indexes
+      WHERE table_owner = 'HR' AND table_name = 'T_LONG' AND status = 'UNUSABLE') LOOP
+      EXECUTE IMMEDIATE 'ALTER INDEX "' || Ix.owner || '"."' || Ix.index_name || '" REBUILD';
+   END LOOP;
+END;
+/
 
 REM Altering Table HR.T_LRAW
 ALTER TABLE "HR"."T_LRAW"
    MODIFY (DOC BLOB);
+BEGIN
+   FOR Ix IN (SELECT owner, index_name FROM all_indexes
+      WHERE table_owner = 'HR' AND table_name = 'T_LRAW' AND status = 'UNUSABLE') LOOP
+      EXECUTE IMMEDIATE 'ALTER INDEX "' || Ix.owner || '"."' || Ix.index_name || '" REBUILD';
+   END LOOP;
+END;
+/
 ALTER TABLE "HR"."T_LRAW"
    MODIFY (DOC NOT NULL);
 
