@@ -93,6 +93,9 @@ public:
     int SpecialFeature = 0;
     bool AddExistsDrops = false;
     bool AddNotExistCheck = false;
+    // Quoted names and ";" endings, for the dialects that can write without them.
+    bool FWithBrackets = true;
+    bool FWithSemi = true;
 
     TSchema* ReadSchema() const { return FSchema; }
     TSchema* ReadTargetSchema() const { return FTargetSchema; }

@@ -16,10 +16,6 @@ bool IsTimestamp(const TColumn* C) {
     return C->DataType().toLower() == u"timestamp";
 }
 
-bool IsMax(const TColumn* C) {
-    return C->RawSize() == -1;
-}
-
 // The code of one letter: 0 for vowels and everything that is no letter, -1 for H and W, which keep the code
 // before them in force.
 int SoundexCode(QChar Ch) {
@@ -135,6 +131,7 @@ void TRecreateMapping::NewSourceColumn(int I) {
 }
 
 bool TRecreateMapping::CheckCopySize(const TColumn* S, const TColumn* T, bool Strict, bool Warn) {
+    auto IsMax = [this](const TColumn* C) { return E.UnboundedColumn(C); };
     if (S->RawSize() == T->RawSize() || (IsMax(S) && !IsMax(T))) return true;
     if (Strict && IsMax(T)) return false;
     if (Warn && (IsMax(T) || T->RawSize() >= S->RawSize()))

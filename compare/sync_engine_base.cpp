@@ -584,6 +584,10 @@ bool TMakeScriptEngine::GenerateColumnDefault(TColumn*) {
     return false;
 }
 void TMakeScriptEngine::ColumnCopyExpression(TColumn*, TColumn*) {}
+
+bool TMakeScriptEngine::UnboundedColumn(const TColumn* Col) const {
+    return Col && Col->RawSize() == -1;
+}
 void TMakeScriptEngine::ScriptTableColumnTypes(TBaseObject*) {}
 QString TMakeScriptEngine::LargeTypeList() {
     return QString();

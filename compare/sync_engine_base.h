@@ -133,6 +133,11 @@ public:
     virtual bool ColumnTransferable(TColumn* Col);
     virtual bool GenerateColumnDefault(TColumn* Col);
     virtual void ColumnCopyExpression(TColumn* SrcCol, TColumn* TgtCol);
+    // A column that takes a value of any length (a MAX size; a server kind adds its large types): a copy into it
+    // truncates nothing.
+    virtual bool UnboundedColumn(const TColumn* Col) const;
+    // A nullability change forces the table's re-creation (a server kind that alters it in place says no).
+    virtual bool NullabilityForcesRecreate() const { return true; }
     virtual void ScriptTableColumnTypes(TBaseObject* Table);
     virtual QString LargeTypeList();
     virtual TBaseObject* SourceTableOf(TBaseObject* TgtTable);

@@ -472,7 +472,8 @@ bool TMakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem, const QStr
                                     "target will fail.")
                          .arg(S->ColName, S->InTable->DisplayName()));
     };
-    if (S->Nullable != T->Nullable && (IsTimestampType(S->BaseType) || IsTimestampType(T->BaseType))) {
+    const bool NullChanged = S->Nullable != T->Nullable && NullabilityForcesRecreate();
+    if (NullChanged && (IsTimestampType(S->BaseType) || IsTimestampType(T->BaseType))) {
         if (S->InTable && S->Nullable)
             AddAlert(esWarning, QString(),
                      QStringLiteral("Timestamp Column %1 in %2 is has changed forcing a Table Create.")
@@ -481,7 +482,7 @@ bool TMakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem, const QStr
             NotNullAlert();
         return true;
     }
-    if (!S->Nullable && T->Nullable) {
+    if (NullChanged && !S->Nullable) {
         NotNullAlert();
         return true;
     }

@@ -23,7 +23,10 @@ QString MySQLQuotedText(const QString& Value) {
 
 TMySQLScript::TMySQLScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject, TMapList* AMapList,
                            TScriptManager* ScriptMgr)
-    : TBaseScript(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr) {}
+    : TBaseScript(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr) {
+    AddExistsDrops = true;
+    AddNotExistCheck = true;
+}
 
 void TMySQLScript::Init(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject, TMapList* AMapList,
                         TScriptManager* ScriptMgr) {
@@ -50,7 +53,7 @@ void TMySQLScript::WriteOptions(TOptions* Value) {
         if (TScriptOptions* I = Value->InternalScriptOptions()) {
             FWithBrackets = I->ShowBrackets();
             FWithSemi = I->AddSemi();
-            FAddExistsDrops = I->AddExistsDrops();
+            AddExistsDrops = I->AddExistsDrops();
             ShowHints = I->ShowHints();
         }
 }
@@ -60,8 +63,8 @@ void TMySQLScript::SetItems(const TBaseScript* Origin) {
     if (auto* M = dynamic_cast<const TMySQLScript*>(Origin)) {
         FWithBrackets = M->FWithBrackets;
         IndentSpaces = M->IndentSpaces;
-        FAddExistsDrops = M->FAddExistsDrops;
-        FAddNotExistCheck = M->FAddNotExistCheck;
+        AddExistsDrops = M->AddExistsDrops;
+        AddNotExistCheck = M->AddNotExistCheck;
         FWithSemi = M->FWithSemi;
     }
 }

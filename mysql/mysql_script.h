@@ -29,12 +29,8 @@ public:
     void Init(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject, TMapList* AMapList,
               TScriptManager* ScriptMgr);
 
-    bool FWithBrackets = true;
-    bool FAddExistsDrops = true;
-    bool FAddNotExistCheck = true;
     QStringList FIndexes;
     QStringList FFullTextIndexes;
-    bool FWithSemi = true;
     int LastRowsAdded = 0;
     bool FIncludeAddionalObjects = true;
     QString FTempTableName;

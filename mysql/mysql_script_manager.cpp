@@ -42,7 +42,7 @@ TBaseTable* TableOf(TBasicObject* Item) {
 } // namespace
 
 TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, DetectSource) {
+    : TServerScriptManager(SourceSchema, TargetSchema, DetectSource) {
     if (!dynamic_cast<TMySQLSchema*>(SourceSchema))
         throw EScriptError(
             QStringLiteral("Internal error - cannot create a schema script from a schema object that is not MySQL"));
@@ -123,33 +123,13 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptWriter(TBasi
     }
 }
 
-void TMySQLScriptManager::PrepareScriptWriter(TMySQLScript* W) {
-    W->IncludeTriggerinTable = true;
-    W->ShowHints = ScriptHintMode == hmAsComment;
-    W->ScriptWithMapping = true;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->FWithBrackets = true;
-    W->FWithSemi = true;
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = false;
-}
-
-void TMySQLScriptManager::ByHintMode(TMySQLScript* W) {
-    W->IncludeTriggerinTable = true;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    if (ScriptHintMode != hmAsComment) W->ShowHints = false;
-    W->ScriptWithMapping = true;
-    W->FWithBrackets = true;
-    W->FWithSemi = true;
-}
-
 // ---- text requests
 
 QString TMySQLScriptManager::DescribeTableText(TBasicObject* Table) {
     auto W = CreateScriptWriter(Table, 0);
     ByHintMode(W.get());
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = false;
+    W->AddExistsDrops = false;
+    W->AddNotExistCheck = false;
     W->Describe();
     W->MergeAllStrs();
     return W->ScriptAsText();
@@ -229,18 +209,13 @@ QString TMySQLScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
     return R;
 }
 
-bool TMySQLScriptManager::DropTableFKs(TBasicObject* Table) {
-    QueueForeignKeyDrops(Table);
-    return true;
-}
-
 QString TMySQLScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     auto* Table = dynamic_cast<TMySQLTable*>(TableOrView);
     if (!Table) return QString();
     auto W = CreateScriptWriter(Table, 0);
     ByHintMode(W.get());
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = true;
+    W->AddExistsDrops = false;
+    W->AddNotExistCheck = true;
     W->DescribeIndexesWithoutPK();
     W->Script().clear();
     if (W->FIndexes.isEmpty()) return QString();
@@ -382,8 +357,8 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
         ByHintMode(W.get());
     } else {
         ByHintMode(W.get());
-        W->FAddExistsDrops = false;
-        W->FAddNotExistCheck = false;
+        W->AddExistsDrops = false;
+        W->AddNotExistCheck = false;
     }
     W->Describe();
     W->MergeAllStrs();
@@ -531,7 +506,7 @@ void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target
     }
     auto W = CreateScriptWriter(S, 0);
     auto* T = static_cast<TMySQLTableScript*>(W.get());
-    T->FAddNotExistCheck = false;
+    T->AddNotExistCheck = false;
     T->IncludeTriggerinTable = true;
     T->ShowPrint = true;
     T->ScriptWithMapping = true;
@@ -545,8 +520,8 @@ void TMySQLScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Ta
     if (!S) return;
     auto W = CreateClassScriptWriter(S);
     ByHintMode(W.get());
-    W->FAddExistsDrops = true;
-    W->FAddNotExistCheck = true;
+    W->AddExistsDrops = true;
+    W->AddNotExistCheck = true;
     if (S->ObjectType == otView) {
         auto* Def = dynamic_cast<TGeneralDefinition*>(S);
         if (!Def) throw EScriptError(QStringLiteral("Describe Std Alter must use a definition type object"));
@@ -612,8 +587,8 @@ void TMySQLScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem, T
     if (!Table) Table = dynamic_cast<TBaseObject*>(SourceItem);
     auto W = CreateScriptWriter(Table, 0);
     ByHintMode(W.get());
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = true;
+    W->AddExistsDrops = false;
+    W->AddNotExistCheck = true;
     auto* TW = static_cast<TMySQLTableScript*>(W.get());
     const QString TableName = Table ? Table->ReadName() : QString();
     const QString TableDisplay = Table ? Table->DisplayName() : QString();
@@ -681,13 +656,6 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem, 
         return;
     }
     DescribeRawTableItemScript(SourceItem, TargetItem, SourceParent, TargetParent, Mode, Action);
-}
-
-QString TMySQLScriptManager::DescribeFunctionText(TBasicObject* Function) {
-    auto W = CreateScriptWriter(Function, 6);
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
 }
 
 QString TMySQLScriptManager::DescribeDropFullTextText(TBasicObject* Index) {
@@ -767,8 +735,8 @@ void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* Sourc
             TChangeItem* First = Group.first();
             auto W = CreateScriptWriter(Table, 0);
             ByHintMode(W.get());
-            W->FAddExistsDrops = false;
-            W->FAddNotExistCheck = false;
+            W->AddExistsDrops = false;
+            W->AddNotExistCheck = false;
             auto* TW = static_cast<TMySQLTableScript*>(W.get());
             if (First->Action == 1) {
                 QList<TBasicObject*> Cols;
@@ -802,8 +770,8 @@ void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Tar
     if (!Source) return;
     auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
     ByHintMode(SW.get());
-    SW->FAddExistsDrops = false;
-    SW->FAddNotExistCheck = false;
+    SW->AddExistsDrops = false;
+    SW->AddNotExistCheck = false;
     auto* S = static_cast<TMySQLTableScript*>(SW.get());
     std::unique_ptr<TMySQLScript> TWp;
     TMySQLTableScript* T = nullptr;
@@ -848,8 +816,8 @@ void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, boo
     if (Obj->ObjectType == otTable) {
         auto W = CreateScriptWriter(Obj, 0);
         ByHintMode(W.get());
-        W->FAddExistsDrops = true;
-        W->FAddNotExistCheck = false;
+        W->AddExistsDrops = true;
+        W->AddNotExistCheck = false;
         W->Describe();
         Describe_CreateAllFks(Obj);
         if (GenScriptMode == gsmScripter && AddNewScriptItems) NewCreateScript(Obj, nullptr, tdCreateTriggers);
@@ -859,8 +827,8 @@ void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, boo
     auto W = CreateClassScriptWriter(Obj);
     if (!W) return;
     ByHintMode(W.get());
-    W->FAddExistsDrops = GenScriptMode == gsmScripter;
-    W->FAddNotExistCheck = GenScriptMode == gsmScripter;
+    W->AddExistsDrops = GenScriptMode == gsmScripter;
+    W->AddNotExistCheck = GenScriptMode == gsmScripter;
     W->Describe();
     AssignAllScripts(W.get(), true);
 }
@@ -881,23 +849,9 @@ void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject)
     W->IncludeTriggerinTable = true;
     W->ShowPrint = ScriptHintMode == hmAsPrint;
     W->ScriptWithMapping = true;
-    W->FAddNotExistCheck = true;
+    W->AddNotExistCheck = true;
     W->DescribeDrop(Obj);
     AssignAllScripts(W.get(), true);
-}
-
-void TMySQLScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
-                                                     TBasicObject* TargetSchemaObject) {
-    DescribeScriptAsDrop(TargetSchemaObject);
-    const bool Was = OverrideClear;
-    OverrideClear = true;
-    DescribeScriptAsCreate(SourceSchemaObject, !AsFinalScript);
-    OverrideClear = Was;
-}
-
-QString TMySQLScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
-    QueueForeignKeyCreates(SchemaObject);
-    return QString();
 }
 
 QString TMySQLScriptManager::Describe_CreateDB(const QString& Details) {
@@ -911,11 +865,6 @@ QString TMySQLScriptManager::Describe_Start() {
                                    QDateTime::currentDateTime().toString(Qt::ISODate));
     R += W->DescribeScriptStartSettings();
     return R;
-}
-
-QString TMySQLScriptManager::Describe_End() {
-    auto W = CreateScriptWriter(nullptr, 9);
-    return W->DescribeScriptEndSettings();
 }
 
 bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) {

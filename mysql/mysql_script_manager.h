@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/script_manager.h"
+#include "compare/server_script_manager.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class TMySQLTableScript;
 
 // Whole MySQL scripts: the text of single objects, the steps of a synchronisation script written through the MySQL
 // writers, and the script frame. It never talks to a server.
-class TMySQLScriptManager : public TScriptManager {
+class TMySQLScriptManager : public TServerScriptManager {
     Q_GADGET
     ZELVO_CLASS(TMySQLScriptManager)
 
@@ -40,7 +40,6 @@ public:
     QString DescribeTriggerText(TBasicObject* TableOrView) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;
     QString DescribeTableIndexes(TBasicObject* TableOrView) override;
-    bool DropTableFKs(TBasicObject* Table) override;
     QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
     QString DescribeFKDrop(TBasicObject* ForeignKey) override;
     QString DescribeFKCreate(TBasicObject* ForeignKey) override;
@@ -58,14 +57,10 @@ public:
                                      TDescription Action) override;
     void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
     void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
-    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
-    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
     QString Describe_CreateDB(const QString& Details) override;
     QString Describe_Start() override;
-    QString Describe_End() override;
     bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
 
-    QString DescribeFunctionText(TBasicObject* Function);
     QString DescribeDropIndexText(TBasicObject* Index);
     QString DescribeDropFullTextText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
@@ -77,11 +72,8 @@ public:
     std::unique_ptr<TMySQLScript> CreateScriptWriter(TBasicObject* Object, int Kind);
     std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
     std::unique_ptr<TMySQLScript> CreateClassScriptWriter(TBasicObject* Object);
-    void PrepareScriptWriter(TMySQLScript* Writer);
 
 private:
-    // Hints and print lines by the hint mode, brackets, semicolons and mapping on.
-    void ByHintMode(TMySQLScript* Writer);
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
     void RecreateTable(TBaseObject* Source, TBaseObject* Target);
 };

@@ -197,7 +197,7 @@ std::unique_ptr<TMySQLColumnScript> TMySQLTableScript::CreateColumnWriter(TBasic
     W->GenScriptMode = GenScriptMode;
     W->AsAlter = AsAlter;
     W->DoingRecreate = DoingReCreate;
-    W->FAddExistsDrops = FAddExistsDrops;
+    W->AddExistsDrops = AddExistsDrops;
     W->FTempTableName = FTempTableName;
     W->IndentSpaces = IndentSpaces;
     return W;

@@ -5,6 +5,7 @@
 #include "oracle/oracle_physical_connect.h"
 #include "platform/dac/db_query.h"
 #include "schema/oracle/oracle_code.h"
+#include "schema/oracle/oracle_keys.h"
 #include "schema/oracle/oracle_schema.h"
 #include "schema/oracle/oracle_table.h"
 
@@ -271,41 +272,51 @@ bool TOracleLoad::LoadObjectDefinitions() {
         TBaseList* List = nullptr;
         QString CurrentKey;
         TBaseDefinition* Object = nullptr;
+        TOracleUDT* UDT = nullptr;
         bool TypeBody = false;
+        // the rows of one object come together: its type, owner and name are taken apart only when they change
+        QString LastOwner;
+        QString LastName;
         for (; !Q.Eof(); Q.Next()) {
             if (RowProgress(KDefinitions, ++Row, Total, false)) return false;
-            const QString Type = R.Str(0, QStringLiteral("Source type is null"));
-            if (Type != CurrentType || List == nullptr) {
-                if (Type != CurrentType) {
-                    CurrentType = Type;
-                    TypeBody = Type == u"TYPE BODY";
-                    if (Type == u"PROCEDURE")
-                        List = S->Procedures();
-                    else if (Type == u"FUNCTION")
-                        List = S->Functions();
-                    else if (Type == u"PACKAGE")
-                        List = S->Packages();
-                    else if (Type == u"PACKAGE BODY")
-                        List = S->PackageBodies();
-                    else if (Type == u"TYPE" || TypeBody)
-                        List = S->UDTs();
-                    else
-                        List = nullptr;
-                    Object = nullptr;
-                    CurrentKey.clear();
+            if (!List || R.IsNull(0) || !R.Reads(0, CurrentType)) {
+                const QString Type = R.Str(0, QStringLiteral("Source type is null"));
+                if (Type != CurrentType || List == nullptr) {
+                    if (Type != CurrentType) {
+                        CurrentType = Type;
+                        TypeBody = Type == u"TYPE BODY";
+                        if (Type == u"PROCEDURE")
+                            List = S->Procedures();
+                        else if (Type == u"FUNCTION")
+                            List = S->Functions();
+                        else if (Type == u"PACKAGE")
+                            List = S->Packages();
+                        else if (Type == u"PACKAGE BODY")
+                            List = S->PackageBodies();
+                        else if (Type == u"TYPE" || TypeBody)
+                            List = S->UDTs();
+                        else
+                            List = nullptr;
+                        Object = nullptr;
+                        CurrentKey.clear();
+                    }
+                    if (!List) continue;
                 }
-                if (!List) continue;
             }
-            const QString Key = R.Name(1) + u'.' + R.Name(2);
-            if (Key != CurrentKey) {
-                if (R.IsNull(1))
-                    AddAlert(QStringLiteral("Source owner is null"), esBad, QStringLiteral("Value Assign"));
-                Object = dynamic_cast<TBaseDefinition*>(List->GetDict(Key));
-                CurrentKey = Object ? Key : QString();
+            if (!Object || !R.Reads(1, LastOwner) || !R.Reads(2, LastName)) {
+                LastOwner = R.Str(1);
+                LastName = R.Str(2);
+                const QString Key = QuoteOracleName(LastOwner) + u'.' + QuoteOracleName(LastName);
+                if (Key != CurrentKey) {
+                    if (R.IsNull(1))
+                        AddAlert(QStringLiteral("Source owner is null"), esBad, QStringLiteral("Value Assign"));
+                    Object = dynamic_cast<TBaseDefinition*>(List->GetDict(Key));
+                    UDT = dynamic_cast<TOracleUDT*>(Object);
+                    CurrentKey = Object ? Key : QString();
+                }
             }
             if (!Object) continue;
             const QString Text = R.Str(3);
-            auto* UDT = dynamic_cast<TOracleUDT*>(Object);
             if (R.Int(4, -1) == 1) {
                 if (TypeBody && UDT)
                     UDT->BodyTitle = Text;

@@ -11,6 +11,7 @@
 #include "core/options/script_options.h"
 #include "core/options/table_options.h"
 #include "oracle/oracle_script_manager.h"
+#include "oracle/oracle_table_writing.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_keys.h"
@@ -47,6 +48,12 @@ TBaseObject* AsBase(TBasicObject* Obj) {
 
 std::unique_ptr<TScriptManager> TOracle_MakeScriptEngine::NewScripter() {
     return std::make_unique<TOracleScriptManager>(SourceSchema, TargetSchema);
+}
+
+void TOracle_MakeScriptEngine::GenerateSingleScript() {
+    TServerScriptEngine::GenerateSingleScript();
+    // SQL*Plus reads this script too: without its settings an "&" in a text would prompt for a value
+    if (TScriptManager* S = Scripter()) FScript = SplitLines(S->Describe_Start()) + FScript;
 }
 
 bool TOracle_MakeScriptEngine::IsViewIndex(const TBasicObject* Item) const {
@@ -145,6 +152,8 @@ void TOracle_MakeScriptEngine::ScriptCreate(TMakeItem& Item, TBaseObject* Source
     case otRole:
         // a drop-run kind: roles come early, before the grants that name them
         Q->NewScript(nullptr, nullptr, Source, nullptr, tdCreateRole, tdNone, false);
+        if (auto* R = dynamic_cast<TOracleRole*>(Source); R && R->AssignedRoles()->Count() > 0)
+            Q->NewCreateScript(Source, nullptr, tdAlterRoleMember);
         return;
     case otCatalog:
         if (!dynamic_cast<TCatalog*>(Source)) return;
@@ -858,23 +867,36 @@ QString TOracle_MakeScriptEngine::LargeTypeList() {
         ",bfile,blob,clob,long,long raw,nclob,raw,,timestamp,timestamp with time zone,timestamp with local time zone,");
 }
 
+bool TOracle_MakeScriptEngine::UnboundedColumn(const TColumn* Col) const {
+    if (TMakeScriptEngine::UnboundedColumn(Col)) return true;
+    // a LOB's length has no bound a copy could overrun; a LONG's is 2 GB
+    return Col && In(QStringLiteral(",bfile,blob,clob,nclob,long,long raw,"), BaseOf(Col->DataType()));
+}
+
 bool TOracle_MakeScriptEngine::Table_RecreateTest(TCompareResult* CheckItem, const QString& DataType_test,
                                                   bool IgnoreCase) {
-    if (TMakeScriptEngine::Table_RecreateTest(CheckItem, DataType_test, IgnoreCase)) return true;
     if (!CheckItem) return false;
+    auto* S = dynamic_cast<TColumn*>(CheckItem->Source);
     auto* T = dynamic_cast<TColumn*>(CheckItem->Target);
+    // A LONG made a LOB is altered in place with its rows; a copy could not read the LONG (ORA-00997).
+    const bool LongToLob = CheckItem->Status == osModified && OracleLongToLob(T, S);
+    QString Types = DataType_test;
+    if (LongToLob) {
+        Types.replace(QStringLiteral(",long raw,"), QStringLiteral(","), Qt::CaseInsensitive);
+        Types.replace(QStringLiteral(",long,"), QStringLiteral(","), Qt::CaseInsensitive);
+    }
+    if (TMakeScriptEngine::Table_RecreateTest(CheckItem, Types, IgnoreCase)) return true;
     if (T && T->GUIDCol) return true;
+    if (LongToLob) return false;
     const QString Changed = CheckItem->ModFieldsList.toLower();
     if (CheckItem->Source && CheckItem->Target) {
         // No MODIFY turns another type into a LOB (ORA-22858): the column comes through a copy of the table.
-        auto* S = dynamic_cast<TColumn*>(CheckItem->Source);
         if (S && T && S->DataType().compare(T->DataType(), Qt::CaseInsensitive) != 0 &&
             QStringLiteral(",bfile,blob,clob,nclob,").contains(u',' + S->DataType().toLower() + u','))
             return true;
         return !Changed.isEmpty() &&
                (QStringLiteral("lob,").contains(Changed) || QStringLiteral("varray,").contains(Changed));
     }
-    if (auto* S = dynamic_cast<TColumn*>(CheckItem->Source))
-        return LargeTypeList().contains(u',' + S->DataType() + u',');
+    if (S) return LargeTypeList().contains(u',' + S->DataType() + u',');
     return false;
 }

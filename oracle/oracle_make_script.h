@@ -12,10 +12,13 @@ public:
     TOracle_MakeScriptEngine() = default;
 
     void SetProject(TBaseProject* Value, bool Switched) override;
+    void GenerateSingleScript() override;
     bool ColumnTypesCompatible(TColumn* SrcCol, TColumn* TgtCol) override;
     bool ColumnTransferable(TColumn* Col) override;
     bool GenerateColumnDefault(TColumn* Col) override;
     void ColumnCopyExpression(TColumn* SrcCol, TColumn* TgtCol) override;
+    bool UnboundedColumn(const TColumn* Col) const override;
+    bool NullabilityForcesRecreate() const override { return false; }
     void MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
     void ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) override;
     QString LargeTypeList() override;

@@ -81,7 +81,10 @@ QString LastLineOf(const QString& Entry) {
 
 TOracleScript::TOracleScript(TSchema* ASchema, TSchema* ATargetSchema, TBasicObject* AScriptObject, TMapList* AMapList,
                              TScriptManager* ScriptMgr)
-    : TBaseScript(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr) {}
+    : TBaseScript(ASchema, ATargetSchema, AScriptObject, AMapList, ScriptMgr) {
+    AddExistsDrops = true;
+    AddNotExistCheck = true;
+}
 
 TOracleScript::~TOracleScript() = default;
 
@@ -107,7 +110,7 @@ void TOracleScript::WriteOptions(TOptions* Value) {
         if (TScriptOptions* I = Value->InternalScriptOptions()) {
             FWithBrackets = I->ShowBrackets();
             FWithSemi = I->AddSemi();
-            FAddExistsDrops = I->AddExistsDrops();
+            AddExistsDrops = I->AddExistsDrops();
             ShowHints = I->ShowHints();
         }
 }
@@ -117,8 +120,8 @@ void TOracleScript::SetItems(const TBaseScript* Origin) {
     if (auto* O = dynamic_cast<const TOracleScript*>(Origin)) {
         FWithBrackets = O->FWithBrackets;
         IndentSpaces = O->IndentSpaces;
-        FAddExistsDrops = O->FAddExistsDrops;
-        FAddNotExistCheck = O->FAddNotExistCheck;
+        AddExistsDrops = O->AddExistsDrops;
+        AddNotExistCheck = O->AddNotExistCheck;
     }
 }
 

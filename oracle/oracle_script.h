@@ -32,12 +32,8 @@ public:
     // The line break inside an Oracle statement.
     static const QString FOraCRLF;
 
-    bool FWithBrackets = true;
-    bool FAddExistsDrops = true;
-    bool FAddNotExistCheck = true;
     QStringList FIndexes;
     QStringList FFullTextIndexes;
-    bool FWithSemi = true;
     int LastRowsAdded = 0;
     bool FIncludeAddionalObjects = true;
     // Named in place of the script object while a table is re-created.

@@ -102,7 +102,7 @@ const TOracleColumnWriterFactory& OracleColumnWriterFactory() {
 }
 
 TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TScriptManager(SourceSchema, TargetSchema, DetectSource),
+    : TServerScriptManager(SourceSchema, TargetSchema, DetectSource),
       FSourceSBList(std::make_unique<TBaseList>(QStringLiteral("SourceSB"))),
       FTargetSBList(std::make_unique<TBaseList>(QStringLiteral("TargetSB"))) {
     if (!dynamic_cast<TOracleSchema*>(SourceSchema))
@@ -212,34 +212,14 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBa
     return CreateScriptWriter(Obj, 8);
 }
 
-void TOracleScriptManager::PrepareScriptWriter(TOracleScript* W) {
-    W->IncludeTriggerinTable = true;
-    W->ShowHints = W->ShowHints && ScriptHintMode == hmAsComment;
-    W->ScriptWithMapping = true;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->FWithBrackets = true;
-    W->FWithSemi = true;
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = false;
-}
-
-void TOracleScriptManager::ByHintMode(TOracleScript* W) {
-    W->IncludeTriggerinTable = true;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    if (ScriptHintMode != hmAsComment) W->ShowHints = false;
-    W->ScriptWithMapping = true;
-    W->FWithBrackets = true;
-    W->FWithSemi = true;
-}
-
 // ---- text requests
 
 QString TOracleScriptManager::DescribeTableText(TBasicObject* Table) {
     auto W = CreateScriptWriter(Table, 0);
     ByHintMode(W.get());
     if (GenScriptMode != gsmScripter) {
-        W->FAddExistsDrops = false;
-        W->FAddNotExistCheck = false;
+        W->AddExistsDrops = false;
+        W->AddNotExistCheck = false;
     }
     W->Describe();
     W->MergeAllStrs();
@@ -263,13 +243,6 @@ QString TOracleScriptManager::DescribeSelectColumnText(TBasicObject* Column, boo
     W->ScriptWithMapping = !Raw;
     auto* C = dynamic_cast<TOracleColumnWriting*>(W.get());
     return C ? C->DescribeColName(false).trimmed() : QString();
-}
-
-QString TOracleScriptManager::DescribeFunctionText(TBasicObject* Function) {
-    auto W = CreateScriptWriter(Function, 6);
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
 }
 
 QString TOracleScriptManager::DescribeCompareInfoText(TBasicObject* Column) {
@@ -342,24 +315,14 @@ QString TOracleScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
     return Text(W->PreScript()) + W->ScriptAsText();
 }
 
-bool TOracleScriptManager::DropTableFKs(TBasicObject* Table) {
-    QueueForeignKeyDrops(Table);
-    return true;
-}
-
-QString TOracleScriptManager::Describe_CreateAllFks(TBasicObject* SchemaObject) {
-    QueueForeignKeyCreates(SchemaObject);
-    return QString();
-}
-
 QString TOracleScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     auto* Obj = dynamic_cast<TBaseObject*>(TableOrView);
     if (!Obj) return QString();
     auto W = CreateClassScriptWriter(Obj);
     if (!W) return QString();
     ByHintMode(W.get());
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = true;
+    W->AddExistsDrops = false;
+    W->AddNotExistCheck = true;
     ClearAllScripts();
     auto* T = dynamic_cast<TOracleTable*>(Obj);
     if (T && T->IOTType == itOff) {
@@ -566,8 +529,8 @@ QString TOracleScriptManager::DescribeStd(TBasicObject* Object) {
     if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
     ByHintMode(W.get());
     if (GenScriptMode != gsmScripter) {
-        W->FAddExistsDrops = false;
-        W->FAddNotExistCheck = false;
+        W->AddExistsDrops = false;
+        W->AddNotExistCheck = false;
     }
     W->Describe();
     W->MergeAllStrs();
@@ -725,6 +688,15 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdAlterUpUDT:
         AlterUDTColumn(D, true);
         return;
+    case tdAlterRoleMember:
+        if (auto* Role = dynamic_cast<TOracleRole*>(Obj)) {
+            // after every new role: a role granted may be created after the one it is granted to
+            auto W = CreateScriptWriter(Role, 8);
+            PrepareScriptWriter(W.get());
+            if (auto* RW = dynamic_cast<TOracleRoleScript*>(W.get()); RW && RW->DescribeGrantedRoles())
+                AssignAllScripts(W.get(), false);
+        }
+        return;
     case tdRecreateTable:
         RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
         return;
@@ -774,7 +746,7 @@ void TOracleScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Targe
         Insert.Add(I);
     }
     auto W = CreateScriptWriter(S, 0);
-    W->FAddNotExistCheck = false;
+    W->AddNotExistCheck = false;
     W->IncludeTriggerinTable = true;
     W->ShowPrint = true;
     W->ScriptWithMapping = true;
@@ -791,8 +763,8 @@ void TOracleScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* T
     auto W = CreateClassScriptWriter(S);
     if (!W) return;
     ByHintMode(W.get());
-    W->FAddExistsDrops = true;
-    W->FAddNotExistCheck = true;
+    W->AddExistsDrops = true;
+    W->AddNotExistCheck = true;
     switch (S->ObjectType) {
     case otCatalog:
         W->AsAlter = true;
@@ -937,8 +909,8 @@ void TOracleScriptManager::DescribeRawTableItemScript(TBasicObject* SourceItem, 
     }
     auto W = CreateScriptWriter(Table, 0);
     ByHintMode(W.get());
-    W->FAddExistsDrops = false;
-    W->FAddNotExistCheck = true;
+    W->AddExistsDrops = false;
+    W->AddNotExistCheck = true;
     if (Mode == sAlter) W->AsAlter = true;
     if (TableItself) {
         if (Action == tdAlterTableItemEx)
@@ -1124,8 +1096,8 @@ void TOracleScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* Sour
         [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
             auto W = CreateScriptWriter(Table, 0);
             ByHintMode(W.get());
-            W->FAddExistsDrops = false;
-            W->FAddNotExistCheck = false;
+            W->AddExistsDrops = false;
+            W->AddNotExistCheck = false;
             TOracleTableWriting* TW = TableWriting(W.get());
             if (Group.first()->Action == 1) {
                 TBaseList Cols(QStringLiteral("Columns"));
@@ -1158,8 +1130,8 @@ void TOracleScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Ta
     if (!Source) return;
     auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
     ByHintMode(SW.get());
-    SW->FAddExistsDrops = false;
-    SW->FAddNotExistCheck = false;
+    SW->AddExistsDrops = false;
+    SW->AddNotExistCheck = false;
     TOracleTableWriting* S = TableWriting(SW.get());
     std::unique_ptr<TOracleScript> TWp;
     TOracleTableWriting* T = nullptr;
@@ -1170,7 +1142,10 @@ void TOracleScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Ta
     bool Whole = false;
     unsigned Bits = 0;
     if (TargetTable && Target) {
-        if (TestColumnType(Source, Target)) {
+        if (OracleLongToLob(Target, Source)) {
+            // the conversion takes no other attribute: the nullability follows on its own
+            S->DescribeColumnAlter(Source, 4, QString());
+        } else if (TestColumnType(Source, Target)) {
             S->DescribeColumnAlter(Source, 0, QString());
             Whole = true;
         }
@@ -1205,8 +1180,8 @@ void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bo
     if (Obj->ObjectType == otTable) {
         auto W = CreateScriptWriter(Obj, 0);
         ByHintMode(W.get());
-        W->FAddExistsDrops = true;
-        W->FAddNotExistCheck = false;
+        W->AddExistsDrops = true;
+        W->AddNotExistCheck = false;
         W->Describe();
         if (GenScriptMode == gsmScripter && AddNewScriptItems) {
             NewCreateScript(Obj, nullptr, tdCreateChecks);
@@ -1222,8 +1197,8 @@ void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bo
     auto W = CreateClassScriptWriter(Obj);
     if (!W) return;
     ByHintMode(W.get());
-    W->FAddExistsDrops = GenScriptMode == gsmScripter;
-    W->FAddNotExistCheck = GenScriptMode == gsmScripter;
+    W->AddExistsDrops = GenScriptMode == gsmScripter;
+    W->AddNotExistCheck = GenScriptMode == gsmScripter;
     if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPost;
     W->Describe();
     if (GenScriptMode == gsmScripter && Obj->ObjectType == otView) NewCreateScript(Obj, nullptr, tdCreateTriggers);
@@ -1282,7 +1257,7 @@ void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject
     std::unique_ptr<TOracleScript> W;
     if (dynamic_cast<TOracleTable*>(Obj)) {
         W = CreateScriptWriter(Obj, 0);
-        W->FAddNotExistCheck = true;
+        W->AddNotExistCheck = true;
     } else if (dynamic_cast<TBaseView*>(Obj) && !dynamic_cast<TOracleMaterializedView*>(Obj)) {
         W = CreateScriptWriter(Obj, 5);
     } else if (dynamic_cast<TUserFunction*>(Obj)) {
@@ -1296,20 +1271,6 @@ void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject
     if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPre;
     W->DescribeDrop(Obj);
     AssignAllScripts(W.get(), true);
-}
-
-void TOracleScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject,
-                                                      TBasicObject* TargetSchemaObject) {
-    DescribeScriptAsDrop(TargetSchemaObject);
-    const bool Was = OverrideClear;
-    OverrideClear = true;
-    try {
-        DescribeScriptAsCreate(SourceSchemaObject, !AsFinalScript);
-    } catch (...) {
-        OverrideClear = Was;
-        throw;
-    }
-    OverrideClear = Was;
 }
 
 void TOracleScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) {
@@ -1358,11 +1319,6 @@ QString TOracleScriptManager::Describe_Start() {
     const QString Settings = W->DescribeScriptStartSettings();
     if (!Settings.isEmpty()) R += Settings;
     return R;
-}
-
-QString TOracleScriptManager::Describe_End() {
-    auto W = CreateScriptWriter(nullptr, 9);
-    return W->DescribeScriptEndSettings();
 }
 
 QString TOracleScriptManager::Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "compare/script_manager.h"
+#include "compare/server_script_manager.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@ class TOracleSchema;
 
 // Whole Oracle scripts: the text of single objects, the steps of a synchronisation script written through the
 // Oracle writers, and the script frame (SQL*Plus settings, no transactions). It never talks to a server.
-class TOracleScriptManager : public TScriptManager {
+class TOracleScriptManager : public TServerScriptManager {
     Q_GADGET
     ZELVO_CLASS(TOracleScriptManager)
 
@@ -39,7 +39,6 @@ public:
     QString DescribeTriggerText(TBasicObject* TableOrView) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;
     QString DescribeTableIndexes(TBasicObject* TableOrView) override;
-    bool DropTableFKs(TBasicObject* Table) override;
     QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
     QString DescribeFKDrop(TBasicObject* ForeignKey) override;
     QString DescribeFKCreate(TBasicObject* ForeignKey) override;
@@ -62,21 +61,17 @@ public:
     void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent, bool AddNewScriptItems) override;
     QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
     void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
-    void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
     void DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) override;
     void DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty, TScriptMode Mode) override;
-    QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
     QString Describe_CreateDB(const QString& Details) override;
     QString Describe_Start() override;
     QString Describe_Start_Trans(bool) override { return QString(); }
     QString Describe_Top_Running_Trans(bool) override { return QString(); }
     QString Describe_Bot_Running_Trans(bool) override { return QString(); }
     QString Describe_End_Trans(bool, bool) override { return QString(); }
-    QString Describe_End() override;
     QString Describe_DataAction(TBaseObject* SchemaObject, TDescDataAction DataAction) override;
     bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
 
-    QString DescribeFunctionText(TBasicObject* Function);
     QString DescribeStd(TBasicObject* Object);
     QString DescribeDropDefault() { return QStringLiteral("-- ERROR unknown drop default"); }
     QString DescribeDropIndexText(TBasicObject* Index);
@@ -93,10 +88,12 @@ public:
     std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
     // Null for an object that is no TBaseObject or whose writer class is not registered.
     std::unique_ptr<TOracleScript> CreateClassScriptWriter(TBasicObject* Object);
-    void PrepareScriptWriter(TOracleScript* Writer);
+
+protected:
+    // A step's writer has hints only where the factory gave them (the comment options).
+    bool StepHintsAsMade() const override { return true; }
 
 private:
-    void ByHintMode(TOracleScript* Writer);
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
     void RecreateTable(TBaseObject* Source, TBaseObject* Target);
     void AlterUDTColumn(TDependItem* Step, bool AsCreate);

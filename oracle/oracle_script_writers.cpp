@@ -445,6 +445,19 @@ bool TOracleRoleScript::Describe() {
     return true;
 }
 
+bool TOracleRoleScript::DescribeGrantedRoles() {
+    auto* Role = dynamic_cast<TOracleRole*>(FScriptObject);
+    if (!Role || OraCompareFlag(&TOraCompareOptions::IgnoreRoles) || Role->AssignedRoles()->Count() == 0) return false;
+    DoShowPrint(QStringLiteral("Granting Roles to %1").arg(QualifiedName(Role)), true);
+    for (TPersistent* Item : *Role->AssignedRoles())
+        if (auto* A = dynamic_cast<TOracleAssignedRole*>(Item); A && !A->Role.isEmpty())
+            AddStr(QStringLiteral("GRANT %1%2%3 TO %4%5")
+                       .arg(LeftBracket(), A->Role, RightBracket(), QualifiedName(Role),
+                            A->AdminOption ? QStringLiteral(" WITH ADMIN OPTION") : QString()),
+                   teSemi);
+    return true;
+}
+
 QString TOracleRoleScript::DescribeName(int Style) const {
     return Style == 0 ? QStringLiteral("CREATE ROLE %1 ").arg(QualifiedName(FScriptObject)) : QString();
 }

@@ -168,6 +168,8 @@ public:
     using TOracleScript::TOracleScript;
     bool Describe() override;
     QString DescribeName(int Style) const override;
+    // The roles granted to the role, one GRANT each; False when it has none.
+    bool DescribeGrantedRoles();
 };
 
 class TOracleDBLinkScript : public TOracleScript {

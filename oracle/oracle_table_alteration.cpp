@@ -36,6 +36,17 @@ bool HasColumn(const TBaseTable* Table, const QString& Name) {
 
 } // namespace
 
+bool OracleLongToLob(const TColumn* From, const TColumn* To) {
+    if (!From || !To) return false;
+    auto Base = [](const TColumn* C) {
+        const QString T = C->DataType();
+        const qsizetype P = T.indexOf(u'(');
+        return (P < 0 ? T : T.left(P)).trimmed().toLower();
+    };
+    const QString F = Base(From), T = Base(To);
+    return (F == u"long" && (T == u"clob" || T == u"nclob")) || (F == u"long raw" && T == u"blob");
+}
+
 // ---- re-creation
 
 bool TOracleTableScript::IsInlineConstraints(TBaseTable* TargetTable) const {
@@ -183,6 +194,7 @@ bool TOracleTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const Q
     if (!ColItem) return false;
     auto W = PreparedColumnScript(ColItem);
     bool IgnoreNull = ColItem->Nullable;
+    bool MadeNotNull = false;
     const auto* Target = dynamic_cast<const TBaseSchema*>(FTargetSchema);
     if (ColItem->InTable && Target)
         if (auto* TgtTable = dynamic_cast<TBaseTable*>(
@@ -191,17 +203,56 @@ bool TOracleTableScript::DescribeColumnAlter(TColumn* ColItem, int Mode, const Q
                 if (auto* TC = dynamic_cast<TColumn*>(Item); TC && SameText(TC->ColName, ColItem->ColName)) {
                     // Oracle refuses a MODIFY to the nullability the column already has.
                     IgnoreNull = TC->Nullable == ColItem->Nullable;
+                    MadeNotNull = TC->Nullable && !ColItem->Nullable;
                     break;
                 }
+    // The server checks the rows itself (ORA-02296): the statement fails and every row stays.
+    auto NotNullAlert = [&] {
+        AddAlert(esBad, QStringLiteral("Not Null"),
+                 QStringLiteral("Column %1 in %2 is now Not Null. Any NULL values in the target make the change "
+                                "fail; no row is lost.")
+                     .arg(ColItem->ColName, ColItem->InTable ? ColItem->InTable->DisplayName() : QString()),
+                 -1, QString(), false);
+    };
     const QString Head = DescribeName(1) + FOraCRLF + ISpaces();
     switch (Mode) {
     case 0:
         W->AsAlter = false;
         AddStr(Head + QStringLiteral("MODIFY (%1)").arg(W->DescribeAsAlter(true, IgnoreNull).trimmed()), teSemi);
+        if (MadeNotNull) NotNullAlert();
         break;
     case 1:
         AddStr(Head + QStringLiteral("MODIFY (%1 NOT NULL)").arg(QuoteOracleName(ColItem->ColName)), teSemi);
+        NotNullAlert();
         break;
+    case 4: {
+        // A LONG made a LOB: the type alone, which Oracle converts in place with the rows
+        AddStr(Head + QStringLiteral("MODIFY (%1 %2)")
+                          .arg(W->DescribeColName(false).trimmed(), W->DescribeDataType(false).trimmed()),
+               teSemi);
+        // The conversion leaves every index of the table unusable: those that exist then are rebuilt, whichever
+        // of them the script drops or makes before or after.
+        const TBaseObject* Table = ColItem->InTable;
+        if (!Table) break;
+        const QString I = ISpaces();
+        const QString Literal = QStringLiteral("'%1'");
+        QString Block = QStringLiteral("BEGIN") + FOraCRLF;
+        Block += I + QStringLiteral("FOR Ix IN (SELECT owner, index_name FROM all_indexes") + FOraCRLF;
+        Block += I + I +
+                 QStringLiteral("WHERE table_owner = %1 AND table_name = %2 AND status = 'UNUSABLE') LOOP")
+                     .arg(Literal.arg(EscapeQuotes(MapValue(Table->ReadOwner(), true), false)),
+                          Literal.arg(EscapeQuotes(Table->ReadName(), false))) +
+                 FOraCRLF;
+        Block += I + I +
+                 QStringLiteral("EXECUTE IMMEDIATE 'ALTER INDEX \"' || Ix.owner || '\".\"' || Ix.index_name || "
+                                "'\" REBUILD';") +
+                 FOraCRLF;
+        Block += I + QStringLiteral("END LOOP;") + FOraCRLF;
+        Block += QStringLiteral("END;");
+        AddStr(Block, teNo, ttStd);
+        AddStr(QStringLiteral("/"), teNo, ttStd);
+        break;
+    }
     case 2:
         W->AsAlter = true;
         W->DescribeDefault();

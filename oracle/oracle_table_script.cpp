@@ -47,8 +47,11 @@ bool TOracleColumnScript::Describe() {
         if (C->Lob()) DescribeLob();
         return false;
     }
+    // An external table takes no NOT NULL before 12.2 (ORA-30657); its rows come from a file, not from inserts.
+    const auto* Table = dynamic_cast<const TOracleTable*>(C->InTable);
+    const bool NoNotNull = Table && !Table->ExternalName.isEmpty() && !C->Nullable;
     const QString Line = DescribeColName(false) + DescribeDataType(false) + DescribeCollation() + DescribeDefault() +
-                         DescribeAdditional(false, false);
+                         DescribeAdditional(NoNotNull, false);
     if (C->Lob()) DescribeLob();
     AddStr(Line, teNo, ttStd);
     return true;
@@ -289,7 +292,7 @@ bool TOracleTableScript::DescribeCols(TBaseTable* Table) {
         if (!C) continue;
         auto W = PreparedColumnScript(C);
         W->FDoingRecreate = FDoingReCreate;
-        W->FAddExistsDrops = FAddExistsDrops;
+        W->AddExistsDrops = AddExistsDrops;
         W->FDefaultHintDone = HintDone;
         const bool Written = W->Describe();
         if (Written) {

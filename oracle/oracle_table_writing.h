@@ -40,6 +40,10 @@ public:
     virtual QString DescribeAdditional(bool IgnoreNull, bool ForceAll) const = 0;
 };
 
+// A LONG column made a CLOB or NCLOB, or a LONG RAW made a BLOB: Oracle converts these in place (MODIFY), rows
+// and all; DescribeColumnAlter's mode 4 writes the type alone.
+bool OracleLongToLob(const TColumn* From, const TColumn* To);
+
 // The column writer's maker; the table writers' registration installs it. Empty until then.
 using TOracleColumnWriterFactory = std::function<std::unique_ptr<TOracleScript>()>;
 void SetOracleColumnWriterFactory(TOracleColumnWriterFactory Factory);

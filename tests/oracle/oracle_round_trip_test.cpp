@@ -199,6 +199,12 @@ void FillBase(TOracleSchema& S) {
     for (const char* Name : {"T_COMP", "T_SPACE", "T_MAP", "T_IOT", "T_EXT"})
         Col(NewTable(S, Name), "ID", "NUMBER", 10, false);
     OraModel::AddKey(TableOf(S, "T_IOT"), QStringLiteral("T_IOT_PK"), ctPrimary, {"ID"}, "T_IOT_PK");
+    // one LONG a table: Oracle allows no second
+    for (auto [Name, Type] : {std::pair{"T_LONG", "LONG"}, std::pair{"T_LRAW", "LONG RAW"}}) {
+        TOracleTable* T = NewTable(S, Name);
+        Col(T, "ID", "NUMBER", 10, false);
+        Col(T, "DOC", Type, 0, true);
+    }
 
     auto* View = OraModel::AddObject<TOracleView>(S.Views(), KHr, QStringLiteral("EMP_V"));
     View->Definition = QStringLiteral("select id, ename from emp");
@@ -289,6 +295,13 @@ const std::vector<TKind>& Kinds() {
          [](auto& A, auto&) { ColumnOf(Emp(A), "STATUS")->DefaultValue = QStringLiteral("'OPEN'"); }},
         {"column_default_removed", [](auto& A, auto&) { ColumnOf(Emp(A), "HIRED")->DefaultValue.clear(); }},
         {"column_lob", [](auto& A, auto&) { Retype(Emp(A), "NOTE", "CLOB", 0); }},
+        // converted in place, rows and all: a copy could not read the LONG
+        {"column_long_to_lob",
+         [](auto& A, auto&) {
+             Retype(TableOf(A, "T_LONG"), "DOC", "CLOB", 0);
+             Retype(TableOf(A, "T_LRAW"), "DOC", "BLOB", 0);
+             ColumnOf(TableOf(A, "T_LRAW"), "DOC")->Nullable = false;
+         }},
         {"key_primary",
          [](auto& A, auto&) { OraModel::AddKeyColumns(KeyOf(Emp(A)->Constraints(), "EMP_PK")->Columns(), {"ENAME"}); }},
         {"key_unique",
@@ -464,7 +477,9 @@ TEST(OracleRoundTrip, AllKindsTogetherGiveTheWholeScriptOnceAndObjectByObject) {
     const OraSync::TRun Single = Sync->Script(true);
     ASSERT_TRUE(Single.Error.isEmpty()) << Single.Error.toStdString();
     EXPECT_GOLDEN(KFolder, QStringLiteral("whole_single.sql"), Single.Script);
-    // (the single script has no header and no settings: the frame's start is the whole script's)
+    // (the single script starts with the whole script's header and settings)
+    EXPECT_EQ(Single.Script.section(QStringLiteral("SET DEFINE OFF;\r\n"), 0, 0),
+              First.Script.section(QStringLiteral("SET DEFINE OFF;\r\n"), 0, 0));
     auto Statements = [](const QString& Script) {
         QStringList Out;
         for (const QString& Line : Script.split(QStringLiteral("\r\n")))

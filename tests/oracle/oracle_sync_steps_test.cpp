@@ -191,6 +191,38 @@ TEST_F(OracleSyncSteps, NewOwnerIsAskedForOnce) {
     EXPECT_EQ(Run.Script.count(QStringLiteral("CREATE SEQUENCE")), 3) << Run.Script.toStdString();
 }
 
+// A role granted to a new role may itself be new and come later: the grants follow every new role.
+TEST_F(OracleSyncSteps, RolesGrantedToANewRoleFollowEveryNewRole) {
+    auto Results = std::make_unique<TCompareResults>();
+    auto* Group = new TCompareResultGroup;
+    Results->ResultGroups()->Add(Group);
+    for (const char* Name : {"A_CLERK", "Z_BASE"}) {
+        auto* Role = OraModel::AddObject<TOracleRole>(Source()->Roles(), QString(), QString::fromUtf8(Name));
+        Role->ObjectType = otRole;
+        auto* R = new TCompareResult;
+        R->Status = osDeleted;
+        R->Source = Role;
+        Group->Results()->Add(R);
+    }
+    auto* Clerk = static_cast<TOracleRole*>(Source()->Roles()->Items(0));
+    auto* Granted = OraModel::NewItem<TOracleAssignedRole>(Clerk->AssignedRoles());
+    Granted->Role = QStringLiteral("Z_BASE");
+    Granted->AdminOption = true;
+    OraModel::NewItem<TOracleAssignedRole>(Clerk->AssignedRoles())->Role = QStringLiteral("CONNECT");
+    Sync.SetResults(std::move(Results));
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    EXPECT_EQ(Run.Steps,
+              QStringList({Step(tdCreateRole, tdNone), Step(tdNone, tdAlterRoleMember), Step(tdCreateRole, tdNone)}));
+    EXPECT_EQ(Run.Script.section(QStringLiteral("SET DEFINE OFF;\r\n"), 1),
+              QStringLiteral("\r\nREM Creating \"A_CLERK\" Role\r\nCREATE ROLE \"A_CLERK\";\r\n"
+                             "\r\nREM Creating \"Z_BASE\" Role\r\nCREATE ROLE \"Z_BASE\";\r\n"
+                             "\r\nREM Granting Roles to \"A_CLERK\"\r\n"
+                             "GRANT \"Z_BASE\" TO \"A_CLERK\" WITH ADMIN OPTION;\r\n"
+                             "GRANT \"CONNECT\" TO \"A_CLERK\";\r\n\r\nREM Script complete\r\n"))
+        << Run.Script.toStdString();
+}
+
 // ---- the copy of a re-created table
 
 TEST_F(OracleSyncSteps, CopyOfAReCreatedTable) {

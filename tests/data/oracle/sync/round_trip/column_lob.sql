@@ -114,4 +114,3 @@ REM Creating EMP_DCODE_FK Foreign Key
 ALTER TABLE "HR"."EMP" ADD CONSTRAINT "EMP_DCODE_FK" FOREIGN KEY (DEPT_CODE) REFERENCES "HR"."DEPT" (CODE);
 
 -- alert 3||The Target Table HR.EMP will be recreated and any data is copied to the new table
--- alert 1|Change of size |Recreating HR.EMP will truncate data for column "NOTE". Data may be lost and/or the script may fail.

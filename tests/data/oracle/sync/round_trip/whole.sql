@@ -172,7 +172,7 @@ ALTER TABLE "HR"."zelvo_1801810479_42" RENAME TO "T_COMP";
 
 REM Generate "zelvo_1347366127_42" to Recreate T_EXT
 CREATE TABLE "HR"."zelvo_1347366127_42" (
-   "ID" NUMBER(10, 0) NOT NULL
+   "ID" NUMBER(10, 0)
 )
 ORGANIZATION EXTERNAL
 (TYPE ORACLE_LOADER
@@ -208,6 +208,32 @@ BEGIN
 END;
 /
 ALTER TABLE "HR"."zelvo_1347365925_42" RENAME TO "T_IOT";
+
+REM Altering Table HR.T_LONG
+ALTER TABLE "HR"."T_LONG"
+   MODIFY (DOC CLOB);
+BEGIN
+   FOR Ix IN (SELECT owner, index_name FROM all_indexes
+      WHERE table_owner = 'HR' AND table_name = 'T_LONG' AND status = 'UNUSABLE') LOOP
+      EXECUTE IMMEDIATE 'ALTER INDEX "' || Ix.owner || '"."' || Ix.index_name || '" REBUILD';
+   END LOOP;
+END;
+/
+
+
+
+REM Altering Table HR.T_LRAW
+ALTER TABLE "HR"."T_LRAW"
+   MODIFY (DOC BLOB);
+BEGIN
+   FOR Ix IN (SELECT owner, index_name FROM all_indexes
+      WHERE table_owner = 'HR' AND table_name = 'T_LRAW' AND status = 'UNUSABLE') LOOP
+      EXECUTE IMMEDIATE 'ALTER INDEX "' || Ix.owner || '"."' || Ix.index_name || '" REBUILD';
+   END LOOP;
+END;
+/
+ALTER TABLE "HR"."T_LRAW"
+   MODIFY (DOC NOT NULL);
 
 REM Altering "HR"."T_SPACE" attributes
 ALTER TABLE "HR"."T_SPACE" MOVE
