@@ -142,6 +142,8 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
             if (Text == QLatin1String("Bulk Project Tools")) {
                 AddTrace(178);
                 if (CloseAllTabs()) return;
+                TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
+                if (PM && PM->ShowBulkTools()) return;
             }
             OpenStub(Text);
         });

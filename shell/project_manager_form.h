@@ -30,6 +30,8 @@ public:
     virtual void ChangePathforProjectList() = 0;
     // The command-line run, once after start-up in automation.
     virtual void GoCmdLine() = 0;
+    // Opens the bulk project tools (the project scanner) over the list; false when this build has none.
+    virtual bool ShowBulkTools() { return false; }
 
     std::function<void(const QString&, int)> ShowNote;
     std::function<void(int)> Terminate;

@@ -11,6 +11,8 @@
 #include "ui/common/msg_dialog.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
+#include "ui/projects/project_import.h"
+#include "ui/projects/project_scanner.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -93,9 +95,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
                QStringLiteral("Copy the selected project and create a new project using the copied details."));
     bImportProject = Button(this, Buttons, QStringLiteral("bImportProject"), QStringLiteral("Import"), QString());
     bExportProject = Button(this, Buttons, QStringLiteral("bExportProject"), QStringLiteral("Export"), QString());
-    // Import and export come with their own pages.
-    bImportProject->setEnabled(false);
-    bExportProject->setEnabled(false);
+    connect(bImportProject, &QPushButton::clicked, this, [this] { ImportProjects(); });
+    connect(bExportProject, &QPushButton::clicked, this, [this] { ExportProject(FocusedItem()); });
     Buttons->addSpacing(20);
     bFind = new QLineEdit(this);
     bFind->setObjectName(QStringLiteral("bFind"));
@@ -187,9 +188,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     Entry(QStringLiteral("&New Project"), [this] { NewProject(); });
     Entry(QStringLiteral("&Duplicate Project"), [this] { DupProject(); });
     Entry(QStringLiteral("Delete Project"), [this] { DeleteProject(FocusedItem(), true); });
-    // Import and export are wired with their own pages.
-    popMenu->addAction(QStringLiteral("&Import Project"))->setEnabled(false);
-    popMenu->addAction(QStringLiteral("&Export Project"))->setEnabled(false);
+    Entry(QStringLiteral("&Import Project"), [this] { ImportProjects(); });
+    Entry(QStringLiteral("&Export Project"), [this] { ExportProject(FocusedItem()); });
     popMenu->addSeparator();
     Entry(QStringLiteral("Find and Run"), [this] { FindAndRun(); })->setObjectName(QStringLiteral("aRun"));
     popMenu->addSeparator();
@@ -366,6 +366,41 @@ void TfProjectManager::ChangePathforProjectList() {
         if (P->ProjectPath().compare(Folder, Qt::CaseInsensitive) != 0) P->ChangeProjectPath(Folder);
     }
     SaveProjectStuff(false, false);
+}
+
+void TfProjectManager::ImportProjects() {
+    TProjectImport Import(&FList, this);
+    Import.OpenImportTab = [this](TProjectListItem* Item) {
+        if (FTabMgr) FTabMgr->Command(ttProjectImport, Item);
+    };
+    if (PrepareImport) PrepareImport(Import);
+    Import.Import();
+    RefreshProjectList();
+}
+
+void TfProjectManager::ExportProject(TProjectListItem* Item) {
+    if (!Item) return;
+    TProjectImport Export(&FList, this);
+    if (PrepareImport) PrepareImport(Export);
+    Export.Export(Item);
+}
+
+bool TfProjectManager::ShowBulkTools() {
+    // A window of its own over the manager's list, freed with the manager so it never outlives the list.
+    auto* Scanner = new TfProjectScanner(&FList, this);
+    Scanner->setWindowFlag(Qt::Window);
+    Scanner->setAttribute(Qt::WA_DeleteOnClose);
+    Scanner->setWindowModality(Qt::ApplicationModal);
+    Scanner->setWindowTitle(QStringLiteral("Project Scanner"));
+    Scanner->setObjectName(QStringLiteral("fProjectScanner"));
+    if (FSettings) Scanner->ProjectFolder = FSettings->ReadProjectFolder();
+    Scanner->Scanner.SaveList = [this] { SaveProjectStuff(false, false); };
+    connect(Scanner, &QObject::destroyed, this, [this] {
+        if (!Destroying()) RefreshProjectList();
+    });
+    Scanner->Load();
+    Scanner->show();
+    return true;
 }
 
 void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {

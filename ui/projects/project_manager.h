@@ -25,6 +25,7 @@ class QStandardItemModel;
 class QTimer;
 class QTreeView;
 class TSystemSettings;
+class TProjectImport;
 class TTabManager;
 
 // The bulk actions over the checked projects or a group's.
@@ -59,6 +60,12 @@ public:
     // Writes the history and the list file; NoList writes the last saved copy with the current groups and servers.
     void SaveProjectStuff(bool NoList, bool NoRefresh);
     TProjectListItem* FocusedItem() const;
+    // Import (the open dialog, then an import tab per project) and export of the focused project.
+    void ImportProjects();
+    void ExportProject(TProjectListItem* Item);
+    // Called with each import or export before it asks anything; tests answer its file choosers here.
+    std::function<void(TProjectImport&)> PrepareImport;
+    bool ShowBulkTools() override;
     // The group of the focused row (a group row's own, or the project's); -1 without one.
     int FocusedGroupID() const;
     void EditProject(TProjectListItem* Item);

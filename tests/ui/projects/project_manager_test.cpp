@@ -24,7 +24,9 @@
 #include "ui/projects/data_skip.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
+#include "ui/projects/project_import.h"
 #include "ui/projects/project_manager.h"
+#include "ui/projects/project_scanner.h"
 #include "ui/projects/ui_projects_registration.h"
 
 #include <QCheckBox>
@@ -305,6 +307,53 @@ TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
     Answer = true;
     PM->DeleteProject(Shop, true);
     EXPECT_FALSE(PM->ProjectList()->FindByName("Shop"));
+}
+
+TEST_F(ProjectManager, ExportImportAndTheBulkToolsWorkOnTheManagersList) {
+    QString Error;
+    ASSERT_TRUE(SaveMySQLCompareProject(
+        Dir.path(), "Shop",
+        [](TMySQLConnection& S, TMySQLConnection& T) {
+            S.WriteServerName("src-host");
+            T.WriteServerName("tgt-host");
+        },
+        Error))
+        << Error.toStdString();
+    RegisterTabBuilder(ttProjectImport, [this](TTabManager& M, TTabItem& T, TProjectListItem* P, int) {
+        Commands.append({T.TabType, P ? P->ProjectName : QString()});
+        T.Form = new QWidget;
+        T.ProjectItem = P;
+        M.SetCaption(P ? P->ProjectName : QStringLiteral("Tab"), QString(), &T);
+    });
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    Focus(Shop);
+    const QString Out = Dir.filePath("out.wkf");
+    QStringList ImportNotes;
+    PM->PrepareImport = [&](TProjectImport& I) {
+        I.ChooseExportFile = [&] { return Out; };
+        I.ChooseImportFiles = [&] { return QStringList{Out}; };
+        I.Note = [&](const QString& Msg) { ImportNotes.append(Msg); };
+    };
+    PM->bExportProject->click();
+    ASSERT_TRUE(QFileInfo::exists(Out)) << ImportNotes.join("; ").toStdString();
+    EXPECT_EQ(ImportNotes.last(), "Project exported to " + Out);
+    // The exported file comes back as a new entry in an import tab.
+    PM->bImportProject->click();
+    EXPECT_EQ(PM->ProjectCount(), 2) << ImportNotes.join("; ").toStdString();
+    ASSERT_FALSE(Commands.isEmpty());
+    EXPECT_EQ(Commands.last().first, ttProjectImport);
+
+    // The bulk tools open over the same list and go with the manager.
+    ASSERT_TRUE(PM->ShowBulkTools());
+    auto* Scanner = static_cast<TfProjectScanner*>(PM->findChild<QWidget*>("fProjectScanner"));
+    ASSERT_TRUE(Scanner);
+    EXPECT_TRUE(Scanner->isWindow());
+    EXPECT_EQ(Scanner->ProjectFolder, Settings.ReadProjectFolder());
+    Scanner->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(PM->findChild<QWidget*>("fProjectScanner"));
 }
 
 TEST_F(ProjectManager, GroupActionsAskFirstAndSkipRunningProjects) {
