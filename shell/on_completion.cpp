@@ -600,18 +600,35 @@ void TTabManager::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
     }
 }
 
+namespace {
+
+// The exit code's counters after a deployment of the item's script with Errors errors.
+void CountDeployment(TProjectListItem* Item, TOnCompletion* List, int Errors) {
+    if (Item->RunProject && Item->RunProject->ProjectType() == ptDataCompare)
+        List->LastDErrorCount = Errors;
+    else
+        List->LastErrorCount = Errors;
+    // The differences the compare counted are deployed: a clean deployment leaves none to report as the exit code.
+    if (Errors == 0) List->LastCompError = 0;
+}
+
+} // namespace
+
 void TTabManager::HandleOnCompMessage(const TMessageRec& Message) {
-    if (Message.Msg != ZM_ScriptFinished || Message.LParam != FSyncItemID || FSyncItemID < 0) return;
+    if (Message.Msg != ZM_ScriptFinished) return;
+    if (Message.LParam != FSyncItemID || FSyncItemID < 0) {
+        // A history run deploys without a list step; its deployment counts for the exit code all the same.
+        TProjectListItem* Item = FindItem(int(Message.LParam));
+        TOnCompletion* List = ListOf(Item);
+        if (Item && List && !List->Active && Item->SOC == ProjectListTypes::socHistoryRun)
+            CountDeployment(Item, List, int(Message.WParam));
+        return;
+    }
     FSyncItemID = -1;
     TProjectListItem* Item = FindItem(int(Message.LParam));
     TOnCompletion* List = ListOf(Item);
     if (!List || !List->Active) return;
-    if (Item->RunProject->ProjectType() == ptDataCompare)
-        List->LastDErrorCount = int(Message.WParam);
-    else
-        List->LastErrorCount = int(Message.WParam);
-    // The differences the compare counted are deployed: a clean deployment leaves none to report as the exit code.
-    if (Message.WParam == 0) List->LastCompError = 0;
+    CountDeployment(Item, List, int(Message.WParam));
     LogLine(List, QStringLiteral("Sync script deployed (%1 %2)")
                       .arg(Message.WParam)
                       .arg(Message.WParam == 1 ? QStringLiteral("error") : QStringLiteral("errors")));

@@ -294,6 +294,16 @@ void TfSchemaCompare::LoadOnCompletion() {
     if (List && List->Active && !CurPMItem->PreventOnComp && CurPMItem->RunStyle == ProjectListTypes::rsNormal)
         LockForOmComp(false);
     if (CurPMItem->RunStyle != ProjectListTypes::rsRefreshSchema && !CurPMItem->PreventOnComp) GenerateLog();
+    // A history run without an active On Completion list scripts and runs the checked objects at once.
+    if (CurPMItem->AsHistory && !(List && List->Active)) {
+        const bool FileTarget = CurPMItem->TargetType == SettingsTypes::ctSnapshot ||
+                                CurPMItem->TargetType == SettingsTypes::ctBackup ||
+                                CurPMItem->TargetType == SettingsTypes::ctFolder;
+        if (CurrentTotalSelected == 0)
+            CurPMItem->AsHistory = false;
+        else if (aScript->isEnabled() && !FileTarget)
+            DoSync(ProjectListTypes::socHistoryRun);
+    }
 }
 
 bool TfSchemaCompare::HandleOnCompMessage(const TMessageRec& Message) {

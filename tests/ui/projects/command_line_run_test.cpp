@@ -198,6 +198,21 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
     ExpectNoFileHolds(server.Password);
 }
 
+TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjects) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    Tgt.Exec("INSERT INTO t VALUES (1), (2)");
+    SaveProject("Plain", Src, Tgt, {});
+    SaveList();
+
+    const int Code = Run({"Plain", "/R", "/Q"}, 60000);
+    EXPECT_EQ(Code, 0) << "the run never ended or failed\n" << Err.toStdString();
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << Err.toStdString();
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
+}
+
 TEST_F(CommandLineRun, AMissingProjectOrAWrongPasswordEndsWithMinusOne) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
