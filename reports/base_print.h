@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -101,6 +102,21 @@ protected:
     virtual bool PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options);
     // The writer's common display settings and the target's level, for a manager just made.
     void ConfigureScriptManager(TScriptManager& Manager, TSchema* Source, TSchema* Target, TOptions* Options);
+    // PrepareScriptManager for a manager of class TManager; Show switches on its extended properties.
+    template <class TManager, class TShow>
+    bool MakeScriptManager(TSchema* Source, TSchema* Target, TOptions* Options, TShow Show) {
+        ScriptManager.reset();
+        try {
+            auto M = std::make_unique<TManager>(Source, Target, false);
+            ConfigureScriptManager(*M, Source, Target, Options);
+            Show(*M);
+            ScriptManager = std::move(M);
+        } catch (const std::exception& E) {
+            SetErrorMsg(QString::fromUtf8(E.what()));
+            return false;
+        }
+        return true;
+    }
     // The outcome on the item after Save: alert and message on failure; false when the file is not there.
     bool Finish(bool Saved, const QString& Name, bool ExecSummary);
 

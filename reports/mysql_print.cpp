@@ -13,16 +13,6 @@ TMySQLPrint::TMySQLPrint() {
 TMySQLPrint::~TMySQLPrint() = default;
 
 bool TMySQLPrint::PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) {
-    ScriptManager.reset();
-    try {
-        auto M = std::make_unique<TMySQLScriptManager>(Source, Target, false);
-        ConfigureScriptManager(*M, Source, Target, Options);
-        M->FShowExtended = true;
-        M->FShowProperties = true;
-        ScriptManager = std::move(M);
-    } catch (const std::exception& E) {
-        SetErrorMsg(QString::fromUtf8(E.what()));
-        return false;
-    }
-    return true;
+    return MakeScriptManager<TMySQLScriptManager>(
+        Source, Target, Options, [](TMySQLScriptManager& M) { M.FShowExtended = M.FShowProperties = true; });
 }

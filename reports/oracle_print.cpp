@@ -13,16 +13,6 @@ TOraclePrint::TOraclePrint() {
 TOraclePrint::~TOraclePrint() = default;
 
 bool TOraclePrint::PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) {
-    ScriptManager.reset();
-    try {
-        auto M = std::make_unique<TOracleScriptManager>(Source, Target, false);
-        ConfigureScriptManager(*M, Source, Target, Options);
-        M->FShowExtended = true;
-        M->FShowProperties = true;
-        ScriptManager = std::move(M);
-    } catch (const std::exception& E) {
-        SetErrorMsg(QString::fromUtf8(E.what()));
-        return false;
-    }
-    return true;
+    return MakeScriptManager<TOracleScriptManager>(
+        Source, Target, Options, [](TOracleScriptManager& M) { M.FShowExtended = M.FShowProperties = true; });
 }

@@ -14,16 +14,6 @@ TSQLSvrPrint::TSQLSvrPrint() {
 TSQLSvrPrint::~TSQLSvrPrint() = default;
 
 bool TSQLSvrPrint::PrepareScriptManager(TSchema* Source, TSchema* Target, TOptions* Options) {
-    ScriptManager.reset();
-    try {
-        auto M = std::make_unique<TSQLScriptManager>(Source, Target, false);
-        ConfigureScriptManager(*M, Source, Target, Options);
-        M->ShowExtended = true;
-        M->ShowProperties = true;
-        ScriptManager = std::move(M);
-    } catch (const std::exception& E) {
-        SetErrorMsg(QString::fromUtf8(E.what()));
-        return false;
-    }
-    return true;
+    return MakeScriptManager<TSQLScriptManager>(Source, Target, Options,
+                                                [](TSQLScriptManager& M) { M.ShowExtended = M.ShowProperties = true; });
 }
