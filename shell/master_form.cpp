@@ -233,6 +233,9 @@ TfMaster::~TfMaster() {
     qDeleteAll(findChildren<TfSysSettings*>());
     if (NoteMainForm() == this) SetNoteMainForm(nullptr);
     FTabMgr.reset();
+    // The tab forms, the project manager among them, read the settings while they go.
+    delete pBasePanel;
+    pBasePanel = nullptr;
     FRegDetail.reset();
     FSettings.reset();
 }

@@ -85,7 +85,8 @@ TfDataSelItem::TfDataSelItem(QWidget* Parent) : QWidget(Parent) {
                                 QStringLiteral("Target Column"), QStringLiteral("Target Type")});
     vtMapCols->header()->setSectionsClickable(true);
     vtMapCols->header()->setStretchLastSection(false);
-    vtMapCols->viewport()->installEventFilter(this);
+    FMapColsViewport = vtMapCols->viewport();
+    FMapColsViewport->installEventFilter(this);
     K->addWidget(vtMapCols, 1);
     pLoading = new QWidget(dpIndexMap);
     auto* PL = new QVBoxLayout(pLoading);
@@ -413,6 +414,7 @@ void TfDataSelItem::ObjSelectionClicked(QCheckBox* Box) {
 }
 
 bool TfDataSelItem::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == vtMapCols->viewport() && Event->type() == QEvent::Resize) SizeCols();
+    // The grid lives in a drop panel that may go after this form: its viewport is compared, never reached through it.
+    if (Event->type() == QEvent::Resize && FMapColsViewport && Watched == FMapColsViewport.data()) SizeCols();
     return QWidget::eventFilter(Watched, Event);
 }

@@ -3,6 +3,7 @@
 // The drop-down panels of one table pair that the set-up page pops up under its buttons: the row key, the row
 // filters, the owner filter of the pair list, and two panels of save toggles and record selection boxes.
 
+#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
@@ -99,6 +100,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    QPointer<QWidget> FMapColsViewport;
     void FillGrid();
     bool TakePair(int TableNumber);
     int FSortColumn = -1;

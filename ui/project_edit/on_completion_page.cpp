@@ -87,18 +87,24 @@ public:
         beginResetModel();
         endResetModel();
     }
+    // The page is going: the grid may still lay itself out while the page's children are deleted.
+    void Detach() {
+        beginResetModel();
+        FPage = nullptr;
+        endResetModel();
+    }
     QModelIndex index(int Row, int Column, const QModelIndex& Parent) const override {
         if (Parent.isValid() || Row < 0 || Row >= rowCount({}) || Column < 0 || Column > 1) return {};
         return createIndex(Row, Column);
     }
     QModelIndex parent(const QModelIndex&) const override { return {}; }
     int rowCount(const QModelIndex& Parent) const override {
-        TOnCompletion* L = FPage->List();
+        TOnCompletion* L = FPage ? FPage->List() : nullptr;
         return Parent.isValid() || !L ? 0 : L->Count();
     }
     int columnCount(const QModelIndex&) const override { return 2; }
     QVariant data(const QModelIndex& Index, int Role) const override {
-        TOnCompletion* L = FPage->List();
+        TOnCompletion* L = FPage ? FPage->List() : nullptr;
         if (!L || !Index.isValid() || Index.row() >= L->Count() || Role != Qt::DisplayRole) return {};
         TCompleteItem* Item = L->GetItem(Index.row());
         return Index.column() == 0 ? CompletionActionName(Item->ActionID) : CompletionDetailText(*Item);
@@ -249,6 +255,7 @@ TfOnCompletion::TfOnCompletion(QWidget* Parent) : TEditPage(Parent) {
 
 TfOnCompletion::~TfOnCompletion() {
     FClosing = true;
+    if (FModel) FModel->Detach();
 }
 
 QWidget* TfOnCompletion::BuildFilePanel() {

@@ -320,6 +320,11 @@ void TfSchemaDetails::BuildControls() {
             ViewLayout->SplitHeight = Grid->height();
         });
     connect(FocusTimer, &QTimer::timeout, this, [this] {
+        // While the run is refreshed the object shown belongs to the schema that goes.
+        if (DoingRefresh) {
+            FocusTimer->stop();
+            return;
+        }
         FTimerAgain = false;
         if (!FTimerRunning) {
             FTimerRunning = true;

@@ -373,6 +373,7 @@ void TfSchemaView::Pending(bool AsRefresh) {
         if (ASchemaDetails) {
             ASchemaDetails->DoingRefresh = true;
             ASchemaDetails->StopAllData();
+            ASchemaDetails->Details = nullptr;
         }
         const QPointer<TfSchemaView> Self(this);
         QCoreApplication::processEvents();
