@@ -391,8 +391,6 @@ bool TfProjectManager::ShowBulkTools() {
     Scanner->setWindowFlag(Qt::Window);
     Scanner->setAttribute(Qt::WA_DeleteOnClose);
     Scanner->setWindowModality(Qt::ApplicationModal);
-    Scanner->setWindowTitle(QStringLiteral("Project Scanner"));
-    Scanner->setObjectName(QStringLiteral("fProjectScanner"));
     if (FSettings) Scanner->ProjectFolder = FSettings->ReadProjectFolder();
     Scanner->Scanner.SaveList = [this] { SaveProjectStuff(false, false); };
     connect(Scanner, &QObject::destroyed, this, [this] {

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTabWidget>
@@ -46,7 +47,10 @@ QString ServerDbText(const TBaseConnection* C, bool TargetSide, bool View) {
     const QString Fmt = TargetSide ? QStringLiteral("\r\nServer:%1 (%2)\r\nUser: %3\r\nDatabase: %4")
                         : View     ? QStringLiteral("Server:%1 (%2)\r\nUser: %3\r\nDatabase: %4")
                                    : QStringLiteral("Server:%1 (%2)\r\nUser: %3\r\nDatabase:%4");
-    return Fmt.arg(C->ReadServerName(), C->ConnectTypeAsStr(), C->ReadUserName(), C->ReadDatabase());
+    // An Oracle side names its service where the others name a database.
+    const auto* Oracle = dynamic_cast<const TOracleConnection*>(C);
+    return Fmt.arg(C->ReadServerName(), C->ConnectTypeAsStr(), C->ReadUserName(),
+                   Oracle ? Oracle->ReadServiceName() : C->ReadDatabase());
 }
 
 bool Matches(const QString& Field, const TScanSearch& S) {
@@ -179,7 +183,9 @@ void TProjectScanner::LoadAllProjects(const QString& ProjectFolder) {
     int Moved = 0;
     QList<TProjectListItem*> Missing;
     const QString Std = ProjectFolder.isEmpty() ? QString() : QDir(ProjectFolder).absolutePath();
-    for (int i = 0; i < CurrentProList->Count(); ++i) {
+    const int Total = CurrentProList->Count();
+    for (int i = 0; i < Total; ++i) {
+        if (LoadProgress) LoadProgress(i, Total);
         TProjectListItem* I = CurrentProList->GetItem(i);
         const QFileInfo File(I->ProjectFilename);
         if (File.isFile()) {
@@ -207,6 +213,7 @@ void TProjectScanner::LoadAllProjects(const QString& ProjectFolder) {
             Missing << I;
         }
     }
+    if (LoadProgress) LoadProgress(Total, Total);
     if (Moved > 0 && Ask &&
         Ask(QStringLiteral("Found %1 projects in the project manager with an invalid folder path.\r\nThose projects "
                            "exist in the default project path. Adjust the path and save ?")
@@ -298,7 +305,10 @@ bool TProjectScanner::SaveProjects() {
     fSavingProjects = true;
     HasChanged = false;
     bool OK = true;
+    const int Total = int(SearchProjList.size());
+    int Done = 0;
     for (TScanProject& SP : SearchProjList) {
+        if (SaveProgress) SaveProgress(Done++, Total);
         if (!SP.Changed) continue;
         if (!SP.Project->SaveProject()) {
             if (ShowError) ShowError(QStringLiteral("Failed to save Project ") + SP.Project->ReadProjectName());
@@ -315,6 +325,7 @@ bool TProjectScanner::SaveProjects() {
                 I->Target = C->ReadTargetConnection()->DisplayName();
         }
     }
+    if (SaveProgress && OK) SaveProgress(Total, Total);
     // The manager saves its whole list: the corrected Source and Target texts reach the list file.
     if (SaveList) SaveList();
     fSavingProjects = false;
@@ -472,6 +483,26 @@ TfProjectScanner::TfProjectScanner(TProjectList* List, QWidget* Parent) : QWidge
     B2->addWidget(bSaveProjects);
     B2->addStretch();
     L2->addLayout(B2);
+    pbLoad = new QProgressBar(P2);
+    pbLoad->setObjectName(QStringLiteral("pbLoad"));
+    pbSave = new QProgressBar(P2);
+    pbSave->setObjectName(QStringLiteral("pbSave"));
+    for (QProgressBar* Bar : {pbLoad, pbSave}) {
+        Bar->setValue(0);
+        Bar->setTextVisible(false);
+        Bar->setMaximumHeight(8);
+        L2->addWidget(Bar);
+    }
+    const auto Follow = [](QProgressBar* Bar) {
+        return [Bar](int Done, int Total) {
+            Bar->setRange(0, qMax(Total, 1));
+            Bar->setValue(Done);
+            // Painted at once: the loop runs without returning to the event loop.
+            Bar->repaint();
+        };
+    };
+    Scanner.LoadProgress = Follow(pbLoad);
+    Scanner.SaveProgress = Follow(pbSave);
     Pages->addTab(P2, QStringLiteral("Search and Replace"));
 
     bClose = new QPushButton(QStringLiteral("&Close"), this);

@@ -19,6 +19,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QProgressBar;
 class QPushButton;
 class QStandardItemModel;
 class QTabWidget;
@@ -89,6 +90,8 @@ public:
     std::function<TReplaceAnswer(const QString& Msg)> AskReplace;
     std::function<void(const QString& Msg)> ShowError;
     std::function<void()> SaveList;
+    // Progress of LoadAllProjects and SaveProjects: items done of all.
+    std::function<void(int Done, int Total)> LoadProgress, SaveProgress;
 };
 
 class TfProjectScanner : public QWidget {
@@ -119,6 +122,7 @@ public:
     QLineEdit *eServer = nullptr, *eDB = nullptr;
     QCheckBox* cbRemove = nullptr;
     QLineEdit *eSearch = nullptr, *eReplace = nullptr;
+    QProgressBar *pbLoad = nullptr, *pbSave = nullptr;
     QPushButton *bSearch = nullptr, *bReplace = nullptr, *bLoadAll = nullptr, *bSaveProjects = nullptr,
                 *bClose = nullptr;
     QCheckBox *cbTargetOnly = nullptr, *cbSourceOnly = nullptr, *cbFromCursor = nullptr, *cbCase = nullptr,

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -186,7 +187,11 @@ TEST_F(ProjectScanner, SearchTargetFirstWholeWordAndCase) {
 TEST_F(ProjectScanner, ReplaceFirstOccurrenceOneFieldAPassAndSaveUpdatesTheItem) {
     TProjectListItem* A = Listed(Save("a.wkf", "A", "dbhost", "dbhost-dbhost"), "A");
     TProjectListItem* Other = Listed(Save("Other.wkf", "Other", "elsewhere", "far"), "Other");
+    QList<std::pair<int, int>> Loaded, Saved;
+    S.LoadProgress = [&](int Done, int Total) { Loaded.append({Done, Total}); };
+    S.SaveProgress = [&](int Done, int Total) { Saved.append({Done, Total}); };
     S.LoadAllProjects(QString());
+    EXPECT_EQ(Loaded, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     Other->Source = "untouched";
     Replies = {raYesToAll};
     EXPECT_EQ(S.ReplaceAll({"dbhost"}, "new", 0), 1);
@@ -196,6 +201,7 @@ TEST_F(ProjectScanner, ReplaceFirstOccurrenceOneFieldAPassAndSaveUpdatesTheItem)
     EXPECT_EQ(P->ReadSourceConnection()->ReadServerName(), u"dbhost") << "one field per project a pass";
     EXPECT_TRUE(S.HasChanged);
     ASSERT_TRUE(S.SaveProjects());
+    EXPECT_EQ(Saved, (QList<std::pair<int, int>>{{0, 2}, {1, 2}, {2, 2}}));
     EXPECT_EQ(ListSaves, 1) << "the manager is asked to save the whole list";
     EXPECT_TRUE(A->Target.contains("new-dbhost")) << A->Target.toStdString();
     EXPECT_EQ(Other->Source, u"untouched") << "only the item of the saved file changes";
@@ -247,6 +253,22 @@ TEST_F(ProjectScanner, ReplacedTargetsConnectOnTheServer) {
     }
 }
 
+TEST_F(ProjectScanner, AnOracleSideShowsItsServiceNameAsTheDatabase) {
+    auto P = std::make_unique<TSchemaCompareProject>();
+    P->WriteProjectName("Ora");
+    P->WriteSourceType("TOracleConnection");
+    P->WriteTargetType("TMySQLConnection");
+    P->CreateOptions();
+    auto* O = dynamic_cast<TOracleConnection*>(P->ReadSourceConnection());
+    ASSERT_TRUE(O);
+    O->WriteServerName("orahost");
+    O->WriteServiceName("ORCLPDB");
+    TScanProject SP;
+    SP.Project = std::move(P);
+    S.SearchProjList.push_back(std::move(SP));
+    EXPECT_TRUE(S.GridText(0, 0).endsWith("Database:ORCLPDB")) << S.GridText(0, 0).toStdString();
+}
+
 TEST_F(ProjectScanner, Screenshot) {
     Listed(Save("a.wkf", "Sales nightly", "db01.example", "db02.example"), "Sales nightly");
     Listed(Save("b.wkf", "Stock", "db01.example", "db03.example"), "Stock");
@@ -268,6 +290,8 @@ TEST_F(ProjectScanner, Screenshot) {
     Form.grab().save(QStringLiteral("project_scanner_find.png"));
     Form.Pages->setCurrentIndex(1);
     Form.bLoadAll->click();
+    EXPECT_EQ(Form.pbLoad->value(), 2);
+    EXPECT_EQ(Form.pbLoad->maximum(), 2);
     Form.eSearch->setText("db01");
     QTest::qWait(50);
     EXPECT_EQ(Form.vtProList->model()->rowCount(), 2);
