@@ -173,9 +173,7 @@ bool TfCompareItem::PrintReport(TPrintReport Report) {
     if (Report == prCurrentObject) {
         const TResult* R = Tab->Model->RecordAt(Tab->vtResults->currentIndex());
         if (!R) return false; // no focused row, or a group row
-        const bool HasSource = !R->SourceName.isEmpty();
-        Focused = {HasSource ? R->SourceOwner : R->TargetOwner, HasSource ? R->SourceName : R->TargetName, R->CResult,
-                   R->Selected};
+        Focused = ReportRowOf(*R);
     }
     CurPMItem->ScriptDisplay = sdAlways;
     if (IReportBuilder* B = Tab->ReportBuilder()) {

@@ -95,14 +95,15 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
     return Saved;
 }
 
+TReportRow ReportRowOf(const TResult& R) {
+    const bool HasSource = !R.SourceName.isEmpty();
+    return {HasSource ? R.SourceOwner : R.TargetOwner, HasSource ? R.SourceName : R.TargetName, R.CResult, R.Selected};
+}
+
 TReportRows TfSchemaCompare::ReportRows() const {
     TReportRows Rows;
-    for (const auto& R : Records.ResultList) {
-        if (!R || !R->Visible) continue;
-        const bool HasSource = !R->SourceName.isEmpty();
-        Rows.append({HasSource ? R->SourceOwner : R->TargetOwner, HasSource ? R->SourceName : R->TargetName, R->CResult,
-                     R->Selected});
-    }
+    for (const auto& R : Records.ResultList)
+        if (R && R->Visible) Rows.append(ReportRowOf(*R));
     return Rows;
 }
 

@@ -48,6 +48,9 @@ QString RemoteFilterText(const TFilterList& List);
 void SetRemoteTextFilter(TFilterList& List, const QString& Value, TFilterObject Object, bool CaseSensitive);
 void ClearRemoteFilter(TFilterList& List);
 
+// A result row as the reports name it: by its source object, or its target object when it has no source.
+TReportRow ReportRowOf(const TResult& R);
+
 class TfSchemaCompare : public QWidget, public IRunTab, public TMessageReceiver {
     Q_OBJECT
 public:
