@@ -325,8 +325,7 @@ void TfBulkDataExport::paintEvent(QPaintEvent* Event) {
     P.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
-void TfBulkDataExport::resizeEvent(QResizeEvent* Event) {
-    QWidget::resizeEvent(Event);
+void TfBulkDataExport::SizeColumns() {
     QHeaderView* H = vtResults->header();
     const int Fixed = 45 + 85 + 100 * 4;
     const int Rest = std::max(60, vtResults->viewport()->width() - Fixed) / 2;
@@ -336,6 +335,8 @@ void TfBulkDataExport::resizeEvent(QResizeEvent* Event) {
 }
 
 bool TfBulkDataExport::eventFilter(QObject* Watched, QEvent* Event) {
+    // The grid's own width, once its layout has placed it: the dialog's resize comes before that.
+    if (Event->type() == QEvent::Resize && Watched == vtResults->viewport()) SizeColumns();
     if (Event->type() != QEvent::MouseButtonRelease) return QWidget::eventFilter(Watched, Event);
     auto* M = static_cast<QMouseEvent*>(Event);
     const QPoint At = M->position().toPoint();

@@ -83,6 +83,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* Event) override;
-    void resizeEvent(QResizeEvent* Event) override;
     bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // Owner and name share what the fixed columns leave of the grid's width.
+    void SizeColumns();
 };
