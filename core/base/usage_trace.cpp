@@ -1,6 +1,7 @@
 #include "core/base/usage_trace.h"
 
 #include <QMutex>
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -8,26 +9,26 @@ namespace {
 
 constexpr int CTraceLimit = 500;
 
-// The last CTraceLimit codes, oldest first; a ring, since a trace is taken per column on large schemas.
+// The last CTraceLimit codes, oldest first; a ring, since a trace is taken per column on large schemas. Adding takes
+// no lock (a slot and a store): a reader racing a writer may see one code late, which a trace can bear.
 struct TTraceRing {
-    std::array<qint32, CTraceLimit> Codes{};
-    int Head = 0;
-    int Count = 0;
+    std::array<std::atomic<qint32>, CTraceLimit> Codes{};
+    std::atomic<quint64> Next{0}; // codes added since the start
+    quint64 Base = 0;             // Next at the last Clear; under the lock
     void Add(qint32 Code) {
-        Codes[size_t((Head + Count) % CTraceLimit)] = Code;
-        if (Count < CTraceLimit)
-            ++Count;
-        else
-            Head = (Head + 1) % CTraceLimit;
+        const quint64 N = Next.fetch_add(1, std::memory_order_relaxed);
+        Codes[size_t(N % CTraceLimit)].store(Code, std::memory_order_relaxed);
     }
     TTraceList List() const {
+        const quint64 End = Next.load(std::memory_order_acquire);
+        const quint64 Begin = std::max(Base, End > quint64(CTraceLimit) ? End - CTraceLimit : 0);
         TTraceList L;
-        L.reserve(Count);
-        for (int I = 0; I < Count; ++I)
-            L.append(Codes[size_t((Head + I) % CTraceLimit)]);
+        L.reserve(qsizetype(End - Begin));
+        for (quint64 I = Begin; I < End; ++I)
+            L.append(Codes[size_t(I % CTraceLimit)].load(std::memory_order_relaxed));
         return L;
     }
-    void Clear() { Head = Count = 0; }
+    void Clear() { Base = Next.load(std::memory_order_acquire); }
 };
 
 // The trace lists live for the whole program, so they are never freed before a late worker writes.
@@ -49,13 +50,7 @@ std::atomic<bool> GReportingError{false};
 
 void AddTrace(qint32 Code) noexcept {
     if (GReportingError.load(std::memory_order_relaxed)) return;
-    try {
-        TTraces& T = Traces();
-        QMutexLocker Lock(&T.Lock);
-        T.Usage.Add(Code);
-    } catch (...) {
-        // A trace must never take its caller down.
-    }
+    Traces().Usage.Add(Code);
 }
 
 void AddThreadTrace(const TTraceList& Codes) noexcept {
