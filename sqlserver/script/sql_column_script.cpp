@@ -65,15 +65,17 @@ void TypeAndSize(const TColumn* C, bool ForceWithBaseType, QString& Type, QStrin
     }
 }
 
-// " (size)", or MaxText for the size -1.
-QString SizeSuffix(const QString& Size, const QString& MaxText) {
-    if (Size == QLatin1String("-1")) return MaxText;
-    QString Result;
-    Result.reserve(Size.size() + 3);
+// Appends " (size)", or MaxText for the size -1. Every column's type passes here: one allocation, as the type name
+// is usually shared with the column.
+void AppendSize(QString& Result, const QString& Size, QLatin1String MaxText) {
+    if (Size == QLatin1String("-1")) {
+        Result += MaxText;
+        return;
+    }
+    Result.reserve(Result.size() + Size.size() + 3);
     Result += QLatin1String(" (");
     Result += Size;
     Result += u')';
-    return Result;
 }
 
 } // namespace
@@ -189,9 +191,10 @@ QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
     QString Result = QuoteName(Type);
     if (!Size.isEmpty() && (InSet(SizedTypes, Type) || InSet(PrecisionTimeTypes, Type))) {
         // The 2000 level has no max types: -1 reads as the largest size.
-        Result += SizeSuffix(Size, Type == QLatin1String("nvarchar") ? QStringLiteral(" (4000)")
-                                   : InSet(MaxTypes2000, Type)       ? QStringLiteral(" (8000)")
-                                                                     : QStringLiteral(" (-1)"));
+        AppendSize(Result, Size,
+                   Type == QLatin1String("nvarchar") ? QLatin1String(" (4000)")
+                   : InSet(MaxTypes2000, Type)       ? QLatin1String(" (8000)")
+                                                     : QLatin1String(" (-1)"));
     }
     return Result;
 }
@@ -382,7 +385,7 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
     if (InSet(PrecisionTimeTypes, Type)) {
         if (C->Scale != 7) Result += QStringLiteral(" (%1)").arg(C->Scale);
     } else if (!Size.isEmpty() && InSet(SizedTypes, Type)) {
-        Result += SizeSuffix(Size, InSet(MaxTypes, Type) ? QStringLiteral(" (max)") : QStringLiteral(" (-1)"));
+        AppendSize(Result, Size, InSet(MaxTypes, Type) ? QLatin1String(" (max)") : QLatin1String(" (-1)"));
     }
     return Result;
 }

@@ -111,7 +111,10 @@ QString TSQLScriptManager::DescribeSelectText(TBasicObject* Table) {
 QString TSQLScriptManager::DescribeSelectColumnText(TBasicObject* Column, bool Raw) {
     AddTrace(3936);
     auto* ColumnWriter = ColumnTextWriter(Column);
-    return ColumnWriter ? ColumnWriter->DescribeColName(!Raw) : QString();
+    if (!ColumnWriter) return QString();
+    // An expression asked for alone goes into a select list the caller builds: an indent would only be trimmed.
+    ColumnWriter->IndentSpaces = 0;
+    return ColumnWriter->DescribeColName(!Raw);
 }
 
 QString TSQLScriptManager::DescribeUDTText(TBasicObject* Type) {
