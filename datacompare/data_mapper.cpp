@@ -137,7 +137,7 @@ void CopySide(TDCColumn* To, const TDCColumn* From, bool Target) {
     TSideFields t = SideOf(To, Target);
     TSideFields f = SideOf(const_cast<TDCColumn*>(From), Target);
     t.Col = f.Col;
-    WriteType(To, Target, TypeOf(From, Target));
+    To->CopyTypeFrom(*From, Target);
     t.BaseType = f.BaseType;
     t.Cvt = f.Cvt;
     t.Computed = f.Computed;
@@ -151,9 +151,43 @@ void CopySide(TDCColumn* To, const TDCColumn* From, bool Target) {
 }
 
 // Deletes the marked items of a collection, keeping the order of the rest.
-template <class TList> void DeleteMarked(TList* List, const std::vector<char>& Marked) {
-    for (int i = int(Marked.size()) - 1; i >= 0; --i)
-        if (Marked[size_t(i)]) List->Delete(i);
+void DeleteMarked(TCollection* List, const std::vector<char>& Marked) {
+    List->ExtractMarked(Marked);
+}
+
+// The entry DoMapCol makes of a pair, built in the source's own unmapped entry: its source side is in place, the
+// target side moves over from the target's entry, and the rest is what a new entry holds.
+void TurnIntoPair(TDCColumn* Src, TDCColumn* Tgt) {
+    TSideFields t = SideOf(Src, true);
+    TSideFields f = SideOf(Tgt, true);
+    t.Col = std::move(f.Col);
+    Src->CopyTypeFrom(*Tgt, true);
+    t.BaseType = std::move(f.BaseType);
+    t.Cvt = std::move(f.Cvt);
+    t.Computed = f.Computed;
+    t.NotScriptable = f.NotScriptable;
+    t.Identity = f.Identity;
+    t.GUID = f.GUID;
+    t.IgnoreType = f.IgnoreType;
+    t.Clr = f.Clr;
+    t.Unicode = f.Unicode;
+    t.AllowNull = f.AllowNull;
+    static const TDCColumn Fresh;
+    Src->SrcOC = Fresh.SrcOC;
+    Src->TgtOC = Fresh.TgtOC;
+    Src->IndexPos = Fresh.IndexPos;
+    Src->IsNew = Fresh.IsNew;
+    Src->Lost = Fresh.Lost;
+    Src->SrcOwner = Fresh.SrcOwner;
+    Src->TgtOwner = Fresh.TgtOwner;
+}
+
+// What DoMapCol sets beyond the two sides.
+void MarkMapped(TDCColumn* M, int OriginalColPos) {
+    M->OriginalColPos = OriginalColPos;
+    M->MapState = cmsMapped;
+    M->Selected = true;
+    M->IgnoreCompare = M->SrcComputed || M->TgtComputed || M->IsSrcIgnoreType || M->IsTgtIgnoreType;
 }
 
 std::unique_ptr<TScriptManager> NewScriptManager(TSchema* Schema, TDataCompareProject& AProject, bool& IsMySQL) {
@@ -209,28 +243,53 @@ bool TDC_DataMapper::Switch(int Index) const {
 // Names and lookups
 
 QString TDC_DataMapper::NormaliseName(const QString& S) const {
+    QString r;
+    AppendNormalised(r, S);
+    return r;
+}
+
+void TDC_DataMapper::AppendNormalised(QString& Out, const QString& S) const {
     const TBaseDataMapOptions* o = MapOptions();
     const bool lower = !o || o->IgnoreObjectNameCase();
     const bool underscore = o && o->IgnoreUnderscore_inName();
     const bool space = o && o->IgnoreSpace_inName();
-    // Names are nearly always ASCII: those take one pass and one allocation (every name of a pairing is normalised).
-    QString r(S.size(), Qt::Uninitialized);
-    QChar* out = r.data();
+    // Names are nearly always ASCII: those take one pass and no allocation of their own.
+    const qsizetype start = Out.size();
+    Out.resize(start + S.size());
+    QChar* out = Out.data() + start;
     qsizetype n = 0;
     for (const QChar c : S) {
         const char16_t u = c.unicode();
         if (u >= 0x80) {
-            r = lower ? S.toLower() : S;
+            QString r = lower ? S.toLower() : S;
             if (underscore) r.remove(QLatin1Char('_'));
             if (space) r.remove(QLatin1Char(' '));
             r.remove(QLatin1Char('"'));
-            return r;
+            Out.resize(start);
+            Out += r;
+            return;
         }
         if (u == u'"' || (underscore && u == u'_') || (space && u == u' ')) continue;
         out[n++] = QChar(lower && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
     }
-    r.truncate(n);
-    return r;
+    Out.resize(start + n);
+}
+
+void TDC_DataMapper::TNameIndex::Clear() {
+    FText.resize(0);
+    FEntries.clear();
+}
+
+void TDC_DataMapper::TNameIndex::Add(const TDC_DataMapper& Mapper, const QString& Name, int Pos) {
+    const qsizetype offset = FText.size();
+    Mapper.AppendNormalised(FText, Name);
+    const qsizetype length = FText.size() - offset;
+    FEntries.push_back({HashOf(QStringView(FText).sliced(offset, length)), Pos, offset, length});
+}
+
+void TDC_DataMapper::TNameIndex::Seal() {
+    std::sort(FEntries.begin(), FEntries.end(),
+              [](const TEntry& A, const TEntry& B) { return A.Hash != B.Hash ? A.Hash < B.Hash : A.Pos < B.Pos; });
 }
 
 bool TDC_DataMapper::SameMapName(const QString& Name1, const QString& Owner1, const QString& Name2,
@@ -591,32 +650,43 @@ void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem) {
     if (!MapItem) return;
     TDC_Columns* cols = MapItem->UnMappedCols();
     const int n = cols->Count();
-    QHash<QString, std::vector<int>> candidates;
+    TNameIndex& candidates = FPairIndex;
+    candidates.Clear();
     for (int i = 0; i < n; ++i) {
         const TDCColumn* c = cols->GetItem(i);
-        if (!c->TgtCol.isEmpty()) candidates[NormaliseName(c->TgtCol)].push_back(i);
+        if (!c->TgtCol.isEmpty()) candidates.Add(*this, c->TgtCol, i);
     }
+    candidates.Seal();
     const bool takeUnused = Switch(Project::AutoNewCols) || FProject->UpdateMode() == 1;
     std::vector<char> paired(size_t(n), 0);
+    std::vector<std::pair<int, int>> pairs;
     for (int i = 0; i < n; ++i) {
         TDCColumn* s = cols->GetItem(i);
         if (paired[size_t(i)] || s->MapState != cmsNoTarget || s->SrcCol.isEmpty()) continue;
         if (!takeUnused && MapItem->IsUnSelectedCol(s)) continue;
-        auto it = candidates.find(NormaliseName(s->SrcCol));
-        if (it == candidates.end()) continue;
-        int j = -1;
-        for (int p : *it)
-            if (!paired[size_t(p)] && p != i) {
-                j = p;
-                break;
-            }
+        FPairKey.resize(0);
+        AppendNormalised(FPairKey, s->SrcCol);
+        const int j = candidates.FirstWhere(FPairKey, [&](int p) { return !paired[size_t(p)] && p != i; });
         if (j < 0) continue;
         const TDCColumn* t = cols->GetItem(j);
         if (ColumnExcluded(t->TgtBaseType, t->IsTgtIdentity, t->IsTgtGUID)) continue;
-        DoMapCol(MapItem, s, t, false);
+        pairs.emplace_back(i, j);
         paired[size_t(i)] = paired[size_t(j)] = 1;
     }
-    DeleteMarked(cols, paired);
+    if (pairs.empty()) return;
+    // Both entries of a pair leave the list: the source's becomes the mapped entry instead of a new copy.
+    std::vector<int> slot(size_t(n), -1);
+    for (int i = 0, taken = 0; i < n; ++i)
+        if (paired[size_t(i)]) slot[size_t(i)] = taken++;
+    auto entries = cols->ExtractMarked(paired);
+    TDC_Columns* mapped = MapItem->MappedCols();
+    for (const auto& [i, j] : pairs) {
+        auto& src = entries[size_t(slot[size_t(i)])];
+        auto* m = static_cast<TDCColumn*>(src.get());
+        TurnIntoPair(m, static_cast<TDCColumn*>(entries[size_t(slot[size_t(j)])].get()));
+        MarkMapped(m, m->OriginalColPos);
+        mapped->AddItem(std::move(src));
+    }
 }
 
 void TDC_DataMapper::DoMapCol(TDCTable* MTable, const TDCColumn* ASrcCol, const TDCColumn* ATgtCol, bool RemoveUnmap) {
@@ -624,10 +694,7 @@ void TDC_DataMapper::DoMapCol(TDCTable* MTable, const TDCColumn* ASrcCol, const 
     TDCColumn* m = MTable->MappedCols()->Add();
     CopySide(m, ASrcCol, false);
     CopySide(m, ATgtCol, true);
-    m->OriginalColPos = ASrcCol->OriginalColPos;
-    m->MapState = cmsMapped;
-    m->Selected = true;
-    m->IgnoreCompare = m->SrcComputed || m->TgtComputed || m->IsSrcIgnoreType || m->IsTgtIgnoreType;
+    MarkMapped(m, ASrcCol->OriginalColPos);
     if (!RemoveUnmap) return;
     const QString srcCol = ASrcCol->SrcCol, srcType = ASrcCol->ReadSrcType();
     const QString tgtCol = ATgtCol->TgtCol, tgtType = ATgtCol->ReadTgtType();
@@ -818,22 +885,22 @@ TDC_DataMapper::TColumnIndex TDC_DataMapper::IndexColumns(TBaseObject* Object) c
     r.Object = Object;
     r.Columns = ColumnsOf(Object);
     for (int i = 0; r.Columns && i < r.Columns->Count(); ++i)
-        if (auto* c = ColumnAt(r.Columns, i)) {
-            const QString k = NormaliseName(c->ColName);
-            if (!r.First.contains(k)) r.First.insert(k, i);
-        }
+        if (auto* c = ColumnAt(r.Columns, i)) r.Names.Add(*this, c->ColName, i);
+    r.Names.Seal();
     return r;
 }
 
 // The first column of the normalised name, refused when the options exclude it.
 TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const {
     *Pos = -1;
-    const auto it = Index.First.constFind(NormaliseName(Name));
-    if (it == Index.First.constEnd()) return nullptr;
-    auto* c = ColumnAt(Index.Columns, it.value());
+    FPairKey.resize(0);
+    AppendNormalised(FPairKey, Name);
+    const int at = Index.Names.First(FPairKey);
+    if (at < 0) return nullptr;
+    auto* c = ColumnAt(Index.Columns, at);
     if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (c->HiddenColumn && IsOracleObject(Index.Object)))
         return nullptr;
-    *Pos = it.value();
+    *Pos = at;
     return c;
 }
 

@@ -10,8 +10,11 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class TBaseDataMapOptions;
@@ -80,6 +83,8 @@ public:
     int NumNotIncluded() const;
 
     QString NormaliseName(const QString& S) const;
+    // Appends the normalised form of S to Out.
+    void AppendNormalised(QString& Out, const QString& S) const;
     bool SameMapName(const QString& Name1, const QString& Owner1, const QString& Name2, const QString& Owner2,
                      bool TargetSide) const;
     TBaseObject* FindMapObject(const QString& Name, const QString& Owner, bool Target, bool IsView,
@@ -118,15 +123,61 @@ private:
     void RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn* ASrcCol, TColumn* ATgtCol, int SrcPos, int TgtPos,
                        bool Report, int MapState);
     // The first column of each normalised name of one table or view.
+    // Positions in a list by normalised name, ascending per name. The names share one buffer: a pairing asks for
+    // every column of every table, so one allocation per list instead of one per name.
+    class TNameIndex {
+    public:
+        void Clear();
+        void Add(const TDC_DataMapper& Mapper, const QString& Name, int Pos);
+        // Call once every name is added.
+        void Seal();
+        // The first position holding Key (a normalised name) that Accept takes, in ascending order; -1 for none.
+        template <class TAccept> int FirstWhere(QStringView Key, TAccept Accept) const {
+            const quint32 h = HashOf(Key);
+            auto it = std::lower_bound(FEntries.begin(), FEntries.end(), h,
+                                       [](const TEntry& E, quint32 H) { return E.Hash < H; });
+            for (; it != FEntries.end() && it->Hash == h; ++it)
+                if (Same(KeyOf(*it), Key) && Accept(it->Pos)) return it->Pos;
+            return -1;
+        }
+        int First(QStringView Key) const {
+            return FirstWhere(Key, [](int) { return true; });
+        }
+
+    private:
+        struct TEntry {
+            quint32 Hash;
+            int Pos;
+            qsizetype Offset, Length;
+        };
+        QStringView KeyOf(const TEntry& E) const { return QStringView(FText).sliced(E.Offset, E.Length); }
+        // Sorted by hash then position, so the entries of one name lie together, ascending, and the sort compares
+        // integers only.
+        static quint32 HashOf(QStringView V) {
+            quint32 h = 2166136261u;
+            for (const QChar c : V)
+                h = (h ^ c.unicode()) * 16777619u;
+            return h;
+        }
+        static bool Same(QStringView A, QStringView B) {
+            return A.size() == B.size() &&
+                   std::u16string_view(A.utf16(), size_t(A.size())) == std::u16string_view(B.utf16(), size_t(B.size()));
+        }
+        QString FText;
+        std::vector<TEntry> FEntries;
+    };
     struct TColumnIndex {
         TBaseObject* Object = nullptr;
         TBaseList* Columns = nullptr;
-        QHash<QString, int> First;
+        TNameIndex Names;
     };
     TColumnIndex IndexColumns(TBaseObject* Object) const;
     TColumn* FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const;
     void Alert(const QString& Format, const QString& ColName, const QString& Label);
 
+    // Reused by each column pairing.
+    TNameIndex FPairIndex;
+    mutable QString FPairKey;
     TDataCompareProject* FProject = nullptr;
     std::unique_ptr<TScriptManager> FSrcScriptManager, FTgtScriptManager;
     int FNumNoKey = 0, FNumUnmappedColObjs = 0, FNumUnmappedObjects = 0;

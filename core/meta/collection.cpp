@@ -60,6 +60,21 @@ std::unique_ptr<TCollectionItem> TCollection::Extract(int Index) {
     return Item;
 }
 
+std::vector<std::unique_ptr<TCollectionItem>> TCollection::ExtractMarked(const std::vector<char>& Marked) {
+    std::vector<std::unique_ptr<TCollectionItem>> Taken;
+    size_t Kept = 0;
+    for (size_t I = 0; I < FItems.size(); ++I) {
+        if (I < Marked.size() && Marked[I]) {
+            FItems[I]->FCollection = nullptr;
+            Taken.push_back(std::move(FItems[I]));
+        } else {
+            FItems[Kept++] = std::move(FItems[I]);
+        }
+    }
+    FItems.resize(Kept);
+    return Taken;
+}
+
 void TCollection::Clear() {
     FItems.clear();
 }

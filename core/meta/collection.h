@@ -50,6 +50,9 @@ public:
     void Delete(int Index);
     // Takes the item out of the collection; the caller owns it (AddItem gives it to another collection).
     std::unique_ptr<TCollectionItem> Extract(int Index);
+    // Takes out every item whose entry in Marked is set, in one pass; the rest keep their order, the taken come
+    // back in list order. Marked holds one entry per item.
+    std::vector<std::unique_ptr<TCollectionItem>> ExtractMarked(const std::vector<char>& Marked);
     void Clear();
     int IndexOf(const TCollectionItem* Item) const;
     void Move(int CurIndex, int NewIndex);

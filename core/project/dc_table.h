@@ -75,6 +75,13 @@ public:
     QString ReadTgtType() const;
     void WriteSrcType(const QString& Value) { FSrcType = Value; }
     void WriteTgtType(const QString& Value) { FTgtType = Value; }
+    // One side's stored type as it stands: reading already drops the brackets.
+    void CopyTypeFrom(const TDCColumn& From, bool Target) {
+        if (Target)
+            FTgtType = From.FTgtType;
+        else
+            FSrcType = From.FSrcType;
+    }
     bool Active() const { return !Lost && !IgnoreCompare; }
     bool ReadAllowedInIndex() const;
     bool AllowedInIndex() const { return ReadAllowedInIndex(); }
@@ -95,7 +102,8 @@ public:
     bool Undefined = true;
 
     TDCColumn* Add() { return static_cast<TDCColumn*>(TCollection::Add()); }
-    TDCColumn* GetItem(int Index) const { return Item<TDCColumn>(Index); }
+    // Every item is a TDCColumn: the collection makes and admits no other class.
+    TDCColumn* GetItem(int Index) const { return static_cast<TDCColumn*>(Items(Index)); }
     // Appends copies of the source's columns; the columns already here stay.
     void Assign(const TPersistent* Source) override;
     int ActiveCount() const;
@@ -188,7 +196,8 @@ public:
     int LastTableCount = -1;
 
     TDCTable* Add() { return static_cast<TDCTable*>(TCollection::Add()); }
-    TDCTable* GetItem(int Index) const { return Item<TDCTable>(Index); }
+    // Every item is a TDCTable: the collection makes and admits no other class.
+    TDCTable* GetItem(int Index) const { return static_cast<TDCTable*>(Items(Index)); }
     void Assign(const TPersistent* Source) override;
     int ActiveCount() const;
     int NewCount() const;

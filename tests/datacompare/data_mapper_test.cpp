@@ -396,6 +396,85 @@ TEST(DCMapper, UnusedColumnsPairAgainOnlyWhenAutomaticOrAskedFor) {
     }
 }
 
+// Every field of a column entry, so two entries compare as a whole.
+QString EntryText(const TDCColumn* C) {
+    QStringList r{C->SrcCol,
+                  C->TgtCol,
+                  C->ReadSrcType(),
+                  C->ReadTgtType(),
+                  C->SrcBaseType,
+                  C->TgtBaseType,
+                  C->SrcCvt,
+                  C->TgtCvt,
+                  C->SrcOwner,
+                  C->TgtOwner,
+                  QString::number(C->MapState),
+                  QString::number(C->IndexPos),
+                  QString::number(C->OriginalColPos)};
+    for (const bool b : {C->SrcComputed,
+                         C->TgtComputed,
+                         C->SrcOC,
+                         C->TgtOC,
+                         C->Selected,
+                         C->IsNew,
+                         C->Lost,
+                         C->IgnoreCompare,
+                         C->SrcNotScriptable,
+                         C->TgtNotScriptable,
+                         C->IsSrcIdentity,
+                         C->IsTgtIdentity,
+                         C->IsSrcGUID,
+                         C->IsTgtGUID,
+                         C->IsSrcIgnoreType,
+                         C->IsTgtIgnoreType,
+                         C->IsSrcClr,
+                         C->IsTgtClr,
+                         C->IsSrcUnicode,
+                         C->IsTgtUnicode,
+                         C->IsSrcAllowNull,
+                         C->IsTgtAllowNull})
+        r << QString::number(b);
+    return r.join(QLatin1Char('|'));
+}
+
+// The pairing builds each mapped entry in the source's unmapped entry: it must hold exactly what a new entry from
+// DoMapCol holds, whatever else the unmapped entries carried.
+TEST(DCMapper, APairedColumnIsTheEntryDoMapColMakes) {
+    TMapWorld W;
+    W.Project.WriteUpdateMode(1);
+    for (TSQLSvrBaseSchema* S : {W.Src, W.Tgt}) {
+        TSQLTable* t = OrdersTable(*S);
+        SqlModel::AddColumn(t, QStringLiteral("d"), QStringLiteral("nvarchar"), 40)->Collation =
+            QStringLiteral("Latin1_General_100_CI_AS_SC_UTF8");
+        auto* e = SqlModel::AddColumn(t, QStringLiteral("e"), QStringLiteral("int"), 4, S == W.Src);
+        e->Computed = S == W.Tgt;
+        e->Identity = S == W.Src;
+    }
+    ASSERT_TRUE(W.M().Map(true));
+    TDCTable* t = W.Pair(0);
+    while (t->MappedCols()->Count() > 0)
+        W.M().DoUnMapCol(t, 0, nullptr, nullptr);
+    TDC_Columns* u = t->UnMappedCols();
+    for (int i = 0; i < u->Count(); ++i) {
+        TDCColumn* c = u->GetItem(i);
+        c->SrcOC = c->TgtOC = c->IsNew = true;
+        c->IndexPos = 7;
+        c->SrcOwner = c->TgtOwner = QStringLiteral("x");
+    }
+    TDCTable expected;
+    for (int i = 0; i < u->Count(); ++i)
+        for (int j = 0; j < u->Count(); ++j)
+            if (u->GetItem(i)->MapState == cmsNoTarget && u->GetItem(j)->MapState == cmsNoSource &&
+                u->GetItem(i)->SrcCol == u->GetItem(j)->TgtCol)
+                W.M().DoMapCol(&expected, u->GetItem(i), u->GetItem(j), false);
+    ASSERT_EQ(expected.MappedCols()->Count(), 5);
+    W.M().AutoMapColumns(t);
+    ASSERT_EQ(t->MappedCols()->Count(), 5);
+    EXPECT_EQ(u->Count(), 0);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(EntryText(t->MappedCols()->GetItem(i)), EntryText(expected.MappedCols()->GetItem(i))) << i;
+}
+
 TEST(DCMapper, CustomKeysCountInOrderAndCloseTheGap) {
     TMapWorld W;
     OrdersTable(*W.Src);
