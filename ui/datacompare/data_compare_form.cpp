@@ -1181,7 +1181,11 @@ bool TfDataCompare::eventFilter(QObject* Watched, QEvent* Event) {
         if (Event->type() == QEvent::Resize) {
             // The list's own client width, which a tab shown for the first time knows only now.
             auto* R = static_cast<QResizeEvent*>(Event);
-            if (R->size().width() != R->oldSize().width()) ListWidthChanged(R->oldSize().width());
+            if (!FPending) {
+                if (R->size().width() != R->oldSize().width()) ListWidthChanged(R->oldSize().width());
+                if (fDCItems) fDCItems->DoResize(vtResults->geometry());
+                SetStatus(true);
+            }
         } else if (Event->type() == QEvent::MouseButtonRelease) {
             auto* M = static_cast<QMouseEvent*>(Event);
             const QPoint At = M->position().toPoint();
@@ -1267,6 +1271,10 @@ void TfDataCompare::HandleMessage(TMessageRec& M) {
             return;
         case ZM_DataReportFinished:
             if (Own && Print) ReportThreadDone();
+            return;
+        case ZM_MainResized:
+            // The main window's own broadcast: no item.
+            if (fBulkData && fBulkData->isVisible()) PlaceBulkDialog();
             return;
         default:
             break;

@@ -898,3 +898,26 @@ TEST_F(DataCompareTab, AGroupStyleChangeFillsTheListAgainWithoutRepeatingTheRun)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BulkExport, TheDialogStaysCentredOverTheResults) {
+    Add("s", "a", 1, 1, 0, 0);
+    TfDataCompare& F = Load();
+    F.ExportRequest(4);
+    ASSERT_TRUE(F.fBulkData);
+    Pump();
+    F.resize(1400, 900);
+    Pump();
+    // The main window's resize broadcast places it again: centred, 80% wide at most 800, 90% high at most 570.
+    F.fBulkData->move(0, 0);
+    PostToAllForms(MakeMessageRec(ZM_MainResized, 0, 0));
+    Pump();
+    const QRect R = F.pResults->geometry(), D = F.fBulkData->geometry();
+    EXPECT_EQ(D.width(), std::min(800, int(R.width() * 0.8)));
+    EXPECT_EQ(D.height(), std::min(570, int(R.height() * 0.9)));
+    EXPECT_LE(std::abs(D.center().x() - R.center().x()), 1);
+    EXPECT_LE(std::abs(D.center().y() - R.center().y()), 1);
+}
+
+} // namespace
