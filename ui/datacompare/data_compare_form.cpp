@@ -497,7 +497,8 @@ void TfDataCompare::Load() {
         SetResultControlsVisible(true);
         FBulkFolder.clear();
         Model->SetResults(Project->DataCompareResults());
-        Model->InitialSelection(*Project);
+        // A new look of the same result keeps what the user selected.
+        if (!FRelayout) Model->InitialSelection(*Project);
         CalcTotals();
         CompareLayout = List ? List->SysLayout()->CompareLayoutsList()->GetProjectLayout(CurPMItem->ID) : nullptr;
         if (!CompareLayout) {

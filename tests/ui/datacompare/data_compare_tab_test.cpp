@@ -881,12 +881,19 @@ TEST_F(DataCompareTab, AGroupStyleChangeFillsTheListAgainWithoutRepeatingTheRun)
     F.iSum->setChecked(true);
     F.FilterClick(4);
     ASSERT_EQ(F.FTotalFiltered, 1);
+    TDC_Result* A = F.Model->Result(0);
+    ASSERT_EQ(A->SrcName, "a");
+    F.ToggleCell(0, C::colInSource);
+    ASSERT_FALSE(A->GetInSourceSel());
     F.ChangeGroupStyle(1);
     Pump();
     EXPECT_EQ(F.CompareLayout->GroupStyle, SettingsTypes::gsObjects);
     EXPECT_EQ(F.Model->Total(), 2);
     EXPECT_EQ(F.FTotalFiltered, 1);
     EXPECT_EQ(F.FocusedRow(), F.Model->FirstVisible());
+    // The user's selection stays.
+    EXPECT_FALSE(A->GetInSourceSel());
+    EXPECT_EQ(A->InSrcTotal, 0);
     // The run's log is not written again for a new look of the same result.
     EXPECT_EQ(ReadLog(Dir.filePath("dc_log.txt")), Log);
     // The same style again changes nothing; the layout is kept by SaveLayoutToDisk.
