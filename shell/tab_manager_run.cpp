@@ -542,6 +542,7 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
 }
 
 void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
+    Item->RunStyle = rsNormal;
     Item->DataItemStatus = psLoadFailed;
     Item->DataRunning = false;
     Item->CloseDataTab = true;
@@ -566,7 +567,6 @@ void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPers
                     QStringLiteral("Run Project has been lost in transit.|Sorry, this is likely an application error"));
         return;
     }
-    Item->RunStyle = rsNormal;
     if (Status != rsOK || ErrorState == esFatal) {
         FailDataRun(Item, Msg.isEmpty() ? NoMessageText() : Msg);
         return;
@@ -594,7 +594,12 @@ void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPers
     AddTrace(734);
     Item->Comparing = false;
     ChangeTabState(Item, false, ttDataCompare);
+    // The tab reads the run style in its Load (a refresh writes no compare log and starts no On Completion), so
+    // it is reset only once the result is shown.
+    const QPointer<QObject> Self(this);
     ShowRunResult(Item);
+    if (!Self) return;
+    if ((Item = FindItem(ProjectItemID))) Item->RunStyle = rsNormal;
 }
 
 void TTabManager::DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus& Status, int /*RowsProcessed*/,

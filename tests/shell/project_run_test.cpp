@@ -1,5 +1,6 @@
 #include "core/base/usage_trace.h"
 #include "core/model/alert_list.h"
+#include "core/model/base_list.h"
 #include "core/model/compare_results.h"
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
@@ -243,6 +244,32 @@ TEST_F(ProjectRun, AShownResultSoundsTheDoneTonesTheProjectAsksFor) {
     EXPECT_EQ(H.LastRunForm->Loads, 1);
     EXPECT_EQ(Tones, 1);
     ZelvoSound = Kept;
+}
+
+TEST_F(ProjectRun, ADataRefreshReachesItsTabAsOneAndStartsNoOnCompletion) {
+    H.RunBuilder(ttDataCompare);
+    StartFake(std::make_unique<TDataCompareProject>(), ttDataCompare);
+    ASSERT_TRUE(H.LastRunForm);
+    Item->Running = false;
+    const auto Deliver = [&](TRunStyle Style, TRunStatus Status) {
+        Item->DataRunning = true;
+        Item->RunStyle = Style;
+        H.Mgr->LoadDataProcess(Item->ID, new TBaseList, nullptr, new TSchema, csiSource, Status, "down",
+                               Status == rsOK ? esNone : esFatal);
+    };
+    Deliver(rsRefreshData, rsOK);
+    EXPECT_EQ(H.LastRunForm->Loads, 1);
+    EXPECT_EQ(H.LastRunForm->LoadedRunStyle, rsRefreshData);
+    EXPECT_EQ(Item->RunStyle, rsNormal);
+    EXPECT_EQ(OnCompletions, 0);
+    Deliver(rsNormal, rsOK);
+    EXPECT_EQ(H.LastRunForm->Loads, 2);
+    EXPECT_EQ(H.LastRunForm->LoadedRunStyle, rsNormal);
+    EXPECT_EQ(OnCompletions, 1);
+    // A failed refresh does not leave the item refusing the next one.
+    Deliver(rsRefreshData, rsError);
+    EXPECT_EQ(Item->RunStyle, rsNormal);
+    EXPECT_EQ(Item->AlertMsg, "down");
 }
 
 TEST_F(ProjectRun, SkipListGoesToTheWorkerOnce) {

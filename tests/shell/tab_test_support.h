@@ -29,6 +29,7 @@ public:
         ++Loads;
         LoadedTabID = TabID;
         LoadedProject = Project;
+        if (Item) LoadedRunStyle = Item->RunStyle;
     }
     void DoneSwitch() override { ++Switches; }
     QString Caption() const override { return QStringLiteral("Compare ") + (Item ? Item->ProjectName : QString()); }
@@ -36,6 +37,8 @@ public:
 
     int TabID = -1, LoadedTabID = -1, Pendings = 0, Loads = 0, Switches = 0;
     bool LastAsRefresh = false;
+    // The item's run style as the tab saw it at its Load.
+    ProjectListTypes::TRunStyle LoadedRunStyle = ProjectListTypes::rsNormal;
     TBaseProject* Project = nullptr;
     TBaseProject* LoadedProject = nullptr;
     TProjectListItem* Item = nullptr;

@@ -24,6 +24,7 @@
 #include "ui/datacompare/bulk_data_export.h"
 #include "ui/datacompare/data_cmp_form.h"
 #include "ui/datacompare/dc_item.h"
+#include "ui/datacompare/dc_result_layout.h"
 
 #include <QAction>
 #include <QApplication>
@@ -221,6 +222,8 @@ void TfDataCompare::BuildControls() {
         L->setAlignment(Qt::AlignCenter);
         L->setStyleSheet(QStringLiteral("background: #E3EEF9; border: 1px solid #8AA8C8; border-radius: 3px;"));
     }
+    // The strip lays out its labels whenever its own width changes, which a hidden tab learns only when shown.
+    gpInfo->installEventFilter(this);
     RL->addWidget(gpInfo);
 
     MainSplit = new TSplitterBox(Qt::Vertical, pResults);
@@ -244,6 +247,7 @@ void TfDataCompare::BuildControls() {
     vtResults->setItemDelegate(Delegate);
     for (int C = 0; C < TDCResultModel::ColumnCount; ++C)
         Header->resizeSection(C, TDCResultModel::DesignWidths[size_t(C)]);
+    connect(Header, &QHeaderView::sectionResized, this, [this](int Column, int, int) { ColumnResized(Column); });
     vtResults->installEventFilter(this);
     vtResults->viewport()->installEventFilter(this);
     Header->viewport()->installEventFilter(this);
@@ -493,7 +497,8 @@ void TfDataCompare::Load() {
         SetResultControlsVisible(true);
         FBulkFolder.clear();
         Model->SetResults(Project->DataCompareResults());
-        Model->InitialSelection(*Project);
+        // A new look of the same result keeps what the user selected.
+        if (!FRelayout) Model->InitialSelection(*Project);
         CalcTotals();
         CompareLayout = List ? List->SysLayout()->CompareLayoutsList()->GetProjectLayout(CurPMItem->ID) : nullptr;
         if (!CompareLayout) {
@@ -532,7 +537,8 @@ void TfDataCompare::Load() {
             SetInfoLayout();
         }
         TOnCompletion* OC = Project->OnCompletion();
-        if (!CurPMItem->PreventOnComp && OC && OC->Active && CurPMItem->RunStyle == rsNormal) LockForOmComp(false);
+        if (!FRelayout && !CurPMItem->PreventOnComp && OC && OC->Active && CurPMItem->RunStyle == rsNormal)
+            LockForOmComp(false);
         mCaseSensitive->setChecked(fCaseSensitive);
         mIgnoreSchemaName->setChecked(fIgnoreOwner);
         vtResults->viewport()->update();
@@ -543,6 +549,7 @@ void TfDataCompare::Load() {
             Print.reset();
         }
         MakeFirstFocusNode(false);
+        if (FRelayout) return;
         if (CurPMItem->RunStyle == rsNormal) WriteCompareLog();
         if (CurPMItem->AsHistory && !(OC && OC->Active)) {
             if (TotalDiffs > 0 && Live() && !FPending) {
@@ -651,10 +658,15 @@ void TfDataCompare::SetInfoLayout() {
     gpInfo->setFixedHeight(Tall ? InfoFilterHeight : InfoHeight);
     // Centred direction, the sides beside it, the project name in what is left on the left.
     const int W = gpInfo->width();
-    const int Mid = W / 2;
-    bDirection->setGeometry(Mid - 15, 3, 30, 24);
     for (QLabel* L : {lSource, lTarget, lProject, lFilter, lDoingOC})
         L->adjustSize();
+    // The sides are centred unless that leaves the project name too little room: then they move right as far as
+    // the strip allows.
+    int Mid = W / 2;
+    const int LeftOfMid = 15 + 5 + lSource->width() + 26 + 5 + 8, RightOfMid = 15 + 6 + lTarget->width() + 3 + 22 + 8;
+    const int Short = lProject->width() - (Mid - LeftOfMid);
+    if (Short > 0) Mid += std::max(0, std::min(Short, W - RightOfMid - Mid));
+    bDirection->setGeometry(Mid - 15, 3, 30, 24);
     lSource->move(bDirection->x() - 5 - lSource->width(), 3 + (24 - lSource->height()) / 2);
     lTarget->move(bDirection->geometry().right() + 6, lSource->y());
     iSource->move(lSource->x() - 26, 4);
@@ -819,19 +831,25 @@ void TfDataCompare::SetLayout() {
             for (int C = 0; C < TDCResultModel::ColumnCount; ++C)
                 if (L.Positions[size_t(C)] == Pos && Header->visualIndex(C) != Pos)
                     Header->moveSection(Header->visualIndex(C), Pos);
+        const bool Was = FChangingColSize;
+        FChangingColSize = true;
         for (int C = 0; C < TDCResultModel::ColumnCount; ++C) {
             if (L.Widths[size_t(C)] > 10) Header->resizeSection(C, L.Widths[size_t(C)]);
             if (L.Aligns[size_t(C)] != Qt::Alignment()) Model->SetColumnAlign(C, L.Aligns[size_t(C)]);
         }
+        FChangingColSize = Was;
     }
     pResults->setMinimumHeight(0);
     const int MainHeight = window() ? window()->height() : height();
     const int Both = std::max(200, MainSplit->height());
-    if (CompareLayout->SplitHeight > 30 && CompareLayout->SplitHeight < int(MainHeight * 0.75))
-        MainSplit->setSizes({CompareLayout->SplitHeight, std::max(50, Both - CompareLayout->SplitHeight)});
-    else
-        // No stored height: a third for the list, the rest for the rows.
-        MainSplit->setSizes({Both / 3, Both - Both / 3});
+    // No stored height: a third for the list, the rest for the rows.
+    const int List = CompareLayout->SplitHeight > 30 && CompareLayout->SplitHeight < int(MainHeight * 0.75)
+                         ? CompareLayout->SplitHeight
+                         : Both / 3;
+    MainSplit->setSizes({List, std::max(50, Both - List)});
+    // The share a later resize keeps.
+    FLastKnownFormHeight = Both;
+    FLastKnownSpliiterPos = List;
     const QString Tabs = CompareLayout->TabsOrder;
     for (int Id = 0; Id < 4 && Id < Tabs.size(); ++Id) {
         if (!Tabs.at(Id).isDigit()) continue;
@@ -1052,12 +1070,88 @@ void TfDataCompare::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
     if (FPending) return;
     SetInfoLayout();
-    int Sum = 0;
-    for (int C = 0; C < TDCResultModel::ColumnCount; ++C)
-        Sum += Header->sectionSize(C);
-    if (Sum > ListClientWidth()) SetEvenColumns();
+    KeepListShare();
     if (fDCItems) fDCItems->DoResize(vtResults->geometry());
     if (fBulkData && fBulkData->isVisible()) PlaceBulkDialog();
+}
+
+void TfDataCompare::KeepListShare() {
+    if (layout()) layout()->activate();
+    if (pResults->layout()) pResults->layout()->activate();
+    const int Available = pResults->height() - gpInfo->height();
+    if (Available <= 0) return;
+    const int List = TDCResultLayout::ListHeight(FLastKnownSpliiterPos, FLastKnownFormHeight, Available);
+    MainSplit->setSizes({List, std::max(0, Available - List - MainSplit->handleWidth())});
+}
+
+TDCResultLayout::TWidths TfDataCompare::ColumnWidths() const {
+    TDCResultLayout::TWidths W{};
+    for (int C = 0; C < TDCResultModel::ColumnCount; ++C)
+        W[size_t(C)] = Header->sectionSize(C);
+    return W;
+}
+
+void TfDataCompare::ApplyColumnWidths(const TDCResultLayout::TWidths& W) {
+    const bool Was = FChangingColSize;
+    FChangingColSize = true;
+    for (int C = 0; C < TDCResultModel::ColumnCount; ++C)
+        if (Header->sectionSize(C) != W[size_t(C)]) Header->resizeSection(C, W[size_t(C)]);
+    FChangingColSize = Was;
+}
+
+void TfDataCompare::ListWidthChanged(int OldWidth) {
+    if (FPending || !Live()) return;
+    const int Sum = TDCResultLayout::Total(ColumnWidths()), Width = ListClientWidth();
+    // Columns that fitted and no longer do are spread again; columns the user made wider than the list stay.
+    if (Sum > Width && OldWidth >= Sum)
+        SetEvenColumns();
+    else if (Sum < Width)
+        SpringColumns();
+}
+
+void TfDataCompare::SpringColumns() {
+    if (!Live() || FChangingColSize) return;
+    ApplyColumnWidths(TDCResultLayout::Spring(ColumnWidths(), ListClientWidth()));
+}
+
+void TfDataCompare::ColumnResized(int Column) {
+    if (!Live() || FPending || FChangingColSize) return;
+    ApplyColumnWidths(TDCResultLayout::AfterUserResize(ColumnWidths(), Column, ListClientWidth()));
+}
+
+void TfDataCompare::ChangeLayout(int /*Mode*/) {
+    if (!Live() || FPending || !CurPMItem || !Project) return;
+    FocusTimer->stop();
+    if (CD) CD->hide();
+    Model->SetResults(nullptr);
+    // A new look of the same result: the run's log, On Completion lock and history script are not repeated.
+    FRelayout = true;
+    try {
+        Load();
+    } catch (...) {
+        FRelayout = false;
+        throw;
+    }
+    FRelayout = false;
+    if (pDetails->layout()) pDetails->layout()->activate();
+    MakeFirstFocusNode(true);
+}
+
+void TfDataCompare::ChangeGroupStyle(int NewStyle) {
+    if (!CompareLayout || !TDCResultLayout::SetGroupStyle(*CompareLayout, NewStyle)) return;
+    ChangeLayout(0);
+    ApplyFilter();
+}
+
+void TfDataCompare::ExpandContract(int Style) {
+    for (int Row = 0; Row < Model->rowCount(); ++Row) {
+        const QModelIndex I = Model->index(Row, 0);
+        vtResults->setExpanded(I, TDCResultLayout::ExpandedAfter(Style, vtResults->isExpanded(I)));
+    }
+}
+
+void TfDataCompare::SaveLayoutToDisk(bool /*MakeDefault*/) {
+    SaveLayout();
 }
 
 void TfDataCompare::PlaceBulkDialog() {
@@ -1069,6 +1163,10 @@ void TfDataCompare::PlaceBulkDialog() {
 }
 
 bool TfDataCompare::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == gpInfo && Event->type() == QEvent::Resize) {
+        if (!FPending && Live()) SetInfoLayout();
+        return false;
+    }
     if (Watched == vtResults && Event->type() == QEvent::KeyPress) {
         auto* K = static_cast<QKeyEvent*>(Event);
         if (K->key() == Qt::Key_Space) {
@@ -1081,7 +1179,15 @@ bool TfDataCompare::eventFilter(QObject* Watched, QEvent* Event) {
         }
     }
     if (Watched == vtResults->viewport()) {
-        if (Event->type() == QEvent::MouseButtonRelease) {
+        if (Event->type() == QEvent::Resize) {
+            // The list's own client width, which a tab shown for the first time knows only now.
+            auto* R = static_cast<QResizeEvent*>(Event);
+            if (!FPending) {
+                if (R->size().width() != R->oldSize().width()) ListWidthChanged(R->oldSize().width());
+                if (fDCItems) fDCItems->DoResize(vtResults->geometry());
+                SetStatus(true);
+            }
+        } else if (Event->type() == QEvent::MouseButtonRelease) {
             auto* M = static_cast<QMouseEvent*>(Event);
             const QPoint At = M->position().toPoint();
             const QModelIndex I = vtResults->indexAt(At);
@@ -1166,6 +1272,10 @@ void TfDataCompare::HandleMessage(TMessageRec& M) {
             return;
         case ZM_DataReportFinished:
             if (Own && Print) ReportThreadDone();
+            return;
+        case ZM_MainResized:
+            // The main window's own broadcast: no item.
+            if (fBulkData && fBulkData->isVisible()) PlaceBulkDialog();
             return;
         default:
             break;

@@ -8,6 +8,7 @@
 #include "core/project/project_list.h"
 #include "shell/run_tab.h"
 #include "ui/common/report_port.h"
+#include "ui/datacompare/dc_result_layout.h"
 #include "ui/datacompare/dc_result_model.h"
 
 #include <QHeaderView>
@@ -111,6 +112,15 @@ public:
     void SaveLayout();
     void SetEvenColumns();
     int ListClientWidth() const;
+    // The list wider than its columns: the owner and name columns take the gap.
+    void SpringColumns();
+    // The results panel was resized: the list keeps its height share.
+    void KeepListShare();
+    // Published for a layout change: the list filled again, the group style, the expand state, the layout kept.
+    void ChangeLayout(int Mode);
+    void ChangeGroupStyle(int NewStyle);
+    void ExpandContract(int Style);
+    void SaveLayoutToDisk(bool MakeDefault);
     void ToggleCell(int Row, int Column, int Icon = 0);
     void SetAllSelection(int AType, bool Value);
     // Action 0 the selected rows, 3 or 4 the visible rows.
@@ -162,7 +172,7 @@ public:
     int FLastKnownFormHeight = 0, FLastKnownSpliiterPos = 0;
     bool FPending = false, FChangingColSize = false, fCaseSensitive = false, fIgnoreOwner = false;
     bool ChangingFocus = false, DispOnComp = false, ScriptingActive = false, WhenSyncAutoRun = false;
-    bool NoSync = false, WaitingforShow = false, FClosed = false;
+    bool NoSync = false, WaitingforShow = false, FClosed = false, FRelayout = false;
     QString FBulkFolder;
     std::unique_ptr<IReportBuilder> Print;
 
@@ -209,6 +219,10 @@ private:
     void FocusTimerTick();
     void CloseGrid();
     void PlaceBulkDialog();
+    TDCResultLayout::TWidths ColumnWidths() const;
+    void ApplyColumnWidths(const TDCResultLayout::TWidths& W);
+    void ColumnResized(int Column);
+    void ListWidthChanged(int OldWidth);
     bool Live() const { return !FClosed && !Destroying() && !ProgramClosing(); }
     void ExportOne(int Row, int AType, int Style, const QString& Folder, bool SideBySide);
     bool RunExport(int Row, int AType, bool WithAlert, int ExportStyle, const QString& Location, bool SideBySide);

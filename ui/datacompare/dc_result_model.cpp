@@ -399,6 +399,19 @@ QString TDCResultModel::WidthsText(const std::array<int, ColumnCount>& Widths) {
     return S;
 }
 
+int TDCResultModel::MinWidth(int Column) {
+    switch (Column) {
+    case colSrcOwner:
+    case colTgtOwner:
+        return MinOwnerWidth;
+    case colSrcName:
+    case colTgtName:
+        return MinNameWidth;
+    default:
+        return 20;
+    }
+}
+
 std::array<int, TDCResultModel::ColumnCount> TDCResultModel::EvenColumns(int ClientWidth) {
     std::array<int, ColumnCount> W{};
     const int Usable = ClientWidth - 20;
@@ -421,7 +434,7 @@ std::array<int, TDCResultModel::ColumnCount> TDCResultModel::EvenColumns(int Cli
     } else if (Sum > ClientWidth) {
         const int Quarter = (Sum - ClientWidth) / 4;
         for (int C : {colSrcOwner, colSrcName, colTgtName, colTgtOwner})
-            W[size_t(C)] -= Quarter;
+            W[size_t(C)] = std::max(MinWidth(C), W[size_t(C)] - Quarter);
     }
     return W;
 }

@@ -111,8 +111,12 @@ public:
     static QString OrderText(const std::array<int, ColumnCount>& Positions);
     static QString AlignText(const std::array<Qt::Alignment, ColumnCount>& Aligns);
     static QString WidthsText(const std::array<int, ColumnCount>& Widths);
-    // Widths for a list whose client area is ClientWidth wide.
+    // Widths for a list whose client area is ClientWidth wide; a narrow list keeps the owner and name columns
+    // readable and scrolls sideways.
     static std::array<int, ColumnCount> EvenColumns(int ClientWidth);
+    static constexpr int MinOwnerWidth = 90, MinNameWidth = 100;
+    // The smallest width the list's own sizing gives a column (the user may go below it).
+    static int MinWidth(int Column);
     Qt::Alignment ColumnAlign(int Column) const { return FAligns[size_t(Column)]; }
     void SetColumnAlign(int Column, Qt::Alignment A) { FAligns[size_t(Column)] = A; }
     const std::array<Qt::Alignment, ColumnCount>& Aligns() const { return FAligns; }

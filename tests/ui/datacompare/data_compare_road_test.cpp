@@ -4,6 +4,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/settings/base_connection.h"
 #include "datacompare/dc_data.h"
@@ -436,9 +437,10 @@ TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {
     EXPECT_FALSE(Kept->GetInTargetSel());
     EXPECT_EQ(Kept->InTgtTotal, 0);
     H.Host.setCurrentWidget(F);
+    // The bulk export's closing note would cover the list.
+    for (TClearPanel* P : ShowingNotes())
+        P->EndDisplay();
     PumpFor(50);
-    F->SetEvenColumns();
-    PumpFor(20);
     EXPECT_TRUE(F->grab().save("data_compare_tab.png"));
 
     // F9: the data script tab writes the script; it runs on the target; closing it compares again.
@@ -512,6 +514,52 @@ TEST_F(DataCompareMariaDB, AFailedSelectionWriteRequestsNoScript) {
     EXPECT_FALSE(F->ScriptingActive);
     EXPECT_FALSE(ScriptTab());
     EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 1);
+}
+
+} // namespace
+
+namespace {
+
+// Automation ends with the test, whatever it asserts.
+struct TAutomation {
+    TAutomation() { SetAutomationMode(true); }
+    ~TAutomation() { SetAutomationMode(false); }
+};
+
+TEST_F(DataCompareMariaDB, AnAutomatedRefreshAfterAHistoryRunLogsAndLetsTheRunEnd) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a'), (2, 'b')");
+    Tgt.Exec("INSERT INTO t VALUES (1, 'z')");
+    TfDataCompare* F = RunCompare(Server, Src, Tgt);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    EXPECT_EQ(Item->RunStyle, rsNormal);
+    // The history run's script has run and its result tab went: the refresh is the automated one.
+    Item->DoDefaultLog = true;
+    Item->AsCmdDone = true;
+    TAutomation Automated;
+    TBusRecorder PM("fProjectManager");
+    F->RefreshClick(false);
+    EXPECT_EQ(Item->RunStyle, rsRefreshData);
+    ASSERT_TRUE(PumpUntil([&] { return Tab() && Tab()->FPending; }, 10000));
+    ASSERT_TRUE(PumpUntil([&] { return Loaded(); }, 90000)) << Item->AlertMsg.toStdString();
+    PumpFor(20);
+    F = Tab();
+    // The refresh reached the tab as one: its log was appended and the run was let end.
+    const QString Log = ReadLog(F->Project->OnCompletion()->GetLogFilename());
+    EXPECT_TRUE(Log.contains("1 Table has a combined total of 2 differences")) << Log.toStdString();
+    EXPECT_FALSE(F->Project->OnCompletion()->AppendLog);
+    EXPECT_EQ(PM.Count(ZM_CloseItemTabs, 1), 1);
+    ASSERT_EQ(PM.Count(ZM_CompletionStepDone), 1);
+    for (const auto& G : PM.Got) {
+        if (G[0] == ZM_CompletionStepDone) {
+            EXPECT_EQ(G[2], -1);
+        }
+    }
+    // Once shown, the next run is a normal one again.
+    EXPECT_EQ(Item->RunStyle, rsNormal);
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
 #include "ui/common/msg_dialog.h"
+#include "ui/common/new_splitter.h"
 #include "ui/common/notes.h"
 #include "ui/compare/alerts_form.h"
 #include "ui/datacompare/bulk_data_export.h"
@@ -733,6 +734,197 @@ TEST_F(DCResultActions, AnAutomatedRefreshLogsAndLetsTheRunEnd) {
     ASSERT_EQ(PM.Got.size(), 2);
     EXPECT_EQ(PM.Got[0], (QList<int>{ZM_CloseItemTabs, 1, Item.ID}));
     EXPECT_EQ(PM.Got[1], (QList<int>{ZM_CompletionStepDone, 0, -1}));
+}
+
+} // namespace
+
+namespace {
+
+using C = TDCResultModel;
+
+TEST(DCResultLayout, TheListKeepsItsHeightShare) {
+    struct {
+        int LastList, LastPanel, Available, Want;
+    } Cases[] = {
+        {100, 400, 800, 200}, // a quarter stays a quarter
+        {0, 0, 300, 150},     // no share known: half
+        {10, 400, 800, 400},  // a share of 50 px or less: half
+        {300, 400, 200, 150}, // smaller panel, same share
+    };
+    for (const auto& T : Cases)
+        EXPECT_EQ(TDCResultLayout::ListHeight(T.LastList, T.LastPanel, T.Available), T.Want)
+            << T.LastList << "/" << T.LastPanel << " of " << T.Available;
+}
+
+TDCResultLayout::TWidths Widths(int Owner, int Name) {
+    TDCResultLayout::TWidths W{43, Owner, Name, 65, 95, 93, 90, Name, Owner, 92};
+    return W;
+}
+
+TEST(DCResultLayout, SpringColumnsTakeTheGapAndUserResizesRebalance) {
+    // Widening: the four name columns share the gap by their widths; the rest keep theirs.
+    const auto S = TDCResultLayout::Spring(Widths(60, 120), 1000);
+    EXPECT_EQ(TDCResultLayout::Total(S), 1000);
+    EXPECT_EQ(S[C::colInSource], 95);
+    EXPECT_GT(S[C::colSrcName], 120);
+    EXPECT_GT(S[C::colSrcName] - 120, S[C::colSrcOwner] - 60);
+    EXPECT_EQ(TDCResultLayout::Spring(Widths(60, 120), 500), Widths(60, 120));
+
+    // Total 838 (owners 60, names 120) in a 900 px list: 62 px free.
+    auto W = TDCResultLayout::AfterUserResize(Widths(60, 120), C::colIdentical, 900);
+    EXPECT_EQ(W[C::colSrcName], 151);
+    EXPECT_EQ(W[C::colTgtName], 151);
+    W = TDCResultLayout::AfterUserResize(Widths(60, 120), C::colSrcName, 900);
+    EXPECT_EQ(W[C::colSrcName], 120);
+    EXPECT_EQ(W[C::colTgtName], 182);
+    // 38 px too wide with a narrow owner: half from each name other than the resized one.
+    W = TDCResultLayout::AfterUserResize(Widths(60, 120), C::colOptions, 800);
+    EXPECT_EQ(W[C::colSrcName], 101);
+    EXPECT_EQ(W[C::colTgtOwner], 60);
+    // Owners of 100 or more: a quarter (other column) or a third (a name column) from each of the four.
+    W = TDCResultLayout::AfterUserResize(Widths(150, 200), C::colOptions, 1000);
+    EXPECT_EQ(TDCResultLayout::Total(Widths(150, 200)), 1178);
+    EXPECT_EQ(W[C::colSrcOwner], 150 - 44);
+    EXPECT_EQ(W[C::colTgtName], 200 - 44);
+    W = TDCResultLayout::AfterUserResize(Widths(150, 200), C::colTgtOwner, 1000);
+    EXPECT_EQ(W[C::colTgtOwner], 150);
+    EXPECT_EQ(W[C::colSrcOwner], 150 - 59);
+    // Never below the smallest widths: the list scrolls instead.
+    W = TDCResultLayout::AfterUserResize(Widths(100, 110), C::colIdentical, 400);
+    EXPECT_EQ(W[C::colSrcName], C::MinNameWidth);
+    EXPECT_EQ(W[C::colSrcOwner], C::MinOwnerWidth);
+    const auto N = C::EvenColumns(640);
+    EXPECT_EQ(N[C::colSrcName], C::MinNameWidth);
+    EXPECT_EQ(N[C::colTgtOwner], C::MinOwnerWidth);
+}
+
+TEST(DCResultLayout, GroupStyleAndExpandState) {
+    TCompareLayout L;
+    L.GroupStyle = SettingsTypes::gsNone;
+    EXPECT_FALSE(TDCResultLayout::SetGroupStyle(L, 0));
+    EXPECT_TRUE(TDCResultLayout::SetGroupStyle(L, 2));
+    EXPECT_EQ(L.GroupStyle, SettingsTypes::gsDifferences);
+    EXPECT_FALSE(TDCResultLayout::SetGroupStyle(L, 3));
+    EXPECT_FALSE(TDCResultLayout::SetGroupStyle(L, -1));
+    EXPECT_EQ(L.GroupStyle, SettingsTypes::gsDifferences);
+    for (bool Was : {false, true}) {
+        EXPECT_TRUE(TDCResultLayout::ExpandedAfter(0, Was));
+        EXPECT_FALSE(TDCResultLayout::ExpandedAfter(1, Was));
+        EXPECT_EQ(TDCResultLayout::ExpandedAfter(2, Was), !Was);
+        EXPECT_EQ(TDCResultLayout::ExpandedAfter(7, Was), Was);
+    }
+}
+
+int ColumnTotal(const TfDataCompare& F) {
+    int Sum = 0;
+    for (int Col = 0; Col < C::ColumnCount; ++Col)
+        Sum += F.Header->sectionSize(Col);
+    return Sum;
+}
+
+TEST_F(DataCompareTab, AResizeKeepsTheListShareAndFillsTheWidth) {
+    for (int I = 0; I < 6; ++I)
+        Add("owner", QStringLiteral("table_%1").arg(I), 1, 1, 0, 0);
+    TfDataCompare& F = Load();
+    // The user drags the splitter to give the list a quarter.
+    const int Panel = F.pResults->height() - F.gpInfo->height();
+    F.MainSplit->setSizes({Panel / 4, Panel - Panel / 4});
+    Pump();
+    emit F.MainSplit->splitterMoved(Panel / 4, 1);
+    const double Share = double(F.vtResults->height()) / Panel;
+    F.resize(1000, 900);
+    Pump();
+    const int Taller = F.pResults->height() - F.gpInfo->height();
+    ASSERT_GT(Taller, Panel);
+    EXPECT_NEAR(double(F.vtResults->height()) / Taller, Share, 0.02);
+
+    // Narrow, the names stay readable and the list scrolls; wide again, the columns fill it.
+    F.resize(640, 900);
+    Pump();
+    EXPECT_GE(F.Header->sectionSize(C::colSrcName), C::MinNameWidth);
+    EXPECT_GE(F.Header->sectionSize(C::colSrcOwner), C::MinOwnerWidth);
+    F.resize(1221, 900);
+    Pump();
+    EXPECT_EQ(ColumnTotal(F), F.ListClientWidth());
+    EXPECT_GT(F.Header->sectionSize(C::colSrcName), C::MinNameWidth + 50);
+    // The user widens a column: the other names give way, the list stays filled.
+    F.Header->resizeSection(C::colIdentical, 150);
+    EXPECT_EQ(F.Header->sectionSize(C::colIdentical), 150);
+    EXPECT_NEAR(ColumnTotal(F), F.ListClientWidth(), 3);
+}
+
+TEST_F(DataCompareTab, TheProjectNameIsNotCutByLongSides) {
+    Item.Source = "127.0.0.1:zt_9562_3d43fd21ca1c";
+    Item.Target = "127.0.0.1:zt_9562_77ba7edc7063";
+    Project.WriteProjectName("Road");
+    Add("s", "a", 1, 1, 0, 0);
+    TfDataCompare& F = Load();
+    F.resize(1221, 700);
+    Pump();
+    EXPECT_TRUE(F.lProject->isVisible());
+    EXPECT_EQ(F.lProject->text(), "Data Compare: Road");
+    EXPECT_GE(F.lProject->width(), F.lProject->sizeHint().width());
+    // The sides stay clear of the name and inside the strip.
+    EXPECT_GT(F.iSource->x(), F.lProject->geometry().right());
+    EXPECT_LE(F.iTarget->geometry().right(), F.gpInfo->width());
+}
+
+TEST_F(DataCompareTab, AGroupStyleChangeFillsTheListAgainWithoutRepeatingTheRun) {
+    Add("s", "a", 1, 1, 0, 0);
+    Add("s", "b", 2, 0, 0, 0);
+    TOnCompletion* OC = LogOn();
+    OC->Active = false;
+    Item.DoDefaultLog = true;
+    TfDataCompare& F = Load();
+    const QString Log = ReadLog(Dir.filePath("dc_log.txt"));
+    ASSERT_TRUE(Log.contains("Data Compare Results"));
+    F.iSum->setChecked(true);
+    F.FilterClick(4);
+    ASSERT_EQ(F.FTotalFiltered, 1);
+    TDC_Result* A = F.Model->Result(0);
+    ASSERT_EQ(A->SrcName, "a");
+    F.ToggleCell(0, C::colInSource);
+    ASSERT_FALSE(A->GetInSourceSel());
+    F.ChangeGroupStyle(1);
+    Pump();
+    EXPECT_EQ(F.CompareLayout->GroupStyle, SettingsTypes::gsObjects);
+    EXPECT_EQ(F.Model->Total(), 2);
+    EXPECT_EQ(F.FTotalFiltered, 1);
+    EXPECT_EQ(F.FocusedRow(), F.Model->FirstVisible());
+    // The user's selection stays.
+    EXPECT_FALSE(A->GetInSourceSel());
+    EXPECT_EQ(A->InSrcTotal, 0);
+    // The run's log is not written again for a new look of the same result.
+    EXPECT_EQ(ReadLog(Dir.filePath("dc_log.txt")), Log);
+    // The same style again changes nothing; the layout is kept by SaveLayoutToDisk.
+    F.ChangeGroupStyle(1);
+    F.ExpandContract(2);
+    F.Header->resizeSection(C::colOptions, 120);
+    F.SaveLayoutToDisk(false);
+    EXPECT_TRUE(F.CompareLayout->ColumnsWidths.contains("120,"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BulkExport, TheDialogStaysCentredOverTheResults) {
+    Add("s", "a", 1, 1, 0, 0);
+    TfDataCompare& F = Load();
+    F.ExportRequest(4);
+    ASSERT_TRUE(F.fBulkData);
+    Pump();
+    F.resize(1400, 900);
+    Pump();
+    // The main window's resize broadcast places it again: centred, 80% wide at most 800, 90% high at most 570.
+    F.fBulkData->move(0, 0);
+    PostToAllForms(MakeMessageRec(ZM_MainResized, 0, 0));
+    Pump();
+    const QRect R = F.pResults->geometry(), D = F.fBulkData->geometry();
+    EXPECT_EQ(D.width(), std::min(800, int(R.width() * 0.8)));
+    EXPECT_EQ(D.height(), std::min(570, int(R.height() * 0.9)));
+    EXPECT_LE(std::abs(D.center().x() - R.center().x()), 1);
+    EXPECT_LE(std::abs(D.center().y() - R.center().y()), 1);
 }
 
 } // namespace
