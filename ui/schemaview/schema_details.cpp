@@ -296,7 +296,8 @@ void TfSchemaDetails::BuildControls() {
     bActions->setToolTip(QStringLiteral("Actions"));
     for (QWidget* W : std::initializer_list<QWidget*>{lRows, eRows, bApplyLimit, bCancel, PB, LNumRows})
         LB->addWidget(W);
-    LB->addStretch(1);
+    // The status takes the free width: a longer text needs no new layout pass to show whole.
+    LB->setStretchFactor(LNumRows, 1);
     LB->addWidget(bRefresh);
     LB->addWidget(bActions);
     LR->addWidget(pBase);
