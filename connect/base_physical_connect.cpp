@@ -58,8 +58,9 @@ QString CellText(const TDbField& F) {
                 return QStringLiteral("#Err");
             }
         }
-        if (IsWholeTextKind(K)) return F.AsString();
-        return F.AsString().left(KMaxCellText);
+        QString Text = F.AsString();
+        if (!IsWholeTextKind(K) && Text.size() > KMaxCellText) Text.truncate(KMaxCellText);
+        return Text;
     } catch (...) {
         return QStringLiteral("<Data Read Error>");
     }
@@ -151,6 +152,7 @@ bool TBasePhysicalConnect::OpenConnection(TBaseConnection*) {
     FErrorMsg.clear();
     DataLoadFailed = false;
     FStopDataLoad = false;
+    FStopCheckTraced = false;
     return false;
 }
 
@@ -169,7 +171,11 @@ QString TBasePhysicalConnect::ServerVerAsTxt(int) {
 }
 
 bool TBasePhysicalConnect::StopDataLoad() const {
-    Trace(1834);
+    // Asked for every row of a stream: the trace marks the first check of each load only.
+    if (!FStopCheckTraced.load(std::memory_order_relaxed)) {
+        FStopCheckTraced.store(true, std::memory_order_relaxed);
+        Trace(1834);
+    }
     return FStopDataLoad.load() || (InThread && InThread->isInterruptionRequested());
 }
 
@@ -292,11 +298,11 @@ void TBasePhysicalConnect::SetHeader(TDbQuery* RS) {
 void TBasePhysicalConnect::SetRow(TDbQuery* RS, int Status) {
     TRowData Row;
     const int Count = RS ? RS->FieldCount() : 0;
-    Row.ColData.resize(Count);
-    for (int I = 0; I < Count; ++I) {
-        if (CheckCancelled()) return;
-        Row.ColData[I].Text = CellText(RS->Field(I));
-    }
+    Row.ColData.reserve(Count);
+    for (int I = 0; I < Count; ++I)
+        Row.ColData.append(TColData{CellText(RS->Field(I))});
+    // Once per row, after its cells: a stop asked while the row was read drops it whole.
+    if (CheckCancelled()) return;
     Row.Status = Status;
     TDataStatus Answer = dsRow;
     if (OnDataLoad) OnDataLoad(this, &Row, 0, Answer);
@@ -315,6 +321,7 @@ void TBasePhysicalConnect::SetExecRow(const QString& Msg, int Icon, int RowsProc
 
 bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
     Trace(1824);
+    FStopCheckTraced = false;
     if (CheckCancelled()) return false;
     if (Query.trimmed().isEmpty()) return false;
     if (!QOpenQry) QOpenQry = CreateQuery();

@@ -158,6 +158,8 @@ protected:
     QString FErrorMsg;
     std::atomic<bool> FStopDataLoad{false};
     std::atomic<bool> FStopLoad{false};
+    // Whether this load's first stop check is in the trace yet.
+    mutable std::atomic<bool> FStopCheckTraced{false};
     // Emptied before a script run and after a failed script query.
     QString FSelects;
     QString FColFilter;

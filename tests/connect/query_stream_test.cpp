@@ -66,6 +66,10 @@ TEST_F(LoadFrameStream, StreamsTheHeaderThenEveryRow) {
     EXPECT_EQ(Events.Rows[1].Cells, QStringList({"2", "(null)", "(null)", "(null)", "(null)"}));
     EXPECT_EQ(Events.Rows[0].Status, 2);
     EXPECT_EQ(Events.Rows[0].RowsProcessed, 0);
+    // A stop is checked for every row; the trace keeps one mark of it per stream.
+    EXPECT_EQ(Conn->THLog.count(1834), 1);
+    ASSERT_TRUE(Conn->OpenQuery("SELECT id FROM lf_rows"));
+    EXPECT_EQ(Conn->THLog.count(1834), 2);
 }
 
 // The filter clause runs as built, a quote in an entry included.

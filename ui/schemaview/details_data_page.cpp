@@ -7,6 +7,7 @@
 #include "core/project/project_list.h"
 #include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/system_settings.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/oracle/oracle_schema.h"
 #include "ui/editor/zelvo_edit.h"
@@ -587,6 +588,7 @@ void TfSchemaDetails::ZoomCell() {
     QWidget* Host = parentWidget() ? parentWidget() : this;
     FZoom = new TfZoomDetail(Host);
     FZoom->SetSource(Value);
+    FZoom->TabStops = Settings ? Settings->ReadTabStops() : 0;
     FZoom->OnSubsResult = [this](QObject* S, const QString& N, int R) { DlgSubsResult(S, N, R); };
     FZoom->resize(Host->width() * 85 / 100, Host->height() * 85 / 100);
     ShowBlockMsg(Host, nullptr, FZoom);

@@ -6,6 +6,7 @@
 #include "core/project/project_list.h"
 #include "core/project/project_types.h"
 #include "core/settings/system_layout_cfg.h"
+#include "core/settings/system_settings.h"
 #include "ui/common/notes.h"
 #include "ui/editor/rtf_export.h"
 #include "ui/editor/zelvo_edit.h"
@@ -210,7 +211,7 @@ void TfSchemaDetails::BuildMenus() {
 
 void TfSchemaDetails::ApplyEditorOptions(TZelvoEdit* Editor) {
     Editor->setAutoIndent(true);
-    Editor->setIndentationsUseTabs(false);
+    Editor->setIndentationsUseTabs(Settings && Settings->ReadSQLDisplayTabs());
     Editor->setTabIndents(true);
     Editor->setBackspaceUnindents(true);
 }

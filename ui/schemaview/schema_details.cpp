@@ -17,24 +17,29 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sync/sql_script_manager.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/notes.h"
 #include "ui/editor/zelvo_edit.h"
 #include "ui/schemaview/property_grids.h"
 #include "ui/schemaview/zoom_detail.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QStyleOptionHeader>
 #include <QTabBar>
 #include <QTableView>
 #include <QTextEdit>
@@ -62,7 +67,57 @@ QString TF(bool Value) {
 bool LetterT(const QString& Text, int Pos) {
     return Pos < Text.size() && Text[Pos] == u'T';
 }
+
+// The limiter button's pictures: a funnel (26, rows limited), the funnel struck through (20, all rows).
+QIcon LimiterIcon(bool On) {
+    QPixmap P(16, 16);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    QPainterPath Funnel;
+    Funnel.moveTo(2, 3);
+    Funnel.lineTo(14, 3);
+    Funnel.lineTo(9.5, 8.5);
+    Funnel.lineTo(9.5, 13.5);
+    Funnel.lineTo(6.5, 12);
+    Funnel.lineTo(6.5, 8.5);
+    Funnel.closeSubpath();
+    G.setPen(QPen(QColor(40, 90, 160), 1));
+    G.setBrush(On ? QColor(100, 150, 220) : QColor(225, 232, 240));
+    G.drawPath(Funnel);
+    if (!On) {
+        G.setPen(QPen(QColor(200, 40, 40), 1.8));
+        G.drawLine(QPointF(2.5, 13.5), QPointF(13.5, 2.5));
+    }
+    return QIcon(P);
+}
 } // namespace
+
+// ---- data grid header
+
+TGradientHeader::TGradientHeader(QWidget* Parent) : QHeaderView(Qt::Horizontal, Parent) {
+    setSectionsClickable(true);
+    setHighlightSections(false);
+}
+
+void TGradientHeader::paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const {
+    if (!Rect.isValid()) return;
+    Painter->save();
+    const bool Hot = underMouse() && Rect.contains(viewport()->mapFromGlobal(QCursor::pos()));
+    DrawGradientHeader(*Painter, Rect, Hot, false, false, visualIndex(LogicalIndex) == 0);
+    // Only the face is the shared painter's: a light divider keeps the columns apart.
+    Painter->setPen(QColor(190, 210, 232));
+    Painter->drawLine(Rect.topRight(), Rect.bottomRight());
+    QStyleOptionHeader Opt;
+    initStyleOption(&Opt);
+    Opt.rect = Rect.adjusted(4, 0, -4, 0);
+    Opt.section = LogicalIndex;
+    Opt.text = model() ? model()->headerData(LogicalIndex, orientation()).toString() : QString();
+    Opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    Opt.palette.setColor(QPalette::ButtonText, Qt::black);
+    style()->drawControl(QStyle::CE_HeaderLabel, &Opt, Painter, this);
+    Painter->restore();
+}
 
 // ---- property grid model
 
@@ -113,6 +168,7 @@ TfSchemaDetails::TfSchemaDetails(QWidget* Parent)
     setObjectName(QStringLiteral("fSchemaDetails"));
     BuildControls();
     BuildMenus();
+    SetLimiterLook();
 }
 
 TfSchemaDetails::~TfSchemaDetails() {
@@ -222,6 +278,7 @@ void TfSchemaDetails::BuildControls() {
     bApplyLimit = new QToolButton(pBase);
     bApplyLimit->setText(QStringLiteral("Apply Limit"));
     bApplyLimit->setCheckable(true);
+    bApplyLimit->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bCancel = new QToolButton(pBase);
     bCancel->setText(QStringLiteral("Cancel Load"));
     bCancel->setToolTip(QStringLiteral("Stop data load"));
@@ -239,7 +296,8 @@ void TfSchemaDetails::BuildControls() {
     bActions->setToolTip(QStringLiteral("Actions"));
     for (QWidget* W : std::initializer_list<QWidget*>{lRows, eRows, bApplyLimit, bCancel, PB, LNumRows})
         LB->addWidget(W);
-    LB->addStretch(1);
+    // The status takes the free width: a longer text needs no new layout pass to show whole.
+    LB->setStretchFactor(LNumRows, 1);
     LB->addWidget(bRefresh);
     LB->addWidget(bActions);
     LR->addWidget(pBase);
@@ -251,6 +309,7 @@ void TfSchemaDetails::BuildControls() {
     mMsg->hide();
     LR->addWidget(mMsg);
     vtData = new QTableView(pResults);
+    vtData->setHorizontalHeader(new TGradientHeader(vtData));
     DataModel = new TDataGridModel;
     DataModel->setParent(this);
     vtData->setModel(DataModel);
@@ -401,6 +460,8 @@ void TfSchemaDetails::SetScriptMgr(TBaseSchema* Schema, TOptions* Options) {
     }
     ScriptManager->GenScriptMode = gsmDisplay;
     CompData = GetAutoCompList();
+    for (TZelvoEdit* E : {SQLText, DataSQL})
+        ApplyEditorOptions(E);
 }
 
 bool TfSchemaDetails::SourceIsFileKind() const {
@@ -669,8 +730,12 @@ void TfSchemaDetails::SetSQLViewLayout() {
 }
 
 void TfSchemaDetails::SetLimiterLook() {
-    bApplyLimit->setToolTip(bApplyLimit->isChecked() ? QStringLiteral("Click to turn on the row limiter")
-                                                     : QStringLiteral("Click to turn off the row limiter"));
+    // Down means no limit.
+    const bool Off = bApplyLimit->isChecked();
+    bApplyLimit->setProperty("ImageIndex", Off ? 20 : 26);
+    bApplyLimit->setIcon(LimiterIcon(!Off));
+    bApplyLimit->setToolTip(Off ? QStringLiteral("Click to turn on the row limiter")
+                                : QStringLiteral("Click to turn off the row limiter"));
 }
 
 void TfSchemaDetails::SetSearchPanel(bool ForceToTop, int SearchType) {

@@ -10,6 +10,7 @@
 #include "ui/schemaview/props_list.h"
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QPointer>
 #include <QWidget>
 
@@ -40,6 +41,7 @@ class TOptions;
 class TProjectListItem;
 class TSchemaViewHost;
 class TScriptManager;
+class TSystemSettings;
 class TViewLayout;
 class TZelvoEdit;
 
@@ -78,6 +80,15 @@ public:
 private:
     TDataRows* FRows = nullptr;
     int FRowCount = 0, FColCount = 0;
+};
+
+// The data grid's header: the shared gradient face under the captions.
+class TGradientHeader : public QHeaderView {
+public:
+    explicit TGradientHeader(QWidget* Parent);
+
+protected:
+    void paintSection(QPainter* Painter, const QRect& Rect, int LogicalIndex) const override;
 };
 
 class TfSchemaDetails : public QWidget, public TMessageReceiver {
@@ -207,6 +218,8 @@ public:
     TViewLayout* ViewLayout = nullptr;
     TSchemaViewHost* InfoParent = nullptr;
     TFilterList* SchemaFilter = nullptr;
+    // The user's settings (tab characters kept in the editors, the zoom's tab width); set before SetScriptMgr.
+    const TSystemSettings* Settings = nullptr;
     // Ages of runs are read from this clock; tests put their own in.
     TDataClock Clock;
     // The save dialog's answer; tests put their own in. Empty: cancelled.

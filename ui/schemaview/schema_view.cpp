@@ -442,6 +442,7 @@ void TfSchemaView::Load() {
         ASchemaDetails = new TfSchemaDetails(Pages);
         ASchemaDetails->InfoParent = this;
         ASchemaDetails->CurPMItem = CurPMItem;
+        ASchemaDetails->Settings = FSettings;
         ASchemaDetails->SetScriptMgr(Schema, Project->ReadOptions());
         ASchemaDetails->OnNote = [this](const QString& T) {
             if (OnNote) OnNote(T);
@@ -801,6 +802,7 @@ TfSchemaDetails* TfSchemaView::NewPage(bool WithScripts) {
     P->ViewLayout = ViewLayout;
     P->InfoParent = this;
     P->SchemaFilter = SchemaFilter;
+    P->Settings = FSettings;
     if (WithScripts && Schema && Project) P->SetScriptMgr(Schema, Project->ReadOptions());
     Pages->addWidget(P);
     return P;

@@ -180,6 +180,7 @@ void TfZoomDetail::SetData() {
         const QStringList Lines =
             fGoHex ? GenSourceAsHex().split(u'\n') : ZoomDetailText::PlainLines(fSource, W, fGoWrap);
         DataSQL->setText(Lines.join(u'\n'));
+        if (TabStops > 0) DataSQL->setTabWidth(TabStops);
         lSize->setText(ZoomDetailText::SizeText(fSource));
     } catch (const std::exception&) {
         // the display stays as far as it got

@@ -50,6 +50,8 @@ public:
 
     bool fGoWrap = false, fGoWrapWord = false, fGoHex = false;
     bool fInit = true, Fwds = true;
+    // Tab width of the editor (the user's setting); 0 keeps the editor's own.
+    int TabStops = 0;
     // A width the tests set in place of the editor's own; 0 none.
     int ForcedLineWidth = 0;
 

@@ -1,15 +1,20 @@
+#include "core/settings/system_settings.h"
 #include "tests/support/sqlserver_model_builder.h"
 #include "tests/ui/schemaview/details_rig.h"
 #include "ui/schemaview/zoom_detail.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(DataPage, TheDataTabStartsTheTimerAndARunWithinFiveMinutesIsReused) {
     TDetailsRig R;
@@ -78,12 +83,20 @@ TEST(DataPage, RowLimitFromTheLimiterAndTheRowsBox) {
     R.Form->eRows->setText("abc");
     R.Form->RefreshData(true);
     EXPECT_EQ(R.Requests.back().MaxRecords, -1);
+    EXPECT_EQ(R.Form->bApplyLimit->property("ImageIndex").toInt(), 26);
+    EXPECT_EQ(R.Form->bApplyLimit->toolTip(), "Click to turn off the row limiter");
     // The limiter down: no limit.
     R.Form->eRows->setText("5");
     TDetailsRig::Deliver(R.LastRows(), dsDone);
     R.Form->bApplyLimit->click();
     EXPECT_EQ(R.Requests.back().MaxRecords, -1);
+    EXPECT_EQ(R.Form->bApplyLimit->property("ImageIndex").toInt(), 20);
     EXPECT_EQ(R.Form->bApplyLimit->toolTip(), "Click to turn on the row limiter");
+    // Ignored while a run loads.
+    const size_t Sent = R.Requests.size();
+    R.Form->bApplyLimit->click();
+    EXPECT_TRUE(R.Form->bApplyLimit->isChecked());
+    EXPECT_EQ(R.Requests.size(), Sent);
 }
 
 TEST(DataPage, TheWorkersExtraRowPastTheLimitIsDropped) {
@@ -154,6 +167,13 @@ TEST(DataPage, LongValuesInCellHintZoomAndCopies) {
     EXPECT_EQ(M->index(1, 2).data().toString().size(), 512);
     const QString Hint = M->index(1, 2).data(Qt::ToolTipRole).toString();
     EXPECT_EQ(Hint, QString(100, u'x') + "...");
+    // The header's face is the shared gradient, white at the top and light blue at the bottom.
+    QHeaderView* H = R.Form->vtData->horizontalHeader();
+    const QImage Face = H->grab().toImage();
+    const QColor Top = Face.pixelColor(H->sectionPosition(1) + 2, 1);
+    EXPECT_GE(std::min({Top.red(), Top.green(), Top.blue()}), 250);
+    const QColor Bottom = Face.pixelColor(H->sectionPosition(1) + 2, Face.height() - 2);
+    EXPECT_GT(Bottom.blue(), Bottom.red() + 20);
 
     QGuiApplication::clipboard()->setText("old");
     R.Form->vtData->setCurrentIndex(M->index(1, 2));
@@ -172,10 +192,14 @@ TEST(DataPage, LongValuesInCellHintZoomAndCopies) {
     R.Form->CopySelectedRows();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "id,empty,note\r\na,c");
 
+    TSystemSettings Settings;
+    Settings.WriteTabStops(3);
+    R.Form->Settings = &Settings;
     R.Form->vtData->setCurrentIndex(M->index(1, 2));
     R.Form->ZoomCell();
     ASSERT_TRUE(R.Form->FZoom);
     EXPECT_TRUE(R.Form->FZoom->DataSQL->text().contains(Long));
+    EXPECT_EQ(R.Form->FZoom->DataSQL->tabWidth(), 3);
     R.Form->DlgSubsResult(nullptr, QString(), 0);
     EXPECT_FALSE(R.Form->FZoom);
 }

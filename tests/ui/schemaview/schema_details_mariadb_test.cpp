@@ -132,6 +132,8 @@ TEST_F(SchemaDetailsMariaDB, TextAndGridsAsTheServerHasThem) {
     EXPECT_TRUE(Column(*Form, 1)[1].contains("varchar(10)", Qt::CaseInsensitive)) << Column(*Form, 1)[1].toStdString();
     EXPECT_TRUE(Column(*Form, 3)[2].contains("none"));
     EXPECT_EQ(Column(*Form, 4), QStringList({"", "", "the shown name", ""}));
+    // The layout passes the event loop would run before the user sees the form.
+    QApplication::processEvents();
     Form->grab().save("schema_details_columns.png");
 
     Form->SelectTab(dtIndexes);
@@ -178,6 +180,8 @@ TEST_F(SchemaDetailsMariaDB, DataTabRunsOnTheWorkerUnderTheLimitAndWithout) {
     EXPECT_EQ(Form->DataModel->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), "txt");
     EXPECT_EQ(Form->DataModel->index(0, 1).data().toString().size(), 512);
     EXPECT_EQ(Form->DataModel->FullValue(0, 1).size(), 600);
+    // The layout passes the event loop would run before the user sees the form.
+    QApplication::processEvents();
     Form->grab().save("schema_details_data.png");
 
     // The limiter off: all rows.

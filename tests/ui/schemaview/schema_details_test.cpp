@@ -1,7 +1,9 @@
 #include "core/project/message_ids.h"
 #include "core/settings/filter_list.h"
+#include "core/settings/system_settings.h"
 #include "tests/support/sqlserver_model_builder.h"
 #include "tests/ui/schemaview/details_rig.h"
+#include "ui/editor/zelvo_edit.h"
 
 #include <QLabel>
 #include <QStackedWidget>
@@ -98,6 +100,7 @@ TEST(SchemaDetails, ShortTabOrderAndLayoutRoundTrip) {
     EXPECT_EQ(R.Form->eRows->text(), "250");
     EXPECT_TRUE(R.Form->bApplyLimit->isChecked());
     EXPECT_EQ(R.Form->bApplyLimit->toolTip(), "Click to turn on the row limiter");
+    EXPECT_EQ(R.Form->bApplyLimit->property("ImageIndex").toInt(), 20);
     EXPECT_TRUE(R.Form->aAppendClip->isChecked());
 
     R.Form->eRows->setText("abc");
@@ -154,6 +157,20 @@ TEST(SchemaDetails, UnknownSchemaClassIsAnInternalError) {
         EXPECT_EQ(QString::fromUtf8(E.what()), "Internal Error: Unknown schema class");
     }
     EXPECT_FALSE(F.ScriptManager);
+}
+
+TEST(SchemaDetails, TabCharactersStayInBothEditorsOnlyWithTheSetting) {
+    auto Schema = MySqlModel::NewSchema("s");
+    for (const bool Keep : {false, true}) {
+        TSystemSettings Settings;
+        Settings.WriteSQLDisplayTabs(Keep);
+        TfSchemaDetails F;
+        F.Settings = &Settings;
+        F.SetScriptMgr(Schema.get(), nullptr);
+        EXPECT_EQ(F.SQLText->indentationsUseTabs(), Keep);
+        EXPECT_EQ(F.DataSQL->indentationsUseTabs(), Keep);
+        EXPECT_TRUE(F.DataSQL->autoIndent());
+    }
 }
 
 TEST(SchemaDetails, SearchBarBelow860PixelsGoesIntoTheStrip) {
