@@ -35,6 +35,7 @@ public:
     int RowsInWindow() const;
     // The caret and the selection anchor, (row, column) counted from 0.
     QPoint Caret() const { return FCaret; }
+    QPoint Anchor() const { return FAnchor; }
     void SetCaret(const QPoint& Caret, bool KeepAnchor = false);
     void SelectRange(const QPoint& From, const QPoint& To);
     bool HasSelection() const { return FAnchor != FCaret; }

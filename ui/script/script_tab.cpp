@@ -21,6 +21,7 @@
 #include "shell/remember_dialog.h"
 #include "ui/common/dimmer.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/img_mgr.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/notes.h"
 #include "ui/compare/alerts_form.h"
@@ -30,6 +31,7 @@
 #include "ui/script/std_data_display.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,6 +41,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -67,6 +70,21 @@ TOnCompletion* RunLogOf(TProjectListItem* Item) {
     TBaseProject* P = Item ? Item->RunProject.get() : nullptr;
     TOnCompletion* OC = P ? P->OnCompletion() : nullptr;
     return OC && (OC->ActiveLog || Item->DoDefaultLog) ? OC : nullptr;
+}
+
+// The Save button's two faces: save (the script) and folder (the data script file's place).
+const TImageList* SavePictures() {
+    static const TImageList List = [] {
+        TImageList L(QStringLiteral("plScriptSave"), QSize(24, 24));
+        L.Add(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24, 24));
+        L.Add(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(24, 24));
+        return L;
+    }();
+    return &List;
+}
+
+QString ScreenTip(const QString& Header, const QString& Description) {
+    return QStringLiteral("<b>%1</b><br>%2").arg(Header.toHtmlEscaped(), Description.toHtmlEscaped());
 }
 
 QString Now() {
@@ -426,7 +444,8 @@ void TfSvrSync::GenStartResultList(const std::function<bool(const TCompareResult
 
 void TfSvrSync::FinalizeDisplay() {
     bSaveScript->setText(QStringLiteral("Save"));
-    bSaveScript->setToolTip(QStringLiteral("Save the script to file"));
+    bSaveScript->SetImages(SavePictures(), 0);
+    bSaveScript->setToolTip(ScreenTip(QStringLiteral("Save Script"), QStringLiteral("Save the script to file")));
     if (FAsNewDB) {
         lScriptFile->hide();
         bAutoRefresh->hide();
@@ -451,7 +470,9 @@ void TfSvrSync::FinalizeDisplay() {
         lScriptFile->setText(QStringLiteral("Script File: %1").arg(DataScriptFilename));
         lScriptFile->show();
         bSaveScript->setText(QStringLiteral("Show"));
-        bSaveScript->setToolTip(QStringLiteral("Show the script file folder in Explorer"));
+        bSaveScript->SetImages(SavePictures(), 1);
+        bSaveScript->setToolTip(ScreenTip(QStringLiteral("Show Script in Explorer"),
+                                          QStringLiteral("Show the script file folder in Explorer")));
     } else {
         lScriptFile->hide();
     }
