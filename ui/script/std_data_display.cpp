@@ -1169,8 +1169,16 @@ void TfStdDataDisplay::RowActivated(int Row) {
 
 bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
     if (vtResults && Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
-        if (static_cast<QResizeEvent*>(Event)->oldSize().width() != vtResults->viewport()->width()) FMeasured.clear();
-        MeasureRows();
+        // The column follows the width only after this event: the rows wrap anew once it has.
+        const bool Wider = static_cast<QResizeEvent*>(Event)->oldSize().width() != vtResults->viewport()->width();
+        if (FVariableHeights && !FRemeasureQueued) {
+            FRemeasureQueued = true;
+            QTimer::singleShot(0, this, [this, Wider] {
+                FRemeasureQueued = false;
+                if (Wider) FMeasured.clear();
+                MeasureRows();
+            });
+        }
         return QWidget::eventFilter(Watched, Event);
     }
     if (Event->type() != QEvent::KeyPress) return QWidget::eventFilter(Watched, Event);

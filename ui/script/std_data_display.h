@@ -185,7 +185,7 @@ private:
 
     TSystemSettings* FSettings = nullptr;
     bool FReplacing = false, FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false,
-         FScrollQueued = false, FVariableHeights = false, FMeasuring = false;
+         FScrollQueued = false, FVariableHeights = false, FMeasuring = false, FRemeasureQueued = false;
     // Rows measured since the heights became variable.
     QSet<int> FMeasured;
     // Held while a run goes, so the machine does not sleep under it.
