@@ -20,6 +20,7 @@
 #include "core/settings/system_settings.h"
 #include "shell/remember_dialog.h"
 #include "ui/common/dimmer.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/img_mgr.h"
 #include "ui/common/msg_dialog.h"
@@ -189,6 +190,9 @@ TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent)
     pAlert->setObjectName(QStringLiteral("pAlert"));
     auto* AlertLayout = new QVBoxLayout(pAlert);
     AlertLayout->setContentsMargins(0, 0, 0, 0);
+    // The area keeps the height it is given (45 px at least), whatever the alerts panel would like.
+    AlertLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    pAlert->setMinimumHeight(1);
     pAlert->hide();
     SQLDetail = new TfStdDataDisplay(Settings, MainSplit);
     MainSplit->addWidget(pAlert);
@@ -341,11 +345,7 @@ void TfSvrSync::ScriptData() {
         for (const QString& Note : P->Notes)
             FAlertList->AddAlert(esSuggestion, QString(), Note);
         if (!P->Notes.isEmpty()) {
-            if (!fAlerts) {
-                fAlerts = new TfAlerts(pAlert);
-                fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
-                pAlert->layout()->addWidget(fAlerts);
-            }
+            MakeAlerts();
             fAlerts->SetShowTitle(false);
             fAlerts->Load(FAlertList.get(), nullptr);
         }
@@ -517,11 +517,7 @@ void TfSvrSync::ShowAlertList(const TAlertList* Alerts) {
         ClearAlertDisplay();
         return;
     }
-    if (!fAlerts) {
-        fAlerts = new TfAlerts(pAlert);
-        fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
-        pAlert->layout()->addWidget(fAlerts);
-    }
+    MakeAlerts();
     fAlerts->SetShowTitle(true);
     fAlerts->Load(Alerts, nullptr);
     pAlert->show();
@@ -530,6 +526,16 @@ void TfSvrSync::ShowAlertList(const TAlertList* Alerts) {
     int H = CompareLayout ? CompareLayout->ScriptSplitHeight : 0;
     if (H <= 0 || H > Base * 80 / 100) H = std::max(45, height() * 20 / 100);
     MainSplit->setSizes({H, std::max(1, Base - H)});
+}
+
+void TfSvrSync::MakeAlerts() {
+    if (fAlerts) return;
+    fAlerts = new TfAlerts(pAlert);
+    fAlerts->hide();
+    fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
+    // The form itself is never shown: its drop-down panel is the alerts area's content.
+    pAlert->layout()->addWidget(fAlerts->dpAlerts);
+    fAlerts->dpAlerts->show();
 }
 
 void TfSvrSync::ClearAlertDisplay() {

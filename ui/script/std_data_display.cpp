@@ -155,6 +155,11 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     DataSQL->setReadOnly(false);
     DataSQL->installEventFilter(this);
     DataSQL->SetBookmarksEnabled(true);
+    // Line numbers in the gutter, as wide as the script's last line number needs.
+    DataSQL->setMarginType(0, QsciScintilla::NumberMargin);
+    DataSQL->setMarginLineNumbers(0, true);
+    connect(DataSQL, &QsciScintilla::linesChanged, this,
+            [this] { DataSQL->SetGutterDigits(int(QString::number(DataSQL->lines()).size())); });
     DataSQL->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DataSQL, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& At) { popTextActions->popup(DataSQL->mapToGlobal(At)); });
