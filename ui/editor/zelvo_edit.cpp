@@ -4,8 +4,6 @@
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPainter>
-#include <QPixmap>
 
 #include <string>
 
@@ -21,36 +19,6 @@ QString Lowered(const QString& S, bool IgnoreCase) {
 
 bool IsBracket(int C) {
     return C == '(' || C == ')' || C == '{' || C == '}' || C == '<' || C == '>';
-}
-
-// The bookmark a key names: a digit, with Shift the digit row's symbols (US layout) or its X key codes.
-int BookmarkKey(const QKeyEvent* Event) {
-    const int Key = Event->key();
-    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return Key - Qt::Key_0;
-    static const QString Shifted = QStringLiteral(")!@#$%^&*(");
-    if (Key < 0x80) {
-        const qsizetype At = Shifted.indexOf(QChar(Key));
-        if (At >= 0) return int(At);
-    }
-    const quint32 Code = Event->nativeScanCode();
-    if (Code >= 10 && Code <= 19) return int(Code - 9) % 10;
-    return -1;
-}
-
-QPixmap BookmarkPicture(int Number) {
-    QPixmap P(14, 14);
-    P.fill(Qt::transparent);
-    QPainter G(&P);
-    G.setRenderHint(QPainter::Antialiasing);
-    G.setPen(QColor(0x1F, 0x4E, 0x9A));
-    G.setBrush(QColor(0xCF, 0xE3, 0xFF));
-    G.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
-    QFont F = G.font();
-    F.setPixelSize(10);
-    F.setBold(true);
-    G.setFont(F);
-    G.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(Number));
-    return P;
 }
 
 } // namespace
@@ -339,7 +307,7 @@ bool TZelvoEdit::GotoBookmark(int Number) {
 void TZelvoEdit::keyPressEvent(QKeyEvent* Event) {
     const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
     if (FBookmarks && (Mods == Qt::ControlModifier || Mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        if (const int N = BookmarkKey(Event); N >= 0) {
+        if (const int N = BookmarkKeyNumber(Event); N >= 0) {
             if (Mods & Qt::ShiftModifier)
                 ToggleBookmark(N);
             else

@@ -1,8 +1,11 @@
 #include "ui/script/result_rows.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QIcon>
 #include <QRegularExpression>
+#include <QStyle>
 
 namespace {
 // Past this many errors the run is asked to stop; the display would drown in them.
@@ -53,6 +56,12 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
         return R.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Shown).arg(R.RowNum) : Shown;
     }
     if (Role == Qt::ToolTipRole) return R.Text;
+    if (Role == Qt::DecorationRole) {
+        // Every script row is an error or a message.
+        static const QIcon Error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        static const QIcon Message = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        return R.IsError ? Error : Message;
+    }
     if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
     return {};
 }

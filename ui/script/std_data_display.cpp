@@ -178,6 +178,7 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     vtResults->verticalHeader()->hide();
     vtResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vtResults->verticalHeader()->setDefaultSectionSize(std::max(24, vtResults->fontMetrics().height() + 6));
+    vtResults->setIconSize(QSize(16, 16));
     vtResults->setWordWrap(false);
     vtResults->setTextElideMode(Qt::ElideRight);
     vtResults->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -380,12 +381,20 @@ void TfStdDataDisplay::BuildTextActions() {
     mGotoBookmark = popTextActions->addMenu(QStringLiteral("Goto Bookmark"));
     for (int N = 0; N < 10; ++N) {
         // The keys only show here: the editor takes them itself.
-        QAction* T = mToggleBookmark->addAction(QStringLiteral("Bookmark %1").arg(N), this,
-                                                [this, N] { DataSQL->ToggleBookmark(N); });
+        QAction* T = mToggleBookmark->addAction(QStringLiteral("Bookmark %1").arg(N), this, [this, N] {
+            if (DataSQL->VirtualMode())
+                DataSQL->VirtualView()->ToggleBookmark(N);
+            else
+                DataSQL->ToggleBookmark(N);
+        });
         T->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_0 + N)));
         T->setShortcutContext(Qt::WidgetShortcut);
-        QAction* G = mGotoBookmark->addAction(QStringLiteral("Bookmark %1").arg(N), this,
-                                              [this, N] { DataSQL->GotoBookmark(N); });
+        QAction* G = mGotoBookmark->addAction(QStringLiteral("Bookmark %1").arg(N), this, [this, N] {
+            if (DataSQL->VirtualMode())
+                DataSQL->VirtualView()->GotoBookmark(N);
+            else
+                DataSQL->GotoBookmark(N);
+        });
         G->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + N)));
         G->setShortcutContext(Qt::WidgetShortcut);
     }
@@ -393,7 +402,8 @@ void TfStdDataDisplay::BuildTextActions() {
     connect(mGotoBookmark, &QMenu::aboutToShow, this, [this] {
         const QList<QAction*> Items = mGotoBookmark->actions();
         for (int N = 0; N < Items.size(); ++N)
-            Items[N]->setEnabled(DataSQL->BookmarkLine(N) >= 0);
+            Items[N]->setEnabled(
+                (DataSQL->VirtualMode() ? DataSQL->VirtualView()->BookmarkLine(N) : DataSQL->BookmarkLine(N)) >= 0);
     });
     Add(QStringLiteral("Save to file"), [this] {
         if (FScriptFromFile)
@@ -415,8 +425,6 @@ void TfStdDataDisplay::Load(TSchema* ASchema, const QString& SQL) {
     if (DataSQL->VirtualMode()) DataSQL->SetVirtualMode(false);
     DataSQL->setText(SQL);
     mPaste->setEnabled(true);
-    mToggleBookmark->setEnabled(true);
-    mGotoBookmark->setEnabled(true);
     DataSQL->setReadOnly(false);
     DataSQL->setAutoIndent(true);
     if (FSettings) {
@@ -460,10 +468,9 @@ bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
     PagesLoaded = false;
     timerLoad->start();
     DataSQL->VirtualLoadFromFile(Filename);
-    // The file view is read-only and keeps no bookmarks.
+    // The file view is read-only; it keeps bookmarks of its own.
     mPaste->setEnabled(false);
-    mToggleBookmark->setEnabled(false);
-    mGotoBookmark->setEnabled(false);
+    DataSQL->VirtualView()->SetBookmarksEnabled(true);
     ShowOnlySQL();
     return true;
 }
@@ -1134,7 +1141,8 @@ void TfStdDataDisplay::SetVariableRowHeights(bool Value) {
 int TfStdDataDisplay::TextHeight(int Row) const {
     // The cell's lines, wrapped to the column as the grid draws them, with the cell's margins.
     const QString Text = ActiveDataRows->data(ActiveDataRows->index(Row, 0), Qt::DisplayRole).toString();
-    const int Width = std::max(20, vtResults->columnWidth(0) - 8);
+    // Less the row's picture and the gaps around it.
+    const int Width = std::max(20, vtResults->columnWidth(0) - 8 - vtResults->iconSize().width() - 6);
     const QRect Need = vtResults->fontMetrics().boundingRect(QRect(0, 0, Width, 1 << 20),
                                                              Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Text);
     return Need.height() + 8;

@@ -534,6 +534,26 @@ TEST_F(StdDataDisplay, BookmarksAreSetClearedAndGoneToByKeysAndMenu) {
     Bookmark(Form.mGotoBookmark, 0)->trigger();
     EXPECT_EQ(Form.DataSQL->CaretLine(), 4);
     EXPECT_FALSE(Form.DataSQL->GotoBookmark(7));
+
+    // A script file keeps bookmarks on its rows too, by the same keys and menu.
+    const QString Name = Dir.filePath("data.sql");
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("INSERT INTO t VALUES (1);\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3);\n");
+    F.close();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, Name));
+    TVirtualFileView* View = Form.DataSQL->VirtualView();
+    View->SetCaret(QPoint(7, 2));
+    QTest::keyClick(View, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(View->BookmarkLine(2), 2);
+    View->SetCaret(QPoint(0, 0));
+    emit Form.mGotoBookmark->aboutToShow();
+    EXPECT_TRUE(Bookmark(Form.mGotoBookmark, 2)->isEnabled());
+    EXPECT_FALSE(Bookmark(Form.mGotoBookmark, 0)->isEnabled()) << "the editor's bookmarks are not the file's";
+    Bookmark(Form.mGotoBookmark, 2)->trigger();
+    EXPECT_EQ(View->Caret(), QPoint(7, 2));
+    Bookmark(Form.mToggleBookmark, 2)->trigger();
+    EXPECT_EQ(View->BookmarkLine(2), -1);
 }
 
 TEST_F(StdDataDisplay, RowsKeepOneHeightWhileTheyArriveAndAreMeasuredToTheirTextAtTheEnd) {
