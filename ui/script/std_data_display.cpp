@@ -16,6 +16,7 @@
 #include "jobs/control_unit.h"
 #include "platform/os/idle_inhibitor.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/img_mgr.h"
 #include "ui/common/notes.h"
 #include "ui/common/sound.h"
 #include "ui/editor/rtf_export.h"
@@ -40,6 +41,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProgressBar>
@@ -78,6 +80,28 @@ QString CleanFileName(QString Name) {
     return Name;
 }
 
+// The search option button's pictures: no option on, some option on.
+const TImageList* SearchPictures() {
+    static const TImageList List = [] {
+        TImageList L(QStringLiteral("plSearchOptions"), QSize(16, 16));
+        for (const bool On : {false, true}) {
+            QPixmap P(16, 16);
+            P.fill(Qt::transparent);
+            QPainter G(&P);
+            G.setRenderHint(QPainter::Antialiasing);
+            const QColor Colour = On ? QColor(0, 128, 255) : QColor(128, 128, 128);
+            G.setPen(QPen(Colour, 2));
+            G.setBrush(On ? QColor(0xCF, 0xE3, 0xFF) : QColor(Qt::white));
+            G.drawEllipse(QRectF(2, 2, 8, 8));
+            G.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+            G.end();
+            L.Add(P);
+        }
+        return L;
+    }();
+    return &List;
+}
+
 const char* const HtmlHead =
     "<html><head><meta charset=\"utf-8\"><style>body {font-family: Arial, Helvetica, sans-serif;text-decoration: "
     "none;background-color: #FFFFFF;padding: 0px;} .Error {color: #FF0000}</style></head><body>";
@@ -113,10 +137,13 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     mAllowRegEx = Switch(this, QStringLiteral("Allow RegEx"));
     auto* popSearch = new QMenu(this);
     popSearch->addActions({mCaseSensitive, mWholeWords, mWrapSearch, mAllowRegEx});
-    auto* bSearchOptions = Button(pActions, QStringLiteral("bSearchOptions"), QStringLiteral("..."));
-    connect(bSearchOptions, &QAbstractButton::clicked, this, [this, popSearch, bSearchOptions] {
-        popSearch->popup(bSearchOptions->mapToGlobal(QPoint(0, bSearchOptions->height())));
-    });
+    bSearchOptions = Button(pActions, QStringLiteral("bSearchOptions"), QStringLiteral("..."));
+    // The button's picture tells whether any search option is on.
+    for (QAction* A : {mCaseSensitive, mWholeWords, mWrapSearch, mAllowRegEx})
+        connect(A, &QAction::toggled, this, [this] { UpdateSearchPicture(); });
+    UpdateSearchPicture();
+    connect(bSearchOptions, &QAbstractButton::clicked, this,
+            [this, popSearch] { popSearch->popup(bSearchOptions->mapToGlobal(QPoint(0, bSearchOptions->height()))); });
     Top->addWidget(eFind, 1);
     Top->addWidget(bSearchOptions);
     Top->addWidget(bNext);
@@ -473,6 +500,13 @@ bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
     DataSQL->VirtualView()->SetBookmarksEnabled(true);
     ShowOnlySQL();
     return true;
+}
+
+void TfStdDataDisplay::UpdateSearchPicture() {
+    const bool Any =
+        mCaseSensitive->isChecked() || mWholeWords->isChecked() || mWrapSearch->isChecked() || mAllowRegEx->isChecked();
+    bSearchOptions->SetImages(SearchPictures(), Any ? 1 : 0);
+    bSearchOptions->setProperty("AnyOption", Any);
 }
 
 void TfStdDataDisplay::SetLoading(bool IsOn) {

@@ -145,7 +145,7 @@ public:
     QProgressBar* PB = nullptr;
     QWidget* pActions = nullptr;
     QLineEdit* eFind = nullptr;
-    TGradButton *bNext = nullptr, *bPrev = nullptr, *bReplace = nullptr;
+    TGradButton *bNext = nullptr, *bPrev = nullptr, *bReplace = nullptr, *bSearchOptions = nullptr;
     QLabel* lSearchMsg = nullptr;
     QAction *mCaseSensitive = nullptr, *mWholeWords = nullptr, *mWrapSearch = nullptr, *mAllowRegEx = nullptr;
     QAction* mDataCaseSensitive = nullptr;
@@ -178,6 +178,7 @@ private:
     void ApplyFilterTo(int First, int Last);
     // Measures the rows in sight that were not measured yet (variable heights only).
     void MeasureRows();
+    void UpdateSearchPicture();
     int TextHeight(int Row) const;
     bool PutOnClipboard(QMimeData* Data, const QString& FailText);
     // The selected text of the editor or of the file view; a very large selection of the file view gets its note.

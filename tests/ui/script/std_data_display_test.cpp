@@ -405,7 +405,10 @@ TEST_F(StdDataDisplay, EditorMenuCommentsAndSizesTheText) {
     EXPECT_EQ(Form.DataSQL->FontSize(), 8);
     // The size and the switches go back to the item when the view closes.
     MenuItem(Form.popTextActions, "Word Wrap")->trigger();
+    // The search option button's picture tells when an option is on.
+    EXPECT_FALSE(Form.bSearchOptions->property("AnyOption").toBool());
     Form.mWrapSearch->setChecked(true);
+    EXPECT_TRUE(Form.bSearchOptions->property("AnyOption").toBool());
     Form.FormCloseQuery();
     EXPECT_EQ(Item->ReadScriptFontSize(), 8);
     EXPECT_TRUE(Item->GetScriptFlag(TProjectListItem::Script_WW));
