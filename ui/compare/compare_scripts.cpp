@@ -5,6 +5,7 @@
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/grad_panel.h"
@@ -71,6 +72,7 @@ void TfSchemaCompare::SingleScript() {
     CurPMItem->ScriptDisplay = ProjectListTypes::sdAlways;
     if (CurrentTotalSelected == 0) {
         ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"));
+        GenerateNoScriptLog();
         NothingScripted(CurPMItem);
         return;
     }
@@ -250,5 +252,15 @@ void TfSchemaCompare::DoneSwitch() {
         CurPMItem->DidSwitch = false;
     }
     Load();
+    // The switched compare is in: an On Completion list waits no longer on it.
+    const TOnCompletion* List = Project ? Project->OnCompletion() : nullptr;
+    if (List && List->Active) {
+        LockForOmComp(true);
+        SetInfoLayout();
+        if (!CurPMItem->Updated) {
+            aScript->setEnabled(true);
+            bSingleScript->setEnabled(false);
+        }
+    }
     SetSwitchDisplay();
 }

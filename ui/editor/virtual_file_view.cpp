@@ -42,6 +42,35 @@ QList<QPair<int, int>> RowMatches(const QString& Line, const QString& Search, un
 
 } // namespace
 
+int BookmarkKeyNumber(const QKeyEvent* Event) {
+    const int Key = Event->key();
+    if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return Key - Qt::Key_0;
+    static const QString Shifted = QStringLiteral(")!@#$%^&*(");
+    if (Key < 0x80) {
+        const qsizetype At = Shifted.indexOf(QChar(Key));
+        if (At >= 0) return int(At);
+    }
+    const quint32 Code = Event->nativeScanCode();
+    if (Code >= 10 && Code <= 19) return int(Code - 9) % 10;
+    return -1;
+}
+
+QPixmap BookmarkPicture(int Number) {
+    QPixmap P(14, 14);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    G.setPen(QColor(0x1F, 0x4E, 0x9A));
+    G.setBrush(QColor(0xCF, 0xE3, 0xFF));
+    G.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 3, 3);
+    QFont F = G.font();
+    F.setPixelSize(10);
+    F.setBold(true);
+    G.setFont(F);
+    G.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(Number));
+    return P;
+}
+
 TVirtualFileView::TVirtualFileView(QWidget* Parent)
     : QAbstractScrollArea(Parent), FLines(new TVirtualStringList(this)) {
     QFont F(QStringLiteral("Monospace"));
@@ -82,7 +111,33 @@ int TVirtualFileView::RowHeight() const {
 }
 
 int TVirtualFileView::GutterWidth() const {
-    return fontMetrics().horizontalAdvance(QString(QString::number(std::max(1, FLines->Count())).size() + 1, u'0')) + 6;
+    return fontMetrics().horizontalAdvance(QString(QString::number(std::max(1, FLines->Count())).size() + 1, u'0')) +
+           6 + (FBookmarksOn ? 16 : 0);
+}
+
+void TVirtualFileView::SetBookmarksEnabled(bool Value) {
+    FBookmarksOn = Value;
+    for (QPoint& B : FBookmarks)
+        B = QPoint(0, -1);
+    UpdateScrollRange();
+    viewport()->update();
+}
+
+int TVirtualFileView::BookmarkLine(int Number) const {
+    return FBookmarksOn && Number >= 0 && Number <= 9 ? FBookmarks[Number].y() : -1;
+}
+
+void TVirtualFileView::ToggleBookmark(int Number) {
+    if (!FBookmarksOn || Number < 0 || Number > 9) return;
+    // One row per bookmark: on its own row it clears, elsewhere it moves to the caret.
+    FBookmarks[Number] = FBookmarks[Number].y() == FCaret.y() ? QPoint(0, -1) : FCaret;
+    viewport()->update();
+}
+
+bool TVirtualFileView::GotoBookmark(int Number) {
+    if (BookmarkLine(Number) < 0) return false;
+    SetCaret(FBookmarks[Number]);
+    return true;
 }
 
 int TVirtualFileView::RowsInWindow() const {
@@ -151,6 +206,8 @@ void TVirtualFileView::paintEvent(QPaintEvent*) {
             FWordWrap ? std::max(1, int((Text.size() + Parts - 1) / std::max(Parts, 1))) : int(Text.size());
         P.setPen(QColor(0x00, 0x80, 0x80));
         P.drawText(QRect(0, Y, Gutter - 4, H), Qt::AlignRight | Qt::AlignVCenter, QString::number(Row + 1));
+        for (int N = 0; FBookmarksOn && N < 10; ++N)
+            if (FBookmarks[N].y() == Row) P.drawPixmap(1, Y + (H - 14) / 2, BookmarkPicture(N));
         P.setClipRect(Gutter, 0, W - Gutter, viewport()->height());
         for (int Part = 0; Part < Parts; ++Part) {
             const int From = FWordWrap ? Part * PerRow : 0;
@@ -223,6 +280,16 @@ void TVirtualFileView::mouseMoveEvent(QMouseEvent* Event) {
 }
 
 void TVirtualFileView::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
+    if (FBookmarksOn && (Mods == Qt::ControlModifier || Mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (const int N = BookmarkKeyNumber(Event); N >= 0) {
+            if (Mods & Qt::ShiftModifier)
+                ToggleBookmark(N);
+            else
+                GotoBookmark(N);
+            return;
+        }
+    }
     if (Event->matches(QKeySequence::Copy)) {
         Copy();
         return;

@@ -3,7 +3,16 @@
 #include "ui/editor/virtual_string_list.h"
 
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QPoint>
+
+class QKeyEvent;
+
+// The bookmark (0 to 9) a key with Ctrl names, -1 for none: a digit, or with Shift the digit row's symbols (US
+// layout) or its X key codes.
+int BookmarkKeyNumber(const QKeyEvent* Event);
+// The gutter picture of a bookmark.
+QPixmap BookmarkPicture(int Number);
 
 // Search options of the file view.
 enum TVirtualSearchOption : unsigned {
@@ -35,11 +44,21 @@ public:
     int RowsInWindow() const;
     // The caret and the selection anchor, (row, column) counted from 0.
     QPoint Caret() const { return FCaret; }
+    QPoint Anchor() const { return FAnchor; }
     void SetCaret(const QPoint& Caret, bool KeepAnchor = false);
     void SelectRange(const QPoint& From, const QPoint& To);
     bool HasSelection() const { return FAnchor != FCaret; }
     QString SelectedText();
     void Copy();
+
+    // Bookmarks 0 to 9 on rows of the file, in a gutter part of their own: Ctrl+Shift+digit sets one at the caret
+    // (or clears it on its own row), Ctrl+digit goes to it. Off until asked for.
+    void SetBookmarksEnabled(bool Value);
+    bool BookmarksEnabled() const { return FBookmarksOn; }
+    void ToggleBookmark(int Number);
+    bool GotoBookmark(int Number);
+    // The 0-based row of a bookmark, -1 when it is not set.
+    int BookmarkLine(int Number) const;
 
     // Finds ASearch from the caret (or in the whole file with vsoEntireScope); selects the match unless vsoAll.
     // The view is read-only: AReplace is never applied. Returns the number of matches.
@@ -68,4 +87,7 @@ private:
     QPoint FCaret;
     QPoint FAnchor;
     bool FWordWrap = false;
+    bool FBookmarksOn = false;
+    // (column, row); row -1 when not set.
+    QPoint FBookmarks[10] = {{0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}};
 };

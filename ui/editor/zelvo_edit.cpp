@@ -260,7 +260,62 @@ void TZelvoEdit::UpdateUi(int Updated) {
     }
 }
 
+void TZelvoEdit::SetBookmarksEnabled(bool Value) {
+    if (Value == FBookmarks) return;
+    FBookmarks = Value;
+    unsigned Mask = 0;
+    for (int N = 0; N < 10; ++N) {
+        if (Value) markerDefine(BookmarkPicture(N), BookmarkMarker + N);
+        Mask |= 1u << (BookmarkMarker + N);
+    }
+    setMarginType(1, SymbolMargin);
+    setMarginMarkerMask(1, Value ? int(Mask) : 0);
+    setMarginWidth(1, Value ? 16 : 0);
+    if (!Value)
+        for (int N = 0; N < 10; ++N)
+            markerDeleteAll(BookmarkMarker + N);
+}
+
+int TZelvoEdit::BookmarkLine(int Number) const {
+    if (!FBookmarks || Number < 0 || Number > 9) return -1;
+    return const_cast<TZelvoEdit*>(this)->markerFindNext(0, 1 << (BookmarkMarker + Number));
+}
+
+void TZelvoEdit::ToggleBookmark(int Number) {
+    if (!FBookmarks || Number < 0 || Number > 9) return;
+    int Line = 0, Index = 0;
+    getCursorPosition(&Line, &Index);
+    const int Was = BookmarkLine(Number);
+    // One line per bookmark: setting it elsewhere moves it.
+    markerDeleteAll(BookmarkMarker + Number);
+    if (Was == Line) return;
+    markerAdd(Line, BookmarkMarker + Number);
+    FBookmarkColumn[Number] = Index;
+}
+
+bool TZelvoEdit::GotoBookmark(int Number) {
+    const int Line = BookmarkLine(Number);
+    if (Line < 0) return false;
+    ensureLineVisible(Line);
+    QString Text = text(Line);
+    while (Text.endsWith(u'\n') || Text.endsWith(u'\r'))
+        Text.chop(1);
+    setCursorPosition(Line, std::min(FBookmarkColumn[Number], int(Text.size())));
+    return true;
+}
+
 void TZelvoEdit::keyPressEvent(QKeyEvent* Event) {
+    const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
+    if (FBookmarks && (Mods == Qt::ControlModifier || Mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
+        if (const int N = BookmarkKeyNumber(Event); N >= 0) {
+            if (Mods & Qt::ShiftModifier)
+                ToggleBookmark(N);
+            else
+                GotoBookmark(N);
+            Event->accept();
+            return;
+        }
+    }
     if ((Event->modifiers() & Qt::ControlModifier) && (Event->key() == Qt::Key_Down || Event->key() == Qt::Key_Up)) {
         emit NavigateDiff(Event->key() == Qt::Key_Down ? 1 : -1);
         Event->accept();

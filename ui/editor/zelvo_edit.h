@@ -99,6 +99,18 @@ public:
     // Word wrap; in file-backed mode it reloads the file with the page size of the wrap state.
     void SetWordWrap(bool Value);
 
+    // Bookmarks 0 to 9 in a gutter of their own: Ctrl+Shift+digit sets one at the caret (or clears it when it is
+    // on the caret's line), Ctrl+digit goes to it. Off until asked for; the markers stay clear of the compare
+    // panel's row markers.
+    static constexpr int BookmarkMarker = 10;
+    void SetBookmarksEnabled(bool Value);
+    bool BookmarksEnabled() const { return FBookmarks; }
+    void ToggleBookmark(int Number);
+    // False when the bookmark is not set.
+    bool GotoBookmark(int Number);
+    // The 0-based line of a bookmark, -1 when it is not set.
+    int BookmarkLine(int Number) const;
+
 signals:
     // Ctrl+Down (+1) and Ctrl+Up (-1).
     void NavigateDiff(int Direction);
@@ -121,6 +133,9 @@ private:
     QList<THighlightOperator> FHighlightOperator;
     QList<bool> FSearchHighlightIgnoreCase;
     int FFontSize = 9;
+    // Where each bookmark was set in its line; the marker keeps the line through edits.
+    int FBookmarkColumn[10] = {};
+    bool FBookmarks = false;
     int FGutterDigits = 1;
     bool FGutterVisible = true;
     int FLastTop = -1;

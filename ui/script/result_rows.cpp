@@ -1,8 +1,11 @@
 #include "ui/script/result_rows.h"
 
+#include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QIcon>
 #include <QRegularExpression>
+#include <QStyle>
 
 namespace {
 // Past this many errors the run is asked to stop; the display would drown in them.
@@ -45,12 +48,20 @@ int TResultRows::columnCount(const QModelIndex& Parent) const {
 QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
     if (!Index.isValid() || Index.row() >= FShown) return {};
     const TResultRow& R = FRows[Index.row()];
-    // One line per row in the grid; the hint has the whole text.
+    // One line per row while the rows keep one height; the hint has the whole text.
     if (Role == Qt::DisplayRole) {
-        const QString Line = QString(R.Text).replace(u'\n', u' ').remove(u'\r').trimmed();
-        return R.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Line).arg(R.RowNum) : Line;
+        QString Shown = QString(R.Text).remove(u'\r');
+        if (!FMultiLine) Shown.replace(u'\n', u' ');
+        Shown = Shown.trimmed();
+        return R.RowNum != 0 ? QStringLiteral("%1 (%2)").arg(Shown).arg(R.RowNum) : Shown;
     }
     if (Role == Qt::ToolTipRole) return R.Text;
+    if (Role == Qt::DecorationRole) {
+        // Every script row is an error or a message.
+        static const QIcon Error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
+        static const QIcon Message = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
+        return R.IsError ? Error : Message;
+    }
     if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
     return {};
 }
@@ -58,6 +69,12 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
 QVariant TResultRows::headerData(int Section, Qt::Orientation Orientation, int Role) const {
     if (Section == 0 && Orientation == Qt::Horizontal && Role == Qt::DisplayRole) return QStringLiteral("Results");
     return {};
+}
+
+void TResultRows::SetMultiLine(bool Value) {
+    if (Value == FMultiLine) return;
+    FMultiLine = Value;
+    if (FShown > 0) emit dataChanged(index(0, 0), index(FShown - 1, 0), {Qt::DisplayRole});
 }
 
 void TResultRows::StartRun() {
@@ -122,7 +139,10 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
         }
         ++FSuccesses;
         AddRow(Text, false, RowsProcessed);
-        if (Status == dsExecute) FExecutedLine = RowsProcessed + 1;
+        if (Status == dsExecute) {
+            FExecutedLine = RowsProcessed + 1;
+            if (OnStatement) OnStatement(RowsProcessed);
+        }
         break;
     }
     case dsRow:

@@ -55,6 +55,10 @@ public:
     bool Running() const { return FRunning; }
     // "0 Errors", "1 Error", "2 Errors".
     QString ErrorLabel() const;
+    // The grid's text of a row: its lines as they are (trimmed) when the rows are measured to their text, else on
+    // one line.
+    void SetMultiLine(bool Value);
+    bool MultiLine() const { return FMultiLine; }
 
     // Errors in a row that suspend the run; 0 for none.
     int StopOnErrors = 0;
@@ -62,6 +66,8 @@ public:
     // Statements were executed; Line is the script line the runner reported for the last one's batch (from 1).
     // Told with the rows the views are told of (at most every 100 ms and at the end), not per statement.
     std::function<void(int Line)> OnExecuted;
+    // Each executed statement with the rows processed the worker reported; only set for automated runs.
+    std::function<void(int RowsProcessed)> OnStatement;
 
 private:
     void AddRow(const QString& Text, bool IsError, int RowNum = 0);
@@ -75,5 +81,5 @@ private:
     QTimer* FFlush = nullptr;
     int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0;
     int FExecutedLine = 0, FToldLine = 0;
-    bool FRunning = false, FStop = false, FSelectShown = false;
+    bool FRunning = false, FStop = false, FSelectShown = false, FMultiLine = false;
 };

@@ -20,7 +20,9 @@
 #include "core/settings/system_settings.h"
 #include "shell/remember_dialog.h"
 #include "ui/common/dimmer.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/img_mgr.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/common/notes.h"
 #include "ui/compare/alerts_form.h"
@@ -30,6 +32,7 @@
 #include "ui/script/std_data_display.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -39,6 +42,7 @@
 #include <QLocale>
 #include <QRandomGenerator>
 #include <QSplitter>
+#include <QStyle>
 #include <QTableView>
 #include <QThread>
 #include <QTimer>
@@ -67,6 +71,21 @@ TOnCompletion* RunLogOf(TProjectListItem* Item) {
     TBaseProject* P = Item ? Item->RunProject.get() : nullptr;
     TOnCompletion* OC = P ? P->OnCompletion() : nullptr;
     return OC && (OC->ActiveLog || Item->DoDefaultLog) ? OC : nullptr;
+}
+
+// The Save button's two faces: save (the script) and folder (the data script file's place).
+const TImageList* SavePictures() {
+    static const TImageList List = [] {
+        TImageList L(QStringLiteral("plScriptSave"), QSize(24, 24));
+        L.Add(QApplication::style()->standardIcon(QStyle::SP_DialogSaveButton).pixmap(24, 24));
+        L.Add(QApplication::style()->standardIcon(QStyle::SP_DirOpenIcon).pixmap(24, 24));
+        return L;
+    }();
+    return &List;
+}
+
+QString ScreenTip(const QString& Header, const QString& Description) {
+    return QStringLiteral("<b>%1</b><br>%2").arg(Header.toHtmlEscaped(), Description.toHtmlEscaped());
 }
 
 QString Now() {
@@ -171,6 +190,9 @@ TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent)
     pAlert->setObjectName(QStringLiteral("pAlert"));
     auto* AlertLayout = new QVBoxLayout(pAlert);
     AlertLayout->setContentsMargins(0, 0, 0, 0);
+    // The area keeps the height it is given (45 px at least), whatever the alerts panel would like.
+    AlertLayout->setSizeConstraint(QLayout::SetNoConstraint);
+    pAlert->setMinimumHeight(1);
     pAlert->hide();
     SQLDetail = new TfStdDataDisplay(Settings, MainSplit);
     MainSplit->addWidget(pAlert);
@@ -323,11 +345,7 @@ void TfSvrSync::ScriptData() {
         for (const QString& Note : P->Notes)
             FAlertList->AddAlert(esSuggestion, QString(), Note);
         if (!P->Notes.isEmpty()) {
-            if (!fAlerts) {
-                fAlerts = new TfAlerts(pAlert);
-                fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
-                pAlert->layout()->addWidget(fAlerts);
-            }
+            MakeAlerts();
             fAlerts->SetShowTitle(false);
             fAlerts->Load(FAlertList.get(), nullptr);
         }
@@ -426,7 +444,8 @@ void TfSvrSync::GenStartResultList(const std::function<bool(const TCompareResult
 
 void TfSvrSync::FinalizeDisplay() {
     bSaveScript->setText(QStringLiteral("Save"));
-    bSaveScript->setToolTip(QStringLiteral("Save the script to file"));
+    bSaveScript->SetImages(SavePictures(), 0);
+    bSaveScript->setToolTip(ScreenTip(QStringLiteral("Save Script"), QStringLiteral("Save the script to file")));
     if (FAsNewDB) {
         lScriptFile->hide();
         bAutoRefresh->hide();
@@ -451,7 +470,9 @@ void TfSvrSync::FinalizeDisplay() {
         lScriptFile->setText(QStringLiteral("Script File: %1").arg(DataScriptFilename));
         lScriptFile->show();
         bSaveScript->setText(QStringLiteral("Show"));
-        bSaveScript->setToolTip(QStringLiteral("Show the script file folder in Explorer"));
+        bSaveScript->SetImages(SavePictures(), 1);
+        bSaveScript->setToolTip(ScreenTip(QStringLiteral("Show Script in Explorer"),
+                                          QStringLiteral("Show the script file folder in Explorer")));
     } else {
         lScriptFile->hide();
     }
@@ -496,11 +517,7 @@ void TfSvrSync::ShowAlertList(const TAlertList* Alerts) {
         ClearAlertDisplay();
         return;
     }
-    if (!fAlerts) {
-        fAlerts = new TfAlerts(pAlert);
-        fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
-        pAlert->layout()->addWidget(fAlerts);
-    }
+    MakeAlerts();
     fAlerts->SetShowTitle(true);
     fAlerts->Load(Alerts, nullptr);
     pAlert->show();
@@ -509,6 +526,16 @@ void TfSvrSync::ShowAlertList(const TAlertList* Alerts) {
     int H = CompareLayout ? CompareLayout->ScriptSplitHeight : 0;
     if (H <= 0 || H > Base * 80 / 100) H = std::max(45, height() * 20 / 100);
     MainSplit->setSizes({H, std::max(1, Base - H)});
+}
+
+void TfSvrSync::MakeAlerts() {
+    if (fAlerts) return;
+    fAlerts = new TfAlerts(pAlert);
+    fAlerts->hide();
+    fAlerts->SetOnCloseDisplay([this] { ClearAlertDisplay(); });
+    // The form itself is never shown: its drop-down panel is the alerts area's content.
+    pAlert->layout()->addWidget(fAlerts->dpAlerts);
+    fAlerts->dpAlerts->show();
 }
 
 void TfSvrSync::ClearAlertDisplay() {

@@ -110,6 +110,7 @@ protected:
     void resizeEvent(QResizeEvent* Event) override;
 
 private:
+    void MakeAlerts();
     void ScriptSchema(const std::function<bool(const TCompareResult*)>& IsSelected);
     void ScriptData();
     void ScriptNewDatabase();

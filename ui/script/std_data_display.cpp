@@ -9,12 +9,14 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "platform/os/idle_inhibitor.h"
 #include "ui/common/grad_button.h"
+#include "ui/common/img_mgr.h"
 #include "ui/common/notes.h"
 #include "ui/common/sound.h"
 #include "ui/editor/rtf_export.h"
@@ -30,6 +32,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,15 +41,21 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QPainter>
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProgressBar>
+#include <QResizeEvent>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStringEncoder>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
@@ -69,6 +78,28 @@ QString CleanFileName(QString Name) {
     for (const QChar C : QStringLiteral("\\<>:\"|/*?'"))
         Name.remove(C);
     return Name;
+}
+
+// The search option button's pictures: no option on, some option on.
+const TImageList* SearchPictures() {
+    static const TImageList List = [] {
+        TImageList L(QStringLiteral("plSearchOptions"), QSize(16, 16));
+        for (const bool On : {false, true}) {
+            QPixmap P(16, 16);
+            P.fill(Qt::transparent);
+            QPainter G(&P);
+            G.setRenderHint(QPainter::Antialiasing);
+            const QColor Colour = On ? QColor(0, 128, 255) : QColor(128, 128, 128);
+            G.setPen(QPen(Colour, 2));
+            G.setBrush(On ? QColor(0xCF, 0xE3, 0xFF) : QColor(Qt::white));
+            G.drawEllipse(QRectF(2, 2, 8, 8));
+            G.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
+            G.end();
+            L.Add(P);
+        }
+        return L;
+    }();
+    return &List;
 }
 
 const char* const HtmlHead =
@@ -106,16 +137,30 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     mAllowRegEx = Switch(this, QStringLiteral("Allow RegEx"));
     auto* popSearch = new QMenu(this);
     popSearch->addActions({mCaseSensitive, mWholeWords, mWrapSearch, mAllowRegEx});
-    auto* bSearchOptions = Button(pActions, QStringLiteral("bSearchOptions"), QStringLiteral("..."));
-    connect(bSearchOptions, &QAbstractButton::clicked, this, [this, popSearch, bSearchOptions] {
-        popSearch->popup(bSearchOptions->mapToGlobal(QPoint(0, bSearchOptions->height())));
-    });
+    bSearchOptions = Button(pActions, QStringLiteral("bSearchOptions"), QStringLiteral("..."));
+    // The button's picture tells whether any search option is on.
+    for (QAction* A : {mCaseSensitive, mWholeWords, mWrapSearch, mAllowRegEx})
+        connect(A, &QAction::toggled, this, [this] { UpdateSearchPicture(); });
+    UpdateSearchPicture();
+    connect(bSearchOptions, &QAbstractButton::clicked, this,
+            [this, popSearch] { popSearch->popup(bSearchOptions->mapToGlobal(QPoint(0, bSearchOptions->height()))); });
     Top->addWidget(eFind, 1);
     Top->addWidget(bSearchOptions);
     Top->addWidget(bNext);
     Top->addWidget(bPrev);
     Top->addWidget(bReplace);
     Top->addWidget(lSearchMsg);
+    // While the file view counts the pages of a large file.
+    lLoading = new QLabel(QStringLiteral("Calculating Pages"), pActions);
+    lLoading->setObjectName(QStringLiteral("lLoading"));
+    lLoading->hide();
+    PBStart = new QProgressBar(pActions);
+    PBStart->setObjectName(QStringLiteral("PBStart"));
+    PBStart->setRange(0, 0);
+    PBStart->setMaximumWidth(120);
+    PBStart->hide();
+    Top->addWidget(lLoading);
+    Top->addWidget(PBStart);
     Top->addStretch(2);
     bSQLAction = Button(pActions, QStringLiteral("bSQLAction"), QStringLiteral("Acti&ons"),
                         QStringLiteral("Edit Options (Ctrl+E)"));
@@ -136,6 +181,12 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     DataSQL->setObjectName(QStringLiteral("DataSQL"));
     DataSQL->setReadOnly(false);
     DataSQL->installEventFilter(this);
+    DataSQL->SetBookmarksEnabled(true);
+    // Line numbers in the gutter, as wide as the script's last line number needs.
+    DataSQL->setMarginType(0, QsciScintilla::NumberMargin);
+    DataSQL->setMarginLineNumbers(0, true);
+    connect(DataSQL, &QsciScintilla::linesChanged, this,
+            [this] { DataSQL->SetGutterDigits(int(QString::number(DataSQL->lines()).size())); });
     DataSQL->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DataSQL, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& At) { popTextActions->popup(DataSQL->mapToGlobal(At)); });
@@ -154,16 +205,29 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     vtResults->verticalHeader()->hide();
     vtResults->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     vtResults->verticalHeader()->setDefaultSectionSize(std::max(24, vtResults->fontMetrics().height() + 6));
+    vtResults->setIconSize(QSize(16, 16));
     vtResults->setWordWrap(false);
     vtResults->setTextElideMode(Qt::ElideRight);
     vtResults->setSelectionBehavior(QAbstractItemView::SelectRows);
     vtResults->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vtResults->installEventFilter(this);
+    vtResults->viewport()->installEventFilter(this);
+    // Rows coming into sight, or wrapping to another width, are measured (variable heights only).
+    connect(vtResults->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { MeasureRows(); });
+    connect(vtResults->horizontalHeader(), &QHeaderView::sectionResized, this, [this] {
+        FMeasured.clear();
+        MeasureRows();
+    });
     connect(vtResults, &QAbstractItemView::activated, this, [this](const QModelIndex& I) { RowActivated(I.row()); });
     connect(vtResults, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& I) { RowActivated(I.row()); });
     // New rows follow the error filter, and the latest stays in sight while a run goes.
     connect(ActiveDataRows, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int First, int Last) {
+        // Rows arriving keep one height; the end of the run measures them.
+        bool Long = First == 0;
+        for (int I = First; I <= Last && !Long && FVariableHeights; ++I)
+            Long = ActiveDataRows->Rows()[I].RowNum > 1000;
+        if (Long) SetVariableRowHeights(false);
         if (FFiltered) ApplyFilterTo(First, Last);
         // One scroll per turn of the event loop, however many rows came in it.
         if ((Last < 10000 || Last % 100 == 0) && !FScrollQueued) {
@@ -174,7 +238,7 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
             });
         }
         TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
-        if (P && P->OnCompletion() && P->OnCompletion()->Active && (Last + 1) % 200 == 0) {
+        if (P && (AutomationMode() || (P->OnCompletion() && P->OnCompletion()->Active)) && (Last + 1) % 200 == 0) {
             TMessageRec M = MakeMessageRec(ZM_CompletionStatus, 0, CurPMItem->ID);
             M.Text = QStringLiteral("On Completion: Sent %1 script rows").arg(Last + 1);
             PostToAllForms(M);
@@ -208,12 +272,7 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     auto* bActions = Button(pBase, QStringLiteral("bActions"), QStringLiteral("Actions"));
     auto* popDataActions = new QMenu(this);
     popDataActions->addAction(QStringLiteral("Select All"), vtResults, &QTableView::selectAll);
-    popDataActions->addAction(QStringLiteral("Copy Selection"), this, [this] {
-        QStringList Lines;
-        for (const QModelIndex& I : vtResults->selectionModel()->selectedRows())
-            Lines << ActiveDataRows->Rows()[I.row()].Text;
-        QApplication::clipboard()->setText(Lines.join(u'\n'));
-    });
+    popDataActions->addAction(QStringLiteral("Copy Selection"), this, [this] { CopyRows(); });
     const auto SaveRows = [this](TSaveStyle Style) {
         const bool Html = Style == ssHTML;
         const QString Folder = FSettings ? FSettings->CheckOutputFolder(QString(), QString(), 0) : QString();
@@ -230,8 +289,20 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     connect(bActions, &QAbstractButton::clicked, this, [popDataActions, bActions] {
         popDataActions->popup(bActions->mapToGlobal(QPoint(-15, bActions->height())));
     });
+    vtResults->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtResults, &QWidget::customContextMenuRequested, this, [this, popDataActions](const QPoint& At) {
+        popDataActions->popup(vtResults->viewport()->mapToGlobal(At));
+    });
+    // The grid's find options.
+    auto* popDataSearch = new QMenu(this);
+    popDataSearch->addAction(mDataCaseSensitive);
+    auto* bDataSearchOptions = Button(pBase, QStringLiteral("bDataSearchOptions"), QStringLiteral("..."));
+    connect(bDataSearchOptions, &QAbstractButton::clicked, this, [popDataSearch, bDataSearchOptions] {
+        popDataSearch->popup(bDataSearchOptions->mapToGlobal(QPoint(0, bDataSearchOptions->height())));
+    });
     Bottom->addWidget(lErrCount);
     Bottom->addWidget(eDataFind, 1);
+    Bottom->addWidget(bDataSearchOptions);
     Bottom->addWidget(bDataNext);
     Bottom->addWidget(bDataPrev);
     Bottom->addWidget(bActions);
@@ -258,6 +329,12 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     tMsg2->setSingleShot(true);
     tMsg2->setInterval(5000);
     connect(tMsg2, &QTimer::timeout, this, [this] { MarkBox(eDataFind, false); });
+    timerLoad = new QTimer(this);
+    timerLoad->setSingleShot(true);
+    timerLoad->setInterval(2000);
+    connect(timerLoad, &QTimer::timeout, this, [this] {
+        if (!PagesLoaded) SetLoading(true);
+    });
     MarkBox(eFind, false);
     MarkBox(eDataFind, false);
     ActiveDataRows->OnFinished = [this] { RunDone(); };
@@ -287,26 +364,34 @@ void TfStdDataDisplay::BuildTextActions() {
     Add(QStringLiteral("Undo"), [this] { DataSQL->undo(); });
     Add(QStringLiteral("Redo"), [this] { DataSQL->redo(); });
     popTextActions->addSeparator();
-    Add(QStringLiteral("Cut"), [this] { DataSQL->cut(); });
-    Add(QStringLiteral("Copy"), [this] {
-        if (DataSQL->VirtualMode())
-            DataSQL->VirtualView()->Copy();
-        else
-            DataSQL->copy();
-    });
+    Add(QStringLiteral("Cut"), [this] { CopySelection(true); });
+    Add(QStringLiteral("Copy"), [this] { CopySelection(false); });
     Add(QStringLiteral("Copy as RTF"), [this] {
         if (DataSQL->VirtualMode()) return;
+        mPaste->setEnabled(true);
         auto* Data = new QMimeData;
         const QByteArray Rtf = SelectedRtf().toLatin1();
         Data->setData(QStringLiteral("text/rtf"), Rtf);
         Data->setData(QStringLiteral("application/rtf"), Rtf);
         Data->setText(DataSQL->selectedText());
-        QApplication::clipboard()->setMimeData(Data);
+        PutOnClipboard(Data, QStringLiteral("Cannot open the clipboard at this time.|%1"));
     });
-    Add(QStringLiteral("Paste"), [this] { DataSQL->paste(); });
+    mPaste = Add(QStringLiteral("Paste"), [this] { DataSQL->paste(); });
     Add(QStringLiteral("Select All"), [this] { DataSQL->selectAll(); });
     popTextActions->addSeparator();
-    mWordWrap = Add(QStringLiteral("Word Wrap"), [this] { DataSQL->SetWordWrap(mWordWrap->isChecked()); });
+    mWordWrap = Add(QStringLiteral("Word Wrap"), [this] {
+        if (!DataSQL->VirtualMode()) {
+            DataSQL->SetWordWrap(mWordWrap->isChecked());
+            return;
+        }
+        // The file is read again with the page size of the wrap state: its pages are counted again.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        DataSQL->VirtualView()->SetCaret(QPoint(0, 0));
+        PagesLoaded = false;
+        timerLoad->start();
+        DataSQL->SetWordWrap(mWordWrap->isChecked());
+        QApplication::restoreOverrideCursor();
+    });
     mWordWrap->setCheckable(true);
     mShowSpecial = Add(QStringLiteral("Show Special Chars"), [this] {
         DataSQL->setWhitespaceVisibility(mShowSpecial->isChecked() ? QsciScintilla::WsVisible
@@ -319,6 +404,34 @@ void TfStdDataDisplay::BuildTextActions() {
     Add(QStringLiteral("Reset Text Size"), [this] { DataSQL->SetFontSize(9); });
     popTextActions->addSeparator();
     Add(QStringLiteral("Toggle Comment"), [this] { ToggleComment(); });
+    mToggleBookmark = popTextActions->addMenu(QStringLiteral("Toggle Bookmark"));
+    mGotoBookmark = popTextActions->addMenu(QStringLiteral("Goto Bookmark"));
+    for (int N = 0; N < 10; ++N) {
+        // The keys only show here: the editor takes them itself.
+        QAction* T = mToggleBookmark->addAction(QStringLiteral("Bookmark %1").arg(N), this, [this, N] {
+            if (DataSQL->VirtualMode())
+                DataSQL->VirtualView()->ToggleBookmark(N);
+            else
+                DataSQL->ToggleBookmark(N);
+        });
+        T->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key(Qt::Key_0 + N)));
+        T->setShortcutContext(Qt::WidgetShortcut);
+        QAction* G = mGotoBookmark->addAction(QStringLiteral("Bookmark %1").arg(N), this, [this, N] {
+            if (DataSQL->VirtualMode())
+                DataSQL->VirtualView()->GotoBookmark(N);
+            else
+                DataSQL->GotoBookmark(N);
+        });
+        G->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + N)));
+        G->setShortcutContext(Qt::WidgetShortcut);
+    }
+    // A bookmark that is not set cannot be gone to.
+    connect(mGotoBookmark, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> Items = mGotoBookmark->actions();
+        for (int N = 0; N < Items.size(); ++N)
+            Items[N]->setEnabled(
+                (DataSQL->VirtualMode() ? DataSQL->VirtualView()->BookmarkLine(N) : DataSQL->BookmarkLine(N)) >= 0);
+    });
     Add(QStringLiteral("Save to file"), [this] {
         if (FScriptFromFile)
             ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"));
@@ -338,6 +451,7 @@ void TfStdDataDisplay::Load(TSchema* ASchema, const QString& SQL) {
     ScriptFilename.clear();
     if (DataSQL->VirtualMode()) DataSQL->SetVirtualMode(false);
     DataSQL->setText(SQL);
+    mPaste->setEnabled(true);
     DataSQL->setReadOnly(false);
     DataSQL->setAutoIndent(true);
     if (FSettings) {
@@ -375,9 +489,36 @@ bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
     FScriptFromFile = true;
     ScriptFilename = Filename;
     DataSQL->SetVirtualMode(true);
+    DataSQL->VirtualView()->installEventFilter(this);
+    connect(DataSQL->VirtualView()->Lines(), &TVirtualStringList::RowsCalcComplete, this,
+            &TfStdDataDisplay::LoadingPagesDone, Qt::UniqueConnection);
+    PagesLoaded = false;
+    timerLoad->start();
     DataSQL->VirtualLoadFromFile(Filename);
+    // The file view is read-only; it keeps bookmarks of its own.
+    mPaste->setEnabled(false);
+    DataSQL->VirtualView()->SetBookmarksEnabled(true);
     ShowOnlySQL();
     return true;
+}
+
+void TfStdDataDisplay::UpdateSearchPicture() {
+    const bool Any =
+        mCaseSensitive->isChecked() || mWholeWords->isChecked() || mWrapSearch->isChecked() || mAllowRegEx->isChecked();
+    bSearchOptions->SetImages(SearchPictures(), Any ? 1 : 0);
+    bSearchOptions->setProperty("AnyOption", Any);
+}
+
+void TfStdDataDisplay::SetLoading(bool IsOn) {
+    lLoading->setVisible(IsOn);
+    PBStart->setVisible(IsOn);
+}
+
+void TfStdDataDisplay::LoadingPagesDone() {
+    timerLoad->stop();
+    SetLoading(false);
+    PagesLoaded = true;
+    if (DataSQL->VirtualMode() && DataSQL->VirtualView()->WordWrap()) DataSQL->VirtualView()->viewport()->update();
 }
 
 void TfStdDataDisplay::ShowOnlySQL() {
@@ -433,6 +574,15 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     LockResultPanel(true);
     PB->show();
     ActiveDataRows->StartRun();
+    // An automated run tells how far it got.
+    ActiveDataRows->OnStatement = nullptr;
+    if (AutomationMode())
+        ActiveDataRows->OnStatement = [ID = CurPMItem->ID](int RowsProcessed) {
+            if (RowsProcessed <= 0 || RowsProcessed % 20 != 0) return;
+            TMessageRec M = MakeMessageRec(ZM_CompletionStatus, 0, ID);
+            M.Text = QStringLiteral("On Completion: Completed task %1 Total").arg(RowsProcessed);
+            PostToAllForms(M);
+        };
     if (!FInhibitor) FInhibitor = std::make_unique<TIdleInhibitor>();
     FInhibitor->Acquire(QStringLiteral("A script runs"));
     // The worker takes a copy of the connection with the script in it.
@@ -489,6 +639,10 @@ void TfStdDataDisplay::RunDone() {
     if (FInhibitor) FInhibitor->Release();
     PB->hide();
     LockResultPanel(false);
+    SetVariableRowHeights(true);
+    vtResults->scrollToBottom();
+    // The last rows may have grown when measured.
+    MeasureRows();
     vtResults->scrollToBottom();
     const int Errors = ActiveDataRows->ErrorCount();
     lErrCount->setText(ActiveDataRows->ErrorLabel());
@@ -723,6 +877,7 @@ void TfStdDataDisplay::ApplyFilterTo(int First, int Last) {
         Any = !vtResults->isRowHidden(I);
     pEmpty->setGeometry(vtResults->rect());
     pEmpty->setVisible(!Any);
+    MeasureRows();
 }
 
 void TfStdDataDisplay::FilterErrors(bool ApplyFilter) {
@@ -920,18 +1075,129 @@ void TfStdDataDisplay::TakeFindWord() {
     eFind->selectAll();
 }
 
-void TfStdDataDisplay::ScriptCopy() {
+bool TfStdDataDisplay::PutOnClipboard(QMimeData* Data, const QString& FailText) {
+    QString Error;
+    bool Ok = false;
+    if (WriteClipboard) {
+        Ok = WriteClipboard(Data, Error);
+    } else {
+        QClipboard* Board = QGuiApplication::clipboard();
+        Board->setMimeData(Data);
+        // The platform takes the data without a word: it holds our data, or it did not take it.
+        Ok = Board->mimeData() == Data;
+        if (!Ok) Error = QStringLiteral("Another program holds the clipboard");
+    }
+    if (!Ok) ShowNoteMsg(this, FailText.arg(Error));
+    return Ok;
+}
+
+QString TfStdDataDisplay::TextToCopy() {
+    if (!DataSQL->VirtualMode()) return DataSQL->selectedText();
+    TVirtualFileView* V = DataSQL->VirtualView();
+    if (!V->HasSelection()) return QString();
+    const int From = std::min(V->Caret().y(), V->Anchor().y()), To = std::max(V->Caret().y(), V->Anchor().y());
+    if (IsLargeCopy(From, To)) ShowNoteMsg(this, QStringLiteral("Very large amount of text to copy. Try export"));
+    return V->SelectedText();
+}
+
+bool TfStdDataDisplay::CopyRows() {
+    QList<int> Chosen;
+    for (const QModelIndex& I : vtResults->selectionModel()->selectedRows())
+        if (!vtResults->isRowHidden(I.row())) Chosen << I.row();
+    if (Chosen.isEmpty()) return false;
+    std::sort(Chosen.begin(), Chosen.end());
+    QStringList Lines;
+    for (const int Row : Chosen)
+        Lines << ActiveDataRows->Rows()[Row].Text + u' ';
+    auto* Data = new QMimeData;
+    Data->setText(Lines.join(u'\n'));
+    return PutOnClipboard(Data, QStringLiteral("Cannot open the clipboard at this time.|%1"));
+}
+
+bool TfStdDataDisplay::CopySelection(bool Cut) {
+    mPaste->setEnabled(true);
+    const QString FailText = Cut ? QStringLiteral("The Clipboard is currently unavailable.|%1")
+                                 : QStringLiteral("Cannot open the clipboard at this time.|%1");
+    QString Text;
+    try {
+        Text = TextToCopy();
+    } catch (const std::bad_alloc&) {
+        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the selection")));
+        return false;
+    }
+    if (Text.isEmpty()) return false;
+    auto* Data = new QMimeData;
+    Data->setText(Text);
+    if (!PutOnClipboard(Data, FailText)) return false;
+    // The text leaves the editor only once the clipboard has it.
+    if (Cut && !DataSQL->VirtualMode() && !DataSQL->isReadOnly()) DataSQL->removeSelectedText();
+    return true;
+}
+
+bool TfStdDataDisplay::ScriptCopy() {
+    mPaste->setEnabled(true);
     if (DataSQL->VirtualMode()) {
-        DataSQL->VirtualView()->Copy();
+        TVirtualFileView* V = DataSQL->VirtualView();
+        const int Last = std::max(0, V->Lines()->Count() - 1);
+        if (!V->HasSelection()) V->SelectRange(QPoint(0, 0), QPoint(int(V->Lines()->Line(Last).size()), Last));
+    } else if (!DataSQL->hasSelectedText()) {
+        DataSQL->selectAll();
+    }
+    const QString FailText = QStringLiteral("The Clipboard is currently unavailable.|%1");
+    QString Text;
+    try {
+        Text = TextToCopy();
+    } catch (const std::bad_alloc&) {
+        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the script")));
+        return false;
+    }
+    if (Text.isEmpty()) return false;
+    auto* Data = new QMimeData;
+    Data->setText(Text);
+    return PutOnClipboard(Data, FailText);
+}
+
+void TfStdDataDisplay::SetVariableRowHeights(bool Value) {
+    if (Value == FVariableHeights) return;
+    FVariableHeights = Value;
+    ActiveDataRows->SetMultiLine(Value);
+    vtResults->setWordWrap(Value);
+    if (!Value) {
+        const int Default = vtResults->verticalHeader()->defaultSectionSize();
+        for (const int Row : std::as_const(FMeasured))
+            if (Row < ActiveDataRows->rowCount()) vtResults->verticalHeader()->resizeSection(Row, Default);
+        FMeasured.clear();
         return;
     }
-    if (DataSQL->hasSelectedText()) {
-        DataSQL->copy();
-        return;
+    MeasureRows();
+}
+
+int TfStdDataDisplay::TextHeight(int Row) const {
+    // The cell's lines, wrapped to the column as the grid draws them, with the cell's margins.
+    const QString Text = ActiveDataRows->data(ActiveDataRows->index(Row, 0), Qt::DisplayRole).toString();
+    // Less the row's picture and the gaps around it.
+    const int Width = std::max(20, vtResults->columnWidth(0) - 8 - vtResults->iconSize().width() - 6);
+    const QRect Need = vtResults->fontMetrics().boundingRect(QRect(0, 0, Width, 1 << 20),
+                                                             Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, Text);
+    return Need.height() + 8;
+}
+
+void TfStdDataDisplay::MeasureRows() {
+    const int Count = ActiveDataRows->rowCount();
+    if (!FVariableHeights || FMeasuring || Count == 0) return;
+    FMeasuring = true;
+    // Only the rows in sight: a run of 100,000 rows is measured as the user scrolls through it.
+    const int Default = vtResults->verticalHeader()->defaultSectionSize();
+    const int Bottom = vtResults->viewport()->height();
+    for (int Row = std::max(0, vtResults->rowAt(0)); Row < Count; ++Row) {
+        if (vtResults->isRowHidden(Row)) continue;
+        if (vtResults->rowViewportPosition(Row) > Bottom) break;
+        if (FMeasured.contains(Row)) continue;
+        FMeasured.insert(Row);
+        const int Height = std::max(Default, TextHeight(Row));
+        if (Height != vtResults->rowHeight(Row)) vtResults->verticalHeader()->resizeSection(Row, Height);
     }
-    DataSQL->selectAll();
-    DataSQL->copy();
-    DataSQL->selectAll(false);
+    FMeasuring = false;
 }
 
 void TfStdDataDisplay::GoToLine(int Line) {
@@ -949,9 +1215,29 @@ void TfStdDataDisplay::RowActivated(int Row) {
 }
 
 bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
+    if (vtResults && Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
+        // The column follows the width only after this event: the rows wrap anew once it has.
+        const bool Wider = static_cast<QResizeEvent*>(Event)->oldSize().width() != vtResults->viewport()->width();
+        if (FVariableHeights && !FRemeasureQueued) {
+            FRemeasureQueued = true;
+            QTimer::singleShot(0, this, [this, Wider] {
+                FRemeasureQueued = false;
+                if (Wider) FMeasured.clear();
+                MeasureRows();
+            });
+        }
+        return QWidget::eventFilter(Watched, Event);
+    }
     if (Event->type() != QEvent::KeyPress) return QWidget::eventFilter(Watched, Event);
     auto* K = static_cast<QKeyEvent*>(Event);
     const bool CtrlOnly = K->modifiers() == Qt::ControlModifier;
+    if (Watched == DataSQL || (DataSQL->VirtualMode() && Watched == DataSQL->VirtualView())) {
+        // The display copies itself, so a clipboard that will not take the text is reported.
+        if (K->matches(QKeySequence::Copy) || K->matches(QKeySequence::Cut)) {
+            CopySelection(K->matches(QKeySequence::Cut));
+            return true;
+        }
+    }
     if (Watched == DataSQL) {
         if (CtrlOnly && K->key() == Qt::Key_F) {
             TakeFindWord();
@@ -972,6 +1258,10 @@ bool TfStdDataDisplay::eventFilter(QObject* Watched, QEvent* Event) {
     } else if (Watched == vtResults) {
         if (K->key() == Qt::Key_F4 && K->modifiers() == Qt::NoModifier) {
             FilterErrors(!FFiltered);
+            return true;
+        }
+        if (K->matches(QKeySequence::Copy)) {
+            CopyRows();
             return true;
         }
     }

@@ -7,6 +7,7 @@
 #include "core/project/message_bus.h"
 #include "ui/common/msg_dialog.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,6 +18,7 @@
 class QAction;
 class QsciPrinter;
 class QLabel;
+class QMimeData;
 class QLineEdit;
 class QMenu;
 class QProgressBar;
@@ -73,6 +75,10 @@ public:
     // With the filter only error rows show; "There are no errors" covers an empty grid.
     void FilterErrors(bool ApplyFilter);
     void ShowOnlySQL();
+    // "Calculating Pages" with its bar, while the file view counts a large file's pages.
+    void SetLoading(bool IsOn);
+    void LoadingPagesDone();
+    bool PagesLoaded = false;
     void ShowSQLAndMore();
     void LockResultPanel(bool Lock);
 
@@ -92,8 +98,23 @@ public:
     void ToggleComment();
     // The selection, or the word at the caret, into the find box.
     void TakeFindWord();
-    // The selection, or the whole script, to the clipboard.
-    void ScriptCopy();
+    // The selection, or the whole script, to the clipboard; false when the clipboard did not take it (a note says
+    // why).
+    bool ScriptCopy();
+    // The editor's copy and cut (keys and menu): the display puts the selection on the clipboard itself, and a cut
+    // takes the text away only once the clipboard has it. False when nothing went to the clipboard.
+    bool CopySelection(bool Cut);
+    // The grid's selected rows (Ctrl+C, "Copy Selection"), as the text export writes them.
+    bool CopyRows();
+    // Selections over more lines than this in the file-backed view get the note to export instead.
+    static constexpr int KLargeCopyLines = 700000000 / 256;
+    static bool IsLargeCopy(int FirstLine, int LastLine) { return LastLine - FirstLine > KLargeCopyLines; }
+    // Puts the data on the clipboard; false with the reason when the clipboard would not take it. Tests replace it.
+    std::function<bool(QMimeData* Data, QString& Error)> WriteClipboard;
+
+    // Rows measured to their text, lines and wraps (on once a run ends), or one line each (while rows arrive).
+    void SetVariableRowHeights(bool Value);
+    bool VariableRowHeights() const { return FVariableHeights; }
     // Caret to the script line (1-based), centred.
     void GoToLine(int Line);
     QString Text() const;
@@ -124,16 +145,22 @@ public:
     QProgressBar* PB = nullptr;
     QWidget* pActions = nullptr;
     QLineEdit* eFind = nullptr;
-    TGradButton *bNext = nullptr, *bPrev = nullptr, *bReplace = nullptr;
+    TGradButton *bNext = nullptr, *bPrev = nullptr, *bReplace = nullptr, *bSearchOptions = nullptr;
     QLabel* lSearchMsg = nullptr;
     QAction *mCaseSensitive = nullptr, *mWholeWords = nullptr, *mWrapSearch = nullptr, *mAllowRegEx = nullptr;
     QAction* mDataCaseSensitive = nullptr;
     // The editor's menu (right click, Acti&ons, Ctrl+E).
     QMenu* popTextActions = nullptr;
     TGradButton* bSQLAction = nullptr;
-    QAction *mWordWrap = nullptr, *mShowSpecial = nullptr;
+    QAction *mWordWrap = nullptr, *mShowSpecial = nullptr, *mPaste = nullptr;
+    // "Toggle Bookmark" and "Goto Bookmark", each with the bookmarks 0 to 9.
+    QMenu *mToggleBookmark = nullptr, *mGotoBookmark = nullptr;
     // 5 s each: the editor's and the grid's find box back to normal.
     QTimer *tMsgTimer = nullptr, *tMsg2 = nullptr;
+    // 2 s: a page count that takes longer shows "Calculating Pages".
+    QTimer* timerLoad = nullptr;
+    QLabel* lLoading = nullptr;
+    QProgressBar* PBStart = nullptr;
     TResultRows* ActiveDataRows = nullptr;
 
 protected:
@@ -149,10 +176,19 @@ private:
     void RowActivated(int Row);
     void MarkBox(QLineEdit* Box, bool Bad);
     void ApplyFilterTo(int First, int Last);
+    // Measures the rows in sight that were not measured yet (variable heights only).
+    void MeasureRows();
+    void UpdateSearchPicture();
+    int TextHeight(int Row) const;
+    bool PutOnClipboard(QMimeData* Data, const QString& FailText);
+    // The selected text of the editor or of the file view; a very large selection of the file view gets its note.
+    QString TextToCopy();
 
     TSystemSettings* FSettings = nullptr;
     bool FReplacing = false, FRunning = false, FStop = false, FFiltered = false, FClosed = false, FTempRun = false,
-         FScrollQueued = false;
+         FScrollQueued = false, FVariableHeights = false, FMeasuring = false, FRemeasureQueued = false;
+    // Rows measured since the heights became variable.
+    QSet<int> FMeasured;
     // Held while a run goes, so the machine does not sleep under it.
     std::unique_ptr<TIdleInhibitor> FInhibitor;
 

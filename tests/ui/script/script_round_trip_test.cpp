@@ -23,6 +23,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -209,6 +210,10 @@ TEST_F(ScriptRoundTrip, RowBreakingANewUniqueKeyIsOneErrorRowThatLeadsToItsLine)
     int CaretLine = 0, CaretIndex = 0;
     S->seScript->getCursorPosition(&CaretLine, &CaretIndex);
     EXPECT_EQ(CaretLine + 1, Line);
+    // The error row shows all its lines once the run has ended.
+    EXPECT_GT(S->grResults->rowHeight(ErrorRow), S->grResults->verticalHeader()->defaultSectionSize());
+    PumpFor(50);
+    S->grab().save(QDir::currentPath() + "/script_tab_error.png");
     // The rows are kept: the check fails unless the table still holds both.
     EXPECT_NO_THROW(Tgt.Exec("DO IF((SELECT COUNT(*) FROM u) = 2, 1, (SELECT 1 UNION SELECT 2))"));
 }

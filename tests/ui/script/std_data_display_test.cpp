@@ -405,7 +405,10 @@ TEST_F(StdDataDisplay, EditorMenuCommentsAndSizesTheText) {
     EXPECT_EQ(Form.DataSQL->FontSize(), 8);
     // The size and the switches go back to the item when the view closes.
     MenuItem(Form.popTextActions, "Word Wrap")->trigger();
+    // The search option button's picture tells when an option is on.
+    EXPECT_FALSE(Form.bSearchOptions->property("AnyOption").toBool());
     Form.mWrapSearch->setChecked(true);
+    EXPECT_TRUE(Form.bSearchOptions->property("AnyOption").toBool());
     Form.FormCloseQuery();
     EXPECT_EQ(Item->ReadScriptFontSize(), 8);
     EXPECT_TRUE(Item->GetScriptFlag(TProjectListItem::Script_WW));
@@ -460,6 +463,245 @@ TEST_F(StdDataDisplay, ReplaceAllOrOneByOne) {
     Form.AskReplaceText = [](QString&, QString&, TDFindOptions&) { return mrCancel; };
     EXPECT_EQ(Form.ReplaceText(), 0);
     EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT name FROM sales;\nUPDATE orders SET x = 1;\n");
+}
+
+} // namespace
+
+#include "ui/common/notes.h"
+#include "ui/editor/virtual_file_view.h"
+
+#include <QHeaderView>
+#include <QMenu>
+#include <QMimeData>
+#include <QProgressBar>
+#include <iostream>
+
+namespace {
+
+QStringList NotesShowing() {
+    QStringList Out;
+    for (TClearPanel* P : ShowingNotes())
+        Out << P->FMsg;
+    return Out;
+}
+
+void EndNotes() {
+    for (TClearPanel* P : ShowingNotes())
+        P->EndDisplay();
+}
+
+QAction* Bookmark(QMenu* Menu, int Number) {
+    return Menu->actions().value(Number);
+}
+
+TEST_F(StdDataDisplay, BookmarksAreSetClearedAndGoneToByKeysAndMenu) {
+    Form.show();
+    Form.DataSQL->setText("SELECT 1;\nSELECT 2;\nSELECT 3;\nSELECT 4;\n");
+    ASSERT_TRUE(Form.mToggleBookmark && Form.mGotoBookmark);
+    EXPECT_EQ(Form.mToggleBookmark->title(), "Toggle Bookmark");
+    EXPECT_EQ(Form.mGotoBookmark->title(), "Goto Bookmark");
+    ASSERT_EQ(Form.mToggleBookmark->actions().size(), 10);
+    EXPECT_EQ(Bookmark(Form.mToggleBookmark, 3)->text(), "Bookmark 3");
+    EXPECT_EQ(Bookmark(Form.mToggleBookmark, 3)->shortcut(), QKeySequence("Ctrl+Shift+3"));
+    EXPECT_EQ(Bookmark(Form.mGotoBookmark, 3)->shortcut(), QKeySequence("Ctrl+3"));
+
+    // Ctrl+Shift+digit sets it at the caret, Ctrl+digit goes back to it, column and all.
+    Form.DataSQL->setCursorPosition(1, 4);
+    QTest::keyClick(Form.DataSQL, Qt::Key_3, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form.DataSQL->BookmarkLine(3), 1);
+    Form.DataSQL->setCursorPosition(3, 0);
+    QTest::keyClick(Form.DataSQL, Qt::Key_3, Qt::ControlModifier);
+    int Line = -1, Index = -1;
+    Form.DataSQL->getCursorPosition(&Line, &Index);
+    EXPECT_EQ(Line, 1);
+    EXPECT_EQ(Index, 4);
+    EXPECT_EQ(Form.DataSQL->text(), "SELECT 1;\nSELECT 2;\nSELECT 3;\nSELECT 4;\n") << "the keys type nothing";
+    // The bookmark keeps its line through edits above it.
+    Form.DataSQL->insertAt("-- top\n", 0, 0);
+    EXPECT_EQ(Form.DataSQL->BookmarkLine(3), 2);
+    // On its own line the same key clears it; the shifted digit of the keyboard names the same bookmark.
+    Form.DataSQL->setCursorPosition(2, 0);
+    QTest::keyClick(Form.DataSQL, Qt::Key_NumberSign, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Form.DataSQL->BookmarkLine(3), -1);
+
+    // The menu: setting a bookmark elsewhere moves it; an unset one cannot be gone to.
+    Form.DataSQL->setCursorPosition(0, 0);
+    Bookmark(Form.mToggleBookmark, 0)->trigger();
+    Form.DataSQL->setCursorPosition(4, 0);
+    Bookmark(Form.mToggleBookmark, 0)->trigger();
+    EXPECT_EQ(Form.DataSQL->BookmarkLine(0), 4);
+    emit Form.mGotoBookmark->aboutToShow();
+    EXPECT_TRUE(Bookmark(Form.mGotoBookmark, 0)->isEnabled());
+    EXPECT_FALSE(Bookmark(Form.mGotoBookmark, 1)->isEnabled());
+    Form.DataSQL->setCursorPosition(0, 0);
+    Bookmark(Form.mGotoBookmark, 0)->trigger();
+    EXPECT_EQ(Form.DataSQL->CaretLine(), 4);
+    EXPECT_FALSE(Form.DataSQL->GotoBookmark(7));
+
+    // A script file keeps bookmarks on its rows too, by the same keys and menu.
+    const QString Name = Dir.filePath("data.sql");
+    QFile F(Name);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("INSERT INTO t VALUES (1);\nINSERT INTO t VALUES (2);\nINSERT INTO t VALUES (3);\n");
+    F.close();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, Name));
+    TVirtualFileView* View = Form.DataSQL->VirtualView();
+    View->SetCaret(QPoint(7, 2));
+    QTest::keyClick(View, Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(View->BookmarkLine(2), 2);
+    View->SetCaret(QPoint(0, 0));
+    emit Form.mGotoBookmark->aboutToShow();
+    EXPECT_TRUE(Bookmark(Form.mGotoBookmark, 2)->isEnabled());
+    EXPECT_FALSE(Bookmark(Form.mGotoBookmark, 0)->isEnabled()) << "the editor's bookmarks are not the file's";
+    Bookmark(Form.mGotoBookmark, 2)->trigger();
+    EXPECT_EQ(View->Caret(), QPoint(7, 2));
+    Bookmark(Form.mToggleBookmark, 2)->trigger();
+    EXPECT_EQ(View->BookmarkLine(2), -1);
+}
+
+TEST_F(StdDataDisplay, RowsKeepOneHeightWhileTheyArriveAndAreMeasuredToTheirTextAtTheEnd) {
+    Form.show();
+    Form.ShowSQLAndMore();
+    const int Default = Form.vtResults->verticalHeader()->defaultSectionSize();
+    const QString Error = QStringLiteral("Duplicate entry 'a' for key 'uq' (Line:3)\r\nIn: INSERT INTO t VALUES "
+                                         "('a')\r\n  ON DUPLICATE KEY UPDATE x = 1");
+    auto Send = [&](const QString& Text, bool IsError) {
+        TRowData Row;
+        Row.ColData = {{Text}, {IsError ? QStringLiteral("1") : QStringLiteral("0")}};
+        TDataStatus Status = IsError ? dsError : dsExecute;
+        Form.ActiveDataRows->LoadData(&Row, QString(), Status, 0);
+    };
+    const auto Shown = [&](int Row) {
+        return Form.ActiveDataRows->data(Form.ActiveDataRows->index(Row, 0), Qt::DisplayRole).toString();
+    };
+    for (int Run = 0; Run < 2; ++Run) {
+        Form.ActiveDataRows->StartRun();
+        Send(QStringLiteral("Command executed"), false);
+        Send(Error, true);
+        Send(QString(40, u'w').append(u' ').repeated(12).trimmed(), false);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Form.ActiveDataRows->rowCount() == 3; }, 2000));
+        // While the run goes every row is one line of the default height.
+        EXPECT_FALSE(Form.VariableRowHeights());
+        for (int I = 0; I < 3; ++I)
+            EXPECT_EQ(Form.vtResults->rowHeight(I), Default) << "run " << Run << " row " << I;
+        EXPECT_FALSE(Shown(1).contains(u'\n'));
+        TDataStatus Done = dsDone;
+        Form.ActiveDataRows->LoadData(nullptr, QString(), Done, 0);
+        // At the end the error shows its three lines and the long line wraps to the column.
+        EXPECT_TRUE(Form.VariableRowHeights());
+        EXPECT_EQ(Shown(1).count(u'\n'), 2);
+        EXPECT_EQ(Form.vtResults->rowHeight(0), Default);
+        EXPECT_GE(Form.vtResults->rowHeight(1), 3 * Form.vtResults->fontMetrics().height());
+        EXPECT_GT(Form.vtResults->rowHeight(2), Default);
+        EXPECT_EQ(Form.vtResults->rowHeight(3), Default) << "the closing row";
+    }
+    // A wider grid wraps the long line less.
+    const int Before = Form.vtResults->rowHeight(2);
+    const int W0 = Form.vtResults->columnWidth(0);
+    Form.resize(1800, 600);
+    QApplication::processEvents();
+    std::cerr << "DBG " << W0 << " -> " << Form.vtResults->columnWidth(0) << " vp "
+              << Form.vtResults->viewport()->width() << "\n";
+    EXPECT_LT(Form.vtResults->rowHeight(2), Before);
+}
+
+TEST_F(StdDataDisplay, CopiesSayWhenTheClipboardWillNotTakeThemAndACutKeepsItsText) {
+    Form.show();
+    QString Took;
+    bool Refuse = true;
+    Form.WriteClipboard = [&](QMimeData* Data, QString& Error) {
+        const std::unique_ptr<QMimeData> Own(Data);
+        if (Refuse) {
+            Error = QStringLiteral("held by another program");
+            return false;
+        }
+        Took = Data->text();
+        return true;
+    };
+    const QString Script = Form.DataSQL->text();
+    Form.DataSQL->setSelection(1, 0, 1, 6);
+    QTest::keyClick(Form.DataSQL, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(NotesShowing().contains("Cannot open the clipboard at this time.|held by another program"));
+    EndNotes();
+    QTest::keyClick(Form.DataSQL, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_TRUE(NotesShowing().contains("The Clipboard is currently unavailable.|held by another program"));
+    EXPECT_EQ(Form.DataSQL->text(), Script) << "a cut the clipboard refused loses nothing";
+    EndNotes();
+    Form.DataSQL->setSelection(0, 0, 0, 0);
+    EXPECT_FALSE(Form.ScriptCopy());
+    EXPECT_TRUE(NotesShowing().contains("The Clipboard is currently unavailable.|held by another program"));
+    EndNotes();
+
+    Refuse = false;
+    Form.mPaste->setEnabled(false);
+    Form.DataSQL->setSelection(1, 0, 1, 6);
+    QTest::keyClick(Form.DataSQL, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(Took, "SELECT");
+    EXPECT_TRUE(Form.DataSQL->text().startsWith("SELECT 1;\n name FROM"));
+    EXPECT_TRUE(Form.mPaste->isEnabled());
+    // Copy (the 11104 of the tab) without a selection takes the whole script.
+    Form.DataSQL->setSelection(0, 0, 0, 0);
+    EXPECT_TRUE(Form.ScriptCopy());
+    EXPECT_EQ(Took, Form.DataSQL->text());
+    EXPECT_TRUE(NotesShowing().isEmpty());
+
+    // The grid copies its selected rows.
+    Feed({"ok", "Bad name (Line:2)"});
+    Form.ShowSQLAndMore();
+    Form.vtResults->selectAll();
+    QTest::keyClick(Form.vtResults, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Took, "Command executed \nBad name (Line:2) \n*** Script completed with 1 error *** ");
+    EXPECT_TRUE(NotesShowing().isEmpty());
+}
+
+TEST(StdDataDisplayCopy, VeryLargeSelectionsAreThoseOfMoreLinesThanFitIn700MBAt256PerLine) {
+    EXPECT_EQ(TfStdDataDisplay::KLargeCopyLines, 2734375);
+    EXPECT_FALSE(TfStdDataDisplay::IsLargeCopy(0, 2734375));
+    EXPECT_TRUE(TfStdDataDisplay::IsLargeCopy(0, 2734376));
+    EXPECT_FALSE(TfStdDataDisplay::IsLargeCopy(100, 2734475));
+}
+
+TEST_F(StdDataDisplay, AVeryLargeCopyOfTheScriptFileGetsTheNoteAndGoesOn) {
+    // 2,734,400 lines of two bytes: past the line count of a very large copy.
+    const QString Name = Dir.filePath("big.sql");
+    {
+        QFile F(Name);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        const QByteArray Block = QByteArray("x\n").repeated(100000);
+        for (int I = 0; I < 27; ++I)
+            F.write(Block);
+        F.write(QByteArray("x\n").repeated(34400));
+    }
+    Form.show();
+    ASSERT_TRUE(Form.LoadFromFile(&Schema, Name));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Form.PagesLoaded; }, 60000));
+    EXPECT_FALSE(Form.lLoading->isVisible());
+    TVirtualFileView* View = Form.DataSQL->VirtualView();
+    ASSERT_EQ(View->Lines()->Count(), 2734400);
+    qsizetype Took = 0;
+    Form.WriteClipboard = [&](QMimeData* Data, QString&) {
+        const std::unique_ptr<QMimeData> Own(Data);
+        Took = Data->text().size();
+        return true;
+    };
+    View->SelectRange(QPoint(0, 0), QPoint(0, 2734390));
+    QTest::keyClick(View, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(NotesShowing().contains("Very large amount of text to copy. Try export"));
+    EXPECT_EQ(Took, 2734390 * 3) << "x and CR LF per line: the copy went on";
+    EndNotes();
+    // A smaller selection gets no note.
+    View->SelectRange(QPoint(0, 0), QPoint(1, 10));
+    QTest::keyClick(View, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(NotesShowing().isEmpty());
+    // A page count that outlasts the timer shows its indicator until it is done.
+    Form.PagesLoaded = false;
+    Form.timerLoad->start(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.lLoading->isVisible(); }, 2000));
+    EXPECT_EQ(Form.lLoading->text(), "Calculating Pages");
+    EXPECT_TRUE(Form.PBStart->isVisible());
+    Form.LoadingPagesDone();
+    EXPECT_FALSE(Form.lLoading->isVisible());
+    EXPECT_FALSE(Form.PBStart->isVisible());
 }
 
 } // namespace
