@@ -178,6 +178,14 @@ void TOracle_MakeScriptEngine::ScriptCreate(TMakeItem& Item, TBaseObject* Source
     case otPartitionScheme:
         Kind = tdCreatePartition;
         break;
+    case otUser:
+        // the roles it holds are granted after every new role, as those of a new role are
+        if (auto* U = dynamic_cast<TOracleUser*>(Source); U && U->AssignedRoles()->Count() > 0) {
+            Q->NewCreateScript(Source, nullptr, tdCreateObject);
+            Q->NewCreateScript(Source, nullptr, tdAlterRoleMember);
+            return;
+        }
+        break;
     case otSequence:
         Kind = tdCreateSequence;
         break;
@@ -204,7 +212,11 @@ void TOracle_MakeScriptEngine::ScriptAlter(TMakeItem& Item, TCompareResult* Resu
         break;
     }
     case otFunction:
-        AlterFunction(Result);
+        // a dependent of a re-created type holds no change of its own: it is written again whole
+        if (Item.FromDepend && Item.Recreate)
+            AlterDefinitionObject(Result, true);
+        else
+            AlterFunction(Result);
         break;
     case otUDT:
         AlterUDT(Result, Item.Recreate);
@@ -312,6 +324,12 @@ bool TOracle_MakeScriptEngine::ScriptDefinitionSubItem(TCompareResult* Sub, TCom
         if (dynamic_cast<TOraclePackageBody*>(SrcParent)) return tdCreatePackBody;
         return tdCreateObject;
     };
+    // a role granted to a role: GRANT or REVOKE, after every new role
+    if (dynamic_cast<TOracleAssignedRole*>(Sub->Source ? Sub->Source : Sub->Target)) {
+        Q->NewScript(Sub->Source, SrcParent, Sub->Target, TgtParent, tdNone, tdAlterRoleMember, !Sub->Source);
+        Queued = true;
+        return true;
+    }
     switch (Sub->Status) {
     case osAdded: { // only in the target
         TBasicObject* T = Sub->Target;
@@ -418,6 +436,9 @@ void TOracle_MakeScriptEngine::AlterUDT(TCompareResult* Result, bool ReCreate) {
 
 void TOracle_MakeScriptEngine::AddDependentsToMakeList(TBaseObject* Object) {
     if (!Object || !FTargetDepList) return;
+    // The need list files the unchanged target objects, but runs only when some difference is left out: with
+    // every difference selected the dependents would be missed.
+    if (FTargetList.isEmpty()) FileUnchangedTargets();
     for (TPersistent* P : *FTargetDepList) {
         auto* D = dynamic_cast<TDependency*>(P);
         if (!D || D->ReferencedID != Object->ID) continue;

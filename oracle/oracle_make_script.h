@@ -59,5 +59,7 @@ protected:
 private:
     void AlterOracleTrigger(TCompareResult* Result);
     void AddDependentsToMakeList(TBaseObject* Object);
+    // Files the unchanged target objects of the project's compare by identifier in the target list.
+    void FileUnchangedTargets();
     void DropUDTColumns(TBaseObject* UDT);
 };

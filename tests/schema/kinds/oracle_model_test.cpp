@@ -131,7 +131,7 @@ void PrintTo(const TPropCase& C, std::ostream* Os) {
 #define ORA_SCHEMA                                                                                                     \
     "ServerName,DatabaseName,DatabaseFilename,DatabaseCollation,SchemasList,ServerVersion,Tables,Views,"               \
     "Procedures,Functions,Synonyms,UDTs,Sequences,DDLTriggers,Packages,PackageBodies,MaterializedViews,"               \
-    "MaterializedViewLogs,Clusters,Users,Tablespaces"
+    "MaterializedViewLogs,Clusters,Users,Tablespaces,Roles"
 
 class OraclePropertyOrder : public testing::TestWithParam<TPropCase> {
 protected:
