@@ -15,6 +15,7 @@
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_keys.h"
+#include "schema/oracle/oracle_schema.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/oracle/oracle_table.h"
 
@@ -67,6 +68,16 @@ bool TOracle_MakeScriptEngine::IsViewTrigger(const TBasicObject* Item) const {
 
 // ---- the make list
 
+bool TOracle_MakeScriptEngine::RolesUnread(const TBaseSchema* Side, const TBaseObject* Role) {
+    // Every database has roles of its own: a side without any was read without them (no right to see them, or a
+    // file from before roles were kept), and its missing roles are no difference to script.
+    if (!Side || !dynamic_cast<const TOracleSchema*>(Side) || Side->Roles()->Count() > 0) return false;
+    AddAlert(esWarning, QStringLiteral("Role not scripted"),
+             QStringLiteral("Role %1 is not scripted: the %2 was read without its roles.")
+                 .arg(Role->DisplayName(), Side == SourceBase() ? QStringLiteral("source") : QStringLiteral("target")));
+    return true;
+}
+
 void TOracle_MakeScriptEngine::ScriptDrop(TMakeItem& Item, TBaseObject* Target) {
     TDepender* Q = Steps();
     switch (TObjectType(Item.ObjectKind)) {
@@ -91,6 +102,7 @@ void TOracle_MakeScriptEngine::ScriptDrop(TMakeItem& Item, TBaseObject* Target) 
         Q->NewScript(nullptr, nullptr, Target, nullptr, tdNone, tdDropUser, true);
         break;
     case otRole:
+        if (RolesUnread(SourceBase(), Target)) break;
         Q->NewScript(nullptr, nullptr, Target, nullptr, tdNone, tdDropRole, true);
         break;
     case otCatalog:
@@ -150,6 +162,7 @@ void TOracle_MakeScriptEngine::ScriptCreate(TMakeItem& Item, TBaseObject* Source
         Kind = tdCreateUDTObject;
         break;
     case otRole:
+        if (RolesUnread(TargetBase(), Source)) return;
         // a drop-run kind: roles come early, before the grants that name them
         Q->NewScript(nullptr, nullptr, Source, nullptr, tdCreateRole, tdNone, false);
         if (auto* R = dynamic_cast<TOracleRole*>(Source); R && R->AssignedRoles()->Count() > 0)

@@ -193,6 +193,7 @@ TEST_F(OracleSyncSteps, NewOwnerIsAskedForOnce) {
 
 // A role granted to a new role may itself be new and come later: the grants follow every new role.
 TEST_F(OracleSyncSteps, RolesGrantedToANewRoleFollowEveryNewRole) {
+    OraModel::AddObject<TOracleRole>(Target()->Roles(), QString(), QStringLiteral("CONNECT"));
     auto Results = std::make_unique<TCompareResults>();
     auto* Group = new TCompareResultGroup;
     Results->ResultGroups()->Add(Group);
@@ -238,6 +239,7 @@ TEST_F(OracleSyncSteps, RolesHeldByANewUserAreGrantedAfterEveryNewRole) {
     Grant("AUDIT_VIEWER", false, false);
     auto* Role = OraModel::AddObject<TOracleRole>(Source()->Roles(), QString(), QStringLiteral("REPORTER"));
     Role->ObjectType = otRole;
+    OraModel::AddObject<TOracleRole>(Target()->Roles(), QString(), QStringLiteral("CONNECT"));
     auto Results = std::make_unique<TCompareResults>();
     auto* Group = new TCompareResultGroup;
     Results->ResultGroups()->Add(Group);
@@ -262,6 +264,28 @@ TEST_F(OracleSyncSteps, RolesHeldByANewUserAreGrantedAfterEveryNewRole) {
                              "ALTER USER \"AUDITOR\" DEFAULT ROLE ALL EXCEPT \"REPORTER\", \"AUDIT_VIEWER\";\r\n"
                              "\r\nREM Script complete\r\n"))
         << Run.Script.toStdString();
+}
+
+// A side read without its roles holds none, as no database does: the roles only the other side has are neither
+// dropped nor created.
+TEST_F(OracleSyncSteps, RolesOfASideReadWithoutRolesAreNotScripted) {
+    for (bool SourceUnread : {true, false}) {
+        OraSync::TSync Pair(OraModel::NewSchema().release(), OraModel::NewSchema().release());
+        auto* Read = static_cast<TOracleSchema*>(SourceUnread ? Pair.Target() : Pair.Source());
+        auto* Role = OraModel::AddObject<TOracleRole>(Read->Roles(), QString(), QStringLiteral("DBA"));
+        Role->ObjectType = otRole;
+        ASSERT_TRUE(Pair.Compare()) << Pair.Error.toStdString();
+        ASSERT_TRUE(Pair.HasDifference());
+        const OraSync::TRun Run = Pair.Script();
+        ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+        EXPECT_TRUE(Run.Steps.isEmpty()) << Steps(Run).toStdString();
+        EXPECT_FALSE(Run.Script.contains(QStringLiteral("ROLE"))) << Run.Script.toStdString();
+        EXPECT_TRUE(Run.Alerts.contains(QStringLiteral("%1|Role not scripted|Role DBA is not scripted: the %2 was read "
+                                                       "without its roles.")
+                                            .arg(int(esWarning))
+                                            .arg(SourceUnread ? QStringLiteral("source") : QStringLiteral("target"))))
+            << Run.Alerts.join(u'\n').toStdString();
+    }
 }
 
 // The roles granted to a role on both sides, compared: each difference is one GRANT or REVOKE, and an admin
