@@ -67,6 +67,18 @@ TEST(OracleRoundTrip, RecordedSidesAreComparedAndScriptedAsTheirGolden) {
         QStringLiteral("%1|Dependent Object|Dependent SCOTT.F_TAX was automatically added").arg(int(esSuggestion))))
         << Run.Alerts.join(u'\n').toStdString();
     EXPECT_EQ(Sync.Script().Script, Run.Script);
+    // object by object: the same statements
+    const OraSync::TRun Single = Sync.Script(true);
+    ASSERT_TRUE(Single.Error.isEmpty()) << Single.Error.toStdString();
+    auto Statements = [](const QString& Script) {
+        QStringList Out;
+        for (const QString& Line : Script.split(QStringLiteral("\r\n")))
+            if (!Line.isEmpty() && !Line.startsWith(QStringLiteral("REM ")) && !Line.startsWith(QStringLiteral("--")))
+                Out << Line;
+        Out.sort();
+        return Out;
+    };
+    EXPECT_EQ(Statements(Single.Script), Statements(Run.Script)) << Single.Script.toStdString();
 }
 
 // The recorded source against a second load of itself: nothing differs, the script is its frame.
