@@ -15,6 +15,7 @@
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
 #include "schema/oracle/oracle_keys.h"
+#include "schema/oracle/oracle_schema.h"
 #include "schema/oracle/oracle_security.h"
 #include "schema/oracle/oracle_table.h"
 
@@ -67,6 +68,16 @@ bool TOracle_MakeScriptEngine::IsViewTrigger(const TBasicObject* Item) const {
 
 // ---- the make list
 
+bool TOracle_MakeScriptEngine::RolesUnread(const TBaseSchema* Side, const TBaseObject* Role) {
+    // Every database has roles of its own: a side without any was read without them (no right to see them, or a
+    // file from before roles were kept), and its missing roles are no difference to script.
+    if (!Side || !dynamic_cast<const TOracleSchema*>(Side) || Side->Roles()->Count() > 0) return false;
+    AddAlert(esWarning, QStringLiteral("Role not scripted"),
+             QStringLiteral("Role %1 is not scripted: the %2 was read without its roles.")
+                 .arg(Role->DisplayName(), Side == SourceBase() ? QStringLiteral("source") : QStringLiteral("target")));
+    return true;
+}
+
 void TOracle_MakeScriptEngine::ScriptDrop(TMakeItem& Item, TBaseObject* Target) {
     TDepender* Q = Steps();
     switch (TObjectType(Item.ObjectKind)) {
@@ -91,6 +102,7 @@ void TOracle_MakeScriptEngine::ScriptDrop(TMakeItem& Item, TBaseObject* Target) 
         Q->NewScript(nullptr, nullptr, Target, nullptr, tdNone, tdDropUser, true);
         break;
     case otRole:
+        if (RolesUnread(SourceBase(), Target)) break;
         Q->NewScript(nullptr, nullptr, Target, nullptr, tdNone, tdDropRole, true);
         break;
     case otCatalog:
@@ -150,6 +162,7 @@ void TOracle_MakeScriptEngine::ScriptCreate(TMakeItem& Item, TBaseObject* Source
         Kind = tdCreateUDTObject;
         break;
     case otRole:
+        if (RolesUnread(TargetBase(), Source)) return;
         // a drop-run kind: roles come early, before the grants that name them
         Q->NewScript(nullptr, nullptr, Source, nullptr, tdCreateRole, tdNone, false);
         if (auto* R = dynamic_cast<TOracleRole*>(Source); R && R->AssignedRoles()->Count() > 0)
@@ -178,6 +191,14 @@ void TOracle_MakeScriptEngine::ScriptCreate(TMakeItem& Item, TBaseObject* Source
     case otPartitionScheme:
         Kind = tdCreatePartition;
         break;
+    case otUser:
+        // the roles it holds are granted after every new role, as those of a new role are
+        if (auto* U = dynamic_cast<TOracleUser*>(Source); U && U->AssignedRoles()->Count() > 0) {
+            Q->NewCreateScript(Source, nullptr, tdCreateObject);
+            Q->NewCreateScript(Source, nullptr, tdAlterRoleMember);
+            return;
+        }
+        break;
     case otSequence:
         Kind = tdCreateSequence;
         break;
@@ -204,7 +225,11 @@ void TOracle_MakeScriptEngine::ScriptAlter(TMakeItem& Item, TCompareResult* Resu
         break;
     }
     case otFunction:
-        AlterFunction(Result);
+        // a dependent of a re-created type holds no change of its own: it is written again whole
+        if (Item.FromDepend && Item.Recreate)
+            AlterDefinitionObject(Result, true);
+        else
+            AlterFunction(Result);
         break;
     case otUDT:
         AlterUDT(Result, Item.Recreate);
@@ -312,6 +337,12 @@ bool TOracle_MakeScriptEngine::ScriptDefinitionSubItem(TCompareResult* Sub, TCom
         if (dynamic_cast<TOraclePackageBody*>(SrcParent)) return tdCreatePackBody;
         return tdCreateObject;
     };
+    // a role granted to a role: GRANT or REVOKE, after every new role
+    if (dynamic_cast<TOracleAssignedRole*>(Sub->Source ? Sub->Source : Sub->Target)) {
+        Q->NewScript(Sub->Source, SrcParent, Sub->Target, TgtParent, tdNone, tdAlterRoleMember, !Sub->Source);
+        Queued = true;
+        return true;
+    }
     switch (Sub->Status) {
     case osAdded: { // only in the target
         TBasicObject* T = Sub->Target;
@@ -418,6 +449,9 @@ void TOracle_MakeScriptEngine::AlterUDT(TCompareResult* Result, bool ReCreate) {
 
 void TOracle_MakeScriptEngine::AddDependentsToMakeList(TBaseObject* Object) {
     if (!Object || !FTargetDepList) return;
+    // The need list files the unchanged target objects, but runs only when some difference is left out: with
+    // every difference selected the dependents would be missed.
+    if (FTargetList.isEmpty()) FileUnchangedTargets();
     for (TPersistent* P : *FTargetDepList) {
         auto* D = dynamic_cast<TDependency*>(P);
         if (!D || D->ReferencedID != Object->ID) continue;

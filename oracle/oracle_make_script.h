@@ -58,6 +58,11 @@ protected:
 
 private:
     void AlterOracleTrigger(TCompareResult* Result);
+    // True, with a warning, when Side holds no roles at all, so that a role only the other side has is not
+    // scripted.
+    bool RolesUnread(const TBaseSchema* Side, const TBaseObject* Role);
     void AddDependentsToMakeList(TBaseObject* Object);
+    // Files the unchanged target objects of the project's compare by identifier in the target list.
+    void FileUnchangedTargets();
     void DropUDTColumns(TBaseObject* UDT);
 };

@@ -8,6 +8,7 @@ class TBaseList;
 class TBaseObject;
 class TExtendedProperty;
 class TOracleConstraint;
+class TOracleAssignedRole;
 class TOracleIndex;
 class TOraclePermission;
 class TOraCompareOptions;
@@ -111,6 +112,14 @@ public:
                            QString& Result);
     bool DescribeAlterIndex(TOracleIndex* IItem, TOracleIndex* TgtItem, QString& Result);
     bool DescribeStorage(const TBasicObject* Obj, const TBasicObject* TgtObj, QString& Result) const;
+
+    // One GRANT per role granted to a user or a role, [WITH ADMIN OPTION] as held; for a user the roles held
+    // but not enabled at log-on follow as its DEFAULT ROLE list. False when there is none.
+    bool DescribeRoleGrants(const TBasicObject* Grantee, const TBaseList* Roles, bool WithDefaultRoles);
+    // A granted role that differs between the sides: GRANT for one only the source holds, REVOKE for one only the
+    // target holds, REVOKE and GRANT to take an admin option away. False when nothing is to change.
+    bool DescribeRoleGrantChange(const TBasicObject* Grantee, const TOracleAssignedRole* Source,
+                                 const TOracleAssignedRole* Target);
 
 protected:
     // Whether the compare options are Oracle's and hold the flag.

@@ -689,11 +689,24 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
         AlterUDTColumn(D, true);
         return;
     case tdAlterRoleMember:
+        // after every new role: a role granted may be created after the one it is granted to
         if (auto* Role = dynamic_cast<TOracleRole*>(Obj)) {
-            // after every new role: a role granted may be created after the one it is granted to
             auto W = CreateScriptWriter(Role, 8);
             PrepareScriptWriter(W.get());
             if (auto* RW = dynamic_cast<TOracleRoleScript*>(W.get()); RW && RW->DescribeGrantedRoles())
+                AssignAllScripts(W.get(), false);
+        } else if (TBaseObject* Grantee = D->SrcTable ? D->SrcTable : D->TgtTable;
+                   Grantee && dynamic_cast<TOracleAssignedRole*>(Obj)) {
+            // a changed role: the grants it gained or lost
+            auto W = CreateScriptWriter(Grantee, 8);
+            PrepareScriptWriter(W.get());
+            if (W && W->DescribeRoleGrantChange(Grantee, dynamic_cast<TOracleAssignedRole*>(D->SrcDepend),
+                                                dynamic_cast<TOracleAssignedRole*>(D->TgtDepend)))
+                AssignAllScripts(W.get(), false);
+        } else if (auto* User = dynamic_cast<TOracleUser*>(Obj)) {
+            auto W = CreateScriptWriter(User, 8);
+            PrepareScriptWriter(W.get());
+            if (auto* UW = dynamic_cast<TOracleUserScript*>(W.get()); UW && UW->DescribeGrantedRoles())
                 AssignAllScripts(W.get(), false);
         }
         return;

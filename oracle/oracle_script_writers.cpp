@@ -416,6 +416,13 @@ bool TOracleUserScript::Describe() {
     return true;
 }
 
+bool TOracleUserScript::DescribeGrantedRoles() {
+    auto* User = dynamic_cast<TOracleUser*>(FScriptObject);
+    if (!User || OraCompareFlag(&TOraCompareOptions::IgnoreUsers) || OraCompareFlag(&TOraCompareOptions::IgnoreRoles))
+        return false;
+    return DescribeRoleGrants(User, User->AssignedRoles(), true);
+}
+
 QString TOracleUserScript::DescribeName(int Style) const {
     return Style == 0 ? QStringLiteral("CREATE USER %1 ").arg(QualifiedName(FScriptObject)) : QString();
 }
@@ -445,17 +452,56 @@ bool TOracleRoleScript::Describe() {
     return true;
 }
 
+bool TOracleScript::DescribeRoleGrants(const TBasicObject* Grantee, const TBaseList* Roles, bool WithDefaultRoles) {
+    if (!Grantee || !Roles) return false;
+    QList<const TOracleAssignedRole*> Granted;
+    QStringList NotDefault;
+    for (TPersistent* Item : *Roles)
+        if (auto* A = dynamic_cast<const TOracleAssignedRole*>(Item); A && !A->Role.isEmpty()) {
+            Granted << A;
+            if (!A->Default) NotDefault << LeftBracket() + A->Role + RightBracket();
+        }
+    if (Granted.isEmpty()) return false;
+    DoShowPrint(QStringLiteral("Granting Roles to %1").arg(QualifiedName(Grantee)), true);
+    for (const TOracleAssignedRole* A : Granted)
+        AddStr(QStringLiteral("GRANT %1%2%3 TO %4%5")
+                   .arg(LeftBracket(), A->Role, RightBracket(), QualifiedName(Grantee),
+                        A->AdminOption ? QStringLiteral(" WITH ADMIN OPTION") : QString()),
+               teSemi);
+    // a granted role is enabled at log-on unless the user's default roles leave it out
+    if (WithDefaultRoles && !NotDefault.isEmpty())
+        AddStr(QStringLiteral("ALTER USER %1 DEFAULT ROLE ALL EXCEPT %2")
+                   .arg(QualifiedName(Grantee), NotDefault.join(QStringLiteral(", "))),
+               teSemi);
+    return true;
+}
+
+bool TOracleScript::DescribeRoleGrantChange(const TBasicObject* Grantee, const TOracleAssignedRole* Source,
+                                            const TOracleAssignedRole* Target) {
+    if (!Grantee || (!Source && !Target)) return false;
+    const TOracleAssignedRole* Named = Source ? Source : Target;
+    if (Named->Role.isEmpty()) return false;
+    const QString Role = LeftBracket() + Named->Role + RightBracket();
+    const QString To = QualifiedName(Grantee);
+    // Oracle takes an admin option away only with the role itself
+    const bool Revoke = !Source || (Target && Target->AdminOption && !Source->AdminOption);
+    const bool Grant = Source && (!Target || Source->AdminOption != Target->AdminOption);
+    if (!Revoke && !Grant) return false;
+    DoShowPrint(Grant ? QStringLiteral("Granting Roles to %1").arg(To)
+                      : QStringLiteral("Revoking Roles from %1").arg(To),
+                !Grant);
+    if (Revoke) AddStr(QStringLiteral("REVOKE %1 FROM %2").arg(Role, To), teSemi);
+    if (Grant)
+        AddStr(QStringLiteral("GRANT %1 TO %2%3")
+                   .arg(Role, To, Source->AdminOption ? QStringLiteral(" WITH ADMIN OPTION") : QString()),
+               teSemi);
+    return true;
+}
+
 bool TOracleRoleScript::DescribeGrantedRoles() {
     auto* Role = dynamic_cast<TOracleRole*>(FScriptObject);
-    if (!Role || OraCompareFlag(&TOraCompareOptions::IgnoreRoles) || Role->AssignedRoles()->Count() == 0) return false;
-    DoShowPrint(QStringLiteral("Granting Roles to %1").arg(QualifiedName(Role)), true);
-    for (TPersistent* Item : *Role->AssignedRoles())
-        if (auto* A = dynamic_cast<TOracleAssignedRole*>(Item); A && !A->Role.isEmpty())
-            AddStr(QStringLiteral("GRANT %1%2%3 TO %4%5")
-                       .arg(LeftBracket(), A->Role, RightBracket(), QualifiedName(Role),
-                            A->AdminOption ? QStringLiteral(" WITH ADMIN OPTION") : QString()),
-                   teSemi);
-    return true;
+    if (!Role || OraCompareFlag(&TOraCompareOptions::IgnoreRoles)) return false;
+    return DescribeRoleGrants(Role, Role->AssignedRoles(), false);
 }
 
 QString TOracleRoleScript::DescribeName(int Style) const {

@@ -157,6 +157,8 @@ public:
     using TOracleScript::TOracleScript;
     bool Describe() override;
     QString DescribeName(int Style) const override;
+    // The roles granted to the user, one GRANT each, then the roles not enabled at log-on; False when it has none.
+    bool DescribeGrantedRoles();
 };
 
 // The role class names no writer of its own; the manager picks this one for it.

@@ -58,7 +58,7 @@ TOracleSchema::TOracleSchema()
     SetItems(Functions(), TOracleUserFunction::StaticClass(), true);
     SetItems(UDTs(), TOracleUDT::StaticClass(), true);
     SetItems(Users(), TOracleUser::StaticClass(), false);
-    SetItems(Roles(), nullptr, false);
+    SetItems(Roles(), TOracleRole::StaticClass(), false);
     SetItems(Synonyms(), TOracleSynonym::StaticClass(), false);
     SetItems(Sequences(), TOracleSequence::StaticClass(), true);
     SetItems(DDLTriggers(), nullptr, false);

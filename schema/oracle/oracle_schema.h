@@ -21,6 +21,8 @@ class TOracleSchema : public TBaseSchema {
     Q_PROPERTY(TBaseList* Clusters READ Clusters)
     Q_PROPERTY(TBaseList* Users READ Users)
     Q_PROPERTY(TBaseList* Tablespaces READ Tablespaces)
+    // Last, so that the files written before it was published read as they did, without roles.
+    Q_PROPERTY(TBaseList* Roles READ Roles)
 
 public:
     TOracleSchema();

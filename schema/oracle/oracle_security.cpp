@@ -49,6 +49,14 @@ TOracleRole::TOracleRole()
 
 TOracleRole::~TOracleRole() = default;
 
+QString TOracleRole::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                              TDataMapList* AFuncMapList) {
+    // Another server's roles are database roles with members, not Oracle's: none is carried over, as before an
+    // Oracle schema kept roles in its files and compares.
+    if (ObjClass && !dynamic_cast<const TOracleRole*>(ObjClass)) AbortCopy = true;
+    return TRole::TransStr(Value, PropName, ObjClass, AFuncMapList);
+}
+
 // ---- tablespaces
 
 TOracleCatalog::TOracleCatalog()

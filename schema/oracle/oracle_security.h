@@ -96,6 +96,9 @@ public:
     ~TOracleRole() override;
 
     TBaseList* AssignedRoles() const { return FAssignedRoles.get(); }
+    // A role of another server kind is refused: a converted source holds no roles.
+    QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
+                     TDataMapList* AFuncMapList) override;
 
 private:
     std::unique_ptr<TBaseList> FAssignedRoles;

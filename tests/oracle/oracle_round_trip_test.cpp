@@ -1,3 +1,4 @@
+#include "compare/complex_depend_analysis.h"
 #include "compare/script_environment.h"
 #include "oracle/oracle_library.h"
 #include "oracle/oracle_script_manager.h"
@@ -25,7 +26,78 @@ std::unique_ptr<TSchema> Replayed(const QString& Level) {
     return Scene.Load->TakeSchema();
 }
 
+// One side of the recorded pair under oracle/sync: the loader's model of the rows an 11_2 server gave a user
+// with the DBA role.
+std::unique_ptr<TSchema> Recorded(const char* Side, QStringList* Alerts = nullptr) {
+    TOracleScene Scene(QStringLiteral("11_2"));
+    const QString Folder =
+        qEnvironmentVariable("ZELVO_TEST_DATA") + QStringLiteral("/oracle/sync/") + QLatin1String(Side) + u'/';
+    for (const char* Part : {"version", "privileged", "full"})
+        Scene.Scripted->LoadFixture(Folder + QLatin1String(Part) + QStringLiteral(".fixture"));
+    if (!Scene.Load->LoadSchema()) return nullptr;
+    if (Alerts) *Alerts = Scene.Alerts();
+    std::unique_ptr<TSchema> Loaded = Scene.Load->TakeSchema();
+    // as a load of the program ends: the dependencies found in the texts
+    TComplexDependAnalysis Analysis;
+    Analysis.CvtFrom = Analysis.CvtTo = ctOracle;
+    if (!Analysis.Load(Loaded.get(), nullptr, nullptr)) return nullptr;
+    return Loaded;
+}
+
 } // namespace
+
+// Two databases as the loader reads them from recorded rows, the target an older state of the source: the
+// compare finds each change (a column's size, a procedure, a sequence, a type body, a synonym, a new role and a
+// role's grants) and the script is the golden; the function that uses the re-created type comes back with it.
+TEST(OracleRoundTrip, RecordedSidesAreComparedAndScriptedAsTheirGolden) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    RegisterOracleLibrary();
+    QStringList LoadAlerts;
+    auto A = Recorded("a", &LoadAlerts);
+    auto B = Recorded("b");
+    ASSERT_TRUE(A && B);
+    EXPECT_TRUE(LoadAlerts.isEmpty()) << LoadAlerts.join(u'\n').toStdString();
+    OraSync::TSync Sync(A.release(), B.release());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    ASSERT_TRUE(Sync.HasDifference());
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("recorded.sql"), Run.Script);
+    EXPECT_TRUE(Run.Alerts.contains(
+        QStringLiteral("%1|Dependent Object|Dependent SCOTT.F_TAX was automatically added").arg(int(esSuggestion))))
+        << Run.Alerts.join(u'\n').toStdString();
+    EXPECT_EQ(Sync.Script().Script, Run.Script);
+    // object by object: the same statements
+    const OraSync::TRun Single = Sync.Script(true);
+    ASSERT_TRUE(Single.Error.isEmpty()) << Single.Error.toStdString();
+    auto Statements = [](const QString& Script) {
+        QStringList Out;
+        for (const QString& Line : Script.split(QStringLiteral("\r\n")))
+            if (!Line.isEmpty() && !Line.startsWith(QStringLiteral("REM ")) && !Line.startsWith(QStringLiteral("--")))
+                Out << Line;
+        Out.sort();
+        return Out;
+    };
+    EXPECT_EQ(Statements(Single.Script), Statements(Run.Script)) << Single.Script.toStdString();
+}
+
+// The recorded source against a second load of itself: nothing differs, the script is its frame.
+TEST(OracleRoundTrip, RecordedSideAgainstItselfGivesOnlyTheFrame) {
+    TScriptEnvironmentScope Clock(OraRig::Pinned());
+    RegisterOracleLibrary();
+    auto A = Recorded("a");
+    auto A2 = Recorded("a");
+    ASSERT_TRUE(A && A2);
+    ASSERT_GT(static_cast<TOracleSchema*>(A.get())->Roles()->Count(), 0);
+    OraSync::TSync Sync(A.release(), A2.release());
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    EXPECT_FALSE(Sync.HasDifference());
+    const OraSync::TRun Run = Sync.Script();
+    EXPECT_TRUE(Run.Steps.isEmpty()) << Run.Steps.join(u' ').toStdString();
+    EXPECT_EQ(Run.Script.section(QStringLiteral("SET DEFINE OFF;\r\n"), 1),
+              QStringLiteral("\r\nREM Script complete\r\n"))
+        << Run.Script.toStdString();
+}
 
 // Every level's replayed database against itself: the compare finds nothing, and the script is its frame alone
 // (tables included, now that their writer scripts them).

@@ -107,6 +107,8 @@ TRun TSync::Script(bool Single) {
     D->Engine->WriteScripter(std::move(M));
     D->Engine->SetProject(&D->Project, false);
     D->Engine->StartResultList = &D->Starts;
+    // as the script tab does
+    D->Engine->SetDependencyLists();
     try {
         D->Engine->PreparePrimary();
         if (Single)

@@ -193,6 +193,7 @@ TEST_F(OracleSyncSteps, NewOwnerIsAskedForOnce) {
 
 // A role granted to a new role may itself be new and come later: the grants follow every new role.
 TEST_F(OracleSyncSteps, RolesGrantedToANewRoleFollowEveryNewRole) {
+    OraModel::AddObject<TOracleRole>(Target()->Roles(), QString(), QStringLiteral("CONNECT"));
     auto Results = std::make_unique<TCompareResults>();
     auto* Group = new TCompareResultGroup;
     Results->ResultGroups()->Add(Group);
@@ -221,6 +222,106 @@ TEST_F(OracleSyncSteps, RolesGrantedToANewRoleFollowEveryNewRole) {
                              "GRANT \"Z_BASE\" TO \"A_CLERK\" WITH ADMIN OPTION;\r\n"
                              "GRANT \"CONNECT\" TO \"A_CLERK\";\r\n\r\nREM Script complete\r\n"))
         << Run.Script.toStdString();
+}
+
+TEST_F(OracleSyncSteps, RolesHeldByANewUserAreGrantedAfterEveryNewRole) {
+    auto* User = OraModel::AddUser(*Source(), QStringLiteral("AUDITOR"), QStringLiteral("USERS"));
+    User->ObjectType = otUser;
+    User->Password = QStringLiteral("0A1B2C3D4E5F6071");
+    auto Grant = [User](const char* Role, bool Admin, bool Default) {
+        auto* A = OraModel::NewItem<TOracleAssignedRole>(User->AssignedRoles());
+        A->Role = QString::fromUtf8(Role);
+        A->AdminOption = Admin;
+        A->Default = Default;
+    };
+    Grant("CONNECT", false, true);
+    Grant("REPORTER", true, false);
+    Grant("AUDIT_VIEWER", false, false);
+    auto* Role = OraModel::AddObject<TOracleRole>(Source()->Roles(), QString(), QStringLiteral("REPORTER"));
+    Role->ObjectType = otRole;
+    OraModel::AddObject<TOracleRole>(Target()->Roles(), QString(), QStringLiteral("CONNECT"));
+    auto Results = std::make_unique<TCompareResults>();
+    auto* Group = new TCompareResultGroup;
+    Results->ResultGroups()->Add(Group);
+    for (TBasicObject* New : std::initializer_list<TBasicObject*>{User, Role}) {
+        auto* R = new TCompareResult;
+        R->Status = osDeleted;
+        R->Source = New;
+        Group->Results()->Add(R);
+    }
+    Sync.SetResults(std::move(Results));
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    EXPECT_EQ(Run.Steps,
+              QStringList({Step(tdNone, tdCreateObject), Step(tdNone, tdAlterRoleMember), Step(tdCreateRole, tdNone)}));
+    EXPECT_EQ(Run.Script.section(QStringLiteral("SET DEFINE OFF;\r\n"), 1),
+              QStringLiteral("\r\nREM Creating \"REPORTER\" Role\r\nCREATE ROLE \"REPORTER\";\r\n"
+                             "\r\nREM Creating \"AUDITOR\" User\r\nCREATE USER \"AUDITOR\" \n"
+                             "IDENTIFIED BY VALUES '0A1B2C3D4E5F6071'\nDEFAULT TABLESPACE USERS;\r\n"
+                             "\r\nREM Granting Roles to \"AUDITOR\"\r\nGRANT \"CONNECT\" TO \"AUDITOR\";\r\n"
+                             "GRANT \"REPORTER\" TO \"AUDITOR\" WITH ADMIN OPTION;\r\n"
+                             "GRANT \"AUDIT_VIEWER\" TO \"AUDITOR\";\r\n"
+                             "ALTER USER \"AUDITOR\" DEFAULT ROLE ALL EXCEPT \"REPORTER\", \"AUDIT_VIEWER\";\r\n"
+                             "\r\nREM Script complete\r\n"))
+        << Run.Script.toStdString();
+}
+
+// A side read without its roles holds none, as no database does: the roles only the other side has are neither
+// dropped nor created.
+TEST_F(OracleSyncSteps, RolesOfASideReadWithoutRolesAreNotScripted) {
+    for (bool SourceUnread : {true, false}) {
+        OraSync::TSync Pair(OraModel::NewSchema().release(), OraModel::NewSchema().release());
+        auto* Read = static_cast<TOracleSchema*>(SourceUnread ? Pair.Target() : Pair.Source());
+        auto* Role = OraModel::AddObject<TOracleRole>(Read->Roles(), QString(), QStringLiteral("DBA"));
+        Role->ObjectType = otRole;
+        ASSERT_TRUE(Pair.Compare()) << Pair.Error.toStdString();
+        ASSERT_TRUE(Pair.HasDifference());
+        const OraSync::TRun Run = Pair.Script();
+        ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+        EXPECT_TRUE(Run.Steps.isEmpty()) << Steps(Run).toStdString();
+        EXPECT_FALSE(Run.Script.contains(QStringLiteral("ROLE"))) << Run.Script.toStdString();
+        EXPECT_TRUE(Run.Alerts.contains(QStringLiteral("%1|Role not scripted|Role DBA is not scripted: the %2 was read "
+                                                       "without its roles.")
+                                            .arg(int(esWarning))
+                                            .arg(SourceUnread ? QStringLiteral("source") : QStringLiteral("target"))))
+            << Run.Alerts.join(u'\n').toStdString();
+    }
+}
+
+// The roles granted to a role on both sides, compared: each difference is one GRANT or REVOKE, and an admin
+// option is taken away by revoking the role and granting it again.
+TEST_F(OracleSyncSteps, ChangedGrantsOfARoleAreGrantedOrRevoked) {
+    struct TGrant {
+        const char* Role;
+        bool Admin;
+    };
+    auto RoleOn = [](TOracleSchema* Side, std::initializer_list<TGrant> Grants) {
+        auto* Role = OraModel::AddObject<TOracleRole>(Side->Roles(), QString(), QStringLiteral("CLERK"));
+        Role->ObjectType = otRole;
+        for (const TGrant& G : Grants) {
+            auto* A = OraModel::NewItem<TOracleAssignedRole>(Role->AssignedRoles());
+            A->Role = QString::fromUtf8(G.Role);
+            A->AdminOption = G.Admin;
+            A->Default = true;
+        }
+    };
+    RoleOn(Source(), {{"GAINS_ADMIN", true}, {"KEEPS", false}, {"LOSES_ADMIN", false}, {"NEW_ONE", false}});
+    RoleOn(Target(), {{"GAINS_ADMIN", false}, {"KEEPS", false}, {"LOSES_ADMIN", true}, {"OLD_ONE", true}});
+    ASSERT_TRUE(Sync.Compare()) << Sync.Error.toStdString();
+    ASSERT_TRUE(Sync.HasDifference());
+    const OraSync::TRun Run = Sync.Script();
+    ASSERT_TRUE(Run.Error.isEmpty()) << Run.Error.toStdString();
+    QStringList Statements;
+    for (const QString& Line :
+         Run.Script.section(QStringLiteral("SET DEFINE OFF;\r\n"), 1).split(QStringLiteral("\r\n")))
+        if (!Line.isEmpty() && !Line.startsWith(QStringLiteral("REM "))) Statements << Line;
+    EXPECT_EQ(Statements, QStringList({QStringLiteral("GRANT \"GAINS_ADMIN\" TO \"CLERK\" WITH ADMIN OPTION;"),
+                                       QStringLiteral("REVOKE \"LOSES_ADMIN\" FROM \"CLERK\";"),
+                                       QStringLiteral("GRANT \"LOSES_ADMIN\" TO \"CLERK\";"),
+                                       QStringLiteral("GRANT \"NEW_ONE\" TO \"CLERK\";"),
+                                       QStringLiteral("REVOKE \"OLD_ONE\" FROM \"CLERK\";")}))
+        << Run.Script.toStdString();
+    EXPECT_FALSE(Run.Script.contains(QStringLiteral("CREATE ROLE"))) << Run.Script.toStdString();
 }
 
 // ---- the copy of a re-created table

@@ -17,6 +17,8 @@
 #include "schema/mapper/mapper_registration.h"
 #include "schema/mysql/mysql_registration.h"
 #include "schema/oracle/oracle_registration.h"
+#include "schema/oracle/oracle_schema.h"
+#include "schema/oracle/oracle_security.h"
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "tests/support/fuzz_mutations.h"
 #include "tests/support/qstring_printer.h"
@@ -236,6 +238,57 @@ TEST_F(DamagedSnapshot, SkippedObjectsAreNamed) {
     EXPECT_TRUE(Header.ErrorMsg.contains(QLatin1String("Item 1")) &&
                 Header.ErrorMsg.contains(QLatin1String("\"FutureTable\"")))
         << Header.ErrorMsg.toStdString();
+}
+
+// An Oracle snapshot keeps its roles and the roles granted to them; one written before roles were saved reads
+// as it did, without roles.
+TEST_F(DamagedSnapshot, OracleRolesAreKeptAndAnOlderFileReadsWithout) {
+    const TKind Kind{"TOracle12Schema", "TOracleTable", "TOracleColumn", "TOracleForeignKey", ltOracle};
+    std::unique_ptr<TOracleSchema> Schema(Create<TOracleSchema>(Kind.Schema));
+    AddTable(Schema.get(), Kind, 1, QStringLiteral("T1"));
+    auto* Role = new TOracleRole;
+    Role->WriteName(QStringLiteral("CLERK"));
+    Schema->Roles()->Add(Role);
+    auto* Granted = new TOracleAssignedRole;
+    Granted->Role = QStringLiteral("CONNECT");
+    Granted->AdminOption = true;
+    Role->AssignedRoles()->Add(Granted);
+    const QString FileName = Dir.filePath(QStringLiteral("Ora.xml"));
+    {
+        TFileSchema Header;
+        Header.LoadType = ltOracle;
+        Header.WriteSchema(Schema.get());
+        ASSERT_TRUE(Header.Save(FileName)) << Header.ErrorMsg.toStdString();
+        Header.WriteSchema(nullptr);
+    }
+    auto Read = [&](int Tables, int Roles) {
+        TFileSchema Header;
+        ASSERT_TRUE(Header.Load(FileName)) << Header.ErrorMsg.toStdString();
+        auto* Loaded = dynamic_cast<TOracleSchema*>(Header.ReadSchema());
+        ASSERT_NE(Loaded, nullptr);
+        EXPECT_EQ(Loaded->Tables()->Count(), Tables);
+        ASSERT_EQ(Loaded->Roles()->Count(), Roles);
+        if (Roles == 0) return;
+        auto* Back = dynamic_cast<TOracleRole*>(Loaded->Roles()->Items(0));
+        ASSERT_NE(Back, nullptr);
+        EXPECT_EQ(Back->ReadName(), QStringLiteral("CLERK"));
+        ASSERT_EQ(Back->AssignedRoles()->Count(), 1);
+        auto* A = dynamic_cast<TOracleAssignedRole*>(Back->AssignedRoles()->Items(0));
+        ASSERT_NE(A, nullptr);
+        EXPECT_EQ(A->Role, QStringLiteral("CONNECT"));
+        EXPECT_TRUE(A->AdminOption);
+    };
+    Read(1, 1);
+    QFile F(FileName);
+    ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+    QByteArray Bytes = F.readAll();
+    F.close();
+    const qsizetype From = Bytes.indexOf("<Roles");
+    const qsizetype To = Bytes.indexOf("</Roles>");
+    ASSERT_TRUE(From > 0 && To > From) << Bytes.toStdString();
+    Bytes.remove(From, To + 8 - From);
+    Write(FileName, Bytes);
+    Read(1, 0);
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "schema/sqlserver/sqlserver_index.h"
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "schema/sqlserver/sqlserver_security.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "tests/schema/kinds/model_test_support.h"
 #include "tests/support/qstring_printer.h"
@@ -131,7 +132,7 @@ void PrintTo(const TPropCase& C, std::ostream* Os) {
 #define ORA_SCHEMA                                                                                                     \
     "ServerName,DatabaseName,DatabaseFilename,DatabaseCollation,SchemasList,ServerVersion,Tables,Views,"               \
     "Procedures,Functions,Synonyms,UDTs,Sequences,DDLTriggers,Packages,PackageBodies,MaterializedViews,"               \
-    "MaterializedViewLogs,Clusters,Users,Tablespaces"
+    "MaterializedViewLogs,Clusters,Users,Tablespaces,Roles"
 
 class OraclePropertyOrder : public testing::TestWithParam<TPropCase> {
 protected:
@@ -679,6 +680,29 @@ TEST_F(OracleModel, CollectionTypeSizeTexts) {
 }
 
 // ---- tables
+
+// A converted source keeps its Oracle roles and refuses another server's.
+TEST_F(OracleModel, RolesConvertOnlyFromOracle) {
+    TSQL2008Schema Sql;
+    auto* SqlRole = NewItem<TSQL2005Role>(Sql.Roles());
+    SqlRole->WriteName(QStringLiteral("db_reader"));
+    TOracle11Schema FromSql;
+    ASSERT_TRUE(ConvertObjectProperties(&Sql, &FromSql, true, nullptr));
+    EXPECT_EQ(FromSql.Roles()->Count(), 0);
+
+    TOracle12Schema Ora;
+    auto* Role = NewItem<TOracleRole>(Ora.Roles());
+    Role->WriteName(QStringLiteral("CLERK"));
+    NewItem<TOracleAssignedRole>(Role->AssignedRoles())->Role = QStringLiteral("CONNECT");
+    TOracle11Schema FromOra;
+    ASSERT_TRUE(ConvertObjectProperties(&Ora, &FromOra, true, nullptr));
+    ASSERT_EQ(FromOra.Roles()->Count(), 1);
+    auto* Back = dynamic_cast<TOracleRole*>(FromOra.Roles()->Items(0));
+    ASSERT_NE(Back, nullptr);
+    EXPECT_EQ(Back->ReadName(), QStringLiteral("CLERK"));
+    ASSERT_EQ(Back->AssignedRoles()->Count(), 1);
+    EXPECT_EQ(static_cast<TOracleAssignedRole*>(Back->AssignedRoles()->Items(0))->Role, QStringLiteral("CONNECT"));
+}
 
 TEST_F(OracleModel, TablesFromOtherServers) {
     TSQL2008Table Source;
