@@ -93,13 +93,15 @@ TEST_F(GridInteraction, SearchFindsHighlightsAndFailsRed) {
     EXPECT_EQ(Form.HighlightColour(), QColor(0xADF30A));
     // Case-sensitive: no match; a bad pattern finds nothing.
     EXPECT_FALSE(Form.RunSearch("^OL", true));
-    EXPECT_TRUE(Form.FindBox()->styleSheet().contains("#FFD7D7"));
+    EXPECT_EQ(Form.FindBox()->NormalColor(), QColor(0xFFD7D7));
+    EXPECT_EQ(Form.FindBox()->BorderColor(), QColor(Qt::red));
     EXPECT_TRUE(Form.SearchTimer.isActive());
     EXPECT_EQ(Form.SearchTimer.interval(), 6000);
     Form.SearchTimer.setInterval(1);
     EXPECT_FALSE(Form.RunSearch("(", false));
     // The box turns white again when its timer ends, however late a loaded machine runs it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FindBox()->styleSheet().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FindBox()->NormalColor() == QColor(Qt::white); }, 5000));
+    EXPECT_EQ(Form.FindBox()->BorderColor(), QColor(128, 128, 128));
 }
 
 TEST_F(GridInteraction, DifferenceNavigationAndItsHighlight) {
