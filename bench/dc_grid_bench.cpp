@@ -172,7 +172,22 @@ void BM_FilterPass(benchmark::State& State) {
     M.Open(S.Path, 0);
     M.SetView(vmStandard, csAll);
     for (auto _ : State) {
-        M.SetFilter(QStringLiteral("^1\\d*5,"), false);
+        M.SetFilter(QStringLiteral("^,,,1\\d*5,"), false);
+        benchmark::DoNotOptimize(M.rowCount());
+        M.SetFilter(QString(), false);
+    }
+}
+
+// The same over the Different view, whose rows are bound along the class chain.
+void BM_FilterPassDifferentView(benchmark::State& State) {
+    TStored& S = Stored(State.range(0));
+    TDCRowModel M;
+    M.Table = &S.Table;
+    M.Result = &S.Result;
+    M.Open(S.Path, 0);
+    M.SetView(vmStandard, csDiff);
+    for (auto _ : State) {
+        M.SetFilter(QStringLiteral("^,,,1\\d*5,"), false);
         benchmark::DoNotOptimize(M.rowCount());
         M.SetFilter(QString(), false);
     }
@@ -182,7 +197,9 @@ void BM_IsFilteredEveryRow(benchmark::State& State) {
     TStored& S = Stored(State.range(0));
     TDC_Data D;
     D.Open(S.Path, true);
-    D.Filter = QStringLiteral("^1\\d*5,");
+    // The reader as the grid's standard view sets it: the leading non-data entries are part of the row text.
+    D.IncNonDataCols = true;
+    D.Filter = QStringLiteral("^,,,1\\d*5,");
     for (auto _ : State) {
         qint64 Kept = 0;
         DataCompare::TIndexData Rec;
@@ -211,12 +228,32 @@ int GridChild(const QString& Path, qint64 Identical, qint64 Different) {
     return 0;
 }
 
-void BM_PeakRssOwnProcess(benchmark::State& State) {
+// The model alone in a process of its own: the first page and the last row, then the Different view's last page.
+int ModelChild(const QString& Path) {
+    TDCTable Table;
+    AddColumns(Table);
+    TDC_Result Result;
+    TDCRowModel M;
+    M.Table = &Table;
+    M.Result = &Result;
+    if (!M.Open(Path, 0)) return 1;
+    M.SetView(vmStandard, csAll);
+    for (int R = 0; R < 40; ++R)
+        benchmark::DoNotOptimize(M.CellText(R, 4));
+    benchmark::DoNotOptimize(M.CellText(M.rowCount() - 1, 4));
+    M.SetView(vmStandard, csDiff);
+    for (int R = M.rowCount() - 40; R < M.rowCount(); ++R)
+        benchmark::DoNotOptimize(M.CellText(R, 4));
+    std::printf("%ld\n", PeakRssKb());
+    return 0;
+}
+
+void PeakRss(benchmark::State& State, const char* Mode) {
     TStored& S = Stored(State.range(0));
     long Peak = 0;
     for (auto _ : State) {
-        const QString Command = QStringLiteral("'%1' --grid-child '%2' %3 %4")
-                                    .arg(QCoreApplication::applicationFilePath(), S.Path)
+        const QString Command = QStringLiteral("'%1' %2 '%3' %4 %5")
+                                    .arg(QCoreApplication::applicationFilePath(), QString::fromLatin1(Mode), S.Path)
                                     .arg(S.Result.Identical)
                                     .arg(S.Result.Different);
         FILE* Child = popen(Command.toLocal8Bit().constData(), "r");
@@ -235,6 +272,14 @@ void BM_PeakRssOwnProcess(benchmark::State& State) {
     State.counters["peak_rss_MB"] = double(Peak) / 1024.0;
 }
 
+void BM_PeakRssOwnProcess(benchmark::State& State) {
+    PeakRss(State, "--grid-child");
+}
+
+void BM_PeakRssModelOwnProcess(benchmark::State& State) {
+    PeakRss(State, "--model-child");
+}
+
 } // namespace
 
 BENCHMARK(BM_ReadIndexSequentially)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
@@ -243,8 +288,10 @@ BENCHMARK(BM_DifferentViewToItsEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::
 BENCHMARK(BM_GridLoadPaintedFirstAndLast)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GridDifferentViewPaintedToItsEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterPass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FilterPassDifferentView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IsFilteredEveryRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakRssOwnProcess)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeakRssModelOwnProcess)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::strcmp(argv[1], "--grid-child") == 0) {
@@ -252,5 +299,6 @@ int main(int argc, char** argv) {
         QApplication App(argc, argv);
         return GridChild(QString::fromLocal8Bit(argv[2]), std::atoll(argv[3]), std::atoll(argv[4]));
     }
+    if (argc == 5 && std::strcmp(argv[1], "--model-child") == 0) return ModelChild(QString::fromLocal8Bit(argv[2]));
     return RunWidgetBenchmarks(argc, argv);
 }

@@ -440,8 +440,19 @@ const TDCRowModel::TBound* TDCRowModel::Bound(int Row) {
         if (!ReadRecord(Row, B.Rec)) return nullptr;
         return &*FCache.insert(Row, B);
     }
-    // A chained view walks from the nearest checkpoint: those from the first row forwards, or those from the last
-    // row backwards, adding the ones passed on the way.
+    // Next to a bound row (the grid scrolling, the filter pass): one step along the chain.
+    for (const int Side : {-1, 1}) {
+        const auto Near = FCache.constFind(Row + Side);
+        if (Near == FCache.constEnd()) continue;
+        const TBound From = *Near;
+        B.RecNo = Side < 0 ? NextInView(From.Rec, From.RecNo) : PrevInView(From.Rec, From.RecNo);
+        if (B.RecNo < 0 || !ReadRecord(B.RecNo, B.Rec)) return nullptr;
+        if (Row % CheckpointStep == 0 && size_t(Row / CheckpointStep) == FCheckpoints.size())
+            FCheckpoints.push_back(B.RecNo);
+        return &*FCache.insert(Row, B);
+    }
+    // Else a chained view walks from the nearest checkpoint: those from the first row forwards, or those from the
+    // last row backwards, adding the ones passed on the way.
     const size_t Cp = std::min(size_t(Row / CheckpointStep), FCheckpoints.size() - 1);
     const qint64 Ahead = Row - qint64(Cp) * CheckpointStep;
     const qint64 FromEnd = FTotal - 1 - Row;

@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QSlider>
 #include <QVBoxLayout>
+#include <Qsci/qscilexer.h>
 
 namespace ZoomText {
 
@@ -192,13 +193,20 @@ TfZoomData::TfZoomData(QWidget* Parent) : QWidget(Parent) {
     for (TZelvoEdit* E : {FPanel->EditorLeft, FPanel->EditorRight})
         E->setFont(Mono);
     Layout->addWidget(FPanel, 1);
-    connect(FTB, &QSlider::valueChanged, this, [this](int Pos) {
+    auto Zoom = [this, Mono](int Pos) {
         for (TZelvoEdit* E : {FPanel->EditorLeft, FPanel->EditorRight}) {
-            QFont F = E->font();
+            // A highlighter's styles carry their own fonts.
+            QFont F = Mono;
             F.setPointSize(Pos + 4);
+            if (E->lexer()) {
+                E->lexer()->setDefaultFont(F);
+                E->lexer()->setFont(F, -1);
+            }
             E->setFont(F);
         }
-    });
+    };
+    connect(FTB, &QSlider::valueChanged, this, Zoom);
+    Zoom(FTB->value());
     FPopOptions = new QMenu(this);
     mLineNumbers = FPopOptions->addAction(QStringLiteral("Show &Line Numbers"));
     mDiffOnly = FPopOptions->addAction(QStringLiteral("Show Differences &Only"));
@@ -244,6 +252,11 @@ int TfZoomData::LineChars() const {
     const int CharW = FPanel->EditorLeft->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const int Width = FPanel->EditorLeft->viewport()->width();
     return Width / (CharW < 1 ? 8 : CharW);
+}
+
+int TfZoomData::FontSize() const {
+    const TZelvoEdit* E = FPanel->EditorLeft;
+    return E->lexer() ? E->lexer()->font(0).pointSize() : E->font().pointSize();
 }
 
 QString TfZoomData::SizeLabel() const {

@@ -58,6 +58,7 @@ public:
     int LineChars() const;
     // The zoom track bar (1 to 9): the editors' font is its position + 4 points.
     QSlider* TrackBar() const { return FTB; }
+    int FontSize() const;
     QMenu* ActionsMenu() const { return FPopOptions; }
     QAction *mLineNumbers = nullptr, *mDiffOnly = nullptr, *mGraph = nullptr, *mSpecial = nullptr;
 
