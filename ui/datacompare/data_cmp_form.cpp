@@ -47,6 +47,8 @@ void TDCGridDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModel
     // paint fills the background itself, so the highlight and the hatching are not painted over.
     Option->backgroundBrush = Qt::NoBrush;
     Option->state &= ~QStyle::State_Selected;
+    // Cell texts skip the shaping step unless their script needs it: it was most of a page's paint.
+    Option->font.setStyleStrategy(QFont::PreferNoShaping);
     const auto* Form = qobject_cast<const TfDataCmp*>(parent());
     if (Form && Form->HighlightRow() == Index.row()) Option->palette.setColor(QPalette::Text, Qt::white);
 }
@@ -90,14 +92,6 @@ void TDCGridDelegate::PaintStatus(QPainter* Painter, const QRect& Rect, const QM
     Painter->setFont(F);
     Painter->drawText(Dot, Qt::AlignCenter, QString::fromLatin1(Marks[Status]));
     Painter->restore();
-}
-
-void TDCGridView::paintEvent(QPaintEvent* Event) {
-    QTableView::paintEvent(Event);
-    if (Clearing || !model() || model()->rowCount() > 0 || EmptyText.isEmpty()) return;
-    QPainter P(viewport());
-    P.setFont(font());
-    P.drawText(viewport()->rect(), Qt::AlignCenter, EmptyText);
 }
 
 namespace {
@@ -178,8 +172,6 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FGrid->setShowGrid(true);
-    FGrid->verticalHeader()->hide();
-    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
     FGrid->setModel(FModel.get());
     FGrid->installEventFilter(this);
     Layout->addWidget(FGrid, 1);

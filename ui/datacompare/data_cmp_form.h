@@ -1,12 +1,12 @@
 #pragma once
 
-// The data compare row grid: one table's stored result in a table view over TDCRowModel, painted by its delegate,
+// The data compare row grid: one table's stored result in a grid view over TDCRowModel, painted by its delegate,
 // with the tool bar of search, view and difference navigation.
 
+#include "ui/datacompare/dc_grid_view.h"
 #include "ui/datacompare/dc_row_model.h"
 
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <QTimer>
 #include <QWidget>
 #include <exception>
@@ -36,16 +36,6 @@ public:
     // Lines in #DBDBDB and #A3A3A3 every 4 pixels from the top.
     static void Hatch(QPainter* Painter, const QRect& Rect);
     static void PaintStatus(QPainter* Painter, const QRect& Rect, const QModelIndex& Index);
-};
-
-class TDCGridView : public QTableView {
-public:
-    using QTableView::QTableView;
-    bool Clearing = false;
-    QString EmptyText;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
 };
 
 class TfDataCmp : public QWidget {
