@@ -92,6 +92,9 @@ struct TGrid {
         Form.StoreIdenticalData = true;
         Form.resize(1000, 600);
         Form.show();
+        // The program shows the tab before a result loads: the font database and the style's first polish are
+        // paid there, once, not by a load.
+        benchmark::DoNotOptimize(Form.grab());
     }
     // The first page, then the last row, each painted.
     void PaintFirstAndLast() {
@@ -141,7 +144,8 @@ void BM_DifferentViewToItsEnd(benchmark::State& State) {
     }
 }
 
-// Load to the first page painted offscreen, then a jump to the last row painted.
+// Load to the first page painted offscreen, then a jump to the last row painted. Both grabs paint the whole form
+// (tool bar, header and about 140 cells): nearly all of the time, and the same at any row count.
 void BM_GridLoadPaintedFirstAndLast(benchmark::State& State) {
     TStored& S = Stored(State.range(0));
     TGrid G(S.Path, S.Result);

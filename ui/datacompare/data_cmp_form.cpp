@@ -20,6 +20,7 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStyle>
@@ -79,19 +80,31 @@ void TDCGridDelegate::PaintStatus(QPainter* Painter, const QRect& Rect, const QM
     static const QRgb Colours[] = {0x9E9E9E, 0x2E9E3E, 0x1E6FD0, 0xE08A00, 0xE08A00};
     static const char* Marks[] = {"=", "+", "-", "*", "*"};
     if (Status < 0 || Status > 4) return;
-    Painter->save();
-    Painter->setRenderHint(QPainter::Antialiasing);
     const int D = std::min(Rect.height() - 4, 14);
-    const QRect Dot(Rect.center().x() - D / 2, Rect.center().y() - D / 2, D, D);
-    Painter->setPen(Qt::NoPen);
-    Painter->setBrush(QColor(Colours[Status]));
-    Painter->drawEllipse(Dot);
-    Painter->setPen(Qt::white);
-    QFont F = Painter->font();
-    F.setBold(true);
-    Painter->setFont(F);
-    Painter->drawText(Dot, Qt::AlignCenter, QString::fromLatin1(Marks[Status]));
-    Painter->restore();
+    if (D <= 0) return;
+    // Drawn once per size and font: an antialiased dot with a bold mark cost as much as a cell's text.
+    const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+    const QString Key = QStringLiteral("dcstatus:%1:%2:%3:%4").arg(Status).arg(D).arg(Ratio).arg(Painter->font().key());
+    QPixmap Picture;
+    if (!QPixmapCache::find(Key, &Picture)) {
+        Picture = QPixmap(QSize(D, D) * Ratio);
+        Picture.setDevicePixelRatio(Ratio);
+        Picture.fill(Qt::transparent);
+        QPainter P(&Picture);
+        P.setRenderHint(QPainter::Antialiasing);
+        const QRect Dot(0, 0, D, D);
+        P.setPen(Qt::NoPen);
+        P.setBrush(QColor(Colours[Status]));
+        P.drawEllipse(Dot);
+        P.setPen(Qt::white);
+        QFont F = Painter->font();
+        F.setBold(true);
+        P.setFont(F);
+        P.drawText(Dot, Qt::AlignCenter, QString::fromLatin1(Marks[Status]));
+        P.end();
+        QPixmapCache::insert(Key, Picture);
+    }
+    Painter->drawPixmap(Rect.center().x() - D / 2, Rect.center().y() - D / 2, Picture);
 }
 
 namespace {

@@ -258,8 +258,8 @@ void TDCGridView::paintEvent(QPaintEvent* Event) {
         const bool Focus = (hasFocus() || viewport()->hasFocus()) && Current.isValid();
         const QItemSelectionModel* Selection = selectionModel();
         const int Grid = FShowGrid ? 1 : 0;
-        const QPen GridPen(QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &Base, this))),
-                           0, Qt::SolidLine);
+        const QPen GridPen(QColor::fromRgba(QRgb(style()->styleHint(QStyle::SH_Table_GridLineColor, &Base, this))), 0,
+                           Qt::SolidLine);
         const int Columns = FHeader->count();
         int FirstVisual = FHeader->visualIndexAt(Area.left());
         int LastVisual = FHeader->visualIndexAt(Area.right());
