@@ -82,7 +82,10 @@ bool TDCGridView::isColumnHidden(int Column) const {
 }
 
 void TDCGridView::setColumnHidden(int Column, bool Hide) {
+    if (FHeader->isSectionHidden(Column) == Hide) return;
     FHeader->setSectionHidden(Column, Hide);
+    // The content width changes with it: the horizontal bar's range follows.
+    Relayout();
 }
 
 void TDCGridView::selectRow(int Row) {

@@ -100,6 +100,13 @@ TEST_F(DCGridView, AResetToFewerRowsClampsTheScrollAndWidthsFollowTheHeader) {
     EXPECT_EQ(View.columnWidth(1), 123);
     EXPECT_EQ(View.horizontalHeader()->sectionSize(1), 123);
     EXPECT_EQ(View.visualRect(Model.index(0, 2)).left(), View.columnWidth(0) + 123);
+    // Columns wider than the view scroll; hiding them shortens the horizontal range at once.
+    View.setColumnWidth(2, 2000);
+    const int Wide = View.horizontalScrollBar()->maximum();
+    EXPECT_GT(Wide, 0);
+    View.setColumnHidden(2, true);
+    EXPECT_LT(View.horizontalScrollBar()->maximum(), Wide);
+    EXPECT_FALSE(View.visualRect(Model.index(0, 2)).isValid());
     Model.SetRows(0);
     View.EmptyText = QStringLiteral("nothing");
     EXPECT_FALSE(View.grab().isNull());
