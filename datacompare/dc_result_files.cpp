@@ -600,15 +600,19 @@ bool TDCResultReader::ReadRecord(quint32 N, TIndexData& Rec, QString& Error) {
     }
     if (N < FRecordWindowFirst || qint64(N - FRecordWindowFirst) >= qint64(FRecordWindow.size()) / RecordSize) {
         constexpr quint32 Window = 4096;
-        const quint32 Count = qMin(Window, FCount - N);
+        // A walk backwards (just below the window) gets the window that ends at N, so it reads each block once.
+        quint32 First = N;
+        if (!FRecordWindow.empty() && N < FRecordWindowFirst && FRecordWindowFirst - N <= Window)
+            First = N >= Window - 1 ? N - (Window - 1) : 0;
+        const quint32 Count = qMin(Window, FCount - First);
         const qint64 Bytes = RecordSize * Count;
         FRecordWindow.resize(size_t(Bytes));
-        if (ReadAt(FIndexFd, FRecordWindow.data(), Bytes, HeaderSize + RecordSize * qint64(N)) != Bytes) {
+        if (ReadAt(FIndexFd, FRecordWindow.data(), Bytes, HeaderSize + RecordSize * qint64(First)) != Bytes) {
             FRecordWindow.clear();
             Error = Fault(FIndexPath, QStringLiteral("record %1 cannot be read").arg(N));
             return false;
         }
-        FRecordWindowFirst = N;
+        FRecordWindowFirst = First;
     }
     // Raw bytes first: a damaged Selected byte must not be read as a bool.
     char* Raw = FRecordWindow.data() + RecordSize * qint64(N - FRecordWindowFirst);

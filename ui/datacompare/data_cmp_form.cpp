@@ -4,18 +4,26 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "core/settings/system_layout_cfg.h"
+#include "ui/common/msg_dialog.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
+#include "ui/common/notes.h"
 #include "ui/datacompare/zoom_data.h"
+#include "ui/editor/zelvo_cmp_panel.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QMenu>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +48,8 @@ void TDCGridDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModel
     // paint fills the background itself, so the highlight and the hatching are not painted over.
     Option->backgroundBrush = Qt::NoBrush;
     Option->state &= ~QStyle::State_Selected;
+    // Cell texts skip the shaping step unless their script needs it: it was most of a page's paint.
+    Option->font.setStyleStrategy(QFont::PreferNoShaping);
     const auto* Form = qobject_cast<const TfDataCmp*>(parent());
     if (Form && Form->HighlightRow() == Index.row()) Option->palette.setColor(QPalette::Text, Qt::white);
 }
@@ -70,28 +80,56 @@ void TDCGridDelegate::PaintStatus(QPainter* Painter, const QRect& Rect, const QM
     static const QRgb Colours[] = {0x9E9E9E, 0x2E9E3E, 0x1E6FD0, 0xE08A00, 0xE08A00};
     static const char* Marks[] = {"=", "+", "-", "*", "*"};
     if (Status < 0 || Status > 4) return;
-    Painter->save();
-    Painter->setRenderHint(QPainter::Antialiasing);
     const int D = std::min(Rect.height() - 4, 14);
-    const QRect Dot(Rect.center().x() - D / 2, Rect.center().y() - D / 2, D, D);
-    Painter->setPen(Qt::NoPen);
-    Painter->setBrush(QColor(Colours[Status]));
-    Painter->drawEllipse(Dot);
-    Painter->setPen(Qt::white);
-    QFont F = Painter->font();
-    F.setBold(true);
-    Painter->setFont(F);
-    Painter->drawText(Dot, Qt::AlignCenter, QString::fromLatin1(Marks[Status]));
-    Painter->restore();
+    if (D <= 0) return;
+    // Drawn once per size and font: an antialiased dot with a bold mark cost as much as a cell's text.
+    const qreal Ratio = Painter->device() ? Painter->device()->devicePixelRatioF() : 1.0;
+    const QString Key = QStringLiteral("dcstatus:%1:%2:%3:%4").arg(Status).arg(D).arg(Ratio).arg(Painter->font().key());
+    QPixmap Picture;
+    if (!QPixmapCache::find(Key, &Picture)) {
+        Picture = QPixmap(QSize(D, D) * Ratio);
+        Picture.setDevicePixelRatio(Ratio);
+        Picture.fill(Qt::transparent);
+        QPainter P(&Picture);
+        P.setRenderHint(QPainter::Antialiasing);
+        const QRect Dot(0, 0, D, D);
+        P.setPen(Qt::NoPen);
+        P.setBrush(QColor(Colours[Status]));
+        P.drawEllipse(Dot);
+        P.setPen(Qt::white);
+        QFont F = Painter->font();
+        F.setBold(true);
+        P.setFont(F);
+        P.drawText(Dot, Qt::AlignCenter, QString::fromLatin1(Marks[Status]));
+        P.end();
+        QPixmapCache::insert(Key, Picture);
+    }
+    Painter->drawPixmap(Rect.center().x() - D / 2, Rect.center().y() - D / 2, Picture);
 }
 
-void TDCGridView::paintEvent(QPaintEvent* Event) {
-    QTableView::paintEvent(Event);
-    if (Clearing || !model() || model()->rowCount() > 0 || EmptyText.isEmpty()) return;
-    QPainter P(viewport());
-    P.setFont(font());
-    P.drawText(viewport()->rect(), Qt::AlignCenter, EmptyText);
+namespace {
+
+// The search box's buttons: a magnifier with a drop mark (the mode menu) and a cross (clear).
+QPixmap BoxPicture(bool Clear) {
+    QPixmap P(14, 14);
+    P.fill(Qt::transparent);
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    G.setPen(QPen(QColor(0x505050), 1.6));
+    if (Clear) {
+        G.drawLine(QPointF(3.5, 3.5), QPointF(10.5, 10.5));
+        G.drawLine(QPointF(10.5, 3.5), QPointF(3.5, 10.5));
+    } else {
+        G.drawEllipse(QRectF(1.5, 1.5, 7, 7));
+        G.drawLine(QPointF(7.5, 7.5), QPointF(10.5, 10.5));
+        G.setPen(Qt::NoPen);
+        G.setBrush(QColor(0x505050));
+        G.drawPolygon(QPolygonF({QPointF(9, 2), QPointF(13.5, 2), QPointF(11.25, 4.5)}));
+    }
+    return P;
 }
+
+} // namespace
 
 TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique<TDCRowModel>()) {
     setWindowTitle(QStringLiteral("Data Compare Results"));
@@ -108,6 +146,10 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
     FFind->setToolTip(QStringLiteral("Search or Filter display by choosing from left button\r\nUse RegEx expressions "
                                      "or just enter plain text.\r\nPress F3 to search again, always searches from "
                                      "current row."));
+    FFind->SetButtonPicture(false, BoxPicture(false));
+    FFind->SetButtonPicture(true, BoxPicture(true));
+    FFind->RightButton()->setVisible(false);
+    FFind->RightButton()->setToolTip(QStringLiteral("Clear"));
     BarLayout->addWidget(FFind, 1);
     auto Button = [&](const QString& Caption, const QString& Hint) {
         auto* B = new TNewButton(Caption, Bar);
@@ -115,36 +157,38 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
         BarLayout->addWidget(B);
         return B;
     };
+    bFindDown = Button(QStringLiteral("Next Find"), QStringLiteral("Find next"));
+    bPrev = Button(QStringLiteral("Next Find"), QStringLiteral("Find Previous"));
+    // A menu button: its caption names what it opens.
+    bOptions = Button(QStringLiteral("Options"), QStringLiteral("Options"));
     FDiffCol = Button(QStringLiteral("Display Only Diff"), QStringLiteral("Display only different columns"));
     FDiffCol->setCheckable(true);
     FChangeView = Button(QStringLiteral("Side by Side Mode"), QStringLiteral("Change to side by side view"));
+    bSelect = Button(QStringLiteral("Select"), QStringLiteral("Check selected or all rows"));
+    bDeselect = Button(QStringLiteral("Deselect"), QStringLiteral("Uncheck selected or all rows"));
     FNextDiff = Button(QStringLiteral("Next Diff"), QStringLiteral("Next difference"));
     FPrevDiff = Button(QStringLiteral("Previous Diff"), QStringLiteral("Previous difference"));
-    auto* Select = Button(QStringLiteral("Select"), QStringLiteral("Check selected or all rows"));
-    auto* Deselect = Button(QStringLiteral("Select"), QStringLiteral("Uncheck selected or all rows"));
+    bAlert = Button(QStringLiteral("Rows not saved"), QStringLiteral("Rows not saved"));
+    bAlert->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+    bAlert->hide();
     // The record tab gives the class: all rows, different, only in source, only in target.
     auto ClassOfTab = [this] {
         static const int Types[] = {0, 3, 1, 2};
         return Types[qBound(0, CurPageIndex, 3)];
     };
-    connect(Select, &QPushButton::clicked, this, [this, ClassOfTab] {
-        if (FModel->ChangeSelection(ClassOfTab(), true) && OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
-    });
-    connect(Deselect, &QPushButton::clicked, this, [this, ClassOfTab] {
-        if (FModel->ChangeSelection(ClassOfTab(), false) && OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
-    });
-    FAlert = Button(QStringLiteral("Display Only Diff"), QStringLiteral("Rows not saved"));
-    FAlert->hide();
+    connect(bSelect, &QPushButton::clicked, this, [this, ClassOfTab] { ChangeSelection(ClassOfTab(), true); });
+    connect(bDeselect, &QPushButton::clicked, this, [this, ClassOfTab] { ChangeSelection(ClassOfTab(), false); });
+    connect(bAlert, &QPushButton::clicked, this, &TfDataCmp::AlertClick);
     Layout->addWidget(Bar);
     FGrid = new TDCGridView(this);
     FGrid->setItemDelegate(new TDCGridDelegate(this));
     FGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     FGrid->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FGrid->setShowGrid(true);
-    FGrid->verticalHeader()->hide();
-    FGrid->verticalHeader()->setDefaultSectionSize(FGrid->fontMetrics().height() + 6);
     FGrid->setModel(FModel.get());
+    FGrid->installEventFilter(this);
     Layout->addWidget(FGrid, 1);
+    BuildMenus();
     FHighlightTimer.setSingleShot(true);
     connect(&FHighlightTimer, &QTimer::timeout, this, [this] {
         FHighlightRow = -1;
@@ -157,30 +201,101 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
             FGrid->viewport()->update();
         }
     });
-    connect(FDiffCol, &QPushButton::toggled, this, &TfDataCmp::SetDisplayOnlyDiff);
-    connect(FChangeView, &QPushButton::clicked, this, &TfDataCmp::ChangeView);
-    connect(FNextDiff, &QPushButton::clicked, this, [this] { GoNextDiff(true); });
-    connect(FPrevDiff, &QPushButton::clicked, this, [this] { GoNextDiff(false); });
+    connect(FDiffCol, &QPushButton::toggled, this,
+            [this](bool Down) { Guard(QStringLiteral("Change View"), [&] { SetDisplayOnlyDiff(Down); }); });
+    connect(FChangeView, &QPushButton::clicked, this,
+            [this] { Guard(QStringLiteral("Change View"), [this] { ChangeView(); }); });
+    connect(FNextDiff, &QPushButton::clicked, this,
+            [this] { Guard(QStringLiteral("Next Diff"), [this] { GoNextDiff(true); }); });
+    connect(FPrevDiff, &QPushButton::clicked, this,
+            [this] { Guard(QStringLiteral("Prev Diff"), [this] { GoNextDiff(false); }); });
     SearchTimer.setSingleShot(true);
     SearchTimer.setInterval(6000);
-    connect(&SearchTimer, &QTimer::timeout, this, [this] { FFind->setStyleSheet(QString()); });
-    connect(FFind, &QLineEdit::returnPressed, this, [this] {
-        if (FilterMode)
-            RunFilter(FFind->text());
-        else
-            RunSearch(FFind->text(), CaseSensitive);
+    connect(&SearchTimer, &QTimer::timeout, this, [this] {
+        FFind->SetNormalColor(Qt::white);
+        FFind->SetBorderColor(QColor(128, 128, 128));
     });
+    connect(FFind, &QLineEdit::returnPressed, this, &TfDataCmp::FindDownClick);
+    connect(bFindDown, &QPushButton::clicked, this, &TfDataCmp::FindDownClick);
+    connect(bPrev, &QPushButton::clicked, this, &TfDataCmp::FindDownClick);
+    connect(FFind, &TNewCustomEdit::RightButtonClick, this, &TfDataCmp::FindRightButtonClick);
+    connect(FFind, &TNewCustomEdit::LeftButtonClick, this,
+            [this] { FPop->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
+    connect(bOptions, &QPushButton::clicked, this,
+            [this] { FPopOptions->popup(bOptions->mapToGlobal(QPoint(-5, bOptions->height()))); });
     connect(FGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& At) {
         if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && FModel->ColumnTag(At.column()) == 1)
-            GoNextDiffCol(At.column());
+            Guard(QStringLiteral("Next Diff"), [&] { GoNextDiffCol(At.column()); });
     });
-    connect(FGrid, &QAbstractItemView::doubleClicked, this,
-            [this](const QModelIndex& At) { ZoomData(At.row(), At.column()); });
+    connect(FGrid, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& At) {
+        Guard(QStringLiteral("Zoom: V:1 E:"), [&] { ZoomData(At.row(), At.column()); });
+    });
     FModel->IsScripting = [this] { return IsScripting && IsScripting(); };
+    FModel->SelectionOf = [this](int Row) {
+        QList<int> Rows;
+        const QModelIndexList Selected = FGrid->selectionModel()->selectedRows();
+        bool Member = false;
+        for (const QModelIndex& I : Selected) {
+            Rows << I.row();
+            Member = Member || I.row() == Row;
+        }
+        if (!Member) return QList<int>();
+        std::sort(Rows.begin(), Rows.end());
+        return Rows;
+    };
+    FModel->OnRowChecked = [this](int Row) {
+        FGrid->selectionModel()->setCurrentIndex(FModel->index(Row, 0),
+                                                 QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    };
+    FModel->OnError = [this](const QString& Text) {
+        if (GeneralErrorHandler) GeneralErrorHandler(Text, true);
+    };
+    connect(FModel.get(), &TDCRowModel::RowsChecked, this, [this] { RecalcTabs(true); });
+}
+
+void TfDataCmp::BuildMenus() {
+    FPop = new QMenu(this);
+    mSearch = FPop->addAction(QStringLiteral("Search"));
+    mFilter = FPop->addAction(QStringLiteral("Filter"));
+    FPop->addSeparator();
+    mCase = FPop->addAction(QStringLiteral("Case sensitive"));
+    for (QAction* A : {mSearch, mFilter, mCase})
+        A->setCheckable(true);
+    mSearch->setChecked(true);
+    connect(mSearch, &QAction::triggered, this, [this] { SetSearchMode(true); });
+    connect(mFilter, &QAction::triggered, this, [this] { SetFilterMode(true); });
+    connect(mCase, &QAction::triggered, this, &TfDataCmp::ToggleCaseSensitive);
+    FPopOptions = new QMenu(this);
+    connect(FPopOptions->addAction(QStringLiteral("Increase Font Size")), &QAction::triggered, this,
+            [this] { ChangeFontSize(1); });
+    connect(FPopOptions->addAction(QStringLiteral("Decrease Font Size")), &QAction::triggered, this,
+            [this] { ChangeFontSize(-1); });
+    connect(FPopOptions->addAction(QStringLiteral("Revert to default")), &QAction::triggered, this,
+            [this] { ChangeFontSize(0); });
+    FPopOptions->addSeparator();
+    connect(FPopOptions->addAction(QStringLiteral("Zoom Data (Dbl Click)")), &QAction::triggered, this,
+            [this] { Guard(QStringLiteral("Zoom: V:1 E:"), [this] { ZoomData(); }); });
+    FPopOptions->addSeparator();
+    mAutoFit = FPopOptions->addAction(QStringLiteral("Auto Fit Column Headings"));
+    mAutoFit->setCheckable(true);
+    connect(mAutoFit, &QAction::triggered, this, &TfDataCmp::ToggleAutoFit);
+}
+
+void TfDataCmp::ReportError(const QString& Place, const QString& Message) {
+    if (!GeneralErrorHandler) return;
+    // The zoom's place carries its step: "Zoom: V:1 E:" + message.
+    GeneralErrorHandler(QStringLiteral("Data Display Error in ") + Place +
+                            (Place.endsWith(QLatin1Char(':')) ? QString() : QStringLiteral(": ")) + Message,
+                        true);
 }
 
 TfDataCmp::~TfDataCmp() {
-    delete FZoom;
+    if (FZoom) {
+        TfZoomData* Zoom = FZoom;
+        FZoom = nullptr;
+        CloseBlockMsg(ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this, LckPanel, Zoom);
+        delete Zoom;
+    }
     FGrid->setModel(nullptr);
     if (FIndexer) FIndexer->Finish();
 }
@@ -200,7 +315,7 @@ TDCTable* TfDataCmp::CurrentTable() const {
 
 void TfDataCmp::Load() {
     FLoadError.clear();
-    FAlert->setVisible(!StoreIdenticalData);
+    bAlert->setVisible(!StoreIdenticalData);
     if (!CurrentResult) {
         FLoadError = QStringLiteral("Cannot find the data file.");
         return;
@@ -223,7 +338,7 @@ void TfDataCmp::Load() {
         FGrid->Clearing = false;
         return;
     }
-    if (OnRecalcTabs) OnRecalcTabs(this, {}, {}, {}, {});
+    RecalcTabs(false);
     ApplyLayoutOptions();
     RefreshView(CurPageIndex);
 }
@@ -258,240 +373,54 @@ void TfDataCmp::ApplyColumns() {
     SetColW();
 }
 
-std::vector<int> TfDataCmp::LoadColSize(const QString& Text) {
-    std::vector<int> Widths;
-    QString Digits;
-    for (QChar C : Text) {
-        if (C == QLatin1Char(' ')) continue;
-        if (C == QLatin1Char(',')) {
-            bool Ok = false;
-            const int W = Digits.toInt(&Ok);
-            if (!Ok) break;
-            Widths.push_back(W);
-            Digits.clear();
-        } else {
-            Digits += C;
-        }
-    }
-    return Widths;
-}
-
-QString TfDataCmp::GetColSizes() const {
-    QString Out;
-    for (int C = 0; C < FModel->columnCount(); ++C)
-        Out += QStringLiteral("%1,").arg(FGrid->columnWidth(C));
-    return Out;
-}
-
-void TfDataCmp::SaveColSizes() {
-    TDCTable* Table = CurrentTable();
-    if (!Table || FModel->columnCount() == 0) return;
-    (ViewMode == vmSideBySide ? Table->VisColSizesSBS : Table->VisColSizes) = GetColSizes();
-}
-
-void TfDataCmp::SetColW() {
-    if (const TDCTable* Table = CurrentTable()) {
-        const std::vector<int> Stored =
-            LoadColSize(ViewMode == vmSideBySide ? Table->VisColSizesSBS : Table->VisColSizes);
-        if (!Stored.empty() && int(Stored.size()) == FModel->columnCount()) {
-            FGrid->horizontalHeader()->setStretchLastSection(false);
-            for (int C = 0; C < int(Stored.size()); ++C)
-                FGrid->setColumnWidth(C, Stored[size_t(C)]);
-            return;
-        }
-    }
-    const int First = ViewMode == vmSideBySide ? 2 : 3;
-    FGrid->setColumnWidth(0, 35);
-    if (ViewMode == vmSideBySide) {
-        FGrid->setColumnWidth(1, 60);
-    } else {
-        FGrid->setColumnWidth(1, 37);
-        FGrid->setColumnWidth(2, 60);
-    }
-    int Visible = 0;
-    for (int C = First; C < FModel->columnCount(); ++C)
-        if (!FGrid->isColumnHidden(C)) ++Visible;
-    int Left = 0;
-    for (int C = 0; C < First && C < FModel->columnCount(); ++C)
-        Left += FGrid->columnWidth(C);
-    int Width = 60;
-    if (Visible > 0)
-        Width = (FGrid->viewport()->width() - Left - FGrid->verticalScrollBar()->sizeHint().width()) / Visible;
-    const bool Narrow = Width < 76;
-    if (Narrow) Width = 75;
-    FGrid->horizontalHeader()->setStretchLastSection(!Narrow);
-    const QFontMetrics Metrics(FGrid->horizontalHeader()->font());
-    for (int C = First; C < FModel->columnCount(); ++C) {
-        const int Caption = Metrics.horizontalAdvance(FModel->HeaderList()[size_t(C)].Caption) + 24;
-        FGrid->setColumnWidth(C, AutoFit ? std::max(Width, Caption) : Width);
-    }
-}
-
-void TfDataCmp::ChangeFontSize(int Delta) {
-    QFont F = FGrid->font();
-    F.setPointSize(Delta == 0 ? 8 : std::max(1, F.pointSize() + Delta));
-    FGrid->setFont(F);
-    StoreLayoutOptions();
-}
-
-void TfDataCmp::ApplyLayoutOptions() {
-    if (!CompareLayout) return;
-    AutoFit = CompareLayout->GetDCOption(1);
-    FilterMode = CompareLayout->GetDCOption(2);
-    CaseSensitive = CompareLayout->GetDCOption(3);
-    FFind->setPlaceholderText(FilterMode ? QStringLiteral("Filter") : QStringLiteral("Search"));
-    if (CompareLayout->FontSize > 0) {
-        QFont F = FGrid->font();
-        F.setPointSize(CompareLayout->FontSize);
-        FGrid->setFont(F);
-    }
-}
-
-void TfDataCmp::StoreLayoutOptions() {
-    if (!CompareLayout) return;
-    CompareLayout->FontSize = FGrid->font().pointSize();
-    CompareLayout->SetDCOption(1, AutoFit);
-    CompareLayout->SetDCOption(2, FilterMode);
-    CompareLayout->SetDCOption(3, CaseSensitive);
-}
-
-void TfDataCmp::ChangeView() {
-    SaveColSizes();
-    // A filter lasts until the view mode changes.
-    if (FModel->FilterActive()) FModel->SetFilter(QString(), false);
-    ViewMode = ViewMode == vmStandard ? vmSideBySide : vmStandard;
-    RefreshView(CurPageIndex);
-}
-
-void TfDataCmp::SetDisplayOnlyDiff(bool Down) {
-    const int First = 2;
-    for (int C = First; C < FModel->columnCount(); ++C) {
-        const THeadInfo& Info = FModel->HeaderList()[size_t(C)].Info;
-        if (Info.IsInternalGen) continue;
-        const int Tag = FModel->ColumnTag(C);
-        if (ViewMode == vmSideBySide) {
-            if (Info.TgtCol) continue; // the target twin keeps its state
-            FGrid->setColumnHidden(C, Down && Tag != 1 && !Info.IsIndex);
-        } else {
-            FGrid->setColumnHidden(C, Down && Tag == 0 && !Info.IsIndex);
-        }
-    }
-}
-
-void TfDataCmp::Highlight(int Row, const QColor& Colour, int Ms) {
-    FHighlightTimer.stop();
-    FHighlightRow = Row;
-    FHighlightColour = Colour;
-    FGrid->viewport()->update();
-    FHighlightTimer.start(Ms);
-}
-
-bool TfDataCmp::GoNextDiff(bool Forward) {
-    const int Rows = FModel->rowCount();
-    if (Rows == 0) return false;
-    const int Current = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() : (Forward ? -1 : Rows);
-    for (int R = Current + (Forward ? 1 : -1); R >= 0 && R < Rows; R += Forward ? 1 : -1) {
-        if (FModel->data(FModel->index(R, 0), TDCRowModel::StatusRole).toInt() == 0) continue;
-        const QModelIndex At = FModel->index(R, 0);
-        FGrid->selectionModel()->setCurrentIndex(At, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        FGrid->scrollTo(At);
-        Highlight(R, DiffColour, 3000);
-        return true;
-    }
-    return false;
-}
-
-bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
-    const QRegularExpression Re(Text, CaseSensitive ? QRegularExpression::NoPatternOption
-                                                    : QRegularExpression::CaseInsensitiveOption);
-    const int Rows = FModel->rowCount();
-    if (!Text.isEmpty() && Re.isValid()) {
-        const int First = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + 1 : 0;
-        const int DataFrom = ViewMode == vmSideBySide ? 2 : 3;
-        for (int R = First; R < Rows; ++R)
-            for (int C = DataFrom; C < FModel->columnCount(); ++C) {
-                const QString Cell = FModel->CellText(R, C);
-                if (Cell.isEmpty() || !Re.match(Cell).hasMatch()) continue;
-                const QModelIndex At = FModel->index(R, C);
-                FGrid->selectionModel()->setCurrentIndex(At, QItemSelectionModel::ClearAndSelect |
-                                                                 QItemSelectionModel::Rows);
-                FGrid->scrollTo(At);
-                Highlight(R, FindColour, 3000);
-                FGrid->setFocus();
-                return true;
-            }
-    }
-    FFind->setStyleSheet(QStringLiteral("QLineEdit { background: #FFD7D7; border: 1px solid red; }"));
-    SearchTimer.start();
-    FGrid->setFocus();
-    return false;
-}
-
 TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
     if (Row < 0) Row = FGrid->currentIndex().row();
     if (Col < 0) Col = FGrid->currentIndex().column();
     const TZoomPair Pair = ChooseZoomPair(*FModel, Row, Col);
-    if (!Pair.Valid) return nullptr;
+    if (!Pair.Valid) {
+        // A cell of the grid whose column lies outside its row's cells: the row reads otherwise than its header.
+        if (Row >= 0 && Col >= (ViewMode == vmSideBySide ? 2 : 3) && Col < FModel->columnCount())
+            ShowNoteMsg(this,
+                        QStringLiteral("There is a problem reading the data to display in Zoom mode. Try refresh the "
+                                       "data compare to see if a reload fixes the problem."),
+                        QPixmap(), 10000);
+        return nullptr;
+    }
     if (OnZoom) OnZoom(Pair.Source, Pair.Target);
-    delete FZoom;
+    DlgSubsResult();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     FZoom = new TfZoomData(this);
-    FZoom->setWindowFlag(Qt::Window);
+    FZoom->setObjectName(QStringLiteral("fZoomData_%1").arg(quintptr(this), 0, 16));
+    FZoom->hide();
     FZoom->Source = Pair.Source;
     FZoom->Target = Pair.Target;
     FZoom->SrcIsUTF = Pair.SrcIsUTF;
     FZoom->TgtIsUTF = Pair.TgtIsUTF;
     FZoom->LockResize = true;
-    const QWidget* Host = parentWidget() ? parentWidget() : this;
-    FZoom->resize(qRound(Host->width() * 0.85), qRound(Host->height() * 0.85));
-    FZoom->OnSubsResult = [this] {
-        if (FZoom) FZoom->deleteLater();
-        FZoom = nullptr;
-    };
+    FZoom->OnSubsResult = [this] { DlgSubsResult(); };
     FZoom->SetData();
+    const QWidget* Host = ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this;
+    FZoom->resize(qRound(Host->width() * 0.85), qRound(Host->height() * 0.85));
+    // Shown from the event loop, as the posted message does, once the double click is over.
+    QMetaObject::invokeMethod(this, &TfDataCmp::ShowZoomMessage, Qt::QueuedConnection);
+    QApplication::restoreOverrideCursor();
     FZoom->LockResize = false;
-    FZoom->show();
     return FZoom;
 }
 
-void TfDataCmp::RunFilter(const QString& Text) {
-    FGrid->Clearing = true;
-    FModel->SetFilter(Text, CaseSensitive);
-    FGrid->EmptyText = FModel->FilterActive() ? QStringLiteral("Your filter criteria has hidden all objects.")
-                                              : QStringLiteral("No data found");
-    ApplyColumns();
-    FGrid->Clearing = false;
-    FGrid->viewport()->update();
+void TfDataCmp::ShowZoomMessage() {
+    if (!FZoom) return;
+    QWidget* Host = ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this;
+    Guard(QStringLiteral("Zoom: V:2 E:"), [&] {
+        ShowBlockMsg(Host, LckPanel, FZoom);
+        if (FZoom->Panel()->focusPolicy() != Qt::NoFocus) FZoom->Panel()->setFocus();
+    });
 }
 
-void TfDataCmp::ClearFilter() {
-    RunFilter(QString());
-}
-
-bool TfDataCmp::GoNextDiffCol(int Col) {
-    if (Col < 3 || FModel->ColumnTag(Col) != 1) return false;
-    const int Rows = FModel->rowCount();
-    const int Entry = FModel->HeaderList()[size_t(Col)].Info.OriginalPos;
-    for (int R = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + 1 : 0; R < Rows; ++R) {
-        const int Status = FModel->data(FModel->index(R, 0), TDCRowModel::StatusRole).toInt();
-        if (Status != 3) continue;
-        int Stop = R;
-        if (ViewMode == vmStandard) {
-            TDCTextRow Src, Tgt;
-            if (!FModel->LoadRow(R, Src)) continue;
-            if (Entry < Src.Count()) {
-                if (R + 1 >= Rows || !FModel->LoadRow(R + 1, Tgt) || Entry >= Tgt.Count() ||
-                    Src.Texts[Entry] == Tgt.Texts[Entry])
-                    continue;
-                Stop = R + 1;
-            }
-        } else if (!TDCRowModel::IsDiffState(FModel->CellState(R, Col))) {
-            continue;
-        }
-        const QModelIndex At = FModel->index(Stop, Col);
-        FGrid->selectionModel()->setCurrentIndex(At, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        FGrid->scrollTo(At);
-        Highlight(Stop, DiffColour, 3000);
-        return true;
-    }
-    return false;
+void TfDataCmp::DlgSubsResult() {
+    if (!FZoom) return;
+    TfZoomData* Zoom = FZoom;
+    FZoom = nullptr;
+    CloseBlockMsg(ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this, LckPanel, Zoom);
+    Zoom->deleteLater();
 }

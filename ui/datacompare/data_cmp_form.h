@@ -1,14 +1,15 @@
 #pragma once
 
-// The data compare row grid: one table's stored result in a table view over TDCRowModel, painted by its delegate,
+// The data compare row grid: one table's stored result in a grid view over TDCRowModel, painted by its delegate,
 // with the tool bar of search, view and difference navigation.
 
+#include "ui/datacompare/dc_grid_view.h"
 #include "ui/datacompare/dc_row_model.h"
 
 #include <QStyledItemDelegate>
-#include <QTableView>
 #include <QTimer>
 #include <QWidget>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -19,6 +20,8 @@ class TDC_Tables;
 class TNewButton;
 class TNewEdit;
 class TfZoomData;
+class QAction;
+class QMenu;
 
 // Row and cell colours come from the model; the delegate adds the hatching of absent values.
 class TDCGridDelegate : public QStyledItemDelegate {
@@ -33,16 +36,6 @@ public:
     // Lines in #DBDBDB and #A3A3A3 every 4 pixels from the top.
     static void Hatch(QPainter* Painter, const QRect& Rect);
     static void PaintStatus(QPainter* Painter, const QRect& Rect, const QModelIndex& Index);
-};
-
-class TDCGridView : public QTableView {
-public:
-    using QTableView::QTableView;
-    bool Clearing = false;
-    QString EmptyText;
-
-protected:
-    void paintEvent(QPaintEvent* Event) override;
 };
 
 class TfDataCmp : public QWidget {
@@ -64,6 +57,13 @@ public:
     TViewMode ViewMode = vmStandard;
     std::function<bool()> IsScripting;
     TRecalcTabs OnRecalcTabs;
+    // Set while OnRecalcTabs reports a row check: the host refreshes its counters only.
+    bool RefreshTabsOnly = false;
+    // The host's results panel the zoom dims, and its lock panel; the grid's parent when not set.
+    QWidget* ZoomHost = nullptr;
+    QWidget* LckPanel = nullptr;
+    // Where handler failures go ("Data Display Error in " + place + ": " + message); the grid shows nothing.
+    std::function<void(const QString& Text, bool Flag)> GeneralErrorHandler;
 
     void Load();
     const QString& LoadError() const { return FLoadError; }
@@ -82,7 +82,23 @@ public:
     bool RunSearch(const QString& Text, bool CaseSensitive);
     void RunFilter(const QString& Text);
     void ClearFilter();
+    // The find button: a search or the filter, by the mode chosen in the search box's menu.
+    void FindDownClick();
+    // The search box's clear button: hides itself (ending a running search) and, in filter mode, clears the filter.
+    void FindRightButtonClick();
+    // The search box's menu: search or filter mode (ByUser: chosen in the menu, which also stores the options).
+    void SetSearchMode(bool ByUser);
+    void SetFilterMode(bool ByUser);
+    void ToggleCaseSensitive();
+    void ToggleAutoFit();
+    // Checks or unchecks every row of a class (0 all, 1 only in source, 2 only in target, 3 changed).
+    void ChangeSelection(int AType, bool Selected);
+    void AlertClick();
     TNewEdit* FindBox() const { return FFind; }
+    QMenu* SearchMenu() const { return FPop; }
+    QMenu* OptionsMenu() const { return FPopOptions; }
+    QAction *mSearch = nullptr, *mFilter = nullptr, *mCase = nullptr, *mAutoFit = nullptr;
+    bool Searching() const { return FSearching; }
     QTimer SearchTimer;
 
     // Stored widths: digits up to each ",", spaces skipped, up to the first item that is not a whole number.
@@ -101,6 +117,8 @@ public:
     TDCGridView* Grid() const { return FGrid; }
     TIndexer* Indexer() const { return FIndexer.get(); }
     TNewButton* DiffColButton() const { return FDiffCol; }
+    TNewButton *bFindDown = nullptr, *bPrev = nullptr, *bOptions = nullptr, *bSelect = nullptr, *bDeselect = nullptr,
+               *bAlert = nullptr;
     // The highlighted row and its colour; -1 when none.
     int HighlightRow() const { return FHighlightRow; }
     QColor HighlightColour() const { return FHighlightColour; }
@@ -110,16 +128,35 @@ public:
     TfZoomData* Zoom() const { return FZoom; }
     TDCZoom OnZoom;
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void ApplyColumns();
     TDCTable* CurrentTable() const;
+    void BuildMenus();
+    void ShowZoomMessage();
+    void DlgSubsResult();
+    void ReportError(const QString& Place, const QString& Message);
+    // Runs a handler, reporting what it throws under Place.
+    template <class F> void Guard(const QString& Place, F&& Handler) {
+        try {
+            Handler();
+        } catch (const std::exception& E) {
+            ReportError(Place, QString::fromUtf8(E.what()));
+        } catch (...) {
+            ReportError(Place, QStringLiteral("unknown failure"));
+        }
+    }
+    void RecalcTabs(bool TabsOnly);
 
     std::unique_ptr<TDCRowModel> FModel;
     std::unique_ptr<TIndexer> FIndexer;
     TDCGridView* FGrid = nullptr;
     TNewEdit* FFind = nullptr;
-    TNewButton *FDiffCol = nullptr, *FChangeView = nullptr, *FNextDiff = nullptr, *FPrevDiff = nullptr,
-               *FAlert = nullptr;
+    TNewButton *FDiffCol = nullptr, *FChangeView = nullptr, *FNextDiff = nullptr, *FPrevDiff = nullptr;
+    QMenu *FPop = nullptr, *FPopOptions = nullptr;
+    bool FSearching = false;
     QString FLoadError;
     int FHighlightRow = -1;
     QColor FHighlightColour;

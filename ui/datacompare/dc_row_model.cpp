@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QPainter>
+#include <QPixmap>
 #include <QSet>
 #include <climits>
 
@@ -179,7 +181,9 @@ bool TDCRowModel::Open(const QString& FileName, int ServerMode) {
     FData.Close();
     FCache.clear();
     FPending.clear();
+    FReported.clear();
     FCheckpoints.clear();
+    FBackCheckpoints.clear();
     FTotal = 0;
     FLoadError.clear();
     FFileName = FileName;
@@ -210,6 +214,7 @@ void TDCRowModel::Close() {
     FData.Close();
     FCache.clear();
     FCheckpoints.clear();
+    FBackCheckpoints.clear();
     FTotal = 0;
     endResetModel();
 }
@@ -230,8 +235,10 @@ void TDCRowModel::SetView(TViewMode Mode, TCalcStyle Style) {
     FData.IncludeNotSelected = true;
     FData.ResetIndex();
     FCache.clear();
+    FReported.clear();
     FCachedRow = -1;
     FCheckpoints.clear();
+    FBackCheckpoints.clear();
     FTotal = 0;
     if (FData.Active()) {
         const TDataHeader& H = FData.DataHeader;
@@ -358,6 +365,67 @@ qint64 TDCRowModel::NextInView(const TIndexData& Rec, qint64 RecNo) {
     }
 }
 
+bool TDCRowModel::InView(const TIndexData& Rec) const {
+    switch (FStyle) {
+    case csAll:
+        return true;
+    case csSource:
+        return Rec.Status != 4;
+    case csDiff:
+        return Rec.Status == 3 || Rec.Status == 4;
+    case csSourceDiff:
+        return Rec.Status == 3;
+    case csMissing:
+        return Rec.Status == 1;
+    case csAdded:
+        return Rec.Status == 2;
+    case csEqual:
+        return Rec.Status == 0;
+    default:
+        return false;
+    }
+}
+
+qint64 TDCRowModel::LastInView() {
+    // The class chains have no stored end: scan back from the last record, which is one read of the file at most.
+    TIndexData Rec;
+    for (qint64 N = FData.TotalRows() - 1; N >= 0; --N)
+        if (ReadRecord(N, Rec) && InView(Rec)) return N;
+    return -1;
+}
+
+qint64 TDCRowModel::PrevInView(const TIndexData& Rec, qint64 RecNo) {
+    TIndexData Prev;
+    // A chain's back link 0 is record 0 only when record 0 is of the class.
+    auto Link = [&](quint32 P, qint64 From) -> qint64 {
+        if (P != 0) return qint64(P);
+        return From > 0 && ReadRecord(0, Prev) && InView(Prev) ? 0 : -1;
+    };
+    switch (FStyle) {
+    case csAll:
+        return RecNo - 1;
+    case csSource:
+    case csEqual:
+        for (qint64 N = RecNo - 1; N >= 0; --N)
+            if (ReadRecord(N, Prev) && InView(Prev)) return N;
+        return -1;
+    case csMissing:
+        return Link(Rec.Prev_Miss, RecNo);
+    case csAdded:
+        return Link(Rec.Prev_Add, RecNo);
+    case csDiff:
+        return Link(Rec.Prev_Diff, RecNo);
+    case csSourceDiff: {
+        qint64 N = Link(Rec.Prev_Diff, RecNo);
+        while (N >= 0 && ReadRecord(N, Prev) && Prev.Status == 4)
+            N = Link(Prev.Prev_Diff, N);
+        return N;
+    }
+    default:
+        return -1;
+    }
+}
+
 const TDCRowModel::TBound* TDCRowModel::Bound(int Row) {
     if (FData.FilterActive) {
         if (Row < 0 || size_t(Row) >= FFiltered.size()) return nullptr;
@@ -372,28 +440,73 @@ const TDCRowModel::TBound* TDCRowModel::Bound(int Row) {
         if (!ReadRecord(Row, B.Rec)) return nullptr;
         return &*FCache.insert(Row, B);
     }
-    // Walk from the nearest checkpoint, adding the ones passed on the way.
-    size_t Cp = std::min(size_t(Row / CheckpointStep), FCheckpoints.size() - 1);
-    qint64 RecNo = FCheckpoints[Cp];
-    qint64 At = qint64(Cp) * CheckpointStep;
+    // Next to a bound row (the grid scrolling, the filter pass): one step along the chain.
+    for (const int Side : {-1, 1}) {
+        const auto Near = FCache.constFind(Row + Side);
+        if (Near == FCache.constEnd()) continue;
+        const TBound From = *Near;
+        B.RecNo = Side < 0 ? NextInView(From.Rec, From.RecNo) : PrevInView(From.Rec, From.RecNo);
+        if (B.RecNo < 0 || !ReadRecord(B.RecNo, B.Rec)) return nullptr;
+        if (Row % CheckpointStep == 0 && size_t(Row / CheckpointStep) == FCheckpoints.size())
+            FCheckpoints.push_back(B.RecNo);
+        return &*FCache.insert(Row, B);
+    }
+    // Else a chained view walks from the nearest checkpoint: those from the first row forwards, or those from the
+    // last row backwards, adding the ones passed on the way.
+    const size_t Cp = std::min(size_t(Row / CheckpointStep), FCheckpoints.size() - 1);
+    const qint64 Ahead = Row - qint64(Cp) * CheckpointStep;
+    const qint64 FromEnd = FTotal - 1 - Row;
+    if (FBackCheckpoints.empty() && Ahead > CheckpointStep) FBackCheckpoints.push_back(LastInView());
+    const size_t Bp =
+        FBackCheckpoints.empty() ? 0 : std::min(size_t(FromEnd / CheckpointStep), FBackCheckpoints.size() - 1);
+    const qint64 Behind = FromEnd - qint64(Bp) * CheckpointStep;
     TIndexData Rec;
-    if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
-    while (At < Row) {
-        RecNo = NextInView(Rec, RecNo);
+    qint64 RecNo;
+    if (!FBackCheckpoints.empty() && Behind < Ahead) {
+        RecNo = FBackCheckpoints[Bp];
+        qint64 At = FTotal - 1 - qint64(Bp) * CheckpointStep;
         if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
-        ++At;
-        if (At % CheckpointStep == 0 && size_t(At / CheckpointStep) == FCheckpoints.size())
-            FCheckpoints.push_back(RecNo);
-        if (Row - At < 64) FCache.insert(int(At), TBound{Rec, RecNo});
+        while (At > Row) {
+            RecNo = PrevInView(Rec, RecNo);
+            if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+            --At;
+            const qint64 Back = FTotal - 1 - At;
+            if (Back % CheckpointStep == 0 && size_t(Back / CheckpointStep) == FBackCheckpoints.size())
+                FBackCheckpoints.push_back(RecNo);
+            if (At - Row < 64) FCache.insert(int(At), TBound{Rec, RecNo});
+        }
+    } else {
+        RecNo = FCheckpoints[Cp];
+        qint64 At = qint64(Cp) * CheckpointStep;
+        if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+        while (At < Row) {
+            RecNo = NextInView(Rec, RecNo);
+            if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+            ++At;
+            if (At % CheckpointStep == 0 && size_t(At / CheckpointStep) == FCheckpoints.size())
+                FCheckpoints.push_back(RecNo);
+            if (Row - At < 64) FCache.insert(int(At), TBound{Rec, RecNo});
+        }
     }
     B.Rec = Rec;
     B.RecNo = RecNo;
     return &*FCache.insert(Row, B);
 }
 
+void TDCRowModel::Report(int Row, const QString& Text) {
+    if (!OnError || FReported.contains(Row)) return;
+    FReported.insert(Row);
+    OnError(Text);
+}
+
 bool TDCRowModel::BindRow(int Row, TIndexData& Rec, qint64* RecNo) {
     const TBound* B = Bound(Row);
-    if (!B) return false;
+    if (!B) {
+        // A row the view counts but the file cannot give: damaged or changed under the grid.
+        if (Row >= 0 && Row < rowCount())
+            Report(Row, QStringLiteral("Data Display Error in Init Node: Init Node PN = Nil. >1"));
+        return false;
+    }
     Rec = B->Rec;
     if (RecNo) *RecNo = B->RecNo;
     return true;
@@ -437,7 +550,14 @@ bool TDCRowModel::LoadRow(int Row, TDCTextRow& Cells) {
     } else {
         Ok = FData.GetRow(Rec.Start, qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start)))), Cells);
     }
-    if (!Ok) return false;
+    if (!Ok) {
+        Report(Row, FData.Active() ? QStringLiteral("Data Display Error in B4 Item Paint: the row of record %1 "
+                                                    "cannot be read")
+                                         .arg(B->RecNo)
+                                   : QStringLiteral("Data Display Error in B4 Item Paint: Unexpected failure "
+                                                    "accessing File Stream during data display load"));
+        return false;
+    }
     Compact(Cells);
     if (FMode == vmSideBySide && (Rec.Status == 3 || Rec.Status == 0))
         for (size_t I = 0; I < FHeader.size(); ++I)
@@ -505,7 +625,14 @@ bool TDCRowModel::CheckRow(int Row, bool Checked) {
     if (IsScripting && IsScripting()) return false;
     TIndexData Rec;
     qint64 RecNo = -1;
-    if (!BindRow(Row, Rec, &RecNo) || !Result) return false;
+    if (!Result) return false;
+    if (!BindRow(Row, Rec, &RecNo)) {
+        if (OnError && Row >= 0 && Row < rowCount())
+            OnError(QStringLiteral("Check Selection Error##At the moment there is a problem recording the checked "
+                                   "selection. A workaround is to refresh the data compare to regenerate the display "
+                                   "files. |1 Init Node PN = Nil."));
+        return false;
+    }
     if (FMode == vmStandard && Rec.Status == 0) return false;
     if (InitialCheckState(Rec, *Result) == Checked) return true;
     const int Class = Rec.Status == 4 ? 3 : Rec.Status;
@@ -708,7 +835,17 @@ QVariant TDCRowModel::data(const QModelIndex& Index, int Role) const {
 
 bool TDCRowModel::setData(const QModelIndex& Index, const QVariant& Value, int Role) {
     if (!Index.isValid() || Role != Qt::CheckStateRole || Index.column() != 0) return false;
-    return CheckRow(Index.row(), Value.toInt() == Qt::Checked);
+    // A check on a row of a multi-selection toggles every selected row; a row alone becomes the selection.
+    const QList<int> Rows = SelectionOf ? SelectionOf(Index.row()) : QList<int>();
+    bool Done;
+    if (Rows.size() > 1) {
+        Done = ToggleRows(Rows);
+    } else {
+        Done = CheckRow(Index.row(), Value.toInt() == Qt::Checked);
+        if (Done && OnRowChecked) OnRowChecked(Index.row());
+    }
+    if (Done) emit RowsChecked();
+    return Done;
 }
 
 Qt::ItemFlags TDCRowModel::flags(const QModelIndex& Index) const {
@@ -730,7 +867,29 @@ QVariant TDCRowModel::headerData(int Section, Qt::Orientation Orientation, int R
         return Info.HintVal;
     case Qt::ForegroundRole:
         return ColumnColour(Section);
+    case Qt::DecorationRole:
+        if (ColumnTag(Section) != 0) return DiffColumnPicture();
+        return {};
     default:
         return {};
     }
+}
+
+QPixmap TDCRowModel::DiffColumnPicture() {
+    // The header picture of a column that differs somewhere in the table: a small orange "not equal" mark.
+    static const QPixmap Picture = [] {
+        QPixmap P(12, 12);
+        P.fill(Qt::transparent);
+        QPainter G(&P);
+        G.setRenderHint(QPainter::Antialiasing);
+        G.setPen(Qt::NoPen);
+        G.setBrush(QColor(0xE08A00));
+        G.drawRoundedRect(QRectF(0.5, 0.5, 11, 11), 2, 2);
+        G.setPen(QPen(Qt::white, 1.4));
+        G.drawLine(QPointF(3, 4.5), QPointF(9, 4.5));
+        G.drawLine(QPointF(3, 7.5), QPointF(9, 7.5));
+        G.drawLine(QPointF(7.5, 2.5), QPointF(4.5, 9.5));
+        return P;
+    }();
+    return Picture;
 }

@@ -10,6 +10,8 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QHash>
+#include <QPixmap>
+#include <QSet>
 #include <functional>
 #include <vector>
 
@@ -53,6 +55,12 @@ public:
     TIndexer* Indexer = nullptr;
     // Whether the host is writing a script (checks are refused then).
     std::function<bool()> IsScripting;
+    // The rows of the grid's selection when Row is one of several selected; empty otherwise.
+    std::function<QList<int>(int Row)> SelectionOf;
+    // A row checked alone becomes the only selected and focused row.
+    std::function<void(int Row)> OnRowChecked;
+    // Composed failure texts of reads and checks, each row's once per view; the grid passes them to its sink.
+    std::function<void(const QString& Text)> OnError;
 
     // Opens the result files of FileName; false with LoadError set.
     bool Open(const QString& FileName, int ServerMode);
@@ -78,6 +86,7 @@ public:
     int ColumnTag(int Col) const { return Col >= 0 && Col < int(FTags.size()) ? FTags[size_t(Col)] : 0; }
     bool ColumnHidden(int Col) const { return Col >= 0 && Col < int(FHidden.size()) && FHidden[size_t(Col)]; }
     QColor ColumnColour(int Col) const;
+    static QPixmap DiffColumnPicture();
 
     // The index record a row shows, and its record number; false past the end or on a read failure.
     bool BindRow(int Row, DataCompare::TIndexData& Rec, qint64* RecNo = nullptr);
@@ -102,6 +111,10 @@ public:
     Qt::ItemFlags flags(const QModelIndex& Index) const override;
     QVariant headerData(int Section, Qt::Orientation Orientation, int Role) const override;
 
+signals:
+    // A check of the grid changed the selection (the host refreshes its counters).
+    void RowsChecked();
+
 private:
     struct TBound {
         DataCompare::TIndexData Rec;
@@ -110,6 +123,9 @@ private:
     // The record after RecNo in the current view; -1 at the end.
     qint64 NextInView(const DataCompare::TIndexData& Rec, qint64 RecNo);
     qint64 FirstInView();
+    qint64 PrevInView(const DataCompare::TIndexData& Rec, qint64 RecNo);
+    qint64 LastInView();
+    bool InView(const DataCompare::TIndexData& Rec) const;
     bool ReadRecord(qint64 RecNo, DataCompare::TIndexData& Rec);
     const TBound* Bound(int Row);
     void SetupHeader();
@@ -126,6 +142,8 @@ private:
     std::vector<bool> FHidden;
     // Record numbers of every 1,024th row of a chained view.
     std::vector<qint64> FCheckpoints;
+    // Record numbers of the last row and of every 1,024th row before it.
+    std::vector<qint64> FBackCheckpoints;
     QHash<int, TBound> FCache;
     // With a filter: the view rows it keeps, in order.
     std::vector<int> FFiltered;
@@ -133,4 +151,6 @@ private:
     QHash<qint64, qint8> FPending;
     int FCachedRow = -1;
     TDCTextRow FCells;
+    QSet<int> FReported;
+    void Report(int Row, const QString& Text);
 };

@@ -11,7 +11,10 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
+#include <QSlider>
 #include <QVBoxLayout>
+#include <Qsci/qscilexer.h>
 
 namespace ZoomText {
 
@@ -164,17 +167,72 @@ TfZoomData::TfZoomData(QWidget* Parent) : QWidget(Parent) {
     FHex->setToolTip(QStringLiteral("Display normal text as hex values (F6)"));
     FHex->setCheckable(true);
     FSize = new QLabel(Bar);
+    FTB = new QSlider(Qt::Horizontal, Bar);
+    FTB->setRange(1, 9);
+    FTB->setValue(5);
+    FTB->setPageStep(1);
+    FTB->setTickPosition(QSlider::TicksBelow);
+    FTB->setFixedWidth(110);
+    FActions = new TNewButton(QStringLiteral("Actions"), Bar);
+    auto* NextDiff = new TNewButton(QStringLiteral("Next Diff"), Bar);
+    NextDiff->hide();
     BarLayout->addWidget(Close);
     BarLayout->addWidget(FWordWrap);
     BarLayout->addWidget(FHex);
     BarLayout->addWidget(new QLabel(QStringLiteral("Zoom"), Bar));
+    BarLayout->addWidget(FTB);
     BarLayout->addWidget(FSize, 1);
+    BarLayout->addWidget(NextDiff);
+    BarLayout->addWidget(FActions);
     Layout->addWidget(Bar);
     FPanel = new TZelvoCmpPanel(this);
     QFont Mono(QStringLiteral("Liberation Mono"));
     Mono.setStyleHint(QFont::Monospace);
+    Mono.setPointSize(FTB->value() + 4);
     FPanel->setFont(Mono);
+    for (TZelvoEdit* E : {FPanel->EditorLeft, FPanel->EditorRight})
+        E->setFont(Mono);
     Layout->addWidget(FPanel, 1);
+    auto Zoom = [this, Mono](int Pos) {
+        for (TZelvoEdit* E : {FPanel->EditorLeft, FPanel->EditorRight}) {
+            // A highlighter's styles carry their own fonts.
+            QFont F = Mono;
+            F.setPointSize(Pos + 4);
+            if (E->lexer()) {
+                E->lexer()->setDefaultFont(F);
+                E->lexer()->setFont(F, -1);
+            }
+            E->setFont(F);
+        }
+    };
+    connect(FTB, &QSlider::valueChanged, this, Zoom);
+    Zoom(FTB->value());
+    FPopOptions = new QMenu(this);
+    mLineNumbers = FPopOptions->addAction(QStringLiteral("Show &Line Numbers"));
+    mDiffOnly = FPopOptions->addAction(QStringLiteral("Show Differences &Only"));
+    mGraph = FPopOptions->addAction(QStringLiteral("Show &Graphic Overview"));
+    FPopOptions->addSeparator();
+    mSpecial = FPopOptions->addAction(QStringLiteral("Show &Special Characters"));
+    for (QAction* A : {mLineNumbers, mDiffOnly, mGraph, mSpecial})
+        A->setCheckable(true);
+    mLineNumbers->setChecked(true);
+    FPanel->SetShowLineNums(true);
+    mGraph->setChecked(FPanel->GraphVisible());
+    connect(mLineNumbers, &QAction::toggled, this, [this](bool On) { FPanel->SetShowLineNums(On); });
+    connect(mDiffOnly, &QAction::toggled, this, [this] { FPanel->mSetDiff(mDiffOnly); });
+    connect(mGraph, &QAction::toggled, this, [this](bool On) {
+        FPanel->ShowGraph(On);
+        FPanel->update();
+    });
+    connect(mSpecial, &QAction::toggled, this, [this](bool On) {
+        for (TZelvoEdit* E : {FPanel->EditorLeft, FPanel->EditorRight}) {
+            E->setWhitespaceVisibility(On ? QsciScintilla::WsVisible : QsciScintilla::WsInvisible);
+            E->setEolVisibility(On);
+        }
+        FPanel->update();
+    });
+    connect(FActions, &QPushButton::clicked, this,
+            [this] { FPopOptions->popup(FActions->mapToGlobal(QPoint(-5, FActions->height()))); });
     auto Buttons = [this] {
         GoHex = FHex->isChecked();
         GoWrapWord = FWordWrap->isChecked();
@@ -194,6 +252,11 @@ int TfZoomData::LineChars() const {
     const int CharW = FPanel->EditorLeft->fontMetrics().horizontalAdvance(QLatin1Char('0'));
     const int Width = FPanel->EditorLeft->viewport()->width();
     return Width / (CharW < 1 ? 8 : CharW);
+}
+
+int TfZoomData::FontSize() const {
+    const TZelvoEdit* E = FPanel->EditorLeft;
+    return E->lexer() ? E->lexer()->font(0).pointSize() : E->font().pointSize();
 }
 
 QString TfZoomData::SizeLabel() const {

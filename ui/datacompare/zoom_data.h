@@ -11,6 +11,9 @@ class TDCRowModel;
 class TZelvoCmpPanel;
 class TNewButton;
 class QLabel;
+class QMenu;
+class QAction;
+class QSlider;
 
 struct TZoomPair {
     QString Source, Target;
@@ -53,6 +56,11 @@ public:
     QString SizeLabel() const;
     // Characters per line of the hex display.
     int LineChars() const;
+    // The zoom track bar (1 to 9): the editors' font is its position + 4 points.
+    QSlider* TrackBar() const { return FTB; }
+    int FontSize() const;
+    QMenu* ActionsMenu() const { return FPopOptions; }
+    QAction *mLineNumbers = nullptr, *mDiffOnly = nullptr, *mGraph = nullptr, *mSpecial = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* Event) override;
@@ -63,6 +71,8 @@ private:
 
     TZelvoCmpPanel* FPanel = nullptr;
     QLabel* FSize = nullptr;
-    TNewButton *FWordWrap = nullptr, *FHex = nullptr;
+    TNewButton *FWordWrap = nullptr, *FHex = nullptr, *FActions = nullptr;
+    QSlider* FTB = nullptr;
+    QMenu* FPopOptions = nullptr;
     bool FInSetData = false;
 };

@@ -7,12 +7,15 @@
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
+#include "datacompare/data_script.h"
 #include "mysql/mysql_library.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "ui/datacompare/data_cmp_form.h"
 #include "ui/datacompare/zoom_data.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@ protected:
     void SetUp() override {
         RegisterMySQLLibrary();
         Settings.WriteTempfolder(Dir.path());
+        Settings.WriteScriptfolder(Dir.path());
         std::unique_ptr<TBaseProject> P;
         ASSERT_EQ(CreateProjectOfType(ptDataCompare, P), psNone);
         Project.reset(dynamic_cast<TDataCompareProject*>(P.release()));
@@ -41,10 +45,13 @@ protected:
                                                 TConnectSide, TRunStatus Status, const QString& Msg, TErrorState) {
                            Caller.Calls << TCallRec{
                                QStringLiteral("LoadDataProcess"), -1, csiSource, Status, csUnknown, Msg, esNone, true};
-                           ResultList = dynamic_cast<TBaseList*>(Results);
-                           MapHanded = dynamic_cast<TDC_Tables*>(Map);
-                           for (TPersistent* O : {Results, Map, Schema})
-                               if (O) Caller.Owned << O;
+                           // The project takes what the run hands, as the result tab does.
+                           Project->SetDataCompareResults(
+                               std::unique_ptr<TBaseList>(dynamic_cast<TBaseList*>(Results)));
+                           if (auto* M = dynamic_cast<TDC_Tables*>(Map)) Project->SetMap(M);
+                           if (auto* S = dynamic_cast<TSchema*>(Schema)) Project->SetTargetDataSchema(S);
+                           ResultList = Project->DataCompareResults();
+                           MapHanded = Project->MappedTables();
                        }));
     }
     void Run(const TMariaDbTestServer& Server) {
@@ -70,11 +77,21 @@ protected:
         Form.Project = Project.get();
         Form.MappedTables = MapHanded;
         Form.CurrentResult = R;
+        Form.CurPageIndex = 0;
         Form.StoreIdenticalData = true;
         Form.resize(1100, 420);
         Form.show();
         Form.Load();
         ASSERT_EQ(Form.LoadError(), QString());
+    }
+    // A data script of the project's stored results as the script request writes it.
+    QString Script() {
+        TDataScript Work(*Project, Settings);
+        EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
+        QFile F(Work.ScriptFilename);
+        if (!F.open(QIODevice::ReadOnly)) return QString();
+        QStringDecoder Dec(QStringDecoder::Utf16LE);
+        return Dec.decode(F.readAll().mid(2));
     }
     int Column(TfDataCmp& Form, const QString& Caption, bool Target = false) {
         const auto& H = Form.Model()->HeaderList();
@@ -106,16 +123,31 @@ TEST_F(DataCmpMariaDB, TheGridShowsTheStoredResult) {
     TDC_Result* People = ResultOf(QStringLiteral("people"));
     ASSERT_TRUE(People);
     TfDataCmp Form;
+    int Recalcs = 0;
+    Form.OnRecalcTabs = [&](void*, const QString&, const QString&, const QString&, const QString&) { ++Recalcs; };
+    // Per table and record tab the rows are the result's counts (a changed row twice in the standard view).
+    ASSERT_GE(ResultList->Count(), 4);
+    for (int I = 0; I < ResultList->Count(); ++I) {
+        TDC_Result* R = ResultList->Item<TDC_Result>(I);
+        Show(Form, R);
+        const std::pair<int, qint64> Tabs[] = {{0, R->Identical + R->InSource + R->InTarget + 2 * R->Different},
+                                               {1, 2 * R->Different},
+                                               {2, R->InSource},
+                                               {3, R->InTarget}};
+        for (auto [Tab, N] : Tabs) {
+            Form.RefreshView(Tab);
+            EXPECT_EQ(Form.Model()->rowCount(), N) << R->SrcName.toStdString() << " tab " << Tab;
+        }
+    }
+    // Every class selected, as the result tab selects them when it lists the tables.
+    People->WriteInSourceSel(true);
+    People->WriteDiffSel(true);
+    People->WriteInTargetSel(true);
     Show(Form, People);
     TDCRowModel* M = Form.Model();
-    // Per class the rows are the result's counts (a changed row twice in the standard view).
-    EXPECT_EQ(M->rowCount(), People->Identical + People->InSource + People->InTarget + 2 * People->Different);
-    const std::pair<int, qint64> Tabs[] = {{1, 2 * People->Different}, {2, People->InSource}, {3, People->InTarget}};
-    for (auto [Tab, N] : Tabs) {
-        Form.RefreshView(Tab);
-        EXPECT_EQ(M->rowCount(), N) << Tab;
-    }
-    Form.RefreshView(0);
+    // The script before any check takes the changed DECIMAL of row 10.
+    const QString Amount10 = QStringLiteral("12345678901234567890.1234567890");
+    ASSERT_TRUE(Script().contains(Amount10));
     // Texts as the mariadb client shows them.
     const int Name = Column(Form, "name"), Body = Column(Form, "body"), Note = Column(Form, "note"),
               Amount = Column(Form, "amount");
@@ -150,9 +182,10 @@ TEST_F(DataCmpMariaDB, TheGridShowsTheStoredResult) {
     const int R10 = RowOfKey(Form, "10");
     ASSERT_GE(R10, 0);
     EXPECT_FALSE(M->ColumnHidden(Column(Form, "amount", true)));
-    // A deselected row reads back unselected from the file once the indexer is idle.
-    ASSERT_TRUE(M->CheckRow(R10, true));
-    ASSERT_TRUE(M->CheckRow(R10, false));
+    // A deselected row reads back unselected from the file once the indexer is idle, and the host hears of it.
+    ASSERT_TRUE(M->setData(M->index(R10, 0), Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), R10);
+    EXPECT_EQ(Recalcs, ResultList->Count() + 2);
     DataCompare::TIndexData Rec;
     qint64 RecNo = -1;
     ASSERT_TRUE(M->BindRow(R10, Rec, &RecNo));
@@ -179,6 +212,10 @@ TEST_F(DataCmpMariaDB, TheGridShowsTheStoredResult) {
         EXPECT_FALSE(Rec.Selected) << N;
         EXPECT_EQ(Rec.ManualSelect, 1) << N;
     }
+    // The data script written after leaves the row out and keeps the other changed rows.
+    const QString After = Script();
+    EXPECT_FALSE(After.contains(Amount10));
+    EXPECT_TRUE(After.contains(QStringLiteral("UPDATE"))) << After.toStdString();
 }
 
 } // namespace

@@ -244,3 +244,97 @@ TEST_F(DCRowModel, CheckingAChangedRowChecksBothHalvesAndReachesTheFile) {
 }
 
 } // namespace
+
+namespace {
+
+// A result of a few thousand rows of every class in a fixed random order, so that the class views walk past
+// several checkpoints.
+class DCRowModelLarge : public testing::Test {
+protected:
+    void SetUp() override {
+        GridTest::AddColumn(Table, "id", "id", 0, true);
+        GridTest::AddColumn(Table, "v", "v", -1, true);
+        Files.TempFolder = Dir.path();
+        Files.CurrentResult = &Result;
+        Files.StoreIdenticalData = true;
+        Path = Files.MakeStreamFileName(QStringLiteral("big"));
+        qint64 Offset = 0, RowNo = 0;
+        quint32 Seed = 7;
+        for (qint32 K = 0; K < 12000; ++K) {
+            Seed = Seed * 1103515245u + 12345u;
+            const int Class = int((Seed >> 16) % 4);
+            TZelvoData Cells[2];
+            const QByteArray V = QByteArray::number(K);
+            Cells[0].ValType = 9;
+            Cells[0].ActualSz = 4;
+            Cells[0].Value = reinterpret_cast<char*>(&K);
+            Cells[1].ValType = 1;
+            Cells[1].ActualSz = qint32(V.size());
+            Cells[1].Value = const_cast<char*>(V.constData());
+            TZelvoDataList List{&Cells[0], &Cells[1]};
+            qint64* Count[] = {&Result.Identical, &Result.InSource, &Result.InTarget, &Result.Different};
+            ++*Count[Class];
+            if (Class == 3) {
+                ASSERT_TRUE(Files.WriteRow(List, 3, 1, Offset, RowNo));
+                ASSERT_TRUE(Files.WriteRow(List, 4, 2, Offset, RowNo));
+            } else {
+                ASSERT_TRUE(Files.WriteRow(List, qint8(Class), Class == 2 ? 2 : 1, Offset, RowNo));
+            }
+        }
+        ASSERT_TRUE(Files.FinishHeader(11));
+        Files.CloseStreams();
+    }
+    // Record numbers of a view's rows, bound in the given order.
+    std::vector<qint64> Bind(TViewMode Mode, TCalcStyle Style, bool Backwards) {
+        TDCRowModel M;
+        M.Table = &Table;
+        M.Result = &Result;
+        EXPECT_TRUE(M.Open(Path, 0));
+        M.SetView(Mode, Style);
+        std::vector<qint64> Out(size_t(M.rowCount()), -1);
+        for (int I = 0; I < M.rowCount(); ++I) {
+            const int R = Backwards ? M.rowCount() - 1 - I : I;
+            TIndexData Rec;
+            EXPECT_TRUE(M.BindRow(R, Rec, &Out[size_t(R)])) << R;
+        }
+        return Out;
+    }
+
+    QTemporaryDir Dir;
+    TDCTable Table;
+    TDC_Result Result;
+    TDCResultFiles Files{0};
+    QString Path;
+};
+
+TEST_F(DCRowModelLarge, ClassViewsBindTheSameRowsFromEitherEnd) {
+    // Every row of a view is the record a scan of the file in order finds for it, whichever end the grid binds
+    // from (the last rows of a class view are reached from its end, the first ones from its start).
+    TDC_Data D;
+    ASSERT_TRUE(D.Open(Path, true));
+    struct TView {
+        TViewMode Mode;
+        TCalcStyle Style;
+        std::function<bool(const TIndexData&)> Takes;
+    };
+    const TView Views[] = {
+        {vmStandard, csDiff, [](const TIndexData& R) { return R.Status == 3 || R.Status == 4; }},
+        {vmStandard, csMissing, [](const TIndexData& R) { return R.Status == 1; }},
+        {vmStandard, csAdded, [](const TIndexData& R) { return R.Status == 2; }},
+        {vmSideBySide, csAll, [](const TIndexData& R) { return R.Status != 4; }},
+        {vmSideBySide, csDiff, [](const TIndexData& R) { return R.Status == 3; }},
+    };
+    for (const TView& V : Views) {
+        std::vector<qint64> Want;
+        for (qint64 N = 0; N < D.TotalRows(); ++N) {
+            TIndexData Rec;
+            ASSERT_TRUE(D.GetIndex(N, &Rec, true, true));
+            if (V.Takes(Rec)) Want.push_back(N);
+        }
+        ASSERT_GT(Want.size(), 2048u);
+        EXPECT_EQ(Bind(V.Mode, V.Style, false), Want) << int(V.Style);
+        EXPECT_EQ(Bind(V.Mode, V.Style, true), Want) << int(V.Style);
+    }
+}
+
+} // namespace

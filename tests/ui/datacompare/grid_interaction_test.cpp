@@ -2,10 +2,17 @@
 
 #include "core/settings/system_layout_cfg.h"
 #include "tests/ui/datacompare/dc_grid_fixture.h"
+#include "ui/common/msg_dialog.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
+#include "ui/common/notes.h"
+#include "ui/datacompare/zoom_data.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QFile>
 #include <QHeaderView>
+#include <QMenu>
 #include <QTest>
 
 namespace {
@@ -93,13 +100,15 @@ TEST_F(GridInteraction, SearchFindsHighlightsAndFailsRed) {
     EXPECT_EQ(Form.HighlightColour(), QColor(0xADF30A));
     // Case-sensitive: no match; a bad pattern finds nothing.
     EXPECT_FALSE(Form.RunSearch("^OL", true));
-    EXPECT_TRUE(Form.FindBox()->styleSheet().contains("#FFD7D7"));
+    EXPECT_EQ(Form.FindBox()->NormalColor(), QColor(0xFFD7D7));
+    EXPECT_EQ(Form.FindBox()->BorderColor(), QColor(Qt::red));
     EXPECT_TRUE(Form.SearchTimer.isActive());
     EXPECT_EQ(Form.SearchTimer.interval(), 6000);
     Form.SearchTimer.setInterval(1);
     EXPECT_FALSE(Form.RunSearch("(", false));
     // The box turns white again when its timer ends, however late a loaded machine runs it.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FindBox()->styleSheet().isEmpty(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return Form.FindBox()->NormalColor() == QColor(Qt::white); }, 5000));
+    EXPECT_EQ(Form.FindBox()->BorderColor(), QColor(128, 128, 128));
 }
 
 TEST_F(GridInteraction, DifferenceNavigationAndItsHighlight) {
@@ -254,6 +263,170 @@ TEST_F(GridInteraction, CtrlClickOnAColumnWithDifferencesFindsTheNextTargetHalf)
     EXPECT_FALSE(Form.GoNextDiffCol(B));
     // A column without differences does not move.
     EXPECT_FALSE(Form.GoNextDiffCol(A));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridInteraction, SearchBoxMenuSwitchesModesAndStoresThem) {
+    TCompareLayout Layout;
+    Form.CompareLayout = &Layout;
+    Form.Load();
+    QStringList Items;
+    for (QAction* A : Form.SearchMenu()->actions())
+        Items << A->text();
+    EXPECT_EQ(Items, (QStringList{"Search", "Filter", "", "Case sensitive"}));
+    EXPECT_TRUE(Form.mSearch->isChecked());
+    // Filter mode: the find buttons go, Enter filters, the clear button ends the filter.
+    Form.mFilter->trigger();
+    EXPECT_TRUE(Form.FilterMode);
+    EXPECT_FALSE(Form.mSearch->isChecked());
+    EXPECT_TRUE(Form.bFindDown->isHidden());
+    EXPECT_TRUE(Form.bPrev->isHidden());
+    EXPECT_EQ(Form.FindBox()->placeholderText(), QStringLiteral("Filter"));
+    EXPECT_TRUE(Layout.GetDCOption(2));
+    Form.FindBox()->setText(",(src|tgt),");
+    QTest::keyClick(Form.FindBox(), Qt::Key_Return);
+    EXPECT_EQ(Form.Model()->rowCount(), 2);
+    EXPECT_TRUE(Form.FindBox()->RightButton()->isVisible());
+    emit Form.FindBox()->RightButtonClick();
+    EXPECT_FALSE(Form.FindBox()->RightButton()->isVisible());
+    EXPECT_EQ(Form.Model()->rowCount(), 7);
+    // Back to search: chosen by the user it also ends a filter.
+    Form.RunFilter(",src,");
+    Form.mSearch->trigger();
+    EXPECT_FALSE(Form.FilterMode);
+    EXPECT_EQ(Form.Model()->rowCount(), 7);
+    EXPECT_FALSE(Form.bFindDown->isHidden());
+    EXPECT_EQ(Form.FindBox()->placeholderText(), QStringLiteral("Search text"));
+    EXPECT_FALSE(Layout.GetDCOption(2));
+    Form.mCase->trigger();
+    EXPECT_TRUE(Form.CaseSensitive);
+    EXPECT_TRUE(Form.mCase->isChecked());
+    EXPECT_TRUE(Layout.GetDCOption(3));
+    // The stored filter mode comes back at the next Load.
+    Layout.SetDCOption(2, true);
+    Form.Load();
+    EXPECT_TRUE(Form.mFilter->isChecked());
+    EXPECT_TRUE(Form.bFindDown->isHidden());
+}
+
+TEST_F(GridInteraction, OptionsMenuFontAndAutoFit) {
+    TCompareLayout Layout;
+    Form.CompareLayout = &Layout;
+    Form.Load();
+    QStringList Items;
+    for (QAction* A : Form.OptionsMenu()->actions())
+        Items << A->text();
+    EXPECT_EQ(Items, (QStringList{"Increase Font Size", "Decrease Font Size", "Revert to default", "",
+                                  "Zoom Data (Dbl Click)", "", "Auto Fit Column Headings"}));
+    Form.ChangeFontSize(0);
+    Form.OptionsMenu()->actions()[0]->trigger();
+    EXPECT_EQ(Layout.FontSize, 9);
+    Form.OptionsMenu()->actions()[2]->trigger();
+    EXPECT_EQ(Layout.FontSize, 8);
+    Form.mAutoFit->trigger();
+    EXPECT_TRUE(Form.AutoFit);
+    EXPECT_TRUE(Layout.GetDCOption(1));
+    // With auto-fit a column is never narrower than its caption.
+    const int Caption = QFontMetrics(Form.Grid()->horizontalHeader()->font()).horizontalAdvance("b/b2") + 24;
+    EXPECT_GE(Form.Grid()->columnWidth(6), Caption);
+    Form.mAutoFit->trigger();
+    EXPECT_FALSE(Layout.GetDCOption(1));
+}
+
+TEST_F(GridInteraction, F3SearchesAgainFromTheCurrentRow) {
+    Form.FindBox()->setText("^(old|x)$");
+    Form.Grid()->setFocus();
+    QTest::keyClick(Form.Grid(), Qt::Key_F3);
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
+    EXPECT_TRUE(Form.FindBox()->RightButton()->isVisible());
+    QTest::keyClick(Form.Grid(), Qt::Key_F3);
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 5);
+    // An empty text finds nothing and leaves the box as it was.
+    EXPECT_FALSE(Form.RunSearch(QString(), false));
+    EXPECT_EQ(Form.FindBox()->NormalColor(), QColor(Qt::white));
+}
+
+TEST_F(GridInteraction, ButtonsNotesAndTheHostsCounters) {
+    EXPECT_EQ(Form.bSelect->text(), QStringLiteral("Select"));
+    EXPECT_EQ(Form.bDeselect->text(), QStringLiteral("Deselect"));
+    EXPECT_EQ(Form.bDeselect->toolTip(), QStringLiteral("Uncheck selected or all rows"));
+    // Each check tells the host, with the counters-only flag up for the call.
+    std::vector<bool> Calls;
+    Form.OnRecalcTabs = [&](void* Sender, const QString&, const QString&, const QString&, const QString&) {
+        EXPECT_EQ(Sender, &Form);
+        Calls.push_back(Form.RefreshTabsOnly);
+    };
+    TDCRowModel* M = Form.Model();
+    ASSERT_TRUE(M->setData(M->index(1, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 1);
+    Form.bDeselect->click();
+    EXPECT_EQ(Calls, (std::vector<bool>{true, false}));
+    EXPECT_FALSE(Form.RefreshTabsOnly);
+    EXPECT_EQ(M->data(M->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    // A multi-selection checked on one of its rows toggles them all.
+    Form.Grid()->selectionModel()->select(M->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    Form.Grid()->selectionModel()->select(M->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(M->setData(M->index(4, 0), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(M->data(M->index(1, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    EXPECT_EQ(M->data(M->index(4, 0), Qt::CheckStateRole).toInt(), Qt::Checked);
+    // The differing column carries the header picture, the others none.
+    EXPECT_FALSE(M->headerData(6, Qt::Horizontal, Qt::DecorationRole).isNull());
+    EXPECT_TRUE(M->headerData(4, Qt::Horizontal, Qt::DecorationRole).isNull());
+    // A project that does not store identical rows says so.
+    Form.StoreIdenticalData = false;
+    Form.Load();
+    ASSERT_FALSE(Form.bAlert->isHidden());
+    Form.bAlert->click();
+    bool Noted = false;
+    for (TClearPanel* P : ShowingNotes()) {
+        Noted = Noted || P->FMsg.startsWith("This project does not save identical records.");
+        P->EndDisplay();
+    }
+    EXPECT_TRUE(Noted);
+}
+
+TEST_F(GridInteraction, ReadFailuresGoToTheErrorSinkOncePerRow) {
+    QStringList Errors;
+    Form.GeneralErrorHandler = [&](const QString& Text, bool) { Errors << Text; };
+    // Record 4's number damaged on file: the checked reader refuses it when the grid binds it.
+    {
+        QFile F(DCIndexFileName(Path));
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(F.seek(192 + 4 * 56));
+        const quint32 Wrong = 99;
+        ASSERT_EQ(F.write(reinterpret_cast<const char*>(&Wrong), 4), 4);
+    }
+    Form.Load();
+    ASSERT_EQ(Form.LoadError(), QString());
+    TDCRowModel* M = Form.Model();
+    EXPECT_TRUE(M->data(M->index(4, 3), Qt::DisplayRole).isNull());
+    EXPECT_TRUE(M->data(M->index(4, 4), Qt::DisplayRole).isNull());
+    EXPECT_EQ(Errors, QStringList{"Data Display Error in Init Node: Init Node PN = Nil. >1"});
+    EXPECT_FALSE(M->setData(M->index(4, 0), Qt::Checked, Qt::CheckStateRole));
+    ASSERT_EQ(Errors.size(), 2);
+    EXPECT_TRUE(Errors[1].startsWith("Check Selection Error##At the moment there is a problem recording the checked "
+                                     "selection."));
+    // The rows around it still show.
+    EXPECT_EQ(M->CellText(3, 4), QStringLiteral("p"));
+    EXPECT_EQ(M->CellText(5, 4), QStringLiteral("q"));
+}
+
+TEST_F(GridInteraction, TheZoomOpensOverTheDimmedHostAndCloses) {
+    TfZoomData* Zoom = Form.ZoomData(2, 6);
+    ASSERT_TRUE(Zoom);
+    const QString Name = Zoom->objectName();
+    QApplication::processEvents();
+    EXPECT_TRUE(OpenDialog(Name));
+    EXPECT_TRUE(Zoom->isVisible());
+    EXPECT_EQ(Zoom->Source, QStringLiteral("old"));
+    EXPECT_EQ(Zoom->Target, QStringLiteral("new"));
+    // Esc closes the overlay and the grid forgets its window.
+    QTest::keyClick(Zoom, Qt::Key_Escape);
+    EXPECT_FALSE(Form.Zoom());
+    EXPECT_FALSE(OpenDialog(Name));
 }
 
 } // namespace

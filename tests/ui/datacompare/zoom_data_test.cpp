@@ -4,7 +4,10 @@
 #include "ui/editor/zelvo_cmp_panel.h"
 #include "ui/editor/zelvo_edit.h"
 
+#include <QAction>
 #include <QFile>
+#include <QMenu>
+#include <QSlider>
 #include <QTest>
 
 namespace {
@@ -105,6 +108,44 @@ TEST(ValueZoomWindow, DisplaysKeysAndCaseOnlyDifferences) {
     QFile F(Dir.filePath("t.txt"));
     ASSERT_TRUE(F.open(QIODevice::ReadOnly));
     EXPECT_EQ(F.size(), 2 + 2 * 9);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ValueZoomWindow, ZoomBarAndActionsMenu) {
+    TfZoomData Z;
+    Z.resize(900, 400);
+    Z.show();
+    Z.Source = "a b";
+    Z.Target = "a  b";
+    Z.SetData();
+    // Positions 1 to 9, starting at 5: the editors' font is the position + 4 points.
+    EXPECT_EQ(Z.TrackBar()->minimum(), 1);
+    EXPECT_EQ(Z.TrackBar()->maximum(), 9);
+    EXPECT_EQ(Z.FontSize(), 9);
+    Z.TrackBar()->setValue(9);
+    EXPECT_EQ(Z.FontSize(), 13);
+    Z.TrackBar()->setValue(1);
+    EXPECT_EQ(Z.FontSize(), 5);
+    QStringList Items;
+    for (QAction* A : Z.ActionsMenu()->actions())
+        Items << A->text();
+    EXPECT_EQ(Items, (QStringList{"Show &Line Numbers", "Show Differences &Only", "Show &Graphic Overview", "",
+                                  "Show &Special Characters"}));
+    EXPECT_TRUE(Z.mLineNumbers->isChecked());
+    EXPECT_TRUE(Z.Panel()->ShowLineNums());
+    Z.mLineNumbers->trigger();
+    EXPECT_FALSE(Z.Panel()->ShowLineNums());
+    Z.mDiffOnly->trigger();
+    EXPECT_TRUE(Z.Panel()->ShowOnlyDiffs);
+    const bool Graph = Z.Panel()->GraphVisible();
+    Z.mGraph->trigger();
+    EXPECT_NE(Z.Panel()->GraphVisible(), Graph);
+    Z.mSpecial->trigger();
+    EXPECT_EQ(Z.Panel()->EditorLeft->whitespaceVisibility(), QsciScintilla::WsVisible);
+    EXPECT_TRUE(Z.Panel()->EditorRight->eolVisibility());
 }
 
 } // namespace
