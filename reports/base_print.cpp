@@ -49,26 +49,30 @@ QString ReadAll(const QString& FileName, QString& Error) {
     return QString::fromUtf8(Data);
 }
 
-// Written in slices: a report of hundreds of megabytes needs no second, UTF-8 copy of itself.
-bool WriteUtf8(QSaveFile& F, const QString& Text) {
-    constexpr qsizetype Slice = 1 << 20;
-    for (qsizetype At = 0; At < Text.size();) {
-        qsizetype N = std::min(Slice, Text.size() - At);
-        // A surrogate pair stays in one slice.
-        if (At + N < Text.size() && Text.at(At + N - 1).isHighSurrogate()) --N;
-        if (F.write(QStringView(Text).mid(At, N).toUtf8()) < 0) return false;
-        At += N;
-    }
-    return true;
-}
-
-bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
-    QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || !WriteUtf8(F, Text) || !F.commit()) {
+// A template copy is new: created here and written in place, without waiting for the disk (a copy lost to a
+// crash reads back empty and is written again). A copy another print made meanwhile stands.
+bool WriteCopy(const QString& FileName, const QString& Text, QString& Error) {
+    QFile F(FileName);
+    if (!F.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (F.exists()) return true;
         Error = F.errorString();
         return false;
     }
-    return true;
+    const QByteArray Bytes = Text.toUtf8();
+    if (F.write(Bytes) == Bytes.size() && F.flush()) {
+        F.close();
+        if (F.error() == QFileDevice::NoError) return true;
+    }
+    Error = F.errorString();
+    F.close();
+    F.remove();
+    return false;
+}
+
+// The folder's copy of a template, when there is one to use: an empty copy holds nothing to fill.
+bool HasCopy(const QString& FileName) {
+    const QFileInfo Info(FileName);
+    return Info.exists() && Info.size() > 0;
 }
 
 } // namespace
@@ -462,11 +466,12 @@ bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
             QFile::remove(FReportFolder + TemplateFileName(K));
     const QString Copy = FReportFolder + TemplateFileName(Kind);
     QString Error;
-    if (QFileInfo::exists(Copy)) {
+    if (HasCopy(Copy)) {
         FReport = ReadAll(Copy, Error);
     } else {
+        QFile::remove(Copy);
         FReport = ReadAll(TemplateResourceName(Kind), Error);
-        if (Error.isEmpty()) WriteAll(Copy, FReport, Error);
+        if (Error.isEmpty()) WriteCopy(Copy, FReport, Error);
         if (Error.isEmpty()) {
             const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
             if (!WritePictures(Eight)) return false;
@@ -483,11 +488,12 @@ bool TBasePrint::ReadTemplate(TReportTemplate Kind, QString& Into) {
     // The folder copy as the user left it, else our own, saved as the copy.
     const QString Copy = FReportFolder + TemplateFileName(Kind);
     QString Error;
-    if (QFileInfo::exists(Copy)) {
+    if (HasCopy(Copy)) {
         Into = ReadAll(Copy, Error);
     } else {
+        QFile::remove(Copy);
         Into = ReadAll(TemplateResourceName(Kind), Error);
-        if (Error.isEmpty()) WriteAll(Copy, Into, Error);
+        if (Error.isEmpty()) WriteCopy(Copy, Into, Error);
     }
     if (!Error.isEmpty()) {
         SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
