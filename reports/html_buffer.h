@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 class QIODevice;
 
@@ -16,8 +17,15 @@ public:
     THtmlBuffer() = default;
     THtmlBuffer(const THtmlBuffer&) = delete;
     THtmlBuffer& operator=(const THtmlBuffer&) = delete;
-    THtmlBuffer(THtmlBuffer&&) noexcept = default;
-    THtmlBuffer& operator=(THtmlBuffer&&) noexcept = default;
+    THtmlBuffer(THtmlBuffer&& Other) noexcept
+        : FData(std::move(Other.FData)), FSize(std::exchange(Other.FSize, 0)),
+          FCapacity(std::exchange(Other.FCapacity, 0)) {}
+    THtmlBuffer& operator=(THtmlBuffer&& Other) noexcept {
+        FData = std::move(Other.FData);
+        FSize = std::exchange(Other.FSize, 0);
+        FCapacity = std::exchange(Other.FCapacity, 0);
+        return *this;
+    }
 
     qsizetype Size() const { return FSize; }
     bool IsEmpty() const { return FSize == 0; }

@@ -262,6 +262,12 @@ TEST(HtmlBuffer, EncodesAsQtAndEscapesTheMarks) {
     Bytes.AppendEscapedUtf8("x<y & 'z'", 9);
     Bytes.AppendNumber(-42);
     EXPECT_EQ(Bytes.ToByteArray(), "x&lt;y &amp; &#39;z&#39;-42");
+    // A buffer moved from is empty and takes text again.
+    THtmlBuffer Moved(std::move(Bytes));
+    EXPECT_EQ(Moved.Size(), 27);
+    EXPECT_TRUE(Bytes.IsEmpty());
+    Bytes.Append("ok");
+    EXPECT_EQ(Bytes.ToByteArray(), "ok");
 }
 
 } // namespace
