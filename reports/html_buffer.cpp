@@ -3,6 +3,7 @@
 #include <QIODevice>
 #include <algorithm>
 #include <charconv>
+#include <new>
 
 namespace {
 
@@ -40,9 +41,10 @@ void THtmlBuffer::Reserve(qsizetype Bytes) {
 
 void THtmlBuffer::Grow(qsizetype Length) {
     const qsizetype Capacity = std::max({FSize + Length, FCapacity + FCapacity / 2, qsizetype(4096)});
-    auto Data = std::make_unique_for_overwrite<char[]>(size_t(Capacity));
-    if (FSize > 0) std::memcpy(Data.get(), FData.get(), size_t(FSize));
-    FData = std::move(Data);
+    char* Data = static_cast<char*>(std::realloc(FData.get(), size_t(Capacity)));
+    if (!Data) throw std::bad_alloc();
+    (void)FData.release();
+    FData.reset(Data);
     FCapacity = Capacity;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -65,7 +66,11 @@ private:
     void Grow(qsizetype Length);
     void Encode(QStringView Text, bool Escape);
 
-    std::unique_ptr<char[]> FData;
+    struct TFree {
+        void operator()(char* P) const { std::free(P); }
+    };
+    // Grown by realloc: a large buffer moves its pages instead of copying them.
+    std::unique_ptr<char, TFree> FData;
     qsizetype FSize = 0;
     qsizetype FCapacity = 0;
 };
