@@ -281,6 +281,24 @@ QString CellValueText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText,
     return PlainText(Cell, BinaryAsHex, BoolAsText, ServerMode, Error);
 }
 
+// In step with the Utf8Text cases of PlainText and OracleText.
+bool CellTextIsUtf8(const TZelvoData& Cell, int ServerMode) {
+    const int Code = Cell.ValType;
+    if (ServerMode == DCServerModeOracle) return Code == 103;
+    switch (Code) {
+    case 1:
+    case 2:
+    case 5:
+    case 31:
+    case 38:
+        return true;
+    case 30:
+        return ServerMode == DCServerModeMySQL && Cell.NumForm[0] == 1;
+    default:
+        return false;
+    }
+}
+
 QString CellFloatText(const TZelvoData& Cell, QString& Error) {
     Error.clear();
     if (Cell.ActualSz == 4) return ShortestText(ReadValue<float>(Cell));

@@ -15,6 +15,8 @@ constexpr int DCServerModeOracle = 2;
 // gives an empty text and says why in Error; these texts become script values, so nothing is guessed.
 // Separators are fixed (":" and "."), never the locale's.
 QString CellValueText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText, int ServerMode, QString& Error);
+// Whether CellValueText reads the cell's bytes as UTF-8 text (a reader of plain ASCII bytes may then copy them).
+bool CellTextIsUtf8(const TZelvoData& Cell, int ServerMode);
 
 // A float cell (4 bytes a single, 8 a double) as the shortest text that reads back to the same bits; currency keeps
 // four decimals when those read back to the same value.

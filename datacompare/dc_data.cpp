@@ -255,18 +255,40 @@ bool TDC_Data::GetRow(qint64 Offset, qint64 RecLen, TDCTextRow& DataList) {
     TDCRowCells Row;
     QString Error;
     if (!FReader.ReadRow(Rec, Row, Error)) return false;
-    for (const TZelvoData& C : Row.Cells) {
-        const bool Text = IsTextCode(C.ValType) && C.NumForm[0] == 0;
-        QString V;
-        if (ZelvoCellIsNull(C)) {
-            V = ExportModeValue(QStringLiteral("(Null)"), Text ? 3 : 1);
-        } else if (C.ActualSz > 0) {
-            QString E;
-            V = CellValueText(C, true, BoolAsStr, ServerMode, E);
-            if (Text) V = ExportModeValue(V, 2);
-        }
-        DataList.Add(V, CellState(C));
+    for (const TZelvoData& C : Row.Cells)
+        DataList.Add(CellText(C), CellState(C));
+    return true;
+}
+
+bool TDC_Data::ReadCells(const TIndexData& Rec, TDCRowCells& Row) {
+    if (!Active()) return false;
+    QString Error;
+    return FReader.ReadRow(Rec, Row, Error);
+}
+
+QString TDC_Data::CellText(const TZelvoData& C) const {
+    const bool Text = IsTextCode(C.ValType) && C.NumForm[0] == 0;
+    if (ZelvoCellIsNull(C)) return ExportModeValue(QStringLiteral("(Null)"), Text ? 3 : 1);
+    if (C.ActualSz <= 0) return QString();
+    QString E;
+    const QString V = CellValueText(C, true, BoolAsStr, ServerMode, E);
+    return Text ? ExportModeValue(V, 2) : V;
+}
+
+bool TDC_Data::CellTextIsAscii(const TZelvoData& C) const {
+    if (ZelvoCellIsNull(C) || IsExportMode) return false;
+    if (C.ActualSz <= 0) return true;
+    if (!CellTextIsUtf8(C, ServerMode)) return false;
+    const auto* P = reinterpret_cast<const unsigned char*>(C.Value);
+    const auto* const End = P + C.ActualSz;
+    // Eight bytes a step: one high bit is enough to leave.
+    for (; End - P >= 8; P += 8) {
+        quint64 Word;
+        std::memcpy(&Word, P, 8);
+        if (Word & 0x8080808080808080ull) return false;
     }
+    for (; P < End; ++P)
+        if (*P & 0x80) return false;
     return true;
 }
 

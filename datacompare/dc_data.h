@@ -89,6 +89,12 @@ public:
     bool GetIndex(qint64 ARow, DataCompare::TIndexData* PIdxData, bool PreventTypeRestrict, bool Force);
     void ResetIndex();
     bool GetRow(qint64 Offset, qint64 RecLen, TDCTextRow& DataList);
+    // The stored cells of a record's row, checked, without their texts (Row is reused by a reader of many rows).
+    bool ReadCells(const DataCompare::TIndexData& Rec, TDCRowCells& Row);
+    // The text GetRow gives a stored cell.
+    QString CellText(const TZelvoData& Cell) const;
+    // Whether that text is the cell's bytes as they stand: ASCII text, no export quoting. A reader may copy them.
+    bool CellTextIsAscii(const TZelvoData& Cell) const;
     bool GetRow(qint64 Offset, qint64 RecLen) { return GetRow(Offset, RecLen, DRecord); }
     bool GetRowByNumber(qint64 ARow);
     bool GetRowByNumberFiltered(qint64& ARow, int DType);

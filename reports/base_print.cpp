@@ -30,8 +30,11 @@ namespace {
 
 const QString ReportCRLF = QStringLiteral("\r\n");
 
-QString Cell(const QString& Text) {
-    return Text.isEmpty() ? QStringLiteral("&nbsp;") : HtmlEscape(Text);
+void AppendCell(THtmlBuffer& Out, const QString& Text) {
+    if (Text.isEmpty())
+        Out.Append("&nbsp;");
+    else
+        Out.AppendEscaped(Text);
 }
 
 QString ReadAll(const QString& FileName, QString& Error) {
@@ -46,27 +49,55 @@ QString ReadAll(const QString& FileName, QString& Error) {
     return QString::fromUtf8(Data);
 }
 
-// Written in slices: a report of hundreds of megabytes needs no second, UTF-8 copy of itself.
-bool WriteUtf8(QSaveFile& F, const QString& Text) {
-    constexpr qsizetype Slice = 1 << 20;
-    for (qsizetype At = 0; At < Text.size();) {
-        qsizetype N = std::min(Slice, Text.size() - At);
-        // A surrogate pair stays in one slice.
-        if (At + N < Text.size() && Text.at(At + N - 1).isHighSurrogate()) --N;
-        if (F.write(QStringView(Text).mid(At, N).toUtf8()) < 0) return false;
-        At += N;
+// A template copy is new: created here and written in place, without waiting for the disk (a copy lost to a
+// crash reads back empty and is written again). A copy another print made meanwhile stands.
+bool WriteCopy(const QString& FileName, const QString& Text, QString& Error) {
+    QFile F(FileName);
+    if (!F.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (F.exists()) return true;
+        Error = F.errorString();
+        return false;
     }
-    return true;
+    const QByteArray Bytes = Text.toUtf8();
+    if (F.write(Bytes) == Bytes.size() && F.flush()) {
+        F.close();
+        if (F.error() == QFileDevice::NoError) return true;
+    }
+    Error = F.errorString();
+    F.close();
+    F.remove();
+    return false;
 }
 
-bool WriteAll(const QString& FileName, const QString& Text, QString& Error) {
+// The folder's copy of a template, when there is one to use: an empty copy holds nothing to fill.
+bool HasCopy(const QString& FileName) {
+    const QFileInfo Info(FileName);
+    return Info.exists() && Info.size() > 0;
+}
+
+} // namespace
+
+// A name this print has just created (empty, known to nobody else) is written in place: no copy to rename and no
+// wait for the disk. Any other name may hold an earlier report, which is replaced whole or not at all.
+bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Text, QString& Error) {
+    if (Fresh) {
+        QFile F(FileName);
+        if (F.open(QIODevice::WriteOnly | QIODevice::Truncate) && Text.WriteTo(F) && F.flush()) {
+            F.close();
+            if (F.error() == QFileDevice::NoError) return true;
+        }
+        Error = F.errorString();
+        return false;
+    }
     QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || !WriteUtf8(F, Text) || !F.commit()) {
+    if (!F.open(QIODevice::WriteOnly) || !Text.WriteTo(F) || !F.commit()) {
         Error = F.errorString();
         return false;
     }
     return true;
 }
+
+namespace {
 
 QString IdPrefix(const QString& GroupName) {
     return GroupName.isEmpty() ? QStringLiteral("XXX") : GroupName.left(3);
@@ -196,17 +227,6 @@ QString HtmlEscape(const QString& Text) {
     return R;
 }
 
-void AppendHtmlEscapedUtf8(QByteArray& Out, QStringView Text) {
-    for (const QChar C : Text)
-        if (C == u'&' || C == u'<' || C == u'>' || C == u'"' || C == u'\'') {
-            QString Escaped;
-            AppendHtmlEscaped(Escaped, Text);
-            Out += Escaped.toUtf8();
-            return;
-        }
-    Out += Text.toUtf8();
-}
-
 QString JsEscape(const QString& Text) {
     QString R;
     for (const QChar C : Text) {
@@ -257,23 +277,24 @@ QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QS
     return R;
 }
 
-QByteArray FillPlaceholdersUtf8(const QString& Template, const std::vector<std::pair<QString, QByteArray>>& Values,
-                                Qt::CaseSensitivity Case) {
+void FillPlaceholdersUtf8(THtmlBuffer& Out, const QString& Template,
+                          const std::vector<std::pair<QString, TPageValue>>& Values, Qt::CaseSensitivity Case) {
     const auto Found = FindPlaceholders(Template, Values, Case);
-    qsizetype Size = Template.size() * 3;
+    qsizetype Size = Out.Size() + Template.size();
     for (const auto& F : Found)
-        Size += F.second->second.size();
-    QByteArray R;
-    R.reserve(Size);
+        Size += F.second->second.Html ? F.second->second.Html->Size() : F.second->second.Text.size();
+    Out.Reserve(Size);
     qsizetype From = 0;
     for (const auto& [At, V] : Found) {
         if (At < From) continue;
-        R += QStringView(Template).mid(From, At - From).toUtf8();
-        R += V->second;
+        Out.Append(QStringView(Template).mid(From, At - From));
+        if (V->second.Html)
+            Out.Append(*V->second.Html);
+        else
+            Out.Append(V->second.Text);
         From = At + V->first.size();
     }
-    R += QStringView(Template).mid(From).toUtf8();
-    return R;
+    Out.Append(QStringView(Template).mid(From));
 }
 
 QString TemplateFileName(TReportTemplate Kind) {
@@ -312,11 +333,6 @@ TBasePrint::TBasePrint() : Export(std::make_unique<THtmlSqlExport>()) {
     PrintOptions.IgnoreChecked = true;
 }
 
-QString TBasePrint::SqlHtml(const QString& Text, bool Bare) {
-    Export->IgnorePre = Bare;
-    return Export->Export(Text);
-}
-
 TBasePrint::~TBasePrint() {
     ReleaseRowGrid();
 }
@@ -328,7 +344,7 @@ void TBasePrint::ReleaseRowGrid() {
 void TBasePrint::Load(TProjectListItem* Item) {
     CurPMItem = Item;
     ConstantList.clear();
-    FSchemaData.clear();
+    FSchemaData.Clear();
     // An earlier failure does not hold back the next report.
     ErrorMsg.clear();
 }
@@ -361,6 +377,7 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
                                       : QString();
     TCompleteItem* Next = CurPMItem ? CurPMItem->NextOnCom() : nullptr;
     QString Result;
+    FCreatedName.clear();
     const QString SaveName = Next ? Next->GetSaveName(false) : QString();
     if (!SaveName.isEmpty()) {
         const QString Folder =
@@ -397,9 +414,10 @@ bool TBasePrint::Save() {
                     QStringLiteral("Every report name tried is taken"));
         return false;
     }
-    if (!WriteAll(PrintFileName, FReport, Error)) {
-        // The empty file that held the name goes again.
-        if (PrintFileName == FCreatedName && QFileInfo(PrintFileName).size() == 0) QFile::remove(PrintFileName);
+    const bool Fresh = PrintFileName == FCreatedName;
+    if (!WriteReportFile(PrintFileName, Fresh, FPage, Error)) {
+        // The file that held the name was ours alone: it goes again.
+        if (Fresh) QFile::remove(PrintFileName);
         SetErrorMsg(QStringLiteral("Cannot save report to %1").arg(PrintFileName) + ReportCRLF + Error);
         return false;
     }
@@ -448,11 +466,12 @@ bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
             QFile::remove(FReportFolder + TemplateFileName(K));
     const QString Copy = FReportFolder + TemplateFileName(Kind);
     QString Error;
-    if (QFileInfo::exists(Copy)) {
+    if (HasCopy(Copy)) {
         FReport = ReadAll(Copy, Error);
     } else {
+        QFile::remove(Copy);
         FReport = ReadAll(TemplateResourceName(Kind), Error);
-        if (Error.isEmpty()) WriteAll(Copy, FReport, Error);
+        if (Error.isEmpty()) WriteCopy(Copy, FReport, Error);
         if (Error.isEmpty()) {
             const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
             if (!WritePictures(Eight)) return false;
@@ -469,11 +488,12 @@ bool TBasePrint::ReadTemplate(TReportTemplate Kind, QString& Into) {
     // The folder copy as the user left it, else our own, saved as the copy.
     const QString Copy = FReportFolder + TemplateFileName(Kind);
     QString Error;
-    if (QFileInfo::exists(Copy)) {
+    if (HasCopy(Copy)) {
         Into = ReadAll(Copy, Error);
     } else {
+        QFile::remove(Copy);
         Into = ReadAll(TemplateResourceName(Kind), Error);
-        if (Error.isEmpty()) WriteAll(Copy, Into, Error);
+        if (Error.isEmpty()) WriteCopy(Copy, Into, Error);
     }
     if (!Error.isEmpty()) {
         SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
@@ -544,7 +564,7 @@ bool TBasePrint::ResultPasses(const TCompareResult* Result) const {
 
 QString TBasePrint::CompareIndex(bool Summary) {
     TotalDiff = TotalNIS = TotalNIT = TotalSame = 0;
-    FCompareBody.clear();
+    FCompareBody.Clear();
     QString Index = QStringLiteral(
         "<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">\r\n<thead><tr><th>Object Type</th><th "
         "class=\"tdi\">Identical</th><th class=\"tdi\">Not in Target</th><th class=\"tdi\">Different</th><th "
@@ -587,37 +607,51 @@ bool TBasePrint::AddIndexRow(const QString& Name, bool Summary, QString& Index) 
 
 bool TBasePrint::AddGroupObjects(TCompareResultGroup* Group) {
     const QString Prefix = IdPrefix(Group->ObjectType);
-    const qsizetype Start = FCompareBody.size();
-    QString Body;
+    // The group's heading goes before its rows, and again when no row passes.
+    const qsizetype Start = FCompareBody.Size();
+    FCompareBody.Append("<h2>");
+    FCompareBody.AppendEscaped(Group->ObjectType);
+    FCompareBody.Append(
+        "</h2>\r\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" style=\"border-left: 1px solid "
+        "#7CADFE;border-right: 1px solid #7CADFE;\">\r\n <thead><tr><th style=\"width:14px\">&nbsp;</th><th "
+        "style=\"width:75px\">Type</th><th style=\"text-align: right;width:15%\""
+        ">Source Owner</th><th style=\"text-align: right; width: 24%;\">Source Name</th><th "
+        "style=\"width:2%\">&nbsp;</th><th style=\"text-align: left; width: 25%;\">Target Name</th><th "
+        "style=\"text-align: left;width:24%\">Target Owner</th></tr></thead>\r\n <tbody>\r\n");
     bool Any = false;
     for (int i = 0; i < Group->GetResultCount(); ++i) {
         TCompareResult* R = Group->Result(i);
         if (!R || !ResultPasses(R)) continue;
         Any = true;
         const QString Id = Prefix + QString::number(i);
-        Body += QStringLiteral(" <tr>\r\n");
-        if (!NoScriptData)
-            Body += QStringLiteral("  <td class=\"schemarow\" style=\"padding: 5px;\"><img id=\"%1_arrow\" "
-                                   "src=\"arrow.png\" style=\"cursor: pointer;\" onclick=\"ToggleDisplay('%2', "
-                                   "1)\"></td>\r\n")
-                        .arg(HtmlEscape(Id), JsEscape(Id));
-        else
-            Body += QStringLiteral("  <td class=\"schemarow\" style=\"padding: 5px;\">&nbsp;</td>\r\n");
-        const QString Kind = R->Source ? ObjectKind(SrcSchema, R->Source) : ObjectKind(TgtSchema, R->Target);
-        if (R->Source || R->Target)
-            Body += QStringLiteral("  <td class=\"schemarow\" style=\"padding:5px;\">%1</td>\r\n").arg(Cell(Kind));
-        const QString Right =
-            QStringLiteral("  <td class=\"schemarow\" style=\"text-align: right; padding: 5px;\">%1</td>\r\n");
-        Body += Right.arg(Cell(ObjectOwner(R->Source))) + Right.arg(Cell(ObjectName(R->Source)));
-        Body += QStringLiteral("  <td class=\"schemarow\" style=\"text-align: center; padding: 5px;\">%1</td>\r\n")
-                    .arg(StatusPicture(R->Status));
-        Body += QStringLiteral("  <td class=\"schemarow\" style=\"text-align: left; padding: 5px;\">%1</td>\r\n")
-                    .arg(Cell(ObjectName(R->Target)));
-        Body += QStringLiteral("  <td class=\"schemarowfr\" style=\"text-align: left; padding: 5px;\">%1</td>\r\n")
-                    .arg(Cell(ObjectOwner(R->Target)));
-        Body += QStringLiteral(" </tr>\r\n");
-        FCompareBody += Body;
-        Body.clear();
+        THtmlBuffer& B = FCompareBody;
+        B.Append(" <tr>\r\n");
+        if (!NoScriptData) {
+            B.Append("  <td class=\"schemarow\" style=\"padding: 5px;\"><img id=\"");
+            B.AppendEscaped(Id);
+            B.Append("_arrow\" src=\"arrow.png\" style=\"cursor: pointer;\" onclick=\"ToggleDisplay('");
+            B.Append(JsEscape(Id));
+            B.Append("', 1)\"></td>\r\n");
+        } else {
+            B.Append("  <td class=\"schemarow\" style=\"padding: 5px;\">&nbsp;</td>\r\n");
+        }
+        if (R->Source || R->Target) {
+            B.Append("  <td class=\"schemarow\" style=\"padding:5px;\">");
+            AppendCell(B, R->Source ? ObjectKind(SrcSchema, R->Source) : ObjectKind(TgtSchema, R->Target));
+            B.Append("</td>\r\n");
+        }
+        for (const QString& Text : {ObjectOwner(R->Source), ObjectName(R->Source)}) {
+            B.Append("  <td class=\"schemarow\" style=\"text-align: right; padding: 5px;\">");
+            AppendCell(B, Text);
+            B.Append("</td>\r\n");
+        }
+        B.Append("  <td class=\"schemarow\" style=\"text-align: center; padding: 5px;\">");
+        B.Append(StatusPicture(R->Status));
+        B.Append("</td>\r\n  <td class=\"schemarow\" style=\"text-align: left; padding: 5px;\">");
+        AppendCell(B, ObjectName(R->Target));
+        B.Append("</td>\r\n  <td class=\"schemarowfr\" style=\"text-align: left; padding: 5px;\">");
+        AppendCell(B, ObjectOwner(R->Target));
+        B.Append("</td>\r\n </tr>\r\n");
         if (!NoScriptData) {
             const QString L = R->Source ? Describe(R->Source) : QString();
             const QString Rt = R->Target ? Describe(R->Target) : QString();
@@ -634,53 +668,49 @@ bool TBasePrint::AddGroupObjects(TCompareResultGroup* Group) {
             AddDefinitionRows(Id, R->Status);
         }
     }
-    if (!Any) return false;
-    // The group's heading goes before its rows.
-    FCompareBody.insert(
-        Start,
-        QStringLiteral(
-            "<h2>%1</h2>\r\n<table cellspacing=\"0\" cellpadding=\"0\" border=\"0\" style=\"border-left: 1px "
-            "solid #7CADFE;border-right: 1px solid #7CADFE;\">\r\n <thead><tr><th style=\"width:14px\">&nbsp;</th><th "
-            "style=\"width:75px\">Type</th><th style=\"text-align: right;width:15%%\">Source Owner</th><th "
-            "style=\"text-align: right; width: 24%%;\">Source Name</th><th style=\"width:2%%\">&nbsp;</th><th "
-            "style=\"text-align: left; width: 25%%;\">Target Name</th><th style=\"text-align: left;width:24%%\">Target "
-            "Owner</th></tr></thead>\r\n <tbody>\r\n")
-            .replace(QStringLiteral("%%"), QStringLiteral("%"))
-            .replace(QStringLiteral("%1"), HtmlEscape(Group->ObjectType)));
-    FCompareBody += QStringLiteral(" </tbody>\r\n</table>\r\n");
+    if (!Any) {
+        FCompareBody.Truncate(Start);
+        return false;
+    }
+    FCompareBody.Append(" </tbody>\r\n</table>\r\n");
     return true;
 }
 
 void TBasePrint::AddDefinitionRows(const QString& Id, int Status) {
     if (FLeftLines.isEmpty()) return;
-    QString B =
-        QStringLiteral(" <tr class=\"schemaobj\" id=\"%1\" style=\"display: none;\"><td class=\"schemafarleft\" "
-                       "colspan=7>\r\n <table cellspacing=\"0\" cellpadding=\"0\" border=\"0\">\r\n")
-            .arg(HtmlEscape(Id));
+    THtmlBuffer& B = FCompareBody;
+    B.Append(" <tr class=\"schemaobj\" id=\"");
+    B.AppendEscaped(Id);
+    B.Append("\" style=\"display: none;\"><td class=\"schemafarleft\" colspan=7>\r\n <table cellspacing=\"0\" "
+             "cellpadding=\"0\" border=\"0\">\r\n");
+    Export->IgnorePre = true;
     for (qsizetype k = 0; k < FLeftLines.size(); ++k) {
         const QString& L = FLeftLines.at(k);
-        const QString R = k < FRightLines.size() ? FRightLines.at(k) : QString();
-        const QString LH = SqlHtml(L, true);
-        const QString RH = k < FRightLines.size() ? SqlHtml(R, true) : QStringLiteral("&nbsp;");
-        if (Status == osAdded)
-            B += QStringLiteral(" <tr><td class=\"schemasrc\">") + LH + QStringLiteral("</td>\r\n");
-        else
-            B += QStringLiteral(" <tr><td class=\"schemasrc\"><pre>") + LH + QStringLiteral("</pre></td>\r\n");
+        const bool HasRight = k < FRightLines.size();
+        const QString& R = HasRight ? FRightLines.at(k) : L;
+        // A line without a partner matches an empty one.
+        const bool Same = HasRight ? L == R : L.isEmpty();
+        B.Append(Status == osAdded ? std::string_view(" <tr><td class=\"schemasrc\">")
+                                   : std::string_view(" <tr><td class=\"schemasrc\"><pre>"));
+        Export->ExportTo(L, B);
+        B.Append(Status == osAdded ? std::string_view("</td>\r\n") : std::string_view("</pre></td>\r\n"));
         if (Status == osAdded || Status == osDeleted)
-            B += QStringLiteral(
-                " <td class=\"schemacenter\" style=\"padding-left:5px; padding-right:5px;\">&nbsp;</td>\r\n");
+            B.Append(" <td class=\"schemacenter\" style=\"padding-left:5px; padding-right:5px;\">&nbsp;</td>\r\n");
         else
-            B += QStringLiteral(" <td class=\"schemacenter\" style=\"padding-left:2px; padding-right:8px;\"><img "
-                                "src=\"%1\"></td>\r\n")
-                     .arg(L == R ? QStringLiteral("equal.png") : QStringLiteral("diff.png"));
-        if (Status == osDeleted)
-            B += QStringLiteral(" <td class=\"schematgt\">") + RH + QStringLiteral("</td>\r\n");
+            B.Append(Same ? std::string_view(" <td class=\"schemacenter\" style=\"padding-left:2px; "
+                                             "padding-right:8px;\"><img src=\"equal.png\"></td>\r\n")
+                          : std::string_view(" <td class=\"schemacenter\" style=\"padding-left:2px; "
+                                             "padding-right:8px;\"><img src=\"diff.png\"></td>\r\n"));
+        B.Append(Status == osDeleted ? std::string_view(" <td class=\"schematgt\">")
+                                     : std::string_view(" <td class=\"schematgt\"><pre>"));
+        if (HasRight)
+            Export->ExportTo(R, B);
         else
-            B += QStringLiteral(" <td class=\"schematgt\"><pre>") + RH + QStringLiteral("</pre></td>\r\n");
-        B += QStringLiteral(" </tr>\r\n");
+            B.Append("&nbsp;");
+        B.Append(Status == osDeleted ? std::string_view("</td>\r\n </tr>\r\n")
+                                     : std::string_view("</pre></td>\r\n </tr>\r\n"));
     }
-    B += QStringLiteral(" </table></td></tr>\r\n");
-    FCompareBody += B;
+    B.Append(" </table></td></tr>\r\n");
 }
 
 QString TBasePrint::CompareInfo() const {
@@ -704,19 +734,20 @@ bool TBasePrint::RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row
         DefCompare->IgnoreTabs = CO->IgnoreTabs();
     }
     AddSchemaLists(dynamic_cast<TBaseSchema*>(SrcSchema));
-    FSchemaData.clear();
+    FSchemaData.Clear();
     InitNameInTree(&Rows, Row);
     const QString RunName = Project->ReadProjectName();
     const QString Title = Kind == 2      ? QStringLiteral("Schema Compare Executive Summary for %1").arg(RunName)
                           : NoScriptData ? QStringLiteral("Compare Summary for %1").arg(RunName)
                                          : QStringLiteral("Schema Compare for %1").arg(RunName);
     const QString Index = CompareIndex(Summary);
-    std::vector<std::pair<QString, QString>> Values{{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(Title)},
-                                                    {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
-                                                    {QStringLiteral("{%INFO%}"), CompareInfo()},
-                                                    {QStringLiteral("{%INDEX%}"), Index}};
+    std::vector<std::pair<QString, TPageValue>> Values{{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(Title)},
+                                                       {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
+                                                       {QStringLiteral("{%INFO%}"), CompareInfo()},
+                                                       {QStringLiteral("{%INDEX%}"), Index}};
     if (!Summary) Values.emplace_back(QStringLiteral("{%RESULTS%}"), FCompareBody);
-    FReport = FillPlaceholders(FReport, Values);
+    FPage.Clear();
+    FillPlaceholdersUtf8(FPage, FReport, Values);
     const bool SumName = Kind == 1 || (Kind == 0 && NoScriptData);
     SetReportFilename(Kind == 2 ? QStringLiteral("SCESum") : SumName ? QStringLiteral("SCSum") : QStringLiteral("SC"));
     const QString Name = Kind == 2      ? QStringLiteral("Executive Summary %1").arg(RunName)
@@ -746,22 +777,24 @@ void TBasePrint::AddObjectBlock(TBasicObject* Object) {
     const QString N = B->DisplayName();
     const QString Id = N + QStringLiteral("_Zelvo");
     if (!SingleObject)
-        FSchemaData += QStringLiteral("<a href=\"#%1\" onclick=\"ToggleDisplay('%2',0)\"><img id=\"%3_btn\" "
-                                      "class=\"toggle\" src=\"plus.png\">%4</a><br>\r\n")
-                           .arg(HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(Id))), JsEscape(Id),
-                                HtmlEscape(Id), HtmlEscape(N));
-    FSchemaData += QStringLiteral("<div id=\"%1\" class=\"def\" %2>")
-                       .arg(HtmlEscape(Id), SingleObject ? QStringLiteral("style=\"display: block\"") : QString());
-    FSchemaData += SqlHtml(QString(Text).remove(QLatin1Char('\r')), false) + QStringLiteral("</div>\r\n");
+        FSchemaData.Append(QStringLiteral("<a href=\"#%1\" onclick=\"ToggleDisplay('%2',0)\"><img id=\"%3_btn\" "
+                                          "class=\"toggle\" src=\"plus.png\">%4</a><br>\r\n")
+                               .arg(HtmlEscape(QString::fromLatin1(QUrl::toPercentEncoding(Id))), JsEscape(Id),
+                                    HtmlEscape(Id), HtmlEscape(N)));
+    FSchemaData.Append(QStringLiteral("<div id=\"%1\" class=\"def\" %2>")
+                           .arg(HtmlEscape(Id), SingleObject ? QStringLiteral("style=\"display: block\"") : QString()));
+    Export->IgnorePre = false;
+    Export->ExportTo(QString(Text).remove(QLatin1Char('\r')), FSchemaData);
+    FSchemaData.Append("</div>\r\n");
 }
 
 void TBasePrint::AddTreeGroup(const QString& Name, TBaseList* List) {
-    FSchemaData += QStringLiteral("<h2 onclick=\"ToggleDisplay('%1',1)\"><img id='%2_arrow' src=\"arrow.png\" "
-                                  "class=\"togglearrow\">%3</h2>\r\n<div id=\"%2\" class=\"primaryobj\">\r\n")
-                       .arg(JsEscape(Name), HtmlEscape(Name), HtmlEscape(Name));
+    FSchemaData.Append(QStringLiteral("<h2 onclick=\"ToggleDisplay('%1',1)\"><img id='%2_arrow' src=\"arrow.png\" "
+                                      "class=\"togglearrow\">%3</h2>\r\n<div id=\"%2\" class=\"primaryobj\">\r\n")
+                           .arg(JsEscape(Name), HtmlEscape(Name), HtmlEscape(Name)));
     for (TPersistent* P : *List)
         AddObjectBlock(dynamic_cast<TBasicObject*>(P));
-    FSchemaData += QStringLiteral("</div>\r\n");
+    FSchemaData.Append("</div>\r\n");
 }
 
 QString TBasePrint::TreeIndexAndObjects() {
@@ -809,7 +842,7 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBaseObject* Object) {
         return false;
     }
     if (!PrepareScriptManager(SrcSchema, SrcSchema, nullptr)) return false;
-    FSchemaData.clear();
+    FSchemaData.Clear();
     SingleObject = Object;
     ConstantList.clear();
     if (!Object) AddSchemaLists(dynamic_cast<TBaseSchema*>(SrcSchema));
@@ -823,12 +856,14 @@ bool TBasePrint::PrintSchemaTree(bool UseTarget, const TBaseObject* Object) {
     const QString Title =
         Object ? Object->DisplayName() : QStringLiteral("%1 on %2").arg(SrcSchema->DatabaseName, SrcSchema->ServerName);
     const QString Index = TreeIndexAndObjects();
-    FReport = FillPlaceholders(FReport, {{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(PageTitle)},
-                                         {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
-                                         {QStringLiteral("{%INFO%}"),
-                                          QStringLiteral("Generated on %1<br>").arg(HtmlEscape(ScriptTimeStamp()))},
-                                         {QStringLiteral("{%INDEX%}"), Index},
-                                         {QStringLiteral("{%OBJECTS%}"), FSchemaData}});
+    FPage.Clear();
+    FillPlaceholdersUtf8(
+        FPage, FReport,
+        {{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(PageTitle)},
+         {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
+         {QStringLiteral("{%INFO%}"), QStringLiteral("Generated on %1<br>").arg(HtmlEscape(ScriptTimeStamp()))},
+         {QStringLiteral("{%INDEX%}"), Index},
+         {QStringLiteral("{%OBJECTS%}"), FSchemaData}});
     SingleObject = nullptr;
     SetReportFilename(QString());
     return Finish(Save(), QStringLiteral("%1.%2").arg(SrcSchema->ServerName, SrcSchema->DatabaseName), false);

@@ -3,6 +3,7 @@
 // The HTML report builder: fills a report template's placeholders with generated HTML, writes the file into the
 // report folder and records it on the project list item. The writers per server kind give the definitions.
 
+#include "reports/html_buffer.h"
 #include "ui/common/report_port.h"
 
 #include <QSet>
@@ -31,7 +32,6 @@ class THtmlSqlExport;
 // Text for an HTML text node or a double-quoted attribute.
 QString HtmlEscape(const QString& Text);
 void AppendHtmlEscaped(QString& Out, QStringView Text);
-void AppendHtmlEscapedUtf8(QByteArray& Out, QStringView Text);
 // A JavaScript string literal's content (to sit between single quotes inside a double-quoted attribute): everything
 // but letters, digits and a few plain marks is written as \uXXXX.
 QString JsEscape(const QString& Text);
@@ -39,9 +39,20 @@ QString JsEscape(const QString& Text);
 // and a second occurrence stays.
 QString FillPlaceholders(const QString& Template, const std::vector<std::pair<QString, QString>>& Values,
                          Qt::CaseSensitivity Case = Qt::CaseSensitive);
-// The same, for values already in UTF-8; the answer is the filled text in UTF-8.
-QByteArray FillPlaceholdersUtf8(const QString& Template, const std::vector<std::pair<QString, QByteArray>>& Values,
-                                Qt::CaseSensitivity Case = Qt::CaseSensitive);
+// A value for the UTF-8 fill: a text as it stands, or HTML already built in UTF-8.
+struct TPageValue {
+    TPageValue(QString Value) : Text(std::move(Value)) {}
+    TPageValue(const THtmlBuffer& Value) : Html(&Value) {}
+    QString Text;
+    const THtmlBuffer* Html = nullptr;
+};
+// The same fill, appended to Out in UTF-8.
+void FillPlaceholdersUtf8(THtmlBuffer& Out, const QString& Template,
+                          const std::vector<std::pair<QString, TPageValue>>& Values,
+                          Qt::CaseSensitivity Case = Qt::CaseSensitive);
+
+// Writes a report file; Fresh: a name this print has just created and nobody else knows.
+bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Text, QString& Error);
 
 // The pictures the pages name ("plus.png", "arrow.png", "datadiff.png", ...), drawn by the program.
 QImage DrawReportPicture(const QString& Name);
@@ -86,7 +97,7 @@ public:
     // The report folder the templates and pictures live in (with a trailing "/"), empty until a set-up found it.
     const QString& ReportFolder() const { return FReportFolder; }
     // The report text as filled, before it is saved.
-    const QString& ReportText() const { return FReport; }
+    QString ReportText() const { return QString::fromUtf8(FPage.Data(), FPage.Size()); }
 
     // "<prefix><project><suffix>_<six positions>.html" in the report folder (taken names: the next try), or the
     // item's On Completion save name; stored in PrintFileName. Empty when every name tried was taken.
@@ -119,9 +130,6 @@ protected:
     }
     // The outcome on the item after Save: alert and message on failure; false when the file is not there.
     bool Finish(bool Saved, const QString& Name, bool ExecSummary);
-
-    // One line or text of SQL as HTML: bare (one table cell) or inside pre and code.
-    QString SqlHtml(const QString& Text, bool Bare);
 
     std::unique_ptr<TScriptManager> ScriptManager;
     std::unique_ptr<THtmlSqlExport> Export;
@@ -157,9 +165,11 @@ private:
     TProjectListItem* CurPMItem = nullptr;
     QString FReportFolder;
     QString FCreatedName;
+    // The template as loaded, and the page filled from it.
     QString FReport;
-    QString FSchemaData;
-    QString FCompareBody;
+    THtmlBuffer FPage;
+    THtmlBuffer FSchemaData;
+    THtmlBuffer FCompareBody;
     std::vector<std::pair<QString, TBaseList*>> ConstantList;
     TSchema* SrcSchema = nullptr;
     TSchema* TgtSchema = nullptr;
@@ -173,5 +183,7 @@ private:
     QStringList FLeftLines, FRightLines;
     QString FSubReport;
     QStringList FDataItemNames;
+    // A detail page's rows, kept between tables so that its room is made once.
+    THtmlBuffer FPageBody;
     std::unique_ptr<TDCRowModel> CD;
 };

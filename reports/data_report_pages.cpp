@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 #include <QThread>
 #include <QUrl>
 
@@ -40,7 +39,7 @@ void OnMainThread(const std::function<void()>& Work) {
         QMetaObject::invokeMethod(App, Work, Qt::BlockingQueuedConnection);
 }
 
-const char* RowOpening(int Status) {
+std::string_view RowOpening(int Status) {
     switch (Status) {
     case 0:
         return "<tr style = \"background-color: white;\">";
@@ -53,7 +52,7 @@ const char* RowOpening(int Status) {
     }
 }
 
-const char* StatusCell(int Status) {
+std::string_view StatusCell(int Status) {
     switch (Status) {
     case 0:
         return "<td><img src=\"equal.png\" alt=\"Objects are the same\"></td>";
@@ -156,72 +155,83 @@ bool TBasePrint::SetDataDetails(TDC_Result& CR, QString& FileName) {
     // A table whose stored rows cannot be read is listed without a page.
     if (!CD->Table || !CD->Open(CR.Filename, Mode)) return false;
     CD->SetView(vmStandard, csAll);
-
-    QByteArray Body("<table style=\"border-collapse:collapse; color: black;\">\r\n");
-    const int Rows = CD->rowCount();
+    FPageBody.Clear();
+    FPageBody.Append("<table style=\"border-collapse:collapse; color: black;\">\r\n");
     const int Cols = CD->columnCount();
-    std::vector<int> Entries(size_t(std::max(Cols, 0)), -1);
-    for (int C = 3; C < Cols; ++C)
-        Entries[size_t(C)] = CD->HeaderList()[size_t(C)].Info.OriginalPos;
-    TDCTextRow Cells;
+    FPageBody.Reserve(qsizetype(CD->rowCount()) * (140 + 40 * qMax(Cols - 3, 0)));
+    TDC_Data& Data = CD->Data();
+    std::vector<int> Stored;
+    int StoredFor = -1;
     int Rendered = 0;
-    for (int Row = 0; Row < Rows; ++Row) {
-        DataCompare::TIndexData Rec;
-        // The grid's own row read: the cells as it shows them.
-        if (!CD->BindRow(Row, Rec) || !CD->LoadRow(Row, Cells)) break;
+    // One sweep along the grid's rows; a row that cannot be read ends the page with the rows before it.
+    CD->ReadRowsInOrder([&](const DataCompare::TIndexData& Rec, const TDCRowCells& Row) {
         const int Status = int(Rec.Status);
         if (Rendered++ == 0) {
-            Body += "<tr >";
+            FPageBody.Append("<tr >");
             for (int C = 1; C < Cols; ++C) {
-                Body += "<th style=\"border-right: 1px solid #7CADFE\">";
+                FPageBody.Append("<th style=\"border-right: 1px solid #7CADFE\">");
                 if (C == 1)
-                    Body += "Side";
+                    FPageBody.Append("Side");
                 else if (C == 2)
-                    Body += "Status";
+                    FPageBody.Append("Status");
                 else
-                    AppendHtmlEscapedUtf8(Body, CD->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString());
-                Body += "</th>";
+                    FPageBody.AppendEscaped(CD->headerData(C, Qt::Horizontal, Qt::DisplayRole).toString());
+                FPageBody.Append("</th>");
             }
-            Body += "</tr>\r\n";
+            FPageBody.Append("</tr>\r\n");
         }
-        Body += RowOpening(Status);
+        if (int(Row.Cells.size()) != StoredFor) {
+            StoredFor = int(Row.Cells.size());
+            Stored = CD->StoredCellsOfColumns(StoredFor);
+        }
+        FPageBody.Append(RowOpening(Status));
         for (int C = 1; C < Cols; ++C) {
             if (C == 1) {
-                Body += Status == 1 || Status == 3   ? "<td>A</td>"
-                        : Status == 2 || Status == 4 ? "<td>B</td>"
-                                                     : "<td></td>";
+                FPageBody.Append(Status == 1 || Status == 3   ? std::string_view("<td>A</td>")
+                                 : Status == 2 || Status == 4 ? std::string_view("<td>B</td>")
+                                                              : std::string_view("<td></td>"));
             } else if (C == 2) {
-                Body += StatusCell(Status);
+                FPageBody.Append(StatusCell(Status));
             } else {
                 // Row values are outside text: they show as written, they never become markup.
-                Body += "<td>";
-                const int E = Entries[size_t(C)];
-                if (E >= 0 && E < Cells.Count())
-                    AppendHtmlEscapedUtf8(Body, QStringView(Cells.Texts[E]).left(CellTextLimit));
-                Body += "</td>";
+                FPageBody.Append("<td>");
+                const int S = C < int(Stored.size()) ? Stored[size_t(C)] : -1;
+                if (S >= 0 && S < StoredFor) {
+                    const TZelvoData& Cell = Row.Cells[size_t(S)];
+                    if (Data.CellTextIsAscii(Cell))
+                        FPageBody.AppendEscapedUtf8(Cell.Value, qMin<qsizetype>(Cell.ActualSz, CellTextLimit));
+                    else
+                        FPageBody.AppendEscaped(QStringView(Data.CellText(Cell)).left(CellTextLimit));
+                }
+                FPageBody.Append("</td>");
             }
         }
-        Body += "</tr>\r\n";
-    }
-    Body += "</table>";
+        FPageBody.Append("</tr>\r\n");
+        return true;
+    });
+    FPageBody.Append("</table>");
     CD->Close();
     if (Rendered == 0) return false;
 
     const QString Title = PageTitle(CR);
-    const QByteArray Page = FillPlaceholdersUtf8(
-        FSubReport,
-        {{QStringLiteral("{%INDEX%}"), Body},
-         {QStringLiteral("{%TITLE%}"), HtmlEscape(Title).toUtf8()},
-         {QStringLiteral("{%PAGETITLE%}"), HtmlEscape(QStringLiteral("Data Compare: ") + Title).toUtf8()},
-         {QStringLiteral("{%INFO%}"), DataInfo().toUtf8()}},
+    FPage.Clear();
+    FillPlaceholdersUtf8(
+        FPage, FSubReport,
+        {{QStringLiteral("{%INDEX%}"), TPageValue(FPageBody)},
+         {QStringLiteral("{%TITLE%}"), TPageValue(HtmlEscape(Title))},
+         {QStringLiteral("{%PAGETITLE%}"), TPageValue(HtmlEscape(QStringLiteral("Data Compare: ") + Title))},
+         {QStringLiteral("{%INFO%}"), TPageValue(DataInfo())}},
         Qt::CaseInsensitive);
     // A table's name must not lead the page out of the report folder.
     FileName = MakeReportFilename(QStringLiteral("DCD_"), CleanFileName(CR.DisplayTarget(), false, false));
     if (FileName.isEmpty()) return false;
     if (!FileName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) FileName += QStringLiteral(".html");
     FDataItemNames.append(FileName);
-    QSaveFile F(FileName);
-    if (!F.open(QIODevice::WriteOnly) || F.write(Page) < 0 || !F.commit()) {
+    QString Error;
+    const bool Fresh = FileName == FCreatedName;
+    if (!WriteReportFile(FileName, Fresh, FPage, Error)) {
+        // A page this print created goes again rather than stay half written.
+        if (Fresh) QFile::remove(FileName);
         FileName.clear();
         return false;
     }
@@ -236,14 +246,16 @@ void TBasePrint::ClearPrintDataDetails() {
 
 bool TBasePrint::FillDataReport(bool Summary) {
     TDataCompareProject* Project = DataProject(CurPMItem);
-    FSchemaData.clear();
+    FSchemaData.Clear();
     const QString Title = QStringLiteral("Data Compare for %1").arg(Project->ReadProjectName());
     const QString Index = SetDataResults(Summary);
-    FReport = FillPlaceholders(FReport, {{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(Title)},
-                                         {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
-                                         {QStringLiteral("{%INFO%}"), DataInfo()},
-                                         {QStringLiteral("{%INDEX%}"), Index},
-                                         {QStringLiteral("{%RESULTS%}"), QString()}});
+    FPage.Clear();
+    FillPlaceholdersUtf8(FPage, FReport,
+                         {{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(Title)},
+                          {QStringLiteral("{%TITLE%}"), HtmlEscape(Title)},
+                          {QStringLiteral("{%INFO%}"), DataInfo()},
+                          {QStringLiteral("{%INDEX%}"), Index},
+                          {QStringLiteral("{%RESULTS%}"), QString()}});
     SetReportFilename(Summary ? QStringLiteral("DASum") : QStringLiteral("DC"));
     return Save();
 }

@@ -86,6 +86,34 @@ TEST_F(DataReportPages, DetailReportLinksPagesOfTablesWithRows) {
     EXPECT_TRUE(QFileInfo::exists(Item->FileToPrint));
 }
 
+// Plain ASCII cells are copied from the stored bytes, others go through their text; both show what the grid shows,
+// cut at its 256 characters (a cut surrogate pair is one "?", as a UTF-8 writer puts it), bad UTF-8 as nothing.
+TEST_F(DataReportPages, CellsShowAsTheGridShowsThem) {
+    const QByteArray Ascii(300, 'a'), Wide = QString(300, QChar(0xE9)).toUtf8(),
+                                      Cut = QByteArray(255, 'b') + QString::fromUtf16(u"\U0001F600z").toUtf8();
+    AddTable("dbo", "t1", "dbo", "t1",
+             {{1, 1, 1, Ascii},
+              {1, 1, 2, Wide},
+              {1, 1, 3, Cut},
+              {1, 1, 4, "\xFF\xFE"},
+              {1, 1, 5, "x<&\"'y"},
+              {1, 1, 6, ""}});
+    TMySQLPrint Print;
+    Print.Load(Item);
+    ASSERT_TRUE(Print.PrintDataCompare()) << Print.ErrorMsg.toStdString();
+    ASSERT_EQ(Print.DataItemNames().size(), 1);
+    const QString Html = ReadText(Print.DataItemNames().first());
+    auto Row = [](int Id, const QString& Text) {
+        return QStringLiteral("<td>%1</td><td>%2</td></tr>").arg(Id).arg(Text);
+    };
+    EXPECT_TRUE(Html.contains(Row(1, QString(256, 'a'))));
+    EXPECT_TRUE(Html.contains(Row(2, QString(256, QChar(0xE9)))));
+    EXPECT_TRUE(Html.contains(Row(3, QString(255, 'b') + "?")));
+    EXPECT_TRUE(Html.contains(Row(4, QString())));
+    EXPECT_TRUE(Html.contains(Row(5, "x&lt;&amp;&quot;&#39;y")));
+    EXPECT_TRUE(Html.contains(Row(6, QString()))) << Html.toStdString();
+}
+
 TEST_F(DataReportPages, SummaryWritesNoPagesAndNoLinks) {
     AddTable("dbo", "t1", "dbo", "t1", EveryClass());
     TMySQLPrint Print;

@@ -258,12 +258,18 @@ TEST_F(ReportBuilder, TemplateCopiesAndFolderErrors) {
     ASSERT_TRUE(Print.PrintSchemaExecSummary({}));
     EXPECT_TRUE(ReadText(Copy).startsWith("<!DOCTYPE html>\r\n"));
     EXPECT_EQ(Pictures().size(), 4);
-    // ResetReports replaces the schema copies, never the data ones.
-    QFile Data(Dir.filePath("DataCompareSumTemplate.html"));
-    ASSERT_TRUE(Data.open(QIODevice::WriteOnly));
-    Data.write("mine");
-    Data.close();
+    // An empty copy (what a crash may leave of a new one) holds nothing to fill: written again.
     QFile(Copy).open(QIODevice::WriteOnly | QIODevice::Truncate);
+    Print.Load(Item);
+    ASSERT_TRUE(Print.PrintSchemaExecSummary({}));
+    EXPECT_TRUE(ReadText(Copy).startsWith("<!DOCTYPE html>\r\n"));
+    EXPECT_TRUE(ReadText(Item->FileToPrint).contains("<h1>Schema Compare Executive Summary for Hand</h1>"));
+    // ResetReports replaces the schema copies, never the data ones.
+    for (const QString& Name : {Dir.filePath("DataCompareSumTemplate.html"), Copy}) {
+        QFile F(Name);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write("mine");
+    }
     Settings.WriteResetReports(true);
     Print.Load(Item);
     ASSERT_TRUE(Print.PrintSchemaExecSummary({}));

@@ -567,6 +567,45 @@ bool TDCRowModel::LoadRow(int Row, TDCTextRow& Cells) {
     return true;
 }
 
+bool TDCRowModel::ReadRowsInOrder(const std::function<bool(const TIndexData&, const TDCRowCells&)>& Visit) {
+    if (FMode != vmStandard) return false;
+    TDCRowCells Cells;
+    if (FData.FilterActive) {
+        // The rows a filter keeps are known by number only.
+        for (size_t I = 0; I < FFiltered.size(); ++I) {
+            const TBound* B = Bound(int(I));
+            if (!B || !FData.ReadCells(B->Rec, Cells)) return false;
+            if (!Visit(B->Rec, Cells)) return true;
+        }
+        return true;
+    }
+    qint64 RecNo = FCheckpoints.empty() ? -1 : FCheckpoints.front();
+    TIndexData Rec;
+    for (qint64 Row = 0; Row < FTotal && RecNo >= 0; ++Row) {
+        if (!ReadRecord(RecNo, Rec) || !FData.ReadCells(Rec, Cells)) return false;
+        if (!Visit(Rec, Cells)) return true;
+        RecNo = NextInView(Rec, RecNo);
+    }
+    return true;
+}
+
+std::vector<int> TDCRowModel::StoredCellsOfColumns(int Count) {
+    // The row LoadRow would give, each text naming its stored cell, through the same compaction.
+    TDCTextRow Entries;
+    const int Leading = FMode == vmSideBySide ? 2 : 3;
+    for (int E = 0; E < Leading; ++E)
+        Entries.Add(QStringLiteral("-1"), 0);
+    for (int C = 0; C < Count; ++C)
+        Entries.Add(QString::number(C), 0);
+    Compact(Entries);
+    std::vector<int> Cells(FHeader.size(), -1);
+    for (size_t Col = 0; Col < FHeader.size(); ++Col) {
+        const int E = FHeader[Col].Info.OriginalPos;
+        if (!FHeader[Col].Info.IsInternalGen && E >= 0 && E < Entries.Count()) Cells[Col] = Entries.Texts[E].toInt();
+    }
+    return Cells;
+}
+
 int TDCRowModel::EntryOf(int Col) const {
     return Col >= 0 && Col < int(FHeader.size()) ? FHeader[size_t(Col)].Info.OriginalPos : Col;
 }

@@ -93,6 +93,13 @@ public:
     // Reads a row's cells (with the leading non-data entries) into Cells.
     bool LoadRow(int Row, TDCTextRow& Cells);
     QString CellText(int Row, int Col);
+    // The rows of the standard view in order, for a reader of every row (the report pages): read in one sweep along
+    // the view, none bound or cached on the way. Visit gets each row's index record and stored cells (reused between
+    // rows) and answers whether to go on. False when a read fails or the view is side by side.
+    bool ReadRowsInOrder(const std::function<bool(const DataCompare::TIndexData&, const TDCRowCells&)>& Visit);
+    // For a row of Count stored cells: per column of the view, the stored cell whose text LoadRow shows there, -1
+    // for none.
+    std::vector<int> StoredCellsOfColumns(int Count);
     int CellState(int Row, int Col);
     bool IsAbsent(int Row, int Col);
     // Checks or unchecks a row (and a changed row's other half), queuing the writes; false when refused.

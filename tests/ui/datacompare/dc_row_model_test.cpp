@@ -155,6 +155,50 @@ TEST_F(DCRowModel, ClassViewsBindAlongTheirChains) {
     EXPECT_EQ(Model.rowCount(), 7);
 }
 
+// The sweep a reader of every row takes: the same records and cell texts as binding and loading row by row, in
+// every class view and under a filter; the converted column shows its plain cell.
+TEST_F(DCRowModel, ReadingRowsInOrderGivesWhatLoadRowGives) {
+    ASSERT_TRUE(Model.Open(Path, 0));
+    auto Check = [&](const char* What) {
+        std::vector<std::pair<TIndexData, QStringList>> Swept;
+        ASSERT_TRUE(Model.ReadRowsInOrder([&](const TIndexData& Rec, const TDCRowCells& Row) {
+            const std::vector<int> Cells = Model.StoredCellsOfColumns(int(Row.Cells.size()));
+            QStringList Texts;
+            for (int C = 3; C < Model.columnCount(); ++C)
+                Texts << (Cells[size_t(C)] >= 0 ? Model.Data().CellText(Row.Cells[size_t(Cells[size_t(C)])]) : "-");
+            Swept.emplace_back(Rec, Texts);
+            return true;
+        })) << What;
+        ASSERT_EQ(int(Swept.size()), Model.rowCount()) << What;
+        for (int R = 0; R < Model.rowCount(); ++R) {
+            TIndexData Rec;
+            TDCTextRow Row;
+            ASSERT_TRUE(Model.BindRow(R, Rec) && Model.LoadRow(R, Row)) << What << " row " << R;
+            EXPECT_EQ(Swept[size_t(R)].first.ID, Rec.ID) << What << " row " << R;
+            QStringList Texts;
+            for (int C = 3; C < Model.columnCount(); ++C) {
+                const int E = Model.HeaderList()[size_t(C)].Info.OriginalPos;
+                Texts << (E < Row.Count() ? Row.Texts[E] : "-");
+            }
+            EXPECT_EQ(Swept[size_t(R)].second, Texts) << What << " row " << R;
+        }
+    };
+    for (const TCalcStyle Style : {csAll, csDiff, csMissing, csAdded, csEqual}) {
+        Model.SetView(vmStandard, Style);
+        Check(qPrintable(QString::number(Style)));
+    }
+    Model.SetView(vmStandard, csAll);
+    const int C = ColumnOf("c");
+    ASSERT_GE(C, 0);
+    EXPECT_EQ(Model.StoredCellsOfColumns(6)[size_t(C)], 3);
+    Model.SetFilter(QStringLiteral("C5"), true);
+    ASSERT_EQ(Model.rowCount(), 2);
+    Check("filtered");
+    // Side by side is not swept.
+    Model.SetView(vmSideBySide, csAll);
+    EXPECT_FALSE(Model.ReadRowsInOrder([](const TIndexData&, const TDCRowCells&) { return true; }));
+}
+
 TEST_F(DCRowModel, InitialCheckStateByStatusAndState) {
     TIndexData Rec;
     Rec.Status = 3;
