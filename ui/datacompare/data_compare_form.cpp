@@ -755,6 +755,8 @@ void TfDataCompare::DisplayCompare(int Row) {
         CD->Project = Project;
         CD->CompareLayout = CompareLayout;
         CD->IsScripting = [this] { return ScriptingActive; };
+        // The value zoom dims the whole results panel, not just the grid's own parent.
+        CD->ZoomHost = pResults;
         CD->OnRecalcTabs = [this](void*, const QString&, const QString&, const QString&, const QString&) {
             RecalTabs();
         };
