@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStaticText>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -648,10 +649,32 @@ void TfProjectItem::PaintCard(QPainter& P, const QRect& Row) const {
                 continue;
             }
             if (L->text().isEmpty()) continue;
-            P.setFont(L->font());
+            const QFont& Font = L->font();
+            P.setFont(Font);
             P.setPen(L->palette().color(QPalette::WindowText));
             const QRect Box = L->geometry();
-            P.drawText(Box, int(L->alignment()), P.fontMetrics().elidedText(L->text(), Qt::ElideRight, Box.width()));
+            // Rows repaint with the same texts: each is elided and laid out once per label, size and width.
+            const QString Key = QString::number(quintptr(L), 16) + QLatin1Char('|') +
+                                QString::number(Font.pixelSize()) + QLatin1Char('|') + QString::number(Box.width()) +
+                                QLatin1Char('|') + L->text();
+            auto Hit = FTexts.constFind(Key);
+            if (Hit == FTexts.constEnd()) {
+                if (FTexts.size() > 4000) FTexts.clear();
+                const QFontMetrics FM(Font);
+                TShownText T;
+                T.Text.setText(FM.elidedText(L->text(), Qt::ElideRight, Box.width()));
+                T.Text.setTextFormat(Qt::PlainText);
+                T.Text.prepare(QTransform(), Font);
+                T.Width = FM.horizontalAdvance(T.Text.text());
+                T.Height = FM.height();
+                Hit = FTexts.insert(Key, T);
+            }
+            const TShownText& T = *Hit;
+            const Qt::Alignment A = L->alignment();
+            const int X = A & Qt::AlignHCenter ? Box.left() + (Box.width() - T.Width) / 2
+                          : A & Qt::AlignRight ? Box.right() + 1 - T.Width
+                                               : Box.left();
+            P.drawStaticText(QPoint(X, Box.top() + (Box.height() - T.Height) / 2), T.Text);
         } else if (W == PG) {
             const QRect Box = PG->geometry();
             P.setPen(QColor(0x6A9A50));

@@ -6,6 +6,8 @@
 
 #include "ui/projects/project_card.h"
 
+#include <QHash>
+#include <QStaticText>
 #include <QWidget>
 #include <functional>
 
@@ -110,5 +112,10 @@ private:
     QWidget* FActive = nullptr;
     TCardFill FFill;
     QRgb FBorder = 0;
+    struct TShownText {
+        QStaticText Text;
+        int Width = 0, Height = 0;
+    };
+    mutable QHash<QString, TShownText> FTexts;
     bool FFullBorder = false;
 };

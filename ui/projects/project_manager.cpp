@@ -229,7 +229,12 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     popMenu->addSeparator();
     Entry(QStringLiteral("&New Project"), [this] { NewProject(); });
     Entry(QStringLiteral("&Duplicate Project"), [this] { DupProject(); });
-    Entry(QStringLiteral("Delete Project"), [this] { DeleteProject(FocusedItem(), true); });
+    Entry(QStringLiteral("Delete Project"), [this] {
+        if (TProjectListItem* Item = FocusedItem())
+            DeleteProject(Item, true);
+        else if (vEd->currentIndex().isValid())
+            GroupAction(atDelete, vEd->currentIndex().data(RoleGroupID).toInt());
+    })->setObjectName(QStringLiteral("mDelete"));
     Entry(QStringLiteral("&Import Project"), [this] { ImportProjects(); });
     Entry(QStringLiteral("&Export Project"), [this] { ExportProject(FocusedItem()); });
     popMenu->addSeparator();
@@ -636,6 +641,13 @@ void TfProjectManager::PreparePopup() {
         if (N == QLatin1String("mChecked"))
             A->setText(S->ReadAllChecked() ? QStringLiteral("Hide Checked Projects")
                                            : QStringLiteral("Show Only Checked Projects"));
+        if (N == QLatin1String("mDelete")) {
+            const QModelIndex I = vEd->currentIndex();
+            const bool GroupWithProjects = !Item && I.isValid() && FList.CountInGroup(I.data(RoleGroupID).toInt()) > 0;
+            A->setText(Item                ? QStringLiteral("Delete Project")
+                       : GroupWithProjects ? QStringLiteral("Delete All Projects in Group")
+                                           : QStringLiteral("Delete Group"));
+        }
         if (N == QLatin1String("mFavourite"))
             A->setText(Item && Item->Favourite > 0 ? QStringLiteral("Remove as Favorite")
                                                    : QStringLiteral("Mark as Favorite"));
@@ -1209,13 +1221,50 @@ bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
         else if (vEd->currentIndex().isValid())
             GroupAction(atDelete, vEd->currentIndex().data(RoleGroupID).toInt());
         return true;
-    case Qt::Key_Space:
-        if (TProjectListItem* Item = FocusedItem()) {
+    case Qt::Key_Space: {
+        QList<TProjectListItem*> Rows;
+        for (const QModelIndex& I : vEd->selectionModel()->selectedRows())
+            if (TProjectListItem* P = ItemAt(I); P && !vEd->isRowHidden(I.row(), I.parent())) Rows.append(P);
+        if (Rows.size() >= 2) {
+            for (TProjectListItem* P : Rows)
+                P->Selected = !P->Selected;
+        } else if (TProjectListItem* Item = FocusedItem()) {
             Item->Selected = !Item->Selected;
-            vEd->viewport()->update();
-            return true;
+        } else if (vEd->currentIndex().isValid()) {
+            // A group row checks its whole group.
+            FList.SetSelect(vEd->currentIndex().data(RoleGroupID).toInt(), true);
+        } else {
+            return false;
         }
-        return false;
+        ApplyFilters();
+        vEd->viewport()->update();
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!Ctrl) return false;
+        // The previous or next shown row of the same level; the first or last when there is none.
+        const QModelIndex I = vEd->currentIndex();
+        if (!I.isValid()) return true;
+        const QModelIndex Parent = I.parent();
+        const int Count = FModel->rowCount(Parent);
+        const int Step = Key->key() == Qt::Key_Up ? -1 : 1;
+        int Row = I.row() + Step;
+        while (Row >= 0 && Row < Count && vEd->isRowHidden(Row, Parent))
+            Row += Step;
+        if (Row < 0 || Row >= Count) {
+            Row = Step < 0 ? 0 : Count - 1;
+            while (Row >= 0 && Row < Count && vEd->isRowHidden(Row, Parent))
+                Row -= Step;
+        }
+        if (Row >= 0 && Row < Count) {
+            const QModelIndex To = FModel->index(Row, 0, Parent);
+            // Ctrl is held: the view would add the row to the selection.
+            vEd->selectionModel()->setCurrentIndex(To, QItemSelectionModel::ClearAndSelect);
+            vEd->scrollTo(To);
+        }
+        return true;
+    }
     default:
         return false;
     }

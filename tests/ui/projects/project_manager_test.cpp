@@ -675,6 +675,42 @@ TEST_F(ProjectManager, TheGroupCardsButtonsActOnTheirGroup) {
     EXPECT_TRUE(PM->ProjectList()->FindByName("A"));
 }
 
+// Space on a group row checks the group; Ctrl+Down moves to the next row of the same level; the popup's delete
+// entry names what it deletes.
+TEST_F(ProjectManager, KeysAndThePopupOnGroupRows) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly");
+    AddGroup(2, "Empty");
+    TProjectListItem* A = Add("A", ptSchemaCompare, 1);
+    TProjectListItem* B = Add("B", ptSchemaCompare, 1);
+    PM->RefreshProjectList();
+    PM->show();
+    PM->vEd->setFocus();
+    // The groups by name: (Default), Empty, Nightly.
+    const QModelIndex Empty = PM->vEd->model()->index(1, 0);
+    ASSERT_EQ(Empty.data(RoleGroupID).toInt(), 2);
+    PM->vEd->setCurrentIndex(Empty);
+    PM->PreparePopup();
+    EXPECT_EQ(Named(PM->popMenu, "mDelete")->text(), "Delete Group");
+    QTest::keyClick(PM->vEd, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(PM->vEd->currentIndex().data(RoleGroupID).toInt(), 1);
+    PM->PreparePopup();
+    EXPECT_EQ(Named(PM->popMenu, "mDelete")->text(), "Delete All Projects in Group");
+    QTest::keyClick(PM->vEd, Qt::Key_Space);
+    EXPECT_TRUE(A->Selected && B->Selected);
+    // The last row of its level stays where it is.
+    QTest::keyClick(PM->vEd, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(PM->vEd->currentIndex().data(RoleGroupID).toInt(), 1);
+    EXPECT_FALSE(PM->FocusedItem());
+    Focus(A);
+    PM->PreparePopup();
+    EXPECT_EQ(Named(PM->popMenu, "mDelete")->text(), "Delete Project");
+    QTest::keyClick(PM->vEd, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(PM->FocusedItem(), B);
+    QTest::keyClick(PM->vEd, Qt::Key_Space);
+    EXPECT_FALSE(B->Selected);
+}
+
 // The filter and sort buttons drop the card's panels; their buttons follow and change the list settings.
 TEST_F(ProjectManager, TheFilterAndSortPanelsDropAndChangeTheList) {
     PM->LoadList(ListFile());
