@@ -5,6 +5,8 @@
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
+#include "core/project/project_saver.h"
+#include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include "shell/on_completion.h"
 #include "shell/tab_manager.h"
@@ -63,6 +65,9 @@ QPushButton* Button(QWidget* Parent, QBoxLayout* Row, const QString& Name, const
 
 // Posted to itself after a display-filter change: the list file is written and the filters applied again.
 constexpr int CSaveProjectSettings = 11038;
+constexpr int CSaverFinished = 11105;
+// A closed editor's project is written this long after its tab went.
+constexpr int CSaveTimerInterval = 1000;
 
 bool IsResultKind(int Kind) {
     return Kind == ttSchemaCompare || Kind == ttSchemaView || Kind == ttDataCompare;
@@ -335,6 +340,11 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     });
     vEd->viewport()->installEventFilter(this);
 
+    SaveTimer = new QTimer(this);
+    SaveTimer->setObjectName(QStringLiteral("SaveTimer"));
+    SaveTimer->setInterval(CSaveTimerInterval);
+    connect(SaveTimer, &QTimer::timeout, this, &TfProjectManager::SaveTimerTick);
+
     FRunTimer = new QTimer(this);
     FRunTimer->setInterval(500);
     connect(FRunTimer, &QTimer::timeout, this, [this] {
@@ -346,6 +356,13 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
 
 TfProjectManager::~TfProjectManager() {
     SetDestroying();
+    // The items' projects go with the list: what they still have queued is handed to the queue and written now.
+    for (int I = 0; I < FList.Count(); ++I)
+        if (TProjectListItem* P = FList.GetItem(I); P->EditProject && QueuedSaveCount(P->EditProject.get()) > 0) {
+            SetFreeAfterSave(P->EditProject.get());
+            (void)P->EditProject.release();
+        }
+    SaveQueuedNow();
     if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty()) {
         // One line per project: what the list held when the program closed.
         QFile Log(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + QStringLiteral("PLog") +
@@ -365,6 +382,47 @@ TfProjectManager::~TfProjectManager() {
     } catch (...) {
         // Closing goes on whatever the disk says.
     }
+}
+
+void TfProjectManager::EnableSaveTimer() {
+    if (SaveTimer) SaveTimer->start();
+}
+
+void TfProjectManager::SaveTimerTick() {
+    SaveTimer->stop();
+    if (FSaver || !SaveQueue()) return;
+    FSaver = std::make_unique<TProjectSaver>();
+    FSaver->OnFinished = [] { PostToProjectManager(MakeMessageRec(CSaverFinished, 0, 0)); };
+    FSaver->SaveAll();
+}
+
+bool TfProjectManager::SaveQueuedNow() {
+    if (SaveTimer) SaveTimer->stop();
+    QStringList Errors;
+    // A running pass completes first; what it could not write is still queued and tried once more below.
+    if (FSaver) {
+        FSaver->Finish();
+        FSaver.reset();
+    }
+    if (SaveQueue()) {
+        TProjectSaver Last;
+        Last.SaveAll();
+        Last.Finish();
+        Errors << Last.Errors();
+    }
+    if (Destroying()) {
+        // No window to show it in any more.
+        for (const QString& E : Errors)
+            if (FRuns && FRuns->ErrorOut) FRuns->ErrorOut(E);
+    } else {
+        SaveFailed(Errors);
+    }
+    return Errors.isEmpty();
+}
+
+void TfProjectManager::SaveFailed(const QStringList& Errors) {
+    if (Errors.isEmpty()) return;
+    Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n')));
 }
 
 void TfProjectManager::Note(const QString& Text) {
@@ -1368,6 +1426,13 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
         case ZM_ResortGroups:
             if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
             RefreshProjectList();
+            break;
+        case CSaverFinished:
+            if (FSaver && !FSaver->Running()) {
+                const QStringList Errors = FSaver->Errors();
+                FSaver.reset();
+                SaveFailed(Errors);
+            }
             break;
         case ZM_SendEmail:
             if (auto* Email = dynamic_cast<const TEmail*>(Message.Object.get());

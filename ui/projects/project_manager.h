@@ -29,6 +29,7 @@ class TDropPanel;
 class TPanelNewButton;
 class TSystemSettings;
 class TProjectImport;
+class TProjectSaver;
 class TTabManager;
 
 // The bulk actions over the checked projects or a group's.
@@ -121,6 +122,13 @@ public:
     int ShownProjects() const;
     QString DetailText() const;
     bool RunTimerActive() const;
+    void EnableSaveTimer() override;
+    // The save timer's tick: a background pass over the save queue unless one runs.
+    void SaveTimerTick();
+    // Writes everything queued now and waits for it (the close); false when a file could not be written.
+    bool SaveQueuedNow();
+    QTimer* SaveTimer = nullptr;
+    TProjectSaver* ProjectSaver() const { return FSaver.get(); }
     TProjectRuns& Runs() { return *FRuns; }
     // The open skip dialog of a paused data compare, or null.
     TfDataSkip* DataSkip() const { return FDataSkip; }
@@ -177,6 +185,8 @@ private:
     QStandardItemModel* FModel = nullptr;
     TProjectCardDelegate* FDelegate = nullptr;
     QTimer* FRunTimer = nullptr;
+    std::unique_ptr<TProjectSaver> FSaver;
+    void SaveFailed(const QStringList& Errors);
     QPointer<TProjEdPanel> FPanel;
     QPointer<TfDataSkip> FDataSkip;
     std::unique_ptr<QStringList> FSkipList;

@@ -7,6 +7,7 @@
 #include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
+#include "core/project/save_queue.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
@@ -38,6 +39,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +51,7 @@
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -147,7 +150,7 @@ protected:
         PM->resize(1100, 640);
     }
     void TearDown() override {
-        for (int I = Bar.count() - 1; I > 0; --I)
+        for (int I = Bar.count() - 1; Mgr && I > 0; --I)
             if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
         Mgr.reset();
         for (int K = ttProjectMgr; K <= ttSingleScript; ++K)
@@ -796,6 +799,80 @@ TEST_F(ProjectManager, TheHistoryPanelSavesClearsAndLoads) {
     QTest::keyClick(PM->vHistory, Qt::Key_Delete);
     EXPECT_EQ(PM->History().Count(), 0);
     PM->bHistory->HidePanel();
+}
+
+// The editor's part: an edited project is queued with automatic saving on, then its tab is closed.
+TBaseProject* QueueEditedProject(TProjectListItem* Item, const QString& File, const QString& Filter) {
+    std::unique_ptr<TBaseProject> P;
+    if (CreateProjectOfType(ptSchemaCompare, P) != psNone) return nullptr;
+    P->WriteProjectName(Item->ProjectName);
+    P->WriteFullFileName(File);
+    P->WriteObjectLoadFilter(Filter);
+    Item->EditProject = std::move(P);
+    QueueProjectSave(Item->EditProject.get(), 1, false);
+    return Item->EditProject.get();
+}
+
+QByteArray FileText(const QString& Name) {
+    QFile F(Name);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+TEST_F(ProjectManager, AClosedEditorsQueuedProjectIsWrittenInTheBackgroundAndAtTheClose) {
+    CreateSaveQueue();
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    TProjectListItem* Other = Add("Other", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    auto CloseEditor = [&](TProjectListItem* Item) {
+        const int Tab = Mgr->IndexOfID(Mgr->FindTab(Item, ttProjectEdit));
+        ASSERT_GT(Tab, 0);
+        ASSERT_TRUE(Mgr->RequestCloseTab(Tab));
+        Mgr->InternalCloseTab(Tab);
+    };
+
+    // Nothing is written while the editor is open; its close starts the timer, whose pass writes the file.
+    PM->EditProject(Shop);
+    ASSERT_TRUE(QueueEditedProject(Shop, Shop->ProjectFilename, "first edit"));
+    QTest::qWait(50);
+    EXPECT_FALSE(PM->SaveTimer->isActive());
+    CloseEditor(Shop);
+    EXPECT_FALSE(Shop->EditProject);
+    EXPECT_TRUE(PM->SaveTimer->isActive());
+    EXPECT_FALSE(QFile::exists(Shop->ProjectFilename));
+    // Meanwhile a run or a reopen takes the waiting project, not the file.
+    EXPECT_TRUE(FindQueuedProject(Shop->ProjectFilename));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileText(Shop->ProjectFilename).contains("first edit"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !PM->ProjectSaver(); }, 5000));
+    EXPECT_FALSE(FindQueuedProject(Shop->ProjectFilename));
+    EXPECT_TRUE(SaveQueue()->Items().empty());
+
+    // A write that fails says which file and why, and keeps the edits queued for the next pass.
+    const QString Away = Dir.filePath("gone/Other.wkf");
+    PM->EditProject(Other);
+    TBaseProject* Edited = QueueEditedProject(Other, Away, "kept edit");
+    CloseEditor(Other);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !Notes.isEmpty() && Notes.last().contains("could not be written"); }, 10000));
+    ASSERT_FALSE(Notes.isEmpty());
+    EXPECT_TRUE(Notes.last().startsWith("Cannot save project details at this time.")) << Notes.join("|").toStdString();
+    EXPECT_TRUE(Notes.last().contains(Away));
+    EXPECT_EQ(FindQueuedProject(Away), Edited);
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("gone"));
+
+    // The close writes what is still queued (the failed one and a save the timer has not reached) at once.
+    PM->EditProject(Shop);
+    ASSERT_TRUE(QueueEditedProject(Shop, Shop->ProjectFilename, "second edit"));
+    CloseEditor(Shop);
+    EXPECT_TRUE(PM->SaveTimer->isActive());
+    Mgr.reset();
+    delete PM;
+    PM = nullptr;
+    // The items went with the manager.
+    EXPECT_TRUE(FileText(Dir.filePath("Shop.wkf")).contains("second edit"));
+    EXPECT_TRUE(FileText(Away).contains("kept edit"));
+    EXPECT_TRUE(SaveQueue()->Items().empty());
+    FreeSaveQueue();
 }
 
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
