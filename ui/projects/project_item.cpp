@@ -373,6 +373,31 @@ void TfProjectItem::PlaceSide(QLabel* Image, QLabel* Lock, QLabel* ServerTitle, 
     Db->setGeometry(ValueX, 28, ValueW, 20);
 }
 
+int TfProjectItem::CardFontSize(int PixelsPerInch) {
+    if (PixelsPerInch == 120) return 9;
+    return PixelsPerInch < 120 ? 11 : 8;
+}
+
+void TfProjectItem::ConfigPageSize(int PixelsPerInch) {
+    const int Size = CardFontSize(PixelsPerInch);
+    // Texts only: the glyphs standing in for images keep their own sizes.
+    for (QLabel* L : {lProject, lProjectType, lSourceServerTitle, lSourceDatabaseTitle, lTargetServerTitle,
+                      lTargetDatabaseTitle, lSourceServer, lSourceDatabase, lTargetServer, lTargetDatabase, lLastRun,
+                      lError, lPause, lPGLabel, lGroupName}) {
+        QFont F = L->font();
+        F.setPointSize(Size);
+        L->setFont(F);
+    }
+    const int Top = Size == 8 ? 5 : Size == 9 ? 3 : -1;
+    FNameTop = Top >= 0 ? Top : 5;
+    FGroupTop = Top >= 0 ? Top : 4;
+    FNameHeight = QFontMetrics(lProject->font()).height() + 3;
+    FTexts.clear();
+    const int W = width();
+    FSizes = TProjItemSizes();
+    SetProjectItemSizes(W);
+}
+
 void TfProjectItem::SetProjectItemSizes(int Width) {
     if (Width == width() && FSizes.Detail != 0) return;
     FSizes = CalcProjItemSizes(Width);
@@ -386,7 +411,7 @@ void TfProjectItem::SetProjectItemSizes(int Width) {
     iFavourite->setGeometry(34, 16, 26, 22);
     iOnComp->setGeometry(34, 36, 26, 16);
     iAlertClose->setGeometry(34, 58, 26, 20);
-    lProject->setGeometry(PX + 5, 5, Z.Project - 5, 20);
+    lProject->setGeometry(PX + 5, FNameTop, Z.Project - 5, FNameHeight);
     lProjectType->setGeometry(PX + 5, 28, Z.Project - 27, 20);
     iProjectType->setGeometry(PX + Z.Project - 22, 28, 20, 20);
     const int Half = Z.Detail / 2;
@@ -408,8 +433,8 @@ void TfProjectItem::SetProjectItemSizes(int Width) {
     iGroupUp->setGeometry(4, 4, 20, 22);
     iGroupFavourite->setGeometry(26, 4, 22, 22);
     const int LabelW = QFontMetrics(lPGLabel->font()).horizontalAdvance(lPGLabel->text()) + 6;
-    lPGLabel->setGeometry(52, 4, LabelW, 22);
-    lGroupName->setGeometry(52 + LabelW + 4, 4, qMax(40, AX - 60 - LabelW - 10), 22);
+    lPGLabel->setGeometry(52, FGroupTop, LabelW, 22);
+    lGroupName->setGeometry(52 + LabelW + 4, FGroupTop, qMax(40, AX - 60 - LabelW - 10), 22);
     iGroupCheck->setGeometry(AX + Z.Action - 56, 4, 28, 22);
     iGroupUnCheck->setGeometry(AX + Z.Action - 28, 4, 28, 22);
     iGroupRun->setGeometry(BX, 4, 28, 22);

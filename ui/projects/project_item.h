@@ -47,6 +47,10 @@ public:
 
     // The zones from the tree's width; the card's controls are placed in them.
     void SetProjectItemSizes(int Width);
+    // The point size of the cards' texts for a screen density: the card keeps the pixel size it was drawn for.
+    static int CardFontSize(int PixelsPerInch);
+    // Gives every text of both cards that size and places the name and group labels for it.
+    void ConfigPageSize(int PixelsPerInch);
     const TProjItemSizes& CurrentItemSizes() const { return FSizes; }
     void SetProjectItem(TProjectListItem& Item, const TCardRowState& State);
     void SetProjectGroupItem(const TProjectGroup& Group, const TCardRowState& State);
@@ -118,4 +122,6 @@ private:
     };
     mutable QHash<QString, TShownText> FTexts;
     bool FFullBorder = false;
+    // From ConfigPageSize: the name and group labels' top edge and the name's height.
+    int FNameTop = 5, FGroupTop = 4, FNameHeight = 20;
 };

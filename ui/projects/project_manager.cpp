@@ -32,6 +32,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTimer>
@@ -99,6 +100,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
         return Value;
     };
     fProjectItem = new TfProjectItem(FList, FGroups, this);
+    if (const QScreen* S = QGuiApplication::primaryScreen())
+        fProjectItem->ConfigPageSize(qRound(S->logicalDotsPerInch()));
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(6, 6, 6, 6);

@@ -1178,6 +1178,30 @@ TEST(ProjectCard, ZonesFollowTheTreeWidth) {
     EXPECT_EQ(Card.lSourceServer->width(), Card.lTargetServer->width());
 }
 
+TEST(ProjectCard, TextSizesFollowTheScreenDensity) {
+    for (auto [Ppi, Size] : {std::pair{72, 11}, {96, 11}, {119, 11}, {120, 9}, {121, 8}, {144, 8}})
+        EXPECT_EQ(TfProjectItem::CardFontSize(Ppi), Size) << Ppi;
+    TProjectList List;
+    TProjectGroups Groups;
+    TfProjectItem Card(List, Groups);
+    Card.SetProjectItemSizes(855);
+    // Name and group labels move up for the larger size; the name is as high as its font and 3 px.
+    for (auto [Ppi, Top, GroupTop] : {std::tuple{144, 5, 5}, {120, 3, 3}, {96, 5, 4}}) {
+        Card.ConfigPageSize(Ppi);
+        const int Size = TfProjectItem::CardFontSize(Ppi);
+        for (QLabel* L : {Card.lProject, Card.lProjectType, Card.lSourceServer, Card.lTargetDatabaseTitle, Card.lError,
+                          Card.lPause, Card.lPGLabel, Card.lGroupName})
+            EXPECT_EQ(L->font().pointSize(), Size) << L->objectName().toStdString() << " at " << Ppi;
+        EXPECT_TRUE(Card.lProject->font().bold());
+        EXPECT_EQ(Card.lProject->y(), Top) << Ppi;
+        EXPECT_EQ(Card.lProject->height(), QFontMetrics(Card.lProject->font()).height() + 3);
+        EXPECT_EQ(Card.lPGLabel->y(), GroupTop) << Ppi;
+        EXPECT_EQ(Card.lGroupName->x(), Card.lPGLabel->geometry().right() + 1 + 4);
+        // The placing by zones is kept.
+        EXPECT_EQ(Card.lProject->x(), 75);
+    }
+}
+
 TEST(ProjectCard, FillHeightAndTexts) {
     TProjectList List;
     TProjectGroups Groups;
