@@ -1432,6 +1432,8 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
             break;
         case CSaverFinished:
             if (FSaver && !FSaver->Running()) {
+                // A notice left over from a pass the close already waited for may meet a newer saver: complete it.
+                FSaver->Finish();
                 const QStringList Errors = FSaver->Errors();
                 FSaver.reset();
                 SaveFailed(Errors);
