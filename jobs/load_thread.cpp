@@ -823,7 +823,14 @@ TDataStatus TLoadThread::DataMessage(const QString& Msg, TDataStatus Status, int
             CallMethod(ev.EventName, [&](const TPublishedMethod& M) {
                 if (auto* f = MethodAs<TLoadDataMsgEvent>(M)) (*f)(msg, CurPos, Total, st, 0, ProjectItemID);
             });
-            if (st == dsBreak && FDataCompare) Pause(ev.EventName, st);
+            if (st == dsBreak && FDataCompare) {
+                // The tables are offered once the compare has them: a skip asked for while the sides load waits
+                // for the compare's first report.
+                if (FDataCompare->Tables)
+                    Pause(ev.EventName, st);
+                else
+                    st = Mode == 1 ? dsPrint : Status;
+            }
             answer = st;
         }
     }

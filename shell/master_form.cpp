@@ -6,6 +6,7 @@
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_list.h"
+#include "core/project/save_queue.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "shell/error_form.h"
@@ -79,6 +80,9 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     SetThreadClosing(false);
     SetThreadCloseRequested(false);
     SetProgramClosing(false);
+    // Edited projects wait here for the project manager's background saver.
+    FOwnsSaveQueue = !SaveQueue();
+    CreateSaveQueue();
 
     gpTabPanel = new QFrame(this);
     gpTabPanel->setObjectName(QStringLiteral("gpTabPanel"));
@@ -236,6 +240,8 @@ TfMaster::~TfMaster() {
     // The tab forms, the project manager among them, read the settings while they go.
     delete pBasePanel;
     pBasePanel = nullptr;
+    // The project manager has written what was queued.
+    if (FOwnsSaveQueue) FreeSaveQueue();
     FRegDetail.reset();
     FSettings.reset();
 }

@@ -165,6 +165,7 @@ private:
     bool FForceClose = false;
     bool FDestroying = false;
     bool FClosed = false;
+    bool FOwnsSaveQueue = false;
     int FExitCode = 0;
     QStringList FShownNotes;
     bool FVersionCheckPending = false;

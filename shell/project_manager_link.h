@@ -22,4 +22,6 @@ public:
     // What an editor tab is handed: the groups it offers and the remembered servers of its connection panels.
     virtual TProjectGroups* ProjectGroups() { return nullptr; }
     virtual TServerList* Servers() { return nullptr; }
+    // An editor tab closed with its project waiting in the save queue: the background saver should run soon.
+    virtual void EnableSaveTimer() {}
 };

@@ -6,6 +6,7 @@
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
+#include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "shell/help_form.h"
@@ -460,7 +461,14 @@ void TTabManager::InternalCloseTab(int Index) {
                 FControlUnit->StopThreadforProject(Item->ID, true);
                 Item->Scripting = Item->DataScripting = Item->GeneratingScript = false;
             } else if (Kind == ttProjectEdit || Kind == ttProjectDup || Kind == ttProjectImport) {
-                Item->EditProject.reset();
+                if (Item->EditProject && QueuedSaveCount(Item->EditProject.get()) > 0) {
+                    // Still waiting to be written: the saver frees it once the file is on disk.
+                    SetFreeAfterSave(Item->EditProject.get());
+                    (void)Item->EditProject.release();
+                    if (FPMLink) FPMLink->EnableSaveTimer();
+                } else {
+                    Item->EditProject.reset();
+                }
             }
         }
         const bool NeverSaved =

@@ -623,9 +623,9 @@ void TTabManager::DCMsgEvent(QString& Msg, int CurRec, int TotalRec, TDataStatus
         if (FPMLink && !PMGone()) FPMLink->ShowSkipList(Item, Msg);
         break;
     case dsBreakInfo:
-        // The chosen tables go to the worker once.
+        // The chosen tables go to the worker once, in the comma list the compare handed out.
         if (FSkipList) {
-            Msg = FSkipList->join(u'\n');
+            Msg = FSkipList->join(u',');
             Status = dsExecute;
         } else {
             Msg.clear();

@@ -81,6 +81,10 @@ void RegisterProjectClasses() {
         auto* project = As<TBaseProject>(p);
         return project && project->SaveProjectToBytes(Bytes);
     };
+    hooks.SaveError = [](const TPersistent* p) {
+        const auto* project = As<TBaseProject>(p);
+        return project ? project->ProcessError : QString();
+    };
     hooks.Written = [](TPersistent* p, bool Written, const QString& Error) {
         if (auto* project = As<TBaseProject>(p); project && !Written)
             project->ProcessError =

@@ -26,6 +26,7 @@ struct TSavePass {
     std::vector<TSaveJob> Jobs;
     std::atomic<bool> WriteDone{false};
     bool Completed = false; // main thread only
+    QStringList Errors;     // main thread, once completed
 };
 
 namespace {
@@ -46,8 +47,11 @@ void CompletePass(TSavePass& Pass) {
     if (Pass.Completed) return;
     Pass.Completed = true;
     TProjectSaveHooks& hooks = ProjectSaveHooks();
-    for (TSaveJob& job : Pass.Jobs)
+    for (TSaveJob& job : Pass.Jobs) {
         if (job.Project && job.Serialized && hooks.Written) hooks.Written(job.Project, job.Written, job.Error);
+        if (!job.Written)
+            Pass.Errors << QStringLiteral("The project file %1 could not be written: %2").arg(job.FileName, job.Error);
+    }
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return;
     std::vector<TPersistent*> toFree;
@@ -57,6 +61,11 @@ void CompletePass(TSavePass& Pass) {
         for (TSaveJob& job : Pass.Jobs) {
             auto it = std::find_if(items.begin(), items.end(), [&](auto& e) { return e.get() == job.Entry; });
             if (it == items.end()) continue;
+            if (!job.Written) {
+                // The edits stay queued (and are found by file name) until a later pass writes them.
+                (*it)->InFlight = false;
+                continue;
+            }
             const bool freeIt = (*it)->FreeProject;
             TPersistent* p = (*it)->Project;
             items.erase(it);
@@ -102,8 +111,16 @@ void TThreadSave::WaitFor() {
 }
 
 TProjectSaver::~TProjectSaver() {
+    Finish();
+}
+
+void TProjectSaver::Finish() {
     if (FThread) FThread->WaitFor();
     if (FPass) CompletePass(*FPass);
+}
+
+QStringList TProjectSaver::Errors() const {
+    return FPass && FPass->Completed ? FPass->Errors : QStringList();
 }
 
 bool TProjectSaver::Running() const {
@@ -145,9 +162,14 @@ void TProjectSaver::SaveAll() {
             try {
                 if (hooks.FullFileName) job.FileName = hooks.FullFileName(e->Project);
                 job.Serialized = hooks.Serialize && !job.FileName.isEmpty() && hooks.Serialize(e->Project, job.Bytes);
+                if (!job.Serialized && hooks.SaveError) job.Error = hooks.SaveError(e->Project);
+            } catch (const std::exception& x) {
+                job.Serialized = false;
+                job.Error = QString::fromUtf8(x.what());
             } catch (...) {
                 job.Serialized = false;
             }
+            if (!job.Serialized && job.Error.isEmpty()) job.Error = QStringLiteral("the project could not be saved");
             pass->Jobs.push_back(std::move(job));
             ++i;
         }

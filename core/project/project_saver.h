@@ -3,6 +3,7 @@
 // Writes the projects of the save queue in the background. The projects are turned into bytes on the main thread
 // when a pass starts; the thread only writes those bytes, so it never touches a live project.
 
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -40,6 +41,10 @@ public:
     // Main thread: takes every queued project, serialises it and starts the writer thread.
     void SaveAll();
     bool Running() const;
+    // Main thread: waits for the writer thread and completes its pass (the close uses it).
+    void Finish();
+    // Once the pass is complete: one text per file that could not be written. Those projects stay queued.
+    QStringList Errors() const;
 
 private:
     std::shared_ptr<TSavePass> FPass;

@@ -28,6 +28,8 @@ struct TProjectSaveHooks {
     std::function<bool(TPersistent* Project, QByteArray& Bytes)> Serialize;
     // Runs on the main thread once the bytes were written (or failed to be).
     std::function<void(TPersistent* Project, bool Written, const QString& Error)> Written;
+    // Why Serialize refused the project.
+    std::function<QString(const TPersistent* Project)> SaveError;
 };
 TProjectSaveHooks& ProjectSaveHooks();
 

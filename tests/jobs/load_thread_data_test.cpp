@@ -29,7 +29,7 @@ struct TDataScenario {
 class TFakeEngine : public TDataCompareWork {
 public:
     explicit TFakeEngine(TDataScenario& S) : FS(S) {}
-    QString ActiveTables() override { return QStringLiteral("0:T1,0:T2"); }
+    QString ActiveTables() override { return Tables ? QStringLiteral("0:T1,0:T2") : QString(); }
     void UpdateTables(const QString& Answer) override { FS.Updates << Answer; }
     TDataStatus Compare() override {
         FS.SourceCvt = SourceCvt;
@@ -251,6 +251,30 @@ TEST_P(LoadThreadDataPause, ListsTablesWaitsAndAppliesOnlyAnExecuteAnswer) {
     EXPECT_EQ(listed, u"0:T1,0:T2");
     EXPECT_TRUE(seen.contains(dsBreakInfo));
     EXPECT_EQ(S.Updates, GetParam().Updates);
+    ASSERT_EQ(Caller.CountOf(QStringLiteral("LoadDataProcess")), 1);
+    EXPECT_EQ(Caller.Of(QStringLiteral("LoadDataProcess"))[0].Status, rsOK);
+}
+
+// A skip asked for while the sides still load waits for the compare's tables: one pause, with the list.
+TEST_F(LoadThreadData, ASkipAskedBeforeTheCompareHasItsTablesPausesAtItsFirstReport) {
+    S.ReportProgress = true;
+    QStringList Listed;
+    QList<TDataStatus> Before;
+    Caller.Publish(QStringLiteral("DCMsgEvent"),
+                   TLoadDataMsgEvent([&](QString& Msg, int, int, TDataStatus& Status, int, int) {
+                       if (Status == dsBreakList) {
+                           Listed << Msg;
+                           CU.RestartThread();
+                       } else if (Status != dsBreakInfo) {
+                           if (Listed.isEmpty()) Before << Status;
+                           // As the tab manager does while the row's request is open.
+                           if (Listed.isEmpty()) Status = dsBreak;
+                       }
+                   }));
+    Run();
+    EXPECT_EQ(Listed, QStringList{"0:T1,0:T2"});
+    // The map's message came first and did not pause.
+    EXPECT_GT(Before.size(), 1);
     ASSERT_EQ(Caller.CountOf(QStringLiteral("LoadDataProcess")), 1);
     EXPECT_EQ(Caller.Of(QStringLiteral("LoadDataProcess"))[0].Status, rsOK);
 }

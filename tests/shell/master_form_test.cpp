@@ -9,6 +9,7 @@
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
+#include "core/project/save_queue.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
@@ -180,6 +181,8 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_EQ(ScriptDigestAffixes().Suffix, TScriptDigestAffixes().Suffix);
 
     EXPECT_TRUE(M->isVisible());
+    // Edited projects can wait for the background saver while the window lives.
+    EXPECT_TRUE(SaveQueue());
     EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
     EXPECT_EQ(TTabManager::TagOf(M->tbMaster, 0), 1);
     EXPECT_EQ(M->windowTitle(), "SQL Zelvo");
@@ -320,6 +323,8 @@ TEST_F(MasterForm, CloseSavesThePlacementAndTheNextStartRestoresIt) {
     M = StartAndSettle();
     EXPECT_TRUE(M->isMaximized());
     EXPECT_EQ(M->normalGeometry(), Normal);
+    Entry.reset();
+    EXPECT_FALSE(SaveQueue());
 }
 
 TEST_F(MasterForm, AFirstCloseThatATabRefusesKeepsTheProgramOpen) {

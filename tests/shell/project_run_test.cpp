@@ -274,15 +274,16 @@ TEST_F(ProjectRun, ADataRefreshReachesItsTabAsOneAndStartsNoOnCompletion) {
 
 TEST_F(ProjectRun, SkipListGoesToTheWorkerOnce) {
     Item->ProjectType = ptDataCompare;
-    QString Msg = "dbo.a\ndbo.b";
+    QString Msg = "0:dbo.a,0:dbo.b";
     TDataStatus Status = dsBreakList;
     H.Mgr->DCMsgEvent(Msg, 0, 0, Status, 0, Item->ID);
-    EXPECT_EQ(H.PM.SkipLists, QStringList{"dbo.a\ndbo.b"});
-    H.Mgr->ResumeDataCompare(Item, std::make_unique<QStringList>(QStringList{"dbo.b"}));
+    EXPECT_EQ(H.PM.SkipLists, QStringList{"0:dbo.a,0:dbo.b"});
+    H.Mgr->ResumeDataCompare(Item, std::make_unique<QStringList>(QStringList{"0:dbo.a", "3:dbo.b"}));
     Msg.clear();
     Status = dsBreakInfo;
     H.Mgr->DCMsgEvent(Msg, 0, 0, Status, 0, Item->ID);
-    EXPECT_EQ(Msg, "dbo.b");
+    // Back in the compare's own comma list.
+    EXPECT_EQ(Msg, "0:dbo.a,3:dbo.b");
     EXPECT_EQ(Status, dsExecute);
     Msg = "left over";
     Status = dsBreakInfo;

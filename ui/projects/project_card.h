@@ -3,10 +3,12 @@
 // The rows of the project manager's tree: a group row or a project card painted by the delegate, and the
 // password editor a project row opens when its run needs a password.
 
+#include <QAbstractItemView>
 #include <QStyledItemDelegate>
 #include <QWidget>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TProjectGroups;
@@ -26,11 +28,6 @@ struct TProjItemSizes {
 };
 TProjItemSizes CalcProjItemSizes(int Width);
 
-// What a point of a card hits.
-// The last 40 px of the action zone hold "Skip" while a data compare runs.
-enum TCardPart { cpNone, cpCheck, cpFavourite, cpSkip, cpRun, cpEdit, cpDelete };
-TCardPart CardPartAt(const TProjItemSizes& Sizes, int X);
-
 // The hint of a history entry: "Run 1 time", "Run 3 times".
 QString HistoryHint(int Frequency);
 
@@ -48,6 +45,9 @@ public:
     bool Accepted() const { return FAccepted; }
     // Focuses the first shown edit.
     void BeginEdit();
+    // The left edge of the card's target titles and the right edge of its target server value: the edits line up
+    // under them.
+    void SetTargetLeft(int TargetLeft, int TargetRight);
 
 signals:
     void Finished(TProjEdPanel* Panel);
@@ -55,18 +55,25 @@ signals:
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
+    void resizeEvent(QResizeEvent* Event) override;
 
 private:
     void End(bool Accept);
+    void Place();
+    QLabel* FlName = nullptr;
+    int FTargetLeft = 0, FTargetRight = 0;
     QLineEdit *FSource = nullptr, *FTarget = nullptr;
     QPushButton *FAccept = nullptr, *FCancel = nullptr;
     bool FAccepted = false, FEnded = false;
 };
 
+class TfProjectItem;
+
+// Paints each row from the project card filled with the row's project or group.
 class TProjectCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
 public:
-    TProjectCardDelegate(TProjectList& List, TProjectGroups& Groups, QObject* Parent);
+    TProjectCardDelegate(TfProjectItem& Card, TProjectList& List, TProjectGroups& Groups, QObject* Parent);
 
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
@@ -77,19 +84,20 @@ public:
     }
     void updateEditorGeometry(QWidget* Editor, const QStyleOptionViewItem& Option,
                               const QModelIndex& Index) const override;
+    // Fills the card for a row of the view; false for a row without a project or group.
+    bool FillCard(const QAbstractItemView& View, const QModelIndex& Index, bool Hot) const;
 
     // The editor ended: Accepted with the passwords typed (empty for a side that was not asked).
     std::function<void(int ProjectID, bool Accepted, const QString& Source, const QString& Target)> OnPasswords;
     std::function<void(TProjEdPanel*)> OnEditorOpened;
-    // The card's height: 54 px, 84 px with an error line; a group row 30 px.
-    static int ProjectRowHeight(const TProjectListItem& Item);
-    // The status line of a card: the alert up to "|" for a failed run, else the run's progress or the last run.
-    static QString StatusText(const TProjectListItem& Item);
+    // The number of a group row's projects on show while a find text is active, else -1.
+    std::function<int(const QModelIndex& GroupRow)> ShownInGroup;
     static bool NeedsSourcePassword(TProjectListItem& Item);
     static bool NeedsTargetPassword(TProjectListItem& Item);
 
 private:
     TProjectListItem* ItemOf(const QModelIndex& Index) const;
+    TfProjectItem& FCard;
     TProjectList& FList;
     TProjectGroups& FGroups;
 };

@@ -5,9 +5,12 @@
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
+#include "core/project/project_saver.h"
+#include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include "shell/on_completion.h"
 #include "shell/tab_manager.h"
+#include "ui/common/drop_down.h"
 #include "ui/common/msg_dialog.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
@@ -16,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -23,10 +27,12 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTabBar>
 #include <QTimer>
@@ -60,10 +66,9 @@ QPushButton* Button(QWidget* Parent, QBoxLayout* Row, const QString& Name, const
 
 // Posted to itself after a display-filter change: the list file is written and the filters applied again.
 constexpr int CSaveProjectSettings = 11038;
-
-QString LastRunHint(const TProjectListItem& Item) {
-    return TProjectCardDelegate::StatusText(Item);
-}
+constexpr int CSaverFinished = 11105;
+// A closed editor's project is written this long after its tab went.
+constexpr int CSaveTimerInterval = 1000;
 
 bool IsResultKind(int Kind) {
     return Kind == ttSchemaCompare || Kind == ttSchemaView || Kind == ttDataCompare;
@@ -81,6 +86,22 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
     };
+    ChooseHistoryFile = [this](bool Save) {
+        const QString Folder = FSettings ? FSettings->ReadProjectFolder() : QString();
+        return Save ? QFileDialog::getSaveFileName(this, QStringLiteral("Save History"), Folder,
+                                                   QStringLiteral("XML (*.xml);;All (*)"))
+                    : QFileDialog::getOpenFileName(this, QStringLiteral("Load History"), Folder,
+                                                   QStringLiteral("XML (*.xml);;Any (*)"));
+    };
+    AskGroupName = [this](const QString& Current) {
+        QString Value;
+        ShowEditDlg(QStringLiteral("NameEdit"), vEd->parentWidget(), nullptr, QStringLiteral("Change Group Name"),
+                    QStringLiteral("Group Name:"), Current, Value);
+        return Value;
+    };
+    fProjectItem = new TfProjectItem(FList, FGroups, this);
+    if (const QScreen* S = QGuiApplication::primaryScreen())
+        fProjectItem->ConfigPageSize(qRound(S->logicalDotsPerInch()));
 
     auto* Layout = new QVBoxLayout(this);
     Layout->setContentsMargins(6, 6, 6, 6);
@@ -105,9 +126,25 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     bFind->setMinimumWidth(220);
     bFind->installEventFilter(this);
     Buttons->addWidget(bFind);
+    const auto DropButton = [this](QBoxLayout* Row, const QString& Name, const QString& Text, const QString& Hint,
+                                   QWidget* Panel) {
+        auto* B = new TPanelNewButton(this);
+        B->setObjectName(Name);
+        B->setText(Text);
+        B->setToolTip(Hint);
+        B->setFocusPolicy(Qt::NoFocus);
+        B->SetDropDownPanel(Panel);
+        if (Row) Row->addWidget(B);
+        return B;
+    };
+    bFilter = DropButton(Buttons, QStringLiteral("bFilter"), QStringLiteral("Filters"),
+                         QStringLiteral("Change the way the Project List is displayed\r\nRestrict to specific project "
+                                        "types, remove or display Project Groups"),
+                         fProjectItem->dpFilter);
     Buttons->addStretch();
-    bHistory = Button(this, Buttons, QStringLiteral("bHistory"), QStringLiteral("History"),
-                      QStringLiteral("Run a project again from the run history"));
+    bHistory = DropButton(Buttons, QStringLiteral("bHistory"), QStringLiteral("History"),
+                          QStringLiteral("Run a project again from the run history"), fProjectItem->dpHistory);
+    bHistory->SetFocusOnDrop = true;
     bRun = Button(this, Buttons, QStringLiteral("bRun"), QStringLiteral("Run"),
                   QStringLiteral("Execute the selected project."));
     bEdit = Button(this, Buttons, QStringLiteral("bEdit"), QStringLiteral("Edit"),
@@ -116,29 +153,31 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
                      QStringLiteral("Delete the selected project"));
     PM->hide();
 
-    auto* Header = new QHBoxLayout;
-    Layout->addLayout(Header);
-    lProject = new QLabel(QStringLiteral("Project"), this);
-    lDetail = new QLabel(QStringLiteral("Project Details"), this);
+    // The header's labels and buttons sit over the card's zones (placed when the tree is sized).
+    pHeader = new QWidget(this);
+    pHeader->setObjectName(QStringLiteral("pHeader"));
+    pHeader->setFixedHeight(28);
+    Layout->addWidget(pHeader);
+    lProject = new QLabel(QStringLiteral("Project"), pHeader);
+    lDetail = new QLabel(QStringLiteral("Project Details"), pHeader);
     lDetail->setObjectName(QStringLiteral("lDetail"));
-    lAction = new QLabel(QStringLiteral("Action"), this);
+    lAction = new QLabel(QStringLiteral("Action"), pHeader);
     for (QLabel* L : {lProject, lDetail, lAction}) {
         QFont F = L->font();
         F.setBold(true);
         L->setFont(F);
+        L->setAlignment(Qt::AlignCenter);
     }
-    Header->addSpacing(50);
-    Header->addWidget(lProject, 1);
-    Header->addWidget(lDetail, 3);
-    Header->addWidget(lAction, 1, Qt::AlignRight);
-    const auto Small = [this, Header](const QString& Name, const QString& Text, const QString& Hint) {
-        auto* B = new QPushButton(Text, this);
+    bSort = DropButton(nullptr, QStringLiteral("bSort"), QStringLiteral("Sort"),
+                       QStringLiteral("Change the project list sort order"), fProjectItem->pSort);
+    bSort->setParent(pHeader);
+    const auto Small = [this](const QString& Name, const QString& Text, const QString& Hint) {
+        auto* B = new QPushButton(Text, pHeader);
         B->setObjectName(Name);
         B->setToolTip(Hint);
         B->setFocusPolicy(Qt::NoFocus);
         B->setFlat(true);
-        B->setFixedWidth(30);
-        Header->addWidget(B);
+        B->setFixedWidth(28);
         return B;
     };
     iAllCheck = Small(QStringLiteral("iAllCheck"), QStringLiteral("\u2611"), QStringLiteral("Check All Projects"));
@@ -160,13 +199,24 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FModel = new QStandardItemModel(this);
     vEd->setModel(FModel);
     vEd->setHeaderHidden(true);
-    vEd->setRootIsDecorated(true);
+    // The group card draws its own expand button.
+    vEd->setRootIsDecorated(false);
+    vEd->setMouseTracking(true);
+    vEd->viewport()->setAttribute(Qt::WA_Hover);
     vEd->setUniformRowHeights(false);
     vEd->setEditTriggers(QAbstractItemView::NoEditTriggers);
     vEd->setSelectionMode(QAbstractItemView::ExtendedSelection);
     vEd->setContextMenuPolicy(Qt::CustomContextMenu);
-    vEd->setIndentation(14);
-    FDelegate = new TProjectCardDelegate(FList, FGroups, this);
+    vEd->setIndentation(0);
+    vEd->setExpandsOnDoubleClick(false);
+    FDelegate = new TProjectCardDelegate(*fProjectItem, FList, FGroups, this);
+    FDelegate->ShownInGroup = [this](const QModelIndex& Group) {
+        if (FFilterValue.isEmpty()) return -1;
+        int Shown = 0;
+        for (int C = 0; C < FModel->rowCount(Group); ++C)
+            Shown += vEd->isRowHidden(C, Group) ? 0 : 1;
+        return Shown;
+    };
     FDelegate->OnPasswords = [this](int ID, bool Accepted, const QString& S, const QString& T) {
         OnPasswords(ID, Accepted, S, T);
     };
@@ -187,7 +237,12 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     popMenu->addSeparator();
     Entry(QStringLiteral("&New Project"), [this] { NewProject(); });
     Entry(QStringLiteral("&Duplicate Project"), [this] { DupProject(); });
-    Entry(QStringLiteral("Delete Project"), [this] { DeleteProject(FocusedItem(), true); });
+    Entry(QStringLiteral("Delete Project"), [this] {
+        if (TProjectListItem* Item = FocusedItem())
+            DeleteProject(Item, true);
+        else if (vEd->currentIndex().isValid())
+            GroupAction(atDelete, vEd->currentIndex().data(RoleGroupID).toInt());
+    })->setObjectName(QStringLiteral("mDelete"));
     Entry(QStringLiteral("&Import Project"), [this] { ImportProjects(); });
     Entry(QStringLiteral("&Export Project"), [this] { ExportProject(FocusedItem()); });
     popMenu->addSeparator();
@@ -220,38 +275,51 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
         {"By Date Recent", 0}, {"By Date Oldest", 1}, {"By Name", 2}, {"By Name Descending", 3}};
     for (const auto& [Text, Value] : Sorts)
         connect(Sort->addAction(QString::fromLatin1(Text)), &QAction::triggered, this, [this, V = Value] {
-            FList.ProjectSettings()->SortValue = V;
-            RefreshProjectList();
+            // As the matching button of the sort panel.
+            TfProjectItem& C = *fProjectItem;
+            QPushButton* B[] = {C.bByRunDateDec, C.bByRunDateAsc, C.bByProjNameAsc, C.bByProjNameDec};
+            B[V]->click();
         });
     mChangeGroup = popMenu->addMenu(QStringLiteral("Change Group"));
 
-    dpHistory = new QFrame(this, Qt::Popup);
-    dpHistory->setObjectName(QStringLiteral("dpHistory"));
-    dpHistory->setFrameShape(QFrame::Box);
-    auto* HL = new QVBoxLayout(dpHistory);
-    auto* HTitle = new QLabel(QStringLiteral("Project History"), dpHistory);
-    QFont HF = HTitle->font();
-    HF.setBold(true);
-    HTitle->setFont(HF);
-    HL->addWidget(HTitle);
-    vHistory = new QTreeWidget(dpHistory);
-    vHistory->setObjectName(QStringLiteral("vHistory"));
-    vHistory->setHeaderLabels({QStringLiteral("Project"), QStringLiteral("Last Run"), QStringLiteral("Details")});
-    vHistory->setRootIsDecorated(false);
-    HL->addWidget(vHistory, 1);
-    auto* HB = new QHBoxLayout;
-    cbAutoExecHistory = new QCheckBox(QStringLiteral("Auto Deploy"), dpHistory);
-    cbAutoExecHistory->setToolTip(QStringLiteral("Automatically generate and run any sync script."));
-    bRunHistory = new QPushButton(QStringLiteral("Run"), dpHistory);
-    bRunHistory->setToolTip(QStringLiteral("Run selected project."));
-    HB->addWidget(cbAutoExecHistory);
-    HB->addStretch();
-    HB->addWidget(bRunHistory);
-    HL->addLayout(HB);
-    dpHistory->resize(640, 360);
-    connect(bHistory, &QPushButton::clicked, this, [this] { ShowHistory(); });
+    TfProjectItem& Card = *fProjectItem;
+    dpHistory = Card.dpHistory;
+    vHistory = Card.vHistory;
+    cbAutoExecHistory = Card.cbAutoExecHistory;
+    bRunHistory = Card.bRunHistory;
+    dpHistory->OnBeforeDrop = [this] { FillHistory(); };
+    dpHistory->OnDrop = [this] {
+        if (vHistory->topLevelItemCount() > 0) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+        vHistory->setFocus();
+    };
+    vHistory->installEventFilter(this);
     connect(bRunHistory, &QPushButton::clicked, this, [this] { RunSelectedHistory(); });
     connect(vHistory, &QTreeWidget::itemDoubleClicked, this, [this] { RunSelectedHistory(); });
+    connect(vHistory, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Row) {
+        if (TProjectListItem* Item = FList.FindByID(Row->data(0, Qt::UserRole).toInt())) {
+            const QModelIndex I = IndexOf(Item);
+            if (I.isValid()) vEd->setCurrentIndex(I);
+        }
+    });
+    connect(Card.bClearList, &QPushButton::clicked, this, [this] { ClearHistory(); });
+    connect(Card.bLoadHistory, &QPushButton::clicked, this, [this] { LoadHistory(); });
+    connect(Card.bSaveHistory, &QPushButton::clicked, this, [this] { SaveHistory(); });
+    // The filter panel: each switch into the list settings, then the list is saved and filtered again.
+    const auto FilterButton = [this](QPushButton* B, void (TProjectListSettings::*Write)(bool)) {
+        connect(B, &QPushButton::clicked, this, [this, B, Write] {
+            (FList.ProjectSettings()->*Write)(B->isChecked());
+            PostToProjectManager(MakeMessageRec(CSaveProjectSettings, 0, 0));
+        });
+    };
+    FilterButton(Card.bHideCompare, &TProjectListSettings::WriteCompareFilter);
+    FilterButton(Card.bHideSchemaView, &TProjectListSettings::WriteSchemaViewFilter);
+    FilterButton(Card.bHideData, &TProjectListSettings::WriteDataFilter);
+    FilterButton(Card.bShowChecked, &TProjectListSettings::WriteAllChecked);
+    connect(Card.bHideGroups, &QPushButton::clicked, this, [this] { SetGrouping(!FWithGroups); });
+    const std::pair<QPushButton*, int> SortButtons[] = {
+        {Card.bByRunDateDec, 0}, {Card.bByRunDateAsc, 1}, {Card.bByProjNameAsc, 2}, {Card.bByProjNameDec, 3}};
+    for (const auto& [B, V] : SortButtons)
+        connect(B, &QPushButton::clicked, this, [this, V = V] { SetSort(V); });
 
     connect(bNewProject, &QPushButton::clicked, this, [this] { NewProject(); });
     connect(bDupProject, &QPushButton::clicked, this, [this] { DupProject(); });
@@ -275,6 +343,11 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     });
     vEd->viewport()->installEventFilter(this);
 
+    SaveTimer = new QTimer(this);
+    SaveTimer->setObjectName(QStringLiteral("SaveTimer"));
+    SaveTimer->setInterval(CSaveTimerInterval);
+    connect(SaveTimer, &QTimer::timeout, this, &TfProjectManager::SaveTimerTick);
+
     FRunTimer = new QTimer(this);
     FRunTimer->setInterval(500);
     connect(FRunTimer, &QTimer::timeout, this, [this] {
@@ -286,6 +359,13 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
 
 TfProjectManager::~TfProjectManager() {
     SetDestroying();
+    // The items' projects go with the list: what they still have queued is handed to the queue and written now.
+    for (int I = 0; I < FList.Count(); ++I)
+        if (TProjectListItem* P = FList.GetItem(I); P->EditProject && QueuedSaveCount(P->EditProject.get()) > 0) {
+            SetFreeAfterSave(P->EditProject.get());
+            (void)P->EditProject.release();
+        }
+    SaveQueuedNow();
     if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty()) {
         // One line per project: what the list held when the program closed.
         QFile Log(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + QStringLiteral("PLog") +
@@ -305,6 +385,47 @@ TfProjectManager::~TfProjectManager() {
     } catch (...) {
         // Closing goes on whatever the disk says.
     }
+}
+
+void TfProjectManager::EnableSaveTimer() {
+    if (SaveTimer) SaveTimer->start();
+}
+
+void TfProjectManager::SaveTimerTick() {
+    SaveTimer->stop();
+    if (FSaver || !SaveQueue()) return;
+    FSaver = std::make_unique<TProjectSaver>();
+    FSaver->OnFinished = [] { PostToProjectManager(MakeMessageRec(CSaverFinished, 0, 0)); };
+    FSaver->SaveAll();
+}
+
+bool TfProjectManager::SaveQueuedNow() {
+    if (SaveTimer) SaveTimer->stop();
+    QStringList Errors;
+    // A running pass completes first; what it could not write is still queued and tried once more below.
+    if (FSaver) {
+        FSaver->Finish();
+        FSaver.reset();
+    }
+    if (SaveQueue()) {
+        TProjectSaver Last;
+        Last.SaveAll();
+        Last.Finish();
+        Errors << Last.Errors();
+    }
+    if (Destroying()) {
+        // No window to show it in any more.
+        for (const QString& E : Errors)
+            if (FRuns && FRuns->ErrorOut) FRuns->ErrorOut(E);
+    } else {
+        SaveFailed(Errors);
+    }
+    return Errors.isEmpty();
+}
+
+void TfProjectManager::SaveFailed(const QStringList& Errors) {
+    if (Errors.isEmpty()) return;
+    Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n')));
 }
 
 void TfProjectManager::Note(const QString& Text) {
@@ -489,6 +610,7 @@ void TfProjectManager::RefreshProjectList() {
         vEd->setCurrentIndex(Focus);
         vEd->scrollTo(Focus);
     }
+    SyncPanels();
 }
 
 void TfProjectManager::ApplyFilters() {
@@ -580,6 +702,13 @@ void TfProjectManager::PreparePopup() {
         if (N == QLatin1String("mChecked"))
             A->setText(S->ReadAllChecked() ? QStringLiteral("Hide Checked Projects")
                                            : QStringLiteral("Show Only Checked Projects"));
+        if (N == QLatin1String("mDelete")) {
+            const QModelIndex I = vEd->currentIndex();
+            const bool GroupWithProjects = !Item && I.isValid() && FList.CountInGroup(I.data(RoleGroupID).toInt()) > 0;
+            A->setText(Item                ? QStringLiteral("Delete Project")
+                       : GroupWithProjects ? QStringLiteral("Delete All Projects in Group")
+                                           : QStringLiteral("Delete Group"));
+        }
         if (N == QLatin1String("mFavourite"))
             A->setText(Item && Item->Favourite > 0 ? QStringLiteral("Remove as Favorite")
                                                    : QStringLiteral("Mark as Favorite"));
@@ -609,31 +738,123 @@ void TfProjectManager::PreparePopup() {
     }
 }
 
-void TfProjectManager::ShowHistory() {
+void TfProjectManager::FillHistory() {
     vHistory->clear();
     FHistory.Sort(false);
     for (int I = 0; I < FHistory.Count(); ++I) {
         const THistoryItem* H = FHistory.GetItem(I);
         if (!FList.FindByID(H->PID)) continue;
+        const char* Kind = H->ProjectType == ptSchemaCompare ? "Schema Compare"
+                           : H->ProjectType == ptDataCompare ? "Data Compare"
+                           : H->ProjectType == ptSchemaView  ? "Schema View"
+                                                             : "";
+        const QString Glyph = H->ProjectType == ptSchemaCompare ? QStringLiteral("\u21C4")
+                              : H->ProjectType == ptDataCompare ? QStringLiteral("\u25A6")
+                              : H->ProjectType == ptSchemaView  ? QStringLiteral("\u25CE")
+                                                                : QString();
         auto* Row = new QTreeWidgetItem(
-            vHistory, {H->HistoryName, DaysToDateTime(H->LastUsed).toString(QStringLiteral("dd MMM yyyy hh:mm")),
-                       H->ProjectDesc});
+            vHistory, {Glyph, H->HistoryName, QLocale().toString(DaysToDateTime(H->LastUsed), QLocale::ShortFormat)});
         Row->setData(0, Qt::UserRole, H->PID);
-        for (int C = 0; C < 3; ++C)
-            Row->setToolTip(C, HistoryHint(H->Frequency));
+        Row->setTextAlignment(0, Qt::AlignCenter);
+        Row->setToolTip(0, QString::fromLatin1(Kind));
+        Row->setToolTip(1, H->ProjectDesc);
+        Row->setToolTip(2, HistoryHint(H->Frequency));
     }
-    if (vHistory->topLevelItemCount() > 0) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+    const bool Empty = vHistory->topLevelItemCount() == 0;
+    fProjectItem->lNoHistory->setVisible(Empty);
+    if (Empty) {
+        QLabel* L = fProjectItem->lNoHistory;
+        L->adjustSize();
+        L->move(vHistory->viewport()->width() / 2 - 10 - L->width() / 2, vHistory->viewport()->height() / 3);
+    }
+    if (!Empty) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+}
+
+void TfProjectManager::ShowHistory() {
     dpHistory->resize(dpHistory->width(), qMax(300, height() * 7 / 10));
-    dpHistory->move(bHistory->mapToGlobal(QPoint(bHistory->width() - dpHistory->width(), bHistory->height())));
-    dpHistory->show();
+    if (!bHistory->PanelForm() || !bHistory->PanelForm()->isVisible()) bHistory->ShowPanel();
+    FillHistory();
     vHistory->setFocus();
 }
 
 void TfProjectManager::RunSelectedHistory() {
     const QTreeWidgetItem* Row = vHistory->currentItem();
     if (!Row) return;
+    const int ID = Row->data(0, Qt::UserRole).toInt();
+    bHistory->HidePanel();
     dpHistory->hide();
-    FRuns->RunHistory(Row->data(0, Qt::UserRole).toInt(), cbAutoExecHistory->isChecked());
+    FRuns->RunHistory(ID, cbAutoExecHistory->isChecked());
+}
+
+void TfProjectManager::ClearHistory() {
+    FHistory.Clear();
+    FillHistory();
+}
+
+bool TfProjectManager::LoadHistory() {
+    const QString File = ChooseHistoryFile ? ChooseHistoryFile(false) : QString();
+    if (File.isEmpty() || !FSettings) return false;
+    THistoryList Loaded;
+    if (!FSettings->LoadProjectHistory(&Loaded, File)) {
+        Note(QStringLiteral("The history file %1 could not be read.").arg(File));
+        return false;
+    }
+    // Only a file that reads replaces the history in memory.
+    FHistory.Clear();
+    for (int I = 0; I < Loaded.Count(); ++I)
+        if (FList.FindByID(Loaded.GetItem(I)->PID)) FHistory.Add()->Assign(Loaded.GetItem(I));
+    FillHistory();
+    return true;
+}
+
+bool TfProjectManager::SaveHistory() {
+    const QString File = ChooseHistoryFile ? ChooseHistoryFile(true) : QString();
+    if (File.isEmpty() || !FSettings) return false;
+    if (FSettings->SaveProjectHistory(&FHistory, File)) return true;
+    Note(QStringLiteral("The history file %1 could not be written.").arg(File));
+    return false;
+}
+
+void TfProjectManager::SetSort(int Value) {
+    FList.ProjectSettings()->SortValue = Value;
+    RefreshProjectList();
+}
+
+void TfProjectManager::SyncPanels() {
+    const TProjectListSettings& S = *FList.ProjectSettings();
+    TfProjectItem& C = *fProjectItem;
+    C.bHideCompare->setChecked(S.ReadCompareFilter());
+    C.bHideSchemaView->setChecked(S.ReadSchemaViewFilter());
+    C.bHideData->setChecked(S.ReadDataFilter());
+    C.bShowChecked->setChecked(S.ReadAllChecked());
+    C.bHideGroups->setChecked(!FWithGroups);
+    C.bHideGroups->setText(FWithGroups ? QStringLiteral("Project Groups ON") : QStringLiteral("Project Groups OFF"));
+    C.bHideGroups->setToolTip(FWithGroups ? QStringLiteral("Display projects ignoring project grouping")
+                                          : QStringLiteral("Display projects using project grouping"));
+    QPushButton* Sorts[] = {C.bByRunDateDec, C.bByRunDateAsc, C.bByProjNameAsc, C.bByProjNameDec};
+    const int V = S.SortValue >= 1 && S.SortValue <= 3 ? S.SortValue : 0;
+    Sorts[V]->setChecked(true);
+}
+
+void TfProjectManager::ToggleGroupExpanded(int GroupID) {
+    const int Pos = FGroups.IDPosInList(GroupID);
+    if (Pos < 0) return;
+    for (int R = 0; R < FModel->rowCount(); ++R) {
+        const QModelIndex I = FModel->index(R, 0);
+        if (I.data(RoleProjectID).toInt() >= 0 || I.data(RoleGroupID).toInt() != GroupID) continue;
+        const bool Open = !vEd->isExpanded(I);
+        vEd->setExpanded(I, Open);
+        FGroups.GetItem(Pos)->Expanded = Open;
+    }
+}
+
+void TfProjectManager::RenameGroup(int GroupID) {
+    const int Pos = FGroups.IDPosInList(GroupID);
+    if (Pos < 0 || !AskGroupName) return;
+    const QString Name = AskGroupName(FGroups.GetItem(Pos)->GroupName).trimmed();
+    if (Name.isEmpty()) return;
+    FGroups.GetItem(Pos)->GroupName = Name;
+    SaveProjectStuff(false, false);
 }
 
 void TfProjectManager::ToggleFavourite() {
@@ -817,6 +1038,8 @@ void TfProjectManager::OpenPasswordEditor(TProjectListItem* Item) {
         return;
     }
     vEd->setCurrentIndex(I);
+    // The row grows to hold the editor under its card.
+    vEd->doItemsLayout();
     vEd->scrollTo(I);
     vEd->edit(I);
     if (FPanel) FPanel->BeginEdit();
@@ -832,6 +1055,7 @@ void TfProjectManager::OnPasswords(int ID, bool Accepted, const QString& Source,
     }
     Item->ItemStatus = psNone;
     Item->DataItemStatus = psNone;
+    vEd->doItemsLayout();
     const bool NeedSource = TProjectCardDelegate::NeedsSourcePassword(*Item);
     const bool NeedTarget = TProjectCardDelegate::NeedsTargetPassword(*Item);
     // Kept in memory for the rest of the program's run; never written to a file.
@@ -883,67 +1107,109 @@ void TfProjectManager::RunFailed(TProjectListItem* Item) {
 
 // ---- keys and messages
 
+QRect TfProjectManager::CardAt(const QPoint& At, bool Hot) const {
+    const QModelIndex I = vEd->indexAt(At);
+    if (!FDelegate->FillCard(*vEd, I, Hot)) return {};
+    return vEd->visualRect(I);
+}
+
+void TfProjectManager::LayoutHeader() {
+    const QRect View = vEd->viewport()->geometry();
+    const int Left = vEd->mapTo(this, View.topLeft()).x() - pHeader->x();
+    const TProjItemSizes Z = CalcProjItemSizes(View.width());
+    const int H = pHeader->height();
+    const int DX = Left + Z.FirstButtons + Z.Project, AX = DX + Z.Detail, BX = AX + Z.Action;
+    iAllCheck->setGeometry(Left, 0, 28, H);
+    iAllUnCheck->setGeometry(Left + 32, 0, 28, H);
+    lProject->setGeometry(Left + Z.FirstButtons, 0, Z.Project, H);
+    lDetail->setGeometry(DX, 0, Z.Detail, H);
+    // Over the card's run, edit and delete buttons, the sort button left of them.
+    iGroupRun->setGeometry(BX - 4, 0, 28, H);
+    bEditAll->setGeometry(BX + 24, 0, 28, H);
+    iDeleteGroup->setGeometry(BX + 52, 0, 28, H);
+    bSort->setGeometry(BX - 4 - 64, 2, 60, H - 4);
+    lAction->setGeometry(AX, 0, qMax(0, bSort->x() - AX), H);
+}
+
 void TfProjectManager::DoClick(const QPoint& At) {
     const QModelIndex I = vEd->indexAt(At);
-    TProjectListItem* Item = ItemAt(I);
-    if (!Item) return;
-    const QRect R = vEd->visualRect(I);
-    switch (CardPartAt(CalcProjItemSizes(R.width()), At.x() - R.left())) {
-    case cpCheck:
-        Item->Selected = !Item->Selected;
-        break;
-    case cpFavourite:
-        Item->Favourite = Item->Favourite > 0 ? 0 : 1;
-        break;
-    case cpRun:
-        FRuns->RunProject(Item, false, true);
-        break;
-    case cpEdit:
-        EditProject(Item);
+    // Only the focused row's controls take clicks.
+    if (!I.isValid() || I != vEd->currentIndex()) return;
+    const QRect R = CardAt(At, true);
+    QWidget* Control = R.isValid() ? fProjectItem->ControlAt(At - R.topLeft()) : nullptr;
+    if (!Control) return;
+    const QString Name = Control->objectName();
+    if (TProjectListItem* Item = ItemAt(I)) {
+        if (Name == QLatin1String("iRun")) {
+            FRuns->RunProject(Item, false, true);
+        } else if (Name == QLatin1String("iEdit")) {
+            EditProject(Item);
+            return;
+        } else if (Name == QLatin1String("iDelete")) {
+            DeleteProject(Item, true);
+            return;
+        } else if (Name == QLatin1String("iChecked") || Name == QLatin1String("iUnchecked")) {
+            Item->Selected = Name == QLatin1String("iUnchecked");
+            ApplyFilters();
+        } else if (Name == QLatin1String("iFavourite") || Name == QLatin1String("iOnComp")) {
+            if (Item->Favourite > 0)
+                FList.ClearFavourite(Item->Index());
+            else
+                FList.MakeFavourite(Item->Index());
+            RefreshProjectList();
+        } else if (Name == QLatin1String("iSrcLock") || Name == QLatin1String("iTgtLock")) {
+            // The password editor opens without a run asked for.
+            Item->ItemStatus = psNeedPass;
+            OpenPasswordEditor(Item);
+            return;
+        } else if (Name == QLatin1String("iAlertClose")) {
+            if (Item->ItemStatus == psNone && Item->DataItemStatus == psNone) return;
+            Item->ItemStatus = Item->DataItemStatus = psNone;
+            Item->AlertMsg.clear();
+            Item->AlertMsgTarget.clear();
+            PostToAllForms(MakeMessageRec(11033, 0, Item->ID));
+            vEd->doItemsLayout();
+        } else if (Name == QLatin1String("lPause")) {
+            // The running data compare pauses at its next report and offers its tables.
+            if (!Item->DataRunning) return;
+            Item->SkipRequested = true;
+        }
+        vEd->viewport()->update();
         return;
-    case cpDelete:
-        DeleteProject(Item, true);
+    }
+    const int GroupID = I.data(RoleGroupID).toInt();
+    const int Pos = FGroups.IDPosInList(GroupID);
+    if (Pos < 0) return;
+    if (Name == QLatin1String("iGroupDown") || Name == QLatin1String("iGroupUp")) {
+        ToggleGroupExpanded(GroupID);
+    } else if (Name == QLatin1String("lGroupName")) {
+        RenameGroup(GroupID);
+    } else if (Name == QLatin1String("iGroupCheck") || Name == QLatin1String("iGroupUnCheck")) {
+        FList.SetSelect(GroupID, Name == QLatin1String("iGroupCheck"));
+        ApplyFilters();
+    } else if (Name == QLatin1String("iGroupRun")) {
+        GroupAction(atRun, GroupID);
+    } else if (Name == QLatin1String("iDeleteGroup")) {
+        GroupAction(atDelete, GroupID);
         return;
-    case cpSkip:
-        // The running data compare pauses at its next report and offers its tables.
-        if (!Item->DataRunning) return;
-        Item->SkipRequested = true;
-        break;
-    case cpNone:
-        return;
+    } else if (Name == QLatin1String("iGroupFavourite")) {
+        if (FGroups.GetItem(Pos)->Favourite > 0)
+            FGroups.ClearFavourite(Pos);
+        else
+            FGroups.MakeFavourite(Pos);
+        FGroups.Sort(gssFavName, true);
+        RefreshProjectList();
     }
     vEd->viewport()->update();
 }
 
 QString TfProjectManager::GetHintText(const QPoint& At) const {
-    const QModelIndex I = vEd->indexAt(At);
-    const TProjectListItem* Item = ItemAt(I);
-    if (!Item) return {};
-    const QRect R = vEd->visualRect(I);
-    const TProjItemSizes Z = CalcProjItemSizes(R.width());
-    const int X = At.x() - R.left();
-    switch (CardPartAt(Z, X)) {
-    case cpCheck:
-        return Item->Selected ? QStringLiteral("Remove this project from the selected projects")
-                              : QStringLiteral("Add this project to the selected projects");
-    case cpSkip:
-        return Item->DataRunning ? QStringLiteral("Override data compare selection and select tables to skip")
-                                 : LastRunHint(*Item);
-    case cpRun:
-        return QStringLiteral("Run this project");
-    case cpEdit:
-        return QStringLiteral("Edit this project");
-    case cpDelete:
-        return QStringLiteral("Delete this project from the list\r\nThe file will remain and can be imported.");
-    default:
-        break;
-    }
-    if (X >= Z.FirstButtons && X < Z.FirstButtons + Z.Project) return Item->ProjectFilename;
-    if (X >= Z.FirstButtons + Z.Project + Z.Detail) return LastRunHint(*Item);
-    return {};
+    const QRect R = CardAt(At, true);
+    return R.isValid() ? fProjectItem->HintAt(At - R.topLeft()) : QString();
 }
 
 bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == vEd->viewport() && Event->type() == QEvent::Resize) LayoutHeader();
     if (Watched == vEd->viewport() && Event->type() == QEvent::ToolTip) {
         auto* Help = static_cast<QHelpEvent*>(Event);
         const QString Hint = GetHintText(Help->pos());
@@ -978,6 +1244,21 @@ bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
         }
         return false;
     }
+    if (Watched == vHistory) {
+        const int K = Key->key();
+        if (K == Qt::Key_Return || K == Qt::Key_Enter) {
+            RunSelectedHistory();
+            return true;
+        }
+        if (K == Qt::Key_Delete && vHistory->currentItem()) {
+            QTreeWidgetItem* Row = vHistory->currentItem();
+            for (int I = FHistory.Count() - 1; I >= 0; --I)
+                if (FHistory.GetItem(I)->PID == Row->data(0, Qt::UserRole).toInt()) FHistory.Delete(I);
+            delete Row;
+            return true;
+        }
+        return false;
+    }
     if (Watched != vEd || FPanel) return false;
     switch (Key->key()) {
     case Qt::Key_Return:
@@ -1001,13 +1282,50 @@ bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
         else if (vEd->currentIndex().isValid())
             GroupAction(atDelete, vEd->currentIndex().data(RoleGroupID).toInt());
         return true;
-    case Qt::Key_Space:
-        if (TProjectListItem* Item = FocusedItem()) {
+    case Qt::Key_Space: {
+        QList<TProjectListItem*> Rows;
+        for (const QModelIndex& I : vEd->selectionModel()->selectedRows())
+            if (TProjectListItem* P = ItemAt(I); P && !vEd->isRowHidden(I.row(), I.parent())) Rows.append(P);
+        if (Rows.size() >= 2) {
+            for (TProjectListItem* P : Rows)
+                P->Selected = !P->Selected;
+        } else if (TProjectListItem* Item = FocusedItem()) {
             Item->Selected = !Item->Selected;
-            vEd->viewport()->update();
-            return true;
+        } else if (vEd->currentIndex().isValid()) {
+            // A group row checks its whole group.
+            FList.SetSelect(vEd->currentIndex().data(RoleGroupID).toInt(), true);
+        } else {
+            return false;
         }
-        return false;
+        ApplyFilters();
+        vEd->viewport()->update();
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!Ctrl) return false;
+        // The previous or next shown row of the same level; the first or last when there is none.
+        const QModelIndex I = vEd->currentIndex();
+        if (!I.isValid()) return true;
+        const QModelIndex Parent = I.parent();
+        const int Count = FModel->rowCount(Parent);
+        const int Step = Key->key() == Qt::Key_Up ? -1 : 1;
+        int Row = I.row() + Step;
+        while (Row >= 0 && Row < Count && vEd->isRowHidden(Row, Parent))
+            Row += Step;
+        if (Row < 0 || Row >= Count) {
+            Row = Step < 0 ? 0 : Count - 1;
+            while (Row >= 0 && Row < Count && vEd->isRowHidden(Row, Parent))
+                Row -= Step;
+        }
+        if (Row >= 0 && Row < Count) {
+            const QModelIndex To = FModel->index(Row, 0, Parent);
+            // Ctrl is held: the view would add the row to the selection.
+            vEd->selectionModel()->setCurrentIndex(To, QItemSelectionModel::ClearAndSelect);
+            vEd->scrollTo(To);
+        }
+        return true;
+    }
     default:
         return false;
     }
@@ -1111,6 +1429,15 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
         case ZM_ResortGroups:
             if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
             RefreshProjectList();
+            break;
+        case CSaverFinished:
+            if (FSaver && !FSaver->Running()) {
+                // A notice left over from a pass the close already waited for may meet a newer saver: complete it.
+                FSaver->Finish();
+                const QStringList Errors = FSaver->Errors();
+                FSaver.reset();
+                SaveFailed(Errors);
+            }
             break;
         case ZM_SendEmail:
             if (auto* Email = dynamic_cast<const TEmail*>(Message.Object.get());

@@ -8,6 +8,7 @@
 #include "shell/project_manager_form.h"
 #include "ui/projects/data_skip.h"
 #include "ui/projects/project_card.h"
+#include "ui/projects/project_item.h"
 #include "ui/projects/project_runs.h"
 
 #include <QPointer>
@@ -24,8 +25,11 @@ class QPushButton;
 class QStandardItemModel;
 class QTimer;
 class QTreeView;
+class TDropPanel;
+class TPanelNewButton;
 class TSystemSettings;
 class TProjectImport;
+class TProjectSaver;
 class TTabManager;
 
 // The bulk actions over the checked projects or a group's.
@@ -77,8 +81,10 @@ public:
     void GroupAction(TActionType Action, int GroupID);
     // Checks or unchecks every shown project row.
     void MarkShown(bool Selected);
-    // A click at a point of the tree's viewport: the card part under it acts (check, favourite, run, edit, delete).
+    // A click at a point of the tree's viewport on the focused row: the card control under it acts.
     void DoClick(const QPoint& At);
+    // Fills the card for the row at a point of the viewport; the row's rectangle, or an empty one.
+    QRect CardAt(const QPoint& At, bool Hot) const;
     // The hint of the card part under a point of the tree's viewport; empty for none.
     QString GetHintText(const QPoint& At) const;
     // "Run": the focused project, through the password check.
@@ -95,11 +101,34 @@ public:
     void PreparePopup();
     // Fills the history panel from the run history, the most recent first, and shows it under its button.
     void ShowHistory();
+    void FillHistory();
+    // The history panel's Clear, Load (replaces the history from a chosen file, less deleted projects) and Save.
+    void ClearHistory();
+    bool LoadHistory();
+    bool SaveHistory();
+    // The file for the history's Load (Save false) or Save; empty for none. A file dialog by default.
+    std::function<QString(bool Save)> ChooseHistoryFile;
+    // The sort panel's choice: 0 run date recent first, 1 oldest first, 2 name ascending, 3 descending.
+    void SetSort(int Value);
+    // The filter and sort panels' buttons follow the list settings.
+    void SyncPanels();
+    // A group row's own buttons: expand or collapse, rename.
+    void ToggleGroupExpanded(int GroupID);
+    void RenameGroup(int GroupID);
+    // The new name of a group (tests answer it); the program's edit dialog by default. Empty for none.
+    std::function<QString(const QString& Current)> AskGroupName;
     // Runs the history panel's selected entry as a history run.
     void RunSelectedHistory();
     int ShownProjects() const;
     QString DetailText() const;
     bool RunTimerActive() const;
+    void EnableSaveTimer() override;
+    // The save timer's tick: a background pass over the save queue unless one runs.
+    void SaveTimerTick();
+    // Writes everything queued now and waits for it (the close); false when a file could not be written.
+    bool SaveQueuedNow();
+    QTimer* SaveTimer = nullptr;
+    TProjectSaver* ProjectSaver() const { return FSaver.get(); }
     TProjectRuns& Runs() { return *FRuns; }
     // The open skip dialog of a paused data compare, or null.
     TfDataSkip* DataSkip() const { return FDataSkip; }
@@ -118,9 +147,12 @@ public:
     QPushButton *bRun = nullptr, *bEdit = nullptr, *bDelete = nullptr;
     QPushButton *iAllCheck = nullptr, *iAllUnCheck = nullptr, *iGroupRun = nullptr, *bEditAll = nullptr,
                 *iDeleteGroup = nullptr;
-    QPushButton* bHistory = nullptr;
+    // Drop the card's filter, sort and history panels.
+    TPanelNewButton *bFilter = nullptr, *bSort = nullptr, *bHistory = nullptr;
+    // The project card (its panels below are its own).
+    TfProjectItem* fProjectItem = nullptr;
     // The history panel: the runs by last use, "Auto Deploy" and Run.
-    QFrame* dpHistory = nullptr;
+    TDropPanel* dpHistory = nullptr;
     QTreeWidget* vHistory = nullptr;
     QCheckBox* cbAutoExecHistory = nullptr;
     QPushButton* bRunHistory = nullptr;
@@ -132,6 +164,8 @@ protected:
 
 private:
     void Note(const QString& Text);
+    void LayoutHeader();
+    QWidget* pHeader = nullptr;
     QModelIndex IndexOf(const TProjectListItem* Item) const;
     void ApplyFilters();
     void OnPasswords(int ID, bool Accepted, const QString& Source, const QString& Target);
@@ -151,6 +185,8 @@ private:
     QStandardItemModel* FModel = nullptr;
     TProjectCardDelegate* FDelegate = nullptr;
     QTimer* FRunTimer = nullptr;
+    std::unique_ptr<TProjectSaver> FSaver;
+    void SaveFailed(const QStringList& Errors);
     QPointer<TProjEdPanel> FPanel;
     QPointer<TfDataSkip> FDataSkip;
     std::unique_ptr<QStringList> FSkipList;

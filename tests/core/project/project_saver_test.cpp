@@ -3,6 +3,7 @@
 #include "core/project/save_queue.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
@@ -120,7 +121,7 @@ TEST_F(SaveQueueTest, PassWritesEachProjectOnceAndEmptiesTheQueue) {
     EXPECT_EQ(FindQueuedProject(Dir.filePath("b.wkf")), nullptr);
 }
 
-TEST_F(SaveQueueTest, ProjectsHandedOverAreFreedEvenWhenTheSaveFails) {
+TEST_F(SaveQueueTest, AFailedWriteIsReportedAndKeptQueuedUntilALaterPassWritesIt) {
     // A missing folder makes the write fail; a project that cannot serialise is not written at all.
     TPersistent* lost = NewProject(Dir.filePath("no/such/folder/x.wkf"), "X");
     TPersistent* broken = NewProject(Dir.filePath("y.wkf"), "Y");
@@ -129,11 +130,32 @@ TEST_F(SaveQueueTest, ProjectsHandedOverAreFreedEvenWhenTheSaveFails) {
     QueueProjectSave(broken, 1, false);
     ASSERT_TRUE(SetFreeAfterSave(lost));
     ASSERT_TRUE(SetFreeAfterSave(broken));
-    RunPass();
-    EXPECT_TRUE(SaveQueue()->Items().empty());
+    {
+        TProjectSaver saver;
+        bool finished = false;
+        saver.OnFinished = [&]() { finished = true; };
+        saver.SaveAll();
+        QElapsedTimer t;
+        t.start();
+        while (!finished && t.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        ASSERT_TRUE(finished);
+        ASSERT_EQ(saver.Errors().size(), 2);
+        EXPECT_TRUE(saver.Errors().front().contains(Dir.filePath("no/such/folder/x.wkf")));
+        EXPECT_TRUE(saver.Errors().back().contains("cannot serialise"));
+    }
     EXPECT_TRUE(F.Written.isEmpty());
     EXPECT_FALSE(QFile::exists(Dir.filePath("y.wkf")));
-    // Freed by the pass: nothing of them is left for a leak checker.
+    // The unwritten edits are still there: a reopen finds them, and the next pass writes and frees them.
+    ASSERT_EQ(SaveQueue()->Items().size(), 2u);
+    EXPECT_EQ(FindQueuedProject(Dir.filePath("no/such/folder/x.wkf")), lost);
+    EXPECT_EQ(FindQueuedProject(Dir.filePath("y.wkf")), broken);
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("no/such/folder"));
+    F.Text[broken] = "Y";
+    RunPass();
+    EXPECT_TRUE(SaveQueue()->Items().empty());
+    EXPECT_EQ(ReadAll(Dir.filePath("no/such/folder/x.wkf")), QByteArray("X"));
+    EXPECT_EQ(ReadAll(Dir.filePath("y.wkf")), QByteArray("Y"));
 }
 
 TEST_F(SaveQueueTest, ChangesQueuedDuringAWriteAreKept) {

@@ -1,8 +1,13 @@
 #include "core/model/compare_results.h"
+#include "core/model/data_compare_result.h"
 #include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
+#include "core/project/project_factory.h"
 #include "core/project/project_list.h"
+#include "core/project/save_queue.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
@@ -18,6 +23,8 @@
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/mysql_connect.h"
+#include "ui/datacompare/data_compare_form.h"
+#include "ui/datacompare/ui_datacompare_registration.h"
 #include "ui/project_edit/connect_page.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
@@ -25,22 +32,26 @@
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
 #include "ui/projects/project_import.h"
+#include "ui/projects/project_item.h"
 #include "ui/projects/project_manager.h"
 #include "ui/projects/project_scanner.h"
 #include "ui/projects/ui_projects_registration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -139,7 +150,7 @@ protected:
         PM->resize(1100, 640);
     }
     void TearDown() override {
-        for (int I = Bar.count() - 1; I > 0; --I)
+        for (int I = Bar.count() - 1; Mgr && I > 0; --I)
             if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
         Mgr.reset();
         for (int K = ttProjectMgr; K <= ttSingleScript; ++K)
@@ -519,11 +530,11 @@ TEST_F(ProjectManager, TheHistoryPanelRunsAnEntryAsAHistoryRun) {
     ASSERT_EQ(PM->vHistory->topLevelItemCount(), 2);
     QStringList Hints;
     for (int I = 0; I < 2; ++I)
-        Hints.append(PM->vHistory->topLevelItem(I)->toolTip(0));
+        Hints.append(PM->vHistory->topLevelItem(I)->toolTip(2));
     Hints.sort();
     EXPECT_EQ(Hints, (QStringList{"Run 1 time", "Run 3 times"}));
     for (int I = 0; I < 2; ++I)
-        if (PM->vHistory->topLevelItem(I)->text(0) == "Shop")
+        if (PM->vHistory->topLevelItem(I)->text(1) == "Shop")
             PM->vHistory->setCurrentItem(PM->vHistory->topLevelItem(I));
     PM->cbAutoExecHistory->setChecked(true);
     PM->bRunHistory->click();
@@ -534,40 +545,334 @@ TEST_F(ProjectManager, TheHistoryPanelRunsAnEntryAsAHistoryRun) {
     EXPECT_FALSE(PM->dpHistory->isVisible());
 }
 
-TEST_F(ProjectManager, AClickActsOnTheCardPartUnderIt) {
+QModelIndex IndexOfName(TfProjectManager* PM, const QString& Name) {
+    const TProjectListItem* Item = PM->ProjectList()->FindByName(Name);
+    const QModelIndexList Found = PM->vEd->model()->match(
+        PM->vEd->model()->index(0, 0), RoleProjectID, Item ? Item->ID : -2, 1, Qt::MatchExactly | Qt::MatchRecursive);
+    return Found.isEmpty() ? QModelIndex() : Found.first();
+}
+
+// The point of the viewport over a control of the card filled for a row.
+QPoint Over(TfProjectManager* PM, const QModelIndex& Row, const QWidget* Control) {
+    return PM->vEd->visualRect(Row).topLeft() + Control->geometry().center();
+}
+
+TEST_F(ProjectManager, AClickActsOnTheCardControlUnderIt) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
     Shop->WriteAskSrcPassword(false);
     Shop->WriteAskTgtPassword(false);
+    TProjectListItem* Other = Add("Other", ptSchemaCompare, 0);
     PM->RefreshProjectList();
     Host.show();
     Focus(Shop);
-    const QRect R = PM->vEd->visualRect(PM->vEd->currentIndex());
-    const TProjItemSizes Z = CalcProjItemSizes(R.width());
-    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(R.left() + 10, R.center().y()));
-    PumpFor(20);
+    // Refreshing the list makes new rows.
+    const auto Row = [&] { return IndexOfName(PM, "Shop"); };
+    TfProjectItem* Card = PM->fProjectItem;
+    Card->SetProjectItemSizes(PM->vEd->visualRect(Row()).width());
+    const auto Click = [&](const QWidget* Control) {
+        QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Over(PM, Row(), Control));
+        PumpFor(20);
+    };
+    EXPECT_EQ(PM->GetHintText(Over(PM, Row(), Card->iUnchecked)), "Add this project to the selected projects");
+    Click(Card->iUnchecked);
     EXPECT_TRUE(Shop->Selected);
-    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(R.left() + 45, R.center().y()));
-    PumpFor(20);
-    EXPECT_EQ(Shop->Favourite, 1);
-    const int Buttons = R.left() + Z.FirstButtons + Z.Project + Z.Detail + Z.Action;
-    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, QPoint(Buttons + 10, R.center().y()));
-    PumpFor(20);
+    EXPECT_EQ(PM->GetHintText(Over(PM, Row(), Card->iChecked)), "Remove this project from the selected projects");
+    Click(Card->iFavourite);
+    EXPECT_GT(Shop->Favourite, 0);
+    EXPECT_EQ(PM->GetHintText(Over(PM, Row(), Card->iRun)), "Run this project");
+    EXPECT_EQ(PM->GetHintText(Over(PM, Row(), Card->lProject)), Shop->ProjectFilename);
+    Click(Card->iRun);
     ASSERT_EQ(Commands.size(), 1);
     EXPECT_EQ(Commands[0], std::make_pair(ttSchemaCompare, QString("Shop")));
-    EXPECT_EQ(PM->GetHintText(QPoint(Buttons + 10, R.center().y())), "Run this project");
-    EXPECT_EQ(PM->GetHintText(QPoint(R.left() + Z.FirstButtons + 20, R.center().y())), Shop->ProjectFilename);
-    EXPECT_EQ(PM->GetHintText(QPoint(R.left() + 10, R.center().y())), "Remove this project from the selected projects");
-    // "Skip" asks a running data compare to pause; nothing while none runs.
-    const QPoint Skip(Buttons - 20, R.center().y());
+    // "Skip" shows only while a data compare runs: it asks the compare to pause.
+    const QPoint Skip = Over(PM, Row(), Card->lPause);
     QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
     PumpFor(20);
     EXPECT_FALSE(Shop->SkipRequested);
     Shop->DataRunning = true;
+    EXPECT_EQ(PM->GetHintText(Skip), "Override data compare selection and select tables to skip");
     QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Skip);
     PumpFor(20);
     EXPECT_TRUE(Shop->SkipRequested);
     Shop->DataRunning = false;
+    // A failed run's close button clears the alert and the row shrinks back.
+    Shop->ItemStatus = psCntFailed;
+    Shop->AlertMsg = "Cannot connect|2005";
+    PM->vEd->doItemsLayout();
+    EXPECT_EQ(PM->vEd->visualRect(Row()).height(), 84);
+    EXPECT_EQ(PM->GetHintText(Over(PM, Row(), Card->lError)), "Cannot connect\n2005");
+    Click(Card->iAlertClose);
+    EXPECT_EQ(Shop->ItemStatus, psNone);
+    EXPECT_TRUE(Shop->AlertMsg.isEmpty());
+    EXPECT_EQ(PM->vEd->visualRect(Row()).height(), 54);
+    // The lock of a side whose password is not saved opens the password editor without a run.
+    Shop->WriteAskSrcPassword(true);
+    Click(Card->iSrcLock);
+    ASSERT_TRUE(PM->PasswordEditor());
+    QTest::keyClick(PM->PasswordEditor()->SourceEdit(), Qt::Key_Escape);
+    PumpFor(20);
+    EXPECT_EQ(Commands.size(), 1);
+    // Another row's controls take no click until it has the focus.
+    const QModelIndex OtherRow = IndexOfName(PM, "Other");
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Over(PM, OtherRow, Card->iRun));
+    PumpFor(20);
+    EXPECT_EQ(PM->FocusedItem(), Other);
+    EXPECT_EQ(Commands.size(), 1);
+}
+
+// A group card's own buttons: expand, check, run, rename, favourite and delete act on that group only.
+TEST_F(ProjectManager, TheGroupCardsButtonsActOnTheirGroup) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly");
+    AddGroup(2, "Reports");
+    TProjectListItem* A = Add("A", ptSchemaCompare, 1);
+    TProjectListItem* B = Add("B", ptSchemaCompare, 1);
+    TProjectListItem* C = Add("C", ptSchemaCompare, 2);
+    PM->RefreshProjectList();
+    Host.show();
+    const auto GroupRow = [&](int ID) {
+        for (int R = 0; R < PM->vEd->model()->rowCount(); ++R) {
+            const QModelIndex I = PM->vEd->model()->index(R, 0);
+            if (I.data(RoleGroupID).toInt() == ID && I.data(RoleProjectID).toInt() < 0) return I;
+        }
+        return QModelIndex();
+    };
+    TfProjectItem* Card = PM->fProjectItem;
+    const auto Click = [&](int ID, const QWidget* Control) {
+        const QModelIndex I = GroupRow(ID);
+        PM->vEd->setCurrentIndex(I);
+        QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Over(PM, I, Control));
+        PumpFor(20);
+    };
+    Card->SetProjectItemSizes(PM->vEd->visualRect(GroupRow(1)).width());
+    PM->vEd->setCurrentIndex(GroupRow(1));
+    EXPECT_EQ(PM->GetHintText(Over(PM, GroupRow(1), Card->iGroupRun)), "Run all projects in this group");
+    EXPECT_EQ(Card->lGroupName->text(), "Nightly (2)");
+    Click(1, Card->iGroupCheck);
+    EXPECT_TRUE(A->Selected && B->Selected);
+    EXPECT_FALSE(C->Selected);
+    Click(1, Card->iGroupUnCheck);
+    EXPECT_FALSE(A->Selected || B->Selected);
+    Click(1, Card->iGroupRun);
+    ASSERT_EQ(Commands.size(), 2);
+    EXPECT_EQ(Commands[0].second, "A");
+    EXPECT_EQ(Commands[1].second, "B");
+    // Collapsing is kept in the group.
+    ASSERT_TRUE(PM->vEd->isExpanded(GroupRow(1)));
+    Click(1, Card->iGroupDown);
+    EXPECT_FALSE(PM->vEd->isExpanded(GroupRow(1)));
+    EXPECT_FALSE(PM->ProjectGroups()->GetItem(PM->ProjectGroups()->IDPosInList(1))->Expanded);
+    Click(1, Card->iGroupUp);
+    EXPECT_TRUE(PM->vEd->isExpanded(GroupRow(1)));
+    PM->AskGroupName = [](const QString& Current) { return Current + " runs"; };
+    Click(1, Card->lGroupName);
+    EXPECT_EQ(PM->ProjectGroups()->GetItem(PM->ProjectGroups()->IDPosInList(1))->GroupName, "Nightly runs");
+    // A favourite group sorts first.
+    Click(2, Card->iGroupFavourite);
+    EXPECT_GT(PM->ProjectGroups()->GetItem(PM->ProjectGroups()->IDPosInList(2))->Favourite, 0);
+    EXPECT_EQ(PM->vEd->model()->index(0, 0).data(RoleGroupID).toInt(), 2);
+    Click(2, Card->iDeleteGroup);
+    EXPECT_EQ(Questions.last(), "Delete all projects within the group?");
+    EXPECT_FALSE(PM->ProjectList()->FindByName("C"));
+    EXPECT_TRUE(PM->ProjectList()->FindByName("A"));
+}
+
+// Space on a group row checks the group; Ctrl+Down moves to the next row of the same level; the popup's delete
+// entry names what it deletes.
+TEST_F(ProjectManager, KeysAndThePopupOnGroupRows) {
+    PM->LoadList(ListFile());
+    AddGroup(1, "Nightly");
+    AddGroup(2, "Empty");
+    TProjectListItem* A = Add("A", ptSchemaCompare, 1);
+    TProjectListItem* B = Add("B", ptSchemaCompare, 1);
+    PM->RefreshProjectList();
+    PM->show();
+    PM->vEd->setFocus();
+    // The groups by name: (Default), Empty, Nightly.
+    const QModelIndex Empty = PM->vEd->model()->index(1, 0);
+    ASSERT_EQ(Empty.data(RoleGroupID).toInt(), 2);
+    PM->vEd->setCurrentIndex(Empty);
+    PM->PreparePopup();
+    EXPECT_EQ(Named(PM->popMenu, "mDelete")->text(), "Delete Group");
+    QTest::keyClick(PM->vEd, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(PM->vEd->currentIndex().data(RoleGroupID).toInt(), 1);
+    PM->PreparePopup();
+    EXPECT_EQ(Named(PM->popMenu, "mDelete")->text(), "Delete All Projects in Group");
+    QTest::keyClick(PM->vEd, Qt::Key_Space);
+    EXPECT_TRUE(A->Selected && B->Selected);
+    // The last row of its level stays where it is.
+    QTest::keyClick(PM->vEd, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(PM->vEd->currentIndex().data(RoleGroupID).toInt(), 1);
+    EXPECT_FALSE(PM->FocusedItem());
+    Focus(A);
+    PM->PreparePopup();
+    EXPECT_EQ(Named(PM->popMenu, "mDelete")->text(), "Delete Project");
+    QTest::keyClick(PM->vEd, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(PM->FocusedItem(), B);
+    QTest::keyClick(PM->vEd, Qt::Key_Space);
+    EXPECT_FALSE(B->Selected);
+}
+
+// The filter and sort buttons drop the card's panels; their buttons follow and change the list settings.
+TEST_F(ProjectManager, TheFilterAndSortPanelsDropAndChangeTheList) {
+    PM->LoadList(ListFile());
+    Add("Beta", ptSchemaCompare, 0);
+    Add("Alpha data", ptDataCompare, 0);
+    Add("Gamma view", ptSchemaView, 0);
+    PM->RefreshProjectList();
+    Host.show();
+    TfProjectItem* Card = PM->fProjectItem;
+    QTest::mouseClick(PM->bFilter, Qt::LeftButton);
+    PumpFor(20);
+    ASSERT_TRUE(PM->bFilter->PanelForm());
+    EXPECT_TRUE(Card->dpFilter->isVisible());
+    EXPECT_EQ(Card->bHideGroups->text(), "Project Groups ON");
+    Card->bHideData->click();
+    EXPECT_TRUE(PM->ProjectList()->ProjectSettings()->ReadDataFilter());
+    ASSERT_TRUE(PumpUntil([&] { return PM->ShownProjects() == 2; }, 1000));
+    EXPECT_EQ(PM->DetailText(), "Details  (2 shown out of 3)");
+    Card->bHideGroups->click();
+    EXPECT_FALSE(PM->ProjectList()->ProjectSettings()->ReadGroupsOn());
+    EXPECT_EQ(Card->bHideGroups->text(), "Project Groups OFF");
+    EXPECT_EQ(PM->vEd->model()->rowCount(), 3);
+    PM->bFilter->HidePanel();
+
+    QTest::mouseClick(PM->bSort, Qt::LeftButton);
+    PumpFor(20);
+    EXPECT_TRUE(Card->pSort->isVisible());
+    EXPECT_TRUE(Card->bByRunDateDec->isChecked());
+    Card->bByProjNameAsc->click();
+    EXPECT_EQ(PM->ProjectList()->ProjectSettings()->SortValue, 2);
+    EXPECT_EQ(PM->vEd->model()->index(0, 0).data(RoleProjectID).toInt(),
+              PM->ProjectList()->FindByName("Alpha data")->ID);
+    Card->bByProjNameDec->click();
+    EXPECT_EQ(PM->ProjectList()->ProjectSettings()->SortValue, 3);
+    EXPECT_FALSE(Card->bByProjNameAsc->isChecked());
+    EXPECT_EQ(PM->vEd->model()->index(0, 0).data(RoleProjectID).toInt(),
+              PM->ProjectList()->FindByName("Gamma view")->ID);
+    PM->bSort->HidePanel();
+    // A reload sets the panels from the saved settings.
+    PM->SaveProjectStuff(false, true);
+    PM->ResetProjectList();
+    PM->LoadList(ListFile());
+    EXPECT_TRUE(Card->bHideData->isChecked());
+    EXPECT_FALSE(Card->bHideCompare->isChecked());
+    EXPECT_TRUE(Card->bByProjNameDec->isChecked());
+    EXPECT_TRUE(Card->bHideGroups->isChecked());
+}
+
+// The history panel's Save writes the history to a chosen file, Clear empties it, Load brings it back less the
+// projects deleted meanwhile; a file that does not read leaves the history as it was.
+TEST_F(ProjectManager, TheHistoryPanelSavesClearsAndLoads) {
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    Add("Stock", ptDataCompare, 0);
+    PM->RefreshProjectList();
+    PM->RunProject(Shop);
+    PM->RunProject(PM->ProjectList()->FindByName("Stock"));
+    Host.show();
+    PM->ShowHistory();
+    ASSERT_EQ(PM->vHistory->topLevelItemCount(), 2);
+    EXPECT_EQ(PM->vHistory->topLevelItem(0)->toolTip(0) + PM->vHistory->topLevelItem(1)->toolTip(0),
+              PM->vHistory->topLevelItem(0)->text(1) == "Shop" ? "Schema CompareData Compare"
+                                                               : "Data CompareSchema Compare");
+    const QString File = Dir.filePath("saved_history.xml");
+    QString Asked = File;
+    PM->ChooseHistoryFile = [&](bool) { return Asked; };
+    PM->fProjectItem->bSaveHistory->click();
+    ASSERT_TRUE(QFile::exists(File));
+    PM->fProjectItem->bClearList->click();
+    EXPECT_EQ(PM->History().Count(), 0);
+    EXPECT_EQ(PM->vHistory->topLevelItemCount(), 0);
+    EXPECT_FALSE(PM->fProjectItem->lNoHistory->isHidden());
+    PM->DeleteProject(Shop, false);
+    PM->fProjectItem->bLoadHistory->click();
+    ASSERT_EQ(PM->History().Count(), 1);
+    EXPECT_EQ(PM->vHistory->topLevelItem(0)->text(1), "Stock");
+    Asked = Dir.filePath("missing.xml");
+    EXPECT_FALSE(PM->LoadHistory());
+    EXPECT_EQ(PM->History().Count(), 1);
+    EXPECT_TRUE(Notes.last().contains("missing.xml"));
+    // Delete in the grid drops the entry.
+    PM->vHistory->setFocus();
+    QTest::keyClick(PM->vHistory, Qt::Key_Delete);
+    EXPECT_EQ(PM->History().Count(), 0);
+    PM->bHistory->HidePanel();
+}
+
+// The editor's part: an edited project is queued with automatic saving on, then its tab is closed.
+TBaseProject* QueueEditedProject(TProjectListItem* Item, const QString& File, const QString& Filter) {
+    std::unique_ptr<TBaseProject> P;
+    if (CreateProjectOfType(ptSchemaCompare, P) != psNone) return nullptr;
+    P->WriteProjectName(Item->ProjectName);
+    P->WriteFullFileName(File);
+    P->WriteObjectLoadFilter(Filter);
+    Item->EditProject = std::move(P);
+    QueueProjectSave(Item->EditProject.get(), 1, false);
+    return Item->EditProject.get();
+}
+
+QByteArray FileText(const QString& Name) {
+    QFile F(Name);
+    return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+}
+
+TEST_F(ProjectManager, AClosedEditorsQueuedProjectIsWrittenInTheBackgroundAndAtTheClose) {
+    CreateSaveQueue();
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    TProjectListItem* Other = Add("Other", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    auto CloseEditor = [&](TProjectListItem* Item) {
+        const int Tab = Mgr->IndexOfID(Mgr->FindTab(Item, ttProjectEdit));
+        ASSERT_GT(Tab, 0);
+        ASSERT_TRUE(Mgr->RequestCloseTab(Tab));
+        Mgr->InternalCloseTab(Tab);
+    };
+
+    // Nothing is written while the editor is open; its close starts the timer, whose pass writes the file.
+    PM->EditProject(Shop);
+    ASSERT_TRUE(QueueEditedProject(Shop, Shop->ProjectFilename, "first edit"));
+    QTest::qWait(50);
+    EXPECT_FALSE(PM->SaveTimer->isActive());
+    CloseEditor(Shop);
+    EXPECT_FALSE(Shop->EditProject);
+    EXPECT_TRUE(PM->SaveTimer->isActive());
+    EXPECT_FALSE(QFile::exists(Shop->ProjectFilename));
+    // Meanwhile a run or a reopen takes the waiting project, not the file.
+    EXPECT_TRUE(FindQueuedProject(Shop->ProjectFilename));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return FileText(Shop->ProjectFilename).contains("first edit"); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !PM->ProjectSaver(); }, 5000));
+    EXPECT_FALSE(FindQueuedProject(Shop->ProjectFilename));
+    EXPECT_TRUE(SaveQueue()->Items().empty());
+
+    // A write that fails says which file and why, and keeps the edits queued for the next pass.
+    const QString Away = Dir.filePath("gone/Other.wkf");
+    PM->EditProject(Other);
+    TBaseProject* Edited = QueueEditedProject(Other, Away, "kept edit");
+    CloseEditor(Other);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return !Notes.isEmpty() && Notes.last().contains("could not be written"); }, 10000));
+    ASSERT_FALSE(Notes.isEmpty());
+    EXPECT_TRUE(Notes.last().startsWith("Cannot save project details at this time.")) << Notes.join("|").toStdString();
+    EXPECT_TRUE(Notes.last().contains(Away));
+    EXPECT_EQ(FindQueuedProject(Away), Edited);
+    ASSERT_TRUE(QDir(Dir.path()).mkpath("gone"));
+
+    // The close writes what is still queued (the failed one and a save the timer has not reached) at once.
+    PM->EditProject(Shop);
+    ASSERT_TRUE(QueueEditedProject(Shop, Shop->ProjectFilename, "second edit"));
+    CloseEditor(Shop);
+    EXPECT_TRUE(PM->SaveTimer->isActive());
+    Mgr.reset();
+    delete PM;
+    PM = nullptr;
+    // The items went with the manager.
+    EXPECT_TRUE(FileText(Dir.filePath("Shop.wkf")).contains("second edit"));
+    EXPECT_TRUE(FileText(Away).contains("kept edit"));
+    EXPECT_TRUE(SaveQueue()->Items().empty());
+    FreeSaveQueue();
 }
 
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
@@ -761,6 +1066,89 @@ TEST_F(ProjectManager, TheSkipDialogHandsTheEditedListBackOnOKAndNothingOnCancel
     PumpFor(20);
 }
 
+// The skip dialog's road: a data compare of three tables on the test server, paused by "Skip" on its row; the
+// second table is marked and OK resumes: it is skipped without a result, the other two are compared.
+TEST_F(ProjectManager, SkipOnARunningDataCompareLeavesTheMarkedTableOut) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (const TMySQLTestDb* D : {&Src, &Tgt}) {
+        auto& Db = const_cast<TMySQLTestDb&>(*D);
+        Db.Exec("CREATE TABLE a_first (id INT NOT NULL PRIMARY KEY, v VARCHAR(20))");
+        Db.Exec("CREATE TABLE b_second (id INT NOT NULL PRIMARY KEY, v VARCHAR(20))");
+        Db.Exec("CREATE TABLE c_third (id INT NOT NULL PRIMARY KEY, v VARCHAR(20))");
+        // Enough rows in the first table that the compare is still on it when the skip is asked for.
+        Db.Exec("INSERT INTO a_first SELECT seq, 'v' FROM seq_1_to_60000");
+        Db.Exec("INSERT INTO b_second VALUES (1, 'x'), (2, 'y')");
+        Db.Exec("INSERT INTO c_third VALUES (1, 'p')");
+    }
+    Tgt.Exec("UPDATE c_third SET v = 'q'");
+    std::unique_ptr<TBaseProject> Made;
+    ASSERT_EQ(CreateProjectOfType(ptDataCompare, Made), psNone);
+    auto* D = dynamic_cast<TDataCompareProject*>(Made.get());
+    ASSERT_TRUE(D);
+    D->WriteFilePath(Dir.path());
+    D->WriteProjectName("Orders data");
+    D->WriteSourceType("TMySQLConnection");
+    D->WriteTargetType("TMySQLConnection");
+    D->CreateOptions();
+    Src.Fill(*dynamic_cast<TMySQLConnection*>(D->ReadSourceConnection()));
+    Tgt.Fill(*dynamic_cast<TMySQLConnection*>(D->ReadTargetConnection()));
+    ASSERT_TRUE(D->SaveProject()) << D->ProcessError.toStdString();
+    Settings.WriteTempfolder(Dir.path() + "/");
+    Settings.WriteScriptfolder(Dir.path() + "/");
+    Settings.WriteReportfolder(Dir.path() + "/");
+    Settings.WriteHideDataWarning(true);
+    Settings.DoneFirstSchema = true;
+    RegisterUIDataCompareLibrary();
+    Mgr->Real = true;
+    Host.show();
+    PM->LoadList(ListFile());
+    TProjectListItem* Item =
+        Add("Orders data", ptDataCompare, 0, server.Host + ":" + Src.Name(), server.Host + ":" + Tgt.Name());
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    PM->RefreshProjectList();
+    Focus(Item);
+    PM->vEd->setFocus();
+    QTest::keyClick(PM->vEd, Qt::Key_Return);
+    ASSERT_TRUE(PumpUntil([&] { return Item->DataRunning; }, 5000)) << Item->AlertMsg.toStdString();
+    // "Skip" on the running row.
+    const QModelIndex Row = IndexOfName(PM, "Orders data");
+    PM->fProjectItem->SetProjectItemSizes(PM->vEd->visualRect(Row).width());
+    QTest::mouseClick(PM->vEd->viewport(), Qt::LeftButton, {}, Over(PM, Row, PM->fProjectItem->lPause));
+    ASSERT_TRUE(PumpUntil([&] { return Item->SkipRequested || PM->DataSkip(); }, 1000));
+    ASSERT_TRUE(PumpUntil([&] { return PM->DataSkip() != nullptr; }, 60000)) << Item->AlertMsg.toStdString();
+    TfDataSkip* Dialog = PM->DataSkip();
+    ASSERT_EQ(Dialog->Grid->count(), 3);
+    EXPECT_TRUE(Dialog->Grid->item(1)->text().contains("b_second"));
+    Dialog->Grid->setCurrentRow(1);
+    QTest::keyClick(Dialog->Grid, Qt::Key_Space);
+    Dialog->bOK->click();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->DataRunning && !Item->Running; }, 90000)) << Item->AlertMsg.toStdString();
+    auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P && P->MappedTables());
+    TDC_Tables* Map = P->MappedTables();
+    QMap<QString, TCompareState> States;
+    for (int I = 0; I < Map->Count(); ++I)
+        States[Map->GetItem(I)->SrcTable] = Map->GetItem(I)->CompareState;
+    ASSERT_EQ(States.size(), 3);
+    EXPECT_EQ(States.value("b_second"), TCompareState::csAbandon);
+    EXPECT_EQ(States.value("a_first"), TCompareState::csDone);
+    EXPECT_EQ(States.value("c_third"), TCompareState::csDone);
+    EXPECT_TRUE(Map->MapTableList().contains("3:")) << Map->MapTableList().toStdString();
+    // The compare tab lists results for the two compared tables only.
+    const int TabID = Mgr->FindTab(Item, ttDataCompare);
+    TTabItem* Tab = TabID >= 0 ? Mgr->GetTab(TabID) : nullptr;
+    auto* F = Tab ? qobject_cast<TfDataCompare*>(Tab->Form) : nullptr;
+    ASSERT_TRUE(F);
+    ASSERT_TRUE(PumpUntil([&] { return !F->FPending && F->Model->Total() > 0; }, 30000));
+    QStringList Results;
+    for (int R = 0; R < F->Model->Total(); ++R)
+        Results << F->Model->Result(R)->SrcName;
+    EXPECT_FALSE(Results.join(",").contains("b_second")) << Results.join(",").toStdString();
+    EXPECT_TRUE(Results.join(",").contains("a_first"));
+    EXPECT_TRUE(Results.join(",").contains("c_third"));
+}
+
 TEST(ProjectCard, ZonesFollowTheTreeWidth) {
     const TProjItemSizes S = CalcProjItemSizes(855);
     EXPECT_EQ(S.FirstButtons, 70);
@@ -772,26 +1160,107 @@ TEST(ProjectCard, ZonesFollowTheTreeWidth) {
     const TProjItemSizes Wide = CalcProjItemSizes(2155);
     EXPECT_EQ(Wide.Project, 300);
     EXPECT_TRUE(Wide.Titles);
-    EXPECT_EQ(CardPartAt(S, 10), cpCheck);
-    EXPECT_EQ(CardPartAt(S, 50), cpFavourite);
-    EXPECT_EQ(CardPartAt(S, 300), cpNone);
-    EXPECT_EQ(CardPartAt(S, 770 - 10), cpSkip);
-    EXPECT_EQ(CardPartAt(S, 770 + 5), cpRun);
-    EXPECT_EQ(CardPartAt(S, 770 + 30), cpEdit);
-    EXPECT_EQ(CardPartAt(S, 770 + 60), cpDelete);
+    // The card places its controls in the zones.
+    TProjectList List;
+    TProjectGroups Groups;
+    TfProjectItem Card(List, Groups);
+    Card.SetProjectItemSizes(855);
+    EXPECT_EQ(Card.lProject->x(), 75);
+    EXPECT_EQ(Card.lProject->width(), 170);
+    EXPECT_EQ(Card.iSource->x(), 70 + 175 + 5);
+    EXPECT_EQ(Card.iTarget->x(), 70 + 175 + 385 / 2 + 5);
+    EXPECT_EQ(Card.lLastRun->x(), 70 + 175 + 385 + 5);
+    EXPECT_EQ(Card.iRun->x(), 770);
+    EXPECT_TRUE(Card.lSourceServerTitle->text().isEmpty());
+    Card.SetProjectItemSizes(2155);
+    EXPECT_EQ(Card.lSourceServerTitle->text(), "Server:");
+    EXPECT_EQ(Card.lTargetDatabaseTitle->text(), "Database:");
+    EXPECT_EQ(Card.lSourceServer->width(), Card.lTargetServer->width());
 }
 
-TEST(ProjectCard, StatusAndHeight) {
+TEST(ProjectCard, TextSizesFollowTheScreenDensity) {
+    for (auto [Ppi, Size] : {std::pair{72, 11}, {96, 11}, {119, 11}, {120, 9}, {121, 8}, {144, 8}})
+        EXPECT_EQ(TfProjectItem::CardFontSize(Ppi), Size) << Ppi;
     TProjectList List;
+    TProjectGroups Groups;
+    TfProjectItem Card(List, Groups);
+    Card.SetProjectItemSizes(855);
+    // Name and group labels move up for the larger size; the name is as high as its font and 3 px.
+    for (auto [Ppi, Top, GroupTop] : {std::tuple{144, 5, 5}, {120, 3, 3}, {96, 5, 4}}) {
+        Card.ConfigPageSize(Ppi);
+        const int Size = TfProjectItem::CardFontSize(Ppi);
+        for (QLabel* L : {Card.lProject, Card.lProjectType, Card.lSourceServer, Card.lTargetDatabaseTitle, Card.lError,
+                          Card.lPause, Card.lPGLabel, Card.lGroupName})
+            EXPECT_EQ(L->font().pointSize(), Size) << L->objectName().toStdString() << " at " << Ppi;
+        EXPECT_TRUE(Card.lProject->font().bold());
+        EXPECT_EQ(Card.lProject->y(), Top) << Ppi;
+        EXPECT_EQ(Card.lProject->height(), QFontMetrics(Card.lProject->font()).height() + 3);
+        EXPECT_EQ(Card.lPGLabel->y(), GroupTop) << Ppi;
+        EXPECT_EQ(Card.lGroupName->x(), Card.lPGLabel->geometry().right() + 1 + 4);
+        // The placing by zones is kept.
+        EXPECT_EQ(Card.lProject->x(), 75);
+    }
+}
+
+TEST(ProjectCard, FillHeightAndTexts) {
+    TProjectList List;
+    TProjectGroups Groups;
+    TfProjectItem Card(List, Groups);
+    Card.SetProjectItemSizes(855);
     TProjectListItem* I = List.Add();
-    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 54);
-    EXPECT_EQ(TProjectCardDelegate::StatusText(*I), "Never run");
+    I->ProjectName = "Shop";
+    I->ProjectType = ptSchemaCompare;
+    I->Source = ":";
+    I->Target = "srv:shop";
+    TCardRowState Plain;
+    Card.SetProjectItem(*I, Plain);
+    EXPECT_EQ(TfProjectItem::CalcNodeHeight(*I), 54);
+    EXPECT_EQ(Card.lLastRun->text(), "Never Run");
+    EXPECT_EQ(Card.lSourceServer->text(), "No Server Defined");
+    EXPECT_EQ(Card.lSourceDatabase->text(), "No Database Defined");
+    EXPECT_EQ(Card.lTargetServer->text(), "srv");
+    EXPECT_EQ(Card.lTargetDatabase->text(), "shop");
+    EXPECT_FALSE(Card.lProjectType->text().startsWith("Project Type: "));
+    EXPECT_TRUE(Card.iRun->isHidden());
+    EXPECT_TRUE(Card.lError->isHidden());
+    // Status 2: 84 px, the error fill, the alert up to "|".
     I->ItemStatus = psLoadFailed;
     I->AlertMsg = "Cannot connect to srv | details follow";
-    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 84);
-    EXPECT_EQ(TProjectCardDelegate::StatusText(*I), "Cannot connect to srv");
+    Card.SetProjectItem(*I, Plain);
+    EXPECT_EQ(TfProjectItem::CalcNodeHeight(*I), 84);
+    EXPECT_EQ(Card.CurrentFill().Start, 0xFBF3AEu);
+    EXPECT_FALSE(Card.lError->isHidden());
+    EXPECT_EQ(Card.lError->text(), "Cannot connect to srv");
+    // The open password editor keeps the card whole above it.
     I->ItemStatus = psNeedPass;
-    EXPECT_EQ(TProjectCardDelegate::ProjectRowHeight(*I), 54);
+    EXPECT_EQ(TfProjectItem::CalcNodeHeight(*I), 84);
+    I->ItemStatus = psNone;
+    // A schema view shows no target; the focused row shows its buttons.
+    I->ProjectType = ptSchemaView;
+    TCardRowState Focused;
+    Focused.Focused = true;
+    Card.SetProjectItem(*I, Focused);
+    EXPECT_TRUE(Card.lTargetServer->isHidden() && Card.iTarget->isHidden() && Card.iTgtLock->isHidden());
+    EXPECT_GT(Card.lSourceServer->width(), 300);
+    EXPECT_FALSE(Card.iRun->isHidden());
+    EXPECT_EQ(Card.CurrentFill().Start, 0xB1D8FEu);
+    // A long run message shrinks the text, never below 10 px; a wide card names the type.
+    I->Running = true;
+    I->UpdateMsg = QString("Comparing a very long list of tables and their columns | 3 of 9");
+    Card.SetProjectItem(*I, Plain);
+    EXPECT_EQ(Card.lLastRun->text(), "Comparing a very long list of tables and their columns");
+    EXPECT_EQ(Card.lLastRun->font().pixelSize(), 10);
+    EXPECT_FALSE(Card.PG->isHidden());
+    I->UpdateMsg = "Load";
+    Card.SetProjectItem(*I, Plain);
+    EXPECT_EQ(Card.lLastRun->font().pixelSize(), 13);
+    Card.SetProjectItemSizes(2155);
+    I->Running = false;
+    Card.SetProjectItem(*I, Plain);
+    EXPECT_EQ(Card.lProjectType->text(), "Project Type: " + I->ProjectTypeText());
+    EXPECT_EQ(Card.lLastRun->text(), "Last Run: Never");
+    EXPECT_EQ(TfProjectItem::GetShortErrMsg(" one\r\ntwo\\nthree | rest"), "one two three");
+    EXPECT_EQ(TfProjectItem::BreakUpdMsg("Loading | 2"), "Loading");
 }
 
 } // namespace
