@@ -156,22 +156,9 @@ void DeleteMarked(TCollection* List, const std::vector<char>& Marked) {
 }
 
 // The entry DoMapCol makes of a pair, built in the source's own unmapped entry: its source side is in place, the
-// target side moves over from the target's entry, and the rest is what a new entry holds.
-void TurnIntoPair(TDCColumn* Src, TDCColumn* Tgt) {
-    TSideFields t = SideOf(Src, true);
-    TSideFields f = SideOf(Tgt, true);
-    t.Col = std::move(f.Col);
-    Src->CopyTypeFrom(*Tgt, true);
-    t.BaseType = std::move(f.BaseType);
-    t.Cvt = std::move(f.Cvt);
-    t.Computed = f.Computed;
-    t.NotScriptable = f.NotScriptable;
-    t.Identity = f.Identity;
-    t.GUID = f.GUID;
-    t.IgnoreType = f.IgnoreType;
-    t.Clr = f.Clr;
-    t.Unicode = f.Unicode;
-    t.AllowNull = f.AllowNull;
+// target side comes over from the target's entry, and the rest is what a new entry holds.
+void TurnIntoPair(TDCColumn* Src, const TDCColumn* Tgt) {
+    CopySide(Src, Tgt, true);
     static const TDCColumn Fresh;
     Src->SrcOC = Fresh.SrcOC;
     Src->TgtOC = Fresh.TgtOC;
