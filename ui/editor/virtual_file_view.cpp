@@ -42,6 +42,19 @@ QList<QPair<int, int>> RowMatches(const QString& Line, const QString& Search, un
 
 } // namespace
 
+bool HandleBookmarkKey(QKeyEvent* Event, const std::function<void(int)>& Toggle, const std::function<void(int)>& Goto) {
+    const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
+    if (Mods != Qt::ControlModifier && Mods != (Qt::ControlModifier | Qt::ShiftModifier)) return false;
+    const int N = BookmarkKeyNumber(Event);
+    if (N < 0) return false;
+    if (Mods & Qt::ShiftModifier)
+        Toggle(N);
+    else
+        Goto(N);
+    Event->accept();
+    return true;
+}
+
 int BookmarkKeyNumber(const QKeyEvent* Event) {
     const int Key = Event->key();
     if (Key >= Qt::Key_0 && Key <= Qt::Key_9) return Key - Qt::Key_0;
@@ -280,16 +293,9 @@ void TVirtualFileView::mouseMoveEvent(QMouseEvent* Event) {
 }
 
 void TVirtualFileView::keyPressEvent(QKeyEvent* Event) {
-    const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
-    if (FBookmarksOn && (Mods == Qt::ControlModifier || Mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        if (const int N = BookmarkKeyNumber(Event); N >= 0) {
-            if (Mods & Qt::ShiftModifier)
-                ToggleBookmark(N);
-            else
-                GotoBookmark(N);
-            return;
-        }
-    }
+    if (FBookmarksOn && HandleBookmarkKey(
+                            Event, [this](int N) { ToggleBookmark(N); }, [this](int N) { GotoBookmark(N); }))
+        return;
     if (Event->matches(QKeySequence::Copy)) {
         Copy();
         return;

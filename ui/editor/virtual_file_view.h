@@ -6,11 +6,15 @@
 #include <QPixmap>
 #include <QPoint>
 
+#include <functional>
+
 class QKeyEvent;
 
 // The bookmark (0 to 9) a key with Ctrl names, -1 for none: a digit, or with Shift the digit row's symbols (US
 // layout) or its X key codes.
 int BookmarkKeyNumber(const QKeyEvent* Event);
+// Ctrl+digit goes to bookmark N, Ctrl+Shift+digit toggles it; true when the key was one of them and was acted on.
+bool HandleBookmarkKey(QKeyEvent* Event, const std::function<void(int)>& Toggle, const std::function<void(int)>& Goto);
 // The gutter picture of a bookmark.
 QPixmap BookmarkPicture(int Number);
 

@@ -305,17 +305,9 @@ bool TZelvoEdit::GotoBookmark(int Number) {
 }
 
 void TZelvoEdit::keyPressEvent(QKeyEvent* Event) {
-    const Qt::KeyboardModifiers Mods = Event->modifiers() & ~Qt::KeypadModifier;
-    if (FBookmarks && (Mods == Qt::ControlModifier || Mods == (Qt::ControlModifier | Qt::ShiftModifier))) {
-        if (const int N = BookmarkKeyNumber(Event); N >= 0) {
-            if (Mods & Qt::ShiftModifier)
-                ToggleBookmark(N);
-            else
-                GotoBookmark(N);
-            Event->accept();
-            return;
-        }
-    }
+    if (FBookmarks && HandleBookmarkKey(
+                          Event, [this](int N) { ToggleBookmark(N); }, [this](int N) { GotoBookmark(N); }))
+        return;
     if ((Event->modifiers() & Qt::ControlModifier) && (Event->key() == Qt::Key_Down || Event->key() == Qt::Key_Up)) {
         emit NavigateDiff(Event->key() == Qt::Key_Down ? 1 : -1);
         Event->accept();
