@@ -120,6 +120,13 @@ bool TOracleRead::Reads(int I, const QString& Value) const {
     return F.IsNull() ? Value.isEmpty() : F.TextEquals(QStringView(Value));
 }
 
+bool TOracleRead::SameBytes(int I, std::string& Last) const {
+    const std::string_view Bytes = Q.Field(I).Bytes();
+    if (Bytes == Last) return true;
+    Last.assign(Bytes);
+    return false;
+}
+
 // ---- loader
 
 TOracleLoad::TOracleLoad(TBasePhysicalConnect* APhysicalConnect) : TLoad(APhysicalConnect) {

@@ -460,6 +460,9 @@ bool TOracleLoad::LoadColumns() {
         // the table is looked up, and its names quoted, only when the row's owner or table changes
         QString LastOwner;
         QString LastTable;
+        // the bytes of those two, compared row after row without decoding
+        std::string OwnerBytes;
+        std::string TableBytes;
         QString Owner;
         QString TableName;
         QString TableText;
@@ -479,7 +482,9 @@ bool TOracleLoad::LoadColumns() {
                 FreeLeft();
                 return false;
             }
-            if (!Looked || !R.Reads(0, LastOwner) || !R.Reads(1, LastTable)) {
+            const bool SameOwner = R.SameBytes(0, OwnerBytes);
+            const bool SameTable = R.SameBytes(1, TableBytes);
+            if (!Looked || !SameOwner || !SameTable) {
                 Looked = true;
                 LastOwner = R.Str(0);
                 LastTable = R.Str(1);

@@ -205,25 +205,29 @@ void TOracleColumn::SetRawSize(int Value) {
     // the size texts are written below, so the base's number texts would be thrown away
     StoreRawSize(Value);
     const QString& Type = DataType();
+    // every column of a load comes here: the first letter spares the scans of the lists it cannot be in
+    const char16_t First = Type.isEmpty() ? u'\0' : char16_t(Type.front().unicode() | 0x20);
     QString NewSize;
-    if (InCommaListText(u",char,nchar,nvarchar2,varchar,varchar2,", Type)) {
+    if ((First == u'c' || First == u'n' || First == u'v') &&
+        InCommaListText(u",char,nchar,nvarchar2,varchar,varchar2,", Type)) {
         NewSize = QString::number(Value);
-    } else if (InCommaListText(u",number,", Type)) {
+    } else if (First == u'n' && InCommaListText(u",number,", Type)) {
         // -99 stands for a value the catalogue does not give.
         const bool HasP = Precision != -99;
         const bool HasS = Scale != -99;
         if (HasP && HasS)
-            NewSize = QString::asprintf("%d, %d", Precision, Scale);
+            NewSize = QString::number(Precision) + QLatin1String(", ") + QString::number(Scale);
         else if (HasP)
             NewSize = QString::number(Precision);
         else if (HasS)
-            NewSize = QString::asprintf("*, %d", Scale);
-    } else if (InCommaListText(u",rowid,urowid,universal rowid,", Type)) {
+            NewSize = QLatin1String("*, ") + QString::number(Scale);
+    } else if ((First == u'r' || First == u'u') && InCommaListText(u",rowid,urowid,universal rowid,", Type)) {
         NewSize.clear();
-    } else if (InCommaListText(u",float,", Type)) {
+    } else if (First == u'f' && InCommaListText(u",float,", Type)) {
         // 126 is the server's default precision of FLOAT.
         if (Precision != 126) NewSize = QString::number(Precision);
-    } else if (InCommaListText(u",timestamp,timestamp with time zone,timestamp with local time zone,", Type)) {
+    } else if (First == u't' &&
+               InCommaListText(u",timestamp,timestamp with time zone,timestamp with local time zone,", Type)) {
         NewSize = QString::number(Scale);
     } else if (SameText(Type, u"raw")) {
         if (FRaw != 0) {
