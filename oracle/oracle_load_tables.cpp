@@ -466,7 +466,6 @@ bool TOracleLoad::LoadColumns() {
         QString Owner;
         QString TableName;
         QString TableText;
-        QString PosMsg;
         QString NameMsg;
         QString TypeMsg;
         bool Looked = false;
@@ -498,14 +497,14 @@ bool TOracleLoad::LoadColumns() {
                     Key = ColumnKey(Table->ReadOwner(), Table->ReadName(), QString());
                     KeyPrefix = Key.size();
                 }
-                PosMsg = QStringLiteral("Column position is null for table %1").arg(TableText);
                 NameMsg = QStringLiteral("Column name is null for table %1").arg(TableText);
                 TypeMsg = QStringLiteral("Column datatype is null for table %1").arg(TableText);
             }
             if (!Table) continue;
             if (R.Is(15, "YES") || R.IsNull(2)) continue;
             auto C = std::make_unique<TOracleColumn>();
-            C->ColPos = R.Int(2, 0, PosMsg);
+            // rows without a position were passed over above
+            C->ColPos = R.Int(2, 0);
             C->ColName = R.Name(3, NameMsg);
             C->WriteDataType(RepeatedStr(R, 5, TypeMsg, TypeTexts));
             if (C->DataType().startsWith(u"TIMESTAMP")) {
