@@ -2,7 +2,8 @@
 // per table, a foreign key in every third, 100 tables of 50 partitions, 500 views with their columns, 1,000
 // procedures of 200 source lines) through the Oracle schema loader over a scripted connection, and walks the same
 // answers with bare data-access queries that read every value as text. The loader should stay within twice the
-// bare walk: each family is one query read front to back, with its rows attached by key.
+// bare walk: each family is one query read front to back, with its rows attached by key. BM_LoadAgainstWalk times
+// both in turns within each iteration, for a ratio that the load of a shared machine sways less.
 //
 //   build-bench/bench/oracle_load_bench
 #include "core/settings/base_connection.h"
@@ -17,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 namespace {
@@ -352,21 +354,25 @@ void BM_OracleLoadSchema(benchmark::State& State) {
 BENCHMARK(BM_OracleLoadSchema)->Unit(benchmark::kMillisecond);
 
 // The same answers read by plain queries, every value as text: the floor the loader is measured against.
+qint64 WalkAnswers(TScriptedDbConnection& Db) {
+    qint64 Chars = 0;
+    for (const TDbFixtureRecord& R : Dictionary().Records) {
+        auto Q = Db.CreateQuery();
+        Q->SQL() = R.Lines;
+        for (Q->Open(); !Q->Eof(); Q->Next())
+            for (int I = 0; I < Q->FieldCount(); ++I)
+                if (!Q->Field(I).IsNull()) Chars += Q->Field(I).AsString().size();
+    }
+    return Chars;
+}
+
 void BM_BareDacWalk(benchmark::State& State) {
     Dictionary();
     for (auto _ : State) {
         State.PauseTiming();
         auto Db = Replay(TDbConnectParams{});
         State.ResumeTiming();
-        qint64 Chars = 0;
-        for (const TDbFixtureRecord& R : Dictionary().Records) {
-            auto Q = Db->CreateQuery();
-            Q->SQL() = R.Lines;
-            for (Q->Open(); !Q->Eof(); Q->Next())
-                for (int I = 0; I < Q->FieldCount(); ++I)
-                    if (!Q->Field(I).IsNull()) Chars += Q->Field(I).AsString().size();
-        }
-        benchmark::DoNotOptimize(Chars);
+        benchmark::DoNotOptimize(WalkAnswers(*Db));
         State.PauseTiming();
         Db.reset();
         State.ResumeTiming();
@@ -374,6 +380,55 @@ void BM_BareDacWalk(benchmark::State& State) {
     State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_BareDacWalk)->Unit(benchmark::kMillisecond);
+
+// A load and a bare walk in each iteration, taking turns at going first, so that both meet the same state of a
+// shared machine; the time is the load's, "ratio" the loads' total over the walks'.
+void BM_LoadAgainstWalk(benchmark::State& State) {
+    RegisterMapperClasses();
+    RegisterOracleClasses();
+    Dictionary();
+    TOracleConnection Settings;
+    Settings.WriteServerName(QStringLiteral("h"));
+    Settings.WriteServiceName(QStringLiteral("ORCL"));
+    using TClock = std::chrono::steady_clock;
+    double LoadSeconds = 0;
+    double WalkSeconds = 0;
+    bool LoadFirst = true;
+    for (auto _ : State) {
+        std::unique_ptr<TScriptedDbConnection> Ready = Replay(TDbConnectParams{});
+        auto Conn = std::make_unique<TOraclePhysicalConnect>([&Ready](const TDbConnectParams& P) {
+            if (Ready) return std::move(Ready);
+            return Replay(P);
+        });
+        Conn->SetConnection(&Settings);
+        auto Load = std::make_unique<TOracleLoad>(Conn.get());
+        auto Db = Replay(TDbConnectParams{});
+        double ThisLoad = 0;
+        auto TimeLoad = [&] {
+            const auto Start = TClock::now();
+            if (!Load->LoadSchema()) State.SkipWithError(Load->ErrorMsg().toStdString().c_str());
+            benchmark::DoNotOptimize(Load->Schema());
+            ThisLoad = std::chrono::duration<double>(TClock::now() - Start).count();
+        };
+        auto TimeWalk = [&] {
+            const auto Start = TClock::now();
+            benchmark::DoNotOptimize(WalkAnswers(*Db));
+            WalkSeconds += std::chrono::duration<double>(TClock::now() - Start).count();
+        };
+        if (LoadFirst) {
+            TimeLoad();
+            TimeWalk();
+        } else {
+            TimeWalk();
+            TimeLoad();
+        }
+        LoadFirst = !LoadFirst;
+        LoadSeconds += ThisLoad;
+        State.SetIterationTime(ThisLoad);
+    }
+    State.counters["ratio"] = WalkSeconds > 0 ? LoadSeconds / WalkSeconds : 0;
+}
+BENCHMARK(BM_LoadAgainstWalk)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "oracle/oracle_load.h"
 
 #include "core/base/errors.h"
+#include "core/base/text_rules.h"
 #include "core/model/base_list.h"
 #include "core/settings/base_connection.h"
 #include "oracle/oracle_physical_connect.h"
@@ -118,6 +119,13 @@ bool TOracleRead::Is(int I, const char* Value, bool Default) const {
 bool TOracleRead::Reads(int I, const QString& Value) const {
     const TDbField F = Q.Field(I);
     return F.IsNull() ? Value.isEmpty() : F.TextEquals(QStringView(Value));
+}
+
+bool TOracleRead::SameBytes(int I, std::string& Last) const {
+    const std::string_view Bytes = Q.Field(I).Bytes();
+    if (Bytes == Last) return true;
+    Last.assign(Bytes);
+    return false;
 }
 
 // ---- loader
@@ -339,13 +347,25 @@ bool TOracleLoad::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMapL
 
 namespace {
 
-// The dictionary hands most lists over in order already; a check is one pass, the sort many compares more.
+// The dictionary hands most lists over in order already; a check is one pass, the sort many compares more. The
+// check makes each item's key once, where the list's compare would make both keys of every pair.
 void SortNameOwner(TBaseList* List) {
-    for (int I = 1; I < List->Count(); ++I)
-        if (TBaseList::SortNameOwner(List->Items(I - 1), List->Items(I)) > 0) {
+    QString Last;
+    bool HasLast = false;
+    for (int I = 0; I < List->Count(); ++I) {
+        const auto* O = dynamic_cast<const TBaseObject*>(List->Items(I));
+        if (!O) {
+            HasLast = false;
+            continue;
+        }
+        QString Key = O->SortName() + u' ' + O->SortOWner();
+        if (HasLast && LocaleCompareText(Last, Key) > 0) {
             List->SortNameOwnerList();
             return;
         }
+        Last = std::move(Key);
+        HasLast = true;
+    }
 }
 
 } // namespace

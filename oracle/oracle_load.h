@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class TBaseList;
@@ -186,4 +187,7 @@ struct TOracleRead {
     bool Is(int I, const char* Value, bool Default = false) const;
     // Whether Str(I) would give Value (NULL reads as the empty text), without making the text.
     bool Reads(int I, const QString& Value) const;
+    // Whether the value's bytes are Last (NULL as none); if not, Last takes them. A loop that reads a column's text
+    // again only when its bytes change keeps that text equal to what Str(I) gives.
+    bool SameBytes(int I, std::string& Last) const;
 };

@@ -277,9 +277,14 @@ bool TOracleLoad::LoadObjectDefinitions() {
         // the rows of one object come together: its type, owner and name are taken apart only when they change
         QString LastOwner;
         QString LastName;
+        // the bytes those texts were read from: equal bytes are the same text, compared without decoding
+        std::string TypeBytes;
+        std::string OwnerBytes;
+        std::string NameBytes;
         for (; !Q.Eof(); Q.Next()) {
             if (RowProgress(KDefinitions, ++Row, Total, false)) return false;
-            if (!List || R.IsNull(0) || !R.Reads(0, CurrentType)) {
+            const bool SameType = R.SameBytes(0, TypeBytes);
+            if (!List || R.IsNull(0) || !SameType) {
                 const QString Type = R.Str(0, QStringLiteral("Source type is null"));
                 if (Type != CurrentType || List == nullptr) {
                     if (Type != CurrentType) {
@@ -303,7 +308,9 @@ bool TOracleLoad::LoadObjectDefinitions() {
                     if (!List) continue;
                 }
             }
-            if (!Object || !R.Reads(1, LastOwner) || !R.Reads(2, LastName)) {
+            const bool SameOwner = R.SameBytes(1, OwnerBytes);
+            const bool SameName = R.SameBytes(2, NameBytes);
+            if (!Object || !SameOwner || !SameName) {
                 LastOwner = R.Str(1);
                 LastName = R.Str(2);
                 const QString Key = QuoteOracleName(LastOwner) + u'.' + QuoteOracleName(LastName);

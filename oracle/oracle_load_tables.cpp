@@ -460,10 +460,12 @@ bool TOracleLoad::LoadColumns() {
         // the table is looked up, and its names quoted, only when the row's owner or table changes
         QString LastOwner;
         QString LastTable;
+        // the bytes of those two, compared row after row without decoding
+        std::string OwnerBytes;
+        std::string TableBytes;
         QString Owner;
         QString TableName;
         QString TableText;
-        QString PosMsg;
         QString NameMsg;
         QString TypeMsg;
         bool Looked = false;
@@ -479,7 +481,9 @@ bool TOracleLoad::LoadColumns() {
                 FreeLeft();
                 return false;
             }
-            if (!Looked || !R.Reads(0, LastOwner) || !R.Reads(1, LastTable)) {
+            const bool SameOwner = R.SameBytes(0, OwnerBytes);
+            const bool SameTable = R.SameBytes(1, TableBytes);
+            if (!Looked || !SameOwner || !SameTable) {
                 Looked = true;
                 LastOwner = R.Str(0);
                 LastTable = R.Str(1);
@@ -493,14 +497,14 @@ bool TOracleLoad::LoadColumns() {
                     Key = ColumnKey(Table->ReadOwner(), Table->ReadName(), QString());
                     KeyPrefix = Key.size();
                 }
-                PosMsg = QStringLiteral("Column position is null for table %1").arg(TableText);
                 NameMsg = QStringLiteral("Column name is null for table %1").arg(TableText);
                 TypeMsg = QStringLiteral("Column datatype is null for table %1").arg(TableText);
             }
             if (!Table) continue;
             if (R.Is(15, "YES") || R.IsNull(2)) continue;
             auto C = std::make_unique<TOracleColumn>();
-            C->ColPos = R.Int(2, 0, PosMsg);
+            // rows without a position were passed over above
+            C->ColPos = R.Int(2, 0);
             C->ColName = R.Name(3, NameMsg);
             C->WriteDataType(RepeatedStr(R, 5, TypeMsg, TypeTexts));
             if (C->DataType().startsWith(u"TIMESTAMP")) {

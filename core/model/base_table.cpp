@@ -12,8 +12,9 @@ using namespace GenericText;
 
 namespace {
 
-std::unique_ptr<TBaseList> NewList(const char* Name, TClassRef StoreClass, bool Owning = true) {
-    auto L = std::make_unique<TBaseList>(QString::fromLatin1(Name), StoreClass);
+// Names as literals: every table and view makes a dozen lists, and a literal's text is not copied.
+std::unique_ptr<TBaseList> NewList(const QString& Name, TClassRef StoreClass, bool Owning = true) {
+    auto L = std::make_unique<TBaseList>(Name, StoreClass);
     L->OwnsObjects = Owning;
     return L;
 }
@@ -23,7 +24,8 @@ std::unique_ptr<TBaseList> NewList(const char* Name, TClassRef StoreClass, bool 
 // ---- TBaseColumnObject
 
 TBaseColumnObject::TBaseColumnObject()
-    : FColumns(NewList("Columns", TColumn::StaticClass())), FIndexes(NewList("Indexes", TIndex::StaticClass())) {}
+    : FColumns(NewList(QStringLiteral("Columns"), TColumn::StaticClass())),
+      FIndexes(NewList(QStringLiteral("Indexes"), TIndex::StaticClass())) {}
 
 TBaseColumnObject::~TBaseColumnObject() = default;
 
@@ -34,16 +36,16 @@ QString TBaseColumnObject::GetFileGroup() const {
 // ---- TBaseTable
 
 TBaseTable::TBaseTable()
-    : FConstraints(NewList("Constraints", TConstraint::StaticClass())),
-      FCheckConstraints(NewList("CheckConstraints", TConstraint::StaticClass())),
-      FCombinedConstraints(NewList("Combined Constraints", TConstraint::StaticClass(), false)),
-      FForeignKeys(NewList("Foreign Keys", TForeignKey::StaticClass())),
-      FProperties(NewList("Properties", TExtendedProperty::StaticClass())),
-      FPermissions(NewList("Permissions", TPermission::StaticClass())),
-      FFullTextIndexes(NewList("FullText Indexes", TBasicObject::StaticClass())),
-      FColList(NewList("ColList", TColumn::StaticClass(), false)),
-      FTriggers(NewList("Triggers", TTrigger::StaticClass())),
-      FIndexList(NewList("PK_IndexList", TIndex::StaticClass(), false)) {
+    : FConstraints(NewList(QStringLiteral("Constraints"), TConstraint::StaticClass())),
+      FCheckConstraints(NewList(QStringLiteral("CheckConstraints"), TConstraint::StaticClass())),
+      FCombinedConstraints(NewList(QStringLiteral("Combined Constraints"), TConstraint::StaticClass(), false)),
+      FForeignKeys(NewList(QStringLiteral("Foreign Keys"), TForeignKey::StaticClass())),
+      FProperties(NewList(QStringLiteral("Properties"), TExtendedProperty::StaticClass())),
+      FPermissions(NewList(QStringLiteral("Permissions"), TPermission::StaticClass())),
+      FFullTextIndexes(NewList(QStringLiteral("FullText Indexes"), TBasicObject::StaticClass())),
+      FColList(NewList(QStringLiteral("ColList"), TColumn::StaticClass(), false)),
+      FTriggers(NewList(QStringLiteral("Triggers"), TTrigger::StaticClass())),
+      FIndexList(NewList(QStringLiteral("PK_IndexList"), TIndex::StaticClass(), false)) {
     ObjectType = otTable;
 }
 
@@ -136,7 +138,8 @@ void TBaseTable::SetTableView(TPersistent*, TPersistent*) {}
 
 // ---- full-text indexes
 
-TFullTextIndex::TFullTextIndex() : FFullTextColumns(NewList("FullText Columns", TFullTextColumn::StaticClass())) {}
+TFullTextIndex::TFullTextIndex()
+    : FFullTextColumns(NewList(QStringLiteral("FullText Columns"), TFullTextColumn::StaticClass())) {}
 
 TFullTextIndex::~TFullTextIndex() = default;
 

@@ -152,23 +152,8 @@ const TDbFieldDef& TDbField::Def() const {
     return FQuery->FDefs.at(FIndex);
 }
 
-const TDbCell& TDbField::Cell() const {
-    if (!FQuery->FActive || FQuery->FEof)
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("The query has no current row"));
-    return FQuery->FCells.at(FIndex);
-}
-
-TDbCellEncoding TDbField::Encoding() const {
-    return FQuery->FEncodings.at(FIndex);
-}
-
-bool TDbField::IsNull() const {
-    return Cell().Null;
-}
-
-qint64 TDbField::DataSize() const {
-    const TDbCell& c = Cell();
-    return c.Null ? 0 : c.Size;
+void TDbField::NoCurrentRow() {
+    throw EDbError(TDbErrorKind::Other, QStringLiteral("The query has no current row"));
 }
 
 bool TDbField::TextEquals(std::string_view Value) const {
@@ -197,10 +182,16 @@ bool TDbField::TextEquals(QStringView Value) const {
     if (c.Null) return false;
     switch (Encoding()) {
     case TDbCellEncoding::Utf8: {
-        // ASCII bytes decode one to one; other bytes go through the decoder
-        for (qint64 i = 0; i < c.Size; ++i)
-            if (quint8(c.Data[i]) >= 0x80) return AsString() == Value;
-        return QLatin1StringView(c.Data, c.Size) == Value;
+        // ASCII bytes decode one to one; other bytes go through the decoder. A text decodes to at most as many
+        // units as it has bytes, so a shorter value cannot match.
+        if (c.Size < Value.size()) return false;
+        const bool SameSize = c.Size == Value.size();
+        for (qint64 i = 0; i < c.Size; ++i) {
+            const auto b = quint8(c.Data[i]);
+            if (b >= 0x80) return AsString() == Value;
+            if (SameSize && char16_t(b) != Value[i].unicode()) return false;
+        }
+        return SameSize;
     }
     case TDbCellEncoding::Utf16:
         if (c.Size % 2 != 0) break;
@@ -253,7 +244,10 @@ qint64 TDbField::AsInt64() const {
             v = (v << 8) | quint8(c.Data[i]);
         return qint64(v);
     }
-    const std::string s = NumberText();
+    // UTF-8 digits are read in place; UTF-16 ones are narrowed first
+    const std::string wide = Encoding() == TDbCellEncoding::Utf16 ? NumberText() : std::string();
+    const std::string_view s =
+        Encoding() == TDbCellEncoding::Utf16 ? std::string_view(wide) : std::string_view(c.Data, size_t(c.Size));
     qint64 v = 0;
     if (ParseInt64(s, v)) return v;
     double d = 0;
@@ -501,10 +495,8 @@ int TDbQuery::FindField(const QString& name) const {
     return -1;
 }
 
-TDbField TDbQuery::Field(int index) const {
-    if (index < 0 || index >= FDefs.size())
-        throw EDbError(TDbErrorKind::Other, QStringLiteral("Field index %1 out of range").arg(index));
-    return TDbField(this, index);
+void TDbQuery::FieldOutOfRange(int index) {
+    throw EDbError(TDbErrorKind::Other, QStringLiteral("Field index %1 out of range").arg(index));
 }
 
 TDbField TDbQuery::FieldByName(const QString& name) const {

@@ -11,6 +11,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TDbConnection;
@@ -35,7 +36,7 @@ public:
     const TDbFieldDef& Def() const;
     const QString& Name() const { return Def().Name; }
     TDbFieldKind Kind() const { return Def().Kind; }
-    bool IsNull() const;
+    inline bool IsNull() const;
     QString AsString() const; // binary values as upper-case hexadecimal digits
     int AsInteger() const;
     qint64 AsInt64() const;
@@ -50,7 +51,10 @@ public:
     // kinds, for NULL and for rows of a buffered query.
     TDbFieldKind VariantKind() const;
     // Size of the value in bytes as delivered (UTF-8 or UTF-16 for text); 0 for NULL.
-    qint64 DataSize() const;
+    inline qint64 DataSize() const;
+    // The value's bytes as delivered, valid until the query moves; empty for NULL. Two values of one column with
+    // the same bytes read as the same text.
+    inline std::string_view Bytes() const;
     // Whether the value, read as text, equals the ASCII text Value; reads the bytes in place. False for NULL.
     bool TextEquals(std::string_view Value) const;
     // Whether the value reads as the text Value (what AsString gives); ASCII and UTF-16 values are compared in place.
@@ -60,8 +64,10 @@ public:
     void ReadPieces(const std::function<bool(const char* data, qint64 size)>& sink, qint64 pieceSize = 65536) const;
 
 private:
-    const TDbCell& Cell() const;
-    TDbCellEncoding Encoding() const;
+    // Inline below: loaders read many values per row, and each read goes through these.
+    inline const TDbCell& Cell() const;
+    inline TDbCellEncoding Encoding() const;
+    [[noreturn]] static void NoCurrentRow();
     std::string NumberText() const;
 
     const TDbQuery* FQuery;
@@ -105,7 +111,10 @@ public:
     const QList<TDbFieldDef>& FieldDefs() const { return FDefs; }
     const TDbFieldDef& FieldDef(int index) const { return FDefs.at(index); }
     int FindField(const QString& name) const; // ignores case; -1 when there is none
-    TDbField Field(int index) const;
+    TDbField Field(int index) const {
+        if (index < 0 || index >= FDefs.size()) FieldOutOfRange(index);
+        return TDbField(this, index);
+    }
     TDbField FieldByName(const QString& name) const; // raises EDbError when there is none
 
     TDbConnection& Connection() const { return *FConnection; }
@@ -125,6 +134,8 @@ protected:
     virtual TDbFieldKind DoVariantKind(int /*index*/) const { return TDbFieldKind::Unknown; }
 
 private:
+    [[noreturn]] static void FieldOutOfRange(int index);
+
     friend class TDbField;
     friend class TDbConnection;
     friend class TRecordingDbQuery;
@@ -160,3 +171,28 @@ private:
     std::deque<TStoredRow> FStore;
     TStoredRow FCurrent;
 };
+
+inline const TDbCell& TDbField::Cell() const {
+    // the query may have moved on or been reopened on other columns since the field was made
+    if (!FQuery->FActive || FQuery->FEof || size_t(FIndex) >= FQuery->FCells.size()) NoCurrentRow();
+    return FQuery->FCells[size_t(FIndex)];
+}
+
+// Read after Cell(), which checked the index.
+inline TDbCellEncoding TDbField::Encoding() const {
+    return FQuery->FEncodings[size_t(FIndex)];
+}
+
+inline bool TDbField::IsNull() const {
+    return Cell().Null;
+}
+
+inline qint64 TDbField::DataSize() const {
+    const TDbCell& c = Cell();
+    return c.Null ? 0 : c.Size;
+}
+
+inline std::string_view TDbField::Bytes() const {
+    const TDbCell& c = Cell();
+    return c.Null ? std::string_view() : std::string_view(c.Data, size_t(c.Size));
+}

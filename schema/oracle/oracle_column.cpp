@@ -201,37 +201,75 @@ void TOracleColumn::SetTableView(TPersistent* TableViewObject, TPersistent* Orig
         DefaultValue = InTable->MapParser()->CvtForDefault(DefaultValue, ctSqlSvr, ctOracle);
 }
 
+namespace {
+
+enum class TSizeKind { Other, Length, Number, RowID, Float, Timestamp, Raw };
+
+// The type names whose size text SetRawSize writes, matched without regard to case.
+TSizeKind SizeKindOf(const QString& Type) {
+    static const std::pair<QStringView, TSizeKind> KKinds[] = {
+        {u"char", TSizeKind::Length},
+        {u"nchar", TSizeKind::Length},
+        {u"nvarchar2", TSizeKind::Length},
+        {u"varchar", TSizeKind::Length},
+        {u"varchar2", TSizeKind::Length},
+        {u"number", TSizeKind::Number},
+        {u"rowid", TSizeKind::RowID},
+        {u"urowid", TSizeKind::RowID},
+        {u"universal rowid", TSizeKind::RowID},
+        {u"float", TSizeKind::Float},
+        {u"timestamp", TSizeKind::Timestamp},
+        {u"timestamp with time zone", TSizeKind::Timestamp},
+        {u"timestamp with local time zone", TSizeKind::Timestamp},
+        {u"raw", TSizeKind::Raw},
+    };
+    // every column of a load comes here: the length rules out most names before a letter is compared
+    for (const auto& [Name, Kind] : KKinds)
+        if (Name.size() == Type.size() && SameText(Type, Name)) return Kind;
+    return TSizeKind::Other;
+}
+
+} // namespace
+
 void TOracleColumn::SetRawSize(int Value) {
     // the size texts are written below, so the base's number texts would be thrown away
     StoreRawSize(Value);
-    const QString& Type = DataType();
     QString NewSize;
-    if (InCommaListText(u",char,nchar,nvarchar2,varchar,varchar2,", Type)) {
+    switch (SizeKindOf(DataType())) {
+    case TSizeKind::Length:
         NewSize = QString::number(Value);
-    } else if (InCommaListText(u",number,", Type)) {
+        break;
+    case TSizeKind::Number: {
         // -99 stands for a value the catalogue does not give.
         const bool HasP = Precision != -99;
         const bool HasS = Scale != -99;
         if (HasP && HasS)
-            NewSize = QString::asprintf("%d, %d", Precision, Scale);
+            NewSize = QString::number(Precision) + QLatin1String(", ") + QString::number(Scale);
         else if (HasP)
             NewSize = QString::number(Precision);
         else if (HasS)
-            NewSize = QString::asprintf("*, %d", Scale);
-    } else if (InCommaListText(u",rowid,urowid,universal rowid,", Type)) {
-        NewSize.clear();
-    } else if (InCommaListText(u",float,", Type)) {
+            NewSize = QLatin1String("*, ") + QString::number(Scale);
+        break;
+    }
+    case TSizeKind::RowID:
+        break;
+    case TSizeKind::Float:
         // 126 is the server's default precision of FLOAT.
         if (Precision != 126) NewSize = QString::number(Precision);
-    } else if (InCommaListText(u",timestamp,timestamp with time zone,timestamp with local time zone,", Type)) {
+        break;
+    case TSizeKind::Timestamp:
         NewSize = QString::number(Scale);
-    } else if (SameText(Type, u"raw")) {
+        break;
+    case TSizeKind::Raw:
         if (FRaw != 0) {
             StoreRawSize(FRaw);
             NewSize = QString::number(FRaw);
         } else {
             NewSize = QString::number(Value);
         }
+        break;
+    case TSizeKind::Other:
+        break;
     }
     WriteSizeTexts(NewSize, NewSize);
 }

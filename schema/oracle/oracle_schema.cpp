@@ -36,6 +36,16 @@ bool InPositionOrder(const TBaseList& Columns) {
     return true;
 }
 
+// The sort moves nothing in a list that already rises strictly, as the catalogue mostly hands lists over: one
+// pass of compares instead of the sort's many (the index compare builds two texts each time).
+void SortUnlessRising(TBaseList& List, TBaseList::TCompare Compare) {
+    for (int I = 1; I < List.Count(); ++I)
+        if (Compare(List.Items(I - 1), List.Items(I)) >= 0) {
+            List.Sort(Compare);
+            return;
+        }
+}
+
 } // namespace
 
 TOracleSchema::TOracleSchema()
@@ -137,15 +147,16 @@ void TOracleSchema::SortTables() {
             Table->Columns()->Sort(&TColumn::SortColumnName);
         else if (!InPositionOrder(*Table->Columns()))
             Table->Columns()->Sort(&TOracleColumn::SortColumn);
-        Table->Indexes()->Sort(&TIndex::SortIndex);
+        SortUnlessRising(*Table->Indexes(), &TIndex::SortIndex);
         for (TPersistent* I : *Table->Indexes())
-            if (auto* Index = As<TOracleIndex>(I)) Index->Partitions()->Sort(&TOraclePartition::SortColumn);
+            if (auto* Index = As<TOracleIndex>(I))
+                SortUnlessRising(*Index->Partitions(), &TOraclePartition::SortColumn);
         Table->Triggers()->SortNameOwnerList();
-        Table->Partitions()->Sort(&TOraclePartition::SortColumn);
-        Table->Constraints()->Sort(&TConstraint::SortConstraint);
-        Table->ForeignKeys()->Sort(&TForeignKey::ForeignKeySort);
-        Table->Properties()->Sort(&TExtendedProperty::SortProperty);
-        Table->Permissions()->Sort(&TOraclePermission::SortPermission);
+        SortUnlessRising(*Table->Partitions(), &TOraclePartition::SortColumn);
+        SortUnlessRising(*Table->Constraints(), &TConstraint::SortConstraint);
+        SortUnlessRising(*Table->ForeignKeys(), &TForeignKey::ForeignKeySort);
+        SortUnlessRising(*Table->Properties(), &TExtendedProperty::SortProperty);
+        SortUnlessRising(*Table->Permissions(), &TOraclePermission::SortPermission);
     }
 }
 
@@ -196,6 +207,8 @@ QStringList TOracleSchema::GetSchemaList() const {
 }
 
 bool TOracleSchema::AssignUDTToObjects(bool KeepUDT) {
+    // without types no column can take one: the walk over every column is spared
+    if (UDTs()->Count() == 0) return true;
     for (TPersistent* T : *Tables()) {
         auto* Table = As<TBaseTable>(T);
         if (!Table) continue;

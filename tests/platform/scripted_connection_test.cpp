@@ -165,12 +165,36 @@ TEST(ScriptedConnection, TextEqualsAgreesWithTheReadText) {
         for (const auto& v : values) {
             const bool null = q->Field(0).IsNull();
             EXPECT_EQ(null, !v);
+            // the bytes as recorded, whatever the kind; none for NULL
+            EXPECT_EQ(q->Field(0).Bytes(),
+                      v ? std::string_view(v->constData(), size_t(v->size())) : std::string_view());
             for (const QString& text : texts)
                 EXPECT_EQ(q->Field(0).TextEquals(QStringView(text)), !null && q->Field(0).AsString() == text)
                     << int(kind) << " " << v.value_or("NULL").toHex().constData() << " " << text.toStdString();
             q->Next();
         }
     }
+}
+
+// A field read without a current row, past the columns, or kept across a reopen on fewer columns raises.
+TEST(ScriptedConnection, FieldReadsOutsideTheRowRaise) {
+    TScriptedDbConnection c;
+    c.AddFixture(QStringLiteral("query\n  SELECT a, b\ncolumns\n  a WideString\n  b WideString\nrows\n  x y\nend\n"
+                                "query\n  SELECT a\ncolumns\n  a WideString\nrows\n  z\nend\n"));
+    auto q = c.CreateQuery();
+    q->SetText("SELECT a, b");
+    q->Open();
+    const TDbField second = q->Field(1);
+    EXPECT_EQ(second.AsString(), QStringLiteral("y"));
+    EXPECT_THROW(q->Field(2), EDbError);
+    EXPECT_THROW(q->Field(-1), EDbError);
+    q->Close();
+    q->SetText("SELECT a");
+    q->Open();
+    EXPECT_THROW(second.IsNull(), EDbError);
+    q->Next();
+    EXPECT_TRUE(q->Eof());
+    EXPECT_THROW(q->Field(0).Bytes(), EDbError);
 }
 
 TEST(ScriptedConnection, FailsOpenWhenTold) {

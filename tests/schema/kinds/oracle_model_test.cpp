@@ -453,10 +453,21 @@ TEST_F(OracleModel, SizeTextsFollowOracleTypes) {
         int Value;
         const char* Size;
     } Cases[] = {
-        {"NUMBER", 10, 2, 22, "10, 2"},   {"NUMBER", -99, 0, 22, "*, 0"}, {"NUMBER", -99, -99, 22, ""},
-        {"NUMBER", 8, -99, 22, "8"},      {"FLOAT", 126, -99, 22, ""},    {"FLOAT", 63, -99, 22, "63"},
-        {"VARCHAR2", -99, -99, 50, "50"}, {"DATE", -99, -99, 7, ""},      {"TIMESTAMP", -99, 6, 11, "6"},
+        {"NUMBER", 10, 2, 22, "10, 2"},
+        {"NUMBER", -99, 0, 22, "*, 0"},
+        {"NUMBER", -99, -99, 22, ""},
+        {"NUMBER", 8, -99, 22, "8"},
+        {"FLOAT", 126, -99, 22, ""},
+        {"FLOAT", 63, -99, 22, "63"},
+        {"VARCHAR2", -99, -99, 50, "50"},
+        {"DATE", -99, -99, 7, ""},
+        {"TIMESTAMP", -99, 6, 11, "6"},
         {"ROWID", -99, -99, 10, ""},
+        // names match whatever their case; a longer or shorter name is another type
+        {"nvarchar2", -99, -99, 40, "40"},
+        {"Timestamp With Local Time Zone", -99, 3, 11, "3"},
+        {"VARCHAR22", -99, -99, 50, ""},
+        {"CHA", -99, -99, 50, ""},
     };
     for (const TCase& C : Cases) {
         TOracleColumn Col;
