@@ -632,7 +632,8 @@ void TTabManager::HandleOnCompMessage(const TMessageRec& Message) {
     LogLine(List, QStringLiteral("Sync script deployed (%1 %2)")
                       .arg(Message.WParam)
                       .arg(Message.WParam == 1 ? QStringLiteral("error") : QStringLiteral("errors")));
-    PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, Item->ID));
+    // The result display ends the step with its own 11075 once the run is over: a second one here moved the list
+    // on twice, so a later step started while an earlier one still ran.
 }
 
 void CompletionStepDone(TTabManager& TabMgr, TProjectList& List, const TMessageRec& Message) {

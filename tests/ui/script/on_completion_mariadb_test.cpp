@@ -20,8 +20,11 @@
 #include "ui/script/ui_script_registration.h"
 
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -55,7 +58,12 @@ public:
         : TMessageReceiver(QStringLiteral("fProjectManager")), Mgr(AMgr), List(AList), Reg(AReg), Mail(AMail) {}
     void HandleMessage(TMessageRec& M) override {
         Seen.append(int(M.Msg));
-        if (M.Msg == ZM_CompletionStepDone) CompletionStepDone(Mgr, List, M);
+        if (M.Msg == ZM_CompletionStepDone) {
+            // The step this 11075 ends, as the list sees it, and the log at that moment.
+            if (TProjectListItem* Item = List.FindByID(int(M.LParam)); Item && Item->NextOnCom() && Log)
+                Ended.append({Item->NextOnCom()->GetActionID(), Log()});
+            CompletionStepDone(Mgr, List, M);
+        }
         if (M.Msg == ZM_EmailSent) CompletionEmailSent(Mgr, List, M);
         if (M.Msg == ZM_SendEmail)
             if (auto* E = dynamic_cast<const TEmail*>(M.Object.get())) Reg.SendEmail(this, *E, Mail);
@@ -65,6 +73,8 @@ public:
     TRegDetails& Reg;
     TSystemSettings& Mail;
     QList<int> Seen;
+    std::function<QString()> Log;
+    QList<std::pair<int, QString>> Ended;
 };
 
 QString ReadLog(const QString& File) {
@@ -99,6 +109,7 @@ protected:
         Mail.WriteEmail_Sender("zelvo@example.test");
         Mail.WriteEmail_TLS(3);
         Stepper = std::make_unique<TStepper>(*H.Mgr, H.PM.List, *Reg, Mail);
+        Stepper->Log = [this] { return Log(); };
         H.Mgr->Terminate = [this](int Code) { Exits.append(Code); };
         H.Mgr->CloseAllTabs = [this] {
             ++TabCloses;
@@ -205,6 +216,27 @@ TEST_F(OnCompletionMariaDB, TheQuietRoadRunsEveryStepAndEndsWithZero) {
         EXPECT_GE(Next, At) << S.toStdString() << "\n" << L.toStdString();
         if (Next >= 0) At = Next;
     }
+
+    // One 11075 starts the list and one ends each step but the last (the close ends the program): a step that
+    // ended twice moved the list on past the next step while that one still ran.
+    EXPECT_EQ(Stepper->Seen.count(ZM_CompletionStepDone), 6) << L.toStdString();
+
+    // Each step's 11075 comes once its work is done: a step that ended twice moved the list on while the next step
+    // still ran, so a later 11075 found a step ended that had not yet written its line.
+    const QMap<int, QString> Lines = {{2, "Sync script deployed"},
+                                      {3, "Report made: "},
+                                      {12, "Snapshot file "},
+                                      {6, "Sending Email to: dba@example.test "},
+                                      {15, "Executing script complete"}};
+    QList<int> EndedSteps;
+    for (const auto& [Action, LogThen] : Stepper->Ended) {
+        EndedSteps << Action;
+        if (Lines.contains(Action)) {
+            EXPECT_TRUE(LogThen.contains(Lines[Action])) << "step " << Action << " ended early\n"
+                                                         << LogThen.toStdString();
+        }
+    }
+    EXPECT_EQ(EndedSteps, (QList<int>{2, 3, 12, 6, 15}));
 
     // The stub has the e-mail with both files.
     ASSERT_TRUE(PumpUntil([&] { return !Smtp.Mails.isEmpty(); }, 20000));
