@@ -184,14 +184,9 @@ QString UnknownCode(const TZelvoData& Cell, int ServerMode, QString& Error) {
 }
 
 QString PlainText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText, int ServerMode, QString& Error) {
+    if (CellTextIsUtf8(Cell, ServerMode)) return Utf8Text(Cell, Error);
     const int Code = Cell.ValType;
     switch (Code) {
-    case 1:
-    case 2:
-    case 5:
-    case 31:
-    case 38:
-        return Utf8Text(Cell, Error);
     case 3:
     case 4:
     case 6:
@@ -219,8 +214,9 @@ QString PlainText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText, int
     case 26:
         return BooleanText(Cell, BoolAsText, Error);
     case 30:
-        // Our MySQL reader gives TEXT columns a text code, so a blob is text only when the reader marked it so.
-        if (ServerMode == DCServerModeMySQL) return Cell.NumForm[0] == 1 ? Utf8Text(Cell, Error) : HexText(Cell);
+        // Our MySQL reader gives TEXT columns a text code, so a blob is text only when the reader marked it so
+        // (read as UTF-8 above).
+        if (ServerMode == DCServerModeMySQL) return HexText(Cell);
         [[fallthrough]];
     case 27:
     case 28:
@@ -242,7 +238,7 @@ QString OracleText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText, QS
         Code == 40 || (Code >= 100 && Code <= 102) || (Code >= 104 && Code <= 107) || (Code >= 109 && Code <= 113) ||
         (Code >= 118 && Code <= 122))
         return Utf16Text(Cell, Error);
-    if (Code == 103) return Utf8Text(Cell, Error);
+    if (CellTextIsUtf8(Cell, DCServerModeOracle)) return Utf8Text(Cell, Error);
     if (IsIntegerCode(Code)) return IntegerText(Cell, Error);
     if (IsFloatCode(Code)) return CellFloatText(Cell, Error);
     if (Code == 26) return BooleanText(Cell, BoolAsText, Error);
@@ -281,7 +277,7 @@ QString CellValueText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText,
     return PlainText(Cell, BinaryAsHex, BoolAsText, ServerMode, Error);
 }
 
-// In step with the Utf8Text cases of PlainText and OracleText.
+// The one rule for which cells are UTF-8: the cell texts read them by it, the reports escape such bytes as they stand.
 bool CellTextIsUtf8(const TZelvoData& Cell, int ServerMode) {
     const int Code = Cell.ValType;
     if (ServerMode == DCServerModeOracle) return Code == 103;
