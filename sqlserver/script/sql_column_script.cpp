@@ -2,6 +2,7 @@
 
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/general_definition.h"
@@ -35,6 +36,8 @@ constexpr QLatin1String PrecisionTimeTypes[] = {QLatin1String("datetime2"), QLat
                                                 QLatin1String("time")};
 constexpr QLatin1String MaxTypes[] = {QLatin1String("nvarchar"), QLatin1String("varbinary"), QLatin1String("varchar")};
 constexpr QLatin1String MaxTypes2000[] = {QLatin1String("varchar"), QLatin1String("varbinary")};
+constexpr QLatin1String ToStringTypes[] = {QLatin1String("hierarchyid"), QLatin1String("geometry"),
+                                           QLatin1String("geography")};
 
 bool Is2005Column(const TColumn* C) {
     return dynamic_cast<const TSQL2005Column*>(C) || dynamic_cast<const TSQLAzureColumn*>(C);
@@ -56,26 +59,34 @@ bool IsIndexKeyColumn(const TColumn* C) {
 }
 
 // The type name and size text a definition uses: the base type's when asked or when the column has no type name.
-void TypeAndSize(const TColumn* C, bool ForceWithBaseType, QString& Type, QString& Size) {
-    Type = C->DataType();
-    Size = C->Size();
-    if (ForceWithBaseType || Type.isEmpty()) {
-        Type = C->BaseType.isEmpty() ? C->DataType() : C->BaseType;
-        Size = C->BaseSize();
-    }
+// Referred to, not copied: every column's type passes here.
+struct TTypeAndSize {
+    const QString& Type;
+    const QString& Size;
+};
+
+TTypeAndSize TypeAndSize(const TColumn* C, bool ForceWithBaseType) {
+    if (ForceWithBaseType || C->DataType().isEmpty())
+        return {C->BaseType.isEmpty() ? C->DataType() : C->BaseType, C->BaseSize()};
+    return {C->DataType(), C->Size()};
 }
 
-// Appends " (size)", or MaxText for the size -1. Every column's type passes here: one allocation, as the type name
-// is usually shared with the column.
-void AppendSize(QString& Result, const QString& Size, QLatin1String MaxText) {
+// Name followed by " (size)", or by MaxText for the size -1, made in one allocation: every column's type passes here.
+QString WithSize(const QString& Name, const QString& Size, QLatin1String MaxText) {
     if (Size == QLatin1String("-1")) {
+        QString Result;
+        Result.reserve(Name.size() + MaxText.size());
+        Result += Name;
         Result += MaxText;
-        return;
+        return Result;
     }
-    Result.reserve(Result.size() + Size.size() + 3);
-    Result += QLatin1String(" (");
-    Result += Size;
-    Result += u')';
+    QString Result(Name.size() + Size.size() + 3, Qt::Uninitialized);
+    QChar* Out = std::copy(Name.cbegin(), Name.cend(), Result.data());
+    *Out++ = u' ';
+    *Out++ = u'(';
+    Out = std::copy(Size.cbegin(), Size.cend(), Out);
+    *Out = u')';
+    return Result;
 }
 
 } // namespace
@@ -185,16 +196,14 @@ QString TSQLSvrColumnScript::DescribeDataType(bool ForceWithBaseType) {
     const TColumn* C = Column();
     if (!C) return QString();
     if (C->Computed) return QStringLiteral("AS ") + MapExpression(C->ComputedValue);
-    QString Type;
-    QString Size;
-    TypeAndSize(C, ForceWithBaseType, Type, Size);
+    const auto [Type, Size] = TypeAndSize(C, ForceWithBaseType);
     QString Result = QuoteName(Type);
     if (!Size.isEmpty() && (InSet(SizedTypes, Type) || InSet(PrecisionTimeTypes, Type))) {
         // The 2000 level has no max types: -1 reads as the largest size.
-        AppendSize(Result, Size,
-                   Type == QLatin1String("nvarchar") ? QLatin1String(" (4000)")
-                   : InSet(MaxTypes2000, Type)       ? QLatin1String(" (8000)")
-                                                     : QLatin1String(" (-1)"));
+        return WithSize(Result, Size,
+                        Type == QLatin1String("nvarchar") ? QLatin1String(" (4000)")
+                        : InSet(MaxTypes2000, Type)       ? QLatin1String(" (8000)")
+                                                          : QLatin1String(" (-1)"));
     }
     return Result;
 }
@@ -346,14 +355,14 @@ QString TSQLSvr2005ColumnScript::CastColToString() {
     if (!Is2005()) return TSQLSvrColumnScript::CastColToString();
     // the quoted name only where a cast is written; the plain text is the base class's
     const auto Name = [&] { return QuoteName(C->ColName); };
-    const auto* C2008 = dynamic_cast<const TSQL2008Column*>(C);
-    if (C2008 && C2008->IsColumnSet) {
+    // asked for every column of a data compare: the class test is cached per type
+    thread_local TTypeTest<TSQL2008Column> Is2008;
+    if (Is2008(C) && static_cast<const TSQL2008Column*>(C)->IsColumnSet) {
         const QString N = Name();
         return QStringLiteral("CAST(%1%2 AS nvarchar(max)) AS %3").arg(ISpaces(), N, N);
     }
     const bool ClrType = C->UDTType >= 0 && C->UDT && C->UDT->UDTType == utCLRType;
-    if (ClrType || C->DataType() == QLatin1String("hierarchyid") || C->DataType() == QLatin1String("geometry") ||
-        C->DataType() == QLatin1String("geography")) {
+    if (ClrType || InSet(ToStringTypes, C->DataType())) {
         const QString N = Name();
         return QStringLiteral("%1%2.ToString() AS %3").arg(ISpaces(), N, N);
     }
@@ -374,9 +383,7 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
     const TColumn* C = Column();
     if (!C) return QString();
     if (C->Computed) return QStringLiteral("AS ") + MapExpression(C->ComputedValue);
-    QString Type;
-    QString Size;
-    TypeAndSize(C, ForceWithBaseType, Type, Size);
+    const auto [Type, Size] = TypeAndSize(C, ForceWithBaseType);
     QString Result;
     if (Is2005() && !C->UDTOwner.isEmpty() && !ForceWithBaseType)
         Result = MapOwner(C->UDTOwner, false, false, false) + QuoteName(C->DataType());
@@ -385,7 +392,7 @@ QString TSQLSvr2005ColumnScript::DescribeDataType(bool ForceWithBaseType) {
     if (InSet(PrecisionTimeTypes, Type)) {
         if (C->Scale != 7) Result += QStringLiteral(" (%1)").arg(C->Scale);
     } else if (!Size.isEmpty() && InSet(SizedTypes, Type)) {
-        AppendSize(Result, Size, InSet(MaxTypes, Type) ? QLatin1String(" (max)") : QLatin1String(" (-1)"));
+        Result = WithSize(Result, Size, InSet(MaxTypes, Type) ? QLatin1String(" (max)") : QLatin1String(" (-1)"));
     }
     return Result;
 }
