@@ -10,13 +10,16 @@ namespace {
 constexpr int CTraceLimit = 500;
 
 // The last CTraceLimit codes, oldest first; a ring, since a trace is taken per column on large schemas. Adding takes
-// no lock (a slot and a store): a reader racing a writer may see one code late, which a trace can bear.
+// no lock and no read-modify-write (a slot and two stores), as codes come several times per described column:
+// writers racing each other may share a slot and a reader racing a writer may see one code late, which a trace
+// can bear.
 struct TTraceRing {
     std::array<std::atomic<qint32>, CTraceLimit> Codes{};
     std::atomic<quint64> Next{0}; // codes added since the start
     quint64 Base = 0;             // Next at the last Clear; under the lock
     void Add(qint32 Code) {
-        const quint64 N = Next.fetch_add(1, std::memory_order_relaxed);
+        const quint64 N = Next.load(std::memory_order_relaxed);
+        Next.store(N + 1, std::memory_order_relaxed);
         Codes[size_t(N % CTraceLimit)].store(Code, std::memory_order_relaxed);
     }
     TTraceList List() const {
