@@ -125,21 +125,31 @@ QString TypeOf(const TDCColumn* C, bool Target) {
     return Target ? C->ReadTgtType() : C->ReadSrcType();
 }
 
-void WriteType(TDCColumn* C, bool Target, const QString& Value) {
+void WriteType(TDCColumn* C, bool Target, QString Value) {
     if (Target)
-        C->WriteTgtType(WithoutBrackets(Value));
+        C->WriteTgtType(WithoutBrackets(std::move(Value)));
     else
-        C->WriteSrcType(WithoutBrackets(Value));
+        C->WriteSrcType(WithoutBrackets(std::move(Value)));
 }
 
-// Copies one side of a column entry into another entry.
-void CopySide(TDCColumn* To, const TDCColumn* From, bool Target) {
+// Copies one side of a column entry into another entry; Take moves the texts instead, for a From about to be
+// dropped.
+void CopySide(TDCColumn* To, TDCColumn* From, bool Target, bool Take) {
     TSideFields t = SideOf(To, Target);
-    TSideFields f = SideOf(const_cast<TDCColumn*>(From), Target);
-    t.Col = f.Col;
-    To->CopyTypeFrom(*From, Target);
-    t.BaseType = f.BaseType;
-    t.Cvt = f.Cvt;
+    TSideFields f = SideOf(From, Target);
+    const auto text = [Take](QString& T, QString& F) {
+        if (Take)
+            T = std::move(F);
+        else
+            T = F;
+    };
+    text(t.Col, f.Col);
+    if (Take)
+        To->TakeTypeFrom(*From, Target);
+    else
+        To->CopyTypeFrom(*From, Target);
+    text(t.BaseType, f.BaseType);
+    text(t.Cvt, f.Cvt);
     t.Computed = f.Computed;
     t.NotScriptable = f.NotScriptable;
     t.Identity = f.Identity;
@@ -150,15 +160,19 @@ void CopySide(TDCColumn* To, const TDCColumn* From, bool Target) {
     t.AllowNull = f.AllowNull;
 }
 
+void CopySide(TDCColumn* To, const TDCColumn* From, bool Target) {
+    CopySide(To, const_cast<TDCColumn*>(From), Target, false);
+}
+
 // Deletes the marked items of a collection, keeping the order of the rest.
 void DeleteMarked(TCollection* List, const std::vector<char>& Marked) {
     List->ExtractMarked(Marked);
 }
 
 // The entry DoMapCol makes of a pair, built in the source's own unmapped entry: its source side is in place, the
-// target side comes over from the target's entry, and the rest is what a new entry holds.
-void TurnIntoPair(TDCColumn* Src, const TDCColumn* Tgt) {
-    CopySide(Src, Tgt, true);
+// target side comes over from the target's entry, which is dropped after, and the rest is what a new entry holds.
+void TurnIntoPair(TDCColumn* Src, TDCColumn* Tgt) {
+    CopySide(Src, Tgt, true, true);
     static const TDCColumn Fresh;
     Src->SrcOC = Fresh.SrcOC;
     Src->TgtOC = Fresh.TgtOC;
@@ -175,6 +189,16 @@ void MarkMapped(TDCColumn* M, int OriginalColPos) {
     M->MapState = cmsMapped;
     M->Selected = true;
     M->IgnoreCompare = M->SrcComputed || M->TgtComputed || M->IsSrcIgnoreType || M->IsTgtIgnoreType;
+}
+
+// Moves every column of From to the end of To, in their order. Taken from the end, so nothing left in From is
+// moved up row after row.
+void MoveColumns(TDC_Columns* From, TDC_Columns* To) {
+    std::vector<std::unique_ptr<TCollectionItem>> columns(size_t(From->Count()));
+    for (int i = From->Count() - 1; i >= 0; --i)
+        columns[size_t(i)] = From->Extract(i);
+    for (auto& c : columns)
+        To->AddItem(std::move(c));
 }
 
 std::unique_ptr<TScriptManager> NewScriptManager(TSchema* Schema, TDataCompareProject& AProject, bool& IsMySQL) {
@@ -229,49 +253,72 @@ bool TDC_DataMapper::Switch(int Index) const {
 
 // Names and lookups
 
-QString TDC_DataMapper::NormaliseName(const QString& S) const {
-    QString r;
-    AppendNormalised(r, S);
-    return r;
+namespace {
+
+struct TNameRules {
+    bool Lower, Underscore, Space;
+};
+
+TNameRules NameRules(const TBaseDataMapOptions* O) {
+    return {!O || O->IgnoreObjectNameCase(), O && O->IgnoreUnderscore_inName(), O && O->IgnoreSpace_inName()};
 }
 
-void TDC_DataMapper::AppendNormalised(QString& Out, const QString& S) const {
-    const TBaseDataMapOptions* o = MapOptions();
-    const bool lower = !o || o->IgnoreObjectNameCase();
-    const bool underscore = o && o->IgnoreUnderscore_inName();
-    const bool space = o && o->IgnoreSpace_inName();
-    // Names are nearly always ASCII: those take one pass and no allocation of their own.
-    const qsizetype start = Out.size();
-    Out.resize(start + S.size());
-    QChar* out = Out.data() + start;
+// Writes the normalised form of an ASCII name at Out, which has room for S.size(), and gives its length; -1 for a
+// name that is not ASCII, which takes NormaliseSlow. Names are nearly always ASCII: one pass, nothing allocated.
+qsizetype NormaliseAscii(const QString& S, char16_t* Out, TNameRules R) {
     qsizetype n = 0;
     for (const QChar c : S) {
         const char16_t u = c.unicode();
-        if (u >= 0x80) {
-            QString r = lower ? S.toLower() : S;
-            if (underscore) r.remove(QLatin1Char('_'));
-            if (space) r.remove(QLatin1Char(' '));
-            r.remove(QLatin1Char('"'));
-            Out.resize(start);
-            Out += r;
-            return;
-        }
-        if (u == u'"' || (underscore && u == u'_') || (space && u == u' ')) continue;
-        out[n++] = QChar(lower && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+        if (u >= 0x80) return -1;
+        if (u == u'"' || (R.Underscore && u == u'_') || (R.Space && u == u' ')) continue;
+        Out[n++] = R.Lower && u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u;
     }
-    Out.resize(start + n);
+    return n;
+}
+
+QString NormaliseSlow(const QString& S, TNameRules R) {
+    QString r = R.Lower ? S.toLower() : S;
+    if (R.Underscore) r.remove(QLatin1Char('_'));
+    if (R.Space) r.remove(QLatin1Char(' '));
+    r.remove(QLatin1Char('"'));
+    return r;
+}
+
+} // namespace
+
+QString TDC_DataMapper::NormaliseName(const QString& S) const {
+    const TNameRules rules = NameRules(MapOptions());
+    QString r(S.size(), Qt::Uninitialized);
+    const qsizetype n = NormaliseAscii(S, reinterpret_cast<char16_t*>(r.data()), rules);
+    if (n < 0) return NormaliseSlow(S, rules);
+    r.truncate(n);
+    return r;
+}
+
+void TDC_DataMapper::AppendNormalised(std::u16string& Out, const QString& S) const {
+    const TNameRules rules = NameRules(MapOptions());
+    const size_t start = Out.size();
+    Out.resize(start + size_t(S.size()));
+    const qsizetype n = NormaliseAscii(S, Out.data() + start, rules);
+    if (n >= 0) {
+        Out.resize(start + size_t(n));
+        return;
+    }
+    const QString slow = NormaliseSlow(S, rules);
+    Out.resize(start);
+    Out.append(reinterpret_cast<const char16_t*>(slow.utf16()), size_t(slow.size()));
 }
 
 void TDC_DataMapper::TNameIndex::Clear() {
-    FText.resize(0);
+    FText.clear();
     FEntries.clear();
 }
 
 void TDC_DataMapper::TNameIndex::Add(const TDC_DataMapper& Mapper, const QString& Name, int Pos) {
-    const qsizetype offset = FText.size();
+    const qsizetype offset = qsizetype(FText.size());
     Mapper.AppendNormalised(FText, Name);
-    const qsizetype length = FText.size() - offset;
-    FEntries.push_back({HashOf(QStringView(FText).sliced(offset, length)), Pos, offset, length});
+    const qsizetype length = qsizetype(FText.size()) - offset;
+    FEntries.push_back({HashOf(KeyOf(offset, length)), Pos, offset, length});
 }
 
 void TDC_DataMapper::TNameIndex::Seal() {
@@ -417,7 +464,15 @@ void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, b
 }
 
 void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBaseObject* TgtTable, int ItemPos) {
+    FillEntry(MapItem, SrcTable, TgtTable, ItemPos, true);
+}
+
+void TDC_DataMapper::FillEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBaseObject* TgtTable, int ItemPos,
+                               bool WithColumns) {
     if (!MapItem || (!SrcTable && !TgtTable)) return;
+    FPendingColumns.remove(MapItem);
+    // Only an entry of one side waits: a pair's columns come source first.
+    const bool defer = !WithColumns && (!SrcTable || !TgtTable);
     MapItem->MappedCols()->Clear();
     MapItem->UnMappedCols()->Clear();
     MapItem->IndexCols()->Clear();
@@ -430,7 +485,10 @@ void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBase
         MapItem->SrcNotAvail = false;
         if (TConstraintObject* k = FindTableKey(SrcTable)) MapItem->IndexName = k->DisplayName();
         MapItem->IsSrcView = IsView(SrcTable);
-        FillUnmappedColumns(MapItem, SrcTable, false);
+        if (defer)
+            FPendingColumns.insert(MapItem, {SrcTable, false});
+        else
+            FillUnmappedColumns(MapItem, SrcTable, false);
     }
     if (TgtTable) {
         MapItem->TgtTable = TgtTable->ReadName();
@@ -443,14 +501,22 @@ void TDC_DataMapper::AddNewEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBase
             MapItem->TgtHasPK = true;
         }
         MapItem->IsTgtView = IsView(TgtTable);
-        FillUnmappedColumns(MapItem, TgtTable, true);
+        if (defer)
+            FPendingColumns.insert(MapItem, {TgtTable, true});
+        else
+            FillUnmappedColumns(MapItem, TgtTable, true);
     }
     MapItem->MapState = SrcTable && TgtTable ? cmsMapped : SrcTable ? cmsNoTarget : cmsNoSource;
 }
 
 void TDC_DataMapper::ListUnmappedTables() {
+    ListTables(true);
+}
+
+void TDC_DataMapper::ListTables(bool WithColumns) {
     FNumNoKey = FNumUnmappedColObjs = FNumUnmappedObjects = 0;
     TDC_Tables* list = FProject->UnMappedTables();
+    FPendingColumns.clear();
     list->Clear();
     for (const bool target : {false, true}) {
         TBaseSchema* s = Side(target);
@@ -459,7 +525,7 @@ void TDC_DataMapper::ListUnmappedTables() {
         for (int i = 0; i < s->Tables()->Count(); ++i) {
             auto* o = s->Tables()->Item<TBaseObject>(i);
             if (!o || found.contains(o)) continue;
-            AddNewEntry(list->Add(), target ? nullptr : o, target ? o : nullptr, i);
+            FillEntry(list->Add(), target ? nullptr : o, target ? o : nullptr, i, WithColumns);
             ++FNumUnmappedObjects;
         }
     }
@@ -531,7 +597,32 @@ int TDC_DataMapper::PairTables(bool Force, bool Guess) {
         ++count;
     }
     DeleteMarked(list, paired);
+    FillPendingColumns();
     return count;
+}
+
+void TDC_DataMapper::TakeEntryColumns(TDCTable* Entry, TDCTable* Pair) {
+    const auto it = FPendingColumns.constFind(Entry);
+    if (it == FPendingColumns.constEnd()) {
+        MoveColumns(Entry->UnMappedCols(), Pair->UnMappedCols());
+        return;
+    }
+    FillUnmappedColumns(Pair, it->Object, it->Target);
+    FPendingColumns.erase(it);
+}
+
+// The entries left unpaired list their columns now, in list order.
+void TDC_DataMapper::FillPendingColumns() {
+    if (FPendingColumns.isEmpty()) return;
+    TDC_Tables* list = FProject->UnMappedTables();
+    for (int i = 0; i < list->Count() && !FPendingColumns.isEmpty(); ++i) {
+        TDCTable* e = list->GetItem(i);
+        const auto it = FPendingColumns.constFind(e);
+        if (it == FPendingColumns.constEnd()) continue;
+        FillUnmappedColumns(e, it->Object, it->Target);
+        FPendingColumns.erase(it);
+    }
+    FPendingColumns.clear();
 }
 
 bool TDC_DataMapper::MarkKeyColumns(TConstraintObject* SrcKey, TConstraintObject* TgtKey, TDCTable* MTable) {
@@ -556,27 +647,13 @@ bool TDC_DataMapper::AddNewMapEntry(TDCTable* ASrc, TDCTable* ATgt, bool RemoveU
     return MakePair(ASrc, ATgt, RemoveUnmap, Force, BestGuess, false);
 }
 
-namespace {
-
-// Moves every column of From to the end of To, in their order. Taken from the end, so nothing left in From is
-// moved up row after row.
-void MoveColumns(TDC_Columns* From, TDC_Columns* To) {
-    std::vector<std::unique_ptr<TCollectionItem>> columns(size_t(From->Count()));
-    for (int i = From->Count() - 1; i >= 0; --i)
-        columns[size_t(i)] = From->Extract(i);
-    for (auto& c : columns)
-        To->AddItem(std::move(c));
-}
-
-} // namespace
-
 bool TDC_DataMapper::MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, bool Force, bool BestGuess,
                               bool TakeColumns) {
     if (!ASrc || !ATgt) return false;
     TDCTable* pair = FProject->MappedTables()->Add();
     if (TakeColumns) {
-        MoveColumns(ASrc->UnMappedCols(), pair->UnMappedCols());
-        MoveColumns(ATgt->UnMappedCols(), pair->UnMappedCols());
+        TakeEntryColumns(ASrc, pair);
+        TakeEntryColumns(ATgt, pair);
     } else {
         pair->UnMappedCols()->Assign(ASrc->UnMappedCols());
         pair->UnMappedCols()->Assign(ATgt->UnMappedCols());
@@ -632,8 +709,6 @@ bool TDC_DataMapper::MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, 
 // source column stays unpaired. Pairing only removes candidates, so one pass in list order over an index of the
 // candidates gives the pairs of a scan that restarts after each pair.
 void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem) {
-    FSrcColFoundList.clear();
-    FTgtColFoundList.clear();
     if (!MapItem) return;
     TDC_Columns* cols = MapItem->UnMappedCols();
     const int n = cols->Count();
@@ -651,7 +726,7 @@ void TDC_DataMapper::AutoMapColumns(TDCTable* MapItem) {
         TDCColumn* s = cols->GetItem(i);
         if (paired[size_t(i)] || s->MapState != cmsNoTarget || s->SrcCol.isEmpty()) continue;
         if (!takeUnused && MapItem->IsUnSelectedCol(s)) continue;
-        FPairKey.resize(0);
+        FPairKey.clear();
         AppendNormalised(FPairKey, s->SrcCol);
         const int j = candidates.FirstWhere(FPairKey, [&](int p) { return !paired[size_t(p)] && p != i; });
         if (j < 0) continue;
@@ -880,7 +955,7 @@ TDC_DataMapper::TColumnIndex TDC_DataMapper::IndexColumns(TBaseObject* Object) c
 // The first column of the normalised name, refused when the options exclude it.
 TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QString& Name, int* Pos) const {
     *Pos = -1;
-    FPairKey.resize(0);
+    FPairKey.clear();
     AppendNormalised(FPairKey, Name);
     const int at = Index.Names.First(FPairKey);
     if (at < 0) return nullptr;
@@ -935,8 +1010,8 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
     TBaseList* srcCols = ColumnsOf(SrcObject);
     TBaseList* tgtCols = ColumnsOf(TgtObject);
     if (!srcCols || !tgtCols) return true;
-    FSrcColFoundList.clear();
-    FTgtColFoundList.clear();
+    FSrcColFoundList.assign(size_t(srcCols->Count()), 0);
+    FTgtColFoundList.assign(size_t(tgtCols->Count()), 0);
     const TColumnIndex srcIndex = IndexColumns(SrcObject), tgtIndex = IndexColumns(TgtObject);
     const bool dropPair = FRunning && FProject->UpdateMode() == 2 && Switch(Project::IgnoreMissCol);
     TDC_Columns* mapped = MTable->MappedCols();
@@ -952,8 +1027,7 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
             continue;
         }
         RefreshColumn(m, MTable, sc, tc, sp, tp, true, cmsMapped);
-        FSrcColFoundList.insert(sc);
-        FTgtColFoundList.insert(tc);
+        FSrcColFoundList[size_t(sp)] = FTgtColFoundList[size_t(tp)] = 1;
         ++i;
     }
     for (const bool target : {false, true}) {
@@ -967,7 +1041,7 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
         const bool oracle = IsOracleObject(target ? TgtObject : SrcObject);
         for (int i = 0; i < cols->Count(); ++i) {
             auto* c = ColumnAt(cols, i);
-            if (!c || found.contains(c) || listed.contains(c->ColName.toLower()) || (oracle && c->HiddenColumn))
+            if (!c || found[size_t(i)] || listed.contains(c->ColName.toLower()) || (oracle && c->HiddenColumn))
                 continue;
             TDCColumn* u = MTable->UnMappedCols()->Add();
             RefreshColumn(u, MTable, target ? nullptr : c, target ? c : nullptr, target ? -1 : i, target ? i : -1,
@@ -1046,7 +1120,7 @@ bool TDC_DataMapper::Map(bool WithUpdate) {
     const int mode = FProject->UpdateMode();
     if (!FRunning || mode == 1 ||
         (Switch(Project::AutoCheckTables) && (Switch(Project::AutoNewTables) || Switch(Project::AutoNTSTable)))) {
-        ListUnmappedTables();
+        ListTables(false);
         AutoMapTables(false);
     }
     if (const TBaseDataMapOptions* o = MapOptions(); o && o->IncludeViews()) ListUnmappedViews();

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -84,7 +85,7 @@ public:
 
     QString NormaliseName(const QString& S) const;
     // Appends the normalised form of S to Out.
-    void AppendNormalised(QString& Out, const QString& S) const;
+    void AppendNormalised(std::u16string& Out, const QString& S) const;
     bool SameMapName(const QString& Name1, const QString& Owner1, const QString& Name2, const QString& Owner2,
                      bool TargetSide) const;
     TBaseObject* FindMapObject(const QString& Name, const QString& Owner, bool Target, bool IsView,
@@ -109,6 +110,21 @@ private:
     };
     mutable TTypeSet FBinaryTypes, FTimestampTypes;
     void FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target);
+    // AddNewEntry; without columns, the entry's columns are left to be listed by PairTables.
+    void FillEntry(TDCTable* MapItem, TBaseObject* SrcTable, TBaseObject* TgtTable, int ItemPos, bool WithColumns);
+    // ListUnmappedTables; without columns, as FillEntry.
+    void ListTables(bool WithColumns);
+    // Unmapped entries whose columns are still to be listed, with their object and side. A map from nothing lists
+    // a pair's columns straight into the pair, while they are fresh in memory, instead of listing every column of
+    // both sides first and reading them all again to pair them.
+    struct TPendingColumns {
+        TBaseObject* Object = nullptr;
+        bool Target = false;
+    };
+    QHash<const TDCTable*, TPendingColumns> FPendingColumns;
+    // The entry's columns, moved to the end of the pair's unmapped columns, or listed there while still to come.
+    void TakeEntryColumns(TDCTable* Entry, TDCTable* Pair);
+    void FillPendingColumns();
     // The column attributes of one side, as listed.
     // Type: the type text already described (a refresh), else described here with the select expression.
     void DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target, int Pos, const QString* Type);
@@ -150,7 +166,10 @@ private:
             int Pos;
             qsizetype Offset, Length;
         };
-        QStringView KeyOf(const TEntry& E) const { return QStringView(FText).sliced(E.Offset, E.Length); }
+        QStringView KeyOf(qsizetype Offset, qsizetype Length) const {
+            return QStringView(FText.data() + Offset, Length);
+        }
+        QStringView KeyOf(const TEntry& E) const { return KeyOf(E.Offset, E.Length); }
         // Sorted by hash then position, so the entries of one name lie together, ascending, and the sort compares
         // integers only.
         static quint32 HashOf(QStringView V) {
@@ -163,7 +182,7 @@ private:
             return A.size() == B.size() &&
                    std::u16string_view(A.utf16(), size_t(A.size())) == std::u16string_view(B.utf16(), size_t(B.size()));
         }
-        QString FText;
+        std::u16string FText;
         std::vector<TEntry> FEntries;
     };
     struct TColumnIndex {
@@ -177,13 +196,14 @@ private:
 
     // Reused by each column pairing.
     TNameIndex FPairIndex;
-    mutable QString FPairKey;
+    mutable std::u16string FPairKey;
     TDataCompareProject* FProject = nullptr;
     std::unique_ptr<TScriptManager> FSrcScriptManager, FTgtScriptManager;
     int FNumNoKey = 0, FNumUnmappedColObjs = 0, FNumUnmappedObjects = 0;
     QStringList FAlertList;
     QSet<const TBaseObject*> FSrcFoundList, FTgtFoundList;
-    QSet<const TColumn*> FSrcColFoundList, FTgtColFoundList;
+    // The schema columns of each side a refreshed pair uses, by position.
+    std::vector<char> FSrcColFoundList, FTgtColFoundList;
     bool FSrcIsMySQL = false, FTgtIsMySQL = false;
     bool FRunning = false;
     struct TObjectIndex {

@@ -73,14 +73,21 @@ public:
     // The stored types without square brackets.
     QString ReadSrcType() const;
     QString ReadTgtType() const;
-    void WriteSrcType(const QString& Value) { FSrcType = Value; }
-    void WriteTgtType(const QString& Value) { FTgtType = Value; }
+    void WriteSrcType(QString Value) { FSrcType = std::move(Value); }
+    void WriteTgtType(QString Value) { FTgtType = std::move(Value); }
     // One side's stored type as it stands: reading already drops the brackets.
     void CopyTypeFrom(const TDCColumn& From, bool Target) {
         if (Target)
             FTgtType = From.FTgtType;
         else
             FSrcType = From.FSrcType;
+    }
+    // As CopyTypeFrom, for an entry about to be dropped: From keeps no type.
+    void TakeTypeFrom(TDCColumn& From, bool Target) {
+        if (Target)
+            FTgtType = std::move(From.FTgtType);
+        else
+            FSrcType = std::move(From.FSrcType);
     }
     bool Active() const { return !Lost && !IgnoreCompare; }
     bool ReadAllowedInIndex() const;

@@ -475,6 +475,60 @@ TEST(DCMapper, APairedColumnIsTheEntryDoMapColMakes) {
         EXPECT_EQ(EntryText(t->MappedCols()->GetItem(i)), EntryText(expected.MappedCols()->GetItem(i))) << i;
 }
 
+// Every field of a table entry with its columns.
+QString TableText(const TDCTable* T) {
+    QStringList r{T->SrcTable,
+                  T->SrcOwner,
+                  T->TgtTable,
+                  T->TgtOwner,
+                  T->IndexName,
+                  QString::number(T->SrcPos),
+                  QString::number(T->TgtPos),
+                  QString::number(T->MapState),
+                  QString::number(T->ReadSelected()),
+                  QString::number(T->Include),
+                  QString::number(T->TgtHasPK)};
+    for (const TDC_Columns* List : {T->MappedCols(), T->UnMappedCols(), T->IndexCols()}) {
+        r << QStringLiteral("|");
+        for (int i = 0; i < List->Count(); ++i)
+            r << EntryText(List->GetItem(i));
+    }
+    return r.join(QLatin1Char(';'));
+}
+
+QStringList TablesText(const TDC_Tables& List) {
+    QStringList r;
+    for (int i = 0; i < List.Count(); ++i)
+        r << TableText(List.GetItem(i));
+    return r;
+}
+
+// A map from nothing lists a pair's columns only as it pairs the tables: it must leave what listing every table
+// first and pairing after leaves, in the pairs and in the entries left unpaired on either side.
+TEST(DCMapper, AMapFromNothingLeavesWhatListingThenPairingLeaves) {
+    const auto Fill = [](TMapWorld& W) {
+        W.Project.WriteUpdateMode(1);
+        for (const char* n : {"A", "OnlySource", "B"})
+            SqlModel::AddIndex(OrdersTable(*W.Src, QStringLiteral("dbo"), QString::fromUtf8(n)), QStringLiteral("PK"),
+                               itPrimary, {QStringLiteral("a")});
+        for (const char* n : {"B", "OnlyTarget", "A"}) {
+            TSQLTable* t = OrdersTable(*W.Tgt, QStringLiteral("dbo"), QString::fromUtf8(n));
+            SqlModel::AddColumn(t, QStringLiteral("z"), QStringLiteral("datetime2"), 8);
+        }
+    };
+    TMapWorld Steps, AtOnce;
+    Fill(Steps);
+    Fill(AtOnce);
+    Steps.M().ListUnmappedTables();
+    EXPECT_EQ(Steps.M().AutoMapTables(false), 2);
+    ASSERT_TRUE(AtOnce.M().Map(false));
+    ASSERT_EQ(AtOnce.Mapped().Count(), 2);
+    EXPECT_EQ(TablesText(AtOnce.Mapped()), TablesText(Steps.Mapped()));
+    ASSERT_EQ(AtOnce.Project.UnMappedTables()->Count(), 2);
+    EXPECT_EQ(AtOnce.Project.UnMappedTables()->GetItem(1)->UnMappedCols()->Count(), 4);
+    EXPECT_EQ(TablesText(*AtOnce.Project.UnMappedTables()), TablesText(*Steps.Project.UnMappedTables()));
+}
+
 TEST(DCMapper, CustomKeysCountInOrderAndCloseTheGap) {
     TMapWorld W;
     OrdersTable(*W.Src);
