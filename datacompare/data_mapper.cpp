@@ -10,6 +10,7 @@
 #include "core/model/column.h"
 #include "core/model/constraint.h"
 #include "core/model/general_definition.h"
+#include "core/model/server_kind.h"
 #include "core/options/data_compare_options.h"
 #include "core/options/data_map_options.h"
 #include "core/options/options.h"
@@ -17,10 +18,13 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "mysql/mysql_script_manager.h"
+#include "oracle/oracle_script_manager.h"
 #include "schema/sqlserver/sqlserver_column.h"
 #include "sqlserver/sync/sql_script_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -56,12 +60,22 @@ TBaseList* ColumnsOf(TBaseObject* Object) {
     return nullptr;
 }
 
-bool IsOracleObject(const TBaseObject* Object) {
-    if (auto* t = dynamic_cast<const TBaseTable*>(Object))
-        return t->ParentSchema && t->ParentSchema->SchemaType() == ltOracle;
-    if (auto* v = dynamic_cast<const TBaseView*>(Object))
-        return v->ParentSchema && v->ParentSchema->SchemaType() == ltOracle;
-    return false;
+// An object of the Oracle model, told by its class: the Oracle loader links no parent schema to its tables and
+// views. Asked per table and column of both sides, so the answers of the last few classes are kept.
+bool IsOracleObject(const TPersistent* Object) {
+    if (!Object) return false;
+    struct TKnown {
+        const std::type_info* Type = nullptr;
+        bool Oracle = false;
+    };
+    thread_local std::array<TKnown, 8> known;
+    thread_local size_t next = 0;
+    const std::type_info* type = &typeid(*Object);
+    for (const TKnown& k : known)
+        if (k.Type == type) return k.Oracle;
+    const bool oracle = IsOracleModel(Object);
+    known[next++ % known.size()] = {type, oracle};
+    return oracle;
 }
 
 // The key candidates of an object in list order: an Oracle table's constraints, another table's key constraints
@@ -96,6 +110,21 @@ bool IsUnicode(const TColumn* Column) {
     }
     const QString c = name.toLower();
     return c.contains(QLatin1String("utf8")) || c.contains(QLatin1String("ucs2"));
+}
+
+// An Oracle column the map leaves out: hidden as an object, or by the catalog (the loader's HiddenColumn). Listing and
+// refresh ask the same, so a column the refresh would drop is never offered.
+bool IsHiddenColumn(const TColumn* Column) {
+    return Column->Hidden || Column->HiddenColumn;
+}
+
+// The base type the map records: an Oracle column's declared type up to its first "(", as the Oracle loader keeps
+// no base type of its own; any other column's BaseType.
+QString MapBaseType(const TColumn* Column) {
+    if (!IsOracleObject(Column)) return Column->BaseType;
+    const QString& type = Column->DataType();
+    const qsizetype open = type.indexOf(u'(');
+    return (open < 0 ? type : type.left(open)).trimmed();
 }
 
 // The fields of one side of a column entry.
@@ -211,7 +240,8 @@ std::unique_ptr<TScriptManager> NewScriptManager(TSchema* Schema, TDataComparePr
         IsMySQL = true;
         break;
     case ltOracle:
-        throw EZelvoError(QStringLiteral("Data Mapper failed because Oracle data schemas are not supported yet"));
+        m = std::make_unique<TOracleScriptManager>(Schema, nullptr);
+        break;
     default: {
         auto s = std::make_unique<TSQLScriptManager>(Schema, nullptr);
         s->ShowExtended = false;
@@ -396,8 +426,8 @@ bool TDC_DataMapper::TTypeSet::Has(const QString& List, const QString& Type) {
         for (const QString& Name : List.split(u',', Qt::SkipEmptyParts))
             Names.push_back(Name);
     }
-    return std::any_of(Names.begin(), Names.end(),
-                       [&](const QString& Name) { return Name.size() == Type.size() && Name == Type; });
+    // Ignoring case: the lists are written in lower case, and an Oracle catalog names its types in upper case.
+    return std::any_of(Names.begin(), Names.end(), [&](const QString& Name) { return SameText(Name, Type); });
 }
 
 bool TDC_DataMapper::ColumnExcluded(const QString& BaseType, bool Identity, bool GUID) const {
@@ -437,8 +467,8 @@ void TDC_DataMapper::DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target
         WriteType(Entry, Target, *Type);
     else if (TScriptManager* m = Manager(Target))
         WriteType(Entry, Target, m->Describe(Column, tdDataType));
-    f.BaseType = Column->BaseType;
-    f.Clr = Column->BaseType.isEmpty();
+    f.BaseType = MapBaseType(Column);
+    f.Clr = f.BaseType.isEmpty();
     // A refresh keeps the stored select expression, which a row reader may have set.
     if (!Type) f.Cvt = SelectExpression(Column, Target, f.Clr);
     f.Identity = Column->Identity;
@@ -454,7 +484,7 @@ void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, b
     const bool oracle = IsOracleObject(Object);
     for (int i = 0; i < cols->Count(); ++i) {
         auto* col = ColumnAt(cols, i);
-        if (!col || (oracle && col->Hidden)) continue;
+        if (!col || (oracle && IsHiddenColumn(col))) continue;
         TDCColumn* c = Entry->UnMappedCols()->Add();
         DescribeSide(c, col, Target, Target ? col->ColPos : col->ColPos - 1, nullptr);
         const TSideFields f = SideOf(c, Target);
@@ -960,7 +990,7 @@ TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QStri
     const int at = Index.Names.First(FPairKey);
     if (at < 0) return nullptr;
     auto* c = ColumnAt(Index.Columns, at);
-    if (ColumnExcluded(c->BaseType, c->Identity, c->GUIDCol) || (c->HiddenColumn && IsOracleObject(Index.Object)))
+    if (ColumnExcluded(MapBaseType(c), c->Identity, c->GUIDCol) || (IsHiddenColumn(c) && IsOracleObject(Index.Object)))
         return nullptr;
     *Pos = at;
     return c;
@@ -988,7 +1018,7 @@ void TDC_DataMapper::RefreshColumn(TDCColumn* Column, TDCTable* MTable, TColumn*
                       label());
             if (TypeOf(Column, target) != newType)
                 Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label());
-            if (f.BaseType != col->BaseType)
+            if (f.BaseType != MapBaseType(col))
                 Alert(QStringLiteral("The type for %s in %s has changed."), col->ColName, label());
         }
         DescribeSide(Column, col, target, pos, &newType);
@@ -1041,7 +1071,7 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
         const bool oracle = IsOracleObject(target ? TgtObject : SrcObject);
         for (int i = 0; i < cols->Count(); ++i) {
             auto* c = ColumnAt(cols, i);
-            if (!c || found[size_t(i)] || listed.contains(c->ColName.toLower()) || (oracle && c->HiddenColumn))
+            if (!c || found[size_t(i)] || listed.contains(c->ColName.toLower()) || (oracle && IsHiddenColumn(c)))
                 continue;
             TDCColumn* u = MTable->UnMappedCols()->Add();
             RefreshColumn(u, MTable, target ? nullptr : c, target ? c : nullptr, target ? -1 : i, target ? i : -1,

@@ -31,7 +31,7 @@ class TScriptManager;
 
 class TDC_DataMapper : public TDataMapperWork {
 public:
-    // Throws EZelvoError for a null project or a side whose server kind has no script manager here.
+    // Throws EZelvoError for a null project.
     explicit TDC_DataMapper(TDataCompareProject* AProject);
     ~TDC_DataMapper() override;
     TDC_DataMapper(const TDC_DataMapper&) = delete;

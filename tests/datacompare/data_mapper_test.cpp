@@ -7,7 +7,9 @@
 #include "core/project/dc_table.h"
 #include "core/settings/settings_registration.h"
 #include "datacompare/datacompare_library.h"
+#include "oracle/oracle_library.h"
 #include "schema/sqlserver/sqlserver_column.h"
+#include "tests/datacompare/dc_oracle_target.h"
 #include "tests/support/mysql_model_builder.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -515,6 +517,9 @@ TEST(DCMapper, AMapFromNothingLeavesWhatListingThenPairingLeaves) {
             TSQLTable* t = OrdersTable(*W.Tgt, QStringLiteral("dbo"), QString::fromUtf8(n));
             SqlModel::AddColumn(t, QStringLiteral("z"), QStringLiteral("datetime2"), 8);
         }
+        // a name outside ASCII normalises apart
+        for (TSQLTable* T : {W.Src->Tables()->Item<TSQLTable>(0), W.Tgt->Tables()->Item<TSQLTable>(2)})
+            SqlModel::AddColumn(T, QString::fromUtf8("\xc3\x84rger"), QStringLiteral("int"), 4);
     };
     TMapWorld Steps, AtOnce;
     Fill(Steps);
@@ -523,10 +528,62 @@ TEST(DCMapper, AMapFromNothingLeavesWhatListingThenPairingLeaves) {
     EXPECT_EQ(Steps.M().AutoMapTables(false), 2);
     ASSERT_TRUE(AtOnce.M().Map(false));
     ASSERT_EQ(AtOnce.Mapped().Count(), 2);
+    EXPECT_EQ(AtOnce.Pair(0)->MappedCols()->Count(), 4);
     EXPECT_EQ(TablesText(AtOnce.Mapped()), TablesText(Steps.Mapped()));
     ASSERT_EQ(AtOnce.Project.UnMappedTables()->Count(), 2);
     EXPECT_EQ(AtOnce.Project.UnMappedTables()->GetItem(1)->UnMappedCols()->Count(), 4);
     EXPECT_EQ(TablesText(*AtOnce.Project.UnMappedTables()), TablesText(*Steps.Project.UnMappedTables()));
+}
+
+// Oracle sides: the key comes from the table's constraints, the base type is the declared type up to its "(", no
+// column counts as CLR-typed, the upper-case type names meet the options' type lists, and neither kind of hidden
+// column is listed. Two refreshes keep the pair as it is.
+TEST(DCMapper, OracleSidesKeyByConstraintsAndRecordDeclaredTypes) {
+    RegisterSettingsClasses();
+    RegisterOracleLibrary();
+    P Project;
+    Project.ReadOptions()->WriteOptionsType(otOraDataComp);
+    Project.WriteSourceType(QStringLiteral("TOracleConnection"));
+    Project.WriteTargetType(QStringLiteral("TOracleConnection"));
+    Project.SetSourceDataSchema(NewOracleOrdersForMapping());
+    Project.SetTargetDataSchema(NewOracleOrdersForMapping());
+    Project.ReadOptions()->DataMapOptions()->SetIgnoreBinary(true);
+    Project.ReadOptions()->DataMapOptions()->SetIgnoreTimestamps(true);
+    TDC_DataMapper M(&Project);
+    ASSERT_TRUE(M.Map(true));
+    TDC_Tables& Pairs = *Project.MappedTables();
+    ASSERT_EQ(Pairs.Count(), 1);
+    const auto Check = [&](const char* When) {
+        TDCTable* t = Pairs.GetItem(0);
+        EXPECT_TRUE(t->ReadSelected()) << When;
+        EXPECT_EQ(t->IndexName, QStringLiteral("ORDERS_PK")) << When;
+        ASSERT_EQ(t->MappedCols()->Count(), 2) << When;
+        QStringList Unmapped;
+        for (int i = 0; i < t->UnMappedCols()->Count(); ++i)
+            Unmapped << t->UnMappedCols()->GetItem(i)->SrcCol + t->UnMappedCols()->GetItem(i)->TgtCol;
+        EXPECT_EQ(Unmapped, QStringList({"PIC", "AT", "PIC", "AT"})) << When;
+        const TDCColumn* Id = t->MappedCols()->GetItem(0);
+        const TDCColumn* Note = t->MappedCols()->GetItem(1);
+        EXPECT_EQ(Id->IndexPos, 1) << When;
+        EXPECT_EQ(Note->SrcBaseType, QStringLiteral("VARCHAR2")) << When;
+        EXPECT_EQ(Note->TgtBaseType, QStringLiteral("VARCHAR2")) << When;
+        EXPECT_EQ(Id->SrcBaseType, QStringLiteral("NUMBER")) << When;
+        EXPECT_FALSE(Id->IsSrcClr || Id->IsTgtClr || Note->IsSrcClr || Note->IsTgtClr) << When;
+        EXPECT_EQ(Note->ReadSrcType(), Note->ReadTgtType()) << When;
+        EXPECT_EQ(Note->ReadSrcType(), QStringLiteral("VARCHAR2(20)")) << When;
+        EXPECT_EQ(Note->SrcCvt, QStringLiteral("NOTE")) << When;
+    };
+    Check("first map");
+    for (const char* When : {"first refresh", "second refresh"}) {
+        Project.WriteUpdateMode(2);
+        TDC_DataMapper Run(&Project);
+        Run.WriteRunning(true);
+        Run.SetSrcMapNotAvail();
+        ASSERT_TRUE(Run.Map(true)) << When;
+        EXPECT_EQ(Run.AlertList(), QStringList()) << When;
+        ASSERT_EQ(Pairs.Count(), 1) << When;
+        Check(When);
+    }
 }
 
 TEST(DCMapper, CustomKeysCountInOrderAndCloseTheGap) {

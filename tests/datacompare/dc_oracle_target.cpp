@@ -30,3 +30,19 @@ TSchema* NewOracleTargetWithKeyAndTrigger() {
     OraModel::AddIndex(Emp, QStringLiteral("IX_EMP_C1"), itIndex, {QStringLiteral("c1")});
     return Schema.release();
 }
+
+TSchema* NewOracleOrdersForMapping() {
+    std::unique_ptr<TOracleSchema> S = OraModel::NewSchema();
+    TOracleTable* t = OraModel::AddTable(*S, QStringLiteral("HR"), QStringLiteral("ORDERS"));
+    OraModel::AddColumn(t, QStringLiteral("ID"), QStringLiteral("NUMBER"), false);
+    OraModel::AddColumn(t, QStringLiteral("NOTE"), QStringLiteral("VARCHAR2(20)"));
+    OraModel::AddColumn(t, QStringLiteral("PIC"), QStringLiteral("BLOB"));
+    OraModel::AddColumn(t, QStringLiteral("AT"), QStringLiteral("TIMESTAMP"))->SizeType =
+        QStringLiteral("TIMESTAMP(6) WITH TIME ZONE");
+    OraModel::AddColumn(t, QStringLiteral("SYS_NC00005$"), QStringLiteral("NUMBER"))->HiddenColumn = true;
+    OraModel::AddColumn(t, QStringLiteral("SYS_NC00006$"), QStringLiteral("NUMBER"))->Hidden = true;
+    for (int i = 0; i < t->Columns()->Count(); ++i)
+        t->Columns()->Item<TOracleColumn>(i)->BaseType.clear();
+    OraModel::AddKey(t, QStringLiteral("ORDERS_PK"), ctPrimary, {QStringLiteral("ID")});
+    return S.release();
+}
