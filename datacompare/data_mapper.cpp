@@ -3,6 +3,7 @@
 #include "compare/script_manager.h"
 #include "compare/script_steps.h"
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/meta/type_test.h"
 #include "core/model/base_schema.h"
@@ -23,8 +24,6 @@
 #include "sqlserver/sync/sql_script_manager.h"
 
 #include <algorithm>
-#include <array>
-#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -60,28 +59,11 @@ TBaseList* ColumnsOf(TBaseObject* Object) {
     return nullptr;
 }
 
-// An object of the Oracle model, told by its class: the Oracle loader links no parent schema to its tables and
-// views. Asked per table and column of both sides, so the answers of the last few classes are kept.
-bool IsOracleObject(const TPersistent* Object) {
-    if (!Object) return false;
-    struct TKnown {
-        const std::type_info* Type = nullptr;
-        bool Oracle = false;
-    };
-    thread_local std::array<TKnown, 8> known;
-    thread_local size_t next = 0;
-    const std::type_info* type = &typeid(*Object);
-    for (const TKnown& k : known)
-        if (k.Type == type) return k.Oracle;
-    const bool oracle = IsOracleModel(Object);
-    known[next++ % known.size()] = {type, oracle};
-    return oracle;
-}
-
 // The key candidates of an object in list order: an Oracle table's constraints, another table's key constraints
-// followed by its indexes, a view's indexes.
+// followed by its indexes, a view's indexes. Oracle objects are told by class: the Oracle loader links no parent
+// schema to its tables and views.
 TBaseList* KeyCandidates(TBaseObject* Object) {
-    if (auto* t = dynamic_cast<TBaseTable*>(Object)) return IsOracleObject(t) ? t->Constraints() : t->IndexList();
+    if (auto* t = dynamic_cast<TBaseTable*>(Object)) return IsOracleModel(t) ? t->Constraints() : t->IndexList();
     if (auto* v = dynamic_cast<TBaseView*>(Object)) return v->Indexes();
     return nullptr;
 }
@@ -121,10 +103,7 @@ bool IsHiddenColumn(const TColumn* Column) {
 // The base type the map records: an Oracle column's declared type up to its first "(", as the Oracle loader keeps
 // no base type of its own; any other column's BaseType.
 QString MapBaseType(const TColumn* Column) {
-    if (!IsOracleObject(Column)) return Column->BaseType;
-    const QString& type = Column->DataType();
-    const qsizetype open = type.indexOf(u'(');
-    return (open < 0 ? type : type.left(open)).trimmed();
+    return IsOracleModel(Column) ? TextBeforeBracket(Column->DataType()) : Column->BaseType;
 }
 
 // The fields of one side of a column entry.
@@ -481,7 +460,7 @@ void TDC_DataMapper::DescribeSide(TDCColumn* Entry, TColumn* Column, bool Target
 void TDC_DataMapper::FillUnmappedColumns(TDCTable* Entry, TBaseObject* Object, bool Target) {
     TBaseList* cols = ColumnsOf(Object);
     if (!cols) return;
-    const bool oracle = IsOracleObject(Object);
+    const bool oracle = IsOracleModel(Object);
     for (int i = 0; i < cols->Count(); ++i) {
         auto* col = ColumnAt(cols, i);
         if (!col || (oracle && IsHiddenColumn(col))) continue;
@@ -990,7 +969,7 @@ TColumn* TDC_DataMapper::FindSchemaColumn(const TColumnIndex& Index, const QStri
     const int at = Index.Names.First(FPairKey);
     if (at < 0) return nullptr;
     auto* c = ColumnAt(Index.Columns, at);
-    if (ColumnExcluded(MapBaseType(c), c->Identity, c->GUIDCol) || (IsHiddenColumn(c) && IsOracleObject(Index.Object)))
+    if (ColumnExcluded(MapBaseType(c), c->Identity, c->GUIDCol) || (IsHiddenColumn(c) && IsOracleModel(Index.Object)))
         return nullptr;
     *Pos = at;
     return c;
@@ -1068,7 +1047,7 @@ bool TDC_DataMapper::RefreshTableColumns(TDCTable* MTable, TBaseObject* SrcObjec
             const TDCColumn* u = MTable->UnMappedCols()->GetItem(i);
             listed.insert((target ? u->TgtCol : u->SrcCol).toLower());
         }
-        const bool oracle = IsOracleObject(target ? TgtObject : SrcObject);
+        const bool oracle = IsOracleModel(target ? TgtObject : SrcObject);
         for (int i = 0; i < cols->Count(); ++i) {
             auto* c = ColumnAt(cols, i);
             if (!c || found[size_t(i)] || listed.contains(c->ColName.toLower()) || (oracle && IsHiddenColumn(c)))
