@@ -152,10 +152,7 @@ void CopySide(TDCColumn* To, TDCColumn* From, bool Target, bool Take) {
             T = F;
     };
     text(t.Col, f.Col);
-    if (Take)
-        To->TakeTypeFrom(*From, Target);
-    else
-        To->CopyTypeFrom(*From, Target);
+    To->CopyTypeFrom(*From, Target, Take);
     text(t.BaseType, f.BaseType);
     text(t.Cvt, f.Cvt);
     t.Computed = f.Computed;

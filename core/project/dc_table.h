@@ -75,19 +75,15 @@ public:
     QString ReadTgtType() const;
     void WriteSrcType(QString Value) { FSrcType = std::move(Value); }
     void WriteTgtType(QString Value) { FTgtType = std::move(Value); }
-    // One side's stored type as it stands: reading already drops the brackets.
-    void CopyTypeFrom(const TDCColumn& From, bool Target) {
-        if (Target)
-            FTgtType = From.FTgtType;
+    // One side's stored type as it stands: reading already drops the brackets. Take moves it, for a From about to
+    // be dropped.
+    void CopyTypeFrom(TDCColumn& From, bool Target, bool Take) {
+        QString& To = Target ? FTgtType : FSrcType;
+        QString& Type = Target ? From.FTgtType : From.FSrcType;
+        if (Take)
+            To = std::move(Type);
         else
-            FSrcType = From.FSrcType;
-    }
-    // As CopyTypeFrom, for an entry about to be dropped: From keeps no type.
-    void TakeTypeFrom(TDCColumn& From, bool Target) {
-        if (Target)
-            FTgtType = std::move(From.FTgtType);
-        else
-            FSrcType = std::move(From.FSrcType);
+            To = Type;
     }
     bool Active() const { return !Lost && !IgnoreCompare; }
     bool ReadAllowedInIndex() const;
