@@ -325,7 +325,7 @@ qint64 TDCRowModel::FirstInView() {
         // Identical rows have no chain: the first of them by number.
         TIndexData Rec;
         for (qint64 N = 0; N < FData.TotalRows(); ++N)
-            if (ReadRecord(N, Rec) && Rec.Status == 0) return N;
+            if (ReadRecord(N, Rec) && InView(Rec)) return N;
         return -1;
     }
     default:
@@ -341,8 +341,9 @@ qint64 TDCRowModel::NextInView(const TIndexData& Rec, qint64 RecNo) {
     case csAll:
         return RecNo + 1 < Count ? RecNo + 1 : -1;
     case csSource:
+    case csEqual:
         for (qint64 N = RecNo + 1; N < Count; ++N)
-            if (ReadRecord(N, Next) && Next.Status != 4) return N;
+            if (ReadRecord(N, Next) && InView(Next)) return N;
         return -1;
     case csMissing:
         return Rec.Next_Miss ? qint64(Rec.Next_Miss) : -1;
@@ -356,10 +357,6 @@ qint64 TDCRowModel::NextInView(const TIndexData& Rec, qint64 RecNo) {
             N = Next.Next_Diff ? qint64(Next.Next_Diff) : -1;
         return N;
     }
-    case csEqual:
-        for (qint64 N = RecNo + 1; N < Count; ++N)
-            if (ReadRecord(N, Next) && Next.Status == 0) return N;
-        return -1;
     default:
         return -1;
     }
