@@ -48,8 +48,6 @@ void TDCGridDelegate::initStyleOption(QStyleOptionViewItem* Option, const QModel
     // paint fills the background itself, so the highlight and the hatching are not painted over.
     Option->backgroundBrush = Qt::NoBrush;
     Option->state &= ~QStyle::State_Selected;
-    // Cell texts skip the shaping step unless their script needs it: it was most of a page's paint.
-    Option->font.setStyleStrategy(QFont::PreferNoShaping);
     const auto* Form = qobject_cast<const TfDataCmp*>(parent());
     if (Form && Form->HighlightRow() == Index.row()) Option->palette.setColor(QPalette::Text, Qt::white);
 }
@@ -290,12 +288,7 @@ void TfDataCmp::ReportError(const QString& Place, const QString& Message) {
 }
 
 TfDataCmp::~TfDataCmp() {
-    if (FZoom) {
-        TfZoomData* Zoom = FZoom;
-        FZoom = nullptr;
-        CloseBlockMsg(ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this, LckPanel, Zoom);
-        delete Zoom;
-    }
+    CloseZoom(true);
     FGrid->setModel(nullptr);
     if (FIndexer) FIndexer->Finish();
 }
@@ -399,7 +392,7 @@ TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
     FZoom->LockResize = true;
     FZoom->OnSubsResult = [this] { DlgSubsResult(); };
     FZoom->SetData();
-    const QWidget* Host = ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this;
+    const QWidget* Host = ZoomHostWidget();
     FZoom->resize(qRound(Host->width() * 0.85), qRound(Host->height() * 0.85));
     // Shown from the event loop, as the posted message does, once the double click is over.
     QMetaObject::invokeMethod(this, &TfDataCmp::ShowZoomMessage, Qt::QueuedConnection);
@@ -410,7 +403,7 @@ TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
 
 void TfDataCmp::ShowZoomMessage() {
     if (!FZoom) return;
-    QWidget* Host = ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this;
+    QWidget* Host = ZoomHostWidget();
     Guard(QStringLiteral("Zoom: V:2 E:"), [&] {
         ShowBlockMsg(Host, LckPanel, FZoom);
         if (FZoom->Panel()->focusPolicy() != Qt::NoFocus) FZoom->Panel()->setFocus();
@@ -418,9 +411,20 @@ void TfDataCmp::ShowZoomMessage() {
 }
 
 void TfDataCmp::DlgSubsResult() {
+    CloseZoom(false);
+}
+
+QWidget* TfDataCmp::ZoomHostWidget() {
+    return ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this;
+}
+
+void TfDataCmp::CloseZoom(bool Now) {
     if (!FZoom) return;
     TfZoomData* Zoom = FZoom;
     FZoom = nullptr;
-    CloseBlockMsg(ZoomHost ? ZoomHost : parentWidget() ? parentWidget() : this, LckPanel, Zoom);
-    Zoom->deleteLater();
+    CloseBlockMsg(ZoomHostWidget(), LckPanel, Zoom);
+    if (Now)
+        delete Zoom;
+    else
+        Zoom->deleteLater();
 }

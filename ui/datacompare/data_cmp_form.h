@@ -137,6 +137,10 @@ private:
     void BuildMenus();
     void ShowZoomMessage();
     void DlgSubsResult();
+    // Where the zoom is shown and dimmed: the given host, else the parent, else the form.
+    QWidget* ZoomHostWidget();
+    // Now: deleted at once (the form is going), else after the events that closed it.
+    void CloseZoom(bool Now);
     void ReportError(const QString& Place, const QString& Message);
     // Runs a handler, reporting what it throws under Place.
     template <class F> void Guard(const QString& Place, F&& Handler) {

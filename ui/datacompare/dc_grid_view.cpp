@@ -257,6 +257,9 @@ void TDCGridView::paintEvent(QPaintEvent* Event) {
     if (model() && Rows > 0) {
         QStyleOptionViewItem Base;
         initViewItemOption(&Base);
+        // Cell texts skip the shaping step unless their script needs it: it was most of a page's paint. Set once
+        // here, so the cells share the font instead of each detaching its own.
+        Base.font.setStyleStrategy(QFont::PreferNoShaping);
         const QModelIndex Current = currentIndex();
         const bool Focus = (hasFocus() || viewport()->hasFocus()) && Current.isValid();
         const QItemSelectionModel* Selection = selectionModel();
