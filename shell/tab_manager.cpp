@@ -461,10 +461,8 @@ void TTabManager::InternalCloseTab(int Index) {
                 FControlUnit->StopThreadforProject(Item->ID, true);
                 Item->Scripting = Item->DataScripting = Item->GeneratingScript = false;
             } else if (Kind == ttProjectEdit || Kind == ttProjectDup || Kind == ttProjectImport) {
-                if (Item->EditProject && QueuedSaveCount(Item->EditProject.get()) > 0) {
-                    // Still waiting to be written: the saver frees it once the file is on disk.
-                    SetFreeAfterSave(Item->EditProject.get());
-                    (void)Item->EditProject.release();
+                // Still waiting to be written: the saver frees it once the file is on disk.
+                if (HandToSaveQueue(Item->EditProject)) {
                     if (FPMLink) FPMLink->EnableSaveTimer();
                 } else {
                     Item->EditProject.reset();

@@ -55,5 +55,12 @@ TGlobalSaveQueue* SaveQueue();
 void QueueProjectSave(TPersistent* Project, int SaveType, bool IsImmediate);
 int QueuedSaveCount(const TPersistent* Project);
 bool SetFreeAfterSave(const TPersistent* Project);
+// Hands a project still waiting to be written over to the queue, which frees it once the file is on disk; false
+// when none of it is queued, and Project keeps it.
+template <class T> bool HandToSaveQueue(std::unique_ptr<T>& Project) {
+    if (!Project || !SetFreeAfterSave(Project.get())) return false;
+    (void)Project.release();
+    return true;
+}
 TPersistent* FindQueuedProject(const QString& FullFileName);
 bool HideQueuedProject(const QString& FullFileName);

@@ -414,8 +414,7 @@ void TfEditProject::NewProjectOfKind(TProjectType Kind) {
         if (QueuedSaveCount(Old.get()) > 0) {
             // The saver frees it once written; nobody may open the set-aside copy meanwhile.
             HideQueuedProject(Old->FullFileName());
-            SetFreeAfterSave(Old.get());
-            Old.release();
+            (void)HandToSaveQueue(Old);
         }
     }
     P->WriteProjectType(Kind);
@@ -443,10 +442,7 @@ bool TfEditProject::LoadItemFile() {
     Under.replace(u' ', u'_');
     if (!Info.isFile() && !QFileInfo(Info.dir().filePath(Under)).isFile())
         return Fail(QStringLiteral("The project file %1 no longer exists").arg(File));
-    if (CurPMItem->EditProject && QueuedSaveCount(CurPMItem->EditProject.get()) > 0) {
-        SetFreeAfterSave(CurPMItem->EditProject.get());
-        CurPMItem->EditProject.release();
-    }
+    (void)HandToSaveQueue(CurPMItem->EditProject);
     CurPMItem->EditProject.reset();
     FProject = nullptr;
     std::unique_ptr<TBaseProject> P;

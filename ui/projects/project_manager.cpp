@@ -361,10 +361,7 @@ TfProjectManager::~TfProjectManager() {
     SetDestroying();
     // The items' projects go with the list: what they still have queued is handed to the queue and written now.
     for (int I = 0; I < FList.Count(); ++I)
-        if (TProjectListItem* P = FList.GetItem(I); P->EditProject && QueuedSaveCount(P->EditProject.get()) > 0) {
-            SetFreeAfterSave(P->EditProject.get());
-            (void)P->EditProject.release();
-        }
+        (void)HandToSaveQueue(FList.GetItem(I)->EditProject);
     SaveQueuedNow();
     if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty()) {
         // One line per project: what the list held when the program closed.
