@@ -274,10 +274,8 @@ bool TOracleLoad::LoadObjectDefinitions() {
         TBaseDefinition* Object = nullptr;
         TOracleUDT* UDT = nullptr;
         bool TypeBody = false;
-        // the rows of one object come together: its type, owner and name are taken apart only when they change
-        QString LastOwner;
-        QString LastName;
-        // the bytes those texts were read from: equal bytes are the same text, compared without decoding
+        // the rows of one object come together: its type, owner and name are taken apart only when they change,
+        // told by the bytes those texts were read from: equal bytes are the same text, compared without decoding
         std::string TypeBytes;
         std::string OwnerBytes;
         std::string NameBytes;
@@ -311,9 +309,7 @@ bool TOracleLoad::LoadObjectDefinitions() {
             const bool SameOwner = R.SameBytes(1, OwnerBytes);
             const bool SameName = R.SameBytes(2, NameBytes);
             if (!Object || !SameOwner || !SameName) {
-                LastOwner = R.Str(1);
-                LastName = R.Str(2);
-                const QString Key = QuoteOracleName(LastOwner) + u'.' + QuoteOracleName(LastName);
+                const QString Key = QuoteOracleName(R.Str(1)) + u'.' + QuoteOracleName(R.Str(2));
                 if (Key != CurrentKey) {
                     if (R.IsNull(1))
                         AddAlert(QStringLiteral("Source owner is null"), esBad, QStringLiteral("Value Assign"));

@@ -457,14 +457,10 @@ bool TOracleLoad::LoadColumns() {
         const TOracleRead R{*this, Q};
         int Row = 0;
         int Total = S->Tables()->Count();
-        // the table is looked up, and its names quoted, only when the row's owner or table changes
-        QString LastOwner;
-        QString LastTable;
-        // the bytes of those two, compared row after row without decoding
+        // the table is looked up, and its names quoted, only when the row's owner or table changes, told by the
+        // bytes of those two, compared row after row without decoding
         std::string OwnerBytes;
         std::string TableBytes;
-        QString Owner;
-        QString TableName;
         QString TableText;
         QString NameMsg;
         QString TypeMsg;
@@ -485,11 +481,7 @@ bool TOracleLoad::LoadColumns() {
             const bool SameTable = R.SameBytes(1, TableBytes);
             if (!Looked || !SameOwner || !SameTable) {
                 Looked = true;
-                LastOwner = R.Str(0);
-                LastTable = R.Str(1);
-                Owner = QuoteOracleName(LastOwner);
-                TableName = QuoteOracleName(LastTable);
-                TableText = Owner + u'.' + TableName;
+                TableText = QuoteOracleName(R.Str(0)) + u'.' + QuoteOracleName(R.Str(1));
                 Table = dynamic_cast<TBaseColumnObject*>(S->Tables()->GetDict(TableText));
                 // clusters in the list take columns but no comments
                 AsTable = dynamic_cast<TBaseTable*>(Table);
