@@ -347,8 +347,8 @@ TfProjectItem::TfProjectItem(TProjectList& List, TProjectGroups& Groups, QWidget
 }
 
 int TfProjectItem::CalcNodeHeight(const TProjectListItem& Item) {
-    // The open password editor takes a line under the card, so the card stays whole above it.
-    if (Item.ItemStatus == psNeedPass || Item.DataItemStatus == psNeedPass) return 84;
+    // Anything but a plain state, the open password editor among them, takes a line under the card, so the card
+    // stays whole above it.
     const bool Plain = (Item.ItemStatus == psNone || Item.ItemStatus == psLoadDone) &&
                        (Item.DataItemStatus == psNone || Item.DataItemStatus == psDataCompareDone);
     return Plain ? 54 : 84;

@@ -35,8 +35,6 @@ struct TCardRowState {
     // A group row: expanded; the number of its projects on show (-1: count the group's projects).
     bool Expanded = false;
     int Shown = -1;
-    // The row's password editor is open (the row makes room for it under the card).
-    bool Editing = false;
     bool LastRow = false;
 };
 

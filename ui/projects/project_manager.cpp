@@ -856,13 +856,30 @@ void TfProjectManager::RenameGroup(int GroupID) {
 
 void TfProjectManager::ToggleFavourite() {
     if (TProjectListItem* Item = FocusedItem()) {
-        Item->Favourite = Item->Favourite > 0 ? 0 : 1;
+        ToggleProjectFavourite(Item);
     } else if (vEd->currentIndex().isValid()) {
         const int Pos = FGroups.IDPosInList(vEd->currentIndex().data(RoleGroupID).toInt());
-        if (Pos >= 0) FGroups.GetItem(Pos)->Favourite = FGroups.GetItem(Pos)->Favourite > 0 ? 0 : 1;
-        RefreshProjectList();
+        if (Pos >= 0) ToggleGroupFavourite(Pos);
     }
     vEd->viewport()->update();
+}
+
+// Favourites keep their ranks: a new one comes last, one taken out closes the gap.
+void TfProjectManager::ToggleProjectFavourite(TProjectListItem* Item) {
+    if (Item->Favourite > 0)
+        FList.ClearFavourite(Item->Index());
+    else
+        FList.MakeFavourite(Item->Index());
+    RefreshProjectList();
+}
+
+void TfProjectManager::ToggleGroupFavourite(int Pos) {
+    if (FGroups.GetItem(Pos)->Favourite > 0)
+        FGroups.ClearFavourite(Pos);
+    else
+        FGroups.MakeFavourite(Pos);
+    FGroups.Sort(gssFavName, true);
+    RefreshProjectList();
 }
 
 void TfProjectManager::SaveProjectSettings() {
@@ -1149,11 +1166,7 @@ void TfProjectManager::DoClick(const QPoint& At) {
             Item->Selected = Name == QLatin1String("iUnchecked");
             ApplyFilters();
         } else if (Name == QLatin1String("iFavourite") || Name == QLatin1String("iOnComp")) {
-            if (Item->Favourite > 0)
-                FList.ClearFavourite(Item->Index());
-            else
-                FList.MakeFavourite(Item->Index());
-            RefreshProjectList();
+            ToggleProjectFavourite(Item);
         } else if (Name == QLatin1String("iSrcLock") || Name == QLatin1String("iTgtLock")) {
             // The password editor opens without a run asked for.
             Item->ItemStatus = psNeedPass;
@@ -1164,7 +1177,7 @@ void TfProjectManager::DoClick(const QPoint& At) {
             Item->ItemStatus = Item->DataItemStatus = psNone;
             Item->AlertMsg.clear();
             Item->AlertMsgTarget.clear();
-            PostToAllForms(MakeMessageRec(11033, 0, Item->ID));
+            PostToAllForms(MakeMessageRec(ZM_RunState, 0, Item->ID));
             vEd->doItemsLayout();
         } else if (Name == QLatin1String("lPause")) {
             // The running data compare pauses at its next report and offers its tables.
@@ -1190,12 +1203,7 @@ void TfProjectManager::DoClick(const QPoint& At) {
         GroupAction(atDelete, GroupID);
         return;
     } else if (Name == QLatin1String("iGroupFavourite")) {
-        if (FGroups.GetItem(Pos)->Favourite > 0)
-            FGroups.ClearFavourite(Pos);
-        else
-            FGroups.MakeFavourite(Pos);
-        FGroups.Sort(gssFavName, true);
-        RefreshProjectList();
+        ToggleGroupFavourite(Pos);
     }
     vEd->viewport()->update();
 }

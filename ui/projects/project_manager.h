@@ -95,6 +95,9 @@ public:
     void SetGrouping(bool On);
     // "Mark Project as Favorite": the focused project's or group's favourite state.
     void ToggleFavourite();
+    void ToggleProjectFavourite(TProjectListItem* Item);
+    // Pos: the group's place in the group list.
+    void ToggleGroupFavourite(int Pos);
     // Writes the list file and applies the display filters again (message 11038).
     void SaveProjectSettings();
     // Fills the popup's captions and its "Change Group" entries for the focused row.
