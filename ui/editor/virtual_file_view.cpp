@@ -220,7 +220,10 @@ void TVirtualFileView::paintEvent(QPaintEvent*) {
         P.setPen(QColor(0x00, 0x80, 0x80));
         P.drawText(QRect(0, Y, Gutter - 4, H), Qt::AlignRight | Qt::AlignVCenter, QString::number(Row + 1));
         for (int N = 0; FBookmarksOn && N < 10; ++N)
-            if (FBookmarks[N].y() == Row) P.drawPixmap(1, Y + (H - 14) / 2, BookmarkPicture(N));
+            if (FBookmarks[N].y() == Row) {
+                if (FBookmarkPictures[N].isNull()) FBookmarkPictures[N] = BookmarkPicture(N);
+                P.drawPixmap(1, Y + (H - 14) / 2, FBookmarkPictures[N]);
+            }
         P.setClipRect(Gutter, 0, W - Gutter, viewport()->height());
         for (int Part = 0; Part < Parts; ++Part) {
             const int From = FWordWrap ? Part * PerRow : 0;

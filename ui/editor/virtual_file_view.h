@@ -94,4 +94,6 @@ private:
     bool FBookmarksOn = false;
     // (column, row); row -1 when not set.
     QPoint FBookmarks[10] = {{0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}, {0, -1}};
+    // Drawn once each, when first shown: the gutter paints them at every scroll step.
+    QPixmap FBookmarkPictures[10];
 };
