@@ -1114,28 +1114,32 @@ bool TfStdDataDisplay::CopyRows() {
     return PutOnClipboard(Data, QStringLiteral("Cannot open the clipboard at this time.|%1"));
 }
 
-bool TfStdDataDisplay::CopySelection(bool Cut) {
+bool TfStdDataDisplay::CopyText(const QString& FailText, const QString& What) {
     mPaste->setEnabled(true);
-    const QString FailText = Cut ? QStringLiteral("The Clipboard is currently unavailable.|%1")
-                                 : QStringLiteral("Cannot open the clipboard at this time.|%1");
     QString Text;
     try {
         Text = TextToCopy();
     } catch (const std::bad_alloc&) {
-        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the selection")));
+        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the ") + What));
         return false;
     }
     if (Text.isEmpty()) return false;
     auto* Data = new QMimeData;
     Data->setText(Text);
-    if (!PutOnClipboard(Data, FailText)) return false;
+    return PutOnClipboard(Data, FailText);
+}
+
+bool TfStdDataDisplay::CopySelection(bool Cut) {
+    if (!CopyText(Cut ? QStringLiteral("The Clipboard is currently unavailable.|%1")
+                      : QStringLiteral("Cannot open the clipboard at this time.|%1"),
+                  QStringLiteral("selection")))
+        return false;
     // The text leaves the editor only once the clipboard has it.
     if (Cut && !DataSQL->VirtualMode() && !DataSQL->isReadOnly()) DataSQL->removeSelectedText();
     return true;
 }
 
 bool TfStdDataDisplay::ScriptCopy() {
-    mPaste->setEnabled(true);
     if (DataSQL->VirtualMode()) {
         TVirtualFileView* V = DataSQL->VirtualView();
         const int Last = std::max(0, V->Lines()->Count() - 1);
@@ -1143,18 +1147,7 @@ bool TfStdDataDisplay::ScriptCopy() {
     } else if (!DataSQL->hasSelectedText()) {
         DataSQL->selectAll();
     }
-    const QString FailText = QStringLiteral("The Clipboard is currently unavailable.|%1");
-    QString Text;
-    try {
-        Text = TextToCopy();
-    } catch (const std::bad_alloc&) {
-        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the script")));
-        return false;
-    }
-    if (Text.isEmpty()) return false;
-    auto* Data = new QMimeData;
-    Data->setText(Text);
-    return PutOnClipboard(Data, FailText);
+    return CopyText(QStringLiteral("The Clipboard is currently unavailable.|%1"), QStringLiteral("script"));
 }
 
 void TfStdDataDisplay::SetVariableRowHeights(bool Value) {

@@ -181,6 +181,8 @@ private:
     void UpdateSearchPicture();
     int TextHeight(int Row) const;
     bool PutOnClipboard(QMimeData* Data, const QString& FailText);
+    // TextToCopy onto the clipboard; What names the text in the out-of-memory note.
+    bool CopyText(const QString& FailText, const QString& What);
     // The selected text of the editor or of the file view; a very large selection of the file view gets its note.
     QString TextToCopy();
 
