@@ -465,7 +465,7 @@ TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
     PM->LoadList(ListFile());
     AddGroup(5, "Moved");
     TProjectListItem* View = Add("View", ptSchemaView, 0);
-    Add("Compare", ptSchemaCompare, 0);
+    TProjectListItem* Compare = Add("Compare", ptSchemaCompare, 0);
     PM->RefreshProjectList();
     Focus(View);
     PM->PreparePopup();
@@ -482,6 +482,14 @@ TEST_F(ProjectManager, ThePopupFollowsTheStateAndItsSwitchesFilterAndSave) {
     EXPECT_EQ(Views->text(), "Show View Projects");
     Named(PM->popMenu, "mFavourite")->trigger();
     EXPECT_EQ(View->Favourite, 1);
+    // favourites keep ranks: a second one comes after, taking the first out closes the gap
+    Focus(Compare);
+    Named(PM->popMenu, "mFavourite")->trigger();
+    EXPECT_EQ(Compare->Favourite, 2);
+    Focus(View);
+    Named(PM->popMenu, "mFavourite")->trigger();
+    EXPECT_EQ(View->Favourite, 0);
+    EXPECT_EQ(Compare->Favourite, 1);
 
     // "Change Group" moves the project and saves the list.
     PM->ProjectList()->ProjectSettings()->WriteSchemaViewFilter(false);
