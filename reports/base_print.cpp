@@ -75,8 +75,6 @@ bool HasCopy(const QString& FileName) {
     return Info.exists() && Info.size() > 0;
 }
 
-} // namespace
-
 // A name this print has just created (empty, known to nobody else) is written in place: no copy to rename and no
 // wait for the disk. Any other name may hold an earlier report, which is replaced whole or not at all.
 bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Text, QString& Error) {
@@ -96,8 +94,6 @@ bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Tex
     }
     return true;
 }
-
-namespace {
 
 QString IdPrefix(const QString& GroupName) {
     return GroupName.isEmpty() ? QStringLiteral("XXX") : GroupName.left(3);
@@ -407,6 +403,14 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
     return Result;
 }
 
+bool TBasePrint::WritePage(const QString& FileName, QString& Error) {
+    const bool Fresh = FileName == FCreatedName;
+    if (WriteReportFile(FileName, Fresh, FPage, Error)) return true;
+    // The file that held the name was ours alone: it goes again rather than stay half written.
+    if (Fresh) QFile::remove(FileName);
+    return false;
+}
+
 bool TBasePrint::Save() {
     QString Error;
     if (PrintFileName.isEmpty()) {
@@ -414,10 +418,7 @@ bool TBasePrint::Save() {
                     QStringLiteral("Every report name tried is taken"));
         return false;
     }
-    const bool Fresh = PrintFileName == FCreatedName;
-    if (!WriteReportFile(PrintFileName, Fresh, FPage, Error)) {
-        // The file that held the name was ours alone: it goes again.
-        if (Fresh) QFile::remove(PrintFileName);
+    if (!WritePage(PrintFileName, Error)) {
         SetErrorMsg(QStringLiteral("Cannot save report to %1").arg(PrintFileName) + ReportCRLF + Error);
         return false;
     }
@@ -464,24 +465,11 @@ bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
     if (S->ResetReports())
         for (auto K : {TReportTemplate::SchemaTree, TReportTemplate::SchemaCompare, TReportTemplate::SchemaCompareSum})
             QFile::remove(FReportFolder + TemplateFileName(K));
-    const QString Copy = FReportFolder + TemplateFileName(Kind);
-    QString Error;
-    if (HasCopy(Copy)) {
-        FReport = ReadAll(Copy, Error);
-    } else {
-        QFile::remove(Copy);
-        FReport = ReadAll(TemplateResourceName(Kind), Error);
-        if (Error.isEmpty()) WriteCopy(Copy, FReport, Error);
-        if (Error.isEmpty()) {
-            const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
-            if (!WritePictures(Eight)) return false;
-        }
-    }
-    if (!Error.isEmpty()) {
-        SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
-        return false;
-    }
-    return true;
+    // A template copied to the folder anew brings its pictures.
+    const bool Had = HasCopy(FReportFolder + TemplateFileName(Kind));
+    if (!ReadTemplate(Kind, FReport)) return false;
+    const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
+    return Had || WritePictures(Eight);
 }
 
 bool TBasePrint::ReadTemplate(TReportTemplate Kind, QString& Into) {

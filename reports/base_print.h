@@ -51,9 +51,6 @@ void FillPlaceholdersUtf8(THtmlBuffer& Out, const QString& Template,
                           const std::vector<std::pair<QString, TPageValue>>& Values,
                           Qt::CaseSensitivity Case = Qt::CaseSensitive);
 
-// Writes a report file; Fresh: a name this print has just created and nobody else knows.
-bool WriteReportFile(const QString& FileName, bool Fresh, const THtmlBuffer& Text, QString& Error);
-
 // The pictures the pages name ("plus.png", "arrow.png", "datadiff.png", ...), drawn by the program.
 QImage DrawReportPicture(const QString& Name);
 
@@ -161,6 +158,8 @@ private:
     bool SetDataDetails(TDC_Result& CR, QString& FileName);
     bool PrepareRowGrid();
     bool FillDataReport(bool Summary);
+    // Writes FPage to the file; a file this print created and could not fill goes again.
+    bool WritePage(const QString& FileName, QString& Error);
 
     TProjectListItem* CurPMItem = nullptr;
     QString FReportFolder;

@@ -228,10 +228,7 @@ bool TBasePrint::SetDataDetails(TDC_Result& CR, QString& FileName) {
     if (!FileName.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) FileName += QStringLiteral(".html");
     FDataItemNames.append(FileName);
     QString Error;
-    const bool Fresh = FileName == FCreatedName;
-    if (!WriteReportFile(FileName, Fresh, FPage, Error)) {
-        // A page this print created goes again rather than stay half written.
-        if (Fresh) QFile::remove(FileName);
+    if (!WritePage(FileName, Error)) {
         FileName.clear();
         return false;
     }

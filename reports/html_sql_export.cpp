@@ -2,7 +2,6 @@
 
 #include "reports/html_buffer.h"
 
-#include <QSet>
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -326,12 +325,6 @@ bool IsBlank(QStringView Text) {
 }
 
 } // namespace
-
-QString THtmlSqlExport::Export(const QString& Text) {
-    THtmlBuffer Out;
-    ExportTo(Text, Out);
-    return QString::fromUtf8(Out.Data(), Out.Size());
-}
 
 void THtmlSqlExport::ExportTo(QStringView Text, THtmlBuffer& Out) {
     if (!IgnorePre) Out.Append("<pre><code>");

@@ -16,7 +16,6 @@ public:
     // Bare: the fragment alone ("&nbsp;" for a blank text); else wrapped in pre and code.
     bool IgnorePre = false;
 
-    QString Export(const QString& Text);
-    // The same HTML, appended to Out in UTF-8.
+    // The text as HTML, its SQL coloured, appended to Out in UTF-8.
     void ExportTo(QStringView Text, THtmlBuffer& Out);
 };
