@@ -120,6 +120,9 @@ public:
     // target holds, REVOKE and GRANT to take an admin option away. False when nothing is to change.
     bool DescribeRoleGrantChange(const TBasicObject* Grantee, const TOracleAssignedRole* Source,
                                  const TOracleAssignedRole* Target);
+    // The roles granted to the scripted user or role (the writers of those two say how); False when it has none,
+    // as for any other object.
+    virtual bool DescribeGrantedRoles() { return false; }
 
 protected:
     // Whether the compare options are Oracle's and hold the flag.

@@ -690,11 +690,10 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
         return;
     case tdAlterRoleMember:
         // after every new role: a role granted may be created after the one it is granted to
-        if (auto* Role = dynamic_cast<TOracleRole*>(Obj)) {
-            auto W = CreateScriptWriter(Role, 8);
+        if (dynamic_cast<TOracleRole*>(Obj) || dynamic_cast<TOracleUser*>(Obj)) {
+            auto W = CreateScriptWriter(Obj, 8);
             PrepareScriptWriter(W.get());
-            if (auto* RW = dynamic_cast<TOracleRoleScript*>(W.get()); RW && RW->DescribeGrantedRoles())
-                AssignAllScripts(W.get(), false);
+            if (W && W->DescribeGrantedRoles()) AssignAllScripts(W.get(), false);
         } else if (TBaseObject* Grantee = D->SrcTable ? D->SrcTable : D->TgtTable;
                    Grantee && dynamic_cast<TOracleAssignedRole*>(Obj)) {
             // a changed role: the grants it gained or lost
@@ -702,11 +701,6 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
             PrepareScriptWriter(W.get());
             if (W && W->DescribeRoleGrantChange(Grantee, dynamic_cast<TOracleAssignedRole*>(D->SrcDepend),
                                                 dynamic_cast<TOracleAssignedRole*>(D->TgtDepend)))
-                AssignAllScripts(W.get(), false);
-        } else if (auto* User = dynamic_cast<TOracleUser*>(Obj)) {
-            auto W = CreateScriptWriter(User, 8);
-            PrepareScriptWriter(W.get());
-            if (auto* UW = dynamic_cast<TOracleUserScript*>(W.get()); UW && UW->DescribeGrantedRoles())
                 AssignAllScripts(W.get(), false);
         }
         return;

@@ -158,7 +158,7 @@ public:
     bool Describe() override;
     QString DescribeName(int Style) const override;
     // The roles granted to the user, one GRANT each, then the roles not enabled at log-on; False when it has none.
-    bool DescribeGrantedRoles();
+    bool DescribeGrantedRoles() override;
 };
 
 // The role class names no writer of its own; the manager picks this one for it.
@@ -171,7 +171,7 @@ public:
     bool Describe() override;
     QString DescribeName(int Style) const override;
     // The roles granted to the role, one GRANT each; False when it has none.
-    bool DescribeGrantedRoles();
+    bool DescribeGrantedRoles() override;
 };
 
 class TOracleDBLinkScript : public TOracleScript {
