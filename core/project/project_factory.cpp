@@ -8,6 +8,7 @@
 #include "core/persist/object_copy.h"
 #include "core/persist/pfxml.h"
 #include "core/project/data_compare_project.h"
+#include "core/project/project_saver.h"
 #include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include <QBuffer>
@@ -87,7 +88,6 @@ void RegisterProjectClasses() {
     };
     hooks.Written = [](TPersistent* p, bool Written, const QString& Error) {
         if (auto* project = As<TBaseProject>(p); project && !Written)
-            project->ProcessError =
-                QStringLiteral("The project file %1 could not be written: %2").arg(project->ReadFullFileName(), Error);
+            project->ProcessError = ProjectNotWrittenText(project->ReadFullFileName(), Error);
     };
 }

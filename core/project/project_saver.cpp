@@ -29,6 +29,10 @@ struct TSavePass {
     QStringList Errors;     // main thread, once completed
 };
 
+QString ProjectNotWrittenText(const QString& FileName, const QString& Error) {
+    return QStringLiteral("The project file %1 could not be written: %2").arg(FileName, Error);
+}
+
 namespace {
 
 bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error) {
@@ -49,8 +53,7 @@ void CompletePass(TSavePass& Pass) {
     TProjectSaveHooks& hooks = ProjectSaveHooks();
     for (TSaveJob& job : Pass.Jobs) {
         if (job.Project && job.Serialized && hooks.Written) hooks.Written(job.Project, job.Written, job.Error);
-        if (!job.Written)
-            Pass.Errors << QStringLiteral("The project file %1 could not be written: %2").arg(job.FileName, job.Error);
+        if (!job.Written) Pass.Errors << ProjectNotWrittenText(job.FileName, job.Error);
     }
     TGlobalSaveQueue* q = SaveQueue();
     if (!q) return;

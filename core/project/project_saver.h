@@ -10,6 +10,9 @@
 
 struct TSavePass;
 
+// The note for a project file the saver could not write, as the pass and the project tell it.
+QString ProjectNotWrittenText(const QString& FileName, const QString& Error);
+
 // The writer thread of one pass.
 class TThreadSave {
 public:
