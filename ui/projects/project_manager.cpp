@@ -289,6 +289,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     bRunHistory = Card.bRunHistory;
     dpHistory->OnBeforeDrop = [this] { FillHistory(); };
     dpHistory->OnDrop = [this] {
+        PlaceNoHistoryNote();
         if (vHistory->topLevelItemCount() > 0) vHistory->setCurrentItem(vHistory->topLevelItem(0));
         vHistory->setFocus();
     };
@@ -757,19 +758,27 @@ void TfProjectManager::FillHistory() {
         Row->setToolTip(1, H->ProjectDesc);
         Row->setToolTip(2, HistoryHint(H->Frequency));
     }
+    PlaceNoHistoryNote();
+    if (vHistory->topLevelItemCount() > 0) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+}
+
+// Placed by the list's own size, which it has only once the panel is shown.
+void TfProjectManager::PlaceNoHistoryNote() {
     const bool Empty = vHistory->topLevelItemCount() == 0;
-    fProjectItem->lNoHistory->setVisible(Empty);
-    if (Empty) {
-        QLabel* L = fProjectItem->lNoHistory;
-        L->adjustSize();
-        L->move(vHistory->viewport()->width() / 2 - 10 - L->width() / 2, vHistory->viewport()->height() / 3);
-    }
-    if (!Empty) vHistory->setCurrentItem(vHistory->topLevelItem(0));
+    QLabel* L = fProjectItem->lNoHistory;
+    L->setVisible(Empty);
+    if (!Empty) return;
+    L->adjustSize();
+    L->move(vHistory->viewport()->width() / 2 - 10 - L->width() / 2, vHistory->viewport()->height() / 3);
 }
 
 void TfProjectManager::ShowHistory() {
     dpHistory->resize(dpHistory->width(), qMax(300, height() * 7 / 10));
-    if (!bHistory->PanelForm() || !bHistory->PanelForm()->isVisible()) bHistory->ShowPanel();
+    // Showing the panel fills the list and gives it the focus.
+    if (!bHistory->PanelForm() || !bHistory->PanelForm()->isVisible()) {
+        bHistory->ShowPanel();
+        return;
+    }
     FillHistory();
     vHistory->setFocus();
 }

@@ -105,6 +105,7 @@ public:
     // Fills the history panel from the run history, the most recent first, and shows it under its button.
     void ShowHistory();
     void FillHistory();
+    void PlaceNoHistoryNote();
     // The history panel's Clear, Load (replaces the history from a chosen file, less deleted projects) and Save.
     void ClearHistory();
     bool LoadHistory();
