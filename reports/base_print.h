@@ -93,8 +93,6 @@ public:
 
     // The report folder the templates and pictures live in (with a trailing "/"), empty until a set-up found it.
     const QString& ReportFolder() const { return FReportFolder; }
-    // The report text as filled, before it is saved.
-    QString ReportText() const { return QString::fromUtf8(FPage.Data(), FPage.Size()); }
 
     // "<prefix><project><suffix>_<six positions>.html" in the report folder (taken names: the next try), or the
     // item's On Completion save name; stored in PrintFileName. Empty when every name tried was taken.
