@@ -595,8 +595,8 @@ void TOracleDbConnection::DoOpen() {
         alloc(reinterpret_cast<void**>(&FBreakErr), OCI_HTYPE_ERROR);
         alloc(reinterpret_cast<void**>(&FServer), OCI_HTYPE_SERVER);
         alloc(reinterpret_cast<void**>(&FSvc), OCI_HTYPE_SVCCTX);
-        OCISession* session = nullptr;
-        alloc(reinterpret_cast<void**>(&session), OCI_HTYPE_SESSION);
+        alloc(reinterpret_cast<void**>(&FSession), OCI_HTYPE_SESSION);
+        OCISession* session = FSession;
         const QString link = ConnectString(p.Server);
         Check(api.OCIServerAttach(FServer, FErr, Utf16(link), sb4(Utf16Bytes(link)), OCI_DEFAULT), true);
         FAttached = true;
@@ -623,7 +623,7 @@ void TOracleDbConnection::DoOpen() {
         Check(api.OCIAttrSet(FSvc, OCI_HTYPE_SVCCTX, session, 0, OCI_ATTR_SESSION, FErr), true);
         {
             std::lock_guard<std::mutex> guard(FCancelLock);
-            FSession = session;
+            FLoggedIn = true;
         }
         // a bound on each round trip; clients before 18c know no such bound and keep waiting as before
         const int timeout = p.CommandTimeoutSec == 0 ? KDefaultCommandTimeout : p.CommandTimeoutSec;
@@ -647,18 +647,18 @@ void TOracleDbConnection::DoOpen() {
 void TOracleDbConnection::FreeHandles() {
     if (!FApi) return;
     const TOciApi& api = *FApi;
-    OCISession* session = nullptr;
+    bool loggedIn = false;
     {
         std::lock_guard<std::mutex> guard(FCancelLock);
-        session = FSession;
-        FSession = nullptr;
+        loggedIn = FLoggedIn.exchange(false);
     }
     // a session of a dropped line cannot end cleanly; its handles go all the same
-    if (session) {
+    if (loggedIn) {
         if (!AutoCommit()) api.OCITransRollback(FSvc, FErr, OCI_DEFAULT);
-        api.OCISessionEnd(FSvc, FErr, session, OCI_DEFAULT);
-        api.OCIHandleFree(session, OCI_HTYPE_SESSION);
+        api.OCISessionEnd(FSvc, FErr, FSession, OCI_DEFAULT);
     }
+    if (FSession) api.OCIHandleFree(FSession, OCI_HTYPE_SESSION);
+    FSession = nullptr;
     if (FAttached) api.OCIServerDetach(FServer, FErr, OCI_DEFAULT);
     FAttached = false;
     for (auto [handle, type] : {std::pair<void*, ub4>{FSvc, OCI_HTYPE_SVCCTX},
@@ -680,7 +680,7 @@ void TOracleDbConnection::DoClose() {
 
 void TOracleDbConnection::Cancel() {
     std::lock_guard<std::mutex> guard(FCancelLock);
-    if (FSession && FApi) FApi->OCIBreak(FSvc, FBreakErr);
+    if (FLoggedIn && FApi) FApi->OCIBreak(FSvc, FBreakErr);
 }
 
 QString TOracleDbConnection::ClientVersion() const {

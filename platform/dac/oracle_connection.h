@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <mutex>
 #include <string>
 
@@ -20,7 +21,7 @@ public:
     explicit TOracleDbConnection(TDbConnectParams params);
     ~TOracleDbConnection() override;
 
-    bool Connected() const override { return FSession != nullptr; }
+    bool Connected() const override { return FLoggedIn; }
     void Cancel() override;
     QString ClientVersion() const override;
 
@@ -51,6 +52,7 @@ private:
     oci::OCISvcCtx* FSvc = nullptr;
     oci::OCISession* FSession = nullptr;
     bool FAttached = false;
+    std::atomic<bool> FLoggedIn{false};
     std::mutex FCancelLock;
 };
 
