@@ -14,7 +14,9 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,7 @@ struct TSvc : THandle {
     TSvc() : THandle(OCI_HTYPE_SVCCTX) {}
     TServer* Server = nullptr;
     TSession* Session = nullptr;
-    std::unique_ptr<TScriptedDbConnection> Db;
+    std::shared_ptr<TScriptedDbConnection> Db;
     bool Dead = false;
     qint64 Served = 0;
     qint64 DropAfter = -1;
@@ -326,6 +328,22 @@ QVariant BoundValue(const TBindValue& b) {
     }
 }
 
+// The "server": one per list of fixture files, read once and kept for the process, so that its answers go on in
+// file order across the sessions of a load, as the replay driver's do across its reconnections.
+std::shared_ptr<TScriptedDbConnection> ServerFor(const QString& fixtures) {
+    static std::mutex lock;
+    static std::map<QString, std::shared_ptr<TScriptedDbConnection>> servers;
+    std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<TScriptedDbConnection>& server = servers[fixtures];
+    if (!server) {
+        auto db = std::make_shared<TScriptedDbConnection>(TDbScriptMode::Strict);
+        for (const QString& path : fixtures.split(u';', Qt::SkipEmptyParts))
+            db->LoadFixture(path);
+        server = std::move(db);
+    }
+    return server;
+}
+
 sword DbFailure(OCIError* errhp, TSvc* svc, const EDbError& e) {
     if (e.Kind() == TDbErrorKind::Lost && svc) svc->Dead = true;
     return Fail(errhp, e.NativeCode() ? e.NativeCode() : 942, e.ServerMessage());
@@ -501,14 +519,11 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
     if (credt == OCI_CRED_RDBMS && qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_PASSWORD") &&
         session->Password != qEnvironmentVariable("ZELVO_OCI_DOUBLE_PASSWORD"))
         return Fail(errhp, 1017, QStringLiteral("invalid username/password; logon denied"));
-    auto db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict);
     try {
-        for (const QString& path : qEnvironmentVariable("ZELVO_OCI_DOUBLE_FIXTURES").split(u';', Qt::SkipEmptyParts))
-            db->LoadFixture(path);
+        svc->Db = ServerFor(qEnvironmentVariable("ZELVO_OCI_DOUBLE_FIXTURES"));
     } catch (const EDbError& e) {
         return Fail(errhp, 12154, e.ServerMessage());
     }
-    svc->Db = std::move(db);
     svc->Session = session;
     bool ok = false;
     const qint64 drop = qEnvironmentVariableIntValue("ZELVO_OCI_DOUBLE_DROP_AFTER", &ok);
