@@ -5,6 +5,11 @@
 // bare walk: each family is one query read front to back, with its rows attached by key. BM_LoadAgainstWalk times
 // both in turns within each iteration, for a ratio that the load of a shared machine sways less.
 //
+// The same load also runs through the Oracle provider over the client library double of the tests (the answers
+// written to a fixture file it serves), so the provider's handles, defines, 25-row fetches, LOB reads and number
+// and date conversions are timed against the replay driver: BM_ClientAgainstReplay's "ratio" should stay within
+// 1.5.
+//
 //   build-bench/bench/oracle_load_bench
 #include "core/settings/base_connection.h"
 #include "oracle/oracle_load.h"
@@ -14,11 +19,16 @@
 #include "schema/mapper/mapper_registration.h"
 #include "schema/oracle/oracle_registration.h"
 #include "schema/oracle/oracle_schema.h"
+#include "tests/support/oci_double_scope.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -381,54 +391,128 @@ void BM_BareDacWalk(benchmark::State& State) {
 }
 BENCHMARK(BM_BareDacWalk)->Unit(benchmark::kMillisecond);
 
-// A load and a bare walk in each iteration, taking turns at going first, so that both meet the same state of a
-// shared machine; the time is the load's, "ratio" the loads' total over the walks'.
-void BM_LoadAgainstWalk(benchmark::State& State) {
+using TClock = std::chrono::steady_clock;
+
+double SecondsSince(TClock::time_point Start) {
+    return std::chrono::duration<double>(TClock::now() - Start).count();
+}
+
+// Runs Measured and Floor (each answering the seconds it timed) in every iteration, taking turns at going first, so
+// that both meet the same state of a shared machine; the time is Measured's, "ratio" its total over Floor's.
+void InTurns(benchmark::State& State, const std::function<double()>& Measured, const std::function<double()>& Floor) {
+    double MeasuredSeconds = 0;
+    double FloorSeconds = 0;
+    bool MeasuredFirst = true;
+    for (auto _ : State) {
+        double This = 0;
+        if (MeasuredFirst) {
+            This = Measured();
+            FloorSeconds += Floor();
+        } else {
+            FloorSeconds += Floor();
+            This = Measured();
+        }
+        MeasuredFirst = !MeasuredFirst;
+        MeasuredSeconds += This;
+        State.SetIterationTime(This);
+    }
+    State.counters["ratio"] = FloorSeconds > 0 ? MeasuredSeconds / FloorSeconds : 0;
+}
+
+TOracleConnection& BenchSettings() {
     RegisterMapperClasses();
     RegisterOracleClasses();
     Dictionary();
-    TOracleConnection Settings;
+    static TOracleConnection Settings;
     Settings.WriteServerName(QStringLiteral("h"));
     Settings.WriteServiceName(QStringLiteral("ORCL"));
-    using TClock = std::chrono::steady_clock;
-    double LoadSeconds = 0;
-    double WalkSeconds = 0;
-    bool LoadFirst = true;
-    for (auto _ : State) {
-        std::unique_ptr<TScriptedDbConnection> Ready = Replay(TDbConnectParams{});
-        auto Conn = std::make_unique<TOraclePhysicalConnect>([&Ready](const TDbConnectParams& P) {
-            if (Ready) return std::move(Ready);
-            return Replay(P);
-        });
-        Conn->SetConnection(&Settings);
-        auto Load = std::make_unique<TOracleLoad>(Conn.get());
-        auto Db = Replay(TDbConnectParams{});
-        double ThisLoad = 0;
-        auto TimeLoad = [&] {
-            const auto Start = TClock::now();
-            if (!Load->LoadSchema()) State.SkipWithError(Load->ErrorMsg().toStdString().c_str());
-            benchmark::DoNotOptimize(Load->Schema());
-            ThisLoad = std::chrono::duration<double>(TClock::now() - Start).count();
-        };
-        auto TimeWalk = [&] {
+    return Settings;
+}
+
+// One load over the replay driver, its answers copied in before the clock runs; the seconds it took.
+double TimedReplayLoad(benchmark::State& State, TOracleConnection& Settings) {
+    std::unique_ptr<TScriptedDbConnection> Ready = Replay(TDbConnectParams{});
+    auto Conn = std::make_unique<TOraclePhysicalConnect>([&Ready](const TDbConnectParams& P) {
+        if (Ready) return std::move(Ready);
+        return Replay(P);
+    });
+    Conn->SetConnection(&Settings);
+    TOracleLoad Load(Conn.get());
+    const auto Start = TClock::now();
+    if (!Load.LoadSchema()) State.SkipWithError(Load.ErrorMsg().toStdString().c_str());
+    benchmark::DoNotOptimize(Load.Schema());
+    return SecondsSince(Start);
+}
+
+// A load and a bare walk in each iteration.
+void BM_LoadAgainstWalk(benchmark::State& State) {
+    TOracleConnection& Settings = BenchSettings();
+    InTurns(
+        State, [&] { return TimedReplayLoad(State, Settings); },
+        [] {
+            auto Db = Replay(TDbConnectParams{});
             const auto Start = TClock::now();
             benchmark::DoNotOptimize(WalkAnswers(*Db));
-            WalkSeconds += std::chrono::duration<double>(TClock::now() - Start).count();
-        };
-        if (LoadFirst) {
-            TimeLoad();
-            TimeWalk();
-        } else {
-            TimeWalk();
-            TimeLoad();
-        }
-        LoadFirst = !LoadFirst;
-        LoadSeconds += ThisLoad;
-        State.SetIterationTime(ThisLoad);
-    }
-    State.counters["ratio"] = WalkSeconds > 0 ? LoadSeconds / WalkSeconds : 0;
+            return SecondsSince(Start);
+        });
 }
 BENCHMARK(BM_LoadAgainstWalk)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// The dictionary as a fixture file the double serves, and the settings that lead the provider to the double.
+struct TClientSide {
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath(QStringLiteral("dictionary.fixture"));
+    std::unique_ptr<TOciDoubleScope> Scope;
+    TClientSide() {
+        QFile F(Path);
+        if (F.open(QIODevice::WriteOnly))
+            for (const TDbFixtureRecord& R : Dictionary().Records)
+                F.write(FormatDbFixtureRecord(R).toUtf8());
+        F.close();
+        Scope = std::make_unique<TOciDoubleScope>(OciDoubleFolder(), QStringList{Path});
+        // the double reads its answers at the first session: a server holds them already
+        TOracleConnection Settings;
+        Settings.WriteServerName(QStringLiteral("h"));
+        TOraclePhysicalConnect Conn;
+        Conn.OpenConnection(&Settings);
+    }
+};
+
+bool ClientLoad(TOracleConnection& Settings, QString& Error) {
+    TOraclePhysicalConnect Conn;
+    Conn.SetConnection(&Settings);
+    TOracleLoad Load(&Conn);
+    const bool Ok = Load.LoadSchema();
+    if (!Ok) Error = Load.ErrorMsg();
+    benchmark::DoNotOptimize(Load.Schema());
+    return Ok;
+}
+
+void BM_OracleLoadThroughClient(benchmark::State& State) {
+    TOracleConnection& Settings = BenchSettings();
+    TClientSide Client;
+    QString Error;
+    for (auto _ : State)
+        if (!ClientLoad(Settings, Error)) State.SkipWithError(Error.toStdString().c_str());
+    State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_OracleLoadThroughClient)->Unit(benchmark::kMillisecond);
+
+// A load through the client and one over the replay driver in each iteration.
+void BM_ClientAgainstReplay(benchmark::State& State) {
+    TOracleConnection& Settings = BenchSettings();
+    TClientSide Client;
+    QString Error;
+    InTurns(
+        State,
+        [&] {
+            const auto Start = TClock::now();
+            if (!ClientLoad(Settings, Error)) State.SkipWithError(Error.toStdString().c_str());
+            return SecondsSince(Start);
+        },
+        [&] { return TimedReplayLoad(State, Settings); });
+}
+BENCHMARK(BM_ClientAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 } // namespace
 

@@ -16,12 +16,6 @@ const QString KNoQuery =
 const QString KNull = QStringLiteral("(null)");
 constexpr int KMaxText = 102400;
 
-// The provider's connection: none while no Oracle client backs it.
-std::unique_ptr<TDbConnection> ProviderConnection(const TDbConnectParams& Params) {
-    if (!OracleClientAvailable()) return nullptr;
-    return CreateDbConnection(Params);
-}
-
 TDbConnectParams CreateParams() {
     TDbConnectParams P;
     P.Provider = TDbProvider::Oracle;
@@ -74,7 +68,7 @@ QString OracleQuotedList(const QString& CommaList) {
 TOraclePhysicalConnect::TOraclePhysicalConnect(TDbConnectionFactory Factory) {
     ExecDelim = QStringLiteral("/");
     try {
-        FDB = (Factory ? Factory : TDbConnectionFactory(ProviderConnection))(CreateParams());
+        FDB = (Factory ? Factory : TDbConnectionFactory(CreateDbConnection))(CreateParams());
         if (!FDB) {
             FErrorMsg = KNotCreated;
             throw EZelvoError(KNotCreated);

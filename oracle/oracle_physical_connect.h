@@ -22,8 +22,8 @@ QString OracleQuotedList(const QString& CommaList);
 // Lives on one worker thread; only the base's stop flags cross threads. The privilege flags survive new settings.
 class TOraclePhysicalConnect : public TBasePhysicalConnect {
 public:
-    // The factory makes the data-access connection; by default the provider's, which stays null while no Oracle
-    // client backs it. Tests hand in a scripted connection, recordings one that wraps the real one.
+    // The factory makes the data-access connection; by default the provider's, which opens the user's Oracle
+    // client when it connects. Tests hand in a scripted connection, recordings one that wraps the real one.
     explicit TOraclePhysicalConnect(TDbConnectionFactory Factory = {});
     ~TOraclePhysicalConnect() override;
 

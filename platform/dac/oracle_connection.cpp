@@ -2,34 +2,546 @@
 
 #include "platform/dac/db_error.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
+
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+using namespace oci;
+
 namespace {
+
+// The array size of every fetch.
+constexpr ub4 KFetchRows = 25;
+constexpr int KDefaultCommandTimeout = 600;
+// LONG values are fetched into a buffer of this many characters; a longer one raises instead of being cut.
+constexpr int KLongChars = 32767;
+constexpr oraub8 KLobPiece = 65536;
+
+const OraText* Utf16(const QString& s) {
+    return reinterpret_cast<const OraText*>(s.utf16());
+}
+
+ub4 Utf16Bytes(const QString& s) {
+    return ub4(s.size()) * 2;
+}
+
+bool Ok(sword rc) {
+    return rc == OCI_SUCCESS || rc == OCI_SUCCESS_WITH_INFO;
+}
+
+TDbErrorKind KindOfCode(int code, bool connecting) {
+    switch (code) {
+    case 1013:
+        return TDbErrorKind::Cancelled;
+    case 3156:
+        return TDbErrorKind::Timeout;
+    case 28:
+    case 1012:
+    case 1092:
+    case 2396:
+    case 3113:
+    case 3114:
+    case 3135:
+    case 12152:
+        return connecting ? TDbErrorKind::Connect : TDbErrorKind::Lost;
+    default:
+        return connecting ? TDbErrorKind::Connect : TDbErrorKind::Other;
+    }
+}
+
+// The server text as the client takes it: "host:port:SID" has no Easy Connect form, so it becomes a descriptor.
+QString ConnectString(const QString& server) {
+    static const QRegularExpression Sid(QStringLiteral("^([^:/()]+):(\\d+):([^:/()]+)$"));
+    const QRegularExpressionMatch M = Sid.match(server.trimmed());
+    if (!M.hasMatch()) return server.trimmed();
+    return QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))")
+        .arg(M.captured(1), M.captured(2), M.captured(3));
+}
+
+// One bound parameter, kept alive until the statement has run.
+struct TBound {
+    std::string Data;
+    sb2 Indicator = 0;
+    ub2 Length = 0;
+};
+
+OCIStmt* PrepareStatement(TOracleDbConnection& conn, const QString& sql, const QVariantList& params,
+                          std::vector<TBound>& bound) {
+    const TOciApi& api = conn.Api();
+    void* handle = nullptr;
+    conn.Check(api.OCIHandleAlloc(conn.Env(), &handle, OCI_HTYPE_STMT, 0, nullptr));
+    auto* stmt = static_cast<OCIStmt*>(handle);
+    // the text without parameters goes as it is: a '?' inside PL/SQL source stays a '?'
+    const QString text = params.isEmpty() ? sql : OracleBindMarks(sql);
+    const sword rc = api.OCIStmtPrepare(stmt, conn.Err(), Utf16(text), Utf16Bytes(text), OCI_NTV_SYNTAX, OCI_DEFAULT);
+    if (!Ok(rc)) {
+        api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
+        conn.RaiseError(rc);
+    }
+    bound.assign(size_t(params.size()), TBound());
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        TBound& b = bound[size_t(i)];
+        ub2 type = SQLT_CHR;
+        if (!v.isValid() || v.isNull()) {
+            b.Indicator = -1;
+        } else {
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::Short:
+            case QMetaType::Long:
+            case QMetaType::UInt:
+            case QMetaType::UShort: {
+                const qint64 n = v.toLongLong();
+                b.Data.assign(reinterpret_cast<const char*>(&n), sizeof n);
+                type = SQLT_INT;
+                break;
+            }
+            case QMetaType::Double:
+            case QMetaType::Float: {
+                const double d = v.toDouble();
+                b.Data.assign(reinterpret_cast<const char*>(&d), sizeof d);
+                type = SQLT_FLT;
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray bytes = v.toByteArray();
+                b.Data.assign(bytes.constData(), size_t(bytes.size()));
+                type = SQLT_BIN;
+                break;
+            }
+            case QMetaType::QDateTime:
+            case QMetaType::QDate: {
+                const QDateTime t = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+                const int y = t.date().year();
+                const unsigned char dat[7] = {
+                    static_cast<unsigned char>(y / 100 + 100),        static_cast<unsigned char>(y % 100 + 100),
+                    static_cast<unsigned char>(t.date().month()),     static_cast<unsigned char>(t.date().day()),
+                    static_cast<unsigned char>(t.time().hour() + 1),  static_cast<unsigned char>(t.time().minute() + 1),
+                    static_cast<unsigned char>(t.time().second() + 1)};
+                b.Data.assign(reinterpret_cast<const char*>(dat), 7);
+                type = SQLT_DAT;
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                b.Data.assign(reinterpret_cast<const char*>(s.utf16()), size_t(s.size()) * 2);
+            }
+            }
+        }
+        b.Length = ub2(std::min<size_t>(b.Data.size(), 65535));
+        OCIBind* bind = nullptr;
+        const sword brc = api.OCIBindByPos(stmt, &bind, conn.Err(), ub4(i + 1), b.Data.data(), sb4(b.Data.size()), type,
+                                           &b.Indicator, &b.Length, nullptr, 0, nullptr, OCI_DEFAULT);
+        if (!Ok(brc)) {
+            api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
+            conn.RaiseError(brc);
+        }
+    }
+    return stmt;
+}
+
+ub2 StatementType(TOracleDbConnection& conn, OCIStmt* stmt) {
+    ub2 type = 0;
+    conn.Check(conn.Api().OCIAttrGet(stmt, OCI_HTYPE_STMT, &type, nullptr, OCI_ATTR_STMT_TYPE, conn.Err()));
+    return type;
+}
+
+// How one select-list column is fetched.
+enum class TFetchAs { Text, Number, Date, Binary, Double, Lob };
+
+struct TColumn {
+    TFetchAs As = TFetchAs::Text;
+    ub2 Dty = SQLT_CHR;
+    sb4 Width = 0; // bytes of one row's value
+    ub1 CharsetForm = SQLCS_IMPLICIT;
+    bool Long = false;
+    bool CharLob = false;
+    std::vector<char> Buffer;
+    std::vector<OCILobLocator*> Lobs;
+    sb2 Ind[KFetchRows] = {};
+    ub2 Len[KFetchRows] = {};
+    ub2 Code[KFetchRows] = {};
+    std::string Value; // the current row's value when it is converted
+    QString Name;
+};
 
 class TOracleDbQuery : public TDbQuery {
 public:
-    explicit TOracleDbQuery(TDbConnection& c) : TDbQuery(c) {}
+    explicit TOracleDbQuery(TOracleDbConnection& c) : TDbQuery(c), FConn(c) {}
     ~TOracleDbQuery() override { Close(); }
 
 protected:
-    void DoOpen(const QString&, const QVariantList&, QList<TDbFieldDef>&, std::vector<TDbCellEncoding>&) override {
-        throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage());
+    void DoOpen(const QString& text, const QVariantList& params, QList<TDbFieldDef>& defs,
+                std::vector<TDbCellEncoding>& encodings) override {
+        const TOciApi& api = FConn.Api();
+        std::vector<TBound> bound;
+        FStmt = PrepareStatement(FConn, text, params, bound);
+        const bool select = StatementType(FConn, FStmt) == OCI_STMT_SELECT;
+        const ub4 mode = !select && FConn.AutoCommit() ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT;
+        FConn.Check(api.OCIStmtExecute(FConn.Svc(), FStmt, FConn.Err(), select ? 0 : 1, 0, nullptr, nullptr, mode));
+        if (!select) {
+            Free();
+            return;
+        }
+        ub4 count = 0;
+        FConn.Check(api.OCIAttrGet(FStmt, OCI_HTYPE_STMT, &count, nullptr, OCI_ATTR_PARAM_COUNT, FConn.Err()));
+        FColumns.clear();
+        FColumns.resize(count);
+        encodings.resize(count);
+        for (ub4 i = 0; i < count; ++i) {
+            TColumn& c = FColumns[i];
+            TDbFieldDef d = Describe(i + 1, c);
+            encodings[i] = c.As == TFetchAs::Text || (c.As == TFetchAs::Lob && c.CharLob) ? TDbCellEncoding::Utf16
+                           : c.As == TFetchAs::Binary || c.As == TFetchAs::Lob            ? TDbCellEncoding::Binary
+                                                                                          : TDbCellEncoding::Utf8;
+            Define(i + 1, c);
+            defs.append(d);
+        }
+        FRow = FRows = 0;
+        FLast = false;
     }
-    bool DoFetch(std::vector<TDbCell>&) override { return false; }
-    void DoClose() override {}
+
+    bool DoFetch(std::vector<TDbCell>& cells) override {
+        if (!FStmt) return false;
+        if (FRow >= FRows) {
+            if (FLast || !FetchBatch()) {
+                Free();
+                return false;
+            }
+        }
+        for (size_t i = 0; i < cells.size(); ++i)
+            ReadValue(FColumns[i], FRow, cells[i]);
+        ++FRow;
+        return true;
+    }
+
+    void DoClose() override { Free(); }
+
+private:
+    TDbFieldDef Describe(ub4 pos, TColumn& c) {
+        const TOciApi& api = FConn.Api();
+        void* param = nullptr;
+        FConn.Check(api.OCIParamGet(FStmt, OCI_HTYPE_STMT, FConn.Err(), &param, pos));
+        ub2 type = 0, size = 0, chars = 0;
+        sb2 precision = 0;
+        sb1 scale = 0;
+        ub1 form = SQLCS_IMPLICIT;
+        OraText* name = nullptr;
+        ub4 nameBytes = 0;
+        const ub4 kind = OCI_DTYPE_PARAM;
+        FConn.Check(api.OCIAttrGet(param, kind, &type, nullptr, OCI_ATTR_DATA_TYPE, FConn.Err()));
+        FConn.Check(api.OCIAttrGet(param, kind, &size, nullptr, OCI_ATTR_DATA_SIZE, FConn.Err()));
+        FConn.Check(api.OCIAttrGet(param, kind, &name, &nameBytes, OCI_ATTR_NAME, FConn.Err()));
+        FConn.Check(api.OCIAttrGet(param, kind, &precision, nullptr, OCI_ATTR_PRECISION, FConn.Err()));
+        FConn.Check(api.OCIAttrGet(param, kind, &scale, nullptr, OCI_ATTR_SCALE, FConn.Err()));
+        api.OCIAttrGet(param, kind, &chars, nullptr, OCI_ATTR_CHAR_SIZE, FConn.Err());
+        api.OCIAttrGet(param, kind, &form, nullptr, OCI_ATTR_CHARSET_FORM, FConn.Err());
+        api.OCIDescriptorFree(param, OCI_DTYPE_PARAM);
+
+        TDbFieldDef d;
+        d.Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qsizetype(nameBytes / 2));
+        c.Name = d.Name;
+        c.CharsetForm = form;
+        const int textChars = std::max<int>({int(chars), int(size), 1});
+        auto text = [&](TDbFieldKind kind, int width) {
+            d.Kind = kind;
+            c.As = TFetchAs::Text;
+            c.Dty = SQLT_CHR;
+            // a value takes at most two UTF-16 bytes per byte of the server's character set
+            c.Width = sb4(width) * 2;
+        };
+        switch (type) {
+        case SQLT_CHR:
+            text(TDbFieldKind::WideString, textChars);
+            d.NativeType = form == SQLCS_NCHAR ? QStringLiteral("NVARCHAR2") : QStringLiteral("VARCHAR2");
+            d.Size = textChars;
+            break;
+        case SQLT_AFC:
+            text(TDbFieldKind::FixedWideChar, textChars);
+            d.NativeType = form == SQLCS_NCHAR ? QStringLiteral("NCHAR") : QStringLiteral("CHAR");
+            d.Size = textChars;
+            d.FixedLength = true;
+            break;
+        case SQLT_NUM:
+            d.NativeType = QStringLiteral("NUMBER");
+            d.Precision = precision;
+            d.Scale = scale;
+            d.Kind = scale == 0 && precision > 0 && precision <= 9    ? TDbFieldKind::Int32
+                     : scale == 0 && precision > 0 && precision <= 18 ? TDbFieldKind::Int64
+                                                                      : TDbFieldKind::FmtBcd;
+            c.As = TFetchAs::Number;
+            c.Dty = SQLT_VNU;
+            c.Width = 22;
+            break;
+        case SQLT_DAT:
+            d.NativeType = QStringLiteral("DATE");
+            d.Kind = TDbFieldKind::DateTime;
+            c.As = TFetchAs::Date;
+            c.Dty = SQLT_DAT;
+            c.Width = 7;
+            break;
+        case SQLT_BIN:
+            d.NativeType = QStringLiteral("RAW");
+            d.Kind = TDbFieldKind::VarBytes;
+            d.Size = size;
+            c.As = TFetchAs::Binary;
+            c.Dty = SQLT_BIN;
+            c.Width = std::max<sb4>(size, 1);
+            break;
+        case SQLT_LNG:
+            text(TDbFieldKind::WideMemo, KLongChars);
+            d.NativeType = QStringLiteral("LONG");
+            c.Long = true;
+            break;
+        case SQLT_LBI:
+            d.NativeType = QStringLiteral("LONG RAW");
+            d.Kind = TDbFieldKind::Blob;
+            c.As = TFetchAs::Binary;
+            c.Dty = SQLT_BIN;
+            c.Width = 65535;
+            c.Long = true;
+            break;
+        case SQLT_IBFLOAT:
+        case SQLT_BFLOAT:
+        case SQLT_IBDOUBLE:
+        case SQLT_BDOUBLE:
+            d.NativeType = type == SQLT_IBFLOAT || type == SQLT_BFLOAT ? QStringLiteral("BINARY_FLOAT")
+                                                                       : QStringLiteral("BINARY_DOUBLE");
+            d.Kind = type == SQLT_IBFLOAT || type == SQLT_BFLOAT ? TDbFieldKind::Single : TDbFieldKind::Float;
+            c.As = TFetchAs::Double;
+            c.Dty = SQLT_BDOUBLE;
+            c.Width = sizeof(double);
+            break;
+        case SQLT_CLOB:
+        case SQLT_BLOB:
+            d.NativeType = type == SQLT_BLOB     ? QStringLiteral("BLOB")
+                           : form == SQLCS_NCHAR ? QStringLiteral("NCLOB")
+                                                 : QStringLiteral("CLOB");
+            d.Kind = type == SQLT_BLOB ? TDbFieldKind::Blob : TDbFieldKind::WideMemo;
+            c.As = TFetchAs::Lob;
+            c.CharLob = type == SQLT_CLOB;
+            c.Dty = type;
+            c.Width = sizeof(OCILobLocator*);
+            break;
+        case SQLT_TIMESTAMP:
+        case KInternalTimestamp:
+        case SQLT_TIMESTAMP_LTZ:
+        case KInternalTimestampLtz:
+            text(TDbFieldKind::SqlTimeStamp, 64);
+            d.NativeType = QStringLiteral("TIMESTAMP");
+            d.Scale = scale;
+            break;
+        case SQLT_TIMESTAMP_TZ:
+        case KInternalTimestampTz:
+            text(TDbFieldKind::SqlTimeStampOffset, 80);
+            d.NativeType = QStringLiteral("TIMESTAMP WITH TIME ZONE");
+            d.Scale = scale;
+            break;
+        case SQLT_INTERVAL_YM:
+        case KInternalIntervalYm:
+        case SQLT_INTERVAL_DS:
+        case KInternalIntervalDs:
+            text(TDbFieldKind::WideString, 64);
+            d.NativeType = QStringLiteral("INTERVAL");
+            break;
+        default:
+            // ROWID, UROWID and whatever else the server can give as text
+            text(TDbFieldKind::WideString, std::max(textChars, 4000));
+            d.NativeType = QStringLiteral("VARCHAR2");
+            break;
+        }
+        return d;
+    }
+
+    void Define(ub4 pos, TColumn& c) {
+        const TOciApi& api = FConn.Api();
+        void* value = nullptr;
+        if (c.As == TFetchAs::Lob) {
+            c.Lobs.assign(KFetchRows, nullptr);
+            for (OCILobLocator*& l : c.Lobs) {
+                void* d = nullptr;
+                FConn.Check(api.OCIDescriptorAlloc(FConn.Env(), &d, OCI_DTYPE_LOB, 0, nullptr));
+                l = static_cast<OCILobLocator*>(d);
+            }
+            value = c.Lobs.data();
+        } else {
+            c.Buffer.assign(size_t(c.Width) * KFetchRows, '\0');
+            value = c.Buffer.data();
+        }
+        OCIDefine* define = nullptr;
+        FConn.Check(api.OCIDefineByPos(FStmt, &define, FConn.Err(), pos, value, c.Width, c.Dty, c.Ind, c.Len, c.Code,
+                                       OCI_DEFAULT));
+    }
+
+    // The next 25 rows; false when there are none.
+    bool FetchBatch() {
+        const TOciApi& api = FConn.Api();
+        const sword rc = api.OCIStmtFetch2(FStmt, FConn.Err(), KFetchRows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        if (rc != OCI_NO_DATA && !Ok(rc)) FConn.RaiseError(rc);
+        ub4 rows = 0;
+        FConn.Check(api.OCIAttrGet(FStmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROWS_FETCHED, FConn.Err()));
+        FLast = rc == OCI_NO_DATA;
+        FRows = rows;
+        FRow = 0;
+        return rows > 0;
+    }
+
+    void ReadValue(TColumn& c, ub4 row, TDbCell& cell) {
+        cell.Null = c.Ind[row] == -1;
+        cell.Data = nullptr;
+        cell.Size = 0;
+        if (cell.Null) return;
+        if (c.Ind[row] != 0 || c.Code[row] == KTruncated)
+            throw EDbError(TDbErrorKind::Other,
+                           QStringLiteral("The value of column %1 is longer than the %2 characters a LONG value may "
+                                          "have here")
+                               .arg(c.Name)
+                               .arg(KLongChars));
+        const char* raw = c.As == TFetchAs::Lob ? nullptr : c.Buffer.data() + size_t(c.Width) * row;
+        switch (c.As) {
+        case TFetchAs::Text:
+        case TFetchAs::Binary:
+            // read in place: the buffer holds the row until the next fetch
+            cell.Data = raw;
+            cell.Size = c.Len[row];
+            return;
+        case TFetchAs::Number:
+            c.Value = OracleNumberText(reinterpret_cast<const unsigned char*>(raw));
+            break;
+        case TFetchAs::Date: {
+            const auto* p = reinterpret_cast<const unsigned char*>(raw);
+            char text[32];
+            const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d",
+                                        (p[0] - 100) * 100 + p[1] - 100, p[2], p[3], p[4] - 1, p[5] - 1, p[6] - 1);
+            c.Value.assign(text, size_t(n));
+            break;
+        }
+        case TFetchAs::Double: {
+            double d = 0;
+            std::memcpy(&d, raw, sizeof d);
+            char text[32];
+            const auto r = std::to_chars(text, text + sizeof text, d);
+            c.Value.assign(text, r.ptr);
+            break;
+        }
+        case TFetchAs::Lob:
+            ReadLob(c, c.Lobs[row]);
+            break;
+        }
+        cell.Data = c.Value.data();
+        cell.Size = qint64(c.Value.size());
+    }
+
+    void ReadLob(TColumn& c, OCILobLocator* lob) {
+        const TOciApi& api = FConn.Api();
+        oraub8 length = 0;
+        FConn.Check(api.OCILobGetLength2(FConn.Svc(), FConn.Err(), lob, &length));
+        // characters of a CLOB are UTF-16 units here, two bytes each
+        const oraub8 unit = c.CharLob ? 2 : 1;
+        c.Value.assign(size_t(length * unit), '\0');
+        oraub8 done = 0;   // characters or bytes
+        oraub8 filled = 0; // bytes
+        while (done < length) {
+            const oraub8 want = std::min(KLobPiece, length - done);
+            oraub8 bytes = c.CharLob ? 0 : want;
+            oraub8 chars = c.CharLob ? want : 0;
+            if (filled + want * unit > c.Value.size()) c.Value.resize(size_t(filled + want * unit));
+            FConn.Check(api.OCILobRead2(FConn.Svc(), FConn.Err(), lob, &bytes, &chars, done + 1,
+                                        c.Value.data() + filled, want * unit, OCI_ONE_PIECE, nullptr, nullptr,
+                                        c.CharLob ? OCI_UTF16ID : 0, c.CharsetForm));
+            const oraub8 got = c.CharLob ? chars : bytes;
+            if (got == 0) break;
+            done += got;
+            filled += bytes;
+        }
+        c.Value.resize(size_t(filled));
+    }
+
+    void Free() {
+        const TOciApi* api = FStmt || !FColumns.empty() ? &FConn.Api() : nullptr;
+        for (TColumn& c : FColumns)
+            for (OCILobLocator* l : c.Lobs)
+                if (l) api->OCIDescriptorFree(l, OCI_DTYPE_LOB);
+        FColumns.clear();
+        if (FStmt) api->OCIHandleFree(FStmt, OCI_HTYPE_STMT);
+        FStmt = nullptr;
+    }
+
+    TOracleDbConnection& FConn;
+    OCIStmt* FStmt = nullptr;
+    std::vector<TColumn> FColumns;
+    ub4 FRow = 0;
+    ub4 FRows = 0;
+    bool FLast = false;
 };
 
 } // namespace
 
-QString OracleClientMissingMessage() {
-    return QStringLiteral("The Oracle client is not available on this system, so Oracle databases cannot be "
-                          "reached from here.");
+QString OracleBindMarks(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + 8);
+    int n = 0;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        auto copyUntil = [&](const QString& end) {
+            const qsizetype stop = sql.indexOf(end, i + 1);
+            const qsizetype last = stop < 0 ? sql.size() : stop + end.size();
+            out += QStringView(sql).mid(i, last - i);
+            i = last - 1;
+        };
+        if (ch == u'\'') {
+            copyUntil(QStringLiteral("'"));
+        } else if (ch == u'"') {
+            copyUntil(QStringLiteral("\""));
+        } else if (ch == u'-' && i + 1 < sql.size() && sql[i + 1] == u'-') {
+            copyUntil(QStringLiteral("\n"));
+        } else if (ch == u'/' && i + 1 < sql.size() && sql[i + 1] == u'*') {
+            copyUntil(QStringLiteral("*/"));
+        } else if (ch == u'?') {
+            out += u':' + QString::number(++n);
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
-bool OracleClientAvailable() {
-    return false;
-}
-
-QStringList OracleClientHomes() {
-    return {};
+std::string OracleNumberText(const unsigned char* varnum) {
+    const int len = varnum[0];
+    const unsigned char* p = varnum + 1;
+    if (len <= 0) return std::string();
+    if (len == 1 && p[0] == 0x80) return "0";
+    const bool positive = (p[0] & 0x80) != 0;
+    const int exponent = (positive ? (p[0] & 0x7F) : (~p[0] & 0x7F)) - 65;
+    std::vector<int> digits; // base 100, the first one weighing 100^exponent
+    for (int i = 1; i < len; ++i) {
+        if (!positive && p[i] == 102) break;
+        digits.push_back(positive ? p[i] - 1 : 101 - p[i]);
+    }
+    std::string whole, fraction;
+    for (int i = 0; i < int(digits.size()) || i <= exponent; ++i) {
+        const int d = i < int(digits.size()) ? digits[size_t(i)] : 0;
+        const char pair[2] = {char('0' + d / 10), char('0' + d % 10)};
+        (i <= exponent ? whole : fraction).append(pair, 2);
+    }
+    for (int i = exponent; i < -1; ++i)
+        fraction.insert(0, "00");
+    while (whole.size() > 1 && whole.front() == '0')
+        whole.erase(0, 1);
+    if (whole.empty()) whole = "0";
+    while (!fraction.empty() && fraction.back() == '0')
+        fraction.pop_back();
+    std::string text = positive ? std::string() : std::string("-");
+    text += whole;
+    if (!fraction.empty()) text += '.' + fraction;
+    return text;
 }
 
 TOracleDbConnection::TOracleDbConnection(TDbConnectParams params) : TDbConnection(std::move(params)) {}
@@ -38,14 +550,168 @@ TOracleDbConnection::~TOracleDbConnection() {
     Close();
 }
 
+bool TOracleDbConnection::AutoCommit() const {
+    return Params().Options.value(QStringLiteral("AutoCommit")).compare(u"true", Qt::CaseInsensitive) == 0;
+}
+
+void TOracleDbConnection::Check(sword rc, bool connecting) {
+    if (!Ok(rc)) RaiseError(rc, connecting);
+}
+
+void TOracleDbConnection::RaiseError(sword rc, bool connecting) {
+    sb4 code = 0;
+    char16_t text[1024] = {};
+    QString message;
+    if (FErr && FApi &&
+        FApi->OCIErrorGet(FErr, 1, nullptr, &code, reinterpret_cast<OraText*>(text), sizeof text, OCI_HTYPE_ERROR) ==
+            OCI_SUCCESS) {
+        message = QString::fromUtf16(text).trimmed();
+    } else if (rc == OCI_INVALID_HANDLE) {
+        message = QStringLiteral("The Oracle client was handed an invalid handle");
+    } else {
+        message = QStringLiteral("The Oracle client reported an error without a text (code %1)").arg(rc);
+    }
+    throw EDbError(KindOfCode(code, connecting), DbHideSecret(message, Params().Password), QString(), code);
+}
+
 void TOracleDbConnection::DoOpen() {
-    throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage());
+    const TOracleClient client = OpenOracleClient();
+    FApi = client.Api;
+    const TOciApi& api = *FApi;
+    const TDbConnectParams& p = Params();
+    try {
+        if (!Ok(api.OCIEnvNlsCreate(&FEnv, OCI_THREADED, nullptr, nullptr, nullptr, nullptr, 0, nullptr, OCI_UTF16ID,
+                                    OCI_UTF16ID)) ||
+            !FEnv)
+            throw EDbError(TDbErrorKind::Connect,
+                           QStringLiteral("The Oracle client library %1 could not set up its environment; check "
+                                          "ORACLE_HOME and NLS_LANG")
+                               .arg(client.Library));
+        auto alloc = [&](void** h, ub4 type) {
+            if (!Ok(api.OCIHandleAlloc(FEnv, h, type, 0, nullptr)))
+                throw EDbError(TDbErrorKind::Connect, QStringLiteral("The Oracle client could not allocate a handle"));
+        };
+        alloc(reinterpret_cast<void**>(&FErr), OCI_HTYPE_ERROR);
+        alloc(reinterpret_cast<void**>(&FBreakErr), OCI_HTYPE_ERROR);
+        alloc(reinterpret_cast<void**>(&FServer), OCI_HTYPE_SERVER);
+        alloc(reinterpret_cast<void**>(&FSvc), OCI_HTYPE_SVCCTX);
+        alloc(reinterpret_cast<void**>(&FSession), OCI_HTYPE_SESSION);
+        OCISession* session = FSession;
+        const QString link = ConnectString(p.Server);
+        Check(api.OCIServerAttach(FServer, FErr, Utf16(link), sb4(Utf16Bytes(link)), OCI_DEFAULT), true);
+        FAttached = true;
+        Check(api.OCIAttrSet(FSvc, OCI_HTYPE_SVCCTX, FServer, 0, OCI_ATTR_SERVER, FErr), true);
+        const bool external = p.IntegratedLogin || p.User.isEmpty();
+        if (!external) {
+            Check(api.OCIAttrSet(session, OCI_HTYPE_SESSION, const_cast<OraText*>(Utf16(p.User)), Utf16Bytes(p.User),
+                                 OCI_ATTR_USERNAME, FErr),
+                  true);
+            Check(api.OCIAttrSet(session, OCI_HTYPE_SESSION, const_cast<OraText*>(Utf16(p.Password)),
+                                 Utf16Bytes(p.Password), OCI_ATTR_PASSWORD, FErr),
+                  true);
+        }
+        const QString id = p.Options.value(QStringLiteral("ClientIdentifier"), p.ApplicationName);
+        if (!id.isEmpty())
+            Check(api.OCIAttrSet(session, OCI_HTYPE_SESSION, const_cast<OraText*>(Utf16(id)), Utf16Bytes(id),
+                                 OCI_ATTR_CLIENT_IDENTIFIER, FErr),
+                  true);
+        const QString connectMode = p.Options.value(QStringLiteral("ConnectMode"));
+        const ub4 mode = connectMode == u"cmSysDBA"    ? OCI_SYSDBA
+                         : connectMode == u"cmSysOper" ? OCI_SYSOPER
+                                                       : OCI_DEFAULT;
+        Check(api.OCISessionBegin(FSvc, FErr, session, external ? OCI_CRED_EXT : OCI_CRED_RDBMS, mode), true);
+        Check(api.OCIAttrSet(FSvc, OCI_HTYPE_SVCCTX, session, 0, OCI_ATTR_SESSION, FErr), true);
+        {
+            std::lock_guard<std::mutex> guard(FCancelLock);
+            FLoggedIn = true;
+        }
+        // a bound on each round trip; clients before 18c know no such bound and keep waiting as before
+        const int timeout = p.CommandTimeoutSec == 0 ? KDefaultCommandTimeout : p.CommandTimeoutSec;
+        if (timeout > 0) {
+            ub4 ms = ub4(timeout) * 1000;
+            api.OCIAttrSet(FSvc, OCI_HTYPE_SVCCTX, &ms, sizeof ms, OCI_ATTR_CALL_TIMEOUT, FErr);
+        }
+        // text conversions on the server read and write what the rest of the system expects
+        const QString dateFormat = p.Options.value(QStringLiteral("DateFormat"), QStringLiteral("YYYY-MM-DD"));
+        DoExecute(QStringLiteral("ALTER SESSION SET NLS_DATE_FORMAT = '%1' NLS_NUMERIC_CHARACTERS = '.,' "
+                                 "NLS_TIMESTAMP_FORMAT = 'YYYY-MM-DD HH24:MI:SS.FF' NLS_TIMESTAMP_TZ_FORMAT = "
+                                 "'YYYY-MM-DD HH24:MI:SS.FF TZH:TZM'")
+                      .arg(QString(dateFormat).remove(u'\'')),
+                  {});
+    } catch (...) {
+        FreeHandles();
+        throw;
+    }
+}
+
+void TOracleDbConnection::FreeHandles() {
+    if (!FApi) return;
+    const TOciApi& api = *FApi;
+    bool loggedIn = false;
+    {
+        std::lock_guard<std::mutex> guard(FCancelLock);
+        loggedIn = FLoggedIn.exchange(false);
+    }
+    // a session of a dropped line cannot end cleanly; its handles go all the same
+    if (loggedIn) {
+        if (!AutoCommit()) api.OCITransRollback(FSvc, FErr, OCI_DEFAULT);
+        api.OCISessionEnd(FSvc, FErr, FSession, OCI_DEFAULT);
+    }
+    if (FSession) api.OCIHandleFree(FSession, OCI_HTYPE_SESSION);
+    FSession = nullptr;
+    if (FAttached) api.OCIServerDetach(FServer, FErr, OCI_DEFAULT);
+    FAttached = false;
+    for (auto [handle, type] : {std::pair<void*, ub4>{FSvc, OCI_HTYPE_SVCCTX},
+                                {FServer, OCI_HTYPE_SERVER},
+                                {FBreakErr, OCI_HTYPE_ERROR},
+                                {FErr, OCI_HTYPE_ERROR},
+                                {FEnv, OCI_HTYPE_ENV}})
+        if (handle) api.OCIHandleFree(handle, type);
+    FSvc = nullptr;
+    FServer = nullptr;
+    FBreakErr = nullptr;
+    FErr = nullptr;
+    FEnv = nullptr;
+}
+
+void TOracleDbConnection::DoClose() {
+    FreeHandles();
+}
+
+void TOracleDbConnection::Cancel() {
+    std::lock_guard<std::mutex> guard(FCancelLock);
+    if (FLoggedIn && FApi) FApi->OCIBreak(FSvc, FBreakErr);
+}
+
+QString TOracleDbConnection::ClientVersion() const {
+    if (!FApi) return QString();
+    sword major = 0, minor = 0, update = 0, patch = 0, port = 0;
+    FApi->OCIClientVersion(&major, &minor, &update, &patch, &port);
+    return QStringLiteral("%1.%2.%3.%4.%5").arg(major).arg(minor).arg(update).arg(patch).arg(port);
 }
 
 std::unique_ptr<TDbQuery> TOracleDbConnection::DoCreateQuery() {
     return std::make_unique<TOracleDbQuery>(*this);
 }
 
-qint64 TOracleDbConnection::DoExecute(const QString&, const QVariantList&) {
-    throw EDbError(TDbErrorKind::Connect, OracleClientMissingMessage());
+qint64 TOracleDbConnection::DoExecute(const QString& sql, const QVariantList& params) {
+    const TOciApi& api = *FApi;
+    std::vector<TBound> bound;
+    OCIStmt* stmt = PrepareStatement(*this, sql, params, bound);
+    const bool select = StatementType(*this, stmt) == OCI_STMT_SELECT;
+    const sword rc = api.OCIStmtExecute(FSvc, stmt, FErr, select ? 0 : 1, 0, nullptr, nullptr,
+                                        !select && AutoCommit() ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT);
+    ub4 rows = 0;
+    if (Ok(rc)) api.OCIAttrGet(stmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, FErr);
+    if (!Ok(rc)) {
+        // the error record must be read before the statement goes
+        try {
+            RaiseError(rc);
+        } catch (...) {
+            api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
+            throw;
+        }
+    }
+    api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
+    return qint64(rows);
 }

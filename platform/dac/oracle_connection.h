@@ -1,28 +1,62 @@
 #pragma once
 
 #include "platform/dac/db_connection.h"
+#include "platform/dac/oci_api.h"
+#include "platform/dac/oracle_client.h"
 
-#include <QStringList>
+#include <QString>
 
-// No Oracle client can be installed on this system: the provider exists so that Oracle sides fail at open
-// with a clear message instead of somewhere deep in a load.
+#include <atomic>
+#include <mutex>
+#include <string>
+
+// Oracle over the Call Interface of the user's own client library, opened at run time (oracle_client.h). The
+// environment is UTF-16, so text comes as UTF-16; queries fetch 25 rows at a time; NUMBER arrives with its full
+// precision, integers of up to 18 digits as integers; DATE as "YYYY-MM-DD HH:MM:SS"; RAW and BLOB as bytes;
+// TIMESTAMP and INTERVAL as text in the session's formats. The server text is an Easy Connect "host:port/service",
+// "host:port:SID" or a TNS alias. Options: "ConnectMode" (cmNormal, cmSysOper, cmSysDBA), "AutoCommit",
+// "ClientIdentifier", "DateFormat". Every failure raises EDbError with the ORA- code and text.
 class TOracleDbConnection : public TDbConnection {
 public:
     explicit TOracleDbConnection(TDbConnectParams params);
     ~TOracleDbConnection() override;
-    bool Connected() const override { return false; }
-    void Cancel() override {}
+
+    bool Connected() const override { return FLoggedIn; }
+    void Cancel() override;
+    QString ClientVersion() const override;
+
+    // Internal to the provider's queries.
+    const oci::TOciApi& Api() const { return *FApi; }
+    oci::OCIError* Err() const { return FErr; }
+    oci::OCISvcCtx* Svc() const { return FSvc; }
+    oci::OCIEnv* Env() const { return FEnv; }
+    // Raises the error the last call reported unless it succeeded.
+    void Check(oci::sword rc, bool connecting = false);
+    [[noreturn]] void RaiseError(oci::sword rc, bool connecting = false);
+    bool AutoCommit() const;
 
 protected:
     void DoOpen() override;
-    void DoClose() override {}
+    void DoClose() override;
     std::unique_ptr<TDbQuery> DoCreateQuery() override;
     qint64 DoExecute(const QString& sql, const QVariantList& params) override;
+
+private:
+    void FreeHandles();
+
+    const oci::TOciApi* FApi = nullptr;
+    oci::OCIEnv* FEnv = nullptr;
+    oci::OCIError* FErr = nullptr;
+    oci::OCIError* FBreakErr = nullptr;
+    oci::OCIServer* FServer = nullptr;
+    oci::OCISvcCtx* FSvc = nullptr;
+    oci::OCISession* FSession = nullptr;
+    bool FAttached = false;
+    std::atomic<bool> FLoggedIn{false};
+    std::mutex FCancelLock;
 };
 
-// The text of the error every Oracle open raises.
-QString OracleClientMissingMessage();
-// True once a client library backs the provider; none is built, so Oracle sides get no connection.
-bool OracleClientAvailable();
-// The installed Oracle client homes; they decide between client and direct mode.
-QStringList OracleClientHomes();
+// The statement with each '?' parameter mark outside literals, quoted names and comments made ":1", ":2", ...
+QString OracleBindMarks(const QString& sql);
+// The text of a NUMBER in its variable-length form (a length byte, then the number's bytes), every digit kept.
+std::string OracleNumberText(const unsigned char* varnum);

@@ -1,7 +1,10 @@
 #include "tests/oracle/oracle_scene.h"
+#include "tests/support/oci_double_scope.h"
 
 #include "platform/dac/db_query.h"
 #include "tests/support/qstring_printer.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -222,19 +225,22 @@ TEST(OraclePhysicalConnect, RowTextsShowNullRawAndCutLongText) {
     EXPECT_EQ(S.Conn->ErrorMsg(), QStringLiteral("Cancelled by user"));
 }
 
-TEST(OraclePhysicalConnect, WithoutAClientThereIsNoConnectionAndTheLoaderSaysWhy) {
+TEST(OraclePhysicalConnect, WithoutAClientTheOpenSaysWhichLibraryIsMissingAndWhereItLooked) {
+    QTemporaryDir Empty;
+    TOciDoubleScope Scope(Empty.path());
+    if (!OracleClientHomes().isEmpty()) GTEST_SKIP() << "an Oracle client is installed on this machine";
     TOracleConnection Settings;
     Settings.WriteServerName(QStringLiteral("h"));
     TOraclePhysicalConnect Conn;
-    EXPECT_EQ(Conn.DB(), nullptr);
-    EXPECT_EQ(Conn.ErrorMsg(), QStringLiteral("Driver Load Failed##Error during the Oracle driver initialize "
-                                              "Internal Error - Database connection not created"));
-    EXPECT_TRUE(Conn.IPTest(&Settings));
+    ASSERT_NE(Conn.DB(), nullptr);
+    EXPECT_TRUE(Conn.ErrorMsg().isEmpty());
+    EXPECT_FALSE(Conn.IPTest(&Settings));
     EXPECT_FALSE(Conn.OpenConnection(&Settings));
-    TOracleLoad Load(&Conn);
-    Load.WriteOpenConnection_Results(QString());
-    EXPECT_TRUE(Load.ErrorMsg().startsWith(QStringLiteral("Oracle Driver Failure##SQL Zelvo requires driver code")));
-    EXPECT_TRUE(Load.ErrorMsg().endsWith(QStringLiteral("\r\n\r\nRun SQL Zelvo Update to download the OCI.DLL")));
+    EXPECT_TRUE(Conn.ErrorMsg().startsWith(QStringLiteral("No Oracle client library (libclntsh.so) was found")))
+        << Conn.ErrorMsg().toStdString();
+    EXPECT_TRUE(Conn.ErrorMsg().contains(Empty.path()));
+    // the direct style without a client home connects directly, so it meets the same text
+    EXPECT_EQ(Conn.DB()->Params().Options.value(QStringLiteral("Direct")), QStringLiteral("true"));
 }
 
 TEST(OraclePhysicalConnect, LoaderOnAnotherConnectionKindSaysTheTypeIsUnexpected) {

@@ -4,6 +4,7 @@
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/oracle_connection.h"
 #include "platform/dac/recording_connection.h"
+#include "tests/support/oci_double_scope.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QBuffer>
@@ -32,18 +33,31 @@ QByteArray RecordLoad(TOracleConnection& Settings, const TDbConnectionFactory& I
     return Load.Schema() ? SchemaXml(Load.Schema()) : QByteArray();
 }
 
-QByteArray ReplayLoad(TOracleConnection& Settings, const QString& Path, QString& Error) {
+// Loads over Conn; the model as XML.
+QByteArray Load(TOraclePhysicalConnect& Conn, TOracleConnection& Settings, QString& Error) {
+    Conn.SetConnection(&Settings);
+    TOracleLoad Load(&Conn);
+    if (!Load.LoadSchema()) Error = Load.ErrorMsg();
+    return Load.Schema() ? SchemaXml(Load.Schema()) : QByteArray();
+}
+
+QByteArray ReplayLoad(TOracleConnection& Settings, const QStringList& Paths, QString& Error) {
     TScriptedDbConnection* Scripted = nullptr;
     TOraclePhysicalConnect Conn([&](const TDbConnectParams& P) {
         auto Db = std::make_unique<TScriptedDbConnection>(TDbScriptMode::Strict, P);
         Scripted = Db.get();
         return Db;
     });
-    Scripted->LoadFixture(Path);
-    Conn.SetConnection(&Settings);
-    TOracleLoad Load(&Conn);
-    if (!Load.LoadSchema()) Error = Load.ErrorMsg();
-    return Load.Schema() ? SchemaXml(Load.Schema()) : QByteArray();
+    for (const QString& Path : Paths)
+        Scripted->LoadFixture(Path);
+    return Load(Conn, Settings, Error);
+}
+
+// The same load through the Oracle provider over the client library double answering from the fixtures.
+QByteArray ClientLoad(TOracleConnection& Settings, const QStringList& Paths, QString& Error) {
+    TOciDoubleScope Scope(OciDoubleFolder(), Paths);
+    TOraclePhysicalConnect Conn;
+    return Load(Conn, Settings, Error);
 }
 
 TEST(OracleReplay, RecordedLoadReplaysStrictlyToTheSameModel) {
@@ -62,16 +76,83 @@ TEST(OracleReplay, RecordedLoadReplaysStrictlyToTheSameModel) {
         Path, Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
     ASSERT_FALSE(Recorded.isEmpty());
-    const QByteArray Replayed = ReplayLoad(Scene.Settings, Path, Error);
+    const QByteArray Replayed = ReplayLoad(Scene.Settings, {Path}, Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
     EXPECT_EQ(Replayed, Recorded);
+}
+
+struct TClientLoadCase {
+    const char* Level;
+    bool Privileged;
+};
+void PrintTo(const TClientLoadCase& C, std::ostream* Os) {
+    *Os << C.Level << (C.Privileged ? " privileged" : "");
+}
+
+class OracleClientLoad : public testing::TestWithParam<TClientLoadCase> {};
+
+// Every statement of the load goes through the client library: handles, defines, 25-row fetches, LOB reads and the
+// conversion of each value; the model must be the replay's to the last byte.
+TEST_P(OracleClientLoad, EqualsTheReplayLoad) {
+    const QString Level = QLatin1String(GetParam().Level);
+    QStringList Paths{OracleDataPath(Level + QStringLiteral("/version.fixture"))};
+    if (GetParam().Privileged) Paths << OracleDataPath(Level + QStringLiteral("/privileged.fixture"));
+    Paths << OracleDataPath(Level + QStringLiteral("/full.fixture"));
+    TOracleScene Scene(Level);
+    QString Error;
+    const QByteArray Replayed = ReplayLoad(Scene.Settings, Paths, Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    const QByteArray Loaded = ClientLoad(Scene.Settings, Paths, Error);
+    ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
+    ASSERT_TRUE(Replayed.contains("IOT_T"));
+    EXPECT_EQ(Loaded, Replayed);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, OracleClientLoad, testing::ValuesIn([] {
+                             std::vector<TClientLoadCase> Cases;
+                             for (const TOracleLevel& L : OracleLevels())
+                                 for (bool Privileged : {false, true})
+                                     Cases.push_back({L.Folder, Privileged});
+                             return Cases;
+                         }()),
+                         [](const testing::TestParamInfo<TClientLoadCase>& I) {
+                             return std::string(I.param.Level) + (I.param.Privileged ? "_privileged" : "");
+                         });
+
+// A load that meets a refused login or a line that drops hands on no schema and says why.
+TEST(OracleClientLoadFault, ARefusedLoginOrADroppedLineLeavesNoSchema) {
+    const QStringList Paths{OracleDataPath(QStringLiteral("12/version.fixture")),
+                            OracleDataPath(QStringLiteral("12/full.fixture"))};
+    struct TFault {
+        const char* Variable;
+        const char* Value;
+        const char* Expected;
+    };
+    for (const TFault& F : {TFault{"ZELVO_OCI_DOUBLE_PASSWORD", "tiger", "ORA-01017"},
+                            TFault{"ZELVO_OCI_DOUBLE_DROP_AFTER", "40", "ORA-03113"}}) {
+        SCOPED_TRACE(F.Variable);
+        TOracleScene Scene;
+        TOciDoubleScope Scope(OciDoubleFolder(), Paths);
+        Scope.Set(F.Variable, QByteArray(F.Value));
+        TOraclePhysicalConnect Conn;
+        const bool Opened = Conn.OpenConnection(&Scene.Settings);
+        EXPECT_EQ(Opened, F.Expected != std::string("ORA-01017"));
+        if (!Opened) {
+            EXPECT_TRUE(Conn.ErrorMsg().contains(QLatin1String(F.Expected))) << Conn.ErrorMsg().toStdString();
+        }
+        TOracleLoad Load(&Conn);
+        EXPECT_FALSE(Load.LoadSchema());
+        // a refused login shows at the open; the loader's own words for it are about permissions
+        EXPECT_TRUE(Load.ErrorMsg().contains(QLatin1String(Opened ? F.Expected : "Not Enough Permissions")))
+            << Load.ErrorMsg().toStdString();
+    }
 }
 
 // A real server, when one is named: its load is recorded and must replay to the same model.
 TEST(OracleLoadLive, RecordsARealLoadAndReplaysIt) {
     const QString Server = qEnvironmentVariable("ZELVO_ORACLE_SERVER");
     if (Server.isEmpty()) GTEST_SKIP() << "ZELVO_ORACLE_SERVER is not set";
-    if (!OracleClientAvailable()) GTEST_SKIP() << "no Oracle client backs the data-access layer on this system";
+    if (!OracleClientAvailable()) GTEST_SKIP() << "no Oracle client library (libclntsh.so) is installed";
     TOracleScene Scene;
     Scene.Settings.WriteServerName(Server);
     Scene.Settings.Port = qEnvironmentVariableIntValue("ZELVO_ORACLE_PORT");
@@ -85,7 +166,7 @@ TEST(OracleLoadLive, RecordsARealLoadAndReplaysIt) {
     QString Error;
     const QByteArray Recorded = RecordLoad(Scene.Settings, CreateDbConnection, Path, Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
-    const QByteArray Replayed = ReplayLoad(Scene.Settings, Path, Error);
+    const QByteArray Replayed = ReplayLoad(Scene.Settings, {Path}, Error);
     ASSERT_TRUE(Error.isEmpty()) << Error.toStdString();
     EXPECT_EQ(Replayed, Recorded);
 }

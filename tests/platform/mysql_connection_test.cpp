@@ -360,21 +360,4 @@ TEST_F(MySqlConnection, OpensOnFirstUseReopensAndReportsVersion) {
     EXPECT_THROW(q->Open(), EDbError);
 }
 
-TEST(OracleConnection, FailsAtOpenWithAClearMessage) {
-    TDbConnectParams p;
-    p.Provider = TDbProvider::Oracle;
-    p.Server = QStringLiteral("orahost");
-    auto c = CreateDbConnection(p);
-    try {
-        c->Open();
-        FAIL();
-    } catch (const EDbError& e) {
-        EXPECT_EQ(e.Kind(), TDbErrorKind::Connect);
-        EXPECT_TRUE(e.Message().contains(QStringLiteral("Oracle client is not available")));
-    }
-    auto q = c->CreateQuery();
-    q->SetText("SELECT 1 FROM dual");
-    EXPECT_THROW(q->Open(), EDbError);
-}
-
 } // namespace

@@ -4,15 +4,18 @@
 #include "oracle/oracle_physical_connect.h"
 #include "platform/dac/scripted_connection.h"
 #include "tests/jobs/jobs_test_support.h"
+#include "tests/support/oci_double_scope.h"
 #include "tests/ui/connect/connect_fixture.h"
 #include "ui/common/drop_down.h"
 #include "ui/connect/oracle_connect.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -72,6 +75,40 @@ TEST_F(OraclePanel, WithoutClientHomesOnlyTheDirectConnectionWithItsBasicFields)
     EXPECT_EQ(C->NetworkAlias, QStringLiteral("PROD"));
     EXPECT_EQ(C->ReadServerName(), QStringLiteral("orahost"));
     EXPECT_EQ(C->ReadServiceName(), QStringLiteral("ORCL"));
+}
+
+// The list asks the data-access layer which client homes are installed: the client library double named by the
+// "Oracle Client Folder" setting is one, an empty folder is none.
+TEST_F(OraclePanel, TheConnectTypesFollowTheClientLibraryFound) {
+    {
+        TOciDoubleScope Scope(OciDoubleFolder());
+        TfOracleConnect* Ora = Open();
+        Show();
+        QStringList Types;
+        for (int I = 0; I < Ora->cbConnectType->count(); ++I)
+            Types << Ora->cbConnectType->itemText(I);
+        EXPECT_EQ(Types, (QStringList{"Direct Connection", "Manual Instant Client", "TNS Connect"}));
+        EXPECT_EQ(Ora->cbConnectType->currentText(), QStringLiteral("TNS Connect"));
+        EXPECT_FALSE(Ora->pTNS->isHidden());
+        Ora->cbConnectType->setCurrentIndex(1);
+        EXPECT_FALSE(Ora->pBasic->isHidden());
+        Window->grab().save(QStringLiteral("oracle_connect_client.png"));
+        Ora->cbConnectType->showPopup();
+        ASSERT_TRUE(PumpUntil([&] { return Ora->cbConnectType->view()->isVisible(); }, 5000));
+        Ora->cbConnectType->view()->window()->grab().save(QStringLiteral("oracle_connect_types.png"));
+        Ora->cbConnectType->hidePopup();
+    }
+    Window.reset();
+    QTemporaryDir Empty;
+    TOciDoubleScope Scope(Empty.path());
+    if (!OracleClientHomes().isEmpty()) GTEST_SKIP() << "an Oracle client is installed on this machine";
+    TfOracleConnect* Ora = Open();
+    Show();
+    ASSERT_EQ(Ora->cbConnectType->count(), 1);
+    EXPECT_EQ(Ora->cbConnectType->currentText(), QStringLiteral("Direct Connection"));
+    EXPECT_FALSE(Ora->pBasic->isHidden());
+    EXPECT_TRUE(Ora->pTNS->isHidden());
+    Window->grab().save(QStringLiteral("oracle_connect_no_client.png"));
 }
 
 TEST_F(OraclePanel, SIDPortAndPasswordRules) {

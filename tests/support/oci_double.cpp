@@ -1,0 +1,680 @@
+// A stand-in for the Oracle client library, built for tests only: it exports the entry points the Oracle provider
+// opens, with the same C signatures, and answers statements from replay fixtures instead of a server, so that a
+// load runs through the provider's handles, defines, fetch loop, LOB reads and conversions.
+//
+// Environment, read when a session begins:
+//   ZELVO_OCI_DOUBLE_FIXTURES   fixture files, separated by ';' (unset: the listener is not there, ORA-12541)
+//   ZELVO_OCI_DOUBLE_PASSWORD   when set, any other password is refused with ORA-01017
+//   ZELVO_OCI_DOUBLE_DROP_AFTER the line drops (ORA-03113) when the session has handed out this many rows
+// Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would.
+#include "platform/dac/db_error.h"
+#include "platform/dac/oci_api.h"
+#include "platform/dac/scripted_connection.h"
+
+#include <QRegularExpression>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace oci;
+
+namespace {
+
+struct THandle {
+    explicit THandle(ub4 type) : Type(type) {}
+    virtual ~THandle() = default;
+    ub4 Type;
+};
+
+struct TErr : THandle {
+    TErr() : THandle(OCI_HTYPE_ERROR) {}
+    sb4 Code = 0;
+    QString Text;
+};
+
+struct TServer : THandle {
+    TServer() : THandle(OCI_HTYPE_SERVER) {}
+    QString Link;
+};
+
+struct TSession : THandle {
+    TSession() : THandle(OCI_HTYPE_SESSION) {}
+    QString User, Password, ClientId;
+};
+
+struct TSvc : THandle {
+    TSvc() : THandle(OCI_HTYPE_SVCCTX) {}
+    TServer* Server = nullptr;
+    TSession* Session = nullptr;
+    std::shared_ptr<TScriptedDbConnection> Db;
+    bool Dead = false;
+    qint64 Served = 0;
+    qint64 DropAfter = -1;
+};
+
+struct TDefine {
+    char* Value = nullptr;
+    sb4 Size = 0;
+    ub2 Dty = 0;
+    sb2* Ind = nullptr;
+    ub2* Len = nullptr;
+    ub2* Code = nullptr;
+};
+
+struct TBindValue {
+    char* Value = nullptr;
+    sb4 Size = 0;
+    ub2 Dty = 0;
+    sb2* Ind = nullptr;
+    ub2* Len = nullptr;
+};
+
+struct TStmt;
+
+struct TParam : THandle {
+    TParam() : THandle(OCI_DTYPE_PARAM) {}
+    ub2 Type = 0, Size = 0, Chars = 0;
+    sb2 Precision = 0;
+    sb1 Scale = 0;
+    ub1 Form = SQLCS_IMPLICIT;
+    std::u16string Name;
+};
+
+struct TStmt : THandle {
+    TStmt() : THandle(OCI_HTYPE_STMT) {}
+    ~TStmt() override {
+        Query.reset();
+        for (TBindValue* b : Binds)
+            delete b;
+        for (TDefine* d : Defines)
+            delete d;
+    }
+    QString Text;
+    bool Select = false;
+    std::vector<TBindValue*> Binds;
+    std::vector<TDefine*> Defines;
+    std::unique_ptr<TDbQuery> Query;
+    TSvc* Svc = nullptr;
+    ub4 Fetched = 0;
+    ub4 RowCount = 0;
+};
+
+struct TLob : THandle {
+    TLob() : THandle(OCI_DTYPE_LOB) {}
+    QByteArray Data; // UTF-16 for character LOBs
+    bool Chars = false;
+};
+
+sword Fail(OCIError* errhp, int code, const QString& text) {
+    auto* e = reinterpret_cast<TErr*>(errhp);
+    if (e) {
+        e->Code = code;
+        e->Text = QStringLiteral("ORA-%1: %2").arg(code, 5, 10, QLatin1Char('0')).arg(text);
+    }
+    return OCI_ERROR;
+}
+
+QString FromUtf16(const void* p, ub4 bytes) {
+    return QString::fromUtf16(static_cast<const char16_t*>(p), qsizetype(bytes / 2));
+}
+
+// The provider's ":1" marks back to the '?' that recorded statements hold.
+QString QuestionMarks(const QString& text) {
+    static const QRegularExpression Mark(QStringLiteral(":\\d+"));
+    return QString(text).replace(Mark, QStringLiteral("?"));
+}
+
+// The variable-length NUMBER form of a decimal text.
+bool EncodeNumber(const QString& text, unsigned char* out) {
+    QString t = text.trimmed();
+    bool negative = t.startsWith(u'-');
+    if (negative || t.startsWith(u'+')) t.remove(0, 1);
+    QString whole = t.section(u'.', 0, 0), fraction = t.section(u'.', 1);
+    for (const QChar c : whole + fraction)
+        if (!c.isDigit()) return false;
+    while (whole.startsWith(u'0'))
+        whole.remove(0, 1);
+    if (whole.size() % 2) whole.prepend(u'0');
+    if (fraction.size() % 2) fraction.append(u'0');
+    QString all = whole + fraction;
+    int exponent = int(whole.size() / 2) - 1;
+    while (all.startsWith(QStringLiteral("00"))) {
+        all.remove(0, 2);
+        --exponent;
+    }
+    while (all.endsWith(QStringLiteral("00")))
+        all.chop(2);
+    if (all.isEmpty()) {
+        out[0] = 1;
+        out[1] = 0x80;
+        return true;
+    }
+    const int pairs = std::min<int>(int(all.size() / 2), 20);
+    int n = 1;
+    out[n++] = negative ? static_cast<unsigned char>(~(exponent + 65 + 128) & 0xFF)
+                        : static_cast<unsigned char>(exponent + 65 + 128);
+    for (int i = 0; i < pairs; ++i) {
+        const int d = all.mid(i * 2, 2).toInt();
+        out[n++] = static_cast<unsigned char>(negative ? 101 - d : d + 1);
+    }
+    if (negative && pairs < 20) out[n++] = 102;
+    out[0] = static_cast<unsigned char>(n - 1);
+    return true;
+}
+
+// Describes a fixture column as the server would.
+TParam* Describe(const TDbFieldDef& d) {
+    auto* p = new TParam;
+    p->Name = d.Name.toStdU16String();
+    const ub2 width = ub2(d.Size > 0 ? std::min(d.Size, 4000) : 4000);
+    switch (d.Kind) {
+    case TDbFieldKind::FixedChar:
+    case TDbFieldKind::FixedWideChar:
+        p->Type = SQLT_AFC;
+        p->Size = p->Chars = width;
+        break;
+    case TDbFieldKind::Int8:
+    case TDbFieldKind::Int16:
+    case TDbFieldKind::Int32:
+    case TDbFieldKind::Int64:
+    case TDbFieldKind::UInt8:
+    case TDbFieldKind::UInt16:
+    case TDbFieldKind::UInt32:
+    case TDbFieldKind::UInt64:
+    case TDbFieldKind::Bcd:
+    case TDbFieldKind::FmtBcd:
+    case TDbFieldKind::Currency:
+        p->Type = SQLT_NUM;
+        p->Size = 22;
+        p->Precision = sb2(d.Precision);
+        p->Scale = d.Precision == 0 ? sb1(-127) : sb1(d.Scale);
+        break;
+    case TDbFieldKind::Single:
+    case TDbFieldKind::Float:
+    case TDbFieldKind::Extended:
+        p->Type = SQLT_IBDOUBLE;
+        p->Size = 8;
+        break;
+    case TDbFieldKind::Date:
+    case TDbFieldKind::DateTime:
+        p->Type = SQLT_DAT;
+        p->Size = 7;
+        break;
+    case TDbFieldKind::SqlTimeStamp:
+        p->Type = SQLT_TIMESTAMP;
+        p->Size = 11;
+        break;
+    case TDbFieldKind::SqlTimeStampOffset:
+        p->Type = SQLT_TIMESTAMP_TZ;
+        p->Size = 13;
+        break;
+    case TDbFieldKind::Memo:
+    case TDbFieldKind::WideMemo:
+    case TDbFieldKind::ExtString:
+    case TDbFieldKind::ExtWideString:
+        p->Type = SQLT_CLOB;
+        p->Size = 86;
+        break;
+    case TDbFieldKind::Blob:
+    case TDbFieldKind::ExtVarBytes:
+        p->Type = SQLT_BLOB;
+        p->Size = 86;
+        break;
+    case TDbFieldKind::Bytes:
+    case TDbFieldKind::VarBytes:
+        p->Type = SQLT_BIN;
+        p->Size = ub2(d.Size > 0 ? d.Size : 2000);
+        break;
+    default:
+        p->Type = SQLT_CHR;
+        p->Size = p->Chars = width;
+        break;
+    }
+    return p;
+}
+
+// Puts the current value of field f into row r of a define.
+void Put(const TDbField& f, const TDefine& d, ub4 r) {
+    char* at = d.Value + size_t(d.Size) * r;
+    auto set = [&](sb2 ind, ub2 len, ub2 code) {
+        if (d.Ind) d.Ind[r] = ind;
+        if (d.Len) d.Len[r] = len;
+        if (d.Code) d.Code[r] = code;
+    };
+    if (f.IsNull()) {
+        set(-1, 0, 0);
+        return;
+    }
+    switch (d.Dty) {
+    case SQLT_VNU: {
+        unsigned char n[22] = {};
+        if (!EncodeNumber(f.AsString(), n)) throw EDbError(TDbErrorKind::Other, QStringLiteral("not a number"));
+        std::memcpy(at, n, 22);
+        set(0, 22, 0);
+        return;
+    }
+    case SQLT_DAT: {
+        const TDbTimestamp t = f.AsTimestamp();
+        const unsigned char dat[7] = {static_cast<unsigned char>(t.Year / 100 + 100),
+                                      static_cast<unsigned char>(t.Year % 100 + 100),
+                                      static_cast<unsigned char>(t.Month),
+                                      static_cast<unsigned char>(t.Day),
+                                      static_cast<unsigned char>(t.Hour + 1),
+                                      static_cast<unsigned char>(t.Minute + 1),
+                                      static_cast<unsigned char>(t.Second + 1)};
+        std::memcpy(at, dat, 7);
+        set(0, 7, 0);
+        return;
+    }
+    case SQLT_BDOUBLE: {
+        const double v = f.AsFloat();
+        std::memcpy(at, &v, sizeof v);
+        set(0, sizeof v, 0);
+        return;
+    }
+    case SQLT_CLOB:
+    case SQLT_BLOB: {
+        auto* lob = *reinterpret_cast<TLob**>(at);
+        lob->Chars = d.Dty == SQLT_CLOB;
+        if (lob->Chars) {
+            const QString s = f.AsString();
+            lob->Data = QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
+        } else {
+            lob->Data = f.AsBytes();
+        }
+        set(0, 0, 0);
+        return;
+    }
+    case SQLT_BIN: {
+        const QByteArray b = f.AsBytes();
+        const auto n = std::min<qsizetype>(b.size(), d.Size);
+        std::memcpy(at, b.constData(), size_t(n));
+        set(n < b.size() ? sb2(std::min<qsizetype>(b.size(), 32767)) : sb2(0), ub2(n), n < b.size() ? KTruncated : 0);
+        return;
+    }
+    default: {
+        const QString s = f.AsString();
+        const auto bytes = s.size() * 2;
+        const auto n = std::min<qsizetype>(bytes, d.Size & ~1);
+        std::memcpy(at, s.utf16(), size_t(n));
+        set(n < bytes ? sb2(std::min<qsizetype>(bytes, 32767)) : sb2(0), ub2(n), n < bytes ? KTruncated : 0);
+        return;
+    }
+    }
+}
+
+QVariant BoundValue(const TBindValue& b) {
+    if (b.Ind && *b.Ind == -1) return QVariant();
+    const ub4 len = b.Len ? *b.Len : ub4(b.Size);
+    switch (b.Dty) {
+    case SQLT_INT: {
+        qint64 v = 0;
+        std::memcpy(&v, b.Value, std::min<size_t>(sizeof v, size_t(b.Size)));
+        return QVariant(qlonglong(v));
+    }
+    case SQLT_FLT: {
+        double v = 0;
+        std::memcpy(&v, b.Value, sizeof v);
+        return QVariant(v);
+    }
+    case SQLT_BIN:
+        return QVariant(QByteArray(b.Value, qsizetype(len)));
+    default:
+        return QVariant(FromUtf16(b.Value, len));
+    }
+}
+
+// The "server": one per list of fixture files, read once and kept for the process, so that its answers go on in
+// file order across the sessions of a load, as the replay driver's do across its reconnections.
+std::shared_ptr<TScriptedDbConnection> ServerFor(const QString& fixtures) {
+    static std::mutex lock;
+    static std::map<QString, std::shared_ptr<TScriptedDbConnection>> servers;
+    std::lock_guard<std::mutex> guard(lock);
+    std::shared_ptr<TScriptedDbConnection>& server = servers[fixtures];
+    if (!server) {
+        auto db = std::make_shared<TScriptedDbConnection>(TDbScriptMode::Strict);
+        for (const QString& path : fixtures.split(u';', Qt::SkipEmptyParts))
+            db->LoadFixture(path);
+        server = std::move(db);
+    }
+    return server;
+}
+
+sword DbFailure(OCIError* errhp, TSvc* svc, const EDbError& e) {
+    if (e.Kind() == TDbErrorKind::Lost && svc) svc->Dead = true;
+    return Fail(errhp, e.NativeCode() ? e.NativeCode() : 942, e.ServerMessage());
+}
+
+} // namespace
+
+#pragma GCC visibility push(default)
+extern "C" {
+
+sword OCIEnvNlsCreate(OCIEnv** envhpp, ub4, void*, void* (*)(void*, size_t), void* (*)(void*, void*, size_t),
+                      void (*)(void*, void*), size_t, void**, ub2 charset, ub2 ncharset) {
+    // the provider asks for UTF-16 throughout; anything else is a fault of the provider
+    if (charset != OCI_UTF16ID || ncharset != OCI_UTF16ID) return OCI_ERROR;
+    *envhpp = reinterpret_cast<OCIEnv*>(new THandle(OCI_HTYPE_ENV));
+    return OCI_SUCCESS;
+}
+
+sword OCIHandleAlloc(const void* parenth, void** hndlpp, ub4 type, size_t, void**) {
+    if (!parenth) return OCI_INVALID_HANDLE;
+    switch (type) {
+    case OCI_HTYPE_ERROR:
+        *hndlpp = new TErr;
+        return OCI_SUCCESS;
+    case OCI_HTYPE_SERVER:
+        *hndlpp = new TServer;
+        return OCI_SUCCESS;
+    case OCI_HTYPE_SESSION:
+        *hndlpp = new TSession;
+        return OCI_SUCCESS;
+    case OCI_HTYPE_SVCCTX:
+        *hndlpp = new TSvc;
+        return OCI_SUCCESS;
+    case OCI_HTYPE_STMT:
+        *hndlpp = new TStmt;
+        return OCI_SUCCESS;
+    default:
+        return OCI_INVALID_HANDLE;
+    }
+}
+
+sword OCIHandleFree(void* hndlp, ub4 type) {
+    auto* h = static_cast<THandle*>(hndlp);
+    if (!h || h->Type != type) return OCI_INVALID_HANDLE;
+    delete h;
+    return OCI_SUCCESS;
+}
+
+sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, size_t, void**) {
+    if (!parenth || type != OCI_DTYPE_LOB) return OCI_INVALID_HANDLE;
+    *descpp = new TLob;
+    return OCI_SUCCESS;
+}
+
+sword OCIDescriptorFree(void* descp, ub4 type) {
+    return OCIHandleFree(descp, type);
+}
+
+sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub4 attrtype, OCIError* errhp) {
+    auto* h = static_cast<THandle*>(trgthndlp);
+    if (!h || h->Type != trghndltyp) return OCI_INVALID_HANDLE;
+    if (trghndltyp == OCI_HTYPE_SVCCTX) {
+        auto* svc = static_cast<TSvc*>(h);
+        if (attrtype == OCI_ATTR_SERVER)
+            svc->Server = static_cast<TServer*>(attributep);
+        else if (attrtype == OCI_ATTR_SESSION)
+            svc->Session = static_cast<TSession*>(attributep);
+        else if (attrtype != OCI_ATTR_CALL_TIMEOUT)
+            return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
+        return OCI_SUCCESS;
+    }
+    if (trghndltyp == OCI_HTYPE_SESSION) {
+        auto* s = static_cast<TSession*>(h);
+        const QString value = FromUtf16(attributep, size);
+        if (attrtype == OCI_ATTR_USERNAME)
+            s->User = value;
+        else if (attrtype == OCI_ATTR_PASSWORD)
+            s->Password = value;
+        else if (attrtype == OCI_ATTR_CLIENT_IDENTIFIER)
+            s->ClientId = value;
+        else
+            return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
+        return OCI_SUCCESS;
+    }
+    return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
+}
+
+sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* sizep, ub4 attrtype, OCIError* errhp) {
+    const auto* h = static_cast<const THandle*>(trgthndlp);
+    if (!h || h->Type != trghndltyp) return OCI_INVALID_HANDLE;
+    if (trghndltyp == OCI_HTYPE_STMT) {
+        const auto* s = static_cast<const TStmt*>(h);
+        switch (attrtype) {
+        case OCI_ATTR_STMT_TYPE:
+            *static_cast<ub2*>(attributep) = s->Select ? OCI_STMT_SELECT : 0;
+            return OCI_SUCCESS;
+        case OCI_ATTR_PARAM_COUNT:
+            *static_cast<ub4*>(attributep) = s->Query ? ub4(s->Query->FieldCount()) : 0;
+            return OCI_SUCCESS;
+        case OCI_ATTR_ROWS_FETCHED:
+            *static_cast<ub4*>(attributep) = s->Fetched;
+            return OCI_SUCCESS;
+        case OCI_ATTR_ROW_COUNT:
+            *static_cast<ub4*>(attributep) = s->RowCount;
+            return OCI_SUCCESS;
+        }
+    } else if (trghndltyp == OCI_DTYPE_PARAM) {
+        const auto* p = static_cast<const TParam*>(h);
+        switch (attrtype) {
+        case OCI_ATTR_DATA_TYPE:
+            *static_cast<ub2*>(attributep) = p->Type;
+            return OCI_SUCCESS;
+        case OCI_ATTR_DATA_SIZE:
+            *static_cast<ub2*>(attributep) = p->Size;
+            return OCI_SUCCESS;
+        case OCI_ATTR_CHAR_SIZE:
+            *static_cast<ub2*>(attributep) = p->Chars;
+            return OCI_SUCCESS;
+        case OCI_ATTR_PRECISION:
+            *static_cast<sb2*>(attributep) = p->Precision;
+            return OCI_SUCCESS;
+        case OCI_ATTR_SCALE:
+            *static_cast<sb1*>(attributep) = p->Scale;
+            return OCI_SUCCESS;
+        case OCI_ATTR_CHARSET_FORM:
+            *static_cast<ub1*>(attributep) = p->Form;
+            return OCI_SUCCESS;
+        case OCI_ATTR_NAME:
+            *static_cast<const char16_t**>(attributep) = p->Name.c_str();
+            if (sizep) *sizep = ub4(p->Name.size() * 2);
+            return OCI_SUCCESS;
+        }
+    }
+    return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
+}
+
+sword OCIParamGet(const void* hndlp, ub4 htype, OCIError* errhp, void** parmdpp, ub4 pos) {
+    const auto* s = static_cast<const TStmt*>(hndlp);
+    if (!s || s->Type != htype || htype != OCI_HTYPE_STMT) return OCI_INVALID_HANDLE;
+    if (!s->Query || pos < 1 || int(pos) > s->Query->FieldCount())
+        return Fail(errhp, 24334, QStringLiteral("no descriptor for this position"));
+    *parmdpp = Describe(s->Query->FieldDef(int(pos) - 1));
+    return OCI_SUCCESS;
+}
+
+sword OCIErrorGet(void* hndlp, ub4 recordno, OraText*, sb4* errcodep, OraText* bufp, ub4 bufsiz, ub4 type) {
+    const auto* e = static_cast<const TErr*>(hndlp);
+    if (!e || type != OCI_HTYPE_ERROR || e->Type != OCI_HTYPE_ERROR) return OCI_INVALID_HANDLE;
+    if (recordno != 1 || e->Code == 0) return OCI_NO_DATA;
+    *errcodep = e->Code;
+    const qsizetype units = std::min<qsizetype>(e->Text.size(), qsizetype(bufsiz / 2) - 1);
+    std::memcpy(bufp, e->Text.utf16(), size_t(units) * 2);
+    reinterpret_cast<char16_t*>(bufp)[units] = 0;
+    return OCI_SUCCESS;
+}
+
+sword OCIServerAttach(OCIServer* srvhp, OCIError* errhp, const OraText* dblink, sb4 dblink_len, ub4) {
+    auto* s = reinterpret_cast<TServer*>(srvhp);
+    s->Link = FromUtf16(dblink, ub4(dblink_len));
+    if (!qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_FIXTURES"))
+        return Fail(errhp, 12541, QStringLiteral("TNS:no listener"));
+    return OCI_SUCCESS;
+}
+
+sword OCIServerDetach(OCIServer*, OCIError*, ub4) {
+    return OCI_SUCCESS;
+}
+
+sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 credt, ub4) {
+    auto* svc = reinterpret_cast<TSvc*>(svchp);
+    auto* session = reinterpret_cast<TSession*>(usrhp);
+    if (!svc->Server) return Fail(errhp, 24313, QStringLiteral("user already authenticated"));
+    if (credt == OCI_CRED_RDBMS && qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_PASSWORD") &&
+        session->Password != qEnvironmentVariable("ZELVO_OCI_DOUBLE_PASSWORD"))
+        return Fail(errhp, 1017, QStringLiteral("invalid username/password; logon denied"));
+    try {
+        svc->Db = ServerFor(qEnvironmentVariable("ZELVO_OCI_DOUBLE_FIXTURES"));
+    } catch (const EDbError& e) {
+        return Fail(errhp, 12154, e.ServerMessage());
+    }
+    svc->Session = session;
+    bool ok = false;
+    const qint64 drop = qEnvironmentVariableIntValue("ZELVO_OCI_DOUBLE_DROP_AFTER", &ok);
+    svc->DropAfter = ok ? drop : -1;
+    svc->Served = 0;
+    svc->Dead = false;
+    return OCI_SUCCESS;
+}
+
+sword OCISessionEnd(OCISvcCtx* svchp, OCIError*, OCISession*, ub4) {
+    reinterpret_cast<TSvc*>(svchp)->Db.reset();
+    return OCI_SUCCESS;
+}
+
+sword OCIStmtPrepare(OCIStmt* stmtp, OCIError*, const OraText* stmt, ub4 stmt_len, ub4, ub4) {
+    auto* s = reinterpret_cast<TStmt*>(stmtp);
+    s->Text = FromUtf16(stmt, stmt_len);
+    const QString head = s->Text.trimmed().section(u' ', 0, 0).toUpper();
+    s->Select = head.startsWith(u"SELECT") || head == u"WITH";
+    return OCI_SUCCESS;
+}
+
+sword OCIBindByPos(OCIStmt* stmtp, OCIBind** bindpp, OCIError*, ub4 position, void* valuep, sb4 value_sz, ub2 dty,
+                   void* indp, ub2* alenp, ub2*, ub4, ub4*, ub4) {
+    auto* s = reinterpret_cast<TStmt*>(stmtp);
+    if (s->Binds.size() < position) s->Binds.resize(position, nullptr);
+    delete s->Binds[position - 1];
+    s->Binds[position - 1] = new TBindValue{static_cast<char*>(valuep), value_sz, dty, static_cast<sb2*>(indp), alenp};
+    *bindpp = reinterpret_cast<OCIBind*>(s->Binds[position - 1]);
+    return OCI_SUCCESS;
+}
+
+sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters, ub4, const OCISnapshot*,
+                     OCISnapshot*, ub4) {
+    auto* svc = reinterpret_cast<TSvc*>(svchp);
+    auto* s = reinterpret_cast<TStmt*>(stmtp);
+    if (!svc->Db || svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
+    if (s->Select != (iters == 0)) return Fail(errhp, 24333, QStringLiteral("zero iteration count"));
+    QVariantList params;
+    for (const TBindValue* b : s->Binds)
+        params << (b ? BoundValue(*b) : QVariant());
+    const QString text = params.isEmpty() ? s->Text : QuestionMarks(s->Text);
+    s->Svc = svc;
+    try {
+        if (s->Select) {
+            s->Query = svc->Db->CreateQuery();
+            s->Query->SetText(text);
+            s->Query->Params() = params;
+            s->Query->Open();
+        } else if (text.trimmed().startsWith(u"ALTER SESSION", Qt::CaseInsensitive)) {
+            // the session settings every connection makes; a server takes them without a word
+            s->RowCount = 0;
+        } else {
+            s->RowCount = ub4(std::max<qint64>(0, svc->Db->Execute(text, params)));
+        }
+    } catch (const EDbError& e) {
+        return DbFailure(errhp, svc, e);
+    }
+    return OCI_SUCCESS;
+}
+
+sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 position, void* valuep, sb4 value_sz,
+                     ub2 dty, void* indp, ub2* rlenp, ub2* rcodep, ub4) {
+    auto* s = reinterpret_cast<TStmt*>(stmtp);
+    if (!s->Query || position < 1 || int(position) > s->Query->FieldCount())
+        return Fail(errhp, 1007, QStringLiteral("variable not in select list"));
+    if (s->Defines.size() < position) s->Defines.resize(position, nullptr);
+    delete s->Defines[position - 1];
+    s->Defines[position - 1] =
+        new TDefine{static_cast<char*>(valuep), value_sz, dty, static_cast<sb2*>(indp), rlenp, rcodep};
+    *defnpp = reinterpret_cast<OCIDefine*>(s->Defines[position - 1]);
+    return OCI_SUCCESS;
+}
+
+sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation, sb4, ub4) {
+    auto* s = reinterpret_cast<TStmt*>(stmtp);
+    s->Fetched = 0;
+    if (orientation != OCI_FETCH_NEXT) return Fail(errhp, 24391, QStringLiteral("invalid fetch operation"));
+    if (!s->Query || !s->Svc) return Fail(errhp, 1002, QStringLiteral("fetch out of sequence"));
+    TSvc* svc = s->Svc;
+    if (svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
+    try {
+        while (s->Fetched < nrows && !s->Query->Eof()) {
+            if (svc->DropAfter >= 0 && svc->Served >= svc->DropAfter) {
+                svc->Dead = true;
+                s->Fetched = 0;
+                return Fail(errhp, 3113, QStringLiteral("end-of-file on communication channel"));
+            }
+            for (size_t i = 0; i < s->Defines.size(); ++i)
+                if (s->Defines[i]) Put(s->Query->Field(int(i)), *s->Defines[i], s->Fetched);
+            ++s->Fetched;
+            ++svc->Served;
+            s->Query->Next();
+        }
+    } catch (const EDbError& e) {
+        return DbFailure(errhp, svc, e);
+    }
+    return s->Fetched < nrows ? OCI_NO_DATA : OCI_SUCCESS;
+}
+
+sword OCILobGetLength2(OCISvcCtx*, OCIError*, OCILobLocator* locp, oraub8* lenp) {
+    const auto* lob = reinterpret_cast<const TLob*>(locp);
+    *lenp = oraub8(lob->Chars ? lob->Data.size() / 2 : lob->Data.size());
+    return OCI_SUCCESS;
+}
+
+#ifndef ZELVO_OCI_DOUBLE_PARTIAL
+sword OCILobRead2(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp, oraub8* byte_amtp, oraub8* char_amtp, oraub8 offset,
+                  void* bufp, oraub8 bufl, ub1 piece, void*, OCICallbackLobRead2, ub2, ub1) {
+    const auto* lob = reinterpret_cast<const TLob*>(locp);
+    if (piece != OCI_ONE_PIECE || offset < 1)
+        return Fail(errhp, 22923, QStringLiteral("amount of data specified in streaming LOB write is 0"));
+    const oraub8 unit = lob->Chars ? 2 : 1;
+    const oraub8 total = oraub8(lob->Data.size()) / unit;
+    const oraub8 want = lob->Chars ? *char_amtp : *byte_amtp;
+    const oraub8 from = offset - 1;
+    const oraub8 n = std::min({want, total > from ? total - from : 0, bufl / unit});
+    std::memcpy(bufp, lob->Data.constData() + from * unit, size_t(n * unit));
+    *byte_amtp = n * unit;
+    *char_amtp = lob->Chars ? n : 0;
+    return OCI_SUCCESS;
+}
+#endif
+
+sword OCITransCommit(OCISvcCtx*, OCIError*, ub4) {
+    return OCI_SUCCESS;
+}
+
+sword OCITransRollback(OCISvcCtx*, OCIError*, ub4) {
+    return OCI_SUCCESS;
+}
+
+sword OCIBreak(void*, OCIError*) {
+    return OCI_SUCCESS;
+}
+
+void OCIClientVersion(sword* major_version, sword* minor_version, sword* update_num, sword* patch_num,
+                      sword* port_update_num) {
+    *major_version = 19;
+    *minor_version = 0;
+    *update_num = *patch_num = *port_update_num = 0;
+}
+
+} // extern "C"
+#pragma GCC visibility pop
+
+// Each export has the signature the provider calls it with.
+#define ZELVO_OCI_SAME_SIGNATURE(name, ret, params) static_assert(std::is_same_v<decltype(&::name), oci::name##Fn>);
+#ifdef ZELVO_OCI_DOUBLE_PARTIAL
+sword OCILobRead2(OCISvcCtx*, OCIError*, OCILobLocator*, oraub8*, oraub8*, oraub8, void*, oraub8, ub1, void*,
+                  OCICallbackLobRead2, ub2, ub1);
+#endif
+ZELVO_OCI_ENTRY_POINTS(ZELVO_OCI_SAME_SIGNATURE)
+#undef ZELVO_OCI_SAME_SIGNATURE
