@@ -16,6 +16,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -23,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -74,6 +77,41 @@ QTreeView* NewTree(QWidget* Parent, const QString& Name) {
     T->setDragEnabled(false);
     T->setAcceptDrops(false);
     return T;
+}
+
+// The width the rows of a tree's first column need: their text and picture, indented by their level.
+int NamesWidth(const QTreeView* Tree) {
+    const QAbstractItemModel* Model = Tree->model();
+    if (!Model || !Tree->itemDelegate()) return 0;
+    QStyleOptionViewItem Opt;
+    Opt.initFrom(Tree);
+    Opt.font = Tree->font();
+    Opt.decorationSize = Tree->iconSize().isValid() ? Tree->iconSize() : QSize(16, 16);
+    Opt.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    int Widest = 0;
+    std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent, int Level) {
+        for (int R = 0; R < Model->rowCount(Parent); ++R) {
+            const QModelIndex I = Model->index(R, 0, Parent);
+            Widest = std::max(Widest, Tree->itemDelegate()->sizeHint(Opt, I).width() + Level * Tree->indentation());
+            Walk(I, Level + 1);
+        }
+    };
+    Walk(QModelIndex(), Tree->rootIsDecorated() ? 1 : 0);
+    return Widest;
+}
+
+// A drop as wide as its widest row (Need, the tree's own width for it), never narrower than its box and never
+// wider than the box's screen; an open drop is placed again for its new width.
+void FitDropWidth(TDropPanel* Panel, QTreeView* Tree, int Need) {
+    TDropCombo* Box = DropComboOf(Panel);
+    if (!Box || !Tree) return;
+    const QMargins M = Panel->layout() ? Panel->layout()->contentsMargins() : QMargins();
+    Need += 2 * Tree->frameWidth() + Tree->verticalScrollBar()->sizeHint().width() + M.left() + M.right();
+    int Width = std::max(Box->width(), Need);
+    if (const QScreen* Screen = Box->screen()) Width = std::min(Width, Screen->availableGeometry().width());
+    if (Width == Panel->width()) return;
+    Panel->resize(Width, Panel->height());
+    if (Panel->FDropDownPanel) Panel->FDropDownPanel->FitToPanel();
 }
 
 } // namespace
@@ -142,7 +180,13 @@ TServerListInfo::TServerListInfo(QObject* AOwner, QTreeView* aVT) : QObject(AOwn
     FVT->setAcceptDrops(false);
     FVT->installEventFilter(this);
     FVT->viewport()->installEventFilter(this);
-    connect(FVT, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) { ColumnClick(Index); });
+    // One click picks, as in any drop-down list; the picture columns act on their row instead.
+    connect(FVT, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
+        if (Index.column() == colMain)
+            Pick();
+        else
+            ColumnClick(Index);
+    });
     connect(FVT, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Pick(); });
 }
 
@@ -197,6 +241,17 @@ void TServerListInfo::Load(TServerClass LoadServerClass) {
         First = false;
     }
     if (FModel->rowCount() > 0) Sort();
+    FitColumns();
+}
+
+void TServerListInfo::FitColumns() {
+    // The names take what the two picture columns leave; the drop widens to the longest name.
+    const int Pictures = FVT->header()->sectionSize(colFavourite) + FVT->header()->sectionSize(colDelete);
+    const int Names = NamesWidth(FVT);
+    FitDropWidth(FDropPanel, FVT, std::max(311, Names) + Pictures);
+    if (!FDropPanel) return;
+    const int Inner = FDropPanel->width() - 2 * FVT->frameWidth() - FVT->verticalScrollBar()->sizeHint().width();
+    FVT->header()->resizeSection(colMain, std::max(Names, Inner - Pictures));
 }
 
 void TServerListInfo::Sort() {
@@ -357,6 +412,7 @@ TDBListInfo::TDBListInfo(QObject* AOwner, QTreeView* aVT) : QObject(AOwner), FVT
     FVTd->setModel(FModel);
     FVTd->setRootIsDecorated(false);
     FVTd->installEventFilter(this);
+    connect(FVTd, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { Pick(); });
     connect(FVTd, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Pick(); });
 }
 
@@ -375,6 +431,7 @@ void TDBListInfo::Load() {
             FModel->appendRow(Item);
         }
     Processing(true);
+    FitDropWidth(FDropPanel, FVTd, NamesWidth(FVTd));
 }
 
 void TDBListInfo::DoDropDown(QObject* Sender) {
