@@ -173,7 +173,7 @@ bool TfDataCmp::GoNextDiff(bool Forward) {
     return false;
 }
 
-bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
+bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive, bool Backwards) {
     if (FSearching) return false;
     if (Text.isEmpty()) {
         QApplication::beep();
@@ -185,9 +185,13 @@ bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
     FSearching = true;
     bool Found = false;
     if (Re.isValid()) {
-        const int First = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + 1 : 0;
+        const int Step = Backwards ? -1 : 1;
+        const int Rows = FModel->rowCount();
+        const int First = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + Step
+                          : Backwards                     ? Rows - 1
+                                                          : 0;
         const int DataFrom = ViewMode == vmSideBySide ? 2 : 3;
-        for (int R = First; R < FModel->rowCount() && !Found; ++R) {
+        for (int R = First; R >= 0 && R < Rows && !Found; R += Step) {
             // The clear button and F3 stop a long search; the grid may close meanwhile.
             if (R % 50 == 0) {
                 QApplication::processEvents();
@@ -232,12 +236,12 @@ void TfDataCmp::ClearFilter() {
     RunFilter(QString());
 }
 
-void TfDataCmp::FindDownClick() {
-    Guard(QStringLiteral("Search Click"), [this] {
+void TfDataCmp::FindDownClick(bool Backwards) {
+    Guard(QStringLiteral("Search Click"), [this, Backwards] {
         if (FilterMode)
             RunFilter(FFind->text());
         else
-            RunSearch(FFind->text(), CaseSensitive);
+            RunSearch(FFind->text(), CaseSensitive, Backwards);
     });
 }
 

@@ -8,6 +8,7 @@
 #include "ui/common/notes.h"
 #include "ui/datacompare/zoom_data.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -93,11 +94,28 @@ TEST_F(GridInteraction, RefusedWhileTheHostScripts) {
     EXPECT_EQ(Result.InSrcTotal, 0);
 }
 
+TEST_F(GridInteraction, NoTwoToolBarButtonsShareACaption) {
+    QStringList Seen;
+    for (const QAbstractButton* B : Form.bFindDown->parentWidget()->findChildren<QAbstractButton*>()) {
+        if (B->text().isEmpty()) continue;
+        EXPECT_FALSE(Seen.contains(B->text())) << B->text().toStdString();
+        Seen << B->text();
+    }
+    EXPECT_TRUE(Seen.contains("Find Next") && Seen.contains("Find Previous"));
+}
+
 TEST_F(GridInteraction, SearchFindsHighlightsAndFailsRed) {
     ASSERT_TRUE(Form.RunSearch("^OL", false));
     EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
     EXPECT_EQ(Form.HighlightRow(), 2);
     EXPECT_EQ(Form.HighlightColour(), QColor(0xADF30A));
+    // Find Previous walks up from the focused row, past none below it.
+    Form.Grid()->setCurrentIndex(Form.Model()->index(6, 3));
+    Form.FindBox()->setText("^OL");
+    QTest::mouseClick(Form.bPrev, Qt::LeftButton);
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
+    EXPECT_FALSE(Form.RunSearch("^OL", false, true));
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
     // Case-sensitive: no match; a bad pattern finds nothing.
     EXPECT_FALSE(Form.RunSearch("^OL", true));
     EXPECT_EQ(Form.FindBox()->NormalColor(), QColor(0xFFD7D7));

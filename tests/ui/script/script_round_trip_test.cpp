@@ -96,6 +96,12 @@ protected:
             PumpUntil([&] { return S->ConfirmDlg && S->ConfirmDlg->isVisible(); }, 5000);
             if (!S->ConfirmDlg) return;
             Title = S->ConfirmDlg->lTitle->text();
+            // The box draws its own panel over the dimmed tab: beside the title is the box's colour, not the script.
+            PumpFor(20);
+            const QImage Shot = S->grab().toImage();
+            const QPoint Beside = S->ConfirmDlg->lTitle->mapTo(S, QPoint(S->ConfirmDlg->lTitle->width() - 2, 2));
+            OwnPanel = Shot.pixelColor(Beside) == S->ConfirmDlg->palette().color(QPalette::Window);
+            Shot.save(QDir::currentPath() + "/script_confirm.png");
             QTest::mouseClick(S->ConfirmDlg->bOK, Qt::LeftButton);
         });
         QTest::mouseClick(S->bSync, Qt::LeftButton);
@@ -110,6 +116,7 @@ protected:
     QTemporaryDir Dir;
     TTabHarness H;
     TProjectListItem* Item = nullptr;
+    bool OwnPanel = false;
 };
 
 } // namespace
@@ -146,6 +153,7 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
         Old();
     };
     EXPECT_EQ(Execute(S), "Execute Change Script on Target");
+    EXPECT_TRUE(OwnPanel);
     ASSERT_TRUE(PumpUntil([&] { return Finished > 0; }, 60000));
     ASSERT_FALSE(S->Rows->Rows().isEmpty());
     EXPECT_EQ(S->Rows->Rows().last().Text, "*** Script completed ***");
