@@ -5,6 +5,7 @@
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
 #include "core/settings/project_groups.h"
+#include "ui/common/control_helpers.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/drop_panels_cntr.h"
 #include "ui/common/img_mgr.h"
@@ -25,7 +26,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <functional>
 
 namespace {
 
@@ -77,27 +77,6 @@ QTreeView* NewTree(QWidget* Parent, const QString& Name) {
     T->setDragEnabled(false);
     T->setAcceptDrops(false);
     return T;
-}
-
-// The width the rows of a tree's first column need: their text and picture, indented by their level.
-int NamesWidth(const QTreeView* Tree) {
-    const QAbstractItemModel* Model = Tree->model();
-    if (!Model || !Tree->itemDelegate()) return 0;
-    QStyleOptionViewItem Opt;
-    Opt.initFrom(Tree);
-    Opt.font = Tree->font();
-    Opt.decorationSize = Tree->iconSize().isValid() ? Tree->iconSize() : QSize(16, 16);
-    Opt.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
-    int Widest = 0;
-    std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent, int Level) {
-        for (int R = 0; R < Model->rowCount(Parent); ++R) {
-            const QModelIndex I = Model->index(R, 0, Parent);
-            Widest = std::max(Widest, Tree->itemDelegate()->sizeHint(Opt, I).width() + Level * Tree->indentation());
-            Walk(I, Level + 1);
-        }
-    };
-    Walk(QModelIndex(), Tree->rootIsDecorated() ? 1 : 0);
-    return Widest;
 }
 
 // A drop as wide as its widest row (Need, the tree's own width for it), never narrower than its box and never
@@ -247,7 +226,7 @@ void TServerListInfo::Load(TServerClass LoadServerClass) {
 void TServerListInfo::FitColumns() {
     // The names take what the two picture columns leave; the drop widens to the longest name.
     const int Pictures = FVT->header()->sectionSize(colFavourite) + FVT->header()->sectionSize(colDelete);
-    const int Names = NamesWidth(FVT);
+    const int Names = CellsWidth(FVT, colMain, 1000);
     FitDropWidth(FDropPanel, FVT, std::max(311, Names) + Pictures);
     if (!FDropPanel) return;
     const int Inner = FDropPanel->width() - 2 * FVT->frameWidth() - FVT->verticalScrollBar()->sizeHint().width();
@@ -431,7 +410,7 @@ void TDBListInfo::Load() {
             FModel->appendRow(Item);
         }
     Processing(true);
-    FitDropWidth(FDropPanel, FVTd, NamesWidth(FVTd));
+    FitDropWidth(FDropPanel, FVTd, CellsWidth(FVTd, 0, 1000));
 }
 
 void TDBListInfo::DoDropDown(QObject* Sender) {

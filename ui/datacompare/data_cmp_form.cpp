@@ -221,6 +221,10 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
             [this] { FPop->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
     connect(bOptions, &QPushButton::clicked, this,
             [this] { FPopOptions->popup(bOptions->mapToGlobal(QPoint(-5, bOptions->height()))); });
+    // A right click on the column headers offers the same menu: font size, zoom, auto-fit of the columns.
+    FGrid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& At) { FPopOptions->popup(FGrid->horizontalHeader()->mapToGlobal(At)); });
     connect(FGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& At) {
         if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && FModel->ColumnTag(At.column()) == 1)
             Guard(QStringLiteral("Next Diff"), [&] { GoNextDiffCol(At.column()); });

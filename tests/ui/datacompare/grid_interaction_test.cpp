@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -102,6 +103,30 @@ TEST_F(GridInteraction, NoTwoToolBarButtonsShareACaption) {
         Seen << B->text();
     }
     EXPECT_TRUE(Seen.contains("Find Next") && Seen.contains("Find Previous"));
+}
+
+TEST_F(GridInteraction, ColumnsShowTheirCaptionAndValuesAndTheHeaderOffersTheOptionsMenu) {
+    TDCRowModel* M = Form.Model();
+    const QFontMetrics Metrics(Form.Grid()->font());
+    for (int C = 3; C < M->columnCount(); ++C) {
+        if (Form.Grid()->isColumnHidden(C)) continue;
+        const int Width = Form.Grid()->columnWidth(C);
+        EXPECT_GE(Width, Metrics.horizontalAdvance(M->HeaderList()[size_t(C)].Caption) + 24) << C;
+        // A long value takes up to half the grid; the zoom shows it whole.
+        for (int R = 0; R < M->rowCount(); ++R)
+            EXPECT_GE(Width,
+                      std::min(Metrics.horizontalAdvance(M->CellText(R, C)) + 6, Form.Grid()->viewport()->width() / 2))
+                << C << " " << R;
+    }
+    QHeaderView* Header = Form.Grid()->horizontalHeader();
+    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(40, 5), Header->mapToGlobal(QPoint(40, 5)));
+    QApplication::sendEvent(Header->viewport(), &Click);
+    ASSERT_TRUE(Form.OptionsMenu()->isVisible());
+    QStringList Items;
+    for (const QAction* A : Form.OptionsMenu()->actions())
+        if (!A->isSeparator()) Items << A->text();
+    EXPECT_TRUE(Items.contains("Auto Fit Column Headings") && Items.contains("Increase Font Size"));
+    Form.OptionsMenu()->hide();
 }
 
 TEST_F(GridInteraction, SearchFindsHighlightsAndFailsRed) {
