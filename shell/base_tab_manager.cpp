@@ -12,10 +12,50 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QEvent>
+#include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVariantMap>
+
+namespace {
+
+const char* const CRunFailureName = "RunFailure";
+
+// The page of a failed run: the failure's text over the whole of the tab's form, following its size.
+class TRunFailurePage : public QLabel {
+public:
+    explicit TRunFailurePage(QWidget* Form) : QLabel(Form) {
+        setObjectName(QLatin1String(CRunFailureName));
+        setAlignment(Qt::AlignCenter);
+        setWordWrap(true);
+        setTextFormat(Qt::RichText);
+        setTextInteractionFlags(Qt::TextSelectableByMouse);
+        setAutoFillBackground(true);
+        setMargin(40);
+        QPalette Pal = palette();
+        Pal.setColor(QPalette::Window, Qt::white);
+        Pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        setPalette(Pal);
+        Form->installEventFilter(this);
+        setGeometry(Form->rect());
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override {
+        if (Watched == parent() && Event->type() == QEvent::Resize) setGeometry(parentWidget()->rect());
+        return QLabel::eventFilter(Watched, Event);
+    }
+};
+
+void RemoveRunFailure(TTabItem* Tab) {
+    if (!Tab) return;
+    Tab->Failed = false;
+    if (Tab->Form) delete Tab->Form->findChild<QLabel*>(QLatin1String(CRunFailureName), Qt::FindDirectChildrenOnly);
+}
+
+} // namespace
 
 TBaseTabManager::TBaseTabManager(TSystemSettings* Settings, QObject* Owner)
     : QObject(Owner), FSettings(Settings), FControlUnit(std::make_unique<TControlUnit>(Owner, Settings)) {}
@@ -53,6 +93,27 @@ void TBaseTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabTy
     const int Index = IndexOfID(FindTab(Item, Kind));
     if (Index < 0 || TagOf(FTabBar, Index) == CProjectMgrTag) return;
     SetTag(Index, Active ? CRunTag : 0);
+    if (Active && IsRunKind(Kind)) RemoveRunFailure(ItemAt(Index));
+}
+
+void TBaseTabManager::ShowRunFailure(TProjectListItem* Item, TTabType Kind, const QString& Text) {
+    TTabItem* Tab = GetTab(FindTab(Item, Kind));
+    const int Index = Tab ? IndexOfID(Tab->TabID) : -1;
+    if (Index < 0 || !Tab->Form) return;
+    FTabBar->setTabEnabled(Index, true);
+    SetTag(Index, 0);
+    FKillList.removeAll(Tab->TabID);
+    Tab->Failed = true;
+    auto* Page = Tab->Form->findChild<QLabel*>(QLatin1String(CRunFailureName), Qt::FindDirectChildrenOnly);
+    if (!Page) Page = new TRunFailurePage(Tab->Form);
+    Page->setText(QStringLiteral("<p style=\"font-size: large\"><b>%1 could not run.</b></p><p>%2</p>")
+                      .arg(Item->ProjectName.toHtmlEscaped(),
+                           Text.toHtmlEscaped().replace(QLatin1Char('\n'), QLatin1String("<br>"))));
+    Page->show();
+    Page->raise();
+    Tab->TabHint = Text;
+    UpdateCaption(Tab);
+    FTabBar->update();
 }
 
 int TBaseTabManager::AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First) {
@@ -187,6 +248,11 @@ bool TBaseTabManager::JumpTab(TProjectListItem* Item, TTabType Kind) {
     }
     const int ID = FindTab(Item, Kind);
     if (ID < 0) return false;
+    // Running a project whose tab shows its failure runs it again in a new tab.
+    if (const TTabItem* T = GetTab(ID); T && T->Failed && IsRunKind(Kind)) {
+        CloseTab(ID);
+        return false;
+    }
     SelectTab(ID);
     return true;
 }

@@ -33,6 +33,8 @@ struct TTabItem {
     QString TabCaption, TabHint;
     bool Pending = false;
     bool Closing = false;
+    // The run of this tab failed: its page says why until the next run starts in it.
+    bool Failed = false;
     int ReportType = -1;
     // A stand-in for a tab form that asks its user before closing (edits not saved).
     std::function<bool()> CanClose;
@@ -106,6 +108,9 @@ public:
     // Disables the item's tab of Kind for the main window to close later, and lets pending messages run; false when
     // the manager itself went meanwhile, so the caller touches nothing more.
     bool KillTab(TProjectListItem* Item, TTabType Kind);
+    // A failed run: its tab stays enabled where it is, no longer marked running, and its page shows Text over the
+    // form; the selection does not move. The next run of the item in the tab, or a new run, takes the page away.
+    void ShowRunFailure(TProjectListItem* Item, TTabType Kind, const QString& Text);
     void ClearActiveKill();
     QList<int> ActiveKillTabs() const { return FKillList; }
     void ClearKillList() { FKillList.clear(); }

@@ -245,7 +245,10 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                     Item->ItemStatus = psInternalFail;
                 }
                 PostRunState(Item);
-                if (Kill && KillTab(Item, RunKind)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+                if (Kill) {
+                    ShowRunFailure(Item, RunKind, Item->AlertMsg);
+                    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+                }
             }
         } else {
             Item->RunStyle = rsNormal;
@@ -268,7 +271,8 @@ bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/)
 void TTabManager::FailRun(TProjectListItem* Item, TTabType Kind) {
     Item->CloseSchemaTab = true;
     CancelRun = true;
-    if (KillTab(Item, Kind)) PostFailed();
+    ShowRunFailure(Item, Kind, Item->AlertMsg);
+    PostFailed();
 }
 
 TProjectListItem* TTabManager::KillRunTab(TProjectListItem* Item, TTabType Kind) {
@@ -298,7 +302,8 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         CancelRun = true;
         Item->CloseSchemaTab = true;
         PostRunState(Item);
-        if (KillTab(Item, ttSchemaCompare)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        ShowRunFailure(Item, ttSchemaCompare, Item->AlertMsg);
+        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
         return;
     }
     if (Status == rsConnecting) {
@@ -389,7 +394,8 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         Item->AlertMsg = QStringLiteral("Schema Compare failed: ") + Error;
         Item->CloseSchemaTab = true;
         Item->ItemStatus = psLoadFailed;
-        if (KillTab(Item, ttSchemaCompare)) PostFailed();
+        ShowRunFailure(Item, ttSchemaCompare, Item->AlertMsg);
+        PostFailed();
         return;
     }
     ChangeTabState(Item, false, ttSchemaCompare);
@@ -481,7 +487,8 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
             Item->AlertMsg = QStringLiteral("Schema switch failed: ") + Error;
             Item->CloseSchemaTab = true;
             Item->ItemStatus = psLoadFailed;
-            if (KillTab(Item, ttSchemaCompare)) PostFailed();
+            ShowRunFailure(Item, ttSchemaCompare, Item->AlertMsg);
+            PostFailed();
             return;
         }
         if (TTabItem* T = GetTab(FindTab(Item, ttSchemaCompare)))
@@ -549,7 +556,8 @@ void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
     Item->AlertMsg = Alert;
     DataCancelRun = true;
     SendRunState(Item);
-    if (KillTab(Item, ttDataCompare)) PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+    ShowRunFailure(Item, ttDataCompare, Alert);
+    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
 }
 
 void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,

@@ -20,6 +20,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -382,7 +383,7 @@ TEST_F(ProjectRunMariaDB, RoadRunsThroughToTheResult) {
     EXPECT_EQ(Master.Errors, QStringList());
 }
 
-TEST_F(ProjectRunMariaDB, WrongTargetPasswordKillsTheTabAndForgetsIt) {
+TEST_F(ProjectRunMariaDB, WrongTargetPasswordShowsTheFailureInItsTabAndForgetsThePassword) {
     ZELVO_REQUIRE_MARIADB(server);
     RoadDatabases Db(server);
     ASSERT_TRUE(Db.Fill()) << Db.SrcErr.toStdString() << Db.TgtErr.toStdString();
@@ -392,8 +393,10 @@ TEST_F(ProjectRunMariaDB, WrongTargetPasswordKillsTheTabAndForgetsIt) {
     });
     Item->SourcePassword = server.Password;
     Item->TargetPassword = "not-the-password";
+    H.Settings.WriteAutoJumpToRun(true);
     H.Mgr->Command(ttSchemaCompare, Item);
     ASSERT_EQ(H.Bar.count(), 2);
+    EXPECT_EQ(H.Bar.currentIndex(), 1);
     TFakeRunForm* Form = H.LastRunForm;
     ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000));
     EXPECT_TRUE(Item->AlertMsg.startsWith("In Target: ")) << Item->AlertMsg.toStdString();
@@ -403,9 +406,26 @@ TEST_F(ProjectRunMariaDB, WrongTargetPasswordKillsTheTabAndForgetsIt) {
     EXPECT_EQ(Item->RunProject->OnCompletion()->LastCompFail, 1);
     EXPECT_EQ(Form->Loads, 0);
     EXPECT_EQ(OnCompletions, 0);
-    EXPECT_FALSE(H.Bar.isTabEnabled(1));
-    EXPECT_EQ(H.Mgr->ActiveKillTabs().size(), 1);
+    // The tab stays, selected and no longer marked running, its page saying what the project list says.
+    EXPECT_TRUE(H.Bar.isTabEnabled(1));
+    EXPECT_EQ(H.Bar.currentIndex(), 1);
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, 1), 0);
+    EXPECT_TRUE(H.Mgr->ActiveKillTabs().isEmpty());
+    const auto* Page = Form->findChild<QLabel*>("RunFailure");
+    ASSERT_TRUE(Page);
+    EXPECT_TRUE(Page->isVisibleTo(Form));
+    EXPECT_TRUE(Page->text().contains(Item->AlertMsg.toHtmlEscaped())) << Page->text().toStdString();
+    EXPECT_EQ(H.Bar.tabToolTip(1), Item->AlertMsg);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) >= 1 && PM.Count(ZM_ClearErrTab) >= 1; }));
+
+    // Running it again (with the right password) closes the failed tab and runs in a new one.
+    Item->TargetPassword = server.Password;
+    H.Mgr->Command(ttSchemaCompare, Item);
+    ASSERT_EQ(H.Bar.count(), 2);
+    EXPECT_NE(H.LastRunForm, Form);
+    EXPECT_FALSE(H.LastRunForm->findChild<QLabel*>("RunFailure"));
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000));
+    EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
 }
 
 TEST_F(ProjectRunMariaDB, ClosingTheRunTabWhileLoadingStopsTheWorkers) {

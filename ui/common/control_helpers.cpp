@@ -5,8 +5,11 @@
 #include <QMetaMethod>
 #include <QMetaProperty>
 #include <QScreen>
+#include <QStyleOptionViewItem>
+#include <QTreeView>
 #include <QVariant>
 #include <QWidget>
+#include <algorithm>
 #include <vector>
 
 #ifdef ZELVO_HAVE_X11
@@ -227,6 +230,30 @@ QWidget* ControlAtPoint(const QPoint& ScreenPoint, QWidget* Parent) {
             return Child;
     }
     return nullptr;
+}
+
+int CellsWidth(const QAbstractItemView* View, int Column, int MaxRows) {
+    const QAbstractItemModel* Model = View ? View->model() : nullptr;
+    QAbstractItemDelegate* Delegate = View ? View->itemDelegate() : nullptr;
+    if (!Model || !Delegate) return 0;
+    const auto* Tree = qobject_cast<const QTreeView*>(View);
+    QStyleOptionViewItem Opt;
+    Opt.initFrom(View);
+    Opt.widget = View;
+    Opt.font = View->font();
+    Opt.decorationSize = View->iconSize().isValid() ? View->iconSize() : QSize(16, 16);
+    Opt.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    int Widest = 0, Left = MaxRows;
+    std::function<void(const QModelIndex&, int)> Walk = [&](const QModelIndex& Parent, int Level) {
+        for (int R = 0; R < Model->rowCount(Parent) && Left > 0; ++R, --Left) {
+            const QModelIndex I = Model->index(R, Column, Parent);
+            const int Indent = Tree && Column == 0 ? Level * Tree->indentation() : 0;
+            Widest = std::max(Widest, Delegate->sizeHint(Opt, I).width() + Indent);
+            if (Tree && Model->hasChildren(Model->index(R, 0, Parent))) Walk(Model->index(R, 0, Parent), Level + 1);
+        }
+    };
+    Walk(QModelIndex(), Tree && Tree->rootIsDecorated() ? 1 : 0);
+    return Widest;
 }
 
 #include "control_helpers.moc"

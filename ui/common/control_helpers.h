@@ -41,5 +41,9 @@ QRect PopupRectInWorkArea(const QRect& Cell, const QSize& PopupSize, const QRect
 // The text, in the grid's font, is wider than the cell less 11 pixels; true without a grid.
 bool IsNodeTextClipped(const QAbstractItemView* Grid, const QModelIndex& Index, const QString& Text);
 
+// The width the cells of Column ask of the view's delegate (text, picture and margins), over at most MaxRows rows
+// in view order; a tree's rows are indented by their level. 0 without a model or a delegate.
+int CellsWidth(const QAbstractItemView* View, int Column, int MaxRows = 100);
+
 // The innermost enabled, visible child widget of Parent under the screen point, or null.
 QWidget* ControlAtPoint(const QPoint& ScreenPoint, QWidget* Parent);

@@ -123,6 +123,17 @@ void TDropDownPanel::ShowPop(int X, int Y, QWidget* DisplayPanel, bool FocusPopu
     ShowPop(X, Y, Size.width(), Size.height(), FocusPopup);
 }
 
+void TDropDownPanel::FitToPanel() {
+    if (!isVisible() || !FDisplayPanel) return;
+    const QSize Size = FDisplayPanel->size();
+    QRect Place(pos(), Size);
+    if (QWidget* Control = FPopupControl; Control && !Control->isWindow()) {
+        const QRect R(Control->mapToGlobal(QPoint(0, 0)), Control->size());
+        Place = DropPlacement(R, Size, false, MonitorOf(R.bottomLeft()));
+    }
+    setGeometry(Place.left(), Place.top(), Size.width() + 1, Size.height() + 1);
+}
+
 void TDropDownPanel::ClosePop(bool Selected, bool FocusParentControl) {
     if (!isVisible() || FClosing) return;
     FClosing = true;

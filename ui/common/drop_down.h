@@ -55,6 +55,8 @@ public:
     void ShowPop(QWidget* APopupControl, QWidget* DisplayPanel, bool FocusPopup);
     void ShowPop(int X, int Y, QWidget* DisplayPanel, bool FocusPopup);
     void ClosePop(bool Selected, bool FocusParentControl);
+    // An open drop takes its panel's new size, placed again at its control.
+    void FitToPanel();
     // Message 1912: a close posted for later.
     void PostClose(bool Selected, bool FocusParentControl);
 

@@ -691,6 +691,8 @@ int ShowDimModal(const QString& DlgName, QWidget* Parent, QWidget* LockPanel, QD
         Form->move((Parent->width() - Form->width()) / 2, int(std::lround((Parent->height() - Form->height()) / 2.0)));
         Overlay->ShowDlg2(Parent, Form, LockPanel);
         Form->setParent(Overlay, Qt::Widget);
+        // A child widget draws no background of its own: the dialog would show the dimmed window through it.
+        Form->setAutoFillBackground(true);
         Form->setAttribute(Qt::WA_ShowWithoutActivating);
         Form->setResult(0);
         Form->show();

@@ -5,6 +5,7 @@
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
 #include "core/settings/project_groups.h"
+#include "ui/common/control_helpers.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/drop_panels_cntr.h"
 #include "ui/common/img_mgr.h"
@@ -16,6 +17,8 @@
 #include <QLabel>
 #include <QPainter>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolTip>
@@ -74,6 +77,20 @@ QTreeView* NewTree(QWidget* Parent, const QString& Name) {
     T->setDragEnabled(false);
     T->setAcceptDrops(false);
     return T;
+}
+
+// A drop as wide as its widest row (Need, the tree's own width for it), never narrower than its box and never
+// wider than the box's screen; an open drop is placed again for its new width.
+void FitDropWidth(TDropPanel* Panel, QTreeView* Tree, int Need) {
+    TDropCombo* Box = DropComboOf(Panel);
+    if (!Box || !Tree) return;
+    const QMargins M = Panel->layout() ? Panel->layout()->contentsMargins() : QMargins();
+    Need += 2 * Tree->frameWidth() + Tree->verticalScrollBar()->sizeHint().width() + M.left() + M.right();
+    int Width = std::max(Box->width(), Need);
+    if (const QScreen* Screen = Box->screen()) Width = std::min(Width, Screen->availableGeometry().width());
+    if (Width == Panel->width()) return;
+    Panel->resize(Width, Panel->height());
+    if (Panel->FDropDownPanel) Panel->FDropDownPanel->FitToPanel();
 }
 
 } // namespace
@@ -142,7 +159,13 @@ TServerListInfo::TServerListInfo(QObject* AOwner, QTreeView* aVT) : QObject(AOwn
     FVT->setAcceptDrops(false);
     FVT->installEventFilter(this);
     FVT->viewport()->installEventFilter(this);
-    connect(FVT, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) { ColumnClick(Index); });
+    // One click picks, as in any drop-down list; the picture columns act on their row instead.
+    connect(FVT, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) {
+        if (Index.column() == colMain)
+            Pick();
+        else
+            ColumnClick(Index);
+    });
     connect(FVT, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Pick(); });
 }
 
@@ -197,6 +220,17 @@ void TServerListInfo::Load(TServerClass LoadServerClass) {
         First = false;
     }
     if (FModel->rowCount() > 0) Sort();
+    FitColumns();
+}
+
+void TServerListInfo::FitColumns() {
+    // The names take what the two picture columns leave; the drop widens to the longest name.
+    const int Pictures = FVT->header()->sectionSize(colFavourite) + FVT->header()->sectionSize(colDelete);
+    const int Names = CellsWidth(FVT, colMain, 1000);
+    FitDropWidth(FDropPanel, FVT, std::max(311, Names) + Pictures);
+    if (!FDropPanel) return;
+    const int Inner = FDropPanel->width() - 2 * FVT->frameWidth() - FVT->verticalScrollBar()->sizeHint().width();
+    FVT->header()->resizeSection(colMain, std::max(Names, Inner - Pictures));
 }
 
 void TServerListInfo::Sort() {
@@ -357,6 +391,7 @@ TDBListInfo::TDBListInfo(QObject* AOwner, QTreeView* aVT) : QObject(AOwner), FVT
     FVTd->setModel(FModel);
     FVTd->setRootIsDecorated(false);
     FVTd->installEventFilter(this);
+    connect(FVTd, &QAbstractItemView::clicked, this, [this](const QModelIndex&) { Pick(); });
     connect(FVTd, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { Pick(); });
 }
 
@@ -375,6 +410,7 @@ void TDBListInfo::Load() {
             FModel->appendRow(Item);
         }
     Processing(true);
+    FitDropWidth(FDropPanel, FVTd, CellsWidth(FVTd, 0, 1000));
 }
 
 void TDBListInfo::DoDropDown(QObject* Sender) {

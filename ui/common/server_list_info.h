@@ -73,6 +73,7 @@ protected:
 
 private:
     void Sort();
+    void FitColumns();
     void DeleteRow(const QModelIndex& Index);
     QString HintOf(const QModelIndex& Index) const;
 

@@ -155,8 +155,8 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
         BarLayout->addWidget(B);
         return B;
     };
-    bFindDown = Button(QStringLiteral("Next Find"), QStringLiteral("Find next"));
-    bPrev = Button(QStringLiteral("Next Find"), QStringLiteral("Find Previous"));
+    bFindDown = Button(QStringLiteral("Find Next"), QStringLiteral("Find next"));
+    bPrev = Button(QStringLiteral("Find Previous"), QStringLiteral("Find Previous"));
     // A menu button: its caption names what it opens.
     bOptions = Button(QStringLiteral("Options"), QStringLiteral("Options"));
     FDiffCol = Button(QStringLiteral("Display Only Diff"), QStringLiteral("Display only different columns"));
@@ -213,14 +213,18 @@ TfDataCmp::TfDataCmp(QWidget* Parent) : QWidget(Parent), FModel(std::make_unique
         FFind->SetNormalColor(Qt::white);
         FFind->SetBorderColor(QColor(128, 128, 128));
     });
-    connect(FFind, &QLineEdit::returnPressed, this, &TfDataCmp::FindDownClick);
-    connect(bFindDown, &QPushButton::clicked, this, &TfDataCmp::FindDownClick);
-    connect(bPrev, &QPushButton::clicked, this, &TfDataCmp::FindDownClick);
+    connect(FFind, &QLineEdit::returnPressed, this, [this] { FindDownClick(); });
+    connect(bFindDown, &QPushButton::clicked, this, [this] { FindDownClick(); });
+    connect(bPrev, &QPushButton::clicked, this, [this] { FindDownClick(true); });
     connect(FFind, &TNewCustomEdit::RightButtonClick, this, &TfDataCmp::FindRightButtonClick);
     connect(FFind, &TNewCustomEdit::LeftButtonClick, this,
             [this] { FPop->popup(FFind->mapToGlobal(QPoint(0, FFind->height()))); });
     connect(bOptions, &QPushButton::clicked, this,
             [this] { FPopOptions->popup(bOptions->mapToGlobal(QPoint(-5, bOptions->height()))); });
+    // A right click on the column headers offers the same menu: font size, zoom, auto-fit of the columns.
+    FGrid->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(FGrid->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& At) { FPopOptions->popup(FGrid->horizontalHeader()->mapToGlobal(At)); });
     connect(FGrid, &QAbstractItemView::clicked, this, [this](const QModelIndex& At) {
         if ((QGuiApplication::keyboardModifiers() & Qt::ControlModifier) && FModel->ColumnTag(At.column()) == 1)
             Guard(QStringLiteral("Next Diff"), [&] { GoNextDiffCol(At.column()); });

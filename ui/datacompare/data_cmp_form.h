@@ -77,13 +77,14 @@ public:
     // Ctrl+click on a column with differences: the next changed row whose value differs in Col (its target half in
     // the standard view).
     bool GoNextDiffCol(int Col);
-    // Searches the rows after the focused one for Text (a regular expression); false, with the search box red for
-    // SearchTimer's interval, when nothing matches or the pattern is not valid.
-    bool RunSearch(const QString& Text, bool CaseSensitive);
+    // Searches the rows after the focused one (before it when Backwards) for Text (a regular expression); false,
+    // with the search box red for SearchTimer's interval, when nothing matches or the pattern is not valid.
+    bool RunSearch(const QString& Text, bool CaseSensitive, bool Backwards = false);
     void RunFilter(const QString& Text);
     void ClearFilter();
-    // The find button: a search or the filter, by the mode chosen in the search box's menu.
-    void FindDownClick();
+    // The find buttons: a search (upwards for Find Previous) or the filter, by the mode chosen in the search box's
+    // menu.
+    void FindDownClick(bool Backwards = false);
     // The search box's clear button: hides itself (ending a running search) and, in filter mode, clears the filter.
     void FindRightButtonClick();
     // The search box's menu: search or filter mode (ByUser: chosen in the menu, which also stores the options).

@@ -7,6 +7,7 @@
 #include "core/project/closing_flags.h"
 #include "core/project/dc_table.h"
 #include "core/settings/system_layout_cfg.h"
+#include "ui/common/control_helpers.h"
 #include "ui/common/new_button.h"
 #include "ui/common/new_edit.h"
 #include "ui/common/notes.h"
@@ -86,12 +87,18 @@ void TfDataCmp::SetColW() {
         Width = (FGrid->viewport()->width() - Left - FGrid->verticalScrollBar()->sizeHint().width()) / Visible;
     const bool Narrow = Width < 76;
     if (Narrow) Width = 75;
-    FGrid->horizontalHeader()->setStretchLastSection(!Narrow);
     const QFontMetrics Metrics(FGrid->horizontalHeader()->font());
+    // A column shows its caption and the values of the first rows (a long value up to half the grid; the zoom
+    // shows it whole): at the equal width at least, or, with "Auto Fit Column Headings", at just what it needs.
+    const int MaxValue = std::max(Width, FGrid->viewport()->width() / 2);
+    int Total = Left;
     for (int C = First; C < FModel->columnCount(); ++C) {
         const int Caption = Metrics.horizontalAdvance(FModel->HeaderList()[size_t(C)].Caption) + 24;
-        FGrid->setColumnWidth(C, AutoFit ? std::max(Width, Caption) : Width);
+        const int Need = std::max(Caption, std::min(CellsWidth(FGrid, C, 50), MaxValue));
+        FGrid->setColumnWidth(C, AutoFit ? Need : std::max(Width, Need));
+        if (!FGrid->isColumnHidden(C)) Total += FGrid->columnWidth(C);
     }
+    FGrid->horizontalHeader()->setStretchLastSection(!Narrow && Total <= FGrid->viewport()->width());
 }
 
 void TfDataCmp::ChangeFontSize(int Delta) {
@@ -173,7 +180,7 @@ bool TfDataCmp::GoNextDiff(bool Forward) {
     return false;
 }
 
-bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
+bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive, bool Backwards) {
     if (FSearching) return false;
     if (Text.isEmpty()) {
         QApplication::beep();
@@ -185,9 +192,13 @@ bool TfDataCmp::RunSearch(const QString& Text, bool CaseSensitive) {
     FSearching = true;
     bool Found = false;
     if (Re.isValid()) {
-        const int First = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + 1 : 0;
+        const int Step = Backwards ? -1 : 1;
+        const int Rows = FModel->rowCount();
+        const int First = FGrid->currentIndex().isValid() ? FGrid->currentIndex().row() + Step
+                          : Backwards                     ? Rows - 1
+                                                          : 0;
         const int DataFrom = ViewMode == vmSideBySide ? 2 : 3;
-        for (int R = First; R < FModel->rowCount() && !Found; ++R) {
+        for (int R = First; R >= 0 && R < Rows && !Found; R += Step) {
             // The clear button and F3 stop a long search; the grid may close meanwhile.
             if (R % 50 == 0) {
                 QApplication::processEvents();
@@ -232,12 +243,12 @@ void TfDataCmp::ClearFilter() {
     RunFilter(QString());
 }
 
-void TfDataCmp::FindDownClick() {
-    Guard(QStringLiteral("Search Click"), [this] {
+void TfDataCmp::FindDownClick(bool Backwards) {
+    Guard(QStringLiteral("Search Click"), [this, Backwards] {
         if (FilterMode)
             RunFilter(FFind->text());
         else
-            RunSearch(FFind->text(), CaseSensitive);
+            RunSearch(FFind->text(), CaseSensitive, Backwards);
     });
 }
 

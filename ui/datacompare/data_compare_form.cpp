@@ -94,6 +94,11 @@ void TDCResultDelegate::PaintMark(QPainter* Painter, const QRect& Box, int Mark)
     Painter->restore();
 }
 
+QSize TDCResultDelegate::sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
+    const QSize Base = QStyledItemDelegate::sizeHint(Option, Index);
+    return {Base.width(), std::max({Base.height(), IconSize + 6, Option.fontMetrics.height() + 8})};
+}
+
 void TDCResultDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const {
     QStyleOptionViewItem Opt(Option);
     initStyleOption(&Opt, Index);

@@ -51,6 +51,8 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     static constexpr int IconSize = 16;
     void paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
+    // Rows high enough for the class pictures and a line of text with room around it.
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override;
     static void PaintMark(QPainter* Painter, const QRect& Box, int Mark);
 };
 

@@ -25,6 +25,7 @@
 
 #include <QAbstractTableModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 using namespace DCSetupRules;
 using TP = TDataCompareProject;
@@ -119,6 +121,14 @@ namespace {
 class TPairDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    // The model gives the row's height; the width is what the text (its longer line) and the picture take.
+    QSize sizeHint(const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
+        QStyleOptionViewItem O = Option;
+        initStyleOption(&O, Index);
+        const QStyle* Style = Option.widget ? Option.widget->style() : QApplication::style();
+        const QSize Natural = Style->sizeFromContents(QStyle::CT_ItemViewItem, &O, QSize(), Option.widget);
+        return {Natural.width(), std::max(Natural.height(), Index.data(Qt::SizeHintRole).toSize().height())};
+    }
     void paint(QPainter* P, const QStyleOptionViewItem& Option, const QModelIndex& Index) const override {
         const int C = Index.column();
         const QString Text = Index.data(Qt::DisplayRole).toString();
@@ -557,6 +567,7 @@ void TfDataSelection::SetDisplay() {
     }
     HideNotIncluded();
     SetInfo();
+    SizeCols();
     vtMapped->viewport()->update();
 }
 
@@ -604,8 +615,9 @@ void TfDataSelection::SetInfo() {
 
 void TfDataSelection::SizeCols() {
     const TPageWidths W = PageColumnWidths(vtMapped->viewport()->width(), 75);
+    // Never narrower than a column's caption and its cells, also while the list is not laid out yet.
     for (int C = 0; C < 6; ++C)
-        vtMapped->setColumnWidth(C, W.C[C]);
+        vtMapped->setColumnWidth(C, std::max({W.C[C], FHeader->sectionSizeHint(C), CellsWidth(vtMapped, C)}));
 }
 
 void TfDataSelection::resizeEvent(QResizeEvent* Event) {
@@ -692,6 +704,7 @@ void TfDataSelection::RebuildList() {
     FModel->Reset(nullptr);
     FModel->Reset(FProject ? FProject->MappedTables() : nullptr);
     HideNotIncluded();
+    SizeCols();
     if (FSearchOn || !FActiveOwnerFilter.isEmpty() || FActiveSelectFilter) ApplySearch(true);
 }
 
@@ -977,6 +990,8 @@ void TfDataSelection::ResetMapping() {
 }
 
 bool TfDataSelection::eventFilter(QObject* Watched, QEvent* Event) {
+    // The list gets its width after the page: the columns follow the list's own size.
+    if (Watched == vtMapped->viewport() && Event->type() == QEvent::Resize) SizeCols();
     if (Watched == vtMapped->viewport() && Event->type() == QEvent::MouseButtonPress) {
         const auto* E = static_cast<QMouseEvent*>(Event);
         const QModelIndex I = vtMapped->indexAt(E->position().toPoint());

@@ -130,6 +130,9 @@ TfEditProject::TfEditProject(QWidget* Parent) : QWidget(Parent), TMessageReceive
     Main->addWidget(FPagesStack, 1);
 
     QWidget* Details = TabPages[0];
+    // The side panels follow the page's own size: the editor may be sized before its page is laid out (a tab
+    // built before the window shows it).
+    Details->installEventFilter(this);
     bCopy = new QPushButton(QStringLiteral("Cop&y"), Details);
     bCopy->setToolTip(QStringLiteral("Copy source details to target"));
     bSwap = new QPushButton(QStringLiteral("S&wap"), Details);
@@ -898,6 +901,7 @@ bool TfEditProject::FormCloseQuery() {
 }
 
 bool TfEditProject::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == TabPages[0] && Event->type() == QEvent::Resize) PositionDataSource();
     if (Watched == lAutoSave && Event->type() == QEvent::MouseButtonPress) {
         FStopAutoSave = true;
         lAutoSave->setText(QStringLiteral("Auto Save OFF"));

@@ -233,9 +233,9 @@ void TfSchemaDetails::BuildControls() {
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setClearButtonEnabled(true);
     eFind->setMinimumWidth(160);
-    bNext = new QPushButton(QStringLiteral("Find"), pSmallPanel);
+    bNext = new QPushButton(QStringLiteral("Find Next"), pSmallPanel);
     bNext->setToolTip(QStringLiteral("Find Next (F3)"));
-    bPrev = new QPushButton(QStringLiteral("Find"), pSmallPanel);
+    bPrev = new QPushButton(QStringLiteral("Find Previous"), pSmallPanel);
     bPrev->setToolTip(QStringLiteral("Find Previous"));
     bNext->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
     bPrev->setIcon(style()->standardIcon(QStyle::SP_ArrowUp));

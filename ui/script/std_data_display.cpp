@@ -123,8 +123,8 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     eFind = new QLineEdit(pActions);
     eFind->setObjectName(QStringLiteral("eFind"));
     eFind->setClearButtonEnabled(true);
-    bNext = Button(pActions, QStringLiteral("bNext"), QStringLiteral("Find"), QStringLiteral("Find Next (F3)"));
-    bPrev = Button(pActions, QStringLiteral("bPrev"), QStringLiteral("Find"), QStringLiteral("Find Previous"));
+    bNext = Button(pActions, QStringLiteral("bNext"), QStringLiteral("Find Next"), QStringLiteral("Find Next (F3)"));
+    bPrev = Button(pActions, QStringLiteral("bPrev"), QStringLiteral("Find Previous"), QStringLiteral("Find Previous"));
     bReplace = Button(pActions, QStringLiteral("bReplace"), QStringLiteral("Replace"),
                       QStringLiteral("Search and Replace text (Ctrl + R)"));
     connect(bReplace, &QAbstractButton::clicked, this, [this] { ReplaceText(); });
@@ -260,8 +260,8 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
     lErrCount->setObjectName(QStringLiteral("lErrCount"));
     eDataFind = new QLineEdit(pBase);
     eDataFind->setObjectName(QStringLiteral("eDataFind"));
-    bDataNext = Button(pBase, QStringLiteral("bDataNext"), QStringLiteral("Find"));
-    bDataPrev = Button(pBase, QStringLiteral("bDataPrev"), QStringLiteral("Find"));
+    bDataNext = Button(pBase, QStringLiteral("bDataNext"), QStringLiteral("Find Next"));
+    bDataPrev = Button(pBase, QStringLiteral("bDataPrev"), QStringLiteral("Find Previous"));
     mDataCaseSensitive = Switch(this, QStringLiteral("Case Sensitive"));
     bErrFilter = Button(pBase, QStringLiteral("bErrFilter"), QStringLiteral("Only Errors"));
     PB = new QProgressBar(pBase);

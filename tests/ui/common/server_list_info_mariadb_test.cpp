@@ -57,7 +57,7 @@ class ServerListsMariaDB : public TServerListFixture {};
 
 } // namespace
 
-TEST_F(ServerListsMariaDB, TheServersDatabasesArriveInTheDropDownAndEnterPicksOne) {
+TEST_F(ServerListsMariaDB, TheServersDatabasesArriveInTheDropDownAndOneClickPicksOne) {
     ZELVO_REQUIRE_MARIADB(server);
     RegisterAllLibraries();
     RegisterMySQLLibrary();
@@ -88,14 +88,19 @@ TEST_F(ServerListsMariaDB, TheServersDatabasesArriveInTheDropDownAndEnterPicksOn
     EXPECT_EQ(VTd->model()->rowCount(), Feeder.Names.size());
     cbDatabase->HidePanel();
 
-    // Down in the box drops the list on the row of the box text, trimmed and in any case; Enter picks it.
+    // Down in a box narrower than the names drops the list, as wide as its longest name, on the row of the box
+    // text, trimmed and in any case; one click picks a row.
+    cbDatabase->resize(120, cbDatabase->height());
     cbDatabase->setFocus();
     cbDatabase->setText(QLatin1Char(' ') + Db.Name().toUpper() + QLatin1Char(' '));
     QTest::keyClick(cbDatabase, Qt::Key_Down);
     ASSERT_TRUE(cbDatabase->Showing());
     EXPECT_EQ(VTd->currentIndex().data().toString(), Db.Name());
+    for (const QString& Name : Feeder.Names)
+        EXPECT_GT(cbDatabase->PanelForm()->width(), VTd->fontMetrics().horizontalAdvance(Name)) << Name.toStdString();
     GrabWithDrop(Form.get(), cbDatabase->PanelForm()).save(QStringLiteral("server_list_drop.png"));
-    QTest::keyClick(VTd, Qt::Key_Return);
+    const QModelIndex Row = VTd->currentIndex();
+    QTest::mouseClick(VTd->viewport(), Qt::LeftButton, {}, VTd->visualRect(Row).center());
     EXPECT_EQ(Picked, Db.Name());
     EXPECT_EQ(cbDatabase->text(), Db.Name());
     EXPECT_FALSE(cbDatabase->Showing());

@@ -10,6 +10,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QScreen>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeView>
@@ -175,6 +176,59 @@ TEST_F(ServerLists, PickingADatabaseRowOrAServerRowByEnter) {
     EXPECT_EQ(cbServer->text(), QStringLiteral("SRV2"));
     EXPECT_EQ(SLI->ActiveServerItem, List.GetItem(2));
     EXPECT_TRUE(SLI->ServerOnly());
+}
+
+// The drop-down's width on the screen: at least the box's, the longest entry's, and never past the screen.
+int DropWidth(const TDropCombo* Box) {
+    return Box->PanelForm() ? Box->PanelForm()->width() : 0;
+}
+
+void Click(QTreeView* Tree, const QModelIndex& Index) {
+    Tree->scrollTo(Index);
+    QTest::mouseClick(Tree->viewport(), Qt::LeftButton, {}, Tree->visualRect(Index).center());
+}
+
+TEST_F(ServerLists, OneClickPicksAndTheDropIsAsWideAsItsLongestEntry) {
+    const QString LongServer = QStringLiteral("reporting-replica-07.eu-central.databases.example.internal");
+    Fill(List, {{"SRV1", "Sales"}, {"reporting-replica-07.eu-central.databases.example.internal", "HR"}});
+    QStringList Names{QStringLiteral("rt_sakila_src"), QStringLiteral("rt_sakila_tgt"),
+                      QStringLiteral("a_database_with_a_rather_long_name")};
+    DBLI->DatabaseList = &Names;
+    cbDatabase->resize(90, cbDatabase->height());
+    ShowForm();
+    int ServerPicks = 0;
+    QString Picked;
+    SLI->SelectedServerItem = [&](QObject*) { ++ServerPicks; };
+    DBLI->SelectedDBItem = [&](QObject*) { Picked = cbDatabase->text(); };
+
+    cbServer->ShowPanel();
+    QTreeView* VT = SLI->Tree();
+    const int NameWidth = VT->fontMetrics().horizontalAdvance(LongServer);
+    EXPECT_GT(DropWidth(cbServer), NameWidth + VT->indentation() + 2 * 30);
+    EXPECT_GE(VT->columnWidth(TServerListInfo::colMain), NameWidth + VT->indentation());
+    // The picture columns act on their row and keep the list open; a click on a name picks it.
+    Click(VT, VT->model()->index(0, TServerListInfo::colFavourite));
+    EXPECT_TRUE(cbServer->Showing());
+    EXPECT_EQ(ServerPicks, 0);
+    const QModelIndex Long = VT->model()->index(VT->model()->index(0, 0).data() == LongServer ? 0 : 1, 0);
+    Click(VT, Long);
+    EXPECT_EQ(ServerPicks, 1);
+    EXPECT_FALSE(cbServer->Showing());
+    EXPECT_EQ(cbServer->text(), LongServer);
+    EXPECT_TRUE(SLI->ServerOnly());
+
+    cbDatabase->ShowPanel();
+    QTreeView* VTd = DBLI->Tree();
+    EXPECT_GT(DropWidth(cbDatabase), VTd->fontMetrics().horizontalAdvance(Names[2]));
+    Click(VTd, VTd->model()->index(1, 0));
+    EXPECT_EQ(Picked, QStringLiteral("rt_sakila_tgt"));
+    EXPECT_FALSE(cbDatabase->Showing());
+
+    // An entry wider than the screen: the drop stops at the screen's width.
+    Names << QString(400, QLatin1Char('w'));
+    cbDatabase->ShowPanel();
+    EXPECT_EQ(DropWidth(cbDatabase), cbDatabase->screen()->availableGeometry().width() + 1);
+    cbDatabase->HidePanel();
 }
 
 TEST_F(ServerLists, DatabaseListStatesAndPick) {

@@ -147,6 +147,8 @@ TEST_F(DataCompareTab, CountersAndHintsSumTheTables) {
     EXPECT_EQ(F.Totals.TotSame, 9);
     EXPECT_EQ(F.Total, 3);
     EXPECT_EQ(F.Caption(), "DC: Tab");
+    // The list's rows are a line of text with room around it, not the bare font height.
+    EXPECT_GE(F.vtResults->visualRect(F.Model->index(0, 2)).height(), F.vtResults->fontMetrics().height() + 8);
 }
 
 TEST_F(DataCompareTab, NoTablesShowZeroAndNoGrid) {

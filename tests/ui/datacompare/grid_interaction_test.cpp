@@ -8,8 +8,10 @@
 #include "ui/common/notes.h"
 #include "ui/datacompare/zoom_data.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QHeaderView>
 #include <QMenu>
@@ -93,11 +95,52 @@ TEST_F(GridInteraction, RefusedWhileTheHostScripts) {
     EXPECT_EQ(Result.InSrcTotal, 0);
 }
 
+TEST_F(GridInteraction, NoTwoToolBarButtonsShareACaption) {
+    QStringList Seen;
+    for (const QAbstractButton* B : Form.bFindDown->parentWidget()->findChildren<QAbstractButton*>()) {
+        if (B->text().isEmpty()) continue;
+        EXPECT_FALSE(Seen.contains(B->text())) << B->text().toStdString();
+        Seen << B->text();
+    }
+    EXPECT_TRUE(Seen.contains("Find Next") && Seen.contains("Find Previous"));
+}
+
+TEST_F(GridInteraction, ColumnsShowTheirCaptionAndValuesAndTheHeaderOffersTheOptionsMenu) {
+    TDCRowModel* M = Form.Model();
+    const QFontMetrics Metrics(Form.Grid()->font());
+    for (int C = 3; C < M->columnCount(); ++C) {
+        if (Form.Grid()->isColumnHidden(C)) continue;
+        const int Width = Form.Grid()->columnWidth(C);
+        EXPECT_GE(Width, Metrics.horizontalAdvance(M->HeaderList()[size_t(C)].Caption) + 24) << C;
+        // A long value takes up to half the grid; the zoom shows it whole.
+        for (int R = 0; R < M->rowCount(); ++R)
+            EXPECT_GE(Width,
+                      std::min(Metrics.horizontalAdvance(M->CellText(R, C)) + 6, Form.Grid()->viewport()->width() / 2))
+                << C << " " << R;
+    }
+    QHeaderView* Header = Form.Grid()->horizontalHeader();
+    QContextMenuEvent Click(QContextMenuEvent::Mouse, QPoint(40, 5), Header->mapToGlobal(QPoint(40, 5)));
+    QApplication::sendEvent(Header->viewport(), &Click);
+    ASSERT_TRUE(Form.OptionsMenu()->isVisible());
+    QStringList Items;
+    for (const QAction* A : Form.OptionsMenu()->actions())
+        if (!A->isSeparator()) Items << A->text();
+    EXPECT_TRUE(Items.contains("Auto Fit Column Headings") && Items.contains("Increase Font Size"));
+    Form.OptionsMenu()->hide();
+}
+
 TEST_F(GridInteraction, SearchFindsHighlightsAndFailsRed) {
     ASSERT_TRUE(Form.RunSearch("^OL", false));
     EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
     EXPECT_EQ(Form.HighlightRow(), 2);
     EXPECT_EQ(Form.HighlightColour(), QColor(0xADF30A));
+    // Find Previous walks up from the focused row, past none below it.
+    Form.Grid()->setCurrentIndex(Form.Model()->index(6, 3));
+    Form.FindBox()->setText("^OL");
+    QTest::mouseClick(Form.bPrev, Qt::LeftButton);
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
+    EXPECT_FALSE(Form.RunSearch("^OL", false, true));
+    EXPECT_EQ(Form.Grid()->currentIndex().row(), 2);
     // Case-sensitive: no match; a bad pattern finds nothing.
     EXPECT_FALSE(Form.RunSearch("^OL", true));
     EXPECT_EQ(Form.FindBox()->NormalColor(), QColor(0xFFD7D7));

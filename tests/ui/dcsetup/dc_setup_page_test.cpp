@@ -10,9 +10,11 @@
 #include "ui/dcsetup/dc_setup_rules.h"
 
 #include <QCheckBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -189,6 +191,23 @@ TEST_F(DataSetupPage, AStoredManualProjectShowsItsTablesAndLoadsNothing) {
     EXPECT_EQ(Page.vtMapped->model()->rowCount(), W.Project.MappedTables()->Count());
     EXPECT_EQ(Page.lTitle->text(), u"Select Tables & Views for Data Compare - Manual project");
     EXPECT_EQ(Page.lUnmap->text(), u"3 selected tables. Click Select Tables to choose more tables");
+}
+
+TEST_F(DataSetupPage, ColumnsShowTheirCaptionsAndCellsWhenThePageIsShownAfterItsLoad) {
+    Open(true, 2);
+    Page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&Page));
+    QTreeView* View = Page.vtMapped;
+    const QFontMetrics Metrics(View->font());
+    for (int C = 1; C < 6; ++C) {
+        const QString Caption = View->model()->headerData(C, Qt::Horizontal).toString();
+        EXPECT_GE(View->columnWidth(C), View->header()->fontMetrics().horizontalAdvance(Caption) + 8) << C;
+        for (int R = 0; R < View->model()->rowCount(); ++R)
+            for (const QString& Line : View->model()->index(R, C).data().toString().split(u'\n'))
+                EXPECT_GE(View->columnWidth(C), Metrics.horizontalAdvance(Line) + 8) << C << " " << Line.toStdString();
+    }
+    // Rows of a readable height: one line of text and its margins at least.
+    EXPECT_GE(View->visualRect(View->model()->index(0, 1)).height(), Metrics.height() + 8);
 }
 
 TEST_F(DataSetupPage, AnAutomaticProjectLoadsBothSidesAtItsShowing) {

@@ -6,6 +6,7 @@
 #include "jobs/control_unit.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/tab_test_support.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
@@ -77,6 +78,27 @@ TfMySQLConnect* FillMySQLSide(TDataSourcePage* Side, const TMariaDbTestServer& S
     return My;
 }
 
+// The project manager as the editor's tab builder asks it: the list's groups and servers.
+class TManagerLink : public TFakeProjectManager {
+public:
+    TProjectGroups* ProjectGroups() override { return &Groups; }
+    TServerList* Servers() override { return &ServerList; }
+    TProjectGroups Groups;
+    TServerList ServerList;
+};
+
+// A connection field shows what it holds and takes most of its panel's width.
+void ExpectFullWidth(const TfMySQLConnect* My, const char* Side) {
+    const int Panel = My->width();
+    for (const QLineEdit* Field :
+         {static_cast<const QLineEdit*>(My->cbServer), static_cast<const QLineEdit*>(My->eUser),
+          static_cast<const QLineEdit*>(My->cbDatabase)}) {
+        EXPECT_GT(Field->width(), Panel / 2) << Side << " " << Field->objectName().toStdString();
+        EXPECT_LT(Field->fontMetrics().horizontalAdvance(Field->text()) + 30, Field->width())
+            << Side << " " << Field->objectName().toStdString() << " cuts " << Field->text().toStdString();
+    }
+}
+
 // A new user makes a MySQL schema compare project on two databases of the test server, saves it and finds it in
 // the project list, through the program's connection panels.
 TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
@@ -87,28 +109,36 @@ TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
     SrcDb.Exec("CREATE TABLE items (id INT PRIMARY KEY, name VARCHAR(40))");
     TgtDb.Exec("CREATE TABLE items (id INT PRIMARY KEY)");
     QTemporaryDir Dir;
-    TSystemSettings Settings;
-    Settings.WriteProjectFolder(Dir.path());
-    TProjectGroups Groups;
-    TServerList Servers;
-    TProjectList List;
+    TTabHarness H;
+    H.Settings.WriteProjectFolder(Dir.path());
+    TManagerLink Link;
+    H.Mgr->SetProjectManagerLink(&Link);
+    H.Mgr->SetMasterProjectList(&Link.List);
+    TProjectGroups& Groups = Link.Groups;
+    TServerList& Servers = Link.ServerList;
+    TProjectList& List = Link.List;
     TManagerStandIn Manager;
-    TControlUnit Unit(nullptr);
 
-    // "New Project": an untitled new entry, opened in the editor as a schema compare.
+    // First start, an empty list: "New Project" makes an untitled entry and the tab manager opens it in the editor,
+    // built before the window's page stack shows it.
     TProjectListItem* Item = List.Add();
     Item->SetUntitledName();
     Item->IsNew = true;
-    TfEditProject Editor;
+    H.Host.resize(1400, 860);
+    H.Host.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&H.Host));
+    H.Mgr->Command(ttProjectEdit, Item);
+    TTabItem* Tab = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttProjectEdit));
+    ASSERT_TRUE(Tab);
+    auto* EditorForm = dynamic_cast<TfEditProject*>(Tab->Form);
+    ASSERT_TRUE(EditorForm);
+    TfEditProject& Editor = *EditorForm;
     Editor.Note = nullptr;
-    Editor.Settings = &Settings;
-    Editor.GroupList = &Groups;
-    Editor.ServerList = &Servers;
-    Editor.resize(1400, 860);
-    Editor.show();
-    Editor.activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(&Editor));
-    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    // The main window's tab bar shows the selected tab's form this way.
+    H.Mgr->UpdateTabDetail(0, Tab->TabID);
+    H.Host.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&H.Host));
+    QTest::qWait(20);
     EXPECT_EQ(Editor.cbProjectType->currentText(), u"Schema Compare");
 
     Editor.eProjectName->selectAll();
@@ -127,6 +157,8 @@ TEST(NewProjectRoad, NewUserCreatesSavesAndFindsTheProject) {
     EXPECT_EQ(Src->lError->text(), u"Test connection successful");
     EXPECT_EQ(Tgt->lError->text(), u"Test connection successful");
     EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ConnectType(), SettingsTypes::ctMySQL);
+    ExpectFullWidth(Src, "source");
+    ExpectFullWidth(Tgt, "target");
     Editor.grab().save(QStringLiteral("edit_project_connection.png"));
 
     // Each database drop-down lists the server's databases; the user picks the side's own again.

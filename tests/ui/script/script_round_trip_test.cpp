@@ -58,7 +58,8 @@ protected:
     }
     void TearDown() override { PumpFor(20); }
 
-    void SaveRoad(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt) {
+    // TargetPort: a port other than the server's, for a target that cannot be reached.
+    void SaveRoad(const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, int TargetPort = 0) {
         TSchemaCompareProject P;
         P.WriteFilePath(Dir.path());
         P.WriteProjectName("Road");
@@ -67,6 +68,7 @@ protected:
         P.CreateOptions();
         Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
         Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+        if (TargetPort) static_cast<TMySQLConnection*>(P.ReadTargetConnection())->Port = TargetPort;
         ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
     }
     template <class T> T* Shown(TTabType Kind) {
@@ -96,6 +98,12 @@ protected:
             PumpUntil([&] { return S->ConfirmDlg && S->ConfirmDlg->isVisible(); }, 5000);
             if (!S->ConfirmDlg) return;
             Title = S->ConfirmDlg->lTitle->text();
+            // The box draws its own panel over the dimmed tab: beside the title is the box's colour, not the script.
+            PumpFor(20);
+            const QImage Shot = S->grab().toImage();
+            const QPoint Beside = S->ConfirmDlg->lTitle->mapTo(S, QPoint(S->ConfirmDlg->lTitle->width() - 2, 2));
+            OwnPanel = Shot.pixelColor(Beside) == S->ConfirmDlg->palette().color(QPalette::Window);
+            Shot.save(QDir::currentPath() + "/script_confirm.png");
             QTest::mouseClick(S->ConfirmDlg->bOK, Qt::LeftButton);
         });
         QTest::mouseClick(S->bSync, Qt::LeftButton);
@@ -110,9 +118,36 @@ protected:
     QTemporaryDir Dir;
     TTabHarness H;
     TProjectListItem* Item = nullptr;
+    bool OwnPanel = false;
 };
 
 } // namespace
+
+// A target that refuses the connection: the run's tab stays where the automatic switch put it, no longer marked
+// running, and shows the server's text that the project list shows.
+TEST_F(ScriptRoundTrip, AFailedRunShowsTheServersTextInItsTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    SaveRoad(Src, Tgt, 1);
+    H.Settings.WriteAutoJumpToRun(true);
+    H.Host.show();
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F);
+    EXPECT_TRUE(Item->AlertMsg.startsWith("In Target: Can't connect to server on '127.0.0.1'"))
+        << Item->AlertMsg.toStdString();
+    const int Index = H.Mgr->IndexOfID(H.Mgr->FindTab(Item, ttSchemaCompare));
+    ASSERT_GE(Index, 0);
+    EXPECT_EQ(H.Bar.currentIndex(), Index);
+    EXPECT_TRUE(H.Bar.isTabEnabled(Index));
+    EXPECT_EQ(TTabManager::TagOf(&H.Bar, Index), 0);
+    const auto* Page = F->findChild<QLabel*>("RunFailure");
+    ASSERT_TRUE(Page);
+    EXPECT_TRUE(Page->isVisible());
+    EXPECT_EQ(Page->geometry(), F->rect());
+    EXPECT_TRUE(Page->text().contains(Item->AlertMsg.toHtmlEscaped())) << Page->text().toStdString();
+    PumpFor(20);
+    F->grab().save(QDir::currentPath() + "/failed_run_tab.png");
+}
 
 TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
     ZELVO_REQUIRE_MARIADB(server);
@@ -146,6 +181,7 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
         Old();
     };
     EXPECT_EQ(Execute(S), "Execute Change Script on Target");
+    EXPECT_TRUE(OwnPanel);
     ASSERT_TRUE(PumpUntil([&] { return Finished > 0; }, 60000));
     ASSERT_FALSE(S->Rows->Rows().isEmpty());
     EXPECT_EQ(S->Rows->Rows().last().Text, "*** Script completed ***");

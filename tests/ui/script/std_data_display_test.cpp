@@ -15,6 +15,7 @@
 #include "ui/script/result_rows.h"
 #include "ui/script/std_data_display.h"
 
+#include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -112,6 +113,18 @@ TEST_F(StdDataDisplay, OnlyErrorsShowsTheErrorRowsOrSaysThereAreNone) {
     EXPECT_FALSE(Form.pEmpty->isVisible());
     QTest::keyClick(Form.vtResults, Qt::Key_F4);
     EXPECT_EQ(Visible().size(), 4);
+}
+
+TEST_F(StdDataDisplay, NoTwoButtonsOfABarShareACaption) {
+    for (QWidget* Bar : {Form.pActions, Form.pBase}) {
+        QStringList Seen;
+        for (const QAbstractButton* B : Bar->findChildren<QAbstractButton*>()) {
+            if (B->text().isEmpty()) continue;
+            EXPECT_FALSE(Seen.contains(B->text()))
+                << Bar->objectName().toStdString() << ": " << B->text().toStdString();
+            Seen << B->text();
+        }
+    }
 }
 
 TEST_F(StdDataDisplay, GridFindMovesThroughTheRowsAndMarksAFailedFindPrevious) {
