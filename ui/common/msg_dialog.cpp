@@ -293,6 +293,9 @@ void TfMsgDialog::SetBtnStyle(TBtnType ABtnType) {
     case bttOK:
         bNo->setText(QStringLiteral("&OK"));
         bYes->hide();
+        // A message box of this set is told, not asked: one OK, not the replace prompt's buttons.
+        Show({3});
+        bMsgDlgB4->setText(QStringLiteral("&OK"));
         for (int& R : RetResult)
             R = 0;
         break;

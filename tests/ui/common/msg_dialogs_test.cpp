@@ -107,6 +107,12 @@ TEST_F(MsgDialogs, CaptionsFollowTheButtonSet) {
     EXPECT_EQ(D.bMsgDlgB3->text(), QStringLiteral("&Yes"));
     EXPECT_EQ(D.bMsgDlgB4->text(), QStringLiteral("&No"));
     EXPECT_TRUE(D.bMsgDlgB1->isHidden());
+    // A plain message: one OK, never the replace prompt's captions.
+    D.SetBtnStyle(bttOK);
+    for (TNewButton* B : {D.bMsgDlgB1, D.bMsgDlgB2, D.bMsgDlgB3})
+        EXPECT_TRUE(B->isHidden()) << B->text().toStdString();
+    EXPECT_FALSE(D.bMsgDlgB4->isHidden());
+    EXPECT_EQ(D.bMsgDlgB4->text(), QStringLiteral("&OK"));
     D.SetBtnStyle(bttMsgReplace);
     EXPECT_FALSE(D.bMsgDlgB1->isHidden());
     EXPECT_EQ(D.RetResult[0], 10);
