@@ -1,4 +1,5 @@
 #include "shell/master_form.h"
+#include "ui/common/notes.h"
 
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
@@ -200,10 +201,14 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_FALSE(M->Settings()->ReadShowStartupNotice());
     EXPECT_TRUE(M->tbMaster->isMovable());
 
-    // The missing project folder was created and said so.
+    // The missing project folder was created and said so, as news in the information colour, not as an error.
     EXPECT_TRUE(QDir(ProjectFolder).exists());
-    EXPECT_TRUE(
-        M->TabMgr()->ShownAlerts().contains("Configuration error detected. Created a new project files folder."));
+    const QString Created = "Created the project folder " + M->Settings()->ReadProjectFolder();
+    EXPECT_TRUE(M->TabMgr()->ShownAlerts().contains(Created)) << M->TabMgr()->ShownAlerts().join('\n').toStdString();
+    const QList<TClearPanel*> Notes = ShowingNotes();
+    const auto Note = std::find_if(Notes.begin(), Notes.end(), [&](TClearPanel* N) { return N->FMsg == Created; });
+    ASSERT_NE(Note, Notes.end());
+    EXPECT_EQ((*Note)->Kind(), nkInfo);
     EXPECT_FALSE(M->TabMgr()->ShownAlerts().contains("Cannot load System Settings"));
 
     QStringList Menu;

@@ -742,7 +742,8 @@ void ShowBlockMsg(QWidget* Parent, QWidget* LockPanel, QWidget* Form) {
         Form->show();
         Form->raise();
     } catch (const std::exception& E) {
-        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true);
+        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true,
+                    nkError);
     }
 }
 
@@ -803,6 +804,7 @@ void ShowWaitDim(QWidget* Control, QWidget* LockPanel, const QString& Msg) {
         Register(Name, Overlay);
         Overlay->ShowWait(Control, true, LockPanel, true, Msg);
     } catch (const std::exception& E) {
-        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true);
+        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true,
+                    nkError);
     }
 }

@@ -438,7 +438,8 @@ void TfStdDataDisplay::BuildTextActions() {
     });
     Add(QStringLiteral("Save to file"), [this] {
         if (FScriptFromFile)
-            ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"));
+            ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"), QPixmap(), 10000, true,
+                        nkError);
         else
             SaveScript(QString());
     });
@@ -487,7 +488,8 @@ bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
         return false;
     }
     if (!QFileInfo(Filename).isFile()) {
-        ShowNoteMsg(this, QStringLiteral("Cannot load script file\r\n%1").arg(Filename));
+        ShowNoteMsg(this, QStringLiteral("Cannot load script file\r\n%1").arg(Filename), QPixmap(), 10000, true,
+                    nkError);
         return false;
     }
     FScriptFromFile = true;
@@ -557,7 +559,8 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     if (!FScriptFromFile && DataSQL->text().isEmpty()) return false;
     TBaseConnection* Conn = RunConnection(UseTempCon);
     if (!Conn) {
-        ShowNoteMsg(this, QStringLiteral("Internal error, connection to server incorrectly defined"));
+        ShowNoteMsg(this, QStringLiteral("Internal error, connection to server incorrectly defined"), QPixmap(), 10000,
+                    true, nkError);
         return false;
     }
     const bool Temp = UseTempCon || !CurPMItem->RunProject;
@@ -769,7 +772,8 @@ bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style,
     if (Ok)
         ShowNoteMsg(this, QStringLiteral("Saved %1").arg(Filename), QPixmap(), 4000);
     else
-        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(F.errorString()));
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(F.errorString()), QPixmap(), 10000, true,
+                    nkError);
     return Ok;
 }
 
@@ -830,7 +834,7 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
         if (!Ok) Error = F.errorString();
     }
     if (!Ok) {
-        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error));
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error), QPixmap(), 10000, true, nkError);
         return false;
     }
     if (CurPMItem && CurPMItem->NextOnCom()) CurPMItem->NextOnCom()->ActualFileName = Name;
@@ -1096,7 +1100,7 @@ bool TfStdDataDisplay::PutOnClipboard(QMimeData* Data, const QString& FailText) 
         Ok = Board->mimeData() == Data;
         if (!Ok) Error = QStringLiteral("Another program holds the clipboard");
     }
-    if (!Ok) ShowNoteMsg(this, FailText.arg(Error));
+    if (!Ok) ShowNoteMsg(this, FailText.arg(Error), QPixmap(), 10000, true, nkError);
     return Ok;
 }
 
@@ -1129,7 +1133,8 @@ bool TfStdDataDisplay::CopyText(const QString& FailText, const QString& What) {
     try {
         Text = TextToCopy();
     } catch (const std::bad_alloc&) {
-        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the ") + What));
+        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the ") + What), QPixmap(), 10000, true,
+                    nkError);
         return false;
     }
     if (Text.isEmpty()) return false;
