@@ -520,6 +520,10 @@ void TfMaster::SZStartUp() {
         // A first start makes it: that is news, not an error.
         if (FTabMgr) FTabMgr->AddStartupAlert(QStringLiteral("Created the project folder %1").arg(Folder), nkInfo);
     }
+    // The machine settings name the folder from the first start on, as the configurator would have.
+    if (FRegDetail && !FRegDetail->StoreFileName().isEmpty() && !FRegDetail->RecordProjectFolder(Folder) && FTabMgr)
+        FTabMgr->AddStartupAlert(
+            QStringLiteral("The machine settings %1 cannot be written").arg(FRegDetail->StoreFileName()), nkWarning);
     repaint();
     FTimerEnabled = true;
     PostToSelf(ZM_StartProjectMgr);

@@ -294,7 +294,8 @@ TEST_F(MsgDialogs, DimModalIsActiveExactlyWhileItWaits) {
         DuringNamed = IsDimModalActive(QStringLiteral("EP"));
         OtherName = IsDimModalActive(QStringLiteral("other"));
         EXPECT_TRUE(Form->isVisible());
-        EXPECT_EQ(Form->pos(), QPoint(250, 200));
+        // Centred in the area, inside its panel.
+        EXPECT_EQ(Form->mapTo(Tab.get(), QPoint(0, 0)), QPoint(250, 200));
         Form->done(6);
     });
     EXPECT_EQ(ShowDimModal(QStringLiteral("EP"), Tab.get(), nullptr, Form), 6);
