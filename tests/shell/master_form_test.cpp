@@ -47,8 +47,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -249,7 +249,8 @@ TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
     const QString Home = Dir.path() + "/home";
     ASSERT_TRUE(QDir().mkpath(Home));
     qputenv("HOME", Home.toLocal8Bit());
-    for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"}) qunsetenv(Name);
+    for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        qunsetenv(Name);
     ASSERT_TRUE(QFile::remove(StoreFile));
     const QString Expected = Home + "/Documents/SQL QRVSM/";
 
