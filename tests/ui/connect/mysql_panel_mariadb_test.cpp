@@ -105,6 +105,8 @@ TEST_F(MySQLPanel, ANewUserTestsTheServerAndPicksADatabase) {
             BoxText = Box->lMsgDlgInfo->toPlainText();
             for (TNewButton* B : {Box->bMsgDlgB1, Box->bMsgDlgB2, Box->bMsgDlgB3, Box->bMsgDlgB4})
                 if (B->isVisible()) Buttons << B->text();
+            // As the user sees it once the fade has run.
+            QTest::qWait(300);
             Window->grab().save(QStringLiteral("connection_error.png"));
             Box->bMsgDlgB4->click();
         } else {
