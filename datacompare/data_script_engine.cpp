@@ -23,7 +23,6 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStringEncoder>
 
 namespace {
 
@@ -126,13 +125,10 @@ void TData_MakeScriptEngine::WriteAndClearScript() {
     const QString Text = FScript.join(QStringLiteral("\r\n"));
     FScript.clear();
     if (Text.isEmpty() || !FScriptStream.isOpen()) return;
-    QByteArray Bytes;
-    if (FCurStreamSize == 0)
-        Bytes = QByteArray("\xFF\xFE", 2);
-    else
-        Bytes = QByteArray("\r\x00\n\x00", 4);
-    QStringEncoder Enc(QStringEncoder::Utf16LE, QStringEncoder::Flag::Stateless);
-    Bytes += QByteArray(Enc.encode(Text));
+    const TScriptFileFormat Format = FileFormat();
+    const bool First = FCurStreamSize == 0;
+    QByteArray Bytes = First ? QByteArray() : ScriptFileLineEnd(Format);
+    Bytes += ScriptFileBytes(Text, Format, First);
     if (FScriptStream.write(Bytes) != Bytes.size())
         throw EDataScriptError(QStringLiteral("The script file %1 could not be written: %2")
                                    .arg(FScriptFileName, FScriptStream.errorString())

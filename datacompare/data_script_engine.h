@@ -1,6 +1,7 @@
 #pragma once
 
 #include "compare/sync_engine_base.h"
+#include "core/script/script_file.h"
 #include "datacompare/dc_data.h"
 #include "jobs/data_work.h"
 
@@ -55,6 +56,8 @@ protected:
     void OrderByForeignKeys(int Start);
     bool Progress(const QString& Msg, int Item, int Total);
 
+    // The bytes of the script file: UTF-16 for SQL Server, whose tools read it; the other kinds write UTF-8.
+    virtual TScriptFileFormat FileFormat() const { return sffUtf16; }
     virtual void WriteScriptHeader();
     virtual void WriteSessionSettings() {}
     virtual void WriteScriptFooter();

@@ -21,6 +21,7 @@ public:
     QString ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int CellKind) override;
 
 protected:
+    TScriptFileFormat FileFormat() const override { return sffUtf8; }
     void WriteScriptHeader() override;
     void WriteAfterData() override;
     void WriteBeginBlock() override;

@@ -17,6 +17,7 @@ public:
     QString ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int CellKind) override;
 
 protected:
+    TScriptFileFormat FileFormat() const override { return sffUtf8; }
     void WriteScriptHeader() override;
     void WriteSessionSettings() override;
     void WriteEndBlock(const QString& TableName) override;

@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVariantMap>
+#include <algorithm>
 
 namespace {
 
@@ -66,8 +67,8 @@ TBaseTabManager::~TBaseTabManager() {
     FControlUnit.reset();
 }
 
-void TBaseTabManager::Note(const QString& Text, int Ms) const {
-    if (ShowNote) ShowNote(Text, Ms);
+void TBaseTabManager::Note(const QString& Text, int Ms, TNoteKind Kind) const {
+    if (ShowNote) ShowNote(Text, Ms, Kind);
 }
 
 int TBaseTabManager::GetImgIndex(TTabType Kind) const {
@@ -567,27 +568,31 @@ void TBaseTabManager::ClearUnseenTabs() {
 }
 
 void TBaseTabManager::ResetAlerts(TAlertType Kind) {
-    FAlerts.removeIf([Kind](const QPair<QString, TAlertType>& A) { return A.second == Kind; });
+    FAlerts.removeIf([Kind](const TAlert& A) { return A.Type == Kind; });
 }
 
 QStringList TBaseTabManager::AlertTexts() const {
     QStringList L;
     for (const auto& A : FAlerts)
-        L.append(A.first);
+        L.append(A.Text);
     return L;
 }
 
 void TBaseTabManager::ShowAlerts() {
     AddTrace(773);
     if (FAlerts.isEmpty()) return;
-    Note(AlertTexts().join(u'\n'), 15000);
+    // One note for all: the colour of the gravest.
+    TNoteKind Kind = nkResult;
+    for (const auto& A : FAlerts)
+        Kind = std::max(Kind, A.Note);
+    Note(AlertTexts().join(u'\n'), 15000, Kind);
 }
 
-void TBaseTabManager::ShowStartupAlerts(const std::function<void(const QString&)>& Show) {
+void TBaseTabManager::ShowStartupAlerts(const std::function<void(const QString&, TNoteKind)>& Show) {
     for (const auto& A : FAlerts) {
-        if (A.second != atStartup) continue;
-        FShownAlerts.append(A.first);
-        if (Show) Show(A.first);
+        if (A.Type != atStartup) continue;
+        FShownAlerts.append(A.Text);
+        if (Show) Show(A.Text, A.Note);
     }
     ResetAlerts(atStartup);
 }

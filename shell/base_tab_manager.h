@@ -4,6 +4,7 @@
 // tabs, tabs built without being shown, captions and hints, and the alerts shown at start-up and load.
 
 #include "core/project/project_types.h"
+#include "ui/common/notes.h"
 
 #include <QList>
 #include <QObject>
@@ -134,18 +135,20 @@ public:
     void CloseUnseen(TTabItem* Item);
     void ClearUnseenTabs();
 
-    void AddAlert(const QString& Text, TAlertType Kind) { FAlerts.append({Text, Kind}); }
+    void AddAlert(const QString& Text, TAlertType Kind, TNoteKind Note = nkError) {
+        FAlerts.append({Text, Kind, Note});
+    }
     void ResetAlerts() { FAlerts.clear(); }
     void ResetAlerts(TAlertType Kind);
     QStringList AlertTexts() const;
     // Shows every alert of the list as one note.
     void ShowAlerts();
-    void AddStartupAlert(const QString& Text) { AddAlert(Text, atStartup); }
-    // The start-up alerts, one by one, then forgotten.
-    void ShowStartupAlerts(const std::function<void(const QString&)>& Show);
+    void AddStartupAlert(const QString& Text, TNoteKind Note = nkError) { AddAlert(Text, atStartup, Note); }
+    // The start-up alerts, one by one with their kind, then forgotten.
+    void ShowStartupAlerts(const std::function<void(const QString&, TNoteKind)>& Show);
     const QStringList& ShownAlerts() const { return FShownAlerts; }
 
-    std::function<void(const QString&, int)> ShowNote;
+    std::function<void(const QString&, int, TNoteKind)> ShowNote;
 
 protected:
     // Lets pending messages run (a nested wait); false when the manager was destroyed meanwhile.
@@ -153,7 +156,7 @@ protected:
     int AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First);
     void SwapActionsBack();
     void SwapActionsIn(QWidget* Form);
-    void Note(const QString& Text, int Ms) const;
+    void Note(const QString& Text, int Ms, TNoteKind Kind = nkResult) const;
     void CloseForm(TTabItem& Item);
 
     TSystemSettings* FSettings;
@@ -171,6 +174,11 @@ protected:
     int FUpdateCount = 0;
     bool FCurrentlyUpdatingTab = false;
     QList<int> FKillList;
-    QList<QPair<QString, TAlertType>> FAlerts;
+    struct TAlert {
+        QString Text;
+        TAlertType Type;
+        TNoteKind Note;
+    };
+    QList<TAlert> FAlerts;
     QStringList FShownAlerts;
 };

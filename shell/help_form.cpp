@@ -29,6 +29,10 @@ TfHelp::TfHelp(const QString& HelpSite, const QString& SnapshotPage, QWidget* Pa
     bBack = new QPushButton(QStringLiteral("&Back"), PM);
     bHome = new QPushButton(QStringLiteral("&Home"), PM);
     bDevTools = new QPushButton(QStringLiteral("Dev Tools"), PM);
+#ifndef QT_DEBUG
+    // A developer's button: release builds leave it out.
+    bDevTools->hide();
+#endif
     PB = new QProgressBar(PM);
     PB->setMaximum(1000);
     PB->hide();
@@ -118,7 +122,7 @@ void TfHelp::ShowCustomHelp() {
         InitShellResources();
         QFile F(QStringLiteral(":/shell/SSLAssist.html"));
         if (F.open(QIODevice::ReadOnly)) HV->LoadHtml(QString::fromUtf8(F.readAll()));
-    } else if (CustomHelpID == 9996) {
+    } else if (CustomHelpID == 9996 && !FSnapshotPage.trimmed().isEmpty()) {
         HV->LoadUrl(QUrl::fromUserInput(FSnapshotPage));
     } else {
         bHomeClick();
@@ -133,5 +137,12 @@ void TfHelp::bBackClick() {
 }
 
 void TfHelp::bHomeClick() {
-    if (HV) HV->LoadUrl(QUrl::fromUserInput(FHelpSite));
+    if (!HV) return;
+    // Without a help site the program's own pages are the help: never a blank page.
+    if (FHelpSite.trimmed().isEmpty()) {
+        InitShellResources();
+        HV->LoadUrl(QUrl(QString::fromLatin1(COfflineHelp)));
+    } else {
+        HV->LoadUrl(QUrl::fromUserInput(FHelpSite));
+    }
 }

@@ -14,6 +14,9 @@ class QTimer;
 class THtmlView;
 class TProjectListItem;
 
+// The first of the help pages the program carries, shown when no help site is configured.
+inline constexpr const char* COfflineHelp = "qrc:/shell/help/index.html";
+
 class TfHelp : public QWidget, public TMessageReceiver {
     Q_OBJECT
 public:

@@ -200,7 +200,8 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
         else
             FPrompt->ShowMessage(Text);
     };
-    H.ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    // The handler's notes are errors (the clipboard's).
+    H.ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms, nkError); };
     H.HaveReporter = [this] { return FRegDetail != nullptr; };
     H.SendError = [this](const QString& Msg, int ID, bool Contact, const QString& Email) {
         if (FRegDetail) FRegDetail->SendError(Msg, ID, Contact, Email);
@@ -270,7 +271,7 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     FTabMgr->SetMasterActionMan(this);
     FTabMgr->Terminate = [this](int Code) { Terminate(Code); };
     FTabMgr->CloseAllTabs = [this] { return CloseAllTabs(); };
-    FTabMgr->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    FTabMgr->ShowNote = [this](const QString& Text, int Ms, TNoteKind Kind) { ShowNote(Text, Ms, Kind); };
     FTabMgr->MakerAddress = [this](const QString& Name) {
         return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();
     };
@@ -379,17 +380,17 @@ QString TfMaster::BaseCaption() const {
     return FBaseCaption->text();
 }
 
-void TfMaster::ShowNote(const QString& Text, int Ms) {
+void TfMaster::ShowNote(const QString& Text, int Ms, TNoteKind Kind) {
     if (QuietMode()) return;
     FShownNotes.append(Text);
-    ShowNoteMsg(this, Text, QPixmap(), Ms, true);
+    ShowNoteMsg(this, Text, QPixmap(), Ms, true, Kind);
 }
 
-void TfMaster::ShowAlert(const QString& Text) {
+void TfMaster::ShowAlert(const QString& Text, TNoteKind Kind) {
     if (QuietMode())
         ToStdErr(Text);
     else
-        ShowNote(Text, 10000);
+        ShowNote(Text, 10000, Kind);
 }
 
 TfSysSettings* TfMaster::ShowSysSettings() {
@@ -404,7 +405,7 @@ TfSysSettings* TfMaster::ShowSysSettings() {
 
 void TfMaster::CheckForUpdates() {
     if (!FRegDetail || !FRegDetail->WebServiceConfigured()) {
-        ShowNote(QStringLiteral("Check for updates is not set up: no web service is configured"), 10000);
+        ShowNote(QStringLiteral("Check for updates is not set up: no web service is configured"), 10000, nkInfo);
         return;
     }
     FVersionCheckPending = FRegDetail->SendVersionCheck(this) || FVersionCheckPending;
@@ -429,7 +430,8 @@ void TfMaster::WebReturned(const TMessageRec& Message) {
     }
     if ((Message.WParam != watVerCheck && Message.WParam != -watVerCheck) || !FVersionCheckPending) return;
     if (Message.WParam < 0) {
-        ShowNote(QStringLiteral("Check for updates failed. Try visiting ") + FRegDetail->WebServiceAddress(), 10000);
+        ShowNote(QStringLiteral("Check for updates failed. Try visiting ") + FRegDetail->WebServiceAddress(), 10000,
+                 nkError);
     } else {
         QString Msg;
         TRegDetails::IsNewVersionAvailable(Message.Text, Msg);
@@ -480,7 +482,7 @@ void TfMaster::SaveSystemSettings(qintptr WParam) {
     if (CloseOtherTabs()) {
         ShowNote(QStringLiteral("One or more tabs is still open and cannot be closed at the moment. The System "
                                 "Settings change has not been automatically refreshed. Restart SQL Zelvo."),
-                 10000);
+                 10000, nkWarning);
         return;
     }
     PM->ResetProjectList();
@@ -515,10 +517,13 @@ void TfMaster::SZStartUp() {
     if (!QDir(Folder).exists()) {
         if (!QDir().mkpath(Folder))
             throw EZelvoError(QStringLiteral("The project files folder %1 cannot be created.").arg(Folder));
-        if (FTabMgr)
-            FTabMgr->AddStartupAlert(
-                QStringLiteral("Configuration error detected. Created a new project files folder."));
+        // A first start makes it: that is news, not an error.
+        if (FTabMgr) FTabMgr->AddStartupAlert(QStringLiteral("Created the project folder %1").arg(Folder), nkInfo);
     }
+    // The machine settings name the folder from the first start on, as the configurator would have.
+    if (FRegDetail && !FRegDetail->StoreFileName().isEmpty() && !FRegDetail->RecordProjectFolder(Folder) && FTabMgr)
+        FTabMgr->AddStartupAlert(
+            QStringLiteral("The machine settings %1 cannot be written").arg(FRegDetail->StoreFileName()), nkWarning);
     repaint();
     FTimerEnabled = true;
     PostToSelf(ZM_StartProjectMgr);
@@ -565,7 +570,7 @@ void TfMaster::StartProjectMgr() {
 void TfMaster::ShowAlerts() {
     AddTrace(119);
     CheckLowRes(true);
-    if (FTabMgr) FTabMgr->ShowStartupAlerts([this](const QString& Text) { ShowAlert(Text); });
+    if (FTabMgr) FTabMgr->ShowStartupAlerts([this](const QString& Text, TNoteKind Kind) { ShowAlert(Text, Kind); });
     setWindowTitle(TRegDetails::GetProductName(false).replace(QLatin1String("&&"), QLatin1String("&")));
     TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
     if (!PM) return;
@@ -600,7 +605,7 @@ bool TfMaster::CheckLowRes(bool WithMsg) {
     if (WithMsg)
         ShowNote(QStringLiteral("The current display adapter color setting is not supported. SQL Zelvo will run "
                                 "however the graphics will not display as intended"),
-                 13000);
+                 13000, nkWarning);
     return true;
 }
 

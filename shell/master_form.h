@@ -3,6 +3,7 @@
 #include "core/project/message_bus.h"
 #include "shell/error_handler.h"
 #include "ui/common/new_button.h"
+#include "ui/common/notes.h"
 #include "ui/common/tab_painter.h"
 
 #include <QList>
@@ -60,7 +61,7 @@ public:
     // A colour depth of 23 bits or less warns once: the switch is stored with the settings.
     static bool LowColourCheck(int Depth, TSystemSettings* Settings);
     // A note in the top-right corner; none in quiet mode.
-    void ShowNote(const QString& Text, int Ms);
+    void ShowNote(const QString& Text, int Ms, TNoteKind Kind = nkResult);
     const QStringList& ShownNotes() const { return FShownNotes; }
     QString BaseCaption() const;
     // Ends the program with the code: the close is forced.
@@ -112,7 +113,7 @@ private:
     void SZStartUp();
     void StartProjectMgr();
     void ShowAlerts();
-    void ShowAlert(const QString& Text);
+    void ShowAlert(const QString& Text, TNoteKind Kind);
     void SetBaseCaption(const QString& Text);
     void FormKeyDown(QKeyEvent* Event);
     void FormKeyUp(QKeyEvent* Event);

@@ -97,6 +97,17 @@ void TRegDetails::ZelvoSnapSetup() {
     if (FStore && !FStore->ValueExists(kProgramKey, kProjectFolderValue)) SaveStdRegInfo();
 }
 
+bool TRegDetails::RecordProjectFolder(const QString& Folder) {
+    if (!FStore) return false;
+    if (FStore->ValueExists(kProgramKey, kProjectFolderValue)) return true;
+    // App Location stays the configurator's: it installs the program where that value points.
+    return FStore->WriteString(kProgramKey, kProjectFolderValue, TrimmedFolder(Folder));
+}
+
+QString TRegDetails::StoreFileName() const {
+    return FStore ? FStore->FileName() : QString();
+}
+
 QString TRegDetails::GetProductName(bool WithVersion) {
     return WithVersion ? QStringLiteral("SQL Zelvo ") + QStringLiteral(ZELVO_VERSION) : QStringLiteral("SQL Zelvo");
 }

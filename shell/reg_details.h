@@ -48,6 +48,10 @@ public:
     bool SaveStdRegInfo();
     // Creates missing project and script folders; writes the stored values when none exist yet.
     void ZelvoSnapSetup();
+    // Writes "Project Folder" when the machine settings hold none; true when they hold one afterwards.
+    bool RecordProjectFolder(const QString& Folder);
+    // The machine settings file, or empty without a store.
+    QString StoreFileName() const;
 
     const QString& ProjectFolder() const { return FProjectFolder; }
     const QString& AppName() const { return FAppName; }

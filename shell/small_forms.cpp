@@ -48,6 +48,7 @@ TfStartUp::TfStartUp(const QString& SupportSite, QWidget* Parent) : QDialog(Pare
     setObjectName(QStringLiteral("fStartUp"));
     setWindowTitle(QStringLiteral("Starting SQL Zelvo"));
     setAttribute(Qt::WA_DeleteOnClose);
+    resize(380, 140);
     lProductName = new QLabel(this);
     lProductName->setObjectName(QStringLiteral("lProductName"));
     QFont F = lProductName->font();

@@ -175,7 +175,8 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
             const QDateTime At = Now();
             const QDateTime Last = QDateTime::fromMSecsSinceEpoch(qint64(FSettings->LastMaxTabs));
             if (!FSettings->HitMaxTabs || Last.secsTo(At) / 60 >= 5)
-                Note(QStringLiteral("You have reached the limit of Tabs that can be open at one time."), 10000);
+                Note(QStringLiteral("You have reached the limit of Tabs that can be open at one time."), 10000,
+                     nkWarning);
             FSettings->HitMaxTabs = true;
             FSettings->LastMaxTabs = double(At.toMSecsSinceEpoch());
             return true;
@@ -268,7 +269,7 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
             Note(QStringLiteral("It looks like your settings are corrupt or undefined. That or your project folder has "
                                 "been deleted. SQL Zelvo will not work without a project folder so please reinstall "
                                 "or try click the above System Options and Preferences."),
-                 20000);
+                 20000, nkError);
             return;
         }
         try {
@@ -350,11 +351,12 @@ void TTabManager::ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int
         Help = new TfHelp(Address("Help Site"), Address("Snapshot Help Page"));
     } catch (...) {
         Note(QStringLiteral("Please ensure the Chrome DLLs are in the executable folder. Help cannot be displayed."),
-             10000);
+             10000, nkError);
         CancelTabShow = TabFailed = true;
         return;
     }
-    Help->ShowNote = [this](const QString& Text, int Ms) { Note(Text, Ms); };
+    // The help page's notes are its load failures.
+    Help->ShowNote = [this](const QString& Text, int Ms) { Note(Text, Ms, nkError); };
     StandardiseButtons(Help->findChild<QWidget*>(QStringLiteral("PM")));
     Item.Form = Help;
     Item.ProjectItem = ProjectItem;

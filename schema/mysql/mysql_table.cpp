@@ -388,7 +388,9 @@ QStringList TMySQLColumn::ExtraClauses() const {
 void TMySQLColumn::SetRawSize(int Value) {
     TColumn::SetRawSize(Value);
     QString NewSize;
-    const QString Type = DataType();
+    // DataType is the full column type ("varchar(20)", "int(11) unsigned"): the size text goes by its base word.
+    const QString Full = DataType();
+    const QString Type = Full.left(Full.indexOf(u'(')).trimmed();
     if (InCommaList(u",binary,char,varbinary,varchar,", Type)) {
         NewSize = QString::number(Value);
     } else if (InCommaList(u",decimal,float,double,real,", Type)) {
@@ -400,10 +402,10 @@ void TMySQLColumn::SetRawSize(int Value) {
             NewSize = QString::number(Value);
     } else if (BaseType.contains(u"int")) {
         // The display width, as in int(11).
-        const qsizetype Open = Type.indexOf(u'(');
-        const qsizetype Close = Open < 0 ? -1 : Type.indexOf(u')', Open);
+        const qsizetype Open = Full.indexOf(u'(');
+        const qsizetype Close = Open < 0 ? -1 : Full.indexOf(u')', Open);
         bool Ok = false;
-        const int Width = Close < 0 ? 0 : Type.mid(Open + 1, Close - Open - 1).toInt(&Ok);
+        const int Width = Close < 0 ? 0 : Full.mid(Open + 1, Close - Open - 1).toInt(&Ok);
         if (Ok) TColumn::SetRawSize(Width);
         NewSize = QString::number(Value);
     }

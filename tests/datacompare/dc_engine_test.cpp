@@ -447,13 +447,14 @@ protected:
         EXPECT_EQ(Engine.FErrorMsg, QString());
         QFile F(Engine.FScriptFileName);
         if (!F.open(QIODevice::ReadOnly)) return QStringLiteral("<no file>");
+        // A MySQL script is UTF-8 without a mark, with LF line ends.
         const QByteArray B = F.readAll();
-        EXPECT_TRUE(B.startsWith("\xFF\xFE"));
-        return QStringDecoder(QStringDecoder::Utf16LE).decode(B.mid(2));
+        EXPECT_FALSE(B.startsWith("\xEF\xBB\xBF") || B.startsWith("\xFF\xFE") || B.contains("\r\n"));
+        return QString::fromUtf8(B);
     }
     static QStringList Statements(const QString& Text) {
         QStringList Out;
-        for (const QString& L : Text.split(QStringLiteral("\r\n")))
+        for (const QString& L : Text.split(QStringLiteral("\n")))
             if (!L.startsWith(QLatin1String("--")) && !L.startsWith(QLatin1String("SET "))) Out << L;
         return Out;
     }
@@ -741,7 +742,7 @@ TEST_F(DCOracleScript, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData
     TDCTable* T = AddTable(QStringLiteral("EMP"));
     T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
     ASSERT_EQ(Run({{Int(1), Int(5)}}, {{Int(1), Int(6)}}), dsDone);
-    const QStringList L = ScriptText(Script(NewOracleTargetWithKeyAndTrigger())).split(QStringLiteral("\r\n"));
+    const QStringList L = ScriptText(Script(NewOracleTargetWithKeyAndTrigger())).split(QStringLiteral("\n"));
     const auto At = [&](const char* Line) { return L.indexOf(QString::fromLatin1(Line)); };
     const qsizetype Data = At("UPDATE SCOTT.EMP SET \"c1\"='5' WHERE \"c0\"='1';");
     ASSERT_GT(Data, 0) << L.join(u'\n').toStdString();

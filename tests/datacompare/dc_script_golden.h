@@ -7,8 +7,15 @@
 #include <QStringDecoder>
 #include <QStringList>
 
-// Data scripts are UTF-16 files with a byte-order mark; their goldens are kept as written and compared byte for
-// byte. An empty answer means they match; ZELVO_UPDATE_GOLDEN rewrites the golden (never under CI=true).
+// A SQL Server data script is UTF-16 with its mark and CR LF; a MySQL or Oracle one UTF-8 without a mark and LF.
+inline QString ScriptText(const QByteArray& Bytes) {
+    if (Bytes.startsWith("\xFF\xFE")) return QStringDecoder(QStringDecoder::Utf16LE).decode(Bytes.mid(2));
+    if (Bytes.startsWith("\xEF\xBB\xBF")) return QStringLiteral("<UTF-8 byte-order mark>");
+    return QString::fromUtf8(Bytes);
+}
+
+// Data script goldens are kept as written and compared byte for byte. An empty answer means they match;
+// ZELVO_UPDATE_GOLDEN rewrites the golden (never under CI=true).
 inline QString CompareScriptWithGolden(const QString& Name, const QByteArray& Actual) {
     const QString Path = qEnvironmentVariable("ZELVO_TEST_DATA") + QStringLiteral("/datacompare/") + Name;
     if (!qEnvironmentVariableIsEmpty("ZELVO_UPDATE_GOLDEN")) {
@@ -24,13 +31,7 @@ inline QString CompareScriptWithGolden(const QString& Name, const QByteArray& Ac
     if (!In.open(QIODevice::ReadOnly)) return QStringLiteral("no golden file ") + Path;
     const QByteArray Golden = In.readAll();
     if (Golden == Actual) return QString();
-    const auto Lines = [](const QByteArray& B) {
-        return QStringDecoder(QStringDecoder::Utf16LE)
-            .decode(B.mid(2))
-            .
-            operator QString()
-            .split(QStringLiteral("\r\n"));
-    };
+    const auto Lines = [](const QByteArray& B) { return ScriptText(B).split(QStringLiteral("\n")); };
     const QStringList G = Lines(Golden), A = Lines(Actual);
     for (qsizetype I = 0; I < qMax(G.size(), A.size()); ++I) {
         const QString GL = I < G.size() ? G[I] : QString(), AL = I < A.size() ? A[I] : QString();
@@ -42,9 +43,4 @@ inline QString CompareScriptWithGolden(const QString& Name, const QByteArray& Ac
 inline QByteArray ReadScriptBytes(const QString& File) {
     QFile F(File);
     return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
-}
-
-inline QString ScriptText(const QByteArray& Bytes) {
-    if (!Bytes.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
-    return QStringDecoder(QStringDecoder::Utf16LE).decode(Bytes.mid(2));
 }

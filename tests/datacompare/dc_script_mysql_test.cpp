@@ -90,10 +90,10 @@ protected:
     static QString Text(const QString& File) {
         QFile F(File);
         if (!F.open(QIODevice::ReadOnly)) return QString();
+        // A MySQL script is UTF-8 without a mark.
         const QByteArray B = F.readAll();
-        if (!B.startsWith("\xFF\xFE")) return QStringLiteral("<no byte-order mark>");
-        QStringDecoder Dec(QStringDecoder::Utf16LE);
-        return Dec.decode(B.mid(2));
+        if (B.startsWith("\xFF\xFE") || B.startsWith("\xEF\xBB\xBF")) return QStringLiteral("<byte-order mark>");
+        return QString::fromUtf8(B);
     }
     // The error rows of running File on the target; StopOnError ends the run at the first, as a run that stops on
     // errors does.
@@ -226,7 +226,7 @@ TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
     Compare();
     const QString File = Script();
     ASSERT_FALSE(File.isEmpty());
-    const QStringList Lines = Text(File).split(QStringLiteral("\r\n"));
+    const QStringList Lines = Text(File).split(QStringLiteral("\n"));
     const qsizetype Bad = Lines.indexOf(QStringLiteral("INSERT INTO `u` (`id`,`v`) VALUES(3,'x');"));
     ASSERT_GE(Bad, 0) << Text(File).toStdString();
     // The run ends inside the block's open transaction, so the server rolls the block back.

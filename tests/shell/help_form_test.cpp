@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -54,6 +55,42 @@ TEST(ShellFormsHelp, SnapshotIDLoadsTheSnapshotPageAndAFailedLoadSaysSo) {
     Help->bHomeClick();
     ASSERT_TRUE(PumpUntil([&] { return !Notes.isEmpty(); }, 20000));
     EXPECT_TRUE(Notes.front().startsWith("Cannot load page at this time.\r\n")) << Notes.front().toStdString();
+}
+
+// The page's text once the view gives it.
+QString PageTextOf(THtmlView* View) {
+    QString Text;
+    View->PageText([&](const QString& T) { Text = T; });
+    PumpUntil([&] { return !Text.isEmpty(); }, 10000);
+    return Text;
+}
+
+// Without a help site Home shows the help pages the program carries, and their links lead from page to page.
+TEST(ShellFormsHelp, WithoutAHelpSiteTheProgramsOwnPagesShow) {
+    auto Help = ShownHelp(0, "", "");
+    QStringList Notes;
+    Help->ShowNote = [&](const QString& T, int) { Notes.append(T); };
+    ASSERT_TRUE(Help->HV);
+    ASSERT_TRUE(PumpUntil([&] { return Help->HV->Title() == "SQL Zelvo Help" && Help->PB->isHidden(); }, 20000))
+        << Help->HV->Title().toStdString();
+    EXPECT_EQ(Help->HV->Url(), QUrl(COfflineHelp));
+    const QString Contents = PageTextOf(Help->HV);
+    for (const char* Page : {"A schema compare", "A data compare", "The command line", "Where files go"})
+        EXPECT_TRUE(Contents.contains(Page)) << Page << "\n" << Contents.toStdString();
+    PumpFor(200);
+    Help->grab().save("help_offline.png");
+
+    Help->HV->RunJavaScript("document.querySelector('a[href=\"command_line.html\"]').click();");
+    ASSERT_TRUE(PumpUntil([&] { return Help->HV->Title() == "The command line" && Help->PB->isHidden(); }, 20000));
+    const QString Commands = PageTextOf(Help->HV);
+    EXPECT_TRUE(Commands.contains("Exit codes of a quiet run")) << Commands.toStdString();
+    EXPECT_TRUE(Commands.contains("/Q")) << Commands.toStdString();
+    PumpFor(200);
+    Help->grab().save("help_command_line.png");
+    EXPECT_TRUE(Notes.isEmpty()) << Notes.join('\n').toStdString();
+#ifndef QT_DEBUG
+    EXPECT_TRUE(Help->bDevTools->isHidden());
+#endif
 }
 
 TEST(ShellFormsHelp, FailingBrowserFactorySaysSo) {

@@ -1,4 +1,5 @@
 #include "shell/master_form.h"
+#include "ui/common/notes.h"
 
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
@@ -47,6 +48,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -200,10 +202,14 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_FALSE(M->Settings()->ReadShowStartupNotice());
     EXPECT_TRUE(M->tbMaster->isMovable());
 
-    // The missing project folder was created and said so.
+    // The missing project folder was created and said so, as news in the information colour, not as an error.
     EXPECT_TRUE(QDir(ProjectFolder).exists());
-    EXPECT_TRUE(
-        M->TabMgr()->ShownAlerts().contains("Configuration error detected. Created a new project files folder."));
+    const QString Created = "Created the project folder " + M->Settings()->ReadProjectFolder();
+    EXPECT_TRUE(M->TabMgr()->ShownAlerts().contains(Created)) << M->TabMgr()->ShownAlerts().join('\n').toStdString();
+    const QList<TClearPanel*> Notes = ShowingNotes();
+    const auto Note = std::find_if(Notes.begin(), Notes.end(), [&](TClearPanel* N) { return N->FMsg == Created; });
+    ASSERT_NE(Note, Notes.end());
+    EXPECT_EQ((*Note)->Kind(), nkInfo);
     EXPECT_FALSE(M->TabMgr()->ShownAlerts().contains("Cannot load System Settings"));
 
     QStringList Menu;
@@ -224,6 +230,55 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
         const QRect Area(B->mapTo(M, QPoint(0, 0)), B->size());
         EXPECT_TRUE(NotOneColour(Shot, Area)) << B->objectName().toStdString();
     }
+}
+
+// A first start on a clean home names the project folder it made in the machine settings, and leaves App Location
+// for the configurator to choose; a settings file that cannot be written is a warning, and the start goes on.
+TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
+    struct TEnv {
+        QByteArray Name, Old;
+        bool Had;
+    };
+    std::vector<TEnv> Saved;
+    for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        Saved.push_back({Name, qgetenv(Name), qEnvironmentVariableIsSet(Name)});
+    const auto Restore = qScopeGuard([&] {
+        for (const TEnv& E : Saved)
+            E.Had ? qputenv(E.Name.constData(), E.Old) : qunsetenv(E.Name.constData());
+    });
+    const QString Home = Dir.path() + "/home";
+    ASSERT_TRUE(QDir().mkpath(Home));
+    qputenv("HOME", Home.toLocal8Bit());
+    for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        qunsetenv(Name);
+    ASSERT_TRUE(QFile::remove(StoreFile));
+    const QString Expected = Home + "/Documents/SQL QRVSM/";
+
+    TfMaster* M = StartAndSettle();
+    ASSERT_TRUE(M);
+    EXPECT_EQ(M->Settings()->ReadProjectFolder(), Expected);
+    EXPECT_TRUE(QDir(Expected).exists());
+    {
+        const TSettingsStore Store(StoreFile);
+        EXPECT_EQ(Store.ReadString(kProgramKey, kProjectFolderValue), Expected);
+        EXPECT_FALSE(Store.ValueExists(kProgramKey, kAppLocationValue));
+    }
+    EXPECT_FALSE(M->TabMgr()->ShownAlerts().join('\n').contains("machine settings"));
+
+    // A settings path below a plain file cannot be written.
+    QFile Blocker(Dir.path() + "/blocker");
+    ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    Blocker.close();
+    StoreFile = Dir.path() + "/blocker/store.ini";
+    M = StartAndSettle();
+    ASSERT_TRUE(M);
+    const QString Warning = "The machine settings " + StoreFile + " cannot be written";
+    EXPECT_TRUE(M->TabMgr()->ShownAlerts().contains(Warning)) << M->TabMgr()->ShownAlerts().join('\n').toStdString();
+    const QList<TClearPanel*> Notes = ShowingNotes();
+    const auto Note = std::find_if(Notes.begin(), Notes.end(), [&](TClearPanel* N) { return N->FMsg == Warning; });
+    ASSERT_NE(Note, Notes.end());
+    EXPECT_EQ((*Note)->Kind(), nkWarning);
+    EXPECT_FALSE(Entry->Closed());
 }
 
 TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
@@ -686,6 +741,59 @@ TEST_F(ShellForms, ReleaseNotesAndAboutWaitDimmedAndRefuseATabSwitch) {
         EXPECT_TRUE(Text.startsWith("SQL Zelvo")) << Text.toStdString();
         EXPECT_FALSE(IsDimModalActive(QString()));
     }
+}
+
+// In-window dialogs draw their own panel over the dimmed window: the texts and buttons sit on the dialog's face,
+// under a title strip when the form has a title, and the window behind is its darkened picture, never black.
+TEST_F(ShellForms, AboutAndTheTipsBoxDrawTheirOwnPanel) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    M->resize(1000, 700);
+    PumpFor(50);
+    struct TSeen {
+        QImage Shot;
+        QPoint Face;
+        QString Title;
+    };
+    const auto Look = [M](QDialog* D) {
+        TSeen Seen;
+        auto* Panel = qobject_cast<QFrame*>(D->parentWidget());
+        if (!Panel || Panel->objectName() != "pDimModal") return Seen;
+        if (auto* T = Panel->findChild<QLabel*>("lDimModalTitle"); T && T->isVisible()) Seen.Title = T->text();
+        Seen.Face = D->mapTo(M, QPoint(3, D->height() - 3));
+        Seen.Shot = M->grab().toImage();
+        return Seen;
+    };
+    TSeen About, Tips;
+    QTimer::singleShot(100, M, [&] {
+        auto* D = M->findChild<TfStartUp*>("fStartUp");
+        ASSERT_TRUE(D);
+        About = Look(D);
+        D->accept();
+    });
+    M->ShowAbout();
+    QPointer<TfRemberDlg> Dlg = new TfRemberDlg(M->pBasePanel);
+    Dlg->setAttribute(Qt::WA_DeleteOnClose, false);
+    Dlg->Load(rmFirstSchema, false);
+    QTimer::singleShot(100, M, [&] {
+        Tips = Look(Dlg);
+        Dlg->accept();
+    });
+    ShowDimModal("tips", M->pBasePanel, nullptr, Dlg);
+    // Back with its owner after the wait, for the caller to read.
+    ASSERT_TRUE(Dlg);
+    EXPECT_EQ(Dlg->parentWidget(), M->pBasePanel);
+    delete Dlg;
+    const QColor Face(244, 250, 255);
+    for (const TSeen* Seen : {&About, &Tips}) {
+        ASSERT_FALSE(Seen->Shot.isNull()) << "no dialog panel";
+        EXPECT_EQ(Seen->Shot.pixelColor(Seen->Face), Face);
+        EXPECT_GT(qGray(Seen->Shot.pixel(20, 600)), 40) << "the window behind is black";
+    }
+    EXPECT_EQ(About.Title, "Starting SQL Zelvo");
+    EXPECT_EQ(Tips.Title, QString()) << "the tips box carries its title in its own label";
+    About.Shot.save("about.png");
+    Tips.Shot.save("tips_box.png");
 }
 
 TEST_F(ShellForms, ARememberDialogWaitingWhileTheProgramClosesAnswersCancel) {

@@ -335,7 +335,7 @@ TEST(TabCommands, WithoutItsProjectManagerTheProgramQuitsSayingWhy) {
         auto M = std::make_unique<TTabManager>(&Settings, nullptr);
         M->SetMainTabBar(Bar);
         M->Terminate = [&Quits](int Code) { Quits.append(Code); };
-        M->ShowNote = [&Notes](const QString& T, int Ms) { Notes.append(T + " " + QString::number(Ms)); };
+        M->ShowNote = [&Notes](const QString& T, int Ms, TNoteKind) { Notes.append(T + " " + QString::number(Ms)); };
         return M;
     };
     QTabBar Bar;

@@ -92,7 +92,7 @@ public:
         Mgr->SetTabHost(&Host);
         Mgr->SetProjectManagerLink(&PM);
         Mgr->SetMasterProjectList(&PM.List);
-        Mgr->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        Mgr->ShowNote = [this](const QString& T, int, TNoteKind) { Notes.append(T); };
         QObject::connect(&Bar, &QTabBar::tabCloseRequested, [this](int I) {
             if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);
         });

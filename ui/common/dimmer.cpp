@@ -235,7 +235,17 @@ bool TfDimmer::eventFilter(QObject* Watched, QEvent* Event) {
 
 void TfDimmer::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
-    if (FClosing || FDim.isNull() || !isVisible()) return;
+    if (FClosing || !isVisible()) return;
+    if (FBackGround.isNull() && OriginalBackground && !size().isEmpty()) {
+        // Covered before it had a size (a tab not laid out yet): its picture is taken now, not left black.
+        CopyBackground();
+        DarkenStep(FAlpha);
+        if (OrgDlgForm && FMakeDlgCenter && !FMoved)
+            OrgDlgForm->move((width() - OrgDlgForm->width()) / 2,
+                             int(std::lround((height() - OrgDlgForm->height()) / 3.0)));
+        return;
+    }
+    if (FDim.isNull()) return;
     if (OrgDlgForm && FMakeDlgCenter && !FMoved)
         OrgDlgForm->move((width() - OrgDlgForm->width()) / 2,
                          int(std::lround((height() - OrgDlgForm->height()) / 3.0)));
@@ -264,8 +274,10 @@ void TfDimmer::RepaintAfterResize() {
 
 void TfDimmer::paintEvent(QPaintEvent*) {
     QPainter P(this);
-    if (FDim.isNull())
+    if (FDim.isNull()) {
+        // Opaque: without a picture the area is a darkened silver, never what was on screen before.
+        P.fillRect(rect(), QColor(192, 192, 192));
         P.fillRect(rect(), QColor(0, 0, 0, FAlpha));
-    else
+    } else
         P.drawImage(0, 0, FDim);
 }

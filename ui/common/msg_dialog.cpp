@@ -293,6 +293,9 @@ void TfMsgDialog::SetBtnStyle(TBtnType ABtnType) {
     case bttOK:
         bNo->setText(QStringLiteral("&OK"));
         bYes->hide();
+        // A message box of this set is told, not asked: one OK, not the replace prompt's buttons.
+        Show({3});
+        bMsgDlgB4->setText(QStringLiteral("&OK"));
         for (int& R : RetResult)
             R = 0;
         break;
@@ -531,6 +534,41 @@ TfMsgDialog* BuildDialog(QWidget* Parent, QWidget* LockPanel, const QString& Tit
     return Dialog;
 }
 
+// The face a hosted form shows over the dimmed area: the dialogs' title strip with the form's title, the form on the
+// dialogs' body colour, and their outline. The form keeps its own size; the frame goes with the overlay.
+QFrame* DialogPanel(QWidget* Overlay, QDialog* Form) {
+    auto* Panel = new QFrame(Overlay);
+    Panel->setObjectName(QStringLiteral("pDimModal"));
+    Panel->setStyleSheet(QStringLiteral("QFrame#pDimModal { background: #f4faff; border: 1px solid #5b5b5b; }"));
+    auto* Rows = new QVBoxLayout(Panel);
+    // The outline of the style sheet insets the contents already.
+    Rows->setContentsMargins(0, 0, 0, 0);
+    Rows->setSpacing(0);
+    auto* Title = new QLabel(Form->windowTitle(), Panel);
+    Title->setObjectName(QStringLiteral("lDimModalTitle"));
+    Title->setFixedHeight(CTitleHeight);
+    Title->setContentsMargins(16, 0, 16, 0);
+    Title->setStyleSheet(QStringLiteral("color: white; background: #61ace4;"));
+    QFont F(QStringLiteral("Carlito"));
+    F.setPixelSize(15);
+    Title->setFont(F);
+    Title->setVisible(!Form->windowTitle().isEmpty());
+    Form->setParent(Panel, Qt::Widget);
+    Form->setAutoFillBackground(true);
+    QPalette Pal = Form->palette();
+    Pal.setColor(QPalette::Window, CBodyColor);
+    Pal.setColor(QPalette::WindowText, QColor(66, 66, 66));
+    Form->setPalette(Pal);
+    // Measured in the panel, whose font the form takes.
+    if (Form->layout()) Form->layout()->activate();
+    const QSize FormSize = Form->size().expandedTo(Form->sizeHint());
+    Form->resize(FormSize);
+    Rows->addWidget(Title);
+    Rows->addWidget(Form, 1);
+    Panel->resize(FormSize.width() + 2, FormSize.height() + 2 + (Title->isVisible() ? CTitleHeight : 0));
+    return Panel;
+}
+
 // Fades the overlay out unless the program closes, then frees it with its dialog.
 void EndOverlay(TfDimmer* Overlay) {
     if (!Overlay || Overlay->Closing()) return;
@@ -687,16 +725,17 @@ int ShowDimModal(const QString& DlgName, QWidget* Parent, QWidget* LockPanel, QD
         Result = Value == QDialog::Rejected ? mrCancel : Value;
     });
     ++GDimModalCount;
+    QPointer<QFrame> Panel;
     try {
-        Form->move((Parent->width() - Form->width()) / 2, int(std::lround((Parent->height() - Form->height()) / 2.0)));
-        Overlay->ShowDlg2(Parent, Form, LockPanel);
-        Form->setParent(Overlay, Qt::Widget);
-        // A child widget draws no background of its own: the dialog would show the dimmed window through it.
-        Form->setAutoFillBackground(true);
+        Panel = DialogPanel(Overlay, Form);
+        Panel->move((Parent->width() - Panel->width()) / 2,
+                    int(std::lround((Parent->height() - Panel->height()) / 2.0)));
+        Overlay->ShowDlg2(Parent, Panel, LockPanel);
         Form->setAttribute(Qt::WA_ShowWithoutActivating);
         Form->setResult(0);
+        Panel->show();
         Form->show();
-        Form->raise();
+        Panel->raise();
         WaitWhile([&] { return IsRegistered(DlgName) && !Done && !Hosted.isNull() && !Terminating(); });
         // A wait that the program's close ended is a cancel, also when the form went with its tab.
         if (Terminating() || ProgramClosing()) Result = mrCancel;
@@ -710,7 +749,7 @@ int ShowDimModal(const QString& DlgName, QWidget* Parent, QWidget* LockPanel, QD
         if (Overlay && Overlay->isVisible()) EndOverlay(Overlay);
     }
     // The form is not the overlay's to free.
-    if (Hosted && Overlay && Hosted->parent() == Overlay) {
+    if (Hosted && Panel && Hosted->parent() == Panel) {
         Hosted->setParent(Parent, Qt::Widget);
         Hosted->hide();
     }
@@ -741,7 +780,8 @@ void ShowBlockMsg(QWidget* Parent, QWidget* LockPanel, QWidget* Form) {
         Form->show();
         Form->raise();
     } catch (const std::exception& E) {
-        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true);
+        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true,
+                    nkError);
     }
 }
 
@@ -802,6 +842,7 @@ void ShowWaitDim(QWidget* Control, QWidget* LockPanel, const QString& Msg) {
         Register(Name, Overlay);
         Overlay->ShowWait(Control, true, LockPanel, true, Msg);
     } catch (const std::exception& E) {
-        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true);
+        ShowNoteMsg(nullptr, QStringLiteral("Dialog failed ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true,
+                    nkError);
     }
 }

@@ -201,7 +201,24 @@ void TClearPanel::EndDisplay() {
     Showing().removeAll(QPointer<TClearPanel>(this));
 }
 
-void AddNotePanel(QWidget* Owner, const QString& Msg, const QRect& Rect, const QPixmap& Image, int PauseMs, bool) {
+void TClearPanel::SetKind(TNoteKind Kind) {
+    struct TFace {
+        QColor Start, End, Border;
+    };
+    static const TFace Faces[] = {{{205, 243, 206}, {69, 179, 17}, {20, 92, 22}},
+                                  {{219, 235, 253}, {97, 172, 228}, {29, 92, 149}},
+                                  {{255, 243, 208}, {242, 176, 45}, {138, 94, 0}},
+                                  {{255, 218, 218}, {222, 72, 72}, {128, 20, 20}}};
+    FKind = Kind;
+    const TFace& F = Faces[int(Kind)];
+    FStartColor = F.Start;
+    FEndColor = F.End;
+    FBorderColor = F.Border;
+    update();
+}
+
+void AddNotePanel(QWidget* Owner, const QString& Msg, const QRect& Rect, const QPixmap& Image, int PauseMs, bool,
+                  TNoteKind Kind) {
     AddTrace(4117);
     if (Msg.isEmpty() || QuietMode() || !Owner) return;
     int Offset = 0;
@@ -217,6 +234,7 @@ void AddNotePanel(QWidget* Owner, const QString& Msg, const QRect& Rect, const Q
     auto* Note = new TClearPanel(Owner);
     Showing().append(Note);
     Note->setGeometry(Rect.left(), Rect.top() + Offset, Rect.width(), Rect.height());
+    Note->SetKind(Kind);
     Note->SetMsg(Msg);
     Note->SetPicture(Image);
     Note->ResizeFromText();
@@ -225,24 +243,24 @@ void AddNotePanel(QWidget* Owner, const QString& Msg, const QRect& Rect, const Q
     Note->Start(PauseMs);
 }
 
-void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image, int PauseMs, bool Flag) {
+void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image, int PauseMs, bool Flag, TNoteKind Kind) {
     AddTrace(4118);
     if (Msg.isEmpty()) return;
     QWidget* Owner = Control ? Control : NoteMainForm();
     if (!Owner) return;
-    AddNotePanel(Owner, Msg, QRect(Owner->width() - 360, 10, 350, 50), Image, PauseMs, Flag);
+    AddNotePanel(Owner, Msg, QRect(Owner->width() - 360, 10, 350, 50), Image, PauseMs, Flag, Kind);
 }
 
-void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag, const QPixmap& Image) {
+void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag, const QPixmap& Image, TNoteKind Kind) {
     AddTrace(4119);
     if (Msg.isEmpty()) return;
     QWidget* Main = NoteMainForm();
     if (!Edit || !Main) {
-        ShowNoteMsg(nullptr, Msg, Image, 8000, Flag);
+        ShowNoteMsg(nullptr, Msg, Image, 8000, Flag, Kind);
         return;
     }
     int Left = Edit->x(), Top = Edit->y() + Edit->geometry().bottom() + 1;
     if (Main->width() < Left + 350) Left = Main->width() - 360;
     if (Main->height() < Top + 100) Top = Main->height() - 110;
-    AddNotePanel(Main, Msg, QRect(Left, Top, 350, 50), Image, 8000, Flag);
+    AddNotePanel(Main, Msg, QRect(Left, Top, 350, 50), Image, 8000, Flag, Kind);
 }

@@ -12,7 +12,10 @@
 class QTimer;
 class QUrl;
 
-// A note: a green panel in a corner that reports a result without stopping the user, ended by its timer or a click.
+// What a note tells, which gives its colours: a result green, information blue, a warning amber, an error red.
+enum TNoteKind { nkResult, nkInfo, nkWarning, nkError };
+
+// A note: a panel in a corner that reports a result without stopping the user, ended by its timer or a click.
 // Text of the form "text<a>target;link</a>after" shows a link line and a line after it.
 class TClearPanel : public QWidget {
     Q_OBJECT
@@ -26,6 +29,9 @@ public:
     void EndDisplay();
     bool Running() const;
     void SetPicture(const QPixmap& Picture) { FPicture = Picture; }
+    // The face's gradient and outline of the kind.
+    void SetKind(TNoteKind Kind);
+    TNoteKind Kind() const { return FKind; }
 
     QString FMsg;
     QString FClickRef;
@@ -50,6 +56,7 @@ private:
     QColor FStartColor{205, 243, 206};
     QColor FEndColor{69, 179, 17};
     QColor FBorderColor{20, 92, 22};
+    TNoteKind FKind = nkResult;
     QTimer* ShowTimer = nullptr;
     QTimer* FFadeTimer = nullptr;
     int FFadeStep = 0;
@@ -66,9 +73,10 @@ QList<TClearPanel*> ShowingNotes();
 
 // A note 350 x 50 in the top-right corner of Control (or the main window), below the notes still showing.
 void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image = QPixmap(), int PauseMs = 10000,
-                 bool Flag = true);
+                 bool Flag = true, TNoteKind Kind = nkResult);
 // A note below the control, kept inside the main window, for 8000 ms.
-void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag = true, const QPixmap& Image = QPixmap());
+void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag = true, const QPixmap& Image = QPixmap(),
+                       TNoteKind Kind = nkResult);
 // Nothing for an empty text or in quiet mode.
 void AddNotePanel(QWidget* Owner, const QString& Msg, const QRect& Rect, const QPixmap& Image, int PauseMs,
-                  bool Flag = true);
+                  bool Flag = true, TNoteKind Kind = nkResult);

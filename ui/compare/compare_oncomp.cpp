@@ -255,7 +255,8 @@ void TfSchemaCompare::bLogClick() {
     if (Name.isEmpty()) return;
     QFile F(Name);
     if (!F.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text)) {
-        ShowNoteMsg(this, QStringLiteral("Could not save the compare log %1").arg(Name));
+        ShowNoteMsg(this, QStringLiteral("Could not save the compare log %1").arg(Name), QPixmap(), 10000, true,
+                    nkError);
         return;
     }
     QTextStream Out(&F);

@@ -265,7 +265,7 @@ void TfPrint::lFileNameClick() {
     if (ShowNote)
         ShowNote(QStringLiteral("Could not locate the file."), 10000);
     else
-        ShowNoteMsg(this, QStringLiteral("Could not locate the file."));
+        ShowNoteMsg(this, QStringLiteral("Could not locate the file."), QPixmap(), 10000, true, nkError);
 }
 
 bool TfPrint::FormCloseQuery() {

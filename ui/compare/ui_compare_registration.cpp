@@ -46,8 +46,9 @@ void RegisterUICompareLibrary() {
         Item.Form = Form;
         Item.ProjectItem = ProjectItem;
         Item.CanClose = [Form] { return Form->FormCloseQuery(); };
+        // The print tab's notes are its failures.
         Form->ShowNote = [Manager = QPointer<TTabManager>(&Manager)](const QString& Text, int Ms) {
-            if (Manager && Manager->ShowNote) Manager->ShowNote(Text, Ms);
+            if (Manager && Manager->ShowNote) Manager->ShowNote(Text, Ms, nkError);
         };
         Form->Load(ProjectItem);
         Manager.SetCaption(Form->windowTitle(), ProjectItem ? ProjectItem->FileToPrint : QString(), &Item);

@@ -63,6 +63,8 @@ TZelvoSqlLexer::TZelvoSqlLexer(QObject* Parent) : QsciLexerSQL(Parent) {
     // Quoted names stay dark: red is the colour of differing words.
     setColor(QColor(0x44, 0x44, 0x22), QuotedIdentifier);
     setColor(QColor(0x44, 0x44, 0x22), QuotedOperator);
+    // A back-quoted MySQL name is one token: an apostrophe inside it starts no string.
+    setQuotedIdentifiers(true);
     setFoldComments(false);
 }
 

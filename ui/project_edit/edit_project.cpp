@@ -460,6 +460,7 @@ bool TfEditProject::LoadItemFile() {
     if (P->ReadProjectName().isEmpty()) P->WriteProjectName(CurPMItem->ProjectName);
     FProject = P.get();
     FProjectType = CurPMItem->ProjectType;
+    FWrittenFile = File;
     CurPMItem->EditProject = std::move(P);
     ShowKind();
     CurPMItem->ItemStatus = psNone;
@@ -970,11 +971,15 @@ bool TfEditProject::Save(bool WithRun) {
     PostToAllForms(MakeMessageRec(ZM_EditorSaved, 0, CurPMItem->ID));
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
+    const QString NowFile = FProject->FullFileName();
     // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
-    if (WithRun || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue())
+    if (WithRun || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue()) {
         Written = FProject->SaveProject();
-    else
+        // Only once the new file is on disk: a renamed project leaves no copy under its former name.
+        if (Written) RemoveFormerFile(NowFile);
+    } else {
         QueueProjectSave(FProject, 1, false);
+    }
     if (!Written) {
         // A save that did not reach the disk is not reported as done.
         ShowNote(bSave, QStringLiteral("The project could not be saved. %1").arg(FProject->ProcessError));
@@ -984,6 +989,18 @@ bool TfEditProject::Save(bool WithRun) {
     CurPMItem->WriteLastSaved(NowAsDays());
     SetActiveTabs();
     return true;
+}
+
+void TfEditProject::RemoveFormerFile(const QString& NowFile) {
+    const QString Former = FWrittenFile;
+    FWrittenFile = NowFile;
+    if (Former.isEmpty() || QFileInfo(Former) == QFileInfo(NowFile) || !QFileInfo(Former).isFile()) return;
+    if (const TProjectList* List = CurPMItem ? CurPMItem->ReadProjectList() : nullptr)
+        for (int I = 0; I < List->Count(); ++I) {
+            const TProjectListItem* Other = List->GetItem(I);
+            if (Other != CurPMItem && QFileInfo(Other->ProjectFilename) == QFileInfo(Former)) return;
+        }
+    QFile::remove(Former);
 }
 
 void TfEditProject::RunEdit() {

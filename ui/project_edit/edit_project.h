@@ -130,8 +130,13 @@ private:
     void ShowNote(QWidget* At, const QString& Msg);
     TDataSourcePage* MakeSidePanel(TDataSourceMode Mode);
     bool IsCompareKind() const;
+    // After a save under another file name: the file the project was read from or last written to goes, unless
+    // another entry of the list still names it.
+    void RemoveFormerFile(const QString& NowFile);
 
     TBaseProject* FProject = nullptr;
+    // The file that holds this project on disk now; empty while it was never read or written.
+    QString FWrittenFile;
     TProjectType FProjectType = ptSchemaCompare;
     int FCurrentTab = 0;
     bool FSwitchingTab = false;

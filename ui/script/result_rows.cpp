@@ -138,7 +138,8 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
             return;
         }
         ++FSuccesses;
-        AddRow(Text, false, RowsProcessed);
+        // The runner counts script lines from 0; the row shows the editor's line number.
+        AddRow(Text, false, RowsProcessed + 1);
         if (Status == dsExecute) {
             FExecutedLine = RowsProcessed + 1;
             if (OnStatement) OnStatement(RowsProcessed);

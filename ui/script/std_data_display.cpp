@@ -11,6 +11,7 @@
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
 #include "core/project/project_list.h"
+#include "core/script/script_file.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
@@ -49,7 +50,6 @@
 #include <QSaveFile>
 #include <QScrollBar>
 #include <QSplitter>
-#include <QStringEncoder>
 #include <QTableView>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,6 +58,9 @@
 #include <new>
 
 namespace {
+
+// The save dialog's choice of UTF-8 for a script that is UTF-16 by default.
+const QString CUtf8Filter = QStringLiteral("SQL Script, UTF-8 (*.sql)");
 
 TGradButton* Button(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint = QString()) {
     auto* B = new TGradButton(Parent);
@@ -279,8 +282,9 @@ TfStdDataDisplay::TfStdDataDisplay(TSystemSettings* Settings, QWidget* Parent)
         const QString Db = Schema ? CleanFileName(Schema->DatabaseName) : QString();
         const QString Proposed = Folder + Db + (Html ? QStringLiteral(".html") : QStringLiteral(".txt"));
         const QString Filter = Html ? QStringLiteral("HTML File (*.html)") : QStringLiteral("Text File (*.txt)");
+        QString Chosen;
         const QString Name =
-            AskSaveName ? AskSaveName(QStringLiteral("Save Script Messages"), Filter, Proposed)
+            AskSaveName ? AskSaveName(QStringLiteral("Save Script Messages"), Filter, Proposed, Chosen)
                         : QFileDialog::getSaveFileName(this, QStringLiteral("Save Script Messages"), Proposed, Filter);
         if (!Name.isEmpty()) SaveGridToFile(Name, Style, true, false);
     };
@@ -434,7 +438,8 @@ void TfStdDataDisplay::BuildTextActions() {
     });
     Add(QStringLiteral("Save to file"), [this] {
         if (FScriptFromFile)
-            ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"));
+            ShowNoteMsg(this, QStringLiteral("The file already exists and cannot be exported"), QPixmap(), 10000, true,
+                        nkError);
         else
             SaveScript(QString());
     });
@@ -483,7 +488,8 @@ bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
         return false;
     }
     if (!QFileInfo(Filename).isFile()) {
-        ShowNoteMsg(this, QStringLiteral("Cannot load script file\r\n%1").arg(Filename));
+        ShowNoteMsg(this, QStringLiteral("Cannot load script file\r\n%1").arg(Filename), QPixmap(), 10000, true,
+                    nkError);
         return false;
     }
     FScriptFromFile = true;
@@ -553,7 +559,8 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     if (!FScriptFromFile && DataSQL->text().isEmpty()) return false;
     TBaseConnection* Conn = RunConnection(UseTempCon);
     if (!Conn) {
-        ShowNoteMsg(this, QStringLiteral("Internal error, connection to server incorrectly defined"));
+        ShowNoteMsg(this, QStringLiteral("Internal error, connection to server incorrectly defined"), QPixmap(), 10000,
+                    true, nkError);
         return false;
     }
     const bool Temp = UseTempCon || !CurPMItem->RunProject;
@@ -765,7 +772,8 @@ bool TfStdDataDisplay::SaveGridToFile(const QString& Filename, TSaveStyle Style,
     if (Ok)
         ShowNoteMsg(this, QStringLiteral("Saved %1").arg(Filename), QPixmap(), 4000);
     else
-        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(F.errorString()));
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(F.errorString()), QPixmap(), 10000, true,
+                    nkError);
     return Ok;
 }
 
@@ -773,6 +781,7 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
     QString Name;
     TBaseProject* P = CurPMItem ? CurPMItem->RunProject.get() : nullptr;
     const QString ProjectFolder = P ? P->FilePath() : QString();
+    TScriptFileFormat Format = ScriptFileFormatFor(Schema ? Schema->SchemaType() : ltSQLServer);
     if (!FName.isEmpty()) {
         const QString Folder = FSettings ? FSettings->CheckOutputFolder(ProjectFolder, FName, 0) : QString();
         Name = Folder + QFileInfo(FName).fileName();
@@ -786,10 +795,15 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
             Db = P->SourceSchema()->DatabaseName;
         const QString Folder = FSettings ? FSettings->CheckOutputFolder(ProjectFolder, QString(), 0) : QString();
         const QString Proposed = Folder + QStringLiteral("SZ_") + CleanFileName(Db) + QStringLiteral(".sql");
-        const QString Filter = QStringLiteral("SQL Script (*.sql);;Rich Text (*.rtf)");
-        Name = AskSaveName ? AskSaveName(QStringLiteral("Save Script"), Filter, Proposed)
-                           : QFileDialog::getSaveFileName(this, QStringLiteral("Save Script"), Proposed, Filter);
+        QStringList Filters{QStringLiteral("SQL Script (*.sql)"), QStringLiteral("Rich Text (*.rtf)")};
+        if (Format == sffUtf16) Filters.insert(1, CUtf8Filter);
+        const QString Filter = Filters.join(QStringLiteral(";;"));
+        QString Chosen;
+        Name = AskSaveName
+                   ? AskSaveName(QStringLiteral("Save Script"), Filter, Proposed, Chosen)
+                   : QFileDialog::getSaveFileName(this, QStringLiteral("Save Script"), Proposed, Filter, &Chosen);
         if (Name.isEmpty()) return false;
+        if (Chosen == CUtf8Filter) Format = sffUtf8;
         if (QFileInfo(Name).suffix().isEmpty()) Name += QStringLiteral(".sql");
     }
     bool Ok = true;
@@ -814,14 +828,13 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
         QSaveFile F(Name);
         Ok = F.open(QIODevice::WriteOnly);
         if (Ok) {
-            QStringEncoder Encode(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
-            F.write(Encode(DataSQL->text()));
+            F.write(ScriptFileBytes(DataSQL->text(), Format));
             Ok = F.commit();
         }
         if (!Ok) Error = F.errorString();
     }
     if (!Ok) {
-        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error));
+        ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error), QPixmap(), 10000, true, nkError);
         return false;
     }
     if (CurPMItem && CurPMItem->NextOnCom()) CurPMItem->NextOnCom()->ActualFileName = Name;
@@ -1087,7 +1100,7 @@ bool TfStdDataDisplay::PutOnClipboard(QMimeData* Data, const QString& FailText) 
         Ok = Board->mimeData() == Data;
         if (!Ok) Error = QStringLiteral("Another program holds the clipboard");
     }
-    if (!Ok) ShowNoteMsg(this, FailText.arg(Error));
+    if (!Ok) ShowNoteMsg(this, FailText.arg(Error), QPixmap(), 10000, true, nkError);
     return Ok;
 }
 
@@ -1120,7 +1133,8 @@ bool TfStdDataDisplay::CopyText(const QString& FailText, const QString& What) {
     try {
         Text = TextToCopy();
     } catch (const std::bad_alloc&) {
-        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the ") + What));
+        ShowNoteMsg(this, FailText.arg(QStringLiteral("Not enough memory for the ") + What), QPixmap(), 10000, true,
+                    nkError);
         return false;
     }
     if (Text.isEmpty()) return false;

@@ -58,8 +58,9 @@ public:
     // The connection a run uses: the temporary one, else the updated side (the source when switched).
     TBaseConnection* RunConnection(bool UseTempCon) const;
 
-    // FName empty asks for a name; ".sql" is added to a name without extension. Text goes out as UTF-16 with its
-    // mark; a file-backed script is copied byte for byte.
+    // FName empty asks for a name; ".sql" is added to a name without extension. Text goes out in the file format of
+    // the script's server kind (a SQL Server script as UTF-16 with its mark, or as UTF-8 when the save dialog's
+    // UTF-8 choice was taken); a file-backed script is copied byte for byte.
     bool SaveScript(const QString& FName);
     // The selected range as RTF with the highlighter's colours (save and copy).
     QString SelectedRtf() const;
@@ -130,8 +131,10 @@ public:
     QString ScriptFilename;
     // The tab's stand-ins: stop the worker of the item; the run ended (after the flags and messages).
     std::function<void()> OnStopRun, OnRunDone;
-    // Asks for a save name (Filter, proposed name); tests answer it. Empty: cancelled.
-    std::function<QString(const QString& Title, const QString& Filter, const QString& Proposed)> AskSaveName;
+    // Asks for a save name (Filter, proposed name) and gives the filter chosen in Chosen; tests answer it. Empty:
+    // cancelled.
+    std::function<QString(const QString& Title, const QString& Filter, const QString& Proposed, QString& Chosen)>
+        AskSaveName;
 
     TZelvoEdit* DataSQL = nullptr;
     QSplitter* Split = nullptr;

@@ -287,6 +287,16 @@ TEST_F(MySQLModel, SizeTextsFollowTheType) {
     Col.Scale = -1;
     Col.SetRawSize(9);
     EXPECT_EQ(Col.Size(), QStringLiteral("10"));
+    // The loader's type text carries the size: the size text is the raw size all the same.
+    Col.WriteDataType(QStringLiteral("varchar(20)"));
+    Col.BaseType = QStringLiteral("varchar");
+    Col.SetRawSize(20);
+    EXPECT_EQ(Col.Size(), QStringLiteral("20"));
+    Col.WriteDataType(QStringLiteral("decimal(10,2)"));
+    Col.BaseType = QStringLiteral("decimal");
+    Col.Scale = 2;
+    Col.SetRawSize(9);
+    EXPECT_EQ(Col.Size(), QStringLiteral("10, 2"));
     Col.WriteDataType(QStringLiteral("int(11)"));
     Col.BaseType = QStringLiteral("int");
     Col.SetRawSize(4);

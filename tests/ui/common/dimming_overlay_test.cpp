@@ -107,6 +107,30 @@ TEST_F(DimmingOverlay, ResizeRecentresTheDialogUnlessDragged) {
     Overlay->Close();
 }
 
+// A tab dimmed before it was laid out (no size yet) shows its darkened picture once it has one, not black.
+TEST_F(DimmingOverlay, AnAreaWithoutASizeYetIsDimmedOnceItHasOne) {
+    auto* Tab = new QWidget(Area.get());
+    Tab->setAutoFillBackground(true);
+    QPalette Pal = Tab->palette();
+    Pal.setColor(QPalette::Window, Qt::white);
+    Tab->setPalette(Pal);
+    Tab->setGeometry(0, 0, 0, 0);
+    Tab->show();
+    auto* Overlay = new TfDimmer(Tab);
+    auto* Dialog = new QWidget(Overlay);
+    Dialog->resize(100, 60);
+    SetHideTransitions(true);
+    Overlay->ShowDlg2(Tab, Dialog);
+    Tab->resize(400, 300);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    const QColor Behind = Overlay->grab().toImage().pixelColor(5, 5);
+    // White under the overlay's 150 of 255 black.
+    EXPECT_NEAR(Behind.red(), 105, 3);
+    EXPECT_NEAR(Behind.green(), 105, 3);
+    Overlay->Close();
+}
+
 namespace {
 
 class Notes : public ::testing::Test {

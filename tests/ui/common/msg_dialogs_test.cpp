@@ -107,6 +107,12 @@ TEST_F(MsgDialogs, CaptionsFollowTheButtonSet) {
     EXPECT_EQ(D.bMsgDlgB3->text(), QStringLiteral("&Yes"));
     EXPECT_EQ(D.bMsgDlgB4->text(), QStringLiteral("&No"));
     EXPECT_TRUE(D.bMsgDlgB1->isHidden());
+    // A plain message: one OK, never the replace prompt's captions.
+    D.SetBtnStyle(bttOK);
+    for (TNewButton* B : {D.bMsgDlgB1, D.bMsgDlgB2, D.bMsgDlgB3})
+        EXPECT_TRUE(B->isHidden()) << B->text().toStdString();
+    EXPECT_FALSE(D.bMsgDlgB4->isHidden());
+    EXPECT_EQ(D.bMsgDlgB4->text(), QStringLiteral("&OK"));
     D.SetBtnStyle(bttMsgReplace);
     EXPECT_FALSE(D.bMsgDlgB1->isHidden());
     EXPECT_EQ(D.RetResult[0], 10);
@@ -288,7 +294,8 @@ TEST_F(MsgDialogs, DimModalIsActiveExactlyWhileItWaits) {
         DuringNamed = IsDimModalActive(QStringLiteral("EP"));
         OtherName = IsDimModalActive(QStringLiteral("other"));
         EXPECT_TRUE(Form->isVisible());
-        EXPECT_EQ(Form->pos(), QPoint(250, 200));
+        // Centred in the area, inside its panel.
+        EXPECT_EQ(Form->mapTo(Tab.get(), QPoint(0, 0)), QPoint(250, 200));
         Form->done(6);
     });
     EXPECT_EQ(ShowDimModal(QStringLiteral("EP"), Tab.get(), nullptr, Form), 6);

@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -280,6 +281,7 @@ TEST_F(SchemaCompareTab, FirstTimeHelpShowsOnceAndRemembersTheBox) {
     H.Settings.DoneFirstSchema = false;
     H.Settings.WriteHideFirstSchema(false);
     std::unique_ptr<TfSchemaCompare> F(NewForm());
+    F->resize(1000, 650);
     F->show();
     F->Pending(false);
     F->Load();
@@ -289,6 +291,18 @@ TEST_F(SchemaCompareTab, FirstTimeHelpShowsOnceAndRemembersTheBox) {
         Name = F->FToken;
         auto* D = qobject_cast<TfRemberDlg*>(OpenDialog(Name));
         ASSERT_TRUE(D);
+        // The box sits on its own panel over the darkened tab, its checkbox labelled.
+        ASSERT_TRUE(D->parentWidget());
+        EXPECT_EQ(D->parentWidget()->objectName(), "pDimModal");
+        EXPECT_EQ(D->cbNoShow->text(), "Do not show again");
+        EXPECT_TRUE(D->cbNoShow->isVisible());
+        // As the user sees it once the fade has run: the tab darkened, not black.
+        QTest::qWait(400);
+        const QImage Shot = F->grab().toImage();
+        const int Behind = qGray(Shot.pixel(5, Shot.height() - 5));
+        EXPECT_GT(Behind, 30) << "the tab behind is black";
+        EXPECT_LT(Behind, 160) << "the tab behind is not dimmed";
+        Shot.save("first_schema_tips.png");
         Ticked = D->cbNoShow->isChecked();
         D->cbNoShow->setChecked(false);
         D->bOK->click();

@@ -8,6 +8,7 @@
 #include "ui/common/dimmer.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/msg_dialog.h"
+#include "ui/common/new_button.h"
 #include "ui/common/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/mysql_connect.h"
@@ -96,17 +97,24 @@ TEST_F(MySQLPanel, ANewUserTestsTheServerAndPicksADatabase) {
     EXPECT_FALSE(My->lError->text().contains(Wrong));
     EXPECT_FALSE(My->StatusDetailForDialog().isEmpty());
     EXPECT_FALSE(My->StatusDetailForDialog().contains(Wrong));
-    // A click on the line shows the detail in the "MySQL Connect" box, then hides the line.
+    // A click on the line shows the detail in the "MySQL Connect" box with one OK, then hides the line.
     QString BoxText;
+    QStringList Buttons;
     QTimer::singleShot(50, [&] {
         if (auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog(QStringLiteral("MySQL Connect")))) {
             BoxText = Box->lMsgDlgInfo->toPlainText();
-            Box->bMsgDlgB3->click();
+            for (TNewButton* B : {Box->bMsgDlgB1, Box->bMsgDlgB2, Box->bMsgDlgB3, Box->bMsgDlgB4})
+                if (B->isVisible()) Buttons << B->text();
+            // As the user sees it once the fade has run.
+            QTest::qWait(300);
+            Window->grab().save(QStringLiteral("connection_error.png"));
+            Box->bMsgDlgB4->click();
         } else {
             UnregisterDialog(QStringLiteral("MySQL Connect"));
         }
     });
     My->lErrorClick();
+    EXPECT_EQ(Buttons, QStringList{QStringLiteral("&OK")});
     EXPECT_FALSE(BoxText.isEmpty());
     EXPECT_FALSE(BoxText.contains(Wrong));
     EXPECT_FALSE(My->lError->isVisible());

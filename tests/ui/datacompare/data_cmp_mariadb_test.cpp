@@ -90,8 +90,8 @@ protected:
         EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
         QFile F(Work.ScriptFilename);
         if (!F.open(QIODevice::ReadOnly)) return QString();
-        QStringDecoder Dec(QStringDecoder::Utf16LE);
-        return Dec.decode(F.readAll().mid(2));
+        // A MySQL script is UTF-8 without a mark.
+        return QString::fromUtf8(F.readAll());
     }
     int Column(TfDataCmp& Form, const QString& Caption, bool Target = false) {
         const auto& H = Form.Model()->HeaderList();

@@ -21,6 +21,24 @@ TEST(ZelvoEdit, WordRangesCoverTheirWordsAfterTabsAndWideCharacters) {
     EXPECT_EQ(Edit.IndicatorTexts(TZelvoEdit::IndWordDiff), QStringList({"col", "prix", "cible"}));
 }
 
+// An apostrophe inside a quoted name (back quotes in MySQL, double quotes in SQL Server and Oracle) starts no
+// string: the lines after it keep their keywords.
+TEST(ZelvoEdit, QuotedNamesEndTheReachOfAnApostrophe) {
+    for (const char* Name : {"`it's col`", "\"it's col\""}) {
+        TZelvoEdit Edit;
+        Edit.setText(QStringLiteral("SELECT %1 FROM t;\nSELECT 'x' FROM u;\n").arg(QLatin1String(Name)));
+        Edit.SendScintilla(QsciScintillaBase::SCI_COLOURISE, 0, -1);
+        auto StyleAt = [&](int Line, int Index) {
+            return int(Edit.SendScintilla(QsciScintillaBase::SCI_GETSTYLEAT, Edit.positionFromLineIndex(Line, Index)));
+        };
+        const int From = int(Edit.text(0).indexOf(u"FROM"));
+        EXPECT_EQ(StyleAt(0, From), QsciLexerSQL::Keyword) << Name;
+        EXPECT_EQ(StyleAt(1, 0), QsciLexerSQL::Keyword) << Name;
+        EXPECT_EQ(StyleAt(1, 8), QsciLexerSQL::SingleQuotedString) << Name;
+        EXPECT_EQ(StyleAt(1, 12), QsciLexerSQL::Keyword) << Name;
+    }
+}
+
 TEST(ZelvoEdit, SideZeroReadsTheRightRange) {
     TZelvoEdit Edit;
     Edit.setText(QStringLiteral("alpha beta"));

@@ -25,6 +25,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -327,10 +328,24 @@ TEST_F(EditProject, DuplicateNamesTheCopy) {
     Old->ProjectType = ptSchemaCompare;
     Old->IsNew = false;
     Item->IsDup = true;
+    // The new entry starts as a copy of the old one, file name and all.
+    Item->ProjectFilename = Old->ProjectFilename;
     Editor.DuplicateProject(Old, Item);
     EXPECT_EQ(Item->ProjectName, u"Shop sync_Copy");
     EXPECT_EQ(Editor.Project()->ReadSourceConnection()->ReadServerName(), u"srv1");
     EXPECT_EQ(Editor.Project()->ProjectID, Item->ID);
+
+    // The copy is written at once; renamed and saved again, it leaves no "_Copy" file behind, and the project it
+    // was copied from keeps its file.
+    const auto Files = [&] { return QDir(Dir.path()).entryList({"*.wkf"}, QDir::Files, QDir::Name); };
+    ASSERT_TRUE(Editor.Save(false));
+    const QString CopyFile = QFileInfo(Editor.Project()->FullFileName()).fileName();
+    EXPECT_EQ(Files(), QStringList({"Shop sync.wkf", CopyFile}));
+    Editor.eProjectName->setText("Shop nightly");
+    ASSERT_TRUE(Editor.Save(false));
+    EXPECT_EQ(Item->ProjectName, u"Shop nightly");
+    EXPECT_EQ(Files(), QStringList({"Shop nightly.wkf", "Shop sync.wkf"}));
+    EXPECT_EQ(Item->ProjectFilename, QDir(Dir.path()).filePath("Shop nightly.wkf"));
 }
 
 TEST_F(EditProject, VersionFiveImportSavesAsCurrentProject) {

@@ -132,7 +132,7 @@ protected:
         Mgr = std::make_unique<TRecordingTabs>(&Settings, Commands);
         Mgr->SetMainTabBar(&Bar);
         Mgr->SetTabHost(&Host);
-        Mgr->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        Mgr->ShowNote = [this](const QString& T, int, TNoteKind) { Notes.append(T); };
         // The main window's part of a close.
         QObject::connect(&Bar, &QTabBar::tabCloseRequested, [this](int I) {
             if (Mgr->RequestCloseTab(I)) Mgr->InternalCloseTab(I);

@@ -101,14 +101,17 @@ TEST(ResultRows, ASelectShowsOneRowAndErrorsNameTheirLine) {
     EXPECT_EQ(TResultRows::LineOf(QStringLiteral("Command executed")), 0);
 }
 
-// The grid shows a row's text on one line, trimmed, with the rows processed after it when the worker gave them.
-TEST(ResultRows, TheGridShowsOneLineAndTheRowsProcessed) {
+// The grid shows a row's text on one line, trimmed, with the editor's number of the statement's line: the runner
+// counts lines from 0, so the first line's statement shows (1) and line 41 (0-based 40) shows (41).
+TEST(ResultRows, TheGridShowsOneLineAndTheEditorsLineNumber) {
     TResultRows Rows;
     Rows.StartRun();
     TRowData Row;
     Row.ColData = {{QStringLiteral("Command executed ")}, {QStringLiteral("0")}};
     TDataStatus Status = dsExecute;
-    Rows.LoadData(&Row, QString(), Status, 41);
+    Rows.LoadData(&Row, QString(), Status, 0);
+    Status = dsExecute;
+    Rows.LoadData(&Row, QString(), Status, 40);
     Row.ColData = {{QStringLiteral("Unknown column (Line:3)\r\nIn: SELECT x")}, {QStringLiteral("1")}};
     Status = dsError;
     Rows.LoadData(&Row, QString(), Status, 0);
@@ -117,8 +120,8 @@ TEST(ResultRows, TheGridShowsOneLineAndTheRowsProcessed) {
     QStringList Shown;
     for (int I = 0; I < Rows.rowCount(); ++I)
         Shown << Rows.data(Rows.index(I, 0), Qt::DisplayRole).toString();
-    EXPECT_EQ(Shown, QStringList({"Command executed (41)", "Unknown column (Line:3) In: SELECT x",
-                                  "*** Script completed with 1 error ***"}));
+    EXPECT_EQ(Shown, QStringList({"Command executed (1)", "Command executed (41)",
+                                  "Unknown column (Line:3) In: SELECT x", "*** Script completed with 1 error ***"}));
     EXPECT_EQ(Rows.Rows()[0].Text, "Command executed ") << "exports keep the row's own text";
 }
 

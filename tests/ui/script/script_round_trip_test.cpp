@@ -26,6 +26,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -210,6 +211,50 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
     EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
     EXPECT_FALSE(HasDifference());
     EXPECT_TRUE(F->aScript->isEnabled());
+}
+
+// The script saved for a MySQL target is what the server's own client runs: UTF-8 without a mark, LF line ends.
+TEST_F(ScriptRoundTrip, SavedScriptRunsWithTheMariaDBClient) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    ASSERT_EQ(Src.RunFixture("roundtrip_src.sql"), QString());
+    ASSERT_EQ(Tgt.RunFixture("roundtrip_tgt.sql"), QString());
+    SaveRoad(Src, Tgt);
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    ASSERT_TRUE(HasDifference());
+    F->setFocus();
+    QTest::keyClick(F, Qt::Key_F9);
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    const QString File = Dir.filePath("road_sync.sql");
+    ASSERT_TRUE(S->SQLDetail->SaveScript(File));
+    QFile Saved(File);
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+    const QByteArray Bytes = Saved.readAll();
+    EXPECT_FALSE(Bytes.startsWith("\xEF\xBB\xBF") || Bytes.startsWith("\xFF\xFE"));
+    EXPECT_FALSE(Bytes.contains('\0'));
+    EXPECT_FALSE(Bytes.contains("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(Bytes), QString(S->ScriptText()).replace("\r\n", "\n"));
+
+    QProcess Client;
+    QStringList Args{"--batch", "--host=" + server.Host, "--port=" + QString::number(server.Port),
+                     "--user=" + server.User, "--password=" + server.Password};
+    if (!server.SslCa.isEmpty()) Args << "--ssl-ca=" + server.SslCa;
+    Args << Tgt.Name();
+    Client.setStandardInputFile(File);
+    Client.start("mariadb", Args);
+    ASSERT_TRUE(Client.waitForStarted(10000)) << "the mariadb client (package mariadb-client) is missing";
+    ASSERT_TRUE(Client.waitForFinished(60000));
+    EXPECT_EQ(Client.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(Client.exitCode(), 0) << Client.readAllStandardError().toStdString();
+
+    // The target now matches the source.
+    CloseTab(ttScript);
+    F->aRefresh->trigger();
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && !F->FPending; }, 60000));
+    EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    EXPECT_FALSE(HasDifference());
 }
 
 TEST_F(ScriptRoundTrip, RowBreakingANewUniqueKeyIsOneErrorRowThatLeadsToItsLine) {

@@ -9,6 +9,8 @@
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
+#include "schema/mysql/mysql_schema.h"
+#include "schema/oracle/oracle_schema.h"
 #include "tests/support/golden.h"
 #include "ui/common/grad_button.h"
 #include "ui/editor/zelvo_edit.h"
@@ -283,6 +285,31 @@ TEST_F(StdDataDisplay, RunEndWritesTheErrorLogAndTheRunLog) {
     EXPECT_TRUE(Utf16File(Project->OnCompletion()->ActualLogFilename).contains("No Errors occurred during deployment"));
 }
 
+// A script for a MySQL or Oracle target is UTF-8 without a mark and with LF line ends; a SQL Server script is UTF-16
+// unless the save dialog's UTF-8 choice is taken.
+TEST_F(StdDataDisplay, SaveScriptWritesTheFileFormatOfTheTargetsKind) {
+    const auto Bytes = [](const QString& Name) {
+        QFile F(Name);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    for (TSchema* Kind : std::initializer_list<TSchema*>{new TMySQLSchema, new TOracleSchema}) {
+        std::unique_ptr<TSchema> Owned(Kind);
+        Form.Load(Kind, "SELECT 'é';\r\nSELECT 2;\r\n");
+        ASSERT_TRUE(Form.SaveScript(Dir.filePath("target.sql")));
+        EXPECT_EQ(Bytes(Dir.filePath("target.sql")), QByteArray("SELECT '\xC3\xA9';\nSELECT 2;\n"));
+    }
+    Form.Load(&Schema, "SELECT 'é';\r\n");
+    QString Offered;
+    Form.AskSaveName = [&](const QString&, const QString& Filter, const QString&, QString& Chosen) {
+        Offered = Filter;
+        Chosen = "SQL Script, UTF-8 (*.sql)";
+        return Dir.filePath("utf8.sql");
+    };
+    ASSERT_TRUE(Form.SaveScript(QString()));
+    EXPECT_EQ(Offered, "SQL Script (*.sql);;SQL Script, UTF-8 (*.sql);;Rich Text (*.rtf)");
+    EXPECT_EQ(Bytes(Dir.filePath("utf8.sql")), QByteArray("SELECT '\xC3\xA9';\n"));
+}
+
 TEST_F(StdDataDisplay, SaveScriptWritesUtf16OrCopiesTheFile) {
     Form.DataSQL->setText("SELECT 'é';\r\n");
     ASSERT_TRUE(Form.SaveScript("deploy"));
@@ -307,7 +334,7 @@ TEST_F(StdDataDisplay, SaveScriptWritesUtf16OrCopiesTheFile) {
     Form.DataSQL->setText("SELECT 'é';\r\n");
 
     // The save dialog's answer; Cancel saves nothing.
-    Form.AskSaveName = [&](const QString& Title, const QString&, const QString& Proposed) {
+    Form.AskSaveName = [&](const QString& Title, const QString&, const QString& Proposed, QString&) {
         EXPECT_EQ(Title, "Save Script");
         EXPECT_TRUE(Proposed.endsWith("SZ_.sql")) << Proposed.toStdString();
         return QString();
