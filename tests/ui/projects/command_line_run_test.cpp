@@ -373,8 +373,9 @@ TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
         Clock.start();
         while (!Done && !Killed && Clock.elapsed() < 100000) {
             auto Q = Db->CreateQuery();
-            Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE INFO LIKE "
-                                "'SELECT%`%1`.`big`%ORDER BY%' AND TIME_MS >= 300 AND ID <> CONNECTION_ID()")
+            // The reader names the table without its database: the session's database tells the target's read.
+            Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                "'SELECT%`big`%ORDER BY%' AND TIME_MS >= 200 AND ID <> CONNECTION_ID()")
                             .arg(Tgt.Name());
             Q->Open();
             if (!Q->Eof()) {
