@@ -29,6 +29,26 @@ bool IsFloatKind(TDbFieldKind K) {
     }
 }
 
+// A statement that writes one row by its key: an UPDATE or a DELETE with a WHERE, after any leading comments.
+bool IsRowStatement(QStringView Text) {
+    for (;;) {
+        Text = Text.trimmed();
+        if (Text.startsWith(u"--")) {
+            const qsizetype End = Text.indexOf(u'\n');
+            Text = End < 0 ? QStringView() : Text.mid(End + 1);
+        } else if (Text.startsWith(u"/*")) {
+            const qsizetype End = Text.indexOf(u"*/");
+            Text = End < 0 ? QStringView() : Text.mid(End + 2);
+        } else {
+            break;
+        }
+    }
+    const auto Starts = [&](QStringView Word) {
+        return Text.size() > Word.size() && Text.startsWith(Word, Qt::CaseInsensitive) && Text[Word.size()].isSpace();
+    };
+    return (Starts(u"UPDATE") || Starts(u"DELETE")) && Text.contains(u"WHERE", Qt::CaseInsensitive);
+}
+
 // Kinds whose text is shown whole: dates and times, binary values.
 bool IsWholeTextKind(TDbFieldKind K) {
     switch (K) {
@@ -368,13 +388,14 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     if (Query.trimmed().isEmpty()) return false;
     if (CheckCancelled()) return false;
     QString Failure;
+    qint64 Changed = -1;
     {
         TActiveScope Active(DataLoadActive, nullptr);
         try {
             if (!QExec) QExec = CreateSQL();
             if (!QExec) throw EZelvoError(QStringLiteral("The connection gives no command component"));
             QExec->SetText(Query);
-            QExec->Execute();
+            Changed = QExec->Execute();
         } catch (const std::exception& E) {
             Failure = ExecuteFailureText(E);
             if (Failure.isEmpty()) Failure = QStringLiteral("The command failed");
@@ -382,7 +403,14 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     }
     if (Failure.isEmpty()) {
         int Status = dsExecute;
-        SetExecRow(QStringLiteral("Command executed"), 0, ScriptRowPos, Status);
+        // A row the compare saw that the statement did not find (a float key, a key that differs by case only on a
+        // case-sensitive target) is not synchronised: the run says so, with its line.
+        if (Changed == 0 && FConnectInfo && FConnectInfo->WarnUnchangedRows && IsRowStatement(Query))
+            SetExecRow(QStringLiteral("No row was changed (Line:%1)\r\nIn: %2")
+                           .arg(QString::number(ScriptRowPos + 1), Query.trimmed().left(500)),
+                       2, ScriptRowPos, Status);
+        else
+            SetExecRow(QStringLiteral("Command executed"), 0, ScriptRowPos, Status);
         return true;
     }
     FErrorMsg =

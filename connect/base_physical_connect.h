@@ -68,8 +68,8 @@ public:
     virtual void SetHeader(TDbQuery* RS);
     // Status is the row mode OpenQuery chose: 2 for a quick result, 1 once it turned slow.
     virtual void SetRow(TDbQuery* RS, int Status);
-    // Reports a message as a row of two columns (message, icon: 0 information, 1 error); the receiver's answer
-    // comes back in Status.
+    // Reports a message as a row of two columns (message, icon: 0 information, 1 error, 2 warning); the receiver's
+    // answer comes back in Status.
     virtual void SetExecRow(const QString& Msg, int Icon, int RowsProcessed, int& Status);
     // Streams a statement's rows: true at the end of the result or past MaxRecords rows.
     virtual bool OpenQuery(const QString& Query);

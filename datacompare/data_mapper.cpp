@@ -694,6 +694,9 @@ bool TDC_DataMapper::MakePair(TDCTable* ASrc, TDCTable* ATgt, bool RemoveUnmap, 
         Switch(Project::AutoCheckTables) && (Switch(Project::AutoNewTables) || Switch(Project::AutoNTSTable));
     const bool eligible = pair->MappedCols()->Count() > 0 && pair->IndexCols()->Count() > 0;
     pair->WriteSelected(Force || (eligible && (mode == 1 || autoCheck)));
+    if (FRunning && !eligible && (mode == 1 || autoCheck))
+        Skip(*pair, pair->MappedCols()->Count() == 0 ? QStringLiteral("no column maps between the two sides")
+                                                     : NoKeyReason(src, tgt));
     pair->NewMap = true;
     if (FProject->IsUnSelectedTable(pair)) {
         pair->NewMap = false;
@@ -1070,6 +1073,18 @@ QString TDC_DataMapper::FindStoredKeyName(TBaseObject* Object, const QString& In
     return QString();
 }
 
+void TDC_DataMapper::Skip(const TDCTable& Table, const QString& Why) {
+    Skipped << QStringLiteral("The table %1 was not compared: %2.").arg(Table.SrcTable, Why);
+}
+
+QString TDC_DataMapper::NoKeyReason(TBaseObject* Src, TBaseObject* Tgt) {
+    const bool SrcKey = FindTableKey(Src) != nullptr, TgtKey = FindTableKey(Tgt) != nullptr;
+    if (!SrcKey && !TgtKey) return QStringLiteral("it has no primary key or unique index on either side");
+    if (!SrcKey) return QStringLiteral("only the target has a primary key or unique index");
+    if (TgtKey) return QStringLiteral("its keys on the two sides do not match");
+    return QStringLiteral("the columns of its key are not mapped");
+}
+
 bool TDC_DataMapper::UpdateMapped() {
     TDC_Tables* list = FProject->MappedTables();
     if (!list || list->Count() == 0) return true;
@@ -1084,6 +1099,8 @@ bool TDC_DataMapper::UpdateMapped() {
         TBaseObject* src = FindMapObject(t->SrcTable, t->SrcOwner, false, t->IsSrcView, &sp);
         TBaseObject* tgt = FindMapObject(t->TgtTable, t->TgtOwner, true, t->IsTgtView, &tp);
         if (!src || !tgt) {
+            Skip(*t, !src ? QStringLiteral("the source table %1 no longer exists").arg(t->SrcTable)
+                          : QStringLiteral("the target table %1 no longer exists").arg(t->TgtTable));
             list->Delete(i);
             if (manualRun && Switch(Project::StoponErr)) return false;
             continue;
@@ -1097,15 +1114,18 @@ bool TDC_DataMapper::UpdateMapped() {
         t->SrcNotAvail = t->TgtNotAvail = false;
         t->MapState = cmsMapped;
         if (!RefreshTableColumns(t, src, tgt)) {
+            Skip(*t, QStringLiteral("a mapped column is missing and the project drops such tables"));
             list->Delete(i);
             continue;
         }
         if (!t->IndexName.isEmpty() && t->IndexName != FindStoredKeyName(src, t->IndexName)) {
+            Skip(*t, QStringLiteral("its key %1 no longer exists on the source").arg(t->IndexName));
             list->Delete(i);
             continue;
         }
         t->CalcIndexCols(false);
         if (t->IndexCols()->Count() == 0) {
+            Skip(*t, NoKeyReason(src, tgt));
             t->IndexName.clear();
             list->Delete(i);
             continue;

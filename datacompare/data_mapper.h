@@ -50,6 +50,9 @@ public:
     bool Map(bool WithUpdate) override;
     void SetSrcMapNotAvail() override;
     bool UpdateMapped();
+    // Notes in Skipped that the run leaves Table out, and why; why a pair has no key.
+    void Skip(const TDCTable& Table, const QString& Why);
+    QString NoKeyReason(TBaseObject* Src, TBaseObject* Tgt);
 
     int AutoMapTables(bool Force);
     int GuessMapTables(bool Force);

@@ -264,12 +264,13 @@ void TBaseDataReader::Next() {
         FQuery->Next();
         ++CurrentTableRow;
     } catch (const std::exception& E) {
-        // The row cannot be passed: the pass ends here rather than reading the same row again.
+        // The row cannot be passed: the pass ends here rather than reading the same row again, and the table fails:
+        // the rows after it were never read.
         ErrorState = esFatal;
         ErrorResponse(QStringLiteral("Read failure at record %1 for %2 %3\r\n%4")
                           .arg(CurrentTableRow)
                           .arg(SideLabel(), SideTable(), ExceptionText(E)),
-                      esBad);
+                      esFatal);
         if (CurrentResult) CurrentResult->ErrProceedState = 0;
         FQuery->Close();
     }

@@ -267,12 +267,13 @@ void TBaseDCEngine::UpdateTables(const QString& Answer) {
 
 QString TBaseDCEngine::EnsureTempFolder() const {
     if (!FSysSettings) return QString();
-    QString Folder = FSysSettings->ReadTempfolder();
-    if (!Folder.isEmpty() && QFileInfo(Folder).isDir()) return Folder;
+    QString Error;
+    // The temp folder is made (owner-only) when it is missing; the others are only fallbacks.
+    if (const QString Folder = FSysSettings->ReadTempfolder(); HoldResultFolder(Folder, false, Error)) return Folder;
     for (const QString& F :
          {FSysSettings->ReadScriptfolder(), FSysSettings->ReadReportfolder(), FSysSettings->ReadProjectFolder()}) {
         if (F.isEmpty()) continue;
-        return QFileInfo(F).isDir() ? F : QString();
+        return QFileInfo(F).isDir() && HoldResultFolder(F, false, Error) ? F : QString();
     }
     return QString();
 }

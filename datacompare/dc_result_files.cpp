@@ -7,11 +7,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStorageInfo>
 #include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <fcntl.h>
+#include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -249,6 +252,8 @@ TDCResultFiles::TCreateOutcome TDCResultFiles::CreatePair(const QString& Path, Q
         ::unlink(RowName.constData());
         return Code == EEXIST ? TCreateOutcome::Taken : TCreateOutcome::Failed;
     }
+    NoteOwnResultFile(Path);
+    NoteOwnResultFile(IndexPath);
     FRowFd = RowFd;
     FIndexFd = IndexFd;
     FRowPath = Path;
@@ -680,5 +685,33 @@ bool TDCResultReader::ReadRow(const TIndexData& Rec, TDCRowCells& Row, QString& 
         Row.Cells.push_back(Cell);
         At += ZelvoCellHeadSize + Cell.ActualSz;
     }
+    return true;
+}
+
+bool HoldResultFolder(const QString& Folder, bool Sweep, QString& Error) {
+    if (Folder.isEmpty()) {
+        Error = QStringLiteral("The temp folder has not been defined");
+        return false;
+    }
+    if (!EnsureFolder(Folder, Error)) return false;
+    static std::mutex Lock;
+    static QHash<QString, int> Held;
+    const QString Key = QFileInfo(Folder).absoluteFilePath();
+    std::lock_guard Guard(Lock);
+    if (Held.contains(Key)) return true;
+    const QByteArray LockName = QFile::encodeName(QDir(Folder).filePath(QStringLiteral("Zelvo_Temp.lock")));
+    const int Fd = ::open(LockName.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // Without the lock nothing is swept: another copy may be using the files.
+    if (Fd < 0) return true;
+    if (Sweep && ::flock(Fd, LOCK_EX | LOCK_NB) == 0) {
+        const QFileInfoList Left = QDir(Folder).entryInfoList({QStringLiteral("DC_Zelvo_Tmp*")},
+                                                              QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QFileInfo& F : Left)
+            QFile::remove(F.absoluteFilePath());
+    }
+    // Waits while another copy that starts sweeps; then held as long as the program runs.
+    while (::flock(Fd, LOCK_SH) != 0 && errno == EINTR) {
+    }
+    Held.insert(Key, Fd);
     return true;
 }

@@ -25,6 +25,11 @@ public:
     virtual qint64 BytesAvailable(const QString& Folder);
 };
 
+// Makes Folder (owner-only) the folder of this process's result files and holds it while the program runs, so that
+// no other copy of the program sweeps it; with Sweep, and no other running copy holding it, the result files
+// earlier runs left there are deleted first. False, with Error, when the folder cannot be had.
+bool HoldResultFolder(const QString& Folder, bool Sweep, QString& Error);
+
 // The index file that belongs to a row stream file: the same path with ".qmr" for its extension.
 QString DCIndexFileName(const QString& RowFileName);
 

@@ -7,6 +7,7 @@
 #include "core/model/row_transport.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <functional>
@@ -62,6 +63,9 @@ public:
     // Maps the project's tables (Update: refresh the mapped ones); false when a table is missing and the project
     // stops on missing tables.
     virtual bool Map(bool Update) = 0;
+
+    // The tables a run cannot compare and leaves out, each with why; the run alerts and logs them.
+    QStringList Skipped;
 };
 
 class TDataScriptWork {

@@ -171,6 +171,9 @@ void TLoadThread::MapAndCompare() {
         if (project.UpdateMode() != 2 && Switch(project, TDataCompareProject::AutoNewTables) && mapped == 0)
             mapper->Map(false);
         project.SetSourceDataSchema(nullptr);
+        if (FDataCompare->DataAlerts)
+            for (const QString& Why : mapper->Skipped)
+                FDataCompare->DataAlerts->AddAlert(esWarning, QString(), Why);
         TDC_Tables* tables = project.MappedTables();
         if (!tables || tables->Count() == 0) {
             FailDataRun(

@@ -2,10 +2,12 @@
 
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
+#include "core/model/data_compare_result.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
 #include "core/settings/system_settings.h"
+#include "datacompare/dc_result_files.h"
 #include "platform/os/settings_store.h"
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
@@ -62,6 +64,8 @@ TProgramEntry::~TProgramEntry() {
     TZelvoApplication::SetErrorWindow(nullptr);
     FMaster.reset();
     InstallSystemSettings(nullptr);
+    // What no project freed, such as the results of a quiet run, goes with the program.
+    DeleteOwnResultFiles();
 }
 
 bool TProgramEntry::Start() {
@@ -110,6 +114,9 @@ bool TProgramEntry::Start() {
     if (!S->Load() && QFileInfo::exists(SettingsFile))
         FMaster->TabMgr()->AddStartupAlert(QStringLiteral("Cannot load System Settings"));
     InstallSystemSettings(S);
+    // Result files an earlier run left behind (it crashed, or was killed) go now.
+    QString TempError;
+    HoldResultFolder(S->ReadTempfolder(), true, TempError);
     if (MonitorOverride() >= 0) S->WriteMonitorPlacement(MonitorOverride());
 
     if (AutomationMode() && QuietMode()) {

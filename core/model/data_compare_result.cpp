@@ -1,5 +1,11 @@
 #include "core/model/data_compare_result.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+
+#include <mutex>
+
 namespace {
 
 // Selecting an outcome selects all its rows; a manual pick of single rows is remembered.
@@ -32,4 +38,55 @@ void TDC_Result::WriteInTargetSel(bool Value) {
 QString TDC_Result::DisplayTarget() const {
     if (!TgtOwner.isEmpty()) return TgtOwner + u'.' + TgtName;
     return TgtName;
+}
+
+namespace {
+
+struct TOwnFiles {
+    std::mutex Lock;
+    QSet<QString> Paths;
+};
+
+TOwnFiles& OwnFiles() {
+    static TOwnFiles Files;
+    return Files;
+}
+
+QString Absolute(const QString& Path) {
+    return QFileInfo(Path).absoluteFilePath();
+}
+
+} // namespace
+
+void NoteOwnResultFile(const QString& Path) {
+    TOwnFiles& F = OwnFiles();
+    std::lock_guard Guard(F.Lock);
+    F.Paths.insert(Absolute(Path));
+}
+
+bool IsOwnResultFile(const QString& Path) {
+    const QFileInfo Info(Path);
+    if (Info.isSymLink() || !Info.isFile()) return false;
+    TOwnFiles& F = OwnFiles();
+    std::lock_guard Guard(F.Lock);
+    return F.Paths.contains(Info.absoluteFilePath());
+}
+
+void DeleteOwnResultFile(const QString& Path) {
+    if (!IsOwnResultFile(Path)) return;
+    QFile::remove(Path);
+    TOwnFiles& F = OwnFiles();
+    std::lock_guard Guard(F.Lock);
+    F.Paths.remove(Absolute(Path));
+}
+
+void DeleteOwnResultFiles() {
+    QSet<QString> Paths;
+    {
+        TOwnFiles& F = OwnFiles();
+        std::lock_guard Guard(F.Lock);
+        Paths.swap(F.Paths);
+    }
+    for (const QString& P : Paths)
+        if (const QFileInfo Info(P); !Info.isSymLink() && Info.isFile()) QFile::remove(P);
 }

@@ -91,3 +91,12 @@ private:
     bool FDiffSel = false;
     bool FInTargetSel = false;
 };
+
+// Result files this process made. A result deletes only these: a file name in a result is not trusted, and a
+// file of another running copy of the program is never touched. Safe from any thread.
+void NoteOwnResultFile(const QString& Path);
+bool IsOwnResultFile(const QString& Path);
+// Deletes Path when this process made it and it is still a plain file (a link is never followed).
+void DeleteOwnResultFile(const QString& Path);
+// Deletes every result file this process made that is still there: at the latest when the program ends.
+void DeleteOwnResultFiles();

@@ -18,10 +18,6 @@ QString TableKey(const TDCTable* Table) {
     return Table->SrcOwner + Table->SrcTable;
 }
 
-void DeleteResultFile(const QString& FileName) {
-    if (TDataCompareProject::IsOwnResultFile(FileName)) QFile::remove(FileName);
-}
-
 } // namespace
 
 TDataCompareProject::TDataCompareProject()
@@ -39,19 +35,10 @@ TDataCompareProject::~TDataCompareProject() {
             if (auto* r = FResults->Item<TDC_Result>(i); r && !r->Filename.isEmpty()) files << r->Filename;
     FResults.reset();
     for (const QString& f : files) {
-        DeleteResultFile(f);
+        DeleteOwnResultFile(f);
         const QFileInfo info(f);
-        DeleteResultFile(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qmr"));
+        DeleteOwnResultFile(info.path() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".qmr"));
     }
-}
-
-bool TDataCompareProject::IsOwnResultFile(const QString& FileName) {
-    const QFileInfo info(FileName);
-    // A link is never followed: whatever it points at is not ours to delete.
-    if (info.isSymLink() || !info.isFile()) return false;
-    if (!info.fileName().startsWith(QLatin1String("DC_Zelvo_Tmp"))) return false;
-    const QString temp = QFileInfo(QDir::tempPath()).canonicalFilePath();
-    return !temp.isEmpty() && QFileInfo(info.absolutePath()).canonicalFilePath() == temp;
 }
 
 void TDataCompareProject::SetDataCompareResults(std::unique_ptr<TBaseList> Value) {

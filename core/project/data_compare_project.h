@@ -90,9 +90,6 @@ public:
     void Assign(const TPersistent* Source) override;
     void CreateOptions() override;
 
-    // Result files are removed with the project only when they are temporary result files of this system.
-    static bool IsOwnResultFile(const QString& FileName);
-
 protected:
     void BeginFileContent() override;
     void EndFileContent() override;

@@ -49,6 +49,7 @@ void TBaseConnection::Assign(const TPersistent* Source) {
     FLoadType = S->ReadLoadType();
     QueryFileName = S->QueryFileName;
     ExecScriptAction = S->ExecScriptAction;
+    WarnUnchangedRows = S->WarnUnchangedRows;
     FEncrypt = S->FEncrypt;
     ConnectionTimeOut = S->ConnectionTimeOut;
     CommandTimeout = S->CommandTimeout;

@@ -83,6 +83,8 @@ public:
     QString ActualVersion = QStringLiteral("Not Detected");
     bool IsTarget = false;
     TExecScriptAction ExecScriptAction = esaRunQuery;
+    // A data script runs: its one-row UPDATE or DELETE that changes no row is reported as a warning.
+    bool WarnUnchangedRows = false;
     QString ObjectQuery;
     QString QueryFileName;
     int MaxRecords = -1;

@@ -102,6 +102,9 @@ TSystemSettings::TSystemSettings()
                                ? QDir::homePath() + QStringLiteral("/SQL Zelvo 6 Data/")
                                : IncludeTrailingPathDelimiter(Documents);
     FProjectFolder = FLogFolder = FReportfolder = FTempfolder = FScriptfolder = Folder;
+    // Compare data holds rows in clear: it goes in the user's own data folder, as the configurator sets it.
+    if (const QString Data = LocalAppDataFolder(); !Data.isEmpty())
+        FTempfolder = Data + QStringLiteral("SQL QRVSM/Temp/");
     FProjectListFilename = QStringLiteral("SZSS_ProjectList.xml");
     FSysCfgFilename = QStringLiteral("SystemCfg.xml");
     FSavePassWithServer = true;

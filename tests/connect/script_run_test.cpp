@@ -209,4 +209,49 @@ TEST(LoadFrameScriptMySql, TwoSelectsStreamTwoResults) {
     EXPECT_FALSE(Db->Connected());
 }
 
+// A data script's row statement that finds no row to change (a key that differs by case only on a case-sensitive
+// target, a row that is gone) is a warning with its line; any other script runs such a statement without a word.
+TEST(LoadFrameScriptMySql, ADataScriptRowStatementThatChangesNoRowWarnsWithItsLine) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    const QString Script =
+        QStringLiteral("CREATE TEMPORARY TABLE t (id VARCHAR(5) COLLATE utf8mb4_bin PRIMARY KEY, v INT);\n"
+                       "INSERT INTO t VALUES ('a', 1), ('b', 2);\n"
+                       "UPDATE t SET v=5 WHERE id='a';\n"
+                       "UPDATE t SET v=6 WHERE id='A';\n"
+                       "-- the row is gone\n"
+                       "DELETE from t WHERE id='c';\n"
+                       "DELETE from t WHERE id='b';\n"
+                       "UPDATE t SET v=7 WHERE v>100;\n");
+    for (const bool DataScript : {true, false}) {
+        SCOPED_TRACE(DataScript ? "a data script" : "another script");
+        auto Db = CreateDbConnection(MariaDbParams(Server));
+        TMySQLConnection Settings;
+        Settings.WarnUnchangedRows = DataScript;
+        TDacPhysicalConnect Conn(*Db, "IFNULL");
+        Conn.SetConnection(&Settings);
+        TDataEvents Events;
+        Events.Attach(Conn);
+        EXPECT_TRUE(Conn.ProcessScriptBlock(Script));
+        EXPECT_EQ(Conn.ErrorMsg(), "");
+        QStringList Warned;
+        int Executed = 0;
+        for (const TDataEvents::TRow& R : Events.Rows) {
+            ASSERT_EQ(R.Cells.size(), 2);
+            EXPECT_NE(R.Cells[1], "1") << R.Cells[0].toStdString();
+            if (R.Cells[1] == "2") Warned << R.Cells[0];
+            if (R.Cells[0] == "Command executed") ++Executed;
+        }
+        if (!DataScript) {
+            EXPECT_EQ(Warned, QStringList());
+            EXPECT_EQ(Executed, 7);
+            continue;
+        }
+        EXPECT_EQ(Warned, QStringList({"No row was changed (Line:4)\r\nIn: UPDATE t SET v=6 WHERE id='A';",
+                                       "No row was changed (Line:6)\r\nIn: -- the row is gone\nDELETE from t WHERE "
+                                       "id='c';",
+                                       "No row was changed (Line:8)\r\nIn: UPDATE t SET v=7 WHERE v>100;"}));
+        EXPECT_EQ(Executed, 4);
+    }
+}
+
 } // namespace

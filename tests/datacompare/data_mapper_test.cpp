@@ -586,6 +586,37 @@ TEST(DCMapper, OracleSidesKeyByConstraintsAndRecordDeclaredTypes) {
     }
 }
 
+// A run leaves out what it cannot compare and says which table and why, for the run to alert and log.
+TEST(DCMapper, ARunNamesTheTablesItCannotCompare) {
+    TMapWorld W;
+    TSQLTable* S = OrdersTable(*W.Src);
+    OrdersTable(*W.Tgt);
+    TSQLTable* KeyOnTarget = OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("Lines"));
+    OrdersTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("Lines"));
+    SqlModel::AddIndex(KeyOnTarget, QStringLiteral("PK_Lines"), itPrimary, {QStringLiteral("a")});
+    TSQLTable* Gone = OrdersTable(*W.Tgt, QStringLiteral("dbo"), QStringLiteral("Gone"));
+    OrdersTable(*W.Src, QStringLiteral("dbo"), QStringLiteral("Gone"));
+    SqlModel::AddIndex(Gone, QStringLiteral("PK_Gone"), itPrimary, {QStringLiteral("a")});
+    SqlModel::AddIndex(S, QStringLiteral("PK_Orders"), itPrimary, {QStringLiteral("a"), QStringLiteral("b")});
+    ASSERT_TRUE(W.M().Map(true));
+    ASSERT_EQ(W.Mapped().Count(), 3);
+    EXPECT_EQ(W.M().Skipped, QStringList()) << "not a run";
+    W.Tgt->Tables()->Delete(W.Tgt->Tables()->IndexOf(Gone));
+
+    W.Project.WriteUpdateMode(2);
+    TDC_DataMapper Run(&W.Project);
+    Run.WriteRunning(true);
+    Run.SetSrcMapNotAvail();
+    ASSERT_TRUE(Run.Map(true));
+    EXPECT_EQ(
+        Run.Skipped,
+        QStringList({QStringLiteral("The table Lines was not compared: only the target has a primary key or "
+                                    "unique index."),
+                     QStringLiteral("The table Gone was not compared: the target table Gone no longer exists.")}));
+    ASSERT_EQ(W.Mapped().Count(), 1);
+    EXPECT_EQ(W.Pair(0)->SrcTable, QStringLiteral("Orders"));
+}
+
 TEST(DCMapper, CustomKeysCountInOrderAndCloseTheGap) {
     TMapWorld W;
     OrdersTable(*W.Src);

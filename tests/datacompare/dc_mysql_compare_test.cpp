@@ -75,8 +75,9 @@ protected:
         }
         return T;
     }
-    TDataStatus Run() {
-        E = std::make_unique<TBaseDCEngine>();
+    // Fresh makes a new engine; else the test's own, with its clock and handler, runs.
+    TDataStatus Run(bool Fresh = true) {
+        if (Fresh || !E) E = std::make_unique<TBaseDCEngine>();
         auto S = std::make_unique<TMySQLDataReader>();
         auto T = std::make_unique<TMySQLDataReader>();
         S->PhysConnect = &SrcPhys;
@@ -226,6 +227,55 @@ TEST_F(DCMySQLCompare, AKeylessTableWithARepeatedRowFailsWithItsAlert) {
                                                     "follows key (2, q)")))
         << AlertText().toStdString();
     EXPECT_EQ(Tables.GetItem(1)->CompareState, TCompareState::csDone);
+}
+
+// The target reader's connection killed on the server in the middle of its read: the table fails with the server's
+// text and is not complete; the table after it is still compared.
+TEST_F(DCMySQLCompare, AConnectionKilledMidReadFailsItsTable) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Src = std::make_unique<TMySQLTestDb>(Server);
+    Tgt = std::make_unique<TMySQLTestDb>(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("CREATE TABLE big (id INT NOT NULL PRIMARY KEY, pad VARCHAR(200))"));
+        Db->Exec(QStringLiteral("INSERT INTO big SELECT seq, REPEAT('x', 200) FROM seq_1_to_200000"));
+        Db->Exec(QStringLiteral("CREATE TABLE small (id INT NOT NULL PRIMARY KEY)"));
+        Db->Exec(QStringLiteral("INSERT INTO small VALUES (1)"));
+    }
+    Src->Fill(SrcSettings);
+    Tgt->Fill(TgtSettings);
+    AddTable(QStringLiteral("big"), {{"id", 0}, {"pad"}});
+    AddTable(QStringLiteral("small"), {{"id", 0}});
+    E = std::make_unique<TBaseDCEngine>();
+    qint64 Tick = 0;
+    E->TickClock = [&] { return Tick += 1000; };
+    bool Killed = false;
+    E->OnProcess = [&](const QString&, int Cur, int, TDataStatus&) {
+        if (Killed || Cur < 20000) return;
+        Killed = true;
+        const qint64 Id = Count(QStringLiteral("SELECT MAX(ID) FROM information_schema.PROCESSLIST WHERE INFO LIKE "
+                                               "'SELECT%`%1`.`big`%' AND ID <> CONNECTION_ID()")
+                                    .arg(Tgt->Name()));
+        ASSERT_GT(Id, 0);
+        Tgt->Exec(QStringLiteral("KILL %1").arg(Id));
+    };
+    ASSERT_EQ(Run(false), dsDone) << AlertText().toStdString();
+    ASSERT_TRUE(Killed);
+    const TDC_Result* Big = ResultOf(QStringLiteral("big"));
+    ASSERT_TRUE(Big);
+    EXPECT_FALSE(Big->Completed);
+    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csError);
+    bool Named = false;
+    for (int I = 0; I < E->Alerts().Count(); ++I) {
+        const TAlertListItem* A = E->Alerts().AlertItem(I);
+        if (A->AlertType == esFatal && A->Msg.contains(QStringLiteral("big")) &&
+            A->Msg.contains(QStringLiteral("Target")) && A->Msg.contains(QStringLiteral("Lost connection")))
+            Named = true;
+    }
+    EXPECT_TRUE(Named) << AlertText().toStdString();
+    const TDC_Result* Small = ResultOf(QStringLiteral("small"));
+    ASSERT_TRUE(Small) << AlertText().toStdString();
+    EXPECT_TRUE(Small->Completed) << AlertText().toStdString();
+    EXPECT_EQ(Small->Identical, 1);
 }
 
 TEST_F(DCMySQLCompare, AgainstSqlServerZeroDatesAndLoneLineFeedsAreConverted) {

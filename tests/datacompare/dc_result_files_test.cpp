@@ -14,9 +14,12 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using DataCompare::TDataHeader;
 using DataCompare::TIndexData;
@@ -544,6 +547,33 @@ TEST_P(DCResultFilesOpen, RefusesDamagedPair) {
 
 INSTANTIATE_TEST_SUITE_P(Damage, DCResultFilesOpen, ::testing::ValuesIn(OpenCases),
                          [](const ::testing::TestParamInfo<TDamageCase>& I) { return std::string(I.param.Name); });
+
+// At start the program sweeps what earlier runs left in its temp folder, only files of its own pattern; a copy that
+// starts while this one holds the folder sweeps nothing.
+TEST(DCResultFiles, AHeldTempFolderIsSweptOnlyByTheFirstCopy) {
+    QTemporaryDir Dir;
+    const QString Folder = Dir.filePath(QStringLiteral("Temp/"));
+    ASSERT_TRUE(QDir().mkpath(Folder));
+    for (const char* Name : {"DC_Zelvo_Tmp5_t.Tmp", "DC_Zelvo_Tmp5_t.qmr", "notes.txt"}) {
+        QFile F(Folder + QLatin1String(Name));
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    }
+    QString Error;
+    ASSERT_TRUE(HoldResultFolder(Folder, true, Error)) << Error.toStdString();
+    EXPECT_EQ(QDir(Folder).entryList({QStringLiteral("DC_*")}, QDir::Files), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(Folder + QStringLiteral("notes.txt")));
+    const int Other = ::open(QFile::encodeName(Folder + QStringLiteral("Zelvo_Temp.lock")).constData(), O_RDWR);
+    ASSERT_GE(Other, 0);
+    EXPECT_NE(::flock(Other, LOCK_EX | LOCK_NB), 0) << "a starting copy would sweep the files of this one";
+    EXPECT_EQ(::flock(Other, LOCK_SH | LOCK_NB), 0);
+    ::close(Other);
+    // A missing folder is made owner-only; a file where the folder should be is refused.
+    const QString Fresh = Dir.filePath(QStringLiteral("a/b/"));
+    ASSERT_TRUE(HoldResultFolder(Fresh, false, Error)) << Error.toStdString();
+    EXPECT_EQ(QFileInfo(Fresh).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteOther), 0);
+    EXPECT_FALSE(HoldResultFolder(Folder + QStringLiteral("notes.txt"), false, Error));
+    EXPECT_FALSE(Error.isEmpty());
+}
 
 TEST(DCResultFiles, MissingFileIsNamed) {
     TChainFiles Files;

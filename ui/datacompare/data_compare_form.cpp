@@ -555,7 +555,10 @@ void TfDataCompare::Load() {
         }
         MakeFirstFocusNode(false);
         if (FRelayout) return;
-        if (CurPMItem->RunStyle == rsNormal) WriteCompareLog();
+        if (CurPMItem->RunStyle == rsNormal) {
+            CountCompare();
+            WriteCompareLog();
+        }
         if (CurPMItem->AsHistory && !(OC && OC->Active)) {
             if (TotalDiffs > 0 && Live() && !FPending) {
                 CurPMItem->ScriptDisplay = sdAlways;

@@ -146,6 +146,9 @@ public:
     bool ExportDataSideBySide(int Row, int AType, bool WithAlert, int ExportStyle, const QString& Location);
     void OnBulkExportResult(QObject* Sender, const QString& Name, int Result);
     void BulkDataByOnComp();
+    // The exit code's counters of the compare: its differences (not deployed until a script run clears them) and
+    // a table whose compare failed.
+    void CountCompare();
     void WriteCompareLog();
     void WriteNothingToScriptLog();
     bool PrintDataCompareSummary();

@@ -2,12 +2,16 @@
 // bulk exports, the reports, the run log, and what the tab does when the script tab closes.
 
 #include "core/base/log_file.h"
+#include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
+#include "core/model/schema.h"
 #include "core/options/options.h"
 #include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/dc_data.h"
@@ -28,6 +32,7 @@
 #include <QLabel>
 #include <QThread>
 #include <QTreeView>
+#include <cstdio>
 
 using namespace ProjectListTypes;
 
@@ -374,18 +379,43 @@ void TfDataCompare::BulkDataByOnComp() {
     Next();
 }
 
+void TfDataCompare::CountCompare() {
+    TOnCompletion* OC = Project ? Project->OnCompletion() : nullptr;
+    if (!OC) return;
+    OC->LastCompError = int(std::min<qint64>(TotalDiffs, std::numeric_limits<int>::max()));
+    const TDC_Tables* Map = Project->MappedTables();
+    const TBaseList* Results = Project->DataCompareResults();
+    for (int I = 0; Map && Results && I < Results->Count(); ++I)
+        if (const auto* R = Results->Item<TDC_Result>(I);
+            R && !R->Completed && R->MappedTableIndex < Map->Count() &&
+            Map->GetItem(R->MappedTableIndex)->CompareState == TCompareState::csError)
+            OC->LastCompFail = 1;
+    // Nobody sees the alerts of a quiet run: its failures go to standard error.
+    const TAlertList* A = Project->TargetDataSchema() ? Project->TargetDataSchema()->SchemaAlerts() : nullptr;
+    if (OC->LastCompFail == 0 || !QuietMode() || !A) return;
+    for (int I = 0; I < A->Count(); ++I)
+        if (A->AlertItem(I)->AlertType == esFatal)
+            std::fprintf(stderr, "Project %s: %s\n", Project->ReadProjectName().toLocal8Bit().constData(),
+                         A->AlertItem(I)->Msg.toLocal8Bit().constData());
+}
+
 void TfDataCompare::WriteCompareLog() {
     if (!Live() || !CurPMItem || !Project || FPending) return;
     TOnCompletion* OC = Project->OnCompletion();
     if (!OC || !(CurPMItem->DoDefaultLog || (OC->Active && OC->ActiveLog))) return;
-    OC->LastDErrorCount = int(std::min<qint64>(TotalDiffs, std::numeric_limits<int>::max()));
     if (!CreateLogFile(OC->GetLogFilename(), OC->AppendLog)) return;
     WriteLogLine(QString());
     WriteLogLine(QStringLiteral("Data Compare Project: %1 ").arg(Project->ReadProjectName()));
     WriteLogLine(QStringLiteral("Source: %1, Target: %2 ").arg(CurPMItem->Source, CurPMItem->Target));
     WriteLogLine(QString());
     WriteLogLine(QStringLiteral("Data Compare Results "));
-    const QStringList Lines = TDCResultModel::CompareLogLines(Totals);
+    QStringList Lines = TDCResultModel::CompareLogLines(Totals);
+    // A table the compare failed or left out stands in the log as in the alerts.
+    if (const TAlertList* A = Project->TargetDataSchema() ? Project->TargetDataSchema()->SchemaAlerts() : nullptr)
+        for (int I = 0; I < A->Count(); ++I)
+            if (const TAlertListItem* Alert = A->AlertItem(I);
+                Alert->AlertType == esFatal || Alert->AlertType == esBad || Alert->AlertType == esWarning)
+                Lines << QStringLiteral("Alert: ") + Alert->Msg;
     for (int I = 0; I < Lines.size(); ++I)
         WriteLogLine(Lines[I], I == Lines.size() - 1);
 }

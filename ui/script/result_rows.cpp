@@ -57,12 +57,14 @@ QVariant TResultRows::data(const QModelIndex& Index, int Role) const {
     }
     if (Role == Qt::ToolTipRole) return R.Text;
     if (Role == Qt::DecorationRole) {
-        // Every script row is an error or a message.
+        // Every script row is an error, a warning or a message.
         static const QIcon Error = QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical);
         static const QIcon Message = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
-        return R.IsError ? Error : Message;
+        static const QIcon Warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+        return R.IsError ? Error : (R.IsWarning ? Warning : Message);
     }
     if (Role == Qt::ForegroundRole && R.IsError) return QBrush(QColor(200, 0, 0));
+    if (Role == Qt::ForegroundRole && R.IsWarning) return QBrush(QColor(160, 90, 0));
     return {};
 }
 
@@ -83,7 +85,7 @@ void TResultRows::StartRun() {
     FRows.clear();
     FShown = 0;
     endResetModel();
-    FErrors = FErrorsInRow = FSuccesses = 0;
+    FErrors = FErrorsInRow = FSuccesses = FWarnings = 0;
     FExecutedLine = FToldLine = 0;
     FStop = FSelectShown = false;
     ClearStopRequest();
@@ -97,11 +99,16 @@ int TResultRows::LineOf(const QString& Text) {
 }
 
 QString TResultRows::ErrorLabel() const {
-    return QStringLiteral("%1 %2").arg(FErrors).arg(FErrors == 1 ? QStringLiteral("Error") : QStringLiteral("Errors"));
+    QString Label =
+        QStringLiteral("%1 %2").arg(FErrors).arg(FErrors == 1 ? QStringLiteral("Error") : QStringLiteral("Errors"));
+    if (FWarnings > 0)
+        Label += QStringLiteral(", %1 %2").arg(FWarnings).arg(FWarnings == 1 ? QStringLiteral("Warning")
+                                                                             : QStringLiteral("Warnings"));
+    return Label;
 }
 
-void TResultRows::AddRow(const QString& Text, bool IsError, int RowNum) {
-    FRows.append({Text, IsError, RowNum});
+void TResultRows::AddRow(const QString& Text, bool IsError, int RowNum, bool IsWarning) {
+    FRows.append({Text, IsError, IsWarning, RowNum});
     if (!FFlush->isActive()) FFlush->start();
 }
 
@@ -137,9 +144,11 @@ void TResultRows::LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Sta
             Status = S == dsError ? Status : S;
             return;
         }
+        const bool IsWarning = Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"2";
+        if (IsWarning) ++FWarnings;
         ++FSuccesses;
         // The runner counts script lines from 0; the row shows the editor's line number.
-        AddRow(Text, false, RowsProcessed + 1);
+        AddRow(Text, false, RowsProcessed + 1, IsWarning);
         if (Status == dsExecute) {
             FExecutedLine = RowsProcessed + 1;
             if (OnStatement) OnStatement(RowsProcessed);
@@ -180,8 +189,13 @@ void TResultRows::FailRun(const QString& Msg) {
 void TResultRows::Finish() {
     if (!FRunning) return;
     FRunning = false;
-    if (FErrors == 0)
+    if (FErrors == 0 && FWarnings == 0)
         AddRow(QStringLiteral("*** Script completed ***"), false);
+    else if (FErrors == 0)
+        AddRow(QStringLiteral("*** Script completed with %1 warning%2 ***")
+                   .arg(FWarnings)
+                   .arg(FWarnings > 1 ? QStringLiteral("s") : QString()),
+               false);
     else
         AddRow(QStringLiteral("*** Script completed with %1 error%2 ***")
                    .arg(FErrors)

@@ -16,6 +16,7 @@
 struct TResultRow {
     QString Text;
     bool IsError = false;
+    bool IsWarning = false;
     // The rows processed the worker reported with it; the grid shows it after the text when not 0.
     int RowNum = 0;
 };
@@ -52,8 +53,10 @@ public:
 
     const QVector<TResultRow>& Rows() const { return FRows; }
     int ErrorCount() const { return FErrors; }
+    // Statements that ran but did what the script meant only in part (a row statement that changed no row).
+    int WarningCount() const { return FWarnings; }
     bool Running() const { return FRunning; }
-    // "0 Errors", "1 Error", "2 Errors".
+    // "0 Errors", "1 Error", "2 Errors"; with warnings ", 1 Warning", ", 2 Warnings" after it.
     QString ErrorLabel() const;
     // The grid's text of a row: its lines as they are (trimmed) when the rows are measured to their text, else on
     // one line.
@@ -70,7 +73,7 @@ public:
     std::function<void(int RowsProcessed)> OnStatement;
 
 private:
-    void AddRow(const QString& Text, bool IsError, int RowNum = 0);
+    void AddRow(const QString& Text, bool IsError, int RowNum = 0, bool IsWarning = false);
     void Finish();
     // Tells the views of the rows kept since the last time.
     void Flush();
@@ -79,7 +82,7 @@ private:
     // The rows the views know of; the rest join them at most every 100 ms, so a long run does not repaint per row.
     int FShown = 0;
     QTimer* FFlush = nullptr;
-    int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0;
+    int FErrors = 0, FErrorsInRow = 0, FSuccesses = 0, FWarnings = 0;
     int FExecutedLine = 0, FToldLine = 0;
     bool FRunning = false, FStop = false, FSelectShown = false, FMultiLine = false;
 };

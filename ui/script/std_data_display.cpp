@@ -595,6 +595,8 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     // The worker takes a copy of the connection with the script in it.
     const QString SavedQuery = Conn->ObjectQuery, SavedFile = Conn->QueryFileName;
     const TExecScriptAction SavedAction = Conn->ExecScriptAction;
+    const bool SavedWarn = Conn->WarnUnchangedRows;
+    Conn->WarnUnchangedRows = CurPMItem->DataScripting;
     if (FScriptFromFile) {
         Conn->ObjectQuery.clear();
         Conn->QueryFileName = ScriptFilename;
@@ -611,6 +613,7 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
     Conn->ObjectQuery = SavedQuery;
     Conn->QueryFileName = SavedFile;
     Conn->ExecScriptAction = SavedAction;
+    Conn->WarnUnchangedRows = SavedWarn;
     // A run the worker never took still ends: one error row, then the closing row.
     if (!Started) ActiveDataRows->FailRun(QStringLiteral("The script could not be started"));
     return true;
@@ -702,6 +705,16 @@ void TfStdDataDisplay::WriteRunLog(bool ErrorLogWritten, const QString& ErrorLog
     const int Errors = ActiveDataRows->ErrorCount();
     WriteLogLine(QStringLiteral("Completed Deployment Script at ") +
                  QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat));
+    if (const int Warnings = ActiveDataRows->WarningCount(); Warnings > 0) {
+        WriteLogLine(QStringLiteral("%1 row statement%2 changed no row")
+                         .arg(Warnings)
+                         .arg(Warnings == 1 ? QString() : QStringLiteral("s")));
+        // The first few name their lines; the results of the tab hold the rest.
+        int Shown = 0;
+        for (const TResultRow& R : ActiveDataRows->Rows())
+            if (R.IsWarning && Shown++ < 10)
+                WriteLogLine(QString(R.Text).replace(QStringLiteral("\r\n"), QStringLiteral(" ")));
+    }
     if (Errors == 0) {
         WriteLogLine(QStringLiteral("No Errors occurred during deployment"), true);
         return;

@@ -155,18 +155,21 @@ TEST_F(DataCompareProjectTest, CopiesAndResultFiles) {
     p->Notes = QStringList{QStringLiteral("note")};
     p->WriteUpdateMode(4);
     auto results = std::make_unique<TBaseList>(QStringLiteral("Results"), TDC_Result::StaticClass());
-    // Only temporary result files of this system in the temp folder go with the project.
-    QTemporaryDir elsewhere;
-    const QString own = QDir::temp().filePath(QStringLiteral("DC_Zelvo_Tmp_test_%1.dat").arg(quintptr(p.get())));
-    const QString ownIndex = QDir::temp().filePath(QStringLiteral("DC_Zelvo_Tmp_test_%1.qmr").arg(quintptr(p.get())));
+    // Only the result files this process made go with the project: a name in a result is not trusted, even with
+    // the pattern of ours, nor a link that stands where our file was.
+    QTemporaryDir temp, elsewhere;
+    const QString own = temp.filePath(QStringLiteral("DC_Zelvo_Tmp1_t.dat"));
+    const QString ownIndex = temp.filePath(QStringLiteral("DC_Zelvo_Tmp1_t.qmr"));
     const QString foreign = elsewhere.filePath(QStringLiteral("DC_Zelvo_Tmp_user.dat"));
-    const QString link = QDir::temp().filePath(QStringLiteral("DC_Zelvo_Tmp_link_%1.dat").arg(quintptr(p.get())));
+    const QString link = temp.filePath(QStringLiteral("DC_Zelvo_Tmp2_t.dat"));
     for (const QString& f : {own, ownIndex, foreign}) {
         QFile file(f);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
-    QFile::remove(link);
     ASSERT_TRUE(QFile::link(foreign, link));
+    NoteOwnResultFile(own);
+    NoteOwnResultFile(ownIndex);
+    NoteOwnResultFile(link);
     for (const QString& f : {own, foreign, link}) {
         auto* r = new TDC_Result();
         r->Filename = f;

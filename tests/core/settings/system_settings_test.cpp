@@ -34,6 +34,8 @@ TEST_F(SystemSettings, DefaultsOfANewObject) {
     EXPECT_EQ(S.HistoryFileName, QStringLiteral("ZelvoProjectHistory.xml"));
     EXPECT_TRUE(S.ReadProjectFolder().endsWith(QLatin1Char('/')));
     EXPECT_EQ(S.ReadLogFolder(), S.ReadProjectFolder());
+    // Compare data never lands in the documents folder: it goes where the configurator puts it.
+    EXPECT_EQ(S.ReadTempfolder(), LocalAppDataFolder() + QStringLiteral("SQL QRVSM/Temp/"));
     EXPECT_EQ(S.ReadResetVersion(), 1982);
     EXPECT_EQ(S.ReadStartupMsgState(), -1);
     EXPECT_EQ(S.ReadConnectionTimeOut(), 30);

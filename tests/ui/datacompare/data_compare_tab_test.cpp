@@ -3,6 +3,7 @@
 #include "core/model/data_compare_result.h"
 #include "core/model/schema.h"
 #include "core/project/data_compare_project.h"
+#include "core/project/dc_table.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
@@ -521,12 +522,42 @@ TEST_F(DCResultActions, TheClosedScriptTabFramesScriptAndDeletesTheFileOnly) {
     EXPECT_EQ(Item.RunStyle, rsRefreshData);
 }
 
+// A table whose read failed fails the run; it and a table the run left out stand in the log with their alerts.
+TEST_F(DCResultActions, AFailedTableFailsTheRunAndTheLogNamesItsAlerts) {
+    Add("s", "a", 1, 0, 0, 0);
+    TDC_Result* Broken = Add("s", "big", 5, 0, 0, 0);
+    Broken->Completed = false;
+    TDCTable* T = Project.MappedTables()->Add();
+    T->SrcTable = T->TgtTable = "a";
+    T = Project.MappedTables()->Add();
+    T->SrcTable = T->TgtTable = "big";
+    T->CompareState = TCompareState::csError;
+    Project.DataCompareResults()->Item<TDC_Result>(0)->MappedTableIndex = 0;
+    Broken->MappedTableIndex = 1;
+    TAlertList Alerts;
+    Alerts.AddAlert(esFatal, QString(), "Read failure at record 9 for Target big\r\nLost connection to server");
+    Alerts.AddAlert(esWarning, QString(),
+                    "The table nokey was not compared: it has no primary key or unique index "
+                    "on either side.");
+    Project.TargetDataSchema()->WriteSchemaAlerts(&Alerts);
+    TOnCompletion* OC = LogOn();
+    Load();
+    EXPECT_EQ(OC->LastCompFail, 1);
+    EXPECT_EQ(OC->LastCompError, 0);
+    const QString Log = ReadLog(Dir.filePath("dc_log.txt"));
+    EXPECT_TRUE(Log.contains("Alert: Read failure at record 9 for Target big")) << Log.toStdString();
+    EXPECT_TRUE(Log.contains("Alert: The table nokey was not compared: it has no primary key")) << Log.toStdString();
+}
+
 TEST_F(DCResultActions, CompareLogCountsTablesWithPlurals) {
     Add("s", "a", 0, 0, 1, 0);
     TOnCompletion* OC = LogOn();
     Item.PreventOnComp = true;
     Load();
-    EXPECT_EQ(OC->LastDErrorCount, 1);
+    // Differences not deployed count as a compare's, not as errors of a data script that never ran.
+    EXPECT_EQ(OC->LastCompError, 1);
+    EXPECT_EQ(OC->LastDErrorCount, 0);
+    EXPECT_EQ(OC->LastCompFail, 0);
     const QString Log = ReadLog(Dir.filePath("dc_log.txt"));
     EXPECT_TRUE(Log.contains("Data Compare Project: Tab ")) << Log.toStdString();
     EXPECT_TRUE(Log.contains("Source: src, Target: tgt "));

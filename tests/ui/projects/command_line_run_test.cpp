@@ -1,5 +1,6 @@
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
+#include "core/project/data_compare_project.h"
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
@@ -22,6 +23,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace {
 
 // The built program run unattended over a home of its own: settings store, system settings, project list and
@@ -40,10 +44,14 @@ protected:
         ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
         TSystemSettings S;
         S.WriteProjectFolder(Projects);
+        S.WriteScriptfolder(Projects);
+        S.WriteReportfolder(Projects);
+        S.WriteTempfolder(Home.path() + "/.local/share/SQL QRVSM/Temp/");
         S.WriteStartupMsgState(2);
         S.WriteShowStartupNotice(false);
         S.DoneFirstSchema = true;
         S.WriteHideStructureWarning(true);
+        S.WriteHideDataWarning(true);
         ASSERT_TRUE(S.Save());
     }
 
@@ -54,13 +62,16 @@ protected:
         bool SavePasswords = true; // else the file keeps none
         bool Listed = true;
         bool Checked = false;
+        bool Data = false; // a data compare project
     };
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
         SaveProject(Name, Src, Tgt, Steps, TOptions());
     }
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps,
                      const TOptions& O) {
-        TSchemaCompareProject P;
+        std::unique_ptr<TSchemaCompareProject> Made =
+            O.Data ? std::make_unique<TDataCompareProject>() : std::make_unique<TSchemaCompareProject>();
+        TSchemaCompareProject& P = *Made;
         P.WriteFilePath(Projects);
         P.WriteProjectName(Name);
         P.WriteSourceType("TMySQLConnection");
@@ -91,6 +102,7 @@ protected:
         I->ProjectName = Name;
         I->ProjectFilename = Projects + Name + ".wkf";
         I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
+        if (O.Data) I->ProjectType = ptDataCompare;
         I->Source = Src.Name();
         I->Target = Tgt.Name();
         I->WriteAskSrcPassword(false);
@@ -300,6 +312,92 @@ TEST_F(CommandLineRun, AllCheckedRunsTheCheckedProjectsOnly) {
     EXPECT_FALSE(FilesNamed("First-sync").isEmpty());
     EXPECT_FALSE(FilesNamed("Second-sync").isEmpty());
     EXPECT_TRUE(FilesNamed("Third-sync").isEmpty());
+}
+
+// Data compare runs: differences that were not deployed end with 1, a clean deployment with 0; the result files
+// go with the run, and those an earlier run left behind go at the next start.
+TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFiles) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a'), (2, 'b'), (3, 'c')");
+    Tgt.Exec("INSERT INTO t VALUES (1, 'a'), (2, 'x'), (4, 'd')");
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Saved", Src, Tgt, {CSave}, Data);
+    SaveProject("Deployed", Src, Tgt, {CSave, CExecute}, Data);
+    SaveList();
+    // A leftover of a run that ended without cleaning up, in the default temp folder.
+    const QString Temp = Home.path() + "/.local/share/SQL QRVSM/Temp/";
+    ASSERT_TRUE(QDir().mkpath(Temp));
+    const QString Leftover = Temp + "DC_Zelvo_Tmp12_t.Tmp";
+    for (const QString& F : {Leftover, Temp + "DC_Zelvo_Tmp12_t.qmr", Temp + "keep.txt"}) {
+        QFile Out(F);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    }
+
+    EXPECT_EQ(Run({"Saved", "/Q"}), 1) << Err.toStdString();
+    EXPECT_FALSE(FilesNamed("Saved-sync").isEmpty());
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 3").arg(Tgt.Name())), 0);
+    EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+    EXPECT_TRUE(QFileInfo::exists(Temp + "keep.txt"));
+
+    EXPECT_EQ(Run({"Deployed", "/Q"}), 0) << Err.toStdString();
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 3);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 2 AND v = 'b'").arg(Tgt.Name())), 1);
+    EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+}
+
+// The target's read killed on the server half-way: the quiet run fails with the table and the server's text, and
+// nothing is scripted from what was read.
+TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt}) {
+        Db->Exec("CREATE TABLE big (id INT NOT NULL PRIMARY KEY, pad VARCHAR(200))");
+        Db->Exec("INSERT INTO big SELECT seq, REPEAT('x', 200) FROM seq_1_to_400000");
+    }
+    Tgt.Exec("DELETE FROM big WHERE id % 100 = 0");
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Killed", Src, Tgt, {CSave, CExecute}, Data);
+    SaveList();
+
+    // The kill comes from here while the program reads; the program's own read is found by its text.
+    std::atomic<bool> Done{false}, Killed{false};
+    std::thread Killer([&] {
+        auto Db = CreateDbConnection(MariaDbParams(server));
+        Db->Open();
+        QElapsedTimer Clock;
+        Clock.start();
+        while (!Done && !Killed && Clock.elapsed() < 100000) {
+            auto Q = Db->CreateQuery();
+            // The reader names the table without its database: the session's database tells the target's read.
+            Q->SQL() << QString("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                "'SELECT%`big`%ORDER BY%' AND TIME_MS >= 200 AND ID <> CONNECTION_ID()")
+                            .arg(Tgt.Name());
+            Q->Open();
+            if (!Q->Eof()) {
+                const qint64 Id = Q->Field(0).AsInt64();
+                Q->Close();
+                Db->Execute(QString("KILL %1").arg(Id));
+                Killed = true;
+                break;
+            }
+            Q->Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const int Code = Run({"Killed", "/Q"});
+    Done = true;
+    Killer.join();
+    ASSERT_TRUE(Killed) << "the read ended before it could be killed";
+    EXPECT_EQ(Code, 255) << Err.toStdString();
+    EXPECT_TRUE(Err.contains("big")) << Err.toStdString();
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.big").arg(Tgt.Name())), 396000);
+    EXPECT_EQ(FilesNamed("Killed-sync"), QStringList());
+    EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
 }
 
 } // namespace

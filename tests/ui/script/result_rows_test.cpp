@@ -4,12 +4,13 @@
 
 namespace {
 
-// Feeds rows as the worker does: the row's text, and "1" in the second column for an error.
+// Feeds rows as the worker does: the row's text, and "1" in the second column for an error ("2" for a warning).
 struct TFeed {
     TResultRows Rows;
-    TDataStatus Send(TDataStatus Status, const QString& Text = QString()) {
+    TDataStatus Send(TDataStatus Status, const QString& Text = QString(), bool Warning = false) {
         TRowData Row;
-        Row.ColData = {{Text}, {Status == dsError ? QStringLiteral("1") : QStringLiteral("0")}};
+        Row.ColData = {
+            {Text}, {Status == dsError ? QStringLiteral("1") : (Warning ? QStringLiteral("2") : QStringLiteral("0"))}};
         Rows.LoadData(Text.isEmpty() ? nullptr : &Row, Text, Status, 0);
         return Status;
     }
@@ -21,23 +22,37 @@ struct TFeed {
     }
 };
 
-TEST(ResultRows, ClosingRowAndErrorLabelCountTheErrors) {
+TEST(ResultRows, ClosingRowAndErrorLabelCountTheErrorsAndWarnings) {
     struct TCase {
-        int Errors;
+        int Errors, Warnings;
         const char* Closing;
         const char* Label;
     };
-    for (const TCase& C : {TCase{0, "*** Script completed ***", "0 Errors"},
-                           TCase{1, "*** Script completed with 1 error ***", "1 Error"},
-                           TCase{2, "*** Script completed with 2 errors ***", "2 Errors"}}) {
+    for (const TCase& C : {TCase{0, 0, "*** Script completed ***", "0 Errors"},
+                           TCase{1, 0, "*** Script completed with 1 error ***", "1 Error"},
+                           TCase{2, 0, "*** Script completed with 2 errors ***", "2 Errors"},
+                           TCase{0, 1, "*** Script completed with 1 warning ***", "0 Errors, 1 Warning"},
+                           TCase{1, 2, "*** Script completed with 1 error ***", "1 Error, 2 Warnings"}}) {
+        SCOPED_TRACE(C.Label);
         TFeed F;
         F.Rows.StartRun();
         F.Send(dsExecute, QStringLiteral("Command executed"));
         for (int I = 0; I < C.Errors; ++I)
             F.Send(dsError, QStringLiteral("Duplicate entry (Line:%1)").arg(I + 3));
+        for (int I = 0; I < C.Warnings; ++I)
+            F.Send(dsExecute, QStringLiteral("No row was changed (Line:%1)").arg(I + 9), true);
         F.Send(dsDone);
         EXPECT_EQ(F.Rows.Rows().last().Text, QString::fromUtf8(C.Closing));
         EXPECT_EQ(F.Rows.ErrorLabel(), QString::fromUtf8(C.Label));
+        EXPECT_EQ(F.Rows.ErrorCount(), C.Errors);
+        EXPECT_EQ(F.Rows.WarningCount(), C.Warnings);
+        int Marked = 0;
+        for (const TResultRow& R : F.Rows.Rows())
+            if (R.IsWarning) {
+                ++Marked;
+                EXPECT_FALSE(R.IsError);
+            }
+        EXPECT_EQ(Marked, C.Warnings);
         // The closing row comes once, however the end is reported.
         F.Send(dsDone);
         F.Send(dsStopped);

@@ -620,7 +620,9 @@ TEST_F(ScriptRoundTrip, DataScriptFileRunsOnTheTarget) {
     TMySQLTestDb Src(server), Tgt(server);
     QFile File(Dir.filePath("Road_data.sql"));
     ASSERT_TRUE(File.open(QIODevice::WriteOnly));
-    File.write("CREATE TABLE from_file (id INT);\nINSERT INTO from_file VALUES (1);\n");
+    // The last row statement finds no row: the run warns with its line.
+    File.write("CREATE TABLE from_file (id INT);\nINSERT INTO from_file VALUES (1);\n"
+               "UPDATE from_file SET id=2 WHERE id=1;\nDELETE from from_file WHERE id=5;\n");
     File.close();
     auto P = std::make_unique<TDataCompareProject>();
     P->WriteProjectName("Road");
@@ -641,7 +643,11 @@ TEST_F(ScriptRoundTrip, DataScriptFileRunsOnTheTarget) {
     S.Run();
     EXPECT_TRUE(Item->DataScripting || !S.Rows->Running());
     ASSERT_TRUE(PumpUntil([&] { return !S.Rows->Running(); }, 60000));
-    EXPECT_EQ(S.lErrors->text(), "0 Errors");
+    EXPECT_EQ(S.lErrors->text(), "0 Errors, 1 Warning");
+    QStringList Warned;
+    for (const TResultRow& R : S.Rows->Rows())
+        if (R.IsWarning) Warned << R.Text;
+    EXPECT_EQ(Warned, QStringList("No row was changed (Line:4)\r\nIn: DELETE from from_file WHERE id=5;"));
     EXPECT_FALSE(Item->DataScripting);
     EXPECT_TRUE(Item->DataUpdated);
     EXPECT_FALSE(Item->Updated);
