@@ -746,6 +746,9 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
     }
 
     // Equality: 0 equal, anything else different.
+    // A date against a date and time is the same value when the time is midnight (time-of-day cells are no date).
+    if (SC != TC && IsDateCode(SC) && IsDateCode(TC) && SC != 22 && TC != 22 && !Oracle)
+        return DateValue(S) == DateValue(T) ? 0 : 1;
     if (FSrcReader && FTgtReader && FSrcReader->ConvertTo == cvtSQLSvr &&
         (FTgtReader->ConvertTo == cvtMySQL || FTgtReader->ConvertTo == cvtOracle) && (SC == 15 || SC == 16) &&
         FTgtReader->KnownStrTypes(TC))

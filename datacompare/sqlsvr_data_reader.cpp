@@ -1,5 +1,7 @@
 #include "datacompare/sqlsvr_data_reader.h"
 
+#include "core/options/data_compare_options.h"
+
 #include "connect/load_support.h"
 #include "core/base/errors.h"
 #include "core/model/data_compare_result.h"
@@ -90,8 +92,10 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     std::vector<std::pair<int, QString>> Keys;
     SelectList(Items, Keys);
     QString Sql = QStringLiteral("SELECT ") + (TopOne ? QStringLiteral("TOP 1 ") : QString());
-    Sql += QStringLiteral("%1 FROM %2 WITH (NOLOCK)")
-               .arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
+    Sql += QStringLiteral("%1 FROM %2").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
+    // Read committed unless the user chose otherwise: a dirty read can miss a row and the script delete it.
+    if (const auto* O = dynamic_cast<const TSQLDataCompareOptions*>(CompareOptions()); O && O->ReadWithNoLock())
+        Sql += QStringLiteral(" WITH (NOLOCK)");
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
     if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;

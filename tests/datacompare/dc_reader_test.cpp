@@ -74,10 +74,15 @@ TEST_F(DCReaderSelect, SqlServerTextsCastNumbersAndBracketNames) {
     EXPECT_EQ(R.Select(T, true),
               QStringLiteral("SELECT TOP 1 [id],CAST([amount] AS varchar(40)) as [__DNum__amount],CAST([place] AS "
                              "varchar(120)) as [__DNum__place],[na]]me],[calc] as [_ZelvoC_calc], [calc] FROM "
-                             "[dbo].[or]]ders] WITH (NOLOCK) WHERE qty > 0"));
+                             "[dbo].[or]]ders] WHERE qty > 0"));
     // Without the probe's columns the key items stay plain; the converted columns keep their casts.
     EXPECT_EQ(T.MappedCols()->GetItem(1)->SrcCvt, QStringLiteral("CAST([amount] AS varchar(40)) as [__DNum__amount]"));
     EXPECT_TRUE(R.Select(T, false).endsWith(QStringLiteral(" WHERE qty > 0 ORDER BY [id],[na]]me]")));
+    // Read committed by default; without locks only when the user asks for it.
+    auto* Sql = dynamic_cast<TSQLDataCompareOptions*>(Options.ReadDataCompareOptions());
+    ASSERT_TRUE(Sql);
+    Sql->SetReadWithNoLock(true);
+    EXPECT_TRUE(R.Select(T, true).endsWith(QStringLiteral("[dbo].[or]]ders] WITH (NOLOCK) WHERE qty > 0")));
 }
 
 TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
@@ -168,12 +173,12 @@ namespace {
 void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& After = QString()) {
     S.Version(QStringLiteral("15.0.2000.5"));
     const QString Cols = QStringLiteral("columns\n  id Int32 type=int\n  v Int32 type=int\n");
-    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[v] FROM [dbo].[t] WITH (NOLOCK)\n") + Cols +
+    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[v] FROM [dbo].[t]\n") + Cols +
                            QStringLiteral("rows\nend\n"));
     S.Scripted->AddFixture(QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\n"
                                           "params \"[dbo].[t]\"\ncolumns\n  rows Int64\nrows\n  2\nend\n"));
-    QString Real = QStringLiteral("query\n  SELECT [id],[v] FROM [dbo].[t] WITH (NOLOCK) ORDER BY [id]\n") + Cols +
-                   QStringLiteral("rows\n");
+    QString Real =
+        QStringLiteral("query\n  SELECT [id],[v] FROM [dbo].[t] ORDER BY [id]\n") + Cols + QStringLiteral("rows\n");
     for (const QString& R : Rows)
         Real += QStringLiteral("  ") + R + u'\n';
     S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
