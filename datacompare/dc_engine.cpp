@@ -309,8 +309,11 @@ TDataStatus TBaseDCEngine::Compare() {
     if (FTgtReader->AsSrcLoadType() == 1) FSrcReader->HasMySQL = true;
 
     FExpectedCount = 0;
-    for (int I = 0; I < Tables->Count(); ++I)
+    for (int I = 0; I < Tables->Count(); ++I) {
+        // A map handed back by an earlier run keeps that run's states: this run compares every table again.
+        Tables->GetItem(I)->CompareState = TCompareState::csNotStarted;
         if (Tables->GetItem(I)->ReadSelected()) ++FExpectedCount;
+    }
     FACount = 1;
     // A long compare must not be cut short by the machine going to sleep.
     TIdleInhibitor Awake;

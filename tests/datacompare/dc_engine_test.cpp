@@ -146,9 +146,8 @@ protected:
         return T;
     }
     TDataStatus Run(std::vector<TRow> Src, std::vector<TRow> Tgt, bool WithOptions = true) {
+        // The map keeps the states of the run before, as a project's does: the engine starts them anew.
         E = std::make_unique<TBaseDCEngine>(0);
-        for (int I = 0; I < Tables.Count(); ++I)
-            Tables.GetItem(I)->CompareState = TCompareState::csNotStarted;
         auto S = std::make_unique<TRowsReader>(std::move(Src));
         auto T = std::make_unique<TRowsReader>(std::move(Tgt));
         S->ForU = SrcU;

@@ -149,6 +149,12 @@ protected:
             auto* R = Results->Item<TDC_Result>(I);
             EXPECT_TRUE(R->Completed) << R->TgtName.toStdString();
             EXPECT_EQ(R->InSource + R->InTarget + R->Different, 0) << R->TgtName.toStdString();
+            // Every row was read and matched, and both sides hold as many.
+            const QString Count = QStringLiteral("SELECT COUNT(*) FROM `%1`.`%2`");
+            EXPECT_EQ(QString::number(R->Identical), Client(Count.arg(Src->Name(), R->SrcName)))
+                << R->TgtName.toStdString();
+            EXPECT_EQ(Client(Count.arg(Tgt->Name(), R->TgtName)), Client(Count.arg(Src->Name(), R->SrcName)))
+                << R->TgtName.toStdString();
             const QString Sum = Checksum(*Src, R->SrcName);
             EXPECT_FALSE(Sum.isEmpty()) << R->TgtName.toStdString();
             EXPECT_EQ(Sum, Checksum(*Tgt, R->TgtName)) << R->TgtName.toStdString();
@@ -288,7 +294,7 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAsTheyWereAlsoAfterTheErrorLimit) {
                              "SET NEW.note = 'x' || 'y'"));
     Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
     Tgt->Exec(QStringLiteral("CREATE USER IF NOT EXISTS 'zelvo_definer'@'%'"));
-    Tgt->Exec(QStringLiteral("GRANT TRIGGER ON *.* TO 'zelvo_definer'@'%'"));
+    Tgt->Exec(QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'zelvo_definer'@'%'"));
     Tgt->Exec(
         QStringLiteral("CREATE DEFINER=`zelvo_definer`@`%` TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS "
                        "tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET NEW.v = 'zz'; END IF;\n  SET NEW.note = "
@@ -339,6 +345,7 @@ TEST_F(DCMySQLRoundTrip, ADateAgainstADateTimeComparesByValue) {
               QStringLiteral("2020-01-01 00:00:00.000,2020-01-02 00:00:00.000,2020-01-03 00:00:00.000"));
     Compare();
     const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
+    EXPECT_TRUE(After->Completed);
     EXPECT_EQ(After->Identical, 4);
     EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
 }
