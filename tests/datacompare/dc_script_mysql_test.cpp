@@ -96,8 +96,9 @@ protected:
         return Dec.decode(B.mid(2));
     }
     // The error rows of running File on the target with the program's runner. Past ErrorLimit errors (0: none)
-    // the rows answer as the script tab's do at its error limit, which suspends the run.
-    QStringList RunOnTarget(const QString& File, int ErrorLimit = 0) {
+    // the rows answer as the script tab's do at its error limit, which suspends the run; at the StopAt-th error
+    // (0: never) the user stops the run.
+    QStringList RunOnTarget(const QString& File, int ErrorLimit = 0, int StopAt = 0) {
         TMySQLConnection Connection;
         Tgt->Fill(Connection);
         TMySQLPhysicalConnect Physical;
@@ -107,9 +108,11 @@ protected:
             if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") {
                 Errors << Row->ColData[0].Text;
                 if (ErrorLimit > 0 && Errors.size() > ErrorLimit) Status = dsSuspendTable;
+                if (StopAt > 0 && Errors.size() == StopAt) Physical.WriteStopDataLoad(true);
             }
         };
         Physical.ProcessScriptFile(File);
+        LastRunMsg = Physical.ErrorMsg();
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
         return Errors;
     }
@@ -169,6 +172,7 @@ protected:
     TRecordingCaller Caller;
     TMariaDbTestServer Server;
     bool ScriptAnswerPublished = false;
+    QString LastRunMsg;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
@@ -315,6 +319,14 @@ TEST_F(DCMySQLRoundTrip, TriggersComeBackAsTheyWereAlsoAfterTheErrorLimit) {
     for (const QString& N : Names)
         After << TriggerAsCreated(*Tgt, N);
     EXPECT_EQ(After, Before);
+    // Run again and stopped by the user at its first error (id 1 is there now): the tail still runs.
+    const QStringList Stopped = RunOnTarget(File, 0, 1);
+    EXPECT_EQ(Stopped.size(), 1) << Stopped.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LastRunMsg, QStringLiteral("Cancelled by user"));
+    QStringList AfterStop;
+    for (const QString& N : Names)
+        AfterStop << TriggerAsCreated(*Tgt, N);
+    EXPECT_EQ(AfterStop, Before);
     Tgt->Exec(QStringLiteral("INSERT INTO tr (id, v) VALUES (100, 'z')"));
     EXPECT_EQ(Client(QStringLiteral("SELECT CONCAT(v, note) FROM `%1`.tr WHERE id = 100").arg(Tgt->Name())), u"zzxy!");
 }
