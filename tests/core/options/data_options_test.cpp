@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDefaultsRow{TMySQLDataMapOptions::StaticClass(), MAP_DEFAULTS,
                      "General Data Map Options,MySQL Data Map Options"},
         TDefaultsRow{TBaseDataCompareOptions::StaticClass(), COMPARE_DEFAULTS, "General Data Compare Options"},
-        TDefaultsRow{TSQLDataCompareOptions::StaticClass(), COMPARE_DEFAULTS,
+        // Read committed unless the user asks otherwise.
+        TDefaultsRow{TSQLDataCompareOptions::StaticClass(), COMPARE_DEFAULTS ",ReadWithNoLock=false",
                      "General Data Compare Options,SQL Server Data Compare Options"},
         TDefaultsRow{TOraDataCompareOptions::StaticClass(), COMPARE_DEFAULTS,
                      "General Data Compare Options,Oracle Data Compare Options"},
