@@ -244,7 +244,8 @@ QString TSQLSvr_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const 
     case 1:
         // Text of every character type is Unicode: an 8-bit literal passes through the database's code page, and
         // a character outside it would become "?".
-        if (InList(",geography,geometry,hierarchyid,uniqueidentifier,", TypeText(Column->TgtBaseType)))
+        if (const QString Base = TypeText(Column->TgtBaseType);
+            InList(",geography,geometry,hierarchyid,uniqueidentifier,", Base.isEmpty() ? Target : Base))
             return Q + Quoted(Value) + Q;
         return Q + QStringLiteral("N") + Quoted(Value) + Q;
     case 2:
