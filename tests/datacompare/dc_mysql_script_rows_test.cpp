@@ -13,6 +13,7 @@
 #include "datacompare/mysql_data_script.h"
 #include "startup/startup.h"
 #include "tests/datacompare/dc_script_golden.h"
+#include "tests/datacompare/dc_test_project.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QTemporaryDir>
@@ -60,18 +61,8 @@ class DCMySQLScriptRows : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterAllLibraries(); }
     void SetUp() override {
-        Settings.WriteTempfolder(Dir.path());
-        Settings.WriteScriptfolder(Dir.path());
-        std::unique_ptr<TBaseProject> B;
-        ASSERT_EQ(CreateProjectOfType(ptDataCompare, B), psNone);
-        P.reset(dynamic_cast<TDataCompareProject*>(B.release()));
-        P->WriteSourceType(QStringLiteral("TMySQLConnection"));
-        P->WriteTargetType(QStringLiteral("TMySQLConnection"));
-        P->CreateOptions();
-        auto* Schema = new TBaseSchema;
-        Schema->ServerName = QStringLiteral("S");
-        Schema->DatabaseName = QStringLiteral("D");
-        P->SetTargetDataSchema(Schema);
+        P = NewScriptProject(QStringLiteral("TMySQLConnection"), Settings, Dir.path());
+        ASSERT_TRUE(P);
     }
     // Columns: Name, base type, key position (-1 outside the key), a compare-only conversion on both sides.
     void Map(const std::vector<std::tuple<const char*, const char*, int, bool>>& Columns) {

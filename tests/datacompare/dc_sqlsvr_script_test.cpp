@@ -19,6 +19,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "startup/startup.h"
 #include "tests/datacompare/dc_script_golden.h"
+#include "tests/datacompare/dc_test_project.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -181,18 +182,8 @@ class DCSqlServerScriptRun : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterAllLibraries(); }
     void SetUp() override {
-        Settings.WriteTempfolder(Dir.path());
-        Settings.WriteScriptfolder(Dir.path());
-        std::unique_ptr<TBaseProject> B;
-        ASSERT_EQ(CreateProjectOfType(ptDataCompare, B), psNone);
-        P.reset(dynamic_cast<TDataCompareProject*>(B.release()));
-        P->WriteSourceType(QStringLiteral("TSQLConnection"));
-        P->WriteTargetType(QStringLiteral("TSQLConnection"));
-        P->CreateOptions();
-        auto* Schema = new TBaseSchema;
-        Schema->ServerName = QStringLiteral("S");
-        Schema->DatabaseName = QStringLiteral("D");
-        P->SetTargetDataSchema(Schema);
+        P = NewScriptProject(QStringLiteral("TSQLConnection"), Settings, Dir.path());
+        ASSERT_TRUE(P);
     }
     // Compares the two scripted sides and hands the results to the project.
     void Compare(const std::vector<std::tuple<int, QString, QString>>& SrcRows,
