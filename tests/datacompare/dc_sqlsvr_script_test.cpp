@@ -185,9 +185,9 @@ protected:
         P = NewScriptProject(QStringLiteral("TSQLConnection"), Settings, Dir.path());
         ASSERT_TRUE(P);
     }
-    // Compares the two scripted sides and hands the results to the project.
+    // Compares the two scripted sides and hands the results to the project; NameType is the name column's type.
     void Compare(const std::vector<std::tuple<int, QString, QString>>& SrcRows,
-                 const std::vector<std::tuple<int, QString, QString>>& TgtRows) {
+                 const std::vector<std::tuple<int, QString, QString>>& TgtRows, const char* NameType = "nvarchar") {
         TScriptedSqlServer Src, Tgt;
         ASSERT_TRUE(Src.Conn->OpenConnection(&Src.Settings));
         ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
@@ -199,7 +199,7 @@ protected:
         T->SrcTable = T->TgtTable = QStringLiteral("t");
         T->WriteSelected(true);
         for (const auto& [Name, Base, Type, Key] :
-             {std::tuple{"id", "int", "int", 0}, std::tuple{"name", "nvarchar", "nvarchar(20)", -1},
+             {std::tuple{"id", "int", "int", 0}, std::tuple{"name", NameType, NameType, -1},
               std::tuple{"note", "nvarchar", "nvarchar (max)", -1}}) {
             TDCColumn* C = T->MappedCols()->Add();
             C->SrcCol = C->TgtCol = QString::fromLatin1(Name);
@@ -287,6 +287,22 @@ TEST_F(DCSqlServerScriptRun, TheScriptIsTheGoldenAndRunsAsItsBatches) {
     EXPECT_EQ(Errors, QStringList());
     ASSERT_TRUE(Run.Scripted);
     EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
+}
+
+// An 8-bit column of a UTF-8 collation holds any character: its values are written as Unicode text, never through
+// the code page of the connection.
+TEST_F(DCSqlServerScriptRun, CharacterTypesAreWrittenAsUnicodeText) {
+    for (const char* Type : {"varchar", "char", "text"}) {
+        Compare({{1, QStringLiteral("\u03a9 \u4e2d"), QStringLiteral("n")},
+                 {5, QStringLiteral("\u0161"), QStringLiteral("m")}},
+                {{1, QStringLiteral("a"), QStringLiteral("n")}}, Type);
+        const QString Text = ScriptText(Script());
+        EXPECT_TRUE(Text.contains(QStringLiteral("[name]=N''\u03a9 \u4e2d''")) ||
+                    Text.contains(QStringLiteral("[name]=N'\u03a9 \u4e2d'")))
+            << Type << "\n"
+            << Text.toStdString();
+        EXPECT_TRUE(Text.contains(QStringLiteral("VALUES(5,N'\u0161',N'm')"))) << Type << "\n" << Text.toStdString();
+    }
 }
 
 TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
