@@ -94,6 +94,33 @@ TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
               QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 ORDER BY `i``d`"));
 }
 
+// A FLOAT is read with all its digits; a DATE against a date and time of the other side is read as one.
+TEST_F(DCReaderSelect, FloatsReadWholeAndDatesAsTheOtherSidesDateTimes) {
+    AddColumns(T, {{"id", 0, "int", "int"}, {"f", -1, "float", "float"}, {"d", -1, "date", "date"}});
+    TDCColumn* D = T.MappedCols()->GetItem(2);
+    D->TgtBaseType = QStringLiteral("datetime");
+    D->WriteTgtType(QStringLiteral("datetime(6)"));
+    TProbeReader<TMySQLDataReader> My;
+    My.LoadOptions = &Options;
+    EXPECT_EQ(My.Select(T, true), QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,CAST(`d` AS DATETIME(6)) as "
+                                                 "`d` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
+    // The date and time side reads as it is.
+    My.IsTgt = true;
+    T.TgtOwner = T.SrcOwner;
+    T.TgtTable = T.SrcTable;
+    EXPECT_TRUE(My.Select(T, true).startsWith(QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,`d` FROM")));
+    // SQL Server: a date against a datetime2 as its text in the other side's precision.
+    D->SrcBaseType = QStringLiteral("date");
+    D->TgtBaseType = QStringLiteral("datetime2");
+    D->WriteTgtType(QStringLiteral("datetime2(3)"));
+    T.MappedCols()->GetItem(1)->SrcBaseType = QStringLiteral("int");
+    TProbeReader<TSQLSvrDataReader> Sql;
+    Sql.LoadOptions = &Options;
+    EXPECT_TRUE(Sql.Select(T, true).startsWith(
+        QStringLiteral("SELECT TOP 1 [id],[f],CAST(CAST([d] AS datetime2(3)) AS varchar(40)) as [__DNum__d] FROM")))
+        << Sql.Select(T, true).toStdString();
+}
+
 TEST_F(DCReaderSelect, OracleTextsCutNumberAliasesAndQuoteNames) {
     // 25 characters: the alias keeps "__DNum__" and the first 22.
     AddColumns(T, {{"ABCDEFGHIJKLMNOPQRSTUVWXY", 0, "NUMBER", "NUMBER(10)"}, {"sa\"y"}});
