@@ -386,7 +386,8 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
 bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) {
     Trace(1821);
     if (Query.trimmed().isEmpty()) return false;
-    if (CheckCancelled()) return false;
+    // A script's tail runs whole, also after a stop.
+    if (!FRun.InTail && CheckCancelled()) return false;
     QString Failure;
     qint64 Changed = -1;
     {

@@ -169,6 +169,17 @@ protected:
 
 private:
     void RunScript(const std::function<void(TScriptExec2&)>& LoadScript);
+    // Where a script run stands: a START TRANSACTION block that is open or being skipped after it was rolled back,
+    // and the tail that runs even after a stop.
+    struct TScriptRunState {
+        bool TailAhead = false, SkipToTail = false, InTail = false;
+        bool BlockOpen = false, SkipBlock = false, Cancelled = false;
+    };
+    // A handler wants the run to stop: false when it goes on instead, skipping to the tail or inside it.
+    bool StopsRun();
+    // The first error inside a block: the block is rolled back and its statements up to its end are not run.
+    void AbandonBlock(int RowsProcessed);
+    TScriptRunState FRun;
     void ReleaseRunComponents() noexcept;
     QString ColFilterClauses(const QString& ColName) const;
     QString SchemaIncClause(const QString& SchemaIncName) const;

@@ -16,6 +16,35 @@ bool GoesOn(int Status) {
     return Status != dsPleaseStop && Status != dsPause;
 }
 
+// The comment lines a batch starts with; the statement after them is not copied.
+QStringList LeadingComments(QStringView Script) {
+    QStringList Lines;
+    qsizetype At = 0;
+    while (At < Script.size()) {
+        qsizetype End = Script.indexOf(u'\n', At);
+        if (End < 0) End = Script.size();
+        const QStringView Line = Script.mid(At, End - At).trimmed();
+        At = End + 1;
+        if (Line.isEmpty()) continue;
+        if (!Line.startsWith(u"--")) break;
+        Lines << Line.toString();
+    }
+    return Lines;
+}
+
+// A short batch's statement without its comments, trailing semicolon and letter case; empty for a long one.
+QString ShortStatement(QStringView Script) {
+    if (Script.size() > 400) return QString();
+    QStringList Lines;
+    for (const QStringView L : Script.split(u'\n')) {
+        const QStringView T = L.trimmed();
+        if (!T.isEmpty() && !T.startsWith(u"--")) Lines << T.toString();
+    }
+    QString S = Lines.join(u' ').simplified().toLower();
+    if (S.endsWith(u';')) S.chop(1);
+    return S.trimmed();
+}
+
 } // namespace
 
 bool TBasePhysicalConnect::ProcessScriptBlock(const QString& Script) {
@@ -53,6 +82,7 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         FScriptExec->SetLang(FConnectInfo ? FConnectInfo->LoadType() : ltSQLServer);
         if (MaxPacketSize > 1024) FScriptExec->MaxDMLBuffer = int(MaxPacketSize * 0.9);
         FSelects.clear();
+        FRun = {};
         QExec = CreateSQL();
         QOpenQry = CreateQuery();
         LoadScript(*FScriptExec);
@@ -61,6 +91,8 @@ void TBasePhysicalConnect::RunScript(const std::function<void(TScriptExec2&)>& L
         FScriptExec->Finish();
         FScriptExec.reset();
         ReleaseRunComponents();
+        // The tail ran after a stop: the run still ends as stopped.
+        if (FRun.Cancelled) FErrorMsg = QStringLiteral("Cancelled by user");
         TDataStatus Status = dsDone;
         if (OnDataComplete) OnDataComplete(this, 0, Status, nullptr);
     } catch (const std::exception& E) {
@@ -91,6 +123,31 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
     }
 }
 
+bool TBasePhysicalConnect::StopsRun() {
+    if (FRun.InTail) return false;
+    if (!FRun.TailAhead) return true;
+    FRun.SkipToTail = true;
+    return false;
+}
+
+void TBasePhysicalConnect::AbandonBlock(int RowsProcessed) {
+    FRun.BlockOpen = false;
+    FRun.SkipBlock = true;
+    QString Failure;
+    try {
+        QExec->SetText(QStringLiteral("ROLLBACK"));
+        QExec->Execute();
+    } catch (const std::exception& E) {
+        Failure = ExceptionText(E);
+    }
+    int Status = Failure.isEmpty() ? dsPrint : dsError;
+    SetExecRow(Failure.isEmpty()
+                   ? QStringLiteral("The block was rolled back at its first error; its statements up to its end "
+                                    "were not run")
+                   : QStringLiteral("The block could not be rolled back: %1").arg(Failure),
+               Failure.isEmpty() ? 0 : 1, RowsProcessed, Status);
+}
+
 void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select, bool& Continue, int RowsProcessed,
                                        QString& ErrMsg) {
     Trace(1828);
@@ -98,8 +155,21 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         Continue = false;
         return;
     }
-    if (CheckCancelled()) {
-        Continue = false;
+    const QStringList Comments = LeadingComments(Script);
+    if (Comments.contains(KScriptTailAhead)) FRun.TailAhead = true;
+    if (Comments.contains(KScriptTailStart)) {
+        FRun.InTail = true;
+        FRun.SkipToTail = FRun.SkipBlock = FRun.BlockOpen = false;
+    }
+    if (FRun.SkipToTail) return;
+    if (!FRun.InTail && CheckCancelled()) {
+        FRun.Cancelled = true;
+        Continue = !StopsRun();
+        return;
+    }
+    const QString Word = ShortStatement(Script);
+    if (FRun.SkipBlock) {
+        if (Word == u"commit") FRun.SkipBlock = false;
         return;
     }
     if (Select) {
@@ -109,18 +179,29 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
     FErrorMsg.clear();
     Continue = ExecuteQuery(Script, RowsProcessed);
     ErrMsg = FErrorMsg;
+    if (!FErrorMsg.isEmpty()) {
+        // Nothing of a block is kept when part of it failed.
+        if (FRun.BlockOpen && !FRun.InTail) AbandonBlock(RowsProcessed);
+    } else if (Word == u"start transaction") {
+        FRun.BlockOpen = true;
+    } else if (Word == u"commit" || Word == u"rollback") {
+        FRun.BlockOpen = false;
+    }
+    if (!Continue) Continue = !StopsRun();
 }
 
 void TBasePhysicalConnect::DoPrint(void*, const QString& Statement, bool InIfBlock, bool& Continue, int RowsProcessed) {
     Trace(1825);
-    if (CheckCancelled()) {
-        Continue = false;
+    if (FRun.SkipToTail || FRun.SkipBlock) return;
+    if (!FRun.InTail && CheckCancelled()) {
+        FRun.Cancelled = true;
+        Continue = !StopsRun();
         return;
     }
     int Status = Statement.contains(KBatchProgress) ? dsBatchPrint : dsPrint;
     // a message inside an IF block is not shown
     if (!InIfBlock) SetExecRow(Statement, 0, RowsProcessed, Status);
-    Continue = GoesOn(Status);
+    Continue = GoesOn(Status) || !StopsRun();
 }
 
 void TBasePhysicalConnect::DoScriptError(void*, const QString& AErrorMsg, const QString&, bool& Continue,
@@ -128,5 +209,5 @@ void TBasePhysicalConnect::DoScriptError(void*, const QString& AErrorMsg, const 
     Trace(1829);
     int Status = dsError;
     SetExecRow(AErrorMsg, 1, RowsProcessed, Status);
-    Continue = GoesOn(Status);
+    Continue = GoesOn(Status) || !StopsRun();
 }

@@ -16,6 +16,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "core/project/project_types.h"
+#include "core/script/script_exec.h"
 #include "core/settings/system_settings.h"
 
 #include <QDateTime>
@@ -222,28 +223,6 @@ void TData_MakeScriptEngine::WriteScriptFooter() {
         FScript << O->PostScript();
 }
 
-QString TData_MakeScriptEngine::BuildKeyPredicate(TDC_Result*, TDCTable* Table, bool InQuotes) {
-    const TDCTextRow& Row = DData->DRecord;
-    QStringList Terms;
-    for (int I = 0; I < Table->IndexCols()->Count(); ++I) {
-        const TDCColumn* K = Table->IndexCols()->GetItem(I);
-        const int Pos = K->OriginalColPos;
-        // Without every key term the WHERE would match more rows than the one meant.
-        if (Pos < 0 || Pos >= Row.Count())
-            throw EDataScriptError(QStringLiteral("The key column %1 of %2 has no value in the stored row")
-                                       .arg(K->TgtCol, Table->TgtTable)
-                                       .toStdString());
-        const int Kind = Row.States[Pos];
-        const QString Pred = IsNullKind(Kind) ? QStringLiteral(" ") + FIsNull_Stmt
-                                              : QStringLiteral("=") + ValueLiteral(Row.Texts[Pos], K, InQuotes, -1);
-        Terms << Bracketed(K->TgtCol) + Pred;
-    }
-    if (Terms.isEmpty())
-        throw EDataScriptError(
-            QStringLiteral("The table %1 has no key to script by").arg(Table->TgtTable).toStdString());
-    return Terms.join(QStringLiteral(" AND "));
-}
-
 namespace {
 
 // Calls F (column, cell index) for every column that has a cell, the plain-value cell of a converted column
@@ -262,6 +241,33 @@ template <class F> void WalkCells(TDCTable* Table, const TDCTextRow& Row, F&& Ea
 }
 
 } // namespace
+
+QString TData_MakeScriptEngine::BuildKeyPredicate(TDC_Result*, TDCTable* Table, bool InQuotes) {
+    const TDCTextRow& Row = DData->DRecord;
+    QStringList Terms;
+    for (int I = 0; I < Table->IndexCols()->Count(); ++I) {
+        const TDCColumn* K = Table->IndexCols()->GetItem(I);
+        // The key's cell by the row's own layout, where a column with a compare-only conversion has two cells:
+        // the plain one is the value the target holds.
+        int Pos = -1;
+        WalkCells(Table, Row, [&](TDCColumn* C, int, int Cell, int) {
+            if (Pos < 0 && C->SrcCol == K->SrcCol && C->TgtCol == K->TgtCol) Pos = Cell;
+        });
+        // Without every key term the WHERE would match more rows than the one meant.
+        if (Pos < 0)
+            throw EDataScriptError(QStringLiteral("The key column %1 of %2 has no value in the stored row")
+                                       .arg(K->TgtCol, Table->TgtTable)
+                                       .toStdString());
+        const int Kind = Row.States[Pos];
+        const QString Pred = IsNullKind(Kind) ? QStringLiteral(" ") + FIsNull_Stmt
+                                              : QStringLiteral("=") + ValueLiteral(Row.Texts[Pos], K, InQuotes, -1);
+        Terms << Bracketed(K->TgtCol) + Pred;
+    }
+    if (Terms.isEmpty())
+        throw EDataScriptError(
+            QStringLiteral("The table %1 has no key to script by").arg(Table->TgtTable).toStdString());
+    return Terms.join(QStringLiteral(" AND "));
+}
 
 namespace {
 
@@ -547,6 +553,7 @@ void TData_MakeScriptEngine::GenerateScript() {
         return;
     }
     try {
+        FScript << KScriptTailAhead;
         WriteScriptHeader();
         WriteAndClearScript();
         P->Notes.clear();
@@ -600,6 +607,9 @@ void TData_MakeScriptEngine::GenerateScript() {
         }
         if (!Progress(QStringLiteral("Finishing overall scripting"), N, N)) throw EDataScriptError("stopped");
         WriteAndClearScript();
+        // Every re-creation, the session's settings and the footer: what a runner sends also after a stop.
+        FScript << KScriptTailStart;
+        WriteTailStart();
         for (TDC_Result* R : ActiveResultList) {
             if (FStopped) throw EDataScriptError("stopped");
             EnableTable(R);

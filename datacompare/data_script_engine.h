@@ -90,6 +90,9 @@ protected:
     void WriteQueuedSteps();
     // After the manager's text, which may have changed session settings the data blocks rely on.
     virtual void AfterQueuedSteps() {}
+    // The first statements of the tail, which a run that stopped early goes on at: they leave the block the run
+    // stopped in.
+    virtual void WriteTailStart() {}
 
     virtual QString Bracketed(const QString& Name) const;
     QString BuildKeyPredicate(TDC_Result* R, TDCTable* Table, bool InQuotes);

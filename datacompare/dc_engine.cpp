@@ -310,8 +310,11 @@ TDataStatus TBaseDCEngine::Compare() {
     if (FTgtReader->AsSrcLoadType() == 1) FSrcReader->HasMySQL = true;
 
     FExpectedCount = 0;
-    for (int I = 0; I < Tables->Count(); ++I)
+    for (int I = 0; I < Tables->Count(); ++I) {
+        // A map handed back by an earlier run keeps that run's states: this run compares every table again.
+        Tables->GetItem(I)->CompareState = TCompareState::csNotStarted;
         if (Tables->GetItem(I)->ReadSelected()) ++FExpectedCount;
+    }
     FACount = 1;
     // A long compare must not be cut short by the machine going to sleep.
     TIdleInhibitor Awake;
@@ -747,6 +750,9 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
     }
 
     // Equality: 0 equal, anything else different.
+    // A date against a date and time is the same value when the time is midnight (time-of-day cells are no date).
+    if (SC != TC && IsDateCode(SC) && IsDateCode(TC) && SC != 22 && TC != 22 && !Oracle)
+        return DateValue(S) == DateValue(T) ? 0 : 1;
     if (FSrcReader && FTgtReader && FSrcReader->ConvertTo == cvtSQLSvr &&
         (FTgtReader->ConvertTo == cvtMySQL || FTgtReader->ConvertTo == cvtOracle) && (SC == 15 || SC == 16) &&
         FTgtReader->KnownStrTypes(TC))

@@ -9,6 +9,8 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 
+#include <QRegularExpression>
+
 #include <cstring>
 
 namespace {
@@ -109,12 +111,31 @@ QString TMySQLDataReader::KeyItem(const TDCColumn& Column, int QueryColumn) cons
 QString TMySQLDataReader::ColumnExpr(TDCColumn& C) {
     if (!C.Active()) return QString();
     const QString V = SideCvt(C);
-    QString Expr = V.isEmpty() ? MySQLBackQuoted(SideColumn(C)) : V;
+    const QString Name = MySQLBackQuoted(SideColumn(C));
+    const QString Exact = ExactValue(C, Name);
+    QString Expr = V.isEmpty() || V == Name ? Exact : V;
+    if (Expr != V && Expr != Name) Expr += QStringLiteral(" as ") + Name;
     if (HasPlainValueCell(C))
-        Expr += QStringLiteral(" as %1, %2")
-                    .arg(MySQLBackQuoted(QStringLiteral("_ZelvoC_") + SideColumn(C).trimmed()),
-                         MySQLBackQuoted(SideColumn(C)));
+        Expr += QStringLiteral(" as %1, %2 as %3")
+                    .arg(MySQLBackQuoted(QStringLiteral("_ZelvoC_") + SideColumn(C).trimmed()), Exact, Name);
     return Expr;
+}
+
+QString TMySQLDataReader::ExactValue(const TDCColumn& C, const QString& Name) const {
+    const QString Own = SideBaseType(C).trimmed().toLower();
+    // The server sends a FLOAT as text with 6 digits; as a DOUBLE it comes with all it holds, and the float's value
+    // is exact in a double.
+    if (Own.startsWith(QLatin1String("float"))) return QStringLiteral("CAST(%1 AS DOUBLE)").arg(Name);
+    // A DATE against a MySQL date and time reads as that date at midnight, in the other side's precision: the
+    // same value is then the same text.
+    const QString Other = (IsTgt ? C.SrcBaseType : C.TgtBaseType).trimmed().toLower();
+    if (Own == u"date" && ConvertTo != cvtSQLSvr && ConvertTo != cvtOracle &&
+        (Other.startsWith(QLatin1String("datetime")) || Other.startsWith(QLatin1String("timestamp")))) {
+        static const QRegularExpression Digits(QStringLiteral("\\((\\d)\\)"));
+        const QRegularExpressionMatch M = Digits.match(IsTgt ? C.ReadSrcType() : C.ReadTgtType());
+        return QStringLiteral("CAST(%1 AS DATETIME(%2))").arg(Name, M.hasMatch() ? M.captured(1) : QStringLiteral("0"));
+    }
+    return Name;
 }
 
 QString TMySQLDataReader::BuildSelect(bool TopOne) {

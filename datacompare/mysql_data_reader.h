@@ -45,6 +45,9 @@ protected:
 
 private:
     QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
+    // The column's value as the compare reads it, given no conversion: a FLOAT with all its digits, a DATE
+    // against a date and time as one.
+    QString ExactValue(const TDCColumn& Column, const QString& Name) const;
 
     TDbConnection* FDB = nullptr;
     std::vector<TPlan> FPlans;

@@ -12,9 +12,11 @@
 #include "core/project/dc_table.h"
 #include "datacompare/cell_value_text.h"
 #include "mysql/mysql_script.h"
+#include "schema/mysql/mysql_code.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -65,6 +67,58 @@ QStringList TextPieces(const QString& V, qsizetype Size) {
 
 } // namespace
 
+// The text literal under the script's own NO_BACKSLASH_ESCAPES: quotes doubled, backslashes plain. NUL, CR and LF
+// go in as characters of their own, so the script's lines stay whole; a backslash run before a quote or at the
+// end too, since the runner's MySQL reader takes a backslash before a quote as an escape.
+QString MySQLDataLiteral(const QString& V) {
+    QStringList Parts;
+    QString Text;
+    QList<int> Codes;
+    const auto FlushText = [&] {
+        if (!Text.isEmpty()) Parts << u'\'' + Text + u'\'';
+        Text.clear();
+    };
+    const auto FlushCodes = [&] {
+        if (Codes.isEmpty()) return;
+        QStringList N;
+        for (int C : std::as_const(Codes))
+            N << QString::number(C);
+        Parts << QStringLiteral("CHAR(%1 USING utf8mb4)").arg(N.join(u','));
+        Codes.clear();
+    };
+    for (qsizetype I = 0; I < V.size(); ++I) {
+        const char16_t C = V[I].unicode();
+        if (C == 0 || C == u'\r' || C == u'\n') {
+            FlushText();
+            Codes << int(C);
+            continue;
+        }
+        if (C == u'\\') {
+            qsizetype End = I;
+            while (End < V.size() && V[End] == u'\\')
+                ++End;
+            if (End == V.size() || V[End] == u'\'' || V[End] == u'\0' || V[End] == u'\r' || V[End] == u'\n') {
+                FlushText();
+                for (; I < End; ++I)
+                    Codes << 92;
+                --I;
+                continue;
+            }
+            FlushCodes();
+            Text += V.mid(I, End - I);
+            I = End - 1;
+            continue;
+        }
+        FlushCodes();
+        Text += C == u'\'' ? QStringLiteral("''") : QString(QChar(C));
+    }
+    FlushText();
+    FlushCodes();
+    if (Parts.isEmpty()) return QStringLiteral("''");
+    if (Parts.size() == 1) return Parts.first();
+    return QStringLiteral("CONCAT(%1)").arg(Parts.join(QStringLiteral(", ")));
+}
+
 TMySQL_Data_MakeScriptEngine::TMySQL_Data_MakeScriptEngine() {
     FLeftBracket = FRightBracket = QStringLiteral("`");
     FLineTerm = QStringLiteral(";");
@@ -106,59 +160,67 @@ int TMySQL_Data_MakeScriptEngine::ClassifyColumn(const TDCColumn* Column) {
     return 0;
 }
 
-QString TMySQL_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int) {
+QString TMySQL_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes,
+                                                   int CellKind) {
     Q_UNUSED(InQuotes);
     const auto Fail = [&]() {
         throw EDataScriptError(QStringLiteral("The value of %1 is not a binary value the script can write")
                                    .arg(Column->TgtCol)
                                    .toStdString());
     };
+    // A key term is written whole: it is no statement of its own to build pieces before.
+    const bool Pieces = CellKind != -1;
     switch (ClassifyColumn(Column)) {
     case 6: {
         // Binary is always hexadecimal: as text it would pass through the connection's character set.
         if (Value.isEmpty() || Value.compare(QLatin1String("0x"), Qt::CaseInsensitive) == 0)
             return QStringLiteral("''");
         if (!IsHexLiteral(Value)) Fail();
-        if (Value.size() <= PieceSize) return Value;
-        QString First = Value.left(PieceSize);
+        if (Value.size() <= PieceSize || !Pieces) return Value;
+        FLargeData << Value.left(PieceSize);
         const QString Rest = Value.mid(PieceSize);
         for (qsizetype At = 0; At < Rest.size(); At += PieceSize)
             FLargeData << QStringLiteral("0x") + Rest.mid(At, PieceSize);
-        return First;
+        return LargeValueVariable();
     }
     case 1:
     case 4: {
-        if (Value.size() <= PieceSize) return MySQLQuotedStr(Value);
-        const QStringList Pieces = TextPieces(Value, PieceSize);
-        for (qsizetype I = 1; I < Pieces.size(); ++I)
-            FLargeData << MySQLQuotedStr(Pieces[I]);
-        return MySQLQuotedStr(Pieces.first());
+        if (Value.size() <= PieceSize || !Pieces) return MySQLDataLiteral(Value);
+        for (const QString& Piece : TextPieces(Value, PieceSize))
+            FLargeData << MySQLDataLiteral(Piece);
+        return LargeValueVariable();
     }
     case 8: {
         QString V = Value;
         const qsizetype Comma = V.indexOf(QLatin1Char(','));
         if (Comma >= 0) V[Comma] = QLatin1Char('.');
-        return IsPlainNumber(V) ? V : MySQLQuotedStr(Value);
+        return IsPlainNumber(V) ? V : MySQLDataLiteral(Value);
     }
     case 9:
-        return MySQLQuotedStr(Value);
+        return MySQLDataLiteral(Value);
     case 10:
         if (Value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return QStringLiteral("0");
         if (Value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) return QStringLiteral("1");
         if (IsPlainNumber(Value) || (IsHexLiteral(Value) && Value.size() > 2)) return Value;
-        return MySQLQuotedStr(Value);
+        return MySQLDataLiteral(Value);
     default:
-        return IsPlainNumber(Value) ? Value : MySQLQuotedStr(Value);
+        return IsPlainNumber(Value) ? Value : MySQLDataLiteral(Value);
     }
 }
 
-void TMySQL_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable* Table, const TDCColumn* Column) {
-    const QString Key = BuildKeyPredicate(nullptr, Table, false);
-    for (const QString& Piece : std::as_const(FLargeData)) {
-        if (!AddOnText.isEmpty()) AddOnText += QStringLiteral("\r\n");
-        AddOnText += QStringLiteral("UPDATE %1 SET %2=CONCAT(%2, %3) WHERE %4;")
-                         .arg(Bracketed(Table->TgtTable), Bracketed(Column->TgtCol), Piece, Key);
-    }
+QString TMySQL_Data_MakeScriptEngine::LargeValueVariable() {
+    FLargeVariable = QStringLiteral("@zelvo_value%1").arg(++FLargeCount);
+    return FLargeVariable;
+}
+
+// A long value is built in a variable before its statement and written once: its pieces can only land in the row
+// the statement writes, never onto a row a failed INSERT left in place.
+void TMySQL_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable*, const TDCColumn*) {
+    for (qsizetype I = 0; I < FLargeData.size(); ++I)
+        FScript << (I == 0 ? QStringLiteral("SET %1 = %2;").arg(FLargeVariable, FLargeData[I])
+                           : QStringLiteral("SET %1 = CONCAT(%1, %2);").arg(FLargeVariable, FLargeData[I]));
+    if (!AddOnText.isEmpty()) AddOnText += QStringLiteral("\r\n");
+    AddOnText += QStringLiteral("SET %1 = NULL;").arg(FLargeVariable);
     FLargeData.clear();
 }
 
@@ -173,11 +235,14 @@ bool TMySQL_Data_MakeScriptEngine::ForeignKeysOff() const {
 }
 
 QString TMySQL_Data_MakeScriptEngine::Progress(const QString& Text) const {
-    return QStringLiteral("SELECT %1;").arg(MySQLQuotedStr(Text));
+    return QStringLiteral("SELECT %1;").arg(MySQLDataLiteral(Text));
 }
 
 void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
     TData_MakeScriptEngine::WriteScriptHeader();
+    // The script's own mode, whatever the server's: strict, so that no value is cut or changed in silence; a key 0
+    // stays 0; literals without backslash escapes. The session's mode comes back at the end.
+    FScript << QStringLiteral("SET @OLD_ZELVO_DATA_SQLMODE=@@SQL_MODE, SQL_MODE='%1';").arg(DataSqlMode());
     // The compare read date and time values in UTC; the script must write them back the same way.
     FScript << QStringLiteral("SET time_zone = '+00:00';");
     // Checks off rather than keys dropped: no ON DELETE CASCADE fires for a parent key the script replaces.
@@ -188,6 +253,11 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
 
 void TMySQL_Data_MakeScriptEngine::WriteAfterData() {
     if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;");
+    FScript << QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE;");
+}
+
+QString TMySQL_Data_MakeScriptEngine::DataSqlMode() {
+    return QStringLiteral("STRICT_ALL_TABLES,NO_AUTO_VALUE_ON_ZERO,NO_BACKSLASH_ESCAPES,NO_ENGINE_SUBSTITUTION");
 }
 
 void TMySQL_Data_MakeScriptEngine::WriteBeginBlock() {
@@ -220,6 +290,7 @@ void TMySQL_Data_MakeScriptEngine::BeforeInserts(TDC_Result* R) {
 }
 
 QString TMySQL_Data_MakeScriptEngine::InsertPrefix(TDC_Result*, TDCTable* Table) {
+    FLargeCount = 0;
     QStringList Names;
     for (int I = 0; I < Table->MappedCols()->Count(); ++I) {
         const TDCColumn* C = Table->MappedCols()->GetItem(I);
@@ -229,6 +300,7 @@ QString TMySQL_Data_MakeScriptEngine::InsertPrefix(TDC_Result*, TDCTable* Table)
 }
 
 QString TMySQL_Data_MakeScriptEngine::UpdatePrefix(TDC_Result*, TDCTable* Table) {
+    FLargeCount = 0;
     return QStringLiteral("UPDATE %1").arg(Bracketed(Table->TgtTable));
 }
 
@@ -244,13 +316,16 @@ void TMySQL_Data_MakeScriptEngine::MakeTriggerScripter() {
     FTriggerScripter->ScriptHintMode = hmNone;
 }
 
-std::vector<TTrigger*> TMySQL_Data_MakeScriptEngine::EnabledTriggers(TDC_Result* R) {
-    std::vector<TTrigger*> List;
+std::vector<TMySQLTrigger*> TMySQL_Data_MakeScriptEngine::EnabledTriggers(TDC_Result* R) {
+    std::vector<TMySQLTrigger*> List;
     if (!(R->Options & dcsoNoTrigger)) return List;
     auto* Table = dynamic_cast<TBaseTable*>(LocateTgtObject(MappedTable(R)));
     if (!Table || !Table->Triggers()) return List;
     for (TPersistent* O : *Table->Triggers())
-        if (auto* T = dynamic_cast<TTrigger*>(O); T && T->Enabled) List.push_back(T);
+        if (auto* T = dynamic_cast<TMySQLTrigger*>(O); T && T->Enabled) List.push_back(T);
+    // Created again in the order they fire in.
+    std::stable_sort(List.begin(), List.end(),
+                     [](const TMySQLTrigger* A, const TMySQLTrigger* B) { return A->ActionOrder < B->ActionOrder; });
     return List;
 }
 
@@ -295,11 +370,18 @@ std::vector<std::pair<TIndex*, QString>> TMySQL_Data_MakeScriptEngine::DroppedIn
 }
 
 void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
-    const std::vector<TTrigger*> List = EnabledTriggers(R);
+    const std::vector<TMySQLTrigger*> List = EnabledTriggers(R);
     if (!List.empty()) {
         MakeTriggerScripter();
-        for (TTrigger* T : List)
+        for (TMySQLTrigger* T : List) {
+            // Never taken off what cannot come back as it was.
+            if (T->CreateStatement.trimmed().isEmpty())
+                throw EDataScriptError(QStringLiteral("The trigger %1 cannot be scripted for re-creation: the "
+                                                      "server gave no create statement for it")
+                                           .arg(T->ReadName())
+                                           .toStdString());
             FScript << FTriggerScripter->DescribeDropTriggerText(T);
+        }
     }
     TDCTable* Mapped = MappedTable(R);
     for (const auto& [Index, Create] : DroppedIndexes(R))
@@ -308,16 +390,21 @@ void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
 }
 
 void TMySQL_Data_MakeScriptEngine::EnableTable(TDC_Result* R) {
-    const std::vector<TTrigger*> List = EnabledTriggers(R);
-    if (!List.empty()) MakeTriggerScripter();
-    for (TTrigger* T : List) {
-        const QString Text = FTriggerScripter->DescribeTriggerScriptText(T);
-        // Without its text the trigger would be gone from the target after the run.
-        if (Text.trimmed().isEmpty())
-            throw EDataScriptError(
-                QStringLiteral("The trigger %1 cannot be scripted for re-creation").arg(T->ReadName()).toStdString());
-        FScript << Text;
+    // Each trigger comes back by the statement the server kept, with its own definer, under its own mode.
+    for (TMySQLTrigger* T : EnabledTriggers(R)) {
+        const QString Create = T->CreateStatement.trimmed();
+        QString Delimiter = QStringLiteral("$$");
+        for (const char* Other : {"//", ";;", "$$$$", "@@@@"})
+            if (Create.contains(Delimiter)) Delimiter = QString::fromLatin1(Other);
+        FScript << QStringLiteral("SET SQL_MODE=%1;").arg(MySQLDataLiteral(T->SqlMode))
+                << QStringLiteral("DELIMITER ") + Delimiter << Create << Delimiter << QStringLiteral("DELIMITER ;")
+                << QStringLiteral("SET SQL_MODE='%1';").arg(DataSqlMode());
     }
     for (const auto& [Index, Create] : DroppedIndexes(R))
         FScript << Create;
+}
+
+void TMySQL_Data_MakeScriptEngine::WriteTailStart() {
+    // A run stopped inside a block goes on here: the block is not kept.
+    FScript << QStringLiteral("ROLLBACK;");
 }

@@ -4,10 +4,13 @@
 #include "mysql/mysql_script_manager.h"
 
 class TIndex;
-class TTrigger;
+class TMySQLTrigger;
 
-// The MySQL and MariaDB data script: names in backticks without a database prefix, backslash-escaped text,
-// binary as hexadecimal, long values appended in CONCAT pieces.
+// The text literal of Value as the MySQL data script writes it (its mode has NO_BACKSLASH_ESCAPES).
+QString MySQLDataLiteral(const QString& Value);
+
+// The MySQL and MariaDB data script: names in backticks without a database prefix, its own SQL mode, text with
+// doubled quotes, binary as hexadecimal, long values built in a variable from pieces.
 class TMySQL_Data_MakeScriptEngine : public TData_MakeScriptEngine {
 public:
     TMySQL_Data_MakeScriptEngine();
@@ -19,6 +22,8 @@ public:
     // 0 anything else.
     static int ClassifyColumn(const TDCColumn* Column);
     QString ValueLiteral(const QString& Value, const TDCColumn* Column, bool InQuotes, int CellKind) override;
+    // The SQL mode the script runs its data under.
+    static QString DataSqlMode();
 
 protected:
     TScriptFileFormat FileFormat() const override { return sffUtf8; }
@@ -37,12 +42,15 @@ protected:
     // after it.
     void DisableTable(TDC_Result* R) override;
     void EnableTable(TDC_Result* R) override;
+    void WriteTailStart() override;
 
 private:
     bool Transactions() const;
+    // The variable the pieces of the current long value are built in.
+    QString LargeValueVariable();
     bool ForeignKeysOff() const;
     QString Progress(const QString& Text) const;
-    std::vector<TTrigger*> EnabledTriggers(TDC_Result* R);
+    std::vector<TMySQLTrigger*> EnabledTriggers(TDC_Result* R);
     // The target table's indexes the script drops before the data and re-creates after it, each with its create
     // text: never the primary key, a unique index or the index that holds the compare key (every statement finds
     // its row by it), never one whose create text cannot be written, and with foreign-key checks on never one a
@@ -50,4 +58,6 @@ private:
     std::vector<std::pair<TIndex*, QString>> DroppedIndexes(TDC_Result* R);
     void MakeTriggerScripter();
     std::unique_ptr<TMySQLScriptManager> FTriggerScripter;
+    QString FLargeVariable;
+    int FLargeCount = 0;
 };

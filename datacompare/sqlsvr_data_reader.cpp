@@ -1,5 +1,9 @@
 #include "datacompare/sqlsvr_data_reader.h"
 
+#include <QRegularExpression>
+
+#include "core/options/data_compare_options.h"
+
 #include "connect/load_support.h"
 #include "core/base/errors.h"
 #include "core/model/data_compare_result.h"
@@ -46,7 +50,15 @@ QString TSQLSvrDataReader::ColumnExpr(TDCColumn& Column) {
     bool Aliased = false;
     if (V.isEmpty() || V == Name || V == C) {
         const QString As = IsTgt ? QStringLiteral("as") : QStringLiteral("AS");
-        if (QStringLiteral(",numeric,decimal,datetime2,datetimeoffset,time,").contains(u',' + B + u',')) {
+        // A date against a datetime2 reads as that datetime2 at midnight: the same value is then the same text.
+        if (B == u"date" && (IsTgt ? Column.SrcBaseType : Column.TgtBaseType) == u"datetime2") {
+            static const QRegularExpression Digits(QStringLiteral("\\((\\d)\\)"));
+            const QRegularExpressionMatch M = Digits.match(IsTgt ? Column.ReadSrcType() : Column.ReadTgtType());
+            Cvt = QStringLiteral("CAST(CAST(%1 %2 datetime2(%3)) %2 varchar(40)) as %4")
+                      .arg(Name, As, M.hasMatch() ? M.captured(1) : QStringLiteral("7"), Bracketed(DNum + C.trimmed()));
+            Expr = Cvt;
+            Aliased = true;
+        } else if (QStringLiteral(",numeric,decimal,datetime2,datetimeoffset,time,").contains(u',' + B + u',')) {
             Cvt = QStringLiteral("CAST(%1 %2 varchar(40)) as %3").arg(Name, As, Bracketed(DNum + C.trimmed()));
             Expr = Cvt;
             Aliased = true;
@@ -90,8 +102,10 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     std::vector<std::pair<int, QString>> Keys;
     SelectList(Items, Keys);
     QString Sql = QStringLiteral("SELECT ") + (TopOne ? QStringLiteral("TOP 1 ") : QString());
-    Sql += QStringLiteral("%1 FROM %2 WITH (NOLOCK)")
-               .arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
+    Sql += QStringLiteral("%1 FROM %2").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
+    // Read committed unless the user chose otherwise: a dirty read can miss a row and the script delete it.
+    if (const auto* O = dynamic_cast<const TSQLDataCompareOptions*>(CompareOptions()); O && O->ReadWithNoLock())
+        Sql += QStringLiteral(" WITH (NOLOCK)");
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
     if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;

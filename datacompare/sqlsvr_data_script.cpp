@@ -242,14 +242,18 @@ QString TSQLSvr_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const 
     };
     switch (ClassifyColumn(Column)) {
     case 1:
-        return Q + Quoted(Value) + Q;
+        // Text of every character type is Unicode: an 8-bit literal passes through the database's code page, and
+        // a character outside it would become "?".
+        if (const QString Base = TypeText(Column->TgtBaseType);
+            InList(",geography,geometry,hierarchyid,uniqueidentifier,", Base.isEmpty() ? Target : Base))
+            return Q + Quoted(Value) + Q;
+        return Q + QStringLiteral("N") + Quoted(Value) + Q;
     case 2:
     case 7:
         return Q + QStringLiteral("N") + Quoted(Value) + Q;
     case 3:
         return VariantLiteral(Value, CellKind);
     case 4:
-        return Q + StringLiteral(Value, Target, true, false) + Q;
     case 5:
         return QStringLiteral("N") + Q + StringLiteral(Value, Target, true, true) + Q;
     case 6:
@@ -279,15 +283,10 @@ QString TSQLSvr_Data_MakeScriptEngine::ValueLiteral(const QString& Value, const 
 }
 
 void TSQLSvr_Data_MakeScriptEngine::WriteLargePieces(TDC_Result*, TDCTable* Table, const TDCColumn* Column) {
-    const QString Base = TypeText(Column->TgtBaseType);
     const bool Binary = ClassifyColumn(Column) == 6 || ClassifyColumn(Column) == 12;
     const QString Key = BuildKeyPredicate(nullptr, Table, false);
     for (const QString& Piece : std::as_const(FLargeData)) {
-        QString V = Piece;
-        if (Binary)
-            V = QStringLiteral("0x") + Piece;
-        else if (InList(",nchar,ntext,nvarchar,xml,", Base) || (Base.isEmpty() && ClassifyColumn(Column) == 5))
-            V = QStringLiteral("N") + Piece;
+        const QString V = (Binary ? QStringLiteral("0x") : QStringLiteral("N")) + Piece;
         if (!AddOnText.isEmpty()) AddOnText += QStringLiteral("\r\n");
         AddOnText += QStringLiteral("UPDATE %1 SET %2.WRITE(%3,NULL,NULL) WHERE %4")
                          .arg(TableName(Table), Bracketed(Column->TgtCol), V, Key);
@@ -318,6 +317,13 @@ void TSQLSvr_Data_MakeScriptEngine::WriteSessionSettings() {
 
 void TSQLSvr_Data_MakeScriptEngine::AfterQueuedSteps() {
     FScript << QStringLiteral("SET XACT_ABORT ON") << QStringLiteral("GO");
+}
+
+void TSQLSvr_Data_MakeScriptEngine::WriteTailStart() {
+    // A run stopped inside a block goes on here: the statements run again, and the block is not kept.
+    if (!Transactions()) return;
+    FScript << QStringLiteral("SET NOEXEC OFF") << QStringLiteral("GO")
+            << QStringLiteral("IF (@@TRANCOUNT > 0) ROLLBACK TRANSACTION") << QStringLiteral("GO");
 }
 
 void TSQLSvr_Data_MakeScriptEngine::WriteBeginBlock() {
@@ -424,6 +430,22 @@ void TSQLSvr_Data_MakeScriptEngine::Before(const QString& What, qint64 Count, co
 }
 
 void TSQLSvr_Data_MakeScriptEngine::BeforeDeletes(TDC_Result* R) {
+    TDataCompareProject* P = DataProject();
+    const auto* O = P && P->ReadOptions()
+                        ? dynamic_cast<const TSQLDataCompareOptions*>(P->ReadOptions()->ReadDataCompareOptions())
+                        : nullptr;
+    if (O && O->ReadWithNoLock()) {
+        // A row the read without locks missed shows as only in the target: the deletes are what it puts at risk.
+        const QString Warning = QStringLiteral("%1.%2 - the compare read without locks (NOLOCK): rows it missed in "
+                                               "the source are among the %3 rows to remove; check them before "
+                                               "running the script.")
+                                    .arg(R->TgtOwner, R->TgtName)
+                                    .arg(R->InTgtTotal);
+        P->Notes << Warning;
+        FScript << QStringLiteral("PRINT N%1").arg(Quoted(QStringLiteral("Warning: ") + Warning))
+                << QStringLiteral("GO");
+        WriteBatchGuard();
+    }
     Before(QStringLiteral("Deleting"), R->InTgtTotal, QStringLiteral("from "), R);
     DataProject()->Notes
         << QStringLiteral("%1.%2 - %3 rows to remove.").arg(R->TgtOwner, R->TgtName).arg(R->InTgtTotal);

@@ -24,6 +24,7 @@ public:
 protected:
     void WriteScriptHeader() override;
     void WriteSessionSettings() override;
+    void WriteTailStart() override;
     void WriteBeginBlock() override;
     void WriteEndBlock(const QString& TableName) override;
     void WriteBeforeData() override;

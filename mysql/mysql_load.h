@@ -64,7 +64,8 @@ private:
     bool LoadFunctions();
     bool LoadRoutines(bool Functions);
     bool LoadTriggers();
-    void AddTriggerToTable(TMySQLTrigger* Trigger);
+    // False when the trigger was dropped (its table is not loaded).
+    bool AddTriggerToTable(TMySQLTrigger* Trigger);
     bool LoadIndexes();
     void ReadIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLIndex* Index);
     void ReadFullTextIndex(TDbQuery& Q, TMySQLTable* Table, TMySQLFullTextIndex* Index);

@@ -299,7 +299,7 @@ bool TMySQLLoad::LoadTriggers() {
     TDbQuery* Q = nullptr;
     try {
         Q = &OpenCatalog({QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-                                         "EVENT_MANIPULATION, SQL_MODE"),
+                                         "EVENT_MANIPULATION, SQL_MODE, ACTION_ORDER"),
                           QStringLiteral("FROM INFORMATION_SCHEMA.TRIGGERS"),
                           // the server narrows its scan by the table's database, not the trigger's
                           QStringLiteral("WHERE TRIGGER_SCHEMA = ? AND EVENT_OBJECT_SCHEMA = ?") +
@@ -309,6 +309,7 @@ bool TMySQLLoad::LoadTriggers() {
     } catch (const std::exception& E) {
         return FamilyFailed(E, QStringLiteral("Triggers"));
     }
+    std::vector<TMySQLTrigger*> Loaded;
     try {
         for (int Row = 1; !Q->Eof(); Q->Next(), ++Row) {
             if (CancelProcess(QStringLiteral("Loading Triggers"), Row, 10000)) return false;
@@ -321,28 +322,47 @@ bool TMySQLLoad::LoadTriggers() {
             Trigger->TriggerBefore = Text(*Q, 3, QString(), QStringLiteral("BEFORE")) == u"BEFORE";
             Trigger->TriggerEvent = Text(*Q, 4, QStringLiteral("Trigger event is null"));
             Trigger->SqlMode = Text(*Q, 5);
+            Trigger->ActionOrder = Q->Field(6).IsNull() ? 0 : int(Q->Field(6).AsInt64());
             // the body is compared like a routine's text
             Trigger->HasExtDef = true;
-            AddTriggerToTable(Trigger);
+            if (AddTriggerToTable(Trigger)) Loaded.push_back(Trigger);
         }
         Q->Close();
+        // The whole statement with its definer, as the server keeps it: a data script that takes the trigger off
+        // brings it back by it.
+        for (TMySQLTrigger* Trigger : Loaded) {
+            try {
+                TDbQuery& Show =
+                    OpenCatalog({QStringLiteral("SHOW CREATE TRIGGER ") + MySQLBackQuoted(Trigger->ReadName())}, 0);
+                if (!Show.Eof() && Show.FieldCount() > 2 && !Show.Field(2).IsNull())
+                    Trigger->CreateStatement = Show.Field(2).AsString();
+                Show.Close();
+            } catch (const EZelvoError& E) {
+                // The trigger is still compared by its body; only a data script cannot take it off.
+                AddAlert(QStringLiteral("The create statement of trigger %1 could not be read: %2")
+                             .arg(Trigger->ReadName(), E.Message()),
+                         esBad, QStringLiteral("Triggers"));
+            }
+        }
     } catch (const std::exception& E) {
         return FamilyFailed(E, QStringLiteral("Triggers"));
     }
     return true;
 }
 
-void TMySQLLoad::AddTriggerToTable(TMySQLTrigger* Trigger) {
+bool TMySQLLoad::AddTriggerToTable(TMySQLTrigger* Trigger) {
     std::unique_ptr<TMySQLTrigger> Owned(Trigger);
     try {
         // a trigger of a table that is not loaded is dropped with it
         if (TMySQLTable* Table = FindTable(Trigger->OwnerName)) {
             Trigger->OwnerFound = true;
             Table->Triggers()->Add(Owned.release());
+            return true;
         }
     } catch (const std::exception& E) {
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Map Triggers"));
     }
+    return false;
 }
 
 // By exact name through the table dictionary: large schemas attach their rows without a walk per table.

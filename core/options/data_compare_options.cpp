@@ -52,9 +52,18 @@ bool TBaseDataCompareOptions::InTypeList(const QString& Value, QLatin1StringView
     return QStringView(Framed).size() > 2 && QString(CharTypes).contains(Framed);
 }
 
+void TSQLDataCompareOptions::SetDefaultValues() {
+    TBaseDataCompareOptions::SetDefaultValues();
+    FReadWithNoLock = false;
+}
+
 void TSQLDataCompareOptions::LoadDefaults() {
     TBaseDataCompareOptions::LoadDefaults();
     AddHelpData(hlInfo, QStringLiteral("SQL Server Data Compare Options"), QString());
+    AddHelpData(hlItem, QStringLiteral("ReadWithNoLock"),
+                QStringLiteral("Read the tables WITH (NOLOCK), without waiting for locks. Rows that other sessions "
+                               "move while they are read can be missed or read twice: a missed source row shows as "
+                               "only in the target, and the data script warns before it deletes rows."));
 }
 
 bool TSQLDataCompareOptions::IsCharType(const QString& Value) const {

@@ -37,10 +37,15 @@ protected:
 class TSQLDataCompareOptions : public TBaseDataCompareOptions {
     Q_GADGET
     ZELVO_CLASS(TSQLDataCompareOptions)
+    Q_PROPERTY(bool ReadWithNoLock READ ReadWithNoLock WRITE SetReadWithNoLock)
 
 public:
+    void SetDefaultValues() override;
     void LoadDefaults() override;
     bool IsCharType(const QString& Value) const override;
+
+    // The tables are read WITH (NOLOCK): no locks waited for, but a row moved while it is read can be missed.
+    ZELVO_OPTION(bool, ReadWithNoLock, FReadWithNoLock)
 };
 
 class TOraDataCompareOptions : public TBaseDataCompareOptions {

@@ -17,6 +17,7 @@ public:
     void SetDefaultValues() override;
     void LoadDefaults() override;
     // Lower-case type names, framed and separated by ",": columns the mapper leaves unmapped when the option is set.
+    // Timestamps are only SQL Server's rowversion, which can be neither compared nor written.
     virtual QString BinaryTypes() const { return QString(); }
     virtual QString TimestampTypes() const { return QString(); }
     virtual QString GUIDTypes() const { return QString(); }
@@ -53,9 +54,7 @@ class TOraDataMapOptions : public TBaseDataMapOptions {
 public:
     void LoadDefaults() override;
     QString BinaryTypes() const override { return QStringLiteral(",blob,clob,nclob,bfile,raw,long raw,long,"); }
-    QString TimestampTypes() const override {
-        return QStringLiteral(",timestamp,timestamp with time zone,timestamp with local time zone,");
-    }
+    // A TIMESTAMP is a date and time like any other: only SQL Server's rowversion is left out.
 };
 
 class TMySQLDataMapOptions : public TBaseDataMapOptions {
@@ -65,5 +64,4 @@ class TMySQLDataMapOptions : public TBaseDataMapOptions {
 public:
     void LoadDefaults() override;
     QString BinaryTypes() const override { return QStringLiteral(",binary,varbinary,"); }
-    QString TimestampTypes() const override { return QStringLiteral(",timestamp,"); }
 };

@@ -12,6 +12,13 @@ class QIODevice;
 class TBufferredLex;
 class TScriptExec2;
 
+// Comment lines by which a script marks its tail: the first line of the script announces it, the tail's first batch
+// starts with the second. A runner that stops early (at the error limit or when asked to) goes on at the tail and
+// runs it whole, so that what the script took off comes back.
+inline const QString KScriptTailAhead =
+    QStringLiteral("-- This script ends with statements that run even when it stops early");
+inline const QString KScriptTailStart = QStringLiteral("-- From here on the script runs even when it stopped early");
+
 // Every event is raised with Continue already true; a handler that sets it false ends the run.
 // RowsProcessed is the 0-based script line on which the batch (or print) ends.
 using TRunScriptEvent = std::function<void(TScriptExec2* Sender, const QString& Script, bool Select, bool& Continue,

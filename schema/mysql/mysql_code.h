@@ -36,6 +36,10 @@ public:
     QString TriggerEvent;
     // The SQL mode the trigger was created under and runs with; not compared or stored.
     QString SqlMode;
+    // The whole CREATE statement as the server keeps it, with its DEFINER, and the trigger's place among the
+    // table's triggers of its timing and event; read by the loader for re-creating it, not compared or stored.
+    QString CreateStatement;
+    int ActionOrder = 0;
 
     QString ScriptClass() const override { return QStringLiteral("TMySQLTriggerScript"); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

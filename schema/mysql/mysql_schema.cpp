@@ -4,6 +4,8 @@
 #include "schema/mysql/mysql_code.h"
 #include "schema/mysql/mysql_table.h"
 
+#include <QHash>
+
 TMySQLSchema::TMySQLSchema()
     : FProperties(std::make_unique<TBaseList>(QStringLiteral("Database Properties"), TExtendedProperty::StaticClass())),
       FEngines(std::make_unique<TBaseList>(QStringLiteral("Engine Properties"), TMySQLEngines::StaticClass())) {
@@ -58,4 +60,26 @@ QStringList TMySQLSchema::GetSchemaList() const {
     QStringList R = TBaseSchema::GetSchemaList();
     if (!SchemasList.isEmpty()) R = SchemasList.split(u',');
     return R;
+}
+
+void TMySQLSchema::SetFK(TPersistent* SourceObject) {
+    TBaseSchema::SetFK(SourceObject);
+    auto* Source = dynamic_cast<TMySQLSchema*>(SourceObject);
+    if (!Source || !Source->Tables() || !Tables()) return;
+    QHash<QString, const TMySQLTrigger*> Loaded;
+    for (TPersistent* T : *Source->Tables())
+        if (auto* Table = dynamic_cast<TBaseTable*>(T); Table && Table->Triggers())
+            for (TPersistent* O : *Table->Triggers())
+                if (auto* Tr = dynamic_cast<const TMySQLTrigger*>(O))
+                    Loaded.insert(Table->ReadName() + QChar(0) + Tr->ReadName(), Tr);
+    if (Loaded.isEmpty()) return;
+    for (TPersistent* T : *Tables())
+        if (auto* Table = dynamic_cast<TBaseTable*>(T); Table && Table->Triggers())
+            for (TPersistent* O : *Table->Triggers())
+                if (auto* Tr = dynamic_cast<TMySQLTrigger*>(O))
+                    if (const TMySQLTrigger* From = Loaded.value(Table->ReadName() + QChar(0) + Tr->ReadName())) {
+                        Tr->SqlMode = From->SqlMode;
+                        Tr->CreateStatement = From->CreateStatement;
+                        Tr->ActionOrder = From->ActionOrder;
+                    }
 }

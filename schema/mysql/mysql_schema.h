@@ -36,6 +36,8 @@ public:
     void SortTables() override;
     bool ClearLists() override;
     QStringList GetSchemaList() const override;
+    // After a copy: the triggers also take what the loader read that files do not hold.
+    void SetFK(TPersistent* SourceObject) override;
 
 private:
     std::unique_ptr<TBaseList> FProperties;

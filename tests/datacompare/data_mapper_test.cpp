@@ -557,11 +557,13 @@ TEST(DCMapper, OracleSidesKeyByConstraintsAndRecordDeclaredTypes) {
         TDCTable* t = Pairs.GetItem(0);
         EXPECT_TRUE(t->ReadSelected()) << When;
         EXPECT_EQ(t->IndexName, QStringLiteral("ORDERS_PK")) << When;
-        ASSERT_EQ(t->MappedCols()->Count(), 2) << When;
+        // The TIMESTAMP column is compared like any date; only the binary one stays out.
+        ASSERT_EQ(t->MappedCols()->Count(), 3) << When;
+        EXPECT_EQ(t->MappedCols()->GetItem(2)->SrcCol, QStringLiteral("AT")) << When;
         QStringList Unmapped;
         for (int i = 0; i < t->UnMappedCols()->Count(); ++i)
             Unmapped << t->UnMappedCols()->GetItem(i)->SrcCol + t->UnMappedCols()->GetItem(i)->TgtCol;
-        EXPECT_EQ(Unmapped, QStringList({"PIC", "AT", "PIC", "AT"})) << When;
+        EXPECT_EQ(Unmapped, QStringList({"PIC", "PIC"})) << When;
         const TDCColumn* Id = t->MappedCols()->GetItem(0);
         const TDCColumn* Note = t->MappedCols()->GetItem(1);
         EXPECT_EQ(Id->IndexPos, 1) << When;

@@ -93,11 +93,11 @@ TEST_F(DCDataRun, AGoodRunHandsResultsMapAndTargetSchema) {
     const TDC_Result* People = ResultOf(QStringLiteral("people"));
     ASSERT_TRUE(People);
     EXPECT_TRUE(People->Completed);
-    // The mapper leaves TIMESTAMP columns out by default, so the row whose ts alone differs is the same.
-    EXPECT_EQ(People->Identical, 8);
+    // A TIMESTAMP is compared like any date: the row whose ts alone differs is changed.
+    EXPECT_EQ(People->Identical, 7);
     EXPECT_EQ(People->InSource, 1);
     EXPECT_EQ(People->InTarget, 1);
-    EXPECT_EQ(People->Different, 9);
+    EXPECT_EQ(People->Different, 10);
     const TDC_Result* Keys = ResultOf(QStringLiteral("keys_ci"));
     ASSERT_TRUE(Keys);
     EXPECT_EQ(Keys->InSource + Keys->InTarget, 4);

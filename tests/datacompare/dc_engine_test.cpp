@@ -146,9 +146,8 @@ protected:
         return T;
     }
     TDataStatus Run(std::vector<TRow> Src, std::vector<TRow> Tgt, bool WithOptions = true) {
+        // The map keeps the states of the run before, as a project's does: the engine starts them anew.
         E = std::make_unique<TBaseDCEngine>(0);
-        for (int I = 0; I < Tables.Count(); ++I)
-            Tables.GetItem(I)->CompareState = TCompareState::csNotStarted;
         auto S = std::make_unique<TRowsReader>(std::move(Src));
         auto T = std::make_unique<TRowsReader>(std::move(Tgt));
         S->ForU = SrcU;
@@ -283,6 +282,21 @@ TEST_F(DCEngine, DoublesWithinNineUnitsOfTheLowestByteAreEqual) {
     ASSERT_EQ(Run({{Int(1), Dbl(1.5)}, {Int(2), Dbl(1.5)}}, {{Int(1), Dbl(1.5, 9)}, {Int(2), Dbl(1.5, 10)}}), dsDone);
     EXPECT_EQ(Result()->Identical, 1);
     EXPECT_EQ(Result()->Different, 1);
+}
+
+// A DATE (day number) against a DATETIME (milliseconds) compares by value: midnight is the same day.
+TEST_F(DCEngine, ADateAndADateTimeCompareByValue) {
+    AddTable(QStringLiteral("t"));
+    const auto Day = [](qint32 D) { return TV{21, false, QByteArray(reinterpret_cast<const char*>(&D), 4)}; };
+    const auto At = [](double Ms) { return TV{23, false, QByteArray(reinterpret_cast<const char*>(&Ms), 8)}; };
+    constexpr qint32 D = 737425; // 2020-01-01
+    constexpr double Midnight = double(D) * 86400000.0;
+    ASSERT_EQ(Run({{Int(1), Day(D)}, {Int(2), Day(D)}, {Int(3), Day(D + 1)}},
+                  {{Int(1), At(Midnight)}, {Int(2), At(Midnight + 1)}, {Int(3), At(Midnight)}}),
+              dsDone)
+        << AlertText().toStdString();
+    EXPECT_EQ(Result()->Identical, 1);
+    EXPECT_EQ(Result()->Different, 2);
 }
 
 TEST_F(DCEngine, AnEmptySourceLeavesEveryTargetRowOnlyInTheTarget) {
@@ -470,16 +484,14 @@ TEST_F(DCScript, ThreeClassesAreThreeBlocksAndANullKeyIsIsNull) {
     const QStringList S = Statements(Script());
     const QString Done = QStringLiteral("SELECT 'Data Update of t on . has completed';");
     // Without MySQL options the blocks have no transaction statements.
-    const QStringList Want = {QStringLiteral("SELECT 'Deleting 1 rows from t';"),
-                              QStringLiteral("DELETE from `t` WHERE `c0`=3;"),
-                              Done,
-                              QStringLiteral("SELECT 'Updating 2 rows into t';"),
-                              QStringLiteral("UPDATE `t` SET `c1`=1 WHERE `c0` IS NULL;"),
-                              QStringLiteral("UPDATE `t` SET `c1`=5 WHERE `c0`=1;"),
-                              Done,
-                              QStringLiteral("SELECT 'Inserting 1 rows into t';"),
-                              QStringLiteral("INSERT INTO `t` (`c0`,`c1`) VALUES(2,7);"),
-                              Done};
+    const QStringList Want = {
+        QStringLiteral("SELECT 'Deleting 1 rows from t';"), QStringLiteral("DELETE from `t` WHERE `c0`=3;"), Done,
+        QStringLiteral("SELECT 'Updating 2 rows into t';"), QStringLiteral("UPDATE `t` SET `c1`=1 WHERE `c0` IS NULL;"),
+        QStringLiteral("UPDATE `t` SET `c1`=5 WHERE `c0`=1;"), Done,
+        QStringLiteral("SELECT 'Inserting 1 rows into t';"), QStringLiteral("INSERT INTO `t` (`c0`,`c1`) VALUES(2,7);"),
+        Done,
+        // The tail, which a stopped run goes on at, first leaves any open block.
+        QStringLiteral("ROLLBACK;")};
     EXPECT_EQ(S, Want) << S.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -492,7 +504,7 @@ TEST_F(DCScript, NothingSelectedGivesOnlyTheFrame) {
             R->InSrcTotal = R->DiffSelTotal = R->InTgtTotal = 0;
         }
     });
-    EXPECT_EQ(Statements(Text), QStringList()) << Text.toStdString();
+    EXPECT_EQ(Statements(Text), QStringList({QStringLiteral("ROLLBACK;")})) << Text.toStdString();
 }
 
 TEST_F(DCScript, AnIncompleteTableIsNotScripted) {

@@ -25,9 +25,10 @@ TEST(DCMySQLScript, LiteralsByTypeClass) {
         QString Literal;
     };
     const TCase Cases[] = {
-        // One literal with backslash escapes, never doubled quotes.
-        {"varchar(20)", QStringLiteral("a'b\\c\r\nd"), QStringLiteral("'a\\'b\\\\c\\r\\nd'")},
-        {"text", QStringLiteral("x\ty"), QStringLiteral("'x\\ty'")},
+        // Doubled quotes and plain backslashes, the script's mode has NO_BACKSLASH_ESCAPES.
+        {"varchar(20)", QStringLiteral("a'b\\c\r\nd"),
+         QStringLiteral("CONCAT('a''b\\c', CHAR(13,10 USING utf8mb4), 'd')")},
+        {"text", QStringLiteral("x\ty"), QStringLiteral("'x\ty'")},
         // Binary with a length is still binary.
         {"varbinary(16)", QStringLiteral("0x000A27"), QStringLiteral("0x000A27")},
         {"varbinary(16)", QString(), QStringLiteral("''")},
@@ -35,7 +36,7 @@ TEST(DCMySQLScript, LiteralsByTypeClass) {
         {"int unsigned", QStringLiteral("-5"), QStringLiteral("-5")},
         {"double", QStringLiteral("1e5"), QStringLiteral("1e5")},
         // What does not read as a number is a quoted literal, never raw SQL.
-        {"json", QStringLiteral("{\"a\":'1'}"), QStringLiteral("'{\"a\":\\'1\\'}'")},
+        {"json", QStringLiteral("{\"a\":'1'}"), QStringLiteral("'{\"a\":''1''}'")},
         {"int", QStringLiteral("1;DROP TABLE t"), QStringLiteral("'1;DROP TABLE t'")},
         {"datetime(6)", QStringLiteral("2024-02-29 10:00:00.000001"), QStringLiteral("'2024-02-29 10:00:00.000001'")},
         {"tinyint(1)", QStringLiteral("True"), QStringLiteral("1")},
@@ -56,27 +57,30 @@ TEST(DCMySQLScript, ABinaryValueThatIsNotHexFailsTheRow) {
     EXPECT_THROW(E.ValueLiteral(QStringLiteral("0x123"), Col.get(), false, 0), EDataScriptError);
 }
 
+// A long value is built in a variable from pieces of 2048 characters; the statement writes the variable.
 TEST(DCMySQLScript, LongValuesGoInPiecesOf2048Characters) {
     TLiteralProbe E;
     const auto Blob = Column(QStringLiteral("longblob"));
     const QString Hex = QStringLiteral("0x") + QString(6000, QLatin1Char('A'));
-    const QString First = E.ValueLiteral(Hex, Blob.get(), false, 0);
-    EXPECT_EQ(First, Hex.left(2048));
-    ASSERT_EQ(E.Pieces().size(), 2);
-    EXPECT_EQ(E.Pieces()[0], QStringLiteral("0x") + QString(2048, QLatin1Char('A')));
-    EXPECT_EQ(E.Pieces()[1], QStringLiteral("0x") + QString(1906, QLatin1Char('A')));
+    EXPECT_EQ(E.ValueLiteral(Hex, Blob.get(), false, 0), QStringLiteral("@zelvo_value1"));
+    EXPECT_EQ(E.Pieces(), QStringList({Hex.left(2048), QStringLiteral("0x") + QString(2048, QLatin1Char('A')),
+                                       QStringLiteral("0x") + QString(1906, QLatin1Char('A'))}));
+    // A key term stays one literal.
+    TLiteralProbe K;
+    EXPECT_EQ(K.ValueLiteral(Hex, Blob.get(), false, -1), Hex);
+    EXPECT_TRUE(K.Pieces().isEmpty());
 
     TLiteralProbe T;
     const auto Text = Column(QStringLiteral("longtext"));
     QString Long =
         QString(2047, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80") + QString(2951, QLatin1Char('b'));
     ASSERT_EQ(Long.size(), 5000);
-    const QString Head = T.ValueLiteral(Long, Text.get(), false, 0);
+    EXPECT_EQ(T.ValueLiteral(Long, Text.get(), false, 0), QStringLiteral("@zelvo_value1"));
+    ASSERT_EQ(T.Pieces().size(), 3);
     // The pair is not split: the first piece stops before it.
-    EXPECT_EQ(Head, QStringLiteral("'") + QString(2047, QLatin1Char('a')) + QStringLiteral("'"));
-    ASSERT_EQ(T.Pieces().size(), 2);
-    EXPECT_TRUE(T.Pieces()[0].startsWith(QStringLiteral("'") + QString::fromUtf8("\xF0\x9F\x98\x80")));
-    EXPECT_EQ(T.Pieces()[0].size() - 2 + T.Pieces()[1].size() - 2, 5000 - 2047);
+    EXPECT_EQ(T.Pieces()[0], QStringLiteral("'") + QString(2047, QLatin1Char('a')) + QStringLiteral("'"));
+    EXPECT_TRUE(T.Pieces()[1].startsWith(QStringLiteral("'") + QString::fromUtf8("\xF0\x9F\x98\x80")));
+    EXPECT_EQ(T.Pieces()[1].size() - 2 + T.Pieces()[2].size() - 2, 5000 - 2047);
 }
 
 } // namespace

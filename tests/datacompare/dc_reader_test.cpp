@@ -74,10 +74,15 @@ TEST_F(DCReaderSelect, SqlServerTextsCastNumbersAndBracketNames) {
     EXPECT_EQ(R.Select(T, true),
               QStringLiteral("SELECT TOP 1 [id],CAST([amount] AS varchar(40)) as [__DNum__amount],CAST([place] AS "
                              "varchar(120)) as [__DNum__place],[na]]me],[calc] as [_ZelvoC_calc], [calc] FROM "
-                             "[dbo].[or]]ders] WITH (NOLOCK) WHERE qty > 0"));
+                             "[dbo].[or]]ders] WHERE qty > 0"));
     // Without the probe's columns the key items stay plain; the converted columns keep their casts.
     EXPECT_EQ(T.MappedCols()->GetItem(1)->SrcCvt, QStringLiteral("CAST([amount] AS varchar(40)) as [__DNum__amount]"));
     EXPECT_TRUE(R.Select(T, false).endsWith(QStringLiteral(" WHERE qty > 0 ORDER BY [id],[na]]me]")));
+    // Read committed by default; without locks only when the user asks for it.
+    auto* Sql = dynamic_cast<TSQLDataCompareOptions*>(Options.ReadDataCompareOptions());
+    ASSERT_TRUE(Sql);
+    Sql->SetReadWithNoLock(true);
+    EXPECT_TRUE(R.Select(T, true).endsWith(QStringLiteral("[dbo].[or]]ders] WITH (NOLOCK) WHERE qty > 0")));
 }
 
 TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
@@ -87,6 +92,33 @@ TEST_F(DCReaderSelect, MySQLTextsBackQuoteNamesAndLimitTheProbe) {
     EXPECT_EQ(R.Select(T, true), QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
     EXPECT_EQ(R.Select(T, false),
               QStringLiteral("SELECT `i``d`,`v` FROM `dbo`.`or]ders`  WHERE qty > 0 ORDER BY `i``d`"));
+}
+
+// A FLOAT is read with all its digits; a DATE against a date and time of the other side is read as one.
+TEST_F(DCReaderSelect, FloatsReadWholeAndDatesAsTheOtherSidesDateTimes) {
+    AddColumns(T, {{"id", 0, "int", "int"}, {"f", -1, "float", "float"}, {"d", -1, "date", "date"}});
+    TDCColumn* D = T.MappedCols()->GetItem(2);
+    D->TgtBaseType = QStringLiteral("datetime");
+    D->WriteTgtType(QStringLiteral("datetime(6)"));
+    TProbeReader<TMySQLDataReader> My;
+    My.LoadOptions = &Options;
+    EXPECT_EQ(My.Select(T, true), QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,CAST(`d` AS DATETIME(6)) as "
+                                                 "`d` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
+    // The date and time side reads as it is.
+    My.IsTgt = true;
+    T.TgtOwner = T.SrcOwner;
+    T.TgtTable = T.SrcTable;
+    EXPECT_TRUE(My.Select(T, true).startsWith(QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,`d` FROM")));
+    // SQL Server: a date against a datetime2 as its text in the other side's precision.
+    D->SrcBaseType = QStringLiteral("date");
+    D->TgtBaseType = QStringLiteral("datetime2");
+    D->WriteTgtType(QStringLiteral("datetime2(3)"));
+    T.MappedCols()->GetItem(1)->SrcBaseType = QStringLiteral("int");
+    TProbeReader<TSQLSvrDataReader> Sql;
+    Sql.LoadOptions = &Options;
+    EXPECT_TRUE(Sql.Select(T, true).startsWith(
+        QStringLiteral("SELECT TOP 1 [id],[f],CAST(CAST([d] AS datetime2(3)) AS varchar(40)) as [__DNum__d] FROM")))
+        << Sql.Select(T, true).toStdString();
 }
 
 TEST_F(DCReaderSelect, OracleTextsCutNumberAliasesAndQuoteNames) {
@@ -168,12 +200,12 @@ namespace {
 void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& After = QString()) {
     S.Version(QStringLiteral("15.0.2000.5"));
     const QString Cols = QStringLiteral("columns\n  id Int32 type=int\n  v Int32 type=int\n");
-    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[v] FROM [dbo].[t] WITH (NOLOCK)\n") + Cols +
+    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[v] FROM [dbo].[t]\n") + Cols +
                            QStringLiteral("rows\nend\n"));
     S.Scripted->AddFixture(QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\n"
                                           "params \"[dbo].[t]\"\ncolumns\n  rows Int64\nrows\n  2\nend\n"));
-    QString Real = QStringLiteral("query\n  SELECT [id],[v] FROM [dbo].[t] WITH (NOLOCK) ORDER BY [id]\n") + Cols +
-                   QStringLiteral("rows\n");
+    QString Real =
+        QStringLiteral("query\n  SELECT [id],[v] FROM [dbo].[t] ORDER BY [id]\n") + Cols + QStringLiteral("rows\n");
     for (const QString& R : Rows)
         Real += QStringLiteral("  ") + R + u'\n';
     S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));

@@ -95,9 +95,10 @@ protected:
         if (B.startsWith("\xFF\xFE") || B.startsWith("\xEF\xBB\xBF")) return QStringLiteral("<byte-order mark>");
         return QString::fromUtf8(B);
     }
-    // The error rows of running File on the target; StopOnError ends the run at the first, as a run that stops on
-    // errors does.
-    QStringList RunOnTarget(const QString& File, bool StopOnError = false) {
+    // The error rows of running File on the target with the program's runner. Past ErrorLimit errors (0: none)
+    // the rows answer as the script tab's do at its error limit, which suspends the run; at the StopAt-th error
+    // (0: never) the user stops the run.
+    QStringList RunOnTarget(const QString& File, int ErrorLimit = 0, int StopAt = 0) {
         TMySQLConnection Connection;
         Tgt->Fill(Connection);
         TMySQLPhysicalConnect Physical;
@@ -106,12 +107,20 @@ protected:
         Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus& Status) {
             if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") {
                 Errors << Row->ColData[0].Text;
-                if (StopOnError) Status = dsPleaseStop;
+                if (ErrorLimit > 0 && Errors.size() > ErrorLimit) Status = dsSuspendTable;
+                if (StopAt > 0 && Errors.size() == StopAt) Physical.WriteStopDataLoad(true);
             }
         };
         Physical.ProcessScriptFile(File);
+        LastRunMsg = Physical.ErrorMsg();
         if (!Physical.ErrorMsg().isEmpty() && Errors.isEmpty()) Errors << Physical.ErrorMsg();
         return Errors;
+    }
+    // What SHOW CREATE TRIGGER tells of a trigger, its creation time left out.
+    QString TriggerAsCreated(TMySQLTestDb& Db, const QString& Name) const {
+        const QStringList Fields =
+            Client(QStringLiteral("SHOW CREATE TRIGGER `%1`.`%2`").arg(Db.Name(), Name)).split(QLatin1Char('\t'));
+        return Fields.mid(0, 5).join(QLatin1Char('|'));
     }
     // The first line of a query's answer through the mariadb client.
     QString Client(const QString& Sql) const {
@@ -143,6 +152,12 @@ protected:
             auto* R = Results->Item<TDC_Result>(I);
             EXPECT_TRUE(R->Completed) << R->TgtName.toStdString();
             EXPECT_EQ(R->InSource + R->InTarget + R->Different, 0) << R->TgtName.toStdString();
+            // Every row was read and matched, and both sides hold as many.
+            const QString Count = QStringLiteral("SELECT COUNT(*) FROM `%1`.`%2`");
+            EXPECT_EQ(QString::number(R->Identical), Client(Count.arg(Src->Name(), R->SrcName)))
+                << R->TgtName.toStdString();
+            EXPECT_EQ(Client(Count.arg(Tgt->Name(), R->TgtName)), Client(Count.arg(Src->Name(), R->SrcName)))
+                << R->TgtName.toStdString();
             const QString Sum = Checksum(*Src, R->SrcName);
             EXPECT_FALSE(Sum.isEmpty()) << R->TgtName.toStdString();
             EXPECT_EQ(Sum, Checksum(*Tgt, R->TgtName)) << R->TgtName.toStdString();
@@ -157,6 +172,7 @@ protected:
     TRecordingCaller Caller;
     TMariaDbTestServer Server;
     bool ScriptAnswerPublished = false;
+    QString LastRunMsg;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
@@ -184,8 +200,7 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     Src->Exec(QStringLiteral("INSERT INTO ukt VALUES (1, 1), (2, 2), (3, 3)"));
     Tgt->Exec(QStringLiteral("INSERT INTO ukt VALUES (1, 9), (4, 4)"));
     Tgt->Exec(QStringLiteral("CREATE TRIGGER people_bi BEFORE INSERT ON people FOR EACH ROW SET NEW.note = 'trig'"));
-    // The mapper leaves TIMESTAMP columns out, so a ts-only difference is never scripted; the sides share ts.
-    Tgt->Exec(QStringLiteral("UPDATE people SET ts = '2024-01-01 00:00:00' WHERE id = 18"));
+    // A TIMESTAMP is compared and written like any date: row 18, whose ts alone differs, is scripted.
     const QString KeylessBefore = Checksum(*Tgt, QStringLiteral("nokey"));
     Compare();
     const QString File = Script();
@@ -229,12 +244,206 @@ TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
     const QStringList Lines = Text(File).split(QStringLiteral("\n"));
     const qsizetype Bad = Lines.indexOf(QStringLiteral("INSERT INTO `u` (`id`,`v`) VALUES(3,'x');"));
     ASSERT_GE(Bad, 0) << Text(File).toStdString();
-    // The run ends inside the block's open transaction, so the server rolls the block back.
-    const QStringList Errors = RunOnTarget(File, true);
+    // The runner goes on after the error, as the program's does: the block is rolled back and skipped to its end.
+    const QStringList Errors = RunOnTarget(File);
     ASSERT_EQ(Errors.size(), 1) << Errors.join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Bad + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("VALUES(3,'x')"))) << Errors[0].toStdString();
     EXPECT_EQ(Checksum(*Tgt, QStringLiteral("u")), Before);
 }
+
+// A long value is written once, from a variable: when its INSERT fails (the script run a second time) no piece
+// lands on the row that is already there.
+TEST_F(DCMySQLRoundTrip, ASecondRunOfTheScriptChangesNoLongValue) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE lv (id INT NOT NULL PRIMARY KEY, t LONGTEXT, b LONGBLOB) ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral("INSERT INTO lv VALUES (1, REPEAT(CONCAT('x''', CHAR(92), 'y'), 3000), "
+                             "REPEAT(X'00FF5C27', 2000))"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    EXPECT_EQ(RunOnTarget(File), QStringList());
+    const QString Once = Checksum(*Tgt, QStringLiteral("lv"));
+    EXPECT_EQ(Once, Checksum(*Src, QStringLiteral("lv")));
+    const QStringList Again = RunOnTarget(File);
+    ASSERT_EQ(Again.size(), 1) << Again.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Again[0].contains(QLatin1String("Duplicate"))) << Again[0].toStdString();
+    EXPECT_EQ(Checksum(*Tgt, QStringLiteral("lv")), Once);
+}
+
+// Triggers taken off for the data come back as the server kept them: definer, mode and text, also when the run
+// stops at its error limit.
+TEST_F(DCMySQLRoundTrip, TriggersComeBackAsTheyWereAlsoAfterTheErrorLimit) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    auto* O = dynamic_cast<TMySQLDataScriptOptions*>(Project->ReadOptions()->ReadDataScriptOptions());
+    ASSERT_TRUE(O);
+    // Every failing insert is an error of its own.
+    O->SetAddTransactions_toScript(false);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10), note VARCHAR(40)) "
+                                "ENGINE=InnoDB"));
+    }
+    Tgt->Exec(QStringLiteral("ALTER TABLE tr ADD UNIQUE KEY uv (v)"));
+    Src->Exec(QStringLiteral("INSERT INTO tr VALUES (1, 'a', 'n'), (2, 'a', 'n'), (3, 'a', 'n'), (4, 'a', 'n'), "
+                             "(5, 'a', 'n'), (6, 'b', 'n')"));
+    // Under ANSI || joins texts; under the default mode it is OR.
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = 'ANSI'"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_bi BEFORE INSERT ON tr FOR EACH ROW "
+                             "SET NEW.note = 'x' || 'y'"));
+    Tgt->Exec(QStringLiteral("SET SESSION sql_mode = DEFAULT"));
+    Tgt->Exec(QStringLiteral("CREATE USER IF NOT EXISTS 'zelvo_definer'@'%'"));
+    Tgt->Exec(QStringLiteral("GRANT ALL PRIVILEGES ON *.* TO 'zelvo_definer'@'%'"));
+    Tgt->Exec(
+        QStringLiteral("CREATE DEFINER=`zelvo_definer`@`%` TRIGGER tr_bi2 BEFORE INSERT ON tr FOR EACH ROW FOLLOWS "
+                       "tr_bi BEGIN\n  IF NEW.v = 'z' THEN SET NEW.v = 'zz'; END IF;\n  SET NEW.note = "
+                       "CONCAT(NEW.note, '!');\nEND"));
+    const QStringList Names = {QStringLiteral("tr_bi"), QStringLiteral("tr_bi2")};
+    QStringList Before;
+    for (const QString& N : Names)
+        Before << TriggerAsCreated(*Tgt, N);
+    ASSERT_TRUE(Before[0].contains(QLatin1String("ANSI"))) << Before[0].toStdString();
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    // Ids 2 to 5 break the target's unique index: the run stops at its limit of 2 errors, after the third.
+    const QStringList Errors = RunOnTarget(File, 2);
+    EXPECT_EQ(Errors.size(), 3) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.tr WHERE id > 4").arg(Tgt->Name())), u"0");
+    QStringList After;
+    for (const QString& N : Names)
+        After << TriggerAsCreated(*Tgt, N);
+    EXPECT_EQ(After, Before);
+    // Run again and stopped by the user at its first error (id 1 is there now): the tail still runs.
+    const QStringList Stopped = RunOnTarget(File, 0, 1);
+    EXPECT_EQ(Stopped.size(), 1) << Stopped.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(LastRunMsg, QStringLiteral("Cancelled by user"));
+    QStringList AfterStop;
+    for (const QString& N : Names)
+        AfterStop << TriggerAsCreated(*Tgt, N);
+    EXPECT_EQ(AfterStop, Before);
+    Tgt->Exec(QStringLiteral("INSERT INTO tr (id, v) VALUES (100, 'z')"));
+    EXPECT_EQ(Client(QStringLiteral("SELECT CONCAT(v, note) FROM `%1`.tr WHERE id = 100").arg(Tgt->Name())), u"zzxy!");
+}
+
+// A DATE mapped to a DATETIME is the same value at midnight; a day or a time that differs is scripted, and the
+// compare after the run finds nothing.
+TEST_F(DCMySQLRoundTrip, ADateAgainstADateTimeComparesByValue) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()})
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+    Src->Exec(QStringLiteral("CREATE TABLE dd (id INT NOT NULL PRIMARY KEY, d DATE) ENGINE=InnoDB"));
+    Tgt->Exec(QStringLiteral("CREATE TABLE dd (id INT NOT NULL PRIMARY KEY, d DATETIME(3)) ENGINE=InnoDB"));
+    Src->Exec(QStringLiteral("INSERT INTO dd VALUES (1, '2020-01-01'), (2, '2020-01-02'), (3, '2020-01-03'), (4, "
+                             "NULL)"));
+    Tgt->Exec(QStringLiteral("INSERT INTO dd VALUES (1, '2020-01-01 00:00:00'), (2, '2020-01-02 00:00:00.001'), "
+                             "(3, '2020-01-04'), (4, NULL)"));
+    Compare();
+    TBaseList* Results = Project->DataCompareResults();
+    ASSERT_TRUE(Results && Results->Count() == 1);
+    const auto* R = Results->Item<TDC_Result>(0);
+    EXPECT_EQ(R->Identical, 2);
+    EXPECT_EQ(R->Different, 2);
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    EXPECT_EQ(RunOnTarget(File), QStringList());
+    EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(d ORDER BY id) FROM `%1`.dd").arg(Tgt->Name())),
+              QStringLiteral("2020-01-01 00:00:00.000,2020-01-02 00:00:00.000,2020-01-03 00:00:00.000"));
+    Compare();
+    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
+    EXPECT_TRUE(After->Completed);
+    EXPECT_EQ(After->Identical, 4);
+    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+}
+
+struct TServerMode {
+    const char* Name;
+    const char* SqlMode;
+};
+
+void PrintTo(const TServerMode& M, std::ostream* Os) {
+    *Os << M.Name;
+}
+
+// The mixed-type pair, generated on the server, synchronised by the program's script and runner under the
+// server's own settings; the server's mode is put back after.
+class DCMySQLServerModes : public DCMySQLRoundTrip, public testing::WithParamInterface<TServerMode> {
+protected:
+    void TearDown() override {
+        if (!GlobalMode.isNull()) Client(QStringLiteral("SET GLOBAL sql_mode = '%1'").arg(GlobalMode));
+    }
+    QString GlobalMode;
+};
+
+TEST_P(DCMySQLServerModes, TheMixedPairComesOutEqual) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    constexpr int Rows = 2000;
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral(
+            "CREATE TABLE mixed (id INT NOT NULL PRIMARY KEY, u VARCHAR(60) CHARACTER SET utf8mb4, q VARCHAR(60) "
+            "CHARACTER SET utf8mb4, b VARBINARY(16), bl LONGBLOB, j JSON, e ENUM('x','y','z'), dc DECIMAL(30,10), "
+            "dbl DOUBLE, f FLOAT, dt DATETIME(6), lt LONGTEXT CHARACTER SET utf8mb4, n INT) ENGINE=InnoDB"));
+        Db->Exec(QStringLiteral("CREATE TABLE ai (id INT NOT NULL AUTO_INCREMENT PRIMARY KEY, v VARCHAR(10)) "
+                                "ENGINE=InnoDB"));
+        Db->Exec(QStringLiteral("CREATE TABLE flt (id INT NOT NULL PRIMARY KEY, f FLOAT, d DOUBLE) ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral(
+                  "INSERT INTO mixed SELECT seq, CONCAT('\u00fc\u20ac', CHAR(0xF09F9880 USING utf8mb4), seq), "
+                  "CONCAT('it''s ', seq, CHAR(92), IF(seq % 7 = 0, CONCAT(CHAR(0), CHAR(13), CHAR(10), CHAR(92)), "
+                  "'')), UNHEX(MD5(seq)), IF(seq % 100 = 0, REPEAT(UNHEX(MD5(seq)), 200), UNHEX(SHA1(seq))), "
+                  "JSON_OBJECT('k', seq, 's', CONCAT('\"', CHAR(92), seq)), ELT(1 + seq % 3, 'x', 'y', 'z'), "
+                  "seq * 1234.5678901234, seq / 7, seq / 7, TIMESTAMPADD(MICROSECOND, seq * 1234567, '2020-01-01'), "
+                  "IF(seq % 150 = 0, REPEAT(CONCAT('l\u00ednea', CHAR(10), 'x''', CHAR(92)), 700), "
+                  "CONCAT('t', seq)), IF(seq % 5 = 0, NULL, seq) FROM seq_1_to_%1")
+                  .arg(Rows));
+    Tgt->Exec(QStringLiteral("INSERT INTO mixed SELECT * FROM `%1`.mixed WHERE id % 100 <> 1").arg(Src->Name()));
+    Tgt->Exec(QStringLiteral("INSERT INTO mixed (id, u) SELECT seq, 'only here' FROM seq_%1_to_%2")
+                  .arg(Rows + 1)
+                  .arg(Rows + Rows / 100));
+    Tgt->Exec(QStringLiteral("UPDATE mixed SET u = 'changed', q = CONCAT(q, CHAR(92)), f = f + 1, dbl = -dbl, "
+                             "lt = 'short', bl = NULL, j = '[]', dt = '2000-01-01' WHERE id % 100 = 2"));
+    // A key 0 stays 0.
+    Src->Exec(QStringLiteral("INSERT INTO ai VALUES (1, 'zero'), (2, 'two')"));
+    Src->Exec(QStringLiteral("UPDATE ai SET id = 0 WHERE id = 1"));
+    Tgt->Exec(QStringLiteral("INSERT INTO ai VALUES (2, 'two')"));
+    // The extremes of both kinds of float, and values that 6 or 15 digits would change.
+    Src->Exec(QStringLiteral("INSERT INTO flt VALUES (1, 1.1754943508222875e-38, 2.2250738585072014e-308), "
+                             "(2, 3.4028234663852886e38, 1.7976931348623157e308), (3, 52.85714340209961, "
+                             "0.30000000000000004), (4, 1.401298464324817e-45, 4.9406564584124654e-324), (5, -0.1, "
+                             "-1e-300), (6, 16777216, 9007199254740993)"));
+    // Far from every source value: the compare's last-digit tolerance calls none of them equal.
+    Tgt->Exec(QStringLiteral("INSERT INTO flt SELECT id, 7, 7 FROM `%1`.flt").arg(Src->Name()));
+    GlobalMode = Client(QStringLiteral("SELECT @@GLOBAL.sql_mode"));
+    const QString Mode = QString::fromLatin1(GetParam().SqlMode);
+    Client(QStringLiteral("SET GLOBAL sql_mode = '%1'").arg(Mode));
+    ASSERT_EQ(Client(QStringLiteral("SELECT @@GLOBAL.sql_mode")).contains(QLatin1String("NO_BACKSLASH_ESCAPES")),
+              Mode.contains(QLatin1String("NO_BACKSLASH_ESCAPES")));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QStringList Errors = RunOnTarget(File);
+    EXPECT_EQ(Errors, QStringList()) << Errors.join(QLatin1Char('\n')).toStdString();
+    Compare();
+    ExpectAllIdentical();
+    EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM `%1`.ai").arg(Tgt->Name())),
+              QStringLiteral("0,2"));
+}
+
+const TServerMode KServerModes[] = {
+    {"ServerDefault", "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION"},
+    {"NoBackslashEscapes", "STRICT_TRANS_TABLES,NO_BACKSLASH_ESCAPES"},
+    {"NotStrict", ""},
+    {"AnsiQuotesNoBackslashEscapes", "ANSI,NO_BACKSLASH_ESCAPES"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Modes, DCMySQLServerModes, testing::ValuesIn(KServerModes),
+                         [](const testing::TestParamInfo<TServerMode>& I) { return std::string(I.param.Name); });
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "startup/startup.h"
 #include "tests/datacompare/dc_script_golden.h"
+#include "tests/datacompare/dc_test_project.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
@@ -59,7 +60,13 @@ TEST(DCSqlServerScript, LiteralsByTypeClass) {
         {"money", "money", QStringLiteral("12,50"), 0, QStringLiteral("12.50")},
         {"bit", "bit", QStringLiteral("True"), 0, QStringLiteral("1")},
         {"bit", "bit", QStringLiteral("false"), 0, QStringLiteral("0")},
-        {"varchar", "varchar(10)", QStringLiteral("it's"), 0, QStringLiteral("'it''s'")},
+        // Every character type is written as Unicode text.
+        {"varchar", "varchar(10)", QStringLiteral("it's"), 0, QStringLiteral("N'it''s'")},
+        {"char", "char(3)", QStringLiteral("\u0161\u00e9"), 0, QStringLiteral("N'\u0161\u00e9'")},
+        {"text", "text", QStringLiteral("\u4e2d"), 0, QStringLiteral("N'\u4e2d'")},
+        {"ntext", "ntext", QStringLiteral("\u4e2d"), 0, QStringLiteral("N'\u4e2d'")},
+        {"uniqueidentifier", "uniqueidentifier", QStringLiteral("6F9619FF-8B86-D011-B42D-00C04FC964FF"), 0,
+         QStringLiteral("'6F9619FF-8B86-D011-B42D-00C04FC964FF'")},
         {"nvarchar", "nvarchar(10)", QStringLiteral("it's"), 0, QStringLiteral("N'it''s'")},
         {"datetime", "datetime", QStringLiteral("2024-02-29 10:00:00.000"), 0,
          QStringLiteral("'2024-02-29 10:00:00.000'")},
@@ -87,7 +94,7 @@ TEST(DCSqlServerScript, LongMaxValuesGoInPiecesAndOthersInOneLiteral) {
     TLiteralProbe V;
     const auto Max = Column(QStringLiteral("varchar"), QStringLiteral("varchar (max)"));
     const QString Long = QString(5000, QLatin1Char('a'));
-    EXPECT_EQ(V.ValueLiteral(Long, Max.get(), false, 0), QStringLiteral("'") + Long.left(2048) + u'\'');
+    EXPECT_EQ(V.ValueLiteral(Long, Max.get(), false, 0), QStringLiteral("N'") + Long.left(2048) + u'\'');
     EXPECT_EQ(V.Pieces(), QStringList({QStringLiteral("'") + Long.mid(2048, 2048) + u'\'',
                                        QStringLiteral("'") + Long.mid(4096) + u'\''}));
     EXPECT_EQ(Long.mid(4096).size(), 904);
@@ -158,13 +165,13 @@ void ScriptTable(TScriptedSqlServer& S, const std::vector<std::tuple<int, QStrin
     S.Version(QStringLiteral("15.0.2000.5"));
     const QString Cols = QStringLiteral("columns\n  id Int32 type=int\n  name WideString size=20 type=nvarchar\n"
                                         "  note WideString type=nvarchar\n");
-    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[name],[note] FROM [dbo].[t] WITH (NOLOCK)\n") +
-                           Cols + QStringLiteral("rows\nend\n"));
+    S.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id],[name],[note] FROM [dbo].[t]\n") + Cols +
+                           QStringLiteral("rows\nend\n"));
     S.Scripted->AddFixture(QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\n"
                                           "params \"[dbo].[t]\"\ncolumns\n  rows Int64\nrows\n  %1\nend\n")
                                .arg(Rows.size()));
-    QString Real = QStringLiteral("query\n  SELECT [id],[name],[note] FROM [dbo].[t] WITH (NOLOCK) ORDER BY [id]\n") +
-                   Cols + QStringLiteral("rows\n");
+    QString Real = QStringLiteral("query\n  SELECT [id],[name],[note] FROM [dbo].[t] ORDER BY [id]\n") + Cols +
+                   QStringLiteral("rows\n");
     for (const auto& [Id, Name, Note] : Rows)
         Real +=
             QStringLiteral("  %1 %2 %3\n").arg(Id).arg(FixtureText(Name), Note.isNull() ? "NULL" : FixtureText(Note));
@@ -175,22 +182,12 @@ class DCSqlServerScriptRun : public testing::Test {
 protected:
     static void SetUpTestSuite() { RegisterAllLibraries(); }
     void SetUp() override {
-        Settings.WriteTempfolder(Dir.path());
-        Settings.WriteScriptfolder(Dir.path());
-        std::unique_ptr<TBaseProject> B;
-        ASSERT_EQ(CreateProjectOfType(ptDataCompare, B), psNone);
-        P.reset(dynamic_cast<TDataCompareProject*>(B.release()));
-        P->WriteSourceType(QStringLiteral("TSQLConnection"));
-        P->WriteTargetType(QStringLiteral("TSQLConnection"));
-        P->CreateOptions();
-        auto* Schema = new TBaseSchema;
-        Schema->ServerName = QStringLiteral("S");
-        Schema->DatabaseName = QStringLiteral("D");
-        P->SetTargetDataSchema(Schema);
+        P = NewScriptProject(QStringLiteral("TSQLConnection"), Settings, Dir.path());
+        ASSERT_TRUE(P);
     }
-    // Compares the two scripted sides and hands the results to the project.
+    // Compares the two scripted sides and hands the results to the project; NameType is the name column's type.
     void Compare(const std::vector<std::tuple<int, QString, QString>>& SrcRows,
-                 const std::vector<std::tuple<int, QString, QString>>& TgtRows) {
+                 const std::vector<std::tuple<int, QString, QString>>& TgtRows, const char* NameType = "nvarchar") {
         TScriptedSqlServer Src, Tgt;
         ASSERT_TRUE(Src.Conn->OpenConnection(&Src.Settings));
         ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
@@ -202,7 +199,7 @@ protected:
         T->SrcTable = T->TgtTable = QStringLiteral("t");
         T->WriteSelected(true);
         for (const auto& [Name, Base, Type, Key] :
-             {std::tuple{"id", "int", "int", 0}, std::tuple{"name", "nvarchar", "nvarchar(20)", -1},
+             {std::tuple{"id", "int", "int", 0}, std::tuple{"name", NameType, NameType, -1},
               std::tuple{"note", "nvarchar", "nvarchar (max)", -1}}) {
             TDCColumn* C = T->MappedCols()->Add();
             C->SrcCol = C->TgtCol = QString::fromLatin1(Name);
@@ -292,6 +289,22 @@ TEST_F(DCSqlServerScriptRun, TheScriptIsTheGoldenAndRunsAsItsBatches) {
     EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
 }
 
+// An 8-bit column of a UTF-8 collation holds any character: its values are written as Unicode text, never through
+// the code page of the connection.
+TEST_F(DCSqlServerScriptRun, CharacterTypesAreWrittenAsUnicodeText) {
+    for (const char* Type : {"varchar", "char", "text"}) {
+        Compare({{1, QStringLiteral("\u03a9 \u4e2d"), QStringLiteral("n")},
+                 {5, QStringLiteral("\u0161"), QStringLiteral("m")}},
+                {{1, QStringLiteral("a"), QStringLiteral("n")}}, Type);
+        const QString Text = ScriptText(Script());
+        EXPECT_TRUE(Text.contains(QStringLiteral("[name]=N''\u03a9 \u4e2d''")) ||
+                    Text.contains(QStringLiteral("[name]=N'\u03a9 \u4e2d'")))
+            << Type << "\n"
+            << Text.toStdString();
+        EXPECT_TRUE(Text.contains(QStringLiteral("VALUES(5,N'\u0161',N'm')"))) << Type << "\n" << Text.toStdString();
+    }
+}
+
 TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     Compare(KSource, KTarget);
     const QString Text = ScriptText(Script());
@@ -316,6 +329,20 @@ TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Go + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("REFERENCE constraint"))) << Errors[0].toStdString();
+}
+
+TEST_F(DCSqlServerScriptRun, ACompareReadWithoutLocksWarnsBeforeTheDeletes) {
+    Compare(KSource, KTarget);
+    auto* O = dynamic_cast<TSQLDataCompareOptions*>(P->ReadOptions()->ReadDataCompareOptions());
+    ASSERT_TRUE(O);
+    O->SetReadWithNoLock(true);
+    const QStringList L = ScriptText(Script()).split(QStringLiteral("\r\n"));
+    qsizetype Warning = -1;
+    for (qsizetype I = 0; I < L.size() && Warning < 0; ++I)
+        if (L[I].startsWith(QLatin1String("PRINT N'Warning: dbo.t - the compare read without locks"))) Warning = I;
+    EXPECT_GE(Warning, 0) << L.join(u'\n').toStdString();
+    EXPECT_LT(Warning, L.indexOf(QStringLiteral("DELETE from [dbo].[t] WHERE [id]=3")));
+    EXPECT_TRUE(P->Notes.join(u'\n').contains(QLatin1String("read without locks")));
 }
 
 TEST_F(DCSqlServerScriptRun, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {

@@ -35,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TOrderRow{TOraDataMapOptions::StaticClass(), MAP_START},
                       TOrderRow{TMySQLDataMapOptions::StaticClass(), MAP_START},
                       TOrderRow{TBaseDataCompareOptions::StaticClass(), COMPARE_ALL},
-                      TOrderRow{TSQLDataCompareOptions::StaticClass(), COMPARE_ALL},
+                      TOrderRow{TSQLDataCompareOptions::StaticClass(), COMPARE_ALL ",ReadWithNoLock"},
                       TOrderRow{TOraDataCompareOptions::StaticClass(), COMPARE_ALL},
                       TOrderRow{TMySQLDataCompareOptions::StaticClass(), COMPARE_ALL},
                       TOrderRow{TBaseDataScriptOptions::StaticClass(), DATA_SCRIPT_START},
@@ -102,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         TDefaultsRow{TMySQLDataMapOptions::StaticClass(), MAP_DEFAULTS,
                      "General Data Map Options,MySQL Data Map Options"},
         TDefaultsRow{TBaseDataCompareOptions::StaticClass(), COMPARE_DEFAULTS, "General Data Compare Options"},
-        TDefaultsRow{TSQLDataCompareOptions::StaticClass(), COMPARE_DEFAULTS,
+        // Read committed unless the user asks otherwise.
+        TDefaultsRow{TSQLDataCompareOptions::StaticClass(), COMPARE_DEFAULTS ",ReadWithNoLock=false",
                      "General Data Compare Options,SQL Server Data Compare Options"},
         TDefaultsRow{TOraDataCompareOptions::StaticClass(), COMPARE_DEFAULTS,
                      "General Data Compare Options,Oracle Data Compare Options"},
@@ -190,11 +191,13 @@ TEST(TDataMapOptions, TypeLists) {
     EXPECT_TRUE(InList(SQLServer->BinaryTypes(), "image"));
     EXPECT_FALSE(InList(Oracle->BinaryTypes(), "image"));
     EXPECT_FALSE(InList(MySQL->BinaryTypes(), "image"));
-    EXPECT_TRUE(InList(Oracle->TimestampTypes(), "timestamp with local time zone"));
+    // Only SQL Server's rowversion is left out; a MySQL or Oracle TIMESTAMP is compared like any date.
+    EXPECT_EQ(S(SQLServer->TimestampTypes()), ",timestamp,");
+    EXPECT_TRUE(Oracle->TimestampTypes().isEmpty());
     EXPECT_EQ(S(SQLServer->GUIDTypes()), ",uniqueidentifier,");
     EXPECT_TRUE(Oracle->GUIDTypes().isEmpty());
     EXPECT_TRUE(MySQL->GUIDTypes().isEmpty());
-    EXPECT_EQ(S(MySQL->TimestampTypes()), ",timestamp,");
+    EXPECT_TRUE(MySQL->TimestampTypes().isEmpty());
     EXPECT_TRUE(Base->BinaryTypes().isEmpty());
     EXPECT_TRUE(Base->TimestampTypes().isEmpty());
 }
