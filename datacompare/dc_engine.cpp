@@ -311,9 +311,11 @@ TDataStatus TBaseDCEngine::Compare() {
 
     FExpectedCount = 0;
     for (int I = 0; I < Tables->Count(); ++I) {
-        // A map handed back by an earlier run keeps that run's states: this run compares every table again.
-        Tables->GetItem(I)->CompareState = TCompareState::csNotStarted;
-        if (Tables->GetItem(I)->ReadSelected()) ++FExpectedCount;
+        // A map handed back by an earlier run keeps that run's states: this run compares every table again. A skip
+        // asked for while this run was starting stands.
+        TDCTable* T = Tables->GetItem(I);
+        if (T->CompareState != TCompareState::csAbandon) T->CompareState = TCompareState::csNotStarted;
+        if (T->ReadSelected()) ++FExpectedCount;
     }
     FACount = 1;
     // A long compare must not be cut short by the machine going to sleep.

@@ -130,7 +130,8 @@ protected:
             {[] { return QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5)); }, [] { return QLocale::c(); }, {}});
         TDataScript Work(*P, Settings);
         EXPECT_TRUE(Work.Load()) << Work.ErrorMsg.toStdString();
-        return ScriptText(ReadScriptBytes(Work.ScriptFilename)).split(QStringLiteral("\r\n"));
+        // MySQL scripts are saved with LF line ends.
+        return ScriptText(ReadScriptBytes(Work.ScriptFilename)).split(u'\n');
     }
 
     QTemporaryDir Dir;
