@@ -3,6 +3,7 @@
 #include "core/base/bufferred_lex.h"
 #include "core/base/errors.h"
 #include "core/base/mem_file_stream.h"
+#include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 
 #include <QBuffer>
@@ -63,11 +64,6 @@ QStringView TrimmedView(QStringView s) {
     while (e > b && s[e - 1].isSpace())
         --e;
     return s.mid(b, e - b);
-}
-
-QString ErrorText(const std::exception& e) {
-    if (const auto* z = dynamic_cast<const EZelvoError*>(&e)) return z->Message();
-    return QString::fromUtf8(e.what());
 }
 
 enum class TTextKind { Utf8, WithNul, Other };
