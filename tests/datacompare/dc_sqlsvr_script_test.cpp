@@ -15,6 +15,7 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/data_script.h"
 #include "datacompare/dc_engine.h"
+#include "datacompare/dc_result_files.h"
 #include "datacompare/sqlsvr_data_reader.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "startup/startup.h"
@@ -23,6 +24,8 @@
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -316,6 +319,41 @@ TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Go + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("REFERENCE constraint"))) << Errors[0].toStdString();
+}
+
+// A stored result that fails its checks gives no script at all: one written from the rows that still read would
+// change the target wrongly.
+TEST_F(DCSqlServerScriptRun, ADamagedStoredResultGivesAnErrorAndNoScript) {
+    struct TCase {
+        const char* Name;
+        bool IndexFile;
+        const char* Phrase;
+    };
+    for (const TCase& C : {TCase{"RowBit", false, "does not match its check"},
+                           TCase{"RecordBit", true, "does not match its check"}}) {
+        SCOPED_TRACE(C.Name);
+        Compare(KSource, KTarget);
+        const QString Rows = P->DataCompareResults()->Item<TDC_Result>(0)->Filename;
+        const QString Damaged = C.IndexFile ? DCIndexFileName(Rows) : Rows;
+        QFile F(Damaged);
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        QByteArray Bytes = F.readAll();
+        // The first record's spare bytes (the last one is read at open), or a byte inside the rows.
+        const qsizetype At = C.IndexFile ? qsizetype(sizeof(DataCompare::TDataHeader) + 62) : Bytes.size() / 2;
+        Bytes[At] = char(Bytes[At] ^ 0x10);
+        ASSERT_TRUE(F.seek(0));
+        ASSERT_EQ(F.write(Bytes), Bytes.size());
+        F.close();
+        const QStringList Before = QDir(Dir.path()).entryList(QDir::Files);
+        TDataScript Work(*P, Settings);
+        EXPECT_FALSE(Work.Load());
+        EXPECT_TRUE(Work.ScriptFilename.isEmpty());
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("is damaged"))) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("[t]"))) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(Damaged)) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String(C.Phrase))) << Work.ErrorMsg.toStdString();
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), Before);
+    }
 }
 
 TEST_F(DCSqlServerScriptRun, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {
