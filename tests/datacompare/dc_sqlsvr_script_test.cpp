@@ -329,8 +329,8 @@ TEST_F(DCSqlServerScriptRun, ADamagedStoredResultGivesAnErrorAndNoScript) {
         bool IndexFile;
         const char* Phrase;
     };
-    for (const TCase& C : {TCase{"RowBit", false, "does not match its check"},
-                           TCase{"RecordBit", true, "does not match its check"}}) {
+    for (const TCase& C :
+         {TCase{"RowBit", false, "does not match its check"}, TCase{"RecordBit", true, "does not match its check"}}) {
         SCOPED_TRACE(C.Name);
         Compare(KSource, KTarget);
         const QString Rows = P->DataCompareResults()->Item<TDC_Result>(0)->Filename;
@@ -338,8 +338,11 @@ TEST_F(DCSqlServerScriptRun, ADamagedStoredResultGivesAnErrorAndNoScript) {
         QFile F(Damaged);
         ASSERT_TRUE(F.open(QIODevice::ReadWrite));
         QByteArray Bytes = F.readAll();
-        // The first record's spare bytes (the last one is read at open), or a byte inside the rows.
-        const qsizetype At = C.IndexFile ? qsizetype(sizeof(DataCompare::TDataHeader) + 62) : Bytes.size() / 2;
+        // The spare bytes of record 1 (the source half of the differing row; the last record is read at open), or a
+        // byte inside the rows.
+        const qsizetype At = C.IndexFile
+                                 ? qsizetype(sizeof(DataCompare::TDataHeader) + sizeof(DataCompare::TIndexData) + 62)
+                                 : Bytes.size() / 2;
         Bytes[At] = char(Bytes[At] ^ 0x10);
         ASSERT_TRUE(F.seek(0));
         ASSERT_EQ(F.write(Bytes), Bytes.size());
@@ -349,7 +352,7 @@ TEST_F(DCSqlServerScriptRun, ADamagedStoredResultGivesAnErrorAndNoScript) {
         EXPECT_FALSE(Work.Load());
         EXPECT_TRUE(Work.ScriptFilename.isEmpty());
         EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("is damaged"))) << Work.ErrorMsg.toStdString();
-        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("[t]"))) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("dbo.t"))) << Work.ErrorMsg.toStdString();
         EXPECT_TRUE(Work.ErrorMsg.contains(Damaged)) << Work.ErrorMsg.toStdString();
         EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String(C.Phrase))) << Work.ErrorMsg.toStdString();
         EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), Before);
