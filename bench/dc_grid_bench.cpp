@@ -211,7 +211,7 @@ void BM_IsFilteredEveryRow(benchmark::State& State) {
             D.FilterActive = false;
             D.GetIndex(N, &Rec, true, true);
             D.FilterActive = true;
-            Kept += D.IsFiltered(Rec.Start, qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start)))));
+            Kept += D.IsFiltered(Rec);
         }
         benchmark::DoNotOptimize(Kept);
     }

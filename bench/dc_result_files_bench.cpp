@@ -95,7 +95,7 @@ void BM_WriteRows(benchmark::State& State) {
     State.counters["peak_rss_kb"] = double(PeakRssKb());
 }
 
-// The same bytes through two stdio streams: a row block and a 56-byte record per row.
+// The same bytes through two stdio streams: a row block and an index record per row.
 void BM_WritePlainStream(benchmark::State& State) {
     QTemporaryDir Dir;
     const QByteArray RowPath = QFile::encodeName(Dir.filePath(QStringLiteral("plain.Tmp")));

@@ -990,7 +990,10 @@ void TDependencyExtract2::TriggerMode(QStringView buffer, QStringView& currentTo
     HeaderLoop(mkTrigger, buffer, currentToken, Processed, [] {});
 }
 
+// TYPE opens a type's header only after CREATE, ALTER or DROP; elsewhere (a select item, an alias, a column) it is a
+// name.
 void TDependencyExtract2::UDTMode(QStringView buffer, QStringView& currentToken, TProcessedMode& Processed) {
+    if (!Newest(mkCreate)) return;
     HeaderLoop(mkUdt, buffer, currentToken, Processed, [] {});
 }
 

@@ -277,6 +277,47 @@ QString CellValueText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText,
     return PlainText(Cell, BinaryAsHex, BoolAsText, ServerMode, Error);
 }
 
+QString CellSizeFault(const TZelvoData& Cell, bool OracleSide) {
+    if (ZelvoCellIsNull(Cell)) return QString();
+    const int Code = Cell.ValType;
+    const qint32 Size = Cell.ActualSz;
+    const auto Fault = [&](const char* Expected) { return SizeError(Cell, Expected); };
+    const bool Utf16 = Code == 3 || Code == 4 || Code == 6 || Code == 32 || Code == 40 || Code == 100 || Code == 101 ||
+                       Code == 104 || Code == 105 || Code == 112 || Code == 113 || (Code >= 118 && Code <= 122) ||
+                       (Code == 33 && Cell.NumForm[0] != 9);
+    const bool OracleText =
+        OracleSide && ((Code >= 1 && Code <= 6) || (Code >= 21 && Code <= 23) || Code == 31 || Code == 38 ||
+                       Code == 102 || Code == 106 || Code == 107 || (Code >= 109 && Code <= 111));
+    if (Utf16 || OracleText) return Size % 2 == 0 ? QString() : Fault("an even number of");
+    switch (Code) {
+    case 7:
+    case 11:
+    case 26:
+        return Size == 1 ? QString() : Fault("1");
+    case 8:
+    case 12:
+        return Size == 2 ? QString() : Fault("2");
+    case 9:
+    case 13:
+    case 21:
+    case 22:
+        return Size == 4 ? QString() : Fault("4");
+    case 10:
+    case 14:
+    case 23:
+        return Size == 8 ? QString() : Fault("8");
+    case 109:
+    case 110:
+    case 111:
+        // Fewer than two bytes read as no date.
+        return Size == 8 || Size < 2 ? QString() : Fault("8");
+    default:
+        // The Oracle reader leaves a number it cannot read as a float empty.
+        if (IsFloatCode(Code)) return Size == 0 || Size == 4 || Size == 8 ? QString() : Fault("0, 4 or 8");
+        return QString();
+    }
+}
+
 // The one rule for which cells are UTF-8: the cell texts read them by it, the reports escape such bytes as they stand.
 bool CellTextIsUtf8(const TZelvoData& Cell, int ServerMode) {
     const int Code = Cell.ValType;

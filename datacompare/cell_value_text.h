@@ -15,6 +15,9 @@ constexpr int DCServerModeOracle = 2;
 // gives an empty text and says why in Error; these texts become script values, so nothing is guessed.
 // Separators are fixed (":" and "."), never the locale's.
 QString CellValueText(const TZelvoData& Cell, bool BinaryAsHex, bool BoolAsText, int ServerMode, QString& Error);
+// Empty when a stored cell's size fits its value type as the row readers write it (an int cell is 4 bytes, a UTF-16
+// text an even number), else why not. OracleSide: the Oracle reader wrote the cell (its dates and times are texts).
+QString CellSizeFault(const TZelvoData& Cell, bool OracleSide);
 // Whether CellValueText reads the cell's bytes as UTF-8 text (a reader of plain ASCII bytes may then copy them).
 bool CellTextIsUtf8(const TZelvoData& Cell, int ServerMode);
 

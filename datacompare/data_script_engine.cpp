@@ -479,7 +479,20 @@ bool TData_MakeScriptEngine::WalkRows(TDC_Result* R, int RowClass, int Position,
         ~TCloser() { D->Close(); }
     } Closer{DData.get()};
     if (!DData->Open(R->Filename, true))
-        throw EDataScriptError(QStringLiteral("File not found %1").arg(R->Filename).toStdString());
+        throw EDataScriptError((DData->ReadError().isEmpty()
+                                    ? QStringLiteral("File not found %1").arg(R->Filename)
+                                    : QStringLiteral("The stored compare result of %1 cannot be read: %2")
+                                          .arg(R->DisplayTarget(), DData->ReadError()))
+                                   .toStdString());
+    // A row that cannot be read ends the script: one written from part of a result would change the target wrongly.
+    const auto NextRow = [&](qint64 Row) {
+        const bool Read = DData->GetRowByNumber(Row);
+        if (!DData->ReadError().isEmpty())
+            throw EDataScriptError(QStringLiteral("The stored compare result of %1 is damaged: %2")
+                                       .arg(R->DisplayTarget(), DData->ReadError())
+                                       .toStdString());
+        return Read && !DData->Eof;
+    };
     TDCTable* Table = MappedTable(R);
     if (!Table) throw EDataScriptError(QStringLiteral("No mapped table for %1").arg(R->DisplayTarget()).toStdString());
     Table->CalcIndexCols(true);
@@ -496,7 +509,7 @@ bool TData_MakeScriptEngine::WalkRows(TDC_Result* R, int RowClass, int Position,
     quint32 RowDone = 0;
     qint64 Count = 0;
     qint64 Row = 0;
-    if (!DData->GetRowByNumber(Row) || DData->Eof) {
+    if (!NextRow(Row)) {
         AfterRowScript(RowDone, R, true);
         return true;
     }
@@ -528,7 +541,7 @@ bool TData_MakeScriptEngine::WalkRows(TDC_Result* R, int RowClass, int Position,
                                              : DData->IDx.Next_Diff;
         if (Next == 0 || (RowClass == 3 && qint64(Next) == Row)) break;
         Row = Next;
-        if (!DData->GetRowByNumber(Row) || DData->Eof) break;
+        if (!NextRow(Row)) break;
     }
     AfterRowScript(RowDone, R, true);
     return true;

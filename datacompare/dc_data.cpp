@@ -145,8 +145,8 @@ bool TDC_Data::Open(const QString& AFilename, bool ReadOnly) {
     Close();
     Filename = AFilename;
     if (AFilename.isEmpty() || !QFileInfo::exists(AFilename)) return false;
-    QString Error;
-    if (!FReader.Open(AFilename, Error)) return false;
+    FReadError.clear();
+    if (!FReader.Open(AFilename, FReadError)) return false;
     if (!ReadOnly) {
         FWriteFd = ::open(QFile::encodeName(DCIndexFileName(AFilename)).constData(), O_RDWR | O_CLOEXEC);
         if (FWriteFd < 0) {
@@ -180,8 +180,7 @@ bool TDC_Data::PassesType(int Status, int DType) {
 
 bool TDC_Data::ReadRec(qint64 N, TIndexData& Rec) {
     if (N < 0 || N >= qint64(FReader.RecordCount())) return false;
-    QString Error;
-    if (!FReader.ReadRecord(quint32(N), Rec, Error)) throw std::runtime_error(Error.toStdString());
+    if (!FReader.ReadRecord(quint32(N), Rec, FReadError)) throw std::runtime_error(FReadError.toStdString());
     return true;
 }
 
@@ -243,18 +242,14 @@ bool TDC_Data::GetIndex(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestr
     }
 }
 
-bool TDC_Data::GetRow(qint64 Offset, qint64 RecLen, TDCTextRow& DataList) {
+bool TDC_Data::GetRow(const TIndexData& Rec, TDCTextRow& DataList) {
     if (!Active()) return false;
     DataList.Clear();
     if (IncNonDataCols)
         for (int I = 0; I < (SideMode ? 2 : 3); ++I)
             DataList.Add(QString(), 0);
-    TIndexData Rec;
-    Rec.Start = Offset;
-    Rec.EndOfRec = quint32(quint64(Offset) + quint64(RecLen));
     TDCRowCells Row;
-    QString Error;
-    if (!FReader.ReadRow(Rec, Row, Error)) return false;
+    if (!ReadCells(Rec, Row)) return false;
     for (const TZelvoData& C : Row.Cells)
         DataList.Add(CellText(C), CellState(C));
     return true;
@@ -262,8 +257,7 @@ bool TDC_Data::GetRow(qint64 Offset, qint64 RecLen, TDCTextRow& DataList) {
 
 bool TDC_Data::ReadCells(const TIndexData& Rec, TDCRowCells& Row) {
     if (!Active()) return false;
-    QString Error;
-    return FReader.ReadRow(Rec, Row, Error);
+    return FReader.ReadRow(Rec, Row, FReadError);
 }
 
 QString TDC_Data::CellText(const TZelvoData& C) const {
@@ -293,9 +287,10 @@ bool TDC_Data::CellTextIsAscii(const TZelvoData& C) const {
 }
 
 bool TDC_Data::GetRowByNumber(qint64 ARow) {
+    FReadError.clear();
     IDx = TIndexData();
     const bool Found = GetIndex(ARow, &IDx, false, false);
-    if (Found && !Eof) return GetRow(IDx.Start, qint64(quint32(IDx.EndOfRec - quint32(quint64(IDx.Start)))));
+    if (Found && !Eof) return GetRow(IDx);
     IDx.Status = -1;
     return Found;
 }
@@ -307,22 +302,20 @@ bool TDC_Data::GetRowByNumberFiltered(qint64& ARow, int DType) {
             IDx.Status = -1;
             return false;
         }
-        if (PassesType(IDx.Status, DType))
-            return GetRow(IDx.Start, qint64(quint32(IDx.EndOfRec - quint32(quint64(IDx.Start)))));
+        if (PassesType(IDx.Status, DType)) return GetRow(IDx);
         ++ARow;
     }
 }
 
 bool TDC_Data::GetSideBySideRow(const TIndexData* PN, TDCTextRow& DataList, int Offset) {
     if (!PN || PN->Status == 4) return false;
-    const qint64 Len = qint64(quint32(PN->EndOfRec - quint32(quint64(PN->Start))));
-    bool Result = GetRow(PN->Start, Len, DataList);
+    bool Result = GetRow(*PN, DataList);
     if (PN->Status == 3) {
         TIndexData Partner;
         const TIndexData Own = *PN;
         if (GetIndex(qint64(Own.ID) + 1, &Partner, true, true) && !Eof && Partner.Status == 4) {
             TDCTextRow Second;
-            Result = GetRow(Partner.Start, qint64(quint32(Partner.EndOfRec - quint32(quint64(Partner.Start)))), Second);
+            Result = GetRow(Partner, Second);
             if (Second.Count() == DataList.Count() && Offset < DataList.Count()) {
                 TDCTextRow Mixed;
                 for (qsizetype J = 0; J < DataList.Count(); ++J) {
@@ -358,9 +351,9 @@ bool TDC_Data::GetSideBySideRowByNumberFiltered(qint64& ARow, int DType) {
     }
 }
 
-bool TDC_Data::IsFiltered(qint64 Offset, qint64 RecLen) {
+bool TDC_Data::IsFiltered(const TIndexData& Rec) {
     if (!FilterActive) return false;
-    if (!GetRow(Offset, RecLen)) return false;
+    if (!GetRow(Rec)) return false;
     if (!FRegex || FRegexSource != Filter || FRegexCase != CaseSensitiveFilter) {
         FRegex.emplace(Filter, CaseSensitiveFilter ? QRegularExpression::NoPatternOption
                                                    : QRegularExpression::CaseInsensitiveOption);
@@ -405,6 +398,7 @@ bool TDC_Data::WriteSelectChange(qint64 Row, bool NewSelect, int DType, bool IsM
         LastWriteAttempted = true;
         Rec.Selected = NewSelect;
         Rec.ManualSelect = IsManual ? (NewSelect ? 2 : 1) : 0;
+        Rec.Check = DCRecordCheck(Rec);
         const qint64 At = HeaderBytes + RecordBytes * Row;
         qint64 Done = 0;
         const char* Data = reinterpret_cast<const char*>(&Rec);

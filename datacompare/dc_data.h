@@ -82,25 +82,28 @@ public:
     DataCompare::TIndexData IDx;
 
     bool Active() const { return FReader.Active(); }
+    // Why the last read of a record or row failed (the stored result is damaged); empty after Open.
+    const QString& ReadError() const { return FReadError; }
     qint64 TotalRows() const;
 
     bool Open(const QString& AFilename, bool ReadOnly);
     void Close();
     bool GetIndex(qint64 ARow, DataCompare::TIndexData* PIdxData, bool PreventTypeRestrict, bool Force);
     void ResetIndex();
-    bool GetRow(qint64 Offset, qint64 RecLen, TDCTextRow& DataList);
+    // The texts of a record's row.
+    bool GetRow(const DataCompare::TIndexData& Rec, TDCTextRow& DataList);
     // The stored cells of a record's row, checked, without their texts (Row is reused by a reader of many rows).
     bool ReadCells(const DataCompare::TIndexData& Rec, TDCRowCells& Row);
     // The text GetRow gives a stored cell.
     QString CellText(const TZelvoData& Cell) const;
     // Whether that text is the cell's bytes as they stand: ASCII text, no export quoting. A reader may copy them.
     bool CellTextIsAscii(const TZelvoData& Cell) const;
-    bool GetRow(qint64 Offset, qint64 RecLen) { return GetRow(Offset, RecLen, DRecord); }
+    bool GetRow(const DataCompare::TIndexData& Rec) { return GetRow(Rec, DRecord); }
     bool GetRowByNumber(qint64 ARow);
     bool GetRowByNumberFiltered(qint64& ARow, int DType);
     bool GetSideBySideRow(const DataCompare::TIndexData* PN, TDCTextRow& DataList, int Offset);
     bool GetSideBySideRowByNumberFiltered(qint64& ARow, int DType);
-    bool IsFiltered(qint64 Offset, qint64 RecLen);
+    bool IsFiltered(const DataCompare::TIndexData& Rec);
     QString ExportModeValue(const QString& Value, int Style) const;
     bool WriteSelectChange(qint64 Row, bool NewSelect, int DType, bool IsManual);
     int Test();
@@ -119,6 +122,7 @@ private:
                   const TBaseDataExportOptions* ExportOptions, bool Append, bool Side);
 
     TDCResultReader FReader;
+    QString FReadError;
     int FWriteFd = -1;
     std::optional<QRegularExpression> FRegex;
     QString FRegexSource;

@@ -1,8 +1,10 @@
 #include "datacompare/dc_result_files.h"
 
 #include "compare/script_environment.h"
+#include "core/base/crc32c.h"
 #include "core/base/shared_routines.h"
 #include "core/model/data_compare_result.h"
+#include "datacompare/cell_value_text.h"
 
 #include <QDir>
 #include <QFile>
@@ -54,12 +56,6 @@ quint32& NextField(TIndexData& Rec, int Class) {
 
 quint32& PrevField(TIndexData& Rec, int Class) {
     return Class == 0 ? Rec.Prev_Miss : Class == 1 ? Rec.Prev_Add : Rec.Prev_Diff;
-}
-
-qint64 NextFieldOffset(int Class) {
-    return Class == 0   ? qint64(offsetof(TIndexData, Next_Miss))
-           : Class == 1 ? qint64(offsetof(TIndexData, Next_Add))
-                        : qint64(offsetof(TIndexData, Next_Diff));
 }
 
 // The table part of a file name, cut at a character boundary so that the whole name fits MaxFileNameBytes.
@@ -142,6 +138,28 @@ bool TDCFileLayer::Close(int Fd) {
 qint64 TDCFileLayer::BytesAvailable(const QString& Folder) {
     const QStorageInfo Storage(Folder);
     return Storage.isValid() ? Storage.bytesAvailable() : -1;
+}
+
+namespace {
+
+template <typename T> quint32 CheckWithoutField(T Copy) {
+    Copy.Check = 0;
+    return Crc32c(&Copy, sizeof(T));
+}
+
+// The length of a record's row; EndOfRec holds the low 32 bits of its end.
+qint64 RowLength(const TIndexData& Rec) {
+    return qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start))));
+}
+
+} // namespace
+
+quint32 DCHeaderCheck(const TDataHeader& Header) {
+    return CheckWithoutField(Header);
+}
+
+quint32 DCRecordCheck(const TIndexData& Rec) {
+    return CheckWithoutField(Rec);
 }
 
 QString DCIndexFileName(const QString& RowFileName) {
@@ -268,6 +286,7 @@ TDCResultFiles::TCreateOutcome TDCResultFiles::CreatePair(const QString& Path, Q
 bool TDCResultFiles::WriteInitialHeader() {
     Header = TDataHeader();
     Header.Info[0] = 99;
+    Header.Check = DCHeaderCheck(Header);
     QString Error;
     if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
     FailTable(FIndexPath, Error);
@@ -316,6 +335,9 @@ bool TDCResultFiles::FlushRows() {
 
 bool TDCResultFiles::FlushRecords() {
     if (FRecordBuffer.empty()) return true;
+    // Sealed as they go out: a record in the buffer may still get a chain link.
+    for (TIndexData& Rec : FRecordBuffer)
+        Rec.Check = DCRecordCheck(Rec);
     QString Error;
     const qint64 Offset = HeaderSize + RecordSize * qint64(FRecordBufferFirst);
     if (!WriteAll(FIndexFd, reinterpret_cast<const char*>(FRecordBuffer.data()),
@@ -356,6 +378,7 @@ bool TDCResultFiles::WriteRow(const TZelvoDataList& Cells, qint8 Status, qint8 S
 
     TIndexData Rec;
     Rec.ID = quint32(RowNo);
+    Rec.RowCheck = Crc32c(FRowBuffer.data() + BlockStart, size_t(Length));
     Rec.Start = Offset;
     Rec.Status = Status;
     Rec.EndOfRec = quint32(quint64(Offset) + quint64(Length));
@@ -394,10 +417,18 @@ bool TDCResultFiles::LinkPrevious(quint32 NewRow, qint8 Status, quint32 PrevRow)
         FRecordBuffer[At].ManualSelect = 0;
         return true;
     }
-    // Only the chain field changes; the record's ManualSelect is still the 0 it was written with.
+    // A record already written is read back, linked and sealed again; its ManualSelect is still the 0 it was
+    // written with.
     QString Error;
-    const qint64 At = HeaderSize + RecordSize * qint64(PrevRow) + NextFieldOffset(Class);
-    if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&NewRow), sizeof(NewRow), At, Error)) return true;
+    const qint64 At = HeaderSize + RecordSize * qint64(PrevRow);
+    TIndexData Rec;
+    if (ReadAt(FIndexFd, reinterpret_cast<char*>(&Rec), RecordSize, At) != RecordSize) {
+        FailTable(FIndexPath, QStringLiteral("record %1 cannot be read back: %2").arg(PrevRow).arg(SystemError(errno)));
+        return false;
+    }
+    NextField(Rec, Class) = NewRow;
+    Rec.Check = DCRecordCheck(Rec);
+    if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&Rec), RecordSize, At, Error)) return true;
     FailTable(FIndexPath, Error);
     return false;
 }
@@ -416,6 +447,7 @@ bool TDCResultFiles::WriteHeader() {
     Header.FirstDiff[0] = qint32(FFirst[0]);
     Header.FirstDiff[1] = qint32(FFirst[1]);
     Header.FirstDiff[2] = qint32(FFirst[2]);
+    Header.Check = DCHeaderCheck(Header);
     QString Error;
     if (WriteAll(FIndexFd, reinterpret_cast<const char*>(&Header), HeaderSize, 0, Error)) return true;
     AddAlert(
@@ -518,12 +550,21 @@ bool TDCResultReader::Open(const QString& RowFileName, QString& Error) {
     };
     const qint64 IndexSize = FileSize(IndexFd);
     const qint64 RowSize = FileSize(RowFd);
-    if (IndexSize < HeaderSize || (IndexSize - HeaderSize) % RecordSize != 0)
-        return Refuse(FIndexPath, QStringLiteral("its length %1 is not 192 + 56 × n bytes").arg(IndexSize));
-    const qint64 Count = (IndexSize - HeaderSize) / RecordSize;
-    if (Count >= qint64(NoRecord)) return Refuse(FIndexPath, QStringLiteral("it holds too many records"));
+    const auto LengthFault = [&] {
+        return Refuse(
+            FIndexPath,
+            QStringLiteral("its length %1 is not %2 + %3 × n bytes").arg(IndexSize).arg(HeaderSize).arg(RecordSize));
+    };
+    if (IndexSize < HeaderSize) return LengthFault();
     if (ReadAt(IndexFd, reinterpret_cast<char*>(&FHeader), HeaderSize, 0) != HeaderSize)
         return Refuse(FIndexPath, QStringLiteral("its header cannot be read"));
+    // Before the files carried checks the check field was always 0 (and records were 56 bytes).
+    if (FHeader.Check == 0 && DCHeaderCheck(FHeader) != 0)
+        return Refuse(FIndexPath, QStringLiteral("it was stored by an earlier version without checks; compare the "
+                                                 "table again"));
+    if ((IndexSize - HeaderSize) % RecordSize != 0) return LengthFault();
+    const qint64 Count = (IndexSize - HeaderSize) / RecordSize;
+    if (Count >= qint64(NoRecord)) return Refuse(FIndexPath, QStringLiteral("it holds too many records"));
     const int Source = FHeader.LoadType % 10;
     const int Target = FHeader.LoadType / 10;
     if (Source > 2 || Target > 2)
@@ -545,6 +586,8 @@ bool TDCResultReader::Open(const QString& RowFileName, QString& Error) {
         if (quint32(First) != NoRecord && quint32(First) >= quint64(Count))
             return Refuse(FIndexPath,
                           QStringLiteral("its first record %1 is not below %2").arg(quint32(First)).arg(Count));
+    if (FHeader.Check != DCHeaderCheck(FHeader))
+        return Refuse(FIndexPath, QStringLiteral("its header does not match its check"));
     FIndexFd = IndexFd;
     FRowFd = RowFd;
     FCount = quint32(Count);
@@ -552,25 +595,41 @@ bool TDCResultReader::Open(const QString& RowFileName, QString& Error) {
     if (FCount == 0) return true;
     TIndexData Last;
     bool Whole = ReadRecord(FCount - 1, Last, Error);
+    const qint64 End = Last.Start >= 0 && Last.Start <= RowSize ? Last.Start + RowLength(Last) : 0;
     if (!Whole) {
         // A cut row file gets its own words: it is the likeliest damage and names the other file.
-        const qint64 Length = qint64(quint32(Last.EndOfRec - quint32(quint64(Last.Start))));
-        const qint64 End = Last.Start >= 0 && Last.Start <= RowSize ? Last.Start + Length : 0;
         if (Last.ID == FCount - 1 && End > RowSize)
             Error =
                 Fault(FRowPath,
                       QStringLiteral("its length %1 is shorter than the end %2 of its last row").arg(RowSize).arg(End));
-        Close();
+    } else if (End != RowSize) {
+        Error =
+            Fault(FRowPath, QStringLiteral("its length %1 is not the end %2 of its last row").arg(RowSize).arg(End));
+        Whole = false;
     }
+    if (!Whole) Close();
     return Whole;
 }
 
-QString TDCResultReader::CheckRecord(quint32 N, const TIndexData& Rec) const {
+qint64 TDCResultReader::ExpectedRowStart(quint32 N) const {
+    if (N == 0) return 0;
+    TIndexData Prev;
+    const quint32 P = N - 1;
+    if (P >= FRecordWindowFirst && qint64(P - FRecordWindowFirst) < qint64(FRecordWindow.size()) / RecordSize)
+        std::memcpy(static_cast<void*>(&Prev), FRecordWindow.data() + RecordSize * qint64(P - FRecordWindowFirst),
+                    RecordSize);
+    else if (ReadAt(FIndexFd, reinterpret_cast<char*>(&Prev), RecordSize, HeaderSize + RecordSize * qint64(P)) !=
+             RecordSize)
+        return -1;
+    return Prev.Start + RowLength(Prev);
+}
+
+QString TDCResultReader::CheckRecord(quint32 N, const TIndexData& Rec, bool Sealed, qint64 RowStart) const {
     if (Rec.ID != N) return QStringLiteral("record %1 holds the number %2").arg(N).arg(Rec.ID);
     if (Rec.Status < dcsIdentical || Rec.Status > dcsDiffTarget)
         return QStringLiteral("record %1 has the unknown status %2").arg(N).arg(Rec.Status);
     if (Rec.Side != 1 && Rec.Side != 2) return QStringLiteral("record %1 has the unknown side %2").arg(N).arg(Rec.Side);
-    const qint64 Length = qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start))));
+    const qint64 Length = RowLength(Rec);
     if (Rec.Start < 0 || Rec.Start > FRowSize || Length > FRowSize - Rec.Start)
         return QStringLiteral("the row of record %1 (%2 bytes at %3) lies outside the row file of %4 bytes")
             .arg(N)
@@ -591,6 +650,12 @@ QString TDCResultReader::CheckRecord(quint32 N, const TIndexData& Rec) const {
     } else if (N > 0 && (Rec.Next_Diff >= N || Rec.Next_Miss >= N || Rec.Next_Add >= N)) {
         return QStringLiteral("the chain of record %1 runs forwards").arg(N);
     }
+    if (Rec.Start != RowStart)
+        return QStringLiteral("the row of record %1 starts at %2, not where the row before it ended (%3)")
+            .arg(N)
+            .arg(Rec.Start)
+            .arg(RowStart);
+    if (!Sealed) return QStringLiteral("record %1 does not match its check").arg(N);
     return QString();
 }
 
@@ -606,7 +671,8 @@ bool TDCResultReader::ReadRecord(quint32 N, TIndexData& Rec, QString& Error) {
     if (N < FRecordWindowFirst || qint64(N - FRecordWindowFirst) >= qint64(FRecordWindow.size()) / RecordSize) {
         constexpr quint32 Window = 4096;
         // A walk backwards (just below the window) gets the window that ends at N, so it reads each block once.
-        quint32 First = N;
+        // The record before N comes along: its row's end is where N's row starts.
+        quint32 First = N > 0 ? N - 1 : 0;
         if (!FRecordWindow.empty() && N < FRecordWindowFirst && FRecordWindowFirst - N <= Window)
             First = N >= Window - 1 ? N - (Window - 1) : 0;
         const quint32 Count = qMin(Window, FCount - First);
@@ -619,12 +685,17 @@ bool TDCResultReader::ReadRecord(quint32 N, TIndexData& Rec, QString& Error) {
         }
         FRecordWindowFirst = First;
     }
-    // Raw bytes first: a damaged Selected byte must not be read as a bool.
+    // Raw bytes first: a damaged Selected byte must not be read as a bool, and the check is of the bytes as stored.
     char* Raw = FRecordWindow.data() + RecordSize * qint64(N - FRecordWindowFirst);
+    quint32 Stored;
+    std::memcpy(&Stored, Raw + offsetof(TIndexData, Check), sizeof(Stored));
+    std::memset(Raw + offsetof(TIndexData, Check), 0, sizeof(Stored));
+    const bool Sealed = Crc32c(Raw, RecordSize) == Stored;
+    std::memcpy(Raw + offsetof(TIndexData, Check), &Stored, sizeof(Stored));
     const bool Selected = Raw[offsetof(TIndexData, Selected)] != 0;
     Raw[offsetof(TIndexData, Selected)] = Selected ? 1 : 0;
     std::memcpy(static_cast<void*>(&Rec), Raw, RecordSize);
-    const QString What = CheckRecord(N, Rec);
+    const QString What = CheckRecord(N, Rec, Sealed, ExpectedRowStart(N));
     if (What.isEmpty()) return true;
     Error = Fault(FIndexPath, What);
     return false;
@@ -636,7 +707,7 @@ bool TDCResultReader::ReadRow(const TIndexData& Rec, TDCRowCells& Row, QString& 
         Error = QStringLiteral("No data compare result is open");
         return false;
     }
-    const qint64 Length = qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start))));
+    const qint64 Length = RowLength(Rec);
     if (Rec.Start < 0 || Rec.Start > FRowSize || Length > FRowSize - Rec.Start) {
         Error = Fault(FRowPath, QStringLiteral("the row of record %1 lies outside the file").arg(Rec.ID));
         return false;
@@ -663,6 +734,8 @@ bool TDCResultReader::ReadRow(const TIndexData& Rec, TDCRowCells& Row, QString& 
             std::memcpy(Row.Bytes.data(), FRowWindow.data() + (Rec.Start - FRowWindowStart), size_t(Length));
     }
     char* Data = Row.Bytes.data();
+    // Kind 2 is Oracle: the source's kind is the load type's units, the target's its tens.
+    const bool OracleSide = (Rec.Side == 2 ? FHeader.LoadType / 10 : FHeader.LoadType % 10) == 2;
     qint64 At = 0;
     while (At < Length) {
         auto Damaged = [&](const QString& What) {
@@ -682,8 +755,14 @@ bool TDCResultReader::ReadRow(const TIndexData& Rec, TDCRowCells& Row, QString& 
             return Damaged(QStringLiteral("has the size %1, past the end of the row").arg(Cell.ActualSz));
         Cell.Value = Data + At + ZelvoCellHeadSize;
         Cell.Sz = Cell.ActualSz;
+        if (const QString Size = CellSizeFault(Cell, OracleSide); !Size.isEmpty()) return Damaged(Size);
         Row.Cells.push_back(Cell);
         At += ZelvoCellHeadSize + Cell.ActualSz;
+    }
+    if (Crc32c(Data, size_t(Length)) != Rec.RowCheck) {
+        Row.Cells.clear();
+        Error = Fault(FRowPath, QStringLiteral("the row of record %1 does not match its check").arg(Rec.ID));
+        return false;
     }
     return true;
 }

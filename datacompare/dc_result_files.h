@@ -33,6 +33,11 @@ bool HoldResultFolder(const QString& Folder, bool Sweep, QString& Error);
 // The index file that belongs to a row stream file: the same path with ".qmr" for its extension.
 QString DCIndexFileName(const QString& RowFileName);
 
+// The checks of the index file: CRC-32C of a header's or record's bytes with its Check field as 0. Whoever changes a
+// record or header stores its new check with it.
+quint32 DCHeaderCheck(const DataCompare::TDataHeader& Header);
+quint32 DCRecordCheck(const DataCompare::TIndexData& Rec);
+
 // Row classes of the stored records and the classes of their chains.
 enum TDCRowStatus : qint8 { dcsIdentical = 0, dcsInSource = 1, dcsInTarget = 2, dcsDiffSource = 3, dcsDiffTarget = 4 };
 
@@ -133,10 +138,12 @@ struct TDCRowCells {
 };
 
 // Reads a stored result back, checking as it goes. Open takes a pair only when it is whole (lengths, counts, first
-// records, the last record and the row file's length agree), reading the header and the last record only. Each
-// record read checks that record and each row read its cells, so a damaged file gives an error for that read,
-// never garbage. Reads go through windows of the files, so reading in order costs few system calls. Other readers
-// may rewrite selection marks of records; ForgetCachedRecords drops the record window so they show.
+// records, the header's check, the last record and the row file's length agree), reading the header and the last
+// record only. Each record read checks that record (its fields, its check, that its row starts where the row before
+// ended) and each row read its cells (their heads, each cell's size against its value type, the row's check), so a
+// damaged file gives an error for that read, never other values. Reads go through windows of the files, so reading in
+// order costs few system calls. Other readers may rewrite selection marks of records; ForgetCachedRecords drops the
+// record window so they show.
 class TDCResultReader {
 public:
     TDCResultReader() = default;
@@ -158,7 +165,9 @@ public:
     void ForgetCachedRecords();
 
 private:
-    QString CheckRecord(quint32 N, const DataCompare::TIndexData& Rec) const;
+    QString CheckRecord(quint32 N, const DataCompare::TIndexData& Rec, bool Sealed, qint64 RowStart) const;
+    // Where record N's row must start: 0 for the first, else the end of the row before; -1 when unreadable.
+    qint64 ExpectedRowStart(quint32 N) const;
     QString Fault(const QString& Path, const QString& What) const;
 
     int FIndexFd = -1;

@@ -85,7 +85,7 @@ void TfHelp::SetupBrowser() {
         lLoading->setText(QStringLiteral("Failed to configure Chrome Browser. Check for DLLs"));
         return;
     }
-    layout()->replaceWidget(lLoading, HV);
+    delete layout()->replaceWidget(lLoading, HV); // the label's layout item, which the layout gives up
     lLoading->hide();
     QCoreApplication::processEvents();
     HV->OnLoadStart = [this] {

@@ -1,5 +1,7 @@
 #include "core/base/shared_routines.h"
 
+#include "core/base/errors.h"
+
 #include <QBuffer>
 #include <QDate>
 #include <QFile>
@@ -399,6 +401,20 @@ QString ParamValue(const QString& name, const QString& params) {
 QString WithDelimiter(const QString& Folder) {
     if (Folder.isEmpty() || Folder.endsWith(QLatin1Char('/'))) return Folder;
     return Folder + QLatin1Char('/');
+}
+
+QString ErrorText(const std::exception& E) {
+    if (const auto* Z = dynamic_cast<const EZelvoError*>(&E)) return Z->Message();
+    return QString::fromUtf8(E.what());
+}
+
+QString SetAsideFile(const QString& FileName) {
+    for (int N = 1; N < 100; ++N) {
+        const QString Aside = FileName + QStringLiteral(".damaged") + (N > 1 ? QString::number(N) : QString());
+        if (QFile::exists(Aside)) continue;
+        return QFile::rename(FileName, Aside) ? Aside : QString();
+    }
+    return QString();
 }
 
 // ---- hashes and identifiers

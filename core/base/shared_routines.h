@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <exception>
 #include <functional>
 #include <utility>
 
@@ -55,6 +56,11 @@ int IndexOfPrefixed(const QString& prefix, const QStringList& items);
 
 // A folder path ending in "/" (an empty path stays empty).
 QString WithDelimiter(const QString& Folder);
+// The message of any exception: an EZelvoError's own text, else what() read as UTF-8.
+QString ErrorText(const std::exception& E);
+// Renames a damaged file out of the way (FileName.damaged, or .damaged2 and on when taken) so that a fresh one can
+// be written; the new name, empty when the file could not be renamed.
+QString SetAsideFile(const QString& FileName);
 
 // Lists and arrays
 bool IntInArray(int value, const QList<int>& items);

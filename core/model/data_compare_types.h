@@ -32,7 +32,9 @@ namespace DataCompare {
 
 struct TDataHeader {
     quint8 LoadType = 0;
-    quint8 Unused1[7] = {};
+    quint8 Unused1[3] = {};
+    // CRC-32C of the header's bytes with this field as 0
+    quint32 Check = 0;
     // identical, only in source, only in target, differing, differing again; the file holds their sum
     qint64 TotalRows[5] = {};
     // first row only in source, only in target, first differing row; -1 where there is none
@@ -43,7 +45,8 @@ struct TDataHeader {
 
 struct TIndexData {
     quint32 ID = 0;
-    quint8 Unused1[4] = {};
+    // CRC-32C of the row's bytes in the row file
+    quint32 RowCheck = 0;
     qint64 Start = 0;
     qint8 Status = 0;
     quint8 Unused2[3] = {};
@@ -59,13 +62,17 @@ struct TIndexData {
     quint32 Prev_Add = 0;
     qint8 ManualSelect = 0;
     quint8 Unused4[3] = {};
+    // CRC-32C of the record's bytes with this field as 0; rewritten with every change of the record
+    quint32 Check = 0;
+    quint8 Unused5[4] = {};
 };
 
 static_assert(sizeof(TDataHeader) == 192);
 static_assert(offsetof(TDataHeader, TotalRows) == 8);
 static_assert(offsetof(TDataHeader, FirstDiff) == 48);
 static_assert(offsetof(TDataHeader, Info) == 60);
-static_assert(sizeof(TIndexData) == 56);
+static_assert(offsetof(TDataHeader, Check) == 4);
+static_assert(sizeof(TIndexData) == 64);
 static_assert(offsetof(TIndexData, Start) == 8);
 static_assert(offsetof(TIndexData, Status) == 16);
 static_assert(offsetof(TIndexData, EndOfRec) == 20);
@@ -74,6 +81,8 @@ static_assert(offsetof(TIndexData, Selected) == 25);
 static_assert(offsetof(TIndexData, Next_Diff) == 28);
 static_assert(offsetof(TIndexData, Prev_Add) == 48);
 static_assert(offsetof(TIndexData, ManualSelect) == 52);
+static_assert(offsetof(TIndexData, RowCheck) == 4);
+static_assert(offsetof(TIndexData, Check) == 56);
 
 } // namespace DataCompare
 

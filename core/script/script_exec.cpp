@@ -3,6 +3,7 @@
 #include "core/base/bufferred_lex.h"
 #include "core/base/errors.h"
 #include "core/base/mem_file_stream.h"
+#include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 
 #include <QBuffer>
@@ -44,11 +45,69 @@ const std::initializer_list<QStringView> kPrintStatementWords = {
 const std::initializer_list<QStringView> kPrintEndWords = {
     u"execute", u"exec",   u"set",    u"print",   u"if",    u"raiserror", u"close",  u"deny",     u"grant", u"open",
     u"revert",  u"revoke", u"backup", u"restore", u"begin", u";",         u"commit", u"rollback", u"end"};
-// SQL*Plus commands; SET lines are dropped on their own, REM lines are remarks.
-const std::initializer_list<QStringView> kOracleClientWords = {
-    u"accept", u"column", u"define", u"exit",  u"host",     u"pause",    u"prompt",
-    u"quit",   u"show",   u"spool",  u"start", u"undefine", u"variable", u"whenever"};
-const std::initializer_list<QStringView> kOracleConnectWords = {u"connect", u"conn", u"disconnect"};
+// The SQL*Plus commands (SET, REM and PRINT have rules of their own), each with the shortest form the client takes.
+enum TClientRule { crNote, crPrompt, crConnect, crCopy, crExecute, crXQuery };
+struct TClientCommand {
+    QStringView Name;
+    int MinLength;
+    TClientRule Rule = crNote;
+};
+constexpr TClientCommand kOracleClientCommands[] = {{u"accept", 3},
+                                                    {u"append", 1},
+                                                    {u"archive", 7},
+                                                    {u"attribute", 9},
+                                                    {u"break", 3},
+                                                    {u"btitle", 3},
+                                                    {u"change", 1},
+                                                    {u"clear", 2},
+                                                    {u"column", 3},
+                                                    {u"compute", 4},
+                                                    {u"connect", 4, crConnect},
+                                                    {u"copy", 4, crCopy},
+                                                    {u"define", 3},
+                                                    {u"del", 3},
+                                                    {u"describe", 4},
+                                                    {u"disconnect", 4, crConnect},
+                                                    {u"edit", 2},
+                                                    {u"execute", 4, crExecute},
+                                                    {u"exit", 4},
+                                                    {u"get", 3},
+                                                    {u"help", 4},
+                                                    {u"history", 4},
+                                                    {u"host", 2},
+                                                    {u"input", 1},
+                                                    {u"list", 1},
+                                                    {u"password", 5},
+                                                    {u"pause", 3},
+                                                    {u"prompt", 3, crPrompt},
+                                                    {u"quit", 4},
+                                                    {u"recover", 7},
+                                                    {u"repfooter", 4},
+                                                    {u"repheader", 4},
+                                                    {u"run", 1},
+                                                    {u"save", 3},
+                                                    {u"show", 3},
+                                                    {u"shutdown", 8},
+                                                    {u"spool", 3},
+                                                    {u"start", 3},
+                                                    {u"startup", 7},
+                                                    {u"store", 5},
+                                                    {u"timing", 4},
+                                                    {u"ttitle", 3},
+                                                    {u"undefine", 5},
+                                                    {u"variable", 3},
+                                                    {u"whenever", 8},
+                                                    {u"xquery", 6, crXQuery}};
+
+// The command a word names in full or shortened, null for none.
+const TClientCommand* OracleClientCommand(QStringView Word) {
+    for (const TClientCommand& c : kOracleClientCommands)
+        if (Word.size() >= c.MinLength && Word.size() <= c.Name.size() &&
+            Word.compare(c.Name.first(Word.size()), Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
 const std::initializer_list<QStringView> kOracleAccumWords = {u"java",    u"function", u"package", u"procedure",
                                                               u"trigger", u"type",     u"body"};
 
@@ -63,11 +122,6 @@ QStringView TrimmedView(QStringView s) {
     while (e > b && s[e - 1].isSpace())
         --e;
     return s.mid(b, e - b);
-}
-
-QString ErrorText(const std::exception& e) {
-    if (const auto* z = dynamic_cast<const EZelvoError*>(&e)) return z->Message();
-    return QString::fromUtf8(e.what());
 }
 
 enum class TTextKind { Utf8, WithNul, Other };
@@ -473,9 +527,14 @@ void TScriptExec2::EndStatementLine() {
     if ((Lang != ltMySQL && IsDelimiter()) || RestOfLineBlank(true)) SkipLineRest();
 }
 
-// A settings line (SET DEFINE OFF): dropped whole.
+// A settings line (SET DEFINE OFF): dropped whole, with the lines a hyphen at a line's end continues it on.
 void TScriptExec2::SkipWholeLine() {
-    while (FToken != tkEnd && FLex->EndsWith() != tbCRLF) {
+    for (;;) {
+        while (FToken != tkEnd && FLex->EndsWith() != tbCRLF) {
+            ReadToken();
+            CountTokenLines();
+        }
+        if (FToken == tkEnd || CurValue != u"-") break;
         ReadToken();
         CountTokenLines();
     }
@@ -796,9 +855,11 @@ TScriptExec2::TStep TScriptExec2::WordRules() {
     }
     if ((IsWord(u"print") || IsWord(u"rem") || IsWord(u"remark")) && !inIf) {
         FDMLCount = 0;
-        const qsizetype keep = FProcessedScript.size(); // statements before the PRINT stay in the batch
+        // Statements before the PRINT stay in the batch, and so does the word that started them.
+        const qsizetype keep = FProcessedScript.size();
+        const QString start = FStatementStart;
         AppendToken();
-        if (!ProcessPrintStatement(!IsWord(u"print"), keep)) return stStop;
+        if (!ProcessPrintStatement(!IsWord(u"print"), keep, start)) return stStop;
         return FEOF ? stEnd : stNext;
     }
     if (IsWord(u"deny") || IsWord(u"grant") || IsWord(u"revoke")) {
@@ -861,41 +922,82 @@ bool TScriptExec2::IsClientCommand() const {
     if (Lang == ltMySQL)
         return (FToken == tkWord && IsWord(u"source")) || (CurValue == u"\\" && FLex->EndsWith() == tbFullStop);
     if (FToken == tkVariable || FToken == tkSysVariable || CurValue == u"@") return CurValue.startsWith(u'@');
-    return FToken == tkWord && (InList(CurValue, kOracleClientWords) || InList(CurValue, kOracleConnectWords));
+    return FToken == tkWord && OracleClientCommand(CurValue);
 }
 
 namespace {
 
-// A CONNECT line without its password (user/password@db): the report is shown and logged.
-QString WithoutPassword(const QString& line) {
-    const qsizetype slash = line.indexOf(u'/');
-    if (slash < 0) return line;
-    qsizetype end = slash + 1;
-    while (end < line.size() && line[end] != u'@' && !line[end].isSpace())
-        ++end;
-    return line.left(slash + 1) + QStringLiteral("***") + line.mid(end);
+// A logon (user/password@db) with its password left out: the report is shown and logged. A password may be quoted.
+QString WithoutPasswords(const QString& line) {
+    QString out;
+    for (qsizetype i = 0; i < line.size();) {
+        const bool logon = line[i] == u'/' && i > 0 && !line[i - 1].isSpace();
+        out += line[i++];
+        if (!logon) continue;
+        qsizetype end = i;
+        if (end < line.size() && line[end] == u'"') {
+            end = line.indexOf(u'"', end + 1);
+            end = end < 0 ? line.size() : end + 1;
+        }
+        while (end < line.size() && line[end] != u'@' && !line[end].isSpace())
+            ++end;
+        if (end > i) out += QStringLiteral("***");
+        i = end;
+    }
+    return out;
 }
 
 } // namespace
 
-// PROMPT prints the rest of its line; any other client command is reported with its line and not run. One that
-// changes the session (CONNECT) is an error, as the statements after it would run as another user.
+// The rest of a command: its line, and in Oracle the lines a hyphen at a line's end continues or, for XQUERY, the
+// lines up to a "/" line.
+QString TScriptExec2::ReadCommandRest(bool ToSlashLine) {
+    const auto chopBlanks = [](QString& text) {
+        while (!text.isEmpty() && text.back().isSpace())
+            text.chop(1);
+    };
+    QString rest = FLex->EndsWith() == tbCRLF ? QString() : ReadLineRest();
+    if (Lang != ltOracle) return rest;
+    while (FLex->EndsWith() == tbCRLF) {
+        chopBlanks(rest);
+        if (!ToSlashLine && !rest.endsWith(u'-')) break;
+        const QString next = TrimmedView(ReadLineRest()).toString();
+        if (ToSlashLine) {
+            if (next == u"/") break;
+            rest += u'\n';
+        } else {
+            rest.chop(1);
+            chopBlanks(rest);
+            rest += u' ';
+        }
+        rest += next;
+    }
+    return rest;
+}
+
+// PROMPT prints the rest of its line; EXECUTE runs its call as the block the client makes of it; any other client
+// command is reported with its line and not run. One that changes the session (CONNECT) is an error, as the
+// statements after it would run as another user.
 bool TScriptExec2::ProcessClientCommand() {
     const int line = FTokenLine;
-    const bool prompt = Lang == ltOracle && IsWord(u"prompt");
-    const bool connect = Lang == ltOracle && InList(CurValue, kOracleConnectWords);
-    QString text;
-    if (!prompt) {
-        text = CurValue.toString();
-        text += FLex->BreakText();
+    const TClientCommand* command = Lang == ltOracle && FToken == tkWord ? OracleClientCommand(CurValue) : nullptr;
+    const TClientRule rule = command ? command->Rule : crNote;
+    QString text = CurValue.toString();
+    if (FLex->EndsWith() != tbCRLF) text += FLex->BreakText();
+    const QString rest = ReadCommandRest(rule == crXQuery);
+    if (rule == crPrompt) return PrintText(TrimmedView(rest).toString(), line, true);
+    if (rule == crExecute) {
+        QStringView call = TrimmedView(rest);
+        while (call.endsWith(u';'))
+            call = TrimmedView(call.chopped(1));
+        FProcessedScript = QStringLiteral("BEGIN %1; END;").arg(call);
+        return call.isEmpty() || RunBatch(false, FRowsRead - (FLex->EndsWith() == tbCRLF ? 1 : 0));
     }
-    if (FLex->EndsWith() != tbCRLF) text += ReadLineRest();
-    text = TrimmedView(text).toString();
-    if (prompt) return PrintText(text, line, true);
-    if (connect) text = WithoutPassword(text);
+    text = TrimmedView(text + rest).toString();
+    if (rule == crConnect || rule == crCopy) text = WithoutPasswords(text);
     const QString message = QStringLiteral("client command not run: %1").arg(text);
     bool Continue = true;
-    if (!connect) {
+    if (rule != crConnect) {
         if (OnPrint) OnPrint(this, message, false, Continue, line);
         return Continue;
     }
@@ -1162,7 +1264,7 @@ bool TScriptExec2::ProcessDMLStatements() {
             if (!RunBatch(false, FLastTextLine)) return false;
             Count = 0;
             AppendToken();
-            Result = ProcessPrintStatement(!IsWord(u"print"), 0);
+            Result = ProcessPrintStatement(!IsWord(u"print"), 0, QString());
             if (!Result) return false;
             if (FEOF) return RunBatch(false);
             continue;
@@ -1178,13 +1280,18 @@ bool TScriptExec2::ProcessDMLStatements() {
     }
 }
 
-bool TScriptExec2::ProcessPrintStatement(bool IsRemark, qsizetype Keep) {
+// The batch as it was before a print or remark: the print leaves no trace in it.
+void TScriptExec2::DropPrintText(qsizetype Keep, const QString& Start) {
+    FProcessedScript.truncate(Keep);
+    FStatementStart = Keep == 0 ? QString() : Start;
+}
+
+bool TScriptExec2::ProcessPrintStatement(bool IsRemark, qsizetype Keep, const QString& Start) {
     if (IsRemark) {
         // A remark runs to its line's end; a quote or a keyword in it means nothing.
         const int line = FTokenLine;
         const QString Text = FLex->EndsWith() == tbCRLF ? QString() : ReadLineRest();
-        FProcessedScript.truncate(Keep);
-        if (Keep == 0) ClearBatch();
+        DropPrintText(Keep, Start);
         return PrintText(TrimmedView(Text).toString(), line, true);
     }
     QString Text;
@@ -1241,8 +1348,7 @@ bool TScriptExec2::ProcessPrintStatement(bool IsRemark, qsizetype Keep) {
         add();
         if (ends == tbCRLF && IsRemark) break;
     }
-    FProcessedScript.truncate(Keep);
-    if (Keep == 0) ClearBatch();
+    DropPrintText(Keep, Start);
     bool Continue = true;
     if (IsDelimiter()) {
         // The delimiter ends the batch, so the statements before the print run first, as the server would.

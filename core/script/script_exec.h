@@ -133,9 +133,11 @@ private:
     TStep SharedObjectWord(TObjectState& S);
     void ReadDefinerClause();
     bool ProcessDMLStatements();
-    bool ProcessPrintStatement(bool IsRemark, qsizetype Keep);
+    bool ProcessPrintStatement(bool IsRemark, qsizetype Keep, const QString& Start);
+    void DropPrintText(qsizetype Keep, const QString& Start);
     bool IsClientCommand() const;
     bool ProcessClientCommand();
+    QString ReadCommandRest(bool ToSlashLine);
     bool ReadStatementRest(bool StopAtSemicolon, bool Select);
     void ReadDelimiterLine(QString& NewDelimiter);
     bool ProcessDelimiterSection();

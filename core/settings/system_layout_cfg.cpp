@@ -1,5 +1,6 @@
 #include "core/settings/system_layout_cfg.h"
 
+#include "core/base/shared_routines.h"
 #include "core/persist/base_xml.h"
 
 #include <QFile>
@@ -118,15 +119,35 @@ TSystemLayoutCfg::TSystemLayoutCfg()
 
 TSystemLayoutCfg::~TSystemLayoutCfg() = default;
 
-void TSystemLayoutCfg::Load(const QString& Filename) {
-    if (Filename.isEmpty() || !QFile::exists(Filename)) return;
-    TBaseXML Xml;
-    if (!Xml.LoadFile(Filename)) return;
-    const pugi::xml_node Root = Xml.Start(QStringLiteral("SystemCfg"));
-    if (!Root) return;
-    Xml.ObjectLoad(Root, this);
-    FCompareLayouts->Loaded();
-    FViewLayouts->Loaded();
+bool TSystemLayoutCfg::Load(const QString& Filename, QString* Error) {
+    if (Error) Error->clear();
+    if (Filename.isEmpty() || !QFile::exists(Filename)) return true;
+    // The read appends to the lists: on failure they go back to these counts.
+    const int CompareCount = FCompareLayouts->Count();
+    const int ViewCount = FViewLayouts->Count();
+    const QString OldVersion = Version;
+    QString Why;
+    try {
+        TBaseXML Xml;
+        if (Xml.LoadFile(Filename)) {
+            const pugi::xml_node Root = Xml.Start(QStringLiteral("SystemCfg"));
+            if (Root && Xml.ObjectLoad(Root, this)) {
+                FCompareLayouts->Loaded();
+                FViewLayouts->Loaded();
+                return true;
+            }
+        }
+        Why = QStringLiteral("\"%1\" holds no layouts.").arg(Filename);
+    } catch (const std::exception& E) {
+        Why = ErrorText(E);
+    }
+    while (FCompareLayouts->Count() > CompareCount)
+        FCompareLayouts->Delete(FCompareLayouts->Count() - 1);
+    while (FViewLayouts->Count() > ViewCount)
+        FViewLayouts->Delete(FViewLayouts->Count() - 1);
+    Version = OldVersion;
+    if (Error) *Error = Why;
+    return false;
 }
 
 bool TSystemLayoutCfg::Save(const QString& Filename) const {

@@ -222,8 +222,9 @@ public:
     TCompareLayouts* CompareLayoutsList() const { return FCompareLayouts.get(); }
     TViewLayouts* ViewLayouts() const { return FViewLayouts.get(); }
 
-    // A missing file changes nothing; a damaged one throws and the lists keep what they held.
-    void Load(const QString& Filename);
+    // A missing file changes nothing and answers true; a damaged one answers false with Error saying why, and the
+    // lists keep what they held.
+    bool Load(const QString& Filename, QString* Error = nullptr);
     // False when writing failed (no file is written then).
     bool Save(const QString& Filename) const;
     void MakeLayoutDefault(const TPersistent* Layout);

@@ -1,6 +1,7 @@
 #include "core/settings/system_settings.h"
 
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
 #include "core/persist/base_xml.h"
 #include "core/persist/object_copy.h"
@@ -30,11 +31,6 @@ QString ExtractFilePath(const QString& FileName) {
     for (qsizetype I = FileName.size() - 1; I >= 0; --I)
         if (IsDelimiter(FileName.at(I)) || FileName.at(I) == QLatin1Char(':')) return FileName.left(I + 1);
     return QString();
-}
-
-QString ErrorText(const std::exception& E) {
-    if (const auto* Z = dynamic_cast<const EZelvoError*>(&E)) return Z->Message();
-    return QString::fromLocal8Bit(E.what());
 }
 
 } // namespace
@@ -262,23 +258,34 @@ bool TSystemSettings::Save() {
     }
 }
 
-bool TSystemSettings::LoadProjectHistory(THistoryList* History, const QString& AlternateFileName) const {
+QString TSystemSettings::ProjectHistoryFile(const QString& AlternateFileName) const {
+    return !AlternateFileName.isEmpty() ? AlternateFileName
+                                        : IncludeTrailingPathDelimiter(FProjectFolder) + HistoryFileName;
+}
+
+bool TSystemSettings::LoadProjectHistory(THistoryList* History, const QString& AlternateFileName,
+                                         QString* Error) const {
+    if (Error) Error->clear();
     if (!History) return false;
-    const QString FileName = !AlternateFileName.isEmpty()
-                                 ? AlternateFileName
-                                 : IncludeTrailingPathDelimiter(FProjectFolder) + HistoryFileName;
+    const QString FileName = ProjectHistoryFile(AlternateFileName);
     if (!QFileInfo::exists(FileName)) return false;
-    TBaseXML Xml;
-    if (!Xml.LoadFile(FileName)) return false;
     History->Clear();
-    return Xml.CollectionItemLoad(QStringLiteral("HistoryItems"), QStringLiteral("HistoryItem"), History);
+    try {
+        TBaseXML Xml;
+        if (!Xml.LoadFile(FileName)) return false;
+        if (Xml.CollectionItemLoad(QStringLiteral("HistoryItems"), QStringLiteral("HistoryItem"), History)) return true;
+        if (Error) *Error = QStringLiteral("\"%1\" holds no history list.").arg(FileName);
+    } catch (const std::exception& E) {
+        if (Error) *Error = ErrorText(E);
+    }
+    // Half a history is no history: the items read before the damage go too.
+    History->Clear();
+    return false;
 }
 
 bool TSystemSettings::SaveProjectHistory(const THistoryList* History, const QString& AlternateFileName) const {
     if (!History) return false;
-    const QString FileName = !AlternateFileName.isEmpty()
-                                 ? AlternateFileName
-                                 : IncludeTrailingPathDelimiter(FProjectFolder) + HistoryFileName;
+    const QString FileName = ProjectHistoryFile(AlternateFileName);
     try {
         TBaseXML Xml;
         Xml.NewDocument();

@@ -201,8 +201,12 @@ public:
 
     bool Load();
     bool Save();
-    bool LoadProjectHistory(THistoryList* History, const QString& AlternateFileName = QString()) const;
+    // False for a missing file (Error stays empty) and for a damaged one (Error says why; History is left empty).
+    bool LoadProjectHistory(THistoryList* History, const QString& AlternateFileName = QString(),
+                            QString* Error = nullptr) const;
     bool SaveProjectHistory(const THistoryList* History, const QString& AlternateFileName = QString()) const;
+    // AlternateFileName when given, else the history file in the project folder.
+    QString ProjectHistoryFile(const QString& AlternateFileName = QString()) const;
 
     // The five folders a new settings object starts from: common and local application data, documents,
     // program files, common documents.

@@ -69,6 +69,14 @@ const TExtractCase kCases[] = {
      "CREATE SECURITY POLICY dbo.p ADD FILTER PREDICATE dbo.fn_pred(owner) ON dbo.T WITH (STATE = ON)", "dbo.T",
      "dbo.fn_pred", "", ""},
     {"DropTriggerIfExists", ctSqlSvr, "DROP TRIGGER IF EXISTS [Application].[TR_A]", "", "", "", ""},
+    {"TypeAsASelectItem", ctSqlSvr, "SELECT type = 'Feature', n FROM dbo.T JOIN dbo.U ON dbo.U.id = dbo.T.id",
+     "dbo.U,dbo.T", "", "", "type,dbo.U.id,dbo.T.id,n"},
+    {"TypeAsAnAliasAndAColumn", ctSqlSvr, "SELECT t.a AS type, type FROM dbo.T t JOIN dbo.U u ON u.type = t.type",
+     "dbo.U,dbo.T", "", "", "t.a,u.type,t.type,type"},
+    {"TypeInsideAJsonSubquery", ctSqlSvr,
+     "SELECT (SELECT type, name FROM dbo.Items i WHERE i.id = o.id FOR JSON PATH) AS items FROM dbo.Orders o",
+     "dbo.Items,dbo.Orders", "", "", "type,i.id,name"},
+    {"CreateTypeStillReadsItsBase", ctSqlSvr, "CREATE TYPE dbo.Money2 FROM decimal(18, 2)", "", "", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(DependExtract2, DependExtract2Cases, ::testing::ValuesIn(kCases), CaseName);

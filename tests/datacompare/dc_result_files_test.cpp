@@ -27,6 +27,8 @@ using DataCompare::TIndexData;
 namespace {
 
 constexpr quint32 NoRecord = 0xFFFFFFFFu;
+constexpr int HeaderBytes = sizeof(TDataHeader);
+constexpr int RecordBytes = sizeof(TIndexData);
 
 // The cells of one row with their value bytes; addresses stay put while cells are added.
 class TTestRow {
@@ -141,7 +143,7 @@ void WriteChains(TWriterFixture& F) {
 
 TIndexData RecordAt(const QByteArray& Index, int N) {
     TIndexData R;
-    std::memcpy(&R, Index.constData() + 192 + 56 * N, sizeof(R));
+    std::memcpy(&R, Index.constData() + HeaderBytes + RecordBytes * N, sizeof(R));
     return R;
 }
 
@@ -186,7 +188,7 @@ TEST_P(DCResultFilesBuffer, ChainsAndCounts) {
     TWriterFixture F(GetParam());
     WriteChains(F);
     const QByteArray Index = ReadAll(DCIndexFileName(F.Path));
-    ASSERT_EQ(Index.size(), 192 + 56 * 13);
+    ASSERT_EQ(Index.size(), HeaderBytes + RecordBytes * 13);
     const TDataHeader H = HeaderOf(Index);
     EXPECT_EQ(H.LoadType, 11);
     EXPECT_EQ(H.TotalRows[0], 6);
@@ -515,17 +517,33 @@ void PrintTo(const TDamageCase& C, std::ostream* Os) {
 }
 
 const TDamageCase OpenCases[] = {
-    {"IndexLength", true, [](QByteArray& B) { B.append('x'); }, true, "192 + 56"},
-    {"IndexCutInHeader", true, [](QByteArray& B) { B.truncate(100); }, true, "192 + 56"},
+    {"IndexLength", true, [](QByteArray& B) { B.append('x'); }, true, "192 + 64"},
+    {"IndexCutInHeader", true, [](QByteArray& B) { B.truncate(100); }, true, "192 + 64"},
     {"CountsShort", true, [](QByteArray& B) { Patch<qint64>(B, 8, 5); }, true, "did not finish"},
     {"CountNegative", true, [](QByteArray& B) { Patch<qint64>(B, 16, -1); }, true, "counts"},
     {"Unfinished", true, [](QByteArray& B) { std::memset(B.data() + 8, 0, 40); }, true, "did not finish"},
     {"FirstDiffPastEnd", true, [](QByteArray& B) { Patch<quint32>(B, 52, 13); }, true, "first record 13"},
-    {"LastChainPastEnd", true, [](QByteArray& B) { Patch<quint32>(B, 192 + 56 * 12 + 40, 13); }, true, "points at 13"},
-    {"LastIdWrong", true, [](QByteArray& B) { Patch<quint32>(B, 192 + 56 * 12, 3); }, true, "number 3"},
+    {"LastChainPastEnd", true, [](QByteArray& B) { Patch<quint32>(B, HeaderBytes + RecordBytes * 12 + 40, 13); }, true,
+     "points at 13"},
+    {"LastIdWrong", true, [](QByteArray& B) { Patch<quint32>(B, HeaderBytes + RecordBytes * 12, 3); }, true,
+     "number 3"},
     {"UnknownResultFlag", true, [](QByteArray& B) { B[60] = 7; }, true, "result flag"},
     {"UnknownServerKinds", true, [](QByteArray& B) { B[0] = 33; }, true, "server kinds"},
     {"RowFileCut", false, [](QByteArray& B) { B.chop(1); }, false, "shorter than the end"},
+    {"RowFileLonger", false, [](QByteArray& B) { B.append('x'); }, false, "is not the end"},
+    // The layout before the checks: no header check, records of 56 bytes without theirs.
+    {"EarlierFormat", true,
+     [](QByteArray& B) {
+         QByteArray Old = B.left(HeaderBytes);
+         Patch<quint32>(Old, offsetof(TDataHeader, Check), 0);
+         for (qsizetype At = HeaderBytes; At < B.size(); At += RecordBytes) {
+             QByteArray Rec = B.mid(At, 56);
+             Patch<quint32>(Rec, offsetof(TIndexData, RowCheck), 0);
+             Old += Rec;
+         }
+         B = Old;
+     },
+     true, "earlier version without checks"},
 };
 
 class DCResultFilesOpen : public ::testing::TestWithParam<TDamageCase> {};
@@ -586,12 +604,15 @@ TEST(DCResultFiles, MissingFileIsNamed) {
 
 // Damage in the middle is found by the read that meets it, and only by that read.
 const TDamageCase ReadCases[] = {
-    {"RecordId", true, [](QByteArray& B) { Patch<quint32>(B, 192 + 56 * 4, 9); }, true, "number 9"},
-    {"RecordStatus", true, [](QByteArray& B) { B[192 + 56 * 4 + 16] = 5; }, true, "status 5"},
-    {"RecordSide", true, [](QByteArray& B) { B[192 + 56 * 4 + 24] = 3; }, true, "side 3"},
-    {"RecordStartPastEnd", true, [](QByteArray& B) { Patch<qint64>(B, 192 + 56 * 4 + 8, 1 << 20); }, true, "outside"},
-    {"RecordStartNegative", true, [](QByteArray& B) { Patch<qint64>(B, 192 + 56 * 4 + 8, -8); }, true, "outside"},
-    {"ChainBackwards", true, [](QByteArray& B) { Patch<quint32>(B, 192 + 56 * 5 + 32, 2); }, true, "backwards"},
+    {"RecordId", true, [](QByteArray& B) { Patch<quint32>(B, HeaderBytes + RecordBytes * 4, 9); }, true, "number 9"},
+    {"RecordStatus", true, [](QByteArray& B) { B[HeaderBytes + RecordBytes * 4 + 16] = 5; }, true, "status 5"},
+    {"RecordSide", true, [](QByteArray& B) { B[HeaderBytes + RecordBytes * 4 + 24] = 3; }, true, "side 3"},
+    {"RecordStartPastEnd", true, [](QByteArray& B) { Patch<qint64>(B, HeaderBytes + RecordBytes * 4 + 8, 1 << 20); },
+     true, "outside"},
+    {"RecordStartNegative", true, [](QByteArray& B) { Patch<qint64>(B, HeaderBytes + RecordBytes * 4 + 8, -8); }, true,
+     "outside"},
+    {"ChainBackwards", true, [](QByteArray& B) { Patch<quint32>(B, HeaderBytes + RecordBytes * 5 + 32, 2); }, true,
+     "backwards"},
 };
 
 TEST(DCResultFiles, RecordAndRowReadsCheckWhatTheyRead) {
@@ -630,6 +651,8 @@ TEST(DCResultFiles, RowReadsCheckTheirCells) {
         {"UnknownCellStatus", [&](QByteArray& B, TIndexData&) { B[At + 1] = 4; }, "unknown status 4"},
         {"CutHead", [&](QByteArray&, TIndexData& R) { R.EndOfRec -= 8; }, "cut inside its head"},
         {"CutValue", [&](QByteArray&, TIndexData& R) { R.EndOfRec -= 15; }, "size 8, past the end"},
+        {"SizeAgainstType", [&](QByteArray& B, TIndexData&) { B[At] = 8; }, "holds 4 bytes where 2 are expected"},
+        {"ValueChanged", [&](QByteArray& B, TIndexData&) { B[At + 8] = char(B[At + 8] ^ 1); }, "match its check"},
     };
     for (const TCellDamage& C : Cases) {
         SCOPED_TRACE(C.Name);
@@ -649,6 +672,65 @@ TEST(DCResultFiles, RowReadsCheckTheirCells) {
         ASSERT_TRUE(Reader.ReadRecord(3, Other, Error));
         EXPECT_TRUE(Reader.ReadRow(Other, Row, Error)) << Error.toStdString();
     }
+}
+
+// Everything a reader gives back from a pair, or the first error; two reads agree when their texts do.
+QString ReadBack(const QString& RowFile) {
+    TDCResultReader Reader;
+    QString Error;
+    if (!Reader.Open(RowFile, Error)) return QStringLiteral("error ") + Error;
+    const TDataHeader& H = Reader.Header();
+    QString Out = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&H), sizeof(H)).toHex());
+    for (quint32 N = 0; N < Reader.RecordCount(); ++N) {
+        TIndexData Rec;
+        TDCRowCells Row;
+        if (!Reader.ReadRecord(N, Rec, Error) || !Reader.ReadRow(Rec, Row, Error))
+            return QStringLiteral("error ") + Error;
+        Out += QLatin1Char('\n') +
+               QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(&Rec), sizeof(Rec)).toHex());
+        for (const TZelvoData& C : Row.Cells)
+            Out += QStringLiteral(" %1/%2/%3/%4:%5")
+                       .arg(C.ValType)
+                       .arg(C.Status)
+                       .arg(C.NumForm[0])
+                       .arg(C.NumForm[1])
+                       .arg(QString::fromLatin1(QByteArray(C.Value, C.ActualSz).toHex()));
+    }
+    return Out;
+}
+
+void FlipBit(const QString& Path, qint64 At, int Bit) {
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(F.seek(At));
+    char C = 0;
+    ASSERT_TRUE(F.getChar(&C));
+    C = char(C ^ (1 << Bit));
+    ASSERT_TRUE(F.seek(At));
+    ASSERT_TRUE(F.putChar(C));
+}
+
+// Every single-bit flip of either file is an error of some read, never a read that succeeds with other values.
+TEST(DCResultFiles, NoFlippedBitReadsBackAsOtherValues) {
+    TChainFiles Files;
+    const QString Whole = ReadBack(Files.F.Path);
+    ASSERT_FALSE(Whole.startsWith(QLatin1String("error"))) << Whole.toStdString();
+    int Flips = 0;
+    for (const QString& Path : {Files.Index(), Files.F.Path}) {
+        const qint64 Size = QFileInfo(Path).size();
+        for (qint64 At = 0; At < Size; ++At)
+            for (int Bit = 0; Bit < 8; ++Bit) {
+                FlipBit(Path, At, Bit);
+                const QString Read = ReadBack(Files.F.Path);
+                FlipBit(Path, At, Bit);
+                ++Flips;
+                ASSERT_TRUE(Read.startsWith(QLatin1String("error ")))
+                    << QFileInfo(Path).fileName().toStdString() << " byte " << At << " bit " << Bit << " reads back "
+                    << (Read == Whole ? "unchanged" : "changed");
+            }
+    }
+    EXPECT_GT(Flips, 8 * (HeaderBytes + 13 * RecordBytes));
+    EXPECT_EQ(ReadBack(Files.F.Path), Whole);
 }
 
 TEST(DCResultFiles, ReadsFollowTheChains) {

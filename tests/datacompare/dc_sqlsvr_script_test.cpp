@@ -15,6 +15,7 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/data_script.h"
 #include "datacompare/dc_engine.h"
+#include "datacompare/dc_result_files.h"
 #include "datacompare/sqlsvr_data_reader.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "startup/startup.h"
@@ -24,6 +25,8 @@
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -343,6 +346,44 @@ TEST_F(DCSqlServerScriptRun, ACompareReadWithoutLocksWarnsBeforeTheDeletes) {
     EXPECT_GE(Warning, 0) << L.join(u'\n').toStdString();
     EXPECT_LT(Warning, L.indexOf(QStringLiteral("DELETE from [dbo].[t] WHERE [id]=3")));
     EXPECT_TRUE(P->Notes.join(u'\n').contains(QLatin1String("read without locks")));
+}
+
+// A stored result that fails its checks gives no script at all: one written from the rows that still read would
+// change the target wrongly.
+TEST_F(DCSqlServerScriptRun, ADamagedStoredResultGivesAnErrorAndNoScript) {
+    struct TCase {
+        const char* Name;
+        bool IndexFile;
+        const char* Phrase;
+    };
+    for (const TCase& C :
+         {TCase{"RowBit", false, "does not match its check"}, TCase{"RecordBit", true, "does not match its check"}}) {
+        SCOPED_TRACE(C.Name);
+        Compare(KSource, KTarget);
+        const QString Rows = P->DataCompareResults()->Item<TDC_Result>(0)->Filename;
+        const QString Damaged = C.IndexFile ? DCIndexFileName(Rows) : Rows;
+        QFile F(Damaged);
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        QByteArray Bytes = F.readAll();
+        // The spare bytes of record 1 (the source half of the differing row; the last record is read at open), or a
+        // byte inside the rows.
+        const qsizetype At = C.IndexFile
+                                 ? qsizetype(sizeof(DataCompare::TDataHeader) + sizeof(DataCompare::TIndexData) + 62)
+                                 : Bytes.size() / 2;
+        Bytes[At] = char(Bytes[At] ^ 0x10);
+        ASSERT_TRUE(F.seek(0));
+        ASSERT_EQ(F.write(Bytes), Bytes.size());
+        F.close();
+        const QStringList Before = QDir(Dir.path()).entryList(QDir::Files);
+        TDataScript Work(*P, Settings);
+        EXPECT_FALSE(Work.Load());
+        EXPECT_TRUE(Work.ScriptFilename.isEmpty());
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("is damaged"))) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String("dbo.t"))) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(Damaged)) << Work.ErrorMsg.toStdString();
+        EXPECT_TRUE(Work.ErrorMsg.contains(QLatin1String(C.Phrase))) << Work.ErrorMsg.toStdString();
+        EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), Before);
+    }
 }
 
 TEST_F(DCSqlServerScriptRun, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {

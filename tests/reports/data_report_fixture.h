@@ -108,7 +108,7 @@ protected:
             EXPECT_TRUE(Files.WriteRow(Cols, R.Status, R.Side, Offset, RowNo));
         }
         if (!Rows.empty()) SetInfoBit(Files.Header.Info, 1);
-        EXPECT_TRUE(Files.FinishHeader(2));
+        EXPECT_TRUE(Files.FinishHeader(0)); // SQL Server on both sides, as the column types say
         Files.CloseStreams();
         return CR;
     }

@@ -165,7 +165,7 @@ void TfPrint::SetupChrome() {
         if (ShowNote) ShowNote(Text, 10000);
         return;
     }
-    layout()->replaceWidget(Label2, HV);
+    delete layout()->replaceWidget(Label2, HV); // the label's layout item, which the layout gives up
     Label2->hide();
     QCoreApplication::processEvents();
     HV->OnLoadStart = [this] { LoadStarted(); };

@@ -196,9 +196,12 @@ bool TDCRowModel::Open(const QString& FileName, int ServerMode) {
                          : QStringLiteral("Cannot find the data file or its folder - please ensure Tmp Folder "
                                           "location is still valid.");
     } else if (!FData.Open(FileName, false)) {
-        // The checked reader refuses a damaged pair; say which file and why.
-        FLoadError = QStringLiteral("Cannot open the data file %1: the file or its index is damaged or unreadable.")
-                         .arg(QDir::toNativeSeparators(FileName));
+        // The checked reader refuses a damaged pair or one of an earlier format; say which file and why.
+        FLoadError = FData.ReadError().isEmpty()
+                         ? QStringLiteral("Cannot open the data file %1: the file or its index is damaged or "
+                                          "unreadable.")
+                               .arg(QDir::toNativeSeparators(FileName))
+                         : FData.ReadError();
     } else {
         FData.ServerMode = ServerMode;
         FData.FilterActive = false;
@@ -545,7 +548,7 @@ bool TDCRowModel::LoadRow(int Row, TDCTextRow& Cells) {
             }
         }
     } else {
-        Ok = FData.GetRow(Rec.Start, qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start)))), Cells);
+        Ok = FData.GetRow(Rec, Cells);
     }
     if (!Ok) {
         Report(Row, FData.Active() ? QStringLiteral("Data Display Error in B4 Item Paint: the row of record %1 "
@@ -778,8 +781,7 @@ void TDCRowModel::SetFilter(const QString& Pattern, bool CaseSensitive) {
             if (!B) break;
             const TIndexData Rec = B->Rec;
             FData.FilterActive = true;
-            if (FData.IsFiltered(Rec.Start, qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start))))))
-                FFiltered.push_back(R);
+            if (FData.IsFiltered(Rec)) FFiltered.push_back(R);
             FData.FilterActive = false;
         }
         FData.FilterActive = true;

@@ -1,12 +1,14 @@
 #include "ui/projects/project_manager.h"
 
 #include "core/base/errors.h"
+#include "core/base/shared_routines.h"
 #include "core/base/usage_trace.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_saver.h"
 #include "core/project/save_queue.h"
+#include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
 #include "shell/on_completion.h"
 #include "shell/tab_manager.h"
@@ -426,6 +428,17 @@ void TfProjectManager::SaveFailed(const QStringList& Errors) {
     Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Errors.join(u'\n')));
 }
 
+// A file that cannot be read is renamed out of the way, so that the next save writes a fresh one and the damaged
+// one stays for a look.
+void TfProjectManager::SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome) {
+    const QString Aside = SetAsideFile(FileName);
+    Note(
+        Aside.isEmpty()
+            ? QStringLiteral("%1 could not be read and could not be set aside; %2.\r\n%3").arg(FileName, Outcome, Error)
+            : QStringLiteral("%1 could not be read and was set aside as %2; %3.\r\n%4")
+                  .arg(FileName, Aside, Outcome, Error));
+}
+
 void TfProjectManager::Note(const QString& Text) {
     if (QuietMode()) {
         FRuns->ErrorOut(Text);
@@ -446,7 +459,13 @@ void TfProjectManager::LoadList(const QString& FileName) {
         FXML.LoadServers(&FServers);
         FXML.LoadList(&FList);
         if (FSettings) {
-            FSettings->LoadProjectHistory(&FHistory);
+            QString Error;
+            const QString Layouts =
+                IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + FSettings->ReadSysCfgFilename();
+            if (FList.SysLayout() && !FList.SysLayout()->Load(Layouts, &Error))
+                SetAsideDamaged(Layouts, Error, QStringLiteral("the default layouts are used"));
+            if (!FSettings->LoadProjectHistory(&FHistory, QString(), &Error) && !Error.isEmpty())
+                SetAsideDamaged(FSettings->ProjectHistoryFile(), Error, QStringLiteral("the history starts empty"));
             // History of projects no longer listed goes.
             for (int I = FHistory.Count() - 1; I >= 0; --I)
                 if (!FList.FindByID(FHistory.GetItem(I)->PID)) FHistory.Delete(I);
@@ -801,8 +820,10 @@ bool TfProjectManager::LoadHistory() {
     const QString File = ChooseHistoryFile ? ChooseHistoryFile(false) : QString();
     if (File.isEmpty() || !FSettings) return false;
     THistoryList Loaded;
-    if (!FSettings->LoadProjectHistory(&Loaded, File)) {
-        Note(QStringLiteral("The history file %1 could not be read.").arg(File));
+    QString Error;
+    if (!FSettings->LoadProjectHistory(&Loaded, File, &Error)) {
+        Note(QStringLiteral("The history file %1 could not be read.").arg(File) +
+             (Error.isEmpty() ? QString() : QStringLiteral("\r\n") + Error));
         return false;
     }
     // Only a file that reads replaces the history in memory.

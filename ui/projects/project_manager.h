@@ -168,6 +168,7 @@ protected:
 
 private:
     void Note(const QString& Text);
+    void SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome);
     void LayoutHeader();
     QWidget* pHeader = nullptr;
     QModelIndex IndexOf(const TProjectListItem* Item) const;

@@ -134,6 +134,40 @@ const TSplitCase kSplitCases[] = {
       "P@4 client command not run: SPOOL out.log", "P@5 client command not run: WHENEVER SQLERROR EXIT 1",
       "P@6 client command not run: ACCEPT x PROMPT 'Value? '", "B@7 DROP TABLE t",
       "P@8 client command not run: SHOW ERRORS"}},
+    {"oracle_command_after_a_statement_and_a_remark",
+     ltOracle,
+     "SELECT 1 FROM dual;\nrem x\nPrompt p\nSELECT 2 FROM dual;\nREM y\nSPOOL off\nREMARK z\nDESC t",
+     {"Q@0 SELECT 1 FROM dual", "P@1 x", "P@2 p", "Q@3 SELECT 2 FROM dual", "P@4 y",
+      "P@5 client command not run: SPOOL off", "P@6 z", "P@7 client command not run: DESC t"}},
+    {"oracle_hyphen_continues_a_command",
+     ltOracle,
+     "HOST echo a -\n  b\nCOL name -\nFORMAT a20 -\nHEADING 'N'\nPROMPT one -\ntwo\nSET LINESIZE 200 -\n PAGESIZE 0\n"
+     "DROP TABLE t;",
+     {"P@0 client command not run: HOST echo a b", "P@2 client command not run: COL name FORMAT a20 HEADING 'N'",
+      "P@5 one two", "B@9 DROP TABLE t"}},
+    {"oracle_shortened_and_rarer_commands",
+     ltOracle,
+     "describe hr.emp\nho ls\nPRO short\nVAR n NUMBER\nTIMING START t\nBREAK ON a\nCOMPUTE SUM OF b ON a\n"
+     "TTITLE 'x'\nSTARTUP\nA , c\nCOPY FROM u/p@db TO v/\"q@w\"@db2 CREATE t USING SELECT 1 FROM dual\n"
+     "COMMIT;",
+     {"P@0 client command not run: describe hr.emp", "P@1 client command not run: ho ls", "P@2 short",
+      "P@3 client command not run: VAR n NUMBER", "P@4 client command not run: TIMING START t",
+      "P@5 client command not run: BREAK ON a", "P@6 client command not run: COMPUTE SUM OF b ON a",
+      "P@7 client command not run: TTITLE 'x'", "P@8 client command not run: STARTUP",
+      "P@9 client command not run: A , c",
+      "P@10 client command not run: COPY FROM u/***@db TO v/***@db2 CREATE t USING SELECT 1 FROM dual", "B@11 COMMIT"}},
+    {"oracle_execute_runs_as_a_block",
+     ltOracle,
+     "EXEC dbms_stats.gather_table_stats('HR', -\n  'EMP');\nexecute p\nSELECT 1 FROM dual;",
+     {"B@1 BEGIN dbms_stats.gather_table_stats('HR', 'EMP'); END;", "B@2 BEGIN p; END;", "Q@3 SELECT 1 FROM dual"}},
+    {"oracle_xquery_runs_to_its_slash_line",
+     ltOracle,
+     "XQUERY for $i in (1, 2)\nreturn $i\n/\nDROP TABLE t;",
+     {"P@0 client command not run: XQUERY for $i in (1, 2)\nreturn $i", "B@3 DROP TABLE t"}},
+    {"oracle_command_words_inside_statements_stay",
+     ltOracle,
+     "SELECT a\nFROM t\nSTART WITH a = 1\nCONNECT BY PRIOR a = b;\nCOMMENT ON TABLE t IS 'x';",
+     {"Q@3 SELECT a\nFROM t\nSTART WITH a = 1\nCONNECT BY PRIOR a = b", "B@4 COMMENT ON TABLE t IS 'x'"}},
     // MySQL
     {"mysql_slash_delimiter",
      ltMySQL,
@@ -367,6 +401,14 @@ TEST(ScriptExecRun, AConnectCommandIsAnErrorWithItsLine) {
     EXPECT_EQ(events,
               (QStringList{QStringLiteral("B@0 DROP TABLE t"),
                            QStringLiteral("E@2 client command not run: CONNECT app/***@db | CONNECT app/***@db")}));
+
+    // After a statement and a remark, shortened, continued, and with a quoted password: never sent.
+    events.clear();
+    exec.Load(QStringLiteral("SELECT 1 FROM dual;\nrem x\nconn sys/\"p w\"@db -\n AS SYSDBA\nDROP TABLE u;"));
+    EXPECT_FALSE(exec.ProcessScript());
+    EXPECT_EQ(events, (QStringList{QStringLiteral("Q@0 SELECT 1 FROM dual"), QStringLiteral("P@1 x"),
+                                   QStringLiteral("E@3 client command not run: conn sys/***@db AS SYSDBA | "
+                                                  "conn sys/***@db AS SYSDBA")}));
 }
 
 } // namespace

@@ -187,7 +187,7 @@ TEST_F(LayoutFile, WritesTheExpectedShapeAndLoadsByAppending) {
     EXPECT_EQ(CompareWithGolden(QStringLiteral("SystemCfg.xml"), ReadText(FileName)), QString());
 
     TSystemLayoutCfg Read;
-    Read.Load(FileName);
+    ASSERT_TRUE(Read.Load(FileName));
     ASSERT_EQ(Read.CompareLayoutsList()->Count(), 1);
     EXPECT_EQ(Read.CompareLayoutsList()->GetItem(0)->LayoutID, 12);
     EXPECT_EQ(Read.CompareLayoutsList()->GetItem(0)->DCOptions, QStringLiteral("100"));
@@ -196,15 +196,22 @@ TEST_F(LayoutFile, WritesTheExpectedShapeAndLoadsByAppending) {
     EXPECT_EQ(Read.CompareLayoutsList()->Count(), 2);
     EXPECT_EQ(Read.ViewLayouts()->Count(), 2);
 
-    Read.Load(Dir.filePath(QStringLiteral("missing.xml")));
+    QString Error;
+    EXPECT_TRUE(Read.Load(Dir.filePath(QStringLiteral("missing.xml")), &Error));
+    EXPECT_EQ(Error, QString());
     EXPECT_EQ(Read.ViewLayouts()->Count(), 2);
+    // A damaged file answers false with its reason; the lists keep what they held.
     const QString Broken = Dir.filePath(QStringLiteral("broken.xml"));
-    QFile F(Broken);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write("<SystemCfg><Version>1.0</Vers");
-    F.close();
-    EXPECT_ANY_THROW(Read.Load(Broken));
-    EXPECT_EQ(Read.ViewLayouts()->Count(), 2);
+    for (const QByteArray& Bytes : {QByteArray("<SystemCfg><Version>1.0</Vers"), QByteArray("<Other/>")}) {
+        QFile F(Broken);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Bytes);
+        F.close();
+        EXPECT_FALSE(Read.Load(Broken, &Error));
+        EXPECT_TRUE(Error.contains(Broken)) << Error.toStdString();
+        EXPECT_EQ(Read.ViewLayouts()->Count(), 2);
+        EXPECT_EQ(Read.CompareLayoutsList()->Count(), 2);
+    }
     EXPECT_FALSE(Cfg.Save(Dir.filePath(QStringLiteral("no/such/folder/SystemCfg.xml"))));
 }
 

@@ -214,8 +214,26 @@ TEST_F(SystemSettings, HistoryFile) {
     EXPECT_EQ(Read.GetItem(0)->HistoryName, QStringLiteral("Nightly"));
     EXPECT_EQ(Read.GetItem(0)->Frequency, 3);
     EXPECT_DOUBLE_EQ(Read.GetItem(0)->LastUsed, 46000.25);
-    EXPECT_FALSE(Settings.LoadProjectHistory(&Read, Folder + QStringLiteral("none.xml")));
+    QString Error;
+    EXPECT_FALSE(Settings.LoadProjectHistory(&Read, Folder + QStringLiteral("none.xml"), &Error));
+    EXPECT_EQ(Error, QString());
     EXPECT_FALSE(Settings.LoadProjectHistory(nullptr));
+
+    // A damaged file answers false with its reason and leaves no half of a history.
+    const QByteArray Whole = ReadText(FileName).toUtf8();
+    const QByteArray Damaged[] = {Whole.left(Whole.size() / 2), QByteArray("\x00\xff\x12 not xml", 13),
+                                  QByteArray("<History><Other/></History>")};
+    for (const QByteArray& Bytes : Damaged) {
+        SCOPED_TRACE(Bytes.toStdString());
+        QFile Out(FileName);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Out.write(Bytes);
+        Out.close();
+        Read.Add();
+        EXPECT_FALSE(Settings.LoadProjectHistory(&Read, QString(), &Error));
+        EXPECT_TRUE(Error.contains(FileName)) << Error.toStdString();
+        EXPECT_EQ(Read.Count(), 0);
+    }
 }
 
 TEST(SettingsStore, KeepsRegistryValuesInAnIniFile) {

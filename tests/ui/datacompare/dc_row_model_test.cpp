@@ -254,7 +254,9 @@ TEST_F(DCRowModel, AnIndexTheReaderRefusesGivesNoRows) {
     F.resize(100);
     F.close();
     EXPECT_FALSE(Model.Open(Path, 0));
-    EXPECT_TRUE(Model.LoadError().contains(QDir::toNativeSeparators(Path))) << Model.LoadError().toStdString();
+    // The reader's own words: which file and what is wrong with it.
+    EXPECT_TRUE(Model.LoadError().contains(Index)) << Model.LoadError().toStdString();
+    EXPECT_TRUE(Model.LoadError().contains(QLatin1String("its length 100"))) << Model.LoadError().toStdString();
     Model.SetView(vmStandard, csAll);
     EXPECT_EQ(Model.rowCount(), 0);
 }

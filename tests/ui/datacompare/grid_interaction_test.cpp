@@ -438,7 +438,7 @@ TEST_F(GridInteraction, ReadFailuresGoToTheErrorSinkOncePerRow) {
     {
         QFile F(DCIndexFileName(Path));
         ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(F.seek(192 + 4 * 56));
+        ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + 4 * sizeof(DataCompare::TIndexData)));
         const quint32 Wrong = 99;
         ASSERT_EQ(F.write(reinterpret_cast<const char*>(&Wrong), 4), 4);
     }

@@ -225,6 +225,30 @@ TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjec
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
 }
 
+// The program starts over a damaged run history and layout file: both are set aside and named, the list loads and
+// the run goes on.
+TEST_F(CommandLineRun, ADamagedHistoryAndLayoutFileAreSetAsideAndTheRunGoesOn) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    SaveProject("Shop", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    const QString History = Projects + "ZelvoProjectHistory.xml";
+    const QString Layouts = Projects + "SystemCfg.xml";
+    for (const QString& F : {History, Layouts}) {
+        QFile Out(F);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write("<History><HistoryItems><HistoryItem><PID>1</P");
+    }
+    EXPECT_EQ(Run({"Shop", "/Q"}, 60000), 0) << Err.toStdString();
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << Err.toStdString();
+    for (const QString& F : {History, Layouts}) {
+        EXPECT_TRUE(Err.contains(F + " could not be read and was set aside as " + F + ".damaged")) << Err.toStdString();
+        EXPECT_TRUE(QFile::exists(F + ".damaged")) << F.toStdString();
+    }
+}
+
 TEST_F(CommandLineRun, AMissingProjectOrAWrongPasswordEndsWithMinusOne) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);

@@ -227,6 +227,38 @@ TEST_F(ProjectManager, LoadsTheListAndKeepsGroupsServersSettingsAndHistoryThroug
     EXPECT_EQ(PM->History().GetItem(0)->HistoryName, "Shop");
 }
 
+TEST_F(ProjectManager, ADamagedHistoryOrLayoutFileIsSetAsideAndTheListStillLoads) {
+    Add("Shop", ptSchemaCompare, 0);
+    PM->SaveProjectStuff(false, false);
+    const QString History = Dir.filePath("ZelvoProjectHistory.xml");
+    const QString Layouts = Dir.filePath("SystemCfg.xml");
+    for (const QString& F : {History, Layouts}) {
+        QFile Out(F);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+        Out.write("<History><HistoryItems><HistoryItem><PID>1</P");
+    }
+    PM->ResetProjectList();
+    Notes.clear();
+    PM->LoadList(ListFile());
+    EXPECT_EQ(PM->ProjectCount(), 1);
+    EXPECT_EQ(PM->History().Count(), 0);
+    EXPECT_EQ(PM->ProjectList()->SysLayout()->CompareLayoutsList()->Count(), 0);
+    ASSERT_EQ(Notes.size(), 2) << Notes.join('\n').toStdString();
+    EXPECT_TRUE(Notes[0].startsWith(Layouts + " could not be read and was set aside as " + Layouts + ".damaged;"))
+        << Notes[0].toStdString();
+    EXPECT_TRUE(Notes[1].startsWith(History + " could not be read and was set aside as " + History + ".damaged;"))
+        << Notes[1].toStdString();
+    EXPECT_TRUE(Notes[1].contains("the history starts empty"));
+    EXPECT_FALSE(QFile::exists(History));
+    EXPECT_TRUE(QFile::exists(History + ".damaged"));
+    EXPECT_TRUE(QFile::exists(Layouts + ".damaged"));
+    // A second damaged copy does not take the first one's place.
+    QFile::copy(History + ".damaged", History);
+    PM->ResetProjectList();
+    PM->LoadList(ListFile());
+    EXPECT_TRUE(QFile::exists(History + ".damaged2"));
+}
+
 TEST(ProjectFilter, FindTextAndTypeSwitches) {
     TProjectList List;
     TProjectListItem* I = List.Add();
