@@ -121,7 +121,7 @@ protected:
             }
             ASSERT_TRUE(Files.WriteRow(List, Status, Side, Offset, RowNo));
         }
-        ASSERT_TRUE(Files.FinishHeader(2));
+        ASSERT_TRUE(Files.FinishHeader(1 + 10)); // MySQL on both sides, as the project
         Files.CloseStreams();
         P->SetDataCompareResults(std::move(Results));
     }
