@@ -217,19 +217,25 @@ TEST(ConfigEngine, BlockedProgramNameFailsAndKeepsNoExecFilename) {
     EXPECT_TRUE(QFileInfo(App + QStringLiteral("SQLQRV_SM")).isDir());
 }
 
-TEST(ConfigEngine, ReplacesARunningCopy) {
+TEST(ConfigEngine, ReplacesARunningCopyAndCountsOnlyThatFile) {
     TTempHome Home;
     auto MC = StartedEngine();
     const QString App = Home / QStringLiteral("app/");
+    // Another copy of the program running, as another install or a build of it runs: not the file installed here.
+    TSleepingProgram Elsewhere(Home / QStringLiteral("elsewhere/"));
+    ASSERT_EQ(Elsewhere.P.state(), QProcess::Running);
+    EXPECT_FALSE(MC->IsZelvoRunning(App));
     TSleepingProgram Running(App);
     ASSERT_EQ(Running.P.state(), QProcess::Running);
-    EXPECT_TRUE(MC->IsZelvoRunning());
+    EXPECT_TRUE(MC->IsZelvoRunning(App));
+    ASSERT_TRUE(MC->SetFolder(App, QStringLiteral("App Folder")));
+    EXPECT_TRUE(MC->IsZelvoRunning()) << "the settings' application folder";
     ASSERT_TRUE(MC->ExtractProgramFile(App)) << MC->Alert.toStdString();
     EXPECT_TRUE(ReadAll(App + QStringLiteral("SQLQRV_SM")) == ReadAll(QStringLiteral(":/APPRESOURCE")));
     // The old copy runs on from its replaced file.
-    EXPECT_TRUE(MC->IsZelvoRunning());
+    EXPECT_TRUE(MC->IsZelvoRunning(App));
     Running.Stop();
-    EXPECT_FALSE(MC->IsZelvoRunning());
+    EXPECT_FALSE(MC->IsZelvoRunning(App));
 }
 
 namespace {
