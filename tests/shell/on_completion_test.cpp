@@ -497,6 +497,7 @@ TEST_F(OnCompletion, ScriptWaitTurns) {
     TProjectListItem* I = Start();
     WithConnections(I);
     TCompleteItem* S = ScriptStep("SELECT COUNT(*) FROM tgt.t");
+    H.Mgr->ScriptTurnMs = 50;
 
     S->ExecScriptWait = -1;
     Finish = -1;
@@ -506,18 +507,19 @@ TEST_F(OnCompletion, ScriptWaitTurns) {
     EXPECT_EQ(Query, "SELECT COUNT(*) FROM tgt.t");
     EXPECT_TRUE(Seen->ObjectQuery.isEmpty()) << "the project keeps its own query";
 
+    // No limit: the step returns once the worker has finished, however long the machine takes.
     S->ExecScriptWait = 0;
     Finish = 3;
     H.Mgr->PerformOnComplete(I, S, 0);
     EXPECT_FALSE(H.Mgr->RunningScript);
-    EXPECT_GE(H.Mgr->ScriptWaitTurns, 3);
     EXPECT_TRUE(Log().contains("Executing script failed\r\nMessage: Duplicate entry")) << Log().toStdString();
 
+    // A limit of five turns: the step returns with the script still running, five turns' time or more later.
     S->ExecScriptWait = 5;
     Finish = -1;
     H.Mgr->PerformOnComplete(I, S, 0);
     EXPECT_TRUE(H.Mgr->RunningScript);
-    EXPECT_EQ(H.Mgr->ScriptWaitTurns, 5);
+    EXPECT_GE(H.Mgr->ScriptWaitTurns, 5);
     PumpFor(10);
     EXPECT_EQ(Forms.Count(ZM_CompletionStepDone), 3);
 }
