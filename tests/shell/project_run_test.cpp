@@ -7,6 +7,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
@@ -88,6 +89,8 @@ TEST_F(ProjectRun, MissingProjectFileEndsBeforeAnyTab) {
     EXPECT_EQ(H.Bar.count(), 1);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 4) == 1; }));
     EXPECT_FALSE(Item->Running);
+    // The failure reaches the project manager by the item's ID: a command-line run waits for it.
+    ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
 }
 
 TEST_F(ProjectRun, DamagedProjectFileSaysItCannotBeRead) {
@@ -120,6 +123,14 @@ TEST_F(ProjectRun, EmptySourceServerAsksForTheEditor) {
     EXPECT_EQ(H.Bar.count(), 1);
     EXPECT_EQ(PM.Count(ZM_EditProject), 1); // sent: there at once
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 10) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
+
+    // Quiet, nobody could use the editor: the run fails and nothing waits for a form.
+    SetQuietMode(true);
+    H.Mgr->Command(ttSchemaCompare, Item);
+    SetQuietMode(false);
+    EXPECT_EQ(Item->AlertMsg, "Source Connection Details are not complete");
+    EXPECT_EQ(PM.Count(ZM_EditProject), 1);
 }
 
 TEST_F(ProjectRun, RefreshWhoseTabClosedResetsWithoutARun) {
@@ -153,6 +164,7 @@ TEST_F(ProjectRun, SideArrivingAfterTheOtherFailedIsFreedAndTheFirstAlertKept) {
     EXPECT_EQ(Item->AlertMsg, "In Source: source is down");
     EXPECT_EQ(H.LastRunForm->Loads, 0);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) == 1 && PM.Count(ZM_ClearErrTab) == 1; }));
+    EXPECT_TRUE(PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}));
     EXPECT_EQ(OnCompletions, 0);
 }
 

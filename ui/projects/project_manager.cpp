@@ -9,6 +9,7 @@
 #include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include "shell/on_completion.h"
+#include "shell/reg_details.h"
 #include "shell/tab_manager.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/msg_dialog.h"
@@ -81,6 +82,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FRuns =
         std::make_unique<TProjectRuns>(TabMgr ? static_cast<IProjectRunner&>(*TabMgr) : NoRunner(), FList, FHistory);
     FRuns->ShowNote = [this](const QString& Text) { Note(Text); };
+    FRuns->ErrorOut = [this](const QString& Text) { WriteRunError(FSettings, Text); };
     FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
