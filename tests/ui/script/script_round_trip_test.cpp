@@ -516,7 +516,8 @@ TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
         TProjectListItem* I;
         ~TForget() { I->TmpConnect = nullptr; }
     } Forget{Item};
-    Item->ScriptDisplay = ProjectListTypes::sdOnError;
+    // Preview: the tab shows the script and runs nothing until asked
+    Item->ScriptDisplay = ProjectListTypes::sdAlways;
     H.Mgr->Command(ttNewDB, Item);
     TfSvrSync* S = Shown<TfSvrSync>(ttNewDB);
     ASSERT_TRUE(S);
