@@ -31,7 +31,6 @@ constexpr int ZM_ShowAlerts = 11062; // start-up step 3, to the main window itse
 constexpr int ZM_StopScript = 11064;
 constexpr int ZM_ScriptingState = 11065;
 constexpr int ZM_ScriptFinished = 11066;     // WParam the number of errors
-constexpr int ZM_ScriptReport = 11070;       // no form acts on it
 constexpr int ZM_Error = WM_ZELVO_ERROR;     // 11073: Error holds the record
 constexpr int ZM_CompletionStepDone = 11075; // LParam -1 when a command-line run ended
 constexpr int ZM_GotoTab = 11078;            // WParam a negated tab kind (jump), a kind (associate), -99 run kind
