@@ -379,8 +379,7 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
                 PostToForms(ZM_DetailReport, 6, ID);
                 break;
             case paScript:
-                // No form makes the script's report.
-                PostToForms(ZM_ScriptReport, 0, ID);
+                // No form makes the script's report: no request is posted that nothing would answer.
                 OnCompStepDone(ID, QStringLiteral("the script report is not made"));
                 break;
             case paSchemaTgt: {

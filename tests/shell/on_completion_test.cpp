@@ -202,7 +202,7 @@ TEST_P(OnCompletionActions, GoToTheRunTabByKind) {
     EXPECT_EQ(Form->Syncs, C.Sync < 0 ? QList<int>{} : QList<int>{C.Sync});
     EXPECT_EQ(StepsDone(), C.Done ? 1 : 0);
     EXPECT_EQ(Forms.Texts, *C.Status ? QStringList{QString::fromLatin1(C.Status)} : QStringList{});
-    if (C.Done && C.Msg != ZM_ScriptReport) {
+    if (C.Done) {
         EXPECT_TRUE(Log().contains("On Completion step skipped - ")) << Log().toStdString();
     }
 }
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "On Completion: Generating report"},
                     TActionCase{"TargetTree", ptSchemaCompare, 3, paSchemaTgt, ZM_SchemaTreeReport, 1, -1, false,
                                 "On Completion: Generating report"},
-                    TActionCase{"ScriptReportEnds", ptSchemaCompare, 3, paScript, ZM_ScriptReport, 0, -1, true,
+                    TActionCase{"ScriptReportEnds", ptSchemaCompare, 3, paScript, 0, 0, -1, true,
                                 "On Completion: Generating report"},
                     TActionCase{"DataPrintOnCompareEnds", ptSchemaCompare, 3, paData, 0, 0, -1, true,
                                 "On Completion: Generating report"},

@@ -222,6 +222,32 @@ TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
     EXPECT_EQ(OnCompletions, 1);
 }
 
+// A side read from a damaged snapshot fails the run with the reader's reason: the file and what is wrong with it.
+TEST_F(ProjectRun, ADamagedSnapshotSideFailsTheRunWithTheReadersReason) {
+    const QString Snapshot = Dir.filePath("side.szs");
+    {
+        QFile F(Snapshot);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Snapshot><ServerName>srv</Serv");
+    }
+    TSchemaViewProject P;
+    P.WriteFilePath(Dir.path());
+    P.WriteProjectName("Road");
+    P.WriteSourceType("TSnapshotConnection");
+    P.CreateOptions();
+    static_cast<TSnapshotConnection*>(P.ReadSourceConnection())->WriteFilename(Snapshot);
+    ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    Item->ProjectType = ptSchemaView;
+    Item->SourceType = SettingsTypes::ctSnapshot;
+    H.Mgr->Command(ttSchemaView, Item);
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && Item->ItemStatus == psLoadFailed; }, 20000))
+        << Item->AlertMsg.toStdString();
+    EXPECT_TRUE(Item->AlertMsg.startsWith("In Source: Cannot load snapshot: The snapshot file " + Snapshot +
+                                          " could not be read. "))
+        << Item->AlertMsg.toStdString();
+    EXPECT_TRUE(Item->AlertMsg.contains("the file was cut short or damaged")) << Item->AlertMsg.toStdString();
+}
+
 TEST(DoneTones, SoundWhenTheSettingNamesTheMomentOrAll) {
     int Tones = 0;
     const auto Kept = ZelvoSound;

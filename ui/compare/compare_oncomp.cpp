@@ -228,10 +228,19 @@ void TfSchemaCompare::GenerateLog() {
                      .arg(Records.TotalNIS)
                      .arg(Records.TotalDiff)
                      .arg(Records.TotalNIT));
-    WriteLogLine(QStringLiteral("Total Source Alerts: %1  Total Target Alerts: %2 ")
-                     .arg(Src ? Src->SchemaAlerts()->Count() : 0)
-                     .arg(Tgt ? Tgt->SchemaAlerts()->Count() : 0),
-                 true);
+    QStringList Lines{QStringLiteral("Total Source Alerts: %1  Total Target Alerts: %2 ")
+                          .arg(Src ? Src->SchemaAlerts()->Count() : 0)
+                          .arg(Tgt ? Tgt->SchemaAlerts()->Count() : 0)};
+    // A count does not say that a side was read incomplete: the critical alerts are written out.
+    for (const TSchema* Side : {Src, Tgt}) {
+        const TAlertList* Alerts = Side ? Side->SchemaAlerts() : nullptr;
+        for (int I = 0; Alerts && I < Alerts->Count(); ++I)
+            if (const TAlertListItem* A = Alerts->AlertItem(I); A->AlertType == esFatal)
+                Lines << QStringLiteral("%1 Critical Alert: %2")
+                             .arg(Side == Src ? QStringLiteral("Source") : QStringLiteral("Target"), A->Msg);
+    }
+    for (qsizetype I = 0; I < Lines.size(); ++I)
+        WriteLogLine(Lines[I], I == Lines.size() - 1);
 }
 
 void TfSchemaCompare::GenerateNoScriptLog() {
