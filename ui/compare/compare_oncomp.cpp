@@ -6,6 +6,7 @@
 #include "core/model/alert_list.h"
 #include "core/model/compare_results.h"
 #include "core/model/schema.h"
+#include "core/model/schema_alerts.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
@@ -232,13 +233,7 @@ void TfSchemaCompare::GenerateLog() {
                           .arg(Src ? Src->SchemaAlerts()->Count() : 0)
                           .arg(Tgt ? Tgt->SchemaAlerts()->Count() : 0)};
     // A count does not say that a side was read incomplete: the critical alerts are written out.
-    for (const TSchema* Side : {Src, Tgt}) {
-        const TAlertList* Alerts = Side ? Side->SchemaAlerts() : nullptr;
-        for (int I = 0; Alerts && I < Alerts->Count(); ++I)
-            if (const TAlertListItem* A = Alerts->AlertItem(I); A->AlertType == esFatal)
-                Lines << QStringLiteral("%1 Critical Alert: %2")
-                             .arg(Side == Src ? QStringLiteral("Source") : QStringLiteral("Target"), A->Msg);
-    }
+    Lines << CriticalAlertLines(Src, Tgt);
     for (qsizetype I = 0; I < Lines.size(); ++I)
         WriteLogLine(Lines[I], I == Lines.size() - 1);
 }

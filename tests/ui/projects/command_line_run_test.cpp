@@ -4,6 +4,7 @@
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/file_schema.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
@@ -332,7 +333,7 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
 }
 
-TEST_F(CommandLineRun, AMissingSnapshotFileFailsTheQuietRunAndNamesTheFile) {
+TEST_F(CommandLineRun, AMissingOrDamagedSnapshotFileFailsTheQuietRunAndSaysWhy) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Tgt(server);
     const QString Missing = Home / "Snapshots/gone.snp";
@@ -355,6 +356,24 @@ TEST_F(CommandLineRun, AMissingSnapshotFileFailsTheQuietRunAndNamesTheFile) {
     EXPECT_TRUE(Run({Projects + "Snap.wkf", "/Q"}, 60000).EndedWith(255)) << Describe(R);
     EXPECT_TRUE(R.Err.contains("the snapshot file " + Missing + " does not exist")) << Describe(R);
     EXPECT_FALSE(R.Err.contains("cannot be edited")) << Describe(R);
+
+    // There but cut short: the reader's reason, with the file.
+    {
+        TFileSchema Header;
+        auto Schema = std::make_unique<TSchema>();
+        Schema->DatabaseName = "fromfile";
+        Header.WriteSchema(Schema.get());
+        ASSERT_TRUE(QDir().mkpath(Home / "Snapshots"));
+        ASSERT_TRUE(Header.Save(Missing)) << Header.ErrorMsg.toStdString();
+        Header.WriteSchema(nullptr);
+        QFile F(Missing);
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(F.resize(F.size() / 2));
+    }
+    EXPECT_TRUE(Run({Projects + "Snap.wkf", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Snap failed: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The snapshot file " + Missing + " could not be read.")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("the file was cut short or damaged")) << Describe(R);
 }
 
 TEST_F(CommandLineRun, AllCheckedWithNoneCheckedEndsWithZeroAtOnce) {

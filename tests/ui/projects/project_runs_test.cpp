@@ -245,8 +245,11 @@ TEST_P(ServerOverride, SetsServerAndPort) {
     ASSERT_EQ(Runs.GoCmdLine(), 1) << Errors.join("; ").toStdString();
     TBaseConnection* Src = Runner.Runs[0].second->RunProject->ReadSourceConnection();
     EXPECT_EQ(Src->ReadServerName(), C.Server);
-    if (auto* My = dynamic_cast<TMySQLConnection*>(Src)) EXPECT_EQ(My->Port, C.Port);
-    if (auto* Ora = dynamic_cast<TOracleConnection*>(Src)) EXPECT_EQ(Ora->Port, C.Port);
+    if (auto* My = dynamic_cast<TMySQLConnection*>(Src)) {
+        EXPECT_EQ(My->Port, C.Port);
+    } else if (auto* Ora = dynamic_cast<TOracleConnection*>(Src)) {
+        EXPECT_EQ(Ora->Port, C.Port);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectRuns, ServerOverride, testing::ValuesIn(CServerCases),
