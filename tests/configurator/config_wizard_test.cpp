@@ -234,7 +234,7 @@ TEST(ConfigWizard, RunningProgramHoldsTheInstallUntilItEnds) {
     TWizard W;
     // A copy of the program elsewhere (another install, a build of it) does not hold this install.
     TSleepingProgram Elsewhere(W.Home / QStringLiteral("old"));
-    ASSERT_EQ(Elsewhere.P.state(), QProcess::Running);
+    ASSERT_TRUE(Elsewhere.Running());
     W.Show();
     TfMain& F = *W.Form;
     F.MakePage(4);
@@ -242,7 +242,7 @@ TEST(ConfigWizard, RunningProgramHoldsTheInstallUntilItEnds) {
     EXPECT_FALSE(F.lWarning2->isVisible());
 
     TSleepingProgram Running(F.eAppFolder->text());
-    ASSERT_EQ(Running.P.state(), QProcess::Running);
+    ASSERT_TRUE(Running.Running());
     F.MakePage(4);
     EXPECT_FALSE(F.bAction->isEnabled());
     EXPECT_TRUE(F.lWarning2->isVisible());

@@ -8,30 +8,43 @@ QString TProgramHome::MachineSettingsFile() const {
     return *this / QStringLiteral(".config/SQL Zelvo V6/settings.ini");
 }
 
+QList<std::pair<QString, QString>> TProgramHome::Variables() const {
+    return {{QStringLiteral("HOME"), Path()},
+            {QStringLiteral("XDG_CONFIG_HOME"), *this / QStringLiteral(".config")},
+            {QStringLiteral("XDG_DATA_HOME"), *this / QStringLiteral(".local/share")},
+            {QStringLiteral("XDG_CACHE_HOME"), *this / QStringLiteral(".cache")},
+            {QStringLiteral("XDG_STATE_HOME"), *this / QStringLiteral(".local/state")}};
+}
+
 QProcessEnvironment TProgramHome::Environment(const QList<std::pair<QString, QString>>& Extra) const {
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     // The caller's own folders (documents, runtime, data) must not leak into the child.
     for (const QString& K : Env.keys())
         if (K.startsWith(QLatin1String("XDG_"))) Env.remove(K);
-    Env.insert(QStringLiteral("HOME"), Path());
-    Env.insert(QStringLiteral("XDG_CONFIG_HOME"), *this / QStringLiteral(".config"));
-    Env.insert(QStringLiteral("XDG_DATA_HOME"), *this / QStringLiteral(".local/share"));
-    Env.insert(QStringLiteral("XDG_CACHE_HOME"), *this / QStringLiteral(".cache"));
-    Env.insert(QStringLiteral("XDG_STATE_HOME"), *this / QStringLiteral(".local/state"));
+    for (const auto& [K, V] : Variables())
+        Env.insert(K, V);
     Env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     for (const auto& [K, V] : Extra)
         Env.insert(K, V);
     return Env;
 }
 
+namespace {
+
+void StartProcess(QProcess& P, const TProgramStart& Start) {
+    P.setProcessEnvironment(Start.Environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : Start.Environment);
+    if (!Start.WorkingDirectory.isEmpty()) P.setWorkingDirectory(Start.WorkingDirectory);
+    P.start(Start.Program, Start.Arguments);
+}
+
+} // namespace
+
 TProgramRun RunProgramProcess(const TProgramStart& Start) {
     TProgramRun R;
     QProcess P;
-    P.setProcessEnvironment(Start.Environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : Start.Environment);
-    if (!Start.WorkingDirectory.isEmpty()) P.setWorkingDirectory(Start.WorkingDirectory);
     QElapsedTimer Clock;
     Clock.start();
-    P.start(Start.Program, Start.Arguments);
+    StartProcess(P, Start);
     if (!P.waitForStarted(10000)) {
         R.Err = P.errorString();
         return R;
@@ -71,4 +84,31 @@ std::string Describe(const TProgramRun& Run) {
     else
         Head = QStringLiteral("exit %1 after %2 ms").arg(Run.ExitCode).arg(Run.ElapsedMs);
     return (Head + QStringLiteral("; stderr:\n") + Run.Err).toStdString();
+}
+
+TRunningProgram::TRunningProgram(const TProgramStart& Start) : FProcess(std::make_unique<QProcess>()) {
+    StartProcess(*FProcess, Start);
+    FProcess->waitForStarted(10000);
+}
+
+TRunningProgram::~TRunningProgram() {
+    Stop();
+}
+
+bool TRunningProgram::Running() const {
+    return FProcess->state() == QProcess::Running;
+}
+
+bool TRunningProgram::EndsWithin(int Ms) {
+    return FProcess->state() == QProcess::NotRunning || FProcess->waitForFinished(Ms);
+}
+
+void TRunningProgram::Stop() {
+    if (FProcess->state() == QProcess::NotRunning) return;
+    FProcess->kill();
+    FProcess->waitForFinished(5000);
+}
+
+QString TRunningProgram::Err() {
+    return QString::fromLocal8Bit(FProcess->readAllStandardError());
 }

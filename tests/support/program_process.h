@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -28,6 +29,8 @@ public:
     QString operator/(const QString& Sub) const { return FDir.path() + QLatin1Char('/') + Sub; }
     // The machine settings the main program and the configurator read in this home.
     QString MachineSettingsFile() const;
+    // HOME and the XDG base folders, each inside this home.
+    QList<std::pair<QString, QString>> Variables() const;
     // The environment of a child living in this home, drawn offscreen; Extra comes last and wins.
     QProcessEnvironment Environment(const QList<std::pair<QString, QString>>& Extra = {}) const;
 
@@ -63,6 +66,26 @@ struct TProgramStart {
 
 // Starts the program and waits for its end, at most LimitMs, then kills it.
 TProgramRun RunProgramProcess(const TProgramStart& Start);
+
+// A program left running while the test looks at it (a copy that holds an install, a program that must keep
+// running); killed at the latest when this goes. LimitMs and WhileRunning of the start are not used.
+class TRunningProgram {
+public:
+    explicit TRunningProgram(const TProgramStart& Start);
+    ~TRunningProgram();
+    TRunningProgram(const TRunningProgram&) = delete;
+    TRunningProgram& operator=(const TRunningProgram&) = delete;
+
+    bool Running() const;
+    // Waits at most Ms for the program's own end: true when it ended.
+    bool EndsWithin(int Ms);
+    // Kills it and waits for its end.
+    void Stop();
+    QString Err();
+
+private:
+    std::unique_ptr<QProcess> FProcess;
+};
 
 // "exit 255 after 830 ms" (or "killed after ..."), then standard error: the message of a failed expectation.
 std::string Describe(const TProgramRun& Run);
