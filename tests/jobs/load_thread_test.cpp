@@ -2,7 +2,7 @@
 
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
-#include "core/settings/file_schema.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <gtest/gtest.h>
 
@@ -179,14 +179,8 @@ TEST_F(LoadThreadTest, ASchemaGoesToTheFirstTakerOnlyAndTheWorkerFreesOneNobodyT
 TEST_F(LoadThreadTest, SnapshotSideDeliversItsFilesSchemaAndFailsQuietlyWithoutAFileName) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("snap.szs"));
-    {
-        TFileSchema header;
-        auto schema = std::make_unique<TSchema>();
-        schema->DatabaseName = QStringLiteral("fromfile");
-        header.WriteSchema(schema.get());
-        ASSERT_TRUE(header.Save(file)) << header.ErrorMsg.toStdString();
-        header.WriteSchema(nullptr);
-    }
+    QString error;
+    ASSERT_TRUE(WriteEmptySnapshotFile(file, QStringLiteral("fromfile"), error)) << error.toStdString();
     Caller.PublishLoadComplete(QStringLiteral("LoadSchemaProcess"));
     const QVector<TEventRec> events{MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess"))};
 
@@ -227,12 +221,8 @@ TEST_P(LoadThreadDamagedSnapshot, TheFailureCarriesTheFileAndTheReadersReason) {
     const QString file = dir.filePath(QStringLiteral("snap.szs"));
     QByteArray good;
     {
-        TFileSchema header;
-        auto schema = std::make_unique<TSchema>();
-        schema->DatabaseName = QStringLiteral("fromfile");
-        header.WriteSchema(schema.get());
-        ASSERT_TRUE(header.Save(file)) << header.ErrorMsg.toStdString();
-        header.WriteSchema(nullptr);
+        QString error;
+        ASSERT_TRUE(WriteEmptySnapshotFile(file, QStringLiteral("fromfile"), error)) << error.toStdString();
         QFile in(file);
         ASSERT_TRUE(in.open(QIODevice::ReadOnly));
         good = in.readAll();

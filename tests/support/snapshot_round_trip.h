@@ -38,21 +38,29 @@ inline QString ModelDifference(const TSchema* Expected, const TSchema* Actual) {
     return {};
 }
 
+// Schema written as the snapshot file File; false, with Error saying why, when it could not be.
+inline bool WriteSnapshotFile(const TSchema* Schema, const QString& File, QString& Error) {
+    TFileSchema Header;
+    Header.WriteSchema(const_cast<TSchema*>(Schema)); // only written
+    const bool Saved = Header.Save(File);
+    Header.WriteSchema(nullptr); // lent
+    if (!Saved) Error = Header.ErrorMsg;
+    return Saved;
+}
+
+// A snapshot of an empty database named Database, as the files a damaged snapshot is made from.
+inline bool WriteEmptySnapshotFile(const QString& File, const QString& Database, QString& Error) {
+    TSchema Schema;
+    Schema.DatabaseName = Database;
+    return WriteSnapshotFile(&Schema, File, Error);
+}
+
 // The schema as a snapshot of it reads back; none, with Error saying why, when writing or reading failed or the
 // read skipped anything.
 inline std::unique_ptr<TSchema> ThroughSnapshot(const TSchema* Schema, QString& Error) {
     QTemporaryDir Dir;
     const QString File = Dir.filePath(QStringLiteral("round_trip.szs"));
-    {
-        TFileSchema Header;
-        Header.WriteSchema(const_cast<TSchema*>(Schema)); // only written
-        const bool Saved = Header.Save(File);
-        Header.WriteSchema(nullptr); // lent
-        if (!Saved) {
-            Error = Header.ErrorMsg;
-            return nullptr;
-        }
-    }
+    if (!WriteSnapshotFile(Schema, File, Error)) return nullptr;
     TFileSchema Reader;
     if (!Reader.Load(File) || !Reader.ErrorMsg.isEmpty()) {
         Error = Reader.ErrorMsg;

@@ -4,7 +4,6 @@
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
-#include "core/settings/file_schema.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "mysql/mysql_library.h"
@@ -18,6 +17,7 @@
 #include "tests/platform/dac_test_support.h"
 #include "tests/support/program_process.h"
 #include "tests/support/severing_proxy.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -359,13 +359,9 @@ TEST_F(CommandLineRun, AMissingOrDamagedSnapshotFileFailsTheQuietRunAndSaysWhy) 
 
     // There but cut short: the reader's reason, with the file.
     {
-        TFileSchema Header;
-        auto Schema = std::make_unique<TSchema>();
-        Schema->DatabaseName = "fromfile";
-        Header.WriteSchema(Schema.get());
         ASSERT_TRUE(QDir().mkpath(Home / "Snapshots"));
-        ASSERT_TRUE(Header.Save(Missing)) << Header.ErrorMsg.toStdString();
-        Header.WriteSchema(nullptr);
+        QString Error;
+        ASSERT_TRUE(WriteEmptySnapshotFile(Missing, "fromfile", Error)) << Error.toStdString();
         QFile F(Missing);
         ASSERT_TRUE(F.open(QIODevice::ReadWrite));
         ASSERT_TRUE(F.resize(F.size() / 2));
