@@ -18,8 +18,8 @@ struct TRun {
 
 // The built configurator with the test's home; a run that does not end by itself is the wizard showing.
 TRun RunConfig(const TTempHome& Home, const QStringList& Args, int TimeoutMs = 60000) {
-    const TProgramRun Run =
-        RunProgramProcess({QStringLiteral(ZELVO_CONFIG_EXE), Args, Home.Environment(), Home.Path(), TimeoutMs, {}});
+    const TProgramRun Run = RunProgramProcess(
+        ProgramStart(QStringLiteral(ZELVO_CONFIG_EXE), Args, Home.Environment(), Home.Path(), TimeoutMs));
     TRun R;
     R.Finished = Run.Started && Run.Finished;
     if (!R.Finished) return R;
@@ -89,7 +89,7 @@ TEST(ConfigCommandLine, SilentInstallWritesItsLinesAndTheProgramReadsItsSettings
     // The installed program finds its settings where the configurator put them, and keeps running.
     TOpenWatch Watch(Settings);
     ASSERT_TRUE(Watch.Valid());
-    TRunningProgram Main({Program, {}, Home.Environment(), Home.Path(), 0, {}});
+    TRunningProgram Main(ProgramStart(Program, {}, Home.Environment(), Home.Path()));
     ASSERT_TRUE(Main.Running());
     EXPECT_TRUE(Watch.Opened(20000)) << "SystemSettings.xml was not read";
     EXPECT_FALSE(Main.EndsWithin(2000)) << Main.Err().toStdString();

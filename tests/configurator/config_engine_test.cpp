@@ -174,7 +174,7 @@ TEST(ConfigEngine, ExtractProgramFileWritesTheProgramAndItsMenuEntry) {
     EXPECT_TRUE(Text.contains(QStringLiteral("Exec=\"") + Program + QStringLiteral("\"\n"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("Path=") + QFileInfo(Program).absolutePath() + QLatin1Char('\n')));
     const TProgramRun Validate =
-        RunProgramProcess({QStringLiteral("desktop-file-validate"), {Entry}, {}, {}, 30000, {}});
+        RunProgramProcess(ProgramStart(QStringLiteral("desktop-file-validate"), {Entry}, {}, {}, 30000));
     EXPECT_TRUE(Validate.EndedWith(0)) << Validate.Out.toStdString() << Describe(Validate);
 
     // Saved, the switch is on in the file the main program reads.

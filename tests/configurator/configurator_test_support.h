@@ -63,7 +63,7 @@ inline QString SleepingCopy(const QString& Folder) {
 class TSleepingProgram : public TRunningProgram {
 public:
     explicit TSleepingProgram(const QString& Folder)
-        : TRunningProgram({SleepingCopy(Folder), {QStringLiteral("30")}, {}, {}, 0, {}}),
+        : TRunningProgram(ProgramStart(SleepingCopy(Folder), {QStringLiteral("30")})),
           FileName(Folder + QStringLiteral("/SQLQRV_SM")) {}
     QString FileName;
 };

@@ -29,11 +29,23 @@ QProcessEnvironment TProgramHome::Environment(const QList<std::pair<QString, QSt
     return Env;
 }
 
+TProgramStart ProgramStart(const QString& Program, const QStringList& Arguments, const QProcessEnvironment& Environment,
+                           const QString& WorkingDirectory, int LimitMs) {
+    TProgramStart Start;
+    Start.Program = Program;
+    Start.Arguments = Arguments;
+    Start.Environment = Environment;
+    Start.WorkingDirectory = WorkingDirectory;
+    Start.LimitMs = LimitMs;
+    return Start;
+}
+
 namespace {
 
 void StartProcess(QProcess& P, const TProgramStart& Start) {
     P.setProcessEnvironment(Start.Environment.isEmpty() ? QProcessEnvironment::systemEnvironment() : Start.Environment);
     if (!Start.WorkingDirectory.isEmpty()) P.setWorkingDirectory(Start.WorkingDirectory);
+    if (!Start.StandardInputFile.isEmpty()) P.setStandardInputFile(Start.StandardInputFile);
     P.start(Start.Program, Start.Arguments);
 }
 

@@ -62,7 +62,14 @@ struct TProgramStart {
     int LimitMs = 120000;
     // Called about every 15 ms while the process runs: a planted fault, a look at its state.
     std::function<void(QProcess&)> WhileRunning;
+    // Read as the program's standard input when not empty.
+    QString StandardInputFile;
 };
+
+// Program with Arguments in Environment (empty: this process's), in WorkingDirectory (empty: this process's).
+TProgramStart ProgramStart(const QString& Program, const QStringList& Arguments,
+                           const QProcessEnvironment& Environment = {}, const QString& WorkingDirectory = {},
+                           int LimitMs = 120000);
 
 // Starts the program and waits for its end, at most LimitMs, then kills it.
 TProgramRun RunProgramProcess(const TProgramStart& Start);
