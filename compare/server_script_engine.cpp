@@ -51,7 +51,7 @@ void TServerScriptEngine::SetProject(TBaseProject* Value, bool Switched) {
 void TServerScriptEngine::GenerateScript() {
     FAlerts.reset();
     TMakeScriptEngine::GenerateScript();
-    CreateAlerts();
+    StartRunAlerts();
     TScriptManager* S = Scripter();
     if (!S) throw EZelvoError(QStringLiteral("Internal error, undefined script lists"));
     S->UseAlertList(Alerts());
@@ -69,7 +69,7 @@ void TServerScriptEngine::GenerateScript() {
 void TServerScriptEngine::GenerateSingleScript() {
     FAlerts.reset();
     TMakeScriptEngine::GenerateSingleScript();
-    CreateAlerts();
+    StartRunAlerts();
     TScriptManager* S = Scripter();
     if (!S) throw EZelvoError(QStringLiteral("Internal error, undefined script lists"));
     S->UseAlertList(Alerts());

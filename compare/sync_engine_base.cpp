@@ -124,6 +124,11 @@ void TMakeScriptEngine::CreateAlerts() {
         FAlerts = std::make_unique<TAlertList>();
 }
 
+void TMakeScriptEngine::StartRunAlerts() {
+    CreateAlerts();
+    if (FPreparedAlerts) FAlerts->AddList(FPreparedAlerts.get());
+}
+
 void TMakeScriptEngine::WriteAlerts(const TAlertList* Value) {
     AddTrace(8717);
     if (!Value) return;

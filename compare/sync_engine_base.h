@@ -98,6 +98,9 @@ public:
     // Replaces the engine's alerts by copies of Value's; a null Value changes nothing.
     void WriteAlerts(const TAlertList* Value);
     void CreateAlerts();
+    // A script run starts on empty alerts with those the preparation raised (no start list, a source read without
+    // some objects, an object left unscripted): they belong to the run.
+    void StartRunAlerts();
 
     TBaseList* SourceDepList() const { return FSourceDepList.get(); }
     TBaseList* TargetDepList() const { return FTargetDepList.get(); }

@@ -280,9 +280,13 @@ bool TMasterConfig::SilentInstall() {
     return true;
 }
 
-bool TMasterConfig::IsZelvoRunning() {
+bool TMasterConfig::IsZelvoRunning(const QString& AppFolder) {
     try {
-        return IsProcessRunning(APP_PROGNAME);
+        const QString Folder = !AppFolder.trimmed().isEmpty() ? AppFolder.trimmed()
+                               : SystemSettings               ? SystemSettings->AppFolder
+                                                              : QString();
+        // Only the file the install would replace matters: another user's program, or a copy elsewhere, does not.
+        return !Folder.isEmpty() && IsProgramRunning(IncludeTrailingPathDelimiter(Folder) + APP_PROGNAME);
     } catch (...) {
         return false;
     }

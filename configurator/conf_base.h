@@ -47,7 +47,8 @@ public:
     // "App Location" and "Project Folder" in the settings store.
     bool SaveStdRegInfo();
     bool SilentInstall();
-    bool IsZelvoRunning();
+    // This user runs the program file of AppFolder (empty: the application folder of the settings).
+    bool IsZelvoRunning(const QString& AppFolder = QString());
     bool Uninstall();
     bool FinishUninstall();
 

@@ -392,7 +392,7 @@ void TfMain::MakePage(int PageID) {
     case 4:
         bAction->setText(QStringLiteral("&Install"));
         lWarning2->hide();
-        if (MC->IsZelvoRunning()) {
+        if (MC->IsZelvoRunning(eAppFolder->text())) {
             bAction->setEnabled(false);
             lWarning2->setText(
                 QStringLiteral("SQL QRV is currently running. Please close the application before proceeding"));
@@ -419,7 +419,7 @@ void TfMain::bPrevClick() {
 }
 
 void TfMain::RunTimerTimer() {
-    if (MC->IsZelvoRunning()) return;
+    if (MC->IsZelvoRunning(eAppFolder->text())) return;
     RunTimer->stop();
     lWarning2->hide();
     bAction->setEnabled(true);

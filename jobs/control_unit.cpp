@@ -271,7 +271,8 @@ bool TControlUnit::RunSchemaProject(TProjectListItem* Item, TBaseProject* Projec
     if (!Project->IsCompareProject()) return ok;
     Project->RunAction = raLoadTargetSchema;
     if (!target) {
-        if (Item) Item->WriteAlertMsg(QString::fromLatin1(KNoTarget));
+        LastError = QString::fromLatin1(KNoTarget);
+        if (Item) Item->WriteAlertMsg(LastError);
         return false;
     }
     return startSide(target, true) && ok;

@@ -20,7 +20,16 @@ const TPublishedMethod* TJobCaller::FindMethod(const QString& MethodName) const 
     return it == FMethods.constEnd() ? nullptr : &it.value();
 }
 
+namespace {
+std::atomic<quint64> GCallsRun = 0;
+} // namespace
+
+quint64 MainThreadCallsRun() {
+    return GCallsRun;
+}
+
 bool TMainThreadCalls::RunGuarded(const std::function<void()>& Fn) {
+    ++GCallsRun;
     try {
         Fn();
         return true;

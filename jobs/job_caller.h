@@ -44,6 +44,9 @@ private:
     std::shared_ptr<std::atomic<bool>> FStopRequest = std::make_shared<std::atomic<bool>>(false);
 };
 
+// How many worker calls have run on the main thread so far, a sign of life of the running jobs. Any thread.
+quint64 MainThreadCallsRun();
+
 // The main-thread calls of one worker, run in the order they were made. Cancel drops every call not yet run, wakes
 // a worker waiting for one, and makes all later calls do nothing. Held by shared_ptr: a queued call keeps it alive.
 class TMainThreadCalls : public std::enable_shared_from_this<TMainThreadCalls> {

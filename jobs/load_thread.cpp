@@ -527,7 +527,9 @@ void TLoadThread::SnapshotLoad() {
         EventMessage(QStringLiteral("Starting Schema Load from file..."), rsProgress, 1, 0, 0);
         TFileSchema* file = snap->FileSchema();
         if (!file->Load(snap->ReadFilename())) {
-            SetErrorMsg(QStringLiteral("Cannot load snapshot"));
+            // the reader names the file and what is wrong with it
+            SetErrorMsg(file->ErrorMsg.isEmpty() ? QStringLiteral("Cannot load snapshot")
+                                                 : QStringLiteral("Cannot load snapshot: ") + file->ErrorMsg);
             return;
         }
         if (Terminated()) return;

@@ -4,6 +4,7 @@
 #include "compare/script_manager.h"
 #include "core/model/base_schema.h"
 #include "core/model/compare_results.h"
+#include "core/model/schema_alerts.h"
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
 #include "core/project/base_project.h"
@@ -702,9 +703,14 @@ void TBasePrint::AddDefinitionRows(const QString& Id, int Status) {
 }
 
 QString TBasePrint::CompareInfo() const {
-    return QStringLiteral("Source Database %1 %2<br>\r\nTarget Database %3 %4<br>\r\nGenerated on %5<br>")
-        .arg(HtmlEscape(SrcSchema->ServerName), HtmlEscape(SrcSchema->DatabaseName), HtmlEscape(TgtSchema->ServerName),
-             HtmlEscape(TgtSchema->DatabaseName), HtmlEscape(ScriptTimeStamp()));
+    QString Info =
+        QStringLiteral("Source Database %1 %2<br>\r\nTarget Database %3 %4<br>\r\nGenerated on %5<br>")
+            .arg(HtmlEscape(SrcSchema->ServerName), HtmlEscape(SrcSchema->DatabaseName),
+                 HtmlEscape(TgtSchema->ServerName), HtmlEscape(TgtSchema->DatabaseName), HtmlEscape(ScriptTimeStamp()));
+    // A side read without some of its objects: the report's reader must not take a missing object for a drop.
+    for (const QString& Line : CriticalAlertLines(SrcSchema, TgtSchema))
+        Info += QStringLiteral("\r\n") + HtmlEscape(Line) + QStringLiteral("<br>");
+    return Info;
 }
 
 bool TBasePrint::RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row, int Kind) {

@@ -21,6 +21,7 @@
 #include "shell/tab_manager.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -163,26 +164,24 @@ QStringList OnCompAttachments(TOnCompletion& List, const TCompleteItem& EmailIte
 bool TTabManager::WaitTurns(const std::function<bool()>& Done, int Turns, int TurnMs) {
     const QPointer<QObject> Self(this);
     const int Poll = std::max(1, std::min(TurnMs, BusyPollMs));
-    const int TicksPerTurn = std::max(1, TurnMs / Poll);
-    int Ticks = 0;
+    // Turns are time: the ticks of a loaded machine come late and together.
+    QElapsedTimer Clock;
+    Clock.start();
     bool Ended = false;
     const auto Finished = [&] {
-        return !Self || ProgramClosing() || Done() || (Turns >= 0 && Ticks >= Turns * TicksPerTurn);
+        return !Self || ProgramClosing() || Done() || (Turns >= 0 && Clock.elapsed() >= qint64(Turns) * TurnMs);
     };
     if (!Finished()) {
         // Callbacks of the worker and posted messages are handled while the thread sleeps between events; a
         // nested loop of its own would end at once once the application was told to quit.
         QTimer Tick;
         Tick.setInterval(Poll);
-        QObject::connect(&Tick, &QTimer::timeout, [&] {
-            ++Ticks;
-            Ended = Finished();
-        });
+        QObject::connect(&Tick, &QTimer::timeout, [&] { Ended = Finished(); });
         Tick.start();
         while (!Ended)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    if (Self) ScriptWaitTurns = Ticks / TicksPerTurn;
+    if (Self) ScriptWaitTurns = int(Clock.elapsed() / std::max(1, TurnMs));
     return Self && !ProgramClosing();
 }
 
@@ -380,8 +379,7 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
                 PostToForms(ZM_DetailReport, 6, ID);
                 break;
             case paScript:
-                // No form makes the script's report.
-                PostToForms(ZM_ScriptReport, 0, ID);
+                // No form makes the script's report: no request is posted that nothing would answer.
                 OnCompStepDone(ID, QStringLiteral("the script report is not made"));
                 break;
             case paSchemaTgt: {

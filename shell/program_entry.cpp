@@ -108,6 +108,10 @@ bool TProgramEntry::Start() {
 
     ResetCommandLineState();
     if (FOptions.Arguments.size() > 1) ParseCommandLine(FOptions.Arguments);
+    // A value that is no positive number of seconds keeps the default.
+    bool Ok = false;
+    const int Timeout = FStore->ReadString(kProgramKey, kQuietRunTimeoutValue).trimmed().toInt(&Ok);
+    SetQuietRunTimeout(Ok && Timeout > 0 ? Timeout : kDefaultQuietRunTimeout);
 
     const QString SettingsFile = IncludeTrailingPathDelimiter(S->ReadProjectFolder()) + S->SystemSettingsFilename();
     // A first start has no settings file yet; only a file that exists and cannot be read is an alert.

@@ -121,10 +121,22 @@ QString TRegDetails::DiagnosticText() {
            QStringLiteral("\nDebug: ") + DebugTraceToText();
 }
 
-QString TRegDetails::ErrorLogFileName() const {
-    const QString Folder = FSettings ? FSettings->ReadLogFolder() : QString();
+QString ErrorLogFileName(const TSystemSettings* Settings) {
+    const QString Folder = Settings ? Settings->ReadLogFolder() : QString();
     return IncludeTrailingPathDelimiter(Folder.isEmpty() ? QDir::tempPath() : Folder) +
            QStringLiteral("SQLZelvoErrors.log");
+}
+
+void WriteRunError(const TSystemSettings* Settings, const QString& Text) {
+    std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
+    std::fflush(stderr);
+    QFile Log(ErrorLogFileName(Settings));
+    if (Log.open(QIODevice::Append | QIODevice::Text))
+        Log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + Text + u'\n').toUtf8());
+}
+
+QString TRegDetails::ErrorLogFileName() const {
+    return ::ErrorLogFileName(FSettings);
 }
 
 // ---- the web service

@@ -11,6 +11,12 @@ class TMessageReceiver;
 class TSettingsStore;
 class TSystemSettings;
 
+// SQLZelvoErrors.log in the settings' log folder (the temporary folder without one): where errors are appended.
+QString ErrorLogFileName(const TSystemSettings* Settings);
+// A failure of an unattended run: written to standard error and appended, with the time, to the error log, so what
+// a scheduler captured and the log agree.
+void WriteRunError(const TSystemSettings* Settings, const QString& Text);
+
 // The folder settings of the machine settings; only the folders are read and written.
 struct TV6RegData {
     QString AppFolder;
@@ -33,6 +39,9 @@ inline constexpr char kWebServiceActionsValue[] = "Web Service Actions"; // erro
 inline constexpr char kWebServiceIDKeyValue[] = "Web Service ID Key";
 inline constexpr char kWebCAFileValue[] = "Web CA File"; // extra trusted certificates for HTTPS and SMTP
 inline constexpr char kInstallIDValue[] = "Install ID";  // random, made on first use
+// Seconds a quiet run may go without a run event before its watchdog ends it (-1); 1800 when absent.
+inline constexpr char kQuietRunTimeoutValue[] = "Quiet Run Timeout";
+inline constexpr int kDefaultQuietRunTimeout = 1800;
 
 // The application details: the program's folders from the machine settings, its version, and the requests to the
 // web service and e-mails, whose results reach the caller as messages 12049, 12050 and 12052. Main thread only.

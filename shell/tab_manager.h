@@ -111,6 +111,8 @@ private:
     void Abort(TProjectListItem* Item);
     void FailRun(TProjectListItem* Item, TTabType Kind);
     void FailDataRun(TProjectListItem* Item, const QString& Alert);
+    // The failed run's tab goes (when Kind names one), then 11042 is posted with the item's ID.
+    void EndFailedRun(TProjectListItem* Item, TTabType Kind);
     // KillTab, then the item again: null when it or the manager went during the wait.
     TProjectListItem* KillRunTab(TProjectListItem* Item, TTabType Kind);
     // Both progress callbacks: Apply changes the item's state, then 11033 is posted and pending messages run.

@@ -1,8 +1,11 @@
 // Running a project list item and the callbacks of its run, all on the main thread.
 
 #include "compare/compare_engine.h"
+#include "core/base/log_file.h"
 #include "core/base/usage_trace.h"
+#include "core/crypto/stored_password.h"
 #include "core/model/alert_list.h"
+#include "core/model/compare_results.h"
 #include "core/model/schema.h"
 #include "core/options/base_options.h"
 #include "core/project/closing_flags.h"
@@ -39,9 +42,9 @@ void PostRunState(const TProjectListItem* Item, int Code = 0) {
     PostToAllForms(MakeMessageRec(ZM_RunState, Code, Item->ID));
 }
 
-void PostFailed() {
-    PostToAllForms(MakeMessageRec(ZM_RunEnded, 0, 0));
-    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+// Every run that ends in failure says so by its own ID: a command-line run waits for each item it started.
+void PostRunEnded(int ItemID) {
+    PostToAllForms(MakeMessageRec(ZM_RunEnded, 0, ItemID));
 }
 
 void SendRunState(const TProjectListItem* Item) {
@@ -52,6 +55,31 @@ const QString& NoMessageText() {
     static const QString T =
         QStringLiteral("There was a critical error however for some unknown reason no message is available.");
     return T;
+}
+
+// Why a side cannot run: a snapshot side names the file that is not there.
+QString IncompleteSideText(const TBaseConnection* Conn, const QString& Side) {
+    const QString Text = Side + QStringLiteral(" Connection Details are not complete");
+    const auto* Snapshot = dynamic_cast<const TSnapshotConnection*>(Conn);
+    if (!Snapshot || Snapshot->ReadFilename().isEmpty() || QFileInfo::exists(Snapshot->ReadFilename())) return Text;
+    return Text + QStringLiteral(": the snapshot file %1 does not exist").arg(Snapshot->ReadFilename());
+}
+
+// The compare that follows a command-line history run's deployment (the project manager asks for it).
+bool IsRecompareAfterDeploy(const TProjectListItem* Item) {
+    return Item->RunStyle == rsRefreshSchema && Item->AsCmdDone;
+}
+
+// Objects that are not the same, as the compare tab counts them (a column order difference too).
+int DifferentObjects(TCompareResults* Results) {
+    int Different = 0;
+    if (!Results || !Results->ResultGroups()) return 0;
+    for (TPersistent* Item : *Results->ResultGroups())
+        if (auto* G = dynamic_cast<TCompareResultGroup*>(Item); G && !G->NotSupportedGroup) {
+            G->CalcTotals();
+            Different += G->TotalDifferent;
+        }
+    return Different;
 }
 
 // A rejected login: the stored password of that side is forgotten, so the next run asks again.
@@ -81,6 +109,8 @@ void TTabManager::Abort(TProjectListItem* Item) {
     if (ProgramClosing()) return;
     Item->WarnInEdit = true;
     CancelRun = true;
+    // Nobody is there to fix a quiet run's project: the failure is its answer.
+    if (QuietMode()) return;
     if (const int ID = FindTab(Item, ttProjectEdit); ID >= 0) {
         SelectTab(ID);
     } else {
@@ -89,15 +119,27 @@ void TTabManager::Abort(TProjectListItem* Item) {
     }
 }
 
+void TTabManager::EndFailedRun(TProjectListItem* Item, TTabType Kind) {
+    const int ID = Item->ID;
+    // The run's tab stays and shows why; the list hears of the end under the item's own ID.
+    if (Kind != ttNA) {
+        ShowRunFailure(Item, Kind, Item->AlertMsg);
+        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+    }
+    if (!ProgramClosing()) PostRunEnded(ID);
+}
+
 bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
     AddTrace(760);
     if (!Item || ProgramClosing()) return false;
     try {
         BaseRunStart(Item);
-        const auto Failed = [Item](const QString& Alert, int Code) {
+        // A run that cannot start: the list shows why and the project manager hears of it.
+        const auto Failed = [this, Item](const QString& Alert, int Code) {
             Item->AlertMsg = Alert;
             Item->ItemStatus = Item->DataItemStatus = psLoadFailed;
             PostRunState(Item, Code);
+            EndFailedRun(Item, ttNA);
             return false;
         };
         if (!Item->RunProject) {
@@ -120,13 +162,11 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
             Item->RunProject = std::move(Project);
             // A file that is there but cannot be read says so, rather than "not defined" below.
             if (Item->ItemStatus == psLoadFailed) {
-                Item->DataItemStatus = psLoadFailed;
-                Item->AlertMsg =
-                    QStringLiteral("Cannot read the project %1. Try Edit and Save the project.").arg(Item->ProjectName);
                 Item->RunProject.reset();
                 Abort(Item);
-                PostRunState(Item, 4);
-                return false;
+                return Failed(
+                    QStringLiteral("Cannot read the project %1. Try Edit and Save the project.").arg(Item->ProjectName),
+                    4);
             }
         }
         TBaseProject* P = Item->RunProject.get();
@@ -142,6 +182,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
             }
             Abort(Item);
             PostRunState(Item, 4);
+            EndFailedRun(Item, ttNA);
             return false;
         }
         TBaseConnection* Src = P->ReadSourceConnection();
@@ -159,13 +200,12 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                                    bool (TProjectListItem::*HasPassword)(), QString& Shown, const QString& Side,
                                    int Code) {
             if (Conn && AskPassword) {
-                if (Password.isEmpty() && !CliPass.isEmpty()) Password = CliPass;
+                if (Password.isEmpty() && !CliPass.isEmpty()) Password = DecodePassword(CliPass);
                 Conn->WritePassword(Password);
             }
             if (!Conn || !Conn->Validate(true)) {
-                Item->AlertMsg = Side + QStringLiteral(" Connection Details are not complete");
                 Abort(Item);
-                Failed(Item->AlertMsg, Code);
+                Failed(IncompleteSideText(Conn, Side), Code);
                 Drop();
                 return false;
             }
@@ -196,7 +236,9 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
         P->WriteGroupID(Item->ProjectGroupID);
         if (TOnCompletion* OC = P->OnCompletion()) {
             OC->WantStop = false;
-            OC->LastErrorCount = OC->LastCompFail = OC->LastCompError = OC->LastDErrorCount = 0;
+            // The compare after a history run's deployment keeps what the deployment counted for the exit code.
+            if (!IsRecompareAfterDeploy(Item)) OC->LastErrorCount = OC->LastDErrorCount = 0;
+            OC->LastCompFail = OC->LastCompError = 0;
             OC->ResetDoneList();
         }
         bool Refreshed = false;
@@ -213,6 +255,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                 "Cannot create the tab. Possibly too many resources in use, restart with less tabs open.");
             Item->ItemStatus = psInternalFail;
             PostRunState(Item);
+            EndFailedRun(Item, ttNA);
             return false;
         }
         Item->Loading = true;
@@ -236,19 +279,19 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                                             {MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess")),
                                              MakeEventRec(etiLoadMessage, QStringLiteral("LoadMessage"))});
             if (!Sent) {
+                // The control unit's reason, where it gave one, is what the user needs to hear.
+                const QString Why = FControlUnit->LastError;
                 Item->RunStyle = rsNormal;
                 ResetItemState(Item, true);
                 const bool Kill = IsData || Item->TabType() == ttSchemaCompare;
-                if (Kill) {
-                    Item->AlertMsg = QStringLiteral(
-                        "Could not run the project at this time. Try restarting SQL Zelvo or creating a new project");
+                if (Kill || !Why.isEmpty()) {
+                    Item->AlertMsg = Why.isEmpty() ? QStringLiteral("Could not run the project at this time. Try "
+                                                                    "restarting SQL Zelvo or creating a new project")
+                                                   : Why;
                     Item->ItemStatus = psInternalFail;
                 }
                 PostRunState(Item);
-                if (Kill) {
-                    ShowRunFailure(Item, RunKind, Item->AlertMsg);
-                    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
-                }
+                EndFailedRun(Item, Kill ? RunKind : ttNA);
             }
         } else {
             Item->RunStyle = rsNormal;
@@ -271,8 +314,7 @@ bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/)
 void TTabManager::FailRun(TProjectListItem* Item, TTabType Kind) {
     Item->CloseSchemaTab = true;
     CancelRun = true;
-    ShowRunFailure(Item, Kind, Item->AlertMsg);
-    PostFailed();
+    EndFailedRun(Item, Kind);
 }
 
 TProjectListItem* TTabManager::KillRunTab(TProjectListItem* Item, TTabType Kind) {
@@ -302,8 +344,7 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         CancelRun = true;
         Item->CloseSchemaTab = true;
         PostRunState(Item);
-        ShowRunFailure(Item, ttSchemaCompare, Item->AlertMsg);
-        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        EndFailedRun(Item, ttSchemaCompare);
         return;
     }
     if (Status == rsConnecting) {
@@ -394,11 +435,16 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         Item->AlertMsg = QStringLiteral("Schema Compare failed: ") + Error;
         Item->CloseSchemaTab = true;
         Item->ItemStatus = psLoadFailed;
-        ShowRunFailure(Item, ttSchemaCompare, Item->AlertMsg);
-        PostFailed();
+        EndFailedRun(Item, ttSchemaCompare);
         return;
     }
     ChangeTabState(Item, false, ttSchemaCompare);
+    if (TOnCompletion* OC = P->OnCompletion(); OC && IsRecompareAfterDeploy(Item)) {
+        // What the deployment left is the run's outcome.
+        OC->LastCompError = DifferentObjects(Cmp->CompareResults());
+        if (CreateLogFile(OC->GetLogFilename(), true, true))
+            WriteLogLine(QStringLiteral("Compare after deployment: %1 Different").arg(OC->LastCompError), true);
+    }
     Item->AlertMsg = QStringLiteral("Schema Compare Complete");
     PostRunState(Item);
     const QPointer<QObject> Self(this);
@@ -487,8 +533,7 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
             Item->AlertMsg = QStringLiteral("Schema switch failed: ") + Error;
             Item->CloseSchemaTab = true;
             Item->ItemStatus = psLoadFailed;
-            ShowRunFailure(Item, ttSchemaCompare, Item->AlertMsg);
-            PostFailed();
+            EndFailedRun(Item, ttSchemaCompare);
             return;
         }
         if (TTabItem* T = GetTab(FindTab(Item, ttSchemaCompare)))
@@ -556,8 +601,7 @@ void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
     Item->AlertMsg = Alert;
     DataCancelRun = true;
     SendRunState(Item);
-    ShowRunFailure(Item, ttDataCompare, Alert);
-    PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+    EndFailedRun(Item, ttDataCompare);
 }
 
 void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,

@@ -1,4 +1,5 @@
 #include "core/model/schema.h"
+#include "core/model/schema_alerts.h"
 
 namespace {
 
@@ -81,6 +82,17 @@ TSchema::~TSchema() {
 
 void TSchema::WriteSchemaAlerts(const TAlertList* Value) {
     if (Value && Value != FSchemaAlerts.get()) FSchemaAlerts->Assign(Value);
+}
+
+QStringList CriticalAlertLines(const TSchema* Source, const TSchema* Target) {
+    QStringList Lines;
+    for (const auto& [Side, Name] : {std::pair{Source, "Source"}, std::pair{Target, "Target"}}) {
+        const TAlertList* Alerts = Side ? Side->SchemaAlerts() : nullptr;
+        for (int I = 0; Alerts && I < Alerts->Count(); ++I)
+            if (const TAlertListItem* A = Alerts->AlertItem(I); A->AlertType == esFatal)
+                Lines << QStringLiteral("%1 Critical Alert: %2").arg(QLatin1String(Name), A->Msg);
+    }
+    return Lines;
 }
 
 QString TSchema::CvtObjectType(TObjectType Value, bool AsPlural, bool) const {

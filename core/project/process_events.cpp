@@ -11,6 +11,7 @@ bool GRunCheckedProjects = false;
 bool GHistoryRunMode = false;
 bool GQuietMode = false;
 int GMonitorOverride = -1;
+int GQuietRunTimeout = 1800;
 
 QList<TProjectListItem*>& RunList() {
     Q_ASSERT(OnMainThread());
@@ -90,4 +91,12 @@ int MonitorOverride() {
 
 void SetMonitorOverride(int Value) {
     GMonitorOverride = Value;
+}
+
+int QuietRunTimeout() {
+    return GQuietRunTimeout;
+}
+
+void SetQuietRunTimeout(int Seconds) {
+    GQuietRunTimeout = Seconds;
 }

@@ -107,6 +107,10 @@ void SetQuietMode(bool Value);
 // /M:n: the monitor for the main window; -1 keeps the stored one.
 int MonitorOverride();
 void SetMonitorOverride(int Value);
+// Seconds a quiet run may go without progress before it is ended (the program entry sets it from the machine
+// settings); 0 or less: no watchdog.
+int QuietRunTimeout();
+void SetQuietRunTimeout(int Seconds);
 // The project list entries whose command-line runs have not finished.
 void AddCLIItem(TProjectListItem* Item);
 bool IsCLIItem(const TProjectListItem* Item);

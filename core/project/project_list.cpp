@@ -275,6 +275,26 @@ bool TProjectListItem::HasTargetPassword() {
     return !(FAskTgtPassword && TargetPassword.isEmpty());
 }
 
+void TProjectListItem::TakeProjectDetails(const TBaseProject& Project) {
+    ProjectType = Project.ProjectType();
+    const TOnCompletion* List = Project.OnCompletion();
+    HasOnCompletion = List && List->Active && List->Count() > 0;
+    const auto Take = [](const TBaseConnection* C, QString& Shown, TConnectType& Type, QString& Password, bool& Ask) {
+        if (!C) return;
+        Shown = C->DisplayName();
+        try {
+            Type = C->ConnectType();
+        } catch (const EZelvoError&) {
+            // A connection of no kind of its own keeps the item's.
+        }
+        Password = C->ReadPassword();
+        Ask = C->NeedsPassword();
+    };
+    Take(Project.ReadSourceConnection(), Source, SourceType, SourcePassword, FAskSrcPassword);
+    if (const auto* Compare = As<TSchemaCompareProject>(&Project); Compare && Project.IsCompareProject())
+        Take(Compare->ReadTargetConnection(), Target, TargetType, TargetPassword, FAskTgtPassword);
+}
+
 void TProjectListItem::ResetVariables() {
     if (FSwitchActive) DidSwitch = true;
     FSwitchActive = SkipRequested = Printing = Emailing = GeneratingScript = DataScripting = Scripting = false;

@@ -153,6 +153,9 @@ public:
     bool TestProjectFileName(const QString& DefaultPath);
     bool HasSourcePassword();
     bool HasTargetPassword();
+    // What the list shows and asks of a project, taken from its file: the type, both sides' display names and
+    // kinds, whether each asks for its password and the passwords the file keeps.
+    void TakeProjectDetails(const TBaseProject& Project);
     void ResetVariables();
     void AddUnSelected(const QString& ObjName);
     void RemoveUnselected(const QString& ObjName);

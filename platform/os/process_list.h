@@ -2,5 +2,6 @@
 
 #include <QString>
 
-// True when a process of this user's view of /proc runs a program file named ImageName.
-bool IsProcessRunning(const QString& ImageName);
+// True when a process of this user runs the program file ProgramFile (also one replaced on disk while it runs).
+// Other users' processes and copies of the program elsewhere do not count.
+bool IsProgramRunning(const QString& ProgramFile);

@@ -201,7 +201,8 @@ int TMySQLConstraint::TransInt(int Value, const QString& PropName, const TPersis
 
 void TMySQLConstraint::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TConstraint::SetTableView(TableViewObject, OriginalObject);
-    if (!TableViewObject) return;
+    // Read from a file (no original): the file holds the indexes the table had, the constraint stays as it is.
+    if (!TableViewObject || !OriginalObject) return;
     const bool OracleSource = IsOracleModel(OriginalObject);
     auto* Table = As<TMySQLTable>(TableViewObject);
     if (!OracleSource && !Table) return;
@@ -233,7 +234,8 @@ TMySQLForeignKey::TMySQLForeignKey() {
 void TMySQLForeignKey::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {
     TForeignKey::SetTableView(TableViewObject, OriginalObject);
     auto* Table = As<TMySQLTable>(TableViewObject);
-    if (!Table) return;
+    // as for a constraint, a file already holds the table's indexes
+    if (!Table || !OriginalObject) return;
     // InnoDB needs an index that starts with the key's columns.
     const QString KeyColumns = PlainColumns(this);
     for (TPersistent* Item : *Table->Indexes()) {
@@ -401,13 +403,14 @@ void TMySQLColumn::SetRawSize(int Value) {
         else
             NewSize = QString::number(Value);
     } else if (BaseType.contains(u"int")) {
-        // The display width, as in int(11).
+        // The display width, as in int(11). The size text follows it too, so that writing the size back (a
+        // snapshot read, a copy) gives the same column again.
         const qsizetype Open = Full.indexOf(u'(');
         const qsizetype Close = Open < 0 ? -1 : Full.indexOf(u')', Open);
         bool Ok = false;
         const int Width = Close < 0 ? 0 : Full.mid(Open + 1, Close - Open - 1).toInt(&Ok);
         if (Ok) TColumn::SetRawSize(Width);
-        NewSize = QString::number(Value);
+        NewSize = QString::number(RawSize());
     }
     WriteSizeTexts(NewSize, NewSize);
 }

@@ -224,6 +224,13 @@ QString TOracleUDT::GetDictName(const TBasicObject* AObject) const {
     return DisplayKey(AObject);
 }
 
+bool TOracleUDT::FixUpSnapshot() {
+    FPrecision = Precision;
+    FScale = Scale;
+    SetRawSize(RawSize());
+    return true;
+}
+
 void TOracleUDT::SetRawSize(int Value) {
     TUDT::SetRawSize(Value);
     const QString Element = u',' + ElementName + u',';

@@ -261,6 +261,9 @@ public:
                      TDataMapList* AFuncMapList) override;
     QString GetDictName(const TBasicObject* AObject) const override;
     QString ScriptClass() const override { return QStringLiteral("TOracleUDTScript"); }
+    // Called by name by the snapshot readers after a type was read: the element's precision and scale, which a
+    // file holds only as the published ones, and the size text, read before the element type it follows.
+    Q_INVOKABLE bool FixUpSnapshot();
     QString GetFilledDefinition() const override { return QStringLiteral("CREATE TYPE ") + Definition; }
     void SetRawSize(int Value) override;
 };

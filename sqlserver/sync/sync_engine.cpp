@@ -111,9 +111,7 @@ void TSQLSvr_MakeScriptEngine::StartGeneration(bool SingleMode) {
         TMakeScriptEngine::GenerateSingleScript();
     else
         TMakeScriptEngine::GenerateScript();
-    CreateAlerts();
-    // The preparation's alerts (no start list, an Azure table without clustered key) belong to this run.
-    if (FPreparedAlerts) FAlerts->AddList(FPreparedAlerts.get());
+    StartRunAlerts();
     FScripter->UseAlertList(FAlerts.get());
     CheckDependViews = false;
     FScripter->WriteDependentList(FDependentList.get());

@@ -18,19 +18,13 @@ struct TRun {
 
 // The built configurator with the test's home; a run that does not end by itself is the wizard showing.
 TRun RunConfig(const TTempHome& Home, const QStringList& Args, int TimeoutMs = 60000) {
-    QProcess P;
-    P.setProcessEnvironment(Home.Environment());
-    P.setWorkingDirectory(Home.Path());
-    P.start(QStringLiteral(ZELVO_CONFIG_EXE), Args);
+    const TProgramRun Run = RunProgramProcess(
+        ProgramStart(QStringLiteral(ZELVO_CONFIG_EXE), Args, Home.Environment(), Home.Path(), TimeoutMs));
     TRun R;
-    R.Finished = P.waitForStarted() && P.waitForFinished(TimeoutMs);
-    if (!R.Finished) {
-        P.kill();
-        P.waitForFinished();
-        return R;
-    }
-    R.ExitCode = P.exitCode();
-    R.Lines = QString::fromLocal8Bit(P.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    R.Finished = Run.Started && Run.Finished;
+    if (!R.Finished) return R;
+    R.ExitCode = Run.ExitCode;
+    R.Lines = Run.Out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return R;
 }
 
@@ -95,16 +89,11 @@ TEST(ConfigCommandLine, SilentInstallWritesItsLinesAndTheProgramReadsItsSettings
     // The installed program finds its settings where the configurator put them, and keeps running.
     TOpenWatch Watch(Settings);
     ASSERT_TRUE(Watch.Valid());
-    QProcess Main;
-    Main.setProcessEnvironment(Home.Environment());
-    Main.setWorkingDirectory(Home.Path());
-    Main.start(Program, {});
-    ASSERT_TRUE(Main.waitForStarted());
+    TRunningProgram Main(ProgramStart(Program, {}, Home.Environment(), Home.Path()));
+    ASSERT_TRUE(Main.Running());
     EXPECT_TRUE(Watch.Opened(20000)) << "SystemSettings.xml was not read";
-    EXPECT_FALSE(Main.waitForFinished(2000)) << Main.readAllStandardError().toStdString();
-    EXPECT_EQ(Main.state(), QProcess::Running);
-    Main.kill();
-    Main.waitForFinished();
+    EXPECT_FALSE(Main.EndsWithin(2000)) << Main.Err().toStdString();
+    EXPECT_TRUE(Main.Running());
 }
 
 TEST(ConfigCommandLine, InstallThenUninstallInTheirOrder) {

@@ -173,10 +173,9 @@ TEST(ConfigEngine, ExtractProgramFileWritesTheProgramAndItsMenuEntry) {
     EXPECT_TRUE(Text.contains(QStringLiteral("Comment=SQL Server + MySQL Compare and View tool\n")));
     EXPECT_TRUE(Text.contains(QStringLiteral("Exec=\"") + Program + QStringLiteral("\"\n"))) << Text.toStdString();
     EXPECT_TRUE(Text.contains(QStringLiteral("Path=") + QFileInfo(Program).absolutePath() + QLatin1Char('\n')));
-    QProcess Validate;
-    Validate.start(QStringLiteral("desktop-file-validate"), {Entry});
-    ASSERT_TRUE(Validate.waitForFinished());
-    EXPECT_EQ(Validate.exitCode(), 0) << Validate.readAllStandardOutput().toStdString();
+    const TProgramRun Validate =
+        RunProgramProcess(ProgramStart(QStringLiteral("desktop-file-validate"), {Entry}, {}, {}, 30000));
+    EXPECT_TRUE(Validate.EndedWith(0)) << Validate.Out.toStdString() << Describe(Validate);
 
     // Saved, the switch is on in the file the main program reads.
     ASSERT_TRUE(MC->SetFolder(MC->SystemSettings->ReadProjectFolder(), QStringLiteral("Project Folder")));
@@ -217,19 +216,25 @@ TEST(ConfigEngine, BlockedProgramNameFailsAndKeepsNoExecFilename) {
     EXPECT_TRUE(QFileInfo(App + QStringLiteral("SQLQRV_SM")).isDir());
 }
 
-TEST(ConfigEngine, ReplacesARunningCopy) {
+TEST(ConfigEngine, ReplacesARunningCopyAndCountsOnlyThatFile) {
     TTempHome Home;
     auto MC = StartedEngine();
     const QString App = Home / QStringLiteral("app/");
+    // Another copy of the program running, as another install or a build of it runs: not the file installed here.
+    TSleepingProgram Elsewhere(Home / QStringLiteral("elsewhere/"));
+    ASSERT_TRUE(Elsewhere.Running());
+    EXPECT_FALSE(MC->IsZelvoRunning(App));
     TSleepingProgram Running(App);
-    ASSERT_EQ(Running.P.state(), QProcess::Running);
-    EXPECT_TRUE(MC->IsZelvoRunning());
+    ASSERT_TRUE(Running.Running());
+    EXPECT_TRUE(MC->IsZelvoRunning(App));
+    ASSERT_TRUE(MC->SetFolder(App, QStringLiteral("App Folder")));
+    EXPECT_TRUE(MC->IsZelvoRunning()) << "the settings' application folder";
     ASSERT_TRUE(MC->ExtractProgramFile(App)) << MC->Alert.toStdString();
     EXPECT_TRUE(ReadAll(App + QStringLiteral("SQLQRV_SM")) == ReadAll(QStringLiteral(":/APPRESOURCE")));
     // The old copy runs on from its replaced file.
-    EXPECT_TRUE(MC->IsZelvoRunning());
+    EXPECT_TRUE(MC->IsZelvoRunning(App));
     Running.Stop();
-    EXPECT_FALSE(MC->IsZelvoRunning());
+    EXPECT_FALSE(MC->IsZelvoRunning(App));
 }
 
 namespace {

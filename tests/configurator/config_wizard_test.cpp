@@ -232,10 +232,17 @@ TEST(ConfigWizard, ProxyFieldsFollowTheSwitchAndTheirValuesAreKept) {
 
 TEST(ConfigWizard, RunningProgramHoldsTheInstallUntilItEnds) {
     TWizard W;
-    TSleepingProgram Running(W.Home / QStringLiteral("old"));
-    ASSERT_EQ(Running.P.state(), QProcess::Running);
+    // A copy of the program elsewhere (another install, a build of it) does not hold this install.
+    TSleepingProgram Elsewhere(W.Home / QStringLiteral("old"));
+    ASSERT_TRUE(Elsewhere.Running());
     W.Show();
     TfMain& F = *W.Form;
+    F.MakePage(4);
+    EXPECT_TRUE(F.bAction->isEnabled());
+    EXPECT_FALSE(F.lWarning2->isVisible());
+
+    TSleepingProgram Running(F.eAppFolder->text());
+    ASSERT_TRUE(Running.Running());
     F.MakePage(4);
     EXPECT_FALSE(F.bAction->isEnabled());
     EXPECT_TRUE(F.lWarning2->isVisible());

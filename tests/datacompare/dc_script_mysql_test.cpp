@@ -15,9 +15,9 @@
 #include "mysql/mysql_library.h"
 #include "mysql/mysql_physical_connect.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/support/mariadb_client.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -124,15 +124,10 @@ protected:
     }
     // The first line of a query's answer through the mariadb client.
     QString Client(const QString& Sql) const {
-        QProcess P;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        Env.insert(QStringLiteral("MYSQL_PWD"), Server.Password);
-        P.setProcessEnvironment(Env);
-        P.start(QStringLiteral("mariadb"), {QStringLiteral("-h"), Server.Host, QStringLiteral("-P"),
-                                            QString::number(Server.Port), QStringLiteral("-u"), Server.User,
-                                            QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), Sql});
-        if (!P.waitForFinished(30000) || P.exitCode() != 0) return QString();
-        return QString::fromUtf8(P.readAllStandardOutput()).trimmed();
+        const TProgramRun Run =
+            RunMariaDbClient(Server, QStringLiteral("mariadb"),
+                             {QStringLiteral("-N"), QStringLiteral("-B"), QStringLiteral("-e"), Sql}, QString(), 30000);
+        return Run.EndedWith(0) ? Run.Out.trimmed() : QString();
     }
     // CHECKSUM TABLE of Table on Db through the mariadb client: independent of row order, and NULL differs from ''.
     QString Checksum(TMySQLTestDb& Db, const QString& Table) const {

@@ -2,10 +2,11 @@
 
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
-#include "core/settings/file_schema.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -178,14 +179,8 @@ TEST_F(LoadThreadTest, ASchemaGoesToTheFirstTakerOnlyAndTheWorkerFreesOneNobodyT
 TEST_F(LoadThreadTest, SnapshotSideDeliversItsFilesSchemaAndFailsQuietlyWithoutAFileName) {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("snap.szs"));
-    {
-        TFileSchema header;
-        auto schema = std::make_unique<TSchema>();
-        schema->DatabaseName = QStringLiteral("fromfile");
-        header.WriteSchema(schema.get());
-        ASSERT_TRUE(header.Save(file)) << header.ErrorMsg.toStdString();
-        header.WriteSchema(nullptr);
-    }
+    QString error;
+    ASSERT_TRUE(WriteEmptySnapshotFile(file, QStringLiteral("fromfile"), error)) << error.toStdString();
     Caller.PublishLoadComplete(QStringLiteral("LoadSchemaProcess"));
     const QVector<TEventRec> events{MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess"))};
 
@@ -206,6 +201,70 @@ TEST_F(LoadThreadTest, SnapshotSideDeliversItsFilesSchemaAndFailsQuietlyWithoutA
     EXPECT_EQ(Caller.Calls[1].Msg, QString());
     EXPECT_EQ(Caller.Items[1], nullptr);
 }
+
+// A damaged snapshot file: how its bytes are made from a good file's.
+struct TDamagedSnapshot {
+    const char* Name;
+    QByteArray (*Damage)(const QByteArray& Good);
+    const char* Reason; // a part of what the reader says is wrong
+};
+
+void PrintTo(const TDamagedSnapshot& C, std::ostream* os) {
+    *os << C.Name;
+}
+
+class LoadThreadDamagedSnapshot : public LoadThreadTest, public testing::WithParamInterface<TDamagedSnapshot> {};
+
+// The run's error names the file and says what is wrong with it, not only that it could not be loaded.
+TEST_P(LoadThreadDamagedSnapshot, TheFailureCarriesTheFileAndTheReadersReason) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("snap.szs"));
+    QByteArray good;
+    {
+        QString error;
+        ASSERT_TRUE(WriteEmptySnapshotFile(file, QStringLiteral("fromfile"), error)) << error.toStdString();
+        QFile in(file);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        good = in.readAll();
+    }
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(GetParam().Damage(good));
+    }
+    Caller.PublishLoadComplete(QStringLiteral("LoadSchemaProcess"));
+    TSnapshotConnection snap;
+    snap.WriteFilename(file);
+    Request(taLoadSchema, snap, {MakeEventRec(etiLoadSchema, QStringLiteral("LoadSchemaProcess"))});
+
+    ASSERT_EQ(Caller.Calls.size(), 1);
+    EXPECT_EQ(Caller.Calls[0].Status, rsError);
+    EXPECT_EQ(Caller.Items[0], nullptr);
+    const QString msg = Caller.Calls[0].Msg;
+    EXPECT_TRUE(msg.startsWith(QStringLiteral("Cannot load snapshot: The snapshot file %1 ").arg(file)))
+        << msg.toStdString();
+    EXPECT_TRUE(msg.contains(QLatin1String(GetParam().Reason))) << msg.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LoadThreadDamagedSnapshot,
+    testing::Values(TDamagedSnapshot{"Empty", [](const QByteArray&) { return QByteArray(); }, "It holds no element."},
+                    TDamagedSnapshot{"Truncated", [](const QByteArray& G) { return G.left(G.size() / 2); },
+                                     "the file was cut short or damaged"},
+                    TDamagedSnapshot{"Garbage",
+                                     [](const QByteArray&) { return QByteArray("\x00\xff\xfe<\x01\x02", 6); },
+                                     "It holds no element."},
+                    TDamagedSnapshot{"NotXml", [](const QByteArray&) { return QByteArray("just some words\n"); },
+                                     "It holds no element."},
+                    // a project file given as the snapshot
+                    TDamagedSnapshot{"WrongRoot",
+                                     [](const QByteArray&) {
+                                         return QByteArray(
+                                             "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Project><ProjectName>Shop"
+                                             "</ProjectName></Project>\n");
+                                     },
+                                     "holds no schema"}),
+    [](const testing::TestParamInfo<TDamagedSnapshot>& I) { return std::string(I.param.Name); });
 
 struct TVersionCase {
     const char* Name;

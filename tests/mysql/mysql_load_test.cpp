@@ -13,6 +13,7 @@
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <gtest/gtest.h>
 
@@ -370,6 +371,18 @@ TEST_F(MySQLLoadFixture, ReadsViewsRoutinesAndTriggers) {
     for (TPersistent* Item : *S->Tables())
         for (TPersistent* T : *static_cast<TMySQLTable*>(Item)->Triggers())
             EXPECT_NE(static_cast<TMySQLTrigger*>(T)->ReadName(), "trg_skip");
+}
+
+// A snapshot of the database reads back as the very model the load gave, with every kind of object it holds.
+TEST_F(MySQLLoadFixture, ASnapshotReadsBackAsTheLoadedModel) {
+    const TMySQLSchema* S = Side->Schema();
+    for (const TBaseList* List : {S->Tables(), S->Views(), S->Procedures(), S->Functions()})
+        ASSERT_GT(List->Count(), 0) << List->ListName.toStdString();
+    QString Error;
+    const std::unique_ptr<TSchema> Read = ThroughSnapshot(S, Error);
+    ASSERT_TRUE(Read) << Error.toStdString();
+    const QString Difference = ModelDifference(S, Read.get());
+    EXPECT_TRUE(Difference.isEmpty()) << Difference.toStdString();
 }
 
 TEST_F(MySQLLoadFixture, LeavesTheRowsAlone) {

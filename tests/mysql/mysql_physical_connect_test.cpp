@@ -5,11 +5,9 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_query.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/support/mariadb_client.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
-#include <QProcessEnvironment>
 
 #include <ostream>
 
@@ -214,22 +212,13 @@ TEST(MySQLConnectLogin, AWrongPasswordFailsWithoutShowingIt) {
     EXPECT_FALSE(P.ErrorMsg().contains(QStringLiteral("Wr0ngSecret"))) << P.ErrorMsg().toStdString();
 }
 
-// The server's own tools on one database, the password through the environment.
-QString RunClientTool(const TMariaDbTestServer& Server, const QString& Program, QStringList Args,
+// The server's own tools on one database, over TCP as the runner connects, so that both sides' objects name the same
+// definer.
+QString RunClientTool(const TMariaDbTestServer& Server, const QString& Program, const QStringList& Args,
                       const QString& InputFile = QString()) {
-    // Over TCP as the runner connects, so that both sides' objects name the same definer.
-    QStringList Conn{QStringLiteral("--user=") + Server.User, QStringLiteral("--host=") + Server.Host,
-                     QStringLiteral("--port=%1").arg(Server.Port)};
-    if (!Server.SslCa.isEmpty()) Conn << QStringLiteral("--ssl-ca=") + Server.SslCa;
-    QProcess Tool;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("MYSQL_PWD"), Server.Password);
-    Tool.setProcessEnvironment(Env);
-    if (!InputFile.isEmpty()) Tool.setStandardInputFile(InputFile);
-    Tool.start(Program, Conn + Args);
-    if (!Tool.waitForFinished(60000) || Tool.exitCode() != 0)
-        ADD_FAILURE() << Program.toStdString() << ": " << Tool.readAllStandardError().toStdString();
-    return QString::fromUtf8(Tool.readAllStandardOutput());
+    const TProgramRun Run = RunMariaDbClient(Server, Program, Args, InputFile);
+    if (!Run.EndedWith(0)) ADD_FAILURE() << Program.toStdString() << ": " << Describe(Run);
+    return Run.Out;
 }
 
 QString SchemaDump(const TMariaDbTestServer& Server, const QString& Database) {

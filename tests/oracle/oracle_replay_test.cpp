@@ -6,6 +6,7 @@
 #include "platform/dac/recording_connection.h"
 #include "tests/support/oci_double_scope.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>
@@ -147,6 +148,48 @@ TEST(OracleClientLoadFault, ARefusedLoginOrADroppedLineLeavesNoSchema) {
             << Load.ErrorMsg().toStdString();
     }
 }
+
+// Each level's replayed database, and the recorded pair's richer side, read back from a snapshot as the very
+// model the load gave.
+struct TSnapshotSource {
+    std::string Name;
+    QString Level;
+    QString Folder; // under the test data: the fixtures of a recorded side, else the level's full load
+};
+
+void PrintTo(const TSnapshotSource& S, std::ostream* Os) {
+    *Os << S.Name;
+}
+
+class OracleSnapshot : public testing::TestWithParam<TSnapshotSource> {};
+
+TEST_P(OracleSnapshot, ReadsBackAsTheLoadedModel) {
+    TOracleScene Scene(GetParam().Level);
+    if (GetParam().Folder.isEmpty())
+        Scene.UseFull();
+    else
+        for (const char* Part : {"version", "privileged", "full"})
+            Scene.Scripted->LoadFixture(qEnvironmentVariable("ZELVO_TEST_DATA") + u'/' + GetParam().Folder +
+                                        QLatin1String(Part) + QStringLiteral(".fixture"));
+    ASSERT_TRUE(Scene.Load->LoadSchema()) << Scene.Load->ErrorMsg().toStdString();
+    const std::unique_ptr<TSchema> Loaded = Scene.Load->TakeSchema();
+    QString Error;
+    const std::unique_ptr<TSchema> Read = ThroughSnapshot(Loaded.get(), Error);
+    ASSERT_TRUE(Read) << Error.toStdString();
+    const QString Difference = ModelDifference(Loaded.get(), Read.get());
+    EXPECT_TRUE(Difference.isEmpty()) << Difference.toStdString();
+}
+
+std::vector<TSnapshotSource> SnapshotSources() {
+    std::vector<TSnapshotSource> Out;
+    for (const TOracleLevel& L : OracleLevels())
+        Out.push_back({std::string("Level") + L.Folder, QLatin1String(L.Folder), QString()});
+    Out.push_back({"RecordedSide", QStringLiteral("11_2"), QStringLiteral("oracle/sync/a/")});
+    return Out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, OracleSnapshot, testing::ValuesIn(SnapshotSources()),
+                         [](const testing::TestParamInfo<TSnapshotSource>& I) { return I.param.Name; });
 
 // A real server, when one is named: its load is recorded and must replay to the same model.
 TEST(OracleLoadLive, RecordsARealLoadAndReplaysIt) {

@@ -197,6 +197,23 @@ TEST_F(ReportBuilder, OutsideTextShowsLiterally) {
     EXPECT_EQ(QFileInfo(Item->FileToPrint).absolutePath(), QFileInfo(Dir.path()).absoluteFilePath());
 }
 
+// A side read without some of its objects says so at the head of every compare report, so that a table missing
+// from it is not read as one to drop; lesser alerts stay out.
+TEST_F(ReportBuilder, ASideReadIncompleteIsNamedInTheReport) {
+    Add(Group("Tables"), osAdded, "", "gone");
+    S->SchemaAlerts()->AddAlert(esFatal, "Source incomplete", "The source was read without \"gone\" <Tables>");
+    S->SchemaAlerts()->AddAlert(esWarning, QString(), "only a warning");
+    for (const auto Report : {&TBasePrint::PrintSchemaCompareSummary, &TBasePrint::PrintSchemaExecSummary}) {
+        Print.Load(Item);
+        ASSERT_TRUE((Print.*Report)({})) << Print.ErrorMsg.toStdString();
+        const QString Html = ReadText(Item->FileToPrint);
+        EXPECT_TRUE(Html.contains("Source Critical Alert: The source was read without &quot;gone&quot; "
+                                  "&lt;Tables&gt;<br>"))
+            << Html.toStdString();
+        EXPECT_FALSE(Html.contains("only a warning"));
+    }
+}
+
 TEST_F(ReportBuilder, FilterAndCheckedRows) {
     TCompareResultGroup* G = Group("Tables");
     TCompareResult* Shown = Add(G, osSame, "shown", "shown");

@@ -26,6 +26,7 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/golden.h"
 #include "tests/support/mariadb_env.h"
+#include "tests/support/program_process.h"
 #include "ui/common/html_view.h"
 
 #include <QApplication>
@@ -33,7 +34,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -113,10 +113,9 @@ void ChromiumShot(const QString& FileName, const QString& Png) {
                      QStringLiteral("--screenshot=") + Png, QStringLiteral("--window-size=1100,700")};
     if (geteuid() == 0) Args << QStringLiteral("--no-sandbox");
     Args << QUrl::fromLocalFile(FileName).toString();
-    QProcess P;
-    P.start(Exe, Args);
-    ASSERT_TRUE(P.waitForFinished(60000));
-    EXPECT_EQ(P.exitCode(), 0) << P.readAllStandardError().toStdString();
+    const TProgramRun Shot = RunProgramProcess(ProgramStart(Exe, Args, {}, {}, 60000));
+    ASSERT_TRUE(Shot.Started && Shot.Finished) << Describe(Shot);
+    EXPECT_TRUE(Shot.EndedWith(0)) << Describe(Shot);
     EXPECT_TRUE(QFileInfo(Png).size() > 0) << Png.toStdString();
 }
 

@@ -202,7 +202,7 @@ TEST_P(OnCompletionActions, GoToTheRunTabByKind) {
     EXPECT_EQ(Form->Syncs, C.Sync < 0 ? QList<int>{} : QList<int>{C.Sync});
     EXPECT_EQ(StepsDone(), C.Done ? 1 : 0);
     EXPECT_EQ(Forms.Texts, *C.Status ? QStringList{QString::fromLatin1(C.Status)} : QStringList{});
-    if (C.Done && C.Msg != ZM_ScriptReport) {
+    if (C.Done) {
         EXPECT_TRUE(Log().contains("On Completion step skipped - ")) << Log().toStdString();
     }
 }
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 "On Completion: Generating report"},
                     TActionCase{"TargetTree", ptSchemaCompare, 3, paSchemaTgt, ZM_SchemaTreeReport, 1, -1, false,
                                 "On Completion: Generating report"},
-                    TActionCase{"ScriptReportEnds", ptSchemaCompare, 3, paScript, ZM_ScriptReport, 0, -1, true,
+                    TActionCase{"ScriptReportEnds", ptSchemaCompare, 3, paScript, 0, 0, -1, true,
                                 "On Completion: Generating report"},
                     TActionCase{"DataPrintOnCompareEnds", ptSchemaCompare, 3, paData, 0, 0, -1, true,
                                 "On Completion: Generating report"},
@@ -497,6 +497,7 @@ TEST_F(OnCompletion, ScriptWaitTurns) {
     TProjectListItem* I = Start();
     WithConnections(I);
     TCompleteItem* S = ScriptStep("SELECT COUNT(*) FROM tgt.t");
+    H.Mgr->ScriptTurnMs = 50;
 
     S->ExecScriptWait = -1;
     Finish = -1;
@@ -506,18 +507,19 @@ TEST_F(OnCompletion, ScriptWaitTurns) {
     EXPECT_EQ(Query, "SELECT COUNT(*) FROM tgt.t");
     EXPECT_TRUE(Seen->ObjectQuery.isEmpty()) << "the project keeps its own query";
 
+    // No limit: the step returns once the worker has finished, however long the machine takes.
     S->ExecScriptWait = 0;
     Finish = 3;
     H.Mgr->PerformOnComplete(I, S, 0);
     EXPECT_FALSE(H.Mgr->RunningScript);
-    EXPECT_GE(H.Mgr->ScriptWaitTurns, 3);
     EXPECT_TRUE(Log().contains("Executing script failed\r\nMessage: Duplicate entry")) << Log().toStdString();
 
+    // A limit of five turns: the step returns with the script still running, five turns' time or more later.
     S->ExecScriptWait = 5;
     Finish = -1;
     H.Mgr->PerformOnComplete(I, S, 0);
     EXPECT_TRUE(H.Mgr->RunningScript);
-    EXPECT_EQ(H.Mgr->ScriptWaitTurns, 5);
+    EXPECT_GE(H.Mgr->ScriptWaitTurns, 5);
     PumpFor(10);
     EXPECT_EQ(Forms.Count(ZM_CompletionStepDone), 3);
 }

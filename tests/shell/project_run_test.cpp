@@ -7,6 +7,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
@@ -89,6 +90,8 @@ TEST_F(ProjectRun, MissingProjectFileEndsBeforeAnyTab) {
     EXPECT_EQ(H.Bar.count(), 1);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 4) == 1; }));
     EXPECT_FALSE(Item->Running);
+    // The failure reaches the project manager by the item's ID: a command-line run waits for it.
+    ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
 }
 
 TEST_F(ProjectRun, DamagedProjectFileSaysItCannotBeRead) {
@@ -121,6 +124,14 @@ TEST_F(ProjectRun, EmptySourceServerAsksForTheEditor) {
     EXPECT_EQ(H.Bar.count(), 1);
     EXPECT_EQ(PM.Count(ZM_EditProject), 1); // sent: there at once
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunState, 10) == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
+
+    // Quiet, nobody could use the editor: the run fails and nothing waits for a form.
+    SetQuietMode(true);
+    H.Mgr->Command(ttSchemaCompare, Item);
+    SetQuietMode(false);
+    EXPECT_EQ(Item->AlertMsg, "Source Connection Details are not complete");
+    EXPECT_EQ(PM.Count(ZM_EditProject), 1);
 }
 
 TEST_F(ProjectRun, RefreshWhoseTabClosedResetsWithoutARun) {
@@ -154,6 +165,7 @@ TEST_F(ProjectRun, SideArrivingAfterTheOtherFailedIsFreedAndTheFirstAlertKept) {
     EXPECT_EQ(Item->AlertMsg, "In Source: source is down");
     EXPECT_EQ(H.LastRunForm->Loads, 0);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) == 1 && PM.Count(ZM_ClearErrTab) == 1; }));
+    EXPECT_TRUE(PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}));
     EXPECT_EQ(OnCompletions, 0);
 }
 
@@ -209,6 +221,32 @@ TEST_F(ProjectRun, SchemaViewEndsAfterItsOneSide) {
     EXPECT_EQ(H.LastRunForm->Loads, 1);
     EXPECT_EQ(H.LastRunForm->LoadedProject, Item->RunProject.get());
     EXPECT_EQ(OnCompletions, 1);
+}
+
+// A side read from a damaged snapshot fails the run with the reader's reason: the file and what is wrong with it.
+TEST_F(ProjectRun, ADamagedSnapshotSideFailsTheRunWithTheReadersReason) {
+    const QString Snapshot = Dir.filePath("side.szs");
+    {
+        QFile F(Snapshot);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+        F.write("\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<Snapshot><ServerName>srv</Serv");
+    }
+    TSchemaViewProject P;
+    P.WriteFilePath(Dir.path());
+    P.WriteProjectName("Road");
+    P.WriteSourceType("TSnapshotConnection");
+    P.CreateOptions();
+    static_cast<TSnapshotConnection*>(P.ReadSourceConnection())->WriteFilename(Snapshot);
+    ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    Item->ProjectType = ptSchemaView;
+    Item->SourceType = SettingsTypes::ctSnapshot;
+    H.Mgr->Command(ttSchemaView, Item);
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && Item->ItemStatus == psLoadFailed; }, 20000))
+        << Item->AlertMsg.toStdString();
+    EXPECT_TRUE(Item->AlertMsg.startsWith("In Source: Cannot load snapshot: The snapshot file " + Snapshot +
+                                          " could not be read. "))
+        << Item->AlertMsg.toStdString();
+    EXPECT_TRUE(Item->AlertMsg.contains("the file was cut short or damaged")) << Item->AlertMsg.toStdString();
 }
 
 TEST(DoneTones, SoundWhenTheSettingNamesTheMomentOrAll) {

@@ -6,6 +6,7 @@
 #include "core/model/alert_list.h"
 #include "core/model/compare_results.h"
 #include "core/model/schema.h"
+#include "core/model/schema_alerts.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
@@ -228,10 +229,13 @@ void TfSchemaCompare::GenerateLog() {
                      .arg(Records.TotalNIS)
                      .arg(Records.TotalDiff)
                      .arg(Records.TotalNIT));
-    WriteLogLine(QStringLiteral("Total Source Alerts: %1  Total Target Alerts: %2 ")
-                     .arg(Src ? Src->SchemaAlerts()->Count() : 0)
-                     .arg(Tgt ? Tgt->SchemaAlerts()->Count() : 0),
-                 true);
+    QStringList Lines{QStringLiteral("Total Source Alerts: %1  Total Target Alerts: %2 ")
+                          .arg(Src ? Src->SchemaAlerts()->Count() : 0)
+                          .arg(Tgt ? Tgt->SchemaAlerts()->Count() : 0)};
+    // A count does not say that a side was read incomplete: the critical alerts are written out.
+    Lines << CriticalAlertLines(Src, Tgt);
+    for (qsizetype I = 0; I < Lines.size(); ++I)
+        WriteLogLine(Lines[I], I == Lines.size() - 1);
 }
 
 void TfSchemaCompare::GenerateNoScriptLog() {

@@ -3,6 +3,7 @@
 // The dialog that names a new database for a SQL Server or MySQL connection: it writes the creation description
 // into the connection and asks the project manager for the new-database tab, which creates it.
 
+#include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "jobs/job_caller.h"
 
@@ -21,7 +22,6 @@ class TBaseConnection;
 class TProjectListItem;
 class TfDataSource;
 
-constexpr int ZM_OpenNewDatabaseTab = 11044;
 constexpr int ZM_NewDatabaseStarted = 11047;
 constexpr int ZM_ShowNewDatabase = 11101;
 

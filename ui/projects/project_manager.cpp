@@ -11,6 +11,7 @@
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
 #include "shell/on_completion.h"
+#include "shell/reg_details.h"
 #include "shell/tab_manager.h"
 #include "ui/common/drop_down.h"
 #include "ui/common/msg_dialog.h"
@@ -83,6 +84,7 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FRuns =
         std::make_unique<TProjectRuns>(TabMgr ? static_cast<IProjectRunner&>(*TabMgr) : NoRunner(), FList, FHistory);
     FRuns->ShowNote = [this](const QString& Text) { Note(Text); };
+    FRuns->ErrorOut = [this](const QString& Text) { WriteRunError(FSettings, Text); };
     FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
@@ -1366,6 +1368,18 @@ bool TfProjectManager::eventFilter(QObject* Watched, QEvent* Event) {
     }
 }
 
+void TfProjectManager::ScriptingStateChanged(TProjectListItem* Item) {
+    try {
+        if (Item->ProjectType == ptDataCompare)
+            FTabMgr->ChangeTabState(Item, Item->DataScripting, ttDataScript);
+        else
+            FTabMgr->ChangeTabState(Item, Item->Scripting, Item->AsSingleScript ? ttSingleScript : ttScript);
+    } catch (...) {
+        PostSilentError(QStringLiteral("AST ") + ExceptionText(std::current_exception()));
+    }
+    PostToProjectManager(MakeMessageRec(ZM_RunState, 0, Item->ID));
+}
+
 void TfProjectManager::HandleMessage(TMessageRec& Message) {
     if (Destroying()) return;
     try {
@@ -1429,10 +1443,22 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
             break;
         case ZM_GotoTab:
             if (!Item || !FTabMgr) break;
-            if (Message.WParam == -99)
+            if (Message.WParam == -99) {
                 FTabMgr->JumpTab(Item, Item->TabType());
-            else if (Message.WParam < 0)
+            } else if (Message.WParam < 0) {
                 FTabMgr->JumpTab(Item, TTabType(-Message.WParam));
+            } else if (Message.WParam > 0 && FTabMgr->MainTabBar()) {
+                // the tab of that kind that belongs with the selected one
+                const int Index = FTabMgr->MainTabBar()->currentIndex();
+                if (Index >= 0)
+                    FTabMgr->GotoAssociate(TTabManager::IDOf(FTabMgr->MainTabBar(), Index), TTabType(Message.WParam));
+            }
+            break;
+        case ZM_OpenNewDatabaseTab:
+            if (Item && FTabMgr) FTabMgr->Command(ttNewDB, Item);
+            break;
+        case ZM_ScriptingState:
+            if (Item && FTabMgr) ScriptingStateChanged(Item);
             break;
         case ZM_CloseItemTabs:
             if (Message.WParam == 3 && FTabMgr && FTabMgr->MainTabBar()) {

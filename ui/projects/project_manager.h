@@ -177,6 +177,8 @@ private:
     void OpenPasswordEditor(TProjectListItem* Item);
     void RunStateChanged(TProjectListItem* Item);
     void RunFailed(TProjectListItem* Item);
+    // A script tab of the item started or ended running: its tab shows it.
+    void ScriptingStateChanged(TProjectListItem* Item);
     TProjectListItem* ItemAt(const QModelIndex& Index) const;
 
     QPointer<TTabManager> FTabMgr;

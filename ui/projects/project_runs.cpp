@@ -12,12 +12,16 @@
 #include "core/settings/project_groups.h"
 #include "shell/on_completion.h"
 #include "shell/project_runner.h"
+#include "ui/projects/run_watchdog.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -25,11 +29,32 @@ bool HasWkf(const QString& Text) {
     return Text.contains(QLatin1String(".wkf"), Qt::CaseInsensitive);
 }
 
+// host:port for the kinds whose connection has a port ([address]:port for an IPv6 address); SQL Server keeps its
+// own host,port and host\instance forms in the server name.
+void OverrideServer(TBaseConnection* Connection, const QString& Server) {
+    int* Port = nullptr;
+    if (auto* MySQL = dynamic_cast<TMySQLConnection*>(Connection))
+        Port = &MySQL->Port;
+    else if (auto* Oracle = dynamic_cast<TOracleConnection*>(Connection))
+        Port = &Oracle->Port;
+    QString Host = Server;
+    const qsizetype Colon = Server.lastIndexOf(QLatin1Char(':'));
+    bool IsNumber = false;
+    const int Number = Colon > 0 ? Server.mid(Colon + 1).toInt(&IsNumber) : 0;
+    const QString Before = Server.left(Colon);
+    const bool Bracketed = Before.startsWith(QLatin1Char('[')) && Before.endsWith(QLatin1Char(']'));
+    if (Port && IsNumber && Number > 0 && Number < 65536 && (Bracketed || !Before.contains(QLatin1Char(':')))) {
+        Host = Bracketed ? Before.mid(1, Before.size() - 2) : Before;
+        *Port = Number;
+    }
+    Connection->WriteServerName(Host);
+}
+
 // Only the overrides given are applied; an empty value leaves the file's own.
 void Override(TBaseConnection* Connection, const QString& Server, const QString& User, const QString& Password,
               const QString& Database) {
     if (!Connection) return;
-    if (!Server.isEmpty()) Connection->WriteServerName(Server);
+    if (!Server.isEmpty()) OverrideServer(Connection, Server);
     if (!User.isEmpty()) Connection->WriteUserName(User);
     if (!Password.isEmpty()) Connection->WritePassword(DecodePassword(Password));
     if (!Database.isEmpty()) Connection->WriteDatabase(Database);
@@ -42,6 +67,8 @@ TProjectRuns::TProjectRuns(IProjectRunner& Runner, TProjectList& List, THistoryL
     AltHeld = [] { return (QGuiApplication::queryKeyboardModifiers() & Qt::AltModifier) != 0; };
     ErrorOut = [](const QString& Text) { std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData()); };
 }
+
+TProjectRuns::~TProjectRuns() = default;
 
 void TProjectRuns::Report(const QString& Text) {
     if (QuietMode()) {
@@ -147,7 +174,11 @@ int TProjectRuns::GoCmdLine() {
         Report(QStringLiteral("Project %1 not found").arg(Name));
     for (const QString& File : Files)
         RunTemporary(File);
-    if (FCmdIDs.isEmpty() && QuietMode()) FRunner.CloseQuiet(CommandLineExitCode());
+    if (FCmdIDs.isEmpty() && QuietMode()) {
+        FRunner.CloseQuiet(CommandLineExitCode());
+    } else if (QuietMode() && QuietRunTimeout() > 0 && !FWatchdog) {
+        FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000, [this] { RunStalled(); });
+    }
     return int(FCmdIDs.size());
 }
 
@@ -156,7 +187,8 @@ void TProjectRuns::RunTemporary(const QString& FileName) {
     QString Error;
     if (!FList.ImportV6Project(FileName, Item, Error, false) || !Item) {
         FCmdMissing = true;
-        Report(Error.isEmpty() ? QStringLiteral("Project %1 not found").arg(FileName) : Error);
+        Report(Error.isEmpty() ? QStringLiteral("Project %1 not found").arg(FileName)
+                               : QStringLiteral("%1: %2").arg(FileName, Error));
         return;
     }
     if (Item->IsTemporary) {
@@ -165,6 +197,8 @@ void TProjectRuns::RunTemporary(const QString& FileName) {
         if (Project) {
             Project->WriteProjectName(Item->ProjectName);
             Project->WriteFullFileName(FileName);
+            // The file's kinds and stored passwords, as a listed project has them from the list.
+            Item->TakeProjectDetails(*Project);
             const TCLI_Data& Cmd = CLIData();
             if (TBaseConnection* Source = Project->ReadSourceConnection()) {
                 Override(Source, Cmd.SrcServer, Cmd.SrcUser, Cmd.SrcPass, Cmd.SrcDB);
@@ -224,6 +258,7 @@ void TProjectRuns::StepDone(int WParam, int ProjectItemID) {
             FRunner.PerformStep(Item, Next, WParam);
             return;
         }
+        if (RecompareAfterDeploy(*Item)) return;
         Item->RunProject->EndOnCompletion();
         Item->WriteNextOnCom(nullptr);
     } else if (Item->EnditAll) {
@@ -233,6 +268,38 @@ void TProjectRuns::StepDone(int WParam, int ProjectItemID) {
     PostToAllForms(MakeMessageRec(ZM_CompletionDone, 0, Item->ID));
     RemoveCLIItem(Item);
     CloseWhenDone();
+}
+
+bool TProjectRuns::RecompareAfterDeploy(TProjectListItem& Item) {
+    const TOnCompletion* List = Item.RunProject ? Item.RunProject->OnCompletion() : nullptr;
+    if (Item.ProjectType != ptSchemaCompare || !IsCLIItem(&Item) || !Item.AsHistory ||
+        Item.SOC != ProjectListTypes::socHistoryRun || !Item.Updated || (List && List->Active))
+        return false;
+    // Marked done, the compare that follows deploys nothing and ends the run (the tab manager's refresh).
+    Item.AsHistory = false;
+    Item.AsCmdDone = true;
+    Item.SOC = ProjectListTypes::socNone;
+    Item.RunStyle = ProjectListTypes::rsRefreshSchema;
+    return FRunner.RunCommand(Item.TabType(), &Item);
+}
+
+void TProjectRuns::RunStalled() {
+    QStringList Open;
+    for (const TProjectListItem* Item : CLIRunList())
+        Open.append(Item->ProjectName);
+    Report(QStringLiteral("The quiet run ended with -1: the run stopped making progress (nothing happened for %1 s; "
+                          "still open: %2)")
+               .arg(QuietRunTimeout())
+               .arg(Open.join(QStringLiteral(", "))));
+    FCmdFailed = true;
+    // A worker stuck in a server call holds up the orderly close, which waits for it: after a grace the run ends
+    // all the same.
+    std::thread([Grace = std::clamp(QuietRunTimeout(), 5, 30)] {
+        std::this_thread::sleep_for(std::chrono::seconds(Grace));
+        std::fflush(stderr);
+        std::_Exit(255);
+    }).detach();
+    FRunner.CloseQuiet(-1);
 }
 
 void TProjectRuns::RunFailed(int ProjectItemID) {

@@ -7,15 +7,18 @@
 #include <QList>
 #include <QString>
 #include <functional>
+#include <memory>
 
 class IProjectRunner;
 class THistoryList;
 class TProjectList;
 class TProjectListItem;
+class TRunWatchdog;
 
 class TProjectRuns {
 public:
     TProjectRuns(IProjectRunner& Runner, TProjectList& List, THistoryList& History);
+    ~TProjectRuns();
 
     // Runs one project; false when it did not start. With CheckPassword a project missing a password it needs
     // goes to the password editor first (NeedPassword) unless WantedToRun says the editor was already offered.
@@ -51,6 +54,11 @@ private:
     void Report(const QString& Text);
     void RunTemporary(const QString& FileName);
     void CloseWhenDone();
+    // The watchdog found no progress: the run ends with -1 and says which projects were still open.
+    void RunStalled();
+    // A command-line history run that deployed without an On Completion list compares again: its exit code comes
+    // from what is left. False when the item is no such run.
+    bool RecompareAfterDeploy(TProjectListItem& Item);
     IProjectRunner& FRunner;
     TProjectList& FList;
     THistoryList& FHistory;
@@ -59,4 +67,5 @@ private:
     QList<int> FCmdIDs;
     bool FCmdFailed = false, FCmdMissing = false;
     bool FInCommandLine = false;
+    std::unique_ptr<TRunWatchdog> FWatchdog;
 };

@@ -153,23 +153,9 @@ int TProjectScanner::AddProjectsToList(bool RemoveExisting) {
         }
         TProjectListItem* I = CurrentProList->Add();
         I->ProjectName = P->ReadProjectName();
-        I->ProjectType = P->ReadProjectType();
         I->ProjectFilename = ScanPath + F;
-        if (TBaseConnection* S = P->ReadSourceConnection()) {
-            I->WriteAskSrcPassword(!S->ReadSavePassword());
-            I->SourcePassword = S->ReadPassword();
-            I->Source = S->DisplayName();
-            I->SourceType = S->ConnectType();
-        }
+        I->TakeProjectDetails(*P);
         I->WriteLastSaved(double(QDateTime::currentMSecsSinceEpoch()) / 86400000.0 + 25569.0);
-        I->HasOnCompletion = P->OnCompletion() && P->OnCompletion()->Active && P->OnCompletion()->Count() > 0;
-        if (TSchemaCompareProject* C = AsCompare(P.get()); C && C->ReadTargetConnection()) {
-            TBaseConnection* T = C->ReadTargetConnection();
-            I->Target = T->DisplayName();
-            I->TargetType = T->ConnectType();
-            I->TargetPassword = T->ReadPassword();
-            I->WriteAskTgtPassword(!T->ReadSavePassword());
-        }
         ++Added;
     }
     Pending = Still;

@@ -16,6 +16,7 @@
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "platform/os/idle_inhibitor.h"
+#include "shell/reg_details.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/img_mgr.h"
 #include "ui/common/notes.h"
@@ -46,6 +47,7 @@
 #include <QPointer>
 #include <QPrintDialog>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QResizeEvent>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -61,6 +63,23 @@ namespace {
 
 // The save dialog's choice of UTF-8 for a script that is UTF-16 by default.
 const QString CUtf8Filter = QStringLiteral("SQL Script, UTF-8 (*.sql)");
+
+// One failing statement for a reader of standard error, from its result row ("<server text> (Line:n)\r\nIn:
+// <statement>"): the project, "(Line:n)", the statement's first line and the server's text.
+QString ScriptErrorLine(const QString& Project, const QString& Row) {
+    const qsizetype In = Row.indexOf(QLatin1String("\nIn: "));
+    QString Server = (In < 0 ? Row : Row.left(In)).trimmed();
+    QString Statement;
+    if (In >= 0)
+        for (const QString& L : Row.mid(In + 5).split(u'\n'))
+            if (!(Statement = L.trimmed()).isEmpty()) break;
+    static const QRegularExpression LineTag(QStringLiteral("\\s*\\(Line:\\d+\\)"));
+    const QRegularExpressionMatch M = LineTag.match(Server);
+    const QString Line = M.hasMatch() ? M.captured(0).trimmed() : QString();
+    if (M.hasMatch()) Server.remove(M.capturedStart(0), M.capturedLength(0));
+    return QStringLiteral("Project %1: script error %2 in \"%3\": %4")
+        .arg(Project, Line, Statement, Server.simplified());
+}
 
 TGradButton* Button(QWidget* Parent, const QString& Name, const QString& Caption, const QString& Hint = QString()) {
     auto* B = new TGradButton(Parent);
@@ -683,6 +702,10 @@ void TfStdDataDisplay::RunDone() {
         else
             P->OnCompletion()->LastErrorCount = Errors;
     }
+    // A quiet run has no tab to look at: each failing statement goes to standard error and the error log.
+    if (P && QuietMode())
+        for (const TResultRow& R : ActiveDataRows->Rows())
+            if (R.IsError) WriteRunError(FSettings, ScriptErrorLine(P->ReadProjectName(), R.Text));
     if (P) SoundDoneTones(P->SoundOnDone, ProjectTypes::sodScriptDone);
     // The error log first: the run log names it only once it is written.
     const QString LogName = ErrorLogName();

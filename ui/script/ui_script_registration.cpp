@@ -64,6 +64,10 @@ void BuildNewDBTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proje
     TfSvrSync* Form = NewScriptForm(Manager, Item, ProjectItem);
     Form->Load(ProjectItem, {}, true, false);
     Manager.SetCaption(Form->Caption(), Form->Hint(), &Item);
+    // Create (not Preview) runs the script at once; its tab stays hidden unless the run asks for it.
+    const auto Display = ProjectItem ? ProjectItem->ScriptDisplay : ProjectListTypes::sdAlways;
+    if (Display == ProjectListTypes::sdOnError || Display == ProjectListTypes::sdNever)
+        if (!Form->RunFromTmp()) Manager.CancelTabShow = true;
 }
 
 // Waits under its overlay until the worker has written the file.

@@ -299,9 +299,13 @@ TEST_F(MySQLModel, SizeTextsFollowTheType) {
     EXPECT_EQ(Col.Size(), QStringLiteral("10, 2"));
     Col.WriteDataType(QStringLiteral("int(11)"));
     Col.BaseType = QStringLiteral("int");
-    Col.SetRawSize(4);
+    Col.SetRawSize(0);
     EXPECT_EQ(Col.RawSize(), 11);
-    EXPECT_EQ(Col.Size(), QStringLiteral("4"));
+    EXPECT_EQ(Col.Size(), QStringLiteral("11"));
+    // Written back, as a snapshot read or a copy does, the size changes nothing.
+    Col.SetRawSize(Col.RawSize());
+    EXPECT_EQ(Col.Size(), QStringLiteral("11"));
+    EXPECT_EQ(Col.BaseSize(), QStringLiteral("11"));
     Col.WriteDataType(QStringLiteral("date"));
     Col.BaseType = QStringLiteral("date");
     Col.SetRawSize(3);

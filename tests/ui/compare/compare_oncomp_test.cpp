@@ -1,4 +1,6 @@
 #include "core/base/log_file.h"
+#include "core/model/alert_list.h"
+#include "core/model/schema.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "tests/shell/shell_test_support.h"
@@ -135,6 +137,14 @@ TEST_F(CompareOnCompletion, RunLogAfterTheLoadAndTheLock) {
             "Compare Complete: Located 10 Objects, 3 Different and 7 Equal\r\n"
             "Not found in Source Total: 1  Different Total: 1  Not found in Target Total: 1\r\n"
             "Total Source Alerts: 0  Total Target Alerts: 0 \r\n");
+    // A side read incomplete is named in the log, not only counted.
+    H.Project->SourceSchema()->SchemaAlerts()->AddAlert(esWarning, QString(), "a warning stays a number");
+    H.Project->SourceSchema()->SchemaAlerts()->AddAlert(esFatal, "Side incomplete", "The source was read without");
+    F->GenerateLog();
+    EXPECT_TRUE(ReadLog(Dir.filePath("run.log"))
+                    .endsWith("Total Source Alerts: 2  Total Target Alerts: 0 \r\n"
+                              "Source Critical Alert: The source was read without\r\n"))
+        << ReadLog(Dir.filePath("run.log")).toStdString();
     // The toolbar stays locked until the list ends.
     EXPECT_FALSE(F->lDoingOC->isHidden());
     EXPECT_EQ(F->lDoingOC->text(), "Running On Completion Events");

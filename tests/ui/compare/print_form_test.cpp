@@ -1,6 +1,7 @@
 #include "core/project/process_events.h"
 #include "core/project/project_list.h"
 #include "tests/shell/shell_test_support.h"
+#include "tests/support/program_process.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/html_view.h"
 #include "ui/compare/print_form.h"
@@ -9,7 +10,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QPrinter>
-#include <QProcess>
 #include <QProgressBar>
 #include <QSlider>
 #include <QStandardPaths>
@@ -100,15 +100,14 @@ TEST_F(PrintTab, PrintsTheCollapsedSectionsToo) {
     ASSERT_TRUE(PumpUntil([&] { return Printed >= 0; }, 30000));
     EXPECT_EQ(Printed, 1);
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "poppler-utils missing";
-    QProcess P;
-    P.start("pdftotext", {Pdf, "-"});
-    ASSERT_TRUE(P.waitForFinished(20000));
-    const QString PdfText = QString::fromUtf8(P.readAllStandardOutput());
+    const TProgramRun Text = RunProgramProcess(ProgramStart("pdftotext", {Pdf, "-"}, {}, {}, 20000));
+    ASSERT_TRUE(Text.Started && Text.Finished) << Describe(Text);
+    const QString PdfText = Text.Out;
     EXPECT_TRUE(PdfText.contains("Collapsed detail of dbo.orders")) << PdfText.toStdString();
     EXPECT_TRUE(PdfText.contains("Located 10 Objects"));
-    QProcess Page;
-    Page.start("pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", Pdf, "print_tab_page1"});
-    ASSERT_TRUE(Page.waitForFinished(20000));
+    const TProgramRun Page = RunProgramProcess(ProgramStart(
+        "pdftoppm", {"-png", "-r", "60", "-f", "1", "-l", "1", "-singlefile", Pdf, "print_tab_page1"}, {}, {}, 20000));
+    ASSERT_TRUE(Page.Started && Page.Finished) << Describe(Page);
     EXPECT_TRUE(QFile::exists("print_tab_page1.png"));
 }
 

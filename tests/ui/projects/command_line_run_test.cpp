@@ -1,3 +1,4 @@
+#include "core/crypto/stored_password.h"
 #include "core/model/schema.h"
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
@@ -11,22 +12,26 @@
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_query.h"
 #include "platform/os/settings_store.h"
+#include "shell/reg_details.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/platform/dac_test_support.h"
+#include "tests/support/program_process.h"
+#include "tests/support/severing_proxy.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <QDir>
 #include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 namespace {
+
+// On Completion actions.
+constexpr int CSave = 1, CExecute = 2;
 
 // The built program run unattended over a home of its own: settings store, system settings, project list and
 // project files written here, the databases on the test server.
@@ -37,16 +42,19 @@ protected:
         RegisterMySQLLibrary();
     }
     void SetUp() override {
-        ASSERT_TRUE(Home.isValid());
-        Projects = Home.path() + "/Projects/";
+        ASSERT_TRUE(Home.IsValid());
+        Projects = Home / "Projects/";
+        Logs = Home / "Logs/";
         ASSERT_TRUE(QDir().mkpath(Projects));
-        TSettingsStore Store(Home.path() + "/.config/SQL Zelvo V6/settings.ini");
+        ASSERT_TRUE(QDir().mkpath(Logs));
+        TSettingsStore Store(Home.MachineSettingsFile());
         ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
         TSystemSettings S;
         S.WriteProjectFolder(Projects);
+        S.WriteLogFolder(Logs);
         S.WriteScriptfolder(Projects);
         S.WriteReportfolder(Projects);
-        S.WriteTempfolder(Home.path() + "/.local/share/SQL QRVSM/Temp/");
+        S.WriteTempfolder(Home / ".local/share/SQL QRVSM/Temp/");
         S.WriteStartupMsgState(2);
         S.WriteShowStartupNotice(false);
         S.DoneFirstSchema = true;
@@ -59,7 +67,8 @@ protected:
     struct TOptions {
         QString TgtPassword;       // a wrong one, else the server's
         QString Server;            // another server named in the file
-        bool SavePasswords = true; // else the file keeps none
+        int Port = 0;              // another port named in the file
+        bool SavePasswords = true; // else the file keeps none and the list asks for them
         bool Listed = true;
         bool Checked = false;
         bool Data = false; // a data compare project
@@ -77,15 +86,16 @@ protected:
         P.WriteSourceType("TMySQLConnection");
         P.WriteTargetType("TMySQLConnection");
         P.CreateOptions();
-        Src.Fill(*static_cast<TMySQLConnection*>(P.ReadSourceConnection()));
-        Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
-        P.ReadSourceConnection()->WriteSavePassword(O.SavePasswords);
-        P.ReadTargetConnection()->WriteSavePassword(O.SavePasswords);
-        if (!O.TgtPassword.isEmpty()) P.ReadTargetConnection()->WritePassword(O.TgtPassword);
-        if (!O.Server.isEmpty()) {
-            P.ReadSourceConnection()->WriteServerName(O.Server);
-            P.ReadTargetConnection()->WriteServerName(O.Server);
+        auto* S = static_cast<TMySQLConnection*>(P.ReadSourceConnection());
+        auto* T = static_cast<TMySQLConnection*>(P.ReadTargetConnection());
+        Src.Fill(*S);
+        Tgt.Fill(*T);
+        for (TMySQLConnection* C : {S, T}) {
+            C->WriteSavePassword(O.SavePasswords);
+            if (!O.Server.isEmpty()) C->WriteServerName(O.Server);
+            if (O.Port) C->Port = O.Port;
         }
+        if (!O.TgtPassword.isEmpty()) T->WritePassword(O.TgtPassword);
         TOnCompletion* L = P.OnCompletion();
         L->Active = !Steps.isEmpty();
         int OCID = 0;
@@ -96,20 +106,28 @@ protected:
             if (Action == 1) C->ItemName = "%P-sync";
         }
         ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
-        if (!O.Listed) return;
+        if (O.Listed) {
+            TProjectListItem* I =
+                AddToList(Name, SettingsTypes::ctMySQL, Src.Name(), Tgt.Name(), !O.SavePasswords, O.Checked);
+            I->HasOnCompletion = L->Active;
+            if (O.Data) I->ProjectType = ptDataCompare;
+        }
+    }
+    TProjectListItem* AddToList(const QString& Name, SettingsTypes::TConnectType SourceType, const QString& Source,
+                                const QString& Target, bool AskPasswords = false, bool Checked = false) {
         TProjectListItem* I = List.Add();
-        I->Selected = O.Checked;
+        I->Selected = Checked;
         I->ProjectName = Name;
         I->ProjectFilename = Projects + Name + ".wkf";
-        I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
-        if (O.Data) I->ProjectType = ptDataCompare;
-        I->Source = Src.Name();
-        I->Target = Tgt.Name();
-        I->WriteAskSrcPassword(false);
-        I->WriteAskTgtPassword(false);
-        I->HasOnCompletion = L->Active;
+        I->SourceType = SourceType;
+        I->TargetType = SettingsTypes::ctMySQL;
+        I->Source = Source;
+        I->Target = Target;
+        I->WriteAskSrcPassword(AskPasswords);
+        I->WriteAskTgtPassword(AskPasswords);
         I->IsNew = false;
         I->WriteSaved(true);
+        return I;
     }
     void SaveList() {
         TProjectGroups Groups;
@@ -121,58 +139,73 @@ protected:
         X.WriteFilename(Projects + "SZSS_ProjectList.xml");
         ASSERT_TRUE(X.Save(&List, &Groups, &Servers));
     }
-    // Runs the program to its end; the exit code, or -1000 when it did not end in time.
-    int Run(const QStringList& Args, int LimitMs = 120000, const QList<std::pair<QString, QString>>& Extra = {}) {
-        QProcess P;
-        QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-        for (const auto& [K, V] : Extra)
-            Env.insert(K, V);
-        for (const QString& K : Env.keys())
-            if (K.startsWith("XDG_")) Env.remove(K);
-        Env.insert("HOME", Home.path());
-        Env.insert("QT_QPA_PLATFORM", "offscreen");
-        P.setProcessEnvironment(Env);
-        P.start(QStringLiteral(ZELVO_PROGRAM_PATH), Args);
-        if (!P.waitForStarted(10000)) return -1001;
-        // The process's own view of its arguments, read while it runs.
-        CmdLine.clear();
-        QElapsedTimer Clock;
-        Clock.start();
-        while (!P.waitForFinished(15)) {
-            QFile Cmd(QString("/proc/%1/cmdline").arg(P.processId()));
-            if (Cmd.open(QIODevice::ReadOnly)) CmdLine += Cmd.readAll();
-            if (Clock.elapsed() > LimitMs) {
-                P.kill();
-                P.waitForFinished(5000);
-                return -1000;
-            }
-        }
-        Err = QString::fromLocal8Bit(P.readAllStandardError());
-        return P.exitStatus() == QProcess::NormalExit ? P.exitCode() : -1002;
+    // Runs the program to its end or the limit; the outcome stays in R for the messages.
+    const TProgramRun& Run(const QStringList& Args, int LimitMs = 120000,
+                           const QList<std::pair<QString, QString>>& Extra = {},
+                           std::function<void(QProcess&)> WhileRunning = {}) {
+        TProgramStart Start;
+        Start.Program = QStringLiteral(ZELVO_PROGRAM_PATH);
+        Start.Arguments = Args;
+        Start.Environment = Home.Environment(Extra);
+        Start.LimitMs = LimitMs;
+        Start.WhileRunning = std::move(WhileRunning);
+        R = RunProgramProcess(Start);
+        return R;
     }
     QStringList FilesNamed(const QString& Part) const {
         QStringList Found;
-        for (QDirIterator It(Home.path(), QDir::Files, QDirIterator::Subdirectories); It.hasNext();) {
+        for (QDirIterator It(Home.Path(), QDir::Files, QDirIterator::Subdirectories); It.hasNext();) {
             const QString F = It.next();
             if (QFileInfo(F).fileName().contains(Part, Qt::CaseInsensitive)) Found.append(F);
         }
         return Found;
+    }
+    QString ErrorLog() const {
+        QFile F(Logs + "SQLZelvoErrors.log");
+        return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
     }
     static qint64 Columns(const TMariaDbTestServer& Server, const TMySQLTestDb& Db, const QString& Table) {
         return Scalar(Server, QString("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = '%1' AND "
                                       "table_name = '%2'")
                                   .arg(Db.Name(), Table));
     }
-    void ExpectNoFileHolds(const QString& Secret) {
+    // Files of the home that hold Text, as UTF-8 or as the UTF-16 of the logs.
+    QStringList FilesHolding(const QString& Text) const {
+        QStringList Found;
         for (const QString& F : FilesNamed("")) {
             QFile In(F);
-            ASSERT_TRUE(In.open(QIODevice::ReadOnly));
-            const QByteArray Text = In.readAll();
-            EXPECT_FALSE(Text.contains(Secret.toUtf8())) << F.toStdString();
-            EXPECT_FALSE(QString::fromUtf16(reinterpret_cast<const char16_t*>(Text.constData()), Text.size() / 2)
-                             .contains(Secret))
-                << F.toStdString();
+            if (!In.open(QIODevice::ReadOnly)) continue;
+            const QByteArray Bytes = In.readAll();
+            if (Bytes.contains(Text.toUtf8()) ||
+                QString::fromUtf16(reinterpret_cast<const char16_t*>(Bytes.constData()), Bytes.size() / 2)
+                    .contains(Text))
+                Found.append(F);
         }
+        return Found;
+    }
+    void ExpectNoFileHolds(const QString& Secret) { EXPECT_EQ(FilesHolding(Secret), QStringList()); }
+    // The listed project "Shop" (save only) over a relay to the server, with a fault planted half way through what a
+    // whole load reads, as a clean run through a first relay measured it. Null when the relays or that run failed.
+    std::unique_ptr<TSeveringProxy> SaveRelayedShop(const TMariaDbTestServer& Server, const TMySQLTestDb& Src,
+                                                    const TMySQLTestDb& Tgt,
+                                                    const std::function<void(TSeveringProxy&, qint64)>& Plant) {
+        TOptions Relayed;
+        Relayed.Server = "127.0.0.1";
+        TSeveringProxy Measure(Server.Host, quint16(Server.Port));
+        auto Faulty = std::make_unique<TSeveringProxy>(Server.Host, quint16(Server.Port));
+        for (TSeveringProxy* P : {&Measure, Faulty.get()}) {
+            if (P->Port() == 0) return nullptr;
+            Relayed.Port = P->Port();
+            List.Clear();
+            SaveProject("Shop", Src, Tgt, {CSave}, Relayed);
+            SaveList();
+            if (P == &Measure && (!Run({"Shop", "/Q"}).EndedWith(1) || Measure.ServerBytes() == 0)) {
+                ADD_FAILURE() << "the measuring run: " << Describe(R);
+                return nullptr;
+            }
+        }
+        Plant(*Faulty, Measure.ServerBytes() / 2);
+        return Faulty;
     }
     static qint64 Scalar(const TMariaDbTestServer& Server, const QString& Sql) {
         auto Db = CreateDbConnection(MariaDbParams(Server));
@@ -182,13 +215,11 @@ protected:
         return Q->Eof() ? -1 : Q->Field(0).AsInteger();
     }
 
-    QTemporaryDir Home;
-    QString Projects, Err;
-    QByteArray CmdLine;
+    TProgramHome Home;
+    QString Projects, Logs;
+    TProgramRun R;
     TProjectList List;
 };
-
-constexpr int CSave = 1, CExecute = 2;
 
 TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
     ZELVO_REQUIRE_MARIADB(server);
@@ -199,12 +230,9 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
     SaveProject("Shop", Src, Tgt, {CSave, CExecute});
     SaveList();
 
-    EXPECT_EQ(Run({"Shop", "/Q"}), 0) << Err.toStdString();
+    EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(0)) << Describe(R);
     EXPECT_FALSE(FilesNamed("Shop-sync").isEmpty());
-    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = '%1' "
-                                     "AND table_name = 't'")
-                                 .arg(Tgt.Name())),
-              2);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
     // The project file keeps its password enciphered; no file holds it in clear.
     ExpectNoFileHolds(server.Password);
@@ -219,10 +247,236 @@ TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjec
     SaveProject("Plain", Src, Tgt, {});
     SaveList();
 
-    const int Code = Run({"Plain", "/R", "/Q"}, 60000);
-    EXPECT_EQ(Code, 0) << "the run never ended or failed\n" << Err.toStdString();
-    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << Err.toStdString();
+    EXPECT_TRUE(Run({"Plain", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+    EXPECT_EQ(FilesHolding("Compare after deployment: 0 Different").size(), 1) << "the log tells the re-compare";
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
+}
+
+TEST_F(CommandLineRun, AHistoryRunWhoseRecompareStillDiffersEndsWithOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    // The new column is deployed; a column that only moved is never moved, so the compare after the deployment
+    // still finds the table different.
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    Src.Exec("CREATE TABLE m (id INT NOT NULL PRIMARY KEY, a INT, b INT)");
+    Tgt.Exec("CREATE TABLE m (id INT NOT NULL PRIMARY KEY, b INT, a INT)");
+    SaveProject("Moved", Src, Tgt, {});
+    SaveList();
+
+    EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(1)) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << "the deployment ran";
+    EXPECT_EQ(FilesHolding("Compare after deployment: 1 Different").size(), 1);
+    // The next run on the unchanged pair agrees.
+    EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(1)) << Describe(R);
+}
+
+TEST_F(CommandLineRun, AWrongPasswordOnTheSecondProjectNamesThatProjectAndEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server), Tgt2(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    for (TMySQLTestDb* D : {&Tgt, &Tgt2})
+        D->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    SaveProject("First", Src, Tgt, {CSave, CExecute});
+    TOptions Wrong;
+    Wrong.TgtPassword = "not-the-password";
+    SaveProject("Second", Src, Tgt2, {CSave, CExecute}, Wrong);
+    SaveList();
+
+    EXPECT_TRUE(Run({"Nowhere", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Nowhere not found")) << Describe(R);
+
+    EXPECT_TRUE(Run({"First", "Second", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Second failed: In Target: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Access denied for user")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("Project First failed")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("not-the-password"));
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << "the first project ran through";
+    EXPECT_EQ(Columns(server, Tgt2, "t"), 1);
+    EXPECT_TRUE(ErrorLog().contains("Project Second failed")) << ErrorLog().toStdString();
+}
+
+TEST_F(CommandLineRun, NoPasswordAnywhereNamesTheSideAndAStoredOneGivenOnTheCommandLineIsDeciphered) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    TOptions Unsaved;
+    Unsaved.SavePasswords = false;
+    SaveProject("Shop", Src, Tgt, {CSave, CExecute}, Unsaved);
+    SaveList();
+
+    EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Shop failed: Source Password missing.")) << Describe(R);
+
+    // A listed project asking for its passwords takes the command line's, stored ones deciphered as for files.
+    bool Ok = false;
+    const QString Stored = EncodePassword(server.Password, 0, &Ok);
+    ASSERT_TRUE(Ok);
+    EXPECT_TRUE(Run({"Shop", "/Q", "/SP:" + Stored, "/TP:" + Stored}).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+}
+
+TEST_F(CommandLineRun, AConnectionKilledMidLoadEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (int I = 0; I < 30; ++I)
+        Src.Exec(QString("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, v VARCHAR(20), w INT, KEY k_v (v))").arg(I));
+    Tgt.Exec("CREATE TABLE t0 (id INT NOT NULL PRIMARY KEY)");
+    const auto Cut = SaveRelayedShop(server, Src, Tgt, [](TSeveringProxy& P, qint64 Half) { P.SeverAfter(Half); });
+    ASSERT_TRUE(Cut);
+    EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(Cut->Severed());
+    EXPECT_TRUE(R.Err.contains("Project Shop failed: ")) << Describe(R);
+}
+
+TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (int I = 0; I < 10; ++I)
+        Src.Exec(QString("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, v INT)").arg(I));
+    // A server that stops answering half way through the load, the links left open.
+    const auto Hung = SaveRelayedShop(server, Src, Tgt, [](TSeveringProxy& P, qint64 Half) { P.StallAfter(Half); });
+    ASSERT_TRUE(Hung);
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("the run stopped making progress")) << Describe(R);
+    EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
+}
+
+TEST_F(CommandLineRun, AMissingOrDamagedSnapshotFileFailsTheQuietRunAndSaysWhy) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Tgt(server);
+    const QString Missing = Home / "Snapshots/gone.snp";
+    {
+        TSchemaCompareProject P;
+        P.WriteFilePath(Projects);
+        P.WriteProjectName("Snap");
+        P.WriteSourceType("TSnapshotConnection");
+        P.WriteTargetType("TMySQLConnection");
+        P.CreateOptions();
+        auto* S = static_cast<TSnapshotConnection*>(P.ReadSourceConnection());
+        S->WriteFilename(Missing);
+        S->WriteServerName("127.0.0.1");
+        Tgt.Fill(*static_cast<TMySQLConnection*>(P.ReadTargetConnection()));
+        P.ReadTargetConnection()->WriteSavePassword(true);
+        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    }
+    SaveList();
+    // Not listed: the temporary project of a file, which no editor may open.
+    EXPECT_TRUE(Run({Projects + "Snap.wkf", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("the snapshot file " + Missing + " does not exist")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("cannot be edited")) << Describe(R);
+
+    // There but cut short: the reader's reason, with the file.
+    {
+        ASSERT_TRUE(QDir().mkpath(Home / "Snapshots"));
+        QString Error;
+        ASSERT_TRUE(WriteEmptySnapshotFile(Missing, "fromfile", Error)) << Error.toStdString();
+        QFile F(Missing);
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(F.resize(F.size() / 2));
+    }
+    EXPECT_TRUE(Run({Projects + "Snap.wkf", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Snap failed: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The snapshot file " + Missing + " could not be read.")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("the file was cut short or damaged")) << Describe(R);
+}
+
+TEST_F(CommandLineRun, AllCheckedWithNoneCheckedEndsWithZeroAtOnce) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    SaveProject("Shop", Src, Tgt, {CSave});
+    SaveList();
+    EXPECT_TRUE(Run({"/A", "/Q"}, 30000).EndedWith(0)) << Describe(R);
+    EXPECT_TRUE(FilesNamed("Shop-sync").isEmpty());
+}
+
+TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTenAndSaysWhichStatement) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT, UNIQUE KEY uq_v (v))");
+    Tgt.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("INSERT INTO u VALUES (1, 5), (2, 5)");
+    SaveProject("Shop", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(10)) << Describe(R);
+    const QStringList Lines = R.Err.split('\n').filter("script error");
+    ASSERT_EQ(Lines.size(), 1) << Describe(R);
+    EXPECT_TRUE(Lines[0].startsWith("Project Shop: script error (Line:")) << Describe(R);
+    EXPECT_TRUE(Lines[0].contains("in \"CREATE UNIQUE INDEX `uq_v` ON `u`")) << Describe(R);
+    EXPECT_TRUE(Lines[0].contains("Duplicate entry")) << Describe(R);
+    EXPECT_TRUE(ErrorLog().contains(Lines[0])) << ErrorLog().toStdString();
+}
+
+TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePasswordsOut) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server), Tgt2(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    for (TMySQLTestDb* D : {&Tgt, &Tgt2})
+        D->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    TOptions Elsewhere;
+    Elsewhere.Server = "db.invalid";
+    Elsewhere.Port = 1;
+    Elsewhere.SavePasswords = false;
+    Elsewhere.Listed = false;
+    SaveProject("Other", Src, Tgt, {CSave, CExecute}, Elsewhere);
+    SaveList();
+    // host:port reaches a server on a port of its own.
+    const QString At = QString("%1:%2").arg(server.Host).arg(server.Port);
+    EXPECT_TRUE(Run({Projects + "Other.wkf", "/Q", "/SS:" + At, "/TS:" + At, "/TD:" + Tgt2.Name()}, 120000,
+                    {{"ZELVO_SRC_PASSWORD", server.Password}, {"ZELVO_TGT_PASSWORD", server.Password}})
+                    .EndedWith(0))
+        << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt2, "t"), 2);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 1);
+    // Read at least once while it ran (a run over in under 15 ms leaves nothing to look at).
+    EXPECT_FALSE(R.CmdLine.isEmpty());
+    EXPECT_FALSE(R.CmdLine.contains(server.Password.toUtf8()));
+    EXPECT_FALSE(R.Err.contains(server.Password));
+    ExpectNoFileHolds(server.Password);
+    // The temporary project never joins the list.
+    QFile L(Projects + "SZSS_ProjectList.xml");
+    ASSERT_TRUE(L.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(L.readAll().contains("Other"));
+
+    // A file that is not there is named.
+    EXPECT_TRUE(Run({Projects + "Gone.wkf", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains(Projects + "Gone.wkf")) << Describe(R);
+}
+
+TEST_F(CommandLineRun, AProjectFileRunsWithThePasswordsStoredInIt) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    TOptions Unlisted;
+    Unlisted.Listed = false;
+    SaveProject("Kept", Src, Tgt, {CSave, CExecute}, Unlisted);
+    SaveList();
+    EXPECT_TRUE(Run({Projects + "Kept.wkf", "/Q"}).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+}
+
+TEST_F(CommandLineRun, AllCheckedRunsTheCheckedProjectsOnly) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    TOptions Checked;
+    Checked.Checked = true;
+    SaveProject("First", Src, Tgt, {CSave}, Checked);
+    SaveProject("Second", Src, Tgt, {CSave}, Checked);
+    SaveProject("Third", Src, Tgt, {CSave});
+    SaveList();
+    // The differences were scripted, not deployed: 1.
+    EXPECT_TRUE(Run({"/A", "/Q"}).EndedWith(1)) << Describe(R);
+    EXPECT_FALSE(FilesNamed("First-sync").isEmpty());
+    EXPECT_FALSE(FilesNamed("Second-sync").isEmpty());
+    EXPECT_TRUE(FilesNamed("Third-sync").isEmpty());
 }
 
 // The program starts over a damaged run history and layout file: both are set aside and named, the list loads and
@@ -241,101 +495,12 @@ TEST_F(CommandLineRun, ADamagedHistoryAndLayoutFileAreSetAsideAndTheRunGoesOn) {
         ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
         Out.write("<History><HistoryItems><HistoryItem><PID>1</P");
     }
-    EXPECT_EQ(Run({"Shop", "/Q"}, 60000), 0) << Err.toStdString();
-    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << Err.toStdString();
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2) << Describe(R);
     for (const QString& F : {History, Layouts}) {
-        EXPECT_TRUE(Err.contains(F + " could not be read and was set aside as " + F + ".damaged")) << Err.toStdString();
+        EXPECT_TRUE(R.Err.contains(F + " could not be read and was set aside as " + F + ".damaged")) << Describe(R);
         EXPECT_TRUE(QFile::exists(F + ".damaged")) << F.toStdString();
     }
-}
-
-TEST_F(CommandLineRun, AMissingProjectOrAWrongPasswordEndsWithMinusOne) {
-    ZELVO_REQUIRE_MARIADB(server);
-    TMySQLTestDb Src(server), Tgt(server);
-    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
-    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
-    TOptions Wrong;
-    Wrong.TgtPassword = "not-the-password";
-    SaveProject("Shop", Src, Tgt, {CSave, CExecute}, Wrong);
-    SaveList();
-
-    EXPECT_EQ(Run({"Nowhere", "/Q"}), 255);
-    EXPECT_TRUE(Err.contains("Project Nowhere not found")) << Err.toStdString();
-
-    EXPECT_EQ(Run({"Shop", "/Q"}), 255) << Err.toStdString();
-    EXPECT_TRUE(Err.contains("Shop")) << Err.toStdString();
-    EXPECT_FALSE(Err.contains("not-the-password"));
-    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema = '%1' "
-                                     "AND table_name = 't'")
-                                 .arg(Tgt.Name())),
-              1);
-}
-
-TEST_F(CommandLineRun, AllCheckedWithNoneCheckedEndsWithZeroAtOnce) {
-    ZELVO_REQUIRE_MARIADB(server);
-    TMySQLTestDb Src(server), Tgt(server);
-    SaveProject("Shop", Src, Tgt, {CSave});
-    SaveList();
-    EXPECT_EQ(Run({"/A", "/Q"}, 30000), 0) << Err.toStdString();
-    EXPECT_TRUE(FilesNamed("Shop-sync").isEmpty());
-}
-
-TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTen) {
-    ZELVO_REQUIRE_MARIADB(server);
-    TMySQLTestDb Src(server), Tgt(server);
-    Src.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT, UNIQUE KEY uq_v (v))");
-    Tgt.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT)");
-    Tgt.Exec("INSERT INTO u VALUES (1, 5), (2, 5)");
-    SaveProject("Shop", Src, Tgt, {CSave, CExecute});
-    SaveList();
-    EXPECT_EQ(Run({"Shop", "/Q"}), 10) << Err.toStdString();
-}
-
-TEST_F(CommandLineRun, AProjectFileWithOverridesSyncsTheOtherTargetAndKeepsThePasswordsOut) {
-    ZELVO_REQUIRE_MARIADB(server);
-    TMySQLTestDb Src(server), Tgt(server), Tgt2(server);
-    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
-    for (TMySQLTestDb* D : {&Tgt, &Tgt2})
-        D->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
-    TOptions Elsewhere;
-    Elsewhere.Server = "db.invalid";
-    Elsewhere.SavePasswords = false;
-    Elsewhere.Listed = false;
-    SaveProject("Other", Src, Tgt, {CSave, CExecute}, Elsewhere);
-    SaveList();
-    EXPECT_EQ(Run({Projects + "Other.wkf", "/Q", "/SS:" + server.Host, "/TS:" + server.Host, "/TD:" + Tgt2.Name()},
-                  120000, {{"ZELVO_SRC_PASSWORD", server.Password}, {"ZELVO_TGT_PASSWORD", server.Password}}),
-              0)
-        << Err.toStdString();
-    EXPECT_EQ(Columns(server, Tgt2, "t"), 2);
-    EXPECT_EQ(Columns(server, Tgt, "t"), 1);
-    // Read at least once while it ran (a run over in under 15 ms leaves nothing to look at).
-    EXPECT_FALSE(CmdLine.isEmpty());
-    EXPECT_FALSE(CmdLine.contains(server.Password.toUtf8()));
-    EXPECT_FALSE(Err.contains(server.Password));
-    ExpectNoFileHolds(server.Password);
-    // The temporary project never joins the list.
-    QFile L(Projects + "SZSS_ProjectList.xml");
-    ASSERT_TRUE(L.open(QIODevice::ReadOnly));
-    EXPECT_FALSE(L.readAll().contains("Other"));
-}
-
-TEST_F(CommandLineRun, AllCheckedRunsTheCheckedProjectsOnly) {
-    ZELVO_REQUIRE_MARIADB(server);
-    TMySQLTestDb Src(server), Tgt(server);
-    Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
-    Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
-    TOptions Checked;
-    Checked.Checked = true;
-    SaveProject("First", Src, Tgt, {CSave}, Checked);
-    SaveProject("Second", Src, Tgt, {CSave}, Checked);
-    SaveProject("Third", Src, Tgt, {CSave});
-    SaveList();
-    // The differences were scripted, not deployed: 1.
-    EXPECT_EQ(Run({"/A", "/Q"}), 1) << Err.toStdString();
-    EXPECT_FALSE(FilesNamed("First-sync").isEmpty());
-    EXPECT_FALSE(FilesNamed("Second-sync").isEmpty());
-    EXPECT_TRUE(FilesNamed("Third-sync").isEmpty());
 }
 
 // Data compare runs: differences that were not deployed end with 1, a clean deployment with 0; the result files
@@ -353,7 +518,7 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     SaveProject("Deployed", Src, Tgt, {CSave, CExecute}, Data);
     SaveList();
     // A leftover of a run that ended without cleaning up, in the default temp folder.
-    const QString Temp = Home.path() + "/.local/share/SQL QRVSM/Temp/";
+    const QString Temp = Home / ".local/share/SQL QRVSM/Temp/";
     ASSERT_TRUE(QDir().mkpath(Temp));
     const QString Leftover = Temp + "DC_Zelvo_Tmp12_t.Tmp";
     for (const QString& F : {Leftover, Temp + "DC_Zelvo_Tmp12_t.qmr", Temp + "keep.txt"}) {
@@ -361,13 +526,13 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
         ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
     }
 
-    EXPECT_EQ(Run({"Saved", "/Q"}), 1) << Err.toStdString();
+    EXPECT_TRUE(Run({"Saved", "/Q"}).EndedWith(1)) << Describe(R);
     EXPECT_FALSE(FilesNamed("Saved-sync").isEmpty());
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 3").arg(Tgt.Name())), 0);
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
     EXPECT_TRUE(QFileInfo::exists(Temp + "keep.txt"));
 
-    EXPECT_EQ(Run({"Deployed", "/Q"}), 0) << Err.toStdString();
+    EXPECT_TRUE(Run({"Deployed", "/Q"}).EndedWith(0)) << Describe(R);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 3);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 2 AND v = 'b'").arg(Tgt.Name())), 1);
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
@@ -413,12 +578,12 @@ TEST_F(CommandLineRun, AQuietDataCompareWhoseReadIsKilledEndsWithMinusOne) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
-    const int Code = Run({"Killed", "/Q"});
+    const TProgramRun& Ended = Run({"Killed", "/Q"});
     Done = true;
     Killer.join();
     ASSERT_TRUE(Killed) << "the read ended before it could be killed";
-    EXPECT_EQ(Code, 255) << Err.toStdString();
-    EXPECT_TRUE(Err.contains("big")) << Err.toStdString();
+    EXPECT_TRUE(Ended.EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("big")) << Describe(R);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.big").arg(Tgt.Name())), 396000);
     EXPECT_EQ(FilesNamed("Killed-sync"), QStringList());
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());

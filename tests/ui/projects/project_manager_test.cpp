@@ -23,6 +23,7 @@
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/mysql_connect.h"
+#include "ui/connect/new_database.h"
 #include "ui/datacompare/data_compare_form.h"
 #include "ui/datacompare/ui_datacompare_registration.h"
 #include "ui/project_edit/connect_page.h"
@@ -36,6 +37,7 @@
 #include "ui/projects/project_manager.h"
 #include "ui/projects/project_scanner.h"
 #include "ui/projects/ui_projects_registration.h"
+#include "ui/script/ui_script_registration.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -65,6 +67,20 @@ void ClearCommandLine() {
     ResetCommandLineState();
     SetAutomationMode(false);
 }
+
+// Hears one message sent to every form.
+class TMessageLog : public TMessageReceiver {
+public:
+    explicit TMessageLog(int AMsg) : TMessageReceiver(QStringLiteral("fMessageLog")), Msg(AMsg) {}
+    void HandleMessage(TMessageRec& M) override {
+        if (M.Msg != Msg) return;
+        Seen.push_back({M.WParam, M.LParam});
+        Texts << M.Text;
+    }
+    int Msg;
+    std::vector<std::pair<qintptr, qintptr>> Seen;
+    QStringList Texts;
+};
 
 // A tab manager whose runs are recorded instead of loaded (unless Real).
 class TRecordingTabs : public TTabManager {
@@ -1062,6 +1078,92 @@ TEST_F(ProjectManager, NewFromTheManagerCreatesAProjectWhoseRunReachesTheCompare
     const QByteArray Text = F.readAll();
     EXPECT_TRUE(Text.contains("Shop sync"));
     EXPECT_FALSE(Text.contains(server.Password.toUtf8()));
+}
+
+// A script tab that starts or ends running tells the manager (11065), which marks that tab; a positive tab kind
+// in 11078 goes to the tab of that kind that belongs with the selected one.
+TEST_F(ProjectManager, ScriptingStateMarksTheScriptTabAndGotoTabReachesTheAssociatedTab) {
+    for (TTabType K : {ttScript, ttDataScript})
+        RegisterTabBuilder(K, [](TTabManager& M, TTabItem& T, TProjectListItem* P, int) {
+            T.Form = new QWidget;
+            T.ProjectItem = P;
+            M.SetCaption(QStringLiteral("Script"), QString(), &T);
+        });
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    TProjectListItem* Rows = Add("Rows", ptDataCompare, 0);
+    Shop->RunProject = std::make_unique<TSchemaCompareProject>();
+    Mgr->Command(ttProjectEdit, Shop);
+    Mgr->NewTab(ttScript, Shop);
+    Mgr->NewTab(ttDataScript, Rows);
+    ASSERT_EQ(Bar.count(), 4);
+    const int Script = 2, DataScript = 3;
+    ASSERT_EQ(Mgr->ItemAt(Script)->TabType, ttScript);
+    ASSERT_EQ(Mgr->ItemAt(DataScript)->TabType, ttDataScript);
+
+    const auto State = [this](TProjectListItem* Item) {
+        TMessageRec M = MakeMessageRec(ZM_ScriptingState, 0, Item->ID);
+        PM->HandleMessage(M);
+    };
+    Shop->Scripting = true;
+    State(Shop);
+    EXPECT_EQ(TTabManager::TagOf(&Bar, Script), TTabManager::CScriptTag);
+    // a data compare project's data script tab follows its own flag
+    Rows->Scripting = true;
+    State(Rows);
+    EXPECT_EQ(TTabManager::TagOf(&Bar, DataScript), 0);
+    Rows->DataScripting = true;
+    State(Rows);
+    EXPECT_EQ(TTabManager::TagOf(&Bar, DataScript), TTabManager::CScriptTag);
+    Shop->Scripting = false;
+    State(Shop);
+    EXPECT_EQ(TTabManager::TagOf(&Bar, Script), 0);
+
+    Bar.setCurrentIndex(Script);
+    TMessageRec Goto = MakeMessageRec(ZM_GotoTab, ttProjectEdit, Shop->ID);
+    PM->HandleMessage(Goto);
+    EXPECT_EQ(Bar.currentIndex(), 1);
+    // nothing of that kind belongs with the selected tab: it stays
+    Bar.setCurrentIndex(DataScript);
+    PM->HandleMessage(Goto);
+    EXPECT_EQ(Bar.currentIndex(), DataScript);
+}
+
+// New Database from the connection panel on the MariaDB test server: the dialog asks the real manager, whose
+// new-database tab runs the CREATE DATABASE script there at once.
+TEST_F(ProjectManager, NewDatabaseCreatesTheDatabaseThroughTheScriptTab) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Probe(server);
+    RegisterUIScriptLibrary();
+    PM->LoadList(ListFile());
+    TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
+    PM->RefreshProjectList();
+    TMySQLConnection Connection;
+    Probe.Fill(Connection);
+    const QString Name = Probe.Name() + "_made";
+    // the item does not own the connection: it must not point at it once the test ends
+    struct TForget {
+        TProjectListItem* I;
+        ~TForget() { I->TmpConnect = nullptr; }
+    } Forget{Shop};
+    TMessageLog Created(ZM_DatabaseCreated);
+
+    auto* Dialog = new TfNewDatabase(PM);
+    Dialog->DSConnect = &Connection;
+    Dialog->ProjectListItem = Shop;
+    Dialog->Load();
+    Dialog->eMyDatabase->setText(Name);
+    QTest::mouseClick(Dialog->bCreate, Qt::LeftButton);
+
+    ASSERT_TRUE(PumpUntil([&] { return !Created.Seen.empty(); }, 60000));
+    EXPECT_EQ(Created.Seen.front().second, Shop->ID);
+    EXPECT_TRUE(Created.Texts.front().isEmpty()) << Created.Texts.front().toStdString();
+    EXPECT_FALSE(Shop->Scripting);
+    // Create runs at once: the script's tab stays hidden, the manager's is selected
+    EXPECT_EQ(Mgr->FindTab(Shop, ttNewDB), -1);
+    EXPECT_EQ(Bar.currentIndex(), 0);
+    EXPECT_NO_THROW(Probe.Exec("CREATE TABLE `" + Name + "`.probe (id INT)"));
+    Probe.Exec("DROP DATABASE `" + Name + "`");
 }
 
 TEST(DataSkip, OnlyTablesNotYetComparedToggle) {

@@ -196,9 +196,64 @@ TEST_F(ProjectRuns, ProjectFileTakesTheOverridesAndDecipheredPassword) {
     EXPECT_EQ(Tgt->ReadDatabase(), "tgt2");
     EXPECT_EQ(Tgt->ReadPassword(), "typed!");
     EXPECT_EQ(Temp->Source, Src->DisplayName());
+    // The item has the file's kinds, as the list shows them.
+    EXPECT_EQ(Temp->SourceType, SettingsTypes::ctMySQL);
+    EXPECT_EQ(Temp->TargetType, SettingsTypes::ctMySQL);
     EXPECT_TRUE(IsCLIItem(Temp));
     EXPECT_EQ(Listed->RunProject->ReadSourceConnection()->ReadServerName(), QString());
 }
+
+// /SS: of a project file: host:port for the kinds whose connection has a port; SQL Server's own forms stay whole.
+struct TServerCase {
+    const char* Name;
+    const char* Type;
+    const char* Given;
+    const char* Server;
+    int Port; // -1: a kind without a port
+};
+void PrintTo(const TServerCase& C, std::ostream* Os) {
+    *Os << C.Type << " /SS:" << C.Given;
+}
+const TServerCase CServerCases[] = {
+    {"MySQLHostPort", "TMySQLConnection", "db1:3307", "db1", 3307},
+    {"MySQLBracketedAddress", "TMySQLConnection", "[::1]:3308", "::1", 3308},
+    {"MySQLHostOnly", "TMySQLConnection", "db1", "db1", 3306},
+    {"MySQLNoNumber", "TMySQLConnection", "db1:port", "db1:port", 3306},
+    {"MySQLPortOutOfRange", "TMySQLConnection", "db1:70000", "db1:70000", 3306},
+    {"OracleHostPort", "TOracleConnection", "ora1:1522", "ora1", 1522},
+    {"SQLServerCommaPort", "TSQLConnection", "sql1,1433", "sql1,1433", -1},
+    {"SQLServerInstance", "TSQLConnection", "sql1\\inst", "sql1\\inst", -1},
+    {"SQLServerColonStays", "TSQLConnection", "sql1:1433", "sql1:1433", -1},
+};
+
+class ServerOverride : public ProjectRuns, public testing::WithParamInterface<TServerCase> {};
+
+TEST_P(ServerOverride, SetsServerAndPort) {
+    const TServerCase& C = GetParam();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    {
+        TSchemaCompareProject P;
+        P.WriteFilePath(Dir.path());
+        P.WriteProjectName("Other");
+        P.WriteSourceType(C.Type);
+        P.WriteTargetType(C.Type);
+        P.CreateOptions();
+        ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    }
+    Parse({Dir.filePath("Other.wkf"), "/Q", QStringLiteral("/SS:") + C.Given});
+    ASSERT_EQ(Runs.GoCmdLine(), 1) << Errors.join("; ").toStdString();
+    TBaseConnection* Src = Runner.Runs[0].second->RunProject->ReadSourceConnection();
+    EXPECT_EQ(Src->ReadServerName(), C.Server);
+    if (auto* My = dynamic_cast<TMySQLConnection*>(Src)) {
+        EXPECT_EQ(My->Port, C.Port);
+    } else if (auto* Ora = dynamic_cast<TOracleConnection*>(Src)) {
+        EXPECT_EQ(Ora->Port, C.Port);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ProjectRuns, ServerOverride, testing::ValuesIn(CServerCases),
+                         [](const testing::TestParamInfo<TServerCase>& I) { return std::string(I.param.Name); });
 
 TEST_F(ProjectRuns, FileThatDoesNotImportIsReported) {
     QTemporaryDir Dir;

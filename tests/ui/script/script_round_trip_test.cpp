@@ -4,6 +4,7 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/settings/base_connection.h"
+#include "core/settings/file_schema.h"
 #include "mysql/mysql_library.h"
 #include "shell/remember_dialog.h"
 #include "startup/startup.h"
@@ -12,6 +13,7 @@
 #include "tests/shell/tab_test_support.h"
 #include "ui/common/grad_button.h"
 #include "ui/common/msg_dialog.h"
+#include "ui/compare/alerts_form.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/editor/zelvo_edit.h"
@@ -595,7 +597,8 @@ TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
         TProjectListItem* I;
         ~TForget() { I->TmpConnect = nullptr; }
     } Forget{Item};
-    Item->ScriptDisplay = ProjectListTypes::sdOnError;
+    // Preview: the tab shows the script and runs nothing until asked
+    Item->ScriptDisplay = ProjectListTypes::sdAlways;
     H.Mgr->Command(ttNewDB, Item);
     TfSvrSync* S = Shown<TfSvrSync>(ttNewDB);
     ASSERT_TRUE(S);
@@ -613,6 +616,71 @@ TEST_F(ScriptRoundTrip, NewDatabaseTabPreviewsTheScriptAndRunFromTmpCreatesIt) {
     // A new-database tab closes without telling a compare tab.
     CloseTab(ttNewDB);
     EXPECT_LT(H.Mgr->FindTab(Item, ttNewDB), 0);
+}
+
+// A source snapshot holding a table of a class this program does not know reads without it: the compare tab and
+// the script tab show the critical alert, and the script creates what is new but drops no target table.
+TEST_F(ScriptRoundTrip, AnUnknownClassInTheSourceSnapshotIsAlertedAndDropsNothing) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (const char* Statement : {"CREATE TABLE keep (id INT)", "CREATE TABLE gone (id INT)"}) {
+        Src.Exec(Statement);
+        Tgt.Exec(Statement);
+    }
+    Src.Exec("CREATE TABLE fresh (id INT)");
+    SaveRoad(Src, Tgt);
+    ASSERT_TRUE(Compare(server)) << Item->AlertMsg.toStdString();
+    auto* P = dynamic_cast<TSchemaCompareProject*>(Item->RunProject.get());
+    ASSERT_TRUE(P && P->SourceSchema());
+    // the source as a snapshot, its table gone written as a class of a later version
+    const QString Snapshot = Dir.filePath("source.szs");
+    {
+        TFileSchema Header;
+        Header.LoadType = ltMySQL;
+        Header.WriteSchema(P->SourceSchema());
+        ASSERT_TRUE(Header.Save(Snapshot)) << Header.ErrorMsg.toStdString();
+        Header.WriteSchema(nullptr);
+        QFile F(Snapshot);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        QByteArray Bytes = F.readAll();
+        F.close();
+        const qsizetype At = Bytes.lastIndexOf("Class=\"MySQLTable\"", Bytes.indexOf("<Name>gone</Name>"));
+        ASSERT_GT(At, 0);
+        Bytes.replace(At, 18, "Class=\"MySQLFutureTable\"");
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Bytes);
+    }
+    CloseTab(ttSchemaCompare);
+    {
+        TSchemaCompareProject Road;
+        Road.WriteFilePath(Dir.path());
+        Road.WriteProjectName("Road");
+        Road.WriteSourceType("TSnapshotConnection");
+        Road.WriteTargetType("TMySQLConnection");
+        Road.CreateOptions();
+        static_cast<TSnapshotConnection*>(Road.ReadSourceConnection())->WriteFilename(Snapshot);
+        Tgt.Fill(*static_cast<TMySQLConnection*>(Road.ReadTargetConnection()));
+        ASSERT_TRUE(Road.SaveProject()) << Road.ProcessError.toStdString();
+    }
+    Item->SourceType = SettingsTypes::ctSnapshot;
+    TfSchemaCompare* F = Compare(server);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    ASSERT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    ASSERT_TRUE(F->fAlerts);
+    EXPECT_GE(F->fAlerts->Critical, 1);
+    const QString Listed = F->fAlerts->VisibleTexts().join(u'\n');
+    EXPECT_TRUE(Listed.contains("The source was read without some of its objects (Tables)")) << Listed.toStdString();
+    EXPECT_TRUE(Listed.contains("\"gone\"")) << Listed.toStdString();
+
+    F->aScript->trigger();
+    TfSvrSync* S = Shown<TfSvrSync>(ttScript);
+    ASSERT_TRUE(S);
+    const QString Script = S->ScriptText();
+    EXPECT_TRUE(Script.contains("`fresh`")) << Script.toStdString();
+    EXPECT_FALSE(Script.contains("DROP TABLE")) << Script.toStdString();
+    ASSERT_TRUE(S->fAlerts);
+    EXPECT_TRUE(S->fAlerts->VisibleTexts().join(u'\n').contains("gone"))
+        << S->fAlerts->VisibleTexts().join(u'\n').toStdString();
 }
 
 TEST_F(ScriptRoundTrip, DataScriptFileRunsOnTheTarget) {

@@ -1,0 +1,46 @@
+#pragma once
+
+// A TCP relay on 127.0.0.1 in front of a server, on a thread of its own, for planting a lost connection: a program
+// connects to Port() instead of the server and its bytes are passed through both ways until the relay is severed.
+// Severed, every relayed connection is reset at once and new ones are refused, as a killed server link looks to the
+// client; stalled, the connections stay open and nothing more passes, as a server that hangs. It carries TLS as it
+// carries any bytes.
+
+#include <QString>
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+class TSeveringProxy {
+public:
+    TSeveringProxy(const QString& TargetHost, quint16 TargetPort);
+    ~TSeveringProxy();
+    TSeveringProxy(const TSeveringProxy&) = delete;
+    TSeveringProxy& operator=(const TSeveringProxy&) = delete;
+
+    // 0 when the relay could not listen.
+    quint16 Port() const { return FPort; }
+    // Severs by itself once the server has sent this many bytes over all connections (0: never).
+    void SeverAfter(qint64 ServerBytes) { FSeverAfter = ServerBytes; }
+    // Stalls by itself once the server has sent this many bytes (0: never).
+    void StallAfter(qint64 ServerBytes) { FStallAfter = ServerBytes; }
+    void Sever() { FSevered = true; }
+    void Stall() { FStalled = true; }
+    bool Severed() const { return FSevered; }
+    qint64 ServerBytes() const { return FServerBytes; }
+    int Connections() const { return FConnections; }
+
+private:
+    void Loop();
+
+    QString FTargetHost;
+    quint16 FTargetPort = 0;
+    quint16 FPort = 0;
+    int FListen = -1;
+    int FWake[2] = {-1, -1};
+    std::atomic<bool> FStop = false, FSevered = false, FStalled = false;
+    std::atomic<qint64> FSeverAfter = 0, FStallAfter = 0, FServerBytes = 0;
+    std::atomic<int> FConnections = 0;
+    std::thread FThread;
+};

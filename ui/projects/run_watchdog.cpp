@@ -1,0 +1,59 @@
+#include "ui/projects/run_watchdog.h"
+
+#include "core/project/message_ids.h"
+#include "jobs/job_caller.h"
+
+#include <algorithm>
+
+namespace {
+
+// The messages a run in progress sends: its state, its On Completion steps, its scripts and reports.
+bool IsRunMessage(int Msg) {
+    switch (Msg) {
+    case ZM_RunState:
+    case ZM_RunEnded:
+    case ZM_RunAgain:
+    case ZM_OpenScript:
+    case ZM_OpenDataScript:
+    case ZM_ScriptingState:
+    case ZM_ScriptFinished:
+    case ZM_ScriptTabClosed:
+    case ZM_CompletionStepDone:
+    case ZM_CompletionDone:
+    case ZM_CompletionStatus:
+    case ZM_ReportBuilt:
+    case ZM_BulkExport:
+    case ZM_SendEmail:
+    case ZM_EmailSent:
+        return true;
+    default:
+        return Msg >= ZM_SchemaTreeReport && Msg <= ZM_TargetSnapshot;
+    }
+}
+
+} // namespace
+
+TRunWatchdog::TRunWatchdog(int TimeoutMs, std::function<void()> Stalled)
+    : TMessageReceiver(QStringLiteral("RunWatchdog")), FTimeoutMs(TimeoutMs), FStalled(std::move(Stalled)),
+      FCalls(MainThreadCallsRun()) {
+    FSince.start();
+    // A tenth of the time-out, at most a second: the run ends close to its time-out, and looking costs nothing.
+    FTimer.setInterval(std::clamp(TimeoutMs / 10, 10, 1000));
+    QObject::connect(&FTimer, &QTimer::timeout, [this] { Check(); });
+    FTimer.start();
+}
+
+void TRunWatchdog::HandleMessage(TMessageRec& Message) {
+    if (IsRunMessage(Message.Msg)) FSince.restart();
+}
+
+void TRunWatchdog::Check() {
+    if (const quint64 Calls = MainThreadCallsRun(); Calls != FCalls) {
+        FCalls = Calls;
+        FSince.restart();
+    }
+    if (FFired || FSince.elapsed() < FTimeoutMs) return;
+    FFired = true;
+    FTimer.stop();
+    if (FStalled) FStalled();
+}
