@@ -79,6 +79,7 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
             QOpenQry->Close();
             QOpenQry->Connection().Close();
         } catch (...) {
+            // Teardown: the run's outcome is set; the next use opens the connection afresh.
         }
         QOpenQry.reset();
     }
@@ -86,6 +87,7 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
         try {
             QExec->Connection().Close();
         } catch (...) {
+            // Teardown: the run's outcome is set; the next use opens the connection afresh.
         }
         QExec.reset();
     }
