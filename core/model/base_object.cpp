@@ -114,7 +114,7 @@ QString TBaseObject::ReadOwner() const {
     if (OnWantOwner) {
         try {
             OnWantOwner(const_cast<TBaseObject*>(this), FOwner, IsTgt);
-        } catch (const EZelvoError& E) {
+        } catch (const std::exception& E) {
             // The hook only maps names; a failing one leaves the owner as it got it.
             LogSkipped("mapping the owner", E);
         }

@@ -55,7 +55,8 @@ bool TSQL2005Load::FetchStoplists() {
     try {
         Words = NewQuery();
     } catch (const EZelvoError& E) {
-        AddAlert(ExceptionText(E), esWarning, QStringLiteral("Stoplists"));
+        // Without a second query the stoplists stay out of the load, as before.
+        LogSkipped("reading the stoplists", E);
     }
     if (!Words) return true;
     TSQLFamilyQuery F;

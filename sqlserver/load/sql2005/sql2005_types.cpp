@@ -157,7 +157,8 @@ bool TSQL2005Load::FetchUDTs() {
                 Types->Add(Type.release());
             }
         } catch (const EZelvoError& E) {
-            AddAlert(ExceptionText(E), esBad, QStringLiteral("CLR Types"));
+            // A server that refuses the CLR catalog view loads without CLR types; that is no failure.
+            LogSkipped("reading the CLR types", E);
         }
         CloseQ();
         if (!Result) return false;
