@@ -334,14 +334,10 @@ bool TCompareEngine::Failed(std::exception_ptr E) {
 
 void TCompareEngine::SaveLogData(const TPropInfo* PropInfoS, const TPropInfo* PropInfoT, const QString& ListName,
                                  const QString& Src, const QString& Tgt) {
-    try {
-        QString Text = ListName + u':';
-        if (PropInfoS) Text = QStringLiteral("%1 Src:%2 ").arg(Text, PropInfoS->Name());
-        if (PropInfoT) Text = QStringLiteral("%1 Tgt:%2").arg(Text, PropInfoT->Name());
-        Text = QStringLiteral("%1 {%2 - %3}").arg(Text, Src.left(20), Tgt.left(20));
-        if (!FLogFile) FLogFile = std::make_unique<QStringList>();
-        FLogFile->append(Text);
-    } catch (...) {
-        // The log never fails the compare.
-    }
+    QString Text = ListName + u':';
+    if (PropInfoS) Text = QStringLiteral("%1 Src:%2 ").arg(Text, PropInfoS->Name());
+    if (PropInfoT) Text = QStringLiteral("%1 Tgt:%2").arg(Text, PropInfoT->Name());
+    Text = QStringLiteral("%1 {%2 - %3}").arg(Text, Src.left(20), Tgt.left(20));
+    if (!FLogFile) FLogFile = std::make_unique<QStringList>();
+    FLogFile->append(Text);
 }

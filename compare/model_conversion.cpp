@@ -111,19 +111,15 @@ void TCompareEngine::ConvertSchema() {
     if (ProgramClosing()) return;
     const TLoadType S = FSourceSchema->SchemaType(), T = FTargetSchema->SchemaType();
     if (S == ltMySQL || T == ltMySQL) {
-        try {
-            if (const auto* TM = As<TMySQLSchema>(FTargetSchema); TM && TM->LowercaseNames == 1) {
-                const auto* SM = As<TMySQLSchema>(FSourceSchema);
-                if (!SM || SM->LowercaseNames != 1)
-                    FSourceSchema->SchemaAlerts()->AddAlert(
-                        esWarning, QStringLiteral("Target Schema"),
-                        SM ? QStringLiteral("Target Server forces lowercase table names and the Source does not "
-                                            "apply the same rule.")
-                           : QStringLiteral("MySQL Target Server forces lowercase table names and the Source may not "
-                                            "apply the same rule."));
-            }
-        } catch (...) {
-            // The alert is advice only.
+        if (const auto* TM = As<TMySQLSchema>(FTargetSchema); TM && TM->LowercaseNames == 1) {
+            const auto* SM = As<TMySQLSchema>(FSourceSchema);
+            if (!SM || SM->LowercaseNames != 1)
+                FSourceSchema->SchemaAlerts()->AddAlert(
+                    esWarning, QStringLiteral("Target Schema"),
+                    SM ? QStringLiteral("Target Server forces lowercase table names and the Source does not "
+                                        "apply the same rule.")
+                       : QStringLiteral("MySQL Target Server forces lowercase table names and the Source may not "
+                                        "apply the same rule."));
         }
     }
     if (!Need) return;
@@ -266,8 +262,9 @@ bool TCompareEngine::ConvertSchemaTo(const QString& ClassName) {
             Analysis.Load(NewSchema, FCompareProject->ReadOptions(), FCompareProject->ReadMapList());
             Source->WriteComplexDependencyList(nullptr);
             if (Source->DependencyList()) Source->DependencyList()->Clear();
-        } catch (...) {
+        } catch (const EZelvoError& E) {
             // The converted model compares without dependency lists; scripts then find fewer dependents.
+            NewSchema->SchemaAlerts()->AddAlert(esWarning, QStringLiteral("Dependencies"), E.Message());
         }
     }
     FConverted = true;

@@ -395,11 +395,7 @@ void TDepender::ResetDependent(int BackToItem) {
 
 void TDepender::AddAlert(TErrorState Level, const QString& Header, const QString& Detail, int ObjectType,
                          const QString& ObjectName, bool Drop) noexcept {
-    try {
-        if (FAlerts) FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
-    } catch (...) {
-        // An alert that cannot be recorded must not end the script it reports on.
-    }
+    if (FAlerts) FAlerts->AddAlert(Level, Header, Detail, ObjectType, ObjectName, Drop);
 }
 
 void TDepender::ClearAlerts() {

@@ -132,12 +132,8 @@ void TMakeScriptEngine::StartRunAlerts() {
 void TMakeScriptEngine::WriteAlerts(const TAlertList* Value) {
     AddTrace(8717);
     if (!Value) return;
-    try {
-        CreateAlerts();
-        FAlerts->AddList(Value);
-    } catch (...) {
-        // A copy that fails leaves the alerts it managed; the script does not depend on them.
-    }
+    CreateAlerts();
+    FAlerts->AddList(Value);
 }
 
 void TMakeScriptEngine::SetProject(TBaseProject* Value, bool) {
@@ -172,14 +168,10 @@ void TMakeScriptEngine::GenerateSingleScript() {
 }
 
 void TMakeScriptEngine::ClearForGeneration() {
-    try {
-        FScript.clear();
-        FPreScript.clear();
-        FPostScript.clear();
-        IgnoreNCase = IgnoreObjectNameCase();
-    } catch (...) {
-        // Emptying lists and reading an option leave nothing half done.
-    }
+    FScript.clear();
+    FPreScript.clear();
+    FPostScript.clear();
+    IgnoreNCase = IgnoreObjectNameCase();
 }
 
 QString TMakeScriptEngine::ScriptText() {
@@ -512,14 +504,10 @@ bool TMakeScriptEngine::ExistsInTargetTable(TBasicObject* Item, int Mode) {
 
 void TMakeScriptEngine::ListTargetDependents(const TBaseObject* Obj, QStringList* List, bool WithNames) {
     if (!Obj || !List) return;
-    try {
-        List->clear();
-        for (TPersistent* P : *FTargetDepList)
-            if (const auto* D = dynamic_cast<const TDependency*>(P); D && D->ReferencedID == Obj->ID)
-                List->append(WithNames ? D->ReferencingName : D->RefingAsStr());
-    } catch (...) {
-        // A list that cannot be read answers with what it had.
-    }
+    List->clear();
+    for (TPersistent* P : *FTargetDepList)
+        if (const auto* D = dynamic_cast<const TDependency*>(P); D && D->ReferencedID == Obj->ID)
+            List->append(WithNames ? D->ReferencingName : D->RefingAsStr());
 }
 
 TColumn* TMakeScriptEngine::TargetColumnOf(const TColumn* Col) {
@@ -614,16 +602,12 @@ void TMakeScriptEngine::SendProcessMsg(const QString& Msg, int Item, int Total) 
 void TMakeScriptEngine::ResetSelected(TCompareResultGroup* Group) {
     AddTrace(8716);
     if (!Group || !Group->Results()) return;
-    try {
-        for (int I = 0; I < Group->GetResultCount(); ++I)
-            if (TCompareResult* R = Group->Result(I)) {
-                R->ScriptSelected = false;
-                R->GenStatus = osSame;
-                R->GenRecreate = false;
-            }
-    } catch (...) {
-        // A broken result ends the reset; those before it stay reset.
-    }
+    for (int I = 0; I < Group->GetResultCount(); ++I)
+        if (TCompareResult* R = Group->Result(I)) {
+            R->ScriptSelected = false;
+            R->GenStatus = osSame;
+            R->GenRecreate = false;
+        }
 }
 
 void TMakeScriptEngine::MergeAlertsToNotes() {

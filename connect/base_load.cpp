@@ -1,8 +1,10 @@
 #include "connect/base_load.h"
 
+#include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/model/schema.h"
 #include "core/settings/map_list.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/mapper/data_map_list.h"
 
@@ -68,18 +70,17 @@ bool TLoad::CancelProcess(const QString& Msg, int Count, int Total) {
 
 QVariant TLoad::NullCheck(const QVariant& Value, const QVariant& Default, TErrorState AErrorState,
                           const QString& AErrorMsg) {
-    try {
-        if (!IsNullValue(Value)) return Value;
-        if (IsAlerted(AErrorState)) AddAlert(AErrorMsg, AErrorState, QStringLiteral("Value Assign"));
-    } catch (...) {
-    }
+    if (!IsNullValue(Value)) return Value;
+    if (IsAlerted(AErrorState)) AddAlert(AErrorMsg, AErrorState, QStringLiteral("Value Assign"));
     return Default;
 }
 
 QVariant TLoad::NullCheck(const TDbField& Value, const QVariant& Default, TErrorState, const QString&) {
     try {
         if (!Value.IsNull()) return Value.AsVariant();
-    } catch (...) {
+    } catch (const EDbError& E) {
+        // A value the driver cannot read counts as missing: the default stands.
+        LogSkipped("reading a value", E);
     }
     return Default;
 }

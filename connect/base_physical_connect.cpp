@@ -70,7 +70,9 @@ QString CellText(const TDbField& F) {
         if (IsFloatKind(K)) {
             try {
                 return F.AsString();
-            } catch (const std::exception&) {
+            } catch (const EDbError& E) {
+                // A float the text conversion refuses is shown as a variant below.
+                LogSkipped("a float's text", E);
             }
             try {
                 return F.AsVariant().toString();
@@ -94,6 +96,7 @@ public:
         try {
             if (FQuery) FQuery->Close();
         } catch (...) {
+            // A destructor never raises: the statement's outcome is known already.
         }
         FActive = false;
     }
@@ -310,8 +313,9 @@ void TBasePhysicalConnect::SetHeader(TDbQuery* RS) {
         }
         TDataStatus Status = dsHeader;
         if (OnDataHeader) OnDataHeader(this, &Header, Status);
-    } catch (...) {
-        // a header the receiver cannot take ends nothing
+    } catch (const std::exception& Skipped) {
+        // A header the receiver cannot take ends nothing: the rows still come.
+        LogSkipped("passing the data header", Skipped);
     }
 }
 

@@ -111,6 +111,7 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
             QOpenQry->Close();
             QOpenQry->Connection().Close();
         } catch (...) {
+            // Teardown: the run's outcome is set; the next use opens the connection afresh.
         }
         QOpenQry.reset();
     }
@@ -118,6 +119,7 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
         try {
             QExec->Connection().Close();
         } catch (...) {
+            // Teardown: the run's outcome is set; the next use opens the connection afresh.
         }
         QExec.reset();
     }

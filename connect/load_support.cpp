@@ -14,7 +14,7 @@ void AddLoadTrace(TTraceList& Log, qint32 Code) noexcept {
     try {
         if (Log.size() >= KMaxCodes) Log.remove(0, Log.size() - KMaxCodes + 1);
         Log.append(Code);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         // a trace must never end the operation it traces
     }
 }

@@ -250,6 +250,7 @@ bool TBaseDataReader::Close() {
     try {
         if (FQuery) FQuery->Close();
     } catch (...) {
+        // Teardown: the reader is done with its rows whatever the close says.
     }
     return false;
 }
@@ -383,6 +384,7 @@ void TBaseDataReader::EndReader() {
     try {
         PhysConnect->CloseConnection();
     } catch (...) {
+        // Teardown: the rows are read; the connection goes with the reader.
     }
 }
 

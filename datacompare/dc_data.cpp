@@ -418,15 +418,12 @@ bool TDC_Data::WriteSelectChange(qint64 Row, bool NewSelect, int DType, bool IsM
 int TDC_Data::Test() {
     int N = 0;
     TIndexData Rec;
-    try {
-        for (qint64 R = 0;; ++R) {
-            if (!ReadRec(R, Rec)) {
-                Eof = true;
-                break;
-            }
-            if (Rec.ManualSelect != 0) ++N;
+    for (qint64 R = 0;; ++R) {
+        if (!ReadRec(R, Rec)) {
+            Eof = true;
+            break;
         }
-    } catch (...) {
+        if (Rec.ManualSelect != 0) ++N;
     }
     return N;
 }

@@ -235,7 +235,9 @@ void TBaseDCEngine::AddAlert(const QString& Msg, TErrorState Severity) {
     try {
         TDataStatus St = dsError;
         OnProcess(Msg, int(FCurrentTableRow), 0, St);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        // The alert and the fatal message above hold the failure; only its progress note is lost.
+        LogSkipped("the alert's progress note", E);
     }
 }
 

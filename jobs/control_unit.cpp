@@ -91,6 +91,7 @@ TControlUnit::~TControlUnit() {
     try {
         GoShutDown();
     } catch (...) {
+        // A destructor never raises: the threads are stopped below whatever shutting down reports.
     }
     for (std::unique_ptr<TLoadThread>& t : LoadList) {
         t->OnTerminate = nullptr;
@@ -360,6 +361,7 @@ bool TControlUnit::StopThreadforProject(int ProjectItemID, bool Wait) {
             WaitFor(t.get(), 500);
         }
     } catch (...) {
+        // Stopping is teardown: a thread that will not stop is waited on no longer.
     }
     QCoreApplication::processEvents();
     return true;
@@ -376,6 +378,7 @@ int TControlUnit::KillThread(TLoadThread* AThread, bool Force) {
         AThread->Terminate();
         AThread->CancelStatement();
     } catch (...) {
+        // Stopping is teardown: the wait below ends the thread either way.
     }
     if (!AThread->isRunning()) return 1;
     for (int i = 1; i <= 150 && !AThread->Finished(); ++i) {
@@ -402,6 +405,7 @@ void TControlUnit::KillRunProject(std::unique_ptr<TPersistent> Ptr) {
         try {
             P.reset();
         } catch (...) {
+            // Freeing on a thread of its own: there is no one left to report to.
         }
     }).detach();
 }
@@ -423,6 +427,7 @@ void TControlUnit::GoShutDown() {
         for (const std::unique_ptr<TLoadThread>& t : LoadList)
             if (t->isRunning()) KillThread(t.get(), true);
     } catch (...) {
+        // Teardown at shutdown: a thread that cannot be stopped ends with the process.
     }
 }
 
@@ -438,6 +443,7 @@ void TControlUnit::CleanUpThreads() {
             }
         }
     } catch (...) {
+        // Freeing: a thread that fails to go is tried again on the next pass.
     }
 }
 
@@ -466,7 +472,9 @@ bool TControlUnit::OraPreLoad(const TBaseConnection* Connection) {
     try {
         if (test) test(*Connection);
         GOraPreLoaded = true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // The client stays unprimed and is tried again; the load's own open reports the connection.
+        LogSkipped("priming the Oracle client", E);
     }
     return true;
 }
@@ -479,5 +487,6 @@ void TControlUnit::ThreadDone(TLoadThread* Sender) {
         MoveTraceToDebug(Sender->DebugList());
         Sender->EndThread();
     } catch (...) {
+        // Teardown of a finished thread: its result is delivered already.
     }
 }

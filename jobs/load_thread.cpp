@@ -191,6 +191,7 @@ void TLoadThread::EndThread() {
         FConnection.reset();
         FTgtConnection.reset();
     } catch (...) {
+        // Freeing: the thread's result is delivered already.
     }
 }
 
@@ -205,7 +206,7 @@ std::unique_ptr<TBasePhysicalConnect> TLoadThread::CreatePhysicalConnect(TBaseCo
     return p;
 }
 
-void TLoadThread::FreePhysicalConnects() {
+void TLoadThread::FreePhysicalConnects() noexcept {
     Trace(1665);
     std::unique_ptr<TBasePhysicalConnect> src, tgt;
     {
@@ -217,6 +218,7 @@ void TLoadThread::FreePhysicalConnects() {
         if (src) src->CloseConnection();
         if (tgt) tgt->CloseConnection();
     } catch (...) {
+        // Teardown: the run's result stands whatever closing the connections says.
     }
 }
 
@@ -229,10 +231,7 @@ void TLoadThread::run() {
     } catch (...) {
         FReturnValue = 0;
     }
-    try {
-        FreePhysicalConnects();
-    } catch (...) {
-    }
+    FreePhysicalConnects();
 }
 
 void TLoadThread::Execute() {

@@ -134,7 +134,7 @@ private:
     void MoveTraceFrom(TTraceList& Codes);
     bool Stopping() const;
     std::unique_ptr<TBasePhysicalConnect> CreatePhysicalConnect(TBaseConnection* Connect);
-    void FreePhysicalConnects();
+    void FreePhysicalConnects() noexcept;
 
     bool ConnectionTest(bool Target);
     void ListResult(QString& List);

@@ -124,10 +124,7 @@ QString TMySQLLoad::Text(TDbQuery& Q, int Index, const QString& NullMsg, const Q
 
 bool TMySQLLoad::FamilyFailed(const std::exception& E, const QString& Context) {
     AddAlert(ExceptionText(E), esBad, Context);
-    try {
-        PhysicalConnect->Q()->Close();
-    } catch (...) {
-    }
+    CloseQuietly(PhysicalConnect->Q());
     return false;
 }
 
@@ -181,8 +178,9 @@ void TMySQLLoad::ReadEngines() {
             Engine->IsDefault = Support == u"DEFAULT";
             if (Engine->IsDefault) S->DefaultEngine = Engine->EngineName;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& Skipped) {
         // engines only inform the table writer's default
+        LogSkipped("reading the engines", Skipped);
     }
     PhysicalConnect->Q()->Close();
 }

@@ -60,11 +60,9 @@ TMySQLPhysicalConnect::~TMySQLPhysicalConnect() {
     try {
         if (DataLoadActive.load() && FDB) FDB->Cancel();
     } catch (...) {
+        // A destructor never raises: the close below ends the statement either way.
     }
-    try {
-        if (FQ) FQ->Close();
-    } catch (...) {
-    }
+    CloseQuietly(FQ.get());
     FQ.reset();
     // the base's own query and command run on FDB too
     QOpenQry.reset();
@@ -72,6 +70,7 @@ TMySQLPhysicalConnect::~TMySQLPhysicalConnect() {
     try {
         if (FDB) FDB->Close();
     } catch (...) {
+        // A destructor never raises; the connection goes with the object.
     }
     FDB.reset();
 }
@@ -138,8 +137,9 @@ void TMySQLPhysicalConnect::SetConnection(TBaseConnection* Connect) {
         Params.SslKey = Info->UseSSL ? Info->SSLKey : QString();
         Params.SslCipher = Info->UseSSL ? Info->CipherList : QString();
         FDB->SetParams(Params);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // a connection that cannot take the settings fails at the open
+        LogSkipped("applying the connection settings", E);
     }
 }
 
@@ -217,8 +217,9 @@ TMySQLVersion TMySQLPhysicalConnect::GetServerVersion() {
         try {
             EnsureOpen();
             ActualVersion = FDB->ServerVersion();
-        } catch (const std::exception&) {
+        } catch (const std::exception& Skipped) {
             // an unreachable server has no version; the level stays as it was
+            LogSkipped("reading the server version", Skipped);
         }
     }
     if (FConnectInfo) FConnectInfo->ActualVersion = ActualVersion;
@@ -276,7 +277,9 @@ bool TMySQLPhysicalConnect::IsSSLActive() {
             return false;
         }
         SSLDisabled = IsSSLDisabled();
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        // A server that cannot be asked shows no cipher: the connection runs as it is.
+        LogSkipped("reading the SSL cipher", E);
     }
     return false;
 }
@@ -290,7 +293,9 @@ bool TMySQLPhysicalConnect::IsSSLDisabled() {
             SSLDisabled = true;
             return true;
         }
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        // A server that cannot be asked is not taken to refuse SSL.
+        LogSkipped("reading the SSL setting", E);
     }
     return false;
 }
@@ -351,7 +356,9 @@ void TMySQLPhysicalConnect::Set_MaxPacket() {
             const int Size = Value.toInt(&Ok);
             if (Ok) MaxPacketSize = Size;
         }
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& Skipped) {
+        // The packet size keeps its default when the server cannot be asked.
+        LogSkipped("reading the packet size", Skipped);
     }
     CloseConnection();
 }

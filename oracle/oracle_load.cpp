@@ -206,8 +206,9 @@ TOracleVersion TOracleLoad::DBCompatLevel() {
             if (Compat != svoNA) Result = Compat;
         }
         Q.Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& Skipped) {
         // the server version stands
+        LogSkipped("reading the compatibility level", Skipped);
     }
     return Result;
 }
@@ -418,8 +419,9 @@ bool TOracleLoad::LoadSchemaList() {
             Item->SchemaName = Name;
             S->Schemas()->Add(Item);
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // the schema names only help the filter pages
+        LogSkipped("listing the schemas", E);
     }
     return true;
 }
@@ -452,10 +454,7 @@ bool TOracleLoad::RowProgress(const QString& Msg, int Row, int& Total, bool Grow
 
 bool TOracleLoad::FamilyFailed(const std::exception& E, const QString& Context) {
     FFailure = ExceptionText(E);
-    try {
-        PhysicalConnect->Q()->Close();
-    } catch (...) {
-    }
+    CloseQuietly(PhysicalConnect->Q());
     AddAlert(FFailure, esBad, Context);
     return false;
 }

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/model/base_list.h"
 #include "oracle/oracle_physical_connect.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_keys.h"
@@ -23,7 +24,9 @@ void ReadModified(TBaseObject* Object, TDbQuery& Q, int I) {
     if (Q.Field(I).IsNull()) return;
     try {
         Object->Modified = Q.Field(I).AsDateTime();
-    } catch (const std::exception&) {
+    } catch (const EDbError& E) {
+        // the object's time stands
+        LogSkipped("reading a modification time", E);
     }
 }
 
@@ -246,12 +249,7 @@ bool TOracleLoad::LoadUDTs() {
         S->AssignUDTToObjects(true);
         return !CancelProcess(KUDTs, 100, 100);
     } catch (const std::exception& E) {
-        if (Collections) {
-            try {
-                Collections->Close();
-            } catch (...) {
-            }
-        }
+        CloseQuietly(Collections.get());
         return FamilyFailed(E, QStringLiteral("Load UDTs"));
     }
 }

@@ -3,6 +3,7 @@
 #include "core/base/errors.h"
 #include "core/model/base_list.h"
 #include "oracle/oracle_physical_connect.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/oracle/oracle_schema.h"
 #include "schema/oracle/oracle_security.h"
@@ -27,7 +28,9 @@ void ReadCreated(TBaseObject* Object, TDbQuery& Q, int I) {
     if (Q.Field(I).IsNull()) return;
     try {
         Object->Modified = Q.Field(I).AsDateTime();
-    } catch (const std::exception&) {
+    } catch (const EDbError& E) {
+        // an unreadable time leaves the object's own
+        LogSkipped("reading a creation time", E);
     }
 }
 
@@ -119,12 +122,7 @@ bool TOracleLoad::LoadUsers() {
         }
         return !CancelProcess(KUsers, 100, 100);
     } catch (const std::exception& E) {
-        if (Quotas) {
-            try {
-                Quotas->Close();
-            } catch (...) {
-            }
-        }
+        CloseQuietly(Quotas.get());
         return FamilyFailed(E, QStringLiteral("Load users"));
     }
 }
@@ -180,10 +178,7 @@ bool TOracleLoad::LoadRoles() {
         }
     } catch (const std::exception& E) {
         // roles only help the scripts; the rest of the load stands without them
-        try {
-            PhysicalConnect->Q()->Close();
-        } catch (...) {
-        }
+        CloseQuietly(PhysicalConnect->Q());
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Load Roles"));
     }
     return !CancelProcess(KRoles, 100, 100);
@@ -250,10 +245,7 @@ bool TOracleLoad::LoadPermissions() {
         Pending.OwnsObjects = true;
     } catch (const std::exception& E) {
         Pending.OwnsObjects = true;
-        try {
-            PhysicalConnect->Q()->Close();
-        } catch (...) {
-        }
+        CloseQuietly(PhysicalConnect->Q());
         AddAlert(ExceptionText(E), esBad,
                  QStringLiteral("Permissions not available. Please ensure your access has sufficient privileges."));
         return true;

@@ -102,10 +102,7 @@ bool TOracleLoad::LoadTablespaces() {
         return !CancelProcess(KTablespaces, 100, 100);
     } catch (const std::exception& E) {
         // tablespace details only serve the scripts: the load goes on with what was read
-        try {
-            PhysicalConnect->Q()->Close();
-        } catch (...) {
-        }
+        CloseQuietly(PhysicalConnect->Q());
         AddAlert(ExceptionText(E), esWarning, QStringLiteral("Could not load Tablespace details"));
         return true;
     }
@@ -134,10 +131,7 @@ bool TOracleLoad::LoadQueues() {
         }
         return !CancelProcess(QStringLiteral("Loading Queues"), 100, 100);
     } catch (const std::exception& E) {
-        try {
-            PhysicalConnect->Q()->Close();
-        } catch (...) {
-        }
+        CloseQuietly(PhysicalConnect->Q());
         AddAlert(ExceptionText(E), esBad, QStringLiteral("Load Queues"));
         return true;
     }
@@ -249,12 +243,7 @@ bool TOracleLoad::LoadClusters() {
         }
         return !CancelProcess(KClusters, 100, 100);
     } catch (const std::exception& E) {
-        if (Columns) {
-            try {
-                Columns->Close();
-            } catch (...) {
-            }
-        }
+        CloseQuietly(Columns.get());
         return FamilyFailed(E, QStringLiteral("Load Clusters"));
     }
 }

@@ -65,8 +65,9 @@ bool TOracleLoad::LoadViews() {
             if (!R.IsNull(2)) {
                 try {
                     View->Modified = Q.Field(2).AsDateTime();
-                } catch (const std::exception&) {
+                } catch (const std::exception& E) {
                     // an unreadable time leaves the default
+                    LogSkipped("reading a view's time", E);
                 }
             }
             View->Definition = R.Str(3, QStringLiteral("View definition is null"));

@@ -294,7 +294,8 @@ void TOracle_MakeScriptEngine::AfterMakeList() {
             Done += Obj->ReadOwner() + u',';
             Steps()->NewCreateScript(Obj, nullptr, tdCreateSpecialSchema);
         }
-    } catch (const EZelvoError&) {
+    } catch (const EZelvoError& E) {
+        AddAlert(esBad, QStringLiteral("Schemas"), E.Message());
     }
 }
 
@@ -769,7 +770,8 @@ void TOracle_MakeScriptEngine::ScriptColumnConstraints(TColumn* Col, TBaseObject
             else
                 Q->NewScript(C, T, C, T, tdDropConstraint, tdCreateTableItem, true);
         }
-    } catch (const EZelvoError&) {
+    } catch (const EZelvoError& E) {
+        AddAlert(esBad, QStringLiteral("Constraints"), E.Message());
     }
 }
 
@@ -880,20 +882,14 @@ void ExternalAlerts(TBaseObject* SrcTable, TBaseObject* TgtTable, const std::fun
 
 void TOracle_MakeScriptEngine::MapRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) {
     TMakeScriptEngine::MapRecreateTable(SrcTable, TgtTable);
-    try {
-        ExternalAlerts(SrcTable, TgtTable,
-                       [this](const QString& T) { AddAlert(esFatal, QStringLiteral("Possible loss of data"), T); });
-    } catch (const EZelvoError&) {
-    }
+    ExternalAlerts(SrcTable, TgtTable,
+                   [this](const QString& T) { AddAlert(esFatal, QStringLiteral("Possible loss of data"), T); });
 }
 
 void TOracle_MakeScriptEngine::ConfigRecreateTable(TBaseObject* SrcTable, TBaseObject* TgtTable) {
     TMakeScriptEngine::ConfigRecreateTable(SrcTable, TgtTable);
-    try {
-        ExternalAlerts(SrcTable, TgtTable,
-                       [this](const QString& T) { AddAlert(esFatal, QStringLiteral("Possible loss of data"), T); });
-    } catch (const EZelvoError&) {
-    }
+    ExternalAlerts(SrcTable, TgtTable,
+                   [this](const QString& T) { AddAlert(esFatal, QStringLiteral("Possible loss of data"), T); });
 }
 
 QString TOracle_MakeScriptEngine::LargeTypeList() {

@@ -89,6 +89,7 @@ TOraclePhysicalConnect::~TOraclePhysicalConnect() {
         QExec.reset();
         if (FDB) FDB->Close();
     } catch (...) {
+        // A destructor never raises; the connection goes with the object.
     }
     FDB.reset();
 }
@@ -253,8 +254,9 @@ QString TOraclePhysicalConnect::GetSchemaList() {
             if (!Result.isEmpty()) Result += u',';
             Result += Q.Field(0).AsString().toUpper();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& Skipped) {
         // what was collected stands
+        LogSkipped("listing the schemas", Skipped);
     }
     CloseConnection();
     return Result;

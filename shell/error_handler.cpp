@@ -1,5 +1,6 @@
 #include "shell/error_handler.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/project/message_bus.h"
 
@@ -40,7 +41,9 @@ void TErrorHandler::GenericError(const QString& Msg) noexcept {
         if (Msg.contains(QLatin1String("clipboard"), Qt::CaseInsensitive) && FHooks.ShowNote) {
             try {
                 FHooks.ShowNote(Msg, 10000);
-            } catch (...) {
+            } catch (const std::exception& E) {
+                // The note is extra: the report below still goes.
+                LogSkipped("showing the clipboard note", E);
             }
         }
         if (FHooks.HaveReporter && FHooks.HaveReporter()) {
@@ -63,7 +66,9 @@ void TErrorHandler::HandleErr(const TErrorRec& Rec) noexcept {
             return;
         }
         GenericError(Rec.EMsg);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        // The error report itself failed: stderr is all that is left.
+        std::fprintf(stderr, "An error could not be reported: %s\n", E.what());
     }
 }
 
@@ -71,7 +76,9 @@ void TErrorHandler::ErrorFormDone(const QString& Text, bool AllowContact, const 
     try {
         AddTrace(146);
         if (FHooks.SendError) FHooks.SendError(Text, 0, AllowContact, Email);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        // The error report itself failed: stderr is all that is left.
+        std::fprintf(stderr, "An error report could not be sent: %s\n", E.what());
     }
     SetReportingError(false);
 }

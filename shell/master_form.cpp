@@ -258,7 +258,8 @@ void TfMaster::BaseConfig(std::unique_ptr<TSystemSettings> Settings, std::unique
         }
         const QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
         if (S) FSettings->MBounds = DefaultBounds(S->availableGeometry());
-    } catch (...) {
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Program Folders"), std::current_exception());
     }
     SetHideTransitions(FSettings->ReadHideTrans());
 }

@@ -236,8 +236,8 @@ void TTabManager::StartOnCompletion(TProjectListItem* ProjectItem, TTabType /*Ta
             RemoveCLIItem(ProjectItem);
             PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, -1));
         }
-    } catch (...) {
-        // Starting the list never fails the run that was shown.
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("On Completion"), std::current_exception());
     }
 }
 
@@ -250,8 +250,8 @@ void TTabManager::RunNextProject(TProjectListItem* ProjectItem, TCompleteItem* N
                 if (AutomationMode()) AddCLIItem(Found);
                 if (FPMLink) FPMLink->RunProject(Found);
             }
-        } catch (...) {
-            // The next project's own run reports its failures; this list goes on.
+        } catch (const std::exception&) {
+            PostSilentError(QStringLiteral("Run Next Project"), std::current_exception());
         }
     }
     if (TProjectListItem* Item = FindItem(ID)) Item->WriteNextOnCom(Next->NextOnCom);

@@ -131,22 +131,19 @@ void ApplyNormalPlacement(QWidget* Form, const QRect& Rect) {
 }
 
 void PlaceFormOnMonitor(QWidget* Form, bool& Moved, int MonitorIndex) {
-    try {
-        if (!Form) return;
-        QRect Owner;
-        if (MonitorIndex == -1) {
-            const QWidget* O = Form->parentWidget() ? Form->parentWidget()->window() : nullptr;
-            if (O) Owner = O->geometry();
-        }
-        const QRect Current = Form->isMaximized() ? Form->normalGeometry() : Form->geometry();
-        const TPlacement P = PlaceRectOnMonitor(Current, Moved, MonitorIndex, ScreenMonitors(), Owner);
-        if (P.Normal)
-            ApplyNormalPlacement(Form, P.Rect);
-        else if (P.Changed)
-            Form->setGeometry(P.Rect);
-        Moved = P.Moved;
-    } catch (...) {
+    if (!Form) return;
+    QRect Owner;
+    if (MonitorIndex == -1) {
+        const QWidget* O = Form->parentWidget() ? Form->parentWidget()->window() : nullptr;
+        if (O) Owner = O->geometry();
     }
+    const QRect Current = Form->isMaximized() ? Form->normalGeometry() : Form->geometry();
+    const TPlacement P = PlaceRectOnMonitor(Current, Moved, MonitorIndex, ScreenMonitors(), Owner);
+    if (P.Normal)
+        ApplyNormalPlacement(Form, P.Rect);
+    else if (P.Changed)
+        Form->setGeometry(P.Rect);
+    Moved = P.Moved;
 }
 
 int MonitorUnderMouse() {

@@ -15,3 +15,7 @@ private:
     QString FMessage;
     QByteArray FUtf8;
 };
+
+// Logs a failure that the caller deliberately steps over (an optional read, a courtesy step): what was skipped and
+// why go to the program's warning channel. Safe from any thread; never throws.
+void LogSkipped(const char* what, const std::exception& error) noexcept;

@@ -445,10 +445,7 @@ QString FormatInvariantList(QStringView pattern, const QVariantList& args) {
 QString TakeDisposedStr(QString* p) noexcept {
     if (!p) return QString();
     QString r;
-    try {
-        r = *p;
-    } catch (...) {
-    }
+    r = *p;
     delete p;
     return r;
 }

@@ -61,7 +61,8 @@ void AddThreadTrace(const TTraceList& Codes) noexcept {
         TTraces& T = Traces();
         QMutexLocker Lock(&T.Lock);
         T.Thread.append(Codes);
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // A trace that cannot grow is dropped: tracing never ends its caller.
     }
 }
 
@@ -70,7 +71,8 @@ void MoveTrace(TTraceList& Source, TTraceList& Dest) noexcept {
         const qsizetype N = std::min<qsizetype>(Source.size(), 100);
         Dest.append(Source.mid(0, N));
         Source.clear();
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        // A trace that cannot grow is dropped: tracing never ends its caller.
     }
 }
 

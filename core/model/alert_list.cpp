@@ -24,7 +24,7 @@ void TAlertList::AddAlert(TErrorState Level, const QString& Header, const QStrin
         Item->ObjectType = ObjectType;
         Item->ObjectName = ObjectName;
         Item->IsDrop = Drop;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
         // An alert that cannot be recorded must not end the run that reports it.
     }
 }

@@ -1,5 +1,6 @@
 #include "core/model/base_object.h"
 
+#include "core/base/errors.h"
 #include "core/base/text_rules.h"
 
 #include <QRandomGenerator>
@@ -113,8 +114,9 @@ QString TBaseObject::ReadOwner() const {
     if (OnWantOwner) {
         try {
             OnWantOwner(const_cast<TBaseObject*>(this), FOwner, IsTgt);
-        } catch (...) {
+        } catch (const std::exception& E) {
             // The hook only maps names; a failing one leaves the owner as it got it.
+            LogSkipped("mapping the owner", E);
         }
     }
     return FOwner;

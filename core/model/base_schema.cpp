@@ -78,16 +78,13 @@ TBaseList* TBaseSchema::GetSearchList(TObjectType ValueType) const {
 TBaseObject* TBaseSchema::FindActualSchemaObject(const TBaseObject* Value, const TBaseList* SrchList, bool IgnoreCase,
                                                  const QString& MapOwnerName) const {
     if (!Value || !SrchList) return nullptr;
-    try {
-        const QString Owner = MapOwnerName.isEmpty() ? Value->ReadOwner() : MapOwnerName;
-        const QString Name = Value->ReadName();
-        // Lower-casing A to Z on both sides and comparing exactly is SameText.
-        auto Same = [IgnoreCase](const QString& A, const QString& B) { return IgnoreCase ? SameText(A, B) : A == B; };
-        for (TPersistent* Item : *SrchList) {
-            auto* Candidate = As<TBaseObject>(Item);
-            if (Candidate && Same(Candidate->ReadName(), Name) && Same(Candidate->ReadOwner(), Owner)) return Candidate;
-        }
-    } catch (...) {
+    const QString Owner = MapOwnerName.isEmpty() ? Value->ReadOwner() : MapOwnerName;
+    const QString Name = Value->ReadName();
+    // Lower-casing A to Z on both sides and comparing exactly is SameText.
+    auto Same = [IgnoreCase](const QString& A, const QString& B) { return IgnoreCase ? SameText(A, B) : A == B; };
+    for (TPersistent* Item : *SrchList) {
+        auto* Candidate = As<TBaseObject>(Item);
+        if (Candidate && Same(Candidate->ReadName(), Name) && Same(Candidate->ReadOwner(), Owner)) return Candidate;
     }
     return nullptr;
 }

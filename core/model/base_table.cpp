@@ -128,10 +128,7 @@ bool TBaseTable::HasPK() const {
 }
 
 void TBaseTable::ClearForeignKeys() {
-    try {
-        FForeignKeys->Clear();
-    } catch (...) {
-    }
+    FForeignKeys->Clear();
 }
 
 void TBaseTable::SetTableView(TPersistent*, TPersistent*) {}

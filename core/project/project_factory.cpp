@@ -50,8 +50,9 @@ TItemStatus OpenProjectFile(const QString& FileName, TProjectType ProjectType, s
         try {
             Project->Assign(queued);
             return psNone;
-        } catch (...) {
-            // read the file instead
+        } catch (const EZelvoError& E) {
+            // A queued copy that cannot be taken over is read from its file instead.
+            LogSkipped("taking over the queued project", E);
         }
     }
     const QFileInfo info(FileName);

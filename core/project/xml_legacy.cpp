@@ -453,8 +453,9 @@ void TXML_V5_Project::LoadOptions() {
             Item.Selected = Ok && V;
             O.SchemaSelection.push_back(Item);
         });
-    } catch (const EV5ReadError&) {
+    } catch (const EV5ReadError& E) {
         // The values read so far stand.
+        LogSkipped("reading the old project's options", E);
     }
 }
 

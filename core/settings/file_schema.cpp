@@ -112,10 +112,7 @@ bool TFileSchema::Load(const QString& FileName) {
 }
 
 QStringList TFileSchema::GetSchemaList() const {
-    try {
-        if (const auto* Base = dynamic_cast<const TBaseSchema*>(FSchema)) return Base->GetSchemaList();
-    } catch (const std::exception&) {
-    }
+    if (const auto* Base = dynamic_cast<const TBaseSchema*>(FSchema)) return Base->GetSchemaList();
     return {};
 }
 

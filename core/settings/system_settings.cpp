@@ -78,11 +78,8 @@ TFoldersList TSystemSettings::FolderList() {
     TFoldersList Out;
     for (QString (*Read)() :
          {CommonAppDataFolder, LocalAppDataFolder, DocumentsFolder, ProgramFilesFolder, CommonDocumentsFolder}) {
-        try {
-            const QString F = Read();
-            if (!F.isEmpty()) Out << IncludeTrailingPathDelimiter(F);
-        } catch (const std::exception&) {
-        }
+        const QString F = Read();
+        if (!F.isEmpty()) Out << IncludeTrailingPathDelimiter(F);
     }
     return Out;
 }

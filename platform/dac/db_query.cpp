@@ -465,6 +465,15 @@ void TDbQuery::Close() {
     FEncodings.clear();
 }
 
+void CloseQuietly(TDbQuery* query) noexcept {
+    if (!query) return;
+    try {
+        query->Close();
+    } catch (...) {
+        // Teardown: the caller's outcome stands whatever the close reports.
+    }
+}
+
 void TDbQuery::Next() {
     if (!FActive || FEof) return;
     ++FRecNo;

@@ -172,6 +172,10 @@ private:
     TStoredRow FCurrent;
 };
 
+// Closes a query on a way out that already has its outcome (an error handler, a teardown): a failure of the close
+// itself would add nothing there and is dropped.
+void CloseQuietly(TDbQuery* query) noexcept;
+
 inline const TDbCell& TDbField::Cell() const {
     // the query may have moved on or been reopened on other columns since the field was made
     if (!FQuery->FActive || FQuery->FEof || size_t(FIndex) >= FQuery->FCells.size()) NoCurrentRow();

@@ -1,5 +1,6 @@
 #include "platform/dac/mysql_connection.h"
 
+#include "core/base/errors.h"
 #include "platform/dac/db_error.h"
 
 #include <QDate>
@@ -286,7 +287,9 @@ protected:
         if (FConn.Connected()) {
             try {
                 FConn.DrainResults();
-            } catch (const EDbError&) {
+            } catch (const EDbError& E) {
+                // Closing never raises; a session that cannot drain fails its next statement with the server's word.
+                LogSkipped("draining the session on close", E);
             }
         }
     }
@@ -447,8 +450,9 @@ void TMySqlDbConnection::Cancel() {
         if (!ConnectHandle(side.get(), p)) return;
         const QByteArray kill = "KILL QUERY " + QByteArray::number(qulonglong(id));
         mysql_real_query(side.get(), kill.constData(), static_cast<unsigned long>(kill.size()));
-    } catch (const EDbError&) {
+    } catch (const EDbError& E) {
         // Nothing more can be done from here; the statement runs on.
+        LogSkipped("cancelling the statement", E);
     }
 }
 

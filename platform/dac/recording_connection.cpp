@@ -1,5 +1,8 @@
 #include "platform/dac/recording_connection.h"
 
+#include "core/base/errors.h"
+#include "platform/dac/db_error.h"
+
 #include <QFile>
 
 namespace {
@@ -81,8 +84,9 @@ protected:
     void DoClose() override {
         try {
             Finish();
-        } catch (const EDbError&) {
+        } catch (const EDbError& E) {
             // Closing never raises; the next record that is written reports the file.
+            LogSkipped("finishing the recorded fixture", E);
         }
         FInner->Close();
     }

@@ -383,8 +383,9 @@ QString TMapParser::CvtFuncCall(const QString& name, TCvtType S, TCvtType T) {
         }
         const QString joined = parts.join(u',');
         result = joined.isEmpty() ? head : head + u'(' + joined + u')';
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // the call keeps the text it held
+        LogSkipped("converting a function call", E);
     }
     return result;
 }

@@ -1,5 +1,6 @@
 #include "schema/oracle/oracle_schema.h"
 
+#include "core/base/errors.h"
 #include "core/base/text_rules.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_column.h"
@@ -238,8 +239,9 @@ void TOracleSchema::SetFK(TPersistent*) {
                     Key->RefTable = As<TBaseTable>(Tables()->GetDict(Key->RefTableOwner + u'.' + Key->RefTableName));
         }
         AssignUDTToObjects(true);
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // The links made so far stay.
+        LogSkipped("linking the foreign keys", E);
     }
 }
 

@@ -251,24 +251,21 @@ TSequence::TSequence() {
 void TSequence::SetTableView(TPersistent*, TPersistent* OriginalObject) {
     auto* Source = dynamic_cast<const TBaseSequence*>(OriginalObject);
     if (!Source || !IsOracleModel(Source)) return;
-    try {
-        bool Ok = false;
-        int Number = Source->IncValue.toInt(&Ok);
-        Increment = Ok ? Number : 0;
-        Number = Source->MinValue.toInt(&Ok);
-        Minimum = Ok ? Number : std::numeric_limits<qint64>::min();
-        Number = Source->MaxValue.toInt(&Ok);
-        Maximum = Ok ? Number : std::numeric_limits<qint64>::max();
-        isCycling = Source->Cycle;
-        SysType = QStringLiteral("bigint");
-        UserType = QStringLiteral("bigint");
-        Size = QStringLiteral("19, 0");
-        Number = Source->LastNumber.toInt(&Ok);
-        StartValue = Ok ? Number : 1;
-        CurrentValue = StartValue;
-        if (Increment == 0 && Minimum == 0) Increment = 1;
-    } catch (...) {
-    }
+    bool Ok = false;
+    int Number = Source->IncValue.toInt(&Ok);
+    Increment = Ok ? Number : 0;
+    Number = Source->MinValue.toInt(&Ok);
+    Minimum = Ok ? Number : std::numeric_limits<qint64>::min();
+    Number = Source->MaxValue.toInt(&Ok);
+    Maximum = Ok ? Number : std::numeric_limits<qint64>::max();
+    isCycling = Source->Cycle;
+    SysType = QStringLiteral("bigint");
+    UserType = QStringLiteral("bigint");
+    Size = QStringLiteral("19, 0");
+    Number = Source->LastNumber.toInt(&Ok);
+    StartValue = Ok ? Number : 1;
+    CurrentValue = StartValue;
+    if (Increment == 0 && Minimum == 0) Increment = 1;
 }
 
 TXMLSchemaCollection::TXMLSchemaCollection() {

@@ -53,12 +53,9 @@ QString TSQLBaseColumn::ConvertMySQLCollation(const QString& Collation) {
 
 QString TSQLBaseColumn::DowngradeCollation(const QString& Value, const TPersistent* ObjClass) {
     if (OrgDataType == DataType() || DataType() != QLatin1String("varchar")) return Value;
-    try {
-        auto* Source = dynamic_cast<const TColumn*>(ObjClass);
-        if (Source && Source->InTable && Source->InTable->ParentSchema)
-            return Source->InTable->ParentSchema->DatabaseCollation();
-    } catch (...) {
-    }
+    auto* Source = dynamic_cast<const TColumn*>(ObjClass);
+    if (Source && Source->InTable && Source->InTable->ParentSchema)
+        return Source->InTable->ParentSchema->DatabaseCollation();
     return Value;
 }
 

@@ -1,5 +1,6 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 
+#include "core/base/errors.h"
 #include "core/model/catalog.h"
 #include "core/model/constraint.h"
 #include "core/model/permission.h"
@@ -342,7 +343,9 @@ void TSQLSvrSchema::SnapshotLoad_Cleanup() {
             for (TPersistent* Item : *List)
                 if (auto* Def = dynamic_cast<TBaseDefinition*>(Item); Def && !Def->Definition.isEmpty())
                     Def->Definition = StripTrailingGo(Def->Definition);
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // A snapshot that cannot be tidied keeps its objects as read.
+        LogSkipped("tidying the snapshot's definitions", E);
     }
 }
 

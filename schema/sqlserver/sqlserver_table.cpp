@@ -60,17 +60,14 @@ void TSQLTable::SetTableView(TPersistent* TableViewObject, TPersistent* Original
         Index->IsUnique = true;
         Index->IsClustered = true;
         for (int J = 0; J < Cons->Columns()->Count(); ++J) {
-            try {
-                auto* SrcCol = dynamic_cast<TConstraintCol*>(Cons->Columns()->Items(J));
-                if (!SrcCol) continue;
-                auto Col = std::make_unique<TConstraintCol>();
-                Col->ColName = RemoveQuotes(SrcCol->ColName);
-                Col->ColPos = SrcCol->ColPos;
-                Col->WriteActive(SrcCol->ReadActive());
-                Col->SortDir = SrcCol->SortDir;
-                Index->Columns()->AddItem(Col.release());
-            } catch (...) {
-            }
+            auto* SrcCol = dynamic_cast<TConstraintCol*>(Cons->Columns()->Items(J));
+            if (!SrcCol) continue;
+            auto Col = std::make_unique<TConstraintCol>();
+            Col->ColName = RemoveQuotes(SrcCol->ColName);
+            Col->ColPos = SrcCol->ColPos;
+            Col->WriteActive(SrcCol->ReadActive());
+            Col->SortDir = SrcCol->SortDir;
+            Index->Columns()->AddItem(Col.release());
         }
         Indexes()->AddItem(Index.release());
     }

@@ -1,5 +1,6 @@
 #include "sqlserver/connect/sql_physical_connect.h"
 
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_connection.h"
@@ -57,19 +58,18 @@ TSQLPhysicalConnect::~TSQLPhysicalConnect() {
     try {
         if (FDB && DataLoadActive) FDB->Cancel();
     } catch (...) {
+        // A destructor never raises: the close below ends the statement either way.
     }
     // The queries go before the connection they run on.
     for (std::unique_ptr<TDbQuery>* Query : {&FQ, &QOpenQry}) {
-        try {
-            if (*Query) (*Query)->Close();
-        } catch (...) {
-        }
+        CloseQuietly(Query->get());
         Query->reset();
     }
     QExec.reset();
     try {
         if (FDB) FDB->Close();
     } catch (...) {
+        // A destructor never raises; the connection goes with the object.
     }
     FDB.reset();
 }
@@ -209,8 +209,9 @@ void TSQLPhysicalConnect::SetConnection(TBaseConnection* Connect) {
             break;
         }
         ReConfigSlow(FQ.get());
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // settings that cannot be applied show up when the connection opens
+        LogSkipped("applying the connection settings", E);
     }
 }
 
@@ -220,10 +221,11 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* Connect) {
     SetConnection(Connect);
     if (!FErrorMsg.isEmpty()) return false;
     TSQLConnection* Settings = LocalConnectInfo();
-    auto CloseQuietly = [this] {
+    auto CloseDbQuietly = [this] {
         try {
             FDB->Close();
         } catch (...) {
+            // Teardown after a failed open: the open's own error is the one reported.
         }
     };
     const qint64 Start = Clock();
@@ -247,14 +249,14 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* Connect) {
             } catch (const std::exception& Again) {
                 const auto* AgainError = dynamic_cast<const EDbError*>(&Again);
                 TranslateConnectError(ExceptionText(Again), AgainError && IsNoServerError(*AgainError));
-                CloseQuietly();
+                CloseDbQuietly();
                 return false;
             }
         }
         if (Settings->ReadEncrypt())
             Msg = FormatInvariant(u"%s\r\nEncrypted connection is active - see project options", Msg);
         TranslateConnectError(Msg, DbError && IsNoServerError(*DbError));
-        CloseQuietly();
+        CloseDbQuietly();
         return false;
     }
 }

@@ -1,5 +1,6 @@
 // The server's and the database's facts, read on the catalog query and cached.
 
+#include "core/base/errors.h"
 #include "sqlserver/connect/sql_physical_connect.h"
 
 #include "core/base/sql_literals.h"
@@ -17,12 +18,7 @@ public:
         FQuery->Close();
         FQuery->SQL().clear();
     }
-    ~TQueryScope() {
-        try {
-            FQuery->Close();
-        } catch (...) {
-        }
-    }
+    ~TQueryScope() { CloseQuietly(FQuery); }
     TQueryScope(const TQueryScope&) = delete;
     TQueryScope& operator=(const TQueryScope&) = delete;
 
@@ -202,8 +198,9 @@ TSQLServerVersion TSQLPhysicalConnect::ReadDBCompatLevel() {
                     if (!FQ->Field(4).IsNull()) FFSDirectoryName = FQ->Field(4).AsString();
                     if (!FQ->Field(5).IsNull()) FNonTransAccess = FQ->Field(5).AsInteger();
                 }
-            } catch (const std::exception&) {
+            } catch (const std::exception& Skipped) {
                 // the database's optional facts stay as they were
+                LogSkipped("reading the database's optional facts", Skipped);
             }
         }
     } catch (const std::exception&) {

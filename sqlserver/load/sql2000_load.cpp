@@ -8,6 +8,7 @@
 #include "core/options/options.h"
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_connection.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "schema/sqlserver/sqlserver_schema.h"
@@ -112,7 +113,9 @@ bool TSQLLoad::Load2000(bool DataLoad) {
                 try {
                     OpenQ({QStringLiteral("Select Count(*) From sysproperties WITH (NOLOCK)")});
                     S->FIgnoreExtendedProperties = false;
-                } catch (const std::exception&) {
+                } catch (const EDbError& E) {
+                    // Without sysproperties the server has no extended properties: they stay ignored.
+                    LogSkipped("reading sysproperties", E);
                 }
                 CloseQ();
             }

@@ -8,6 +8,7 @@
 #include "core/options/options.h"
 #include "core/persist/object_copy.h"
 #include "core/settings/base_connection.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/sqlserver/sqlserver_schema.h"
@@ -197,8 +198,9 @@ void TSQLLoad::ConvertSchemaClass(TSQLServerVersion AVersion) {
         ConvertObjectProperties(Old, NewSchema.get(), Old->InCompatMode, Old->FuncMapList);
         NewSchema->SchemaAlerts()->AddList(Old->SchemaAlerts());
         WriteSchema(std::move(NewSchema));
-    } catch (const std::exception&) {
+    } catch (const std::exception& Skipped) {
         // the schema in place stays
+        LogSkipped("converting the schema class", Skipped);
     }
 }
 
@@ -359,7 +361,9 @@ void TSQLLoad::IfNotNullText(int N, QString& Target) {
     if (F.IsNull()) return;
     try {
         Target = F.AsString();
-    } catch (const std::exception&) {
+    } catch (const EDbError& Skipped) {
+        // An unreadable text leaves the target as it was.
+        LogSkipped("reading a text", Skipped);
     }
 }
 
@@ -368,7 +372,9 @@ void TSQLLoad::IfNotNullDateTime(int N, double& Target) {
     if (F.IsNull()) return;
     try {
         Target = F.AsDateTime();
-    } catch (const std::exception&) {
+    } catch (const EDbError& E) {
+        // An unreadable date leaves the target as it was.
+        LogSkipped("reading a date", E);
     }
 }
 
@@ -382,10 +388,7 @@ bool TSQLLoad::LoadSystemDatabases() const {
 }
 
 void TSQLLoad::CloseQ() noexcept {
-    try {
-        if (TDbQuery* Query = Q()) Query->Close();
-    } catch (...) {
-    }
+    CloseQuietly(Q());
 }
 
 void TSQLLoad::CopyMapNames() {

@@ -1,5 +1,6 @@
 #include "sqlserver/script/sql_column_script.h"
 
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
 #include "core/meta/type_test.h"
@@ -453,8 +454,9 @@ QString TSQLSvr2005ColumnScript::DescribeAdditional(bool IgnoreNull, bool ForAlt
                                C2008->EncName);
         if (!IgnoreNull) Result += C->Nullable ? QStringLiteral(" NULL") : QStringLiteral(" NOT NULL");
         if (!ForAlter && C->GUIDCol && GenScriptAs != 2006) Result += QStringLiteral(" ROWGUIDCOL");
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // What was built so far stands.
+        LogSkipped("describing the column's extras", E);
     }
     return Result;
 }

@@ -1,6 +1,7 @@
 #include "sqlserver/script/sql_script.h"
 
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/meta/type_test.h"
 #include "core/model/base_schema.h"
@@ -750,8 +751,9 @@ QString TSQLSvrScript::ConvertDefinition(TCvtType From, const QString& Value, co
                                     ASchemaList ? ASchemaList : &SchemaList, int(StripElements), FHasCreate, QString(),
                                     false, C->EnsureOwner()))
             Result = Parser->ProcessedScript;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // A definition the mapper cannot read is written as loaded.
+        LogSkipped("mapping a definition", E);
     }
     return Result;
 }

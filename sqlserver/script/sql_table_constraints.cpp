@@ -1,5 +1,6 @@
 #include "sqlserver/script/sql_table_script.h"
 
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/model/base_table.h"
 #include "core/model/constraint.h"
@@ -138,8 +139,9 @@ QString TSQLSvrTableScript::DescribeConstraint(TPersistent* CItem, const QString
             AddGo(&Constraints);
             Result = NoGuard.isEmpty() ? NoCheckText : NoGuard;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // What was built so far is the answer.
+        LogSkipped("describing a constraint", E);
     }
     return Result;
 }
@@ -246,7 +248,9 @@ QString TSQLSvr2005TableScript::DescribeConstraint(TPersistent* CItem, const QSt
                 }
             }
         }
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        // What was built so far is the answer.
+        LogSkipped("describing a constraint", E);
     }
     CurrentSetMode = ttStd;
     return Result;

@@ -479,7 +479,9 @@ bool TSQLSvrTableScript::DescribeRule(TColumn* CItem) {
         std::unique_ptr<TSQLSvrColumnScript> W = PreparedColumnScript(CItem);
         W->DescribeRule();
         AddAllStrs(W.get(), true, false);
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        // A rule that cannot be described is left out; the column's own text stands.
+        LogSkipped("describing a rule", E);
     }
     return true;
 }
@@ -564,8 +566,9 @@ bool TSQLSvrTableScript::DefaultNeedsToBeUnbound() {
                 }
                 break;
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& E) {
             // The next column follows.
+            LogSkipped("checking a bound default", E);
         }
     }
     return Result;

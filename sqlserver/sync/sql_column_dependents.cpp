@@ -2,6 +2,7 @@
 
 #include "compare/script_environment.h"
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/shared_routines.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
@@ -199,8 +200,9 @@ void TSQLSvr_MakeScriptEngine::ScriptTableColumnTypes(TBaseObject* Table) {
                 FScripter->NewScript(SU, SU, TU, TU, tdUnBindUDT, tdReBind, false);
             }
         }
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // A type that cannot be looked up keeps its binding; the rest of the script stands.
+        LogSkipped("scripting the column types", E);
     }
 }
 
@@ -478,7 +480,8 @@ void TSQLSvr_MakeScriptEngine::ScriptColumnConstraints(TColumn* Col, TBaseObject
                 M->NewScript(nullptr, SourceTable, K, T, tdDropConstraint, tdCreateTableItem, true);
             DropConstraintProperties(K, T);
         }
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // A constraint that cannot be read is left as it stands.
+        LogSkipped("scripting the column constraints", E);
     }
 }

@@ -78,8 +78,9 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedFunction(TCompareResult* R) {
         }
         const TBaseScriptOptions* O = Options() ? Options()->ReadScriptOptions() : nullptr;
         ScriptModifiedObject(R, (O && O->DropAndRecreateObjects()) || Header);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("scripting a modified function", E);
     }
 }
 
@@ -107,8 +108,9 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedDDLTrigger(TCompareResult* R) {
             if (R->ModFieldsList == u"Enabled,") return;
         }
         FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropTrigger, tdCreateTrigger, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("scripting a modified DDL trigger", E);
     }
 }
 
@@ -259,8 +261,9 @@ bool TSQLSvr_MakeScriptEngine::ReleaseSchemaCollection(TBaseObject* Collection, 
                                      true);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The search ends; what was found stands.
+        LogSkipped("searching the schema collection's users", E);
     }
     return Found;
 }
@@ -276,8 +279,9 @@ void TSQLSvr_MakeScriptEngine::ScriptDropSearchPropertyList(TCompareResult* R) {
                     if (auto* F = As<TSQL2012FullTextIndex>(FP); F && F->SearchPropertyList == T->ReadName())
                         FScripter->NewDropScript(F, Table, tdSearchListOff);
         FScripter->NewDropScript(T, nullptr, tdDropObject);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("scripting a dropped search property list", E);
     }
 }
 
@@ -513,8 +517,9 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedDiagram(TCompareResult* R) {
         if (S && T && (S->DSRefData != T->DSRefData || S->Version != T->Version))
             FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropObject, tdCreateObject, false);
         ScriptModifiedObject(R, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("scripting a modified diagram", E);
     }
 }
 
@@ -523,8 +528,9 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedSchema(TCompareResult* R, bool ReCr
         if (!As<TDBSchema>(R->Source) || !As<TDBSchema>(R->Target)) return;
         const TBaseScriptOptions* O = Options() ? Options()->ReadScriptOptions() : nullptr;
         ScriptModifiedObject(R, O && (ReCreate || O->DropAndRecreateObjects()));
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("scripting a modified schema", E);
     }
 }
 
@@ -541,8 +547,9 @@ void TSQLSvr_MakeScriptEngine::ScriptModifiedCatalog(TCompareResult* R) {
             FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdDropObject, tdCreateCatalog, false);
         else
             FScripter->NewScript(R->Source, nullptr, R->Target, nullptr, tdNone, tdAlterObject, false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("scripting a modified catalog", E);
     }
 }
 
@@ -587,8 +594,9 @@ void TSQLSvr_MakeScriptEngine::DropUDTUsage(TCompareResult* R) {
                 }
             }
         if (!T->ReadDefaultName().isEmpty()) M->NewDropScript(T, T, tdUnBindUDT);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The entry keeps the steps queued before the failure.
+        LogSkipped("dropping the type's usage", E);
     }
 }
 

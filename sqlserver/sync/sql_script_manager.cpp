@@ -1,6 +1,7 @@
 #include "sqlserver/sync/sql_script_manager.h"
 
 #include "compare/script_environment.h"
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/options/options.h"
 #include "core/settings/map_list.h"
@@ -399,8 +400,9 @@ QString TSQLScriptManager::Describe_MissingFileSpaces() {
             Writer->Describe(Space);
             Result += Writer->ScriptAsText();
         }
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // The file groups are a courtesy before the script proper: what was written stands.
+        LogSkipped("describing the missing file spaces", E);
     }
     return Result;
 }

@@ -2,6 +2,7 @@
 // serves: foreign keys, defaults and rules, trigger states, view refreshes, type bindings, role members, table
 // re-creation, schema-bound alters and the full-text and change-tracking switches.
 
+#include "core/base/errors.h"
 #include "sqlserver/sync/sql_script_manager.h"
 
 #include "core/base/usage_trace.h"
@@ -509,7 +510,8 @@ void TSQLScriptManager::DescribeAssemblyFiles(TBasicObject* SourceFile, TBasicOb
         if (!Added || SCount <= 1)
             for (int J = 0; J < TCount; ++J)
                 if (!TargetMatched[size_t(J)] && FileAt(TF, J)) Script(FileAt(TF, J), false);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // A file that cannot be scripted leaves the others in place.
+        LogSkipped("scripting an assembly file", E);
     }
 }

@@ -493,8 +493,9 @@ void TSQLSvr_MakeScriptEngine::CreateSpecialSchemas(QString& Handled) {
             }
             FNewSchemaList->Delete(0);
         }
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // A schema that cannot be queued is left out; the rest of the script stands.
+        LogSkipped("queuing a special schema", E);
     }
 }
 

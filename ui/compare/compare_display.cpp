@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "compare/script_steps.h"
+#include "core/base/errors.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/compare_results.h"
@@ -789,8 +790,9 @@ void TfCompareDisplay::Load(const QString& DefinitionA, const QString& Definitio
         pTitle->setVisible(mShowTitle->isChecked());
         UpdateTitles();
         TabBarTabSelected(TabBar->currentIndex());
-    } catch (...) {
+    } catch (const std::exception& E) {
         // The display shows what it could fill.
+        LogSkipped("filling the compare display", E);
     }
     FLoading = false;
 }
@@ -866,7 +868,9 @@ void TfCompareDisplay::TabBarTabSelected(int Index) {
             A->setVisible(Sql);
         popOptions->actions().at(1)->setVisible(Sql);
         FLastTabSelected = Id;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // A trigger text that cannot be written leaves the page as it was.
+        LogSkipped("writing the trigger text", E);
     }
 }
 

@@ -148,8 +148,8 @@ void TfPrint::PMSelected() {
         SetupChrome();
         ShowReport();
         if (HV && HV->ViewWidget()->focusPolicy() != Qt::NoFocus) HV->ViewWidget()->setFocus();
-    } catch (...) {
-        // A tab that cannot show its report stays as it is.
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Print Report"), std::current_exception());
     }
 }
 

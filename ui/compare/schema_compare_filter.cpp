@@ -205,7 +205,8 @@ void TfSchemaCompare::FilterPass() {
     Filtering = true;
     try {
         ApplyFilter();
-    } catch (...) {
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Apply Filter"), std::current_exception());
     }
     QApplication::restoreOverrideCursor();
     // The tab may have closed while the pass let messages run.

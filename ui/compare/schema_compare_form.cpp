@@ -724,7 +724,9 @@ void TfSchemaCompare::SetInfoLayout() {
                 lFilter->setText(QStringLiteral("%1 objects filtered from results").arg(FTotalFiltered));
         }
         SetSwitchDisplay();
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // A connection of no known kind leaves the labels as they were.
+        LogSkipped("labelling the connections", E);
     }
 }
 
@@ -901,7 +903,8 @@ void TfSchemaCompare::ShowFocusedDefinition(const QModelIndex& Row) {
         TResult* R = Model->RecordAt(Row);
         if (!R || !Project || !Project->CompareResults()) return;
         DisplayCompare(GetDefinitionText(R->CResult, true), GetDefinitionText(R->CResult, false), R->CResult);
-    } catch (...) {
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Show Definition"), std::current_exception());
     }
 }
 
@@ -977,24 +980,21 @@ QString TfSchemaCompare::GetDefinitionText(const TCompareResult* Result, bool So
 }
 
 void TfSchemaCompare::MakeFirstFocusNode(bool Force) {
-    try {
-        const QModelIndex Kept = vtResults->currentIndex();
-        if (!Force && Kept.isValid() && Model->RecordAt(Kept)) {
-            ShowFocusedDefinition(Kept);
+    const QModelIndex Kept = vtResults->currentIndex();
+    if (!Force && Kept.isValid() && Model->RecordAt(Kept)) {
+        ShowFocusedDefinition(Kept);
+    } else {
+        const QModelIndex First = Model->FirstResultRow();
+        if (First.isValid()) {
+            vtResults->scrollTo(First);
+            vtResults->selectionModel()->setCurrentIndex(First, QItemSelectionModel::ClearAndSelect |
+                                                                    QItemSelectionModel::Rows);
+            vtResults->viewport()->update();
         } else {
-            const QModelIndex First = Model->FirstResultRow();
-            if (First.isValid()) {
-                vtResults->scrollTo(First);
-                vtResults->selectionModel()->setCurrentIndex(First, QItemSelectionModel::ClearAndSelect |
-                                                                        QItemSelectionModel::Rows);
-                vtResults->viewport()->update();
-            } else {
-                HideDisplay();
-            }
+            HideDisplay();
         }
-        if (vtResults->isVisible() && vtResults->isEnabled()) vtResults->setFocus();
-    } catch (...) {
     }
+    if (vtResults->isVisible() && vtResults->isEnabled()) vtResults->setFocus();
 }
 
 // ---- closing ----

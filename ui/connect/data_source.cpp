@@ -1,5 +1,6 @@
 #include "ui/connect/data_source.h"
 
+#include "core/base/errors.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
@@ -426,8 +427,9 @@ void TfDataSource::TestConnectComplete(TfConnectForm* CallForm, TConnectStatus S
             CallForm->WriteConnectError(Text);
         else if (qobject_cast<TfOracleConnect*>(FActive) || qobject_cast<TfMySQLConnect*>(FActive))
             FActive->WriteConnectError(Text);
-    } catch (...) {
+    } catch (const std::exception& E) {
         // The overlay is closed; the answer is dropped.
+        LogSkipped("the connection test's answer", E);
     }
 }
 

@@ -63,12 +63,8 @@ QLineEdit* Edit(QWidget* Parent, const QString& Name) {
 void TSSLState::run() {
     SSL1 = false;
     SSL2 = false;
-    try {
-        SSL1 = LibraryLoaded({"libcrypto.so.3", "libcrypto.so.1.1", "libcrypto.so"});
-        SSL2 = LibraryLoaded({"libssl.so.3", "libssl.so.1.1", "libssl.so"});
-    } catch (...) {
-        // The flags stay as found so far.
-    }
+    SSL1 = LibraryLoaded({"libcrypto.so.3", "libcrypto.so.1.1", "libcrypto.so"});
+    SSL2 = LibraryLoaded({"libssl.so.3", "libssl.so.1.1", "libssl.so"});
 }
 
 TSSLAssist SSLAssistText(bool SSL1, bool SSL2) {

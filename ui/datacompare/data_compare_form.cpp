@@ -728,21 +728,18 @@ void TfDataCompare::FocusRow(int Row) {
 }
 
 void TfDataCompare::MakeFirstFocusNode(bool Force) {
-    try {
-        int Row = FocusedRow();
-        if (Force || Row < 0 || Model->IsHidden(Row)) {
-            Row = Model->FirstVisible();
-            if (Row >= 0) FocusRow(Row);
-        }
-        if (Row < 0) {
-            pDetails->hide();
-            CloseGrid();
-        } else {
-            pDetails->show();
-        }
-        if (vtResults->isVisible()) vtResults->setFocus();
-    } catch (...) {
+    int Row = FocusedRow();
+    if (Force || Row < 0 || Model->IsHidden(Row)) {
+        Row = Model->FirstVisible();
+        if (Row >= 0) FocusRow(Row);
     }
+    if (Row < 0) {
+        pDetails->hide();
+        CloseGrid();
+    } else {
+        pDetails->show();
+    }
+    if (vtResults->isVisible()) vtResults->setFocus();
 }
 
 void TfDataCompare::FocusTimerTick() {
@@ -872,26 +869,23 @@ void TfDataCompare::SetLayout() {
 
 void TfDataCompare::SaveLayout() {
     if (!CompareLayout) return;
-    try {
-        std::array<int, TDCResultModel::ColumnCount> Pos{}, W{};
-        for (int C = 0; C < TDCResultModel::ColumnCount; ++C) {
-            Pos[size_t(C)] = Header->visualIndex(C);
-            W[size_t(C)] = Header->sectionSize(C);
+    std::array<int, TDCResultModel::ColumnCount> Pos{}, W{};
+    for (int C = 0; C < TDCResultModel::ColumnCount; ++C) {
+        Pos[size_t(C)] = Header->visualIndex(C);
+        W[size_t(C)] = Header->sectionSize(C);
+    }
+    CompareLayout->ColumnsOrder = TDCResultModel::OrderText(Pos);
+    CompareLayout->ColumnsAlign = TDCResultModel::AlignText(Model->Aligns());
+    CompareLayout->ColumnsWidths = TDCResultModel::WidthsText(W);
+    CompareLayout->TopHeight = pResults->height();
+    CompareLayout->SplitHeight = vtResults->height();
+    if (CD) {
+        QString Tabs(4, QLatin1Char(' '));
+        for (int I = 0; I < tabRecords->count() && I < 10; ++I) {
+            const int Id = tabRecords->tabData(I).toInt();
+            if (Id >= 0 && Id < 4) Tabs[Id] = QChar(u'0' + I);
         }
-        CompareLayout->ColumnsOrder = TDCResultModel::OrderText(Pos);
-        CompareLayout->ColumnsAlign = TDCResultModel::AlignText(Model->Aligns());
-        CompareLayout->ColumnsWidths = TDCResultModel::WidthsText(W);
-        CompareLayout->TopHeight = pResults->height();
-        CompareLayout->SplitHeight = vtResults->height();
-        if (CD) {
-            QString Tabs(4, QLatin1Char(' '));
-            for (int I = 0; I < tabRecords->count() && I < 10; ++I) {
-                const int Id = tabRecords->tabData(I).toInt();
-                if (Id >= 0 && Id < 4) Tabs[Id] = QChar(u'0' + I);
-            }
-            CompareLayout->TabsOrder = Tabs;
-        }
-    } catch (...) {
+        CompareLayout->TabsOrder = Tabs;
     }
 }
 
@@ -1060,6 +1054,7 @@ void TfDataCompare::FormClose() {
         fAlerts = nullptr;
         Print.reset();
     } catch (...) {
+        // Teardown: the form closes whatever freeing its data reports.
     }
     FClosed = true;
 }
@@ -1325,6 +1320,7 @@ void TfDataCompare::HandleMessage(TMessageRec& M) {
         default:
             break;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Data Compare"), std::current_exception());
     }
 }

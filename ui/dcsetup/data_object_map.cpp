@@ -484,8 +484,9 @@ void TfDataObjectMap::Done() {
                 else if (Project->GetSelectionFlag(TP::AutoCheckTables) && Project->GetSelectionFlag(TP::AutoNTSTable))
                     MappedTables->AdjustIncluded(1);
             }
-        } catch (const std::exception&) {
+        } catch (const std::exception& E) {
             // The pairs keep their inclusion; the page lists them as they are.
+            LogSkipped("applying the object map", E);
         }
     }
     if (!FOnResult) throw EZelvoError(QStringLiteral("Internal error - not dlg event"));

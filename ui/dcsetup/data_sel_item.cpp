@@ -1,5 +1,6 @@
 #include "ui/dcsetup/data_sel_item.h"
 
+#include "core/base/errors.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "core/settings/filter_list.h"
@@ -391,8 +392,9 @@ void TfDataSelItem::RefreshFilterMgr() {
     try {
         fFilterTree->InitOwners();
         fFilterTree->DisplayFilterMgr();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // Without a loaded schema there are no owners to offer yet.
+        LogSkipped("offering the owners", E);
     }
 }
 

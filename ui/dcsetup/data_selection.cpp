@@ -315,6 +315,7 @@ TfDataSelection::~TfDataSelection() {
     try {
         Mapper.reset();
     } catch (...) {
+        // A destructor never raises; the mapper goes with the form.
     }
 }
 
@@ -407,13 +408,10 @@ void TfDataSelection::NowShow() {
 }
 
 void TfDataSelection::GoSetFocus() {
-    try {
-        if (FModel->rowCount() > 0)
-            vtMapped->setFocus();
-        else if (bObjectMapping->isEnabled())
-            bObjectMapping->setFocus();
-    } catch (...) {
-    }
+    if (FModel->rowCount() > 0)
+        vtMapped->setFocus();
+    else if (bObjectMapping->isEnabled())
+        bObjectMapping->setFocus();
 }
 
 void TfDataSelection::SetConnectChanged(bool Value) {
@@ -919,8 +917,9 @@ void TfDataSelection::OnDropDownClose() {
         if (fDataSel->DoneChange) SwitchToManual();
         SetInfo();
         RepaintRow(FocusedRow());
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // A pair that went meanwhile leaves nothing to apply.
+        LogSkipped("applying the drop-down choice", E);
     }
 }
 
@@ -973,8 +972,9 @@ void TfDataSelection::DlgResult(QObject* Sender, const QString&, int AModalResul
         SetInfo();
         vtMapped->viewport()->update();
         if (CanFocusOnVisibleForm(vtMapped)) vtMapped->setFocus();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The dialog is closed; the list shows the project as it is.
+        LogSkipped("refreshing the data selection", E);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "ui/editor/zelvo_cmp_panel.h"
 
+#include "core/base/errors.h"
 #include "ui/common/group_color.h"
 #include "ui/common/sound.h"
 
@@ -339,8 +340,9 @@ bool TZelvoCmpPanel::Compare() {
             ApplyMarkers(E);
             E->RefreshView();
         }
-    } catch (...) {
+    } catch (const std::exception& E) {
         // The display stays usable with what was filled.
+        LogSkipped("filling the compare panel", E);
     }
     FPanelMid->update();
     fCompareActive = false;

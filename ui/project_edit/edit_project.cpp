@@ -589,8 +589,9 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
             MapAndFilter->Load(Ctx);
         }
         if (SchemaFilter) SchemaFilter->FProjectListItem = nullptr; // loaded afresh when its tab is entered
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // A page that cannot take the project is rebuilt when its tab is entered.
+        LogSkipped("loading a project page", E);
     }
     SetTitle();
     lAutoSave->setVisible(Settings && Settings->ReadAutoSaveProject());
@@ -926,7 +927,9 @@ void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectLi
         UpdItem->Source = S->DisplayName();
         try {
             UpdItem->SourceType = S->ConnectType();
-        } catch (const EZelvoError&) {
+        } catch (const EZelvoError& E) {
+            // A connection of no known kind keeps the list's type.
+            LogSkipped("the source connection's type", E);
         }
     }
     auto* C = dynamic_cast<TSchemaCompareProject*>(AProject);
@@ -935,7 +938,9 @@ void TfEditProject::SaveProjectDataToCurPItem(TBaseProject* AProject, TProjectLi
             UpdItem->Target = T->DisplayName();
             try {
                 UpdItem->TargetType = T->ConnectType();
-            } catch (const EZelvoError&) {
+            } catch (const EZelvoError& E) {
+                // A connection of no known kind keeps the list's type.
+                LogSkipped("the target connection's type", E);
             }
             UpdItem->TargetPassword = T->ReadPassword();
             UpdItem->WriteAskTgtPassword(T->NeedsPassword());

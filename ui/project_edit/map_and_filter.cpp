@@ -784,8 +784,9 @@ void TfMapAndFilter::UpdateProject() {
     try {
         if (Mapping) Mapping->UpdateProject();
         if (LoadFilter) LoadFilter->UpdateProject();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // The pages keep the project they had.
+        LogSkipped("updating the map and filter pages", E);
     }
 }
 

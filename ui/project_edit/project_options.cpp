@@ -1,5 +1,6 @@
 #include "ui/project_edit/project_options.h"
 
+#include "core/base/errors.h"
 #include "core/options/options.h"
 #include "core/persist/base_xml.h"
 #include "core/persist/object_copy.h"
@@ -130,8 +131,9 @@ public:
         connect(Combo, &QComboBox::activated, Combo, [this, N, Combo](int) {
             try {
                 FPage->DoOnComboChange(N, Combo->currentText());
-            } catch (const std::exception&) {
+            } catch (const std::exception& E) {
                 // A choice that cannot be written leaves the option as it was.
+                LogSkipped("writing the option choice", E);
             }
         });
         return Combo;

@@ -384,8 +384,9 @@ TfProjectManager::~TfProjectManager() {
     }
     try {
         if (!FListFileName.isEmpty()) SaveProjectStuff(false, true);
-    } catch (...) {
-        // Closing goes on whatever the disk says.
+    } catch (const std::exception& E) {
+        // Closing goes on whatever the disk says; stderr is the one channel left.
+        std::fprintf(stderr, "The project list could not be saved: %s\n", E.what());
     }
 }
 

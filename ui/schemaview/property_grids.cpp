@@ -1,6 +1,7 @@
 #include "ui/schemaview/property_grids.h"
 
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
@@ -480,8 +481,9 @@ TRowProps FillRowProps(TGridDisplayMode Mode, const TGridSource& Source, int Ind
         default:
             break;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // What was read stays; an unreadable object ends its list.
+        LogSkipped("reading the object's properties", E);
     }
     return R;
 }

@@ -1,5 +1,6 @@
 #include "ui/schemaview/schema_details.h"
 
+#include "core/base/errors.h"
 #include "core/model/base_schema.h"
 #include "core/model/base_table.h"
 #include "core/model/general_definition.h"
@@ -711,8 +712,9 @@ void TfSchemaDetails::SaveLayout() {
         ViewLayout->GridSplitHeight = DataSQL->height();
         ViewLayout->SplitHeight = Grid->height();
         ViewLayout->SpecialChars = aSpecialChars->isChecked();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // what was written stays
+        LogSkipped("saving the details layout", E);
     }
 }
 

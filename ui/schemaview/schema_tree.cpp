@@ -145,17 +145,14 @@ void TfSchemaTree::FindSchemaNode(int Node) {
 }
 
 void TfSchemaTree::MakeFirstFocusNode(bool Force) {
-    try {
-        const int F = Model->Focused();
-        if (Force || F < 0 || !Model->IsVisible(F)) {
-            int N = Model->First();
-            while (N >= 0 && !Model->IsVisible(N))
-                N = Model->NextSibling(N);
-            if (N >= 0) Model->SetFocused(N);
-        }
-        if (SchemaTree->isVisible()) SchemaTree->setFocus();
-    } catch (...) {
+    const int F = Model->Focused();
+    if (Force || F < 0 || !Model->IsVisible(F)) {
+        int N = Model->First();
+        while (N >= 0 && !Model->IsVisible(N))
+            N = Model->NextSibling(N);
+        if (N >= 0) Model->SetFocused(N);
     }
+    if (SchemaTree->isVisible()) SchemaTree->setFocus();
 }
 
 void TfSchemaTree::NextObject(bool Sibling) {

@@ -571,18 +571,16 @@ void TfSchemaView::Load() {
                 NewQry(Q.join(QStringLiteral("\n")));
             QueryList.clear();
         }
-        try {
-            TabBar->setCurrentIndex(0);
-            TabBarTabSelected(0);
-        } catch (...) {
-        }
+        TabBar->setCurrentIndex(0);
+        TabBarTabSelected(0);
         DoingRefresh = false;
 
         if (CurPMItem && !CurPMItem->PreventOnComp && Project->OnCompletion() && Project->OnCompletion()->Active)
             LockForOnComp(false);
         if (CurPMItem) CurPMItem->RunStyle = ProjectListTypes::rsNormal;
         WriteRunLogHeader();
-    } catch (...) {
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Schema View"), std::current_exception());
     }
     InLoad = false;
 }
@@ -892,7 +890,8 @@ void TfSchemaView::TabBarTabSelected(int Index) {
         default:
             break;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
+        PostSilentError(QStringLiteral("Schema View"), std::current_exception());
     }
 }
 

@@ -259,7 +259,8 @@ void TfSInfoItem::InitFilterMgr() {
         try {
             fFilterTree->InitFilterMgr(false);
             if (SchemaFilter) fFilterTree->InitOwners();
-        } catch (...) {
+        } catch (const std::exception&) {
+            PostSilentError(QStringLiteral("Schema Filter"), std::current_exception());
         }
     }
     fFilterTree->FilterActionIndex = cbFilterAction->currentIndex();

@@ -148,7 +148,8 @@ void TfSchemaView::GenerateStarViewList() {
                         GenScriptOfStyle(Style, D, Result);
                     }
             }
-        } catch (...) {
+        } catch (const std::exception&) {
+            PostSilentError(QStringLiteral("Star Scripts"), std::current_exception());
         }
     }
     if (!Result.isEmpty())

@@ -1,5 +1,6 @@
 #include "ui/schemaview/zoom_detail.h"
 
+#include "core/base/errors.h"
 #include "ui/editor/zelvo_edit.h"
 
 #include <QCheckBox>
@@ -182,8 +183,9 @@ void TfZoomDetail::SetData() {
         DataSQL->setText(Lines.join(u'\n'));
         if (TabStops > 0) DataSQL->setTabWidth(TabStops);
         lSize->setText(ZoomDetailText::SizeText(fSource));
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // the display stays as far as it got
+        LogSkipped("filling the detail view", E);
     }
     fSizeChanging = false;
 }

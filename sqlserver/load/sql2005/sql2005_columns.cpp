@@ -1,11 +1,13 @@
 // Columns of the tables and table types already loaded: one query for the database, walked in step with the lists.
 
 #include "sqlserver/load/sql2005/sql2005_columns.h"
+#include "core/base/errors.h"
 
 #include "sqlserver/load/sql2005_levels.h"
 #include "sqlserver/load/sql2005_load.h"
 
 #include "core/options/options.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_column.h"
@@ -268,7 +270,9 @@ bool TSQL2005Load::FetchColumns() {
                               .arg(QString::number(PhysicalConnect->CommandTimeout()))
                               .arg(PhysicalConnect->FetchRows(PhysicalConnect->Q()))
                               .arg(Msg));
-        } catch (const std::exception&) {
+        } catch (const EZelvoError& Skipped) {
+            // The alert above holds the error; only the progress note is lost.
+            LogSkipped("the column load's progress note", Skipped);
         }
     }
     CloseQ();
@@ -357,12 +361,16 @@ std::unique_ptr<TSQLColumn> TSQL2005Load::ReadColumnRow(int& Stage, bool ViewRow
             C2008->FColEncKeyID = IntOr(37, 0, esIgnore, QString());
             C2008->ColKeyDB = TextOr(38, QString(), esIgnore, QString());
             C2008->ColEncKey = TextOr(41, QString(), esIgnore, QString());
-        } catch (const std::exception&) {
+        } catch (const EDbError& E) {
+            // A server without the 2016 column facts keeps their defaults.
+            LogSkipped("reading the 2016 column facts", E);
         }
         try {
             C2008->IsMasked = BoolOr(39, false, esIgnore, QString());
             C2008->MaskFunction = TextOr(40, QString(), esIgnore, QString());
-        } catch (const std::exception&) {
+        } catch (const EDbError& E) {
+            // A server without masking keeps the column unmasked.
+            LogSkipped("reading column masking", E);
         }
     }
     return Col;

@@ -3,6 +3,7 @@
 // id-ordered lists.
 
 #include "sqlserver/load/sql2005/sql2005_indexes.h"
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_levels.h"
 #include "sqlserver/load/sql2005_load.h"
 
@@ -379,7 +380,9 @@ void TSQL2005Load::ReadSelectiveXMLPaths(TSQLIndexWalk& W) {
                 It = W.SecondaryXML.erase(It);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        // A secondary index its primary's path cannot be copied to loads without one.
+        LogSkipped("copying the selective XML paths", E);
     }
 }
 

@@ -1,10 +1,12 @@
 // Certificates, asymmetric and symmetric keys, Always Encrypted column master and encryption keys, and row-level
 // security policies. What they hold (thumbprints, encrypted values) is kept as data; nothing is decrypted.
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_load.h"
 
 #include "core/base/shared_routines.h"
 #include "core/base/sql_literals.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
@@ -62,7 +64,9 @@ void DateOrKeep(const TDbField& Field, double& Target) {
     }
     try {
         Target = Field.AsDateTime();
-    } catch (const std::exception&) {
+    } catch (const EDbError& E) {
+        // the date stays as it was
+        LogSkipped("reading a date", E);
     }
 }
 

@@ -1,5 +1,6 @@
 // Extended properties, each hung on the loaded object it describes; sub-object properties stay on their parent.
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005/sql2005_security_lists.h"
 #include "sqlserver/load/sql2005_levels.h"
 #include "sqlserver/load/sql2005_load.h"
@@ -10,6 +11,7 @@
 #include "core/model/permission.h"
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_objects.h"
@@ -133,14 +135,18 @@ void TSQL2005Load::ReadPropertyRow(TSQLSvrBaseSchema* S, std::unique_ptr<TExtend
     if (!IsNull(1)) {
         try {
             P->PropValue = Query->Field(1).AsVariant();
-        } catch (const std::exception&) {
+        } catch (const EDbError& Skipped) {
+            // A value the driver cannot read leaves the property without one.
+            LogSkipped("reading a property value", Skipped);
         }
     }
     const int ID = ColInt(3);
     const int Class = ColInt(2);
     try {
         P->PropValueDT = IsNull(13) ? QString() : ColText(13);
-    } catch (const std::exception&) {
+    } catch (const EDbError& Skipped) {
+        // A type the driver cannot read leaves the property without one.
+        LogSkipped("reading a property type", Skipped);
     }
     const QString ObjName = IsNull(5) ? QString() : ColText(5);
     const auto ObjectType = [&] {

@@ -1,9 +1,11 @@
 // What a publishing database replicates: its active publications, their articles and their subscriptions with the
 // subscriber's schedule, read through the replication procedures.
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_load.h"
 
 #include "core/base/sql_literals.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_replication.h"
 #include "schema/sqlserver/sqlserver_schema.h"
@@ -146,12 +148,11 @@ bool TSQL2005Load::FetchReplication() {
         try {
             OpenQuery(Subscriber, {HelpCall("exec sp_helpsubscriberinfo @subscriber", Sub.SubName)});
             if (!Subscriber.Eof()) ReadSchedule(Subscriber, Sub);
-        } catch (const std::exception&) {
+        } catch (const EDbError& E) {
+            // the zero schedule stands
+            LogSkipped("reading the subscriber schedule", E);
         }
-        try {
-            Subscriber.Close();
-        } catch (const std::exception&) {
-        }
+        CloseQuietly(&Subscriber);
     };
 
     const auto LoadSubscriptions = [&] {
@@ -188,8 +189,9 @@ bool TSQL2005Load::FetchReplication() {
             LoadPublications();
             LoadSubscriptions();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // What was read stays; replication never fails the load.
+        LogSkipped("reading replication", E);
     }
     CloseQ();
     return Result;

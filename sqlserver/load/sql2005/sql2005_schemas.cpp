@@ -1,5 +1,6 @@
 // Database schemas, which also give the loader and the dialect mapper their schema names, and sequences.
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_load.h"
 
 #include "core/options/options.h"
@@ -17,8 +18,9 @@ bool TSQL2005Load::FetchSchemas() {
     if (!S || !PhysicalConnect) return false;
     try {
         S->SchemasList = PhysicalConnect->ReadSchemaList();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
         // the list stays as it was
+        LogSkipped("listing the schemas", E);
     }
     TSQLFamilyQuery F;
     F.FamilyName = QStringLiteral("Schema");

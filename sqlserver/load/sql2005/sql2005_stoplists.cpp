@@ -2,6 +2,7 @@
 
 #include "sqlserver/load/sql2005_load.h"
 
+#include "core/base/errors.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_objects.h"
 #include "schema/sqlserver/sqlserver_rules.h"
@@ -53,7 +54,9 @@ bool TSQL2005Load::FetchStoplists() {
     std::unique_ptr<TDbQuery> Words;
     try {
         Words = NewQuery();
-    } catch (const std::exception&) {
+    } catch (const EZelvoError& E) {
+        // Without a second query the stoplists stay out of the load, as before.
+        LogSkipped("reading the stoplists", E);
     }
     if (!Words) return true;
     TSQLFamilyQuery F;

@@ -1,8 +1,10 @@
 // Tables, table types and system tables: the first families of a load, which every later family finds its tables in.
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_levels.h"
 #include "sqlserver/load/sql2005_load.h"
 
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_code.h"
 #include "schema/sqlserver/sqlserver_schema.h"
@@ -79,7 +81,9 @@ bool TSQL2005Load::LoadTables() {
                 Query->SQL() << QStringLiteral("Select Count(*) From sys.filegroups WITH (NOLOCK)");
                 Query->Open();
                 if (!Query->Eof()) FTotalFileGroups = ColInt(0);
-            } catch (const std::exception&) {
+            } catch (const EDbError& E) {
+                // Without the count the filegroups stay out of the query.
+                LogSkipped("counting the filegroups", E);
             }
             Query->Close();
         }
@@ -274,7 +278,9 @@ void TSQL2005Load::ReadTablePartitions(TSQL2008Table& Table, bool& Moved) {
             Entry->Partition = NoNumbers ? 0 : ColInt(11);
             try {
                 Entry->Compression = TDataCompression(ColInt(10));
-            } catch (const std::exception&) {
+            } catch (const EDbError& Skipped) {
+                // An unreadable compression leaves the entry's default.
+                LogSkipped("reading a partition's compression", Skipped);
             }
             Table.ReadPartitions()->Add(Entry.release());
             Made = true;
@@ -291,8 +297,9 @@ void TSQL2005Load::SkipTableRows(int ID, bool Moved) {
         if (!Moved && !Query->Eof()) Query->Next();
         while (!Query->Eof() && ColInt(0) == ID)
             Query->Next();
-    } catch (const std::exception&) {
+    } catch (const std::exception& Skipped) {
         // The next row's reader reports it in turn.
+        LogSkipped("skipping a table's rows", Skipped);
     }
 }
 

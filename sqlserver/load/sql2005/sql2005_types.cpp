@@ -5,6 +5,7 @@
 #include "sqlserver/load/sql2005_load.h"
 
 #include "connect/load_support.h"
+#include "core/base/errors.h"
 #include "core/model/base_list.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_code.h"
@@ -155,7 +156,9 @@ bool TSQL2005Load::FetchUDTs() {
                 Type->SystemObject = false;
                 Types->Add(Type.release());
             }
-        } catch (const std::exception&) {
+        } catch (const EZelvoError& E) {
+            // A server that refuses the CLR catalog view loads without CLR types; that is no failure.
+            LogSkipped("reading the CLR types", E);
         }
         CloseQ();
         if (!Result) return false;

@@ -1,10 +1,12 @@
 // Database users with the server logins they map to, and database and application roles with their members.
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_levels.h"
 #include "sqlserver/load/sql2005_load.h"
 
 #include "connect/load_support.h"
 #include "core/base/sql_literals.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_security.h"
@@ -63,7 +65,9 @@ void TSQL2005Load::ReadLoginRow(TDbQuery& L, TSQL2005Login& Login) {
     if (!L.Field(3).IsNull()) {
         try {
             Login.Modified = L.Field(3).AsDateTime();
-        } catch (const std::exception&) {
+        } catch (const EDbError& E) {
+            // An unreadable date leaves the login's own.
+            LogSkipped("reading a login date", E);
         }
     }
     // A NULL type keeps the login's start value.
