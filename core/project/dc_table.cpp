@@ -322,29 +322,38 @@ QString TDC_Tables::MapTableList() const {
 }
 
 void TDC_Tables::SortList(TMapSortStyle Style, bool Ascending) {
-    CustomSort(
-        [Style](TBaseCollection* L, int A, int B) {
-            const TDCTable* a = L->Item<TDCTable>(A);
-            const TDCTable* b = L->Item<TDCTable>(B);
-            switch (Style) {
-            case SettingsTypes::mssName:
-                return a->SrcTable.compare(b->SrcTable);
-            case SettingsTypes::mssOwner:
-                return a->SrcOwner.compare(b->SrcOwner);
-            case SettingsTypes::mssPos:
-                return Sign(qint64(a->SrcPos) - b->SrcPos);
-            case SettingsTypes::mssTgtName:
-                return a->TgtTable.compare(b->TgtTable);
-            case SettingsTypes::mssTgtOwner:
-                return a->TgtOwner.compare(b->TgtOwner);
-            case SettingsTypes::mssSelected:
-                return int(a->ReadSelected()) - int(b->ReadSelected());
-            case SettingsTypes::mssIndex:
-                return a->IndexName.compare(b->IndexName);
-            }
-            return 0;
-        },
-        Ascending);
+    // Keys are read once: a header click sorts tens of thousands of pairs.
+    const auto Texts = [this](QString TDCTable::*Field) {
+        std::vector<QString> Keys;
+        Keys.reserve(size_t(Count()));
+        for (int I = 0; I < Count(); ++I)
+            Keys.push_back(Item<TDCTable>(I)->*Field);
+        return Keys;
+    };
+    const auto ByText = [](const QString& A, const QString& B) { return A.compare(B); };
+    switch (Style) {
+    case SettingsTypes::mssName:
+        return SortByKeys(Texts(&TDCTable::SrcTable), ByText, Ascending);
+    case SettingsTypes::mssOwner:
+        return SortByKeys(Texts(&TDCTable::SrcOwner), ByText, Ascending);
+    case SettingsTypes::mssTgtName:
+        return SortByKeys(Texts(&TDCTable::TgtTable), ByText, Ascending);
+    case SettingsTypes::mssTgtOwner:
+        return SortByKeys(Texts(&TDCTable::TgtOwner), ByText, Ascending);
+    case SettingsTypes::mssIndex:
+        return SortByKeys(Texts(&TDCTable::IndexName), ByText, Ascending);
+    case SettingsTypes::mssPos:
+    case SettingsTypes::mssSelected: {
+        std::vector<qint64> Keys;
+        Keys.reserve(size_t(Count()));
+        for (int I = 0; I < Count(); ++I) {
+            const TDCTable* T = Item<TDCTable>(I);
+            Keys.push_back(Style == SettingsTypes::mssPos ? qint64(T->SrcPos) : qint64(T->ReadSelected()));
+        }
+        return SortByKeys(
+            std::move(Keys), [](qint64 A, qint64 B) { return Sign(A - B); }, Ascending);
+    }
+    }
 }
 
 void RegisterDCMapClasses() {
