@@ -237,32 +237,36 @@ std::vector<QString> ItemReadingOrder(TDC_Tables& Tables, TMapSortStyle Style, b
 } // namespace
 
 TEST(DCTable, SortListKeepsTheOrderOfTheItemReadingSortForEveryStyle) {
-    // Few distinct keys, so most comparisons meet equal ones; the filter tags each item.
-    const auto Fill = [](TDC_Tables& Tables) {
+    // Few distinct keys, so most comparisons meet equal ones, or every key distinct (but the yes/no selection); the
+    // filter tags each item.
+    const auto Fill = [](TDC_Tables& Tables, bool Distinct) {
+        const auto Key = [Distinct](int I, int Mul, int Few) { return Distinct ? (I * Mul) % 97 : (I * Mul) % Few; };
         for (int I = 0; I < 97; ++I) {
             TDCTable* t =
-                AddTable(Tables, QStringLiteral("o%1").arg((I * 7) % 5), QStringLiteral("t%1").arg((I * 11) % 6));
-            t->TgtOwner = QStringLiteral("g%1").arg((I * 3) % 4);
-            t->TgtTable = QStringLiteral("n%1").arg((I * 13) % 7);
-            t->IndexName = I % 9 == 0 ? QString() : QStringLiteral("ix%1").arg(I % 3);
-            t->SrcPos = (I * 17) % 8;
+                AddTable(Tables, QStringLiteral("o%1").arg(Key(I, 7, 5)), QStringLiteral("t%1").arg(Key(I, 11, 6)));
+            t->TgtOwner = QStringLiteral("g%1").arg(Key(I, 3, 4));
+            t->TgtTable = QStringLiteral("n%1").arg(Key(I, 13, 7));
+            t->IndexName = !Distinct && I % 9 == 0 ? QString() : QStringLiteral("ix%1").arg(Key(I, 5, 3));
+            t->SrcPos = Key(I, 17, 8);
             t->WriteSelected(I % 3 != 0);
             t->SrcFilter = QStringLiteral("#%1").arg(I);
         }
     };
-    for (TMapSortStyle Style :
-         {SettingsTypes::mssName, SettingsTypes::mssOwner, SettingsTypes::mssPos, SettingsTypes::mssTgtName,
-          SettingsTypes::mssTgtOwner, SettingsTypes::mssSelected, SettingsTypes::mssIndex})
-        for (bool Ascending : {true, false}) {
-            TDC_Tables Sorted, Reference;
-            Fill(Sorted);
-            Fill(Reference);
-            Sorted.SortList(Style, Ascending);
-            std::vector<QString> Tags;
-            for (int I = 0; I < Sorted.Count(); ++I)
-                Tags.push_back(Sorted.GetItem(I)->SrcFilter);
-            EXPECT_EQ(Tags, ItemReadingOrder(Reference, Style, Ascending)) << int(Style) << " " << Ascending;
-        }
+    for (bool Distinct : {false, true})
+        for (TMapSortStyle Style :
+             {SettingsTypes::mssName, SettingsTypes::mssOwner, SettingsTypes::mssPos, SettingsTypes::mssTgtName,
+              SettingsTypes::mssTgtOwner, SettingsTypes::mssSelected, SettingsTypes::mssIndex})
+            for (bool Ascending : {true, false}) {
+                TDC_Tables Sorted, Reference;
+                Fill(Sorted, Distinct);
+                Fill(Reference, Distinct);
+                Sorted.SortList(Style, Ascending);
+                std::vector<QString> Tags;
+                for (int I = 0; I < Sorted.Count(); ++I)
+                    Tags.push_back(Sorted.GetItem(I)->SrcFilter);
+                EXPECT_EQ(Tags, ItemReadingOrder(Reference, Style, Ascending))
+                    << int(Style) << " " << Ascending << " " << Distinct;
+            }
 }
 
 TEST(DCTable, FindMatchedPK) {
