@@ -11,7 +11,9 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTreeView>
+#include <algorithm>
 #include <benchmark/benchmark.h>
+#include <vector>
 
 namespace {
 
@@ -62,6 +64,25 @@ void BM_SortListByName(benchmark::State& State) {
     }
 }
 BENCHMARK(BM_SortListByName)->Unit(benchmark::kMillisecond);
+
+// The reference of the sort's goal (within 3x): std::sort of the same names, turned the same way each pass.
+void BM_StdSortOfTheSameNames(benchmark::State& State) {
+    TPage& P = Shared();
+    TDC_Tables* Tables = static_cast<TDataCompareProject*>(P.Item.EditProject.get())->MappedTables();
+    std::vector<QString> Names;
+    for (int I = 0; I < Tables->Count(); ++I)
+        Names.push_back(Tables->Item<TDCTable>(I)->SrcTable);
+    bool Up = true;
+    for (auto _ : State) {
+        if (Up)
+            std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) { return A.compare(B) < 0; });
+        else
+            std::sort(Names.begin(), Names.end(), [](const QString& A, const QString& B) { return A.compare(B) > 0; });
+        Up = !Up;
+        benchmark::DoNotOptimize(Names.data());
+    }
+}
+BENCHMARK(BM_StdSortOfTheSameNames)->Unit(benchmark::kMillisecond);
 
 void BM_SetDisplayAndPaint(benchmark::State& State) {
     TPage& P = Shared();

@@ -90,7 +90,8 @@ void BM_GoMakeScripts(benchmark::State& State) {
 BENCHMARK(BM_GoMakeScripts)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 // Queuing as the engine does it: a look-up of the object in the queue, the step, and the same step again (the
-// dependents of several changes name it), all through the scripter's own calls. Goal: linear in the steps.
+// dependents of several changes name it), all through the scripter's own calls. Goal: linear in the steps, each tenfold
+// within 11x.
 void BM_QueueSteps(benchmark::State& State) {
     const int Count = int(State.range(0));
     std::vector<std::unique_ptr<TBaseView>> Views;
@@ -117,7 +118,7 @@ void BM_QueueSteps(benchmark::State& State) {
     }
     State.SetItemsProcessed(State.iterations() * State.range(0));
 }
-BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -4,10 +4,10 @@
 #include "core/model/base_object.h"
 #include "core/model/permission.h"
 
-#include <QHash>
 #include <QMetaEnum>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -277,21 +277,58 @@ struct TDepender::TStepIndex {
     const TBaseList* List = nullptr;
     int Count = -1;
     const TPersistent* Last = nullptr;
-    // Per object the newest entry; entries chain to the older ones of their object (flat, no node per entry).
-    QHash<const void*, int> Newest;
+    // Per object its newest entry, in one open-addressed table (a power of two, at most half full): a look-up reads
+    // one run of slots rather than a node. Entries chain to the older ones of their object.
+    struct TSlot {
+        const void* Key = nullptr;
+        int Newest = -1;
+    };
+    std::vector<TSlot> Slots;
+    size_t Used = 0;
+    int Shift = 64;
     std::vector<std::pair<TDependItem*, int>> Entries;
 
     void Clear() {
-        Newest.clear();
+        Slots.clear();
+        Used = 0;
         Entries.clear();
+    }
+    size_t SlotOf(const void* Key) const {
+        const size_t Mask = Slots.size() - 1;
+        // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
+        size_t I = size_t((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> Shift);
+        while (Slots[I].Key && Slots[I].Key != Key)
+            I = (I + 1) & Mask;
+        return I;
+    }
+    int NewestOf(const void* Key) const {
+        if (Slots.empty()) return -1;
+        const TSlot& S = Slots[SlotOf(Key)];
+        return S.Key ? S.Newest : -1;
+    }
+    void SetNewest(const void* Key, int Entry) {
+        if ((Used + 1) * 2 > Slots.size()) Grow();
+        TSlot& S = Slots[SlotOf(Key)];
+        if (!S.Key) {
+            S.Key = Key;
+            ++Used;
+        }
+        S.Newest = Entry;
+    }
+    void Grow() {
+        std::vector<TSlot> Old = std::move(Slots);
+        const size_t Size = std::max<size_t>(64, Old.size() * 2);
+        Slots.assign(Size, TSlot{});
+        Shift = 64 - std::countr_zero(Size);
+        for (const TSlot& S : Old)
+            if (S.Key) Slots[SlotOf(S.Key)] = S;
     }
     void Add(TDependItem* D) {
         const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
         for (int I = 0; I < 4; ++I)
             if (Keys[I] && std::find(Keys, Keys + I, Keys[I]) == Keys + I) {
-                auto Head = Newest.find(Keys[I]);
-                Entries.emplace_back(D, Head == Newest.end() ? -1 : Head.value());
-                Newest.insert(Keys[I], int(Entries.size()) - 1);
+                Entries.emplace_back(D, NewestOf(Keys[I]));
+                SetNewest(Keys[I], int(Entries.size()) - 1);
             }
     }
     void Note(const TBaseList* L) {
@@ -309,7 +346,7 @@ struct TDepender::TStepIndex {
                 if (auto* D = L->Item<TDependItem>(I); D && Fn(D)) return true;
             return false;
         }
-        for (int E = Newest.value(Key, -1); E >= 0; E = Entries[size_t(E)].second)
+        for (int E = NewestOf(Key); E >= 0; E = Entries[size_t(E)].second)
             if (Fn(Entries[size_t(E)].first)) return true;
         return false;
     }

@@ -151,6 +151,8 @@ public:
     std::function<void(const QString&, int, TNoteKind)> ShowNote;
 
 protected:
+    // The shell's tests open plain tabs through it.
+    friend struct TTabManagerProbe;
     // Lets pending messages run (a nested wait); false when the manager was destroyed meanwhile.
     bool ProcessPending();
     int AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First);

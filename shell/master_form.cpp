@@ -147,9 +147,8 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
                 AddTrace(178);
                 if (CloseAllTabs()) return;
                 TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
-                if (PM && PM->ShowBulkTools()) return;
+                if (PM) PM->ShowBulkTools();
             }
-            OpenStub(Text);
         });
     }
 
@@ -446,10 +445,6 @@ void TfMaster::WebReturned(const TMessageRec& Message) {
     }
     FVersionCheckPending = false;
     FRunningBackgroundCheck = false;
-}
-
-void TfMaster::OpenStub(const QString& Caption) {
-    if (FTabMgr) FTabMgr->OpenStubTab(Caption);
 }
 
 void TfMaster::Terminate(int Code) {

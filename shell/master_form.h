@@ -126,7 +126,6 @@ private:
     void PushTabHistory(int ID);
     void SelectTabID(int ID);
     int SelectedID() const;
-    void OpenStub(const QString& Caption);
     bool FormCloseQuery();
     void FormClose();
 

@@ -247,11 +247,12 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
 
 void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* ProjectItem, int Other) {
     if (Kind == ttProjectMgr && !FindTabBuilder(Kind)) {
-        // The form library's project manager, else the shell's own stand-in.
+        // The form library's project manager; the shell has none of its own.
         AddTrace(738);
         try {
             const TProjectManagerMaker* Maker = FindProjectManagerMaker();
-            FProjectManager = Maker ? (*Maker)(this, FSettings) : new TfProjectManagerStandIn(this, FSettings);
+            if (!Maker) throw EZelvoError(QStringLiteral("No project manager form is registered."));
+            FProjectManager = (*Maker)(this, FSettings);
         } catch (...) {
             // The program cannot work without it.
             TabFailed = true;
@@ -515,25 +516,4 @@ TProjectManagerForm* TTabManager::CreateProjectManagerTab() {
     Command(ttProjectMgr, nullptr);
     if (FHost && FProjectManager) FHost->setCurrentWidget(FProjectManager);
     return FProjectManager;
-}
-
-int TTabManager::OpenStubTab(const QString& Caption) {
-    AddTrace(2002);
-    if (!FTabBar) return -1;
-    for (int I = 0; I < FTabBar->count(); ++I)
-        if (FTabBar->tabText(I) == Caption && TagOf(FTabBar, I) != CProjectMgrTag) {
-            FTabBar->setCurrentIndex(I);
-            return I;
-        }
-    auto Item = std::make_unique<TTabItem>();
-    Item->TabID = FNextID++;
-    Item->TabType = ttNA;
-    Item->TabCaption = Caption;
-    auto* Page = new QLabel(Caption + QStringLiteral(" is not built yet."));
-    Page->setAlignment(Qt::AlignCenter);
-    Page->setObjectName(QStringLiteral("StubTab"));
-    Item->Form = Page;
-    const int Index = AddTab(std::move(Item), 0, false);
-    FTabBar->setCurrentIndex(Index);
-    return Index;
 }

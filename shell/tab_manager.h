@@ -57,8 +57,6 @@ public:
     // The project manager as the run sees it; the form by default.
     void SetProjectManagerLink(IProjectManagerLink* Link) { FPMLink = Link; }
     IProjectManagerLink* PMLink() const { return FPMLink; }
-    // A tab that says that Caption is not built yet; an open one is selected again. Returns its index.
-    int OpenStubTab(const QString& Caption);
 
     // The run of a project list item and its callbacks.
     virtual bool RunProjectItem(TTabType Kind, TProjectListItem* Item);

@@ -3,10 +3,7 @@
 #include "core/base/shared_routines.h"
 
 void TBaseCollection::Exchange(int Index1, int Index2) {
-    TCollectionItem* Item1 = Items(Index1);
-    TCollectionItem* Item2 = Items(Index2);
-    Item1->SetIndex(Index2);
-    Item2->SetIndex(Index1);
+    Swap(Index1, Index2);
 }
 
 void TBaseCollection::CustomSort(const TBaseCollectionSortCompare& SCompare, bool Ascending) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/base/shared_routines.h"
 #include "core/meta/collection.h"
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 class TBaseCollection;
 
@@ -22,4 +25,16 @@ public:
     virtual void Exchange(int Index1, int Index2);
     // Quicksort by positions, moving items with Exchange.
     void CustomSort(const TBaseCollectionSortCompare& SCompare, bool Ascending);
+    // CustomSort over keys taken once per item (Keys holds one per item, in list order): the same order, equal
+    // keys included, without reading the items at every comparison.
+    template <class TKey, class TCompare> void SortByKeys(std::vector<TKey> Keys, TCompare Compare, bool Ascending) {
+        if (Count() < 2) return;
+        const int Dir = Ascending ? 1 : -1;
+        QuickSortCollection(
+            0, Count() - 1, [&](int A, int B) { return Dir * Compare(Keys[size_t(A)], Keys[size_t(B)]); },
+            [&](int A, int B) {
+                std::swap(Keys[size_t(A)], Keys[size_t(B)]);
+                Exchange(A, B);
+            });
+    }
 };

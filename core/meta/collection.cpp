@@ -85,6 +85,10 @@ int TCollection::IndexOf(const TCollectionItem* Item) const {
     return -1;
 }
 
+void TCollection::Swap(int Index1, int Index2) {
+    std::swap(FItems.at(size_t(Index1)), FItems.at(size_t(Index2)));
+}
+
 void TCollection::Move(int CurIndex, int NewIndex) {
     if (CurIndex == NewIndex || CurIndex < 0 || CurIndex >= Count()) return;
     std::unique_ptr<TCollectionItem> Item = std::move(FItems[size_t(CurIndex)]);

@@ -56,6 +56,8 @@ public:
     void Clear();
     int IndexOf(const TCollectionItem* Item) const;
     void Move(int CurIndex, int NewIndex);
+    // Swaps the items at two positions in constant time (sorts exchange through it).
+    void Swap(int Index1, int Index2);
 
     // From another collection: its items copied by their Assign, replacing this collection's items.
     void Assign(const TPersistent* Source) override;

@@ -3,6 +3,7 @@
 #include "core/meta/published.h"
 
 #include <QString>
+#include <type_traits>
 #include <vector>
 
 // Enumerations published by the option classes.
@@ -74,6 +75,39 @@ public:                                                                         
                                                                                                                        \
 protected:                                                                                                             \
     QString Field;
+
+// Option tables. A set's table names each option once, with its type and built-in default; the name is the one
+// the option is published and stored under, the accessors are Name() and SetName(), the field FName. So
+//   #define ZELVO_EXAMPLE_OPTIONS(X) X(bool, IgnoreThis, false) X(TSortColumnsBy, SortThat, scColumnPos)
+// declares them with ZELVO_EXAMPLE_OPTIONS(ZELVO_DECLARE_OPTION) in the class and sets the defaults with
+// ZELVO_EXAMPLE_OPTIONS(ZELVO_RESET_OPTION) in SetDefaultValues. Each class publishes its choice in the order its
+// files hold it: the yes/no options with ZELVO_PUBLISH_BOOLS(Name, ...) (moc reads the expansion), any other type
+// with its own Q_PROPERTY. The published properties carry the reading, writing and copying.
+#define ZELVO_DECLARE_OPTION(Type, Name, Default) ZELVO_OPTION(Type, Name, F##Name)
+#define ZELVO_RESET_OPTION(Type, Name, Default) F##Name = Default;
+
+// Publishes yes/no options of a table, up to twelve a call; the assertion keeps the published type the table's.
+#define ZELVO_PUBLISH_BOOL(Name)                                                                                       \
+    Q_PROPERTY(bool Name READ Name WRITE Set##Name)                                                                    \
+    static_assert(std::is_same_v<decltype(F##Name), bool>, #Name " is not a yes/no option");
+#define ZELVO_PP_EXPAND(X) X
+#define ZELVO_PP_EACH1(M, A) M(A)
+#define ZELVO_PP_EACH2(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH1(M, __VA_ARGS__))
+#define ZELVO_PP_EACH3(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH2(M, __VA_ARGS__))
+#define ZELVO_PP_EACH4(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH3(M, __VA_ARGS__))
+#define ZELVO_PP_EACH5(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH4(M, __VA_ARGS__))
+#define ZELVO_PP_EACH6(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH5(M, __VA_ARGS__))
+#define ZELVO_PP_EACH7(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH6(M, __VA_ARGS__))
+#define ZELVO_PP_EACH8(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH7(M, __VA_ARGS__))
+#define ZELVO_PP_EACH9(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH8(M, __VA_ARGS__))
+#define ZELVO_PP_EACH10(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH9(M, __VA_ARGS__))
+#define ZELVO_PP_EACH11(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH10(M, __VA_ARGS__))
+#define ZELVO_PP_EACH12(M, A, ...) M(A) ZELVO_PP_EXPAND(ZELVO_PP_EACH11(M, __VA_ARGS__))
+#define ZELVO_PP_PICK(_1, _2, _3, _4, _5, _6, _7, _8, _9, _10, _11, _12, Each, ...) Each
+#define ZELVO_PUBLISH_BOOLS(...)                                                                                       \
+    ZELVO_PP_EXPAND(ZELVO_PP_PICK(__VA_ARGS__, ZELVO_PP_EACH12, ZELVO_PP_EACH11, ZELVO_PP_EACH10, ZELVO_PP_EACH9,      \
+                                  ZELVO_PP_EACH8, ZELVO_PP_EACH7, ZELVO_PP_EACH6, ZELVO_PP_EACH5, ZELVO_PP_EACH4,      \
+                                  ZELVO_PP_EACH3, ZELVO_PP_EACH2, ZELVO_PP_EACH1)(ZELVO_PUBLISH_BOOL, __VA_ARGS__))
 
 enum THelpLevel { hlInfo, hlItem };
 

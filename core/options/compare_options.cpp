@@ -8,50 +8,41 @@ bool CrossServerAllowed(const QString& Name, const QString& ListName) {
     return Name != QLatin1StringView("LowercaseNames") && !Name.contains(QLatin1StringView("Owner")) &&
            !Name.contains(QLatin1StringView("Principal")) && ListName != QLatin1StringView("Schemas");
 }
+
+// Server objects and permissions that do not carry over between two server kinds.
+void IgnoreServerObjects(TBaseCompareOptions& Options) {
+    Options.SetIgnoreUsers(true);
+    Options.SetIgnoreRoles(true);
+    Options.SetIgnoreCertificates(true);
+    Options.SetIgnoreDatabaseNameInSynonyms(true);
+    Options.SetIgnorePermissions(true);
+}
+
+// SQL Server features the other server kind of the compare lacks, whichever side SQL Server is on.
+void IgnoreSQLServerOnlyFeatures(TBaseCompareOptions& Options) {
+    IgnoreServerObjects(Options);
+    Options.SetIgnoreSquareBrackets(true);
+    Options.SetIgnoreUserProperties(true);
+    Options.SetIgnoreINSTEAD_Triggers(true);
+    Options.SetIgnoreAuthorization(true);
+    Options.SetIgnorePageLock_andRowLock(true);
+}
+
+// Oracle attributes and objects a compare with another server kind leaves out.
+void IgnoreOracleOnlyFeatures(TOraBaseCompareOptions& Options) {
+    IgnoreServerObjects(Options);
+    Options.SetIgnoreDefaultFileGroup(true);
+    Options.SetIgnoreAttributes(true);
+    Options.SetIgnoreLogging(true);
+    Options.SetIgnoreTablespaces(true);
+    Options.SetIgnoreSequenceValue(true);
+    Options.SetIgnoreDependentObjects_inOtherSchema(true);
+}
 } // namespace
 
 void TBaseCompareOptions::SetDefaultValues() {
     TBaseOptions::SetDefaultValues();
-    FIgnoreTabs = true;
-    FIgnoreSpaces = true;
-    FIgnoreCRLF = true;
-    FIgnoreComments = true;
-    FIgnoreCase = true;
-    FIgnoreObjectNameCase = true;
-    FIgnorePermissions = false;
-    FIgnoreFullTextIndexes = false;
-    FConvertInvalidLinefeedsToCRLF = false;
-    FLogResults = false;
-    FCompareHigherFeatures = false;
-    FIgnoreRoles = false;
-    FIgnoreDML_TriggerOrder = false;
-    FIgnoreExtendedProperties = false;
-    FNo_Owner_Change = false;
-    FIgnoreSETStatements = false;
-    FIgnoreCertificates = false;
-    FIgnoreWithElement = false;
-    FIgnoreSquareBrackets = false;
-    FIgnoreUserProperties = false;
-    FIgnoreUsers = false;
-    FIgnoreDBO = true;
-    FIgnoreINSTEAD_Triggers = false;
-    FIgnoreWithElementOrder = false;
-    FIgnoreDatabaseNameinSyn = false;
-    FIgnoreOwners = false;
-    FIgnoreAuthorization = false;
-    FIgnoreDiagramProperties = true;
-    FIgnorePageLock_andRowLock = false;
-    FIgnoreTriggers = false;
-    FOwnerInScripts = oiHeader;
-    FIgnoreDefaultFileGroup = false;
-    FAllowPermissionsIfUserPresent = false;
-    FIgnoreUserOnlyPermissions = false;
-    FStrictDefinitionCompare = false;
-    FFormatDefinitions = false;
-    FIgnore_ColEncryptionKey = true;
-    FIgnore_MasterEncryptKey = true;
-    FEnsureOwner = false;
-    FIgnoreAssembly_Data = false;
+    ZELVO_COMPARE_OPTIONS(ZELVO_RESET_OPTION)
 }
 
 void TBaseCompareOptions::LoadDefaults() {
@@ -200,7 +191,7 @@ bool TSQLSvrCompareOptions::AllowCompare(const QString& SourcePropName, const QS
     if ((FIgnorePageLock_andRowLock || FAzureActive || FAzure12Active) &&
         NameIn(Name, {"AllowPageLocks", "AllowRowLocks"}))
         return false;
-    if (FIgnoreSETStatements && NameIn(ListName, {"Procedures", "Functions"}) && NameIn(Name, {"Quoted", "AnsiNulls"}))
+    if (FIgnoreSET_Statements && NameIn(ListName, {"Procedures", "Functions"}) && NameIn(Name, {"Quoted", "AnsiNulls"}))
         return false;
     if (ListName == QLatin1StringView("Users")) {
         // SQL Server 2000 users have none of these.
@@ -251,17 +242,8 @@ bool TMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const QSt
 
 void TSSMySQLCompareOptions::SetDefaultValues() {
     TBaseCompareOptions::SetDefaultValues();
-    FIgnoreSquareBrackets = true;
+    IgnoreSQLServerOnlyFeatures(*this);
     FIgnoreExtendedProperties = true;
-    FIgnoreUserProperties = true;
-    FIgnoreINSTEAD_Triggers = true;
-    FIgnoreAuthorization = true;
-    FIgnorePageLock_andRowLock = true;
-    FIgnoreRoles = true;
-    FIgnoreCertificates = true;
-    FIgnoreUsers = true;
-    FIgnoreDatabaseNameinSyn = true;
-    FIgnorePermissions = true;
 }
 
 bool TSSMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
@@ -272,16 +254,7 @@ bool TSSMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const Q
 
 void TMySQLSSCompareOptions::SetDefaultValues() {
     TBaseCompareOptions::SetDefaultValues();
-    FIgnoreSquareBrackets = true;
-    FIgnoreUserProperties = true;
-    FIgnoreINSTEAD_Triggers = true;
-    FIgnoreAuthorization = true;
-    FIgnorePageLock_andRowLock = true;
-    FIgnoreRoles = true;
-    FIgnoreCertificates = true;
-    FIgnoreUsers = true;
-    FIgnoreDatabaseNameinSyn = true;
-    FIgnorePermissions = true;
+    IgnoreSQLServerOnlyFeatures(*this);
 }
 
 bool TMySQLSSCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
@@ -304,16 +277,7 @@ bool TOraMySQLCompareOptions::AllowCompare(const QString& SourcePropName, const 
 
 void TOraBaseCompareOptions::SetDefaultValues() {
     TBaseCompareOptions::SetDefaultValues();
-    FIgnoreStorage = true;
-    FIgnoreSequenceValue = false;
-    FIgnoreCommentProperties = false;
-    FIgnoreDependentObjects_inOtherSchema = false;
-    FIgnorePhysicalAttributes = true;
-    FIgnoreLogging = false;
-    FIgnoreTablespaces = false;
-    FIgnoreDoubleQuotes = true;
-    FIgnoreSystemNames = true;
-    FIgnoreAttributes = false;
+    ZELVO_ORACLE_COMPARE_OPTIONS(ZELVO_RESET_OPTION)
 }
 
 void TOraBaseCompareOptions::LoadDefaults() {
@@ -388,31 +352,10 @@ void TOraCompareOptions::LoadDefaults() {
                                "exist in target."));
 }
 
-namespace {
-// Defaults shared by the compares of SQL Server with Oracle, either way round.
-void SetSQLServerOracleDefaults(TOraBaseCompareOptions& Options) {
-    Options.SetIgnoreSquareBrackets(true);
-    Options.SetIgnoreUserProperties(true);
-    Options.SetIgnoreINSTEAD_Triggers(true);
-    Options.SetIgnoreAuthorization(true);
-    Options.SetIgnorePageLock_andRowLock(true);
-    Options.SetIgnoreUsers(true);
-    Options.SetIgnoreRoles(true);
-    Options.SetIgnoreCertificates(true);
-    Options.SetIgnoreDatabaseNameInSynonyms(true);
-    Options.SetIgnoreDefaultFileGroup(true);
-    Options.SetIgnoreAttributes(true);
-    Options.SetIgnoreLogging(true);
-    Options.SetIgnoreTablespaces(true);
-    Options.SetIgnoreSequenceValue(true);
-    Options.SetIgnoreDependentObjects_inOtherSchema(true);
-    Options.SetIgnorePermissions(true);
-}
-} // namespace
-
 void TSSOraCompareOptions::SetDefaultValues() {
     TOraBaseCompareOptions::SetDefaultValues();
-    SetSQLServerOracleDefaults(*this);
+    IgnoreSQLServerOnlyFeatures(*this);
+    IgnoreOracleOnlyFeatures(*this);
 }
 
 bool TSSOraCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,
@@ -423,7 +366,8 @@ bool TSSOraCompareOptions::AllowCompare(const QString& SourcePropName, const QSt
 
 void TOraSSCompareOptions::SetDefaultValues() {
     TOraBaseCompareOptions::SetDefaultValues();
-    SetSQLServerOracleDefaults(*this);
+    IgnoreSQLServerOnlyFeatures(*this);
+    IgnoreOracleOnlyFeatures(*this);
     FIgnoreTriggers = true;
 }
 
@@ -438,17 +382,7 @@ bool TOraSSCompareOptions::AllowCompare(const QString& SourcePropName, const QSt
 
 void TMySQLOraCompareOptions::SetDefaultValues() {
     TOraBaseCompareOptions::SetDefaultValues();
-    FIgnoreUsers = true;
-    FIgnoreRoles = true;
-    FIgnoreCertificates = true;
-    FIgnoreDatabaseNameinSyn = true;
-    FIgnoreDefaultFileGroup = true;
-    FIgnoreAttributes = true;
-    FIgnoreLogging = true;
-    FIgnoreTablespaces = true;
-    FIgnoreSequenceValue = true;
-    FIgnoreDependentObjects_inOtherSchema = true;
-    FIgnorePermissions = true;
+    IgnoreOracleOnlyFeatures(*this);
 }
 
 bool TMySQLOraCompareOptions::AllowCompare(const QString& SourcePropName, const QString& TargetPropName,

@@ -11,36 +11,7 @@ void AddMySQLTableHelp(TBaseOptions* Options) {
 
 void TBaseTableOptions::SetDefaultValues() {
     TBaseOptions::SetDefaultValues();
-    FPreserveColOrder = false;
-    FSortColsBy = scColumnPos;
-    FIgnoreCollation = false;
-    FIgnoreAllIndexesAndConstraints = false;
-    FIgnoreIndexesAndConstraints = false;
-    FIgnoreIndexAndConstraintNames = false;
-    FIgnoreCheckConstraints = false;
-    FIgnoreForeignKeys = false;
-    FIgnoreForeignKeyNames = false;
-    FIgnoreBindings = false;
-    FIgnoreDefaults = false;
-    FIgnoreDefaultNames = false;
-    FIgnoreSystemDefaultNames = false;
-    FIgnoreFillFactors = false;
-    FIgnoreWithNoCheck = false;
-    FIgnoreIdentitySettings = false;
-    FIgnoreDataCompression = false;
-    FIgnoreChangeTracking = false;
-    FIgnoreLockEscalation = false;
-    FIgnoreNotForReplication = false;
-    FIgnoreReplicationSettings = false;
-    FIgnoreStatistics = false;
-    FIgnoreFileGroups = false;
-    FIgnoreSTATISTICS__NORECOMPUTE = false;
-    FIncludeWithValues = false;
-    FIgnore_ColumnEncryption = false;
-    FAllow_Encrypt_Drop = false;
-    FIgnore_Str_Types = false;
-    FIgnoreAutoInc = false;
-    FIgnoreEngine = false;
+    ZELVO_TABLE_OPTIONS(ZELVO_RESET_OPTION)
 }
 
 void TBaseTableOptions::LoadDefaults() {
@@ -111,7 +82,7 @@ void TCustomSQLSvrTableOptions::SetDefaultValues() {
 
 void TCustomSQLSvrTableOptions::IgnoreSQLServerOnlyFeatures() {
     FIgnoreLockEscalation = true;
-    FIgnoreWithNoCheck = true;
+    FIgnoreWithNOCHECK = true;
     FIgnoreBindings = true;
     FIgnoreFillFactors = true;
     FIgnoreStatistics = true;
@@ -177,8 +148,8 @@ bool TCustomSQLSvrTableOptions::AllowCompare(const QString& SourcePropName, cons
     if ((FIgnoreBindings || Azure) && NameIn(Name, {"Rules", "RuleValue", "RuleName", "RuleOwner"})) return false;
     if (FIgnoreDefaultNames && NameIn(Name, {"DefaultName", "DefaultOwner"})) return false;
     if ((FIgnoreFillFactors || Azure) && NameIn(Name, {"FillFactor", "PadIndex"})) return false;
-    if ((FIgnoreWithNoCheck || Azure) && Name == QLatin1StringView("NotTrusted")) return false;
-    if ((FIgnoreWithNoCheck || FIgnoreReplicationSettings || FIgnoreNotForReplication || Azure) &&
+    if ((FIgnoreWithNOCHECK || Azure) && Name == QLatin1StringView("NotTrusted")) return false;
+    if ((FIgnoreWithNOCHECK || FIgnoreReplicationSettings || FIgnoreNotForReplication || Azure) &&
         Name == QLatin1StringView("NotReplicatedFK"))
         return false;
     if (FIgnoreIdentitySettings && Name == QLatin1StringView("IdentitySettings")) return false;

@@ -2,6 +2,50 @@
 
 #include "core/options/base_options.h"
 
+// The table options: name (published and stored), type, built-in default. Classes below change defaults in their
+// SetDefaultValues.
+#define ZELVO_TABLE_OPTIONS(X)                                                                                         \
+    X(bool, PreserveColumnOrder, false)                                                                                \
+    X(TSortColumnsBy, SortColumnsBy, scColumnPos)                                                                      \
+    X(bool, IgnoreCollation, false)                                                                                    \
+    X(bool, IgnoreAllIndexesAndConstraints, false)                                                                     \
+    X(bool, IgnoreIndexesAndConstraints, false)                                                                        \
+    X(bool, IgnoreIndexAndConstraintNames, false)                                                                      \
+    X(bool, IgnoreCheckConstraints, false)                                                                             \
+    X(bool, IgnoreForeignKeys, false)                                                                                  \
+    X(bool, IgnoreForeignKeyNames, false)                                                                              \
+    X(bool, IgnoreBindings, false)                                                                                     \
+    X(bool, IgnoreDefaults, false)                                                                                     \
+    X(bool, IgnoreDefaultNames, false)                                                                                 \
+    X(bool, IgnoreSystemDefaultNames, false)                                                                           \
+    X(bool, IgnoreFillFactors, false)                                                                                  \
+    X(bool, IgnoreWithNOCHECK, false)                                                                                  \
+    X(bool, IgnoreIdentitySettings, false)                                                                             \
+    X(bool, IgnoreDataCompression, false)                                                                              \
+    X(bool, IgnoreChangeTracking, false)                                                                               \
+    X(bool, IgnoreLockEscalation, false)                                                                               \
+    X(bool, IgnoreNotForReplication, false)                                                                            \
+    X(bool, IgnoreReplicationSettings, false)                                                                          \
+    X(bool, IgnoreStatistics, false)                                                                                   \
+    X(bool, IgnoreFileGroups, false)                                                                                   \
+    X(bool, IgnoreSTATISTICS__NORECOMPUTE, false)                                                                      \
+    X(bool, IncludeWithValues, false)                                                                                  \
+    X(bool, Ignore_ColumnEncryption, false)                                                                            \
+    X(bool, Allow_Encrypt_Drop, false)                                                                                 \
+    X(bool, Ignore_Str_Types, false)                                                                                   \
+    X(bool, IgnoreAutoInc, false)                                                                                      \
+    X(bool, IgnoreEngine, false)
+
+// The runs of table options that several classes publish in the same order.
+#define ZELVO_PUBLISH_SORT_COLUMNS_BY                                                                                  \
+    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
+#define ZELVO_PUBLISH_KEY_OPTIONS                                                                                      \
+    ZELVO_PUBLISH_BOOLS(IgnoreAllIndexesAndConstraints, IgnoreIndexesAndConstraints, IgnoreIndexAndConstraintNames,    \
+                        IgnoreCheckConstraints, IgnoreForeignKeys, IgnoreForeignKeyNames)
+#define ZELVO_PUBLISH_SQLSERVER_STORAGE_OPTIONS                                                                        \
+    ZELVO_PUBLISH_BOOLS(IgnoreDataCompression, IgnoreChangeTracking, IgnoreLockEscalation, IgnoreNotForReplication,    \
+                        IgnoreReplicationSettings, IgnoreStatistics, IgnoreFileGroups, IgnoreSTATISTICS__NORECOMPUTE)
+
 // Which table features a compare leaves out. The base holds every option; each class publishes its choice.
 class TBaseTableOptions : public TBaseOptions {
     Q_GADGET
@@ -12,45 +56,7 @@ public:
     void LoadDefaults() override;
     bool AllowCompare(const QString& SourcePropName, const QString& TargetPropName, const QString& ListName) override;
 
-    bool PreserveColumnOrder() const { return FPreserveColOrder; }
-    void WritePreserveColumnOrder(bool Value) { FPreserveColOrder = Value; }
-    bool IgnoreIndexAndConstraintNames() const { return FIgnoreIndexAndConstraintNames; }
-    void WriteIgnoreIndexAndConstraintNames(bool Value) { FIgnoreIndexAndConstraintNames = Value; }
-    bool IgnoreForeignKeyNames() const { return FIgnoreForeignKeyNames; }
-    void WriteIgnoreForeignKeyNames(bool Value) { FIgnoreForeignKeyNames = Value; }
-
-protected:
-    bool FPreserveColOrder = false;
-    bool FIgnoreIndexAndConstraintNames = false;
-    bool FIgnoreForeignKeyNames = false;
-
-    ZELVO_OPTION(TSortColumnsBy, SortColumnsBy, FSortColsBy)
-    ZELVO_OPTION(bool, IgnoreCollation, FIgnoreCollation)
-    ZELVO_OPTION(bool, IgnoreAllIndexesAndConstraints, FIgnoreAllIndexesAndConstraints)
-    ZELVO_OPTION(bool, IgnoreIndexesAndConstraints, FIgnoreIndexesAndConstraints)
-    ZELVO_OPTION(bool, IgnoreCheckConstraints, FIgnoreCheckConstraints)
-    ZELVO_OPTION(bool, IgnoreForeignKeys, FIgnoreForeignKeys)
-    ZELVO_OPTION(bool, IgnoreBindings, FIgnoreBindings)
-    ZELVO_OPTION(bool, IgnoreDefaults, FIgnoreDefaults)
-    ZELVO_OPTION(bool, IgnoreDefaultNames, FIgnoreDefaultNames)
-    ZELVO_OPTION(bool, IgnoreSystemDefaultNames, FIgnoreSystemDefaultNames)
-    ZELVO_OPTION(bool, IgnoreFillFactors, FIgnoreFillFactors)
-    ZELVO_OPTION(bool, IgnoreWithNOCHECK, FIgnoreWithNoCheck)
-    ZELVO_OPTION(bool, IgnoreIdentitySettings, FIgnoreIdentitySettings)
-    ZELVO_OPTION(bool, IgnoreDataCompression, FIgnoreDataCompression)
-    ZELVO_OPTION(bool, IgnoreChangeTracking, FIgnoreChangeTracking)
-    ZELVO_OPTION(bool, IgnoreLockEscalation, FIgnoreLockEscalation)
-    ZELVO_OPTION(bool, IgnoreNotForReplication, FIgnoreNotForReplication)
-    ZELVO_OPTION(bool, IgnoreReplicationSettings, FIgnoreReplicationSettings)
-    ZELVO_OPTION(bool, IgnoreStatistics, FIgnoreStatistics)
-    ZELVO_OPTION(bool, IgnoreFileGroups, FIgnoreFileGroups)
-    ZELVO_OPTION(bool, IgnoreSTATISTICS__NORECOMPUTE, FIgnoreSTATISTICS__NORECOMPUTE)
-    ZELVO_OPTION(bool, IncludeWithValues, FIncludeWithValues)
-    ZELVO_OPTION(bool, Ignore_ColumnEncryption, FIgnore_ColumnEncryption)
-    ZELVO_OPTION(bool, Allow_Encrypt_Drop, FAllow_Encrypt_Drop)
-    ZELVO_OPTION(bool, Ignore_Str_Types, FIgnore_Str_Types)
-    ZELVO_OPTION(bool, IgnoreAutoInc, FIgnoreAutoInc)
-    ZELVO_OPTION(bool, IgnoreEngine, FIgnoreEngine)
+    ZELVO_TABLE_OPTIONS(ZELVO_DECLARE_OPTION)
 };
 
 class TCustomSQLSvrTableOptions : public TBaseTableOptions {
@@ -70,84 +76,34 @@ protected:
 class TSQLSvrTableOptions : public TCustomSQLSvrTableOptions {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreBindings READ IgnoreBindings WRITE SetIgnoreBindings)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreSystemDefaultNames READ IgnoreSystemDefaultNames WRITE SetIgnoreSystemDefaultNames)
-    Q_PROPERTY(bool IgnoreFillFactors READ IgnoreFillFactors WRITE SetIgnoreFillFactors)
-    Q_PROPERTY(bool IgnoreWithNOCHECK READ IgnoreWithNOCHECK WRITE SetIgnoreWithNOCHECK)
-    Q_PROPERTY(bool IgnoreIdentitySettings READ IgnoreIdentitySettings WRITE SetIgnoreIdentitySettings)
-    Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
-    Q_PROPERTY(bool IgnoreChangeTracking READ IgnoreChangeTracking WRITE SetIgnoreChangeTracking)
-    Q_PROPERTY(bool IgnoreLockEscalation READ IgnoreLockEscalation WRITE SetIgnoreLockEscalation)
-    Q_PROPERTY(bool IgnoreNotForReplication READ IgnoreNotForReplication WRITE SetIgnoreNotForReplication)
-    Q_PROPERTY(bool IgnoreReplicationSettings READ IgnoreReplicationSettings WRITE SetIgnoreReplicationSettings)
-    Q_PROPERTY(bool IgnoreStatistics READ IgnoreStatistics WRITE SetIgnoreStatistics)
-    Q_PROPERTY(bool IgnoreFileGroups READ IgnoreFileGroups WRITE SetIgnoreFileGroups)
-    Q_PROPERTY(
-        bool IgnoreSTATISTICS__NORECOMPUTE READ IgnoreSTATISTICS__NORECOMPUTE WRITE SetIgnoreSTATISTICS__NORECOMPUTE)
-    Q_PROPERTY(bool IncludeWithValues READ IncludeWithValues WRITE SetIncludeWithValues)
-    Q_PROPERTY(bool Ignore_ColumnEncryption READ Ignore_ColumnEncryption WRITE SetIgnore_ColumnEncryption)
-    Q_PROPERTY(bool Allow_Encrypt_Drop READ Allow_Encrypt_Drop WRITE SetAllow_Encrypt_Drop)
-    Q_PROPERTY(bool Ignore_Str_Types READ Ignore_Str_Types WRITE SetIgnore_Str_Types)
+    ZELVO_PUBLISH_BOOLS(PreserveColumnOrder)
+    ZELVO_PUBLISH_SORT_COLUMNS_BY
+    ZELVO_PUBLISH_BOOLS(IgnoreCollation)
+    ZELVO_PUBLISH_KEY_OPTIONS
+    ZELVO_PUBLISH_BOOLS(IgnoreBindings, IgnoreDefaults, IgnoreDefaultNames, IgnoreSystemDefaultNames, IgnoreFillFactors,
+                        IgnoreWithNOCHECK, IgnoreIdentitySettings)
+    ZELVO_PUBLISH_SQLSERVER_STORAGE_OPTIONS
+    ZELVO_PUBLISH_BOOLS(IncludeWithValues, Ignore_ColumnEncryption, Allow_Encrypt_Drop, Ignore_Str_Types)
 };
 
 class TSQLSvrTableViewOptions : public TCustomSQLSvrTableOptions {
     Q_GADGET
     ZELVO_CLASS(TSQLSvrTableViewOptions)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreBindings READ IgnoreBindings WRITE SetIgnoreBindings)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreFillFactors READ IgnoreFillFactors WRITE SetIgnoreFillFactors)
-    Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
-    Q_PROPERTY(bool IgnoreChangeTracking READ IgnoreChangeTracking WRITE SetIgnoreChangeTracking)
-    Q_PROPERTY(bool IgnoreLockEscalation READ IgnoreLockEscalation WRITE SetIgnoreLockEscalation)
-    Q_PROPERTY(bool IgnoreNotForReplication READ IgnoreNotForReplication WRITE SetIgnoreNotForReplication)
-    Q_PROPERTY(bool IgnoreReplicationSettings READ IgnoreReplicationSettings WRITE SetIgnoreReplicationSettings)
-    Q_PROPERTY(bool IgnoreStatistics READ IgnoreStatistics WRITE SetIgnoreStatistics)
-    Q_PROPERTY(bool IgnoreFileGroups READ IgnoreFileGroups WRITE SetIgnoreFileGroups)
-    Q_PROPERTY(
-        bool IgnoreSTATISTICS__NORECOMPUTE READ IgnoreSTATISTICS__NORECOMPUTE WRITE SetIgnoreSTATISTICS__NORECOMPUTE)
+    ZELVO_PUBLISH_SORT_COLUMNS_BY
+    ZELVO_PUBLISH_BOOLS(IgnoreCollation, IgnoreDefaults, IgnoreAllIndexesAndConstraints, IgnoreIndexesAndConstraints,
+                        IgnoreCheckConstraints, IgnoreForeignKeys, IgnoreBindings, IgnoreDefaultNames,
+                        IgnoreFillFactors)
+    ZELVO_PUBLISH_SQLSERVER_STORAGE_OPTIONS
 };
 
 class TSSMySQLTableOptions : public TCustomSQLSvrTableOptions {
     Q_GADGET
     ZELVO_CLASS(TSSMySQLTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreAutoInc READ IgnoreAutoInc WRITE SetIgnoreAutoInc)
-    Q_PROPERTY(bool IgnoreEngine READ IgnoreEngine WRITE SetIgnoreEngine)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(bool IgnoreIdentitySettings READ IgnoreIdentitySettings WRITE SetIgnoreIdentitySettings)
-    Q_PROPERTY(bool IncludeWithValues READ IncludeWithValues WRITE SetIncludeWithValues)
+    ZELVO_PUBLISH_BOOLS(PreserveColumnOrder)
+    ZELVO_PUBLISH_SORT_COLUMNS_BY
+    ZELVO_PUBLISH_BOOLS(IgnoreCollation, IgnoreDefaults)
+    ZELVO_PUBLISH_KEY_OPTIONS
+    ZELVO_PUBLISH_BOOLS(IgnoreAutoInc, IgnoreEngine, IgnoreDefaultNames, IgnoreIdentitySettings, IncludeWithValues)
 
 public:
     void SetDefaultValues() override;
@@ -155,23 +111,18 @@ public:
     bool AllowCompare(const QString& SourcePropName, const QString& TargetPropName, const QString& ListName) override;
 };
 
+// The table options a compare of SQL Server with Oracle or of MySQL with Oracle publishes.
+#define ZELVO_PUBLISH_TO_ORACLE_TABLE_OPTIONS                                                                          \
+    ZELVO_PUBLISH_BOOLS(PreserveColumnOrder)                                                                           \
+    ZELVO_PUBLISH_SORT_COLUMNS_BY                                                                                      \
+    ZELVO_PUBLISH_BOOLS(IgnoreCollation, IgnoreDefaults, IgnoreDefaultNames)                                           \
+    ZELVO_PUBLISH_KEY_OPTIONS                                                                                          \
+    ZELVO_PUBLISH_BOOLS(IgnoreDataCompression)
+
 class TSSOraTableOptions : public TCustomSQLSvrTableOptions {
     Q_GADGET
     ZELVO_CLASS(TSSOraTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
+    ZELVO_PUBLISH_TO_ORACLE_TABLE_OPTIONS
 
 public:
     void SetDefaultValues() override;
@@ -181,19 +132,11 @@ public:
 class TOraSSTableOptions : public TCustomSQLSvrTableOptions {
     Q_GADGET
     ZELVO_CLASS(TOraSSTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
+    ZELVO_PUBLISH_BOOLS(PreserveColumnOrder)
+    ZELVO_PUBLISH_SORT_COLUMNS_BY
+    ZELVO_PUBLISH_BOOLS(IgnoreDefaults, IgnoreDefaultNames)
+    ZELVO_PUBLISH_KEY_OPTIONS
+    ZELVO_PUBLISH_BOOLS(IgnoreDataCompression)
 
 public:
     void SetDefaultValues() override;
@@ -203,43 +146,25 @@ public:
 class TMySQLOraTableOptions : public TCustomSQLSvrTableOptions {
     Q_GADGET
     ZELVO_CLASS(TMySQLOraTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
+    ZELVO_PUBLISH_TO_ORACLE_TABLE_OPTIONS
 
 public:
     void SetDefaultValues() override;
     bool AllowCompare(const QString& SourcePropName, const QString& TargetPropName, const QString& ListName) override;
 };
 
+// The table options of a MySQL compare and of an Oracle to MySQL compare.
+#define ZELVO_PUBLISH_MYSQL_TABLE_OPTIONS                                                                              \
+    ZELVO_PUBLISH_BOOLS(PreserveColumnOrder)                                                                           \
+    ZELVO_PUBLISH_SORT_COLUMNS_BY                                                                                      \
+    ZELVO_PUBLISH_BOOLS(IgnoreCollation, IgnoreDefaults)                                                               \
+    ZELVO_PUBLISH_KEY_OPTIONS                                                                                          \
+    ZELVO_PUBLISH_BOOLS(IgnoreAutoInc, IgnoreEngine)
+
 class TMySQLTableOptions : public TBaseTableOptions {
     Q_GADGET
     ZELVO_CLASS(TMySQLTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreAutoInc READ IgnoreAutoInc WRITE SetIgnoreAutoInc)
-    Q_PROPERTY(bool IgnoreEngine READ IgnoreEngine WRITE SetIgnoreEngine)
+    ZELVO_PUBLISH_MYSQL_TABLE_OPTIONS
 
 public:
     void SetDefaultValues() override;
@@ -250,20 +175,7 @@ public:
 class TOraMySQLTableOptions : public TBaseTableOptions {
     Q_GADGET
     ZELVO_CLASS(TOraMySQLTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
-    Q_PROPERTY(bool IgnoreAutoInc READ IgnoreAutoInc WRITE SetIgnoreAutoInc)
-    Q_PROPERTY(bool IgnoreEngine READ IgnoreEngine WRITE SetIgnoreEngine)
+    ZELVO_PUBLISH_MYSQL_TABLE_OPTIONS
 
 public:
     void SetDefaultValues() override;
@@ -274,20 +186,10 @@ public:
 class TOraTableOptions : public TBaseTableOptions {
     Q_GADGET
     ZELVO_CLASS(TOraTableOptions)
-    Q_PROPERTY(bool PreserveColumnOrder READ PreserveColumnOrder WRITE WritePreserveColumnOrder)
-    Q_PROPERTY(OptionTypes::TSortColumnsBy SortColumnsBy READ SortColumnsBy WRITE SetSortColumnsBy)
-    Q_PROPERTY(bool IgnoreCollation READ IgnoreCollation WRITE SetIgnoreCollation)
-    Q_PROPERTY(bool IgnoreDataCompression READ IgnoreDataCompression WRITE SetIgnoreDataCompression)
-    Q_PROPERTY(bool IgnoreDefaults READ IgnoreDefaults WRITE SetIgnoreDefaults)
-    Q_PROPERTY(bool IgnoreDefaultNames READ IgnoreDefaultNames WRITE SetIgnoreDefaultNames)
-    Q_PROPERTY(
-        bool IgnoreAllIndexesAndConstraints READ IgnoreAllIndexesAndConstraints WRITE SetIgnoreAllIndexesAndConstraints)
-    Q_PROPERTY(bool IgnoreIndexesAndConstraints READ IgnoreIndexesAndConstraints WRITE SetIgnoreIndexesAndConstraints)
-    Q_PROPERTY(
-        bool IgnoreIndexAndConstraintNames READ IgnoreIndexAndConstraintNames WRITE WriteIgnoreIndexAndConstraintNames)
-    Q_PROPERTY(bool IgnoreCheckConstraints READ IgnoreCheckConstraints WRITE SetIgnoreCheckConstraints)
-    Q_PROPERTY(bool IgnoreForeignKeys READ IgnoreForeignKeys WRITE SetIgnoreForeignKeys)
-    Q_PROPERTY(bool IgnoreForeignKeyNames READ IgnoreForeignKeyNames WRITE WriteIgnoreForeignKeyNames)
+    ZELVO_PUBLISH_BOOLS(PreserveColumnOrder)
+    ZELVO_PUBLISH_SORT_COLUMNS_BY
+    ZELVO_PUBLISH_BOOLS(IgnoreCollation, IgnoreDataCompression, IgnoreDefaults, IgnoreDefaultNames)
+    ZELVO_PUBLISH_KEY_OPTIONS
 
 public:
     void SetDefaultValues() override;

@@ -6,6 +6,10 @@
 #include "core/model/constraint.h"
 #include "core/persist/object_copy.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 namespace {
 
 int Sign(qint64 v) {
@@ -321,30 +325,69 @@ QString TDC_Tables::MapTableList() const {
     return parts.join(QLatin1Char(','));
 }
 
+namespace {
+// Distinct keys have one order however they are sorted, so std::sort finds it and the items move into place in one
+// pass. Equal keys keep the order the collection's quicksort gives them, as they always had.
+template <class TKey, class TCompare>
+void SortTablesByKeys(TDC_Tables& Tables, std::vector<TKey> Keys, TCompare Compare, bool Ascending) {
+    const int Dir = Ascending ? 1 : -1;
+    std::vector<int> Order(Keys.size());
+    std::iota(Order.begin(), Order.end(), 0);
+    std::sort(Order.begin(), Order.end(),
+              [&](int A, int B) { return Dir * Compare(Keys[size_t(A)], Keys[size_t(B)]) < 0; });
+    for (size_t I = 1; I < Order.size(); ++I)
+        if (Compare(Keys[size_t(Order[I - 1])], Keys[size_t(Order[I])]) == 0)
+            return Tables.SortByKeys(std::move(Keys), Compare, Ascending);
+    // Holds: the original index of the item at each place; Where: the place of each original item.
+    std::vector<int> Holds(Order.size()), Where(Order.size());
+    std::iota(Holds.begin(), Holds.end(), 0);
+    std::iota(Where.begin(), Where.end(), 0);
+    for (int K = 0; K < int(Order.size()); ++K) {
+        const int From = Where[size_t(Order[size_t(K)])];
+        if (From == K) continue;
+        Tables.Exchange(K, From);
+        const int Displaced = Holds[size_t(K)];
+        Holds[size_t(From)] = Displaced;
+        Where[size_t(Displaced)] = From;
+        Holds[size_t(K)] = Order[size_t(K)];
+        Where[size_t(Order[size_t(K)])] = K;
+    }
+}
+} // namespace
+
 void TDC_Tables::SortList(TMapSortStyle Style, bool Ascending) {
-    CustomSort(
-        [Style](TBaseCollection* L, int A, int B) {
-            const TDCTable* a = L->Item<TDCTable>(A);
-            const TDCTable* b = L->Item<TDCTable>(B);
-            switch (Style) {
-            case SettingsTypes::mssName:
-                return a->SrcTable.compare(b->SrcTable);
-            case SettingsTypes::mssOwner:
-                return a->SrcOwner.compare(b->SrcOwner);
-            case SettingsTypes::mssPos:
-                return Sign(qint64(a->SrcPos) - b->SrcPos);
-            case SettingsTypes::mssTgtName:
-                return a->TgtTable.compare(b->TgtTable);
-            case SettingsTypes::mssTgtOwner:
-                return a->TgtOwner.compare(b->TgtOwner);
-            case SettingsTypes::mssSelected:
-                return int(a->ReadSelected()) - int(b->ReadSelected());
-            case SettingsTypes::mssIndex:
-                return a->IndexName.compare(b->IndexName);
-            }
-            return 0;
-        },
-        Ascending);
+    // Keys are read once: a header click sorts tens of thousands of pairs.
+    const auto Texts = [this](QString TDCTable::*Field) {
+        std::vector<QString> Keys;
+        Keys.reserve(size_t(Count()));
+        for (int I = 0; I < Count(); ++I)
+            Keys.push_back(GetItem(I)->*Field);
+        return Keys;
+    };
+    const auto ByText = [](const QString& A, const QString& B) { return A.compare(B); };
+    switch (Style) {
+    case SettingsTypes::mssName:
+        return SortTablesByKeys(*this, Texts(&TDCTable::SrcTable), ByText, Ascending);
+    case SettingsTypes::mssOwner:
+        return SortTablesByKeys(*this, Texts(&TDCTable::SrcOwner), ByText, Ascending);
+    case SettingsTypes::mssTgtName:
+        return SortTablesByKeys(*this, Texts(&TDCTable::TgtTable), ByText, Ascending);
+    case SettingsTypes::mssTgtOwner:
+        return SortTablesByKeys(*this, Texts(&TDCTable::TgtOwner), ByText, Ascending);
+    case SettingsTypes::mssIndex:
+        return SortTablesByKeys(*this, Texts(&TDCTable::IndexName), ByText, Ascending);
+    case SettingsTypes::mssPos:
+    case SettingsTypes::mssSelected: {
+        std::vector<qint64> Keys;
+        Keys.reserve(size_t(Count()));
+        for (int I = 0; I < Count(); ++I) {
+            const TDCTable* T = GetItem(I);
+            Keys.push_back(Style == SettingsTypes::mssPos ? qint64(T->SrcPos) : qint64(T->ReadSelected()));
+        }
+        return SortTablesByKeys(
+            *this, std::move(Keys), [](qint64 A, qint64 B) { return Sign(A - B); }, Ascending);
+    }
+    }
 }
 
 void RegisterDCMapClasses() {

@@ -728,7 +728,7 @@ void ConvertOptions(TOptions* Options, const TZelvoOptions& Z) {
         T->SetIgnoreCollation(F("IgnoreCollationOrder"));
         T->SetIgnoreDefaults(F("IgnoreDefaults"));
         T->SetIgnoreIndexesAndConstraints(F("IgnoreIndexesAndConstraints"));
-        T->WriteIgnoreIndexAndConstraintNames(F("IgnoreIndexAndConstraintNames"));
+        T->SetIgnoreIndexAndConstraintNames(F("IgnoreIndexAndConstraintNames"));
         T->SetIgnoreCheckConstraints(F("IgnoreCheckConstraints"));
         T->SetIgnoreForeignKeys(F("IgnoreForeignKeys"));
         if (dynamic_cast<TSQLSvrTableOptions*>(T)) {
@@ -746,7 +746,7 @@ void ConvertOptions(TOptions* Options, const TZelvoOptions& Z) {
             T->SetIncludeWithValues(F("IncludeWithValues"));
             T->SetIgnoreNotForReplication(F("IgnoreWithNoCheck"));
             T->SetIgnoreSTATISTICS__NORECOMPUTE(F("IgnoreWithNoCheck"));
-            T->WritePreserveColumnOrder(F("PreserveColOrder"));
+            T->SetPreserveColumnOrder(F("PreserveColOrder"));
             T->SetSortColumnsBy(TSortColumnsBy(Z.SortColsBy & 0xFF));
         }
     }

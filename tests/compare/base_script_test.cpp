@@ -198,7 +198,7 @@ TEST(ScriptWriterBase, OptionTestsFollowTheOptionsAndTheLevel) {
     EXPECT_TRUE(W.Want_IndexConstraints(true));
     EXPECT_FALSE(W.Want_IndexConstraints(false));
     EXPECT_TRUE(W.Want_PK_Only());
-    Options.ReadTableOptions()->WriteIgnoreForeignKeyNames(true);
+    Options.ReadTableOptions()->SetIgnoreForeignKeyNames(true);
     EXPECT_FALSE(W.Want_FKNames());
     W.GenScriptMode = gsmScripter;
     EXPECT_TRUE(W.Want_FKNames());

@@ -54,7 +54,7 @@ TEST_F(CompareEngineColumns, AMovedColumnIsAnOrderDifference) {
 }
 
 TEST_F(CompareEngineColumns, PreservedColumnOrderMakesItAModification) {
-    TableOptions()->WritePreserveColumnOrder(true);
+    TableOptions()->SetPreserveColumnOrder(true);
     Tables({"a", "b", "c"}, {"a", "c", "b"});
     ASSERT_TRUE(Compare());
     EXPECT_EQ(TableResult()->Status, osModified);

@@ -90,7 +90,7 @@ TEST_F(CompareEngineWalk, AlertsAboutIgnoredCategories) {
     EXPECT_EQ(Alerts->AlertItem(0)->AlertType, esWarning);
 
     Source->SchemaAlerts()->Clear();
-    TableOptions()->WriteIgnoreIndexAndConstraintNames(true);
+    TableOptions()->SetIgnoreIndexAndConstraintNames(true);
     ASSERT_TRUE(Compare());
     ASSERT_EQ(Alerts->Count(), 1);
     EXPECT_TRUE(Alerts->AlertItem(0)->Msg.startsWith("Ignoring Index and Constraint Names"));

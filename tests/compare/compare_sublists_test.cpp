@@ -75,14 +75,14 @@ TEST_F(CompareEngineKeys, RenamedKeysPairByStructureOnlyWhenNamesAreIgnored) {
     EXPECT_TRUE(TableResult()->IndexModified);
     EXPECT_EQ(TableResult()->Status, osModified);
 
-    TableOptions()->WriteIgnoreIndexAndConstraintNames(true);
+    TableOptions()->SetIgnoreIndexAndConstraintNames(true);
     ASSERT_TRUE(Compare());
     EXPECT_EQ(Rows("Indexes"), QStringList({"IX_old|IX_new 0"}));
     EXPECT_EQ(TableResult()->Status, osSame);
 }
 
 TEST_F(CompareEngineKeys, SortDirectionCountsInTheStructurePass) {
-    TableOptions()->WriteIgnoreIndexAndConstraintNames(true);
+    TableOptions()->SetIgnoreIndexAndConstraintNames(true);
     AddIndex(S, "IX_old", {"a"}, sdAsc);
     AddIndex(T, "IX_new", {"a"}, sdDesc);
     ASSERT_TRUE(Compare());
@@ -108,7 +108,7 @@ TEST_F(CompareEngineKeys, ForeignKeysCompareTheirReferencedTable) {
 }
 
 TEST_F(CompareEngineKeys, ForeignKeysWithOtherReferencesDoNotPairByStructure) {
-    TableOptions()->WriteIgnoreForeignKeyNames(true);
+    TableOptions()->SetIgnoreForeignKeyNames(true);
     AddFK(S, "FK_1", nullptr, "a");
     AddFK(T, "FK_2", nullptr, "b");
     ASSERT_TRUE(Compare());

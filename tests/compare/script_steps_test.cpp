@@ -1,6 +1,7 @@
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
@@ -62,6 +63,34 @@ TEST(ScriptStepsQueue, LookUpsFollowTheQueueWhenItChangesBehindTheIndex) {
     EXPECT_EQ(R.Queue.Count(), 3);
     EXPECT_EQ(R.Depender.ObjInActionList(T, nullptr, false), 2);
     EXPECT_TRUE(R.Depender.ObjExistsForAction(V, tdCreateView));
+}
+
+// Enough objects that the index grows many times: every object keeps its own steps, and after a change behind
+// its back the rebuilt index answers the same.
+TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
+    TQueueRig R;
+    std::vector<TBaseTable*> Tables;
+    for (int I = 0; I < 3000; ++I)
+        Tables.push_back(R.Pool.Named<TBaseTable>(QStringLiteral("T%1").arg(I)));
+    auto* Never = R.Pool.Named<TBaseTable>("Never");
+    for (TBaseTable* T : Tables) {
+        R.Depender.NewCreateScript(T, T, tdCreateObject);
+        R.Depender.NewDropScript(T, T, tdDropTable);
+        R.Depender.NewCreateScript(T, T, tdCreateObject);
+    }
+    ASSERT_EQ(R.Queue.Count(), 6000);
+    const auto Check = [&](int Shift) {
+        for (int I = 0; I < int(Tables.size()); ++I) {
+            ASSERT_EQ(R.Depender.ObjInActionList(Tables[size_t(I)], nullptr, false), 2 * I + Shift) << I;
+            ASSERT_EQ(R.Depender.ObjInActionList(Tables[size_t(I)], nullptr, true), 2 * I + 1 + Shift) << I;
+            ASSERT_TRUE(R.Depender.ObjExistsForAction(Tables[size_t(I)], tdCreateObject)) << I;
+        }
+        EXPECT_EQ(R.Depender.ObjInActionList(Never, nullptr, false), -1);
+        EXPECT_FALSE(R.Depender.ObjExistsForAction(Never, tdCreateObject));
+    };
+    Check(0);
+    R.Queue.Insert(0, new TDependItem);
+    Check(1);
 }
 
 TEST(ScriptStepsQueue, WithoutAQueueNothingIsQueuedOrRaised) {

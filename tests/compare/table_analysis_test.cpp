@@ -79,7 +79,7 @@ protected:
 };
 
 TEST_F(TableAnalysis, PositionalDifferenceUnderPreservedOrderRecreatesFromAClearedQueue) {
-    TableOptions()->WritePreserveColumnOrder(true);
+    TableOptions()->SetPreserveColumnOrder(true);
     Fill(Src, {{"a"}, {"b"}});
     Fill(Tgt, {{"b"}, {"a"}});
     TCompareResult* R = Result(osModified, Src, Tgt, true);

@@ -258,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, OracleClausesIndexes, testing::ValuesIn(KIndexCas
 
 TEST(OracleClauses, AConvertedPrimaryKeyIsUnnamedUnderIgnoredNames) {
     TTable S;
-    S.Rig.Options->ReadTableOptions()->WriteIgnoreIndexAndConstraintNames(true);
+    S.Rig.Options->ReadTableOptions()->SetIgnoreIndexAndConstraintNames(true);
     QString Text;
     S.Rig.For(S.T)->DescribeIndex(Ix(S.T, itPrimary, {"ID"}), S.T, false, false, 0, false, Text);
     EXPECT_EQ(Text, QStringLiteral("ALTER TABLE \"HR\".\"EMP\" ADD PRIMARY KEY (\"ID\")"));

@@ -27,6 +27,7 @@
 #include "shell/user_prompt.h"
 #include "shell/web/web_access.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/shell/project_manager_stand_in.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "ui/common/control_helpers.h"
@@ -385,10 +386,10 @@ TEST_F(MasterForm, CloseSavesThePlacementAndTheNextStartRestoresIt) {
 TEST_F(MasterForm, AFirstCloseThatATabRefusesKeepsTheProgramOpen) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
-    M->TabMgr()->OpenStubTab("Edits");
+    OpenStubTab(M->TabMgr(), "Edits");
     bool Refuse = true;
     M->TabMgr()->ItemAt(1)->CanClose = [&Refuse] { return !Refuse; };
-    M->TabMgr()->OpenStubTab("Other");
+    OpenStubTab(M->TabMgr(), "Other");
     M->tbMaster->setCurrentIndex(0);
 
     M->close();
@@ -413,7 +414,7 @@ TEST_F(MasterForm, KeysWorkAcrossTabs) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
     for (const char* Caption : {"One", "Two", "Three"})
-        M->TabMgr()->OpenStubTab(Caption);
+        OpenStubTab(M->TabMgr(), Caption);
     auto Press = [M](int Key, Qt::KeyboardModifiers Mods) {
         QKeyEvent Down(QEvent::KeyPress, Key, Mods);
         QCoreApplication::sendEvent(M->tbMaster, &Down);
@@ -439,7 +440,7 @@ TEST_F(MasterForm, CtrlTabWalksTheHistoryWithoutReorderingIt) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
     for (const char* Caption : {"One", "Two", "Three"})
-        M->TabMgr()->OpenStubTab(Caption);
+        OpenStubTab(M->TabMgr(), Caption);
     // Focus order, newest first: Three, Two, One, Project Manager.
     const QList<int> Before = M->TabHistory();
     ASSERT_EQ(Before.size(), 4);
@@ -459,8 +460,8 @@ TEST_F(MasterForm, CtrlTabWalksTheHistoryWithoutReorderingIt) {
 TEST_F(MasterForm, FastTabSwitchesCostOneTabUpdate) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
-    M->TabMgr()->OpenStubTab("One");
-    M->TabMgr()->OpenStubTab("Two");
+    OpenStubTab(M->TabMgr(), "One");
+    OpenStubTab(M->TabMgr(), "Two");
     PumpUntil([M] { return M->BaseCaption().isEmpty() && M->TabMgr()->UpdateCount() > 0; });
     PumpFor(100);
     const int Before = M->TabMgr()->UpdateCount();
@@ -476,9 +477,9 @@ TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
     TfMaster* M = StartAndSettle();
     TfProjectManagerStandIn* PM = StandIn(M);
     const int AtStart = PM->ListChanges(); // the list its start loaded
-    M->TabMgr()->OpenStubTab("Edits");
+    OpenStubTab(M->TabMgr(), "Edits");
     M->TabMgr()->ItemAt(1)->CanClose = [] { return false; };
-    M->TabMgr()->OpenStubTab("Other");
+    OpenStubTab(M->TabMgr(), "Other");
     TMessageRec Change = MakeMessageRec(ZM_SaveSettings, 1, 0);
     M->HandleMessage(Change);
     EXPECT_TRUE(M->ShownNotes().last().startsWith("One or more tabs is still open"));
@@ -500,8 +501,8 @@ TEST_F(MasterForm, AProjectFolderChangeWithARefusingTabLeavesTheListAlone) {
 TEST_F(MasterForm, TheProjectManagerTabStaysFirst) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
-    M->TabMgr()->OpenStubTab("One");
-    M->TabMgr()->OpenStubTab("Two");
+    OpenStubTab(M->TabMgr(), "One");
+    OpenStubTab(M->TabMgr(), "Two");
     M->tbMaster->moveTab(0, 2);
     EXPECT_EQ(M->tbMaster->tabText(0), "Project Manager");
     M->tbMaster->moveTab(2, 0);
@@ -610,7 +611,7 @@ TEST_F(MasterForm, ExceptionsOfEventHandlersReachTheErrorHandler) {
 TEST_F(MasterForm, ATabSwitchIsRefusedWhileAHostedFormWaits) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
-    M->TabMgr()->OpenStubTab("One");
+    OpenStubTab(M->TabMgr(), "One");
     M->tbMaster->setCurrentIndex(1);
     auto* Form = new QDialog(M->pBasePanel);
     Form->resize(200, 100);
@@ -718,7 +719,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ShellForms, ReleaseNotesAndAboutWaitDimmedAndRefuseATabSwitch) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
-    M->TabMgr()->OpenStubTab("One");
+    OpenStubTab(M->TabMgr(), "One");
     M->tbMaster->setCurrentIndex(0);
     for (const char* Which : {"fReleaseNotes", "fStartUp"}) {
         bool Dimmed = false;

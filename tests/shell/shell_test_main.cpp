@@ -1,4 +1,6 @@
 #include "shell/program_entry.h"
+#include "shell/project_manager_form.h"
+#include "tests/shell/project_manager_stand_in.h"
 #include "ui/common/html_view.h"
 
 #include <QDir>
@@ -24,6 +26,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     PrepareHtmlViews();
     TZelvoApplication App(argc, argv);
+    // The shell links no form library: its tests stand in for the project manager.
+    RegisterProjectManagerForm([](TTabManager* TabMgr, TSystemSettings* Settings) -> TProjectManagerForm* {
+        return new TfProjectManagerStandIn(TabMgr, Settings);
+    });
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
+#include "tests/shell/project_manager_stand_in.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 

@@ -10,10 +10,40 @@
 #include "shell/tab_builders.h"
 #include "shell/tab_manager.h"
 
+#include <QLabel>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QWidget>
 #include <memory>
+
+// Opens plain tabs that no form library builds.
+struct TTabManagerProbe {
+    // A tab that says that Caption is not built yet; an open one is selected again. Returns its index.
+    static int OpenStubTab(TTabManager& Mgr, const QString& Caption) {
+        QTabBar* Bar = Mgr.FTabBar;
+        if (!Bar) return -1;
+        for (int I = 0; I < Bar->count(); ++I)
+            if (Bar->tabText(I) == Caption && TBaseTabManager::TagOf(Bar, I) != TBaseTabManager::CProjectMgrTag) {
+                Bar->setCurrentIndex(I);
+                return I;
+            }
+        auto Item = std::make_unique<TTabItem>();
+        Item->TabID = Mgr.FNextID++;
+        Item->TabType = ttNA;
+        Item->TabCaption = Caption;
+        auto* Page = new QLabel(Caption + QStringLiteral(" is not built yet."));
+        Page->setAlignment(Qt::AlignCenter);
+        Page->setObjectName(QStringLiteral("StubTab"));
+        Item->Form = Page;
+        const int Index = Mgr.AddTab(std::move(Item), 0, false);
+        Bar->setCurrentIndex(Index);
+        return Index;
+    }
+};
+
+inline int OpenStubTab(TTabManager* Mgr, const QString& Caption) {
+    return TTabManagerProbe::OpenStubTab(*Mgr, Caption);
+}
 
 // A run tab that records what the manager tells it.
 class TFakeRunForm : public QWidget, public IRunTab {

@@ -2,6 +2,7 @@
 // bulk exports, the reports, the run log, and what the tab does when the script tab closes.
 
 #include "core/base/log_file.h"
+#include "core/base/shared_routines.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
@@ -37,10 +38,6 @@
 using namespace ProjectListTypes;
 
 namespace {
-
-QString WithDelimiter(const QString& Folder) {
-    return Folder.isEmpty() || Folder.endsWith(u'/') ? Folder : Folder + u'/';
-}
 
 const char* SuffixOf(int AType) {
     switch (AType) {

@@ -200,16 +200,15 @@ void PrintTo(const TRuleRow& R, std::ostream* Os) {
 // Every Boolean table option by name, published or not.
 const std::vector<std::pair<QString, void (*)(TBaseTableOptions&, bool)>>& TableSetters() {
     static const std::vector<std::pair<QString, void (*)(TBaseTableOptions&, bool)>> Setters = {
-        {"PreserveColumnOrder", [](TBaseTableOptions& O, bool V) { O.WritePreserveColumnOrder(V); }},
+        {"PreserveColumnOrder", [](TBaseTableOptions& O, bool V) { O.SetPreserveColumnOrder(V); }},
         {"IgnoreCollation", [](TBaseTableOptions& O, bool V) { O.SetIgnoreCollation(V); }},
         {"IgnoreAllIndexesAndConstraints",
          [](TBaseTableOptions& O, bool V) { O.SetIgnoreAllIndexesAndConstraints(V); }},
         {"IgnoreIndexesAndConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreIndexesAndConstraints(V); }},
-        {"IgnoreIndexAndConstraintNames",
-         [](TBaseTableOptions& O, bool V) { O.WriteIgnoreIndexAndConstraintNames(V); }},
+        {"IgnoreIndexAndConstraintNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreIndexAndConstraintNames(V); }},
         {"IgnoreCheckConstraints", [](TBaseTableOptions& O, bool V) { O.SetIgnoreCheckConstraints(V); }},
         {"IgnoreForeignKeys", [](TBaseTableOptions& O, bool V) { O.SetIgnoreForeignKeys(V); }},
-        {"IgnoreForeignKeyNames", [](TBaseTableOptions& O, bool V) { O.WriteIgnoreForeignKeyNames(V); }},
+        {"IgnoreForeignKeyNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreForeignKeyNames(V); }},
         {"IgnoreBindings", [](TBaseTableOptions& O, bool V) { O.SetIgnoreBindings(V); }},
         {"IgnoreDefaults", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDefaults(V); }},
         {"IgnoreDefaultNames", [](TBaseTableOptions& O, bool V) { O.SetIgnoreDefaultNames(V); }},

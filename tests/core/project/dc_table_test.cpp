@@ -195,6 +195,80 @@ TEST(DCTable, TableListOperations) {
     EXPECT_EQ(copy.GetItem(0)->MappedCols()->Count(), 1);
 }
 
+namespace {
+
+// The order the sort gave when it read the items at each comparison and moved them one place at a time: the
+// quicksort is not stable, so equal keys must land exactly where they did.
+std::vector<QString> ItemReadingOrder(TDC_Tables& Tables, TMapSortStyle Style, bool Ascending) {
+    const int Dir = Ascending ? 1 : -1;
+    const auto Compare = [&](int A, int B) {
+        const TDCTable* a = Tables.GetItem(A);
+        const TDCTable* b = Tables.GetItem(B);
+        switch (Style) {
+        case SettingsTypes::mssName:
+            return Dir * a->SrcTable.compare(b->SrcTable);
+        case SettingsTypes::mssOwner:
+            return Dir * a->SrcOwner.compare(b->SrcOwner);
+        case SettingsTypes::mssPos:
+            return Dir * ((a->SrcPos > b->SrcPos) - (a->SrcPos < b->SrcPos));
+        case SettingsTypes::mssTgtName:
+            return Dir * a->TgtTable.compare(b->TgtTable);
+        case SettingsTypes::mssTgtOwner:
+            return Dir * a->TgtOwner.compare(b->TgtOwner);
+        case SettingsTypes::mssSelected:
+            return Dir * (int(a->ReadSelected()) - int(b->ReadSelected()));
+        case SettingsTypes::mssIndex:
+            return Dir * a->IndexName.compare(b->IndexName);
+        }
+        return 0;
+    };
+    QuickSortCollection(0, Tables.Count() - 1, Compare, [&](int A, int B) {
+        TDCTable* First = Tables.GetItem(A);
+        TDCTable* Second = Tables.GetItem(B);
+        First->SetIndex(B);
+        Second->SetIndex(A);
+    });
+    std::vector<QString> Tags;
+    for (int I = 0; I < Tables.Count(); ++I)
+        Tags.push_back(Tables.GetItem(I)->SrcFilter);
+    return Tags;
+}
+
+} // namespace
+
+TEST(DCTable, SortListKeepsTheOrderOfTheItemReadingSortForEveryStyle) {
+    // Few distinct keys, so most comparisons meet equal ones, or every key distinct (but the yes/no selection); the
+    // filter tags each item.
+    const auto Fill = [](TDC_Tables& Tables, bool Distinct) {
+        const auto Key = [Distinct](int I, int Mul, int Few) { return Distinct ? (I * Mul) % 97 : (I * Mul) % Few; };
+        for (int I = 0; I < 97; ++I) {
+            TDCTable* t =
+                AddTable(Tables, QStringLiteral("o%1").arg(Key(I, 7, 5)), QStringLiteral("t%1").arg(Key(I, 11, 6)));
+            t->TgtOwner = QStringLiteral("g%1").arg(Key(I, 3, 4));
+            t->TgtTable = QStringLiteral("n%1").arg(Key(I, 13, 7));
+            t->IndexName = !Distinct && I % 9 == 0 ? QString() : QStringLiteral("ix%1").arg(Key(I, 5, 3));
+            t->SrcPos = Key(I, 17, 8);
+            t->WriteSelected(I % 3 != 0);
+            t->SrcFilter = QStringLiteral("#%1").arg(I);
+        }
+    };
+    for (bool Distinct : {false, true})
+        for (TMapSortStyle Style :
+             {SettingsTypes::mssName, SettingsTypes::mssOwner, SettingsTypes::mssPos, SettingsTypes::mssTgtName,
+              SettingsTypes::mssTgtOwner, SettingsTypes::mssSelected, SettingsTypes::mssIndex})
+            for (bool Ascending : {true, false}) {
+                TDC_Tables Sorted, Reference;
+                Fill(Sorted, Distinct);
+                Fill(Reference, Distinct);
+                Sorted.SortList(Style, Ascending);
+                std::vector<QString> Tags;
+                for (int I = 0; I < Sorted.Count(); ++I)
+                    Tags.push_back(Sorted.GetItem(I)->SrcFilter);
+                EXPECT_EQ(Tags, ItemReadingOrder(Reference, Style, Ascending))
+                    << int(Style) << " " << Ascending << " " << Distinct;
+            }
+}
+
 TEST(DCTable, FindMatchedPK) {
     TBaseList list;
     EXPECT_EQ(TDCTable::FindMatchedPK(nullptr), nullptr);
