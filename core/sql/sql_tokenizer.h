@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 class QIODevice;
 
 // What a token may leave unfinished for the next call.
@@ -55,7 +57,31 @@ public:
     TSQLTokenizer& operator=(const TSQLTokenizer&) = delete;
 
     void Initialize(QIODevice* stream, TTokenizerState state);
-    char16_t NextToken();
+    // Blanks, plain symbols and ASCII words, most tokens, are read here; every other token by ReadNext.
+    char16_t NextToken() {
+        const char16_t c = *FSourcePtr;
+        if (FState == tsNormal && FSourcePtr != FSourceEnd && c < 128 && FHeldBuffer.isNull()) {
+            const quint8 cls = kCharClass[c];
+            char16_t* p = FSourcePtr + 1;
+            char16_t kind = c;
+            if (cls & ccBlank)
+                kind = tkWhiteSpace;
+            else if (cls & ccWordStart) {
+                while (*p < 128 && (kCharClass[*p] & ccIdent))
+                    ++p;
+                kind = tkWord;
+            } else if (!(cls & ccSymbol))
+                return ReadNext();
+            // A word that runs to the buffer's end or into other letters is read again by ReadNext.
+            if (kind != tkWord || (p != FSourceEnd && *p < 128)) {
+                FTokenPtr = FSourcePtr;
+                FSourcePtr = p;
+                ReadBufInItem = false;
+                return FToken = kind;
+            }
+        }
+        return ReadNext();
+    }
     virtual char16_t ReadToken();
 
     QString TokenString() const;
@@ -102,6 +128,12 @@ public:
     bool ReadBufInItem = false; // a refill happened inside an unfinished token
 
 private:
+    // How an ASCII character starts a token (a one-character whitespace or symbol token, a word, or anything
+    // else: no bit) and whether it goes on a word.
+    enum : quint8 { ccBlank = 1, ccSymbol = 2, ccWordStart = 4, ccIdent = 8 };
+    static const std::array<quint8, 128> kCharClass;
+
+    char16_t ReadNext();
     char16_t ReadNormal();
     void ReadWord();
     char16_t ReadNumber();
