@@ -774,9 +774,15 @@ void TDCRowModel::SetFilter(const QString& Pattern, bool CaseSensitive) {
         FData.CaseSensitiveFilter = CaseSensitive;
         const int Rows = int(std::min<qint64>(FTotal, INT_MAX));
         for (int R = 0; R < Rows; ++R) {
-            const TBound* B = Bound(R);
-            if (!B) break;
-            const TIndexData Rec = B->Rec;
+            TIndexData Rec;
+            // The all-rows view reads each record straight: binding every row would only fill and clear the cache.
+            if (FStyle == csAll) {
+                if (FCheckpoints.empty() || !ReadRecord(R, Rec)) break;
+            } else {
+                const TBound* B = Bound(R);
+                if (!B) break;
+                Rec = B->Rec;
+            }
             FData.FilterActive = true;
             if (FData.IsFiltered(Rec.Start, qint64(quint32(Rec.EndOfRec - quint32(quint64(Rec.Start))))))
                 FFiltered.push_back(R);
