@@ -24,16 +24,6 @@ void Register() {
     (void)Done;
 }
 
-// One table in a hundred: a column type, a nullability and an index column change.
-void ChangeSome(TBaseTable* Table, int N) {
-    if (N % 100 != 0) return;
-    auto* Col = As<TColumn>(Table->Columns()->Items(5));
-    Col->WriteDataType(QStringLiteral("bigint"));
-    Col->Nullable = !Col->Nullable;
-    As<TConstraintCol>(As<TIndex>(Table->Indexes()->Items(1))->Columns()->Items(1))->ColName =
-        QStringLiteral("Column4");
-}
-
 double Seconds(std::chrono::steady_clock::time_point From) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
 }
@@ -51,7 +41,7 @@ void CompareModels(benchmark::State& State, bool Changed) {
         const auto BuildStart = std::chrono::steady_clock::now();
         std::unique_ptr<TBaseSchema> Source = bench::BuildSchema(TSQL2016Schema::StaticClass());
         std::unique_ptr<TBaseSchema> Target =
-            bench::BuildSchema(TSQL2016Schema::StaticClass(), Changed ? ChangeSome : nullptr);
+            bench::BuildSchema(TSQL2016Schema::StaticClass(), Changed ? bench::ChangeOnePercent : nullptr);
         Build += Seconds(BuildStart);
         Project->SetSourceSchema(Source.release());
         Project->SetTargetSchema(Target.release());

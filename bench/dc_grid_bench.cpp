@@ -1,6 +1,7 @@
 // The data compare grid over a stored result of 100,000 and 1,000,000 rows (every tenth a changed pair), against
 // one buffered sequential read of the whole index file: the model alone, the grid form painted offscreen, a filter
 // pass against the reader's own row test, and the peak memory of a run in a process of its own.
+// Goal: BM_FilterPass within 1.2x of BM_IsFilteredEveryRow at each row count.
 
 #include "bench/peak_memory.h"
 #include "bench/widget_bench_main.h"

@@ -6,6 +6,9 @@
 // 4,400 tables (/1): every catalog query is filtered by the database on each catalog table it reads, so /1 should
 // stay within 1.5x of /0. The /0 case drops the other bench databases first (BM_LoadSchema builds its own again).
 //
+// BM_LoadBesideDump loads a database of 20,000 tables (20 columns, 2 indexes and a foreign key each) and runs
+// `mariadb-dump --no-data` of the same database in each iteration. Goal: load_per_dump at most 0.1.
+//
 // It needs a MariaDB server and reads the same variables as the tests (ZELVO_MARIADB_HOST, _PORT, _USER,
 // _PASSWORD). The user must be allowed to create a database; zelvo_bench_load is built on the first run and kept
 // for later ones. For example, with a server started as scripts/test.sh does:
@@ -26,6 +29,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -37,6 +41,8 @@ const QString KDatabase = QStringLiteral("zelvo_bench_load");
 constexpr int KOtherTables = 4400;
 const QString KSmall = QStringLiteral("zelvo_bench_load_small");
 const QString KOther = QStringLiteral("zelvo_bench_load_other");
+constexpr int KLargeTables = 20000;
+const QString KLarge = QStringLiteral("zelvo_bench_load_large");
 
 TMariaDbTestServer GServer;
 
@@ -83,6 +89,26 @@ void EnsureOther(TDbConnection& c) {
                           .arg(I);
         if (I > 0)
             Sql += QStringLiteral(", CONSTRAINT fk_o%1 FOREIGN KEY (parent) REFERENCES o%2 (id)").arg(I).arg(I - 1);
+        c.Execute(Sql + QStringLiteral(") ENGINE=InnoDB"));
+    }
+}
+
+void EnsureLarge(TDbConnection& c) {
+    if (TableCount(c, KLarge) == KLargeTables) return;
+    std::fprintf(stderr, "Building %s with %d tables...\n", qPrintable(KLarge), KLargeTables);
+    c.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KLarge));
+    c.Execute(QStringLiteral("CREATE DATABASE %1").arg(KLarge));
+    c.Execute(QStringLiteral("USE %1").arg(KLarge));
+    QString Columns;
+    for (int C = 2; C < 20; ++C)
+        Columns += C % 3 ? QStringLiteral("c%1 VARCHAR(50), ").arg(C) : QStringLiteral("c%1 INT NOT NULL, ").arg(C);
+    for (int I = 0; I < KLargeTables; ++I) {
+        QString Sql = QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, parent INT, %2"
+                                     "KEY ix_c2 (c2), KEY ix_c3 (c3, c4)")
+                          .arg(I)
+                          .arg(Columns);
+        if (I > 0)
+            Sql += QStringLiteral(", CONSTRAINT fk_t%1 FOREIGN KEY (parent) REFERENCES t%2 (id)").arg(I).arg(I - 1);
         c.Execute(Sql + QStringLiteral(") ENGINE=InnoDB"));
     }
 }
@@ -146,6 +172,7 @@ void BM_LoadSmallDatabase(benchmark::State& State) {
         if (State.range(0) == 0) {
             c->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KOther));
             c->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KDatabase));
+            c->Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KLarge));
         } else {
             EnsureOther(*c);
         }
@@ -160,6 +187,43 @@ void BM_LoadSchema(benchmark::State& State) {
         State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadBesideDump(benchmark::State& State) {
+    {
+        auto c = AdminConnection();
+        EnsureLarge(*c);
+    }
+    RegisterMySQLClasses();
+    RegisterMySQLLibrary();
+    TMySQLConnection Settings;
+    FillSettings(Settings, KLarge);
+    double LoadSeconds = 0, DumpSeconds = 0;
+    for (auto _ : State) {
+        auto Start = std::chrono::steady_clock::now();
+        {
+            TMySQLPhysicalConnect Physical;
+            Physical.SetConnection(&Settings);
+            TMySQLLoad Load(&Physical);
+            if (!Load.LoadSchema() || Load.MySQLSchema()->Tables()->Count() != KLargeTables) {
+                State.SkipWithError("the load failed");
+                return;
+            }
+        }
+        LoadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+        Start = std::chrono::steady_clock::now();
+        if (!RunClient(GServer, QStringLiteral("mariadb-dump"),
+                       ClientArgs(GServer) << QStringLiteral("--no-data") << KLarge)) {
+            State.SkipWithError("mariadb-dump failed");
+            return;
+        }
+        DumpSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - Start).count();
+    }
+    const double Runs = double(State.iterations());
+    State.counters["load_ms"] = 1000 * LoadSeconds / Runs;
+    State.counters["dump_ms"] = 1000 * DumpSeconds / Runs;
+    State.counters["load_per_dump"] = LoadSeconds / DumpSeconds;
+}
+BENCHMARK(BM_LoadBesideDump)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 

@@ -15,6 +15,7 @@
 //   export ZELVO_MARIADB_PASSWORD=...
 //   build/bench/mysql_sync_bench
 #include "bench/mariadb_bench_support.h"
+#include "bench/script_starts.h"
 #include "compare/compare_engine.h"
 #include "core/model/compare_results.h"
 #include "core/model/row_transport.h"
@@ -31,7 +32,6 @@
 #include "tests/platform/dac_test_support.h"
 
 #include <QFile>
-#include <QProcess>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -112,44 +112,13 @@ bool LoadAndCompare(TSchemaCompareProject& Project) {
 }
 
 QString MakeScript(TSchemaCompareProject& Project) {
-    std::vector<TResult> Starts;
-    for (TPersistent* G : *Project.CompareResults()->ResultGroups())
-        for (TPersistent* P : *static_cast<TCompareResultGroup*>(G)->Results()) {
-            auto* R = static_cast<TCompareResult*>(P);
-            auto* Obj = dynamic_cast<TBaseObject*>(R->Source ? R->Source : R->Target);
-            if (R->Status == osSame || !Obj) continue;
-            TResult Rec;
-            Rec.TypeImgID = int(Obj->ObjectType);
-            Rec.Status = R->Status;
-            Rec.Selected = true;
-            Rec.CResult = R;
-            Starts.push_back(Rec);
-        }
+    std::vector<TResult> Starts = bench::DifferingStarts(Project);
     TMySQL_MakeScriptEngine Engine;
     Engine.SetProject(&Project, false);
     Engine.StartResultList = &Starts;
     Engine.PreparePrimary();
     Engine.GenerateScript();
     return Engine.ScriptText();
-}
-
-QStringList ClientArgs() {
-    return {QStringLiteral("--no-defaults"), QStringLiteral("-h") + GServer.Host,
-            QStringLiteral("-P") + QString::number(GServer.Port), QStringLiteral("-u") + GServer.User};
-}
-
-// Runs a client program; the password goes through the environment, not the command line.
-bool RunClient(const QString& Program, const QStringList& Args, const QString& Input = QString()) {
-    QProcess P;
-    QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
-    Env.insert(QStringLiteral("MYSQL_PWD"), GServer.Password);
-    P.setProcessEnvironment(Env);
-    P.setStandardOutputFile(QProcess::nullDevice());
-    P.start(Program, Args);
-    if (!P.waitForStarted()) return false;
-    if (!Input.isEmpty()) P.write(Input.toUtf8());
-    P.closeWriteChannel();
-    return P.waitForFinished(-1) && P.exitCode() == 0;
 }
 
 void BM_LoadAndCompareBoth(benchmark::State& State) {
@@ -166,7 +135,8 @@ BENCHMARK(BM_LoadAndCompareBoth)->Unit(benchmark::kMillisecond)->UseRealTime();
 void BM_DumpBothNoData(benchmark::State& State) {
     for (auto _ : State)
         for (const QString& Db : {KSource, KTarget})
-            if (!RunClient(QStringLiteral("mariadb-dump"), ClientArgs() << QStringLiteral("--no-data") << Db)) {
+            if (!RunClient(GServer, QStringLiteral("mariadb-dump"),
+                           ClientArgs(GServer) << QStringLiteral("--no-data") << Db)) {
                 State.SkipWithError("mariadb-dump failed");
                 return;
             }
@@ -222,7 +192,7 @@ void BM_ClientRunsSyncScript(benchmark::State& State) {
         State.PauseTiming();
         BuildDatabase(KTarget, true);
         State.ResumeTiming();
-        if (!RunClient(QStringLiteral("mariadb"), ClientArgs() << KTarget, GScript)) {
+        if (!RunClient(GServer, QStringLiteral("mariadb"), ClientArgs(GServer) << KTarget, GScript)) {
             State.SkipWithError("the mariadb client failed");
             return;
         }

@@ -6,13 +6,23 @@
 #include <fstream>
 #include <string>
 
-// Peak resident memory of this process since the last reset, in kB.
-inline long PeakRssKb() {
+inline long StatusKb(const char* Field) {
     std::ifstream status("/proc/self/status");
     std::string line;
+    const size_t n = std::char_traits<char>::length(Field);
     while (std::getline(status, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::strtol(line.c_str() + 6, nullptr, 10);
+        if (line.compare(0, n, Field) == 0) return std::strtol(line.c_str() + n, nullptr, 10);
     return 0;
+}
+
+// Peak resident memory of this process since the last reset, in kB.
+inline long PeakRssKb() {
+    return StatusKb("VmHWM:");
+}
+
+// Resident memory of this process now, in kB.
+inline long CurrentRssKb() {
+    return StatusKb("VmRSS:");
 }
 
 inline void ResetPeakRss() {

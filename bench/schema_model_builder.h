@@ -36,6 +36,16 @@ inline TConstraintCol* KeyColumn(TBaseList* List, const QString& Name) {
     return C;
 }
 
+// One table in a hundred: a column type, a nullability and an index column change.
+inline void ChangeOnePercent(TBaseTable* Table, int N) {
+    if (N % 100 != 0) return;
+    auto* Col = As<TColumn>(Table->Columns()->Items(5));
+    Col->WriteDataType(QStringLiteral("bigint"));
+    Col->Nullable = !Col->Nullable;
+    As<TConstraintCol>(As<TIndex>(Table->Indexes()->Items(1))->Columns()->Items(1))->ColName =
+        QStringLiteral("Column4");
+}
+
 // Alter, when given, changes each table after it is built (the benchmarks make a changed copy this way).
 inline std::unique_ptr<TBaseSchema> BuildSchema(TClassRef SchemaClass = TBaseSchema::StaticClass(),
                                                 const std::function<void(TBaseTable*, int)>& Alter = {},

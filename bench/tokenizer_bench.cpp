@@ -1,4 +1,6 @@
-// Tokenizer throughput on a generated script of at least 50 MB (UTF-16) per dialect.
+// Tokenizer throughput on a generated script of at least 50 MB (UTF-16) per dialect, beside a plain word-split
+// loop over the same bytes read through the same kind of stream in the same buffer size. Goal: the tokenizer at
+// 0.8 of the word split's rate or better (compare the bytes_per_second of the two rows of a dialect).
 #include "core/sql/sql_tokenizer.h"
 
 #include <QBuffer>
@@ -8,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -63,6 +66,10 @@ const QByteArray& Script(TLangType lang) {
     return bytes;
 }
 
+const char* LangLabel(TLangType lang) {
+    return lang == ltSQLSvr ? "SQL Server" : lang == ltOracle ? "Oracle" : "MySQL";
+}
+
 void BM_Tokenize(benchmark::State& state) {
     const auto lang = static_cast<TLangType>(state.range(0));
     const QByteArray& bytes = Script(lang);
@@ -84,10 +91,50 @@ void BM_Tokenize(benchmark::State& state) {
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
     state.counters["tokens/s"] = benchmark::Counter(double(tokens), benchmark::Counter::kIsRate);
-    state.SetLabel(lang == ltSQLSvr ? "SQL Server" : lang == ltOracle ? "Oracle" : "MySQL");
+    state.SetLabel(LangLabel(lang));
+}
+
+// The reference: runs of letters, digits and underscores are words, everything else is passed over.
+inline bool IsWordChar(char16_t c) {
+    if (c < 128) return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    return QChar::isLetterOrNumber(c);
+}
+
+void BM_WordSplit(benchmark::State& state) {
+    const auto lang = static_cast<TLangType>(state.range(0));
+    const QByteArray& bytes = Script(lang);
+    std::vector<char16_t> buffer(TSQLTokenizer::BufferSize);
+    qint64 words = 0;
+    for (auto _ : state) {
+        QBuffer stream;
+        stream.setData(bytes);
+        stream.open(QIODevice::ReadOnly);
+        qsizetype chars = 0;
+        qint64 got;
+        while ((got = stream.read(reinterpret_cast<char*>(buffer.data()), qint64(buffer.size() * 2))) > 0) {
+            const char16_t* p = buffer.data();
+            const char16_t* end = p + got / 2;
+            while (p < end) {
+                if (!IsWordChar(*p)) {
+                    ++p;
+                    continue;
+                }
+                const char16_t* word = p;
+                while (p < end && IsWordChar(*p))
+                    ++p;
+                chars += p - word;
+                ++words;
+            }
+        }
+        benchmark::DoNotOptimize(chars);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+    state.counters["words/s"] = benchmark::Counter(double(words), benchmark::Counter::kIsRate);
+    state.SetLabel(LangLabel(lang));
 }
 
 } // namespace
 
 BENCHMARK(BM_Tokenize)->Arg(int(ltSQLSvr))->Arg(int(ltOracle))->Arg(int(ltMYSQL))->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordSplit)->Arg(int(ltSQLSvr))->Arg(int(ltOracle))->Arg(int(ltMYSQL))->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

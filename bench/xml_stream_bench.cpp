@@ -1,5 +1,6 @@
 // Writes and reads back a snapshot-sized model (20,000 tables of 20 columns) with the streaming engine, beside
-// pugixml parsing the same file into a DOM as the reference. Run: build/bench/xml_stream_bench
+// pugixml parsing the same file into a DOM as the reference. Goal: BM_StreamRead at most 1.0x of BM_PugixmlParse
+// (the read keeps no tree). Run: build/bench/xml_stream_bench
 
 #include <benchmark/benchmark.h>
 

@@ -10,6 +10,7 @@
 #include "schema/mysql/mysql_schema.h"
 #include "schema/mysql/mysql_table.h"
 
+#include <QHash>
 #include <climits>
 
 namespace {
@@ -469,47 +470,59 @@ bool TMySQLLoad::LoadForeignKeys() {
     if (S->SchemaVersion < svMy55) return true;
     TDbQuery* Q = nullptr;
     try {
-        Q = &OpenCatalog({QStringLiteral("select rc.CONSTRAINT_NAME, rc.CONSTRAINT_SCHEMA, rc.TABLE_NAME"),
-                          QStringLiteral(",rc.UPDATE_RULE, rc.DELETE_RULE, rc.REFERENCED_TABLE_NAME"),
-                          QStringLiteral(",cu.COLUMN_NAME, cu.ORDINAL_POSITION, cu.POSITION_IN_UNIQUE_CONSTRAINT"),
-                          QStringLiteral(",cu.REFERENCED_TABLE_SCHEMA, cu.REFERENCED_COLUMN_NAME"),
-                          QStringLiteral("from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS rc"),
-                          QStringLiteral("inner join INFORMATION_SCHEMA.KEY_COLUMN_USAGE cu"),
-                          QStringLiteral("on rc.CONSTRAINT_NAME = cu.CONSTRAINT_NAME and rc.CONSTRAINT_SCHEMA = "
-                                         "cu.CONSTRAINT_SCHEMA"),
-                          // only the referencing columns: a unique key of the same name must not add its own
-                          QStringLiteral("and rc.TABLE_NAME = cu.TABLE_NAME and cu.REFERENCED_TABLE_NAME is not null"),
-                          // each catalog table by the database itself: a join condition alone makes the server
-                          // read every database's keys
-                          QStringLiteral("where rc.CONSTRAINT_SCHEMA = ? and cu.CONSTRAINT_SCHEMA = ? and "
-                                         "cu.TABLE_SCHEMA = ?"),
-                          QStringLiteral("order by rc.TABLE_NAME, rc.CONSTRAINT_NAME, cu.ORDINAL_POSITION")},
-                         3);
+        // The rules and the columns are read apart and matched here: the server joins the two catalog views
+        // row by row, which takes minutes at tens of thousands of keys.
+        struct TRules {
+            QString Update, Delete;
+        };
+        QHash<QString, TRules> Rules;
+        auto RuleKey = [](const QString& Table, const QString& Key) { return Table + QChar(0) + Key; };
+        Q = &OpenCatalog({QStringLiteral("select CONSTRAINT_NAME, TABLE_NAME, UPDATE_RULE, DELETE_RULE"),
+                          QStringLiteral("from INFORMATION_SCHEMA.REFERENTIAL_CONSTRAINTS"),
+                          QStringLiteral("where CONSTRAINT_SCHEMA = ?")});
+        for (; !Q->Eof(); Q->Next())
+            Rules.insert(RuleKey(Text(*Q, 1), Text(*Q, 0)), {Text(*Q, 2), Text(*Q, 3)});
+        // only the referencing columns: a unique key of the same name must not add its own
+        Q = &OpenCatalog({QStringLiteral("select CONSTRAINT_NAME, TABLE_NAME, REFERENCED_TABLE_NAME"),
+                          QStringLiteral(",COLUMN_NAME, ORDINAL_POSITION, POSITION_IN_UNIQUE_CONSTRAINT"),
+                          QStringLiteral(",REFERENCED_TABLE_SCHEMA, REFERENCED_COLUMN_NAME"),
+                          QStringLiteral("from INFORMATION_SCHEMA.KEY_COLUMN_USAGE"),
+                          QStringLiteral("where CONSTRAINT_SCHEMA = ? and TABLE_SCHEMA = ? and "
+                                         "REFERENCED_TABLE_NAME is not null"),
+                          QStringLiteral("order by TABLE_NAME, CONSTRAINT_NAME, ORDINAL_POSITION")},
+                         2);
         const QString SchemaToInclude = ConnectInfo ? ConnectInfo->SchemaToInclude() : QString();
         while (!Q->Eof()) {
-            const QString TableName = Text(*Q, 2);
+            const QString TableName = Text(*Q, 1);
             TMySQLTable* Table = FindTable(TableName);
             if (!Table) {
                 Q->Next();
                 continue;
             }
-            while (!Q->Eof() && Text(*Q, 2) == TableName) {
+            while (!Q->Eof() && Text(*Q, 1) == TableName) {
                 const QString KeyName = Text(*Q, 0, QStringLiteral("KeyName is Null in ") + TableName);
+                auto SameKey = [&] { return !Q->Eof() && Text(*Q, 1) == TableName && Text(*Q, 0) == KeyName; };
+                const auto Rule = Rules.constFind(RuleKey(TableName, KeyName));
+                if (Rule == Rules.cend()) {
+                    // a key column without its key: the key went between the two reads
+                    while (SameKey())
+                        Q->Next();
+                    continue;
+                }
                 auto Key = std::make_unique<TMySQLForeignKey>();
                 Key->KeyName = KeyName;
                 Key->FKTable = Table;
-                Key->UpdateAction = RuleAction(Text(*Q, 3), Key->UpdateAction);
-                Key->DeleteAction = RuleAction(Text(*Q, 4), Key->DeleteAction);
+                Key->UpdateAction = RuleAction(Rule->Update, Key->UpdateAction);
+                Key->DeleteAction = RuleAction(Rule->Delete, Key->DeleteAction);
                 Key->FKIndex.clear();
                 Key->NotTrusted = false;
                 Key->NotReplicatedFK = false;
                 Key->Disabled = false;
                 Key->RefTableID = -1;
-                const QString RefName = Text(*Q, 5);
+                const QString RefName = Text(*Q, 2);
                 // a key into another database must not take a local table of the same name
-                const bool Local = Text(*Q, 9).compare(DatabaseName(), Qt::CaseInsensitive) == 0;
+                const bool Local = Text(*Q, 6).compare(DatabaseName(), Qt::CaseInsensitive) == 0;
                 Key->RefTable = Local ? FindTable(RefName) : nullptr;
-                auto SameKey = [&] { return !Q->Eof() && Text(*Q, 2) == TableName && Text(*Q, 0) == KeyName; };
                 if (!Key->RefTable) {
                     if (!SchemaToInclude.isEmpty())
                         AddAlert(QStringLiteral("Foreign Key Reference %1 has possibly been excluded due to Schema "
@@ -526,17 +539,17 @@ bool TMySQLLoad::LoadForeignKeys() {
                 }
                 Key->RefTableID = Key->RefTable->ID;
                 for (; SameKey(); Q->Next()) {
-                    if (TColumn* Col = Table->GetAColumn(Text(*Q, 6), false)) {
+                    if (TColumn* Col = Table->GetAColumn(Text(*Q, 3), false)) {
                         auto* Part = new TMySQLConstraintCol;
                         Key->Columns()->Add(Part);
                         Part->ColName = Col->ColName;
-                        Part->ColPos = Q->Field(7).IsNull() ? 0 : Q->Field(7).AsInteger();
+                        Part->ColPos = Q->Field(4).IsNull() ? 0 : Q->Field(4).AsInteger();
                     }
-                    if (TColumn* Col = Key->RefTable->GetAColumn(Text(*Q, 10), false)) {
+                    if (TColumn* Col = Key->RefTable->GetAColumn(Text(*Q, 7), false)) {
                         auto* Part = new TMySQLConstraintCol;
                         Key->References()->Add(Part);
                         Part->ColName = Col->ColName;
-                        Part->ColPos = Q->Field(8).IsNull() ? 0 : Q->Field(8).AsInteger();
+                        Part->ColPos = Q->Field(5).IsNull() ? 0 : Q->Field(5).AsInteger();
                     }
                 }
                 Table->ForeignKeys()->Add(Key.release());

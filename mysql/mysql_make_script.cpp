@@ -220,32 +220,52 @@ bool TMySQL_MakeScriptEngine::ForeignKeyRelates(const TForeignKey* Key, const TB
     return Name == Want;
 }
 
+void TMySQL_MakeScriptEngine::GenerateScript() {
+    // The models may have changed since the last script.
+    FRefKeysOf = nullptr;
+    FRefKeys.clear();
+    TServerScriptEngine::GenerateScript();
+}
+
+const std::vector<TMySQL_MakeScriptEngine::TRefKey>& TMySQL_MakeScriptEngine::KeysReferring(TBaseList* Tables,
+                                                                                            int TableID) {
+    if (FRefKeysOf != Tables || FRefKeysTables != Tables->Count()) {
+        FRefKeys.clear();
+        for (TPersistent* P : *Tables) {
+            auto* Owner = dynamic_cast<TBaseTable*>(P);
+            if (!Owner) continue;
+            for (TPersistent* K : *Owner->ForeignKeys())
+                if (auto* Key = dynamic_cast<TForeignKey*>(K)) FRefKeys[Key->RefTableID].push_back({Owner, Key});
+        }
+        FRefKeysOf = Tables;
+        FRefKeysTables = Tables->Count();
+    }
+    static const std::vector<TRefKey> None;
+    const auto It = FRefKeys.find(TableID);
+    return It == FRefKeys.end() ? None : It->second;
+}
+
 void TMySQL_MakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,
                                                    bool NoCreate) {
     if (!Tables || !Table) return;
     TDepender* Q = Steps();
-    for (TPersistent* P : *Tables) {
-        auto* Owner = dynamic_cast<TBaseTable*>(P);
-        if (!Owner) continue;
-        for (TPersistent* K : *Owner->ForeignKeys()) {
-            auto* Key = dynamic_cast<TForeignKey*>(K);
-            if (!Key || Key->RefTableID != Table->ID) continue;
-            if (Mode == 1 && Key->FKIndex.compare(Name, Qt::CaseInsensitive) != 0) continue;
-            if (Mode == 2) {
-                bool Has = false;
-                for (TPersistent* R : *Key->References())
-                    if (auto* C = dynamic_cast<TBaseColumn*>(R);
-                        C && C->ColName.compare(Name, Qt::CaseInsensitive) == 0)
-                        Has = true;
-                if (!Has) continue;
-            }
-            TBaseTable* SrcOwner = dynamic_cast<TBaseTable*>(SourceTableOf(Owner));
-            TForeignKey* SrcKey = SrcOwner ? FindForeignKeyByName(Key, SrcOwner) : nullptr;
-            if (SrcKey)
-                Q->NewScript(SrcKey, SrcOwner, Key, Owner, tdDropRefFK, NoCreate ? tdNone : tdCreateRefFK, false);
-            else
-                Q->NewScript(Key, Owner, Key, Owner, tdDropRefFK, tdNone, true);
+    for (const TRefKey& Ref : KeysReferring(Tables, Table->ID)) {
+        TBaseTable* Owner = Ref.Owner;
+        TForeignKey* Key = Ref.Key;
+        if (Mode == 1 && Key->FKIndex.compare(Name, Qt::CaseInsensitive) != 0) continue;
+        if (Mode == 2) {
+            bool Has = false;
+            for (TPersistent* R : *Key->References())
+                if (auto* C = dynamic_cast<TBaseColumn*>(R); C && C->ColName.compare(Name, Qt::CaseInsensitive) == 0)
+                    Has = true;
+            if (!Has) continue;
         }
+        TBaseTable* SrcOwner = dynamic_cast<TBaseTable*>(SourceTableOf(Owner));
+        TForeignKey* SrcKey = SrcOwner ? FindForeignKeyByName(Key, SrcOwner) : nullptr;
+        if (SrcKey)
+            Q->NewScript(SrcKey, SrcOwner, Key, Owner, tdDropRefFK, NoCreate ? tdNone : tdCreateRefFK, false);
+        else
+            Q->NewScript(Key, Owner, Key, Owner, tdDropRefFK, tdNone, true);
     }
 }
 

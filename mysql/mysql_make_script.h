@@ -2,6 +2,9 @@
 
 #include "compare/server_script_engine.h"
 
+#include <unordered_map>
+#include <vector>
+
 // Turns the selected results of a compare against a MySQL target into the synchronisation script, through the
 // MySQL script manager.
 class TMySQL_MakeScriptEngine : public TServerScriptEngine {
@@ -10,6 +13,8 @@ class TMySQL_MakeScriptEngine : public TServerScriptEngine {
 
 public:
     TMySQL_MakeScriptEngine() = default;
+
+    void GenerateScript() override;
 
     bool ColumnTypesCompatible(TColumn* SrcCol, TColumn* TgtCol) override;
     bool ColumnTransferable(TColumn* Col) override;
@@ -38,4 +43,16 @@ protected:
     bool AlwaysAddEndText() const override { return true; }
     bool IsViewIndex(const TBasicObject* Item) const override;
     bool IsViewTrigger(const TBasicObject* Item) const override;
+
+private:
+    struct TRefKey {
+        TBaseTable* Owner;
+        TForeignKey* Key;
+    };
+    // The foreign keys of a table list by the ID of the table they refer to, in list order: each dropped or
+    // changed table looks up its own instead of going through every table.
+    const std::vector<TRefKey>& KeysReferring(TBaseList* Tables, int TableID);
+    const TBaseList* FRefKeysOf = nullptr;
+    int FRefKeysTables = -1;
+    std::unordered_map<int, std::vector<TRefKey>> FRefKeys;
 };

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -42,6 +43,29 @@ inline bool IsE(char16_t c) {
 constexpr char16_t kLineSeparator = 0x2028;
 
 } // namespace
+
+// What ReadNormal makes of a character it reads on its own: the other characters its switch looks at begin other
+// tokens; letters and '_' begin words (N and x also strings), digits numbers; of the rest, the blanks (and the
+// control characters counted as blanks) are whitespace, any other is a symbol.
+const std::array<quint8, 128> TSQLTokenizer::kCharClass = [] {
+    std::array<quint8, 128> t{};
+    constexpr std::u16string_view starts = u"#\"'`[$@-/";
+    for (char16_t c = 0; c < 128; ++c) {
+        if (kIdent[c]) t[c] |= ccIdent;
+        if (starts.find(c) != starts.npos) continue;
+        if (c == 'N' || c == 'x')
+            t[c] |= ccWordStart | ccQuotePrefix;
+        else if (c >= '0' && c <= '9')
+            t[c] |= ccDigit;
+        else if (c == '_' || QChar::isLetter(char32_t(c)))
+            t[c] |= ccWordStart;
+        else if (QChar::isSpace(char32_t(c)) || c <= 8 || c == 14)
+            t[c] |= ccBlank;
+        else
+            t[c] |= ccSymbol;
+    }
+    return t;
+}();
 
 TSQLTokenizer::TSQLTokenizer()
     : FBufPtr(FBuffer), FBufEnd(FBuffer), FSourcePtr(FBuffer), FSourceEnd(FBuffer), FTokenPtr(FBuffer) {
@@ -126,7 +150,7 @@ QString TSQLTokenizer::TokenString() const {
     return r.append(TokenChars());
 }
 
-char16_t TSQLTokenizer::NextToken() {
+char16_t TSQLTokenizer::ReadNext() {
     FHeldBuffer.clear();
     FTokenPtr = FSourcePtr;
     if (FSourcePtr == FSourceEnd) {

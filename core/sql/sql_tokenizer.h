@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 class QIODevice;
 
 // What a token may leave unfinished for the next call.
@@ -55,7 +57,37 @@ public:
     TSQLTokenizer& operator=(const TSQLTokenizer&) = delete;
 
     void Initialize(QIODevice* stream, TTokenizerState state);
-    char16_t NextToken();
+    // Blanks, plain symbols, ASCII words and integers, most tokens, are read here; every other token by ReadNext.
+    char16_t NextToken() {
+        const char16_t c = *FSourcePtr;
+        if (FState != tsNormal || FSourcePtr == FSourceEnd || c >= 128 || !FHeldBuffer.isNull()) return ReadNext();
+        const quint8 cls = kCharClass[c];
+        char16_t* p = FSourcePtr + 1;
+        char16_t kind = c;
+        if (cls & ccBlank) {
+            kind = tkWhiteSpace;
+        } else if (!(cls & ccSymbol)) {
+            if (cls & ccWordStart) {
+                if ((cls & ccQuotePrefix) && (*p == u'\'' || *p == u'"')) return ReadNext();
+                while (*p < 128 && (kCharClass[*p] & ccIdent))
+                    ++p;
+                kind = tkWord;
+            } else if (cls & ccDigit) {
+                while (*p >= u'0' && *p <= u'9')
+                    ++p;
+                if (*p == u'.' || (*p < 128 && (kCharClass[*p] & ccIdent))) return ReadNext();
+                kind = tkInteger;
+            } else {
+                return ReadNext();
+            }
+            // A token that runs to the buffer's end or into other letters or digits is read again by ReadNext.
+            if (p == FSourceEnd || *p >= 128) return ReadNext();
+        }
+        FTokenPtr = FSourcePtr;
+        FSourcePtr = p;
+        ReadBufInItem = false;
+        return FToken = kind;
+    }
     virtual char16_t ReadToken();
 
     QString TokenString() const;
@@ -102,6 +134,12 @@ public:
     bool ReadBufInItem = false; // a refill happened inside an unfinished token
 
 private:
+    // How an ASCII character starts a token (a one-character whitespace or symbol token, a word, perhaps a
+    // quoted string's prefix, an integer, or anything else: no bit) and whether it goes on a word.
+    enum : quint8 { ccBlank = 1, ccSymbol = 2, ccWordStart = 4, ccQuotePrefix = 8, ccDigit = 16, ccIdent = 32 };
+    static const std::array<quint8, 128> kCharClass;
+
+    char16_t ReadNext();
     char16_t ReadNormal();
     void ReadWord();
     char16_t ReadNumber();

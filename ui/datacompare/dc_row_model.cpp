@@ -777,9 +777,15 @@ void TDCRowModel::SetFilter(const QString& Pattern, bool CaseSensitive) {
         FData.CaseSensitiveFilter = CaseSensitive;
         const int Rows = int(std::min<qint64>(FTotal, INT_MAX));
         for (int R = 0; R < Rows; ++R) {
-            const TBound* B = Bound(R);
-            if (!B) break;
-            const TIndexData Rec = B->Rec;
+            TIndexData Rec;
+            // The all-rows view reads each record straight: binding every row would only fill and clear the cache.
+            if (FStyle == csAll) {
+                if (FCheckpoints.empty() || !ReadRecord(R, Rec)) break;
+            } else {
+                const TBound* B = Bound(R);
+                if (!B) break;
+                Rec = B->Rec;
+            }
             FData.FilterActive = true;
             if (FData.IsFiltered(Rec)) FFiltered.push_back(R);
             FData.FilterActive = false;

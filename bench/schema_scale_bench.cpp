@@ -1,0 +1,151 @@
+// Two MySQL models of 2,000 and of 20,000 tables (20 columns, 2 indexes and a foreign key each; every hundredth
+// table of the target changed) are saved as snapshot files; each run reads both snapshots back, compares them
+// and writes the synchronisation script, and reports the three times and the memory beside each other.
+// The goals, all in the counters of one row:
+//   compare_per_read   the compare within 0.5x of reading both snapshots
+//   script_per_compare the script within 1x of the compare
+//   peak_per_models    peak memory of compare and script within 2x of what the two models take
+//   *_growth           (20,000-table row) each time within 11x of the 2,000-table row's
+// Run: build-bench/bench/schema_scale_bench
+
+#include "bench/peak_memory.h"
+#include "bench/schema_model_builder.h"
+#include "bench/script_starts.h"
+#include "compare/compare_engine.h"
+#include "core/options/options.h"
+#include "core/project/base_project.h"
+#include "core/settings/file_schema.h"
+#include "mysql/mysql_make_script.h"
+#include "schema/mysql/mysql_schema.h"
+#include "startup/startup.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <malloc.h>
+#include <map>
+#include <memory>
+
+namespace {
+
+struct TSnapshots {
+    QTemporaryDir Dir;
+    QString Source, Target;
+};
+
+// The snapshot files of one size, written once per process.
+const TSnapshots& SnapshotsOf(int Tables) {
+    static std::map<int, std::unique_ptr<TSnapshots>> Made;
+    std::unique_ptr<TSnapshots>& Files = Made[Tables];
+    if (Files) return *Files;
+    static const bool Registered = [] {
+        RegisterAllLibraries();
+        return true;
+    }();
+    (void)Registered;
+    Files = std::make_unique<TSnapshots>();
+    Files->Source = Files->Dir.filePath(QStringLiteral("source.xml"));
+    Files->Target = Files->Dir.filePath(QStringLiteral("target.xml"));
+    for (const bool Target : {false, true}) {
+        TFileSchema Header;
+        Header.LoadType = ltMySQL;
+        Header.WriteSchema(
+            bench::BuildSchema(TMySQLSchema::StaticClass(), Target ? bench::ChangeOnePercent : nullptr, Tables)
+                .release());
+        Header.Save(Target ? Files->Target : Files->Source);
+    }
+    return *Files;
+}
+
+double Seconds(std::chrono::steady_clock::time_point From) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - From).count();
+}
+
+// The schema a snapshot holds, taken from its header; null when the file could not be read.
+TSchema* ReadSnapshot(const QString& File) {
+    TFileSchema Header;
+    if (!Header.Load(File)) return nullptr;
+    TSchema* Schema = Header.ReadSchema();
+    Header.WriteSchema(nullptr);
+    return Schema;
+}
+
+struct TTimes {
+    double Read = 0, Compare = 0, Script = 0;
+};
+std::map<int, TTimes> GTimes; // per table count, for the growth counters
+
+void BM_ReadCompareScript(benchmark::State& State) {
+    const int Tables = int(State.range(0));
+    const TSnapshots& Files = SnapshotsOf(Tables);
+    TTimes Sum;
+    double PeakPerModels = 0;
+    qsizetype ScriptChars = 0;
+    int Steps = 0;
+    for (auto _ : State) {
+        malloc_trim(0);
+        const long Base = CurrentRssKb();
+        auto Project = std::make_unique<TSchemaCompareProject>();
+        Project->WriteSourceType(QStringLiteral("TMySQLConnection"));
+        Project->WriteTargetType(QStringLiteral("TMySQLConnection"));
+        Project->ReadOptions()->WriteOptionsType(otMySQLComp);
+
+        auto Start = std::chrono::steady_clock::now();
+        TSchema* Source = ReadSnapshot(Files.Source);
+        TSchema* Target = ReadSnapshot(Files.Target);
+        Sum.Read += Seconds(Start);
+        if (!Source || !Target) {
+            State.SkipWithError("a snapshot could not be read");
+            return;
+        }
+        Project->SetSourceSchema(Source);
+        Project->SetTargetSchema(Target);
+        malloc_trim(0); // what the reads freed is not part of the models
+        const long Models = CurrentRssKb() - Base;
+        ResetPeakRss();
+
+        Start = std::chrono::steady_clock::now();
+        TCompareEngine Engine(Project.get());
+        if (!Engine.CompareSchemas()) {
+            State.SkipWithError("the compare failed");
+            return;
+        }
+        Sum.Compare += Seconds(Start);
+
+        Start = std::chrono::steady_clock::now();
+        std::vector<TResult> Starts = bench::DifferingStarts(*Project);
+        TMySQL_MakeScriptEngine Script;
+        Script.SetProject(Project.get(), false);
+        Script.StartResultList = &Starts;
+        Script.PreparePrimary();
+        Script.GenerateScript();
+        ScriptChars = Script.ScriptText().size();
+        Sum.Script += Seconds(Start);
+        Steps = int(Starts.size());
+        PeakPerModels = std::max(PeakPerModels, double(PeakRssKb() - Base) / double(std::max(1L, Models)));
+    }
+    const double Runs = double(State.iterations());
+    const TTimes Mean{Sum.Read / Runs, Sum.Compare / Runs, Sum.Script / Runs};
+    GTimes[Tables] = Mean;
+    State.counters["read_both_ms"] = 1000 * Mean.Read;
+    State.counters["compare_ms"] = 1000 * Mean.Compare;
+    State.counters["script_ms"] = 1000 * Mean.Script;
+    State.counters["compare_per_read"] = Mean.Compare / Mean.Read;
+    State.counters["script_per_compare"] = Mean.Script / Mean.Compare;
+    State.counters["peak_per_models"] = PeakPerModels;
+    State.counters["differing"] = Steps;
+    State.counters["script_chars"] = double(ScriptChars);
+    if (Tables > 2000 && GTimes.count(2000)) {
+        const TTimes& Small = GTimes[2000];
+        State.counters["read_growth"] = Mean.Read / Small.Read;
+        State.counters["compare_growth"] = Mean.Compare / Small.Compare;
+        State.counters["script_growth"] = Mean.Script / Small.Script;
+    }
+}
+
+} // namespace
+
+// The small size first: the large row's growth counters divide by its times.
+BENCHMARK(BM_ReadCompareScript)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();
