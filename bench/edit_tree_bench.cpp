@@ -1,7 +1,7 @@
 // The editable grid over 100,000 rows against 1,000: scrolling to the end and painting a page must cost about the
 // same, since rows are drawn from the model on demand and editors exist only while a cell is edited.
 #include "bench/widget_bench_main.h"
-#include "ui/common/virtual_edit_tree.h"
+#include "widgets/virtual_edit_tree.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -24,7 +24,7 @@
 #include "startup/startup.h"
 #include "tests/platform/dac_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QApplication>
 #include <QDir>

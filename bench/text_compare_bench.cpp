@@ -4,8 +4,8 @@
 // ten times the lines should cost at most twelve times as much.
 #include "bench/widget_bench_main.h"
 #include "compare/line_diff.h"
-#include "ui/editor/text_compare_engine.h"
-#include "ui/editor/zelvo_cmp_panel.h"
+#include "widgets/editor/text_compare_engine.h"
+#include "widgets/editor/zelvo_cmp_panel.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

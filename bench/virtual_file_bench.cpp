@@ -3,7 +3,7 @@
 // of one page's read, and resident memory should grow by less than 64 MiB (counter peak_growth_mib). Skips when
 // less than 3 GiB are free.
 #include "bench/widget_bench_main.h"
-#include "ui/editor/virtual_file_view.h"
+#include "widgets/editor/virtual_file_view.h"
 
 #include <QApplication>
 #include <QFile>

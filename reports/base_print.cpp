@@ -16,7 +16,7 @@
 #include "core/settings/system_settings.h"
 #include "reports/html_sql_export.h"
 #include "ui/datacompare/dc_row_model.h"
-#include "ui/editor/text_compare_engine.h"
+#include "widgets/editor/text_compare_engine.h"
 
 #include <QDir>
 #include <QFile>

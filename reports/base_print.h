@@ -4,7 +4,7 @@
 // report folder and records it on the project list item. The writers per server kind give the definitions.
 
 #include "reports/html_buffer.h"
-#include "ui/common/report_port.h"
+#include "widgets/report_port.h"
 
 #include <QSet>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "reports/mysql_print.h"
 #include "reports/oracle_print.h"
 #include "reports/sqlsvr_print.h"
-#include "ui/common/report_port.h"
+#include "widgets/report_port.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
 #include "jobs/control_unit.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/grad_button.h"
-#include "ui/common/tab_painter.h"
+#include "widgets/drop_down.h"
+#include "widgets/grad_button.h"
+#include "widgets/tab_painter.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 // tabs, tabs built without being shown, captions and hints, and the alerts shown at start-up and load.
 
 #include "core/project/project_types.h"
-#include "ui/common/notes.h"
+#include "widgets/notes.h"
 
 #include <QList>
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
 #include "shell/small_forms.h"
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QCoreApplication>
 #include <QFile>

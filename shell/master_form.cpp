@@ -19,14 +19,14 @@
 #include "shell/user_prompt.h"
 #include "shell/web/web_access.h"
 #include "shell/window_placement.h"
-#include "ui/common/control_helpers.h"
-#include "ui/common/dimmer.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/img_mgr.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/new_button.h"
-#include "ui/common/notes.h"
-#include "ui/common/tab_painter.h"
+#include "widgets/control_helpers.h"
+#include "widgets/dimmer.h"
+#include "widgets/drop_down.h"
+#include "widgets/img_mgr.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/new_button.h"
+#include "widgets/notes.h"
+#include "widgets/tab_painter.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -2,9 +2,9 @@
 
 #include "core/project/message_bus.h"
 #include "shell/error_handler.h"
-#include "ui/common/new_button.h"
-#include "ui/common/notes.h"
-#include "ui/common/tab_painter.h"
+#include "widgets/new_button.h"
+#include "widgets/notes.h"
+#include "widgets/tab_painter.h"
 
 #include <QList>
 #include <QStringList>

@@ -16,8 +16,8 @@
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "startup/startup.h"
-#include "ui/common/html_view.h"
-#include "ui/common/img_mgr.h"
+#include "widgets/html_view.h"
+#include "widgets/img_mgr.h"
 
 #include <QFileInfo>
 #include <QFrame>

@@ -24,7 +24,7 @@
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
 #include "shell/tab_manager.h"
-#include "ui/common/sound.h"
+#include "widgets/sound.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "shell/user_prompt.h"
 
-#include "ui/common/msg_dialog.h"
+#include "widgets/msg_dialog.h"
 
 #include <QWidget>
 #include <cstdio>

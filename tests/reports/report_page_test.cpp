@@ -6,7 +6,7 @@
 #include "reports/base_print.h"
 #include "reports/reports_registration.h"
 #include "tests/support/mysql_model_builder.h"
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

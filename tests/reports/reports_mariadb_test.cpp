@@ -27,7 +27,7 @@
 #include "tests/support/golden.h"
 #include "tests/support/mariadb_env.h"
 #include "tests/support/program_process.h"
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "shell/help_form.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QDir>
 #include <QFile>

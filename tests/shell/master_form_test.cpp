@@ -1,5 +1,5 @@
 #include "shell/master_form.h"
-#include "ui/common/notes.h"
+#include "widgets/notes.h"
 
 #include "core/base/errors.h"
 #include "core/base/usage_trace.h"
@@ -30,9 +30,9 @@
 #include "tests/shell/project_manager_stand_in.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "ui/common/control_helpers.h"
-#include "ui/common/html_view.h"
-#include "ui/common/msg_dialog.h"
+#include "widgets/control_helpers.h"
+#include "widgets/html_view.h"
+#include "widgets/msg_dialog.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

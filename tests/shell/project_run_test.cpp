@@ -17,7 +17,7 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "ui/common/sound.h"
+#include "widgets/sound.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
 #include "tests/shell/project_manager_stand_in.h"
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -8,10 +8,10 @@
 
 #include "shell/project_manager_form.h"
 #include "shell/remember_dialog.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/grad_button.h"
-#include "ui/common/grad_panel.h"
-#include "ui/common/msg_dialog.h"
+#include "widgets/drop_down.h"
+#include "widgets/grad_button.h"
+#include "widgets/grad_panel.h"
+#include "widgets/msg_dialog.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "ui/common/html_view.h"
+#include "widgets/html_view.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ui/compare/alerts_form.h"
 
 #include "core/model/alert_list.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/grad_panel.h"
+#include "widgets/drop_down.h"
+#include "widgets/grad_panel.h"
 
 #include <QApplication>
 #include <QClipboard>

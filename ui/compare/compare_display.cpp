@@ -16,7 +16,7 @@
 #include "core/project/message_bus.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
-#include "ui/editor/zelvo_cmp_panel.h"
+#include "widgets/editor/zelvo_cmp_panel.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

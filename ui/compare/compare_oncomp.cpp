@@ -12,9 +12,9 @@
 #include "core/project/on_completion.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/grad_button.h"
-#include "ui/common/notes.h"
+#include "widgets/drop_down.h"
+#include "widgets/grad_button.h"
+#include "widgets/notes.h"
 #include "ui/compare/schema_compare_form.h"
 
 #include <QAction>

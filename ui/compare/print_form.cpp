@@ -4,10 +4,10 @@
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
 #include "core/project/project_list.h"
-#include "ui/common/grad_button.h"
-#include "ui/common/grad_panel.h"
-#include "ui/common/html_view.h"
-#include "ui/common/notes.h"
+#include "widgets/grad_button.h"
+#include "widgets/grad_panel.h"
+#include "widgets/html_view.h"
+#include "widgets/notes.h"
 
 #include <QAction>
 #include <QCoreApplication>

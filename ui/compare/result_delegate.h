@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/common/group_color.h"
+#include "widgets/group_color.h"
 
 #include <QHeaderView>
 #include <QPixmap>

@@ -7,7 +7,7 @@
 #include "core/project/project_list.h"
 #include "core/settings/settings_types.h"
 #include "shell/run_tab.h"
-#include "ui/common/report_port.h"
+#include "widgets/report_port.h"
 #include "ui/compare/compare_result_model.h"
 
 #include <QPointer>

@@ -9,9 +9,9 @@
 #include "core/settings/map_list.h"
 #include "core/settings/project_groups.h"
 #include "jobs/control_unit.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/drop_panels_cntr.h"
-#include "ui/common/server_list_info.h"
+#include "widgets/drop_down.h"
+#include "widgets/drop_panels_cntr.h"
+#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "core/project/process_events.h"
 #include "core/settings/settings_types.h"
 #include "jobs/job_caller.h"
-#include "ui/common/img_mgr.h"
+#include "widgets/img_mgr.h"
 
 #include <QPointer>
 #include <QWidget>

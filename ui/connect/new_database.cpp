@@ -4,7 +4,7 @@
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "jobs/control_unit.h"
-#include "ui/common/notes.h"
+#include "widgets/notes.h"
 #include "ui/connect/data_source.h"
 
 #include <QComboBox>

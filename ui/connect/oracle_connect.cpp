@@ -9,9 +9,9 @@
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "platform/dac/oracle_connection.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/server_list_info.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/server_list_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -3,7 +3,7 @@
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
 #include "core/settings/system_settings.h"
-#include "ui/common/notes.h"
+#include "widgets/notes.h"
 
 #include <QApplication>
 #include <QComboBox>

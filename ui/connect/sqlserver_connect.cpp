@@ -8,9 +8,9 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/server_list_info.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/server_list_info.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/new_database.h"
 

@@ -7,10 +7,10 @@
 #include "core/project/closing_flags.h"
 #include "core/project/dc_table.h"
 #include "core/settings/system_layout_cfg.h"
-#include "ui/common/control_helpers.h"
-#include "ui/common/new_button.h"
-#include "ui/common/new_edit.h"
-#include "ui/common/notes.h"
+#include "widgets/control_helpers.h"
+#include "widgets/new_button.h"
+#include "widgets/new_edit.h"
+#include "widgets/notes.h"
 
 #include <QAction>
 #include <QApplication>

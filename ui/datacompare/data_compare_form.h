@@ -7,7 +7,7 @@
 #include "core/project/message_bus.h"
 #include "core/project/project_list.h"
 #include "shell/run_tab.h"
-#include "ui/common/report_port.h"
+#include "widgets/report_port.h"
 #include "ui/datacompare/dc_result_layout.h"
 #include "ui/datacompare/dc_result_model.h"
 

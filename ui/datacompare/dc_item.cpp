@@ -5,7 +5,7 @@
 #include "core/model/data_compare_result.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
-#include "ui/common/drop_down.h"
+#include "widgets/drop_down.h"
 #include "ui/datacompare/data_compare_form.h"
 
 #include <QCheckBox>

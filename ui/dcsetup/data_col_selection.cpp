@@ -4,12 +4,12 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/data_mapper.h"
-#include "ui/common/control_helpers.h"
-#include "ui/common/drop_down.h"
+#include "widgets/control_helpers.h"
+#include "widgets/drop_down.h"
 #include "ui/dcsetup/data_sel_item.h"
 #include "ui/dcsetup/dc_setup_pictures.h"
 #include "ui/dcsetup/dc_setup_rules.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QCheckBox>
 #include <QHeaderView>

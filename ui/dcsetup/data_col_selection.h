@@ -3,7 +3,7 @@
 // "Col Selection": the columns of one table pair: which are compared, each side's select expression, and which
 // source and target columns pair up. Every edit goes straight into the project's pair.
 
-#include "ui/common/msg_dialog.h"
+#include "widgets/msg_dialog.h"
 
 #include <QWidget>
 #include <memory>

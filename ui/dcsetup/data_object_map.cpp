@@ -4,8 +4,8 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/data_mapper.h"
-#include "ui/common/control_helpers.h"
-#include "ui/common/notes.h"
+#include "widgets/control_helpers.h"
+#include "widgets/notes.h"
 #include "ui/dcsetup/dc_setup_pictures.h"
 #include "ui/dcsetup/dc_setup_rules.h"
 

@@ -4,7 +4,7 @@
 // auto-pairs and includes by hand; the table list "Select Tables" shows the same pairs with the unpaired objects
 // read-only, for projects that hide the mapping. Every change goes straight into the project through the mapper.
 
-#include "ui/common/msg_dialog.h"
+#include "widgets/msg_dialog.h"
 
 #include <QWidget>
 #include <memory>

@@ -3,7 +3,7 @@
 // "Configure the Data Compare Project Settings": how a data compare project follows the schemas, which row
 // classes start un-checked and which are stored by a run. Writes straight into the project on "Done".
 
-#include "ui/common/msg_dialog.h"
+#include "widgets/msg_dialog.h"
 #include "ui/dcsetup/dc_setup_rules.h"
 
 #include <QWidget>

@@ -6,8 +6,8 @@
 #include "core/project/project_list.h"
 #include "core/project/project_types.h"
 #include "shell/on_completion.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/notes.h"
+#include "widgets/drop_down.h"
+#include "widgets/notes.h"
 
 #include <QAbstractItemModel>
 #include <QCheckBox>

@@ -7,9 +7,9 @@
 #include "core/project/base_project.h"
 #include "core/project/on_completion.h"
 #include "core/settings/base_connection.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/notes.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include <QAbstractItemModel>
 #include <QAction>

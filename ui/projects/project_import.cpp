@@ -5,8 +5,8 @@
 #include "core/project/message_bus.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/notes.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include <QCoreApplication>
 #include <QDir>

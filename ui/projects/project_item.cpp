@@ -2,7 +2,7 @@
 
 #include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
-#include "ui/common/drop_down.h"
+#include "widgets/drop_down.h"
 #include "ui/projects/project_filter.h"
 
 #include <QCheckBox>

@@ -10,7 +10,7 @@
 #include "core/settings/system_settings.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/oracle/oracle_schema.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/zoom_detail.h"
 

@@ -18,9 +18,9 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sync/sql_script_manager.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/notes.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/drop_down.h"
+#include "widgets/notes.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/property_grids.h"
 #include "ui/schemaview/zoom_detail.h"
 

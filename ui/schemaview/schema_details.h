@@ -5,7 +5,7 @@
 
 #include "core/base/model_types.h"
 #include "core/project/message_bus.h"
-#include "ui/common/msg_dialog.h"
+#include "widgets/msg_dialog.h"
 #include "ui/schemaview/data_rows.h"
 #include "ui/schemaview/props_list.h"
 

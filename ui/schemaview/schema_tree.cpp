@@ -2,7 +2,7 @@
 
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
-#include "ui/common/img_mgr.h"
+#include "widgets/img_mgr.h"
 
 #include <QHeaderView>
 #include <QPainter>

@@ -15,7 +15,7 @@
 #include "schema/oracle/oracle_schema.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sync/sql_script_manager.h"
-#include "ui/common/notes.h"
+#include "widgets/notes.h"
 #include "ui/schemaview/migration_text.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_tree.h"

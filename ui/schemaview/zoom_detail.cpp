@@ -1,7 +1,7 @@
 #include "ui/schemaview/zoom_detail.h"
 
 #include "core/base/errors.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QCheckBox>
 #include <QFile>

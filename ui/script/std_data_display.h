@@ -5,7 +5,7 @@
 // log.
 
 #include "core/project/message_bus.h"
-#include "ui/common/msg_dialog.h"
+#include "widgets/msg_dialog.h"
 
 #include <QSet>
 #include <QString>

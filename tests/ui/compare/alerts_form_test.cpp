@@ -1,6 +1,6 @@
 #include "core/model/alert_list.h"
 #include "tests/support/qstring_printer.h"
-#include "ui/common/grad_panel.h"
+#include "widgets/grad_panel.h"
 #include "ui/compare/alerts_form.h"
 
 #include <QApplication>

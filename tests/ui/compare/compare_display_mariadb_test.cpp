@@ -11,7 +11,7 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "tests/mysql/mysql_test_db.h"
-#include "ui/editor/zelvo_cmp_panel.h"
+#include "widgets/editor/zelvo_cmp_panel.h"
 
 #include <QStackedWidget>
 #include <QTabBar>

@@ -7,7 +7,7 @@
 #include "core/model/permission.h"
 #include "core/project/closing_flags.h"
 #include "core/settings/system_layout_cfg.h"
-#include "ui/editor/zelvo_cmp_panel.h"
+#include "widgets/editor/zelvo_cmp_panel.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -7,7 +7,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "startup/startup.h"
-#include "ui/common/notes.h"
+#include "widgets/notes.h"
 #include "ui/connect/connect_form.h"
 #include "ui/connect/data_source.h"
 

@@ -8,7 +8,7 @@
 #include "ui/connect/snapshot_connect.h"
 #include "ui/connect/sqlserver_connect.h"
 
-#include "ui/common/drop_down.h"
+#include "widgets/drop_down.h"
 
 #include <QCheckBox>
 #include <QComboBox>

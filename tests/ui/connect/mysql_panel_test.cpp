@@ -3,8 +3,8 @@
 #include "core/settings/map_list.h"
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/ui/connect/connect_fixture.h"
-#include "ui/common/drop_down.h"
-#include "ui/common/server_list_info.h"
+#include "widgets/drop_down.h"
+#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/mysql_connect.h"
 

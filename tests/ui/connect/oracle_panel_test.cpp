@@ -6,7 +6,7 @@
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/support/oci_double_scope.h"
 #include "tests/ui/connect/connect_fixture.h"
-#include "ui/common/drop_down.h"
+#include "widgets/drop_down.h"
 #include "ui/connect/oracle_connect.h"
 
 #include <QAbstractItemView>

@@ -2,10 +2,10 @@
 
 #include "core/settings/system_layout_cfg.h"
 #include "tests/ui/datacompare/dc_grid_fixture.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/new_button.h"
-#include "ui/common/new_edit.h"
-#include "ui/common/notes.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/new_button.h"
+#include "widgets/new_edit.h"
+#include "widgets/notes.h"
 #include "ui/datacompare/zoom_data.h"
 
 #include <QAbstractButton>

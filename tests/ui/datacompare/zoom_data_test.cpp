@@ -1,8 +1,8 @@
 #include "ui/datacompare/zoom_data.h"
 
 #include "tests/ui/datacompare/dc_grid_fixture.h"
-#include "ui/editor/zelvo_cmp_panel.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_cmp_panel.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QAction>
 #include <QFile>

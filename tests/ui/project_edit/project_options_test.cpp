@@ -7,7 +7,7 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "ui/common/grad_button.h"
+#include "widgets/grad_button.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/project_options.h"

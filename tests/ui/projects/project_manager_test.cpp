@@ -18,7 +18,7 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
-#include "ui/common/drop_down.h"
+#include "widgets/drop_down.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"

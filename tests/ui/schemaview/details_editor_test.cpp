@@ -1,7 +1,7 @@
 #include "tests/ui/schemaview/details_rig.h"
-#include "ui/common/msg_dialog.h"
-#include "ui/common/new_button.h"
-#include "ui/common/new_edit.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/new_button.h"
+#include "widgets/new_edit.h"
 #include "ui/schemaview/schema_view_host.h"
 
 #include <QCheckBox>

@@ -11,7 +11,7 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/qstring_printer.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
 
 #include <QAction>

@@ -3,7 +3,7 @@
 #include "core/settings/system_settings.h"
 #include "tests/support/sqlserver_model_builder.h"
 #include "tests/ui/schemaview/details_rig.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QLabel>
 #include <QStackedWidget>

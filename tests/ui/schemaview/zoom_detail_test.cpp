@@ -1,5 +1,5 @@
 #include "tests/support/qstring_printer.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/zoom_detail.h"
 
 #include <QFile>

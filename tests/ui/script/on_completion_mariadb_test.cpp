@@ -15,7 +15,7 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "tests/support/loopback_servers.h"
-#include "ui/common/report_port.h"
+#include "widgets/report_port.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/script/ui_script_registration.h"
 

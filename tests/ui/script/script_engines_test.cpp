@@ -12,8 +12,8 @@
 #include "startup/startup.h"
 #include "tests/support/sqlserver_model_builder.h"
 #include "tests/ui/script/oracle_models.h"
-#include "ui/common/grad_button.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/grad_button.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "ui/script/script_tab.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
-#include "ui/common/grad_button.h"
+#include "widgets/grad_button.h"
 #include "ui/script/script_tab.h"
 
 #include <QLabel>
@@ -55,7 +55,7 @@ TEST(ScriptTab, AnotherProjectKindIsAnError) {
 #include "core/settings/system_layout_cfg.h"
 #include "startup/startup.h"
 #include "ui/compare/alerts_form.h"
-#include "ui/editor/zelvo_edit.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "ui/script/std_data_display.h"
 
 #include <QFile>
