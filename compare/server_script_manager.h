@@ -2,15 +2,23 @@
 
 #include "compare/script_manager.h"
 
+#include <memory>
+#include <optional>
+
 // What the Oracle and MySQL managers share: the set-up of a writer for a step's text, the foreign-key steps of a
 // whole table, drop-then-create, and the texts one writer of a fixed kind gives (a function's, the script's end).
-// A server kind makes the writers (CreateKindScriptWriter) and answers everything else.
+// The texts of a description and the steps of a script are dispatched here once; a server kind makes the writers
+// (CreateKindScriptWriter) and answers, through the hooks, the descriptions and steps that are its own.
 class TServerScriptManager : public TScriptManager {
     Q_GADGET
     ZELVO_CLASS(TServerScriptManager)
 
 public:
+    using TScriptManager::Describe;
     using TScriptManager::TScriptManager;
+
+    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
+    void Describe(TDependItem* Step, bool IsDrop) override;
 
     bool DropTableFKs(TBasicObject* Table) override;
     QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
@@ -27,4 +35,20 @@ protected:
     // True when a step's writer keeps no hints its factory did not give it (the hint mode only takes them away);
     // otherwise the hint mode alone turns them on.
     virtual bool StepHintsAsMade() const { return false; }
+
+    // A kind's own text for a description, asked before the shared ones; no value where the kind leaves it to them.
+    virtual std::optional<QString> DescribeKindText(TBasicObject*, TDescription) { return std::nullopt; }
+    // A kind's own drop or create step, asked before the shared ones; false where the kind leaves it to them.
+    virtual bool DescribeKindDropStep(TDependItem*) { return false; }
+    virtual bool DescribeKindCreateStep(TDependItem*) { return false; }
+    // The action a table item's drop step writes.
+    virtual TDescription DropItemAction(const TDependItem* Step) const { return Step->DropAction; }
+    // True when a create step's text is written only where neither the script nor its pre section holds text yet
+    // (a kind that merges a text into the pre section also returns it).
+    virtual bool StepTextGuardsPre() const { return false; }
+    // The writer named by the object's ScriptClass; null where there is none.
+    virtual std::unique_ptr<TBaseScript> CreateObjectWriter(TBasicObject*) { return nullptr; }
+    virtual void DescribeRefreshModule(TBaseScript*) {}
+    virtual void RecreateTable(TBaseObject*, TBaseObject*) {}
+    virtual void AlterDefinition(TBasicObject*, TBasicObject*) {}
 };
