@@ -5,6 +5,9 @@
 #include "core/model/base_object.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/options/view_options.h"
 
 // Writer kinds as the server kinds' factories number them.
 namespace {
@@ -47,6 +50,45 @@ QString TServerScriptManager::DescribeFunctionText(TBasicObject* Function) {
     W->Describe();
     W->MergeAllStrs();
     return W->ScriptAsText();
+}
+
+void TServerScriptManager::AddInsertColumn(TBaseList& Insert, const TColumn* C) {
+    auto* I = new TInsertColumn;
+    I->SourceName = C->ColName;
+    I->TargetName = C->TargetName;
+    I->IsTargetDefined = !C->TargetName.isEmpty();
+    I->HasIdentity = C->Identity;
+    Insert.Add(I);
+}
+
+void TServerScriptManager::UseForDefinitions(TOptions* Options) {
+    WriteOptions(Options);
+    FShowExtended = false;
+    FShowProperties = false;
+    FIncludeAddionalObjects = false;
+    GenScriptMode = gsmCompare;
+    ScriptHintMode = hmNone;
+}
+
+void TServerScriptManager::SetUpWriter(TBaseScript* W) const {
+    W->WriteOptions(FOptions);
+    W->BasicMode = BasicMode;
+    W->GenScriptMode = GenScriptMode;
+    W->GenScriptAs = GenScriptAs;
+    W->WriteDependentList(FDependentList);
+    W->AsFinalScript = AsFinalScript;
+    W->SpecialFeature = SpecialFeature;
+    W->UseAlertList(FAlerts);
+    W->FWithBrackets = WithBrackets;
+    bool Comments = false;
+    if (FOptions) {
+        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
+            Comments = D->AddComments();
+        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
+            Comments = S->AddComments();
+    }
+    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
 }
 
 void TServerScriptManager::PrepareScriptWriter(TBaseScript* W) const {

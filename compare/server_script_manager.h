@@ -17,6 +17,12 @@ public:
     using TScriptManager::Describe;
     using TScriptManager::TScriptManager;
 
+    bool FShowExtended = true;
+    bool FShowProperties = true;
+    bool FIncludeAddionalObjects = true;
+    bool ShownAllExtProps = false;
+    bool ShownAllPerms = false;
+
     QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
     void Describe(TDependItem* Step, bool IsDrop) override;
 
@@ -25,8 +31,21 @@ public:
     void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
     QString Describe_End() override;
     QString DescribeFunctionText(TBasicObject* Function);
+    // A manager that fills compare definitions: no extended texts, compare mode, no hints.
+    void UseForDefinitions(TOptions* Options);
 
 protected:
+    template <class T> static QList<T*> ItemsOf(const TBaseList* List) {
+        QList<T*> R;
+        if (List)
+            for (TPersistent* Item : *List)
+                if (auto* X = dynamic_cast<T*>(Item)) R += X;
+        return R;
+    }
+    // A column a recreated table copies its rows through.
+    static void AddInsertColumn(TBaseList& Insert, const TColumn* Column);
+    // What every writer takes from the manager: options, modes, lists, brackets and the hint mode.
+    void SetUpWriter(TBaseScript* Writer) const;
     // Triggers in tables, mapping on, hints and print lines by the hint mode, quoted names and ";" endings, no
     // existence drops and no not-exists checks.
     void PrepareScriptWriter(TBaseScript* Writer) const;

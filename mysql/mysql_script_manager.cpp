@@ -22,14 +22,6 @@
 
 namespace {
 
-template <class T> QList<T*> ItemsOf(const TBaseList* List) {
-    QList<T*> R;
-    if (List)
-        for (TPersistent* Item : *List)
-            if (auto* X = dynamic_cast<T*>(Item)) R += X;
-    return R;
-}
-
 TBaseTable* TableOf(TBasicObject* Item) {
     if (auto* C = dynamic_cast<TColumn*>(Item)) return C->InTable;
     if (auto* I = dynamic_cast<TIndex*>(Item)) return dynamic_cast<TBaseTable*>(I->InTableView);
@@ -91,25 +83,8 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObje
         throw EScriptError(QStringLiteral("Internal error: unknown writer kind %1").arg(Kind));
     }
     W->Init(FSchema, FTargetSchema, Object, FMapList.get(), this);
-    W->WriteOptions(FOptions);
-    W->BasicMode = BasicMode;
-    W->GenScriptMode = GenScriptMode;
-    W->GenScriptAs = GenScriptAs;
-    W->WriteDependentList(FDependentList);
-    W->AsFinalScript = AsFinalScript;
-    W->SpecialFeature = SpecialFeature;
-    W->UseAlertList(FAlerts);
-    W->FWithBrackets = WithBrackets;
+    SetUpWriter(W.get());
     W->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    bool Comments = false;
-    if (FOptions) {
-        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
-            Comments = D->AddComments();
-        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
-            Comments = S->AddComments();
-    }
-    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
     return W;
 }
 
@@ -378,12 +353,7 @@ void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target
     for (TMySQLColumn* C : ItemsOf<TMySQLColumn>(S->Columns())) {
         // a generated column computes its own values
         if (!C->Keep || C->Computed) continue;
-        auto* I = new TInsertColumn;
-        I->SourceName = C->ColName;
-        I->TargetName = C->TargetName;
-        I->IsTargetDefined = !C->TargetName.isEmpty();
-        I->HasIdentity = C->Identity;
-        Insert.Add(I);
+        AddInsertColumn(Insert, C);
     }
     auto W = CreateScriptWriter(S, 0);
     auto* T = static_cast<TMySQLTableScript*>(W.get());
@@ -757,11 +727,6 @@ bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, QStringL
 
 std::unique_ptr<TMySQLScriptManager> MakeMySQLDefinitionManager(TSchema* Schema, TOptions* Options) {
     auto M = std::make_unique<TMySQLScriptManager>(Schema, nullptr);
-    M->WriteOptions(Options);
-    M->FShowExtended = false;
-    M->FShowProperties = false;
-    M->FIncludeAddionalObjects = false;
-    M->GenScriptMode = gsmCompare;
-    M->ScriptHintMode = hmNone;
+    M->UseForDefinitions(Options);
     return M;
 }

@@ -19,12 +19,6 @@ public:
     explicit TMySQLScriptManager(TSchema* SourceSchema = nullptr, TSchema* TargetSchema = nullptr,
                                  bool DetectSource = false);
 
-    bool FShowExtended = true;
-    bool FShowProperties = true;
-    bool FIncludeAddionalObjects = true;
-    bool ShownAllExtProps = false;
-    bool ShownAllPerms = false;
-
     using TScriptManager::DescribeScriptAsCreate;
     using TServerScriptManager::Describe;
 

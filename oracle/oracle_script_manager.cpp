@@ -37,14 +37,6 @@ TOracleColumnWriterFactory& ColumnFactory() {
     return Factory;
 }
 
-template <class T> QList<T*> ItemsOf(const TBaseList* List) {
-    QList<T*> R;
-    if (List)
-        for (TPersistent* Item : *List)
-            if (auto* X = dynamic_cast<T*>(Item)) R += X;
-    return R;
-}
-
 TBaseObject* TableOf(TBasicObject* Item) {
     if (auto* C = dynamic_cast<TColumn*>(Item)) return C->InTable;
     if (auto* I = dynamic_cast<TIndex*>(Item)) return I->InTableView;
@@ -176,25 +168,8 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicOb
             QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type"));
     }
     W->Bind(FSchema, this, FMapList.get(), Object, FTargetSchema);
-    W->WriteOptions(FOptions);
-    W->BasicMode = BasicMode;
-    W->GenScriptMode = GenScriptMode;
-    W->GenScriptAs = GenScriptAs;
-    W->WriteDependentList(DependentList());
-    W->AsFinalScript = AsFinalScript;
-    W->SpecialFeature = SpecialFeature;
-    W->UseAlertList(Alerts());
-    W->FWithBrackets = WithBrackets;
+    SetUpWriter(W.get());
     W->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    bool Comments = false;
-    if (FOptions) {
-        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
-            Comments = D->AddComments();
-        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
-            Comments = S->AddComments();
-    }
-    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
     return W;
 }
 
@@ -647,12 +622,7 @@ void TOracleScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Targe
     TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
     for (TColumn* C : ItemsOf<TColumn>(S->Columns())) {
         if (!C->Keep) continue;
-        auto* I = new TInsertColumn;
-        I->SourceName = C->ColName;
-        I->TargetName = C->TargetName;
-        I->IsTargetDefined = !C->TargetName.isEmpty();
-        I->HasIdentity = C->Identity;
-        Insert.Add(I);
+        AddInsertColumn(Insert, C);
     }
     auto W = CreateScriptWriter(S, 0);
     W->AddNotExistCheck = false;
@@ -1247,11 +1217,6 @@ bool TOracleScriptManager::GetDependentItems(TBasicObject* SchemaObject, QString
 
 std::unique_ptr<TOracleScriptManager> MakeOracleDefinitionManager(TSchema* Schema, TOptions* Options) {
     auto M = std::make_unique<TOracleScriptManager>(Schema, nullptr);
-    M->WriteOptions(Options);
-    M->FShowExtended = false;
-    M->FShowProperties = false;
-    M->FIncludeAddionalObjects = false;
-    M->GenScriptMode = gsmCompare;
-    M->ScriptHintMode = hmNone;
+    M->UseForDefinitions(Options);
     return M;
 }

@@ -19,12 +19,6 @@ public:
                                   bool DetectSource = false);
     ~TOracleScriptManager() override;
 
-    bool FShowExtended = true;
-    bool FShowProperties = true;
-    bool FIncludeAddionalObjects = true;
-    bool ShownAllExtProps = false;
-    bool ShownAllPerms = false;
-
     using TScriptManager::DescribeScriptAsCreate;
     using TServerScriptManager::Describe;
 
