@@ -1,6 +1,13 @@
 #include "compare/server_script_manager.h"
 
 #include "compare/base_script.h"
+#include "compare/script_steps.h"
+#include "core/model/base_object.h"
+#include "core/model/base_table.h"
+#include "core/model/column.h"
+#include "core/options/options.h"
+#include "core/options/script_options.h"
+#include "core/options/view_options.h"
 
 // Writer kinds as the server kinds' factories number them.
 namespace {
@@ -45,6 +52,45 @@ QString TServerScriptManager::DescribeFunctionText(TBasicObject* Function) {
     return W->ScriptAsText();
 }
 
+void TServerScriptManager::AddInsertColumn(TBaseList& Insert, const TColumn* C) {
+    auto* I = new TInsertColumn;
+    I->SourceName = C->ColName;
+    I->TargetName = C->TargetName;
+    I->IsTargetDefined = !C->TargetName.isEmpty();
+    I->HasIdentity = C->Identity;
+    Insert.Add(I);
+}
+
+void TServerScriptManager::UseForDefinitions(TOptions* Options) {
+    WriteOptions(Options);
+    FShowExtended = false;
+    FShowProperties = false;
+    FIncludeAddionalObjects = false;
+    GenScriptMode = gsmCompare;
+    ScriptHintMode = hmNone;
+}
+
+void TServerScriptManager::SetUpWriter(TBaseScript* W) const {
+    W->WriteOptions(FOptions);
+    W->BasicMode = BasicMode;
+    W->GenScriptMode = GenScriptMode;
+    W->GenScriptAs = GenScriptAs;
+    W->WriteDependentList(FDependentList);
+    W->AsFinalScript = AsFinalScript;
+    W->SpecialFeature = SpecialFeature;
+    W->UseAlertList(FAlerts);
+    W->FWithBrackets = WithBrackets;
+    bool Comments = false;
+    if (FOptions) {
+        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
+            Comments = D->AddComments();
+        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
+            Comments = S->AddComments();
+    }
+    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+}
+
 void TServerScriptManager::PrepareScriptWriter(TBaseScript* W) const {
     W->IncludeTriggerinTable = true;
     W->ShowHints = (W->ShowHints || !StepHintsAsMade()) && ScriptHintMode == hmAsComment;
@@ -63,4 +109,163 @@ void TServerScriptManager::ByHintMode(TBaseScript* W) const {
     W->ScriptWithMapping = true;
     W->FWithBrackets = true;
     W->FWithSemi = true;
+}
+
+// ---- descriptions
+
+QString TServerScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description) {
+    const QString Base = TScriptManager::Describe(SchemaObject, Description);
+    if (!Base.isEmpty() || !SchemaObject) return Base;
+    if (std::optional<QString> Own = DescribeKindText(SchemaObject, Description)) return *Own;
+    switch (Description) {
+    case tdAlterAuth:
+    case tdStopDDLTrigger:
+    case tdStartDDLTrigger:
+    case tdDropAllProps:
+        return QString();
+    case tdDropAllTriggers:
+        return DescribeTableTriggers(SchemaObject);
+    case tdDropAllIndexes:
+        return DescribeTableIndexes(SchemaObject);
+    case tdDropAllFKs:
+        DropTableFKs(SchemaObject);
+        return QString();
+    case tdDropRefFK:
+        return DescribeFKDrop(SchemaObject);
+    case tdDropRefreshView:
+    case tdRefreshObjMod: {
+        auto W = CreateObjectWriter(SchemaObject);
+        if (!W) return QString();
+        DescribeRefreshModule(W.get());
+        AssignAllScripts(W.get(), false);
+        return W->ScriptAsText();
+    }
+    case tdDropView:
+    case tdDropTmpView:
+    case tdDropTable:
+    case tdDropObject:
+    case tdDropCatalog:
+    case tdDropSchemaCollection:
+    case tdDropPartitionLater:
+    case tdDropRole:
+    case tdDropSchemaCollectionLater:
+    case tdDropSchema:
+        DescribeScriptAsDrop(SchemaObject);
+        return QString();
+    case tdCreateRefFK:
+    case tdNoCheckCreateRefFK:
+        return DescribeFKCreate(SchemaObject);
+    case tdCreateTriggers:
+        return DescribeTriggerText(SchemaObject);
+    case tdCreateAllIndexes:
+        return DescribeTableAsCreate(SchemaObject);
+    default:
+        throw EScriptError(QStringLiteral("No Description found ") + DescriptionToText(Description));
+    }
+}
+
+// ---- steps
+
+void TServerScriptManager::Describe(TDependItem* D, bool IsDrop) {
+    if (!D) return;
+    if (IsDrop) {
+        if (DescribeKindDropStep(D)) return;
+        TBasicObject* Tgt = D->TgtDepend;
+        switch (D->DropAction) {
+        case tdNone:
+            return;
+        case tdDropFullTextIndex:
+        case tdDropFullTextIndexCol:
+        case tdDropConstraint:
+        case tdDropDefault:
+        case tdDropComputedColumn:
+        case tdDropSpatialIndex:
+        case tdDropIndex:
+        case tdDropPK:
+        case tdDropTrigger:
+        case tdDropTableItem:
+            DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, DropItemAction(D));
+            return;
+        case tdDropViewTrigger:
+        case tdDropObjectItem:
+            DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+            return;
+        case tdDropTable:
+        case tdDropUDT:
+        case tdDropSPLItem:
+        case tdDropObject:
+            DescribeScriptAsDrop(Tgt);
+            return;
+        default: {
+            const QString Text = Describe(Tgt ? Tgt : D->SrcDepend, D->DropAction);
+            if (!Text.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(Text);
+            return;
+        }
+        }
+    }
+    if (DescribeKindCreateStep(D)) return;
+    TBasicObject* Obj = D->CreateSourceItem();
+    TBaseObject* Parent = D->CreateSourceTable();
+    switch (D->CreateAction) {
+    case tdNone:
+    case tdCreateSpecialSchema:
+        return;
+    case tdCreateRole:
+    case tdCreateSchema:
+    case tdCreateObject:
+    case tdCreateView:
+    case tdCreateSPLItem:
+        DescribeScriptAsCreate(Obj, !AsFinalScript);
+        return;
+    case tdDropTableItem:
+        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
+        return;
+    case tdDropColumn:
+        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
+        return;
+    case tdDropObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
+        return;
+    case tdRecreateTable:
+        RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
+        return;
+    case tdCreateColumn:
+        ColumnUpdate(dynamic_cast<TColumn*>(Obj), nullptr, 1);
+        return;
+    case tdAlterColumn:
+        ColumnUpdate(dynamic_cast<TColumn*>(D->SrcDepend), dynamic_cast<TColumn*>(D->TgtDepend), 2);
+        return;
+    case tdUpdateTableCreates:
+    case tdUpdateTableDrops:
+        DescribeTableItems(&FAlterList, dynamic_cast<TBaseTable*>(D->SrcTable), dynamic_cast<TBaseTable*>(D->TgtTable));
+        return;
+    case tdAlterTableItem:
+        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
+        return;
+    case tdCreateTablePK:
+    case tdCreateTableItem:
+    case tdCreateTrigger:
+    case tdCreateFullTextIndex:
+    case tdCreateFullTextIndexCol:
+    case tdDropConstraintLater:
+        DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
+        return;
+    case tdAlterObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
+        return;
+    case tdCreateObjectItem:
+        DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
+        return;
+    case tdAlterDefObject:
+    case tdAlterDefView:
+    case tdAlterObject:
+        AlterDefinition(D->SrcDepend, D->TgtDepend);
+        return;
+    default: {
+        const QString Text = Describe(Obj, D->CreateAction);
+        if (!Text.isEmpty() && FScript.isEmpty() && (!StepTextGuardsPre() || FPreScript.isEmpty()))
+            FScript += SplitLines(Text);
+        return;
+    }
+    }
 }

@@ -22,14 +22,6 @@
 
 namespace {
 
-template <class T> QList<T*> ItemsOf(const TBaseList* List) {
-    QList<T*> R;
-    if (List)
-        for (TPersistent* Item : *List)
-            if (auto* X = dynamic_cast<T*>(Item)) R += X;
-    return R;
-}
-
 TBaseTable* TableOf(TBasicObject* Item) {
     if (auto* C = dynamic_cast<TColumn*>(Item)) return C->InTable;
     if (auto* I = dynamic_cast<TIndex*>(Item)) return dynamic_cast<TBaseTable*>(I->InTableView);
@@ -91,25 +83,8 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObje
         throw EScriptError(QStringLiteral("Internal error: unknown writer kind %1").arg(Kind));
     }
     W->Init(FSchema, FTargetSchema, Object, FMapList.get(), this);
-    W->WriteOptions(FOptions);
-    W->BasicMode = BasicMode;
-    W->GenScriptMode = GenScriptMode;
-    W->GenScriptAs = GenScriptAs;
-    W->WriteDependentList(FDependentList);
-    W->AsFinalScript = AsFinalScript;
-    W->SpecialFeature = SpecialFeature;
-    W->UseAlertList(FAlerts);
-    W->FWithBrackets = WithBrackets;
+    SetUpWriter(W.get());
     W->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    bool Comments = false;
-    if (FOptions) {
-        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
-            Comments = D->AddComments();
-        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
-            Comments = S->AddComments();
-    }
-    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
     return W;
 }
 
@@ -285,62 +260,28 @@ unsigned TMySQLScriptManager::TestColumnBindings(TColumn* Source, TColumn* Targe
 
 // ---- kind dispatch
 
-QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description) {
-    const QString Base = TScriptManager::Describe(SchemaObject, Description);
-    if (!Base.isEmpty() || !SchemaObject) return Base;
+std::optional<QString> TMySQLScriptManager::DescribeKindText(TBasicObject*, TDescription Description) {
     if (Description <= tdDataType || (Description >= tdComment && Description <= tdTrigger)) return QString();
     switch (Description) {
     case tdDisableTrigger:
     case tdEnableTrigger:
-    case tdAlterAuth:
-    case tdStopDDLTrigger:
-    case tdStartDDLTrigger:
     case tdAlterCommon:
-    case tdDropAllProps:
     case tdCreateChecks:
     case tdCreateExtProps:
     case tdCreatePerms:
     case tdAlterExtProp:
         return QString();
-    case tdDropAllTriggers:
-        return DescribeTableTriggers(SchemaObject);
-    case tdDropAllIndexes:
-        return DescribeTableIndexes(SchemaObject);
-    case tdDropAllFKs:
-        DropTableFKs(SchemaObject);
-        return QString();
-    case tdDropRefFK:
-        return DescribeFKDrop(SchemaObject);
-    case tdDropRefreshView:
-    case tdRefreshObjMod: {
-        auto W = CreateClassScriptWriter(SchemaObject);
-        if (!W) return QString();
-        W->DescribeRefreshModule();
-        AssignAllScripts(W.get(), false);
-        return W->ScriptAsText();
-    }
-    case tdDropView:
-    case tdDropTmpView:
-    case tdDropTable:
-    case tdDropObject:
-    case tdDropCatalog:
-    case tdDropSchemaCollection:
-    case tdDropPartitionLater:
-    case tdDropRole:
-    case tdDropSchemaCollectionLater:
-    case tdDropSchema:
-        DescribeScriptAsDrop(SchemaObject);
-        return QString();
-    case tdCreateRefFK:
-    case tdNoCheckCreateRefFK:
-        return DescribeFKCreate(SchemaObject);
-    case tdCreateTriggers:
-        return DescribeTriggerText(SchemaObject);
-    case tdCreateAllIndexes:
-        return DescribeTableAsCreate(SchemaObject);
     default:
-        throw EScriptError(QStringLiteral("No Description found ") + DescriptionToText(Description));
+        return std::nullopt;
     }
+}
+
+std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateObjectWriter(TBasicObject* Object) {
+    return CreateClassScriptWriter(Object);
+}
+
+void TMySQLScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
+    static_cast<TMySQLScript*>(Writer)->DescribeRefreshModule();
 }
 
 QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
@@ -370,123 +311,38 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
 
 // ---- steps
 
-void TMySQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
-    if (!D) return;
-    if (IsDrop) {
-        TBasicObject* Tgt = D->TgtDepend;
-        switch (D->DropAction) {
-        case tdNone:
-            return;
-        case tdCreateRole:
-            DescribeScriptAsCreate(Tgt, true);
-            return;
-        case tdDropProperty:
-        case tdReallyDropProperty:
-        case tdDropPerm:
-            return;
-        case tdDropFullTextIndex:
-        case tdDropFullTextIndexCol:
-        case tdDropConstraint:
-        case tdDropDefault:
-        case tdDropComputedColumn:
-        case tdDropSpatialIndex:
-        case tdDropIndex:
-        case tdDropPK:
-        case tdDropTrigger:
-        case tdDropTableItem:
-            DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
-            return;
-        case tdDropViewTrigger:
-        case tdDropObjectItem:
-            DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
-            return;
-        case tdDropTable:
-        case tdDropUDT:
-        case tdDropSPLItem:
-        case tdDropObject:
-            DescribeScriptAsDrop(Tgt);
-            return;
-        case tdAlterColumn:
-            throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
-        default: {
-            const QString Text = Describe(Tgt ? Tgt : D->SrcDepend, D->DropAction);
-            if (!Text.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(Text);
-            return;
-        }
-        }
-    }
-    TBasicObject* Obj = D->UseTarget ? D->TgtDepend : D->SrcDepend;
-    TBaseObject* Parent = D->UseTarget ? D->TgtTable : D->SrcTable;
-    switch (D->CreateAction) {
-    case tdNone:
-    case tdCreateSpecialSchema:
-        return;
+bool TMySQLScriptManager::DescribeKindDropStep(TDependItem* D) {
+    switch (D->DropAction) {
     case tdCreateRole:
-    case tdCreateSchema:
-    case tdCreateObject:
-    case tdCreateView:
-    case tdCreateSPLItem:
-        DescribeScriptAsCreate(Obj, !AsFinalScript);
-        return;
-    case tdDropTableItem:
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
-        return;
-    case tdDropColumn:
-        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
-        return;
-    case tdDropObjectItem:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
-        return;
-    case tdRecreateTable:
-        RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
-        return;
-    case tdCreateColumn:
-        ColumnUpdate(dynamic_cast<TColumn*>(Obj), nullptr, 1);
-        return;
+        DescribeScriptAsCreate(D->TgtDepend, true);
+        return true;
+    case tdDropProperty:
+    case tdReallyDropProperty:
+    case tdDropPerm:
+        return true;
     case tdAlterColumn:
-        ColumnUpdate(dynamic_cast<TColumn*>(D->SrcDepend), dynamic_cast<TColumn*>(D->TgtDepend), 2);
-        return;
-    case tdUpdateTableCreates:
-    case tdUpdateTableDrops:
-        DescribeTableItems(&FAlterList, dynamic_cast<TBaseTable*>(D->SrcTable), dynamic_cast<TBaseTable*>(D->TgtTable));
-        return;
-    case tdAlterTableItem:
+        throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
+    default:
+        return false;
+    }
+}
+
+bool TMySQLScriptManager::DescribeKindCreateStep(TDependItem* D) {
+    switch (D->CreateAction) {
     case tdAlterAutoInc:
     case tdAlterCharset:
     case tdAlterCollat:
     case tdAlterAllThree:
     case tdAlterFullTextIndex:
         DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return;
-    case tdCreateTablePK:
-    case tdCreateTableItem:
-    case tdCreateTrigger:
-    case tdCreateFullTextIndex:
-    case tdCreateFullTextIndexCol:
-    case tdDropConstraintLater:
-        DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return;
-    case tdAlterObjectItem:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return;
-    case tdCreateObjectItem:
-        DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return;
-    case tdAlterDefObject:
-    case tdAlterDefView:
-    case tdAlterObject:
-        AlterDefinition(D->SrcDepend, D->TgtDepend);
-        return;
+        return true;
     case tdAlterExtProp:
     case tdCreateExtProp:
     case tdAlterPerm:
     case tdCreatePerm:
-        return;
-    default: {
-        const QString Text = Describe(Obj, D->CreateAction);
-        if (!Text.isEmpty() && FScript.isEmpty()) FScript += SplitLines(Text);
-        return;
-    }
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -497,12 +353,7 @@ void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target
     for (TMySQLColumn* C : ItemsOf<TMySQLColumn>(S->Columns())) {
         // a generated column computes its own values
         if (!C->Keep || C->Computed) continue;
-        auto* I = new TInsertColumn;
-        I->SourceName = C->ColName;
-        I->TargetName = C->TargetName;
-        I->IsTargetDefined = !C->TargetName.isEmpty();
-        I->HasIdentity = C->Identity;
-        Insert.Add(I);
+        AddInsertColumn(Insert, C);
     }
     auto W = CreateScriptWriter(S, 0);
     auto* T = static_cast<TMySQLTableScript*>(W.get());
@@ -876,11 +727,6 @@ bool TMySQLScriptManager::GetDependentItems(TBasicObject* SchemaObject, QStringL
 
 std::unique_ptr<TMySQLScriptManager> MakeMySQLDefinitionManager(TSchema* Schema, TOptions* Options) {
     auto M = std::make_unique<TMySQLScriptManager>(Schema, nullptr);
-    M->WriteOptions(Options);
-    M->FShowExtended = false;
-    M->FShowProperties = false;
-    M->FIncludeAddionalObjects = false;
-    M->GenScriptMode = gsmCompare;
-    M->ScriptHintMode = hmNone;
+    M->UseForDefinitions(Options);
     return M;
 }

@@ -19,14 +19,8 @@ public:
     explicit TMySQLScriptManager(TSchema* SourceSchema = nullptr, TSchema* TargetSchema = nullptr,
                                  bool DetectSource = false);
 
-    bool FShowExtended = true;
-    bool FShowProperties = true;
-    bool FIncludeAddionalObjects = true;
-    bool ShownAllExtProps = false;
-    bool ShownAllPerms = false;
-
-    using TScriptManager::Describe;
     using TScriptManager::DescribeScriptAsCreate;
+    using TServerScriptManager::Describe;
 
     QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
@@ -45,9 +39,7 @@ public:
     QString DescribeFKCreate(TBasicObject* ForeignKey) override;
     bool TestColumnType(TColumn* Source, TColumn* Target) override;
     unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
-    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
     QString Describe(TBasicObject* SchemaObject) override;
-    void Describe(TDependItem* DependItem, bool IsDrop) override;
     void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                     TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
                                     TDescription Action) override;
@@ -73,9 +65,14 @@ public:
     std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
     std::unique_ptr<TMySQLScript> CreateClassScriptWriter(TBasicObject* Object);
 
-private:
-    void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
-    void RecreateTable(TBaseObject* Source, TBaseObject* Target);
+protected:
+    std::optional<QString> DescribeKindText(TBasicObject* SchemaObject, TDescription Description) override;
+    bool DescribeKindDropStep(TDependItem* Step) override;
+    bool DescribeKindCreateStep(TDependItem* Step) override;
+    std::unique_ptr<TBaseScript> CreateObjectWriter(TBasicObject* Object) override;
+    void DescribeRefreshModule(TBaseScript* Writer) override;
+    void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
+    void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
 };
 
 // A manager that fills compare definitions: no target, no extended texts, compare mode, no hints. The loader and

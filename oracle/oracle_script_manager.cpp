@@ -37,14 +37,6 @@ TOracleColumnWriterFactory& ColumnFactory() {
     return Factory;
 }
 
-template <class T> QList<T*> ItemsOf(const TBaseList* List) {
-    QList<T*> R;
-    if (List)
-        for (TPersistent* Item : *List)
-            if (auto* X = dynamic_cast<T*>(Item)) R += X;
-    return R;
-}
-
 TBaseObject* TableOf(TBasicObject* Item) {
     if (auto* C = dynamic_cast<TColumn*>(Item)) return C->InTable;
     if (auto* I = dynamic_cast<TIndex*>(Item)) return I->InTableView;
@@ -176,25 +168,8 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicOb
             QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type"));
     }
     W->Bind(FSchema, this, FMapList.get(), Object, FTargetSchema);
-    W->WriteOptions(FOptions);
-    W->BasicMode = BasicMode;
-    W->GenScriptMode = GenScriptMode;
-    W->GenScriptAs = GenScriptAs;
-    W->WriteDependentList(DependentList());
-    W->AsFinalScript = AsFinalScript;
-    W->SpecialFeature = SpecialFeature;
-    W->UseAlertList(Alerts());
-    W->FWithBrackets = WithBrackets;
+    SetUpWriter(W.get());
     W->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    bool Comments = false;
-    if (FOptions) {
-        if (const TBaseViewOptions* D = FOptions->DisplayOptions())
-            Comments = D->AddComments();
-        else if (const TScriptOptions* S = FOptions->ReadScriptOptions())
-            Comments = S->AddComments();
-    }
-    W->ShowHints = Comments && ScriptHintMode == hmAsComment;
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
     return W;
 }
 
@@ -412,9 +387,7 @@ unsigned TOracleScriptManager::TestColumnBindings(TColumn* Source, TColumn* Targ
 
 // ---- kind dispatch
 
-QString TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description) {
-    const QString Base = TScriptManager::Describe(SchemaObject, Description);
-    if (!Base.isEmpty() || !SchemaObject) return Base;
+std::optional<QString> TOracleScriptManager::DescribeKindText(TBasicObject* SchemaObject, TDescription Description) {
     if (Description <= tdTrigger) return QString();
     switch (Description) {
     case tdDisableTrigger: {
@@ -433,25 +406,12 @@ QString TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescription 
         AssignAllScripts(W.get(), false);
         return Text(W->PreScript());
     }
-    case tdStopDDLTrigger:
-    case tdStartDDLTrigger:
-    case tdAlterAuth:
-    case tdDropAllProps:
-        return QString();
     case tdDropDDLTrigger:
     case tdDropDependObject:
-    case tdDropTable:
-    case tdDropObject:
     case tdDropService:
     case tdDropQueue:
-    case tdDropCatalog:
     case tdDropPackBody:
     case tdDropPackage:
-    case tdDropSchemaCollection:
-    case tdDropPartitionLater:
-    case tdDropRole:
-    case tdDropSchemaCollectionLater:
-    case tdDropSchema:
     case tdDropUser:
         DescribeScriptAsDrop(SchemaObject);
         return QString();
@@ -463,36 +423,9 @@ QString TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescription 
         AssignAllScripts(W.get(), false);
         return W->ScriptAsText();
     }
-    case tdDropAllTriggers:
-        return DescribeTableTriggers(SchemaObject);
-    case tdDropAllIndexes:
-        return DescribeTableIndexes(SchemaObject);
-    case tdDropAllFKs:
-        DropTableFKs(SchemaObject);
-        return QString();
-    case tdDropRefFK:
-        return DescribeFKDrop(SchemaObject);
-    case tdDropRefreshView:
-    case tdRefreshObjMod: {
-        auto W = CreateClassScriptWriter(SchemaObject);
-        if (!W) return QString();
-        W->DescribeRefreshModule();
-        AssignAllScripts(W.get(), false);
-        return W->ScriptAsText();
-    }
-    case tdDropView:
-    case tdDropTmpView:
-        DescribeScriptAsDrop(SchemaObject);
-        return QString();
-    case tdCreateRefFK:
-    case tdNoCheckCreateRefFK:
-        return DescribeFKCreate(SchemaObject);
-    case tdCreateTriggers:
-        return DescribeTriggerText(SchemaObject);
     case tdCreateChecks:
         return DescribeCheckConstraintsText(SchemaObject);
     case tdCreateDefault:
-    case tdCreateAllIndexes:
         return DescribeTableAsCreate(SchemaObject);
     case tdCreateExtProps:
         return Describe_CreateAllExtProps(SchemaObject);
@@ -502,8 +435,16 @@ QString TOracleScriptManager::Describe(TBasicObject* SchemaObject, TDescription 
         DescribePropsScript(SchemaObject, dynamic_cast<TExtendedProperty*>(SchemaObject), sAlter);
         return QString();
     default:
-        throw EScriptError(QStringLiteral("No Description found ") + DescriptionToText(Description));
+        return std::nullopt;
     }
+}
+
+std::unique_ptr<TBaseScript> TOracleScriptManager::CreateObjectWriter(TBasicObject* Object) {
+    return CreateClassScriptWriter(Object);
+}
+
+void TOracleScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
+    static_cast<TOracleScript*>(Writer)->DescribeRefreshModule();
 }
 
 QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
@@ -539,155 +480,98 @@ QString TOracleScriptManager::DescribeStd(TBasicObject* Object) {
 
 // ---- steps
 
-void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
-    if (!D) return;
-    if (IsDrop) {
-        TBasicObject* Tgt = D->TgtDepend;
-        switch (D->DropAction) {
-        case tdNone:
-        case tdAlterColumn:
-            return;
-        case tdCreateRole:
-            DescribeScriptAsCreate(Tgt ? Tgt : D->SrcDepend, !AsFinalScript);
-            return;
-        case tdDropProperty:
-        case tdReallyDropProperty:
-            DescribePropsScript(D->TgtTable, dynamic_cast<TExtendedProperty*>(Tgt), sDrop);
-            return;
-        case tdDropPerm:
-            DescribePermScript(D->TgtTable, dynamic_cast<TPermission*>(Tgt), sDrop);
-            return;
-        case tdDropSecXMLIndex:
-        case tdDropXMLIndex:
-        case tdDropViewSecIndex:
-        case tdDropFullTextIndex:
-        case tdDropFullTextIndexCol:
-        case tdDropViewIndex:
-        case tdDropConstraint:
-        case tdDropDefault:
-        case tdDropComputedColumn:
-        case tdDropSpatialIndex:
-        case tdDropIndex:
-        case tdDropPK:
-        case tdDropTrigger:
-        case tdDropTableItem:
-            DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop,
-                                       D->CreateAction != tdNone ? tdCreateTableItem : D->DropAction);
-            return;
-        case tdDropSequence:
-        case tdDropDependObject:
-        case tdDropTable:
-        case tdDropSPLItem:
-        case tdDropObject:
-        case tdDropService:
-        case tdDropQueue:
-        case tdDropAssembly:
-        case tdDropUDT:
-            DescribeScriptAsDrop(Tgt);
-            return;
-        case tdDropFullTextVIndex:
-        case tdDropViewTrigger:
-        case tdDropObjectItem:
-            DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
-            return;
-        case tdDropSchemaBoundView:
-            return;
-        case tdAlterDownUDT:
-            AlterUDTColumn(D, false);
-            return;
-        case tdAlterObject:
-            AlterDefinition(D->SrcDepend, Tgt);
-            return;
-        default: {
-            const QString T = Describe(Tgt ? Tgt : D->SrcDepend, D->DropAction);
-            if (!T.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(T);
-            return;
-        }
-        }
+TDescription TOracleScriptManager::DropItemAction(const TDependItem* D) const {
+    return D->CreateAction != tdNone ? tdCreateTableItem : D->DropAction;
+}
+
+bool TOracleScriptManager::DescribeKindDropStep(TDependItem* D) {
+    TBasicObject* Tgt = D->TgtDepend;
+    switch (D->DropAction) {
+    case tdAlterColumn:
+    case tdDropSchemaBoundView:
+        return true;
+    case tdCreateRole:
+        DescribeScriptAsCreate(Tgt ? Tgt : D->SrcDepend, !AsFinalScript);
+        return true;
+    case tdDropProperty:
+    case tdReallyDropProperty:
+        DescribePropsScript(D->TgtTable, dynamic_cast<TExtendedProperty*>(Tgt), sDrop);
+        return true;
+    case tdDropPerm:
+        DescribePermScript(D->TgtTable, dynamic_cast<TPermission*>(Tgt), sDrop);
+        return true;
+    case tdDropSecXMLIndex:
+    case tdDropXMLIndex:
+    case tdDropViewSecIndex:
+    case tdDropViewIndex:
+        DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, DropItemAction(D));
+        return true;
+    case tdDropSequence:
+    case tdDropDependObject:
+    case tdDropService:
+    case tdDropQueue:
+    case tdDropAssembly:
+        DescribeScriptAsDrop(Tgt);
+        return true;
+    case tdDropFullTextVIndex:
+        DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+        return true;
+    case tdAlterDownUDT:
+        AlterUDTColumn(D, false);
+        return true;
+    case tdAlterObject:
+        AlterDefinition(D->SrcDepend, Tgt);
+        return true;
+    default:
+        return false;
     }
+}
+
+bool TOracleScriptManager::DescribeKindCreateStep(TDependItem* D) {
     TBasicObject* Obj = D->CreateSourceItem();
     TBaseObject* Parent = D->CreateSourceTable();
     switch (D->CreateAction) {
-    case tdNone:
-    case tdCreateSpecialSchema:
     case tdAlterUDTObject:
     case tdCreateSchemaBoundView:
-        return;
-    case tdCreateRole:
-    case tdCreateSchema:
+    case tdRetColsForDropCollect:
+        return true;
     case tdCreatePartition:
     case tdCreateAssembly:
     case tdCreateSequence:
     case tdCreateSchemaCollection:
     case tdCreatePackage:
     case tdCreatePackBody:
-    case tdCreateObject:
     case tdCreateQueue:
     case tdCreateService:
-    case tdCreateView:
-    case tdCreateSPLItem:
     case tdCreateCatalog:
     case tdCreateUDTObject:
         DescribeScriptAsCreate(Obj, !AsFinalScript);
-        return;
-    case tdDropTableItem:
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
-        return;
-    case tdDropColumn:
-        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
-        return;
-    case tdDropObjectItem:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->CreateAction);
-        return;
+        return true;
     case tdAlterAssembly:
-    case tdAlterObjectItem:
         DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return;
-    case tdCreateColumn:
-        ColumnUpdate(dynamic_cast<TColumn*>(Obj), nullptr, 1);
-        return;
-    case tdAlterColumn:
-        ColumnUpdate(dynamic_cast<TColumn*>(D->SrcDepend), dynamic_cast<TColumn*>(D->TgtDepend), 2);
-        return;
-    case tdRetColsForDropCollect:
-        return;
-    case tdUpdateTableCreates:
-    case tdUpdateTableDrops:
-        DescribeTableItems(&FAlterList, dynamic_cast<TBaseTable*>(D->SrcTable), dynamic_cast<TBaseTable*>(D->TgtTable));
-        return;
-    case tdAlterTableItem:
+        return true;
     case tdAlterTableItemEx:
         DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return;
-    case tdCreateTablePK:
-    case tdCreateTableItem:
+        return true;
     case tdAlterOraConstraint:
-    case tdCreateTrigger:
     case tdCreateXMLIndex:
     case tdCreatePXMLIndex:
     case tdCreateSecXMLIndex:
     case tdCreateSecSecXMLIndex:
-    case tdCreateFullTextIndex:
-    case tdCreateFullTextIndexCol:
-    case tdDropConstraintLater:
         DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return;
-    case tdCreateObjectItem:
+        return true;
     case tdCreateViewTrigger:
     case tdCreateRule:
     case tdCreateViewIndex:
     case tdCreateSecViewIndex:
         DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return;
-    case tdAlterDefObject:
-    case tdAlterDefView:
-    case tdAlterObject:
+        return true;
     case tdAlterCatalog:
         AlterDefinition(D->SrcDepend, D->TgtDepend);
-        return;
+        return true;
     case tdAlterUpUDT:
         AlterUDTColumn(D, true);
-        return;
+        return true;
     case tdAlterRoleMember:
         // after every new role: a role granted may be created after the one it is granted to
         if (dynamic_cast<TOracleRole*>(Obj) || dynamic_cast<TOracleUser*>(Obj)) {
@@ -703,25 +587,18 @@ void TOracleScriptManager::Describe(TDependItem* D, bool IsDrop) {
                                                 dynamic_cast<TOracleAssignedRole*>(D->TgtDepend)))
                 AssignAllScripts(W.get(), false);
         }
-        return;
-    case tdRecreateTable:
-        RecreateTable(dynamic_cast<TBaseObject*>(D->SrcDepend), dynamic_cast<TBaseObject*>(D->TgtDepend));
-        return;
+        return true;
     case tdAlterExtProp:
     case tdCreateExtProp:
         DescribePropsScript(Parent, dynamic_cast<TExtendedProperty*>(Obj),
                             D->CreateAction == tdAlterExtProp ? sAlter : sCreate);
-        return;
+        return true;
     case tdAlterPerm:
     case tdCreatePerm:
         DescribePermScript(Parent, dynamic_cast<TPermission*>(Obj), D->CreateAction == tdAlterPerm ? sAlter : sCreate);
-        return;
-    default: {
-        // a kind that merged its text (into the pre section, too) also returns it: written once
-        const QString T = Describe(Obj, D->CreateAction);
-        if (!T.isEmpty() && FScript.isEmpty() && FPreScript.isEmpty()) FScript += SplitLines(T);
-        return;
-    }
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -745,12 +622,7 @@ void TOracleScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Targe
     TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
     for (TColumn* C : ItemsOf<TColumn>(S->Columns())) {
         if (!C->Keep) continue;
-        auto* I = new TInsertColumn;
-        I->SourceName = C->ColName;
-        I->TargetName = C->TargetName;
-        I->IsTargetDefined = !C->TargetName.isEmpty();
-        I->HasIdentity = C->Identity;
-        Insert.Add(I);
+        AddInsertColumn(Insert, C);
     }
     auto W = CreateScriptWriter(S, 0);
     W->AddNotExistCheck = false;
@@ -1345,11 +1217,6 @@ bool TOracleScriptManager::GetDependentItems(TBasicObject* SchemaObject, QString
 
 std::unique_ptr<TOracleScriptManager> MakeOracleDefinitionManager(TSchema* Schema, TOptions* Options) {
     auto M = std::make_unique<TOracleScriptManager>(Schema, nullptr);
-    M->WriteOptions(Options);
-    M->FShowExtended = false;
-    M->FShowProperties = false;
-    M->FIncludeAddionalObjects = false;
-    M->GenScriptMode = gsmCompare;
-    M->ScriptHintMode = hmNone;
+    M->UseForDefinitions(Options);
     return M;
 }

@@ -19,14 +19,8 @@ public:
                                   bool DetectSource = false);
     ~TOracleScriptManager() override;
 
-    bool FShowExtended = true;
-    bool FShowProperties = true;
-    bool FIncludeAddionalObjects = true;
-    bool ShownAllExtProps = false;
-    bool ShownAllPerms = false;
-
-    using TScriptManager::Describe;
     using TScriptManager::DescribeScriptAsCreate;
+    using TServerScriptManager::Describe;
 
     QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
@@ -46,9 +40,7 @@ public:
     QString DescribeObjectPermissions(TBasicObject* Object) override;
     bool TestColumnType(TColumn* Source, TColumn* Target) override;
     unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
-    QString Describe(TBasicObject* SchemaObject, TDescription Description) override;
     QString Describe(TBasicObject* SchemaObject) override;
-    void Describe(TDependItem* DependItem, bool IsDrop) override;
     void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                     TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
                                     TDescription Action) override;
@@ -92,10 +84,19 @@ public:
 protected:
     // A step's writer has hints only where the factory gave them (the comment options).
     bool StepHintsAsMade() const override { return true; }
+    // A kind that merged its text into the pre section also returns it: written once.
+    bool StepTextGuardsPre() const override { return true; }
+    // A table item dropped on the way to its new form is written as that item's drop.
+    TDescription DropItemAction(const TDependItem* Step) const override;
+    std::optional<QString> DescribeKindText(TBasicObject* SchemaObject, TDescription Description) override;
+    bool DescribeKindDropStep(TDependItem* Step) override;
+    bool DescribeKindCreateStep(TDependItem* Step) override;
+    std::unique_ptr<TBaseScript> CreateObjectWriter(TBasicObject* Object) override;
+    void DescribeRefreshModule(TBaseScript* Writer) override;
+    void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
+    void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
 
 private:
-    void AlterDefinition(TBasicObject* Source, TBasicObject* Target);
-    void RecreateTable(TBaseObject* Source, TBaseObject* Target);
     void AlterUDTColumn(TDependItem* Step, bool AsCreate);
     std::unique_ptr<TBaseList> FSourceSBList;
     std::unique_ptr<TBaseList> FTargetSBList;

@@ -211,6 +211,8 @@ private:
                                  TBaseObject* TargetTable, TScriptMode Mode, TDescription Action);
     void DescribeTablePropertyItem(TSQLSvrScript& Writer, TBaseObject* TargetTable, TDescription Action);
     void ReportUnscriptedItem(TBasicObject* Item, TBaseObject* Table, bool IsDrop);
+    // One text of the object's class writer, mapped; an authorisation change also prints and drops the hints.
+    QString DescribeClassWriterStep(TBasicObject* Object, QString (TSQLSvrScript::*Step)(), bool AsAuthChange);
     // A stopword added to or dropped from a stoplist, outside the transaction.
     void DescribeStopwordItem(TSQLStopword* Word, TBaseObject* Stoplist);
     // The full-text index of a table or view: created, or changed (Alter); KeepDrop keeps a drop written before.

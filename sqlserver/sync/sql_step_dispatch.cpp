@@ -453,35 +453,32 @@ QString TSQLScriptManager::DescribeEarlyDropRole(TBasicObject* Role) {
     return Joined(W->PreTransScript());
 }
 
-QString TSQLScriptManager::DescribeAlterAuthStep(TBasicObject* Object) {
+QString TSQLScriptManager::DescribeClassWriterStep(TBasicObject* Object, QString (TSQLSvrScript::*Step)(),
+                                                   bool AsAuthChange) {
     auto W = CreateWriterByClass(Object);
     if (!W) return QString();
     W->ScriptWithMapping = true;
-    W->ShowPrint = true;
-    W->ShowHints = false;
-    W->AsAlter = true;
+    if (AsAuthChange) {
+        W->ShowPrint = true;
+        W->ShowHints = false;
+        W->AsAlter = true;
+    }
     // The writers put their text in their sections themselves; the answer only tells it.
-    const QString Text = W->Describe_AlterAuth();
+    const QString Text = ((*W).*Step)();
     AssignAllScripts(W.get(), true);
     return Text;
+}
+
+QString TSQLScriptManager::DescribeAlterAuthStep(TBasicObject* Object) {
+    return DescribeClassWriterStep(Object, &TSQLSvrScript::Describe_AlterAuth, true);
 }
 
 QString TSQLScriptManager::DescribeCommonAlterStep(TBasicObject* Object) {
-    auto W = CreateWriterByClass(Object);
-    if (!W) return QString();
-    W->ScriptWithMapping = true;
-    const QString Text = W->Describe_Common_Alter();
-    AssignAllScripts(W.get(), true);
-    return Text;
+    return DescribeClassWriterStep(Object, &TSQLSvrScript::Describe_Common_Alter, false);
 }
 
 QString TSQLScriptManager::DescribeChangeTrackStep(TBasicObject* Object) {
-    auto W = CreateWriterByClass(Object);
-    if (!W) return QString();
-    W->ScriptWithMapping = true;
-    const QString Text = W->Describe_Alter_DB_Change_Track();
-    AssignAllScripts(W.get(), true);
-    return Text;
+    return DescribeClassWriterStep(Object, &TSQLSvrScript::Describe_Alter_DB_Change_Track, false);
 }
 
 QString TSQLScriptManager::DescribeDropAllProps(TBasicObject* Object) {
