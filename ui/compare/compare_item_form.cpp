@@ -6,13 +6,13 @@
 #include "core/project/project_list.h"
 #include "core/settings/filter_list.h"
 #include "core/settings/system_layout_cfg.h"
+#include "ui/compare/compare_result_model.h"
+#include "ui/compare/schema_compare_form.h"
 #include "widgets/drop_down.h"
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/grad_button.h"
 #include "widgets/notes.h"
 #include "widgets/report_port.h"
-#include "ui/compare/compare_result_model.h"
-#include "ui/compare/schema_compare_form.h"
 
 #include "ui/compare/result_view.h"
 #include <QApplication>

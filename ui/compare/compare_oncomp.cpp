@@ -12,10 +12,10 @@
 #include "core/project/on_completion.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
+#include "ui/compare/schema_compare_form.h"
 #include "widgets/drop_down.h"
 #include "widgets/grad_button.h"
 #include "widgets/notes.h"
-#include "ui/compare/schema_compare_form.h"
 
 #include <QAction>
 #include <QCoreApplication>

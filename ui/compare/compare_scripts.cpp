@@ -7,12 +7,12 @@
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
+#include "ui/compare/schema_compare_form.h"
+#include "ui/compare/script_engines.h"
 #include "widgets/grad_button.h"
 #include "widgets/grad_panel.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/notes.h"
-#include "ui/compare/schema_compare_form.h"
-#include "ui/compare/script_engines.h"
 
 #include <QAction>
 #include <QLabel>

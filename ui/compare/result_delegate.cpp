@@ -1,9 +1,9 @@
 #include "ui/compare/result_delegate.h"
 
 #include "core/model/base_table.h"
+#include "ui/compare/compare_result_model.h"
 #include "widgets/drop_down.h"
 #include "widgets/img_mgr.h"
-#include "ui/compare/compare_result_model.h"
 
 #include "ui/compare/result_view.h"
 #include <QApplication>

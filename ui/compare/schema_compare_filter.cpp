@@ -7,13 +7,13 @@
 #include "core/project/closing_flags.h"
 #include "core/project/project_list.h"
 #include "core/settings/filter_list.h"
+#include "ui/compare/compare_item_form.h"
+#include "ui/compare/result_delegate.h"
+#include "ui/compare/schema_compare_form.h"
 #include "widgets/drop_down.h"
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/grad_button.h"
 #include "widgets/grad_panel.h"
-#include "ui/compare/compare_item_form.h"
-#include "ui/compare/result_delegate.h"
-#include "ui/compare/schema_compare_form.h"
 
 #include "ui/compare/result_view.h"
 #include <QAction>

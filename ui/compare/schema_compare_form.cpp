@@ -21,6 +21,10 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "shell/remember_dialog.h"
 #include "sqlserver/sync/sql_script_manager.h"
+#include "ui/compare/alerts_form.h"
+#include "ui/compare/compare_display.h"
+#include "ui/compare/compare_item_form.h"
+#include "ui/compare/result_delegate.h"
 #include "widgets/dimmer.h"
 #include "widgets/drop_down.h"
 #include "widgets/grad_button.h"
@@ -28,10 +32,6 @@
 #include "widgets/img_mgr.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/new_splitter.h"
-#include "ui/compare/alerts_form.h"
-#include "ui/compare/compare_display.h"
-#include "ui/compare/compare_item_form.h"
-#include "ui/compare/result_delegate.h"
 
 #include "ui/compare/result_view.h"
 #include <QAction>

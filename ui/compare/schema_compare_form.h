@@ -7,8 +7,8 @@
 #include "core/project/project_list.h"
 #include "core/settings/settings_types.h"
 #include "shell/run_tab.h"
-#include "widgets/report_port.h"
 #include "ui/compare/compare_result_model.h"
+#include "widgets/report_port.h"
 
 #include <QPointer>
 #include <QWidget>

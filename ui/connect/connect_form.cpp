@@ -9,10 +9,10 @@
 #include "core/settings/map_list.h"
 #include "core/settings/project_groups.h"
 #include "jobs/control_unit.h"
+#include "ui/connect/connect_kinds.h"
 #include "widgets/drop_down.h"
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/server_list_info.h"
-#include "ui/connect/connect_kinds.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -9,10 +9,6 @@
 #include "core/settings/map_list.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
-#include "widgets/dimmer.h"
-#include "widgets/grad_panel.h"
-#include "widgets/msg_dialog.h"
-#include "widgets/notes.h"
 #include "ui/connect/backup_connect.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/folder_connect.h"
@@ -20,6 +16,10 @@
 #include "ui/connect/oracle_connect.h"
 #include "ui/connect/snapshot_connect.h"
 #include "ui/connect/sqlserver_connect.h"
+#include "widgets/dimmer.h"
+#include "widgets/grad_panel.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -8,12 +8,12 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
-#include "widgets/drop_down.h"
-#include "widgets/msg_dialog.h"
-#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/new_database.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/server_list_info.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -4,8 +4,8 @@
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "jobs/control_unit.h"
-#include "widgets/notes.h"
 #include "ui/connect/data_source.h"
+#include "widgets/notes.h"
 
 #include <QComboBox>
 #include <QFormLayout>

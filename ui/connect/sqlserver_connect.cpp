@@ -8,11 +8,11 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
+#include "ui/connect/data_source.h"
+#include "ui/connect/new_database.h"
 #include "widgets/drop_down.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/server_list_info.h"
-#include "ui/connect/data_source.h"
-#include "ui/connect/new_database.h"
 
 #include <QCheckBox>
 #include <QComboBox>

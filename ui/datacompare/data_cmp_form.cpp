@@ -4,12 +4,12 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "core/settings/system_layout_cfg.h"
+#include "ui/datacompare/zoom_data.h"
+#include "widgets/editor/zelvo_cmp_panel.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/new_button.h"
 #include "widgets/new_edit.h"
 #include "widgets/notes.h"
-#include "ui/datacompare/zoom_data.h"
-#include "widgets/editor/zelvo_cmp_panel.h"
 
 #include <QAction>
 #include <QApplication>

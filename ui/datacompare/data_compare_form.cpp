@@ -13,6 +13,11 @@
 #include "core/settings/filter_list.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
+#include "ui/compare/alerts_form.h"
+#include "ui/datacompare/bulk_data_export.h"
+#include "ui/datacompare/data_cmp_form.h"
+#include "ui/datacompare/dc_item.h"
+#include "ui/datacompare/dc_result_layout.h"
 #include "widgets/dimmer.h"
 #include "widgets/drop_down.h"
 #include "widgets/grad_button.h"
@@ -20,11 +25,6 @@
 #include "widgets/msg_dialog.h"
 #include "widgets/new_splitter.h"
 #include "widgets/notes.h"
-#include "ui/compare/alerts_form.h"
-#include "ui/datacompare/bulk_data_export.h"
-#include "ui/datacompare/data_cmp_form.h"
-#include "ui/datacompare/dc_item.h"
-#include "ui/datacompare/dc_result_layout.h"
 
 #include <QAction>
 #include <QApplication>

@@ -7,9 +7,9 @@
 #include "core/project/message_bus.h"
 #include "core/project/project_list.h"
 #include "shell/run_tab.h"
-#include "widgets/report_port.h"
 #include "ui/datacompare/dc_result_layout.h"
 #include "ui/datacompare/dc_result_model.h"
+#include "widgets/report_port.h"
 
 #include <QHeaderView>
 #include <QPointer>

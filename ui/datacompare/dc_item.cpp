@@ -5,8 +5,8 @@
 #include "core/model/data_compare_result.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_list.h"
-#include "widgets/drop_down.h"
 #include "ui/datacompare/data_compare_form.h"
+#include "widgets/drop_down.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -16,13 +16,13 @@
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/dc_data.h"
-#include "widgets/dimmer.h"
-#include "widgets/grad_button.h"
-#include "widgets/grad_panel.h"
 #include "ui/datacompare/bulk_data_export.h"
 #include "ui/datacompare/data_cmp_form.h"
 #include "ui/datacompare/data_compare_form.h"
 #include "ui/datacompare/dc_item.h"
+#include "widgets/dimmer.h"
+#include "widgets/grad_button.h"
+#include "widgets/grad_panel.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "ui/datacompare/zoom_data.h"
 
 #include "core/model/data_compare_types.h"
-#include "widgets/new_button.h"
 #include "ui/datacompare/dc_row_model.h"
 #include "widgets/editor/zelvo_cmp_panel.h"
 #include "widgets/editor/zelvo_edit.h"
+#include "widgets/new_button.h"
 
 #include <QFile>
 #include <QFileDialog>

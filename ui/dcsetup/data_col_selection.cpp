@@ -4,11 +4,11 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/data_mapper.h"
-#include "widgets/control_helpers.h"
-#include "widgets/drop_down.h"
 #include "ui/dcsetup/data_sel_item.h"
 #include "ui/dcsetup/dc_setup_pictures.h"
 #include "ui/dcsetup/dc_setup_rules.h"
+#include "widgets/control_helpers.h"
+#include "widgets/drop_down.h"
 #include "widgets/editor/zelvo_edit.h"
 
 #include <QCheckBox>

@@ -4,10 +4,10 @@
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
 #include "datacompare/data_mapper.h"
-#include "widgets/control_helpers.h"
-#include "widgets/notes.h"
 #include "ui/dcsetup/dc_setup_pictures.h"
 #include "ui/dcsetup/dc_setup_rules.h"
+#include "widgets/control_helpers.h"
+#include "widgets/notes.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,11 +5,11 @@
 #include "core/project/dc_table.h"
 #include "core/settings/filter_list.h"
 #include "datacompare/data_mapper.h"
+#include "ui/dcsetup/dc_setup_pictures.h"
+#include "ui/dcsetup/dc_setup_rules.h"
 #include "widgets/control_helpers.h"
 #include "widgets/drop_down.h"
 #include "widgets/drop_panels_cntr.h"
-#include "ui/dcsetup/dc_setup_pictures.h"
-#include "ui/dcsetup/dc_setup_rules.h"
 #include "widgets/editor/zelvo_edit.h"
 
 #include <QCheckBox>

@@ -11,10 +11,6 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/data_mapper.h"
 #include "jobs/control_unit.h"
-#include "widgets/control_helpers.h"
-#include "widgets/drop_down.h"
-#include "widgets/msg_dialog.h"
-#include "widgets/notes.h"
 #include "ui/dcsetup/data_col_selection.h"
 #include "ui/dcsetup/data_object_map.h"
 #include "ui/dcsetup/data_sel_item.h"
@@ -22,6 +18,10 @@
 #include "ui/dcsetup/dc_setup_pictures.h"
 #include "ui/dcsetup/dc_setup_rules.h"
 #include "ui/project_edit/edit_project.h"
+#include "widgets/control_helpers.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include <QAbstractTableModel>
 #include <QAction>

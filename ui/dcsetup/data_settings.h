@@ -3,8 +3,8 @@
 // "Configure the Data Compare Project Settings": how a data compare project follows the schemas, which row
 // classes start un-checked and which are stored by a run. Writes straight into the project on "Done".
 
-#include "widgets/msg_dialog.h"
 #include "ui/dcsetup/dc_setup_rules.h"
+#include "widgets/msg_dialog.h"
 
 #include <QWidget>
 

@@ -16,12 +16,12 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
-#include "widgets/msg_dialog.h"
-#include "widgets/notes.h"
 #include "ui/connect/new_database.h"
 #include "ui/project_edit/map_and_filter.h"
 #include "ui/project_edit/project_edit_rules.h"
 #include "ui/project_edit/schema_filter.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include <QComboBox>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "core/project/project_list.h"
 #include "core/settings/project_groups.h"
-#include "widgets/drop_down.h"
 #include "ui/projects/project_filter.h"
+#include "widgets/drop_down.h"
 
 #include <QCheckBox>
 #include <QDateTime>

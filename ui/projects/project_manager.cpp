@@ -13,12 +13,12 @@
 #include "shell/on_completion.h"
 #include "shell/reg_details.h"
 #include "shell/tab_manager.h"
-#include "widgets/drop_down.h"
-#include "widgets/msg_dialog.h"
 #include "ui/projects/project_card.h"
 #include "ui/projects/project_filter.h"
 #include "ui/projects/project_import.h"
 #include "ui/projects/project_scanner.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>

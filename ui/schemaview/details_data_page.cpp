@@ -10,9 +10,9 @@
 #include "core/settings/system_settings.h"
 #include "schema/mysql/mysql_schema.h"
 #include "schema/oracle/oracle_schema.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/zoom_detail.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QApplication>
 #include <QClipboard>

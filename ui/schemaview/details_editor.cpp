@@ -7,11 +7,11 @@
 #include "core/project/project_types.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
-#include "widgets/notes.h"
-#include "widgets/editor/rtf_export.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_view_host.h"
+#include "widgets/editor/rtf_export.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/notes.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -18,11 +18,11 @@
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "schema/sqlserver/sqlserver_table.h"
 #include "sqlserver/sync/sql_script_manager.h"
-#include "widgets/drop_down.h"
-#include "widgets/notes.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/property_grids.h"
 #include "ui/schemaview/zoom_detail.h"
+#include "widgets/drop_down.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/notes.h"
 
 #include <QAction>
 #include <QCursor>

@@ -5,9 +5,9 @@
 
 #include "core/base/model_types.h"
 #include "core/project/message_bus.h"
-#include "widgets/msg_dialog.h"
 #include "ui/schemaview/data_rows.h"
 #include "ui/schemaview/props_list.h"
+#include "widgets/msg_dialog.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>

@@ -19,17 +19,17 @@
 #include "core/settings/system_settings.h"
 #include "schema/oracle/oracle_schema.h"
 #include "schema/sqlserver/sqlserver_schema.h"
+#include "ui/compare/alerts_form.h"
+#include "ui/schemaview/schema_details.h"
+#include "ui/schemaview/schema_tree.h"
+#include "ui/schemaview/sinfo_item.h"
 #include "widgets/dimmer.h"
 #include "widgets/drop_down.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "widgets/img_mgr.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/notes.h"
 #include "widgets/report_port.h"
-#include "ui/compare/alerts_form.h"
-#include "widgets/editor/zelvo_edit.h"
-#include "ui/schemaview/schema_details.h"
-#include "ui/schemaview/schema_tree.h"
-#include "ui/schemaview/sinfo_item.h"
 
 #include <QAction>
 #include <QApplication>

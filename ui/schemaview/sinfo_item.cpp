@@ -4,9 +4,9 @@
 #include "core/project/project_list.h"
 #include "core/project/project_types.h"
 #include "core/settings/filter_list.h"
+#include "ui/schemaview/schema_view.h"
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/notes.h"
-#include "ui/schemaview/schema_view.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -15,11 +15,11 @@
 #include "schema/oracle/oracle_schema.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sync/sql_script_manager.h"
-#include "widgets/notes.h"
 #include "ui/schemaview/migration_text.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_tree.h"
 #include "ui/schemaview/schema_view.h"
+#include "widgets/notes.h"
 
 #include <QLineEdit>
 

@@ -19,17 +19,17 @@
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
 #include "shell/remember_dialog.h"
+#include "ui/compare/alerts_form.h"
+#include "ui/compare/script_engines.h"
+#include "ui/script/result_rows.h"
+#include "ui/script/std_data_display.h"
 #include "widgets/dimmer.h"
 #include "widgets/drop_down.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "widgets/grad_button.h"
 #include "widgets/img_mgr.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/notes.h"
-#include "ui/compare/alerts_form.h"
-#include "ui/compare/script_engines.h"
-#include "widgets/editor/zelvo_edit.h"
-#include "ui/script/result_rows.h"
-#include "ui/script/std_data_display.h"
 
 #include <QAction>
 #include <QApplication>

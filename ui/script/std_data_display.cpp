@@ -17,13 +17,13 @@
 #include "jobs/control_unit.h"
 #include "platform/os/idle_inhibitor.h"
 #include "shell/reg_details.h"
+#include "ui/script/result_rows.h"
+#include "widgets/editor/rtf_export.h"
+#include "widgets/editor/zelvo_edit.h"
 #include "widgets/grad_button.h"
 #include "widgets/img_mgr.h"
 #include "widgets/notes.h"
 #include "widgets/sound.h"
-#include "widgets/editor/rtf_export.h"
-#include "widgets/editor/zelvo_edit.h"
-#include "ui/script/result_rows.h"
 
 #include <Qsci/qsciprinter.h>
 

@@ -1,7 +1,7 @@
 #include "core/model/alert_list.h"
 #include "tests/support/qstring_printer.h"
-#include "widgets/grad_panel.h"
 #include "ui/compare/alerts_form.h"
+#include "widgets/grad_panel.h"
 
 #include <QApplication>
 #include <QClipboard>

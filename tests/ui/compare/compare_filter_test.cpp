@@ -3,14 +3,14 @@
 #include "schema/mysql/mysql_schema.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
-#include "widgets/drop_down.h"
-#include "widgets/drop_panels_cntr.h"
-#include "widgets/grad_button.h"
-#include "widgets/grad_panel.h"
 #include "ui/compare/compare_item_form.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
+#include "widgets/drop_down.h"
+#include "widgets/drop_panels_cntr.h"
+#include "widgets/grad_button.h"
+#include "widgets/grad_panel.h"
 
 #include "ui/compare/result_view.h"
 #include <QCheckBox>

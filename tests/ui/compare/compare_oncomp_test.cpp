@@ -7,12 +7,12 @@
 #include "tests/shell/tab_test_support.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
-#include "widgets/drop_down.h"
-#include "widgets/grad_button.h"
-#include "widgets/report_port.h"
 #include "ui/compare/compare_item_form.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/schema_compare_form.h"
+#include "widgets/drop_down.h"
+#include "widgets/grad_button.h"
+#include "widgets/report_port.h"
 
 #include "ui/compare/result_view.h"
 #include <QAction>

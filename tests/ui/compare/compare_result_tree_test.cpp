@@ -4,10 +4,10 @@
 #include "schema/sqlserver/sqlserver_table.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/ui/compare/compare_test_support.h"
-#include "widgets/grad_button.h"
 #include "ui/compare/compare_result_model.h"
 #include "ui/compare/result_delegate.h"
 #include "ui/compare/schema_compare_form.h"
+#include "widgets/grad_button.h"
 
 #include "ui/compare/result_view.h"
 #include <QAbstractItemModelTester>

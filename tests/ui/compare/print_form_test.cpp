@@ -2,9 +2,9 @@
 #include "core/project/project_list.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/support/program_process.h"
+#include "ui/compare/print_form.h"
 #include "widgets/grad_button.h"
 #include "widgets/html_view.h"
-#include "ui/compare/print_form.h"
 
 #include <QDir>
 #include <QFile>

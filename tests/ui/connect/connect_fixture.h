@@ -7,9 +7,9 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "startup/startup.h"
-#include "widgets/notes.h"
 #include "ui/connect/connect_form.h"
 #include "ui/connect/data_source.h"
+#include "widgets/notes.h"
 
 #include <QTest>
 #include <QVBoxLayout>

@@ -5,13 +5,13 @@
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/ui/connect/connect_fixture.h"
+#include "ui/connect/connect_kinds.h"
+#include "ui/connect/mysql_connect.h"
 #include "widgets/dimmer.h"
 #include "widgets/drop_down.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/new_button.h"
 #include "widgets/server_list_info.h"
-#include "ui/connect/connect_kinds.h"
-#include "ui/connect/mysql_connect.h"
 
 #include <QCheckBox>
 #include <QLabel>

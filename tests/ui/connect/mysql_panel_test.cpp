@@ -3,10 +3,10 @@
 #include "core/settings/map_list.h"
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/ui/connect/connect_fixture.h"
-#include "widgets/drop_down.h"
-#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/mysql_connect.h"
+#include "widgets/drop_down.h"
+#include "widgets/server_list_info.h"
 
 #include <QCheckBox>
 #include <QFile>

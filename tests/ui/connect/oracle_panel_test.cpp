@@ -6,8 +6,8 @@
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/support/oci_double_scope.h"
 #include "tests/ui/connect/connect_fixture.h"
-#include "widgets/drop_down.h"
 #include "ui/connect/oracle_connect.h"
+#include "widgets/drop_down.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>

@@ -7,11 +7,11 @@
 #include "sqlserver/connect/sql_physical_connect.h"
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/ui/connect/connect_fixture.h"
-#include "widgets/drop_down.h"
-#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/new_database.h"
 #include "ui/connect/sqlserver_connect.h"
+#include "widgets/drop_down.h"
+#include "widgets/server_list_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -17,14 +17,14 @@
 #include "tests/platform/dac_test_support.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "widgets/dimmer.h"
-#include "widgets/notes.h"
 #include "ui/datacompare/bulk_data_export.h"
 #include "ui/datacompare/data_cmp_form.h"
 #include "ui/datacompare/data_compare_form.h"
 #include "ui/datacompare/ui_datacompare_registration.h"
 #include "ui/script/script_tab.h"
 #include "ui/script/ui_script_registration.h"
+#include "widgets/dimmer.h"
+#include "widgets/notes.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,11 +2,11 @@
 
 #include "core/settings/system_layout_cfg.h"
 #include "tests/ui/datacompare/dc_grid_fixture.h"
+#include "ui/datacompare/zoom_data.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/new_button.h"
 #include "widgets/new_edit.h"
 #include "widgets/notes.h"
-#include "ui/datacompare/zoom_data.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -13,8 +13,6 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/platform/dac_test_support.h"
 #include "tests/support/qstring_printer.h"
-#include "widgets/drop_down.h"
-#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/mysql_connect.h"
@@ -24,10 +22,12 @@
 #include "ui/dcsetup/data_selection.h"
 #include "ui/dcsetup/data_settings.h"
 #include "ui/dcsetup/ui_dcsetup_registration.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/project_edit/connect_page.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "widgets/drop_down.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/server_list_info.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -7,14 +7,14 @@
 #include "core/project/project_list.h"
 #include "jobs/control_unit.h"
 #include "tests/support/qstring_printer.h"
-#include "widgets/control_helpers.h"
-#include "widgets/drop_down.h"
 #include "ui/dcsetup/data_col_selection.h"
 #include "ui/dcsetup/data_object_map.h"
 #include "ui/dcsetup/data_sel_item.h"
 #include "ui/dcsetup/data_selection.h"
 #include "ui/dcsetup/data_settings.h"
 #include "ui/dcsetup/dc_setup_rules.h"
+#include "widgets/control_helpers.h"
+#include "widgets/drop_down.h"
 #include "widgets/editor/zelvo_edit.h"
 
 #include <QCheckBox>

@@ -8,8 +8,6 @@
 #include "core/settings/system_settings.h"
 #include "startup/startup.h"
 #include "tests/ui/project_edit/test_data_source.h"
-#include "widgets/drop_down.h"
-#include "widgets/msg_dialog.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/mysql_connect.h"
 #include "ui/connect/new_database.h"
@@ -19,6 +17,8 @@
 #include "ui/project_edit/project_edit_rules.h"
 #include "ui/project_edit/schema_filter.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
 
 #include <QApplication>
 #include <QCheckBox>

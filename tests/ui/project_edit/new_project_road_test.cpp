@@ -7,8 +7,6 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/tab_test_support.h"
-#include "widgets/drop_down.h"
-#include "widgets/server_list_info.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
 #include "ui/connect/mysql_connect.h"
@@ -16,6 +14,8 @@
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/map_and_filter.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "widgets/drop_down.h"
+#include "widgets/server_list_info.h"
 
 #include <QApplication>
 #include <QCheckBox>

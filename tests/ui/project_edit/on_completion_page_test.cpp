@@ -12,10 +12,10 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "widgets/drop_down.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/on_completion_page.h"
 #include "ui/script/ui_script_registration.h"
+#include "widgets/drop_down.h"
 
 #include <QCheckBox>
 #include <QComboBox>

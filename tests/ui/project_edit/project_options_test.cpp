@@ -7,11 +7,11 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "widgets/grad_button.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/project_edit/project_options.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "widgets/grad_button.h"
 
 #include <QFile>
 #include <QLabel>

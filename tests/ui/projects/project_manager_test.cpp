@@ -18,7 +18,6 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
-#include "widgets/drop_down.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/data_source.h"
@@ -38,6 +37,7 @@
 #include "ui/projects/project_scanner.h"
 #include "ui/projects/ui_projects_registration.h"
 #include "ui/script/ui_script_registration.h"
+#include "widgets/drop_down.h"
 
 #include <QCheckBox>
 #include <QComboBox>

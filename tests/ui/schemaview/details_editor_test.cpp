@@ -1,8 +1,8 @@
 #include "tests/ui/schemaview/details_rig.h"
+#include "ui/schemaview/schema_view_host.h"
 #include "widgets/msg_dialog.h"
 #include "widgets/new_button.h"
 #include "widgets/new_edit.h"
-#include "ui/schemaview/schema_view_host.h"
 
 #include <QCheckBox>
 #include <QClipboard>

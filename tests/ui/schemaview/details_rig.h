@@ -14,9 +14,9 @@
 #include "startup/startup.h"
 #include "tests/support/mysql_model_builder.h"
 #include "tests/support/qstring_printer.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/data_rows.h"
 #include "ui/schemaview/schema_details.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QAction>
 #include <QApplication>

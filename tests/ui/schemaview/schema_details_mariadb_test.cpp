@@ -11,8 +11,8 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/qstring_printer.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QAction>
 #include <QApplication>

@@ -14,15 +14,15 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "tests/support/qstring_printer.h"
-#include "widgets/dimmer.h"
-#include "widgets/drop_down.h"
-#include "widgets/notes.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_tree.h"
 #include "ui/schemaview/schema_view.h"
 #include "ui/schemaview/sinfo_item.h"
 #include "ui/schemaview/ui_schemaview_registration.h"
+#include "widgets/dimmer.h"
+#include "widgets/drop_down.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/notes.h"
 
 #include <QDir>
 #include <QFile>

@@ -16,12 +16,12 @@
 #include "tests/support/mysql_model_builder.h"
 #include "tests/support/qstring_printer.h"
 #include "tests/support/sqlserver_model_builder.h"
-#include "widgets/drop_down.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/schema_details.h"
 #include "ui/schemaview/schema_tree.h"
 #include "ui/schemaview/schema_view.h"
 #include "ui/schemaview/sinfo_item.h"
+#include "widgets/drop_down.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "tests/support/qstring_printer.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/schemaview/zoom_detail.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QFile>
 #include <QLineEdit>

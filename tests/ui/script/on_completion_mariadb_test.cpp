@@ -15,9 +15,9 @@
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "tests/support/loopback_servers.h"
-#include "widgets/report_port.h"
 #include "ui/compare/ui_compare_registration.h"
 #include "ui/script/ui_script_registration.h"
+#include "widgets/report_port.h"
 
 #include <QFile>
 #include <QMap>

@@ -12,9 +12,9 @@
 #include "startup/startup.h"
 #include "tests/support/sqlserver_model_builder.h"
 #include "tests/ui/script/oracle_models.h"
-#include "widgets/grad_button.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/script/script_tab.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/grad_button.h"
 
 #include <QDir>
 #include <QFile>

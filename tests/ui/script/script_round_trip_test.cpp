@@ -11,16 +11,16 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
-#include "widgets/grad_button.h"
-#include "widgets/msg_dialog.h"
 #include "ui/compare/alerts_form.h"
 #include "ui/compare/schema_compare_form.h"
 #include "ui/compare/ui_compare_registration.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
 #include "ui/script/script_tab.h"
 #include "ui/script/std_data_display.h"
 #include "ui/script/ui_script_registration.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/grad_button.h"
+#include "widgets/msg_dialog.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -2,8 +2,8 @@
 #include "core/project/base_project.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
-#include "widgets/grad_button.h"
 #include "ui/script/script_tab.h"
+#include "widgets/grad_button.h"
 
 #include <QLabel>
 #include <QSplitter>
@@ -55,8 +55,8 @@ TEST(ScriptTab, AnotherProjectKindIsAnError) {
 #include "core/settings/system_layout_cfg.h"
 #include "startup/startup.h"
 #include "ui/compare/alerts_form.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/script/std_data_display.h"
+#include "widgets/editor/zelvo_edit.h"
 
 #include <QFile>
 #include <QTemporaryDir>

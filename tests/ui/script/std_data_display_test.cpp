@@ -12,10 +12,10 @@
 #include "schema/mysql/mysql_schema.h"
 #include "schema/oracle/oracle_schema.h"
 #include "tests/support/golden.h"
-#include "widgets/grad_button.h"
-#include "widgets/editor/zelvo_edit.h"
 #include "ui/script/result_rows.h"
 #include "ui/script/std_data_display.h"
+#include "widgets/editor/zelvo_edit.h"
+#include "widgets/grad_button.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -507,8 +507,8 @@ TEST_F(StdDataDisplay, ReplaceAllOrOneByOne) {
 
 } // namespace
 
-#include "widgets/notes.h"
 #include "widgets/editor/virtual_file_view.h"
+#include "widgets/notes.h"
 
 #include <QHeaderView>
 #include <QMenu>
