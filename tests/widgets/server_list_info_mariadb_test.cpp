@@ -2,6 +2,7 @@
 #include "mysql/mysql_library.h"
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/support/grab_with_drop.h"
 #include "tests/widgets/server_list_fixture.h"
 
 #include <QLabel>
@@ -39,19 +40,6 @@ public:
 private:
     TDBListInfo* FInfo;
 };
-
-// The form with its dropped panel where it lies on the screen.
-QPixmap GrabWithDrop(QWidget* Form, QWidget* Drop) {
-    const QPoint FormAt = Form->mapToGlobal(QPoint(0, 0));
-    const QRect DropRect(Drop->mapToGlobal(QPoint(0, 0)) - FormAt, Drop->size());
-    const QRect All = QRect(QPoint(0, 0), Form->size()).united(DropRect);
-    QPixmap Out(All.size());
-    Out.fill(Qt::white);
-    QPainter P(&Out);
-    P.drawPixmap(-All.topLeft(), Form->grab());
-    P.drawPixmap(DropRect.topLeft() - All.topLeft(), Drop->grab());
-    return Out;
-}
 
 class ServerListsMariaDB : public TServerListFixture {};
 

@@ -4,6 +4,7 @@
 #include "mysql/mysql_library.h"
 #include "tests/jobs/jobs_test_support.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/support/grab_with_drop.h"
 #include "tests/ui/connect/connect_fixture.h"
 #include "ui/connect/connect_kinds.h"
 #include "ui/connect/mysql_connect.h"
@@ -25,18 +26,6 @@
 #include <QTreeView>
 
 namespace {
-
-QPixmap GrabWithDrop(QWidget* Form, QWidget* Drop) {
-    const QPoint FormAt = Form->mapToGlobal(QPoint(0, 0));
-    const QRect DropRect(Drop->mapToGlobal(QPoint(0, 0)) - FormAt, Drop->size());
-    const QRect All = QRect(QPoint(0, 0), Form->size()).united(DropRect);
-    QPixmap Out(All.size());
-    Out.fill(Qt::white);
-    QPainter P(&Out);
-    P.drawPixmap(-All.topLeft(), Form->grab());
-    P.drawPixmap(DropRect.topLeft() - All.topLeft(), Drop->grab());
-    return Out;
-}
 
 QString WaitOverlayName(QWidget* Host) {
     return Host->objectName() + QString::number(ControlTag(Host));
