@@ -1,5 +1,6 @@
 #include "core/project/project_list.h"
 
+#include "core/base/errors.h"
 #include "core/base/main_thread.h"
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
@@ -284,8 +285,9 @@ void TProjectListItem::TakeProjectDetails(const TBaseProject& Project) {
         Shown = C->DisplayName();
         try {
             Type = C->ConnectType();
-        } catch (const EZelvoError&) {
+        } catch (const EZelvoError& E) {
             // A connection of no kind of its own keeps the item's.
+            LogSkipped("the connection kind of a project list item", E);
         }
         Password = C->ReadPassword();
         Ask = C->NeedsPassword();
