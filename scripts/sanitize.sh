@@ -20,7 +20,12 @@ esac
 "$root/scripts/deps.sh"
 cd "$root"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "${ZELVO_JOBS:-$(nproc)}"
+# Sanitized compiles and links take several times the memory of plain ones (the configurator's resource holds the
+# whole sanitized program): one job per 2 GB of available memory, at most one per processor.
+mem_jobs=$(awk '/MemAvailable/ { print int($2 / 2097152) }' /proc/meminfo)
+jobs=$(nproc)
+[ "${mem_jobs:-0}" -ge 1 ] && [ "$mem_jobs" -lt "$jobs" ] && jobs=$mem_jobs
+cmake --build --preset "$preset" -j "${ZELVO_JOBS:-$jobs}"
 
 # shellcheck source=scripts/mariadb_server.sh
 . "$root/scripts/mariadb_server.sh"
