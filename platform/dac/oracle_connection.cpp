@@ -243,10 +243,10 @@ private:
         FConn.Check(api.OCIAttrGet(param, kind, &scale, nullptr, OCI_ATTR_SCALE, FConn.Err()));
         api.OCIAttrGet(param, kind, &chars, nullptr, OCI_ATTR_CHAR_SIZE, FConn.Err());
         api.OCIAttrGet(param, kind, &form, nullptr, OCI_ATTR_CHARSET_FORM, FConn.Err());
-        api.OCIDescriptorFree(param, OCI_DTYPE_PARAM);
-
+        // The name lives in the parameter's own memory: copied before the parameter is freed.
         TDbFieldDef d;
         d.Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qsizetype(nameBytes / 2));
+        api.OCIDescriptorFree(param, OCI_DTYPE_PARAM);
         c.Name = d.Name;
         c.CharsetForm = form;
         const int textChars = std::max<int>({int(chars), int(size), 1});

@@ -221,7 +221,7 @@ TEST_F(SystemSettings, HistoryFile) {
 
     // A damaged file answers false with its reason and leaves no half of a history.
     const QByteArray Whole = ReadText(FileName).toUtf8();
-    const QByteArray Damaged[] = {Whole.left(Whole.size() / 2), QByteArray("\x00\xff\x12 not xml", 13),
+    const QByteArray Damaged[] = {Whole.left(Whole.size() / 2), QByteArray("\x00\xff\x12 not xml", 11),
                                   QByteArray("<History><Other/></History>")};
     for (const QByteArray& Bytes : Damaged) {
         SCOPED_TRACE(Bytes.toStdString());
