@@ -205,6 +205,17 @@ private:
     void ReportUnwritten(TDescription Action, const TBasicObject* Object);
     void FillSBList(std::vector<std::unique_ptr<TSchemaBoundItem>>& List, const TBaseSchema* Schema,
                     const TBaseList* Dependencies);
+    // A queued table item's drop, with ItRedo set to Redo while it is written.
+    void DescribeTableItemDropStep(TDependItem* Step, bool Redo);
+    void DescribeObjectItemStep(TDependItem* Step, TScriptMode Mode, TDescription Action);
+    // A writer from CreateScriptObject that prints and maps.
+    std::unique_ptr<TSQLSvrScript> MappedWriter(TBasicObject* Object, int Kind);
+    // The writer's sections merged into the lists; the answer is its main script.
+    QString MergedText(TSQLSvrScript* Writer, bool ClearBeforeAssign);
+    // The triggers of a table or view, each dropped or created by its own writer.
+    QString DescribeEachTrigger(TBasicObject* TableOrView, bool Drop);
+    // The writer of a permission or extended property step: bound to the object, printing and mapped.
+    std::unique_ptr<TSQLSvrScript> SettingWriter(TBasicObject* SchemaObject, TScriptMode Mode);
     // The two sides of one table item step.
     void DescribeTableItemDrop(TBasicObject* Item, TBaseObject* Table, TDescription Action);
     void DescribeTableItemCreate(TBasicObject* Item, TBasicObject* TargetItem, TBaseObject* Table,

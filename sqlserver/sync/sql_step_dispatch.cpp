@@ -52,6 +52,43 @@ bool IsXmlIndex(const TIndex* I) {
     return dynamic_cast<const TSQL2005Index*>(I) && (I->IndexType == itPXML || I->IndexType == itXML);
 }
 
+// The step kinds whose text is one operation on the object.
+struct TObjectStep {
+    TDescription Kind;
+    QString (TSQLScriptManager::*Text)(TBasicObject*);
+};
+
+const TObjectStep ObjectSteps[] = {
+    {tdEarlyDropRole, &TSQLScriptManager::DescribeEarlyDropRole},
+    {tdAlterAuth, &TSQLScriptManager::DescribeAlterAuthStep},
+    {tdCreateAuth, &TSQLScriptManager::DescribeAlterAuthStep},
+    {tdAlterCommon, &TSQLScriptManager::DescribeCommonAlterStep},
+    {tdDropAllProps, &TSQLScriptManager::DescribeDropAllProps},
+    {tdDropAllTriggers, &TSQLScriptManager::DescribeTableTriggers},
+    {tdDropAllIndexes, &TSQLScriptManager::DescribeTableIndexes},
+    {tdDropView, &TSQLScriptManager::DescribeDropObject},
+    {tdDropTmpView, &TSQLScriptManager::DescribeDropObject},
+    {tdDropCEK, &TSQLScriptManager::DescribeDropCEK},
+    {tdCreateTriggers, &TSQLScriptManager::DescribeTriggerText},
+    {tdCreateChecks, &TSQLScriptManager::DescribeCheckConstraintsText},
+    {tdCreateExtProps, &TSQLScriptManager::Describe_CreateAllExtProps},
+    {tdCreatePerms, &TSQLScriptManager::DescribeObjectPermissions},
+    {tdCreateAllIndexes, &TSQLScriptManager::DescribeTableAsCreate},
+    {tdRefreshObjMod, &TSQLScriptManager::DescribeRefreshModuleStep},
+    {tdDisableTrigger, &TSQLScriptManager::DescribeDisableTrigger},
+    {tdEnableTrigger, &TSQLScriptManager::DescribeEnableTrigger},
+    {tdDropRefFK, &TSQLScriptManager::DescribeFKDrop},
+    {tdCreateRefFK, &TSQLScriptManager::DescribeFKCreate},
+    {tdNoCheckCreateRefFK, &TSQLScriptManager::DescribeNoCheckFK},
+    {tdUnbindDefault, &TSQLScriptManager::DescribeUnbindDefault},
+    {tdUnbindRule, &TSQLScriptManager::DescribeDropRuleScript},
+    {tdDropRule, &TSQLScriptManager::DescribeDropRuleScript},
+    {tdDropRefreshView, &TSQLScriptManager::DescribeRefreshView},
+    {tdCreateDefault, &TSQLScriptManager::DescribeColumnDefault},
+    {tdBindDefault, &TSQLScriptManager::DescribeColumnDefault},
+    {tdReBind, &TSQLScriptManager::DescribeRebindUDT},
+};
+
 } // namespace
 
 void TSQLScriptManager::ReportUnwritten(TDescription Action, const TBasicObject* Object) {
@@ -67,12 +104,12 @@ QString TSQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Des
     AddTrace(3820);
     QString Result = TScriptManager::Describe(SchemaObject, Description);
     if (!Result.isEmpty()) return Result;
+    for (const TObjectStep& Step : ObjectSteps)
+        if (Step.Kind == Description) return (this->*Step.Text)(SchemaObject);
     switch (Description) {
     case tdStopDDLTrigger:
-        DescribeDDLTriggerState(SchemaObject, false);
-        break;
     case tdStartDDLTrigger:
-        DescribeDDLTriggerState(SchemaObject, true);
+        DescribeDDLTriggerState(SchemaObject, Description == tdStartDDLTrigger);
         break;
     case tdDropDDLTrigger:
     case tdDropSecPolicy:
@@ -96,87 +133,11 @@ QString TSQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Des
     case tdDropUser:
         DescribeScriptAsDrop(SchemaObject);
         break;
-    case tdEarlyDropRole:
-        Result = DescribeEarlyDropRole(SchemaObject);
-        break;
-    case tdAlterAuth:
-    case tdCreateAuth:
-        Result = DescribeAlterAuthStep(SchemaObject);
-        break;
-    case tdAlterCommon:
-        Result = DescribeCommonAlterStep(SchemaObject);
-        break;
-    case tdDropAllProps:
-        Result = DescribeDropAllProps(SchemaObject);
-        break;
-    case tdDropAllTriggers:
-        Result = DescribeTableTriggers(SchemaObject);
-        break;
-    case tdDropAllIndexes:
-        Result = DescribeTableIndexes(SchemaObject);
-        break;
     case tdDropAllFKs:
         DropTableFKs(SchemaObject);
         break;
-    case tdDropView:
-    case tdDropTmpView:
-        Result = DescribeDropObject(SchemaObject);
-        break;
-    case tdDropCEK:
-        Result = DescribeDropCEK(SchemaObject);
-        break;
-    case tdCreateTriggers:
-        Result = DescribeTriggerText(SchemaObject);
-        break;
-    case tdCreateChecks:
-        Result = DescribeCheckConstraintsText(SchemaObject);
-        break;
-    case tdCreateExtProps:
-        Result = Describe_CreateAllExtProps(SchemaObject);
-        break;
-    case tdCreatePerms:
-        Result = DescribeObjectPermissions(SchemaObject);
-        break;
-    case tdCreateAllIndexes:
-        Result = DescribeTableAsCreate(SchemaObject);
-        break;
     case tdAlterExtProp:
         DescribePropsScript(SchemaObject, dynamic_cast<TExtendedProperty*>(SchemaObject), sAlter);
-        break;
-    case tdRefreshObjMod:
-        Result = DescribeRefreshModuleStep(SchemaObject);
-        break;
-    case tdDisableTrigger:
-        Result = DescribeDisableTrigger(SchemaObject);
-        break;
-    case tdEnableTrigger:
-        Result = DescribeEnableTrigger(SchemaObject);
-        break;
-    case tdDropRefFK:
-        Result = DescribeFKDrop(SchemaObject);
-        break;
-    case tdCreateRefFK:
-        Result = DescribeFKCreate(SchemaObject);
-        break;
-    case tdNoCheckCreateRefFK:
-        Result = DescribeNoCheckFK(SchemaObject);
-        break;
-    case tdUnbindDefault:
-        Result = DescribeUnbindDefault(SchemaObject);
-        break;
-    case tdUnbindRule:
-    case tdDropRule:
-        Result = DescribeDropRuleScript(SchemaObject);
-        break;
-    case tdDropRefreshView:
-        Result = DescribeRefreshView(SchemaObject);
-        break;
-    case tdCreateDefault:
-    case tdBindDefault:
-        Result = DescribeColumnDefault(SchemaObject);
-        break;
-    case tdReBind:
-        Result = DescribeRebindUDT(SchemaObject);
         break;
     default:
         if (Description <= tdTrigger) break;
@@ -186,6 +147,35 @@ QString TSQLScriptManager::Describe(TBasicObject* SchemaObject, TDescription Des
 }
 
 // ---- queued step
+
+namespace {
+
+// The mode a create-side step writes its item in.
+TScriptMode CreateSideMode(TDescription A) {
+    switch (A) {
+    case tdAlterTableItem:
+    case tdAlterTableItemEx:
+    case tdAlterFullTextIndex:
+    case tdAlterAssembly:
+    case tdAlterObjectItem:
+    case tdAlterExtProp:
+    case tdAlterPerm:
+        return sAlter;
+    default:
+        return sCreate;
+    }
+}
+
+} // namespace
+
+void TSQLScriptManager::DescribeTableItemDropStep(TDependItem* D, bool Redo) {
+    SqlWriterSupport::TValueScope<bool> RedoScope(ItRedo, Redo);
+    DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+}
+
+void TSQLScriptManager::DescribeObjectItemStep(TDependItem* D, TScriptMode Mode, TDescription Action) {
+    DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, Mode, Action);
+}
 
 void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     AddTrace(3821);
@@ -218,15 +208,13 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
         case tdDropIndex:
         case tdDropPK:
         case tdDropTrigger:
-        case tdDropTableItem: {
-            SqlWriterSupport::TValueScope<bool> Redo(ItRedo, D->CreateAction != tdNone);
-            DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, A);
+        case tdDropTableItem:
+            DescribeTableItemDropStep(D, D->CreateAction != tdNone);
             break;
-        }
         case tdDropFullTextVIndex:
         case tdDropViewTrigger:
         case tdDropObjectItem:
-            DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, A);
+            DescribeObjectItemStep(D, sDrop, A);
             break;
         case tdDropDependObject:
         case tdDropSPLItem:
@@ -301,21 +289,17 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdCreateCatalog:
         DescribeScriptAsCreate(Own, !AsFinalScript);
         break;
-    case tdDropTableItem: {
-        SqlWriterSupport::TValueScope<bool> Redo(ItRedo, D->DropAction != tdNone);
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
+    case tdDropTableItem:
+        DescribeTableItemDropStep(D, D->DropAction != tdNone);
         break;
-    }
     case tdSetFileStream:
         DescribeSetFileStream(D->SrcTable, D->SrcDepend, D->TgtDepend);
         break;
     case tdCreateEarlyArchiveObject:
     case tdRecreateTable:
     case tdCreateArchiveObject:
-        DescribeRecreateTable(D->SrcDepend, D->TgtDepend, false);
-        break;
     case tdRecreateTableNoEnc:
-        DescribeRecreateTable(D->SrcDepend, D->TgtDepend, true);
+        DescribeRecreateTable(D->SrcDepend, D->TgtDepend, A == tdRecreateTableNoEnc);
         break;
     case tdRetColsForDropCollect:
         DescribeXMLCollectionColumns(D->SrcDepend, D->SrcTable, true);
@@ -333,21 +317,17 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
         // The table writer queues the database switch on its create side.
         DescribeChangeTrackStep(Own);
         break;
-    case tdDropColumn:
-        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
-        break;
     case tdCreateSpecialSchema:
         DescribeSpecialSchema(Own);
-        break;
-    case tdAlterAssembly:
-    case tdAlterObjectItem:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, A);
         break;
     case tdCreateColumn:
         ColumnUpdate(dynamic_cast<TColumn*>(Own), nullptr, 1);
         break;
     case tdAlterColumn:
         ColumnUpdate(dynamic_cast<TColumn*>(Own), dynamic_cast<TColumn*>(D->TgtDepend), 2);
+        break;
+    case tdDropColumn:
+        ColumnUpdate(nullptr, dynamic_cast<TColumn*>(D->TgtDepend), 3);
         break;
     case tdUpdateTableCreates:
     case tdUpdateTableDrops:
@@ -356,8 +336,6 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdAlterTableItem:
     case tdAlterTableItemEx:
     case tdAlterFullTextIndex:
-        DescribeRawTableItemScript(Own, D->TgtDepend, OwnTable, D->TgtTable, sAlter, A);
-        break;
     case tdCreateTablePK:
     case tdCreateTableItem:
     case tdCreateTrigger:
@@ -369,14 +347,16 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
     case tdCreateFullTextIndex:
     case tdCreateFullTextIndexCol:
     case tdDropConstraintLater:
-        DescribeRawTableItemScript(Own, D->TgtDepend, OwnTable, D->TgtTable, sCreate, A);
+        DescribeRawTableItemScript(Own, D->TgtDepend, OwnTable, D->TgtTable, CreateSideMode(A), A);
         break;
+    case tdAlterAssembly:
+    case tdAlterObjectItem:
     case tdCreateObjectItem:
     case tdCreateViewTrigger:
     case tdCreateRule:
     case tdCreateViewIndex:
     case tdCreateSecViewIndex:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sCreate, A);
+        DescribeObjectItemStep(D, CreateSideMode(A), A);
         break;
     case tdAlterDefObject:
     case tdAlterDefView:
@@ -391,16 +371,12 @@ void TSQLScriptManager::Describe(TDependItem* D, bool IsDrop) {
         DescribeSysVersioning(D->SrcDepend, D->SrcTable, true);
         break;
     case tdAlterExtProp:
-        DescribePropsScript(OwnTable, dynamic_cast<TExtendedProperty*>(Own), sAlter);
+    case tdCreateExtProp:
+        DescribePropsScript(OwnTable, dynamic_cast<TExtendedProperty*>(Own), CreateSideMode(A));
         break;
     case tdAlterPerm:
-        DescribePermScript(OwnTable, dynamic_cast<TPermission*>(Own), sAlter);
-        break;
-    case tdCreateExtProp:
-        DescribePropsScript(OwnTable, dynamic_cast<TExtendedProperty*>(Own), sCreate);
-        break;
     case tdCreatePerm:
-        DescribePermScript(OwnTable, dynamic_cast<TPermission*>(Own), sCreate);
+        DescribePermScript(OwnTable, dynamic_cast<TPermission*>(Own), CreateSideMode(A));
         break;
     default:
         Describe(Own, A);
@@ -481,33 +457,27 @@ QString TSQLScriptManager::DescribeChangeTrackStep(TBasicObject* Object) {
     return DescribeClassWriterStep(Object, &TSQLSvrScript::Describe_Alter_DB_Change_Track, false);
 }
 
+std::unique_ptr<TSQLSvrScript> TSQLScriptManager::MappedWriter(TBasicObject* Object, int Kind) {
+    auto W = CreateScriptObject(Object, Kind);
+    W->ShowPrint = W->ScriptWithMapping = true;
+    return W;
+}
+
+QString TSQLScriptManager::MergedText(TSQLSvrScript* Writer, bool ClearBeforeAssign) {
+    AssignAllScripts(Writer, ClearBeforeAssign);
+    return Joined(Writer->Script());
+}
+
 QString TSQLScriptManager::DescribeDropAllProps(TBasicObject* Object) {
     TBaseList* Props = PropertiesOf(Object);
     if (!Props) return QString();
     auto W = CreateScriptObject(Object, 8);
     W->DescribeDropExtProperties(Props);
-    AssignAllScripts(W.get(), false);
-    return Joined(W->Script());
+    return MergedText(W.get(), false);
 }
 
 QString TSQLScriptManager::DescribeTableTriggers(TBasicObject* TableOrView) {
-    TBaseList* Triggers = (dynamic_cast<TSQLTable*>(TableOrView) || dynamic_cast<TSQL2005View*>(TableOrView))
-                              ? TableOrViewTriggers(TableOrView)
-                              : nullptr;
-    if (!Triggers) return QString();
-    QString Result;
-    // Every trigger's text stays in the lists, not only the last one's.
-    ClearAllScripts();
-    for (TPersistent* P : *Triggers) {
-        auto W = CreateScriptObject(static_cast<TBasicObject*>(P), 7);
-        if (!W) break;
-        PrepareTextWriter(W.get());
-        W->DescribeDrop(static_cast<TBasicObject*>(P));
-        AssignAllScripts(W.get(), false);
-        Result += Joined(W->Script());
-    }
-    if (IsMemoryOptimised(TableOrView)) StopTransaction = true;
-    return Result;
+    return DescribeEachTrigger(TableOrView, true);
 }
 
 QString TSQLScriptManager::DescribeTableIndexes(TBasicObject* TableOrView) {
@@ -543,6 +513,10 @@ bool TSQLScriptManager::DropTableFKs(TBasicObject* Table) {
 }
 
 QString TSQLScriptManager::DescribeTriggerText(TBasicObject* TableOrView) {
+    return DescribeEachTrigger(TableOrView, false);
+}
+
+QString TSQLScriptManager::DescribeEachTrigger(TBasicObject* TableOrView, bool Drop) {
     const bool IsView = dynamic_cast<TSQL2005View*>(TableOrView);
     TBaseList* Triggers =
         (dynamic_cast<TSQLTable*>(TableOrView) || IsView) ? TableOrViewTriggers(TableOrView) : nullptr;
@@ -552,15 +526,17 @@ QString TSQLScriptManager::DescribeTriggerText(TBasicObject* TableOrView) {
     ClearAllScripts();
     for (TPersistent* P : *Triggers) {
         auto* Trigger = static_cast<TBasicObject*>(P);
-        if (GenScriptMode == gsmScripter) {
+        if (!Drop && GenScriptMode == gsmScripter) {
             NewCreateScript(Trigger, TableOrView, IsView ? tdCreateViewTrigger : tdCreateTrigger);
             continue;
         }
         auto W = CreateScriptObject(Trigger, 7);
         PrepareTextWriter(W.get());
-        W->Describe();
-        AssignAllScripts(W.get(), false);
-        Result += Joined(W->Script());
+        if (Drop)
+            W->DescribeDrop(Trigger);
+        else
+            W->Describe();
+        Result += MergedText(W.get(), false);
     }
     if (IsMemoryOptimised(TableOrView)) StopTransaction = true;
     return Result;
@@ -601,8 +577,7 @@ QString TSQLScriptManager::DescribeCheckConstraintsText(TBasicObject* Table) {
     W->DescribeCheckConstraints();
     W->AddStrs(W->Constraints, teNone);
     if (IsMemoryOptimised(Table)) StopTransaction = true;
-    AssignAllScripts(W.get(), false);
-    return Joined(W->Script());
+    return MergedText(W.get(), false);
 }
 
 QString TSQLScriptManager::DescribeObjectPermissions(TBasicObject* Object) {
@@ -626,8 +601,7 @@ QString TSQLScriptManager::DescribeObjectPermissions(TBasicObject* Object) {
         W->Script().insert(0, QStringLiteral("PRINT N'Creating Permissions... '"));
         ShownAllPerms = true;
     }
-    AssignAllScripts(W.get(), false);
-    return Joined(W->Script());
+    return MergedText(W.get(), false);
 }
 
 QString TSQLScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObject) {
@@ -639,12 +613,10 @@ QString TSQLScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObject
         W->Script().insert(0, QStringLiteral("GO"));
         W->Script().insert(0, QStringLiteral("PRINT N'Creating Extended Properties... '"));
     }
-    AssignAllScripts(W.get(), false);
-    return Joined(W->Script());
+    return MergedText(W.get(), false);
 }
 
-void TSQLScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) {
-    if (!SchemaObject || GenScriptAs == 2006) return;
+std::unique_ptr<TSQLSvrScript> TSQLScriptManager::SettingWriter(TBasicObject* SchemaObject, TScriptMode Mode) {
     auto W = PlainWriter();
     W->Bind(FSchema, this, MapList(), SchemaObject, FTargetSchema);
     W->WriteOptions(FOptions);
@@ -654,6 +626,12 @@ void TSQLScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermissi
     W->GenScriptAs = GenScriptAs;
     W->ShowPrint = W->ScriptWithMapping = true;
     W->AsAlter = Mode == sAlter;
+    return W;
+}
+
+void TSQLScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) {
+    if (!SchemaObject || GenScriptAs == 2006) return;
+    auto W = SettingWriter(SchemaObject, Mode);
     if (Permission) {
         if (Mode == sDrop)
             W->DescribeDropPermission(Permission);
@@ -670,15 +648,7 @@ void TSQLScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermissi
 void TSQLScriptManager::DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty,
                                             TScriptMode Mode) {
     if (!SchemaObject || !ExtProperty) return;
-    auto W = PlainWriter();
-    W->Bind(FSchema, this, MapList(), SchemaObject, FTargetSchema);
-    W->WriteOptions(FOptions);
-    W->WriteDependentList(FDependentList);
-    W->BasicMode = BasicMode;
-    W->GenScriptMode = GenScriptMode;
-    W->GenScriptAs = GenScriptAs;
-    W->ShowPrint = W->ScriptWithMapping = true;
-    W->AsAlter = Mode == sAlter;
+    auto W = SettingWriter(SchemaObject, Mode);
     if (Mode == sDrop) {
         W->CurrentSetMode = ttStd;
         W->DescribeDropExtendedProperty(ExtProperty);
@@ -691,8 +661,7 @@ void TSQLScriptManager::DescribePropsScript(TBasicObject* SchemaObject, TExtende
 QString TSQLScriptManager::DescribeDropIndexScript(TBasicObject* Index) {
     auto* I = dynamic_cast<TIndex*>(Index);
     if (!I || !I->InTableView) return QString();
-    auto W = CreateScriptObject(I->InTableView, 0);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(I->InTableView, 0);
     W->DescribeDropIndex(I);
     if (IsMemoryOptimised(I->InTableView)) StopTransaction = true;
     AssignAllScripts(W.get(), false);
@@ -713,8 +682,7 @@ QString TSQLScriptManager::DescribeDropDefaultScript(TBasicObject* Object) {
     ClearAllScripts();
     if (auto* Col = dynamic_cast<TColumn*>(Object)) {
         if (!Col->InTable) return QString();
-        auto W = CreateScriptObject(Col->InTable, 0);
-        W->ShowPrint = W->ScriptWithMapping = true;
+        auto W = MappedWriter(Col->InTable, 0);
         W->CurrentSetMode = ttStd;
         if (auto* T = dynamic_cast<TSQLSvrTableScript*>(W.get())) T->DescribeDropDefault(Col, false);
         AssignAllScripts(W.get(), false);
@@ -747,12 +715,10 @@ QString TSQLScriptManager::DescribeDropDefaultScript(TBasicObject* Object) {
 }
 
 QString TSQLScriptManager::UnbindTypeDefaults(TUDT* Type) {
-    auto W = CreateScriptObject(Type, 4);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(Type, 4);
     W->CurrentSetMode = ttStd;
     if (auto* U = dynamic_cast<TSQLSvrUDTScript*>(W.get())) U->RemoveDefaultsAndRules(Type, true);
-    AssignAllScripts(W.get(), false);
-    return Joined(W->Script());
+    return MergedText(W.get(), false);
 }
 
 QString TSQLScriptManager::DescribeRefreshModuleStep(TBasicObject* Object) {
@@ -777,22 +743,16 @@ QString TSQLScriptManager::DescribeSpecialSchema(TBasicObject* Object) {
 }
 
 QString TSQLScriptManager::DescribeSysVersioning(TBasicObject* Index, TBaseObject* Table, bool SwitchON) {
-    if (!Table) return QString();
-    if (!SwitchON) {
-        auto* T = dynamic_cast<TBaseTable*>(Table);
-        auto W = CreateScriptObject(Table, 0);
-        W->ShowPrint = W->ScriptWithMapping = true;
-        if (auto* TW = dynamic_cast<TSQLSvrTableScript*>(W.get()); TW && T) TW->DescribeStopVersioning(T, T, false);
-        AssignAllScripts(W.get(), true);
-        return Joined(W->Script());
-    }
     auto* I = dynamic_cast<TIndex*>(Index);
-    if (!I) return QString();
-    auto W = CreateScriptObject(Table, 0);
-    W->ShowPrint = W->ScriptWithMapping = true;
-    W->DescribeIndexVersioning(I, true);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    if (!Table || (SwitchON && !I)) return QString();
+    auto W = MappedWriter(Table, 0);
+    auto* T = dynamic_cast<TBaseTable*>(Table);
+    auto* TW = dynamic_cast<TSQLSvrTableScript*>(W.get());
+    if (SwitchON)
+        W->DescribeIndexVersioning(I, true);
+    else if (TW && T)
+        TW->DescribeStopVersioning(T, T, false);
+    return MergedText(W.get(), true);
 }
 
 void TSQLScriptManager::QueueItemExtProps(TBasicObject* Item, TBasicObject* Object) {
