@@ -1,5 +1,7 @@
 #include "platform/dac/db_types.h"
 
+#include <QVariant>
+
 namespace {
 
 struct TKindName {
@@ -106,6 +108,21 @@ bool IsDbBinaryKind(TDbFieldKind kind) {
 bool IsDbLargeKind(TDbFieldKind kind) {
     return kind == TDbFieldKind::Blob || kind == TDbFieldKind::Memo || kind == TDbFieldKind::WideMemo ||
            kind == TDbFieldKind::Xml;
+}
+
+bool BindsAsInt64(const QVariant& value) {
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
 }
 
 double DbTimestampToDateTime(const TDbTimestamp& ts) {

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+class QVariant;
+
 // Kinds of a result column. The numbers are stored in data compare row files and in column headers, so they
 // never change; gaps are kinds no provider here produces.
 enum class TDbFieldKind : int {
@@ -53,6 +55,10 @@ bool DbFieldKindFromName(const QString& name, TDbFieldKind& kind);
 bool IsDbTextKind(TDbFieldKind kind);
 bool IsDbBinaryKind(TDbFieldKind kind);
 bool IsDbLargeKind(TDbFieldKind kind);
+
+// True for a parameter the providers bind as a signed 64-bit integer: bool and the integer types whose every value
+// fits. The 64-bit unsigned ones do not and are bound as text.
+bool BindsAsInt64(const QVariant& value);
 
 // What a result column is: the name as the server gives it, our kind, the server's own type name, the declared
 // size (characters for text, bytes for binary), and precision and scale of numbers.

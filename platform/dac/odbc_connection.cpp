@@ -1,5 +1,7 @@
 #include "platform/dac/odbc_connection.h"
 
+#include "platform/dac/db_types.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QRegularExpression>
@@ -133,22 +135,14 @@ void BindParams(TOdbcDbConnection& conn, SQLHSTMT stmt, const QVariantList& para
             colSize = 1;
             b.Data.assign(1, '\0');
             b.Indicator = SQL_NULL_DATA;
+        } else if (BindsAsInt64(v)) {
+            const qint64 n = v.toLongLong();
+            b.Data.assign(reinterpret_cast<const char*>(&n), sizeof n);
+            cType = SQL_C_SBIGINT;
+            sqlType = SQL_BIGINT;
+            b.Indicator = sizeof n;
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::Long:
-            case QMetaType::UInt:
-            case QMetaType::UShort: {
-                const qint64 n = v.toLongLong();
-                b.Data.assign(reinterpret_cast<const char*>(&n), sizeof n);
-                cType = SQL_C_SBIGINT;
-                sqlType = SQL_BIGINT;
-                b.Indicator = sizeof n;
-                break;
-            }
             case QMetaType::Double:
             case QMetaType::Float: {
                 const double d = v.toDouble();

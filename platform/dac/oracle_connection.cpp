@@ -1,6 +1,7 @@
 #include "platform/dac/oracle_connection.h"
 
 #include "platform/dac/db_error.h"
+#include "platform/dac/db_types.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -89,20 +90,12 @@ OCIStmt* PrepareStatement(TOracleDbConnection& conn, const QString& sql, const Q
         ub2 type = SQLT_CHR;
         if (!v.isValid() || v.isNull()) {
             b.Indicator = -1;
+        } else if (BindsAsInt64(v)) {
+            const qint64 n = v.toLongLong();
+            b.Data.assign(reinterpret_cast<const char*>(&n), sizeof n);
+            type = SQLT_INT;
         } else {
             switch (v.typeId()) {
-            case QMetaType::Bool:
-            case QMetaType::Int:
-            case QMetaType::LongLong:
-            case QMetaType::Short:
-            case QMetaType::Long:
-            case QMetaType::UInt:
-            case QMetaType::UShort: {
-                const qint64 n = v.toLongLong();
-                b.Data.assign(reinterpret_cast<const char*>(&n), sizeof n);
-                type = SQLT_INT;
-                break;
-            }
             case QMetaType::Double:
             case QMetaType::Float: {
                 const double d = v.toDouble();

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 
 #include <sql.h>
@@ -226,6 +227,31 @@ TEST_F(OdbcOverSqlite, ParametersAreValuesAndErrorsCarryTheirState) {
         EXPECT_EQ(e.Kind(), TDbErrorKind::Other);
         EXPECT_FALSE(e.SqlState().isEmpty());
         EXPECT_FALSE(e.Message().isEmpty());
+    }
+}
+
+TEST_F(OdbcOverSqlite, IntegerParametersReachTheServerAsIntegers) {
+    const struct {
+        QVariant Value;
+        const char* Type;
+        const char* Text;
+    } Cases[] = {
+        {QVariant(true), "integer", "1"},
+        {QVariant::fromValue<ushort>(65535), "integer", "65535"},
+        {QVariant(std::numeric_limits<uint>::max()), "integer", "4294967295"},
+        {QVariant(std::numeric_limits<qlonglong>::min()), "integer", "-9223372036854775808"},
+        // Above the signed range: as text, never wrapped.
+        {QVariant(std::numeric_limits<qulonglong>::max()), "text", "18446744073709551615"},
+        {QVariant(2.5), "real", "2.5"},
+    };
+    auto q = FDb->CreateQuery();
+    q->SetText("SELECT typeof(?), CAST(? AS TEXT)");
+    for (const auto& C : Cases) {
+        q->Params() = {C.Value, C.Value};
+        q->Open();
+        EXPECT_EQ(q->Field(0).AsString().toStdString(), C.Type) << C.Value.typeName();
+        EXPECT_EQ(q->Field(1).AsString().toStdString(), C.Text) << C.Value.typeName();
+        q->Close();
     }
 }
 
