@@ -31,7 +31,8 @@ TEST(DbBindTypes, IntegersThatFitBindAs64BitIntegersTheRestDoNot) {
         {QVariant(QDate(2020, 1, 2)), false},
         {QVariant(), false},
     };
-    for (const auto& C : Cases) EXPECT_EQ(BindsAsInt64(C.Value), C.AsInt64) << C.Value.typeName();
+    for (const auto& C : Cases)
+        EXPECT_EQ(BindsAsInt64(C.Value), C.AsInt64) << C.Value.typeName();
 }
 
 } // namespace
