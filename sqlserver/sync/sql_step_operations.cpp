@@ -58,8 +58,7 @@ QString TSQLScriptManager::DescribeDisableTrigger(TBasicObject* Trigger) {
     auto* T = dynamic_cast<TSQLSvrTriggerScript*>(W.get());
     if (!T) return QString();
     T->DescribeDisable(true);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeEnableTrigger(TBasicObject* Trigger) {
@@ -74,17 +73,14 @@ QString TSQLScriptManager::DescribeEnableTrigger(TBasicObject* Trigger) {
         T->DescribeEnable();
     else
         T->DescribeDisable(true);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeDropTriggerScript(TBasicObject* Trigger) {
-    auto W = CreateScriptObject(Trigger, 7);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(Trigger, 7);
     W->CurrentSetMode = ttStd;
     W->DescribeDrop(Trigger);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 // ---- foreign keys and constraints
@@ -97,8 +93,7 @@ QString TSQLScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
     W->CurrentSetMode = ttStd;
     W->ShowPrint = W->ScriptWithMapping = true;
     if (auto* T = AsTable(W)) T->DescribeDropFK(Key);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
@@ -119,18 +114,15 @@ QString TSQLScriptManager::DescribeNoCheckFK(TBasicObject* ForeignKey) {
 }
 
 QString TSQLScriptManager::WriteForeignKey(TForeignKey* Key) {
-    auto W = CreateScriptObject(Key->FKTable, 0);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(Key->FKTable, 0);
     if (auto* T = AsTable(W)) T->DescribeFK(Key, false);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeDropConstraintScript(TBasicObject* Constraint) {
     auto* C = dynamic_cast<TConstraint*>(Constraint);
     if (!C || !C->InTable) return QString();
-    auto W = CreateScriptObject(C->InTable, 0);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(C->InTable, 0);
     if (IsMemoryOptimised(C->InTable)) StopTransaction = true;
     if (auto* T = AsTable(W)) T->DescribeDropConstraint(C);
     AssignAllScripts(W.get(), false);
@@ -143,13 +135,11 @@ QString TSQLScriptManager::DescribeDropRuleScript(TBasicObject* Object) {
     AddTrace(3874);
     if (auto* Col = dynamic_cast<TSQLBaseColumn*>(Object)) {
         if (!Col->InTable) return QString();
-        auto W = CreateScriptObject(Col->InTable, 0);
-        W->ShowPrint = W->ScriptWithMapping = true;
+        auto W = MappedWriter(Col->InTable, 0);
         W->CurrentSetMode = ttStd;
         W->GenScriptAs = GenScriptAs;
         if (auto* T = AsTable(W)) T->DescribeDropRule(Col);
-        AssignAllScripts(W.get(), true);
-        return Joined(W->Script());
+        return MergedText(W.get(), true);
     }
     if (auto* Type = dynamic_cast<TUDT*>(Object)) {
         auto W = CreateScriptObject(Type, 4);
@@ -157,8 +147,7 @@ QString TSQLScriptManager::DescribeDropRuleScript(TBasicObject* Object) {
         W->ShowPrint = W->ScriptWithMapping = true;
         W->CurrentSetMode = ttStd;
         if (auto* U = AsType(W)) U->RemoveDefaultsAndRules(Type, true);
-        AssignAllScripts(W.get(), true);
-        return Joined(W->Script());
+        return MergedText(W.get(), true);
     }
     return QString();
 }
@@ -170,8 +159,7 @@ QString TSQLScriptManager::DescribeUnbindDefault(TBasicObject* Column) {
     auto W = CreateScriptObject(Col->InTable, 0);
     W->ShowPrint = true;
     if (auto* T = AsTable(W)) T->DescribeDropDefault(Col, true);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeUnbindUDT(TBasicObject* Type) {
@@ -181,8 +169,7 @@ QString TSQLScriptManager::DescribeUnbindUDT(TBasicObject* Type) {
     auto W = CreateScriptObject(U, 4);
     W->ShowPrint = true;
     if (auto* T = AsType(W)) T->RemoveDefaultsAndRules(U, true);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeRebindUDT(TBasicObject* Type) {
@@ -238,8 +225,7 @@ QString TSQLScriptManager::DescribeUDTColumnChange(TDependItem* Step, bool Up) {
     }
     // A default object bound to the column holds the type: it is unbound first.
     if (Col->DefaultValue.startsWith(u'[')) NewDropScript(Col, Col->InTable, tdUnBindUDT);
-    auto W = CreateScriptObject(Col->InTable, 0);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(Col->InTable, 0);
     if (auto* T = AsTable(W)) T->DescribeAlterDataType(Col, false);
     AssignAllScripts(W.get(), false);
     return Sections(*W);
@@ -249,8 +235,7 @@ QString TSQLScriptManager::DescribeXMLCollectionColumns(TBasicObject* Column, TB
     AddTrace(3881);
     auto* Col = dynamic_cast<TSQLBaseColumn*>(Column);
     if (!Col || !Col->InTable) return QString();
-    auto W = CreateScriptObject(Col->InTable, 0);
-    W->ShowPrint = W->ScriptWithMapping = true;
+    auto W = MappedWriter(Col->InTable, 0);
     if (auto* T = AsTable(W))
         T->DescribeAlterXMLCollection(Col, dynamic_cast<TXMLSchemaCollection*>(Collection), Restore);
     AssignAllScripts(W.get(), false);
@@ -264,8 +249,7 @@ QString TSQLScriptManager::DescribeRefreshView(TBasicObject* View) {
     if (!dynamic_cast<TSQLView*>(View)) return QString();
     auto W = CreateScriptObject(View, 5);
     if (auto* V = dynamic_cast<TSQLSvrViewScript*>(W.get())) V->DescribeRefreshView(true);
-    AssignAllScripts(W.get(), true);
-    return Joined(W->Script());
+    return MergedText(W.get(), true);
 }
 
 QString TSQLScriptManager::DescribeAlterRoleMembers(TBasicObject* Source, TBasicObject* Target) {
@@ -279,8 +263,7 @@ QString TSQLScriptManager::DescribeAlterRoleMembers(TBasicObject* Source, TBasic
     W->ShowHints = false;
     W->AsAlter = true;
     R->Describe_AlterRoleUsers(Target);
-    AssignAllScripts(W.get(), false);
-    return Joined(W->Script());
+    return MergedText(W.get(), false);
 }
 
 bool TSQLScriptManager::DescribeSchemaBoundAlter(TBaseObject* SchemaObject, bool RemoveBind) {
