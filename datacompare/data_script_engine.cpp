@@ -371,6 +371,7 @@ bool TData_MakeScriptEngine::RowChangesIdentity(TDCTable* Table) {
 void TData_MakeScriptEngine::ScriptDeleteRow(TDC_Result* R, TDCTable* Table) {
     FScript
         << QStringLiteral("%1 WHERE %2%3").arg(DeletePrefix(R, Table), BuildKeyPredicate(R, Table, false), FLineTerm);
+    AfterRowStatement();
 }
 
 void TData_MakeScriptEngine::ScriptInsertRow(TDC_Result* R, TDCTable* Table) {
@@ -437,6 +438,7 @@ void TData_MakeScriptEngine::ScriptUpdateRow(TDC_Result* R, TDCTable* Table) {
     } else {
         FScript << Text + FLineTerm;
     }
+    AfterRowStatement();
     if (!AddOnText.isEmpty()) FScript << AddOnText;
 }
 

@@ -12,6 +12,7 @@
 #include "core/options/options.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
+#include "core/script/script_exec.h"
 #include "datacompare/cell_value_text.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sync/sql_script_manager.h"
@@ -357,7 +358,20 @@ void TSQLSvr_Data_MakeScriptEngine::WriteEndBlock(const QString&) {
             << QStringLiteral("GO");
 }
 
+void TSQLSvr_Data_MakeScriptEngine::AfterRowStatement() {
+    // The variable is declared before the batch's first use of it, which is the statement just written.
+    if (FCheckedRows == 0)
+        FScript.insert(FScript.size() - 1, QStringLiteral("DECLARE %1 TABLE (n int)").arg(KUnchangedRowsTable));
+    FScript << KUnchangedRowCheck + QString::number(++FCheckedRows) + QLatin1Char(')');
+}
+
 void TSQLSvr_Data_MakeScriptEngine::WriteBlockEnd(quint32 Rows) {
+    if (FCheckedRows > 0) {
+        // Only a batch with such a row answers with a result, so a plain run shows no empty ones.
+        FScript << QStringLiteral("IF EXISTS (SELECT * FROM %1) SELECT n AS [No row was changed] FROM %1 ORDER BY n")
+                       .arg(KUnchangedRowsTable);
+        FCheckedRows = 0;
+    }
     FScript << QStringLiteral("GO");
     if (Rows == 0) return;
     WriteBatchGuard();

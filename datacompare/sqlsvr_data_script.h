@@ -41,6 +41,8 @@ protected:
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
     // The manager's transaction frame turns XACT_ABORT off; the blocks' guards need it on.
     void AfterQueuedSteps() override;
+    // Records a one-row statement that changed no row, for the batch's end to report to the runner.
+    void AfterRowStatement() override;
 
 private:
     TSQLSvrDataScriptOptions* SqlOptions() const;
@@ -58,4 +60,6 @@ private:
 
     bool FIdentityOn = false;
     QStringList FIdentityOff;
+    // Row statements of the open batch that are checked for changing no row.
+    int FCheckedRows = 0;
 };
