@@ -121,6 +121,56 @@ TEST_F(DCReaderSelect, FloatsReadWholeAndDatesAsTheOtherSidesDateTimes) {
         << Sql.Select(T, true).toStdString();
 }
 
+// A source date and time against a target of another kind reads as the target would store it; the target reads as
+// it is. Time zones are no plain dates.
+TEST_F(DCReaderSelect, DateTimesOfAnotherKindReadAsTheTargetStoresThem) {
+    struct TCase {
+        bool Oracle;
+        const char *SrcBase, *SrcType, *TgtBase, *TgtType;
+        const char *Source, *Target;
+    };
+    const TCase Cases[] = {
+        {false, "datetime", "datetime", "datetime2", "datetime2(3)",
+         "CAST(CAST([d] AS datetime2(3)) AS varchar(40)) as [__DNum__d]", "CAST([d] as varchar(40)) as [__DNum__d]"},
+        {false, "datetime2", "datetime2", "datetime", "datetime", "CAST([d] AS datetime) as [__DNum__d]", "[d]"},
+        {false, "datetime2", "datetime2(7)", "smalldatetime", "smalldatetime",
+         "CAST([d] AS smalldatetime) as [__DNum__d]", "[d]"},
+        {false, "smalldatetime", "smalldatetime", "datetime", "datetime", "CAST([d] AS datetime) as [__DNum__d]",
+         "[d]"},
+        {false, "datetime", "datetime", "datetime", "datetime", "[d]", "[d]"},
+        {true, "DATE", "DATE", "TIMESTAMP", "TIMESTAMP(6)", "CAST(\"d\" AS TIMESTAMP(6)) AS \"__DNum__d\"", "\"d\""},
+        {true, "TIMESTAMP", "TIMESTAMP(3)", "DATE", "DATE", "CAST(\"d\" AS DATE) AS \"__DNum__d\"", "\"d\""},
+        {true, "TIMESTAMP", "TIMESTAMP(6) WITH TIME ZONE", "DATE", "DATE", "\"d\"", "\"d\""},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.SrcType) + " -> " + C.TgtType);
+        TDCTable Table;
+        Table.SrcOwner = Table.TgtOwner = QStringLiteral("o");
+        Table.SrcTable = Table.TgtTable = QStringLiteral("t");
+        AddColumns(Table, {{"d", -1}});
+        TDCColumn* D = Table.MappedCols()->GetItem(0);
+        D->SrcBaseType = QString::fromLatin1(C.SrcBase);
+        D->WriteSrcType(QString::fromLatin1(C.SrcType));
+        D->TgtBaseType = QString::fromLatin1(C.TgtBase);
+        D->WriteTgtType(QString::fromLatin1(C.TgtType));
+        for (const bool Tgt : {false, true}) {
+            const QString Item = QString::fromLatin1(Tgt ? C.Target : C.Source);
+            if (C.Oracle) {
+                TProbeReader<TOracleDataReader> R;
+                R.LoadOptions = &Options;
+                R.IsTgt = Tgt;
+                EXPECT_EQ(R.Select(Table, true),
+                          QStringLiteral("SELECT %1 FROM \"o\".\"t\"  WHERE rownum = 1").arg(Item));
+            } else {
+                TProbeReader<TSQLSvrDataReader> R;
+                R.LoadOptions = &Options;
+                R.IsTgt = Tgt;
+                EXPECT_EQ(R.Select(Table, true), QStringLiteral("SELECT TOP 1 %1 FROM [o].[t]").arg(Item));
+            }
+        }
+    }
+}
+
 TEST_F(DCReaderSelect, OracleTextsCutNumberAliasesAndQuoteNames) {
     // 25 characters: the alias keeps "__DNum__" and the first 22.
     AddColumns(T, {{"ABCDEFGHIJKLMNOPQRSTUVWXY", 0, "NUMBER", "NUMBER(10)"}, {"sa\"y"}});
