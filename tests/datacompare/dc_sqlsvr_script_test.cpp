@@ -390,6 +390,21 @@ TEST_F(DCSqlServerScriptRun, ARowStatementThatChangesNoRowWarnsWithItsLine) {
     }
 }
 
+// A batch's table variable lives only in that batch: the runner sends a batch of many rows whole.
+TEST_F(DCSqlServerScriptRun, ABatchOfManyRowsGoesToTheServerWhole) {
+    auto Target = KTarget;
+    for (int Id = 100; Id < 700; ++Id)
+        Target.emplace_back(Id, QStringLiteral("x"), QStringLiteral("y"));
+    Compare(KSource, Target);
+    const QString Text = ScriptText(Script());
+    ASSERT_GT(Text.count(QLatin1String("IF @@ROWCOUNT = 0 INSERT INTO @UnchangedRows VALUES(")), 600);
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    Run.Settings.WarnUnchangedRows = true;
+    Run.Conn->ProcessScriptFile(File);
+    ASSERT_TRUE(Run.Scripted);
+    EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
+}
+
 TEST_F(DCSqlServerScriptRun, ACompareReadWithoutLocksWarnsBeforeTheDeletes) {
     Compare(KSource, KTarget);
     auto* O = dynamic_cast<TSQLDataCompareOptions*>(P->ReadOptions()->ReadDataCompareOptions());
