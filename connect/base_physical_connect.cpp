@@ -429,7 +429,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     qint64 Changed = -1;
     const bool WarnUnchanged = FConnectInfo && FConnectInfo->WarnUnchangedRows;
     // A batch that reports its own unchanged rows is read for them; it is the same session's batch all the same.
-    const bool ReadsUnchanged = WarnUnchanged && Query.contains(KUnchangedRowsTable);
+    const bool ReadsUnchanged = WarnUnchanged && Query.contains(KUnchangedRowCheck);
     QList<qint64> Unchanged;
     {
         TActiveScope Active(DataLoadActive, nullptr);

@@ -358,10 +358,15 @@ void TSQLSvr_Data_MakeScriptEngine::WriteEndBlock(const QString&) {
             << QStringLiteral("GO");
 }
 
+void TSQLSvr_Data_MakeScriptEngine::BeforeRow() {
+    // Every batch of rows declares it, also one of inserts only: the runner sends a batch that declares a variable
+    // whole, so a failed statement cannot leave the batch's later statements to run outside its transaction.
+    if (FBatchDeclared) return;
+    FScript << QStringLiteral("DECLARE %1 TABLE (n int)").arg(KUnchangedRowsTable);
+    FBatchDeclared = true;
+}
+
 void TSQLSvr_Data_MakeScriptEngine::AfterRowStatement() {
-    // The variable is declared before the batch's first use of it, which is the statement just written.
-    if (FCheckedRows == 0)
-        FScript.insert(FScript.size() - 1, QStringLiteral("DECLARE %1 TABLE (n int)").arg(KUnchangedRowsTable));
     FScript << KUnchangedRowCheck + QString::number(++FCheckedRows) + QLatin1Char(')');
 }
 
@@ -372,6 +377,7 @@ void TSQLSvr_Data_MakeScriptEngine::WriteBlockEnd(quint32 Rows) {
                        .arg(KUnchangedRowsTable);
         FCheckedRows = 0;
     }
+    FBatchDeclared = false;
     FScript << QStringLiteral("GO");
     if (Rows == 0) return;
     WriteBatchGuard();

@@ -41,7 +41,9 @@ protected:
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
     // The manager's transaction frame turns XACT_ABORT off; the blocks' guards need it on.
     void AfterQueuedSteps() override;
-    // Records a one-row statement that changed no row, for the batch's end to report to the runner.
+    // Declares the batch's table variable; records a one-row statement that changed no row in it, for the batch's
+    // end to report to the runner.
+    void BeforeRow() override;
     void AfterRowStatement() override;
 
 private:
@@ -62,4 +64,5 @@ private:
     QStringList FIdentityOff;
     // Row statements of the open batch that are checked for changing no row.
     int FCheckedRows = 0;
+    bool FBatchDeclared = false;
 };

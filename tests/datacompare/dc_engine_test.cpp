@@ -654,8 +654,9 @@ TEST_F(DCSqlServerEngineScript, ABlockEndsAfterTheRowThatPasses65536Characters) 
     EXPECT_TRUE(L[Sent - 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(32,")))
         << L[Sent - 3].left(60).toStdString();
     EXPECT_EQ(L[Sent - 2], QStringLiteral("GO"));
-    EXPECT_TRUE(L[Sent + 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
-        << L[Sent + 3].left(60).toStdString();
+    EXPECT_EQ(L[Sent + 3], QStringLiteral("DECLARE @UnchangedRows TABLE (n int)"));
+    EXPECT_TRUE(L[Sent + 4].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
+        << L[Sent + 4].left(60).toStdString();
     EXPECT_EQ(L.filter(QStringLiteral("PRINT N'Sent")).size(), 1);
 }
 

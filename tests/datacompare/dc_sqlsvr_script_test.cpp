@@ -390,14 +390,18 @@ TEST_F(DCSqlServerScriptRun, ARowStatementThatChangesNoRowWarnsWithItsLine) {
     }
 }
 
-// A batch's table variable lives only in that batch: the runner sends a batch of many rows whole.
+// A batch's table variable lives only in that batch, and a batch cut in pieces would run the pieces after a failed
+// one outside the block's transaction: the runner sends a batch of many deletes or inserts whole.
 TEST_F(DCSqlServerScriptRun, ABatchOfManyRowsGoesToTheServerWhole) {
-    auto Target = KTarget;
+    auto Source = KSource, Target = KTarget;
     for (int Id = 100; Id < 700; ++Id)
         Target.emplace_back(Id, QStringLiteral("x"), QStringLiteral("y"));
-    Compare(KSource, Target);
+    for (int Id = 1000; Id < 1600; ++Id)
+        Source.emplace_back(Id, QStringLiteral("x"), QStringLiteral("y"));
+    Compare(Source, Target);
     const QString Text = ScriptText(Script());
     ASSERT_GT(Text.count(QLatin1String("IF @@ROWCOUNT = 0 INSERT INTO @UnchangedRows VALUES(")), 600);
+    ASSERT_GT(Text.count(QLatin1String("INSERT INTO [dbo].[t] ([id],[name],[note]) VALUES(")), 600);
     TScriptedSide Run(TDbScriptMode::Lenient);
     Run.Settings.WarnUnchangedRows = true;
     Run.Conn->ProcessScriptFile(File);
