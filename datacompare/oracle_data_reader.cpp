@@ -60,7 +60,8 @@ QString TOracleDataReader::ColumnExpr(TDCColumn& Column) {
         if (TargetType.isEmpty()) TargetType = Column.TgtBaseType.toLower();
         // A source DATE against a target TIMESTAMP, or the other way, reads as the target would store it: the
         // values are equal when writing the source's value would change nothing.
-        if (!IsTgt && IsPlainDateKind(B, Type) && IsPlainDateKind(Column.TgtBaseType.toLower(), TargetType) &&
+        if (!IsTgt && ConvertTo != cvtMySQL && ConvertTo != cvtSQLSvr && IsPlainDateKind(B, Type) &&
+            IsPlainDateKind(Column.TgtBaseType.toLower(), TargetType) &&
             (B == u"date") != (Column.TgtBaseType.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0)) {
             Cvt = QStringLiteral("CAST(%1 AS %2) AS %3")
                       .arg(Quoted(N), TargetType.toUpper(), Quoted((DNum + N).left(30)));

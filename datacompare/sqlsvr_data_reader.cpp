@@ -16,7 +16,7 @@
 namespace {
 
 // Date and time kinds of different precision whose values compare in the target's kind.
-constexpr QStringView KDateTimeKinds = u",datetime,datetime2,smalldatetime,";
+constexpr QStringView KDateTimeKinds = u",date,datetime,datetime2,smalldatetime,";
 
 // The text kinds that take a collation.
 bool IsCharKind(TDbFieldKind K) {
@@ -59,14 +59,14 @@ QString TSQLSvrDataReader::ColumnExpr(TDCColumn& Column) {
         const QRegularExpressionMatch M = Digits.match(IsTgt ? Column.ReadSrcType() : Column.ReadTgtType());
         const QString Scale = M.hasMatch() ? M.captured(1) : QStringLiteral("7");
         const QString Alias = Bracketed(DNum + C.trimmed());
-        // A source date and time against a target of another kind reads as the target would store it (datetime
-        // rounds to 1/300 s, smalldatetime to the minute): the values are equal when writing the source's value
-        // would change nothing.
+        // A source date or date and time against a target of another such kind reads as the target would store it
+        // (a date at midnight, datetime to 1/300 s, smalldatetime to the minute, a date without its time): the
+        // values are equal when writing the source's value would change nothing. The target reads as it is.
         const QString Own = B.toLower();
-        const bool ToTargetKind =
-            !IsTgt && Own != Other && InCommaList(KDateTimeKinds, Own) && InCommaList(KDateTimeKinds, Other);
-        // A date against a datetime2 reads as that datetime2 at midnight: the same value is then the same text.
-        if ((B == u"date" && Other == u"datetime2") || (ToTargetKind && Other == u"datetime2")) {
+        const bool ToTargetKind = !IsTgt && ConvertTo != cvtMySQL && ConvertTo != cvtOracle && Own != Other &&
+                                  InCommaList(KDateTimeKinds, Own) && InCommaList(KDateTimeKinds, Other);
+        // datetime2 cells hold their text, all seven digits.
+        if (ToTargetKind && Other == u"datetime2") {
             Cvt = QStringLiteral("CAST(CAST(%1 %2 datetime2(%3)) %2 varchar(40)) as %4").arg(Name, As, Scale, Alias);
             Expr = Cvt;
             Aliased = true;
