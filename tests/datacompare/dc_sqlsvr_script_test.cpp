@@ -390,6 +390,36 @@ TEST_F(DCSqlServerScriptRun, ARowStatementThatChangesNoRowWarnsWithItsLine) {
     }
 }
 
+// A value's line break kept in its literal spreads the statement over lines: the warning names its first line and
+// gives it whole.
+TEST_F(DCSqlServerScriptRun, ARowStatementOverSeveralLinesWarnsWithItsFirstLine) {
+    Compare({{1, QStringLiteral("a"), QStringLiteral("n1")}, {2, QStringLiteral("b"), QStringLiteral("x\r\ny")}},
+            {{1, QStringLiteral("a"), QStringLiteral("n1")}, {2, QStringLiteral("b"), QStringLiteral("x")}});
+    P->ReadOptions()->ReadDataScriptOptions()->SetKeep_CR_or_LF(false);
+    const QString Text = ScriptText(Script());
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"));
+    const qsizetype Update = Lines.indexOf(QStringLiteral("UPDATE [dbo].[t] SET [note]=N'x"));
+    ASSERT_GT(Update, 0) << Text.toStdString();
+    ASSERT_EQ(Lines[Update + 1], QStringLiteral("y' WHERE [id]=2"));
+    qsizetype From = Update, To = Update;
+    while (Lines[From - 1] != u"GO")
+        --From;
+    while (Lines[To] != u"GO")
+        ++To;
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    Run.Settings.WarnUnchangedRows = true;
+    Run.Add(QStringLiteral("query\n  %1\ncolumns\n  n Int32\nrows\n  1\nend\n")
+                .arg(Lines.mid(From, To - From).join(QStringLiteral("\n  "))));
+    QStringList Warned;
+    Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"2") Warned << Row->ColData[0].Text;
+    };
+    Run.Conn->ProcessScriptFile(File);
+    EXPECT_EQ(Warned, QStringList(QStringLiteral("No row was changed (Line:%1)\r\nIn: %2\r\n%3")
+                                      .arg(Update + 1)
+                                      .arg(Lines[Update], Lines[Update + 1])));
+}
+
 // A batch's table variable lives only in that batch, and a batch cut in pieces would run the pieces after a failed
 // one outside the block's transaction: the runner sends a batch of many deletes or inserts whole.
 TEST_F(DCSqlServerScriptRun, ABatchOfManyRowsGoesToTheServerWhole) {
