@@ -49,6 +49,39 @@ bool IsRowStatement(QStringView Text) {
     return (Starts(u"UPDATE") || Starts(u"DELETE")) && Text.contains(u"WHERE", Qt::CaseInsensitive);
 }
 
+struct TUnchangedStatement {
+    int Line;
+    QString Text;
+};
+
+// The statements a batch ending on script line BatchEnd named by their numbers: each is the lines from its start up
+// to its check line.
+QList<TUnchangedStatement> UnchangedStatements(const QString& Batch, int BatchEnd, const QList<qint64>& Numbers) {
+    QStringList Lines = Batch.split(u'\n');
+    if (!Lines.isEmpty() && Lines.last().trimmed().isEmpty()) Lines.removeLast();
+    // The batch's last line sits just above the line it ends on.
+    const int First = BatchEnd - int(Lines.size());
+    QList<TUnchangedStatement> Out;
+    for (const qint64 N : Numbers) {
+        const QString Check = KUnchangedRowCheck + QString::number(N) + u')';
+        qsizetype At = 0;
+        while (At < Lines.size() && Lines[At].trimmed() != Check)
+            ++At;
+        if (At == Lines.size() || At == 0) continue;
+        const auto Begins = [](QStringView L) {
+            L = L.trimmed();
+            return L.startsWith(u"UPDATE ", Qt::CaseInsensitive) || L.startsWith(u"DELETE ", Qt::CaseInsensitive) ||
+                   L.startsWith(u"EXEC(", Qt::CaseInsensitive);
+        };
+        // A statement whose literal holds line breaks starts above its last line.
+        qsizetype Start = At - 1;
+        while (Start > 0 && !Begins(Lines[Start]) && !Lines[Start - 1].trimmed().startsWith(KUnchangedRowCheck))
+            --Start;
+        Out.append({First + int(Start), Lines.mid(Start, At - Start).join(u'\n')});
+    }
+    return Out;
+}
+
 // Kinds whose text is shown whole: dates and times, binary values.
 bool IsWholeTextKind(TDbFieldKind K) {
     switch (K) {
@@ -394,13 +427,27 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     if (!FRun.InTail && CheckCancelled()) return false;
     QString Failure;
     qint64 Changed = -1;
+    const bool WarnUnchanged = FConnectInfo && FConnectInfo->WarnUnchangedRows;
+    // A batch that reports its own unchanged rows is read for them; it is the same session's batch all the same.
+    const bool ReadsUnchanged = WarnUnchanged && Query.contains(KUnchangedRowCheck);
+    QList<qint64> Unchanged;
     {
         TActiveScope Active(DataLoadActive, nullptr);
         try {
-            if (!QExec) QExec = CreateSQL();
-            if (!QExec) throw EZelvoError(QStringLiteral("The connection gives no command component"));
-            QExec->SetText(Query);
-            Changed = QExec->Execute();
+            if (ReadsUnchanged) {
+                std::unique_ptr<TDbQuery> Q = CreateQuery();
+                if (!Q) throw EZelvoError(QStringLiteral("The connection gives no query component"));
+                Q->SetText(Query);
+                Q->Open();
+                for (; !Q->Eof(); Q->Next())
+                    Unchanged << Q->Field(0).AsInt64();
+                Q->Close();
+            } else {
+                if (!QExec) QExec = CreateSQL();
+                if (!QExec) throw EZelvoError(QStringLiteral("The connection gives no command component"));
+                QExec->SetText(Query);
+                Changed = QExec->Execute();
+            }
         } catch (const std::exception& E) {
             Failure = ExecuteFailureText(E);
             if (Failure.isEmpty()) Failure = QStringLiteral("The command failed");
@@ -410,12 +457,19 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         int Status = dsExecute;
         // A row the compare saw that the statement did not find (a float key, a key that differs by case only on a
         // case-sensitive target) is not synchronised: the run says so, with its line.
-        if (Changed == 0 && FConnectInfo && FConnectInfo->WarnUnchangedRows && IsRowStatement(Query))
+        const auto Warn = [&](int Line, QStringView Statement) {
             SetExecRow(QStringLiteral("No row was changed (Line:%1)\r\nIn: %2")
-                           .arg(QString::number(ScriptRowPos + 1), Query.trimmed().left(500)),
+                           .arg(QString::number(Line + 1), Statement.trimmed().left(500).toString()),
                        2, ScriptRowPos, Status);
-        else
+        };
+        if (ReadsUnchanged && !Unchanged.isEmpty()) {
+            for (const TUnchangedStatement& U : UnchangedStatements(Query, ScriptRowPos, Unchanged))
+                Warn(U.Line, U.Text);
+        } else if (Changed == 0 && WarnUnchanged && IsRowStatement(Query)) {
+            Warn(ScriptRowPos, Query);
+        } else {
             SetExecRow(QStringLiteral("Command executed"), 0, ScriptRowPos, Status);
+        }
         return true;
     }
     FErrorMsg =

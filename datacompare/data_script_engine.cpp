@@ -369,11 +369,14 @@ bool TData_MakeScriptEngine::RowChangesIdentity(TDCTable* Table) {
 }
 
 void TData_MakeScriptEngine::ScriptDeleteRow(TDC_Result* R, TDCTable* Table) {
+    BeforeRow();
     FScript
         << QStringLiteral("%1 WHERE %2%3").arg(DeletePrefix(R, Table), BuildKeyPredicate(R, Table, false), FLineTerm);
+    AfterRowStatement();
 }
 
 void TData_MakeScriptEngine::ScriptInsertRow(TDC_Result* R, TDCTable* Table) {
+    BeforeRow();
     AddOnText.clear();
     ScriptTxt = InsertPrefix(R, Table);
     const TDCTextRow& Row = DData->DRecord;
@@ -423,6 +426,7 @@ QString TData_MakeScriptEngine::BuildSetList(TDC_Result* R, TDCTable* Table) {
 }
 
 void TData_MakeScriptEngine::ScriptUpdateRow(TDC_Result* R, TDCTable* Table) {
+    BeforeRow();
     AddOnText.clear();
     const QString Prefix = UpdatePrefix(R, Table);
     const QString List = BuildSetList(R, Table);
@@ -437,6 +441,7 @@ void TData_MakeScriptEngine::ScriptUpdateRow(TDC_Result* R, TDCTable* Table) {
     } else {
         FScript << Text + FLineTerm;
     }
+    AfterRowStatement();
     if (!AddOnText.isEmpty()) FScript << AddOnText;
 }
 

@@ -80,6 +80,10 @@ protected:
     virtual QString DeletePrefix(TDC_Result* R, TDCTable* Table) = 0;
     // Turns FLargeData into AddOnText lines for the column of the current row.
     virtual void WriteLargePieces(TDC_Result*, TDCTable*, const TDCColumn*) { FLargeData.clear(); }
+    // Called before a row's statement is added to FScript, and right after a one-row UPDATE or DELETE is (before
+    // its add-on lines).
+    virtual void BeforeRow() {}
+    virtual void AfterRowStatement() {}
     // Steps around the data: queued in the script manager (FScripter) when the dialect made one; dialects
     // without one write them directly.
     virtual void DisableTable(TDC_Result* R);

@@ -126,13 +126,18 @@ QString TMySQLDataReader::ExactValue(const TDCColumn& C, const QString& Name) co
     // The server sends a FLOAT as text with 6 digits; as a DOUBLE it comes with all it holds, and the float's value
     // is exact in a double.
     if (Own.startsWith(QLatin1String("float"))) return QStringLiteral("CAST(%1 AS DOUBLE)").arg(Name);
-    // A DATE against a MySQL date and time reads as that date at midnight, in the other side's precision: the
-    // same value is then the same text.
+    // A source DATE against a target date and time reads as that date at midnight, in the target's precision, and
+    // a source date and time against a target DATE as its date: each as the target would store it, so that equal
+    // means writing the source's value would change nothing. The target reads as it is.
     const QString Other = (IsTgt ? C.SrcBaseType : C.TgtBaseType).trimmed().toLower();
-    if (Own == u"date" && ConvertTo != cvtSQLSvr && ConvertTo != cvtOracle &&
-        (Other.startsWith(QLatin1String("datetime")) || Other.startsWith(QLatin1String("timestamp")))) {
+    const auto HasTime = [](const QString& T) {
+        return T.startsWith(QLatin1String("datetime")) || T.startsWith(QLatin1String("timestamp"));
+    };
+    if (IsTgt || ConvertTo == cvtSQLSvr || ConvertTo == cvtOracle) return Name;
+    if (Other == u"date" && HasTime(Own)) return QStringLiteral("CAST(%1 AS DATE)").arg(Name);
+    if (Own == u"date" && HasTime(Other)) {
         static const QRegularExpression Digits(QStringLiteral("\\((\\d)\\)"));
-        const QRegularExpressionMatch M = Digits.match(IsTgt ? C.ReadSrcType() : C.ReadTgtType());
+        const QRegularExpressionMatch M = Digits.match(C.ReadTgtType());
         return QStringLiteral("CAST(%1 AS DATETIME(%2))").arg(Name, M.hasMatch() ? M.captured(1) : QStringLiteral("0"));
     }
     return Name;

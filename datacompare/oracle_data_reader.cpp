@@ -14,6 +14,12 @@ QString Unquoted(const QString& Name) {
     return QString(Name).remove(QLatin1Char('"'));
 }
 
+// DATE or a TIMESTAMP without time zone, by base type and declared type (both lower case).
+bool IsPlainDateKind(const QString& Base, const QString& Type) {
+    if (Base == u"date") return true;
+    return Base == u"timestamp" && !Type.contains(QLatin1String("zone"));
+}
+
 } // namespace
 
 QString TOracleDataReader::Quoted(const QString& Name) {
@@ -50,8 +56,19 @@ QString TOracleDataReader::ColumnExpr(TDCColumn& Column) {
     } else {
         const QString B = SideBaseType(Column).toLower();
         const QString Type = SideType(Column).toLower();
-        if (B == QLatin1String("number") || B == QLatin1String("decimal") ||
-            (B.isEmpty() && (Type == QLatin1String("geography") || Type == QLatin1String("geometry")))) {
+        QString TargetType = Column.ReadTgtType().trimmed().toLower();
+        if (TargetType.isEmpty()) TargetType = Column.TgtBaseType.toLower();
+        // A source DATE against a target TIMESTAMP, or the other way, reads as the target would store it: the
+        // values are equal when writing the source's value would change nothing.
+        if (!IsTgt && ConvertTo != cvtMySQL && ConvertTo != cvtSQLSvr && IsPlainDateKind(B, Type) &&
+            IsPlainDateKind(Column.TgtBaseType.toLower(), TargetType) &&
+            (B == u"date") != (Column.TgtBaseType.compare(QLatin1String("date"), Qt::CaseInsensitive) == 0)) {
+            Cvt = QStringLiteral("CAST(%1 AS %2) AS %3")
+                      .arg(Quoted(N), TargetType.toUpper(), Quoted((DNum + N).left(30)));
+            Expr = Cvt;
+            Aliased = true;
+        } else if (B == QLatin1String("number") || B == QLatin1String("decimal") ||
+                   (B.isEmpty() && (Type == QLatin1String("geography") || Type == QLatin1String("geometry")))) {
             // An alias holds at most 30 characters on older servers.
             Cvt = QStringLiteral("TO_CHAR(%1) AS %2").arg(Quoted(N), Quoted((DNum + N).left(30)));
             Expr = Cvt;

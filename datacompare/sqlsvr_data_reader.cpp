@@ -6,6 +6,7 @@
 
 #include "connect/load_support.h"
 #include "core/base/errors.h"
+#include "core/base/text_rules.h"
 #include "core/model/data_compare_result.h"
 #include "core/project/dc_table.h"
 #include "core/settings/base_connection.h"
@@ -13,6 +14,9 @@
 #include "sqlserver/connect/sql_physical_connect.h"
 
 namespace {
+
+// Date and time kinds of different precision whose values compare in the target's kind.
+constexpr QStringView KDateTimeKinds = u",date,datetime,datetime2,smalldatetime,";
 
 // The text kinds that take a collation.
 bool IsCharKind(TDbFieldKind K) {
@@ -50,12 +54,24 @@ QString TSQLSvrDataReader::ColumnExpr(TDCColumn& Column) {
     bool Aliased = false;
     if (V.isEmpty() || V == Name || V == C) {
         const QString As = IsTgt ? QStringLiteral("as") : QStringLiteral("AS");
-        // A date against a datetime2 reads as that datetime2 at midnight: the same value is then the same text.
-        if (B == u"date" && (IsTgt ? Column.SrcBaseType : Column.TgtBaseType) == u"datetime2") {
-            static const QRegularExpression Digits(QStringLiteral("\\((\\d)\\)"));
-            const QRegularExpressionMatch M = Digits.match(IsTgt ? Column.ReadSrcType() : Column.ReadTgtType());
-            Cvt = QStringLiteral("CAST(CAST(%1 %2 datetime2(%3)) %2 varchar(40)) as %4")
-                      .arg(Name, As, M.hasMatch() ? M.captured(1) : QStringLiteral("7"), Bracketed(DNum + C.trimmed()));
+        static const QRegularExpression Digits(QStringLiteral("\\((\\d)\\)"));
+        const QString Other = (IsTgt ? Column.SrcBaseType : Column.TgtBaseType).toLower();
+        const QRegularExpressionMatch M = Digits.match(IsTgt ? Column.ReadSrcType() : Column.ReadTgtType());
+        const QString Scale = M.hasMatch() ? M.captured(1) : QStringLiteral("7");
+        const QString Alias = Bracketed(DNum + C.trimmed());
+        // A source date or date and time against a target of another such kind reads as the target would store it
+        // (a date at midnight, datetime to 1/300 s, smalldatetime to the minute, a date without its time): the
+        // values are equal when writing the source's value would change nothing. The target reads as it is.
+        const QString Own = B.toLower();
+        const bool ToTargetKind = !IsTgt && ConvertTo != cvtMySQL && ConvertTo != cvtOracle && Own != Other &&
+                                  InCommaList(KDateTimeKinds, Own) && InCommaList(KDateTimeKinds, Other);
+        // datetime2 cells hold their text, all seven digits.
+        if (ToTargetKind && Other == u"datetime2") {
+            Cvt = QStringLiteral("CAST(CAST(%1 %2 datetime2(%3)) %2 varchar(40)) as %4").arg(Name, As, Scale, Alias);
+            Expr = Cvt;
+            Aliased = true;
+        } else if (ToTargetKind) {
+            Cvt = QStringLiteral("CAST(%1 %2 %3) as %4").arg(Name, As, Other, Alias);
             Expr = Cvt;
             Aliased = true;
         } else if (QStringLiteral(",numeric,decimal,datetime2,datetimeoffset,time,").contains(u',' + B + u',')) {

@@ -12,6 +12,7 @@
 #include "core/options/options.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/dc_table.h"
+#include "core/script/script_exec.h"
 #include "datacompare/cell_value_text.h"
 #include "schema/sqlserver/sqlserver_schema.h"
 #include "sqlserver/sync/sql_script_manager.h"
@@ -357,7 +358,26 @@ void TSQLSvr_Data_MakeScriptEngine::WriteEndBlock(const QString&) {
             << QStringLiteral("GO");
 }
 
+void TSQLSvr_Data_MakeScriptEngine::BeforeRow() {
+    // Every batch of rows declares it, also one of inserts only: the runner sends a batch that declares a variable
+    // whole, so a failed statement cannot leave the batch's later statements to run outside its transaction.
+    if (FBatchDeclared) return;
+    FScript << QStringLiteral("DECLARE %1 TABLE (n int)").arg(KUnchangedRowsTable);
+    FBatchDeclared = true;
+}
+
+void TSQLSvr_Data_MakeScriptEngine::AfterRowStatement() {
+    FScript << KUnchangedRowCheck + QString::number(++FCheckedRows) + QLatin1Char(')');
+}
+
 void TSQLSvr_Data_MakeScriptEngine::WriteBlockEnd(quint32 Rows) {
+    if (FCheckedRows > 0) {
+        // Only a batch with such a row answers with a result, so a plain run shows no empty ones.
+        FScript << QStringLiteral("IF EXISTS (SELECT * FROM %1) SELECT n AS [No row was changed] FROM %1 ORDER BY n")
+                       .arg(KUnchangedRowsTable);
+        FCheckedRows = 0;
+    }
+    FBatchDeclared = false;
     FScript << QStringLiteral("GO");
     if (Rows == 0) return;
     WriteBatchGuard();

@@ -41,6 +41,10 @@ protected:
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
     // The manager's transaction frame turns XACT_ABORT off; the blocks' guards need it on.
     void AfterQueuedSteps() override;
+    // Declares the batch's table variable; records a one-row statement that changed no row in it, for the batch's
+    // end to report to the runner.
+    void BeforeRow() override;
+    void AfterRowStatement() override;
 
 private:
     TSQLSvrDataScriptOptions* SqlOptions() const;
@@ -58,4 +62,7 @@ private:
 
     bool FIdentityOn = false;
     QStringList FIdentityOff;
+    // Row statements of the open batch that are checked for changing no row.
+    int FCheckedRows = 0;
+    bool FBatchDeclared = false;
 };

@@ -7,10 +7,12 @@
 #include "core/base/text_rules.h"
 
 #include <QBuffer>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <algorithm>
 #include <initializer_list>
+#include <optional>
 
 namespace {
 
@@ -1232,6 +1234,16 @@ void TScriptExec2::ReadDefinerClause() {
 bool TScriptExec2::ProcessDMLStatements() {
     bool Result = true;
     int Count = 0;
+    // A SQL Server variable lives only in its batch: a batch that declares one is not cut (asked once).
+    std::optional<bool> Whole;
+    const auto KeepsWhole = [&] {
+        if (!Whole) {
+            static const QRegularExpression Declare(QStringLiteral("\\bdeclare\\s+@"),
+                                                    QRegularExpression::CaseInsensitiveOption);
+            Whole = Lang == ltSQLServer && FProcessedScript.contains(Declare);
+        }
+        return *Whole;
+    };
     AppendToken();
     for (;;) {
         if (ReadStep()) continue;
@@ -1270,7 +1282,7 @@ bool TScriptExec2::ProcessDMLStatements() {
             continue;
         }
         if (InList(CurValue, kDMLWords)) {
-            if (Count > BufferDMLRows || FProcessedScript.size() >= MaxDMLBuffer) {
+            if ((Count > BufferDMLRows || FProcessedScript.size() >= MaxDMLBuffer) && !KeepsWhole()) {
                 if (!RunBatch(false, FLastTextLine)) return false;
                 Count = 0;
             }

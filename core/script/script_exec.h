@@ -18,6 +18,11 @@ class TScriptExec2;
 inline const QString KScriptTailAhead =
     QStringLiteral("-- This script ends with statements that run even when it stops early");
 inline const QString KScriptTailStart = QStringLiteral("-- From here on the script runs even when it stopped early");
+// A data script batch that declares this table variable records in it the number of each of its one-row statements
+// that changed no row (the statement is followed by KUnchangedRowCheck and that number) and ends by selecting them:
+// SQL Server counts no rows under NOCOUNT, so the runner reads that answer instead.
+inline const QString KUnchangedRowsTable = QStringLiteral("@UnchangedRows");
+inline const QString KUnchangedRowCheck = QStringLiteral("IF @@ROWCOUNT = 0 INSERT INTO @UnchangedRows VALUES(");
 
 // Every event is raised with Continue already true; a handler that sets it false ends the run.
 // RowsProcessed is the 0-based script line on which the batch (or print) ends.

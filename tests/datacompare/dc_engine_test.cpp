@@ -14,6 +14,7 @@
 #include "startup/startup.h"
 #include "tests/datacompare/dc_oracle_target.h"
 #include "tests/datacompare/dc_script_golden.h"
+#include "tests/support/oci_double_scope.h"
 
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
@@ -22,7 +23,10 @@
 #include "core/options/data_script_options.h"
 #include "core/options/options.h"
 #include "core/project/dc_table.h"
+#include "core/script/script_exec.h"
+#include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
+#include "oracle/oracle_physical_connect.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QFile>
@@ -650,8 +654,9 @@ TEST_F(DCSqlServerEngineScript, ABlockEndsAfterTheRowThatPasses65536Characters) 
     EXPECT_TRUE(L[Sent - 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(32,")))
         << L[Sent - 3].left(60).toStdString();
     EXPECT_EQ(L[Sent - 2], QStringLiteral("GO"));
-    EXPECT_TRUE(L[Sent + 3].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
-        << L[Sent + 3].left(60).toStdString();
+    EXPECT_EQ(L[Sent + 3], QStringLiteral("DECLARE @UnchangedRows TABLE (n int)"));
+    EXPECT_TRUE(L[Sent + 4].startsWith(QLatin1String("INSERT INTO [dbo].[t] ([c0],[c1]) VALUES(33,")))
+        << L[Sent + 4].left(60).toStdString();
     EXPECT_EQ(L.filter(QStringLiteral("PRINT N'Sent")).size(), 1);
 }
 
@@ -748,6 +753,58 @@ TEST_F(DCOracleScript, DatesUnistrAndLargeObjectsAsTheGolden) {
               dsDone);
     const QString Answer = CompareScriptWithGolden(QStringLiteral("oracle_rows.sql"), Script());
     EXPECT_TRUE(Answer.isEmpty()) << Answer.toStdString();
+}
+
+// The Oracle runner reads each statement's row count from the client library: a data script's one-row UPDATE or
+// DELETE that found no row is a warning with its line.
+TEST_F(DCOracleScript, ARowStatementThatChangesNoRowWarnsWithItsLine) {
+    TDCTable* T = AddTable(QStringLiteral("EMP"));
+    T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
+    ASSERT_EQ(Run({{Int(1), Int(5)}, {Int(2), Int(7)}}, {{Int(1), Int(6)}, {Int(2), Int(8)}, {Int(3), Int(1)}}),
+              dsDone);
+    const QByteArray Bytes = Script();
+    const QString File = Dir.filePath(QStringLiteral("run.sql"));
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    Out.write(Bytes);
+    Out.close();
+    const QStringList Lines = ScriptText(Bytes).split(QStringLiteral("\n"));
+    const auto LineOf = [&](const QString& Text) { return Lines.indexOf(Text) + 1; };
+    const QString Gone = QStringLiteral("DELETE from SCOTT.EMP WHERE \"c0\"='3';");
+    const QString Missed = QStringLiteral("UPDATE SCOTT.EMP SET \"c1\"='5' WHERE \"c0\"='1';");
+    const QString Found = QStringLiteral("UPDATE SCOTT.EMP SET \"c1\"='7' WHERE \"c0\"='2';");
+    ASSERT_GT(LineOf(Missed), 0) << Lines.join(u'\n').toStdString();
+    const QString Fixture = Dir.filePath(QStringLiteral("target.fixture"));
+    QFile F(Fixture);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    // The first session setting goes with the script's heading comments, the tail's mark alone.
+    const QString First = Lines.mid(0, 5).join(QStringLiteral("\n  ")) + QStringLiteral("\n  ") + Lines[6].chopped(1);
+    for (const auto& [Statement, Rows] : {std::pair{Gone, 0}, std::pair{Missed, 0}, std::pair{Found, 1},
+                                          std::pair{First + u';', 0}, std::pair{KScriptTailStart + u';', 0}})
+        F.write(QStringLiteral("query\n  %1\naffected %2\nend\n").arg(Statement.chopped(1)).arg(Rows).toUtf8());
+    F.close();
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture});
+    TOracleConnection Settings;
+    Settings.WriteServerName(QStringLiteral("h"));
+    Settings.WriteServiceName(QStringLiteral("ORCL"));
+    Settings.WriteUserName(QStringLiteral("scott"));
+    Settings.WritePassword(QStringLiteral("Very-Secret-Word"));
+    Settings.WarnUnchangedRows = true;
+    TOraclePhysicalConnect Conn;
+    Conn.SetConnection(&Settings);
+    QStringList Warned, Errors;
+    Conn.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() != 2) return;
+        if (Row->ColData[1].Text == u"2") Warned << Row->ColData[0].Text;
+        if (Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+    };
+    Conn.ProcessScriptFile(File);
+    EXPECT_EQ(Errors, QStringList());
+    EXPECT_EQ(Conn.ErrorMsg(), QString());
+    const auto Warning = [&](const QString& S) {
+        return QStringLiteral("No row was changed (Line:%1)\r\nIn: %2").arg(LineOf(S)).arg(S.chopped(1));
+    };
+    EXPECT_EQ(Warned, QStringList({Warning(Gone), Warning(Missed)}));
 }
 
 TEST_F(DCOracleScript, KeysTriggersAndPlainIndexesOfTheTargetAreOffDuringTheData) {

@@ -121,6 +121,64 @@ TEST_F(DCReaderSelect, FloatsReadWholeAndDatesAsTheOtherSidesDateTimes) {
         << Sql.Select(T, true).toStdString();
 }
 
+// A source date or date and time against a target of another such kind reads as the target would store it; the
+// target reads as it is. Time zones are no plain dates.
+TEST_F(DCReaderSelect, DateTimesOfAnotherKindReadAsTheTargetStoresThem) {
+    enum TServer { Sql, Ora, My };
+    struct TCase {
+        TServer Server;
+        const char *SrcBase, *SrcType, *TgtBase, *TgtType;
+        const char *Source, *Target;
+    };
+    const TCase Cases[] = {
+        {Sql, "datetime", "datetime", "datetime2", "datetime2(3)",
+         "CAST(CAST([d] AS datetime2(3)) AS varchar(40)) as [__DNum__d]", "CAST([d] as varchar(40)) as [__DNum__d]"},
+        {Sql, "date", "date", "datetime2", "datetime2", "CAST(CAST([d] AS datetime2(7)) AS varchar(40)) as [__DNum__d]",
+         "CAST([d] as varchar(40)) as [__DNum__d]"},
+        {Sql, "datetime2", "datetime2", "datetime", "datetime", "CAST([d] AS datetime) as [__DNum__d]", "[d]"},
+        {Sql, "datetime2", "datetime2(7)", "smalldatetime", "smalldatetime",
+         "CAST([d] AS smalldatetime) as [__DNum__d]", "[d]"},
+        {Sql, "smalldatetime", "smalldatetime", "datetime", "datetime", "CAST([d] AS datetime) as [__DNum__d]", "[d]"},
+        {Sql, "datetime2", "datetime2", "date", "date", "CAST([d] AS date) as [__DNum__d]", "[d]"},
+        {Sql, "datetime", "datetime", "datetime", "datetime", "[d]", "[d]"},
+        {Ora, "DATE", "DATE", "TIMESTAMP", "TIMESTAMP(6)", "CAST(\"d\" AS TIMESTAMP(6)) AS \"__DNum__d\"", "\"d\""},
+        {Ora, "TIMESTAMP", "TIMESTAMP(3)", "DATE", "DATE", "CAST(\"d\" AS DATE) AS \"__DNum__d\"", "\"d\""},
+        {Ora, "TIMESTAMP", "TIMESTAMP(6) WITH TIME ZONE", "DATE", "DATE", "\"d\"", "\"d\""},
+        {My, "date", "date", "datetime", "datetime(3)", "CAST(`d` AS DATETIME(3)) as `d`", "`d`"},
+        {My, "datetime", "datetime(6)", "date", "date", "CAST(`d` AS DATE) as `d`", "`d`"},
+    };
+    for (const TCase& C : Cases) {
+        SCOPED_TRACE(std::string(C.SrcType) + " -> " + C.TgtType);
+        TDCTable Table;
+        Table.SrcOwner = Table.TgtOwner = QStringLiteral("o");
+        Table.SrcTable = Table.TgtTable = QStringLiteral("t");
+        AddColumns(Table, {{"d", -1}});
+        TDCColumn* D = Table.MappedCols()->GetItem(0);
+        D->SrcBaseType = QString::fromLatin1(C.SrcBase);
+        D->WriteSrcType(QString::fromLatin1(C.SrcType));
+        D->TgtBaseType = QString::fromLatin1(C.TgtBase);
+        D->WriteTgtType(QString::fromLatin1(C.TgtType));
+        for (const bool Tgt : {false, true}) {
+            const QString Item = QString::fromLatin1(Tgt ? C.Target : C.Source);
+            const auto Select = [&](auto& R) {
+                R.LoadOptions = &Options;
+                R.IsTgt = Tgt;
+                return R.Select(Table, true);
+            };
+            if (C.Server == Ora) {
+                TProbeReader<TOracleDataReader> R;
+                EXPECT_EQ(Select(R), QStringLiteral("SELECT %1 FROM \"o\".\"t\"  WHERE rownum = 1").arg(Item));
+            } else if (C.Server == Sql) {
+                TProbeReader<TSQLSvrDataReader> R;
+                EXPECT_EQ(Select(R), QStringLiteral("SELECT TOP 1 %1 FROM [o].[t]").arg(Item));
+            } else {
+                TProbeReader<TMySQLDataReader> R;
+                EXPECT_EQ(Select(R), QStringLiteral("SELECT %1 FROM `o`.`t`  LIMIT 1 ").arg(Item));
+            }
+        }
+    }
+}
+
 TEST_F(DCReaderSelect, OracleTextsCutNumberAliasesAndQuoteNames) {
     // 25 characters: the alias keeps "__DNum__" and the first 22.
     AddColumns(T, {{"ABCDEFGHIJKLMNOPQRSTUVWXY", 0, "NUMBER", "NUMBER(10)"}, {"sa\"y"}});

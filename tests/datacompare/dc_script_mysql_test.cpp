@@ -357,6 +357,36 @@ TEST_F(DCMySQLRoundTrip, ADateAgainstADateTimeComparesByValue) {
     EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
 }
 
+// The other way round: a date and time against a DATE is the date the target would store.
+TEST_F(DCMySQLRoundTrip, ADateTimeAgainstADateComparesAsTheDateTheTargetStores) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()})
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+    Src->Exec(QStringLiteral("CREATE TABLE dd (id INT NOT NULL PRIMARY KEY, d DATETIME(3)) ENGINE=InnoDB"));
+    Tgt->Exec(QStringLiteral("CREATE TABLE dd (id INT NOT NULL PRIMARY KEY, d DATE) ENGINE=InnoDB"));
+    Src->Exec(QStringLiteral("INSERT INTO dd VALUES (1, '2020-01-01 10:00:00.5'), (2, '2020-01-02'), (3, "
+                             "'2020-01-03 05:00:00'), (4, NULL)"));
+    Tgt->Exec(QStringLiteral("INSERT INTO dd VALUES (1, '2020-01-01'), (2, '2020-01-02'), (3, '2020-01-04'), (4, "
+                             "NULL)"));
+    Compare();
+    TBaseList* Results = Project->DataCompareResults();
+    ASSERT_TRUE(Results && Results->Count() == 1);
+    const auto* R = Results->Item<TDC_Result>(0);
+    EXPECT_EQ(R->Identical, 3);
+    EXPECT_EQ(R->Different, 1);
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    EXPECT_EQ(RunOnTarget(File), QStringList());
+    EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(d ORDER BY id) FROM `%1`.dd").arg(Tgt->Name())),
+              QStringLiteral("2020-01-01,2020-01-02,2020-01-03"));
+    Compare();
+    const auto* After = Project->DataCompareResults()->Item<TDC_Result>(0);
+    EXPECT_TRUE(After->Completed);
+    EXPECT_EQ(After->Identical, 4);
+    EXPECT_EQ(After->InSource + After->InTarget + After->Different, 0);
+}
+
 struct TServerMode {
     const char* Name;
     const char* SqlMode;

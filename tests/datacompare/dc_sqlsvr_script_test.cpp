@@ -320,10 +320,13 @@ TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     qsizetype Go = Bad;
     while (Go < Lines.size() && Lines[Go] != u"GO")
         ++Go;
+    qsizetype Start = Bad;
+    while (Start > 0 && Lines[Start - 1] != u"GO")
+        --Start;
     TScriptedSide Run(TDbScriptMode::Lenient);
-    Run.Add(QStringLiteral("query\n  %1\n  %2\nerror Other state=23000 code=547 \"The DELETE statement conflicted "
+    Run.Add(QStringLiteral("query\n  %1\nerror Other state=23000 code=547 \"The DELETE statement conflicted "
                            "with the REFERENCE constraint\"\nend\n")
-                .arg(Lines[Bad - 1], Lines[Bad]));
+                .arg(Lines.mid(Start, Go - Start).join(QStringLiteral("\n  "))));
     QStringList Errors;
     Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
         if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
@@ -332,6 +335,108 @@ TEST_F(DCSqlServerScriptRun, AFailingBatchGivesTheRunsErrorRowWithItsLine) {
     ASSERT_EQ(Errors.size(), 1) << Errors.join(u'\n').toStdString();
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Go + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("REFERENCE constraint"))) << Errors[0].toStdString();
+}
+
+// Under NOCOUNT the server counts no rows: each batch reports the numbers of its one-row statements that changed
+// nothing, and a data script's run shows each as a warning with the statement's own line.
+TEST_F(DCSqlServerScriptRun, ARowStatementThatChangesNoRowWarnsWithItsLine) {
+    auto Target = KTarget;
+    Target.emplace_back(5, QStringLiteral("gone too"), QStringLiteral("n5"));
+    Compare(KSource, Target);
+    const QString Text = ScriptText(Script());
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"));
+    // The line that starts with Start and its batch as the runner sends it.
+    const auto BatchOf = [&](const QString& Start) {
+        qsizetype At = 0;
+        while (At < Lines.size() && !Lines[At].startsWith(Start))
+            ++At;
+        qsizetype From = At, To = At;
+        while (From > 0 && Lines[From - 1] != u"GO")
+            --From;
+        while (To < Lines.size() && Lines[To] != u"GO")
+            ++To;
+        return std::pair{At, Lines.mid(From, To - From).join(QStringLiteral("\n  "))};
+    };
+    const auto [Delete, Deletes] = BatchOf(QStringLiteral("DELETE from [dbo].[t] WHERE [id]=5"));
+    const auto [Update, Updates] = BatchOf(QStringLiteral("EXEC(N'UPDATE [dbo].[t] SET"));
+    ASSERT_LT(Update, Lines.size()) << Text.toStdString();
+    ASSERT_TRUE(Deletes.contains(QLatin1String("[id]=3"))) << "both deletes share a batch";
+
+    for (const bool DataScript : {true, false}) {
+        SCOPED_TRACE(DataScript ? "a data script" : "another script");
+        TScriptedSide Run(TDbScriptMode::Lenient);
+        Run.Settings.WarnUnchangedRows = DataScript;
+        // The second delete and the update found no row.
+        Run.Add(QStringLiteral("query\n  %1\ncolumns\n  n Int32\nrows\n  2\nend\n").arg(Deletes));
+        Run.Add(QStringLiteral("query\n  %1\ncolumns\n  n Int32\nrows\n  1\nend\n").arg(Updates));
+        QStringList Warned, Errors;
+        Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+            if (Row->ColData.size() != 2) return;
+            if (Row->ColData[1].Text == u"2") Warned << Row->ColData[0].Text;
+            if (Row->ColData[1].Text == u"1") Errors << Row->ColData[0].Text;
+        };
+        Run.Conn->ProcessScriptFile(File);
+        EXPECT_EQ(Errors, QStringList());
+        ASSERT_TRUE(Run.Scripted);
+        EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
+        if (!DataScript) {
+            EXPECT_EQ(Warned, QStringList());
+            continue;
+        }
+        const auto Warning = [&](qsizetype At) {
+            return QStringLiteral("No row was changed (Line:%1)\r\nIn: %2").arg(At + 1).arg(Lines[At]);
+        };
+        EXPECT_EQ(Warned, QStringList({Warning(Delete), Warning(Update)}));
+    }
+}
+
+// A value's line break kept in its literal spreads the statement over lines: the warning names its first line and
+// gives it whole.
+TEST_F(DCSqlServerScriptRun, ARowStatementOverSeveralLinesWarnsWithItsFirstLine) {
+    Compare({{1, QStringLiteral("a"), QStringLiteral("n1")}, {2, QStringLiteral("b"), QStringLiteral("x\r\ny")}},
+            {{1, QStringLiteral("a"), QStringLiteral("n1")}, {2, QStringLiteral("b"), QStringLiteral("x")}});
+    P->ReadOptions()->ReadDataScriptOptions()->SetKeep_CR_or_LF(false);
+    const QString Text = ScriptText(Script());
+    const QStringList Lines = Text.split(QStringLiteral("\r\n"));
+    const qsizetype Update = Lines.indexOf(QStringLiteral("UPDATE [dbo].[t] SET [note]=N'x"));
+    ASSERT_GT(Update, 0) << Text.toStdString();
+    ASSERT_EQ(Lines[Update + 1], QStringLiteral("y' WHERE [id]=2"));
+    qsizetype From = Update, To = Update;
+    while (Lines[From - 1] != u"GO")
+        --From;
+    while (Lines[To] != u"GO")
+        ++To;
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    Run.Settings.WarnUnchangedRows = true;
+    Run.Add(QStringLiteral("query\n  %1\ncolumns\n  n Int32\nrows\n  1\nend\n")
+                .arg(Lines.mid(From, To - From).join(QStringLiteral("\n  "))));
+    QStringList Warned;
+    Run.Conn->OnDataLoad = [&](void*, PRowData Row, int, TDataStatus&) {
+        if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"2") Warned << Row->ColData[0].Text;
+    };
+    Run.Conn->ProcessScriptFile(File);
+    EXPECT_EQ(Warned, QStringList(QStringLiteral("No row was changed (Line:%1)\r\nIn: %2\r\n%3")
+                                      .arg(Update + 1)
+                                      .arg(Lines[Update], Lines[Update + 1])));
+}
+
+// A batch's table variable lives only in that batch, and a batch cut in pieces would run the pieces after a failed
+// one outside the block's transaction: the runner sends a batch of many deletes or inserts whole.
+TEST_F(DCSqlServerScriptRun, ABatchOfManyRowsGoesToTheServerWhole) {
+    auto Source = KSource, Target = KTarget;
+    for (int Id = 100; Id < 700; ++Id)
+        Target.emplace_back(Id, QStringLiteral("x"), QStringLiteral("y"));
+    for (int Id = 1000; Id < 1600; ++Id)
+        Source.emplace_back(Id, QStringLiteral("x"), QStringLiteral("y"));
+    Compare(Source, Target);
+    const QString Text = ScriptText(Script());
+    ASSERT_GT(Text.count(QLatin1String("IF @@ROWCOUNT = 0 INSERT INTO @UnchangedRows VALUES(")), 600);
+    ASSERT_GT(Text.count(QLatin1String("INSERT INTO [dbo].[t] ([id],[name],[note]) VALUES(")), 600);
+    TScriptedSide Run(TDbScriptMode::Lenient);
+    Run.Settings.WarnUnchangedRows = true;
+    Run.Conn->ProcessScriptFile(File);
+    ASSERT_TRUE(Run.Scripted);
+    EXPECT_EQ(Run.Scripted->Asked(), Batches(Text));
 }
 
 TEST_F(DCSqlServerScriptRun, ACompareReadWithoutLocksWarnsBeforeTheDeletes) {

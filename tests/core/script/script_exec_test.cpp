@@ -240,9 +240,9 @@ TEST_P(ScriptExecSplit, GivesTheBatchesAndPrints) {
 INSTANTIATE_TEST_SUITE_P(Dialects, ScriptExecSplit, testing::ValuesIn(kSplitCases),
                          [](const testing::TestParamInfo<TSplitCase>& info) { return std::string(info.param.Name); });
 
-// Counts the statements of each batch of a script of INSERTs written without semicolons.
-std::vector<int> DMLGroups(int statements, int maxBuffer) {
-    QString script;
+// Counts the statements of each batch of a script of INSERTs written without semicolons, after head.
+std::vector<int> DMLGroups(int statements, int maxBuffer, const QString& head = QString()) {
+    QString script = head;
     for (int i = 0; i < statements; ++i)
         script += QStringLiteral("INSERT INTO t VALUES (%1)\n").arg(i);
     std::vector<int> groups;
@@ -261,6 +261,8 @@ std::vector<int> DMLGroups(int statements, int maxBuffer) {
 
 TEST(ScriptExecDML, GroupsStatementsUpToTheLimits) {
     EXPECT_EQ(DMLGroups(1200, 0), (std::vector<int>{502, 501, 197}));
+    // A variable lives only in its batch: a batch that declares one goes whole.
+    EXPECT_EQ(DMLGroups(1200, 0, QStringLiteral("DECLARE @seen TABLE (n int)\n")), (std::vector<int>{1200}));
     const std::vector<int> small = DMLGroups(40, 200);
     ASSERT_GT(small.size(), 4u);
     int total = 0;
