@@ -470,47 +470,44 @@ struct TClientSide {
                 F.write(FormatDbFixtureRecord(R).toUtf8());
         F.close();
         Scope = std::make_unique<TOciDoubleScope>(OciDoubleFolder(), QStringList{Path});
-        // the double reads its answers at the first session: a server holds them already
-        TOracleConnection Settings;
-        Settings.WriteServerName(QStringLiteral("h"));
-        TOraclePhysicalConnect Conn;
-        Conn.OpenConnection(&Settings);
     }
 };
 
-bool ClientLoad(TOracleConnection& Settings, QString& Error) {
+// One load through the client; the seconds it took, timed as the replay load is: the load alone, without freeing
+// the model or ending the session.
+double TimedClientLoad(benchmark::State& State, TOracleConnection& Settings) {
     TOraclePhysicalConnect Conn;
     Conn.SetConnection(&Settings);
     TOracleLoad Load(&Conn);
-    const bool Ok = Load.LoadSchema();
-    if (!Ok) Error = Load.ErrorMsg();
+    const auto Start = TClock::now();
+    if (!Load.LoadSchema()) State.SkipWithError(Load.ErrorMsg().toStdString().c_str());
     benchmark::DoNotOptimize(Load.Schema());
-    return Ok;
+    return SecondsSince(Start);
+}
+
+// The double reads its answers at the first session and converts each one's rows when first asked for them:
+// one load before the clock runs, as a server holds its data already.
+void WarmUp(benchmark::State& State, TOracleConnection& Settings) {
+    TimedClientLoad(State, Settings);
 }
 
 void BM_OracleLoadThroughClient(benchmark::State& State) {
     TOracleConnection& Settings = BenchSettings();
     TClientSide Client;
-    QString Error;
+    WarmUp(State, Settings);
     for (auto _ : State)
-        if (!ClientLoad(Settings, Error)) State.SkipWithError(Error.toStdString().c_str());
+        State.SetIterationTime(TimedClientLoad(State, Settings));
     State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_OracleLoadThroughClient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OracleLoadThroughClient)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A load through the client and one over the replay driver in each iteration.
 void BM_ClientAgainstReplay(benchmark::State& State) {
     TOracleConnection& Settings = BenchSettings();
     TClientSide Client;
-    QString Error;
+    WarmUp(State, Settings);
     InTurns(
-        State,
-        [&] {
-            const auto Start = TClock::now();
-            if (!ClientLoad(Settings, Error)) State.SkipWithError(Error.toStdString().c_str());
-            return SecondsSince(Start);
-        },
-        [&] { return TimedReplayLoad(State, Settings); });
+        State, [&] { return TimedClientLoad(State, Settings); }, [&] { return TimedReplayLoad(State, Settings); });
 }
 BENCHMARK(BM_ClientAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime();
 
