@@ -693,7 +693,8 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
                 if (s->Defines[i]) dtys[i] = s->Defines[i]->Dty;
             s->Prepared = &s->Answers->For(s->Record, s->Params, dtys);
         }
-        while (s->Fetched < nrows && s->Row < record.Rows.size()) {
+        // a result without columns has no rows to fetch, as the replay driver's has none
+        while (s->Fetched < nrows && !record.Columns.isEmpty() && s->Row < record.Rows.size()) {
             if (svc->DropAfter >= 0 && svc->Served >= svc->DropAfter) {
                 svc->Dead = true;
                 s->Fetched = 0;
