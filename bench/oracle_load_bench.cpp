@@ -8,7 +8,8 @@
 // The same load also runs through the Oracle provider over the client library double of the tests (the answers
 // written to a fixture file it serves), so the provider's handles, defines, 25-row fetches, LOB reads and number
 // and date conversions are timed against the replay driver: BM_ClientAgainstReplay's "ratio" should stay within
-// 1.5.
+// 1.5. Both time the load alone; the double readies its answers in one load before, whose model must equal the
+// replay's.
 //
 //   build-bench/bench/oracle_load_bench
 #include "core/settings/base_connection.h"
@@ -20,6 +21,7 @@
 #include "schema/oracle/oracle_registration.h"
 #include "schema/oracle/oracle_schema.h"
 #include "tests/support/oci_double_scope.h"
+#include "tests/support/snapshot_round_trip.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +32,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -429,19 +432,32 @@ TOracleConnection& BenchSettings() {
     return Settings;
 }
 
-// One load over the replay driver, its answers copied in before the clock runs; the seconds it took.
-double TimedReplayLoad(benchmark::State& State, TOracleConnection& Settings) {
-    std::unique_ptr<TScriptedDbConnection> Ready = Replay(TDbConnectParams{});
-    auto Conn = std::make_unique<TOraclePhysicalConnect>([&Ready](const TDbConnectParams& P) {
-        if (Ready) return std::move(Ready);
+// Loads over Conn set to Settings, Load keeping the model; the seconds the load took, without freeing the model or
+// ending the session.
+double TimedLoad(benchmark::State& State, TOraclePhysicalConnect& Conn, TOracleConnection& Settings,
+                 std::optional<TOracleLoad>& Load) {
+    Conn.SetConnection(&Settings);
+    Load.emplace(&Conn);
+    const auto Start = TClock::now();
+    if (!Load->LoadSchema()) State.SkipWithError(Load->ErrorMsg().toStdString().c_str());
+    benchmark::DoNotOptimize(Load->Schema());
+    return SecondsSince(Start);
+}
+
+// A connection over the replay driver, its answers copied in before the clock runs.
+std::unique_ptr<TOraclePhysicalConnect> ReplayConnect() {
+    auto Ready = std::make_shared<std::unique_ptr<TScriptedDbConnection>>(Replay(TDbConnectParams{}));
+    return std::make_unique<TOraclePhysicalConnect>([Ready](const TDbConnectParams& P) {
+        if (*Ready) return std::move(*Ready);
         return Replay(P);
     });
-    Conn->SetConnection(&Settings);
-    TOracleLoad Load(Conn.get());
-    const auto Start = TClock::now();
-    if (!Load.LoadSchema()) State.SkipWithError(Load.ErrorMsg().toStdString().c_str());
-    benchmark::DoNotOptimize(Load.Schema());
-    return SecondsSince(Start);
+}
+
+// One load over the replay driver; the seconds it took.
+double TimedReplayLoad(benchmark::State& State, TOracleConnection& Settings) {
+    const std::unique_ptr<TOraclePhysicalConnect> Conn = ReplayConnect();
+    std::optional<TOracleLoad> Load;
+    return TimedLoad(State, *Conn, Settings, Load);
 }
 
 // A load and a bare walk in each iteration.
@@ -470,47 +486,51 @@ struct TClientSide {
                 F.write(FormatDbFixtureRecord(R).toUtf8());
         F.close();
         Scope = std::make_unique<TOciDoubleScope>(OciDoubleFolder(), QStringList{Path});
-        // the double reads its answers at the first session: a server holds them already
-        TOracleConnection Settings;
-        Settings.WriteServerName(QStringLiteral("h"));
-        TOraclePhysicalConnect Conn;
-        Conn.OpenConnection(&Settings);
     }
 };
 
-bool ClientLoad(TOracleConnection& Settings, QString& Error) {
+// One load through the client; the seconds it took.
+double TimedClientLoad(benchmark::State& State, TOracleConnection& Settings) {
     TOraclePhysicalConnect Conn;
-    Conn.SetConnection(&Settings);
-    TOracleLoad Load(&Conn);
-    const bool Ok = Load.LoadSchema();
-    if (!Ok) Error = Load.ErrorMsg();
-    benchmark::DoNotOptimize(Load.Schema());
-    return Ok;
+    std::optional<TOracleLoad> Load;
+    return TimedLoad(State, Conn, Settings, Load);
+}
+
+// One load through the client before the clock runs, as a server holds its data already: the double reads its
+// answers at the first session and converts each one's rows when first asked for them. Its model must be the
+// replay load's, or the two would not be timed on the same work.
+void WarmUp(benchmark::State& State, TOracleConnection& Settings) {
+    TOraclePhysicalConnect Client;
+    std::optional<TOracleLoad> ClientLoad;
+    TimedLoad(State, Client, Settings, ClientLoad);
+    const std::unique_ptr<TOraclePhysicalConnect> Replayed = ReplayConnect();
+    std::optional<TOracleLoad> ReplayLoad;
+    TimedLoad(State, *Replayed, Settings, ReplayLoad);
+    const QString Difference = ClientLoad->Schema() && ReplayLoad->Schema()
+                                   ? ModelDifference(ReplayLoad->Schema(), ClientLoad->Schema())
+                                   : QStringLiteral("no model");
+    if (!Difference.isEmpty())
+        State.SkipWithError(
+            ("The load through the client differs from the replay load: " + Difference).toStdString().c_str());
 }
 
 void BM_OracleLoadThroughClient(benchmark::State& State) {
     TOracleConnection& Settings = BenchSettings();
     TClientSide Client;
-    QString Error;
+    WarmUp(State, Settings);
     for (auto _ : State)
-        if (!ClientLoad(Settings, Error)) State.SkipWithError(Error.toStdString().c_str());
+        State.SetIterationTime(TimedClientLoad(State, Settings));
     State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_OracleLoadThroughClient)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OracleLoadThroughClient)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // A load through the client and one over the replay driver in each iteration.
 void BM_ClientAgainstReplay(benchmark::State& State) {
     TOracleConnection& Settings = BenchSettings();
     TClientSide Client;
-    QString Error;
+    WarmUp(State, Settings);
     InTurns(
-        State,
-        [&] {
-            const auto Start = TClock::now();
-            if (!ClientLoad(Settings, Error)) State.SkipWithError(Error.toStdString().c_str());
-            return SecondsSince(Start);
-        },
-        [&] { return TimedReplayLoad(State, Settings); });
+        State, [&] { return TimedClientLoad(State, Settings); }, [&] { return TimedReplayLoad(State, Settings); });
 }
 BENCHMARK(BM_ClientAgainstReplay)->Unit(benchmark::kMillisecond)->UseManualTime();
 

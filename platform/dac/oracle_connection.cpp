@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace oci;
@@ -61,6 +62,69 @@ QString ConnectString(const QString& server) {
     if (!M.hasMatch()) return server.trimmed();
     return QStringLiteral("(DESCRIPTION=(ADDRESS=(PROTOCOL=TCP)(HOST=%1)(PORT=%2))(CONNECT_DATA=(SID=%3)))")
         .arg(M.captured(1), M.captured(2), M.captured(3));
+}
+
+// Room for the longest text of a NUMBER: a sign, 63 base-100 digits before the point or 64 zero pairs and 20
+// digits after it.
+constexpr int KNumberTextMax = 176;
+
+// Writes the decimal text of a variable-length NUMBER (its length byte first) into out; the characters written.
+// Read for every NUMBER value of a fetch, so it builds the text in place.
+int WriteOracleNumber(const unsigned char* varnum, char* out) {
+    const int len = varnum[0];
+    const unsigned char* p = varnum + 1;
+    if (len <= 0) return 0;
+    if (len == 1 && p[0] == 0x80) {
+        out[0] = '0';
+        return 1;
+    }
+    const bool positive = (p[0] & 0x80) != 0;
+    const int exponent = (positive ? (p[0] & 0x7F) : (~p[0] & 0x7F)) - 65;
+    int digits[21]; // base 100, the first one weighing 100^exponent
+    int n = 0;
+    for (int i = 1; i < len && n < 21; ++i) {
+        if (!positive && p[i] == 102) break;
+        digits[n++] = positive ? p[i] - 1 : 101 - p[i];
+    }
+    char* o = out;
+    if (!positive) *o++ = '-';
+    if (exponent < 0) {
+        *o++ = '0';
+    } else {
+        bool started = false; // leading zeros are left out, the last one of the whole part is not
+        for (int i = 0; i <= exponent; ++i) {
+            const int d = i < n ? digits[i] : 0;
+            const char high = char('0' + d / 10), low = char('0' + d % 10);
+            if (started || high != '0') {
+                *o++ = high;
+                started = true;
+            }
+            if (started || low != '0' || i == exponent) {
+                *o++ = low;
+                started = true;
+            }
+        }
+    }
+    char* const point = o;
+    *o++ = '.';
+    for (int i = exponent; i < -1; ++i) {
+        *o++ = '0';
+        *o++ = '0';
+    }
+    for (int i = std::max(0, exponent + 1); i < n; ++i) {
+        *o++ = char('0' + digits[i] / 10);
+        *o++ = char('0' + digits[i] % 10);
+    }
+    while (o > point + 1 && o[-1] == '0')
+        --o;
+    if (o == point + 1) o = point;
+    return int(o - out);
+}
+
+// Two decimal digits of v at out.
+void WriteTwoDigits(int v, char* out) {
+    out[0] = char('0' + v / 10 % 10);
+    out[1] = char('0' + v % 10);
 }
 
 // One bound parameter, kept alive until the statement has run.
@@ -156,7 +220,9 @@ struct TColumn {
     ub1 CharsetForm = SQLCS_IMPLICIT;
     bool Long = false;
     bool CharLob = false;
-    std::vector<char> Buffer;
+    // written by each fetch before it is read: left uninitialised, as clearing a wide column's 25 rows costs more
+    // than the rows of most statements
+    std::unique_ptr<char[]> Buffer;
     std::vector<OCILobLocator*> Lobs;
     sb2 Ind[KFetchRows] = {};
     ub2 Len[KFetchRows] = {};
@@ -365,8 +431,8 @@ private:
             }
             value = c.Lobs.data();
         } else {
-            c.Buffer.assign(size_t(c.Width) * KFetchRows, '\0');
-            value = c.Buffer.data();
+            c.Buffer.reset(new char[size_t(c.Width) * KFetchRows]);
+            value = c.Buffer.get();
         }
         OCIDefine* define = nullptr;
         FConn.Check(api.OCIDefineByPos(FStmt, &define, FConn.Err(), pos, value, c.Width, c.Dty, c.Ind, c.Len, c.Code,
@@ -397,7 +463,7 @@ private:
                                           "have here")
                                .arg(c.Name)
                                .arg(KLongChars));
-        const char* raw = c.As == TFetchAs::Lob ? nullptr : c.Buffer.data() + size_t(c.Width) * row;
+        const char* raw = c.As == TFetchAs::Lob ? nullptr : c.Buffer.get() + size_t(c.Width) * row;
         switch (c.As) {
         case TFetchAs::Text:
         case TFetchAs::Binary:
@@ -406,14 +472,29 @@ private:
             cell.Size = c.Len[row];
             return;
         case TFetchAs::Number:
-            c.Value = OracleNumberText(reinterpret_cast<const unsigned char*>(raw));
+            c.Value.resize(KNumberTextMax);
+            c.Value.resize(size_t(WriteOracleNumber(reinterpret_cast<const unsigned char*>(raw), c.Value.data())));
             break;
         case TFetchAs::Date: {
             const auto* p = reinterpret_cast<const unsigned char*>(raw);
-            char text[32];
-            const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d",
-                                        (p[0] - 100) * 100 + p[1] - 100, p[2], p[3], p[4] - 1, p[5] - 1, p[6] - 1);
-            c.Value.assign(text, size_t(n));
+            const int year = (p[0] - 100) * 100 + p[1] - 100;
+            if (year < 0 || year > 9999) {
+                char text[32];
+                const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, p[2], p[3],
+                                            p[4] - 1, p[5] - 1, p[6] - 1);
+                c.Value.assign(text, size_t(n));
+                break;
+            }
+            // the common case without a format to parse: YYYY-MM-DD HH:MI:SS
+            char text[] = "0000-00-00 00:00:00";
+            WriteTwoDigits(year / 100, text);
+            WriteTwoDigits(year % 100, text + 2);
+            WriteTwoDigits(p[2], text + 5);
+            WriteTwoDigits(p[3], text + 8);
+            WriteTwoDigits(p[4] - 1, text + 11);
+            WriteTwoDigits(p[5] - 1, text + 14);
+            WriteTwoDigits(p[6] - 1, text + 17);
+            c.Value.assign(text, sizeof text - 1);
             break;
         }
         case TFetchAs::Double: {
@@ -507,34 +588,8 @@ QString OracleBindMarks(const QString& sql) {
 }
 
 std::string OracleNumberText(const unsigned char* varnum) {
-    const int len = varnum[0];
-    const unsigned char* p = varnum + 1;
-    if (len <= 0) return std::string();
-    if (len == 1 && p[0] == 0x80) return "0";
-    const bool positive = (p[0] & 0x80) != 0;
-    const int exponent = (positive ? (p[0] & 0x7F) : (~p[0] & 0x7F)) - 65;
-    std::vector<int> digits; // base 100, the first one weighing 100^exponent
-    for (int i = 1; i < len; ++i) {
-        if (!positive && p[i] == 102) break;
-        digits.push_back(positive ? p[i] - 1 : 101 - p[i]);
-    }
-    std::string whole, fraction;
-    for (int i = 0; i < int(digits.size()) || i <= exponent; ++i) {
-        const int d = i < int(digits.size()) ? digits[size_t(i)] : 0;
-        const char pair[2] = {char('0' + d / 10), char('0' + d % 10)};
-        (i <= exponent ? whole : fraction).append(pair, 2);
-    }
-    for (int i = exponent; i < -1; ++i)
-        fraction.insert(0, "00");
-    while (whole.size() > 1 && whole.front() == '0')
-        whole.erase(0, 1);
-    if (whole.empty()) whole = "0";
-    while (!fraction.empty() && fraction.back() == '0')
-        fraction.pop_back();
-    std::string text = positive ? std::string() : std::string("-");
-    text += whole;
-    if (!fraction.empty()) text += '.' + fraction;
-    return text;
+    char text[KNumberTextMax];
+    return std::string(text, size_t(WriteOracleNumber(varnum, text)));
 }
 
 TOracleDbConnection::TOracleDbConnection(TDbConnectParams params) : TDbConnection(std::move(params)) {}

@@ -46,11 +46,13 @@ struct TSession : THandle {
     QString User, Password, ClientId;
 };
 
+struct TAnswers;
+
 struct TSvc : THandle {
     TSvc() : THandle(OCI_HTYPE_SVCCTX) {}
     TServer* Server = nullptr;
     TSession* Session = nullptr;
-    std::shared_ptr<TScriptedDbConnection> Db;
+    std::shared_ptr<TAnswers> Db;
     bool Dead = false;
     qint64 Served = 0;
     qint64 DropAfter = -1;
@@ -73,7 +75,19 @@ struct TBindValue {
     ub2* Len = nullptr;
 };
 
-struct TStmt;
+// One column of a recorded answer as a define of one external type receives it: every row's bytes whole, back to
+// back (a define's buffer may take fewer of them).
+struct TPreparedColumn {
+    std::string Bytes;
+    std::vector<size_t> Ends; // per row
+    std::vector<bool> Nulls;
+    std::map<size_t, EDbError> Errors; // rows whose value has no form of this type
+};
+
+// A record's rows for one set of defines, by column (empty for a column without a define).
+struct TPrepared {
+    std::vector<TPreparedColumn> Columns;
+};
 
 struct TParam : THandle {
     TParam() : THandle(OCI_DTYPE_PARAM) {}
@@ -87,7 +101,6 @@ struct TParam : THandle {
 struct TStmt : THandle {
     TStmt() : THandle(OCI_HTYPE_STMT) {}
     ~TStmt() override {
-        Query.reset();
         for (TBindValue* b : Binds)
             delete b;
         for (TDefine* d : Defines)
@@ -97,7 +110,12 @@ struct TStmt : THandle {
     bool Select = false;
     std::vector<TBindValue*> Binds;
     std::vector<TDefine*> Defines;
-    std::unique_ptr<TDbQuery> Query;
+    // the answer of the executed select, read from row Row on
+    const TDbFixtureRecord* Record = nullptr;
+    std::shared_ptr<TAnswers> Answers; // the server that gave it, kept as long as the statement reads
+    QVariantList Params;
+    const TPrepared* Prepared = nullptr; // for the defines made
+    size_t Row = 0;
     TSvc* Svc = nullptr;
     ub4 Fetched = 0;
     ub4 RowCount = 0;
@@ -105,7 +123,9 @@ struct TStmt : THandle {
 
 struct TLob : THandle {
     TLob() : THandle(OCI_DTYPE_LOB) {}
-    QByteArray Data; // UTF-16 for character LOBs
+    // the value as the server holds it, UTF-16 for character LOBs
+    const char* Data = nullptr;
+    size_t Size = 0;
     bool Chars = false;
 };
 
@@ -237,24 +257,13 @@ TParam* Describe(const TDbFieldDef& d) {
     return p;
 }
 
-// Puts the current value of field f into row r of a define.
-void Put(const TDbField& f, const TDefine& d, ub4 r) {
-    char* at = d.Value + size_t(d.Size) * r;
-    auto set = [&](sb2 ind, ub2 len, ub2 code) {
-        if (d.Ind) d.Ind[r] = ind;
-        if (d.Len) d.Len[r] = len;
-        if (d.Code) d.Code[r] = code;
-    };
-    if (f.IsNull()) {
-        set(-1, 0, 0);
-        return;
-    }
-    switch (d.Dty) {
+// The bytes a define of external type dty receives for the current value of f (not NULL), whole.
+void Convert(const TDbField& f, ub2 dty, std::string& out) {
+    switch (dty) {
     case SQLT_VNU: {
         unsigned char n[22] = {};
         if (!EncodeNumber(f.AsString(), n)) throw EDbError(TDbErrorKind::Other, QStringLiteral("not a number"));
-        std::memcpy(at, n, 22);
-        set(0, 22, 0);
+        out.append(reinterpret_cast<const char*>(n), 22);
         return;
     }
     case SQLT_DAT: {
@@ -266,41 +275,67 @@ void Put(const TDbField& f, const TDefine& d, ub4 r) {
                                       static_cast<unsigned char>(t.Hour + 1),
                                       static_cast<unsigned char>(t.Minute + 1),
                                       static_cast<unsigned char>(t.Second + 1)};
-        std::memcpy(at, dat, 7);
-        set(0, 7, 0);
+        out.append(reinterpret_cast<const char*>(dat), 7);
         return;
     }
     case SQLT_BDOUBLE: {
         const double v = f.AsFloat();
-        std::memcpy(at, &v, sizeof v);
-        set(0, sizeof v, 0);
+        out.append(reinterpret_cast<const char*>(&v), sizeof v);
         return;
     }
+    case SQLT_BLOB:
+    case SQLT_BIN: {
+        const QByteArray b = f.AsBytes();
+        out.append(b.constData(), size_t(b.size()));
+        return;
+    }
+    default: { // text, CLOB included: UTF-16
+        const QString t = f.AsString();
+        out.append(reinterpret_cast<const char*>(t.utf16()), size_t(t.size()) * 2);
+        return;
+    }
+    }
+}
+
+// Puts row `row` of a prepared column into row r of a define.
+void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
+    char* at = d.Value + size_t(d.Size) * r;
+    auto set = [&](sb2 ind, ub2 len, ub2 code) {
+        if (d.Ind) d.Ind[r] = ind;
+        if (d.Len) d.Len[r] = len;
+        if (d.Code) d.Code[r] = code;
+    };
+    if (c.Nulls[row]) {
+        set(-1, 0, 0);
+        return;
+    }
+    if (!c.Errors.empty()) {
+        const auto e = c.Errors.find(row);
+        if (e != c.Errors.end()) throw e->second;
+    }
+    const size_t start = row == 0 ? 0 : c.Ends[row - 1];
+    const char* data = c.Bytes.data() + start;
+    const auto bytes = qsizetype(c.Ends[row] - start);
+    switch (d.Dty) {
+    case SQLT_VNU:
+    case SQLT_DAT:
+    case SQLT_BDOUBLE:
+        std::memcpy(at, data, size_t(bytes));
+        set(0, ub2(bytes), 0);
+        return;
     case SQLT_CLOB:
     case SQLT_BLOB: {
         auto* lob = *reinterpret_cast<TLob**>(at);
         lob->Chars = d.Dty == SQLT_CLOB;
-        if (lob->Chars) {
-            const QString s = f.AsString();
-            lob->Data = QByteArray(reinterpret_cast<const char*>(s.utf16()), s.size() * 2);
-        } else {
-            lob->Data = f.AsBytes();
-        }
+        lob->Data = data;
+        lob->Size = size_t(bytes);
         set(0, 0, 0);
         return;
     }
-    case SQLT_BIN: {
-        const QByteArray b = f.AsBytes();
-        const auto n = std::min<qsizetype>(b.size(), d.Size);
-        std::memcpy(at, b.constData(), size_t(n));
-        set(n < b.size() ? sb2(std::min<qsizetype>(b.size(), 32767)) : sb2(0), ub2(n), n < b.size() ? KTruncated : 0);
-        return;
-    }
     default: {
-        const QString s = f.AsString();
-        const auto bytes = s.size() * 2;
-        const auto n = std::min<qsizetype>(bytes, d.Size & ~1);
-        std::memcpy(at, s.utf16(), size_t(n));
+        // text takes whole UTF-16 units only
+        const auto n = std::min<qsizetype>(bytes, d.Dty == SQLT_BIN ? d.Size : d.Size & ~1);
+        std::memcpy(at, data, size_t(n));
         set(n < bytes ? sb2(std::min<qsizetype>(bytes, 32767)) : sb2(0), ub2(n), n < bytes ? KTruncated : 0);
         return;
     }
@@ -329,17 +364,57 @@ QVariant BoundValue(const TBindValue& b) {
 }
 
 // The "server": one per list of fixture files, read once and kept for the process, so that its answers go on in
-// file order across the sessions of a load, as the replay driver's do across its reconnections.
-std::shared_ptr<TScriptedDbConnection> ServerFor(const QString& fixtures) {
+// file order across the sessions of a load, as the replay driver's do across its reconnections. The rows of each
+// answer are converted once for the defines a statement makes, as a server holds its data in its own form already.
+struct TAnswers {
+    TScriptedDbConnection Db{TDbScriptMode::Strict};
+    std::mutex Lock;
+    std::map<std::pair<const TDbFixtureRecord*, std::vector<ub2>>, std::unique_ptr<TPrepared>> Prepared;
+
+    // The rows of record r (that answered params) for defines of the external types dtys (0: no define).
+    const TPrepared& For(const TDbFixtureRecord* r, const QVariantList& params, const std::vector<ub2>& dtys) {
+        std::lock_guard<std::mutex> guard(Lock);
+        std::unique_ptr<TPrepared>& p = Prepared[{r, dtys}];
+        if (p) return *p;
+        // the values are read through the replay driver's own fields, over the record alone without its error
+        TScriptedDbConnection one(TDbScriptMode::Strict);
+        TDbFixtureRecord rows = *r;
+        rows.HasError = false;
+        one.AddRecord(rows);
+        auto q = one.CreateQuery();
+        q->SetText(r->Lines.join(u'\n'));
+        q->Params() = params;
+        auto prepared = std::make_unique<TPrepared>();
+        prepared->Columns.resize(dtys.size());
+        size_t row = 0;
+        for (q->Open(); !q->Eof(); q->Next(), ++row)
+            for (size_t i = 0; i < dtys.size(); ++i) {
+                if (!dtys[i]) continue;
+                TPreparedColumn& c = prepared->Columns[i];
+                const TDbField f = q->Field(int(i));
+                c.Nulls.push_back(f.IsNull());
+                try {
+                    if (!f.IsNull()) Convert(f, dtys[i], c.Bytes);
+                } catch (const EDbError& e) {
+                    c.Errors.emplace(row, e);
+                }
+                c.Ends.push_back(c.Bytes.size());
+            }
+        p = std::move(prepared);
+        return *p;
+    }
+};
+
+std::shared_ptr<TAnswers> ServerFor(const QString& fixtures) {
     static std::mutex lock;
-    static std::map<QString, std::shared_ptr<TScriptedDbConnection>> servers;
+    static std::map<QString, std::shared_ptr<TAnswers>> servers;
     std::lock_guard<std::mutex> guard(lock);
-    std::shared_ptr<TScriptedDbConnection>& server = servers[fixtures];
+    std::shared_ptr<TAnswers>& server = servers[fixtures];
     if (!server) {
-        auto db = std::make_shared<TScriptedDbConnection>(TDbScriptMode::Strict);
+        auto answers = std::make_shared<TAnswers>();
         for (const QString& path : fixtures.split(u';', Qt::SkipEmptyParts))
-            db->LoadFixture(path);
-        server = std::move(db);
+            answers->Db.LoadFixture(path);
+        server = std::move(answers);
     }
     return server;
 }
@@ -441,7 +516,7 @@ sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* s
             *static_cast<ub2*>(attributep) = s->Select ? OCI_STMT_SELECT : 0;
             return OCI_SUCCESS;
         case OCI_ATTR_PARAM_COUNT:
-            *static_cast<ub4*>(attributep) = s->Query ? ub4(s->Query->FieldCount()) : 0;
+            *static_cast<ub4*>(attributep) = s->Record ? ub4(s->Record->Columns.size()) : 0;
             return OCI_SUCCESS;
         case OCI_ATTR_ROWS_FETCHED:
             *static_cast<ub4*>(attributep) = s->Fetched;
@@ -483,9 +558,9 @@ sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* s
 sword OCIParamGet(const void* hndlp, ub4 htype, OCIError* errhp, void** parmdpp, ub4 pos) {
     const auto* s = static_cast<const TStmt*>(hndlp);
     if (!s || s->Type != htype || htype != OCI_HTYPE_STMT) return OCI_INVALID_HANDLE;
-    if (!s->Query || pos < 1 || int(pos) > s->Query->FieldCount())
+    if (!s->Record || pos < 1 || pos > s->Record->Columns.size())
         return Fail(errhp, 24334, QStringLiteral("no descriptor for this position"));
-    *parmdpp = Describe(s->Query->FieldDef(int(pos) - 1));
+    *parmdpp = Describe(s->Record->Columns[int(pos) - 1]);
     return OCI_SUCCESS;
 }
 
@@ -569,15 +644,19 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
     s->Svc = svc;
     try {
         if (s->Select) {
-            s->Query = svc->Db->CreateQuery();
-            s->Query->SetText(text);
-            s->Query->Params() = params;
-            s->Query->Open();
+            // matched as the replay driver's queries match: in file order, a record with an error and no rows
+            // failing at once
+            s->Record = svc->Db->Db.Answer(text, params);
+            s->Answers = svc->Db;
+            s->Params = params;
+            s->Prepared = nullptr;
+            s->Row = 0;
+            if (s->Record && s->Record->HasError && s->Record->Rows.empty()) RaiseDbFixtureError(*s->Record);
         } else if (text.trimmed().startsWith(u"ALTER SESSION", Qt::CaseInsensitive)) {
             // the session settings every connection makes; a server takes them without a word
             s->RowCount = 0;
         } else {
-            s->RowCount = ub4(std::max<qint64>(0, svc->Db->Execute(text, params)));
+            s->RowCount = ub4(std::max<qint64>(0, svc->Db->Db.Execute(text, params)));
         }
     } catch (const EDbError& e) {
         return DbFailure(errhp, svc, e);
@@ -588,8 +667,9 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
 sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 position, void* valuep, sb4 value_sz,
                      ub2 dty, void* indp, ub2* rlenp, ub2* rcodep, ub4) {
     auto* s = reinterpret_cast<TStmt*>(stmtp);
-    if (!s->Query || position < 1 || int(position) > s->Query->FieldCount())
+    if (!s->Record || position < 1 || position > s->Record->Columns.size())
         return Fail(errhp, 1007, QStringLiteral("variable not in select list"));
+    s->Prepared = nullptr;
     if (s->Defines.size() < position) s->Defines.resize(position, nullptr);
     delete s->Defines[position - 1];
     s->Defines[position - 1] =
@@ -602,21 +682,30 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
     auto* s = reinterpret_cast<TStmt*>(stmtp);
     s->Fetched = 0;
     if (orientation != OCI_FETCH_NEXT) return Fail(errhp, 24391, QStringLiteral("invalid fetch operation"));
-    if (!s->Query || !s->Svc) return Fail(errhp, 1002, QStringLiteral("fetch out of sequence"));
+    if (!s->Record || !s->Svc) return Fail(errhp, 1002, QStringLiteral("fetch out of sequence"));
     TSvc* svc = s->Svc;
     if (svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
+    const TDbFixtureRecord& record = *s->Record;
     try {
-        while (s->Fetched < nrows && !s->Query->Eof()) {
+        if (!s->Prepared) {
+            std::vector<ub2> dtys(s->Defines.size(), 0);
+            for (size_t i = 0; i < s->Defines.size(); ++i)
+                if (s->Defines[i]) dtys[i] = s->Defines[i]->Dty;
+            s->Prepared = &s->Answers->For(s->Record, s->Params, dtys);
+        }
+        // a result without columns has no rows to fetch, as the replay driver's has none
+        while (s->Fetched < nrows && !record.Columns.isEmpty() && s->Row < record.Rows.size()) {
             if (svc->DropAfter >= 0 && svc->Served >= svc->DropAfter) {
                 svc->Dead = true;
                 s->Fetched = 0;
                 return Fail(errhp, 3113, QStringLiteral("end-of-file on communication channel"));
             }
             for (size_t i = 0; i < s->Defines.size(); ++i)
-                if (s->Defines[i]) Put(s->Query->Field(int(i)), *s->Defines[i], s->Fetched);
+                if (s->Defines[i]) Put(s->Prepared->Columns[i], s->Row, *s->Defines[i], s->Fetched);
             ++s->Fetched;
             ++svc->Served;
-            s->Query->Next();
+            // a recorded error comes after the record's last row
+            if (++s->Row == record.Rows.size() && record.HasError) RaiseDbFixtureError(record);
         }
     } catch (const EDbError& e) {
         return DbFailure(errhp, svc, e);
@@ -626,7 +715,7 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
 
 sword OCILobGetLength2(OCISvcCtx*, OCIError*, OCILobLocator* locp, oraub8* lenp) {
     const auto* lob = reinterpret_cast<const TLob*>(locp);
-    *lenp = oraub8(lob->Chars ? lob->Data.size() / 2 : lob->Data.size());
+    *lenp = oraub8(lob->Chars ? lob->Size / 2 : lob->Size);
     return OCI_SUCCESS;
 }
 
@@ -637,11 +726,11 @@ sword OCILobRead2(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp, oraub8* byte
     if (piece != OCI_ONE_PIECE || offset < 1)
         return Fail(errhp, 22923, QStringLiteral("amount of data specified in streaming LOB write is 0"));
     const oraub8 unit = lob->Chars ? 2 : 1;
-    const oraub8 total = oraub8(lob->Data.size()) / unit;
+    const oraub8 total = oraub8(lob->Size) / unit;
     const oraub8 want = lob->Chars ? *char_amtp : *byte_amtp;
     const oraub8 from = offset - 1;
     const oraub8 n = std::min({want, total > from ? total - from : 0, bufl / unit});
-    std::memcpy(bufp, lob->Data.constData() + from * unit, size_t(n * unit));
+    std::memcpy(bufp, lob->Data + from * unit, size_t(n * unit));
     *byte_amtp = n * unit;
     *char_amtp = lob->Chars ? n : 0;
     return OCI_SUCCESS;
