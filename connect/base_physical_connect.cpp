@@ -83,7 +83,8 @@ QString CellText(const TDbField& F) {
         QString Text = F.AsString();
         if (!IsWholeTextKind(K) && Text.size() > KMaxCellText) Text.truncate(KMaxCellText);
         return Text;
-    } catch (...) {
+    } catch (const EDbError& E) {
+        LogSkipped("a cell's text", E);
         return QStringLiteral("<Data Read Error>");
     }
 }
@@ -97,6 +98,7 @@ public:
             if (FQuery) FQuery->Close();
         } catch (...) {
             // A destructor never raises: the statement's outcome is known already.
+            LogSkipped("closing a statement at the end of its scope", std::current_exception());
         }
         FActive = false;
     }
