@@ -303,7 +303,9 @@ QString TSQLPhysicalConnect::ReadServerList() {
         Odbc.SetConnectAttr(KSQLCoptSsBrowseConnect, 1, 0);
         Odbc.SetConnectAttr(KSQLCoptSsBrowseCache, 1, 0);
         return ServerListOfBrowseAnswer(Odbc.BrowseConnect(nullptr, QStringLiteral("Driver={") + OdbcDriver + u'}'));
-    } catch (...) {
+    } catch (const EODBCError& E) {
+        // No driver manager: the list is empty and the user types the server's name.
+        LogSkipped("listing the servers", E);
         return QString();
     }
 }
