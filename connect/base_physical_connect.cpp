@@ -76,7 +76,8 @@ QString CellText(const TDbField& F) {
             }
             try {
                 return F.AsVariant().toString();
-            } catch (const std::exception&) {
+            } catch (const std::exception& E) {
+                LogSkipped("a float cell's text", E);
                 return QStringLiteral("#Err");
             }
         }

@@ -302,7 +302,8 @@ bool TOraclePhysicalConnect::CheckUserPermissions() {
         if (Info->ReadRole() == 2) DBARole = true;
         PermissionsChecked = true;
         Result = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("checking the user's permissions", E);
         Result = false;
     }
     CloseConnection();

@@ -203,7 +203,8 @@ TSQLServerVersion TSQLPhysicalConnect::ReadDBCompatLevel() {
                 LogSkipped("reading the database's optional facts", Skipped);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading the compatibility level", E);
         FActualCompLevel = Version;
         return Version;
     }
@@ -248,7 +249,8 @@ QString TSQLPhysicalConnect::DefaultPaths() {
         try {
             FDefaultFilePath = ReadDefaultFolder(QStringLiteral("DefaultData"), 1);
             FDefaultLogPath = ReadDefaultFolder(QStringLiteral("DefaultLog"), 2);
-        } catch (const std::exception&) {
+        } catch (const std::exception& E) {
+            LogSkipped("reading the default file paths", E);
             FDefaultFilePath = None;
             FDefaultLogPath = None;
         }
