@@ -648,7 +648,8 @@ void TfSchemaCompare::CreateScriptManagers() {
         case ltOracle:
             break;
         }
-    } catch (const EZelvoError&) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("making the script managers", E);
         SMSource.reset();
         SMTarget.reset();
     }
