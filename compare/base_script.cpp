@@ -1,6 +1,7 @@
 #include "compare/base_script.h"
 
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/model/schema.h"
 #include "core/options/compare_options.h"
 #include "core/options/options.h"
@@ -193,8 +194,9 @@ QString TBaseScript::ConvertDefinition(TCvtType From, const QString& Value, cons
         Parser->ProcessObject(From, true, Value, nullptr, NoOwner, false, ExpectedOwner, ObjectName, ASchemaList,
                               int(StripElements), HasCreate, QString(), false);
         return Parser->ProcessedScript;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // A definition the converter cannot read is scripted as it stands.
+        LogSkipped("converting a definition", E);
         return Value;
     }
 }

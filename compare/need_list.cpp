@@ -303,7 +303,7 @@ bool TMakeScriptEngine::DependViews(TBaseObject* TargetObject, TBaseList* ViewLi
                     break;
                 }
         return ViewList->Count() > 0;
-    } catch (...) {
+    } catch (const std::exception&) {
         DependentsFailed(QStringLiteral("the views"), TargetObject);
         return false;
     }
@@ -327,7 +327,7 @@ void TMakeScriptEngine::DropDependViews(TBaseObject* ATable) {
             else if (Item->Status != osModified)
                 FScripter->NewScript(nullptr, nullptr, V, nullptr, tdDropTmpView, tdCreateView, true);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         DependentsFailed(QStringLiteral("the views"), ATable);
     }
 }
@@ -372,7 +372,7 @@ void TMakeScriptEngine::DropDependentFuncItems(TUserFunction* AFunc) {
                     }
                 }
             }
-    } catch (...) {
+    } catch (const std::exception&) {
         DependentsFailed(QStringLiteral("the computed columns and defaults"), AFunc);
     }
 }
@@ -445,7 +445,7 @@ void TMakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Tab
                 }
             }
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         DependentsFailed(QStringLiteral("the foreign keys"), Table);
     }
 }

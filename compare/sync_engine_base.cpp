@@ -523,22 +523,18 @@ TColumn* TMakeScriptEngine::TargetColumnOf(const TColumn* Col) {
 
 TBaseObject* TMakeScriptEngine::SourceTableOf(TBaseObject* TgtTable) {
     if (!TgtTable) return nullptr;
-    try {
-        const bool Fold = IgnoreObjectNameCase();
-        const TMapList* Map = FProject ? FProject->ReadMapList() : nullptr;
-        const QString Name = LowerCaseIf(TgtTable->ReadName(), Fold);
-        const QString Owner = LowerCaseIf(TgtTable->ReadOwner(), Fold);
-        if (const TBaseSchema* Source = SourceBase())
-            for (TPersistent* P : *Source->Tables()) {
-                auto* S = dynamic_cast<TBaseObject*>(P);
-                if (!S || LowerCaseIf(S->ReadName(), Fold) != Name) continue;
-                const QString Mapped = Map ? Map->MappedTargetValue(S->ReadOwner(), Fold) : S->ReadOwner();
-                if (LowerCaseIf(Mapped, Fold) == Owner) return S;
-            }
-        return NotDroppedInMakeList(TgtTable, otTable, false) ? TgtTable : nullptr;
-    } catch (...) {
-        return nullptr;
-    }
+    const bool Fold = IgnoreObjectNameCase();
+    const TMapList* Map = FProject ? FProject->ReadMapList() : nullptr;
+    const QString Name = LowerCaseIf(TgtTable->ReadName(), Fold);
+    const QString Owner = LowerCaseIf(TgtTable->ReadOwner(), Fold);
+    if (const TBaseSchema* Source = SourceBase())
+        for (TPersistent* P : *Source->Tables()) {
+            auto* S = dynamic_cast<TBaseObject*>(P);
+            if (!S || LowerCaseIf(S->ReadName(), Fold) != Name) continue;
+            const QString Mapped = Map ? Map->MappedTargetValue(S->ReadOwner(), Fold) : S->ReadOwner();
+            if (LowerCaseIf(Mapped, Fold) == Owner) return S;
+        }
+    return NotDroppedInMakeList(TgtTable, otTable, false) ? TgtTable : nullptr;
 }
 
 TForeignKey* TMakeScriptEngine::FindForeignKeyByName(const TForeignKey* Key, const TBaseTable* Table) {

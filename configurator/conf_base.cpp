@@ -281,15 +281,11 @@ bool TMasterConfig::SilentInstall() {
 }
 
 bool TMasterConfig::IsZelvoRunning(const QString& AppFolder) {
-    try {
-        const QString Folder = !AppFolder.trimmed().isEmpty() ? AppFolder.trimmed()
-                               : SystemSettings               ? SystemSettings->AppFolder
-                                                              : QString();
-        // Only the file the install would replace matters: another user's program, or a copy elsewhere, does not.
-        return !Folder.isEmpty() && IsProgramRunning(IncludeTrailingPathDelimiter(Folder) + APP_PROGNAME);
-    } catch (...) {
-        return false;
-    }
+    const QString Folder = !AppFolder.trimmed().isEmpty() ? AppFolder.trimmed()
+                           : SystemSettings               ? SystemSettings->AppFolder
+                                                          : QString();
+    // Only the file the install would replace matters: another user's program, or a copy elsewhere, does not.
+    return !Folder.isEmpty() && IsProgramRunning(IncludeTrailingPathDelimiter(Folder) + APP_PROGNAME);
 }
 
 bool TMasterConfig::Uninstall() {

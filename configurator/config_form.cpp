@@ -1,6 +1,7 @@
 #include "configurator/config_form.h"
 
 #include "configurator/conf_base.h"
+#include "core/base/errors.h"
 #include "core/project/message_ids.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
@@ -610,7 +611,8 @@ void TfMain::SaveConfigData() {
             ShowStatus(5, 2, QStringLiteral("Settings saved"));
         // Without the program nothing was installed, whatever else worked.
         InstalledOK = ProgramWritten;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("saving the configuration", E);
         InstalledOK = false;
     }
 }

@@ -109,14 +109,16 @@ QString CellText(const TDbField& F) {
             }
             try {
                 return F.AsVariant().toString();
-            } catch (const std::exception&) {
+            } catch (const std::exception& E) {
+                LogSkipped("a float cell's text", E);
                 return QStringLiteral("#Err");
             }
         }
         QString Text = F.AsString();
         if (!IsWholeTextKind(K) && Text.size() > KMaxCellText) Text.truncate(KMaxCellText);
         return Text;
-    } catch (...) {
+    } catch (const EDbError& E) {
+        LogSkipped("a cell's text", E);
         return QStringLiteral("<Data Read Error>");
     }
 }
@@ -130,6 +132,7 @@ public:
             if (FQuery) FQuery->Close();
         } catch (...) {
             // A destructor never raises: the statement's outcome is known already.
+            LogSkipped("closing a statement at the end of its scope", std::current_exception());
         }
         FActive = false;
     }

@@ -1,5 +1,6 @@
 #include "connect/base_physical_connect.h"
 
+#include "core/base/errors.h"
 #include "core/script/script_exec.h"
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_connection.h"
@@ -112,6 +113,7 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
             QOpenQry->Connection().Close();
         } catch (...) {
             // Teardown: the run's outcome is set; the next use opens the connection afresh.
+            LogSkipped("closing the script run's query", std::current_exception());
         }
         QOpenQry.reset();
     }
@@ -120,6 +122,7 @@ void TBasePhysicalConnect::ReleaseRunComponents() noexcept {
             QExec->Connection().Close();
         } catch (...) {
             // Teardown: the run's outcome is set; the next use opens the connection afresh.
+            LogSkipped("closing the script run's connection", std::current_exception());
         }
         QExec.reset();
     }

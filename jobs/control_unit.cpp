@@ -92,6 +92,7 @@ TControlUnit::~TControlUnit() {
         GoShutDown();
     } catch (...) {
         // A destructor never raises: the threads are stopped below whatever shutting down reports.
+        LogSkipped("shutting the threads down", std::current_exception());
     }
     for (std::unique_ptr<TLoadThread>& t : LoadList) {
         t->OnTerminate = nullptr;
@@ -125,7 +126,8 @@ int TControlUnit::NewLoadThread(const TBaseConnection* Connection, TCUAction Act
         t->WriteIsTarget(IsTarget);
         if (Connection && Connection->LoadType() == ltOracle && !GOraPreLoaded) OraPreLoad(Connection);
         return AddThread(std::move(t), Action, Events, Caller, Applier);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The caller reports LastError.
         LastError = ExceptionText(std::current_exception());
         NewThreadID = -2;
         return -2;
@@ -156,7 +158,8 @@ int TControlUnit::NewDualThread(const TBaseConnection* Source, const TBaseConnec
         t->ProjectItemID = ProjectItemID;
         t->LoadOptions = CopyOptions(Options);
         return AddThread(std::move(t), Action, Events, Caller, Applier);
-    } catch (...) {
+    } catch (const std::exception&) {
+        // The caller reports LastError.
         LastError = ExceptionText(std::current_exception());
         NewThreadID = -2;
         return -2;
@@ -193,7 +196,7 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
         }
         t->start();
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         return Failed(ProjectItem);
     }
 }
@@ -217,11 +220,12 @@ bool TControlUnit::Command(TCUAction Action, TProjectListItem* ProjectItem, TBas
         default:
             return false;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         return Failed(ProjectItem);
     }
 }
 
+// The error being handled becomes the project item's alert.
 bool TControlUnit::Failed(TProjectListItem* ProjectItem) {
     LastError = ExceptionText(std::current_exception());
     if (ProjectItem) ProjectItem->WriteAlertMsg(LastError);
@@ -362,6 +366,7 @@ bool TControlUnit::StopThreadforProject(int ProjectItemID, bool Wait) {
         }
     } catch (...) {
         // Stopping is teardown: a thread that will not stop is waited on no longer.
+        LogSkipped("stopping a project's threads", std::current_exception());
     }
     QCoreApplication::processEvents();
     return true;
@@ -379,6 +384,7 @@ int TControlUnit::KillThread(TLoadThread* AThread, bool Force) {
         AThread->CancelStatement();
     } catch (...) {
         // Stopping is teardown: the wait below ends the thread either way.
+        LogSkipped("stopping a thread", std::current_exception());
     }
     if (!AThread->isRunning()) return 1;
     for (int i = 1; i <= 150 && !AThread->Finished(); ++i) {
@@ -395,6 +401,8 @@ void TControlUnit::KillAnyThreadForTab(const TProjectListItem* AProjectItem) {
         for (const std::unique_ptr<TLoadThread>& t : LoadList)
             if (t->ProjectItemID == AProjectItem->ID && !t->Terminated()) KillThread(t.get(), false);
     } catch (...) {
+        // Teardown of a closing tab: its threads get a moment to go whatever stopping them raised.
+        LogSkipped("stopping a tab's threads", std::current_exception());
         QThread::msleep(100);
     }
 }
@@ -405,7 +413,8 @@ void TControlUnit::KillRunProject(std::unique_ptr<TPersistent> Ptr) {
         try {
             P.reset();
         } catch (...) {
-            // Freeing on a thread of its own: there is no one left to report to.
+            // Freeing on a thread of its own: there is no one left to report to but the log.
+            LogSkipped("freeing a finished run's project", std::current_exception());
         }
     }).detach();
 }
@@ -428,6 +437,7 @@ void TControlUnit::GoShutDown() {
             if (t->isRunning()) KillThread(t.get(), true);
     } catch (...) {
         // Teardown at shutdown: a thread that cannot be stopped ends with the process.
+        LogSkipped("stopping the threads at shutdown", std::current_exception());
     }
 }
 
@@ -444,6 +454,7 @@ void TControlUnit::CleanUpThreads() {
         }
     } catch (...) {
         // Freeing: a thread that fails to go is tried again on the next pass.
+        LogSkipped("freeing the finished threads", std::current_exception());
     }
 }
 
@@ -488,5 +499,6 @@ void TControlUnit::ThreadDone(TLoadThread* Sender) {
         Sender->EndThread();
     } catch (...) {
         // Teardown of a finished thread: its result is delivered already.
+        LogSkipped("ending a finished thread", std::current_exception());
     }
 }

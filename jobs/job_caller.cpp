@@ -34,7 +34,8 @@ bool TMainThreadCalls::RunGuarded(const std::function<void()>& Fn) {
         Fn();
         return true;
     } catch (...) {
-        // the error handler shows it; the worker takes the call as failed and keeps what it offered
+        // Any code of a worker's may run here and nothing may escape into the event loop: the error handler shows
+        // it; the worker takes the call as failed and keeps what it offered
         PostError(QStringLiteral("A main-thread call failed"), std::current_exception());
         return false;
     }

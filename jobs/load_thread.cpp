@@ -192,6 +192,7 @@ void TLoadThread::EndThread() {
         FTgtConnection.reset();
     } catch (...) {
         // Freeing: the thread's result is delivered already.
+        LogSkipped("freeing a finished load", std::current_exception());
     }
 }
 
@@ -219,6 +220,7 @@ void TLoadThread::FreePhysicalConnects() noexcept {
         if (tgt) tgt->CloseConnection();
     } catch (...) {
         // Teardown: the run's result stands whatever closing the connections says.
+        LogSkipped("closing a load's connections", std::current_exception());
     }
 }
 
@@ -229,6 +231,8 @@ void TLoadThread::run() {
         FErrorMsg = ExceptionText(E);
         FReturnValue = 0;
     } catch (...) {
+        // The thread's entry: nothing may escape it; the run fails.
+        LogSkipped("the rest of a load run", std::current_exception());
         FReturnValue = 0;
     }
     FreePhysicalConnects();

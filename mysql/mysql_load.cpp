@@ -82,7 +82,8 @@ int TMySQLLoad::LowercaseNames() {
             const int Value = Q.Field(1).AsString().toInt(&Ok);
             if (Ok) FLowerCaseResult = Result = Value;
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading lower_case_table_names", E);
         Result = 0;
     }
     // later catalog queries open the connection again by themselves
@@ -154,7 +155,8 @@ void TMySQLLoad::ReadDatabaseDefaults() {
             if (!Q.Field(0).IsNull()) S->DefaultCharSet = Q.Field(0).AsString();
             if (!Q.Field(1).IsNull()) S->WriteDatabaseCollation(Q.Field(1).AsString());
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading the database collation", E);
         S->WriteDatabaseCollation(QString());
     }
     PhysicalConnect->Q()->Close();

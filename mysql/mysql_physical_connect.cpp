@@ -61,6 +61,7 @@ TMySQLPhysicalConnect::~TMySQLPhysicalConnect() {
         if (DataLoadActive.load() && FDB) FDB->Cancel();
     } catch (...) {
         // A destructor never raises: the close below ends the statement either way.
+        LogSkipped("cancelling the data load", std::current_exception());
     }
     CloseQuietly(FQ.get());
     FQ.reset();
@@ -71,6 +72,7 @@ TMySQLPhysicalConnect::~TMySQLPhysicalConnect() {
         if (FDB) FDB->Close();
     } catch (...) {
         // A destructor never raises; the connection goes with the object.
+        LogSkipped("closing the connection", std::current_exception());
     }
     FDB.reset();
 }

@@ -1,6 +1,7 @@
 #include "mysql/mysql_script_writers.h"
 
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
 #include "core/model/constraint.h"
@@ -373,7 +374,8 @@ bool TMySQLTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
         S += ActionText(FItem->DeleteAction, QStringLiteral("DELETE"));
         AddStr(S, teGO);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a foreign key", E);
         return false;
     }
 }

@@ -88,7 +88,8 @@ int TOracleRead::Int(int I, int Default, const QString& NullMsg) const {
     // the layer reads integers, decimals and their texts alike; anything else takes the default
     try {
         return int(std::clamp<qint64>(F.AsInt64(), INT_MIN, INT_MAX));
-    } catch (const EDbError&) {
+    } catch (const EDbError& E) {
+        LogSkipped("reading a number", E);
         return Default;
     }
 }
@@ -101,7 +102,8 @@ qint64 TOracleRead::Int64(int I, qint64 Default, const QString& NullMsg) const {
     }
     try {
         return F.AsInt64();
-    } catch (const EDbError&) {
+    } catch (const EDbError& E) {
+        LogSkipped("reading a number", E);
         return Default;
     }
 }

@@ -284,7 +284,8 @@ bool TOracleLoad::LoadMaterializedViewLogs() {
                     Log->PurgeStart = QDateTime(QDate(1899, 12, 30), QTime(0, 0), QTimeZone::utc())
                                           .addMSecs(qint64(Days * 86400000.0 + (Days < 0 ? -0.5 : 0.5)))
                                           .toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
-                } catch (const std::exception&) {
+                } catch (const std::exception& E) {
+                    LogSkipped("reading a log's purge start", E);
                     Log->PurgeStart.clear();
                 }
             }

@@ -4,6 +4,7 @@
 #include "core/settings/base_connection.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
+#include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
 #include "platform/dac/oracle_connection.h"
 
@@ -90,6 +91,7 @@ TOraclePhysicalConnect::~TOraclePhysicalConnect() {
         if (FDB) FDB->Close();
     } catch (...) {
         // A destructor never raises; the connection goes with the object.
+        LogSkipped("closing the connection", std::current_exception());
     }
     FDB.reset();
 }
@@ -197,7 +199,9 @@ bool TOraclePhysicalConnect::IPTest(TBaseConnection* Connect) {
         // the layer has no ping of its own: a connect reaches the listener and the login
         FDB->Open();
         return true;
-    } catch (...) {
+    } catch (const EDbError& E) {
+        // The caller says the server cannot be reached; the driver's reason goes to the log.
+        LogSkipped("testing the connection", E);
         return false;
     }
 }
@@ -298,7 +302,8 @@ bool TOraclePhysicalConnect::CheckUserPermissions() {
         if (Info->ReadRole() == 2) DBARole = true;
         PermissionsChecked = true;
         Result = true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("checking the user's permissions", E);
         Result = false;
     }
     CloseConnection();

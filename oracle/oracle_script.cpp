@@ -1,6 +1,7 @@
 #include "oracle/oracle_script.h"
 
 #include "compare/script_environment.h"
+#include "core/base/errors.h"
 #include "core/base/shared_routines.h"
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
@@ -346,8 +347,9 @@ QString TOracleScript::OraConvertDefinition(TCvtType LangFrom, const QString& Va
         Parser.ProcessObject(LangFrom, true, Value, Names, NoOwner, false, Owner, ObjectName, &SchemaList,
                              int(StripElements), HasCreate, ObjTableName, IncObjType);
         return Parser.ProcessedScript;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
         // A definition the mapper cannot read is written as loaded.
+        LogSkipped("converting a definition", E);
         return Value;
     }
 }

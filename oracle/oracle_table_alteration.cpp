@@ -1,4 +1,5 @@
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
@@ -313,7 +314,8 @@ bool TOracleTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
             teSemi);
         if (AsCreate) AddAllStrs(W.get(), false, true);
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting a column type change", E);
         return false;
     }
 }
@@ -330,7 +332,8 @@ bool TOracleTableScript::DescribeDropFK(TForeignKey* FItem) {
                         QName(FItem->KeyName, true)),
                teSemi);
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting a foreign key drop", E);
         return false;
     }
 }
@@ -345,7 +348,8 @@ bool TOracleTableScript::DescribeDisableFK(TForeignKey* FItem) {
                         QName(FItem->KeyName, true)),
                teSemi);
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting a foreign key disable", E);
         return false;
     }
 }
@@ -361,7 +365,8 @@ bool TOracleTableScript::DescribePKState(bool Enable) {
                             Enable ? QStringLiteral("ENABLE") : QStringLiteral("DISABLE")),
                    teSemi);
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting the primary key state", E);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "oracle/oracle_table_script.h"
 
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/base/text_rules.h"
 #include "core/model/base_schema.h"
@@ -589,7 +590,8 @@ bool TOracleTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
         if (!K->Validated) Text += QStringLiteral(" NOVALIDATE");
         AddStr(Text, DescriptOnly ? teNo : teSemi);
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting a foreign key", E);
         return false;
     }
 }

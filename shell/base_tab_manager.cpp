@@ -141,7 +141,7 @@ int TBaseTabManager::NewTab(TTabType Kind, TProjectListItem* ProjectItem, int Ot
         Item->TabID = IsPM(Kind) ? 0 : FNextID++;
         try {
             GenTab(Kind, *Item, ProjectItem, Other);
-        } catch (...) {
+        } catch (const std::exception&) {
             PostErrorDetail(ExceptionText(std::current_exception()),
                             QStringLiteral("Failed to create base level new tab - Cannot generate ") +
                                 QString::number(int(Kind)));
@@ -170,7 +170,7 @@ int TBaseTabManager::NewTab(TTabType Kind, TProjectListItem* ProjectItem, int Ot
         }
         AddTrace(795);
         return Index;
-    } catch (...) {
+    } catch (const std::exception&) {
         TabFailed = true;
         PostErrorDetail(ExceptionText(std::current_exception()), QStringLiteral("Failed to create base level new tab"));
         return 0;
@@ -274,7 +274,7 @@ bool TBaseTabManager::SelectTab(int TabID) {
         else
             FTabBar->setCurrentIndex(Index);
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Select Tab"), std::current_exception());
         return false;
     }
@@ -292,7 +292,7 @@ void TBaseTabManager::SelectPrevious(int TabID) {
                 return;
             }
         SelectTab(0);
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Select Previous"), std::current_exception());
     }
 }
@@ -320,7 +320,7 @@ bool TBaseTabManager::CloseTab(int TabID) {
         emit FTabBar->tabCloseRequested(Index);
         ResizeTabs();
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Tab Close"), std::current_exception());
         return false;
     }
@@ -333,7 +333,7 @@ bool TBaseTabManager::CloseAll(TProjectListItem* Item) {
         for (int ID = FindTab(Item, ttProjectEdit, true); ID >= 0; ID = FindTab(Item, ttProjectEdit, true))
             if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Tab Close All"), std::current_exception());
         return false;
     }
@@ -349,7 +349,7 @@ bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool
     try {
         for (int ID = Next(); ID >= 0; ID = Next())
             if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Tab Close All Running"), std::current_exception());
     }
     return true;
@@ -377,7 +377,7 @@ void TBaseTabManager::ClearActiveKill() {
         const int ID = FKillList.takeFirst();
         try {
             CloseTab(ID);
-        } catch (...) {
+        } catch (const std::exception&) {
             // The other marked tabs still close.
             PostSilentError(QStringLiteral("Clear Active Kill"), std::current_exception());
         }
@@ -396,7 +396,7 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
             return false;
         }
         return !Item->CanClose || Item->CanClose();
-    } catch (...) {
+    } catch (const std::exception&) {
         // A form that cannot answer does not keep its tab open.
         PostSilentError(QStringLiteral("Tab Close Query"), std::current_exception());
         return true;
@@ -419,7 +419,7 @@ void TBaseTabManager::InternalCloseTab(int Index) {
     try {
         FTabBar->removeTab(Index);
         CloseForm(*Item);
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Tab internal close"), std::current_exception());
     }
     for (auto It = FItems.begin(); It != FItems.end(); ++It)
@@ -496,16 +496,16 @@ void TBaseTabManager::UpdateTabDetail(int FromID, int ToID) {
                 if (Old && Old->Form && Old->Form != Form && !FHost) {
                     try {
                         Old->Form->hide();
-                    } catch (...) {
+                    } catch (const std::exception&) {
                         PostError(QStringLiteral("Tab Update"), std::current_exception());
                     }
                 }
-            } catch (...) {
+            } catch (const std::exception&) {
                 PostSilentError(QStringLiteral("Tab Update"), std::current_exception());
             }
             Form->setUpdatesEnabled(true);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Overall Tab Update"), std::current_exception());
     }
     FCurrentlyUpdatingTab = false;

@@ -55,6 +55,8 @@ void TErrorHandler::GenericError(const QString& Msg) noexcept {
             SetReportingError(false);
         }
     } catch (...) {
+        // Reporting an error never raises one: the hooks are other code, and a failure here has no one to go to.
+        LogSkipped("reporting an error", std::current_exception());
         SetReportingError(false);
     }
 }

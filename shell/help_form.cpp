@@ -1,5 +1,6 @@
 #include "shell/help_form.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
@@ -80,7 +81,8 @@ void TfHelp::SetupBrowser() {
     try {
         auto* View = new THtmlView(this);
         HV = View;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("creating the help view", E);
         HV = nullptr;
         lLoading->setText(QStringLiteral("Failed to configure Chrome Browser. Check for DLLs"));
         return;

@@ -363,7 +363,7 @@ void TfMaster::HandleMessage(TMessageRec& Message) {
         default:
             break;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         FErrorHandler.GenericError(ExceptionText(std::current_exception()));
     }
 }
@@ -716,7 +716,8 @@ void TfMaster::tbMasterTabSelected(int Index) {
             if (FTimerEnabled && !TabListTimer->isActive()) TabListTimer->start();
             if (!FLockTabHistory) PushTabHistory(ID);
         }
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("queuing a tab change", E);
         AddTrace(148);
     }
     TabListLocked = false;
@@ -752,7 +753,7 @@ bool TfMaster::tbMasterTabCloseQuery(int Index) {
             SendToProjectManager(M);
         }
         return Allowed;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("On Tab Close"), std::current_exception());
         return false;
     }
@@ -779,7 +780,7 @@ void TfMaster::tbMasterTabClosed(int Index) {
         FTabMgr->InternalCloseTab(FTabMgr->IndexOfID(ID));
         FSelectedIndex = tbMaster->currentIndex();
         FForceTabChange = false;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("On Tab Closed"), std::current_exception());
     }
 }

@@ -1,5 +1,6 @@
 #include "shell/program_entry.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
 #include "core/model/data_compare_result.h"
@@ -49,6 +50,7 @@ bool TZelvoApplication::notify(QObject* Receiver, QEvent* Event) {
     try {
         return QApplication::notify(Receiver, Event);
     } catch (...) {
+        // The event loop's one boundary: nothing thrown by a handler may pass into Qt, whatever its type.
         ReportEscaped(ExceptionText(std::current_exception()));
     }
     return false;
@@ -84,7 +86,8 @@ bool TProgramEntry::Start() {
     }
     try {
         FMaster = std::make_unique<TfMaster>(Prompt);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("creating the main window", E);
         FMaster.reset();
     }
     if (!FMaster) {

@@ -130,7 +130,7 @@ void TTabManager::DoEditFormChanged(int PID, bool /*Saved*/) {
         T->TabHint = LastChangedHint(*Item);
         UpdateCaption(T);
         FTabBar->update();
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Edit Form Changed"), std::current_exception());
     }
 }
@@ -239,7 +239,7 @@ bool TTabManager::Command(TTabType Kind, TProjectListItem* Item, TBaseProject* P
         default:
             break;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Tab Command"), std::current_exception());
     }
     return true;
@@ -253,7 +253,7 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
             const TProjectManagerMaker* Maker = FindProjectManagerMaker();
             if (!Maker) throw EZelvoError(QStringLiteral("No project manager form is registered."));
             FProjectManager = (*Maker)(this, FSettings);
-        } catch (...) {
+        } catch (const std::exception&) {
             // The program cannot work without it.
             TabFailed = true;
             PostErrorDetail(ExceptionText(std::current_exception()), FailureText(ttProjectMgr, 0));
@@ -275,7 +275,7 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
         }
         try {
             FProjectManager->LoadList(IncludeTrailingPathDelimiter(Folder) + FSettings->ReadProjectListFilename());
-        } catch (...) {
+        } catch (const std::exception&) {
             PostError(QStringLiteral("Load Project List"), std::current_exception());
         }
         return;
@@ -330,7 +330,7 @@ void TTabManager::GenTab(TTabType Kind, TTabItem& Item, TProjectListItem* Projec
             }
             Item.Pending = true;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         TabFailed = true;
         if (Item.Form) {
             Item.Form->deleteLater();
@@ -350,7 +350,8 @@ void TTabManager::ShowHelpTab(TTabItem& Item, TProjectListItem* ProjectItem, int
             return MakerAddress ? MakerAddress(QLatin1String(Name)) : QString();
         };
         Help = new TfHelp(Address("Help Site"), Address("Snapshot Help Page"));
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("creating the help view", E);
         Note(QStringLiteral("Please ensure the Chrome DLLs are in the executable folder. Help cannot be displayed."),
              10000, nkError);
         CancelTabShow = TabFailed = true;
@@ -372,7 +373,7 @@ void TTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabType K
         if (Index < 0) return;
         if (Active && IsScriptKind(Kind) && TagOf(FTabBar, Index) != CProjectMgrTag) SetTag(Index, CScriptTag);
         if (Active && FSettings && FSettings->ReadAutoJumpToRun() && IsRunKind(Kind)) SelectTab(IDOf(FTabBar, Index));
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Change Tab State"), std::current_exception());
     }
 }
@@ -407,7 +408,7 @@ bool TTabManager::CloseAssociate(int TabID) {
             CloseUnseen(U);
         CloseAllRunning(Item, true, false);
         return true;
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Close Associate"), std::current_exception());
         return false;
     }
@@ -435,7 +436,7 @@ void TTabManager::SelectAssociate(int TabID) {
             return;
         }
         SelectPrevious(TabID);
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Select Associate"), std::current_exception());
     }
 }
@@ -478,7 +479,7 @@ void TTabManager::InternalCloseTab(int Index) {
         const int ItemIndex = Item ? Item->Index() : -1;
         TBaseTabManager::InternalCloseTab(Index);
         if (NeverSaved && FPMLink && ItemIndex >= 0) FPMLink->DeleteProjectItem(ItemIndex);
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Tab internal close"), std::current_exception());
     }
 }
@@ -504,7 +505,7 @@ bool TTabManager::ShowProjectManager() {
             return false;
         }
         return SelectTab(0);
-    } catch (...) {
+    } catch (const std::exception&) {
         PostErrorDetail(ExceptionText(std::current_exception()), QStringLiteral("ShowProjectManager"));
         return false;
     }

@@ -1,6 +1,7 @@
 // Running a project list item and the callbacks of its run, all on the main thread.
 
 #include "compare/compare_engine.h"
+#include "core/base/errors.h"
 #include "core/base/log_file.h"
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
@@ -153,8 +154,9 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
             try {
                 Item->ItemStatus =
                     OpenProjectFile(QDir(Folder).filePath(Item->ProjectFilename), Item->ProjectType, Project);
-            } catch (...) {
+            } catch (const std::exception& E) {
                 // A file that cannot be read says so, rather than "not defined" below.
+                LogSkipped("reading a project file", E);
                 return Failed(
                     QStringLiteral("Cannot read the project %1. Try Edit and Save the project.").arg(Item->ProjectName),
                     4);
@@ -298,7 +300,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
             ResetItemState(Item, true);
             PostRunState(Item);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         // The run is not retried; the error is reported and the program goes on.
         PostSilentError(QStringLiteral("Run Project"), std::current_exception());
     }
@@ -418,7 +420,7 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
         TCompareEngine Engine(Cmp);
         Ok = Engine.CompareSchemas();
         if (!Ok) Error = Engine.ErrorMsg();
-    } catch (...) {
+    } catch (const std::exception&) {
         // A compare that throws has failed as one that says so.
         Error = ExceptionText(std::current_exception());
         PostErrorReport(QStringLiteral("Schema Compare"), std::current_exception());
@@ -465,7 +467,7 @@ void TTabManager::TakeProgress(int ProjectItemID, const std::function<void(TProj
         PostRunState(Item);
         // The post reaches the forms at once; nothing here is touched after the wait.
         ProcessPending();
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(Heading, std::current_exception());
     }
 }
@@ -523,7 +525,7 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
             Engine.SetStopConvert(false);
             Ok = Engine.CompareSchemas();
             if (!Ok) Error = Engine.ErrorMsg();
-        } catch (...) {
+        } catch (const std::exception&) {
             Error = ExceptionText(std::current_exception());
             PostSilentError(QStringLiteral("Switch Active Project"), std::current_exception());
         }
@@ -538,7 +540,7 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
         }
         if (TTabItem* T = GetTab(FindTab(Item, ttSchemaCompare)))
             if (auto* Run = dynamic_cast<IRunTab*>(T->Form)) Run->DoneSwitch();
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Switch Active Project"), std::current_exception());
     }
 }
@@ -588,7 +590,7 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
             else
                 StartOnCompletion(Item, T->TabType, T->Form);
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Show Run Result"), std::current_exception());
     }
 }
@@ -743,7 +745,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             SendRunState(Item);
             PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         PostError(QStringLiteral("Data Script Process") + ExceptionText(std::current_exception()));
     }
 }

@@ -739,7 +739,8 @@ int ShowDimModal(const QString& DlgName, QWidget* Parent, QWidget* LockPanel, QD
         WaitWhile([&] { return IsRegistered(DlgName) && !Done && !Hosted.isNull() && !Terminating(); });
         // A wait that the program's close ended is a cancel, also when the form went with its tab.
         if (Terminating() || ProgramClosing()) Result = mrCancel;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("showing a dialog", E);
         Result = -1;
     }
     --GDimModalCount;

@@ -19,3 +19,6 @@ private:
 // Logs a failure that the caller deliberately steps over (an optional read, a courtesy step): what was skipped and
 // why go to the program's warning channel. Safe from any thread; never throws.
 void LogSkipped(const char* what, const std::exception& error) noexcept;
+// The same for a catch-all that must stay (a thread's entry, a Qt event handler, a hook of other code): the error
+// may be of any type; a standard one is logged with its text.
+void LogSkipped(const char* what, const std::exception_ptr& error) noexcept;

@@ -2,12 +2,15 @@
 
 // Values turned into text for generated SQL, and number formatting that ignores the user's locale.
 
+#include "core/base/errors.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 #include <QVariant>
 #include <QVariantList>
 
+#include <exception>
 #include <type_traits>
 
 QString EscapeQuotes(const QString& s, bool nullIfEmpty);
@@ -52,7 +55,9 @@ template <class... Args> QString FormatInvariant(QStringView pattern, const Args
 template <class... Args> QString* NewFormattedStr(QStringView pattern, const Args&... args) noexcept {
     try {
         return new QString(FormatInvariant(pattern, args...));
-    } catch (...) {
+    } catch (const std::exception& E) {
+        // EConvertError for a pattern that does not fit its arguments, or no memory: the message goes without it.
+        LogSkipped("formatting a message text", E);
         return nullptr;
     }
 }

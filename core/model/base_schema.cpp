@@ -172,13 +172,10 @@ void TBaseSchema::SetFK(TPersistent*) {
 // ---- maintenance
 
 bool TBaseSchema::ClearLists() {
-    try {
-        for (TBaseList* L : {FCatalogs.get(), ReadTables(), ReadViews(), FProcedures.get(), FFunctions.get(),
-                             FUDTs.get(), FUsers.get(), FRoles.get(), FSynonyms.get(), FDDLTriggers.get()})
-            if (L) L->Clear();
-    } catch (...) {
-        return false;
-    }
+    // Clearing frees items and raises nothing a caller could step over.
+    for (TBaseList* L : {FCatalogs.get(), ReadTables(), ReadViews(), FProcedures.get(), FFunctions.get(), FUDTs.get(),
+                         FUsers.get(), FRoles.get(), FSynonyms.get(), FDDLTriggers.get()})
+        if (L) L->Clear();
     return true;
 }
 

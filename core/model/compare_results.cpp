@@ -48,11 +48,7 @@ int TCompareResults::TotalNotSelected() const {
 
 bool TCompareResults::ClearList() {
     if (!FResultGroups) return false;
-    try {
-        FResultGroups->Clear();
-    } catch (...) {
-        return false;
-    }
+    FResultGroups->Clear();
     return true;
 }
 

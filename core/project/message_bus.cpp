@@ -179,6 +179,7 @@ QString ExceptionText(const std::exception_ptr& E) {
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
+        // An error record may carry anything; this is where it is given a text.
         return QStringLiteral("Unknown error");
     }
 }

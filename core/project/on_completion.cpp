@@ -78,13 +78,9 @@ TScriptDigestAffixes& EditScriptDigestAffixes() {
 // TCompleteItem
 
 TCompleteItem::TCompleteItem() : FRandomNum(DrawRandom()) {
-    try {
-        const QString stamp =
-            QString::number(FRandomNum) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
-        OCID = NameHash(stamp);
-    } catch (...) {
-        OCID = 0;
-    }
+    const QString stamp =
+        QString::number(FRandomNum) + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmsszzz"));
+    OCID = NameHash(stamp);
 }
 
 void TCompleteItem::Assign(const TPersistent* Source) {

@@ -167,10 +167,9 @@ void TProjectSaver::SaveAll() {
                 job.Serialized = hooks.Serialize && !job.FileName.isEmpty() && hooks.Serialize(e->Project, job.Bytes);
                 if (!job.Serialized && hooks.SaveError) job.Error = hooks.SaveError(e->Project);
             } catch (const std::exception& x) {
+                // The job fails with the error's text, which the written hook gives the project.
                 job.Serialized = false;
                 job.Error = QString::fromUtf8(x.what());
-            } catch (...) {
-                job.Serialized = false;
             }
             if (!job.Serialized && job.Error.isEmpty()) job.Error = QStringLiteral("the project could not be saved");
             pass->Jobs.push_back(std::move(job));

@@ -1,5 +1,6 @@
 #include "core/project/save_queue.h"
 
+#include "core/base/errors.h"
 #include "core/meta/published.h"
 
 namespace {
@@ -94,7 +95,9 @@ TPersistent* FindQueuedProject(const QString& FullFileName) {
         std::lock_guard guard(q->Lock());
         TGlobalSaveItem* e = FirstByFileName(*q, FullFileName);
         return e ? e->Project : nullptr;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        // The file-name hook failed: the project is taken as not queued and is read from its file.
+        LogSkipped("looking up a queued project", E);
         return nullptr;
     }
 }
@@ -108,7 +111,8 @@ bool HideQueuedProject(const QString& FullFileName) {
         if (!e) return false;
         e->Hidden = true;
         return true;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("hiding a queued project", E);
         return false;
     }
 }

@@ -272,7 +272,9 @@ bool TXML_V5_Project::LoadFile(const QString& FileName) {
         if (!TBaseXML::LoadFile(FileName)) return false;
         LoadFileData();
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // The caller says the file cannot be loaded; the reason goes to the log.
+        LogSkipped("reading an old project file", E);
         return false;
     }
 }

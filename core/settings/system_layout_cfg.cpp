@@ -1,5 +1,6 @@
 #include "core/settings/system_layout_cfg.h"
 
+#include "core/base/errors.h"
 #include "core/base/shared_routines.h"
 #include "core/persist/base_xml.h"
 
@@ -158,7 +159,8 @@ bool TSystemLayoutCfg::Save(const QString& Filename) const {
         if (!Xml.ObjectSave(QString(), this, Root, false)) return false;
         Xml.SaveToFile(Filename);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("saving the layouts", E);
         return false;
     }
 }

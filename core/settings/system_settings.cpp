@@ -250,7 +250,8 @@ bool TSystemSettings::Save() {
         if (Xml.ObjectSave(QString(), this, Root, false))
             Xml.SaveToFile(IncludeTrailingPathDelimiter(FProjectFolder) + SystemSettingsFilename());
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("saving the system settings", E);
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/dac/db_query.h"
 
+#include "core/base/errors.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_error.h"
 
@@ -471,6 +472,7 @@ void CloseQuietly(TDbQuery* query) noexcept {
         query->Close();
     } catch (...) {
         // Teardown: the caller's outcome stands whatever the close reports.
+        LogSkipped("closing a query", std::current_exception());
     }
 }
 

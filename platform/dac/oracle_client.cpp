@@ -1,5 +1,6 @@
 #include "platform/dac/oracle_client.h"
 
+#include "core/base/errors.h"
 #include "platform/dac/db_error.h"
 #include "platform/os/settings_store.h"
 
@@ -157,7 +158,8 @@ bool OracleClientAvailable() {
     try {
         OpenOracleClient();
         return true;
-    } catch (const EDbError&) {
+    } catch (const EDbError& E) {
+        LogSkipped("loading the Oracle client", E);
         return false;
     }
 }

@@ -47,12 +47,8 @@ void TMySQLSchema::SortTables() {
 }
 
 bool TMySQLSchema::ClearLists() {
-    try {
-        if (!TBaseSchema::ClearLists()) return false;
-        FProperties->Clear();
-    } catch (...) {
-        return false;
-    }
+    if (!TBaseSchema::ClearLists()) return false;
+    FProperties->Clear();
     return true;
 }
 

@@ -162,17 +162,13 @@ void TOracleSchema::SortTables() {
 }
 
 bool TOracleSchema::ClearLists() {
-    try {
-        if (!TBaseSchema::ClearLists()) return false;
-        for (TBaseList* L : {FPackages.get(), FPackageBodies.get(), FMaterializedViews.get(),
-                             FMaterializedViewLogs.get(), FDBLinks.get(), FClusters.get()})
-            if (L) L->Clear();
-        // The lookups would otherwise point at the triggers and columns of the tables just freed.
-        FTriggers->Clear();
-        FNestedTables->Clear();
-    } catch (...) {
-        return false;
-    }
+    if (!TBaseSchema::ClearLists()) return false;
+    for (TBaseList* L : {FPackages.get(), FPackageBodies.get(), FMaterializedViews.get(), FMaterializedViewLogs.get(),
+                         FDBLinks.get(), FClusters.get()})
+        if (L) L->Clear();
+    // The lookups would otherwise point at the triggers and columns of the tables just freed.
+    FTriggers->Clear();
+    FNestedTables->Clear();
     return true;
 }
 

@@ -88,38 +88,34 @@ int TOraclePermission::TempSortPermission(const TPersistent* Item1, const TPersi
 bool TOraclePermission::AssignPermissions(TBaseList* Item1, void* Item2, void* /*Item3*/) {
     auto* Pending = static_cast<TBaseList*>(Item2);
     if (!Item1 || !Pending) return false;
-    try {
-        if (Item1->Count() == 0 || !As<TBaseObject>(Item1->Items(0))) return true;
-        for (TPersistent* Item : *Item1) {
-            auto* Obj = As<TBaseObject>(Item);
-            if (!Obj) continue;
-            const QString Key = Obj->DisplayName();
-            for (;;) {
-                TOraclePermission* Grant = nullptr;
-                for (TPersistent* P : *Pending)
-                    if (auto* G = As<TOraclePermission>(P); G && G->Owner + u'.' + G->Name == Key) {
-                        Grant = G;
-                        break;
-                    }
-                if (!Grant) break;
-                if (As<TBaseUser>(Obj)) Grant->Name.clear();
-                TBaseList* Target = nullptr;
-                if (auto* Table = As<TOracleTable>(Obj))
-                    Target = Table->Permissions();
-                else if (auto* Sequence = As<TOracleSequence>(Obj))
-                    Target = Sequence->Permissions();
-                else if (auto* Def = As<TGeneralDefinition>(Obj))
-                    Target = Def->Permissions();
-                // The pending list gives the grant up; an object without a permission list frees it.
-                Pending->Extract(Grant);
-                if (Target)
-                    Target->Add(Grant);
-                else
-                    delete Grant;
-            }
+    if (Item1->Count() == 0 || !As<TBaseObject>(Item1->Items(0))) return true;
+    for (TPersistent* Item : *Item1) {
+        auto* Obj = As<TBaseObject>(Item);
+        if (!Obj) continue;
+        const QString Key = Obj->DisplayName();
+        for (;;) {
+            TOraclePermission* Grant = nullptr;
+            for (TPersistent* P : *Pending)
+                if (auto* G = As<TOraclePermission>(P); G && G->Owner + u'.' + G->Name == Key) {
+                    Grant = G;
+                    break;
+                }
+            if (!Grant) break;
+            if (As<TBaseUser>(Obj)) Grant->Name.clear();
+            TBaseList* Target = nullptr;
+            if (auto* Table = As<TOracleTable>(Obj))
+                Target = Table->Permissions();
+            else if (auto* Sequence = As<TOracleSequence>(Obj))
+                Target = Sequence->Permissions();
+            else if (auto* Def = As<TGeneralDefinition>(Obj))
+                Target = Def->Permissions();
+            // The pending list gives the grant up; an object without a permission list frees it.
+            Pending->Extract(Grant);
+            if (Target)
+                Target->Add(Grant);
+            else
+                delete Grant;
         }
-    } catch (...) {
-        return false;
     }
     return true;
 }

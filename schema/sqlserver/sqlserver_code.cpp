@@ -1,5 +1,6 @@
 #include "schema/sqlserver/sqlserver_code.h"
 
+#include "core/base/errors.h"
 #include "core/model/server_kind.h"
 
 #include <limits>
@@ -152,7 +153,9 @@ bool TSQL2005StoredProcedure::AddNumberedProcedure(int Number, const QString& Te
         Proc->ProcedureType = ptNumbered;
         FNumberedProcedures->AddItem(Proc.release());
         return true;
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // Assign refuses a source of another class: the numbered procedure is left out.
+        LogSkipped("adding a numbered procedure", E);
         return false;
     }
 }
@@ -192,16 +195,12 @@ TSQLUDT::TSQLUDT() : FTable(std::make_unique<TUDTTable>()) {
 TSQLUDT::~TSQLUDT() = default;
 
 bool TSQLUDT::AddTable(int ID, const QString& Name, const QString& Owner, bool IsMem) {
-    try {
-        FTable->ID = ID;
-        FTable->WriteName(Name);
-        FTable->WriteOwner(Owner);
-        FTable->IsMemoryOpt = IsMem;
-        UDTType = utTableType;
-        return true;
-    } catch (...) {
-        return false;
-    }
+    FTable->ID = ID;
+    FTable->WriteName(Name);
+    FTable->WriteOwner(Owner);
+    FTable->IsMemoryOpt = IsMem;
+    UDTType = utTableType;
+    return true;
 }
 
 QString TSQLUDT::NoCompareList() const {

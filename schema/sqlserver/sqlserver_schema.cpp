@@ -95,15 +95,11 @@ void TSQLSvrBaseSchema::SortViews() {
 
 bool TSQLSvrBaseSchema::ClearLists() {
     if (!TBaseSchema::ClearLists()) return false;
-    try {
-        FProperties->Clear();
-        FDefaults->Clear();
-        FRules->Clear();
-        FDiagrams->Clear();
-        return true;
-    } catch (...) {
-        return false;
-    }
+    FProperties->Clear();
+    FDefaults->Clear();
+    FRules->Clear();
+    FDiagrams->Clear();
+    return true;
 }
 
 int TSQLSvrBaseSchema::ListImageIndex(const QString& ListName) const {

@@ -59,6 +59,7 @@ TSQLPhysicalConnect::~TSQLPhysicalConnect() {
         if (FDB && DataLoadActive) FDB->Cancel();
     } catch (...) {
         // A destructor never raises: the close below ends the statement either way.
+        LogSkipped("cancelling the data load", std::current_exception());
     }
     // The queries go before the connection they run on.
     for (std::unique_ptr<TDbQuery>* Query : {&FQ, &QOpenQry}) {
@@ -70,6 +71,7 @@ TSQLPhysicalConnect::~TSQLPhysicalConnect() {
         if (FDB) FDB->Close();
     } catch (...) {
         // A destructor never raises; the connection goes with the object.
+        LogSkipped("closing the connection", std::current_exception());
     }
     FDB.reset();
 }
@@ -226,6 +228,7 @@ bool TSQLPhysicalConnect::OpenConnection(TBaseConnection* Connect) {
             FDB->Close();
         } catch (...) {
             // Teardown after a failed open: the open's own error is the one reported.
+            LogSkipped("closing after a failed open", std::current_exception());
         }
     };
     const qint64 Start = Clock();

@@ -203,7 +203,8 @@ TSQLServerVersion TSQLPhysicalConnect::ReadDBCompatLevel() {
                 LogSkipped("reading the database's optional facts", Skipped);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading the compatibility level", E);
         FActualCompLevel = Version;
         return Version;
     }
@@ -248,7 +249,8 @@ QString TSQLPhysicalConnect::DefaultPaths() {
         try {
             FDefaultFilePath = ReadDefaultFolder(QStringLiteral("DefaultData"), 1);
             FDefaultLogPath = ReadDefaultFolder(QStringLiteral("DefaultLog"), 2);
-        } catch (const std::exception&) {
+        } catch (const std::exception& E) {
+            LogSkipped("reading the default file paths", E);
             FDefaultFilePath = None;
             FDefaultLogPath = None;
         }
@@ -303,7 +305,9 @@ QString TSQLPhysicalConnect::ReadServerList() {
         Odbc.SetConnectAttr(KSQLCoptSsBrowseConnect, 1, 0);
         Odbc.SetConnectAttr(KSQLCoptSsBrowseCache, 1, 0);
         return ServerListOfBrowseAnswer(Odbc.BrowseConnect(nullptr, QStringLiteral("Driver={") + OdbcDriver + u'}'));
-    } catch (...) {
+    } catch (const EODBCError& E) {
+        // No driver manager: the list is empty and the user types the server's name.
+        LogSkipped("listing the servers", E);
         return QString();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "sqlserver/connect/sql_physical_connect.h"
 
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "platform/dac/db_query.h"
 
@@ -230,7 +231,8 @@ QString TSQLPhysicalConnect::VariantText(const TDbField& F) {
         }
         const QString Text = F.AsString();
         return Text.isEmpty() ? KNull : Text;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("a variant value's text", E);
         return QString();
     }
 }

@@ -133,7 +133,8 @@ bool TSQLLoad::Load2000(bool DataLoad) {
                 try {
                     TDbQuery* Query = OpenQ({QStringLiteral("Select filename From sysfiles WHERE fileid = 1")});
                     if (!Query->Eof() && !Query->Field(0).IsNull()) S->DatabaseFilename = ColText(0).trimmed();
-                } catch (const std::exception&) {
+                } catch (const std::exception& E) {
+                    LogSkipped("reading the database file name", E);
                     S->DatabaseFilename = QStringLiteral("Unknown filename");
                 }
                 CloseQ();

@@ -3,6 +3,7 @@
 
 #include "sqlserver/load/sql2005_load.h"
 
+#include "core/base/errors.h"
 #include "core/model/alert_list.h"
 #include "core/options/options.h"
 #include "core/settings/base_connection.h"
@@ -80,7 +81,8 @@ void TSQL2005Load::ProbeExtendedProperties() {
     }
     try {
         OpenQ({QStringLiteral("Select Count(*) From sys.extended_properties WITH (NOLOCK)")});
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("probing the extended properties", E);
         S->FIgnoreExtendedProperties = true;
     }
     CloseQ();
@@ -90,7 +92,8 @@ void TSQL2005Load::ReadDatabaseFilename() {
     try {
         TDbQuery* Query = OpenQ({QStringLiteral("Select physical_name From sys.database_files WHERE file_id=1")});
         if (!Query->Eof() && !Query->Field(0).IsNull()) Schema()->DatabaseFilename = Query->Field(0).AsString();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading the database file name", E);
         Schema()->DatabaseFilename = QStringLiteral("Unknown filename");
     }
     CloseQ();
@@ -174,7 +177,8 @@ bool TSQL2005Load::LoadSchema() {
                     S->FIsPublisher = ColBool(1);
                     S->FIsSubscriber = ColBool(2);
                 }
-            } catch (const std::exception&) {
+            } catch (const std::exception& E) {
+                LogSkipped("reading the memory-optimised setting", E);
                 S->WriteAllowMemoryBased(false);
             }
             CloseQ();
@@ -256,7 +260,8 @@ bool TSQL2005Load::LoadDataSchema() {
                     TDbQuery* Query =
                         OpenQ({QStringLiteral("SELECT DatabasePropertyEx(Db_Name(), 'IsXTPSupported');")});
                     S->WriteAllowMemoryBased(!Query->Eof() && !Query->Field(0).IsNull() && ColInt(0) == 1);
-                } catch (const std::exception&) {
+                } catch (const std::exception& E) {
+                    LogSkipped("reading the memory-optimised setting", E);
                     S->WriteAllowMemoryBased(false);
                 }
                 CloseQ();
@@ -286,7 +291,8 @@ bool TSQL2005Load::FillSchemaDefs(TSchema* ASchema, TOptions* ALoadOptions, TMap
     try {
         WriteDefinitions(ASchema, ALoadOptions, AMapList, Compare && Compare->IgnoreOwners(), true);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading the schema definitions", E);
         return false;
     }
 }

@@ -176,7 +176,8 @@ bool TSQLLoad::ReadObjectRow(TBaseObject* AObject, const QString& AKind, int ASy
             Complex->Encrypted = false;
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading an object row", E);
         return false;
     }
 }

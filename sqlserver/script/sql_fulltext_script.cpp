@@ -1,6 +1,7 @@
 #include "sqlserver/script/sql_fulltext_script.h"
 
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/model/base_list.h"
 #include "core/model/base_table.h"
@@ -314,7 +315,8 @@ bool TSQLSvr2005FullTextScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
         if (!Guard.isEmpty()) AddStr(Guard);
         AddStr(QStringLiteral("DROP FULLTEXT INDEX ON %1").arg(StoredObjectName(T)), teGO);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a full-text drop", E);
         return false;
     }
 }

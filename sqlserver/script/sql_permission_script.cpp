@@ -1,5 +1,6 @@
 #include "sqlserver/script/sql_permission_script.h"
 
+#include "core/base/errors.h"
 #include "core/model/base_table.h"
 #include "core/model/general_definition.h"
 #include "schema/sqlserver/sqlserver_base.h"
@@ -70,7 +71,8 @@ bool TSQLSvrPermissionScript::Describe() {
                 TBaseScript::AddStr(Line, teNone);
             if (!List->isEmpty() && WithGO) AddGo(nullptr);
         }
-    } catch (const EZelvoError&) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting a permission", E);
         return false;
     }
     return true;
@@ -88,7 +90,8 @@ bool TSQLSvrPermissionScript::DescribeDrop(TBasicObject* SchemaTargetObject) {
         if (P->ProtectType == 204)
             AddStr(QStringLiteral("REVOKE GRANT OPTION FOR ") + ActionOf(P) + Text + QStringLiteral(" CASCADE "), teGO);
         AddStr(QStringLiteral("REVOKE ") + ActionOf(P) + Text, teGO);
-    } catch (const EZelvoError&) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("scripting a permission drop", E);
         return false;
     }
     return true;

@@ -765,7 +765,9 @@ QString TSQLSvrScript::AdjustForMapping(const QString& Value) {
         const auto* Base = dynamic_cast<const TBaseSchema*>(FSchema);
         const QStringList SchemaList = Base ? Base->GetSchemaList() : QStringList();
         return Parser->ConvertForMap(Value, ctSqlSvr, false, nullptr, &SchemaList);
-    } catch (...) {
+    } catch (const EZelvoError& E) {
+        // A text the mapper cannot read is written as loaded.
+        LogSkipped("mapping a definition", E);
         return Value;
     }
 }

@@ -377,7 +377,8 @@ bool TSQLSvrTableScript::DescribeFK(TForeignKey* FItem, bool DescriptOnly) {
             AddStr(QStringLiteral("ALTER TABLE %1 NOCHECK CONSTRAINT %2").arg(From, QuoteName(FItem->KeyName)), teGO);
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a foreign key", E);
         return false;
     }
 }
@@ -408,7 +409,8 @@ bool TSQLSvrTableScript::DescribeDropFK(TForeignKey* FItem) {
                    .arg(ScriptObjectName(Referencing), QuoteName(FItem->KeyName)),
                teGO);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a foreign key drop", E);
         return false;
     }
 }

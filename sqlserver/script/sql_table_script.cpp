@@ -414,7 +414,8 @@ bool TSQLSvrTableScript::DescribeAlterDataType(TColumn* CItem, bool AsCreate) {
             AddAllStrs(W.get(), true, true);
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a column type change", E);
         return false;
     }
 }
@@ -452,7 +453,8 @@ bool TSQLSvrTableScript::DescribeAlterXMLCollection(TColumn* CItem, TBaseObject*
         if (!Guard.isEmpty()) AddStr(Guard, teNo);
         AddStr(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2").arg(ScriptObjectName(C->InTable), Definition), teGO);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting an XML collection change", E);
         return false;
     }
 }
@@ -516,7 +518,8 @@ bool TSQLSvrTableScript::DescribeDropDefault(TColumn* CItem, bool UnbindOnly) {
                    teGO);
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a default drop", E);
         return false;
     }
 }
@@ -534,7 +537,8 @@ bool TSQLSvrTableScript::DescribeDropRule(TColumn* CItem) {
         if (GenScriptAs != 2000) Target = QuoteName(Tab ? Tab->ReadOwner() : QString()) + u'.' + Target;
         AddStr(QStringLiteral("exec sp_unbindrule N'%1'").arg(EscapeQuotes(Target, false)), teGO);
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("scripting a rule drop", E);
         return false;
     }
 }

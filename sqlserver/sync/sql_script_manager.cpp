@@ -191,13 +191,7 @@ std::unique_ptr<TSQLSvrScript> TSQLScriptManager::CreateWriterByClass(TBasicObje
     AddTrace(3804);
     const auto* Named = dynamic_cast<const TBaseObject*>(Object);
     if (!Named) return nullptr;
-    QString WriterName;
-    try {
-        WriterName = Named->ScriptClass();
-    } catch (...) {
-        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
-                                          "that is of unknown type. Please contact support"));
-    }
+    const QString WriterName = Named->ScriptClass();
     std::unique_ptr<TSQLSvrScript> Writer = MakeWriter(FindClass(WriterName));
     if (!Writer) return nullptr;
     Writer->Bind(FSchema, this, MapList(), Object, FTargetSchema);

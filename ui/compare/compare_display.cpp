@@ -203,7 +203,8 @@ public:
             default:
                 return QVariant();
             }
-        } catch (...) {
+        } catch (const std::exception& E) {
+            LogSkipped("a cell of the compare grid", E);
             return QVariant();
         }
     }
@@ -640,16 +641,14 @@ void TfCompareDisplay::Initialise(TSchema*, TSchema*, TOptions* AOptions, TScrip
                                   TScriptManager* TgtScriptMgr) {
     if (Closing()) return;
     FOptions = AOptions;
-    try {
-        TBaseCompareOptions* CO = AOptions ? AOptions->ReadCompareOptions() : nullptr;
-        if (!CO) throw std::runtime_error("no compare options");
+    if (TBaseCompareOptions* CO = AOptions ? AOptions->ReadCompareOptions() : nullptr) {
         defCompare->IgnoreCase = CO->IgnoreScriptCase();
         defCompare->IgnoreSpaces = CO->IgnoreSpaces();
         defCompare->IgnoreTabs = CO->IgnoreTabs();
         IgnoreCase = CO->IgnoreObjectNameCase();
         const TBaseTableOptions* TO = AOptions->ReadTableOptions();
         UseNameOrder = TO && TO->SortColumnsBy() == scColumnName;
-    } catch (...) {
+    } else {
         defCompare->IgnoreCase = defCompare->IgnoreSpaces = defCompare->IgnoreTabs = true;
         UseNameOrder = false;
     }
@@ -960,7 +959,8 @@ int TfCompareDisplay::GridRowCount() const {
         }
         TBaseList* L = SideList(Mode, FCompareState == lcsSource ? 0 : 1);
         return L ? L->Count() : 0;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("counting the grid rows", E);
         return 0;
     }
 }
@@ -1006,7 +1006,8 @@ TBasicObject* TfCompareDisplay::RowItem(int Row, int Side) const {
         TBaseList* L = SideList(Mode, Side);
         if (!L || Row < 0 || Row >= L->Count()) return nullptr;
         return dynamic_cast<TBasicObject*>(L->Items(Row));
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("finding a grid row's item", E);
         return nullptr;
     }
 }
@@ -1140,7 +1141,8 @@ QString TfCompareDisplay::CellText(int Row, int Col, int Side) const {
         default:
             return QString();
         }
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("a grid cell's text", E);
         return QString();
     }
 }

@@ -434,7 +434,8 @@ bool TfCompareItem::bLoadFilterClick() {
     TFilterList Read;
     try {
         Read.ImportList(Name, this);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading a filter file", E);
         ShowError(QStringLiteral("The filter file %1 could not be read.").arg(Name));
         return false;
     }

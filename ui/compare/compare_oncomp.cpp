@@ -1,5 +1,6 @@
 // The schema compare tab's snapshots, reports, run and compare logs, and its part in the On Completion steps.
 
+#include "core/base/errors.h"
 #include "core/base/log_file.h"
 #include "core/base/shared_routines.h"
 #include "core/base/usage_trace.h"
@@ -79,7 +80,8 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
         File.WriteServerVersion(Schema->ServerVersion);
         try {
             Saved = File.Save(Name);
-        } catch (...) {
+        } catch (const std::exception& E) {
+            LogSkipped("saving a snapshot", E);
             Saved = false;
         }
         if (!Saved) ReportError = File.ErrorMsg;

@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 #include "compare/sync_engine_base.h"
+#include "core/base/errors.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
@@ -149,7 +150,8 @@ void TfSchemaCompare::PretestModifiedTables() {
     try {
         Engine->SetProject(Project, Switched);
         Engine->CreateAlerts();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("pre-testing the modified tables", E);
         return;
     }
     for (TPersistent* G : *Project->CompareResults()->ResultGroups()) {
@@ -162,7 +164,8 @@ void TfSchemaCompare::PretestModifiedTables() {
             bool ReCreate = false;
             try {
                 Engine->ScriptModifiedTable(R, ReCreate, true);
-            } catch (const std::exception&) {
+            } catch (const std::exception& E) {
+                LogSkipped("pre-testing a modified table", E);
                 ReCreate = false;
             }
             R->ForceDropCreate = ReCreate;

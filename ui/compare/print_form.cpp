@@ -1,5 +1,6 @@
 #include "ui/compare/print_form.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/project/message_ids.h"
 #include "core/project/process_events.h"
@@ -157,7 +158,8 @@ void TfPrint::SetupChrome() {
     if (HV) return;
     try {
         HV = new THtmlView(this);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("creating the report view", E);
         HV = nullptr;
         const QString Text =
             QStringLiteral("Please ensure the Chrome DLLs are in the executable folder. Reports cannot be displayed.");

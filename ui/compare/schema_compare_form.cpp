@@ -611,7 +611,7 @@ void TfSchemaCompare::Load() {
         aSingleScript->setEnabled(true);
         FWaitingRefresh = false;
         LoadOnCompletion();
-    } catch (...) {
+    } catch (const std::exception&) {
         if (CurPMItem) {
             TMessageRec M = MakeMessageRec(ZM_CloseItemTabs, 1, CurPMItem->ID);
             SendToProjectManager(M);
@@ -648,7 +648,8 @@ void TfSchemaCompare::CreateScriptManagers() {
         case ltOracle:
             break;
         }
-    } catch (const EZelvoError&) {
+    } catch (const EZelvoError& E) {
+        LogSkipped("making the script managers", E);
         SMSource.reset();
         SMTarget.reset();
     }
@@ -664,21 +665,17 @@ void TfSchemaCompare::RefreshTabCaption() {
     AddTrace(6190);
     FCaption = QStringLiteral("SC");
     FHint = QStringLiteral("Comparing two schema");
-    try {
-        if (!CurPMItem) return;
-        const TBaseConnection* SC = Project ? Project->ReadSourceConnection() : nullptr;
-        const TBaseConnection* TC = Project ? Project->ReadTargetConnection() : nullptr;
-        const QString SrcShort = SC ? SC->ShortDisplayName() : CurPMItem->Source;
-        const QString TgtShort = TC ? TC->ShortDisplayName() : CurPMItem->Target;
-        if (FSettings && FSettings->ReadTabDisplay() == tnsProject)
-            FCaption = QStringLiteral("%1: %2").arg(QStringLiteral("SC"), CurPMItem->ProjectName);
-        else
-            FCaption = QStringLiteral("%1: %2 - %3").arg(QStringLiteral("SC"), SrcShort, TgtShort);
-        FHint = QStringLiteral("Schema Compare: %1 - %2")
-                    .arg(SC ? SC->DisplayName() : CurPMItem->Source, TC ? TC->DisplayName() : CurPMItem->Target);
-    } catch (...) {
-        FCaption = QStringLiteral("SC");
-    }
+    if (!CurPMItem) return;
+    const TBaseConnection* SC = Project ? Project->ReadSourceConnection() : nullptr;
+    const TBaseConnection* TC = Project ? Project->ReadTargetConnection() : nullptr;
+    const QString SrcShort = SC ? SC->ShortDisplayName() : CurPMItem->Source;
+    const QString TgtShort = TC ? TC->ShortDisplayName() : CurPMItem->Target;
+    if (FSettings && FSettings->ReadTabDisplay() == tnsProject)
+        FCaption = QStringLiteral("%1: %2").arg(QStringLiteral("SC"), CurPMItem->ProjectName);
+    else
+        FCaption = QStringLiteral("%1: %2 - %3").arg(QStringLiteral("SC"), SrcShort, TgtShort);
+    FHint = QStringLiteral("Schema Compare: %1 - %2")
+                .arg(SC ? SC->DisplayName() : CurPMItem->Source, TC ? TC->DisplayName() : CurPMItem->Target);
 }
 
 void TfSchemaCompare::SetInfoLayout() {
@@ -872,7 +869,8 @@ int TfSchemaCompare::PMSelected() {
         Dlg->deleteLater();
         if (!FPending && Model->rowCount() > 0) MakeFirstFocusNode(false);
         return Result;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("the first-schema help", E);
         return -1;
     }
 }

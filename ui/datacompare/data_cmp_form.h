@@ -149,8 +149,6 @@ private:
             Handler();
         } catch (const std::exception& E) {
             ReportError(Place, QString::fromUtf8(E.what()));
-        } catch (...) {
-            ReportError(Place, QStringLiteral("unknown failure"));
         }
     }
     void RecalcTabs(bool TabsOnly);

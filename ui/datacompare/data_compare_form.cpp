@@ -439,7 +439,8 @@ void TfDataCompare::Pending(bool AsRefresh) {
         SetResultControlsVisible(false);
         try {
             RefreshTabCaption();
-        } catch (...) {
+        } catch (const std::exception& E) {
+            LogSkipped("the tab caption", E);
             FCaption = QStringLiteral("DC");
         }
         return;
@@ -519,7 +520,8 @@ void TfDataCompare::Load() {
         if (CompareLayout->IsNew || Sum != ListClientWidth()) SetEvenColumns();
         try {
             RefreshTabCaption();
-        } catch (...) {
+        } catch (const std::exception& E) {
+            LogSkipped("the tab caption", E);
             FCaption = QStringLiteral("DC");
         }
         Total = Model->Total();
@@ -550,7 +552,8 @@ void TfDataCompare::Load() {
         Print.reset();
         try {
             Print = CreateReportBuilder(int(Project->TargetDataSchema()->SchemaType()));
-        } catch (...) {
+        } catch (const std::exception& E) {
+            LogSkipped("creating the report builder", E);
             Print.reset();
         }
         MakeFirstFocusNode(false);
@@ -1055,6 +1058,7 @@ void TfDataCompare::FormClose() {
         Print.reset();
     } catch (...) {
         // Teardown: the form closes whatever freeing its data reports.
+        LogSkipped("freeing the closing form's data", std::current_exception());
     }
     FClosed = true;
 }

@@ -1,6 +1,7 @@
 // The data compare tab's actions on a finished result: the data script request, the exports of one table and the
 // bulk exports, the reports, the run log, and what the tab does when the script tab closes.
 
+#include "core/base/errors.h"
 #include "core/base/log_file.h"
 #include "core/base/shared_routines.h"
 #include "core/model/alert_list.h"
@@ -370,7 +371,8 @@ void TfDataCompare::BulkDataByOnComp() {
                                  .arg(FBulkFolder),
                              true);
         }
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("the bulk data export", E);
         vtResults->setUpdatesEnabled(true);
     }
     Next();
@@ -450,7 +452,8 @@ bool TfDataCompare::PrintDataCompare() {
     bool Done = false;
     try {
         Done = Print->PrintDataCompare();
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("printing the data compare", E);
         Done = false;
     }
     if (DimForm) {

@@ -217,7 +217,8 @@ void TfDataColSelection::Load(int TableNumber) {
         ShowUnmapped();
         ResizeToFit();
         setUpdatesEnabled(true);
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("loading the column selection", E);
         setUpdatesEnabled(true);
     }
 }

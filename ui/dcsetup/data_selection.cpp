@@ -316,6 +316,7 @@ TfDataSelection::~TfDataSelection() {
         Mapper.reset();
     } catch (...) {
         // A destructor never raises; the mapper goes with the form.
+        LogSkipped("freeing the data selection's mapper", std::current_exception());
     }
 }
 

@@ -708,7 +708,8 @@ bool TfEditProject::ValidateConnect() {
             if (!C || !C->ReadTargetConnection() || !C->ReadTargetConnection()->Validate(true)) return false;
         }
         return true;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("testing the connection", E);
         return false;
     }
 }
@@ -1097,7 +1098,8 @@ bool TfEditProject::ImportProject(TProjectListItem* Old) {
         } else {
             if (OpenProjectFile(File, Old->ProjectType, P) != psNone) P.reset();
         }
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("importing a project", E);
         P.reset();
     }
     auto* C = dynamic_cast<TSchemaCompareProject*>(P.get());

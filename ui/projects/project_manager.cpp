@@ -550,7 +550,7 @@ void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
             Error = QStringLiteral("The run history was not saved.");
         if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
             Error = QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
-    } catch (...) {
+    } catch (const std::exception&) {
         Error = ExceptionText(std::current_exception());
     }
     if (!Error.isEmpty() && !ProgramClosing())
@@ -1375,7 +1375,7 @@ void TfProjectManager::ScriptingStateChanged(TProjectListItem* Item) {
             FTabMgr->ChangeTabState(Item, Item->DataScripting, ttDataScript);
         else
             FTabMgr->ChangeTabState(Item, Item->Scripting, Item->AsSingleScript ? ttSingleScript : ttScript);
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("AST ") + ExceptionText(std::current_exception()));
     }
     PostToProjectManager(MakeMessageRec(ZM_RunState, 0, Item->ID));
@@ -1512,7 +1512,7 @@ void TfProjectManager::HandleMessage(TMessageRec& Message) {
         default:
             break;
         }
-    } catch (...) {
+    } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Project Manager"), std::current_exception());
     }
 }

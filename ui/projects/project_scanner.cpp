@@ -1,5 +1,6 @@
 #include "ui/projects/project_scanner.h"
 
+#include "core/base/errors.h"
 #include "core/project/base_project.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_bus.h"
@@ -89,7 +90,8 @@ bool TProjectScanner::LoadProjectFile(const QString& FileName, std::unique_ptr<T
     if (Kind != ptSchemaView && Kind != ptSnapshot && Kind != ptDataCompare) Kind = ptSchemaCompare;
     try {
         return OpenProjectFile(FileName, TProjectType(Kind), Project) == psNone && Project;
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading a project file", E);
         Project.reset();
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "compare/complex_depend_analysis.h"
 #include "compare/script_manager.h"
+#include "core/base/errors.h"
 #include "core/base/log_file.h"
 #include "core/base/shared_routines.h"
 #include "core/base/usage_trace.h"
@@ -350,7 +351,8 @@ void TfSchemaView::CalcCaption() {
         }
         if (FSettings && FSettings->ReadTabDisplay() == SettingsTypes::tnsProject && CurPMItem)
             FCaption = QStringLiteral("SV: %1").arg(CurPMItem->ProjectName);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("the tab caption", E);
         FCaption = QStringLiteral("SV");
     }
     if (OnCaptionChanged) OnCaptionChanged();
@@ -770,7 +772,8 @@ void TfSchemaView::ApplyFilters() {
         if (SInfoItem && SInfoItem->pGroupInfo->isVisible() && ASchemaTree->FocusedNode() >= 0)
             ShowGroupLevel(QString());
         ASchemaTree->MakeFirstFocusNode(false);
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("applying the schema filter", E);
         if (ASchemaTree) ASchemaTree->SchemaTree->setUpdatesEnabled(true);
     }
     pbFilter->hide();
@@ -1049,7 +1052,8 @@ bool TfSchemaView::SaveSnapshot(const QString& FileName, bool WithNotes) {
         File.WriteServerVersion(S->ServerVersion);
         try {
             Saved = File.Save(FileName);
-        } catch (...) {
+        } catch (const std::exception& E) {
+            LogSkipped("saving a snapshot", E);
             Saved = false;
         }
         if (!Saved) ReportError = File.ErrorMsg;

@@ -229,7 +229,8 @@ bool TfZoomDetail::SaveLeft() {
         QByteArray Bytes("\xFF\xFE", 2);
         Bytes.append(reinterpret_cast<const char*>(fSource.utf16()), fSource.size() * 2);
         return F.write(Bytes) == Bytes.size();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("saving the text", E);
         return false;
     }
 }

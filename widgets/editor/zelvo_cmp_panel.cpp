@@ -360,7 +360,8 @@ bool TZelvoCmpPanel::FindCRLFDiff(const QString& Left, const QString& Right) {
         FHiddenDiff = std::move(Marks);
         FPanelMid->update();
         return true;
-    } catch (...) {
+    } catch (const std::exception& E) {
+        LogSkipped("marking the line-end differences", E);
         return false;
     }
 }

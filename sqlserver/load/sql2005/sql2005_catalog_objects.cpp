@@ -2,6 +2,7 @@
 
 #include "sqlserver/load/sql2005_load.h"
 
+#include "core/base/errors.h"
 #include "core/base/sql_literals.h"
 #include "core/options/options.h"
 #include "platform/dac/db_query.h"
@@ -143,7 +144,8 @@ bool TSQL2005Load::FetchDiagrams() {
             {QStringLiteral("Select Count(*) From sys.all_objects o WITH (NOLOCK) Where o.name = N'sysdiagrams'")});
         S->HasSysDiagrams = !Count->Eof() && ColInt(0) > 0;
         Count->Close();
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("probing for the diagrams table", E);
         CloseQ();
         return true;
     }

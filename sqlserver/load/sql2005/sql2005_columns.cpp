@@ -101,7 +101,8 @@ bool TSQL2005Load::FetchColumns() {
             BoundRules = Count(QStringLiteral("Select Count(*) From sys.objects obj WITH (NOLOCK) Where obj.type = "
                                               "N'R' And Not (obj.parent_object_id > 0)"));
             Stage = 4;
-        } catch (const std::exception&) {
+        } catch (const std::exception& E) {
+            LogSkipped("counting the bound defaults and rules", E);
             Stage = 5;
             Query->Close();
         }

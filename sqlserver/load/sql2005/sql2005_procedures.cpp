@@ -1,5 +1,6 @@
 // T-SQL stored procedures and their numbered variants (name;2, name;3).
 
+#include "core/base/errors.h"
 #include "sqlserver/load/sql2005_levels.h"
 #include "sqlserver/load/sql2005_load.h"
 
@@ -102,7 +103,8 @@ bool TSQL2005Load::FetchNumberedProcedures() {
         OpenQ({QStringLiteral("Select np.object_id, np.procedure_number, np.definition"),
                QStringLiteral("From sys.numbered_procedures np WITH (NOLOCK)"),
                QStringLiteral("Order By np.object_id, np.procedure_number")});
-    } catch (const std::exception&) {
+    } catch (const std::exception& E) {
+        LogSkipped("reading the numbered procedures", E);
         CloseQ();
         return true;
     }

@@ -8,6 +8,7 @@
 #include "core/project/project_factory.h"
 #include "core/project/xml_legacy.h"
 #include "core/settings/settings_registration.h"
+#include "tests/support/warning_capture.h"
 
 #include <QDir>
 #include <QFile>
@@ -114,7 +115,13 @@ TEST_F(V5ProjectImport, OptionsDefaultsAndForgivingValues) {
 
 TEST_F(V5ProjectImport, UnreadableValueOutsideOptionsFailsTheLoad) {
     const QString Data = QStringLiteral("<Data><StoreIdentical>sometimes</StoreIdentical></Data>");
-    EXPECT_FALSE(Importer.LoadFile(Write("a.jvl", Document(ConnectionRecord("s1", "u"), Data))));
+    {
+        // The caller says only that the file cannot be loaded: the log says why.
+        TWarningCapture Warnings;
+        EXPECT_FALSE(Importer.LoadFile(Write("a.jvl", Document(ConnectionRecord("s1", "u"), Data))));
+        EXPECT_EQ(Warnings.Lines(), QStringList{QStringLiteral("Skipped reading an old project file: 'sometimes' is "
+                                                               "not a valid Boolean value for StoreIdentical")});
+    }
     EXPECT_FALSE(Importer.LoadFile(Dir.filePath("absent.jvl")));
     EXPECT_FALSE(Importer.LoadFile(Write("c.jvl", QStringLiteral("<Project><Connections>"))));
     const QString Good = QStringLiteral("<Data><StoreIdentical>0</StoreIdentical></Data>");
