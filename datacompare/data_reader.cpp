@@ -180,7 +180,9 @@ bool TBaseDataReader::EstimateRows(const QString& Sql, const QVariantList& Param
         if (!E->Eof() && !E->Field(0).IsNull()) CurTotalRows = E->Field(0).AsInt64();
         E->Close();
         TotalRowsAvail = true;
-    } catch (...) {
+    } catch (const std::exception& Error) {
+        // Without an estimate the progress shows rows read, not a share.
+        LogSkipped("data reader: row estimate", Error);
         TotalRowsAvail = false;
     }
     return TotalRowsAvail;
@@ -251,6 +253,7 @@ bool TBaseDataReader::Close() {
         if (FQuery) FQuery->Close();
     } catch (...) {
         // Teardown: the reader is done with its rows whatever the close says.
+        LogSkipped("data reader: closing the rows", std::current_exception());
     }
     return false;
 }
@@ -385,6 +388,7 @@ void TBaseDataReader::EndReader() {
         PhysConnect->CloseConnection();
     } catch (...) {
         // Teardown: the rows are read; the connection goes with the reader.
+        LogSkipped("data reader: closing the connection", std::current_exception());
     }
 }
 

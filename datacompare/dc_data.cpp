@@ -1,5 +1,6 @@
 #include "datacompare/dc_data.h"
 
+#include "core/base/errors.h"
 #include "core/options/data_export_options.h"
 #include "datacompare/cell_value_text.h"
 
@@ -237,7 +238,8 @@ bool TDC_Data::GetIndex(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestr
         }
         if (!Eof && (!PreventTypeRestrict || Force)) LastIndexRow = R;
         return true;
-    } catch (...) {
+    } catch (const std::exception& Error) {
+        LogSkipped("result rows: finding the next row", Error);
         return false;
     }
 }
@@ -410,7 +412,8 @@ bool TDC_Data::WriteSelectChange(qint64 Row, bool NewSelect, int DType, bool IsM
         }
         FReader.ForgetCachedRecords();
         return Done == RecordBytes;
-    } catch (...) {
+    } catch (const std::exception& Error) {
+        LogSkipped("result rows: writing a row's selection", Error);
         return false;
     }
 }

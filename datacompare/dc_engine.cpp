@@ -931,7 +931,9 @@ bool TBaseDCEngine::ReportProgress(const QString& Msg, qint64 Cur, bool Force, b
     TDataStatus St = dsRow;
     try {
         OnProcess(Text, int(qMin<qint64>(Cur, INT_MAX)), Total == 0 ? -1 : int(qMin<qint64>(Total, INT_MAX)), St);
-    } catch (...) {
+    } catch (const std::exception& Error) {
+        // A failing progress display must not end the compare.
+        LogSkipped("data compare: progress report", Error);
         return false;
     }
     if (St == dsPleaseStop) FErrorState = esFatal;

@@ -3,6 +3,7 @@
 
 #include "sqlserver/sync/sql_script_manager.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_schema.h"
@@ -738,6 +739,7 @@ QString TSQLScriptManager::DescribeSpecialSchema(TBasicObject* Object) {
         return Text;
     } catch (...) {
         // The objects of the schema report their own failure when they are created.
+        LogSkipped("script: special schema text", std::current_exception());
         return QString();
     }
 }
