@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <mutex>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -250,6 +252,77 @@ QString DescriptionToText(TDescription Action) {
     return QString::fromLatin1(QMetaEnum::fromType<TDescription>().valueToKey(Action));
 }
 
+namespace {
+
+// Steps are cut from blocks in the order they are made; freed slots are kept in a list threaded through them and
+// reused first. The blocks go back to the heap once no step is left.
+class TStepPool {
+public:
+    void* Take() {
+        std::lock_guard Lock(FMutex);
+        void* P = FFree;
+        if (P)
+            FFree = FFree->Next;
+        else {
+            if (FNext == FEnd) AddBlock();
+            P = FNext;
+            FNext += SlotSize;
+        }
+        ++FLive;
+        return P;
+    }
+    void Give(void* P) noexcept {
+        std::lock_guard Lock(FMutex);
+        auto* F = static_cast<TFree*>(P);
+        F->Next = FFree;
+        FFree = F;
+        if (--FLive == 0) Release();
+    }
+
+private:
+    struct TFree {
+        TFree* Next;
+    };
+    static constexpr size_t SlotSize = sizeof(TDependItem);
+    static_assert(SlotSize >= sizeof(TFree) && alignof(TDependItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static constexpr size_t BlockSlots = 4096;
+    void AddBlock() {
+        FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlotSize * BlockSlots]));
+        FNext = FBlocks.back().get();
+        FEnd = FNext + SlotSize * BlockSlots;
+    }
+    void Release() noexcept {
+        FBlocks.clear();
+        FFree = nullptr;
+        FNext = FEnd = nullptr;
+    }
+    std::mutex FMutex;
+    TFree* FFree = nullptr;
+    std::byte* FNext = nullptr;
+    std::byte* FEnd = nullptr;
+    size_t FLive = 0;
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+};
+
+// Never destroyed: steps may still be freed while statics are torn down.
+TStepPool& StepPool() {
+    static TStepPool& Pool = *new TStepPool;
+    return Pool;
+}
+
+} // namespace
+
+void* TDependItem::operator new(size_t Size) {
+    if (Size != sizeof(TDependItem)) return ::operator new(Size);
+    return StepPool().Take();
+}
+
+void TDependItem::operator delete(void* P, size_t Size) noexcept {
+    if (!P) return;
+    if (Size != sizeof(TDependItem)) return ::operator delete(P);
+    StepPool().Give(P);
+}
+
 QString TDependItem::SourceName() const {
     return SideName(SrcDepend, SrcTable);
 }
@@ -278,50 +351,56 @@ struct TDepender::TStepIndex {
     int Count = -1;
     const TPersistent* Last = nullptr;
     // Per object its newest entry, in one open-addressed table (a power of two, at most half full): a look-up reads
-    // one run of slots rather than a node. Entries chain to the older ones of their object.
-    struct TSlot {
-        const void* Key = nullptr;
-        int Newest = -1;
-    };
-    std::vector<TSlot> Slots;
+    // one run of keys rather than a node. The keys sit apart from their entries so that the part a look-up of a new
+    // object reads is as small as it can be. Entries chain to the older ones of their object.
+    std::vector<const void*> Keys;
+    // Read only where a key is set, so never filled in advance.
+    std::unique_ptr<int[]> Newest;
     size_t Used = 0;
     int Shift = 64;
     std::vector<std::pair<TDependItem*, int>> Entries;
 
     void Clear() {
-        Slots.clear();
+        Keys.clear();
+        Newest.reset();
         Used = 0;
         Entries.clear();
     }
     size_t SlotOf(const void* Key) const {
-        const size_t Mask = Slots.size() - 1;
+        const size_t Mask = Keys.size() - 1;
         // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
         size_t I = size_t((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> Shift);
-        while (Slots[I].Key && Slots[I].Key != Key)
+        while (Keys[I] && Keys[I] != Key)
             I = (I + 1) & Mask;
         return I;
     }
     int NewestOf(const void* Key) const {
-        if (Slots.empty()) return -1;
-        const TSlot& S = Slots[SlotOf(Key)];
-        return S.Key ? S.Newest : -1;
+        if (Keys.empty()) return -1;
+        const size_t I = SlotOf(Key);
+        return Keys[I] ? Newest[I] : -1;
     }
     void SetNewest(const void* Key, int Entry) {
-        if ((Used + 1) * 2 > Slots.size()) Grow();
-        TSlot& S = Slots[SlotOf(Key)];
-        if (!S.Key) {
-            S.Key = Key;
+        if ((Used + 1) * 2 > Keys.size()) Grow();
+        const size_t I = SlotOf(Key);
+        if (!Keys[I]) {
+            Keys[I] = Key;
             ++Used;
         }
-        S.Newest = Entry;
+        Newest[I] = Entry;
     }
     void Grow() {
-        std::vector<TSlot> Old = std::move(Slots);
-        const size_t Size = std::max<size_t>(64, Old.size() * 2);
-        Slots.assign(Size, TSlot{});
+        std::vector<const void*> OldKeys = std::move(Keys);
+        const std::unique_ptr<int[]> OldNewest = std::move(Newest);
+        const size_t Size = std::max<size_t>(64, OldKeys.size() * 2);
+        Keys.assign(Size, nullptr);
+        Newest.reset(new int[Size]);
         Shift = 64 - std::countr_zero(Size);
-        for (const TSlot& S : Old)
-            if (S.Key) Slots[SlotOf(S.Key)] = S;
+        for (size_t J = 0; J < OldKeys.size(); ++J)
+            if (OldKeys[J]) {
+                const size_t I = SlotOf(OldKeys[J]);
+                Keys[I] = OldKeys[J];
+                Newest[I] = OldNewest[J];
+            }
     }
     void Add(TDependItem* D) {
         const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
