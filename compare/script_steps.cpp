@@ -350,63 +350,71 @@ struct TDepender::TStepIndex {
     const TBaseList* List = nullptr;
     int Count = -1;
     const TPersistent* Last = nullptr;
-    // Per object its newest entry, in one open-addressed table (a power of two, at most half full): a look-up reads
-    // one run of keys rather than a node. The keys sit apart from their entries so that the part a look-up of a new
-    // object reads is as small as it can be. Entries chain to the older ones of their object.
-    std::vector<const void*> Keys;
-    // Read only where a key is set, so never filled in advance.
-    std::unique_ptr<int[]> Newest;
+    // Per object its newest entry, in one open-addressed table (a power of two, at most half full) of eight-byte
+    // slots: the top half of the key's hash, which also places it, and its newest entry. A look-up of a new object
+    // reads one run of slots and nothing else; growing needs no key. Entries chain to the older ones of their object.
+    struct TSlot {
+        quint32 Tag = 0;
+        // The entry's number plus one; 0 for a free slot.
+        quint32 Entry = 0;
+    };
+    struct TEntry {
+        const void* Key;
+        TDependItem* Step;
+        int Older;
+    };
+    std::vector<TSlot> Slots;
     size_t Used = 0;
-    int Shift = 64;
-    std::vector<std::pair<TDependItem*, int>> Entries;
+    int Shift = 32;
+    std::vector<TEntry> Entries;
 
     void Clear() {
-        Keys.clear();
-        Newest.reset();
+        Slots.clear();
         Used = 0;
         Entries.clear();
     }
-    size_t SlotOf(const void* Key) const {
-        const size_t Mask = Keys.size() - 1;
-        // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
-        size_t I = size_t((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> Shift);
-        while (Keys[I] && Keys[I] != Key)
+    // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
+    static quint32 TagOf(const void* Key) { return quint32((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> 32); }
+    size_t SlotOf(const void* Key, quint32 Tag) const {
+        const size_t Mask = Slots.size() - 1;
+        size_t I = Tag >> Shift;
+        while (Slots[I].Entry && (Slots[I].Tag != Tag || Entries[Slots[I].Entry - 1].Key != Key))
             I = (I + 1) & Mask;
         return I;
     }
     int NewestOf(const void* Key) const {
-        if (Keys.empty()) return -1;
-        const size_t I = SlotOf(Key);
-        return Keys[I] ? Newest[I] : -1;
+        if (Slots.empty()) return -1;
+        return int(Slots[SlotOf(Key, TagOf(Key))].Entry) - 1;
     }
     void SetNewest(const void* Key, int Entry) {
-        if ((Used + 1) * 2 > Keys.size()) Grow();
-        const size_t I = SlotOf(Key);
-        if (!Keys[I]) {
-            Keys[I] = Key;
+        if ((Used + 1) * 2 > Slots.size()) Grow();
+        const quint32 Tag = TagOf(Key);
+        TSlot& S = Slots[SlotOf(Key, Tag)];
+        if (!S.Entry) {
+            S.Tag = Tag;
             ++Used;
         }
-        Newest[I] = Entry;
+        S.Entry = quint32(Entry) + 1;
     }
     void Grow() {
-        std::vector<const void*> OldKeys = std::move(Keys);
-        const std::unique_ptr<int[]> OldNewest = std::move(Newest);
-        const size_t Size = std::max<size_t>(64, OldKeys.size() * 2);
-        Keys.assign(Size, nullptr);
-        Newest.reset(new int[Size]);
-        Shift = 64 - std::countr_zero(Size);
-        for (size_t J = 0; J < OldKeys.size(); ++J)
-            if (OldKeys[J]) {
-                const size_t I = SlotOf(OldKeys[J]);
-                Keys[I] = OldKeys[J];
-                Newest[I] = OldNewest[J];
+        const std::vector<TSlot> Old = std::move(Slots);
+        const size_t Size = std::max<size_t>(64, Old.size() * 2);
+        Slots.assign(Size, TSlot{});
+        Shift = 32 - std::countr_zero(Size);
+        const size_t Mask = Size - 1;
+        for (const TSlot& S : Old)
+            if (S.Entry) {
+                size_t I = S.Tag >> Shift;
+                while (Slots[I].Entry)
+                    I = (I + 1) & Mask;
+                Slots[I] = S;
             }
     }
     void Add(TDependItem* D) {
         const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
         for (int I = 0; I < 4; ++I)
             if (Keys[I] && std::find(Keys, Keys + I, Keys[I]) == Keys + I) {
-                Entries.emplace_back(D, NewestOf(Keys[I]));
+                Entries.push_back({Keys[I], D, NewestOf(Keys[I])});
                 SetNewest(Keys[I], int(Entries.size()) - 1);
             }
     }
@@ -425,8 +433,8 @@ struct TDepender::TStepIndex {
                 if (auto* D = L->Item<TDependItem>(I); D && Fn(D)) return true;
             return false;
         }
-        for (int E = NewestOf(Key); E >= 0; E = Entries[size_t(E)].second)
-            if (Fn(Entries[size_t(E)].first)) return true;
+        for (int E = NewestOf(Key); E >= 0; E = Entries[size_t(E)].Older)
+            if (Fn(Entries[size_t(E)].Step)) return true;
         return false;
     }
 };
