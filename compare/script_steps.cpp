@@ -366,12 +366,28 @@ struct TDepender::TStepIndex {
     std::vector<TSlot> Slots;
     size_t Used = 0;
     int Shift = 32;
-    std::vector<TEntry> Entries;
+    // In blocks that stay where they are, so that a long queue never copies its entries.
+    struct TEntries {
+        static constexpr int BlockBits = 12;
+        static constexpr size_t BlockMask = (size_t(1) << BlockBits) - 1;
+        std::vector<std::unique_ptr<TEntry[]>> Blocks;
+        int Count = 0;
+        const TEntry& operator[](size_t E) const { return Blocks[E >> BlockBits][E & BlockMask]; }
+        int Add(const TEntry& E) {
+            if (!(size_t(Count) & BlockMask)) Blocks.push_back(std::make_unique_for_overwrite<TEntry[]>(BlockMask + 1));
+            Blocks.back()[size_t(Count) & BlockMask] = E;
+            return Count++;
+        }
+        void Clear() {
+            Blocks.clear();
+            Count = 0;
+        }
+    } Entries;
 
     void Clear() {
         Slots.clear();
         Used = 0;
-        Entries.clear();
+        Entries.Clear();
     }
     // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
     static quint32 TagOf(const void* Key) { return quint32((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> 32); }
@@ -414,8 +430,7 @@ struct TDepender::TStepIndex {
         const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
         for (int I = 0; I < 4; ++I)
             if (Keys[I] && std::find(Keys, Keys + I, Keys[I]) == Keys + I) {
-                Entries.push_back({Keys[I], D, NewestOf(Keys[I])});
-                SetNewest(Keys[I], int(Entries.size()) - 1);
+                SetNewest(Keys[I], Entries.Add({Keys[I], D, NewestOf(Keys[I])}));
             }
     }
     void Note(const TBaseList* L) {
