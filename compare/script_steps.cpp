@@ -10,6 +10,7 @@
 #include <bit>
 #include <cstddef>
 #include <mutex>
+#include <sanitizer/asan_interface.h>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -255,18 +256,21 @@ QString DescriptionToText(TDescription Action) {
 namespace {
 
 // Steps are cut from blocks in the order they are made; freed slots are kept in a list threaded through them and
-// reused first. The blocks go back to the heap once no step is left.
+// reused first. The blocks go back to the heap once no step is left. Under AddressSanitizer every slot that holds no
+// step is poisoned, so a step used after it was freed is still caught.
 class TStepPool {
 public:
     void* Take() {
         std::lock_guard Lock(FMutex);
         void* P = FFree;
-        if (P)
+        if (P) {
+            ASAN_UNPOISON_MEMORY_REGION(P, SlotSize);
             FFree = FFree->Next;
-        else {
+        } else {
             if (FNext == FEnd) AddBlock();
             P = FNext;
             FNext += SlotSize;
+            ASAN_UNPOISON_MEMORY_REGION(P, SlotSize);
         }
         ++FLive;
         return P;
@@ -276,6 +280,7 @@ public:
         auto* F = static_cast<TFree*>(P);
         F->Next = FFree;
         FFree = F;
+        ASAN_POISON_MEMORY_REGION(P, SlotSize);
         if (--FLive == 0) Release();
     }
 
@@ -290,8 +295,11 @@ private:
         FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlotSize * BlockSlots]));
         FNext = FBlocks.back().get();
         FEnd = FNext + SlotSize * BlockSlots;
+        ASAN_POISON_MEMORY_REGION(FNext, SlotSize * BlockSlots);
     }
     void Release() noexcept {
+        for (const auto& Block : FBlocks)
+            ASAN_UNPOISON_MEMORY_REGION(Block.get(), SlotSize * BlockSlots);
         FBlocks.clear();
         FFree = nullptr;
         FNext = FEnd = nullptr;
