@@ -92,9 +92,10 @@ BENCHMARK(BM_GoMakeScripts)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMi
 
 // Queuing as the engine does it: a look-up of the object in the queue, the step, and the same step again (the
 // dependents of several changes name it), all through the scripter's own calls. Goal: linear in the steps, each tenfold
-// within 11x, once BM_FileObjectsReference's time at the same count is taken away: the instructions per step are flat,
-// but past the last-level cache (1M steps: a 16 MB slot table, 56 MB of steps) the look-up of each new object reaches
-// main memory, which any index by object pays and the reference measures alone.
+// within 11x. The instructions per step are flat; in wall time, past the last-level cache (1M steps: a 16 MB slot
+// table, 56 MB of steps) the look-up of each new object reaches main memory, which any index by object pays and
+// BM_FileObjectsReference measures alone, so there the goal is 11x once the reference's time at each count is taken
+// away.
 void BM_QueueSteps(benchmark::State& State) {
     const int Count = int(State.range(0));
     std::vector<std::unique_ptr<TBaseView>> Views;
