@@ -8,6 +8,9 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstddef>
+#include <mutex>
+#include <sanitizer/asan_interface.h>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -250,6 +253,84 @@ QString DescriptionToText(TDescription Action) {
     return QString::fromLatin1(QMetaEnum::fromType<TDescription>().valueToKey(Action));
 }
 
+namespace {
+
+// Steps are cut from blocks in the order they are made; freed slots are kept in a list threaded through them and
+// reused first. The blocks go back to the heap once no step is left. Under AddressSanitizer every slot that holds no
+// step is poisoned, so a step used after it was freed is still caught.
+class TStepPool {
+public:
+    void* Take() {
+        std::lock_guard Lock(FMutex);
+        void* P = FFree;
+        if (P) {
+            ASAN_UNPOISON_MEMORY_REGION(P, SlotSize);
+            FFree = FFree->Next;
+        } else {
+            if (FNext == FEnd) AddBlock();
+            P = FNext;
+            FNext += SlotSize;
+            ASAN_UNPOISON_MEMORY_REGION(P, SlotSize);
+        }
+        ++FLive;
+        return P;
+    }
+    void Give(void* P) noexcept {
+        std::lock_guard Lock(FMutex);
+        auto* F = static_cast<TFree*>(P);
+        F->Next = FFree;
+        FFree = F;
+        ASAN_POISON_MEMORY_REGION(P, SlotSize);
+        if (--FLive == 0) Release();
+    }
+
+private:
+    struct TFree {
+        TFree* Next;
+    };
+    static constexpr size_t SlotSize = sizeof(TDependItem);
+    static_assert(SlotSize >= sizeof(TFree) && alignof(TDependItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    static constexpr size_t BlockSlots = 4096;
+    void AddBlock() {
+        FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlotSize * BlockSlots]));
+        FNext = FBlocks.back().get();
+        FEnd = FNext + SlotSize * BlockSlots;
+        ASAN_POISON_MEMORY_REGION(FNext, SlotSize * BlockSlots);
+    }
+    void Release() noexcept {
+        for (const auto& Block : FBlocks)
+            ASAN_UNPOISON_MEMORY_REGION(Block.get(), SlotSize * BlockSlots);
+        FBlocks.clear();
+        FFree = nullptr;
+        FNext = FEnd = nullptr;
+    }
+    std::mutex FMutex;
+    TFree* FFree = nullptr;
+    std::byte* FNext = nullptr;
+    std::byte* FEnd = nullptr;
+    size_t FLive = 0;
+    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+};
+
+// Never destroyed: steps may still be freed while statics are torn down.
+TStepPool& StepPool() {
+    static TStepPool& Pool = *new TStepPool;
+    return Pool;
+}
+
+} // namespace
+
+void* TDependItem::operator new(size_t Size) {
+    if (Size != sizeof(TDependItem)) return ::operator new(Size);
+    return StepPool().Take();
+}
+
+void TDependItem::operator delete(void* P, size_t Size) noexcept {
+    if (!P) return;
+    if (Size != sizeof(TDependItem)) return ::operator delete(P);
+    StepPool().Give(P);
+}
+
 QString TDependItem::SourceName() const {
     return SideName(SrcDepend, SrcTable);
 }
@@ -277,58 +358,87 @@ struct TDepender::TStepIndex {
     const TBaseList* List = nullptr;
     int Count = -1;
     const TPersistent* Last = nullptr;
-    // Per object its newest entry, in one open-addressed table (a power of two, at most half full): a look-up reads
-    // one run of slots rather than a node. Entries chain to the older ones of their object.
+    // Per object its newest entry, in one open-addressed table (a power of two, at most half full) of eight-byte
+    // slots: the top half of the key's hash, which also places it, and its newest entry. A look-up of a new object
+    // reads one run of slots and nothing else; growing needs no key. Entries chain to the older ones of their object.
     struct TSlot {
-        const void* Key = nullptr;
-        int Newest = -1;
+        quint32 Tag = 0;
+        // The entry's number plus one; 0 for a free slot.
+        quint32 Entry = 0;
+    };
+    struct TEntry {
+        const void* Key;
+        TDependItem* Step;
+        int Older;
     };
     std::vector<TSlot> Slots;
     size_t Used = 0;
-    int Shift = 64;
-    std::vector<std::pair<TDependItem*, int>> Entries;
+    int Shift = 32;
+    // In blocks that stay where they are, so that a long queue never copies its entries.
+    struct TEntries {
+        static constexpr int BlockBits = 12;
+        static constexpr size_t BlockMask = (size_t(1) << BlockBits) - 1;
+        std::vector<std::unique_ptr<TEntry[]>> Blocks;
+        int Count = 0;
+        const TEntry& operator[](size_t E) const { return Blocks[E >> BlockBits][E & BlockMask]; }
+        int Add(const TEntry& E) {
+            if (!(size_t(Count) & BlockMask)) Blocks.push_back(std::make_unique_for_overwrite<TEntry[]>(BlockMask + 1));
+            Blocks.back()[size_t(Count) & BlockMask] = E;
+            return Count++;
+        }
+        void Clear() {
+            Blocks.clear();
+            Count = 0;
+        }
+    } Entries;
 
     void Clear() {
         Slots.clear();
         Used = 0;
-        Entries.clear();
+        Entries.Clear();
     }
-    size_t SlotOf(const void* Key) const {
+    // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
+    static quint32 TagOf(const void* Key) { return quint32((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> 32); }
+    size_t SlotOf(const void* Key, quint32 Tag) const {
         const size_t Mask = Slots.size() - 1;
-        // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
-        size_t I = size_t((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> Shift);
-        while (Slots[I].Key && Slots[I].Key != Key)
+        size_t I = Tag >> Shift;
+        while (Slots[I].Entry && (Slots[I].Tag != Tag || Entries[Slots[I].Entry - 1].Key != Key))
             I = (I + 1) & Mask;
         return I;
     }
     int NewestOf(const void* Key) const {
         if (Slots.empty()) return -1;
-        const TSlot& S = Slots[SlotOf(Key)];
-        return S.Key ? S.Newest : -1;
+        return int(Slots[SlotOf(Key, TagOf(Key))].Entry) - 1;
     }
     void SetNewest(const void* Key, int Entry) {
         if ((Used + 1) * 2 > Slots.size()) Grow();
-        TSlot& S = Slots[SlotOf(Key)];
-        if (!S.Key) {
-            S.Key = Key;
+        const quint32 Tag = TagOf(Key);
+        TSlot& S = Slots[SlotOf(Key, Tag)];
+        if (!S.Entry) {
+            S.Tag = Tag;
             ++Used;
         }
-        S.Newest = Entry;
+        S.Entry = quint32(Entry) + 1;
     }
     void Grow() {
-        std::vector<TSlot> Old = std::move(Slots);
+        const std::vector<TSlot> Old = std::move(Slots);
         const size_t Size = std::max<size_t>(64, Old.size() * 2);
         Slots.assign(Size, TSlot{});
-        Shift = 64 - std::countr_zero(Size);
+        Shift = 32 - std::countr_zero(Size);
+        const size_t Mask = Size - 1;
         for (const TSlot& S : Old)
-            if (S.Key) Slots[SlotOf(S.Key)] = S;
+            if (S.Entry) {
+                size_t I = S.Tag >> Shift;
+                while (Slots[I].Entry)
+                    I = (I + 1) & Mask;
+                Slots[I] = S;
+            }
     }
     void Add(TDependItem* D) {
         const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
         for (int I = 0; I < 4; ++I)
             if (Keys[I] && std::find(Keys, Keys + I, Keys[I]) == Keys + I) {
-                Entries.emplace_back(D, NewestOf(Keys[I]));
-                SetNewest(Keys[I], int(Entries.size()) - 1);
+                SetNewest(Keys[I], Entries.Add({Keys[I], D, NewestOf(Keys[I])}));
             }
     }
     void Note(const TBaseList* L) {
@@ -346,8 +456,8 @@ struct TDepender::TStepIndex {
                 if (auto* D = L->Item<TDependItem>(I); D && Fn(D)) return true;
             return false;
         }
-        for (int E = NewestOf(Key); E >= 0; E = Entries[size_t(E)].second)
-            if (Fn(Entries[size_t(E)].first)) return true;
+        for (int E = NewestOf(Key); E >= 0; E = Entries[size_t(E)].Older)
+            if (Fn(Entries[size_t(E)].Step)) return true;
         return false;
     }
 };

@@ -239,6 +239,13 @@ class TDependItem : public TPersistent {
 public:
     TDependItem() = default;
 
+    // Steps come from a pool of contiguous blocks: a queue makes and frees them by the hundred thousand, which the
+    // general heap serves slowly and scatters.
+    static void* operator new(size_t Size);
+    static void operator delete(void* P, size_t Size) noexcept;
+    static void* operator new(size_t, void* Where) noexcept { return Where; }
+    static void operator delete(void*, void*) noexcept {}
+
     // Position in the queue when it was added: the last key of every step ordering.
     int ID = 0;
     TBasicObject* SrcDepend = nullptr;

@@ -1,6 +1,8 @@
 #include "script_fixture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -91,6 +93,61 @@ TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
     Check(0);
     R.Queue.Insert(0, new TDependItem);
     Check(1);
+}
+
+// Steps share one pool across queues and threads: each thread's steps, made, partly freed and made again while the
+// others do the same, keep every field, and steps made by the class reference or freed on another thread go back
+// to the pool like the rest.
+TEST(ScriptStepsQueue, StepsOfManyQueuesAndThreadsKeepTheirFields) {
+    constexpr int Threads = 4;
+    constexpr int Steps = 20000;
+    std::vector<std::unique_ptr<TBaseList>> Queues;
+    for (int T = 0; T < Threads; ++T)
+        Queues.push_back(std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass()));
+    const auto Fill = [](TBaseList& Q, int Tag, int From) {
+        for (int I = From; I < Steps; ++I) {
+            std::unique_ptr<TPersistent> Made = TDependItem::StaticClass()->Create();
+            auto* D = static_cast<TDependItem*>(I % 2 ? Made.release() : new TDependItem);
+            D->ID = Tag * Steps + I;
+            D->DropAction = TDescription(I % DescriptionCount);
+            D->UseTarget = Tag % 2;
+            Q.Add(D);
+        }
+    };
+    const auto Intact = [](const TBaseList& Q, int Tag) {
+        if (Q.Count() != Steps) return false;
+        for (int I = 0; I < Steps; ++I) {
+            const auto* D = Q.Item<TDependItem>(I);
+            if (!D || D->ID != Tag * Steps + I || D->DropAction != TDescription(I % DescriptionCount) ||
+                D->UseTarget != bool(Tag % 2) || D->SrcDepend || D->CreateAction != tdNone)
+                return false;
+        }
+        return true;
+    };
+    std::vector<std::thread> Workers;
+    std::vector<int> Good(Threads, 0);
+    for (int T = 0; T < Threads; ++T)
+        Workers.emplace_back([&, T] {
+            TBaseList& Q = *Queues[size_t(T)];
+            Fill(Q, T, 0);
+            while (Q.Count() > Steps / 2)
+                Q.Delete(Q.Count() - 1);
+            Fill(Q, T, Steps / 2);
+            Good[size_t(T)] = Intact(Q, T);
+        });
+    for (std::thread& W : Workers)
+        W.join();
+    for (int T = 0; T < Threads; ++T)
+        EXPECT_TRUE(Good[size_t(T)]) << T;
+    // freed on threads other than their own
+    Workers.clear();
+    for (int T = 0; T < Threads; ++T)
+        Workers.emplace_back([&, T] { Queues[size_t((T + 1) % Threads)].reset(); });
+    for (std::thread& W : Workers)
+        W.join();
+    TBaseList Again(QStringLiteral("Queue"), TDependItem::StaticClass());
+    Fill(Again, 1, 0);
+    EXPECT_TRUE(Intact(Again, 1));
 }
 
 TEST(ScriptStepsQueue, WithoutAQueueNothingIsQueuedOrRaised) {
