@@ -5,15 +5,121 @@
 #include "core/model/base_object.h"
 #include "core/model/base_table.h"
 #include "core/model/column.h"
+#include "core/model/constraint.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/options/view_options.h"
 
 // Writer kinds as the server kinds' factories number them.
 namespace {
+constexpr int KTableWriter = 0;
 constexpr int KFunctionWriter = 6;
+constexpr int KClassWriter = 8;
 constexpr int KPlainWriter = 9;
 } // namespace
+
+// ---- writers
+
+std::unique_ptr<TBaseScript> TServerScriptManager::NewWriterOf(TClassRef Class) {
+    std::unique_ptr<TPersistent> P = Class && Class->CanCreate() ? Class->Create() : nullptr;
+    auto* W = dynamic_cast<TBaseScript*>(P.get());
+    if (!W) return nullptr;
+    P.release();
+    return std::unique_ptr<TBaseScript>(W);
+}
+
+std::unique_ptr<TBaseScript> TServerScriptManager::NewFixedWriter(TBasicObject*, int Kind) {
+    return NewWriterOf(FixedWriterClass(Kind));
+}
+
+QString TServerScriptManager::WriterClassOf(const TBaseObject* Object) const {
+    return Object->ScriptClass();
+}
+
+QString TServerScriptManager::WriterErrorText(int Kind, const TBasicObject*, const QString&) const {
+    return Kind == KClassWriter ? QStringLiteral("Unknown Class Type during Object Gen - unknown sub item")
+                                : QStringLiteral("Internal error: unknown writer kind %1").arg(Kind);
+}
+
+std::unique_ptr<TBaseScript> TServerScriptManager::NewNamedWriter(TBasicObject* Object, const QString& Name) {
+    std::unique_ptr<TBaseScript> W;
+    if (TClassRef Class = FindClass(Name); Class && Class->InheritsFrom(WriterBaseClass())) W = NewWriterOf(Class);
+    if (!W) throw EScriptError(WriterErrorText(KClassWriter, Object, Name));
+    return W;
+}
+
+std::unique_ptr<TBaseScript> TServerScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
+    std::unique_ptr<TBaseScript> W;
+    if (Kind == KClassWriter) {
+        auto* Obj = dynamic_cast<TBaseObject*>(Object);
+        W = NewNamedWriter(Object, Obj ? WriterClassOf(Obj) : QString());
+    } else {
+        W = NewFixedWriter(Object, Kind);
+        if (!W) throw EScriptError(WriterErrorText(Kind, Object, QString()));
+    }
+    W->Bind(FSchema, this, FMapList.get(), Object, FTargetSchema);
+    SetUpWriter(W.get());
+    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
+    return W;
+}
+
+std::unique_ptr<TBaseScript> TServerScriptManager::CreateClassWriter(TBasicObject* Object) {
+    auto* Obj = dynamic_cast<TBaseObject*>(Object);
+    if (!Obj) return nullptr;
+    if (UnregisteredWriterIsNone() && !FindClass(WriterClassOf(Obj))) return nullptr;
+    try {
+        return CreateKindScriptWriter(Obj, KClassWriter);
+    } catch (const EScriptError&) {
+        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
+                                          "that is of unknown type. Please contact support"));
+    }
+}
+
+std::unique_ptr<TBaseScript> TServerScriptManager::CreateMappedWriter(TBasicObject* Object, int Kind) {
+    auto W = CreateKindScriptWriter(Object, Kind);
+    W->ShowPrint = ScriptHintMode == hmAsPrint;
+    W->ScriptWithMapping = true;
+    return W;
+}
+
+QString TServerScriptManager::SectionsText() const {
+    return JoinLines(FPreScript) + JoinLines(FScript);
+}
+
+// ---- keys and indexes
+
+QString TServerScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
+    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
+    if (!K) return QString();
+    auto W = CreateMappedWriter(K->FKTable, KTableWriter);
+    // Keys and constraints are dropped in the pre section; a foreign key must go before the key it references,
+    // and its steps come first.
+    W->CurrentSetMode = ttPre;
+    DescribeForeignKeyDrop(W.get(), K);
+    AssignAllScripts(W.get(), false);
+    return W->PreScriptAsText() + W->ScriptAsText();
+}
+
+QString TServerScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
+    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
+    if (!K) return QString();
+    auto W = CreateMappedWriter(K->FKTable, KTableWriter);
+    DescribeForeignKey(W.get(), K);
+    const QString Text = W->ScriptAsText();
+    AssignAllScripts(W.get(), false);
+    return Text;
+}
+
+QString TServerScriptManager::DescribeDropIndexText(TBasicObject* Index) {
+    auto* I = dynamic_cast<TIndex*>(Index);
+    if (!I) return QString();
+    auto W = CreateMappedWriter(I->InTableView, IndexWriterKind());
+    DescribeIndexDrop(W.get(), I);
+    AssignAllScripts(W.get(), true);
+    return SectionsText();
+}
+
+// ---- steps of a fixed kind
 
 bool TServerScriptManager::DropTableFKs(TBasicObject* Table) {
     QueueForeignKeyDrops(Table);
@@ -111,6 +217,69 @@ void TServerScriptManager::ByHintMode(TBaseScript* W) const {
     W->FWithSemi = true;
 }
 
+// ---- column changes
+
+void TServerScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable*, TBaseTable*) {
+    if (!Alter || Alter->Count() == 0) return;
+    ScriptColumnChangeGroups(
+        Alter,
+        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
+            auto W = CreateKindScriptWriter(Table, KTableWriter);
+            ByHintMode(W.get());
+            W->AddExistsDrops = false;
+            W->AddNotExistCheck = false;
+            if (Group.first()->Action == 1) {
+                QList<TBasicObject*> Cols;
+                for (TChangeItem* C : Group)
+                    Cols += C->SrcItem;
+                DescribeColumnsAdd(W.get(), Cols);
+                AssignAllScripts(W.get(), false);
+                return;
+            }
+            for (TChangeItem* C : Group) {
+                if (C->Action == 2) {
+                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
+                                             C->TgtTable, C->SrcTable);
+                } else {
+                    W->ClearAllScript();
+                    DescribeColumnDrop(W.get(), C->TgtItem);
+                    AssignAllScripts(W.get(), false);
+                }
+            }
+        },
+        [this](TBaseTable* Table) { return AlterTableHeading(Table); });
+}
+
+bool TServerScriptManager::DescribeColumnTypeAlter(TBaseScript* W, TColumn* Source, TColumn* Target) {
+    if (!TestColumnType(Source, Target)) return false;
+    DescribeColumnAlter(W, Source, 0, QString());
+    return true;
+}
+
+void TServerScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
+                                                    TBaseTable* SourceTable) {
+    if (!Source) return;
+    auto SW = CreateKindScriptWriter(SourceTable ? SourceTable : Source->InTable, KTableWriter);
+    ByHintMode(SW.get());
+    SW->AddExistsDrops = false;
+    SW->AddNotExistCheck = false;
+    std::unique_ptr<TBaseScript> TW;
+    if (TargetTable) TW = CreateKindScriptWriter(TargetTable, KTableWriter);
+    bool Whole = true;
+    unsigned Bits = 0;
+    if (TargetTable && Target) {
+        Whole = DescribeColumnTypeAlter(SW.get(), Source, Target);
+        Bits = TestColumnBindings(Source, Target);
+    } else {
+        DescribeColumnAlter(SW.get(), Source, 0, QString());
+    }
+    if ((Bits & 0x10) && TW) DescribeColumnAlter(TW.get(), Target, 3, QString());
+    if ((Bits & 0x2) || (Bits & 0x40)) DescribeColumnAlter(SW.get(), Source, 2, QString());
+    DescribeColumnAlterRest(SW.get(), TW.get(), Source, Target, Bits, Whole);
+    if (TW) AssignAllScripts(TW.get(), false);
+    AssignAllScripts(SW.get(), false);
+}
+
 // ---- descriptions
 
 QString TServerScriptManager::Describe(TBasicObject* SchemaObject, TDescription Description) {
@@ -134,7 +303,7 @@ QString TServerScriptManager::Describe(TBasicObject* SchemaObject, TDescription 
         return DescribeFKDrop(SchemaObject);
     case tdDropRefreshView:
     case tdRefreshObjMod: {
-        auto W = CreateObjectWriter(SchemaObject);
+        auto W = CreateClassWriter(SchemaObject);
         if (!W) return QString();
         DescribeRefreshModule(W.get());
         AssignAllScripts(W.get(), false);

@@ -5,10 +5,13 @@
 #include <memory>
 #include <optional>
 
-// What the Oracle and MySQL managers share: the set-up of a writer for a step's text, the foreign-key steps of a
-// whole table, drop-then-create, and the texts one writer of a fixed kind gives (a function's, the script's end).
-// The texts of a description and the steps of a script are dispatched here once; a server kind makes the writers
-// (CreateKindScriptWriter) and answers, through the hooks, the descriptions and steps that are its own.
+class TForeignKey;
+class TIndex;
+
+// What the Oracle and MySQL managers share: the making and set-up of a writer for a step's text, the foreign-key
+// steps of a whole table, drop-then-create, and the texts one writer of a fixed kind gives (a function's, the
+// script's end). The texts of a description and the steps of a script are dispatched here once; a server kind
+// names its writer classes and answers, through the hooks, the descriptions and steps that are its own.
 class TServerScriptManager : public TScriptManager {
     Q_GADGET
     ZELVO_CLASS(TServerScriptManager)
@@ -29,12 +32,56 @@ public:
     bool DropTableFKs(TBasicObject* Table) override;
     QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
     void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    // The column changes of the alter list, in groups through the table writers.
+    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
+    // One changed column: the whole definition where its type changed, then its default, and the kind's own rest.
+    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
     QString Describe_End() override;
     QString DescribeFunctionText(TBasicObject* Function);
+    // A foreign key's drop (its own pre section first) and its creation, through the key table's writer.
+    QString DescribeFKDrop(TBasicObject* ForeignKey) override;
+    QString DescribeFKCreate(TBasicObject* ForeignKey) override;
+    // An index's drop, through the writer of IndexWriterKind; the manager's pre section and script after it.
+    QString DescribeDropIndexText(TBasicObject* Index);
+    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
+    // ScriptClass, 9 plain), bound to this manager and set up from it.
+    std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
+    // The writer named by an object's class (kind 8); null for what is no TBaseObject, and for a writer class that
+    // is not registered where the kind has no writer for those (UnregisteredWriterIsNone).
+    std::unique_ptr<TBaseScript> CreateClassWriter(TBasicObject* Object);
     // A manager that fills compare definitions: no extended texts, compare mode, no hints.
     void UseForDefinitions(TOptions* Options);
 
 protected:
+    // A writer this manager made, as the kind's writer class (every writer of the kind descends from it).
+    template <class T> static std::unique_ptr<T> WriterAs(std::unique_ptr<TBaseScript> W) {
+        return std::unique_ptr<T>(static_cast<T*>(W.release()));
+    }
+    // The class every writer of the kind descends from; a writer named by an object's class must.
+    virtual TClassRef WriterBaseClass() const { return TBaseScript::StaticClass(); }
+    // The class of a fixed kind code's writer; null for a code the kind has no writer for.
+    virtual TClassRef FixedWriterClass(int) const { return nullptr; }
+    // A fixed kind code's writer, not yet bound; by FixedWriterClass unless the kind makes it otherwise.
+    virtual std::unique_ptr<TBaseScript> NewFixedWriter(TBasicObject* Object, int Kind);
+    // The writer of the class so named for Object, not yet bound; raises unless it is one of the kind's writers.
+    std::unique_ptr<TBaseScript> NewNamedWriter(TBasicObject* Object, const QString& Name);
+    // What is said when a writer cannot be made: of a class by name (Name; kind 8) or of an unknown kind code.
+    virtual QString WriterErrorText(int Kind, const TBasicObject* Object, const QString& Name) const;
+    // The name of the writer class an object is written by.
+    virtual QString WriterClassOf(const TBaseObject* Object) const;
+    // True when an object whose writer class is not registered has no writer; otherwise asking for it raises.
+    virtual bool UnregisteredWriterIsNone() const { return false; }
+    static std::unique_ptr<TBaseScript> NewWriterOf(TClassRef Class);
+    // A writer with print lines by the hint mode and mapped names, as single drops and keys are written.
+    std::unique_ptr<TBaseScript> CreateMappedWriter(TBasicObject* Object, int Kind);
+    // The manager's pre section and script as one text.
+    QString SectionsText() const;
+    // A table writer's foreign-key steps, and an index's drop by the writer of IndexWriterKind.
+    virtual void DescribeForeignKey(TBaseScript*, TForeignKey*) {}
+    virtual void DescribeForeignKeyDrop(TBaseScript*, TForeignKey*) {}
+    virtual void DescribeIndexDrop(TBaseScript*, TIndex*) {}
+    virtual int IndexWriterKind() const { return 0; }
+
     template <class T> static QList<T*> ItemsOf(const TBaseList* List) {
         QList<T*> R;
         if (List)
@@ -66,8 +113,17 @@ protected:
     // (a kind that merges a text into the pre section also returns it).
     virtual bool StepTextGuardsPre() const { return false; }
     // The writer named by the object's ScriptClass; null where there is none.
-    virtual std::unique_ptr<TBaseScript> CreateObjectWriter(TBasicObject*) { return nullptr; }
     virtual void DescribeRefreshModule(TBaseScript*) {}
+    // A table writer's column steps: new columns, a dropped one, one alteration (a mode of the writer's own
+    // numbering, the old name where it renames); and the heading of a table's group of column changes.
+    virtual void DescribeColumnsAdd(TBaseScript*, const QList<TBasicObject*>&) {}
+    virtual void DescribeColumnDrop(TBaseScript*, TBasicObject*) {}
+    virtual void DescribeColumnAlter(TBaseScript*, TColumn*, int, const QString&) {}
+    virtual QString AlterTableHeading(TBaseTable*) const { return QString(); }
+    // The alteration of a changed column's type; true where it wrote the whole definition.
+    virtual bool DescribeColumnTypeAlter(TBaseScript* Writer, TColumn* Source, TColumn* Target);
+    // What follows the type and the default: a rename, the nullability, the collation, as the kind writes them.
+    virtual void DescribeColumnAlterRest(TBaseScript*, TBaseScript*, TColumn*, TColumn*, unsigned, bool) {}
     virtual void RecreateTable(TBaseObject*, TBaseObject*) {}
     virtual void AlterDefinition(TBasicObject*, TBasicObject*) {}
 };

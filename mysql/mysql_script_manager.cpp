@@ -18,6 +18,7 @@
 #include "schema/mysql/mysql_table.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -42,60 +43,25 @@ TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetS
 
 // ---- writers
 
-std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
-    return CreateScriptWriter(Object, Kind);
+TClassRef TMySQLScriptManager::WriterBaseClass() const {
+    return TMySQLScript::StaticClass();
+}
+
+TClassRef TMySQLScriptManager::FixedWriterClass(int Kind) const {
+    static const QHash<int, TClassRef> Classes{
+        {0, TMySQLTableScript::StaticClass()}, {1, TMySQLColumnScript::StaticClass()},
+        {3, TMySQLSPScript::StaticClass()},    {5, TMySQLViewScript::StaticClass()},
+        {6, TMySQLFuncScript::StaticClass()},  {7, TMySQLTriggerScript::StaticClass()},
+        {9, TMySQLScript::StaticClass()}};
+    return Classes.value(Kind);
 }
 
 std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
-    std::unique_ptr<TMySQLScript> W;
-    switch (Kind) {
-    case 0:
-        W = std::make_unique<TMySQLTableScript>();
-        break;
-    case 1:
-        W = std::make_unique<TMySQLColumnScript>();
-        break;
-    case 3:
-        W = std::make_unique<TMySQLSPScript>();
-        break;
-    case 5:
-        W = std::make_unique<TMySQLViewScript>();
-        break;
-    case 6:
-        W = std::make_unique<TMySQLFuncScript>();
-        break;
-    case 7:
-        W = std::make_unique<TMySQLTriggerScript>();
-        break;
-    case 8: {
-        auto* Obj = dynamic_cast<TBaseObject*>(Object);
-        std::unique_ptr<TPersistent> P = Obj ? CreateObjectByName(Obj->ScriptClass()) : nullptr;
-        auto* M = dynamic_cast<TMySQLScript*>(P.get());
-        if (!M) throw EScriptError(QStringLiteral("Unknown Class Type during Object Gen - unknown sub item"));
-        P.release();
-        W.reset(M);
-        break;
-    }
-    case 9:
-        W = std::make_unique<TMySQLScript>();
-        break;
-    default:
-        throw EScriptError(QStringLiteral("Internal error: unknown writer kind %1").arg(Kind));
-    }
-    W->Init(FSchema, FTargetSchema, Object, FMapList.get(), this);
-    SetUpWriter(W.get());
-    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    return W;
+    return WriterAs<TMySQLScript>(CreateKindScriptWriter(Object, Kind));
 }
 
 std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
-    if (!dynamic_cast<TBaseObject*>(Object)) return nullptr;
-    try {
-        return CreateScriptWriter(Object, 8);
-    } catch (const EScriptError&) {
-        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
-                                          "that is of unknown type. Please contact support"));
-    }
+    return WriterAs<TMySQLScript>(CreateClassWriter(Object));
 }
 
 // ---- text requests
@@ -203,30 +169,6 @@ QString TMySQLScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     return W->ScriptAsText();
 }
 
-QString TMySQLScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->CurrentSetMode = ttPre;
-    static_cast<TMySQLTableScript*>(W.get())->DescribeDropFK(K);
-    AssignAllScripts(W.get(), false);
-    return W->PreScriptAsText();
-}
-
-QString TMySQLScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    static_cast<TMySQLTableScript*>(W.get())->DescribeFK(K, false);
-    const QString Text = W->ScriptAsText();
-    AssignAllScripts(W.get(), false);
-    return Text;
-}
-
 bool TMySQLScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {
     if (!Source || !Target) return false;
     if (TScriptManager::TestColumnType(Source, Target) || Source->Nullable != Target->Nullable ||
@@ -274,10 +216,6 @@ std::optional<QString> TMySQLScriptManager::DescribeKindText(TBasicObject*, TDes
     default:
         return std::nullopt;
     }
-}
-
-std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateObjectWriter(TBasicObject* Object) {
-    return CreateClassScriptWriter(Object);
 }
 
 void TMySQLScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
@@ -512,29 +450,14 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem, 
 QString TMySQLScriptManager::DescribeDropFullTextText(TBasicObject* Index) {
     auto* F = dynamic_cast<TMySQLFullTextIndex*>(Index);
     if (!F) return QString();
-    auto W = CreateScriptWriter(F->InTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
+    auto W = WriterAs<TMySQLScript>(CreateMappedWriter(F->InTable, 0));
     W->DescribeDropFullTextIndex(F);
     AssignAllScripts(W.get(), false);
-    return JoinLines(FPreScript) + JoinLines(FScript);
-}
-
-QString TMySQLScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-    auto* I = dynamic_cast<TIndex*>(Index);
-    if (!I) return QString();
-    auto W = CreateScriptWriter(I->InTableView, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->DescribeDropIndex(I);
-    AssignAllScripts(W.get(), true);
-    return JoinLines(FPreScript) + JoinLines(FScript);
+    return SectionsText();
 }
 
 QString TMySQLScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-    auto W = CreateScriptWriter(Trigger, 7);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
+    auto W = CreateMappedWriter(Trigger, 7);
     W->DescribeDrop(Trigger);
     const QString Text = W->ScriptAsText();
     AssignAllScripts(W.get(), false);
@@ -576,83 +499,51 @@ QString TMySQLScriptManager::DescribeCreateTableItem(TBasicObject* Object) {
     return Text;
 }
 
-void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
-    Q_UNUSED(SourceTable);
-    Q_UNUSED(TargetTable);
-    if (!Alter || Alter->Count() == 0) return;
-    ScriptColumnChangeGroups(
-        Alter,
-        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
-            TChangeItem* First = Group.first();
-            auto W = CreateScriptWriter(Table, 0);
-            ByHintMode(W.get());
-            W->AddExistsDrops = false;
-            W->AddNotExistCheck = false;
-            auto* TW = static_cast<TMySQLTableScript*>(W.get());
-            if (First->Action == 1) {
-                QList<TBasicObject*> Cols;
-                for (TChangeItem* C : Group)
-                    Cols += C->SrcItem;
-                TW->ClearAllScript();
-                TW->DescribeColumnAdd(Cols);
-                AssignAllScripts(W.get(), false);
-                return;
-            }
-            for (TChangeItem* C : Group) {
-                if (C->Action == 2) {
-                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
-                                             C->TgtTable, C->SrcTable);
-                } else {
-                    TW->ClearAllScript();
-                    TW->DescribeColumnDrop(C->TgtItem);
-                    AssignAllScripts(W.get(), false);
-                }
-            }
-        },
-        [](TBaseTable* Table) {
-            return Table ? QStringLiteral("\r\nSELECT %1;")
-                               .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
-                         : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
-        });
+void TMySQLScriptManager::DescribeForeignKey(TBaseScript* W, TForeignKey* Key) {
+    static_cast<TMySQLTableScript*>(W)->DescribeFK(Key, false);
 }
 
-void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
-                                                   TBaseTable* SourceTable) {
-    if (!Source) return;
-    auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
-    ByHintMode(SW.get());
-    SW->AddExistsDrops = false;
-    SW->AddNotExistCheck = false;
-    auto* S = static_cast<TMySQLTableScript*>(SW.get());
-    std::unique_ptr<TMySQLScript> TWp;
-    TMySQLTableScript* T = nullptr;
-    if (TargetTable) {
-        TWp = CreateScriptWriter(TargetTable, 0);
-        T = static_cast<TMySQLTableScript*>(TWp.get());
-    }
-    bool Whole = false;
-    unsigned Bits = 0;
-    if (TargetTable && Target) {
-        if (TestColumnType(Source, Target)) {
-            S->AsAlter = true;
-            S->DescribeColumnAlter(Source, 0, QString());
-            Whole = true;
-        }
-        Bits = TestColumnBindings(Source, Target);
-    } else {
-        S->DescribeColumnAlter(Source, 0, QString());
-        Whole = true;
-    }
-    if ((Bits & 0x10) && T) T->DescribeColumnAlter(Target, 3, QString());
-    if ((Bits & 0x2) || (Bits & 0x40)) S->DescribeColumnAlter(Source, 2, QString());
-    if (!Whole) {
-        if ((Bits & 0x1) && T)
-            T->DescribeColumnAlter(Source, 300, T->Bracketed(Target->ColName));
-        else if (Bits & 0x80000)
-            S->DescribeColumnAlter(Source, 0, QString());
-    }
-    if (T) AssignAllScripts(T, false);
-    AssignAllScripts(S, false);
+void TMySQLScriptManager::DescribeForeignKeyDrop(TBaseScript* W, TForeignKey* Key) {
+    static_cast<TMySQLTableScript*>(W)->DescribeDropFK(Key);
+}
+
+void TMySQLScriptManager::DescribeIndexDrop(TBaseScript* W, TIndex* Index) {
+    static_cast<TMySQLScript*>(W)->DescribeDropIndex(Index);
+}
+
+void TMySQLScriptManager::DescribeColumnsAdd(TBaseScript* W, const QList<TBasicObject*>& Columns) {
+    static_cast<TMySQLTableScript*>(W)->DescribeColumnAdd(Columns);
+}
+
+void TMySQLScriptManager::DescribeColumnDrop(TBaseScript* W, TBasicObject* Column) {
+    static_cast<TMySQLTableScript*>(W)->DescribeColumnDrop(Column);
+}
+
+void TMySQLScriptManager::DescribeColumnAlter(TBaseScript* W, TColumn* Column, int Mode, const QString& OldName) {
+    static_cast<TMySQLTableScript*>(W)->DescribeColumnAlter(Column, Mode, OldName);
+}
+
+QString TMySQLScriptManager::AlterTableHeading(TBaseTable* Table) const {
+    return Table ? QStringLiteral("\r\nSELECT %1;")
+                       .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
+                 : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
+}
+
+bool TMySQLScriptManager::DescribeColumnTypeAlter(TBaseScript* W, TColumn* Source, TColumn* Target) {
+    if (!TestColumnType(Source, Target)) return false;
+    // the whole definition is written as MODIFY
+    W->AsAlter = true;
+    DescribeColumnAlter(W, Source, 0, QString());
+    return true;
+}
+
+void TMySQLScriptManager::DescribeColumnAlterRest(TBaseScript* S, TBaseScript* T, TColumn* Source, TColumn* Target,
+                                                  unsigned Bits, bool Whole) {
+    if (Whole) return;
+    if ((Bits & 0x1) && T)
+        DescribeColumnAlter(T, Source, 300, static_cast<TMySQLScript*>(T)->Bracketed(Target->ColName));
+    else if (Bits & 0x80000)
+        DescribeColumnAlter(S, Source, 0, QString());
 }
 
 // ---- whole objects

@@ -20,6 +20,7 @@
 #include "schema/oracle/oracle_security.h"
 #include "schema/oracle/oracle_table.h"
 
+#include <QHash>
 #include <algorithm>
 #include <mutex>
 
@@ -106,85 +107,48 @@ TOracleScriptManager::~TOracleScriptManager() = default;
 
 // ---- writers
 
-std::unique_ptr<TBaseScript> TOracleScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
-    return CreateScriptWriter(Object, Kind);
+TClassRef TOracleScriptManager::WriterBaseClass() const {
+    return TOracleScript::StaticClass();
 }
 
-namespace {
-
 // The role class inherits the generic role's writer name, which writes no Oracle; its own writer is named here.
-QString WriterClassOf(const TBaseObject* Obj) {
+QString TOracleScriptManager::WriterClassOf(const TBaseObject* Obj) const {
     if (dynamic_cast<const TOracleRole*>(Obj)) return TOracleRoleScript::StaticClass()->ClassName();
     return Obj->ScriptClass();
 }
 
-} // namespace
+TClassRef TOracleScriptManager::FixedWriterClass(int Kind) const {
+    static const QHash<int, TClassRef> Classes{{3, TOracleSPScript::StaticClass()},
+                                               {5, TOracleViewScript::StaticClass()},
+                                               {6, TOracleFuncScript::StaticClass()},
+                                               {7, TOracleTriggerScript::StaticClass()},
+                                               {9, TOracleScript::StaticClass()}};
+    return Classes.value(Kind);
+}
 
-std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
-    std::unique_ptr<TOracleScript> W;
-    auto ByName = [&](const QString& ClassName, const QString& Owner) {
-        std::unique_ptr<TPersistent> P = CreateObjectByName(ClassName);
-        auto* O = dynamic_cast<TOracleScript*>(P.get());
-        if (!O)
-            throw EScriptError(QStringLiteral("Unknown Ora Class Type: ") +
-                               (Owner.isEmpty() ? QStringLiteral("NA") : Owner) + u' ' +
-                               (ClassName.isEmpty() ? QStringLiteral("NA") : ClassName));
-        P.release();
-        W.reset(O);
-    };
-    switch (Kind) {
-    case 0:
-        // the table writer is registered by name like the others
-        ByName(KTableWriter, Object ? Object->ClassName() : QString());
-        break;
-    case 1: {
-        const TOracleColumnWriterFactory& F = OracleColumnWriterFactory();
-        if (F) W = F();
-        if (!W) throw EScriptError(QStringLiteral("No Oracle column writer is registered"));
-        break;
-    }
-    case 3:
-        W = std::make_unique<TOracleSPScript>();
-        break;
-    case 5:
-        W = std::make_unique<TOracleViewScript>();
-        break;
-    case 6:
-        W = std::make_unique<TOracleFuncScript>();
-        break;
-    case 7:
-        W = std::make_unique<TOracleTriggerScript>();
-        break;
-    case 8: {
-        auto* Obj = dynamic_cast<TBaseObject*>(Object);
-        ByName(Obj ? WriterClassOf(Obj) : QString(), Object ? Object->ClassName() : QString());
-        break;
-    }
-    case 9:
-        W = std::make_unique<TOracleScript>();
-        break;
-    default:
-        throw EScriptError(
-            QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type"));
-    }
-    W->Bind(FSchema, this, FMapList.get(), Object, FTargetSchema);
-    SetUpWriter(W.get());
-    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
+std::unique_ptr<TBaseScript> TOracleScriptManager::NewFixedWriter(TBasicObject* Object, int Kind) {
+    // the table writer is registered by name like the others
+    if (Kind == 0) return NewNamedWriter(Object, KTableWriter);
+    if (Kind != 1) return TServerScriptManager::NewFixedWriter(Object, Kind);
+    const TOracleColumnWriterFactory& F = OracleColumnWriterFactory();
+    std::unique_ptr<TOracleScript> W = F ? F() : nullptr;
+    if (!W) throw EScriptError(QStringLiteral("No Oracle column writer is registered"));
     return W;
 }
 
+QString TOracleScriptManager::WriterErrorText(int Kind, const TBasicObject* Object, const QString& Name) const {
+    if (Kind != 8)
+        return QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type");
+    return QStringLiteral("Unknown Ora Class Type: ") + (Object ? Object->ClassName() : QStringLiteral("NA")) + u' ' +
+           (Name.isEmpty() ? QStringLiteral("NA") : Name);
+}
+
+std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
+    return WriterAs<TOracleScript>(CreateKindScriptWriter(Object, Kind));
+}
+
 std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
-    auto* Obj = dynamic_cast<TBaseObject*>(Object);
-    if (!Obj) return nullptr;
-    QString Name;
-    try {
-        Name = WriterClassOf(Obj);
-    } catch (const EZelvoError&) {
-        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
-                                          "that is of unknown type. Please contact support"));
-    }
-    if (!FindClass(Name)) return nullptr;
-    return CreateScriptWriter(Obj, 8);
+    return WriterAs<TOracleScript>(CreateClassWriter(Object));
 }
 
 // ---- text requests
@@ -315,32 +279,6 @@ QString TOracleScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     return Text(FScript);
 }
 
-QString TOracleScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    // Keys and constraints are dropped in the pre section; a foreign key must go before the key it references
-    // (ORA-02273), and its steps come first.
-    W->CurrentSetMode = ttPre;
-    TableWriting(W.get())->DescribeDropFK(K);
-    AssignAllScripts(W.get(), false);
-    return Text(W->PreScript()) + W->ScriptAsText();
-}
-
-QString TOracleScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    TableWriting(W.get())->DescribeFK(K, false);
-    const QString R = W->ScriptAsText();
-    AssignAllScripts(W.get(), false);
-    return R;
-}
-
 QString TOracleScriptManager::DescribeCheckConstraintsText(TBasicObject* Table) {
     if (!dynamic_cast<TOracleTable*>(Table)) return QString();
     auto W = CreateScriptWriter(Table, 0);
@@ -437,10 +375,6 @@ std::optional<QString> TOracleScriptManager::DescribeKindText(TBasicObject* Sche
     default:
         return std::nullopt;
     }
-}
-
-std::unique_ptr<TBaseScript> TOracleScriptManager::CreateObjectWriter(TBasicObject* Object) {
-    return CreateClassScriptWriter(Object);
 }
 
 void TOracleScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
@@ -899,17 +833,6 @@ void TOracleScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem,
     AssignAllScripts(W.get(), true);
 }
 
-QString TOracleScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-    auto* I = dynamic_cast<TOracleIndex*>(Index);
-    if (!I) return QString();
-    auto W = CreateScriptWriter(I->InTableView, 9);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->DescribeDropIndex(I);
-    AssignAllScripts(W.get(), true);
-    return Text(FPreScript) + Text(FScript);
-}
-
 QString TOracleScriptManager::DescribeIndexScriptText(TBasicObject* Index) {
     auto* I = dynamic_cast<TOracleIndex*>(Index);
     if (!I) return QString();
@@ -923,9 +846,7 @@ QString TOracleScriptManager::DescribeIndexScriptText(TBasicObject* Index) {
 }
 
 QString TOracleScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-    auto W = CreateScriptWriter(Trigger, 7);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
+    auto W = CreateMappedWriter(Trigger, 7);
     W->CurrentSetMode = ttPre;
     W->DescribeDrop(Trigger);
     W->MergeAllStrs();
@@ -966,85 +887,55 @@ QString TOracleScriptManager::DescribeCreateTableItem(TBasicObject* Object) {
     return R;
 }
 
-void TOracleScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
-    Q_UNUSED(SourceTable);
-    Q_UNUSED(TargetTable);
-    if (!Alter || Alter->Count() == 0) return;
-    ScriptColumnChangeGroups(
-        Alter,
-        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
-            auto W = CreateScriptWriter(Table, 0);
-            ByHintMode(W.get());
-            W->AddExistsDrops = false;
-            W->AddNotExistCheck = false;
-            TOracleTableWriting* TW = TableWriting(W.get());
-            if (Group.first()->Action == 1) {
-                TBaseList Cols(QStringLiteral("Columns"));
-                Cols.OwnsObjects = false;
-                for (TChangeItem* C : Group)
-                    Cols.Add(C->SrcItem);
-                TW->DescribeColumnAdd(&Cols);
-                AssignAllScripts(W.get(), false);
-                return;
-            }
-            for (TChangeItem* C : Group) {
-                if (C->Action == 2) {
-                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
-                                             C->TgtTable, C->SrcTable);
-                } else {
-                    W->ClearAllScript();
-                    TW->DescribeColumnDrop(dynamic_cast<TColumn*>(C->TgtItem));
-                    AssignAllScripts(W.get(), false);
-                }
-            }
-        },
-        [](TBaseTable* Table) {
-            return Table ? QStringLiteral("\r\nREM Altering Table %1").arg(Table->DisplayName())
-                         : QStringLiteral("\r\nREM Altering Table Structure");
-        });
+void TOracleScriptManager::DescribeForeignKey(TBaseScript* W, TForeignKey* Key) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeFK(Key, false);
 }
 
-void TOracleScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
-                                                    TBaseTable* SourceTable) {
-    if (!Source) return;
-    auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
-    ByHintMode(SW.get());
-    SW->AddExistsDrops = false;
-    SW->AddNotExistCheck = false;
-    TOracleTableWriting* S = TableWriting(SW.get());
-    std::unique_ptr<TOracleScript> TWp;
-    TOracleTableWriting* T = nullptr;
-    if (TargetTable) {
-        TWp = CreateScriptWriter(TargetTable, 0);
-        T = TableWriting(TWp.get());
-    }
-    bool Whole = false;
-    unsigned Bits = 0;
-    if (TargetTable && Target) {
-        if (OracleLongToLob(Target, Source)) {
-            // the conversion takes no other attribute: the nullability follows on its own
-            S->DescribeColumnAlter(Source, 4, QString());
-        } else if (TestColumnType(Source, Target)) {
-            S->DescribeColumnAlter(Source, 0, QString());
-            Whole = true;
-        }
-        Bits = TestColumnBindings(Source, Target);
-    } else {
-        S->DescribeColumnAlter(Source, 0, QString());
-        Whole = true;
-    }
-    if ((Bits & 0x10) && T) T->DescribeColumnAlter(Target, 3, QString());
-    if ((Bits & 0x2) || (Bits & 0x40)) S->DescribeColumnAlter(Source, 2, QString());
-    if ((Bits & 0x1) && T) T->DescribeColumnAlter(Source, 300, Target->ColName);
-    if (!Whole) {
-        if (Bits & 0x1000000)
-            S->DescribeColumnAlter(Source, 1, QString());
-        else if (Bits & 0x800000)
-            S->DescribeColumnAlter(Source, 301, QString());
-        if (Bits & 0x80000) S->DescribeColumnAlter(Source, 0, QString());
-    }
-    if (TWp) AssignAllScripts(TWp.get(), false);
-    AssignAllScripts(SW.get(), false);
+void TOracleScriptManager::DescribeForeignKeyDrop(TBaseScript* W, TForeignKey* Key) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeDropFK(Key);
+}
+
+void TOracleScriptManager::DescribeIndexDrop(TBaseScript* W, TIndex* Index) {
+    if (auto* I = dynamic_cast<TOracleIndex*>(Index)) static_cast<TOracleScript*>(W)->DescribeDropIndex(I);
+}
+
+void TOracleScriptManager::DescribeColumnsAdd(TBaseScript* W, const QList<TBasicObject*>& Columns) {
+    TBaseList Cols(QStringLiteral("Columns"));
+    Cols.OwnsObjects = false;
+    for (TBasicObject* C : Columns)
+        Cols.Add(C);
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeColumnAdd(&Cols);
+}
+
+void TOracleScriptManager::DescribeColumnDrop(TBaseScript* W, TBasicObject* Column) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeColumnDrop(dynamic_cast<TColumn*>(Column));
+}
+
+void TOracleScriptManager::DescribeColumnAlter(TBaseScript* W, TColumn* Column, int Mode, const QString& OldName) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeColumnAlter(Column, Mode, OldName);
+}
+
+QString TOracleScriptManager::AlterTableHeading(TBaseTable* Table) const {
+    return Table ? QStringLiteral("\r\nREM Altering Table %1").arg(Table->DisplayName())
+                 : QStringLiteral("\r\nREM Altering Table Structure");
+}
+
+bool TOracleScriptManager::DescribeColumnTypeAlter(TBaseScript* W, TColumn* Source, TColumn* Target) {
+    if (!OracleLongToLob(Target, Source)) return TServerScriptManager::DescribeColumnTypeAlter(W, Source, Target);
+    // the conversion takes no other attribute: the nullability follows on its own
+    DescribeColumnAlter(W, Source, 4, QString());
+    return false;
+}
+
+void TOracleScriptManager::DescribeColumnAlterRest(TBaseScript* S, TBaseScript* T, TColumn* Source, TColumn* Target,
+                                                   unsigned Bits, bool Whole) {
+    if ((Bits & 0x1) && T) DescribeColumnAlter(T, Source, 300, Target->ColName);
+    if (Whole) return;
+    if (Bits & 0x1000000)
+        DescribeColumnAlter(S, Source, 1, QString());
+    else if (Bits & 0x800000)
+        DescribeColumnAlter(S, Source, 301, QString());
+    if (Bits & 0x80000) DescribeColumnAlter(S, Source, 0, QString());
 }
 
 // ---- whole objects
