@@ -6,6 +6,7 @@
 #include "core/model/base_table.h"
 #include "core/model/column.h"
 #include "core/model/constraint.h"
+#include "core/model/general_definition.h"
 #include "core/options/options.h"
 #include "core/options/script_options.h"
 #include "core/options/view_options.h"
@@ -13,6 +14,7 @@
 // Writer kinds as the server kinds' factories number them.
 namespace {
 constexpr int KTableWriter = 0;
+constexpr int KViewWriter = 5;
 constexpr int KFunctionWriter = 6;
 constexpr int KClassWriter = 8;
 constexpr int KPlainWriter = 9;
@@ -82,6 +84,21 @@ std::unique_ptr<TBaseScript> TServerScriptManager::CreateMappedWriter(TBasicObje
     return W;
 }
 
+QString TServerScriptManager::ObjectText(TBaseScript* W) const {
+    ByHintMode(W);
+    if (GenScriptMode != gsmScripter) {
+        W->AddExistsDrops = false;
+        W->AddNotExistCheck = false;
+    }
+    W->Describe();
+    W->MergeAllStrs();
+    return W->ScriptAsText();
+}
+
+QString TServerScriptManager::DescribeTableText(TBasicObject* Table) {
+    return ObjectText(CreateKindScriptWriter(Table, KTableWriter).get());
+}
+
 QString TServerScriptManager::SectionsText() const {
     return JoinLines(FPreScript) + JoinLines(FScript);
 }
@@ -143,6 +160,51 @@ void TServerScriptManager::DescribeScriptAsDropCreate(TBasicObject* SourceSchema
         throw;
     }
     OverrideClear = Was;
+}
+
+void TServerScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
+    if (!SchemaObject) return;
+    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
+    if (!Obj) {
+        DescribeCreateTableItem(SchemaObject);
+        return;
+    }
+    if (Obj->ObjectType == otTable) {
+        auto W = CreateKindScriptWriter(Obj, KTableWriter);
+        ByHintMode(W.get());
+        W->AddExistsDrops = true;
+        W->AddNotExistCheck = false;
+        W->Describe();
+        DescribeTableCreateRest(W.get(), Obj, AddNewScriptItems);
+        return;
+    }
+    auto W = CreateClassWriter(Obj);
+    if (!W) return;
+    ByHintMode(W.get());
+    W->AddExistsDrops = GenScriptMode == gsmScripter;
+    W->AddNotExistCheck = GenScriptMode == gsmScripter;
+    DescribeObjectCreate(W.get(), Obj);
+    AssignAllScripts(W.get(), true);
+}
+
+void TServerScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
+    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
+    if (!Obj) return;
+    std::unique_ptr<TBaseScript> W;
+    if (dynamic_cast<TBaseTable*>(Obj))
+        W = CreateKindScriptWriter(Obj, KTableWriter);
+    else if (dynamic_cast<TBaseView*>(Obj) && DropsAsView(Obj))
+        W = CreateKindScriptWriter(Obj, KViewWriter);
+    else if (dynamic_cast<TUserFunction*>(Obj))
+        W = CreateKindScriptWriter(Obj, KFunctionWriter);
+    else
+        W = CreateClassWriter(Obj);
+    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+    W->ScriptWithMapping = true;
+    W->AddNotExistCheck = true;
+    PrepareDropWriter(W.get(), Obj);
+    W->DescribeDrop(Obj);
+    AssignAllScripts(W.get(), true);
 }
 
 QString TServerScriptManager::Describe_End() {

@@ -18,6 +18,7 @@ class TServerScriptManager : public TScriptManager {
 
 public:
     using TScriptManager::Describe;
+    using TScriptManager::DescribeScriptAsCreate;
     using TScriptManager::TScriptManager;
 
     bool FShowExtended = true;
@@ -32,12 +33,18 @@ public:
     bool DropTableFKs(TBasicObject* Table) override;
     QString Describe_CreateAllFks(TBasicObject* SchemaObject) override;
     void DescribeScriptAsDropCreate(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject) override;
+    // A whole object: a table by the table writer, another by its class's writer; a table item on its own.
+    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
+    // A column, index or key created on its own; the text is also added to the script.
+    virtual QString DescribeCreateTableItem(TBasicObject*) { return QString(); }
     // The column changes of the alter list, in groups through the table writers.
     void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
     // One changed column: the whole definition where its type changed, then its default, and the kind's own rest.
     void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
     QString Describe_End() override;
     QString DescribeFunctionText(TBasicObject* Function);
+    QString DescribeTableText(TBasicObject* Table) override;
     // A foreign key's drop (its own pre section first) and its creation, through the key table's writer.
     QString DescribeFKDrop(TBasicObject* ForeignKey) override;
     QString DescribeFKCreate(TBasicObject* ForeignKey) override;
@@ -74,6 +81,8 @@ protected:
     static std::unique_ptr<TBaseScript> NewWriterOf(TClassRef Class);
     // A writer with print lines by the hint mode and mapped names, as single drops and keys are written.
     std::unique_ptr<TBaseScript> CreateMappedWriter(TBasicObject* Object, int Kind);
+    // One object's text by its writer: hints by the hint mode, existence checks only where a scripter writes them.
+    QString ObjectText(TBaseScript* Writer) const;
     // The manager's pre section and script as one text.
     QString SectionsText() const;
     // A table writer's foreign-key steps, and an index's drop by the writer of IndexWriterKind.
@@ -114,6 +123,14 @@ protected:
     virtual bool StepTextGuardsPre() const { return false; }
     // The writer named by the object's ScriptClass; null where there is none.
     virtual void DescribeRefreshModule(TBaseScript*) {}
+    // What follows a new table's text: its keys and, for a scripter, its own items' steps; the text goes in.
+    virtual void DescribeTableCreateRest(TBaseScript*, TBaseObject*, bool) {}
+    // A whole object other than a table, by its class's writer.
+    virtual void DescribeObjectCreate(TBaseScript* Writer, TBaseObject*) { Writer->Describe(); }
+    // True where a view is dropped by the view writer, not by its class's.
+    virtual bool DropsAsView(const TBaseObject*) const { return true; }
+    // The drop writer's print lines and sections.
+    virtual void PrepareDropWriter(TBaseScript*, const TBaseObject*) const {}
     // A table writer's column steps: new columns, a dropped one, one alteration (a mode of the writer's own
     // numbering, the old name where it renames); and the heading of a table's group of column changes.
     virtual void DescribeColumnsAdd(TBaseScript*, const QList<TBasicObject*>&) {}

@@ -66,16 +66,6 @@ std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptWriter(TBasi
 
 // ---- text requests
 
-QString TMySQLScriptManager::DescribeTableText(TBasicObject* Table) {
-    auto W = CreateScriptWriter(Table, 0);
-    ByHintMode(W.get());
-    W->AddExistsDrops = false;
-    W->AddNotExistCheck = false;
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
 QString TMySQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
     auto W = CreateScriptWriter(Column, 1);
     return static_cast<TMySQLColumnScript*>(W.get())->DescribeDataType();
@@ -232,16 +222,7 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
         if (auto* Def = dynamic_cast<TBaseDefinition*>(Obj)) return Def->Definition;
     auto W = CreateClassScriptWriter(Obj);
     if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
-    if (GenScriptMode == gsmScripter) {
-        ByHintMode(W.get());
-    } else {
-        ByHintMode(W.get());
-        W->AddExistsDrops = false;
-        W->AddNotExistCheck = false;
-    }
-    W->Describe();
-    W->MergeAllStrs();
-    QString Text = W->ScriptAsText();
+    QString Text = ObjectText(W.get());
     // the text of one object, not a script: no closing line break
     if (Text.endsWith(QStringLiteral("\r\n"))) Text.chop(2);
     return Text;
@@ -548,52 +529,15 @@ void TMySQLScriptManager::DescribeColumnAlterRest(TBaseScript* S, TBaseScript* T
 
 // ---- whole objects
 
-void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
-    if (!SchemaObject) return;
-    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
-    if (!Obj) {
-        DescribeCreateTableItem(SchemaObject);
-        return;
-    }
-    if (Obj->ObjectType == otTable) {
-        auto W = CreateScriptWriter(Obj, 0);
-        ByHintMode(W.get());
-        W->AddExistsDrops = true;
-        W->AddNotExistCheck = false;
-        W->Describe();
-        Describe_CreateAllFks(Obj);
-        if (GenScriptMode == gsmScripter && AddNewScriptItems) NewCreateScript(Obj, nullptr, tdCreateTriggers);
-        AssignAllScripts(W.get(), false);
-        return;
-    }
-    auto W = CreateClassScriptWriter(Obj);
-    if (!W) return;
-    ByHintMode(W.get());
-    W->AddExistsDrops = GenScriptMode == gsmScripter;
-    W->AddNotExistCheck = GenScriptMode == gsmScripter;
-    W->Describe();
-    AssignAllScripts(W.get(), true);
+void TMySQLScriptManager::DescribeTableCreateRest(TBaseScript* W, TBaseObject* Table, bool AddNewScriptItems) {
+    Describe_CreateAllFks(Table);
+    if (GenScriptMode == gsmScripter && AddNewScriptItems) NewCreateScript(Table, nullptr, tdCreateTriggers);
+    AssignAllScripts(W, false);
 }
 
-void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
-    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
-    if (!Obj) return;
-    std::unique_ptr<TMySQLScript> W;
-    if (dynamic_cast<TMySQLTable*>(Obj))
-        W = CreateScriptWriter(Obj, 0);
-    else if (dynamic_cast<TBaseView*>(Obj))
-        W = CreateScriptWriter(Obj, 5);
-    else if (dynamic_cast<TUserFunction*>(Obj))
-        W = CreateScriptWriter(Obj, 6);
-    else
-        W = CreateClassScriptWriter(Obj);
-    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+void TMySQLScriptManager::PrepareDropWriter(TBaseScript* W, const TBaseObject*) const {
     W->IncludeTriggerinTable = true;
     W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->AddNotExistCheck = true;
-    W->DescribeDrop(Obj);
-    AssignAllScripts(W.get(), true);
 }
 
 QString TMySQLScriptManager::Describe_CreateDB(const QString& Details) {

@@ -19,10 +19,8 @@ public:
     explicit TMySQLScriptManager(TSchema* SourceSchema = nullptr, TSchema* TargetSchema = nullptr,
                                  bool DetectSource = false);
 
-    using TScriptManager::DescribeScriptAsCreate;
     using TServerScriptManager::Describe;
 
-    QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
     // A column's own COMMENT as the server keeps it.
     QString DescribeCommentText(TBasicObject* Column) override;
@@ -44,15 +42,13 @@ public:
     void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                      TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
                                      TDescription Action) override;
-    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
-    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
     QString Describe_CreateDB(const QString& Details) override;
     QString Describe_Start() override;
     bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
 
     QString DescribeDropFullTextText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
-    QString DescribeCreateTableItem(TBasicObject* Object);
+    QString DescribeCreateTableItem(TBasicObject* Object) override;
 
     // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
     // ScriptClass, 9 plain).
@@ -68,6 +64,8 @@ protected:
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
     void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
+    void DescribeTableCreateRest(TBaseScript* Writer, TBaseObject* Table, bool AddNewScriptItems) override;
+    void PrepareDropWriter(TBaseScript* Writer, const TBaseObject* Object) const override;
     void DescribeForeignKey(TBaseScript* Writer, TForeignKey* Key) override;
     void DescribeForeignKeyDrop(TBaseScript* Writer, TForeignKey* Key) override;
     void DescribeIndexDrop(TBaseScript* Writer, TIndex* Index) override;

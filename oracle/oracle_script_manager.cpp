@@ -153,18 +153,6 @@ std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBa
 
 // ---- text requests
 
-QString TOracleScriptManager::DescribeTableText(TBasicObject* Table) {
-    auto W = CreateScriptWriter(Table, 0);
-    ByHintMode(W.get());
-    if (GenScriptMode != gsmScripter) {
-        W->AddExistsDrops = false;
-        W->AddNotExistCheck = false;
-    }
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
-
 QString TOracleScriptManager::DescribeDataTypeText(TBasicObject* Column) {
     auto W = CreateScriptWriter(Column, 1);
     auto* C = dynamic_cast<TOracleColumnWriting*>(W.get());
@@ -402,14 +390,7 @@ QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
 QString TOracleScriptManager::DescribeStd(TBasicObject* Object) {
     auto W = CreateClassScriptWriter(Object);
     if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
-    ByHintMode(W.get());
-    if (GenScriptMode != gsmScripter) {
-        W->AddExistsDrops = false;
-        W->AddNotExistCheck = false;
-    }
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
+    return ObjectText(W.get());
 }
 
 // ---- steps
@@ -940,39 +921,28 @@ void TOracleScriptManager::DescribeColumnAlterRest(TBaseScript* S, TBaseScript* 
 
 // ---- whole objects
 
-void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
-    if (!SchemaObject) return;
-    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
-    if (!Obj) {
-        DescribeCreateTableItem(SchemaObject);
-        return;
-    }
-    if (Obj->ObjectType == otTable) {
-        auto W = CreateScriptWriter(Obj, 0);
-        ByHintMode(W.get());
-        W->AddExistsDrops = true;
-        W->AddNotExistCheck = false;
-        W->Describe();
-        if (GenScriptMode == gsmScripter && AddNewScriptItems) {
-            NewCreateScript(Obj, nullptr, tdCreateChecks);
-            NewCreateScript(Obj, nullptr, tdCreateTriggers);
-            NewCreateScript(Obj, nullptr, tdCreateExtProps);
-            NewCreateScript(Obj, nullptr, tdCreatePerms);
-        }
-        Describe_CreateAllFks(Obj);
-        ClearAllScripts();
-        FScript += W->Script();
-        return;
-    }
-    auto W = CreateClassScriptWriter(Obj);
-    if (!W) return;
-    ByHintMode(W.get());
-    W->AddExistsDrops = GenScriptMode == gsmScripter;
-    W->AddNotExistCheck = GenScriptMode == gsmScripter;
+void TOracleScriptManager::DescribeTableCreateRest(TBaseScript* W, TBaseObject* Table, bool AddNewScriptItems) {
+    if (GenScriptMode == gsmScripter && AddNewScriptItems)
+        for (TDescription Step : {tdCreateChecks, tdCreateTriggers, tdCreateExtProps, tdCreatePerms})
+            NewCreateScript(Table, nullptr, Step);
+    Describe_CreateAllFks(Table);
+    ClearAllScripts();
+    FScript += W->Script();
+}
+
+void TOracleScriptManager::DescribeObjectCreate(TBaseScript* W, TBaseObject* Obj) {
     if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPost;
     W->Describe();
     if (GenScriptMode == gsmScripter && Obj->ObjectType == otView) NewCreateScript(Obj, nullptr, tdCreateTriggers);
-    AssignAllScripts(W.get(), true);
+}
+
+bool TOracleScriptManager::DropsAsView(const TBaseObject* Obj) const {
+    return !dynamic_cast<const TOracleMaterializedView*>(Obj);
+}
+
+void TOracleScriptManager::PrepareDropWriter(TBaseScript* W, const TBaseObject* Obj) const {
+    W->ShowPrint = true;
+    if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPre;
 }
 
 void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent,
@@ -1019,28 +989,6 @@ QString TOracleScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObj
     W->Script().prepend(QStringLiteral("REM Comments"));
     AssignAllScripts(W.get(), false);
     return W->ScriptAsText();
-}
-
-void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
-    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
-    if (!Obj) return;
-    std::unique_ptr<TOracleScript> W;
-    if (dynamic_cast<TOracleTable*>(Obj)) {
-        W = CreateScriptWriter(Obj, 0);
-        W->AddNotExistCheck = true;
-    } else if (dynamic_cast<TBaseView*>(Obj) && !dynamic_cast<TOracleMaterializedView*>(Obj)) {
-        W = CreateScriptWriter(Obj, 5);
-    } else if (dynamic_cast<TUserFunction*>(Obj)) {
-        W = CreateScriptWriter(Obj, 6);
-    } else {
-        W = CreateClassScriptWriter(Obj);
-    }
-    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
-    W->ShowPrint = true;
-    W->ScriptWithMapping = true;
-    if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPre;
-    W->DescribeDrop(Obj);
-    AssignAllScripts(W.get(), true);
 }
 
 void TOracleScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) {

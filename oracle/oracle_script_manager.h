@@ -19,10 +19,8 @@ public:
                                   bool DetectSource = false);
     ~TOracleScriptManager() override;
 
-    using TScriptManager::DescribeScriptAsCreate;
     using TServerScriptManager::Describe;
 
-    QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
     QString DescribeCommentText(TBasicObject*) override { return QString(); }
     QString DescribeSelectText(TBasicObject* Table) override;
@@ -46,10 +44,9 @@ public:
     void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                      TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
                                      TDescription Action) override;
-    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    using TServerScriptManager::DescribeScriptAsCreate;
     void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent, bool AddNewScriptItems) override;
     QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
-    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
     void DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) override;
     void DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty, TScriptMode Mode) override;
     QString Describe_CreateDB(const QString& Details) override;
@@ -67,7 +64,7 @@ public:
     QString DescribeDropTriggerText(TBasicObject* Trigger);
     QString DescribeDDLTriggerState() { return QString(); }
     QString DescribeDropAllProps() { return QString(); }
-    QString DescribeCreateTableItem(TBasicObject* Object);
+    QString DescribeCreateTableItem(TBasicObject* Object) override;
 
     // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
     // ScriptClass, 9 plain).
@@ -95,6 +92,10 @@ protected:
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
     void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
+    void DescribeTableCreateRest(TBaseScript* Writer, TBaseObject* Table, bool AddNewScriptItems) override;
+    void DescribeObjectCreate(TBaseScript* Writer, TBaseObject* Object) override;
+    bool DropsAsView(const TBaseObject* Object) const override;
+    void PrepareDropWriter(TBaseScript* Writer, const TBaseObject* Object) const override;
     void DescribeForeignKey(TBaseScript* Writer, TForeignKey* Key) override;
     void DescribeForeignKeyDrop(TBaseScript* Writer, TForeignKey* Key) override;
     void DescribeIndexDrop(TBaseScript* Writer, TIndex* Index) override;
