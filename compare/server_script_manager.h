@@ -144,3 +144,16 @@ protected:
     virtual void RecreateTable(TBaseObject*, TBaseObject*) {}
     virtual void AlterDefinition(TBasicObject*, TBasicObject*) {}
 };
+
+// A server kind's manager whose writers are all of the kind's writer class (TKindScript).
+template <class TKindScript> class TKindScriptManager : public TServerScriptManager {
+public:
+    using TServerScriptManager::TServerScriptManager;
+
+    std::unique_ptr<TKindScript> CreateScriptWriter(TBasicObject* Object, int Kind) {
+        return WriterAs<TKindScript>(CreateKindScriptWriter(Object, Kind));
+    }
+    std::unique_ptr<TKindScript> CreateClassScriptWriter(TBasicObject* Object) {
+        return WriterAs<TKindScript>(CreateClassWriter(Object));
+    }
+};

@@ -35,7 +35,7 @@ TBaseTable* TableOf(TBasicObject* Item) {
 } // namespace
 
 TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TServerScriptManager(SourceSchema, TargetSchema, DetectSource) {
+    : TKindScriptManager(SourceSchema, TargetSchema, DetectSource) {
     if (!dynamic_cast<TMySQLSchema*>(SourceSchema))
         throw EScriptError(
             QStringLiteral("Internal error - cannot create a schema script from a schema object that is not MySQL"));
@@ -54,14 +54,6 @@ TClassRef TMySQLScriptManager::FixedWriterClass(int Kind) const {
         {6, TMySQLFuncScript::StaticClass()},  {7, TMySQLTriggerScript::StaticClass()},
         {9, TMySQLScript::StaticClass()}};
     return Classes.value(Kind);
-}
-
-std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
-    return WriterAs<TMySQLScript>(CreateKindScriptWriter(Object, Kind));
-}
-
-std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
-    return WriterAs<TMySQLScript>(CreateClassWriter(Object));
 }
 
 // ---- text requests

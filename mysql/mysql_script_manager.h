@@ -10,7 +10,7 @@ class TMySQLTableScript;
 
 // Whole MySQL scripts: the text of single objects, the steps of a synchronisation script written through the MySQL
 // writers, and the script frame. It never talks to a server.
-class TMySQLScriptManager : public TServerScriptManager {
+class TMySQLScriptManager : public TKindScriptManager<TMySQLScript> {
     Q_GADGET
     ZELVO_CLASS(TMySQLScriptManager)
 
@@ -49,11 +49,6 @@ public:
     QString DescribeDropFullTextText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
     QString DescribeCreateTableItem(TBasicObject* Object) override;
-
-    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
-    // ScriptClass, 9 plain).
-    std::unique_ptr<TMySQLScript> CreateScriptWriter(TBasicObject* Object, int Kind);
-    std::unique_ptr<TMySQLScript> CreateClassScriptWriter(TBasicObject* Object);
 
 protected:
     TClassRef WriterBaseClass() const override;

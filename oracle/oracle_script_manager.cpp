@@ -95,7 +95,7 @@ const TOracleColumnWriterFactory& OracleColumnWriterFactory() {
 }
 
 TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TServerScriptManager(SourceSchema, TargetSchema, DetectSource),
+    : TKindScriptManager(SourceSchema, TargetSchema, DetectSource),
       FSourceSBList(std::make_unique<TBaseList>(QStringLiteral("SourceSB"))),
       FTargetSBList(std::make_unique<TBaseList>(QStringLiteral("TargetSB"))) {
     if (!dynamic_cast<TOracleSchema*>(SourceSchema))
@@ -129,7 +129,7 @@ TClassRef TOracleScriptManager::FixedWriterClass(int Kind) const {
 std::unique_ptr<TBaseScript> TOracleScriptManager::NewFixedWriter(TBasicObject* Object, int Kind) {
     // the table writer is registered by name like the others
     if (Kind == 0) return NewNamedWriter(Object, KTableWriter);
-    if (Kind != 1) return TServerScriptManager::NewFixedWriter(Object, Kind);
+    if (Kind != 1) return TKindScriptManager::NewFixedWriter(Object, Kind);
     const TOracleColumnWriterFactory& F = OracleColumnWriterFactory();
     std::unique_ptr<TOracleScript> W = F ? F() : nullptr;
     if (!W) throw EScriptError(QStringLiteral("No Oracle column writer is registered"));
@@ -141,14 +141,6 @@ QString TOracleScriptManager::WriterErrorText(int Kind, const TBasicObject* Obje
         return QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type");
     return QStringLiteral("Unknown Ora Class Type: ") + (Object ? Object->ClassName() : QStringLiteral("NA")) + u' ' +
            (Name.isEmpty() ? QStringLiteral("NA") : Name);
-}
-
-std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
-    return WriterAs<TOracleScript>(CreateKindScriptWriter(Object, Kind));
-}
-
-std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
-    return WriterAs<TOracleScript>(CreateClassWriter(Object));
 }
 
 // ---- text requests
@@ -902,7 +894,7 @@ QString TOracleScriptManager::AlterTableHeading(TBaseTable* Table) const {
 }
 
 bool TOracleScriptManager::DescribeColumnTypeAlter(TBaseScript* W, TColumn* Source, TColumn* Target) {
-    if (!OracleLongToLob(Target, Source)) return TServerScriptManager::DescribeColumnTypeAlter(W, Source, Target);
+    if (!OracleLongToLob(Target, Source)) return TKindScriptManager::DescribeColumnTypeAlter(W, Source, Target);
     // the conversion takes no other attribute: the nullability follows on its own
     DescribeColumnAlter(W, Source, 4, QString());
     return false;

@@ -9,7 +9,7 @@ class TOracleSchema;
 
 // Whole Oracle scripts: the text of single objects, the steps of a synchronisation script written through the
 // Oracle writers, and the script frame (SQL*Plus settings, no transactions). It never talks to a server.
-class TOracleScriptManager : public TServerScriptManager {
+class TOracleScriptManager : public TKindScriptManager<TOracleScript> {
     Q_GADGET
     ZELVO_CLASS(TOracleScriptManager)
 
@@ -65,12 +65,6 @@ public:
     QString DescribeDDLTriggerState() { return QString(); }
     QString DescribeDropAllProps() { return QString(); }
     QString DescribeCreateTableItem(TBasicObject* Object) override;
-
-    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
-    // ScriptClass, 9 plain).
-    std::unique_ptr<TOracleScript> CreateScriptWriter(TBasicObject* Object, int Kind);
-    // Null for an object that is no TBaseObject or whose writer class is not registered.
-    std::unique_ptr<TOracleScript> CreateClassScriptWriter(TBasicObject* Object);
 
 protected:
     TClassRef WriterBaseClass() const override;
