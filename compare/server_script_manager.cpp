@@ -229,6 +229,22 @@ void TServerScriptManager::AddInsertColumn(TBaseList& Insert, const TColumn* C) 
     Insert.Add(I);
 }
 
+void TServerScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
+    auto* S = dynamic_cast<TBaseTable*>(Source);
+    // without the table it replaces there is nothing to copy: no re-creation that would lose the rows
+    if (!S || !Target) return;
+    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
+    for (TColumn* C : ItemsOf<TColumn>(S->Columns()))
+        if (C->Keep && CopiesColumn(C)) AddInsertColumn(Insert, C);
+    auto W = CreateKindScriptWriter(S, KTableWriter);
+    W->AddNotExistCheck = false;
+    W->IncludeTriggerinTable = true;
+    W->ShowPrint = true;
+    W->ScriptWithMapping = true;
+    DescribeTableRecreate(W.get(), &Insert, Target);
+    AssignAllScripts(W.get(), true);
+}
+
 void TServerScriptManager::UseForDefinitions(TOptions* Options) {
     WriteOptions(Options);
     FShowExtended = false;

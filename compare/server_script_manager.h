@@ -141,7 +141,11 @@ protected:
     virtual bool DescribeColumnTypeAlter(TBaseScript* Writer, TColumn* Source, TColumn* Target);
     // What follows the type and the default: a rename, the nullability, the collation, as the kind writes them.
     virtual void DescribeColumnAlterRest(TBaseScript*, TBaseScript*, TColumn*, TColumn*, unsigned, bool) {}
-    virtual void RecreateTable(TBaseObject*, TBaseObject*) {}
+    // A table re-created with its rows copied through the columns it keeps (CopiesColumn).
+    void RecreateTable(TBaseObject* Source, TBaseObject* Target);
+    virtual bool CopiesColumn(const TColumn*) const { return true; }
+    // The table writer's re-creation of its table as Target, the rows copied through Insert.
+    virtual void DescribeTableRecreate(TBaseScript*, TBaseList*, TBaseObject*) {}
     virtual void AlterDefinition(TBasicObject*, TBasicObject*) {}
 };
 

@@ -56,6 +56,10 @@ TClassRef TMySQLScriptManager::FixedWriterClass(int Kind) const {
     return Classes.value(Kind);
 }
 
+void TMySQLScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
+    static_cast<TMySQLScript*>(Writer)->DescribeRefreshModule();
+}
+
 // ---- text requests
 
 QString TMySQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
@@ -200,10 +204,6 @@ std::optional<QString> TMySQLScriptManager::DescribeKindText(TBasicObject*, TDes
     }
 }
 
-void TMySQLScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
-    static_cast<TMySQLScript*>(Writer)->DescribeRefreshModule();
-}
-
 QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
     if (!dynamic_cast<TBaseObject*>(SchemaObject)) return QString();
     BasicMode = true;
@@ -257,24 +257,15 @@ bool TMySQLScriptManager::DescribeKindCreateStep(TDependItem* D) {
     }
 }
 
-void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
-    auto* S = dynamic_cast<TMySQLTable*>(Source);
-    if (!S || !Target) return;
-    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
-    for (TMySQLColumn* C : ItemsOf<TMySQLColumn>(S->Columns())) {
-        // a generated column computes its own values
-        if (!C->Keep || C->Computed) continue;
-        AddInsertColumn(Insert, C);
-    }
-    auto W = CreateScriptWriter(S, 0);
-    auto* T = static_cast<TMySQLTableScript*>(W.get());
-    T->AddNotExistCheck = false;
-    T->IncludeTriggerinTable = true;
-    T->ShowPrint = true;
-    T->ScriptWithMapping = true;
-    T->FInsertColumns = &Insert;
+// a generated column computes its own values
+bool TMySQLScriptManager::CopiesColumn(const TColumn* Column) const {
+    return !Column->Computed;
+}
+
+void TMySQLScriptManager::DescribeTableRecreate(TBaseScript* W, TBaseList* Insert, TBaseObject* Target) {
+    auto* T = static_cast<TMySQLTableScript*>(W);
+    T->FInsertColumns = Insert;
     T->DescribeAsReCreate(Target);
-    AssignAllScripts(W.get(), true);
 }
 
 void TMySQLScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Target) {

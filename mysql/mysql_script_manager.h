@@ -58,7 +58,8 @@ protected:
     bool DescribeKindCreateStep(TDependItem* Step) override;
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
-    void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
+    bool CopiesColumn(const TColumn* Column) const override;
+    void DescribeTableRecreate(TBaseScript* Writer, TBaseList* Insert, TBaseObject* Target) override;
     void DescribeTableCreateRest(TBaseScript* Writer, TBaseObject* Table, bool AddNewScriptItems) override;
     void PrepareDropWriter(TBaseScript* Writer, const TBaseObject* Object) const override;
     void DescribeForeignKey(TBaseScript* Writer, TForeignKey* Key) override;

@@ -143,6 +143,10 @@ QString TOracleScriptManager::WriterErrorText(int Kind, const TBasicObject* Obje
            (Name.isEmpty() ? QStringLiteral("NA") : Name);
 }
 
+void TOracleScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
+    static_cast<TOracleScript*>(Writer)->DescribeRefreshModule();
+}
+
 // ---- text requests
 
 QString TOracleScriptManager::DescribeDataTypeText(TBasicObject* Column) {
@@ -357,10 +361,6 @@ std::optional<QString> TOracleScriptManager::DescribeKindText(TBasicObject* Sche
     }
 }
 
-void TOracleScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
-    static_cast<TOracleScript*>(Writer)->DescribeRefreshModule();
-}
-
 QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
     const QString Base = TScriptManager::Describe(SchemaObject);
     if (!Base.isEmpty()) return Base;
@@ -523,24 +523,11 @@ void TOracleScriptManager::AlterUDTColumn(TDependItem* D, bool AsCreate) {
     AssignAllScripts(W.get(), false);
 }
 
-void TOracleScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
-    auto* S = dynamic_cast<TOracleTable*>(Source);
-    if (!S) return;
-    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
-    for (TColumn* C : ItemsOf<TColumn>(S->Columns())) {
-        if (!C->Keep) continue;
-        AddInsertColumn(Insert, C);
-    }
-    auto W = CreateScriptWriter(S, 0);
-    W->AddNotExistCheck = false;
-    W->IncludeTriggerinTable = true;
-    W->ShowPrint = true;
-    W->ScriptWithMapping = true;
-    TOracleTableWriting* T = TableWriting(W.get());
-    T->UseInsertColumns(&Insert);
+void TOracleScriptManager::DescribeTableRecreate(TBaseScript* W, TBaseList* Insert, TBaseObject* Target) {
+    TOracleTableWriting* T = TableWriting(static_cast<TOracleScript*>(W));
+    T->UseInsertColumns(Insert);
     T->DescribeAsReCreate(dynamic_cast<TBaseTable*>(Target));
     T->UseInsertColumns(nullptr);
-    AssignAllScripts(W.get(), true);
 }
 
 void TOracleScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Target) {

@@ -85,7 +85,7 @@ protected:
     bool DescribeKindCreateStep(TDependItem* Step) override;
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
-    void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
+    void DescribeTableRecreate(TBaseScript* Writer, TBaseList* Insert, TBaseObject* Target) override;
     void DescribeTableCreateRest(TBaseScript* Writer, TBaseObject* Table, bool AddNewScriptItems) override;
     void DescribeObjectCreate(TBaseScript* Writer, TBaseObject* Object) override;
     bool DropsAsView(const TBaseObject* Object) const override;
