@@ -413,10 +413,59 @@ QString TServerScriptManager::Describe(TBasicObject* SchemaObject, TDescription 
 
 // ---- steps
 
+const TServerScriptManager::TStepForms& TServerScriptManager::KindDropForms() const {
+    static const TStepForms None;
+    return None;
+}
+
+const TServerScriptManager::TStepForms& TServerScriptManager::KindCreateForms() const {
+    return KindDropForms();
+}
+
+bool TServerScriptManager::DescribeStepForm(TDependItem* D, bool IsDrop) {
+    const TStepForms& Forms = IsDrop ? KindDropForms() : KindCreateForms();
+    const TDescription Action = IsDrop ? D->DropAction : D->CreateAction;
+    const auto Found = Forms.find(Action);
+    if (Found == Forms.end()) return false;
+    TBasicObject* Tgt = D->TgtDepend;
+    switch (Found->second) {
+    case TStepForm::Skip:
+        break;
+    case TStepForm::Drop:
+        DescribeScriptAsDrop(Tgt);
+        break;
+    case TStepForm::DropTableItem:
+        DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, DropItemAction(D));
+        break;
+    case TStepForm::DropObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, Action);
+        break;
+    case TStepForm::Create:
+        DescribeScriptAsCreate(D->CreateSourceItem(), !AsFinalScript);
+        break;
+    case TStepForm::AlterTableItem:
+        DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sAlter, Action);
+        break;
+    case TStepForm::CreateTableItem:
+        DescribeRawTableItemScript(D->CreateSourceItem(), Tgt, D->CreateSourceTable(), D->TgtTable, sCreate, Action);
+        break;
+    case TStepForm::AlterObjectItem:
+        DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sAlter, Action);
+        break;
+    case TStepForm::CreateObjectItem:
+        DescribeRawObjectItemScript(D->CreateSourceItem(), Tgt, D->CreateSourceTable(), D->TgtTable, sCreate, Action);
+        break;
+    case TStepForm::AlterDefinition:
+        AlterDefinition(D->SrcDepend, Tgt);
+        break;
+    }
+    return true;
+}
+
 void TServerScriptManager::Describe(TDependItem* D, bool IsDrop) {
     if (!D) return;
     if (IsDrop) {
-        if (DescribeKindDropStep(D)) return;
+        if (DescribeKindDropStep(D) || DescribeStepForm(D, true)) return;
         TBasicObject* Tgt = D->TgtDepend;
         switch (D->DropAction) {
         case tdNone:
@@ -450,7 +499,7 @@ void TServerScriptManager::Describe(TDependItem* D, bool IsDrop) {
         }
         }
     }
-    if (DescribeKindCreateStep(D)) return;
+    if (DescribeKindCreateStep(D) || DescribeStepForm(D, false)) return;
     TBasicObject* Obj = D->CreateSourceItem();
     TBaseObject* Parent = D->CreateSourceTable();
     switch (D->CreateAction) {

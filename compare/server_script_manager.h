@@ -2,6 +2,7 @@
 
 #include "compare/script_manager.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -79,6 +80,8 @@ protected:
     // True when an object whose writer class is not registered has no writer; otherwise asking for it raises.
     virtual bool UnregisteredWriterIsNone() const { return false; }
     static std::unique_ptr<TBaseScript> NewWriterOf(TClassRef Class);
+    // Writes a step by the form the kind gives its action; false where it gives none.
+    bool DescribeStepForm(TDependItem* Step, bool IsDrop);
     // A writer with print lines by the hint mode and mapped names, as single drops and keys are written.
     std::unique_ptr<TBaseScript> CreateMappedWriter(TBasicObject* Object, int Kind);
     // One object's text by its writer: hints by the hint mode, existence checks only where a scripter writes them.
@@ -113,6 +116,24 @@ protected:
 
     // A kind's own text for a description, asked before the shared ones; no value where the kind leaves it to them.
     virtual std::optional<QString> DescribeKindText(TBasicObject*, TDescription) { return std::nullopt; }
+    // The shared forms that write a kind's own step actions.
+    enum class TStepForm {
+        Skip,
+        Drop,
+        DropTableItem,
+        DropObjectItem,
+        Create,
+        AlterTableItem,
+        CreateTableItem,
+        AlterObjectItem,
+        CreateObjectItem,
+        AlterDefinition
+    };
+    using TStepForms = std::map<TDescription, TStepForm>;
+    // The kind's own drop actions (by DropAction) and create actions (by CreateAction) a shared form writes;
+    // asked after DescribeKindDropStep and DescribeKindCreateStep, before the shared cases.
+    virtual const TStepForms& KindDropForms() const;
+    virtual const TStepForms& KindCreateForms() const;
     // A kind's own drop or create step, asked before the shared ones; false where the kind leaves it to them.
     virtual bool DescribeKindDropStep(TDependItem*) { return false; }
     virtual bool DescribeKindCreateStep(TDependItem*) { return false; }

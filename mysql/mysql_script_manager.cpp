@@ -223,38 +223,30 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
 // ---- steps
 
 bool TMySQLScriptManager::DescribeKindDropStep(TDependItem* D) {
-    switch (D->DropAction) {
-    case tdCreateRole:
-        DescribeScriptAsCreate(D->TgtDepend, true);
-        return true;
-    case tdDropProperty:
-    case tdReallyDropProperty:
-    case tdDropPerm:
-        return true;
-    case tdAlterColumn:
-        throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
-    default:
-        return false;
-    }
+    if (D->DropAction == tdAlterColumn) throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
+    if (D->DropAction != tdCreateRole) return false;
+    DescribeScriptAsCreate(D->TgtDepend, true);
+    return true;
 }
 
-bool TMySQLScriptManager::DescribeKindCreateStep(TDependItem* D) {
-    switch (D->CreateAction) {
-    case tdAlterAutoInc:
-    case tdAlterCharset:
-    case tdAlterCollat:
-    case tdAlterAllThree:
-    case tdAlterFullTextIndex:
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return true;
-    case tdAlterExtProp:
-    case tdCreateExtProp:
-    case tdAlterPerm:
-    case tdCreatePerm:
-        return true;
-    default:
-        return false;
-    }
+// properties and permissions have no MySQL script
+const TServerScriptManager::TStepForms& TMySQLScriptManager::KindDropForms() const {
+    static const TStepForms Forms{
+        {tdDropProperty, TStepForm::Skip}, {tdReallyDropProperty, TStepForm::Skip}, {tdDropPerm, TStepForm::Skip}};
+    return Forms;
+}
+
+const TServerScriptManager::TStepForms& TMySQLScriptManager::KindCreateForms() const {
+    static const TStepForms Forms{{tdAlterAutoInc, TStepForm::AlterTableItem},
+                                  {tdAlterCharset, TStepForm::AlterTableItem},
+                                  {tdAlterCollat, TStepForm::AlterTableItem},
+                                  {tdAlterAllThree, TStepForm::AlterTableItem},
+                                  {tdAlterFullTextIndex, TStepForm::AlterTableItem},
+                                  {tdAlterExtProp, TStepForm::Skip},
+                                  {tdCreateExtProp, TStepForm::Skip},
+                                  {tdAlterPerm, TStepForm::Skip},
+                                  {tdCreatePerm, TStepForm::Skip}};
+    return Forms;
 }
 
 // a generated column computes its own values

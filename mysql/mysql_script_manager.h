@@ -55,7 +55,8 @@ protected:
     TClassRef FixedWriterClass(int Kind) const override;
     std::optional<QString> DescribeKindText(TBasicObject* SchemaObject, TDescription Description) override;
     bool DescribeKindDropStep(TDependItem* Step) override;
-    bool DescribeKindCreateStep(TDependItem* Step) override;
+    const TStepForms& KindDropForms() const override;
+    const TStepForms& KindCreateForms() const override;
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
     bool CopiesColumn(const TColumn* Column) const override;

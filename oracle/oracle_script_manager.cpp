@@ -394,9 +394,6 @@ TDescription TOracleScriptManager::DropItemAction(const TDependItem* D) const {
 bool TOracleScriptManager::DescribeKindDropStep(TDependItem* D) {
     TBasicObject* Tgt = D->TgtDepend;
     switch (D->DropAction) {
-    case tdAlterColumn:
-    case tdDropSchemaBoundView:
-        return true;
     case tdCreateRole:
         DescribeScriptAsCreate(Tgt ? Tgt : D->SrcDepend, !AsFinalScript);
         return true;
@@ -407,75 +404,66 @@ bool TOracleScriptManager::DescribeKindDropStep(TDependItem* D) {
     case tdDropPerm:
         DescribePermScript(D->TgtTable, dynamic_cast<TPermission*>(Tgt), sDrop);
         return true;
-    case tdDropSecXMLIndex:
-    case tdDropXMLIndex:
-    case tdDropViewSecIndex:
-    case tdDropViewIndex:
-        DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, DropItemAction(D));
-        return true;
-    case tdDropSequence:
-    case tdDropDependObject:
-    case tdDropService:
-    case tdDropQueue:
-    case tdDropAssembly:
-        DescribeScriptAsDrop(Tgt);
-        return true;
-    case tdDropFullTextVIndex:
-        DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
-        return true;
     case tdAlterDownUDT:
         AlterUDTColumn(D, false);
-        return true;
-    case tdAlterObject:
-        AlterDefinition(D->SrcDepend, Tgt);
         return true;
     default:
         return false;
     }
 }
 
+const TServerScriptManager::TStepForms& TOracleScriptManager::KindDropForms() const {
+    using enum TStepForm;
+    static const TStepForms Forms{{tdAlterColumn, Skip},
+                                  {tdDropSchemaBoundView, Skip},
+                                  {tdDropSecXMLIndex, DropTableItem},
+                                  {tdDropXMLIndex, DropTableItem},
+                                  {tdDropViewSecIndex, DropTableItem},
+                                  {tdDropViewIndex, DropTableItem},
+                                  {tdDropSequence, Drop},
+                                  {tdDropDependObject, Drop},
+                                  {tdDropService, Drop},
+                                  {tdDropQueue, Drop},
+                                  {tdDropAssembly, Drop},
+                                  {tdDropFullTextVIndex, DropObjectItem},
+                                  {tdAlterObject, AlterDefinition}};
+    return Forms;
+}
+
+const TServerScriptManager::TStepForms& TOracleScriptManager::KindCreateForms() const {
+    using enum TStepForm;
+    static const TStepForms Forms{{tdAlterUDTObject, Skip},
+                                  {tdCreateSchemaBoundView, Skip},
+                                  {tdRetColsForDropCollect, Skip},
+                                  {tdCreatePartition, Create},
+                                  {tdCreateAssembly, Create},
+                                  {tdCreateSequence, Create},
+                                  {tdCreateSchemaCollection, Create},
+                                  {tdCreatePackage, Create},
+                                  {tdCreatePackBody, Create},
+                                  {tdCreateQueue, Create},
+                                  {tdCreateService, Create},
+                                  {tdCreateCatalog, Create},
+                                  {tdCreateUDTObject, Create},
+                                  {tdAlterAssembly, AlterObjectItem},
+                                  {tdAlterTableItemEx, AlterTableItem},
+                                  {tdAlterOraConstraint, CreateTableItem},
+                                  {tdCreateXMLIndex, CreateTableItem},
+                                  {tdCreatePXMLIndex, CreateTableItem},
+                                  {tdCreateSecXMLIndex, CreateTableItem},
+                                  {tdCreateSecSecXMLIndex, CreateTableItem},
+                                  {tdCreateViewTrigger, CreateObjectItem},
+                                  {tdCreateRule, CreateObjectItem},
+                                  {tdCreateViewIndex, CreateObjectItem},
+                                  {tdCreateSecViewIndex, CreateObjectItem},
+                                  {tdAlterCatalog, AlterDefinition}};
+    return Forms;
+}
+
 bool TOracleScriptManager::DescribeKindCreateStep(TDependItem* D) {
     TBasicObject* Obj = D->CreateSourceItem();
     TBaseObject* Parent = D->CreateSourceTable();
     switch (D->CreateAction) {
-    case tdAlterUDTObject:
-    case tdCreateSchemaBoundView:
-    case tdRetColsForDropCollect:
-        return true;
-    case tdCreatePartition:
-    case tdCreateAssembly:
-    case tdCreateSequence:
-    case tdCreateSchemaCollection:
-    case tdCreatePackage:
-    case tdCreatePackBody:
-    case tdCreateQueue:
-    case tdCreateService:
-    case tdCreateCatalog:
-    case tdCreateUDTObject:
-        DescribeScriptAsCreate(Obj, !AsFinalScript);
-        return true;
-    case tdAlterAssembly:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return true;
-    case tdAlterTableItemEx:
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return true;
-    case tdAlterOraConstraint:
-    case tdCreateXMLIndex:
-    case tdCreatePXMLIndex:
-    case tdCreateSecXMLIndex:
-    case tdCreateSecSecXMLIndex:
-        DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return true;
-    case tdCreateViewTrigger:
-    case tdCreateRule:
-    case tdCreateViewIndex:
-    case tdCreateSecViewIndex:
-        DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return true;
-    case tdAlterCatalog:
-        AlterDefinition(D->SrcDepend, D->TgtDepend);
-        return true;
     case tdAlterUpUDT:
         AlterUDTColumn(D, true);
         return true;

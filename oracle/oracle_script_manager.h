@@ -83,6 +83,8 @@ protected:
     std::optional<QString> DescribeKindText(TBasicObject* SchemaObject, TDescription Description) override;
     bool DescribeKindDropStep(TDependItem* Step) override;
     bool DescribeKindCreateStep(TDependItem* Step) override;
+    const TStepForms& KindDropForms() const override;
+    const TStepForms& KindCreateForms() const override;
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
     void DescribeTableRecreate(TBaseScript* Writer, TBaseList* Insert, TBaseObject* Target) override;
