@@ -28,7 +28,6 @@ public:
     QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
     QString DescribeCompareInfoText(TBasicObject* Column) override;
     QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
-    QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
     QString DescribeTriggerText(TBasicObject* TableOrView) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;
     QString DescribeTableIndexes(TBasicObject* TableOrView) override;

@@ -22,12 +22,10 @@ public:
     using TServerScriptManager::Describe;
 
     QString DescribeDataTypeText(TBasicObject* Column) override;
-    QString DescribeCommentText(TBasicObject*) override { return QString(); }
     QString DescribeSelectText(TBasicObject* Table) override;
     QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
     QString DescribeCompareInfoText(TBasicObject* Column) override;
     QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
-    QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
     QString DescribeTriggerText(TBasicObject* TableOrView) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;
     QString DescribeTableIndexes(TBasicObject* TableOrView) override;
