@@ -12,7 +12,8 @@ class TIndex;
 // What the Oracle and MySQL managers share: the making and set-up of a writer for a step's text, the foreign-key
 // steps of a whole table, drop-then-create, and the texts one writer of a fixed kind gives (a function's, the
 // script's end). The texts of a description and the steps of a script are dispatched here once; a server kind
-// names its writer classes and answers, through the hooks, the descriptions and steps that are its own.
+// names its writer classes, lists its own step actions by the shared form that writes them, and answers, through
+// the hooks, the descriptions and steps that are its own.
 class TServerScriptManager : public TScriptManager {
     Q_GADGET
     ZELVO_CLASS(TServerScriptManager)
@@ -142,7 +143,7 @@ protected:
     // True when a create step's text is written only where neither the script nor its pre section holds text yet
     // (a kind that merges a text into the pre section also returns it).
     virtual bool StepTextGuardsPre() const { return false; }
-    // The writer named by the object's ScriptClass; null where there is none.
+    // A module's refresh, by its class's writer.
     virtual void DescribeRefreshModule(TBaseScript*) {}
     // What follows a new table's text: its keys and, for a scripter, its own items' steps; the text goes in.
     virtual void DescribeTableCreateRest(TBaseScript*, TBaseObject*, bool) {}
@@ -162,7 +163,8 @@ protected:
     virtual bool DescribeColumnTypeAlter(TBaseScript* Writer, TColumn* Source, TColumn* Target);
     // What follows the type and the default: a rename, the nullability, the collation, as the kind writes them.
     virtual void DescribeColumnAlterRest(TBaseScript*, TBaseScript*, TColumn*, TColumn*, unsigned, bool) {}
-    // A table re-created with its rows copied through the columns it keeps (CopiesColumn).
+    // A table re-created with its rows copied from Target through the columns it keeps (CopiesColumn); nothing
+    // without a Target.
     void RecreateTable(TBaseObject* Source, TBaseObject* Target);
     virtual bool CopiesColumn(const TColumn*) const { return true; }
     // The table writer's re-creation of its table as Target, the rows copied through Insert.
