@@ -96,6 +96,8 @@ public:
     // Quoted names and ";" endings, for the dialects that can write without them.
     bool FWithBrackets = true;
     bool FWithSemi = true;
+    // The hints and the objects that go with the one written (a view's triggers, a table's comments).
+    bool FIncludeAddionalObjects = true;
 
     TSchema* ReadSchema() const { return FSchema; }
     TSchema* ReadTargetSchema() const { return FTargetSchema; }

@@ -32,7 +32,6 @@ public:
     QStringList FIndexes;
     QStringList FFullTextIndexes;
     int LastRowsAdded = 0;
-    bool FIncludeAddionalObjects = true;
     QString FTempTableName;
 
     void WriteOptions(TOptions* Value) override;

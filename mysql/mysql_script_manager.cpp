@@ -18,6 +18,7 @@
 #include "schema/mysql/mysql_table.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <algorithm>
 
 namespace {
@@ -34,7 +35,7 @@ TBaseTable* TableOf(TBasicObject* Item) {
 } // namespace
 
 TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TServerScriptManager(SourceSchema, TargetSchema, DetectSource) {
+    : TKindScriptManager(SourceSchema, TargetSchema, DetectSource) {
     if (!dynamic_cast<TMySQLSchema*>(SourceSchema))
         throw EScriptError(
             QStringLiteral("Internal error - cannot create a schema script from a schema object that is not MySQL"));
@@ -42,73 +43,24 @@ TMySQLScriptManager::TMySQLScriptManager(TSchema* SourceSchema, TSchema* TargetS
 
 // ---- writers
 
-std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
-    return CreateScriptWriter(Object, Kind);
+TClassRef TMySQLScriptManager::WriterBaseClass() const {
+    return TMySQLScript::StaticClass();
 }
 
-std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
-    std::unique_ptr<TMySQLScript> W;
-    switch (Kind) {
-    case 0:
-        W = std::make_unique<TMySQLTableScript>();
-        break;
-    case 1:
-        W = std::make_unique<TMySQLColumnScript>();
-        break;
-    case 3:
-        W = std::make_unique<TMySQLSPScript>();
-        break;
-    case 5:
-        W = std::make_unique<TMySQLViewScript>();
-        break;
-    case 6:
-        W = std::make_unique<TMySQLFuncScript>();
-        break;
-    case 7:
-        W = std::make_unique<TMySQLTriggerScript>();
-        break;
-    case 8: {
-        auto* Obj = dynamic_cast<TBaseObject*>(Object);
-        std::unique_ptr<TPersistent> P = Obj ? CreateObjectByName(Obj->ScriptClass()) : nullptr;
-        auto* M = dynamic_cast<TMySQLScript*>(P.get());
-        if (!M) throw EScriptError(QStringLiteral("Unknown Class Type during Object Gen - unknown sub item"));
-        P.release();
-        W.reset(M);
-        break;
-    }
-    case 9:
-        W = std::make_unique<TMySQLScript>();
-        break;
-    default:
-        throw EScriptError(QStringLiteral("Internal error: unknown writer kind %1").arg(Kind));
-    }
-    W->Init(FSchema, FTargetSchema, Object, FMapList.get(), this);
-    SetUpWriter(W.get());
-    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
-    return W;
+TClassRef TMySQLScriptManager::FixedWriterClass(int Kind) const {
+    static const QHash<int, TClassRef> Classes{
+        {0, TMySQLTableScript::StaticClass()}, {1, TMySQLColumnScript::StaticClass()},
+        {3, TMySQLSPScript::StaticClass()},    {5, TMySQLViewScript::StaticClass()},
+        {6, TMySQLFuncScript::StaticClass()},  {7, TMySQLTriggerScript::StaticClass()},
+        {9, TMySQLScript::StaticClass()}};
+    return Classes.value(Kind);
 }
 
-std::unique_ptr<TMySQLScript> TMySQLScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
-    if (!dynamic_cast<TBaseObject*>(Object)) return nullptr;
-    try {
-        return CreateScriptWriter(Object, 8);
-    } catch (const EScriptError&) {
-        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
-                                          "that is of unknown type. Please contact support"));
-    }
+void TMySQLScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
+    static_cast<TMySQLScript*>(Writer)->DescribeRefreshModule();
 }
 
 // ---- text requests
-
-QString TMySQLScriptManager::DescribeTableText(TBasicObject* Table) {
-    auto W = CreateScriptWriter(Table, 0);
-    ByHintMode(W.get());
-    W->AddExistsDrops = false;
-    W->AddNotExistCheck = false;
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
 
 QString TMySQLScriptManager::DescribeDataTypeText(TBasicObject* Column) {
     auto W = CreateScriptWriter(Column, 1);
@@ -203,30 +155,6 @@ QString TMySQLScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     return W->ScriptAsText();
 }
 
-QString TMySQLScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->CurrentSetMode = ttPre;
-    static_cast<TMySQLTableScript*>(W.get())->DescribeDropFK(K);
-    AssignAllScripts(W.get(), false);
-    return W->PreScriptAsText();
-}
-
-QString TMySQLScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    static_cast<TMySQLTableScript*>(W.get())->DescribeFK(K, false);
-    const QString Text = W->ScriptAsText();
-    AssignAllScripts(W.get(), false);
-    return Text;
-}
-
 bool TMySQLScriptManager::TestColumnType(TColumn* Source, TColumn* Target) {
     if (!Source || !Target) return false;
     if (TScriptManager::TestColumnType(Source, Target) || Source->Nullable != Target->Nullable ||
@@ -276,14 +204,6 @@ std::optional<QString> TMySQLScriptManager::DescribeKindText(TBasicObject*, TDes
     }
 }
 
-std::unique_ptr<TBaseScript> TMySQLScriptManager::CreateObjectWriter(TBasicObject* Object) {
-    return CreateClassScriptWriter(Object);
-}
-
-void TMySQLScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
-    static_cast<TMySQLScript*>(Writer)->DescribeRefreshModule();
-}
-
 QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
     if (!dynamic_cast<TBaseObject*>(SchemaObject)) return QString();
     BasicMode = true;
@@ -294,16 +214,7 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
         if (auto* Def = dynamic_cast<TBaseDefinition*>(Obj)) return Def->Definition;
     auto W = CreateClassScriptWriter(Obj);
     if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
-    if (GenScriptMode == gsmScripter) {
-        ByHintMode(W.get());
-    } else {
-        ByHintMode(W.get());
-        W->AddExistsDrops = false;
-        W->AddNotExistCheck = false;
-    }
-    W->Describe();
-    W->MergeAllStrs();
-    QString Text = W->ScriptAsText();
+    QString Text = ObjectText(W.get());
     // the text of one object, not a script: no closing line break
     if (Text.endsWith(QStringLiteral("\r\n"))) Text.chop(2);
     return Text;
@@ -312,58 +223,41 @@ QString TMySQLScriptManager::Describe(TBasicObject* SchemaObject) {
 // ---- steps
 
 bool TMySQLScriptManager::DescribeKindDropStep(TDependItem* D) {
-    switch (D->DropAction) {
-    case tdCreateRole:
-        DescribeScriptAsCreate(D->TgtDepend, true);
-        return true;
-    case tdDropProperty:
-    case tdReallyDropProperty:
-    case tdDropPerm:
-        return true;
-    case tdAlterColumn:
-        throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
-    default:
-        return false;
-    }
+    if (D->DropAction == tdAlterColumn) throw EScriptError(QStringLiteral("AlterColumn @ describe for drop action"));
+    if (D->DropAction != tdCreateRole) return false;
+    DescribeScriptAsCreate(D->TgtDepend, true);
+    return true;
 }
 
-bool TMySQLScriptManager::DescribeKindCreateStep(TDependItem* D) {
-    switch (D->CreateAction) {
-    case tdAlterAutoInc:
-    case tdAlterCharset:
-    case tdAlterCollat:
-    case tdAlterAllThree:
-    case tdAlterFullTextIndex:
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return true;
-    case tdAlterExtProp:
-    case tdCreateExtProp:
-    case tdAlterPerm:
-    case tdCreatePerm:
-        return true;
-    default:
-        return false;
-    }
+// properties and permissions have no MySQL script
+const TServerScriptManager::TStepForms& TMySQLScriptManager::KindDropForms() const {
+    static const TStepForms Forms{
+        {tdDropProperty, TStepForm::Skip}, {tdReallyDropProperty, TStepForm::Skip}, {tdDropPerm, TStepForm::Skip}};
+    return Forms;
 }
 
-void TMySQLScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
-    auto* S = dynamic_cast<TMySQLTable*>(Source);
-    if (!S || !Target) return;
-    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
-    for (TMySQLColumn* C : ItemsOf<TMySQLColumn>(S->Columns())) {
-        // a generated column computes its own values
-        if (!C->Keep || C->Computed) continue;
-        AddInsertColumn(Insert, C);
-    }
-    auto W = CreateScriptWriter(S, 0);
-    auto* T = static_cast<TMySQLTableScript*>(W.get());
-    T->AddNotExistCheck = false;
-    T->IncludeTriggerinTable = true;
-    T->ShowPrint = true;
-    T->ScriptWithMapping = true;
-    T->FInsertColumns = &Insert;
+const TServerScriptManager::TStepForms& TMySQLScriptManager::KindCreateForms() const {
+    static const TStepForms Forms{{tdAlterAutoInc, TStepForm::AlterTableItem},
+                                  {tdAlterCharset, TStepForm::AlterTableItem},
+                                  {tdAlterCollat, TStepForm::AlterTableItem},
+                                  {tdAlterAllThree, TStepForm::AlterTableItem},
+                                  {tdAlterFullTextIndex, TStepForm::AlterTableItem},
+                                  {tdAlterExtProp, TStepForm::Skip},
+                                  {tdCreateExtProp, TStepForm::Skip},
+                                  {tdAlterPerm, TStepForm::Skip},
+                                  {tdCreatePerm, TStepForm::Skip}};
+    return Forms;
+}
+
+// a generated column computes its own values
+bool TMySQLScriptManager::CopiesColumn(const TColumn* Column) const {
+    return !Column->Computed;
+}
+
+void TMySQLScriptManager::DescribeTableRecreate(TBaseScript* W, TBaseList* Insert, TBaseObject* Target) {
+    auto* T = static_cast<TMySQLTableScript*>(W);
+    T->FInsertColumns = Insert;
     T->DescribeAsReCreate(Target);
-    AssignAllScripts(W.get(), true);
 }
 
 void TMySQLScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Target) {
@@ -512,29 +406,14 @@ void TMySQLScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem, 
 QString TMySQLScriptManager::DescribeDropFullTextText(TBasicObject* Index) {
     auto* F = dynamic_cast<TMySQLFullTextIndex*>(Index);
     if (!F) return QString();
-    auto W = CreateScriptWriter(F->InTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
+    auto W = WriterAs<TMySQLScript>(CreateMappedWriter(F->InTable, 0));
     W->DescribeDropFullTextIndex(F);
     AssignAllScripts(W.get(), false);
-    return JoinLines(FPreScript) + JoinLines(FScript);
-}
-
-QString TMySQLScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-    auto* I = dynamic_cast<TIndex*>(Index);
-    if (!I) return QString();
-    auto W = CreateScriptWriter(I->InTableView, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->DescribeDropIndex(I);
-    AssignAllScripts(W.get(), true);
-    return JoinLines(FPreScript) + JoinLines(FScript);
+    return SectionsText();
 }
 
 QString TMySQLScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-    auto W = CreateScriptWriter(Trigger, 7);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
+    auto W = CreateMappedWriter(Trigger, 7);
     W->DescribeDrop(Trigger);
     const QString Text = W->ScriptAsText();
     AssignAllScripts(W.get(), false);
@@ -576,133 +455,64 @@ QString TMySQLScriptManager::DescribeCreateTableItem(TBasicObject* Object) {
     return Text;
 }
 
-void TMySQLScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
-    Q_UNUSED(SourceTable);
-    Q_UNUSED(TargetTable);
-    if (!Alter || Alter->Count() == 0) return;
-    ScriptColumnChangeGroups(
-        Alter,
-        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
-            TChangeItem* First = Group.first();
-            auto W = CreateScriptWriter(Table, 0);
-            ByHintMode(W.get());
-            W->AddExistsDrops = false;
-            W->AddNotExistCheck = false;
-            auto* TW = static_cast<TMySQLTableScript*>(W.get());
-            if (First->Action == 1) {
-                QList<TBasicObject*> Cols;
-                for (TChangeItem* C : Group)
-                    Cols += C->SrcItem;
-                TW->ClearAllScript();
-                TW->DescribeColumnAdd(Cols);
-                AssignAllScripts(W.get(), false);
-                return;
-            }
-            for (TChangeItem* C : Group) {
-                if (C->Action == 2) {
-                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
-                                             C->TgtTable, C->SrcTable);
-                } else {
-                    TW->ClearAllScript();
-                    TW->DescribeColumnDrop(C->TgtItem);
-                    AssignAllScripts(W.get(), false);
-                }
-            }
-        },
-        [](TBaseTable* Table) {
-            return Table ? QStringLiteral("\r\nSELECT %1;")
-                               .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
-                         : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
-        });
+void TMySQLScriptManager::DescribeForeignKey(TBaseScript* W, TForeignKey* Key) {
+    static_cast<TMySQLTableScript*>(W)->DescribeFK(Key, false);
 }
 
-void TMySQLScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
-                                                   TBaseTable* SourceTable) {
-    if (!Source) return;
-    auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
-    ByHintMode(SW.get());
-    SW->AddExistsDrops = false;
-    SW->AddNotExistCheck = false;
-    auto* S = static_cast<TMySQLTableScript*>(SW.get());
-    std::unique_ptr<TMySQLScript> TWp;
-    TMySQLTableScript* T = nullptr;
-    if (TargetTable) {
-        TWp = CreateScriptWriter(TargetTable, 0);
-        T = static_cast<TMySQLTableScript*>(TWp.get());
-    }
-    bool Whole = false;
-    unsigned Bits = 0;
-    if (TargetTable && Target) {
-        if (TestColumnType(Source, Target)) {
-            S->AsAlter = true;
-            S->DescribeColumnAlter(Source, 0, QString());
-            Whole = true;
-        }
-        Bits = TestColumnBindings(Source, Target);
-    } else {
-        S->DescribeColumnAlter(Source, 0, QString());
-        Whole = true;
-    }
-    if ((Bits & 0x10) && T) T->DescribeColumnAlter(Target, 3, QString());
-    if ((Bits & 0x2) || (Bits & 0x40)) S->DescribeColumnAlter(Source, 2, QString());
-    if (!Whole) {
-        if ((Bits & 0x1) && T)
-            T->DescribeColumnAlter(Source, 300, T->Bracketed(Target->ColName));
-        else if (Bits & 0x80000)
-            S->DescribeColumnAlter(Source, 0, QString());
-    }
-    if (T) AssignAllScripts(T, false);
-    AssignAllScripts(S, false);
+void TMySQLScriptManager::DescribeForeignKeyDrop(TBaseScript* W, TForeignKey* Key) {
+    static_cast<TMySQLTableScript*>(W)->DescribeDropFK(Key);
+}
+
+void TMySQLScriptManager::DescribeIndexDrop(TBaseScript* W, TIndex* Index) {
+    static_cast<TMySQLScript*>(W)->DescribeDropIndex(Index);
+}
+
+void TMySQLScriptManager::DescribeColumnsAdd(TBaseScript* W, const QList<TBasicObject*>& Columns) {
+    static_cast<TMySQLTableScript*>(W)->DescribeColumnAdd(Columns);
+}
+
+void TMySQLScriptManager::DescribeColumnDrop(TBaseScript* W, TBasicObject* Column) {
+    static_cast<TMySQLTableScript*>(W)->DescribeColumnDrop(Column);
+}
+
+void TMySQLScriptManager::DescribeColumnAlter(TBaseScript* W, TColumn* Column, int Mode, const QString& OldName) {
+    static_cast<TMySQLTableScript*>(W)->DescribeColumnAlter(Column, Mode, OldName);
+}
+
+QString TMySQLScriptManager::AlterTableHeading(TBaseTable* Table) const {
+    return Table ? QStringLiteral("\r\nSELECT %1;")
+                       .arg(MySQLQuotedText(QStringLiteral("Altering Table ") + Table->DisplayName()))
+                 : QStringLiteral("\r\nSELECT 'Altering Table Structure';");
+}
+
+bool TMySQLScriptManager::DescribeColumnTypeAlter(TBaseScript* W, TColumn* Source, TColumn* Target) {
+    if (!TestColumnType(Source, Target)) return false;
+    // the whole definition is written as MODIFY
+    W->AsAlter = true;
+    DescribeColumnAlter(W, Source, 0, QString());
+    return true;
+}
+
+void TMySQLScriptManager::DescribeColumnAlterRest(TBaseScript* S, TBaseScript* T, TColumn* Source, TColumn* Target,
+                                                  unsigned Bits, bool Whole) {
+    if (Whole) return;
+    if ((Bits & 0x1) && T)
+        DescribeColumnAlter(T, Source, 300, static_cast<TMySQLScript*>(T)->Bracketed(Target->ColName));
+    else if (Bits & 0x80000)
+        DescribeColumnAlter(S, Source, 0, QString());
 }
 
 // ---- whole objects
 
-void TMySQLScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
-    if (!SchemaObject) return;
-    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
-    if (!Obj) {
-        DescribeCreateTableItem(SchemaObject);
-        return;
-    }
-    if (Obj->ObjectType == otTable) {
-        auto W = CreateScriptWriter(Obj, 0);
-        ByHintMode(W.get());
-        W->AddExistsDrops = true;
-        W->AddNotExistCheck = false;
-        W->Describe();
-        Describe_CreateAllFks(Obj);
-        if (GenScriptMode == gsmScripter && AddNewScriptItems) NewCreateScript(Obj, nullptr, tdCreateTriggers);
-        AssignAllScripts(W.get(), false);
-        return;
-    }
-    auto W = CreateClassScriptWriter(Obj);
-    if (!W) return;
-    ByHintMode(W.get());
-    W->AddExistsDrops = GenScriptMode == gsmScripter;
-    W->AddNotExistCheck = GenScriptMode == gsmScripter;
-    W->Describe();
-    AssignAllScripts(W.get(), true);
+void TMySQLScriptManager::DescribeTableCreateRest(TBaseScript* W, TBaseObject* Table, bool AddNewScriptItems) {
+    Describe_CreateAllFks(Table);
+    if (GenScriptMode == gsmScripter && AddNewScriptItems) NewCreateScript(Table, nullptr, tdCreateTriggers);
+    AssignAllScripts(W, false);
 }
 
-void TMySQLScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
-    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
-    if (!Obj) return;
-    std::unique_ptr<TMySQLScript> W;
-    if (dynamic_cast<TMySQLTable*>(Obj))
-        W = CreateScriptWriter(Obj, 0);
-    else if (dynamic_cast<TBaseView*>(Obj))
-        W = CreateScriptWriter(Obj, 5);
-    else if (dynamic_cast<TUserFunction*>(Obj))
-        W = CreateScriptWriter(Obj, 6);
-    else
-        W = CreateClassScriptWriter(Obj);
-    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
+void TMySQLScriptManager::PrepareDropWriter(TBaseScript* W, const TBaseObject*) const {
     W->IncludeTriggerinTable = true;
     W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->AddNotExistCheck = true;
-    W->DescribeDrop(Obj);
-    AssignAllScripts(W.get(), true);
 }
 
 QString TMySQLScriptManager::Describe_CreateDB(const QString& Details) {

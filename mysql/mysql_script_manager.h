@@ -10,7 +10,7 @@ class TMySQLTableScript;
 
 // Whole MySQL scripts: the text of single objects, the steps of a synchronisation script written through the MySQL
 // writers, and the script frame. It never talks to a server.
-class TMySQLScriptManager : public TServerScriptManager {
+class TMySQLScriptManager : public TKindScriptManager<TMySQLScript> {
     Q_GADGET
     ZELVO_CLASS(TMySQLScriptManager)
 
@@ -19,10 +19,8 @@ public:
     explicit TMySQLScriptManager(TSchema* SourceSchema = nullptr, TSchema* TargetSchema = nullptr,
                                  bool DetectSource = false);
 
-    using TScriptManager::DescribeScriptAsCreate;
     using TServerScriptManager::Describe;
 
-    QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
     // A column's own COMMENT as the server keeps it.
     QString DescribeCommentText(TBasicObject* Column) override;
@@ -30,49 +28,50 @@ public:
     QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
     QString DescribeCompareInfoText(TBasicObject* Column) override;
     QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
-    QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
     QString DescribeTriggerText(TBasicObject* TableOrView) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;
     QString DescribeTableIndexes(TBasicObject* TableOrView) override;
     QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
-    QString DescribeFKDrop(TBasicObject* ForeignKey) override;
-    QString DescribeFKCreate(TBasicObject* ForeignKey) override;
     bool TestColumnType(TColumn* Source, TColumn* Target) override;
     unsigned TestColumnBindings(TColumn* Source, TColumn* Target) override;
     QString Describe(TBasicObject* SchemaObject) override;
     void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                     TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
                                     TDescription Action) override;
-    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
     void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                      TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
                                      TDescription Action) override;
-    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
-    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
     QString Describe_CreateDB(const QString& Details) override;
     QString Describe_Start() override;
     bool GetDependentItems(TBasicObject* SchemaObject, QStringList& ADependList, bool IgnoreFK) override;
 
-    QString DescribeDropIndexText(TBasicObject* Index);
     QString DescribeDropFullTextText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
-    QString DescribeCreateTableItem(TBasicObject* Object);
-    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
-
-    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
-    // ScriptClass, 9 plain).
-    std::unique_ptr<TMySQLScript> CreateScriptWriter(TBasicObject* Object, int Kind);
-    std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
-    std::unique_ptr<TMySQLScript> CreateClassScriptWriter(TBasicObject* Object);
+    QString DescribeCreateTableItem(TBasicObject* Object) override;
 
 protected:
+    TClassRef WriterBaseClass() const override;
+    TClassRef FixedWriterClass(int Kind) const override;
     std::optional<QString> DescribeKindText(TBasicObject* SchemaObject, TDescription Description) override;
     bool DescribeKindDropStep(TDependItem* Step) override;
-    bool DescribeKindCreateStep(TDependItem* Step) override;
-    std::unique_ptr<TBaseScript> CreateObjectWriter(TBasicObject* Object) override;
+    const TStepForms& KindDropForms() const override;
+    const TStepForms& KindCreateForms() const override;
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
-    void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
+    bool CopiesColumn(const TColumn* Column) const override;
+    void DescribeTableRecreate(TBaseScript* Writer, TBaseList* Insert, TBaseObject* Target) override;
+    void DescribeTableCreateRest(TBaseScript* Writer, TBaseObject* Table, bool AddNewScriptItems) override;
+    void PrepareDropWriter(TBaseScript* Writer, const TBaseObject* Object) const override;
+    void DescribeForeignKey(TBaseScript* Writer, TForeignKey* Key) override;
+    void DescribeForeignKeyDrop(TBaseScript* Writer, TForeignKey* Key) override;
+    void DescribeIndexDrop(TBaseScript* Writer, TIndex* Index) override;
+    void DescribeColumnsAdd(TBaseScript* Writer, const QList<TBasicObject*>& Columns) override;
+    void DescribeColumnDrop(TBaseScript* Writer, TBasicObject* Column) override;
+    void DescribeColumnAlter(TBaseScript* Writer, TColumn* Column, int Mode, const QString& OldName) override;
+    QString AlterTableHeading(TBaseTable* Table) const override;
+    bool DescribeColumnTypeAlter(TBaseScript* Writer, TColumn* Source, TColumn* Target) override;
+    void DescribeColumnAlterRest(TBaseScript* SourceWriter, TBaseScript* TargetWriter, TColumn* Source, TColumn* Target,
+                                 unsigned Bits, bool Whole) override;
 };
 
 // A manager that fills compare definitions: no target, no extended texts, compare mode, no hints. The loader and

@@ -36,7 +36,6 @@ public:
     QStringList FIndexes;
     QStringList FFullTextIndexes;
     int LastRowsAdded = 0;
-    bool FIncludeAddionalObjects = true;
     // Named in place of the script object while a table is re-created.
     QString FTempTableName;
     bool FShowPermissions = true;

@@ -20,6 +20,7 @@
 #include "schema/oracle/oracle_security.h"
 #include "schema/oracle/oracle_table.h"
 
+#include <QHash>
 #include <algorithm>
 #include <mutex>
 
@@ -94,7 +95,7 @@ const TOracleColumnWriterFactory& OracleColumnWriterFactory() {
 }
 
 TOracleScriptManager::TOracleScriptManager(TSchema* SourceSchema, TSchema* TargetSchema, bool DetectSource)
-    : TServerScriptManager(SourceSchema, TargetSchema, DetectSource),
+    : TKindScriptManager(SourceSchema, TargetSchema, DetectSource),
       FSourceSBList(std::make_unique<TBaseList>(QStringLiteral("SourceSB"))),
       FTargetSBList(std::make_unique<TBaseList>(QStringLiteral("TargetSB"))) {
     if (!dynamic_cast<TOracleSchema*>(SourceSchema))
@@ -106,100 +107,47 @@ TOracleScriptManager::~TOracleScriptManager() = default;
 
 // ---- writers
 
-std::unique_ptr<TBaseScript> TOracleScriptManager::CreateKindScriptWriter(TBasicObject* Object, int Kind) {
-    return CreateScriptWriter(Object, Kind);
+TClassRef TOracleScriptManager::WriterBaseClass() const {
+    return TOracleScript::StaticClass();
 }
 
-namespace {
-
 // The role class inherits the generic role's writer name, which writes no Oracle; its own writer is named here.
-QString WriterClassOf(const TBaseObject* Obj) {
+QString TOracleScriptManager::WriterClassOf(const TBaseObject* Obj) const {
     if (dynamic_cast<const TOracleRole*>(Obj)) return TOracleRoleScript::StaticClass()->ClassName();
     return Obj->ScriptClass();
 }
 
-} // namespace
+TClassRef TOracleScriptManager::FixedWriterClass(int Kind) const {
+    static const QHash<int, TClassRef> Classes{{3, TOracleSPScript::StaticClass()},
+                                               {5, TOracleViewScript::StaticClass()},
+                                               {6, TOracleFuncScript::StaticClass()},
+                                               {7, TOracleTriggerScript::StaticClass()},
+                                               {9, TOracleScript::StaticClass()}};
+    return Classes.value(Kind);
+}
 
-std::unique_ptr<TOracleScript> TOracleScriptManager::CreateScriptWriter(TBasicObject* Object, int Kind) {
-    std::unique_ptr<TOracleScript> W;
-    auto ByName = [&](const QString& ClassName, const QString& Owner) {
-        std::unique_ptr<TPersistent> P = CreateObjectByName(ClassName);
-        auto* O = dynamic_cast<TOracleScript*>(P.get());
-        if (!O)
-            throw EScriptError(QStringLiteral("Unknown Ora Class Type: ") +
-                               (Owner.isEmpty() ? QStringLiteral("NA") : Owner) + u' ' +
-                               (ClassName.isEmpty() ? QStringLiteral("NA") : ClassName));
-        P.release();
-        W.reset(O);
-    };
-    switch (Kind) {
-    case 0:
-        // the table writer is registered by name like the others
-        ByName(KTableWriter, Object ? Object->ClassName() : QString());
-        break;
-    case 1: {
-        const TOracleColumnWriterFactory& F = OracleColumnWriterFactory();
-        if (F) W = F();
-        if (!W) throw EScriptError(QStringLiteral("No Oracle column writer is registered"));
-        break;
-    }
-    case 3:
-        W = std::make_unique<TOracleSPScript>();
-        break;
-    case 5:
-        W = std::make_unique<TOracleViewScript>();
-        break;
-    case 6:
-        W = std::make_unique<TOracleFuncScript>();
-        break;
-    case 7:
-        W = std::make_unique<TOracleTriggerScript>();
-        break;
-    case 8: {
-        auto* Obj = dynamic_cast<TBaseObject*>(Object);
-        ByName(Obj ? WriterClassOf(Obj) : QString(), Object ? Object->ClassName() : QString());
-        break;
-    }
-    case 9:
-        W = std::make_unique<TOracleScript>();
-        break;
-    default:
-        throw EScriptError(
-            QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type"));
-    }
-    W->Bind(FSchema, this, FMapList.get(), Object, FTargetSchema);
-    SetUpWriter(W.get());
-    W->FIncludeAddionalObjects = FIncludeAddionalObjects;
+std::unique_ptr<TBaseScript> TOracleScriptManager::NewFixedWriter(TBasicObject* Object, int Kind) {
+    // the table writer is registered by name like the others
+    if (Kind == 0) return NewNamedWriter(Object, KTableWriter);
+    if (Kind != 1) return TKindScriptManager::NewFixedWriter(Object, Kind);
+    const TOracleColumnWriterFactory& F = OracleColumnWriterFactory();
+    std::unique_ptr<TOracleScript> W = F ? F() : nullptr;
+    if (!W) throw EScriptError(QStringLiteral("No Oracle column writer is registered"));
     return W;
 }
 
-std::unique_ptr<TOracleScript> TOracleScriptManager::CreateClassScriptWriter(TBasicObject* Object) {
-    auto* Obj = dynamic_cast<TBaseObject*>(Object);
-    if (!Obj) return nullptr;
-    QString Name;
-    try {
-        Name = WriterClassOf(Obj);
-    } catch (const EZelvoError&) {
-        throw EScriptError(QStringLiteral("Internal error! A request has been made to generate a script for an object "
-                                          "that is of unknown type. Please contact support"));
-    }
-    if (!FindClass(Name)) return nullptr;
-    return CreateScriptWriter(Obj, 8);
+QString TOracleScriptManager::WriterErrorText(int Kind, const TBasicObject* Object, const QString& Name) const {
+    if (Kind != 8)
+        return QStringLiteral("Cannot create a Oracle Script Object because dont understand the server type");
+    return QStringLiteral("Unknown Ora Class Type: ") + (Object ? Object->ClassName() : QStringLiteral("NA")) + u' ' +
+           (Name.isEmpty() ? QStringLiteral("NA") : Name);
+}
+
+void TOracleScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
+    static_cast<TOracleScript*>(Writer)->DescribeRefreshModule();
 }
 
 // ---- text requests
-
-QString TOracleScriptManager::DescribeTableText(TBasicObject* Table) {
-    auto W = CreateScriptWriter(Table, 0);
-    ByHintMode(W.get());
-    if (GenScriptMode != gsmScripter) {
-        W->AddExistsDrops = false;
-        W->AddNotExistCheck = false;
-    }
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
-}
 
 QString TOracleScriptManager::DescribeDataTypeText(TBasicObject* Column) {
     auto W = CreateScriptWriter(Column, 1);
@@ -315,32 +263,6 @@ QString TOracleScriptManager::DescribeTableAsCreate(TBasicObject* TableOrView) {
     return Text(FScript);
 }
 
-QString TOracleScriptManager::DescribeFKDrop(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    // Keys and constraints are dropped in the pre section; a foreign key must go before the key it references
-    // (ORA-02273), and its steps come first.
-    W->CurrentSetMode = ttPre;
-    TableWriting(W.get())->DescribeDropFK(K);
-    AssignAllScripts(W.get(), false);
-    return Text(W->PreScript()) + W->ScriptAsText();
-}
-
-QString TOracleScriptManager::DescribeFKCreate(TBasicObject* ForeignKey) {
-    auto* K = dynamic_cast<TForeignKey*>(ForeignKey);
-    if (!K) return QString();
-    auto W = CreateScriptWriter(K->FKTable, 0);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    TableWriting(W.get())->DescribeFK(K, false);
-    const QString R = W->ScriptAsText();
-    AssignAllScripts(W.get(), false);
-    return R;
-}
-
 QString TOracleScriptManager::DescribeCheckConstraintsText(TBasicObject* Table) {
     if (!dynamic_cast<TOracleTable*>(Table)) return QString();
     auto W = CreateScriptWriter(Table, 0);
@@ -439,14 +361,6 @@ std::optional<QString> TOracleScriptManager::DescribeKindText(TBasicObject* Sche
     }
 }
 
-std::unique_ptr<TBaseScript> TOracleScriptManager::CreateObjectWriter(TBasicObject* Object) {
-    return CreateClassScriptWriter(Object);
-}
-
-void TOracleScriptManager::DescribeRefreshModule(TBaseScript* Writer) {
-    static_cast<TOracleScript*>(Writer)->DescribeRefreshModule();
-}
-
 QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
     const QString Base = TScriptManager::Describe(SchemaObject);
     if (!Base.isEmpty()) return Base;
@@ -468,14 +382,7 @@ QString TOracleScriptManager::Describe(TBasicObject* SchemaObject) {
 QString TOracleScriptManager::DescribeStd(TBasicObject* Object) {
     auto W = CreateClassScriptWriter(Object);
     if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
-    ByHintMode(W.get());
-    if (GenScriptMode != gsmScripter) {
-        W->AddExistsDrops = false;
-        W->AddNotExistCheck = false;
-    }
-    W->Describe();
-    W->MergeAllStrs();
-    return W->ScriptAsText();
+    return ObjectText(W.get());
 }
 
 // ---- steps
@@ -487,9 +394,6 @@ TDescription TOracleScriptManager::DropItemAction(const TDependItem* D) const {
 bool TOracleScriptManager::DescribeKindDropStep(TDependItem* D) {
     TBasicObject* Tgt = D->TgtDepend;
     switch (D->DropAction) {
-    case tdAlterColumn:
-    case tdDropSchemaBoundView:
-        return true;
     case tdCreateRole:
         DescribeScriptAsCreate(Tgt ? Tgt : D->SrcDepend, !AsFinalScript);
         return true;
@@ -500,75 +404,66 @@ bool TOracleScriptManager::DescribeKindDropStep(TDependItem* D) {
     case tdDropPerm:
         DescribePermScript(D->TgtTable, dynamic_cast<TPermission*>(Tgt), sDrop);
         return true;
-    case tdDropSecXMLIndex:
-    case tdDropXMLIndex:
-    case tdDropViewSecIndex:
-    case tdDropViewIndex:
-        DescribeRawTableItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, DropItemAction(D));
-        return true;
-    case tdDropSequence:
-    case tdDropDependObject:
-    case tdDropService:
-    case tdDropQueue:
-    case tdDropAssembly:
-        DescribeScriptAsDrop(Tgt);
-        return true;
-    case tdDropFullTextVIndex:
-        DescribeRawObjectItemScript(D->SrcDepend, Tgt, D->SrcTable, D->TgtTable, sDrop, D->DropAction);
-        return true;
     case tdAlterDownUDT:
         AlterUDTColumn(D, false);
-        return true;
-    case tdAlterObject:
-        AlterDefinition(D->SrcDepend, Tgt);
         return true;
     default:
         return false;
     }
 }
 
+const TServerScriptManager::TStepForms& TOracleScriptManager::KindDropForms() const {
+    using enum TStepForm;
+    static const TStepForms Forms{{tdAlterColumn, Skip},
+                                  {tdDropSchemaBoundView, Skip},
+                                  {tdDropSecXMLIndex, DropTableItem},
+                                  {tdDropXMLIndex, DropTableItem},
+                                  {tdDropViewSecIndex, DropTableItem},
+                                  {tdDropViewIndex, DropTableItem},
+                                  {tdDropSequence, Drop},
+                                  {tdDropDependObject, Drop},
+                                  {tdDropService, Drop},
+                                  {tdDropQueue, Drop},
+                                  {tdDropAssembly, Drop},
+                                  {tdDropFullTextVIndex, DropObjectItem},
+                                  {tdAlterObject, AlterDefinition}};
+    return Forms;
+}
+
+const TServerScriptManager::TStepForms& TOracleScriptManager::KindCreateForms() const {
+    using enum TStepForm;
+    static const TStepForms Forms{{tdAlterUDTObject, Skip},
+                                  {tdCreateSchemaBoundView, Skip},
+                                  {tdRetColsForDropCollect, Skip},
+                                  {tdCreatePartition, Create},
+                                  {tdCreateAssembly, Create},
+                                  {tdCreateSequence, Create},
+                                  {tdCreateSchemaCollection, Create},
+                                  {tdCreatePackage, Create},
+                                  {tdCreatePackBody, Create},
+                                  {tdCreateQueue, Create},
+                                  {tdCreateService, Create},
+                                  {tdCreateCatalog, Create},
+                                  {tdCreateUDTObject, Create},
+                                  {tdAlterAssembly, AlterObjectItem},
+                                  {tdAlterTableItemEx, AlterTableItem},
+                                  {tdAlterOraConstraint, CreateTableItem},
+                                  {tdCreateXMLIndex, CreateTableItem},
+                                  {tdCreatePXMLIndex, CreateTableItem},
+                                  {tdCreateSecXMLIndex, CreateTableItem},
+                                  {tdCreateSecSecXMLIndex, CreateTableItem},
+                                  {tdCreateViewTrigger, CreateObjectItem},
+                                  {tdCreateRule, CreateObjectItem},
+                                  {tdCreateViewIndex, CreateObjectItem},
+                                  {tdCreateSecViewIndex, CreateObjectItem},
+                                  {tdAlterCatalog, AlterDefinition}};
+    return Forms;
+}
+
 bool TOracleScriptManager::DescribeKindCreateStep(TDependItem* D) {
     TBasicObject* Obj = D->CreateSourceItem();
     TBaseObject* Parent = D->CreateSourceTable();
     switch (D->CreateAction) {
-    case tdAlterUDTObject:
-    case tdCreateSchemaBoundView:
-    case tdRetColsForDropCollect:
-        return true;
-    case tdCreatePartition:
-    case tdCreateAssembly:
-    case tdCreateSequence:
-    case tdCreateSchemaCollection:
-    case tdCreatePackage:
-    case tdCreatePackBody:
-    case tdCreateQueue:
-    case tdCreateService:
-    case tdCreateCatalog:
-    case tdCreateUDTObject:
-        DescribeScriptAsCreate(Obj, !AsFinalScript);
-        return true;
-    case tdAlterAssembly:
-        DescribeRawObjectItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return true;
-    case tdAlterTableItemEx:
-        DescribeRawTableItemScript(D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable, sAlter, D->CreateAction);
-        return true;
-    case tdAlterOraConstraint:
-    case tdCreateXMLIndex:
-    case tdCreatePXMLIndex:
-    case tdCreateSecXMLIndex:
-    case tdCreateSecSecXMLIndex:
-        DescribeRawTableItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return true;
-    case tdCreateViewTrigger:
-    case tdCreateRule:
-    case tdCreateViewIndex:
-    case tdCreateSecViewIndex:
-        DescribeRawObjectItemScript(Obj, D->TgtDepend, Parent, D->TgtTable, sCreate, D->CreateAction);
-        return true;
-    case tdAlterCatalog:
-        AlterDefinition(D->SrcDepend, D->TgtDepend);
-        return true;
     case tdAlterUpUDT:
         AlterUDTColumn(D, true);
         return true;
@@ -616,24 +511,11 @@ void TOracleScriptManager::AlterUDTColumn(TDependItem* D, bool AsCreate) {
     AssignAllScripts(W.get(), false);
 }
 
-void TOracleScriptManager::RecreateTable(TBaseObject* Source, TBaseObject* Target) {
-    auto* S = dynamic_cast<TOracleTable*>(Source);
-    if (!S) return;
-    TBaseList Insert(QStringLiteral("InsertColumns"), TInsertColumn::StaticClass());
-    for (TColumn* C : ItemsOf<TColumn>(S->Columns())) {
-        if (!C->Keep) continue;
-        AddInsertColumn(Insert, C);
-    }
-    auto W = CreateScriptWriter(S, 0);
-    W->AddNotExistCheck = false;
-    W->IncludeTriggerinTable = true;
-    W->ShowPrint = true;
-    W->ScriptWithMapping = true;
-    TOracleTableWriting* T = TableWriting(W.get());
-    T->UseInsertColumns(&Insert);
+void TOracleScriptManager::DescribeTableRecreate(TBaseScript* W, TBaseList* Insert, TBaseObject* Target) {
+    TOracleTableWriting* T = TableWriting(static_cast<TOracleScript*>(W));
+    T->UseInsertColumns(Insert);
     T->DescribeAsReCreate(dynamic_cast<TBaseTable*>(Target));
     T->UseInsertColumns(nullptr);
-    AssignAllScripts(W.get(), true);
 }
 
 void TOracleScriptManager::AlterDefinition(TBasicObject* Source, TBasicObject* Target) {
@@ -899,17 +781,6 @@ void TOracleScriptManager::DescribeRawObjectItemScript(TBasicObject* SourceItem,
     AssignAllScripts(W.get(), true);
 }
 
-QString TOracleScriptManager::DescribeDropIndexText(TBasicObject* Index) {
-    auto* I = dynamic_cast<TOracleIndex*>(Index);
-    if (!I) return QString();
-    auto W = CreateScriptWriter(I->InTableView, 9);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
-    W->DescribeDropIndex(I);
-    AssignAllScripts(W.get(), true);
-    return Text(FPreScript) + Text(FScript);
-}
-
 QString TOracleScriptManager::DescribeIndexScriptText(TBasicObject* Index) {
     auto* I = dynamic_cast<TOracleIndex*>(Index);
     if (!I) return QString();
@@ -923,9 +794,7 @@ QString TOracleScriptManager::DescribeIndexScriptText(TBasicObject* Index) {
 }
 
 QString TOracleScriptManager::DescribeDropTriggerText(TBasicObject* Trigger) {
-    auto W = CreateScriptWriter(Trigger, 7);
-    W->ShowPrint = ScriptHintMode == hmAsPrint;
-    W->ScriptWithMapping = true;
+    auto W = CreateMappedWriter(Trigger, 7);
     W->CurrentSetMode = ttPre;
     W->DescribeDrop(Trigger);
     W->MergeAllStrs();
@@ -966,122 +835,81 @@ QString TOracleScriptManager::DescribeCreateTableItem(TBasicObject* Object) {
     return R;
 }
 
-void TOracleScriptManager::DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) {
-    Q_UNUSED(SourceTable);
-    Q_UNUSED(TargetTable);
-    if (!Alter || Alter->Count() == 0) return;
-    ScriptColumnChangeGroups(
-        Alter,
-        [this](TBaseTable* Table, const QList<TChangeItem*>& Group) {
-            auto W = CreateScriptWriter(Table, 0);
-            ByHintMode(W.get());
-            W->AddExistsDrops = false;
-            W->AddNotExistCheck = false;
-            TOracleTableWriting* TW = TableWriting(W.get());
-            if (Group.first()->Action == 1) {
-                TBaseList Cols(QStringLiteral("Columns"));
-                Cols.OwnsObjects = false;
-                for (TChangeItem* C : Group)
-                    Cols.Add(C->SrcItem);
-                TW->DescribeColumnAdd(&Cols);
-                AssignAllScripts(W.get(), false);
-                return;
-            }
-            for (TChangeItem* C : Group) {
-                if (C->Action == 2) {
-                    DescribeTableColumnAlter(dynamic_cast<TColumn*>(C->SrcItem), dynamic_cast<TColumn*>(C->TgtItem),
-                                             C->TgtTable, C->SrcTable);
-                } else {
-                    W->ClearAllScript();
-                    TW->DescribeColumnDrop(dynamic_cast<TColumn*>(C->TgtItem));
-                    AssignAllScripts(W.get(), false);
-                }
-            }
-        },
-        [](TBaseTable* Table) {
-            return Table ? QStringLiteral("\r\nREM Altering Table %1").arg(Table->DisplayName())
-                         : QStringLiteral("\r\nREM Altering Table Structure");
-        });
+void TOracleScriptManager::DescribeForeignKey(TBaseScript* W, TForeignKey* Key) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeFK(Key, false);
 }
 
-void TOracleScriptManager::DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable,
-                                                    TBaseTable* SourceTable) {
-    if (!Source) return;
-    auto SW = CreateScriptWriter(SourceTable ? SourceTable : Source->InTable, 0);
-    ByHintMode(SW.get());
-    SW->AddExistsDrops = false;
-    SW->AddNotExistCheck = false;
-    TOracleTableWriting* S = TableWriting(SW.get());
-    std::unique_ptr<TOracleScript> TWp;
-    TOracleTableWriting* T = nullptr;
-    if (TargetTable) {
-        TWp = CreateScriptWriter(TargetTable, 0);
-        T = TableWriting(TWp.get());
-    }
-    bool Whole = false;
-    unsigned Bits = 0;
-    if (TargetTable && Target) {
-        if (OracleLongToLob(Target, Source)) {
-            // the conversion takes no other attribute: the nullability follows on its own
-            S->DescribeColumnAlter(Source, 4, QString());
-        } else if (TestColumnType(Source, Target)) {
-            S->DescribeColumnAlter(Source, 0, QString());
-            Whole = true;
-        }
-        Bits = TestColumnBindings(Source, Target);
-    } else {
-        S->DescribeColumnAlter(Source, 0, QString());
-        Whole = true;
-    }
-    if ((Bits & 0x10) && T) T->DescribeColumnAlter(Target, 3, QString());
-    if ((Bits & 0x2) || (Bits & 0x40)) S->DescribeColumnAlter(Source, 2, QString());
-    if ((Bits & 0x1) && T) T->DescribeColumnAlter(Source, 300, Target->ColName);
-    if (!Whole) {
-        if (Bits & 0x1000000)
-            S->DescribeColumnAlter(Source, 1, QString());
-        else if (Bits & 0x800000)
-            S->DescribeColumnAlter(Source, 301, QString());
-        if (Bits & 0x80000) S->DescribeColumnAlter(Source, 0, QString());
-    }
-    if (TWp) AssignAllScripts(TWp.get(), false);
-    AssignAllScripts(SW.get(), false);
+void TOracleScriptManager::DescribeForeignKeyDrop(TBaseScript* W, TForeignKey* Key) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeDropFK(Key);
+}
+
+void TOracleScriptManager::DescribeIndexDrop(TBaseScript* W, TIndex* Index) {
+    if (auto* I = dynamic_cast<TOracleIndex*>(Index)) static_cast<TOracleScript*>(W)->DescribeDropIndex(I);
+}
+
+void TOracleScriptManager::DescribeColumnsAdd(TBaseScript* W, const QList<TBasicObject*>& Columns) {
+    TBaseList Cols(QStringLiteral("Columns"));
+    Cols.OwnsObjects = false;
+    for (TBasicObject* C : Columns)
+        Cols.Add(C);
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeColumnAdd(&Cols);
+}
+
+void TOracleScriptManager::DescribeColumnDrop(TBaseScript* W, TBasicObject* Column) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeColumnDrop(dynamic_cast<TColumn*>(Column));
+}
+
+void TOracleScriptManager::DescribeColumnAlter(TBaseScript* W, TColumn* Column, int Mode, const QString& OldName) {
+    TableWriting(static_cast<TOracleScript*>(W))->DescribeColumnAlter(Column, Mode, OldName);
+}
+
+QString TOracleScriptManager::AlterTableHeading(TBaseTable* Table) const {
+    return Table ? QStringLiteral("\r\nREM Altering Table %1").arg(Table->DisplayName())
+                 : QStringLiteral("\r\nREM Altering Table Structure");
+}
+
+bool TOracleScriptManager::DescribeColumnTypeAlter(TBaseScript* W, TColumn* Source, TColumn* Target) {
+    if (!OracleLongToLob(Target, Source)) return TKindScriptManager::DescribeColumnTypeAlter(W, Source, Target);
+    // the conversion takes no other attribute: the nullability follows on its own
+    DescribeColumnAlter(W, Source, 4, QString());
+    return false;
+}
+
+void TOracleScriptManager::DescribeColumnAlterRest(TBaseScript* S, TBaseScript* T, TColumn* Source, TColumn* Target,
+                                                   unsigned Bits, bool Whole) {
+    if ((Bits & 0x1) && T) DescribeColumnAlter(T, Source, 300, Target->ColName);
+    if (Whole) return;
+    if (Bits & 0x1000000)
+        DescribeColumnAlter(S, Source, 1, QString());
+    else if (Bits & 0x800000)
+        DescribeColumnAlter(S, Source, 301, QString());
+    if (Bits & 0x80000) DescribeColumnAlter(S, Source, 0, QString());
 }
 
 // ---- whole objects
 
-void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) {
-    if (!SchemaObject) return;
-    auto* Obj = dynamic_cast<TBaseObject*>(SchemaObject);
-    if (!Obj) {
-        DescribeCreateTableItem(SchemaObject);
-        return;
-    }
-    if (Obj->ObjectType == otTable) {
-        auto W = CreateScriptWriter(Obj, 0);
-        ByHintMode(W.get());
-        W->AddExistsDrops = true;
-        W->AddNotExistCheck = false;
-        W->Describe();
-        if (GenScriptMode == gsmScripter && AddNewScriptItems) {
-            NewCreateScript(Obj, nullptr, tdCreateChecks);
-            NewCreateScript(Obj, nullptr, tdCreateTriggers);
-            NewCreateScript(Obj, nullptr, tdCreateExtProps);
-            NewCreateScript(Obj, nullptr, tdCreatePerms);
-        }
-        Describe_CreateAllFks(Obj);
-        ClearAllScripts();
-        FScript += W->Script();
-        return;
-    }
-    auto W = CreateClassScriptWriter(Obj);
-    if (!W) return;
-    ByHintMode(W.get());
-    W->AddExistsDrops = GenScriptMode == gsmScripter;
-    W->AddNotExistCheck = GenScriptMode == gsmScripter;
+void TOracleScriptManager::DescribeTableCreateRest(TBaseScript* W, TBaseObject* Table, bool AddNewScriptItems) {
+    if (GenScriptMode == gsmScripter && AddNewScriptItems)
+        for (TDescription Step : {tdCreateChecks, tdCreateTriggers, tdCreateExtProps, tdCreatePerms})
+            NewCreateScript(Table, nullptr, Step);
+    Describe_CreateAllFks(Table);
+    ClearAllScripts();
+    FScript += W->Script();
+}
+
+void TOracleScriptManager::DescribeObjectCreate(TBaseScript* W, TBaseObject* Obj) {
     if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPost;
     W->Describe();
     if (GenScriptMode == gsmScripter && Obj->ObjectType == otView) NewCreateScript(Obj, nullptr, tdCreateTriggers);
-    AssignAllScripts(W.get(), true);
+}
+
+bool TOracleScriptManager::DropsAsView(const TBaseObject* Obj) const {
+    return !dynamic_cast<const TOracleMaterializedView*>(Obj);
+}
+
+void TOracleScriptManager::PrepareDropWriter(TBaseScript* W, const TBaseObject* Obj) const {
+    W->ShowPrint = true;
+    if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPre;
 }
 
 void TOracleScriptManager::DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent,
@@ -1128,28 +956,6 @@ QString TOracleScriptManager::Describe_CreateAllExtProps(TBasicObject* SchemaObj
     W->Script().prepend(QStringLiteral("REM Comments"));
     AssignAllScripts(W.get(), false);
     return W->ScriptAsText();
-}
-
-void TOracleScriptManager::DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) {
-    auto* Obj = dynamic_cast<TBaseObject*>(TargetSchemaObject);
-    if (!Obj) return;
-    std::unique_ptr<TOracleScript> W;
-    if (dynamic_cast<TOracleTable*>(Obj)) {
-        W = CreateScriptWriter(Obj, 0);
-        W->AddNotExistCheck = true;
-    } else if (dynamic_cast<TBaseView*>(Obj) && !dynamic_cast<TOracleMaterializedView*>(Obj)) {
-        W = CreateScriptWriter(Obj, 5);
-    } else if (dynamic_cast<TUserFunction*>(Obj)) {
-        W = CreateScriptWriter(Obj, 6);
-    } else {
-        W = CreateClassScriptWriter(Obj);
-    }
-    if (!W) throw EScriptError(QStringLiteral("cannot use DescribeStd on a non tbaseobject"));
-    W->ShowPrint = true;
-    W->ScriptWithMapping = true;
-    if (Obj->ObjectType == otCatalog) W->CurrentSetMode = ttTranPre;
-    W->DescribeDrop(Obj);
-    AssignAllScripts(W.get(), true);
 }
 
 void TOracleScriptManager::DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) {

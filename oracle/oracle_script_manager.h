@@ -9,7 +9,7 @@ class TOracleSchema;
 
 // Whole Oracle scripts: the text of single objects, the steps of a synchronisation script written through the
 // Oracle writers, and the script frame (SQL*Plus settings, no transactions). It never talks to a server.
-class TOracleScriptManager : public TServerScriptManager {
+class TOracleScriptManager : public TKindScriptManager<TOracleScript> {
     Q_GADGET
     ZELVO_CLASS(TOracleScriptManager)
 
@@ -19,23 +19,17 @@ public:
                                   bool DetectSource = false);
     ~TOracleScriptManager() override;
 
-    using TScriptManager::DescribeScriptAsCreate;
     using TServerScriptManager::Describe;
 
-    QString DescribeTableText(TBasicObject* Table) override;
     QString DescribeDataTypeText(TBasicObject* Column) override;
-    QString DescribeCommentText(TBasicObject*) override { return QString(); }
     QString DescribeSelectText(TBasicObject* Table) override;
     QString DescribeSelectColumnText(TBasicObject* Column, bool Raw) override;
     QString DescribeCompareInfoText(TBasicObject* Column) override;
     QString DescribeIndexCompareInfoText(TBasicObject* Index) override;
-    QString DescribeFKCompareInfoText(TBasicObject*) override { return QString(); }
     QString DescribeTriggerText(TBasicObject* TableOrView) override;
     QString DescribeTableTriggers(TBasicObject* TableOrView) override;
     QString DescribeTableIndexes(TBasicObject* TableOrView) override;
     QString DescribeTableAsCreate(TBasicObject* TableOrView) override;
-    QString DescribeFKDrop(TBasicObject* ForeignKey) override;
-    QString DescribeFKCreate(TBasicObject* ForeignKey) override;
     QString DescribeCheckConstraintsText(TBasicObject* Table) override;
     QString DescribeObjectPermissions(TBasicObject* Object) override;
     bool TestColumnType(TColumn* Source, TColumn* Target) override;
@@ -44,15 +38,13 @@ public:
     void DescribeRawTableItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                     TBaseObject* SourceTableObject, TBaseObject* TargetTableObject, TScriptMode Mode,
                                     TDescription Action) override;
-    void DescribeTableItems(TBaseList* Alter, TBaseTable* SourceTable, TBaseTable* TargetTable) override;
     void DescribeObjectItemScript(TBasicObject*, TBasicObject*, TBaseObject*, TBaseObject*, TScriptMode) override {}
     void DescribeRawObjectItemScript(TBasicObject* SourceSchemaObject, TBasicObject* TargetSchemaObject,
                                      TBaseObject* SourceParentObject, TBaseObject* TargetParentObject, TScriptMode Mode,
                                      TDescription Action) override;
-    void DescribeScriptAsCreate(TBasicObject* SchemaObject, bool AddNewScriptItems) override;
+    using TServerScriptManager::DescribeScriptAsCreate;
     void DescribeScriptAsCreate(TBasicObject* SchemaObject, TBaseObject* SchemaParent, bool AddNewScriptItems) override;
     QString Describe_CreateAllExtProps(TBasicObject* SchemaObject) override;
-    void DescribeScriptAsDrop(TBasicObject* TargetSchemaObject) override;
     void DescribePermScript(TBasicObject* SchemaObject, TPermission* Permission, TScriptMode Mode) override;
     void DescribePropsScript(TBasicObject* SchemaObject, TExtendedProperty* ExtProperty, TScriptMode Mode) override;
     QString Describe_CreateDB(const QString& Details) override;
@@ -66,22 +58,20 @@ public:
 
     QString DescribeStd(TBasicObject* Object);
     QString DescribeDropDefault() { return QStringLiteral("-- ERROR unknown drop default"); }
-    QString DescribeDropIndexText(TBasicObject* Index);
     QString DescribeIndexScriptText(TBasicObject* Index);
     QString DescribeDropTriggerText(TBasicObject* Trigger);
     QString DescribeDDLTriggerState() { return QString(); }
     QString DescribeDropAllProps() { return QString(); }
-    QString DescribeCreateTableItem(TBasicObject* Object);
-    void DescribeTableColumnAlter(TColumn* Source, TColumn* Target, TBaseTable* TargetTable, TBaseTable* SourceTable);
-
-    // Writers by kind code (0 table, 1 column, 3 procedure, 5 view, 6 function, 7 trigger, 8 by the object's
-    // ScriptClass, 9 plain).
-    std::unique_ptr<TOracleScript> CreateScriptWriter(TBasicObject* Object, int Kind);
-    std::unique_ptr<TBaseScript> CreateKindScriptWriter(TBasicObject* Object, int Kind) override;
-    // Null for an object that is no TBaseObject or whose writer class is not registered.
-    std::unique_ptr<TOracleScript> CreateClassScriptWriter(TBasicObject* Object);
+    QString DescribeCreateTableItem(TBasicObject* Object) override;
 
 protected:
+    TClassRef WriterBaseClass() const override;
+    QString WriterClassOf(const TBaseObject* Object) const override;
+    TClassRef FixedWriterClass(int Kind) const override;
+    std::unique_ptr<TBaseScript> NewFixedWriter(TBasicObject* Object, int Kind) override;
+    QString WriterErrorText(int Kind, const TBasicObject* Object, const QString& Name) const override;
+    // Kinds without a registered writer (roles; tables until theirs is registered) keep the text they have.
+    bool UnregisteredWriterIsNone() const override { return true; }
     // A step's writer has hints only where the factory gave them (the comment options).
     bool StepHintsAsMade() const override { return true; }
     // A kind that merged its text into the pre section also returns it: written once.
@@ -91,10 +81,27 @@ protected:
     std::optional<QString> DescribeKindText(TBasicObject* SchemaObject, TDescription Description) override;
     bool DescribeKindDropStep(TDependItem* Step) override;
     bool DescribeKindCreateStep(TDependItem* Step) override;
-    std::unique_ptr<TBaseScript> CreateObjectWriter(TBasicObject* Object) override;
+    const TStepForms& KindDropForms() const override;
+    const TStepForms& KindCreateForms() const override;
     void DescribeRefreshModule(TBaseScript* Writer) override;
     void AlterDefinition(TBasicObject* Source, TBasicObject* Target) override;
-    void RecreateTable(TBaseObject* Source, TBaseObject* Target) override;
+    void DescribeTableRecreate(TBaseScript* Writer, TBaseList* Insert, TBaseObject* Target) override;
+    void DescribeTableCreateRest(TBaseScript* Writer, TBaseObject* Table, bool AddNewScriptItems) override;
+    void DescribeObjectCreate(TBaseScript* Writer, TBaseObject* Object) override;
+    bool DropsAsView(const TBaseObject* Object) const override;
+    void PrepareDropWriter(TBaseScript* Writer, const TBaseObject* Object) const override;
+    void DescribeForeignKey(TBaseScript* Writer, TForeignKey* Key) override;
+    void DescribeForeignKeyDrop(TBaseScript* Writer, TForeignKey* Key) override;
+    void DescribeIndexDrop(TBaseScript* Writer, TIndex* Index) override;
+    // Indexes are written by the plain writer.
+    int IndexWriterKind() const override { return 9; }
+    void DescribeColumnsAdd(TBaseScript* Writer, const QList<TBasicObject*>& Columns) override;
+    void DescribeColumnDrop(TBaseScript* Writer, TBasicObject* Column) override;
+    void DescribeColumnAlter(TBaseScript* Writer, TColumn* Column, int Mode, const QString& OldName) override;
+    QString AlterTableHeading(TBaseTable* Table) const override;
+    bool DescribeColumnTypeAlter(TBaseScript* Writer, TColumn* Source, TColumn* Target) override;
+    void DescribeColumnAlterRest(TBaseScript* SourceWriter, TBaseScript* TargetWriter, TColumn* Source, TColumn* Target,
+                                 unsigned Bits, bool Whole) override;
 
 private:
     void AlterUDTColumn(TDependItem* Step, bool AsCreate);

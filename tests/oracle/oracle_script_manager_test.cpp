@@ -206,6 +206,17 @@ TEST(OracleStepDispatch, TableStepsWriteTheTableScript) {
     EXPECT_GOLDEN(QStringLiteral("oracle/sync"), QStringLiteral("table_steps.sql"), Text);
 }
 
+// A re-creation copies the rows from the table it replaces; with none named it writes nothing rather than a
+// table re-created empty.
+TEST(OracleStepDispatch, ReCreationWithoutTheTableItReplacesWritesNothing) {
+    TManagerRig R;
+    ASSERT_TRUE(TableWriterRegistered());
+    auto* S = OraModel::AddTable(*R.Rig.Source, QStringLiteral("HR"), QStringLiteral("T"));
+    S->ObjectType = otTable;
+    OraTableModel::Col(S, "ID", "NUMBER", 10, false);
+    EXPECT_EQ(R.Step(S, nullptr, tdNone, tdRecreateTable, false), QString());
+}
+
 // The heading of re-created indexes counts the lines of their text: "index" up to two, "indexes" from three.
 TEST(OracleStepDispatch, ReCreatedIndexesAreHeadedByTheirLineCount) {
     TManagerRig R;
