@@ -158,8 +158,8 @@ public:
         FNameSlots.assign(256, kNoName);
         xml_scan::TScanner<C, TCompactTree> scanner(*this);
         scanner.Feed(Text, Text + Size);
-        if (!FNesting.Whole()) {
-            const TNode open = FNew != kNone ? FNew : !FOpen.empty() ? FOpen.back().Node : FTop;
+        if (!FAt.Nesting.Whole()) {
+            const TNode open = FAt.New != kNone ? FAt.New : !FOpen.empty() ? FOpen.back().Node : FTop;
             if (open != kNone) FOpenName = ToQString(Name(open));
         }
         FOpen = {};
@@ -168,7 +168,7 @@ public:
 
     TNode Top() const { return FTop; }
     // False when the file ended with an element still open; OpenName is then the innermost one.
-    bool Whole() const { return FNesting.Whole(); }
+    bool Whole() const { return FAt.Nesting.Whole(); }
     const QString& OpenName() const { return FOpenName; }
     // A place in the file for a message.
     QString At(size_t Offset) const {
@@ -227,16 +227,103 @@ public:
 
     // The scanner's events.
     [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain) {
-        if (!FNesting.OnTag(Tag, Closing, SelfClosed)) TooDeep(Tag);
+        if (!FAt.Nesting.OnTag(Tag, Closing, SelfClosed)) TooDeep(Tag);
         if (!Closing || SelfClosed) Open(Tag, Plain);
         if (SelfClosed)
-            FNew = kNone; // closed at once: its name needs no second look
+            FAt.New = kNone; // closed at once: its name needs no second look
         else if (Closing)
             Close(Tag, Plain);
     }
     [[gnu::always_inline]] void OnContent(View Text, bool MayHaveEntity) {
-        if (FNew == kNone) return;
-        Item(FNew).Content = MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
+        if (FAt.New == kNone) return;
+        Item(FAt.New).Content = MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
+    }
+
+    // The scanner's quick path for a whole file, with the outcome its events have. The start tag of the name
+    // expected next and the end tag of the element just opened are each matched by one compare against their
+    // text, an element holding text only is taken in one step, and the text between tags by one search for what
+    // can end it. Anything else goes back to the scanner.
+    const C* TakeTags(const C* p, const C* const end, const C*& run) {
+        // The cursor is worked on in a copy that the stores to the nodes cannot alias.
+        TCursor at = FAt;
+        for (;;) {
+            const C* q = p + 1;
+            if (q == end) return Leave(at, p);
+            const C* next; // the unit after the tag taken
+            if (*q == C('/')) {
+                if (at.New != kNone) {
+                    const TNameInfo& n = FInfo[Item(at.New).Name & kIdMask];
+                    if (!Matches(q, end, n.Close)) return Leave(at, p);
+                    Item(at.New).Content = SliceRef(run, p);
+                    at.New = kNone;
+                    next = q + n.Close.Units;
+                } else {
+                    // The end of an element with children: its name is not looked at.
+                    bool blank = false;
+                    const C* r = xml_scan::SkipTagText(q + 1, end, blank);
+                    if (r == end || *r != C('>')) return Leave(at, p);
+                    if (FOpen.size() > 1) FOpen.pop_back();
+                    next = r + 1;
+                }
+                if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
+            } else {
+                const quint32 id = FFollow[at.LastName];
+                if (id != kNoName && Matches(q, end, FInfo[id].Open)) {
+                    const TNameInfo& n = FInfo[id];
+                    if (++at.Nesting.Depth > xml_scan::kMaxDepth) TooDeep(View(q, 0));
+                    const TNode item = AddNode(at, id);
+                    const C* body = q + n.Open.Units;
+                    const C* t = SkipText(body, end);
+                    if (t == end || *t != C('<')) {
+                        run = body;
+                        return Leave(at, t);
+                    }
+                    if (!Matches(t + 1, end, n.Close)) {
+                        run = body;
+                        p = t;
+                        continue;
+                    }
+                    // An element holding text only.
+                    Item(item).Content = SliceRef(body, t);
+                    at.New = kNone;
+                    if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
+                    next = t + 1 + n.Close.Units;
+                } else {
+                    const C c = *q;
+                    if (xml_scan::IsSpecial(c) || c == C(' ') || c == C('\r') || c == C('!')) return Leave(at, p);
+                    bool blank = false;
+                    const C* r = xml_scan::SkipTagText(q, end, blank);
+                    if (r == end) return Leave(at, p);
+                    if (*r == C('>')) {
+                        SlowTag(at, View(q, size_t(r - q)), false, false, !blank);
+                        next = r + 1;
+                    } else if (r[0] == C('/') && end - r >= 2 && r[1] == C('>')) {
+                        SlowTag(at, View(q, size_t(r - q)), true, true, !blank);
+                        next = r + 2;
+                    } else {
+                        // Attributes: what the scanner's walk reads as the tag's text up to its ">" as long as no
+                        // character in it changes the walk's state for later (a "/", "?", "<", line feed or line
+                        // separator, an odd number of quotes).
+                        int quotes = 0;
+                        while (*r != C('>')) {
+                            if (*r == C('"') || *r == C('\''))
+                                ++quotes;
+                            else if (*r != C('='))
+                                return Leave(at, p);
+                            r = xml_scan::SkipPlain(r + 1, end);
+                            if (r == end) return Leave(at, p);
+                        }
+                        if (quotes & 1) return Leave(at, p);
+                        SlowTag(at, View(q, size_t(r - q)), false, false, false);
+                        next = r + 1;
+                    }
+                }
+            }
+            run = next;
+            const C* t = SkipText(next, end);
+            if (t == end || *t != C('<')) return Leave(at, t);
+            p = t;
+        }
     }
 
 private:
@@ -254,6 +341,13 @@ private:
         TNode Node;
         TRef Text;
     };
+    // Where the scan stands: the element opened last while it has no children (none once it is closed), the
+    // nesting, and the name number plus one of the element opened last (0: none yet).
+    struct TCursor {
+        TNode New = kNone;
+        xml_scan::TNesting Nesting;
+        quint32 LastName = 0;
+    };
     // An element whose children are being read, and the last of them so far.
     struct TOpen {
         TNode Node, LastChild;
@@ -262,6 +356,18 @@ private:
         const C* Key = nullptr;
         size_t Len = 0;
         QString Value;
+    };
+    // A tag's text the quick path compares: up to 16 bytes in one vector compare, longer ones unit by unit.
+    struct TPattern {
+        char Head[16] = {};
+        unsigned Mask = 0; // a bit per byte of Head compared; none: Text is compared
+        quint32 Units = 0; // none: the pattern matches nothing
+        std::basic_string<C> Text;
+    };
+    // The start tag ("Name>") and end tag ("/Name>") of a name, after their "<"; empty for a name the quick path
+    // leaves to the scanner.
+    struct TNameInfo {
+        TPattern Open, Close;
     };
     static constexpr quint32 kPoolBit = 0x80000000u;
     static constexpr quint32 kHasChild = 0x80000000u; // the first child is the next node
@@ -279,8 +385,93 @@ private:
                               .arg(At(inText ? size_t(Tag.data() - FText) : FSize)));
     }
 
-    TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
-    const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
+    [[gnu::always_inline]] const C* Leave(const TCursor& at, const C* Stop) {
+        FAt = at;
+        return Stop;
+    }
+    // A tag of the quick path that takes the events' way.
+    [[gnu::always_inline]] void SlowTag(TCursor& at, View Tag, bool Closing, bool SelfClosed, bool Plain) {
+        FAt = at;
+        TagEvent(Tag, Closing, SelfClosed, Plain);
+        at = FAt;
+    }
+    [[gnu::noinline]] void TagEvent(View Tag, bool Closing, bool SelfClosed, bool Plain) {
+        OnTag(Tag, Closing, SelfClosed, Plain);
+    }
+
+    // A name whose start and end tags the quick path can take by comparing their text: one the scan reads as
+    // the bare name, which opens a level.
+    static bool IsQuickName(View Name) {
+        if (Name.empty() || Name[0] == C('!')) return false;
+        for (const C c : Name)
+            if (xml_scan::IsSpecial(c) || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(c)))) return false;
+        return true;
+    }
+    static const char* Bytes(const C* p) { return reinterpret_cast<const char*>(p); }
+
+    static TPattern MakePattern(std::basic_string<C> Text) {
+        TPattern pat;
+        const size_t bytes = Text.size() * sizeof(C);
+        if (bytes <= sizeof(pat.Head)) {
+            std::memcpy(pat.Head, Text.data(), bytes);
+            pat.Mask = (1u << bytes) - 1;
+        }
+        pat.Units = quint32(Text.size());
+        pat.Text = std::move(Text);
+        return pat;
+    }
+    TNameInfo MakeInfo(View Name) const {
+        if (!IsQuickName(Name)) return {};
+        std::basic_string<C> open(Name);
+        open += C('>');
+        return {MakePattern(open), MakePattern(C('/') + open)};
+    }
+
+    // Whether the units from P on are the pattern's text.
+    [[gnu::always_inline]] static bool Matches(const C* p, const C* end, const TPattern& Pat) {
+#if defined(__SSE2__)
+        if (Pat.Mask && end - p >= qsizetype(16 / sizeof(C))) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i want = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pat.Head));
+            return (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & Pat.Mask) == Pat.Mask;
+        }
+#endif
+        return Pat.Units && size_t(end - p) >= Pat.Units &&
+               xml_scan::SameBytes(Bytes(p), Bytes(Pat.Text.data()), Pat.Units * sizeof(C));
+    }
+
+    // A slice of the file from B to E.
+    TRef SliceRef(const C* b, const C* e) const {
+        return e > b ? TRef{quint32(b - FText), quint32(e - b)} : TRef{};
+    }
+
+    // The text after a tag up to the next tag or to what the scanner must look at: a line feed without a
+    // carriage return before it, a line separator, "&" or ">".
+    [[gnu::always_inline]] static const C* SkipText(const C* t, const C* end) {
+        if (t < end && *t == C('<')) return t;
+        for (;;) {
+            t = xml_scan::SkipContent(t, end);
+            if (t == end) return t;
+            if (*t == C('\n') && t[-1] == C('\r')) {
+                ++t;
+                continue;
+            }
+            if constexpr (sizeof(C) == 1) {
+                if (static_cast<unsigned char>(*t) == 0xE2 && !xml_scan::SeparatorAt(t, end)) {
+                    ++t;
+                    continue;
+                }
+            }
+            return t;
+        }
+    }
+
+    TItem& Item(TNode n) {
+        return reinterpret_cast<TItem*>(FStore.Data())[n];
+    }
+    const TItem& Item(TNode n) const {
+        return reinterpret_cast<const TItem*>(FStore.Data())[n];
+    }
     void Grow(size_t Capacity) {
         TBigBuffer bigger(Capacity * sizeof(TItem));
         if (FCount) std::memcpy(bigger.Data(), FStore.Data(), FCount * sizeof(TItem));
@@ -322,6 +513,7 @@ private:
         if (id >= kIdMask) throw std::length_error("too many element names");
         FNames.push_back(RefOf(Name));
         FFollow.push_back(kNoName);
+        FInfo.push_back(MakeInfo(Name));
         if (FNames.size() * 2 <= FNameSlots.size()) {
             FNameSlots[i] = id;
             return id;
@@ -341,35 +533,16 @@ private:
     [[gnu::always_inline]] void Open(View Tag, bool Plain) {
         View name = Tag, rest;
         if (!Plain) xml_scan::SplitTag(Tag, name, rest);
-        // The element opened last without children yet becomes the parent of this one.
-        if (FNew != kNone) FOpen.push_back({FNew, kNone});
-        if (FCount == FCapacity) Grow(FCapacity * 2);
-        if (FCount >= kMaxText) throw std::length_error("too many elements");
-        const TNode item = TNode(FCount++);
-        if (FTop == kNone && FOpen.empty()) FTop = item;
-        if (!FOpen.empty()) {
-            TOpen& top = FOpen.back();
-            if (top.LastChild == kNone)
-                Item(top.Node).Name |= kHasChild;
-            else
-                Item(top.LastChild).Next = item;
-            top.LastChild = item;
-        }
-        FNew = item;
-        TItem& node = Item(item);
         // Elements come in the same order over and over: the name that followed the last one's name last time
         // is tried first.
-        quint32 id = FFollow[FLastName];
+        quint32 id = FFollow[FAt.LastName];
         if (id == kNoName || !xml_scan::SameText(ViewOf(FNames[id]), name)) {
             id = NameId(name);
-            FFollow[FLastName] = id;
+            FFollow[FAt.LastName] = id;
         }
-        FLastName = id + 1;
-        node.Name = id;
-        node.Next = kNone;
-        node.Content = {};
+        const TNode item = AddNode(FAt, id);
         if (!rest.empty()) {
-            node.Name |= kHasAttr;
+            Item(item).Name |= kHasAttr;
             // List items mostly repeat one attribute text: the last one's slice serves again.
             if (!FAttrs.empty() && xml_scan::SameText(ViewOf(FAttrs.back().Text), rest))
                 FAttrs.push_back({item, FAttrs.back().Text});
@@ -379,16 +552,41 @@ private:
         }
     }
 
+    // A new element of name number Id, the element just opened from here on.
+    [[gnu::always_inline]] TNode AddNode(TCursor& at, quint32 id) {
+        // The element opened last without children yet becomes the parent of this one.
+        if (at.New != kNone) FOpen.push_back({at.New, kNone});
+        if (FCount == FCapacity) {
+            if (FCount >= kMaxText) throw std::length_error("too many elements");
+            Grow(std::min(FCapacity * 2, kMaxText));
+        }
+        const TNode item = TNode(FCount++);
+        if (!FOpen.empty()) {
+            TOpen& top = FOpen.back();
+            if (top.LastChild == kNone)
+                Item(top.Node).Name |= kHasChild;
+            else
+                Item(top.LastChild).Next = item;
+            top.LastChild = item;
+        } else if (FTop == kNone) {
+            FTop = item;
+        }
+        at.New = item;
+        at.LastName = id + 1;
+        Item(item) = {id, kNone, {}};
+        return item;
+    }
+
     [[gnu::always_inline]] void Close(View Tag, bool Plain) {
-        if (FNew == kNone) {
+        if (FAt.New == kNone) {
             // The end of an element with children: its parent's children follow (the top element stays).
             if (FOpen.size() > 1) FOpen.pop_back();
             return;
         }
         // The end of the element still open matches when its first word is the open name.
-        const View open = Name(FNew);
+        const View open = Name(FAt.New);
         if (Plain) {
-            if (xml_scan::SameText(Tag, open)) FNew = kNone;
+            if (xml_scan::SameText(Tag, open)) FAt.New = kNone;
             return;
         }
         const C* b = Tag.data();
@@ -398,7 +596,7 @@ private:
         const size_t n = open.size();
         if (size_t(e - b) >= n && (b + n == e || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(b[n])))) &&
             xml_scan::SameText(View(b, n), open))
-            FNew = kNone;
+            FAt.New = kNone;
     }
 
     const C* FText;
@@ -408,16 +606,16 @@ private:
     TBigBuffer FStore;
     size_t FCount = 0, FCapacity = 0;
     std::vector<TRef> FNames;
+    std::vector<TNameInfo> FInfo; // by name number
     std::vector<quint32> FNameSlots;
     // By name number plus one (0: the start): the name of the element opened after it last time.
     std::vector<quint32> FFollow = {kNoName};
-    quint32 FLastName = 0;
     std::vector<TAttr> FAttrs;
     size_t FAttrAt = 0;
     std::vector<TOpen> FOpen;
-    TNode FNew = kNone, FTop = kNone;
+    TNode FTop = kNone;
     std::vector<TSlot> FInterned;
-    xml_scan::TNesting FNesting;
+    TCursor FAt;
     QString FOpenName;
 };
 
