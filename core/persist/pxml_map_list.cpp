@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/base/big_buffer.h"
@@ -215,7 +216,7 @@ public:
     QString ContentString(TNode n) {
         const View text = Content(n);
         if (text.empty()) return QString();
-        if (text.size() > 24) return ToQString(text);
+        if (text.size() > kInternLength) return ToQString(text);
         TSlot& slot = FInterned[Hash(text) & (kInternSlots - 1)];
         if (slot.Len != text.size() || !xml_scan::SameText(View(slot.Key, slot.Len), text)) {
             slot.Key = text.data(); // slices stay put once the tree is built
@@ -375,6 +376,7 @@ private:
     static constexpr quint32 kIdMask = 0x3FFFFFFFu;
     static constexpr quint32 kNoName = 0xFFFFFFFFu;
     static constexpr size_t kInternSlots = 4096;
+    static constexpr size_t kInternLength = 64;
 
     static size_t Hash(View v) { return xml_scan::HashText(v); }
 
@@ -639,18 +641,22 @@ typename Tree::TNode FindChildFrom(const Tree& T, typename Tree::TNode Parent, c
     return Tree::kNone;
 }
 
-// List items mostly repeat one class attribute: the class it names is resolved once per run of equal texts.
+// List items repeat a few class attributes all through a file: the class each names is resolved once.
 template <class C> struct TClassCache {
-    std::basic_string<C> Attr;
-    TClassRef Class = nullptr;
-    bool Valid = false;
+    static constexpr size_t kKept = 16;
+    std::vector<std::pair<std::basic_string<C>, TClassRef>> Known;
+    size_t Replace = 0; // the entry a new text takes once all are in use
     TClassRef Resolve(std::basic_string_view<C> AttrText) {
-        if (!Valid || std::basic_string_view<C>(Attr) != AttrText) {
-            Class = ResolveStoredClass(XMLClassValue(ToQString(AttrText)));
-            Attr.assign(AttrText);
-            Valid = true;
+        for (const auto& [attr, cls] : Known)
+            if (xml_scan::SameText(std::basic_string_view<C>(attr), AttrText)) return cls;
+        const TClassRef cls = ResolveStoredClass(XMLClassValue(ToQString(AttrText)));
+        if (Known.size() < kKept) {
+            Known.emplace_back(AttrText, cls);
+        } else {
+            Known[Replace] = {std::basic_string<C>(AttrText), cls};
+            Replace = (Replace + 1) % kKept;
         }
-        return Class;
+        return cls;
     }
 };
 
@@ -685,7 +691,9 @@ public:
         N hint = Tree::kNone;
         for (const TLoadProp& lp : PlanOf(AObject->ClassType())) {
             const TPropInfo& prop = *lp.Prop;
-            const N pe = FindChildFrom(T, e, lp.Key, hint);
+            // Children mostly come in property order: the one behind the last match is looked at first.
+            const N pe = hint != Tree::kNone && T.Matches(hint, lp.Key) ? std::exchange(hint, T.Next(hint))
+                                                                        : FindChildFrom(T, e, lp.Key, hint);
             const bool found = pe != Tree::kNone;
             switch (lp.Kind) {
             case TPropKind::Integer:
@@ -776,13 +784,11 @@ private:
             }
             if (auto* base = dynamic_cast<TBaseCollection*>(collection)) base->Loaded();
         } else if (auto* list = AsList(obj)) {
-            TClassCache<C> classes;
-            THookCache hooks;
             int index = 0;
             for (N item = T.Child(pe); item != Tree::kNone; item = T.Next(item)) {
                 ++index;
                 // An item of unknown class is skipped, never made from another class.
-                TClassRef cls = classes.Resolve(T.Attr(item));
+                TClassRef cls = FClasses.Resolve(T.Attr(item));
                 if (!cls) {
                     const QString named = XMLClassValue(ToQString(T.Attr(item)));
                     Skip(prop, index, item,
@@ -800,7 +806,7 @@ private:
                     TPersistent* added = child.release();
                     list->AddItem(added);
                     QString error;
-                    if (!hooks.Call(added, AObject, error)) {
+                    if (!FHooks.Call(added, AObject, error)) {
                         list->Remove(added);
                         Skip(prop, index, item, error);
                     }
@@ -846,6 +852,8 @@ private:
     Tree& T;
     QStringList& FSkipped;
     std::unordered_map<TClassRef, TLoadPlan> FPlans;
+    TClassCache<C> FClasses;
+    THookCache FHooks;
     TClassRef FLastClass = nullptr;
     const TLoadPlan* FLastPlan = nullptr;
 };
@@ -919,7 +927,8 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
     try {
         {
             QFile file(Filename);
-            if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+            // Unbuffered: the file goes straight into the buffer, without a copy through the device's own.
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return fail(file.errorString());
             const qint64 size = file.size();
             char head[3];
             if (size >= 3 && size - 3 <= qint64(TCompactTree<char>::kMaxText) && file.read(head, 3) == 3 &&
