@@ -315,7 +315,24 @@ public:
                             if (r == end) return Leave(at, p);
                         }
                         if (quotes & 1) return Leave(at, p);
-                        SlowTag(at, View(q, size_t(r - q)), false, false, false);
+                        // The events' outcome for it without them: a level opened, the name up to the first
+                        // blank, the trimmed rest as the attributes.
+                        if (++at.Nesting.Depth > xml_scan::kMaxDepth) TooDeep(View(q, 0));
+                        const C* b = q; // a tab may come first
+                        while (b < r && IsBlank(*b))
+                            ++b;
+                        const C* n = b;
+                        while (n < r && !IsBlank(*n))
+                            ++n;
+                        const C* a = n;
+                        while (a < r && IsBlank(*a))
+                            ++a;
+                        const C* e = r;
+                        while (e > a && IsBlank(e[-1]))
+                            --e;
+                        FAt = at;
+                        AttrTag(View(q, size_t(r - q)), View(b, size_t(n - b)), View(a, size_t(e - a)));
+                        at = FAt;
                         next = r + 1;
                     }
                 }
@@ -400,6 +417,8 @@ private:
     [[gnu::noinline]] void TagEvent(View Tag, bool Closing, bool SelfClosed, bool Plain) {
         OnTag(Tag, Closing, SelfClosed, Plain);
     }
+    [[gnu::noinline]] void AttrTag(View Tag, View name, View rest) { OpenNamed(Tag, name, rest); }
+    static bool IsBlank(C c) { return xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(c))); }
 
     // A name whose start and end tags the quick path can take by comparing their text: one the scan reads as
     // the bare name, which opens a level.
@@ -535,6 +554,11 @@ private:
     [[gnu::always_inline]] void Open(View Tag, bool Plain) {
         View name = Tag, rest;
         if (!Plain) xml_scan::SplitTag(Tag, name, rest);
+        OpenNamed(Tag, name, rest);
+    }
+
+    // A start tag split into its name and attributes.
+    [[gnu::always_inline]] void OpenNamed(View Tag, View name, View rest) {
         // Elements come in the same order over and over: the name that followed the last one's name last time
         // is tried first.
         quint32 id = FFollow[FAt.LastName];

@@ -266,6 +266,8 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
          << QByteArray("<S><HolderName>one</HolderName><HolderName >two</HolderName ><Items><ItemsItem\n"
                        "Class=\"PxItem\"><Name>n\r</Name></ItemsItem><ItemsItem Class=\"PxItem\"><Name>k</Name "
                        "><Size>5</Size ></ItemsItem></Items></S>")
+         << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><Name>a</Name></ItemsItem><\tItemsItem\tClass="
+                       "\"PxItem\" ><Name>b</Name></ItemsItem></Items><\tHolderName a=\"1\">x</HolderName></S>")
          << QByteArray("<S><HolderName>h</HolderName>x<\rItems><ItemsItem Class=\"PxItem\"><Name>n</Name>"
                        "</ItemsItem></Items></S>")
          << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><!x>1</!x><Name>a</Name></ItemsItem>"
