@@ -702,6 +702,70 @@ struct THookCache {
     }
 };
 
+// Millions of values are written per file: an ordinal or text property is written through its class's meta-call
+// as TPropInfo does it, with the checks TPropInfo makes on every write made once per class. Anything else goes
+// through TPropInfo.
+class TDirectWrite {
+public:
+    TDirectWrite() = default;
+    explicit TDirectWrite(const TPropInfo& Prop) {
+        const QMetaProperty& meta = Prop.Meta();
+        const QMetaObject* owner = meta.enclosingMetaObject();
+        const TPropKind kind = Prop.Kind();
+        const bool ordinal = kind == TPropKind::Integer || kind == TPropKind::Boolean ||
+                             kind == TPropKind::Enumeration || kind == TPropKind::Set || kind == TPropKind::Int64;
+        if (!owner || !Prop.Writable() || !(ordinal || kind == TPropKind::Text)) return;
+        FCall = owner->d.static_metacall;
+        FIndex = meta.relativePropertyIndex();
+        FBool = meta.metaType().id() == QMetaType::Bool;
+        FSize = int(meta.metaType().sizeOf());
+    }
+
+    void Ord(const TPropInfo& Prop, TPersistent* Obj, qint64 Value) const {
+        if (!FCall) {
+            Prop.SetOrd(Obj, Value);
+            return;
+        }
+        union {
+            qint64 I64;
+            qint32 I32;
+            qint16 I16;
+            qint8 I8;
+            bool B;
+        } buf{};
+        if (FBool)
+            buf.B = Value != 0;
+        else if (FSize == 1)
+            buf.I8 = qint8(Value);
+        else if (FSize == 2)
+            buf.I16 = qint16(Value);
+        else if (FSize == 8)
+            buf.I64 = Value;
+        else
+            buf.I32 = qint32(Value);
+        Call(Obj, &buf);
+    }
+    void Text(const TPropInfo& Prop, TPersistent* Obj, const QString& Value) const {
+        if (FCall)
+            Call(Obj, const_cast<QString*>(&Value)); // a write only reads the value it is given
+        else
+            Prop.SetText(Obj, Value);
+    }
+
+private:
+    void Call(TPersistent* Obj, void* Data) const {
+        int status = -1, flags = 0;
+        void* argv[] = {Data, nullptr, &status, &flags};
+        // Published classes share TPersistent's address (single inheritance), which the meta-call casts from.
+        FCall(reinterpret_cast<QObject*>(Obj), QMetaObject::WriteProperty, FIndex, argv);
+    }
+
+    QMetaObject::Data::StaticMetacallFunction FCall = nullptr;
+    int FIndex = -1;
+    int FSize = 0;
+    bool FBool = false;
+};
+
 template <class Tree> class TTreeLoader {
 public:
     using N = typename Tree::TNode;
@@ -728,7 +792,7 @@ public:
                 qint64 v = 0;
                 if (found && ParseInt64(T.Content(pe), v)) {
                     if (lp.Kind != TPropKind::Int64 && (v < INT_MIN || v > UINT_MAX)) break;
-                    prop.SetOrd(AObject, v);
+                    lp.Write.Ord(prop, AObject, v);
                 }
                 break;
             }
@@ -747,7 +811,7 @@ public:
                 if (lp.Password && !ToQString(T.Attr(pe)).contains(QLatin1String("clear"), Qt::CaseInsensitive))
                     value = DecodePassword(value);
                 if (lp.Kind == TPropKind::Text)
-                    prop.SetText(AObject, value);
+                    lp.Write.Text(prop, AObject, value);
                 else
                     prop.Set(AObject, QVariant(value));
                 break;
@@ -783,6 +847,7 @@ private:
         bool Password;
         TNameKey Name, ItemName; // integer lists: the element of their values
         TKey Key, ItemKey;
+        TDirectWrite Write;
     };
     using TLoadPlan = std::vector<TLoadProp>;
 
@@ -860,6 +925,7 @@ private:
                 if (!prop.Writable() && prop.Kind() != TPropKind::Object) continue;
                 TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {}, {}, {}};
                 if (lp.Kind == TPropKind::IntList) lp.ItemName = TNameKey(prop.Name() + QLatin1String("Item"));
+                lp.Write = TDirectWrite(prop);
                 it->second.push_back(std::move(lp));
             }
             // The keys point into the plan's own entries, which stay put from here on.
