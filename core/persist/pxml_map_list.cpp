@@ -923,9 +923,9 @@ private:
             for (const TPropInfo& prop : Class->Props()) {
                 if (!prop.Stored()) continue;
                 if (!prop.Writable() && prop.Kind() != TPropKind::Object) continue;
-                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {}, {}, {}};
+                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {},
+                             {},    {},          TDirectWrite(prop)};
                 if (lp.Kind == TPropKind::IntList) lp.ItemName = TNameKey(prop.Name() + QLatin1String("Item"));
-                lp.Write = TDirectWrite(prop);
                 it->second.push_back(std::move(lp));
             }
             // The keys point into the plan's own entries, which stay put from here on.
