@@ -418,7 +418,9 @@ private:
         OnTag(Tag, Closing, SelfClosed, Plain);
     }
     [[gnu::noinline]] void AttrTag(View Tag, View name, View rest) { OpenNamed(Tag, name, rest); }
-    static bool IsBlank(C c) { return xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(c))); }
+    [[gnu::always_inline]] static bool IsBlank(C c) {
+        return c <= C(' ') && (c == C(' ') || c == C('\t') || c == C('\r') || c == C('\n'));
+    }
 
     // A name whose start and end tags the quick path can take by comparing their text: one the scan reads as
     // the bare name, which opens a level.
