@@ -318,21 +318,34 @@ public:
                         // The events' outcome for it without them: a level opened, the name up to the first
                         // blank, the trimmed rest as the attributes.
                         if (++at.Nesting.Depth > xml_scan::kMaxDepth) TooDeep(View(q, 0));
-                        const C* b = q; // a tab may come first
-                        while (b < r && IsBlank(*b))
-                            ++b;
-                        const C* n = b;
-                        while (n < r && !IsBlank(*n))
-                            ++n;
-                        const C* a = n;
-                        while (a < r && IsBlank(*a))
-                            ++a;
-                        const C* e = r;
-                        while (e > a && IsBlank(e[-1]))
-                            --e;
-                        FAt = at;
-                        AttrTag(View(q, size_t(r - q)), View(b, size_t(n - b)), View(a, size_t(e - a)));
-                        at = FAt;
+                        const quint32 id = FFollow[at.LastName];
+                        if (id != kNoName && FInfo[id].AttrTag.Len == quint32(r - q) &&
+                            xml_scan::SameBytes(Bytes(q), Bytes(FText + FInfo[id].AttrTag.Off),
+                                                size_t(r - q) * sizeof(C))) {
+                            // The text of the name's last such tag again: the same name and attributes.
+                            const TNameInfo& info = FInfo[id];
+                            const TNode item = AddNode(at, id);
+                            if (info.HasAttr) {
+                                Item(item).Name |= kHasAttr;
+                                FAttrs.push_back({item, info.Attr});
+                            }
+                        } else {
+                            const C* b = q; // a tab may come first
+                            while (b < r && IsBlank(*b))
+                                ++b;
+                            const C* n = b;
+                            while (n < r && !IsBlank(*n))
+                                ++n;
+                            const C* a = n;
+                            while (a < r && IsBlank(*a))
+                                ++a;
+                            const C* e = r;
+                            while (e > a && IsBlank(e[-1]))
+                                --e;
+                            FAt = at;
+                            AttrTag(View(q, size_t(r - q)), View(b, size_t(n - b)), View(a, size_t(e - a)));
+                            at = FAt;
+                        }
                         next = r + 1;
                     }
                 }
@@ -386,6 +399,9 @@ private:
     // leaves to the scanner.
     struct TNameInfo {
         TPattern Open, Close;
+        // The last start tag with attributes the quick path took for the name, and its attribute text.
+        TRef AttrTag, Attr;
+        bool HasAttr = false;
     };
     static constexpr quint32 kPoolBit = 0x80000000u;
     static constexpr quint32 kHasChild = 0x80000000u; // the first child is the next node
@@ -417,7 +433,14 @@ private:
     [[gnu::noinline]] void TagEvent(View Tag, bool Closing, bool SelfClosed, bool Plain) {
         OnTag(Tag, Closing, SelfClosed, Plain);
     }
-    [[gnu::noinline]] void AttrTag(View Tag, View name, View rest) { OpenNamed(Tag, name, rest); }
+    [[gnu::noinline]] void AttrTag(View Tag, View name, View rest) {
+        OpenNamed(Tag, name, rest);
+        const TItem& node = Item(FAt.New);
+        TNameInfo& info = FInfo[node.Name & kIdMask];
+        info.AttrTag = SliceRef(Tag.data(), Tag.data() + Tag.size());
+        info.HasAttr = node.Name & kHasAttr;
+        if (info.HasAttr) info.Attr = FAttrs.back().Text;
+    }
     [[gnu::always_inline]] static bool IsBlank(C c) {
         return c <= C(' ') && (c == C(' ') || c == C('\t') || c == C('\r') || c == C('\n'));
     }
@@ -447,7 +470,10 @@ private:
         if (!IsQuickName(Name)) return {};
         std::basic_string<C> open(Name);
         open += C('>');
-        return {MakePattern(open), MakePattern(C('/') + open)};
+        TNameInfo info;
+        info.Open = MakePattern(open);
+        info.Close = MakePattern(C('/') + open);
+        return info;
     }
 
     // Whether the units from P on are the pattern's text.

@@ -268,6 +268,9 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
                        "><Size>5</Size ></ItemsItem></Items></S>")
          << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><Name>a</Name></ItemsItem><\tItemsItem\tClass="
                        "\"PxItem\" ><Name>b</Name></ItemsItem></Items><\tHolderName a=\"1\">x</HolderName></S>")
+         << QByteArray("<S><Items>") +
+                QByteArray("<ItemsItem Class=\"PxItem\" q=\"123\"><Name>a</Name></ItemsItem>").repeated(2) +
+                "<ItemsItem Class=\"PxSubItem\" x=\"\"><Name>b</Name></ItemsItem></Items></S>"
          << QByteArray("<S><HolderName>h</HolderName>x<\rItems><ItemsItem Class=\"PxItem\"><Name>n</Name>"
                        "</ItemsItem></Items></S>")
          << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><!x>1</!x><Name>a</Name></ItemsItem>"
