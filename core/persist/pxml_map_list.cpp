@@ -263,7 +263,10 @@ public:
                     bool blank = false;
                     const C* r = xml_scan::SkipTagText(q + 1, end, blank);
                     if (r == end || *r != C('>')) return Leave(at, p);
-                    if (FOpen.size() > 1) FOpen.pop_back();
+                    if (FOpen.size() > 1) {
+                        FOpen.pop_back();
+                        at.Top = &FOpen.back();
+                    }
                     next = r + 1;
                 }
                 if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
@@ -271,23 +274,26 @@ public:
                 const quint32 id = FFollow[at.LastName];
                 if (id != kNoName && Matches(q, end, FInfo[id].Open)) {
                     const TNameInfo& n = FInfo[id];
-                    if (++at.Nesting.Depth > xml_scan::kMaxDepth) TooDeep(View(q, 0));
+                    // The level it opens is counted once it is known to hold more than text.
+                    if (at.Nesting.Depth >= xml_scan::kMaxDepth) TooDeep(View(q, 0));
                     const TNode item = AddNode(at, id);
                     const C* body = q + n.Open.Units;
                     const C* t = SkipText(body, end);
                     if (t == end || *t != C('<')) {
+                        ++at.Nesting.Depth;
                         run = body;
                         return Leave(at, t);
                     }
                     if (!Matches(t + 1, end, n.Close)) {
+                        ++at.Nesting.Depth;
                         run = body;
                         p = t;
                         continue;
                     }
-                    // An element holding text only.
+                    // An element holding text only: opened and closed again.
                     Item(item).Content = SliceRef(body, t);
                     at.New = kNone;
-                    if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
+                    if (at.Nesting.Depth <= 0) at.Nesting.Closed = true;
                     next = t + 1 + n.Close.Units;
                 } else {
                     const C c = *q;
@@ -372,17 +378,20 @@ private:
         TNode Node;
         TRef Text;
     };
-    // Where the scan stands: the element opened last while it has no children (none once it is closed), the
-    // nesting, and the name number plus one of the element opened last (0: none yet).
-    struct TCursor {
-        TNode New = kNone;
-        xml_scan::TNesting Nesting;
-        quint32 LastName = 0;
-    };
     // An element whose children are being read, and the last of them so far.
     struct TOpen {
         TNode Node, LastChild;
     };
+    // Where the scan stands: the element opened last while it has no children (none once it is closed), the
+    // nesting, the name number plus one of the element opened last (0: none yet) and the innermost element
+    // whose children are being read.
+    struct TCursor {
+        TNode New = kNone;
+        xml_scan::TNesting Nesting;
+        quint32 LastName = 0;
+        TOpen* Top = nullptr; // the last of FOpen, none while it is empty
+    };
+
     struct TSlot {
         const C* Key = nullptr;
         size_t Len = 0;
@@ -609,14 +618,17 @@ private:
     // A new element of name number Id, the element just opened from here on.
     [[gnu::always_inline]] TNode AddNode(TCursor& at, quint32 id) {
         // The element opened last without children yet becomes the parent of this one.
-        if (at.New != kNone) FOpen.push_back({at.New, kNone});
+        if (at.New != kNone) {
+            FOpen.push_back({at.New, kNone});
+            at.Top = &FOpen.back();
+        }
         if (FCount == FCapacity) {
             if (FCount >= kMaxText) throw std::length_error("too many elements");
             Grow(std::min(FCapacity * 2, kMaxText));
         }
         const TNode item = TNode(FCount++);
-        if (!FOpen.empty()) {
-            TOpen& top = FOpen.back();
+        if (at.Top) {
+            TOpen& top = *at.Top;
             if (top.LastChild == kNone)
                 Item(top.Node).Name |= kHasChild;
             else
@@ -634,7 +646,10 @@ private:
     [[gnu::always_inline]] void Close(View Tag, bool Plain) {
         if (FAt.New == kNone) {
             // The end of an element with children: its parent's children follow (the top element stays).
-            if (FOpen.size() > 1) FOpen.pop_back();
+            if (FOpen.size() > 1) {
+                FOpen.pop_back();
+                FAt.Top = &FOpen.back();
+            }
             return;
         }
         // The end of the element still open matches when its first word is the open name.
