@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
@@ -247,6 +248,8 @@ public:
     const C* TakeTags(const C* p, const C* const end, const C*& run) {
         // The cursor is worked on in a copy that the stores to the nodes cannot alias.
         TCursor at = FAt;
+        constexpr size_t kLanes = 16 / sizeof(C);
+        const uintptr_t safe = size_t(end - FText) >= kLanes ? reinterpret_cast<uintptr_t>(end - kLanes) : 0;
         for (;;) {
             const C* q = p + 1;
             if (q == end) return Leave(at, p);
@@ -254,7 +257,7 @@ public:
             if (*q == C('/')) {
                 if (at.New != kNone) {
                     const TNameInfo& n = FInfo[Item(at.New).Name & kIdMask];
-                    if (!Matches(q, end, n.Close)) return Leave(at, p);
+                    if (!Matches(q, safe, end, n.Close)) return Leave(at, p);
                     Item(at.New).Content = SliceRef(run, p);
                     at.New = kNone;
                     next = q + n.Close.Units;
@@ -272,7 +275,7 @@ public:
                 if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
             } else {
                 const quint32 id = FFollow[at.LastName];
-                if (id != kNoName && Matches(q, end, FInfo[id].Open)) {
+                if (id != kNoName && Matches(q, safe, end, FInfo[id].Open)) {
                     const TNameInfo& n = FInfo[id];
                     // The level it opens is counted once it is known to hold more than text.
                     if (at.Nesting.Depth >= xml_scan::kMaxDepth) TooDeep(View(q, 0));
@@ -284,7 +287,7 @@ public:
                         run = body;
                         return Leave(at, t);
                     }
-                    if (!Matches(t + 1, end, n.Close)) {
+                    if (!Matches(t + 1, safe, end, n.Close)) {
                         ++at.Nesting.Depth;
                         run = body;
                         p = t;
@@ -485,10 +488,10 @@ private:
         return info;
     }
 
-    // Whether the units from P on are the pattern's text.
-    [[gnu::always_inline]] static bool Matches(const C* p, const C* end, const TPattern& Pat) {
+    // Whether the units from P on are the pattern's text. Safe: the last address a vector may be read from.
+    [[gnu::always_inline]] static bool Matches(const C* p, uintptr_t Safe, const C* end, const TPattern& Pat) {
 #if defined(__SSE2__)
-        if (Pat.Mask && end - p >= qsizetype(16 / sizeof(C))) {
+        if (Pat.Mask && reinterpret_cast<uintptr_t>(p) <= Safe) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i want = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pat.Head));
             return (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & Pat.Mask) == Pat.Mask;
