@@ -85,6 +85,11 @@ bool SameName(string_view NodeName, const TNameKey& Key) {
 
 template <class C> bool ParseInt64(std::basic_string_view<C> Text, qint64& Value) {
     // Plain decimals, nearly every value of a file, are read here; anything else as the text conversion does.
+    // Most are a single digit: flags, counts, sizes.
+    if (Text.size() == 1 && Text[0] >= C('0') && Text[0] <= C('9')) {
+        Value = Text[0] - C('0');
+        return true;
+    }
     if (!Text.empty() && Text.size() <= 18) {
         const bool negative = Text[0] == C('-');
         size_t i = negative ? 1 : 0;
