@@ -2,12 +2,14 @@
 
 #include <QFile>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/base/big_buffer.h"
@@ -83,6 +85,11 @@ bool SameName(string_view NodeName, const TNameKey& Key) {
 
 template <class C> bool ParseInt64(std::basic_string_view<C> Text, qint64& Value) {
     // Plain decimals, nearly every value of a file, are read here; anything else as the text conversion does.
+    // Most are a single digit: flags, counts, sizes.
+    if (Text.size() == 1 && Text[0] >= C('0') && Text[0] <= C('9')) {
+        Value = Text[0] - C('0');
+        return true;
+    }
     if (!Text.empty() && Text.size() <= 18) {
         const bool negative = Text[0] == C('-');
         size_t i = negative ? 1 : 0;
@@ -158,8 +165,8 @@ public:
         FNameSlots.assign(256, kNoName);
         xml_scan::TScanner<C, TCompactTree> scanner(*this);
         scanner.Feed(Text, Text + Size);
-        if (!FNesting.Whole()) {
-            const TNode open = FNew != kNone ? FNew : !FOpen.empty() ? FOpen.back().Node : FTop;
+        if (!FAt.Nesting.Whole()) {
+            const TNode open = FAt.New != kNone ? FAt.New : !FOpen.empty() ? FOpen.back().Node : FTop;
             if (open != kNone) FOpenName = ToQString(Name(open));
         }
         FOpen = {};
@@ -168,7 +175,7 @@ public:
 
     TNode Top() const { return FTop; }
     // False when the file ended with an element still open; OpenName is then the innermost one.
-    bool Whole() const { return FNesting.Whole(); }
+    bool Whole() const { return FAt.Nesting.Whole(); }
     const QString& OpenName() const { return FOpenName; }
     // A place in the file for a message.
     QString At(size_t Offset) const {
@@ -215,7 +222,7 @@ public:
     QString ContentString(TNode n) {
         const View text = Content(n);
         if (text.empty()) return QString();
-        if (text.size() > 24) return ToQString(text);
+        if (text.size() > kInternLength) return ToQString(text);
         TSlot& slot = FInterned[Hash(text) & (kInternSlots - 1)];
         if (slot.Len != text.size() || !xml_scan::SameText(View(slot.Key, slot.Len), text)) {
             slot.Key = text.data(); // slices stay put once the tree is built
@@ -227,16 +234,141 @@ public:
 
     // The scanner's events.
     [[gnu::always_inline]] void OnTag(View Tag, bool Closing, bool SelfClosed, bool Plain) {
-        if (!FNesting.OnTag(Tag, Closing, SelfClosed)) TooDeep(Tag);
+        if (!FAt.Nesting.OnTag(Tag, Closing, SelfClosed)) TooDeep(Tag);
         if (!Closing || SelfClosed) Open(Tag, Plain);
         if (SelfClosed)
-            FNew = kNone; // closed at once: its name needs no second look
+            FAt.New = kNone; // closed at once: its name needs no second look
         else if (Closing)
             Close(Tag, Plain);
     }
     [[gnu::always_inline]] void OnContent(View Text, bool MayHaveEntity) {
-        if (FNew == kNone) return;
-        Item(FNew).Content = MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
+        if (FAt.New == kNone) return;
+        Item(FAt.New).Content = MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
+    }
+
+    // The scanner's quick path for a whole file, with the outcome its events have. The start tag of the name
+    // expected next and the end tag of the element just opened are each matched by one compare against their
+    // text, an element holding text only is taken in one step, and the text between tags by one search for what
+    // can end it. Anything else goes back to the scanner.
+    const C* TakeTags(const C* p, const C* const end, const C*& run) {
+        // The cursor is worked on in a copy that the stores to the nodes cannot alias.
+        TCursor at = FAt;
+        constexpr size_t kLanes = 16 / sizeof(C);
+        const uintptr_t safe = size_t(end - FText) >= kLanes ? reinterpret_cast<uintptr_t>(end - kLanes) : 0;
+        for (;;) {
+            const C* q = p + 1;
+            if (q == end) return Leave(at, p);
+            const C* next; // the unit after the tag taken
+            if (*q == C('/')) {
+                if (at.New != kNone) {
+                    const TNameInfo& n = FInfo[Item(at.New).Name & kIdMask];
+                    if (!Matches(q, safe, end, n.Close)) return Leave(at, p);
+                    Item(at.New).Content = SliceRef(run, p);
+                    at.New = kNone;
+                    next = q + n.Close.Units;
+                } else {
+                    // The end of an element with children: its name is not looked at.
+                    bool blank = false;
+                    const C* r = xml_scan::SkipTagText(q + 1, end, blank);
+                    if (r == end || *r != C('>')) return Leave(at, p);
+                    if (FOpen.size() > 1) {
+                        FOpen.pop_back();
+                        at.Top = &FOpen.back();
+                    }
+                    next = r + 1;
+                }
+                if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
+            } else {
+                const quint32 id = FFollow[at.LastName];
+                if (id != kNoName && Matches(q, safe, end, FInfo[id].Open)) {
+                    const TNameInfo& n = FInfo[id];
+                    // The level it opens is counted once it is known to hold more than text.
+                    if (at.Nesting.Depth >= xml_scan::kMaxDepth) TooDeep(View(q, 0));
+                    const TNode item = AddNode(at, id);
+                    const C* body = q + n.Open.Units;
+                    const C* t = SkipText(body, end);
+                    if (t == end || *t != C('<')) {
+                        ++at.Nesting.Depth;
+                        run = body;
+                        return Leave(at, t);
+                    }
+                    if (!Matches(t + 1, safe, end, n.Close)) {
+                        ++at.Nesting.Depth;
+                        run = body;
+                        p = t;
+                        continue;
+                    }
+                    // An element holding text only: opened and closed again.
+                    Item(item).Content = SliceRef(body, t);
+                    at.New = kNone;
+                    if (at.Nesting.Depth <= 0) at.Nesting.Closed = true;
+                    next = t + 1 + n.Close.Units;
+                } else {
+                    const C c = *q;
+                    if (xml_scan::IsSpecial(c) || c == C(' ') || c == C('\r') || c == C('!')) return Leave(at, p);
+                    bool blank = false;
+                    const C* r = xml_scan::SkipTagText(q, end, blank);
+                    if (r == end) return Leave(at, p);
+                    if (*r == C('>')) {
+                        SlowTag(at, View(q, size_t(r - q)), false, false, !blank);
+                        next = r + 1;
+                    } else if (r[0] == C('/') && end - r >= 2 && r[1] == C('>')) {
+                        SlowTag(at, View(q, size_t(r - q)), true, true, !blank);
+                        next = r + 2;
+                    } else {
+                        // Attributes: what the scanner's walk reads as the tag's text up to its ">" as long as no
+                        // character in it changes the walk's state for later (a "/", "?", "<", line feed or line
+                        // separator, an odd number of quotes).
+                        int quotes = 0;
+                        while (*r != C('>')) {
+                            if (*r == C('"') || *r == C('\''))
+                                ++quotes;
+                            else if (*r != C('='))
+                                return Leave(at, p);
+                            r = xml_scan::SkipPlain(r + 1, end);
+                            if (r == end) return Leave(at, p);
+                        }
+                        if (quotes & 1) return Leave(at, p);
+                        // The events' outcome for it without them: a level opened, the name up to the first
+                        // blank, the trimmed rest as the attributes.
+                        if (++at.Nesting.Depth > xml_scan::kMaxDepth) TooDeep(View(q, 0));
+                        const quint32 id = FFollow[at.LastName];
+                        if (id != kNoName && FInfo[id].AttrTag.Len == quint32(r - q) &&
+                            xml_scan::SameBytes(Bytes(q), Bytes(FText + FInfo[id].AttrTag.Off),
+                                                size_t(r - q) * sizeof(C))) {
+                            // The text of the name's last such tag again: the same name and attributes.
+                            const TNameInfo& info = FInfo[id];
+                            const TNode item = AddNode(at, id);
+                            if (info.HasAttr) {
+                                Item(item).Name |= kHasAttr;
+                                FAttrs.push_back({item, info.Attr});
+                            }
+                        } else {
+                            const C* b = q; // a tab may come first
+                            while (b < r && IsBlank(*b))
+                                ++b;
+                            const C* n = b;
+                            while (n < r && !IsBlank(*n))
+                                ++n;
+                            const C* a = n;
+                            while (a < r && IsBlank(*a))
+                                ++a;
+                            const C* e = r;
+                            while (e > a && IsBlank(e[-1]))
+                                --e;
+                            FAt = at;
+                            AttrTag(View(q, size_t(r - q)), View(b, size_t(n - b)), View(a, size_t(e - a)));
+                            at = FAt;
+                        }
+                        next = r + 1;
+                    }
+                }
+            }
+            run = next;
+            const C* t = SkipText(next, end);
+            if (t == end || *t != C('<')) return Leave(at, t);
+            p = t;
+        }
     }
 
 private:
@@ -258,10 +390,35 @@ private:
     struct TOpen {
         TNode Node, LastChild;
     };
+    // Where the scan stands: the element opened last while it has no children (none once it is closed), the
+    // nesting, the name number plus one of the element opened last (0: none yet) and the innermost element
+    // whose children are being read.
+    struct TCursor {
+        TNode New = kNone;
+        xml_scan::TNesting Nesting;
+        quint32 LastName = 0;
+        TOpen* Top = nullptr; // the last of FOpen, none while it is empty
+    };
+
     struct TSlot {
         const C* Key = nullptr;
         size_t Len = 0;
         QString Value;
+    };
+    // A tag's text the quick path compares: up to 16 bytes in one vector compare, longer ones unit by unit.
+    struct TPattern {
+        char Head[16] = {};
+        unsigned Mask = 0; // a bit per byte of Head compared; none: Text is compared
+        quint32 Units = 0; // none: the pattern matches nothing
+        std::basic_string<C> Text;
+    };
+    // The start tag ("Name>") and end tag ("/Name>") of a name, after their "<"; empty for a name the quick path
+    // leaves to the scanner.
+    struct TNameInfo {
+        TPattern Open, Close;
+        // The last start tag with attributes the quick path took for the name, and its attribute text.
+        TRef AttrTag, Attr;
+        bool HasAttr = false;
     };
     static constexpr quint32 kPoolBit = 0x80000000u;
     static constexpr quint32 kHasChild = 0x80000000u; // the first child is the next node
@@ -269,6 +426,7 @@ private:
     static constexpr quint32 kIdMask = 0x3FFFFFFFu;
     static constexpr quint32 kNoName = 0xFFFFFFFFu;
     static constexpr size_t kInternSlots = 4096;
+    static constexpr size_t kInternLength = 64;
 
     static size_t Hash(View v) { return xml_scan::HashText(v); }
 
@@ -279,8 +437,107 @@ private:
                               .arg(At(inText ? size_t(Tag.data() - FText) : FSize)));
     }
 
-    TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
-    const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
+    [[gnu::always_inline]] const C* Leave(const TCursor& at, const C* Stop) {
+        FAt = at;
+        return Stop;
+    }
+    // A tag of the quick path that takes the events' way.
+    [[gnu::always_inline]] void SlowTag(TCursor& at, View Tag, bool Closing, bool SelfClosed, bool Plain) {
+        FAt = at;
+        TagEvent(Tag, Closing, SelfClosed, Plain);
+        at = FAt;
+    }
+    [[gnu::noinline]] void TagEvent(View Tag, bool Closing, bool SelfClosed, bool Plain) {
+        OnTag(Tag, Closing, SelfClosed, Plain);
+    }
+    [[gnu::noinline]] void AttrTag(View Tag, View name, View rest) {
+        OpenNamed(Tag, name, rest);
+        const TItem& node = Item(FAt.New);
+        TNameInfo& info = FInfo[node.Name & kIdMask];
+        info.AttrTag = SliceRef(Tag.data(), Tag.data() + Tag.size());
+        info.HasAttr = node.Name & kHasAttr;
+        if (info.HasAttr) info.Attr = FAttrs.back().Text;
+    }
+    [[gnu::always_inline]] static bool IsBlank(C c) {
+        return c <= C(' ') && (c == C(' ') || c == C('\t') || c == C('\r') || c == C('\n'));
+    }
+
+    // A name whose start and end tags the quick path can take by comparing their text: one the scan reads as
+    // the bare name, which opens a level.
+    static bool IsQuickName(View Name) {
+        if (Name.empty() || Name[0] == C('!')) return false;
+        for (const C c : Name)
+            if (xml_scan::IsSpecial(c) || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(c)))) return false;
+        return true;
+    }
+    static const char* Bytes(const C* p) { return reinterpret_cast<const char*>(p); }
+
+    static TPattern MakePattern(std::basic_string<C> Text) {
+        TPattern pat;
+        const size_t bytes = Text.size() * sizeof(C);
+        if (bytes <= sizeof(pat.Head)) {
+            std::memcpy(pat.Head, Text.data(), bytes);
+            pat.Mask = (1u << bytes) - 1;
+        }
+        pat.Units = quint32(Text.size());
+        pat.Text = std::move(Text);
+        return pat;
+    }
+    TNameInfo MakeInfo(View Name) const {
+        if (!IsQuickName(Name)) return {};
+        std::basic_string<C> open(Name);
+        open += C('>');
+        TNameInfo info;
+        info.Open = MakePattern(open);
+        info.Close = MakePattern(C('/') + open);
+        return info;
+    }
+
+    // Whether the units from P on are the pattern's text. Safe: the last address a vector may be read from.
+    [[gnu::always_inline]] static bool Matches(const C* p, uintptr_t Safe, const C* end, const TPattern& Pat) {
+#if defined(__SSE2__)
+        if (Pat.Mask && reinterpret_cast<uintptr_t>(p) <= Safe) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const __m128i want = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pat.Head));
+            return (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & Pat.Mask) == Pat.Mask;
+        }
+#endif
+        return Pat.Units && size_t(end - p) >= Pat.Units &&
+               xml_scan::SameBytes(Bytes(p), Bytes(Pat.Text.data()), Pat.Units * sizeof(C));
+    }
+
+    // A slice of the file from B to E.
+    TRef SliceRef(const C* b, const C* e) const {
+        return e > b ? TRef{quint32(b - FText), quint32(e - b)} : TRef{};
+    }
+
+    // The text after a tag up to the next tag or to what the scanner must look at: a line feed without a
+    // carriage return before it, a line separator, "&" or ">".
+    [[gnu::always_inline]] static const C* SkipText(const C* t, const C* end) {
+        if (t < end && *t == C('<')) return t;
+        for (;;) {
+            t = xml_scan::SkipContent(t, end);
+            if (t == end) return t;
+            if (*t == C('\n') && t[-1] == C('\r')) {
+                ++t;
+                continue;
+            }
+            if constexpr (sizeof(C) == 1) {
+                if (static_cast<unsigned char>(*t) == 0xE2 && !xml_scan::SeparatorAt(t, end)) {
+                    ++t;
+                    continue;
+                }
+            }
+            return t;
+        }
+    }
+
+    TItem& Item(TNode n) {
+        return reinterpret_cast<TItem*>(FStore.Data())[n];
+    }
+    const TItem& Item(TNode n) const {
+        return reinterpret_cast<const TItem*>(FStore.Data())[n];
+    }
     void Grow(size_t Capacity) {
         TBigBuffer bigger(Capacity * sizeof(TItem));
         if (FCount) std::memcpy(bigger.Data(), FStore.Data(), FCount * sizeof(TItem));
@@ -322,6 +579,7 @@ private:
         if (id >= kIdMask) throw std::length_error("too many element names");
         FNames.push_back(RefOf(Name));
         FFollow.push_back(kNoName);
+        FInfo.push_back(MakeInfo(Name));
         if (FNames.size() * 2 <= FNameSlots.size()) {
             FNameSlots[i] = id;
             return id;
@@ -341,35 +599,21 @@ private:
     [[gnu::always_inline]] void Open(View Tag, bool Plain) {
         View name = Tag, rest;
         if (!Plain) xml_scan::SplitTag(Tag, name, rest);
-        // The element opened last without children yet becomes the parent of this one.
-        if (FNew != kNone) FOpen.push_back({FNew, kNone});
-        if (FCount == FCapacity) Grow(FCapacity * 2);
-        if (FCount >= kMaxText) throw std::length_error("too many elements");
-        const TNode item = TNode(FCount++);
-        if (FTop == kNone && FOpen.empty()) FTop = item;
-        if (!FOpen.empty()) {
-            TOpen& top = FOpen.back();
-            if (top.LastChild == kNone)
-                Item(top.Node).Name |= kHasChild;
-            else
-                Item(top.LastChild).Next = item;
-            top.LastChild = item;
-        }
-        FNew = item;
-        TItem& node = Item(item);
+        OpenNamed(Tag, name, rest);
+    }
+
+    // A start tag split into its name and attributes.
+    [[gnu::always_inline]] void OpenNamed(View Tag, View name, View rest) {
         // Elements come in the same order over and over: the name that followed the last one's name last time
         // is tried first.
-        quint32 id = FFollow[FLastName];
+        quint32 id = FFollow[FAt.LastName];
         if (id == kNoName || !xml_scan::SameText(ViewOf(FNames[id]), name)) {
             id = NameId(name);
-            FFollow[FLastName] = id;
+            FFollow[FAt.LastName] = id;
         }
-        FLastName = id + 1;
-        node.Name = id;
-        node.Next = kNone;
-        node.Content = {};
+        const TNode item = AddNode(FAt, id);
         if (!rest.empty()) {
-            node.Name |= kHasAttr;
+            Item(item).Name |= kHasAttr;
             // List items mostly repeat one attribute text: the last one's slice serves again.
             if (!FAttrs.empty() && xml_scan::SameText(ViewOf(FAttrs.back().Text), rest))
                 FAttrs.push_back({item, FAttrs.back().Text});
@@ -379,16 +623,47 @@ private:
         }
     }
 
+    // A new element of name number Id, the element just opened from here on.
+    [[gnu::always_inline]] TNode AddNode(TCursor& at, quint32 id) {
+        // The element opened last without children yet becomes the parent of this one.
+        if (at.New != kNone) {
+            FOpen.push_back({at.New, kNone});
+            at.Top = &FOpen.back();
+        }
+        if (FCount == FCapacity) {
+            if (FCount >= kMaxText) throw std::length_error("too many elements");
+            Grow(std::min(FCapacity * 2, kMaxText));
+        }
+        const TNode item = TNode(FCount++);
+        if (at.Top) {
+            TOpen& top = *at.Top;
+            if (top.LastChild == kNone)
+                Item(top.Node).Name |= kHasChild;
+            else
+                Item(top.LastChild).Next = item;
+            top.LastChild = item;
+        } else if (FTop == kNone) {
+            FTop = item;
+        }
+        at.New = item;
+        at.LastName = id + 1;
+        Item(item) = {id, kNone, {}};
+        return item;
+    }
+
     [[gnu::always_inline]] void Close(View Tag, bool Plain) {
-        if (FNew == kNone) {
+        if (FAt.New == kNone) {
             // The end of an element with children: its parent's children follow (the top element stays).
-            if (FOpen.size() > 1) FOpen.pop_back();
+            if (FOpen.size() > 1) {
+                FOpen.pop_back();
+                FAt.Top = &FOpen.back();
+            }
             return;
         }
         // The end of the element still open matches when its first word is the open name.
-        const View open = Name(FNew);
+        const View open = Name(FAt.New);
         if (Plain) {
-            if (xml_scan::SameText(Tag, open)) FNew = kNone;
+            if (xml_scan::SameText(Tag, open)) FAt.New = kNone;
             return;
         }
         const C* b = Tag.data();
@@ -398,7 +673,7 @@ private:
         const size_t n = open.size();
         if (size_t(e - b) >= n && (b + n == e || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(b[n])))) &&
             xml_scan::SameText(View(b, n), open))
-            FNew = kNone;
+            FAt.New = kNone;
     }
 
     const C* FText;
@@ -408,16 +683,16 @@ private:
     TBigBuffer FStore;
     size_t FCount = 0, FCapacity = 0;
     std::vector<TRef> FNames;
+    std::vector<TNameInfo> FInfo; // by name number
     std::vector<quint32> FNameSlots;
     // By name number plus one (0: the start): the name of the element opened after it last time.
     std::vector<quint32> FFollow = {kNoName};
-    quint32 FLastName = 0;
     std::vector<TAttr> FAttrs;
     size_t FAttrAt = 0;
     std::vector<TOpen> FOpen;
-    TNode FNew = kNone, FTop = kNone;
+    TNode FTop = kNone;
     std::vector<TSlot> FInterned;
-    xml_scan::TNesting FNesting;
+    TCursor FAt;
     QString FOpenName;
 };
 
@@ -441,18 +716,22 @@ typename Tree::TNode FindChildFrom(const Tree& T, typename Tree::TNode Parent, c
     return Tree::kNone;
 }
 
-// List items mostly repeat one class attribute: the class it names is resolved once per run of equal texts.
+// List items repeat a few class attributes all through a file: the class each names is resolved once.
 template <class C> struct TClassCache {
-    std::basic_string<C> Attr;
-    TClassRef Class = nullptr;
-    bool Valid = false;
+    static constexpr size_t kKept = 16;
+    std::vector<std::pair<std::basic_string<C>, TClassRef>> Known;
+    size_t Replace = 0; // the entry a new text takes once all are in use
     TClassRef Resolve(std::basic_string_view<C> AttrText) {
-        if (!Valid || std::basic_string_view<C>(Attr) != AttrText) {
-            Class = ResolveStoredClass(XMLClassValue(ToQString(AttrText)));
-            Attr.assign(AttrText);
-            Valid = true;
+        for (const auto& [attr, cls] : Known)
+            if (xml_scan::SameText(std::basic_string_view<C>(attr), AttrText)) return cls;
+        const TClassRef cls = ResolveStoredClass(XMLClassValue(ToQString(AttrText)));
+        if (Known.size() < kKept) {
+            Known.emplace_back(AttrText, cls);
+        } else {
+            Known[Replace] = {std::basic_string<C>(AttrText), cls};
+            Replace = (Replace + 1) % kKept;
         }
-        return Class;
+        return cls;
     }
 };
 
@@ -474,6 +753,70 @@ struct THookCache {
     }
 };
 
+// Millions of values are written per file: an ordinal or text property is written through its class's meta-call
+// as TPropInfo does it, with the checks TPropInfo makes on every write made once per class. Anything else goes
+// through TPropInfo.
+class TDirectWrite {
+public:
+    TDirectWrite() = default;
+    explicit TDirectWrite(const TPropInfo& Prop) {
+        const QMetaProperty& meta = Prop.Meta();
+        const QMetaObject* owner = meta.enclosingMetaObject();
+        const TPropKind kind = Prop.Kind();
+        const bool ordinal = kind == TPropKind::Integer || kind == TPropKind::Boolean ||
+                             kind == TPropKind::Enumeration || kind == TPropKind::Set || kind == TPropKind::Int64;
+        if (!owner || !Prop.Writable() || !(ordinal || kind == TPropKind::Text)) return;
+        FCall = owner->d.static_metacall;
+        FIndex = meta.relativePropertyIndex();
+        FBool = meta.metaType().id() == QMetaType::Bool;
+        FSize = int(meta.metaType().sizeOf());
+    }
+
+    void Ord(const TPropInfo& Prop, TPersistent* Obj, qint64 Value) const {
+        if (!FCall) {
+            Prop.SetOrd(Obj, Value);
+            return;
+        }
+        union {
+            qint64 I64;
+            qint32 I32;
+            qint16 I16;
+            qint8 I8;
+            bool B;
+        } buf{};
+        if (FBool)
+            buf.B = Value != 0;
+        else if (FSize == 1)
+            buf.I8 = qint8(Value);
+        else if (FSize == 2)
+            buf.I16 = qint16(Value);
+        else if (FSize == 8)
+            buf.I64 = Value;
+        else
+            buf.I32 = qint32(Value);
+        Call(Obj, &buf);
+    }
+    void Text(const TPropInfo& Prop, TPersistent* Obj, const QString& Value) const {
+        if (FCall)
+            Call(Obj, const_cast<QString*>(&Value)); // a write only reads the value it is given
+        else
+            Prop.SetText(Obj, Value);
+    }
+
+private:
+    void Call(TPersistent* Obj, void* Data) const {
+        int status = -1, flags = 0;
+        void* argv[] = {Data, nullptr, &status, &flags};
+        // Published classes share TPersistent's address (single inheritance), which the meta-call casts from.
+        FCall(reinterpret_cast<QObject*>(Obj), QMetaObject::WriteProperty, FIndex, argv);
+    }
+
+    QMetaObject::Data::StaticMetacallFunction FCall = nullptr;
+    int FIndex = -1;
+    int FSize = 0;
+    bool FBool = false;
+};
+
 template <class Tree> class TTreeLoader {
 public:
     using N = typename Tree::TNode;
@@ -487,7 +830,9 @@ public:
         N hint = Tree::kNone;
         for (const TLoadProp& lp : PlanOf(AObject->ClassType())) {
             const TPropInfo& prop = *lp.Prop;
-            const N pe = FindChildFrom(T, e, lp.Key, hint);
+            // Children mostly come in property order: the one behind the last match is looked at first.
+            const N pe = hint != Tree::kNone && T.Matches(hint, lp.Key) ? std::exchange(hint, T.Next(hint))
+                                                                        : FindChildFrom(T, e, lp.Key, hint);
             const bool found = pe != Tree::kNone;
             switch (lp.Kind) {
             case TPropKind::Integer:
@@ -498,7 +843,7 @@ public:
                 qint64 v = 0;
                 if (found && ParseInt64(T.Content(pe), v)) {
                     if (lp.Kind != TPropKind::Int64 && (v < INT_MIN || v > UINT_MAX)) break;
-                    prop.SetOrd(AObject, v);
+                    lp.Write.Ord(prop, AObject, v);
                 }
                 break;
             }
@@ -517,7 +862,7 @@ public:
                 if (lp.Password && !ToQString(T.Attr(pe)).contains(QLatin1String("clear"), Qt::CaseInsensitive))
                     value = DecodePassword(value);
                 if (lp.Kind == TPropKind::Text)
-                    prop.SetText(AObject, value);
+                    lp.Write.Text(prop, AObject, value);
                 else
                     prop.Set(AObject, QVariant(value));
                 break;
@@ -553,6 +898,7 @@ private:
         bool Password;
         TNameKey Name, ItemName; // integer lists: the element of their values
         TKey Key, ItemKey;
+        TDirectWrite Write;
     };
     using TLoadPlan = std::vector<TLoadProp>;
 
@@ -578,13 +924,11 @@ private:
             }
             if (auto* base = dynamic_cast<TBaseCollection*>(collection)) base->Loaded();
         } else if (auto* list = AsList(obj)) {
-            TClassCache<C> classes;
-            THookCache hooks;
             int index = 0;
             for (N item = T.Child(pe); item != Tree::kNone; item = T.Next(item)) {
                 ++index;
                 // An item of unknown class is skipped, never made from another class.
-                TClassRef cls = classes.Resolve(T.Attr(item));
+                TClassRef cls = FClasses.Resolve(T.Attr(item));
                 if (!cls) {
                     const QString named = XMLClassValue(ToQString(T.Attr(item)));
                     Skip(prop, index, item,
@@ -602,7 +946,7 @@ private:
                     TPersistent* added = child.release();
                     list->AddItem(added);
                     QString error;
-                    if (!hooks.Call(added, AObject, error)) {
+                    if (!FHooks.Call(added, AObject, error)) {
                         list->Remove(added);
                         Skip(prop, index, item, error);
                     }
@@ -630,7 +974,8 @@ private:
             for (const TPropInfo& prop : Class->Props()) {
                 if (!prop.Stored()) continue;
                 if (!prop.Writable() && prop.Kind() != TPropKind::Object) continue;
-                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {}, {}, {}};
+                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {},
+                             {},    {},          TDirectWrite(prop)};
                 if (lp.Kind == TPropKind::IntList) lp.ItemName = TNameKey(prop.Name() + QLatin1String("Item"));
                 it->second.push_back(std::move(lp));
             }
@@ -648,6 +993,8 @@ private:
     Tree& T;
     QStringList& FSkipped;
     std::unordered_map<TClassRef, TLoadPlan> FPlans;
+    TClassCache<C> FClasses;
+    THookCache FHooks;
     TClassRef FLastClass = nullptr;
     const TLoadPlan* FLastPlan = nullptr;
 };
@@ -721,7 +1068,8 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
     try {
         {
             QFile file(Filename);
-            if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+            // Unbuffered: the file goes straight into the buffer, without a copy through the device's own.
+            if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return fail(file.errorString());
             const qint64 size = file.size();
             char head[3];
             if (size >= 3 && size - 3 <= qint64(TCompactTree<char>::kMaxText) && file.read(head, 3) == 3 &&

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,6 +12,7 @@
 #include "core/persist/pfxml.h"
 #include "core/persist/pxml_map_list.h"
 #include "persist_fixtures.h"
+#include "tests/support/fuzz_mutations.h"
 
 namespace {
 
@@ -234,6 +236,75 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree) {
     TPxHolder h;
     ASSERT_TRUE(TPFXML().LoadObjectFromFile(QStringLiteral("Project"), Path("cr.xml"), &h));
     EXPECT_EQ(h.HolderName, QStringLiteral("a\rb\r\nc\r\nd"));
+}
+
+// The read of a whole file takes most tags without the scanner's events; it must give what the element tree of
+// TLoadXML gives for any text: files with and without line breaks, shapes that stop the quick path at every kind
+// of tag, and damaged copies of them. What was read is compared as the file it saves to.
+TEST_F(PFXML, QuickReadMatchesTheElementTree) {
+    auto saved = [](const TPersistent& Object) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(TPFXML().SaveObjectToStream(QStringLiteral("S"), &Object, &out));
+        return out.data();
+    };
+    QList<QByteArray> docs;
+    for (bool crlf : {false, true}) {
+        TPFXML writer;
+        writer.SetAddCRLF(crlf);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        ASSERT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
+        docs << out.data();
+    }
+    docs << QByteArray("<S><HolderName>a</HolderName><Items><ItemsItem Class=\"PxItem\" x='/'><Name>n</Name>"
+                       "</ItemsItem><ItemsItem Class=\"PxItem\" q=\"\"\"><Size>1</Size></ItemsItem>"
+                       "<ItemsItem Class=\"PxItem\" u=\"a/b\"><Name>m</Name><Size>2</Size></ItemsItem></Items></S>")
+         << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><!-- c --><Size/><Flag>1</Flag><Name>n</Name>"
+                       "<Name>again</Name></ItemsItem><ItemsItem Class=\"PxItem\"><Size>4</Size><Name>t</name>"
+                       "</ItemsItem><ItemsItem Class=\"PxItem\" a=\"?\"><Name>q</Name></ItemsItem></Items></S>")
+         << QByteArray("<S><HolderName>one</HolderName><HolderName >two</HolderName ><Items><ItemsItem\n"
+                       "Class=\"PxItem\"><Name>n\r</Name></ItemsItem><ItemsItem Class=\"PxItem\"><Name>k</Name "
+                       "><Size>5</Size ></ItemsItem></Items></S>")
+         << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><Name>a</Name></ItemsItem><\tItemsItem\tClass="
+                       "\"PxItem\" ><Name>b</Name></ItemsItem></Items><\tHolderName a=\"1\">x</HolderName></S>")
+         << QByteArray("<S><Items>") +
+                QByteArray("<ItemsItem Class=\"PxItem\" q=\"123\"><Name>a</Name></ItemsItem>").repeated(2) +
+                "<ItemsItem Class=\"PxSubItem\" x=\"\"><Name>b</Name></ItemsItem></Items></S>"
+         << QByteArray("<S><HolderName>h</HolderName>x<\rItems><ItemsItem Class=\"PxItem\"><Name>n</Name>"
+                       "</ItemsItem></Items></S>")
+         << QByteArray("<S><Items><ItemsItem Class=\"PxItem\"><!x>1</!x><Name>a</Name></ItemsItem>"
+                       "<ItemsItem Class=\"PxItem\"><!x>1</!x><Name>b</Name></ItemsItem></Items>");
+    QList<QByteArray> all = docs;
+    for (const QByteArray& doc : docs)
+        for (const TDamagedCopy& copy : DamagedCopies(doc, FuzzCount(150), FuzzSeed(23)))
+            all << copy.Bytes;
+    // Texts that end the quick path's search between tags, each in a value that is read.
+    for (const char* text : {"r\r\ns\nt", "a\nb", "x\xE2\x82\xACy", "p\xE2\x80\xA8q", "v&amp;w", "h>i", "\tt", "a\rb",
+                             "tail\r", "</HolderName>"})
+        all << QByteArray("<S><HolderName>") + text +
+                   "</HolderName><Items><ItemsItem Class=\"PxItem\"><Name>n</Name></ItemsItem></Items></S>";
+    QList<QByteArray> files;
+    for (const QByteArray& doc : all) {
+        const QString text = QString::fromUtf8(doc);
+        files << QByteArray("\xEF\xBB\xBF") + doc
+              << QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    }
+    for (const QByteArray& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        WriteAll(Path("q.xml"), file);
+        TPxHolder quick;
+        const bool quickOk = TPFXML().LoadObjectFromFile(QStringLiteral("S"), Path("q.xml"), &quick);
+        TLoadXML loader;
+        loader.LoadFromFile(Path("q.xml"));
+        const bool treeOk = loader.LoadXML() && loader.TopNode && loader.IsWhole();
+        ASSERT_EQ(quickOk, treeOk);
+        if (!treeOk) continue;
+        TPxHolder viaTree;
+        TPXMLMapList list;
+        ASSERT_TRUE(list.ParseObject(&viaTree, loader.TopNode));
+        ASSERT_EQ(saved(quick), saved(viaTree));
+    }
 }
 
 // Files of some megabytes take the large-buffer path; one of tiny elements outgrows the first guess of its node
