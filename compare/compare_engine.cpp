@@ -118,6 +118,7 @@ void TCompareEngine::CancelCompare() {
 
 void TCompareEngine::TakeCompareOptions() {
     FConverted = false;
+    FPlanHits.clear();
     FPlans.clear();
     if (const TBaseCompareOptions* C = CompareOptionsOf()) {
         IgnoreValueCase = C->IgnoreScriptCase();
