@@ -120,6 +120,7 @@ void TCompareEngine::TakeCompareOptions() {
     FConverted = false;
     FPlanHits.clear();
     FPlans.clear();
+    FRefTableFlags.reset();
     if (const TBaseCompareOptions* C = CompareOptionsOf()) {
         IgnoreValueCase = C->IgnoreScriptCase();
         IgnoreSpaces = C->IgnoreSpaces();

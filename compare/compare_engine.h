@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -233,4 +235,6 @@ private:
         const TComparePlan* Plan;
     };
     std::vector<TPlanHit> FPlanHits;
+    // The rules of a referenced table's Owner and Name, source and target: made with the plans, cleared with them.
+    std::optional<std::array<TNormFlags, 4>> FRefTableFlags;
 };
