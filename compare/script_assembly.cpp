@@ -312,7 +312,8 @@ bool TScriptManager::FindCreate(TDependItem* F) {
     };
     const bool FIsDBTrigger = FHasStopDDLTrigger && IsDBTrigger(F->CreateSourceItem());
     const bool NameRule = F->TgtDepend && !dynamic_cast<TExtendedProperty*>(F->TgtDepend);
-    const QString FName = NameRule ? CachedName(F->TgtDepend) : QString();
+    const TCachedName FEntry = NameRule ? CachedEntry(F->TgtDepend) : TCachedName();
+    const QString& FName = FEntry.Name;
     for (int J = 0; J < CreateList->Count();) {
         TDependItem* P = StepAt(CreateList.get(), J);
         if (P == F) {
@@ -356,7 +357,8 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             }
             return true;
         }
-        if (NameRule && P->CreateSourceItem() && FName.compare(CachedName(P->CreateSourceItem()), CS) == 0) {
+        if (NameRule && P->CreateSourceItem() && MayBeSameName(FEntry, CachedEntry(P->CreateSourceItem())) &&
+            FName.compare(CachedName(P->CreateSourceItem()), CS) == 0) {
             if (P->CreateAction == F->CreateAction && P->TgtDepend == F->TgtDepend &&
                 (F->IsDropStep() || P->IsDropStep())) {
                 CreateList->Delete(J);
@@ -541,12 +543,25 @@ void TScriptManager::PlaceForeignKeyCreates(TBaseList* ACreateList, TBaseList* A
     }
 }
 
-const QString& TScriptManager::CachedName(const TBasicObject* Obj) {
-    static const QString None;
+const TScriptManager::TCachedName& TScriptManager::CachedEntry(const TBasicObject* Obj) {
+    static const TCachedName None;
     if (!Obj) return None;
     auto It = FNameCache.find(Obj);
-    if (It == FNameCache.end()) It = FNameCache.emplace(Obj, Obj->DisplayName()).first;
-    return It->second;
+    if (It != FNameCache.end()) return It->second;
+    TCachedName Entry{Obj->DisplayName()};
+    size_t Key = size_t(Entry.Name.size());
+    for (const QChar C : std::as_const(Entry.Name)) {
+        char16_t U = C.unicode();
+        if (U >= 0x80) {
+            // other letters may fold to ASCII ones: such a name is always compared as text
+            Entry.Plain = false;
+            break;
+        }
+        if (U >= u'A' && U <= u'Z') U += u'a' - u'A';
+        Key = Key * 31 + U;
+    }
+    Entry.Key = Key;
+    return FNameCache.emplace(Obj, std::move(Entry)).first->second;
 }
 
 void TScriptManager::ClearBlock() {

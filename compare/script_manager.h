@@ -284,7 +284,18 @@ private:
     void CloseGroup();
     void WriteCreateRun(bool SkipExtProps);
     bool FSeenStopIndexVer = false;
-    // Display names of the objects met while one script is assembled; they do not change meanwhile.
-    const QString& CachedName(const TBasicObject* Obj);
-    std::unordered_map<const TBasicObject*, QString> FNameCache;
+    // Display names of the objects met while one script is assembled; they do not change meanwhile. Each comes
+    // with a key of its ASCII letters folded, so most names that differ are told apart without a text compare.
+    struct TCachedName {
+        QString Name;
+        size_t Key = 0;
+        bool Plain = true; // ASCII only: two equal names, in case or ignoring it, have equal keys
+    };
+    const TCachedName& CachedEntry(const TBasicObject* Obj);
+    const QString& CachedName(const TBasicObject* Obj) { return CachedEntry(Obj).Name; }
+    // False only when the two names differ, in case and ignoring it.
+    static bool MayBeSameName(const TCachedName& A, const TCachedName& B) {
+        return !A.Plain || !B.Plain || A.Key == B.Key;
+    }
+    std::unordered_map<const TBasicObject*, TCachedName> FNameCache;
 };
