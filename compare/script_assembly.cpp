@@ -313,7 +313,11 @@ bool TScriptManager::FindCreate(TDependItem* F) {
     const bool FIsDBTrigger = FHasStopDDLTrigger && IsDBTrigger(F->CreateSourceItem());
     const bool NameRule = F->TgtDepend && !dynamic_cast<TExtendedProperty*>(F->TgtDepend);
     const TCachedName FEntry = NameRule ? CachedEntry(F->TgtDepend) : TCachedName();
-    const QString& FName = FEntry.Name;
+    // What depends on F alone is worked out once: the loop meets every other step.
+    const bool FOnTable = F->SrcTable && In(F->CreateAction, {tdCreateColumn, tdAlterColumn, tdCreateTablePK,
+                                                              tdCreateTableItem, tdAlterUpUDT});
+    const bool FAltersItem = In(F->CreateAction, {tdAlterTableItem, tdAlterExtProp});
+    const bool FAltersObject = In(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject});
     for (int J = 0; J < CreateList->Count();) {
         TDependItem* P = StepAt(CreateList.get(), J);
         if (P == F) {
@@ -326,18 +330,13 @@ bool TScriptManager::FindCreate(TDependItem* F) {
         if (!F->SrcDepend && !F->UseTarget && F->SrcTable && P->SrcTable == F->SrcTable &&
             P->CreateAction == F->CreateAction)
             return true;
-        if (In(F->CreateAction, {tdCreateColumn, tdAlterColumn, tdCreateTablePK, tdCreateTableItem, tdAlterUpUDT}) &&
-            P->CreateAction == tdRecreateTable && F->SrcTable && P->SrcDepend == F->SrcTable)
-            return true;
-        if (SameSrc && In(F->CreateAction, {tdAlterTableItem, tdAlterExtProp}) && P->CreateAction == tdCreateExtProp)
-            return true;
+        if (FOnTable && P->CreateAction == tdRecreateTable && P->SrcDepend == F->SrcTable) return true;
+        if (SameSrc && FAltersItem && P->CreateAction == tdCreateExtProp) return true;
         if (SameSrc && P->SrcTable == F->SrcTable && F->CreateAction == tdCreateViewIndex &&
             P->CreateAction == tdCreateSecViewIndex)
             return true;
         if (SameSrc && F->CreateAction == tdAlterPerm && P->CreateAction == tdCreatePerm) return true;
-        if (SameSrc && In(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject}) &&
-            In(P->CreateAction, {tdCreateObjectItem, tdCreateObject}))
-            return true;
+        if (SameSrc && FAltersObject && In(P->CreateAction, {tdCreateObjectItem, tdCreateObject})) return true;
         if (F->CreateAction == tdSetFileStream && P->CreateAction == tdSetFileStream && P->SrcTable == F->SrcTable &&
             P->TgtTable == F->TgtTable)
             return true;
@@ -357,8 +356,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             }
             return true;
         }
-        if (NameRule && P->CreateSourceItem() && MayBeSameName(FEntry, CachedEntry(P->CreateSourceItem())) &&
-            FName.compare(CachedName(P->CreateSourceItem()), CS) == 0) {
+        if (NameRule && P->CreateSourceItem() && SameName(FEntry, CachedEntry(P->CreateSourceItem()), CS)) {
             if (P->CreateAction == F->CreateAction && P->TgtDepend == F->TgtDepend &&
                 (F->IsDropStep() || P->IsDropStep())) {
                 CreateList->Delete(J);

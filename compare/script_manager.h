@@ -293,9 +293,10 @@ private:
     };
     const TCachedName& CachedEntry(const TBasicObject* Obj);
     const QString& CachedName(const TBasicObject* Obj) { return CachedEntry(Obj).Name; }
-    // False only when the two names differ, in case and ignoring it.
-    static bool MayBeSameName(const TCachedName& A, const TCachedName& B) {
-        return !A.Plain || !B.Plain || A.Key == B.Key;
+    // The two names compared as texts, after the cheap tests: keys that differ, texts that are equal.
+    static bool SameName(const TCachedName& A, const TCachedName& B, Qt::CaseSensitivity CS) {
+        if (A.Plain && B.Plain && A.Key != B.Key) return false;
+        return A.Name == B.Name || A.Name.compare(B.Name, CS) == 0;
     }
     std::unordered_map<const TBasicObject*, TCachedName> FNameCache;
 };
