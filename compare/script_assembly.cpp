@@ -318,6 +318,12 @@ bool TScriptManager::FindCreate(TDependItem* F) {
                                                               tdCreateTableItem, tdAlterUpUDT});
     const bool FAltersItem = In(F->CreateAction, {tdAlterTableItem, tdAlterExtProp});
     const bool FAltersObject = In(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject});
+    // The names of the create list's items, when the pass keeps them beside the list.
+    const bool Aligned = FCreateNames.size() == size_t(CreateList->Count());
+    auto DeleteAt = [&](int J) {
+        CreateList->Delete(J);
+        if (Aligned) FCreateNames.erase(FCreateNames.begin() + J);
+    };
     for (int J = 0; J < CreateList->Count();) {
         TDependItem* P = StepAt(CreateList.get(), J);
         if (P == F) {
@@ -345,7 +351,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             // Database triggers are created at the end, once the DDL triggers run again.
             if (IsDBTrigger(P->SrcDepend)) {
                 if (P->CreateAction == tdStartDDLTrigger) {
-                    CreateList->Delete(J);
+                    DeleteAt(J);
                     FRemovedStartDDL = true;
                 } else {
                     AddDDL(P);
@@ -356,10 +362,12 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             }
             return true;
         }
-        if (NameRule && P->CreateSourceItem() && SameName(FEntry, CachedEntry(P->CreateSourceItem()), CS)) {
+        const TCachedName* Kept = Aligned ? FCreateNames[size_t(J)] : nullptr;
+        if (NameRule && P->CreateSourceItem() &&
+            SameName(FEntry, Kept ? *Kept : CachedEntry(P->CreateSourceItem()), CS)) {
             if (P->CreateAction == F->CreateAction && P->TgtDepend == F->TgtDepend &&
                 (F->IsDropStep() || P->IsDropStep())) {
-                CreateList->Delete(J);
+                DeleteAt(J);
                 continue;
             }
             if (In(F->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
@@ -367,7 +375,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
                 return true;
             if (In(F->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
                 In(P->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
-                CreateList->Delete(J);
+                DeleteAt(J);
                 continue;
             }
         }
@@ -714,17 +722,26 @@ void TScriptManager::AssembleSteps() {
             I = At >= 0 ? At : std::min(I, DropList->Count());
         }
     }
+    // Each step of the create list meets every other one: their names are looked up once, kept beside the list.
+    FCreateNames.clear();
+    for (TPersistent* P : *CreateList) {
+        const TBasicObject* Item = static_cast<TDependItem*>(P)->CreateSourceItem();
+        FCreateNames.push_back(Item ? &CachedEntry(Item) : nullptr);
+    }
     for (int I = 0; I < CreateList->Count();) {
         TDependItem* D = StepAt(CreateList.get(), I);
         const bool Remove = FindCreate(D);
         const int At = CreateList->IndexOf(D);
         if (Remove && At >= 0) {
+            const bool Aligned = FCreateNames.size() == size_t(CreateList->Count());
             CreateList->Delete(At);
+            if (Aligned) FCreateNames.erase(FCreateNames.begin() + At);
             I = At;
         } else {
             I = At >= 0 ? At + 1 : std::min(I, CreateList->Count());
         }
     }
+    FCreateNames.clear();
     ClearAlterList();
 
     if (DropList->Count() > 1) SortUsingDependencies(DropList.get(), true);

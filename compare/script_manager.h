@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class TBaseTable;
 class TColumn;
@@ -299,4 +300,6 @@ private:
         return A.Name == B.Name || A.Name.compare(B.Name, CS) == 0;
     }
     std::unordered_map<const TBasicObject*, TCachedName> FNameCache;
+    // During the create pass: the cached name of each create list item's source, in list order (null for none).
+    std::vector<const TCachedName*> FCreateNames;
 };
