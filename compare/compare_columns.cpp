@@ -61,8 +61,10 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
     // Equal name lists align row by row as they are; only differing ones need the line difference.
     const Qt::CaseSensitivity Cs = ObjectNameCase() ? Qt::CaseInsensitive : Qt::CaseSensitive;
     const bool SameNames = L1.Index.size() == L2.Index.size() &&
-                           std::equal(L1.Index.cbegin(), L1.Index.cend(), L2.Index.cbegin(),
-                                      [&](int A, int B) { return ColName(S, A).compare(ColName(T, B), Cs) == 0; });
+                           std::equal(L1.Index.cbegin(), L1.Index.cend(), L2.Index.cbegin(), [&](int A, int B) {
+                               const QString &X = ColName(S, A), &Y = ColName(T, B);
+                               return X == Y || X.compare(Y, Cs) == 0;
+                           });
     if (!SameNames) {
         FillNames(L1, S);
         FillNames(L2, T);

@@ -118,7 +118,9 @@ void TCompareEngine::CancelCompare() {
 
 void TCompareEngine::TakeCompareOptions() {
     FConverted = false;
+    FPlanHits.clear();
     FPlans.clear();
+    FRefTableFlags.reset();
     if (const TBaseCompareOptions* C = CompareOptionsOf()) {
         IgnoreValueCase = C->IgnoreScriptCase();
         IgnoreSpaces = C->IgnoreSpaces();

@@ -8,8 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -223,4 +225,16 @@ private:
     };
     // Node-based maps: a plan stays where it is while nested compares add others. Inner key: the skip list.
     std::unordered_map<TPlanKey, std::unordered_map<QString, TComparePlan, TTextHash>, TPlanKeyHash> FPlans;
+    // The plans last found, by the identity of their skip-list text: a class that hands out one shared text is
+    // found again without hashing it. Each entry holds its texts, so no other text can come to their address.
+    struct TPlanHit {
+        TClassRef Source;
+        TClassRef Target;
+        QString Mode;
+        QString NoCompare;
+        const TComparePlan* Plan;
+    };
+    std::vector<TPlanHit> FPlanHits;
+    // The rules of a referenced table's Owner and Name, source and target: made with the plans, cleared with them.
+    std::optional<std::array<TNormFlags, 4>> FRefTableFlags;
 };

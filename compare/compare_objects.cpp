@@ -306,9 +306,22 @@ void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
 
 const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, const TBasicObject* T,
                                                             const QString& Mode, const QString& NoCompare) {
-    auto& ForClasses = FPlans[TPlanKey{S->ClassType(), T->ClassType(), Mode}];
+    const TClassRef SC = S->ClassType(), TC = T->ClassType();
+    for (const TPlanHit& Hit : FPlanHits)
+        if (Hit.Source == SC && Hit.Target == TC && Hit.NoCompare.constData() == NoCompare.constData() &&
+            Hit.NoCompare.size() == NoCompare.size() && Hit.Mode == Mode)
+            return *Hit.Plan;
+    // Only a shared text is kept: one made for this call alone never comes again at its address.
+    auto Remember = [&](const TComparePlan& Plan) -> const TComparePlan& {
+        if (NoCompare.isDetached()) return Plan;
+        constexpr size_t Kept = 16;
+        if (FPlanHits.size() == Kept) FPlanHits.erase(FPlanHits.begin());
+        FPlanHits.push_back({SC, TC, Mode, NoCompare, &Plan});
+        return Plan;
+    };
+    auto& ForClasses = FPlans[TPlanKey{SC, TC, Mode}];
     const auto Found = ForClasses.find(NoCompare);
-    if (Found != ForClasses.end()) return Found->second;
+    if (Found != ForClasses.end()) return Remember(Found->second);
     TComparePlan Plan;
     const std::vector<TPropInfo>& PS = S->ClassType()->Props();
     const std::vector<TPropInfo>& PT = T->ClassType()->Props();
@@ -321,7 +334,7 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
         if (FOptions && !FOptions->AllowCompare(P.Name(), Q.Name(), Mode)) continue;
         Plan.push_back({int(I), NormFlagsOf(P.Name(), false), NormFlagsOf(Q.Name(), true)});
     }
-    return ForClasses.emplace(NoCompare, std::move(Plan)).first->second;
+    return Remember(ForClasses.emplace(NoCompare, std::move(Plan)).first->second);
 }
 
 bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListName) {

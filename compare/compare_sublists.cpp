@@ -11,6 +11,7 @@
 #include <QCollator>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -89,7 +90,8 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
         }
     } Hooks{SourceList, TargetList, FMappingActive};
 
-    QCollator Collator;
+    // Made at the first pair of differing keys: most lists pair every item with its like.
+    std::optional<QCollator> Collator;
     int I = 0, J = 0;
     while (I < SourceList->Count()) {
         if (ProgramClosing()) return false;
@@ -106,7 +108,7 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
                 if (WholeNumber(KS, NS) && WholeNumber(KT, NT))
                     SourceFirst = NS < NT;
                 else
-                    SourceFirst = Collator.compare(KS, KT) < 0;
+                    SourceFirst = (Collator ? *Collator : Collator.emplace()).compare(KS, KT) < 0;
                 (SourceFirst ? R->Target : R->Source) = nullptr;
             }
         }
@@ -255,17 +257,24 @@ bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList
             const auto* FT = As<TForeignKey>(R->Target);
             if (R->Status == osSame && SourceList->ListName == u"Foreign Keys" && FS && FT && FS->RefTable &&
                 FT->RefTable) {
-                auto Norm = [this](const QString& V, const char* Prop, bool Tgt) {
-                    return NormaliseValue(V, QString::fromLatin1(Prop), QString(), nullptr, IgnoreValueCase,
-                                          IgnoreNameCase, IgnoreSpaces, IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
+                // The rules of the Owner and Name properties, worked out once per run like the plans.
+                if (!FRefTableFlags) {
+                    const QString Owner = QStringLiteral("Owner"), Name = QStringLiteral("Name");
+                    FRefTableFlags = {NormFlagsOf(Owner, false), NormFlagsOf(Owner, true), NormFlagsOf(Name, false),
+                                      NormFlagsOf(Name, true)};
+                }
+                const std::array<TNormFlags, 4>& RefFlags = *FRefTableFlags;
+                auto Norm = [this](const QString& V, const TNormFlags& Flags, bool Tgt) {
+                    return Normalise(V, QString(), nullptr, Flags, IgnoreValueCase, IgnoreNameCase, IgnoreSpaces,
+                                     IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
                 };
                 bool Same = true;
                 if (!IgnoreOwners)
-                    Same = Norm(FS->RefTable->SortOWner(), "Owner", false) ==
-                           Norm(FT->RefTable->SortOWner(), "Owner", true);
+                    Same = Norm(FS->RefTable->SortOWner(), RefFlags[0], false) ==
+                           Norm(FT->RefTable->SortOWner(), RefFlags[1], true);
                 if (Same)
-                    Same =
-                        Norm(FS->RefTable->SortName(), "Name", false) == Norm(FT->RefTable->SortName(), "Name", true);
+                    Same = Norm(FS->RefTable->SortName(), RefFlags[2], false) ==
+                           Norm(FT->RefTable->SortName(), RefFlags[3], true);
                 if (!Same) R->Status = osModified;
             }
             if (R->Status != osSame) R->ConstraintModified = true;

@@ -312,7 +312,18 @@ bool TScriptManager::FindCreate(TDependItem* F) {
     };
     const bool FIsDBTrigger = FHasStopDDLTrigger && IsDBTrigger(F->CreateSourceItem());
     const bool NameRule = F->TgtDepend && !dynamic_cast<TExtendedProperty*>(F->TgtDepend);
-    const QString FName = NameRule ? CachedName(F->TgtDepend) : QString();
+    const TCachedName FEntry = NameRule ? CachedEntry(F->TgtDepend) : TCachedName();
+    // What depends on F alone is worked out once: the loop meets every other step.
+    const bool FOnTable = F->SrcTable && In(F->CreateAction, {tdCreateColumn, tdAlterColumn, tdCreateTablePK,
+                                                              tdCreateTableItem, tdAlterUpUDT});
+    const bool FAltersItem = In(F->CreateAction, {tdAlterTableItem, tdAlterExtProp});
+    const bool FAltersObject = In(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject});
+    // The names of the create list's items, when the pass keeps them beside the list.
+    const bool Aligned = FCreateNames.size() == size_t(CreateList->Count());
+    auto DeleteAt = [&](int J) {
+        CreateList->Delete(J);
+        if (Aligned) FCreateNames.erase(FCreateNames.begin() + J);
+    };
     for (int J = 0; J < CreateList->Count();) {
         TDependItem* P = StepAt(CreateList.get(), J);
         if (P == F) {
@@ -325,18 +336,13 @@ bool TScriptManager::FindCreate(TDependItem* F) {
         if (!F->SrcDepend && !F->UseTarget && F->SrcTable && P->SrcTable == F->SrcTable &&
             P->CreateAction == F->CreateAction)
             return true;
-        if (In(F->CreateAction, {tdCreateColumn, tdAlterColumn, tdCreateTablePK, tdCreateTableItem, tdAlterUpUDT}) &&
-            P->CreateAction == tdRecreateTable && F->SrcTable && P->SrcDepend == F->SrcTable)
-            return true;
-        if (SameSrc && In(F->CreateAction, {tdAlterTableItem, tdAlterExtProp}) && P->CreateAction == tdCreateExtProp)
-            return true;
+        if (FOnTable && P->CreateAction == tdRecreateTable && P->SrcDepend == F->SrcTable) return true;
+        if (SameSrc && FAltersItem && P->CreateAction == tdCreateExtProp) return true;
         if (SameSrc && P->SrcTable == F->SrcTable && F->CreateAction == tdCreateViewIndex &&
             P->CreateAction == tdCreateSecViewIndex)
             return true;
         if (SameSrc && F->CreateAction == tdAlterPerm && P->CreateAction == tdCreatePerm) return true;
-        if (SameSrc && In(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject}) &&
-            In(P->CreateAction, {tdCreateObjectItem, tdCreateObject}))
-            return true;
+        if (SameSrc && FAltersObject && In(P->CreateAction, {tdCreateObjectItem, tdCreateObject})) return true;
         if (F->CreateAction == tdSetFileStream && P->CreateAction == tdSetFileStream && P->SrcTable == F->SrcTable &&
             P->TgtTable == F->TgtTable)
             return true;
@@ -345,7 +351,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             // Database triggers are created at the end, once the DDL triggers run again.
             if (IsDBTrigger(P->SrcDepend)) {
                 if (P->CreateAction == tdStartDDLTrigger) {
-                    CreateList->Delete(J);
+                    DeleteAt(J);
                     FRemovedStartDDL = true;
                 } else {
                     AddDDL(P);
@@ -356,10 +362,12 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             }
             return true;
         }
-        if (NameRule && P->CreateSourceItem() && FName.compare(CachedName(P->CreateSourceItem()), CS) == 0) {
+        const TCachedName* Kept = Aligned ? FCreateNames[size_t(J)] : nullptr;
+        if (NameRule && P->CreateSourceItem() &&
+            SameName(FEntry, Kept ? *Kept : CachedEntry(P->CreateSourceItem()), CS)) {
             if (P->CreateAction == F->CreateAction && P->TgtDepend == F->TgtDepend &&
                 (F->IsDropStep() || P->IsDropStep())) {
-                CreateList->Delete(J);
+                DeleteAt(J);
                 continue;
             }
             if (In(F->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}) &&
@@ -367,7 +375,7 @@ bool TScriptManager::FindCreate(TDependItem* F) {
                 return true;
             if (In(F->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem}) &&
                 In(P->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) {
-                CreateList->Delete(J);
+                DeleteAt(J);
                 continue;
             }
         }
@@ -541,12 +549,25 @@ void TScriptManager::PlaceForeignKeyCreates(TBaseList* ACreateList, TBaseList* A
     }
 }
 
-const QString& TScriptManager::CachedName(const TBasicObject* Obj) {
-    static const QString None;
+const TScriptManager::TCachedName& TScriptManager::CachedEntry(const TBasicObject* Obj) {
+    static const TCachedName None;
     if (!Obj) return None;
     auto It = FNameCache.find(Obj);
-    if (It == FNameCache.end()) It = FNameCache.emplace(Obj, Obj->DisplayName()).first;
-    return It->second;
+    if (It != FNameCache.end()) return It->second;
+    TCachedName Entry{Obj->DisplayName()};
+    size_t Key = size_t(Entry.Name.size());
+    for (const QChar C : std::as_const(Entry.Name)) {
+        char16_t U = C.unicode();
+        if (U >= 0x80) {
+            // other letters may fold to ASCII ones: such a name is always compared as text
+            Entry.Plain = false;
+            break;
+        }
+        if (U >= u'A' && U <= u'Z') U += u'a' - u'A';
+        Key = Key * 31 + U;
+    }
+    Entry.Key = Key;
+    return FNameCache.emplace(Obj, std::move(Entry)).first->second;
 }
 
 void TScriptManager::ClearBlock() {
@@ -701,17 +722,26 @@ void TScriptManager::AssembleSteps() {
             I = At >= 0 ? At : std::min(I, DropList->Count());
         }
     }
+    // Each step of the create list meets every other one: their names are looked up once, kept beside the list.
+    FCreateNames.clear();
+    for (TPersistent* P : *CreateList) {
+        const TBasicObject* Item = static_cast<TDependItem*>(P)->CreateSourceItem();
+        FCreateNames.push_back(Item ? &CachedEntry(Item) : nullptr);
+    }
     for (int I = 0; I < CreateList->Count();) {
         TDependItem* D = StepAt(CreateList.get(), I);
         const bool Remove = FindCreate(D);
         const int At = CreateList->IndexOf(D);
         if (Remove && At >= 0) {
+            const bool Aligned = FCreateNames.size() == size_t(CreateList->Count());
             CreateList->Delete(At);
+            if (Aligned) FCreateNames.erase(FCreateNames.begin() + At);
             I = At;
         } else {
             I = At >= 0 ? At + 1 : std::min(I, CreateList->Count());
         }
     }
+    FCreateNames.clear();
     ClearAlterList();
 
     if (DropList->Count() > 1) SortUsingDependencies(DropList.get(), true);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 class TBaseTable;
 class TColumn;
@@ -284,7 +285,21 @@ private:
     void CloseGroup();
     void WriteCreateRun(bool SkipExtProps);
     bool FSeenStopIndexVer = false;
-    // Display names of the objects met while one script is assembled; they do not change meanwhile.
-    const QString& CachedName(const TBasicObject* Obj);
-    std::unordered_map<const TBasicObject*, QString> FNameCache;
+    // Display names of the objects met while one script is assembled; they do not change meanwhile. Each comes
+    // with a key of its ASCII letters folded, so most names that differ are told apart without a text compare.
+    struct TCachedName {
+        QString Name;
+        size_t Key = 0;
+        bool Plain = true; // ASCII only: two equal names, in case or ignoring it, have equal keys
+    };
+    const TCachedName& CachedEntry(const TBasicObject* Obj);
+    const QString& CachedName(const TBasicObject* Obj) { return CachedEntry(Obj).Name; }
+    // The two names compared as texts, after the cheap tests: keys that differ, texts that are equal.
+    static bool SameName(const TCachedName& A, const TCachedName& B, Qt::CaseSensitivity CS) {
+        if (A.Plain && B.Plain && A.Key != B.Key) return false;
+        return A.Name == B.Name || A.Name.compare(B.Name, CS) == 0;
+    }
+    std::unordered_map<const TBasicObject*, TCachedName> FNameCache;
+    // During the create pass: the cached name of each create list item's source, in list order (null for none).
+    std::vector<const TCachedName*> FCreateNames;
 };

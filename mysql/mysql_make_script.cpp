@@ -15,6 +15,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 const QString KIntegers = QStringLiteral(",tinyint,smallint,int,integer,mediumint,bit,bigint,");
@@ -37,6 +39,22 @@ QString BackQuoted(const QString& Name) {
 const TMySQLTableOptions* MySQLTableOptions(const TOptions* O) {
     return O ? dynamic_cast<const TMySQLTableOptions*>(O->ReadTableOptions()) : nullptr;
 }
+
+// dynamic_cast for a walk over many objects of a few classes: a published class derives singly and names its
+// own class reference, so a class once found to be a T is taken for one again without the cast.
+template <class T> class TCastMemo {
+public:
+    T* operator()(TPersistent* P) {
+        if (!P) return nullptr;
+        if (P->ClassType() == FKnown) return static_cast<T*>(P);
+        T* R = dynamic_cast<T*>(P);
+        if (R) FKnown = P->ClassType();
+        return R;
+    }
+
+private:
+    TClassRef FKnown = nullptr;
+};
 
 } // namespace
 
@@ -227,22 +245,27 @@ void TMySQL_MakeScriptEngine::GenerateScript() {
     TServerScriptEngine::GenerateScript();
 }
 
-const std::vector<TMySQL_MakeScriptEngine::TRefKey>& TMySQL_MakeScriptEngine::KeysReferring(TBaseList* Tables,
-                                                                                            int TableID) {
+std::span<const TMySQL_MakeScriptEngine::TRefKey> TMySQL_MakeScriptEngine::KeysReferring(TBaseList* Tables,
+                                                                                         int TableID) {
     if (FRefKeysOf != Tables || FRefKeysTables != Tables->Count()) {
         FRefKeys.clear();
+        TCastMemo<TBaseTable> AsTable;
+        TCastMemo<TForeignKey> AsKey;
         for (TPersistent* P : *Tables) {
-            auto* Owner = dynamic_cast<TBaseTable*>(P);
+            auto* Owner = AsTable(P);
             if (!Owner) continue;
             for (TPersistent* K : *Owner->ForeignKeys())
-                if (auto* Key = dynamic_cast<TForeignKey*>(K)) FRefKeys[Key->RefTableID].push_back({Owner, Key});
+                if (auto* Key = AsKey(K)) FRefKeys.push_back({Key->RefTableID, Owner, Key});
         }
+        std::stable_sort(FRefKeys.begin(), FRefKeys.end(),
+                         [](const TRefKey& A, const TRefKey& B) { return A.RefTableID < B.RefTableID; });
         FRefKeysOf = Tables;
         FRefKeysTables = Tables->Count();
     }
-    static const std::vector<TRefKey> None;
-    const auto It = FRefKeys.find(TableID);
-    return It == FRefKeys.end() ? None : It->second;
+    const auto [From, To] =
+        std::equal_range(FRefKeys.begin(), FRefKeys.end(), TRefKey{TableID, nullptr, nullptr},
+                         [](const TRefKey& A, const TRefKey& B) { return A.RefTableID < B.RefTableID; });
+    return {From, To};
 }
 
 void TMySQL_MakeScriptEngine::ScriptReferencingFKs(TBaseList* Tables, TBaseObject* Table, const QString& Name, int Mode,

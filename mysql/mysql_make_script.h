@@ -2,7 +2,7 @@
 
 #include "compare/server_script_engine.h"
 
-#include <unordered_map>
+#include <span>
 #include <vector>
 
 // Turns the selected results of a compare against a MySQL target into the synchronisation script, through the
@@ -46,13 +46,15 @@ protected:
 
 private:
     struct TRefKey {
+        int RefTableID;
         TBaseTable* Owner;
         TForeignKey* Key;
     };
     // The foreign keys of a table list by the ID of the table they refer to, in list order: each dropped or
     // changed table looks up its own instead of going through every table.
-    const std::vector<TRefKey>& KeysReferring(TBaseList* Tables, int TableID);
+    std::span<const TRefKey> KeysReferring(TBaseList* Tables, int TableID);
     const TBaseList* FRefKeysOf = nullptr;
     int FRefKeysTables = -1;
-    std::unordered_map<int, std::vector<TRefKey>> FRefKeys;
+    // One array sorted by referenced table, list order kept within each: no allocation per table.
+    std::vector<TRefKey> FRefKeys;
 };

@@ -73,10 +73,10 @@ bool StartsText(QStringView prefix, QStringView s) noexcept {
 }
 
 bool InCommaList(QStringView List, QStringView Value) noexcept {
-    for (qsizetype At = List.indexOf(Value, 1); At > 0; At = List.indexOf(Value, At + 1)) {
-        const qsizetype End = At + Value.size();
-        if (List[At - 1] == u',' && End < List.size() && List[End] == u',') return true;
-    }
+    // Only the places after a comma can start an item: no text search over the whole list.
+    const qsizetype N = Value.size();
+    for (qsizetype At = 1; At + N < List.size(); ++At)
+        if (List[At - 1] == u',' && List[At + N] == u',' && List.sliced(At, N) == Value) return true;
     return false;
 }
 

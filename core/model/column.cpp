@@ -14,7 +14,7 @@ namespace {
 
 // The ",name," test of the type lists: exact, so a capitalised type name is not recognised.
 bool InTypeList(QStringView List, const QString& Type) {
-    return List.contains(QString(u',' + Type + u','));
+    return InCommaList(List, Type);
 }
 
 } // namespace
@@ -22,17 +22,34 @@ bool InTypeList(QStringView List, const QString& Type) {
 // ---- TBaseColumn
 
 QString TBaseColumn::NoCompareList() const {
-    return TBasicObject::NoCompareList() + QStringLiteral(" ColPos, ID, ");
+    // A constant list, shared: the compare asks every column of every key.
+    static const QString List = TBasicObject::NoCompareList() + QStringLiteral(" ColPos, ID, ");
+    return List;
 }
 
 // ---- TColumn
 
+const QString& TColumn::UsualNoCompareData() {
+    static const QString Data =
+        QStringLiteral(" UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ");
+    return Data;
+}
+
 QString TColumn::NoCompareList() const {
-    QString R = TBaseColumn::NoCompareList() + FNoCompareData + QStringLiteral(" RawSize, DefaultNameIsSys,");
     // Precision and scale are compared only for the types that carry them.
-    if (!InTypeList(u",datetime2,datetimeoffset,time,decimal,numeric,", BaseType))
-        R += QStringLiteral(" Precision, Scale,");
-    return R;
+    const bool Precise = InTypeList(u",datetime2,datetimeoffset,time,decimal,numeric,", BaseType);
+    auto Compose = [this](const QString& Data, bool WithPrecision) {
+        QString R = TBaseColumn::NoCompareList() + Data + QStringLiteral(" RawSize, DefaultNameIsSys,");
+        if (!WithPrecision) R += QStringLiteral(" Precision, Scale,");
+        return R;
+    };
+    // The compare asks every column: the two lists of the usual skipped set are made once and shared.
+    if (FNoCompareData == UsualNoCompareData()) {
+        static const QString Plain = Compose(UsualNoCompareData(), false);
+        static const QString WithPrecision = Compose(UsualNoCompareData(), true);
+        return Precise ? WithPrecision : Plain;
+    }
+    return Compose(FNoCompareData, Precise);
 }
 
 void TColumn::SetRawSize(int Value) {

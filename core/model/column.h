@@ -152,8 +152,8 @@ protected:
         FBaseSize = ABaseSize;
     }
     // Properties the compare skips, on top of the base column's.
-    QString FNoCompareData =
-        QStringLiteral(" UDTType, BaseType, BaseSize, DefaultID, RuleID, Computed, CollectionID, ");
+    static const QString& UsualNoCompareData();
+    QString FNoCompareData = UsualNoCompareData();
 
 private:
     int RawSizeConversion(int Value, const TColumn* Src, bool OracleSrc, const TSizeMapRule& Rule);
