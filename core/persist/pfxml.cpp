@@ -6,6 +6,7 @@
 #include <QUuid>
 #include <charconv>
 
+#include "core/base/errors.h"
 #include "core/crypto/stored_password.h"
 #include "core/meta/collection.h"
 #include "core/model/base_list.h"
@@ -320,7 +321,8 @@ bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename,
         if (file.write("\xEF\xBB\xBF", 3) != 3) return false;
         if (!SaveObjectToStream(CoreName, AObject, &file)) return false; // the old file stays
         return file.commit();
-    } catch (const std::exception&) {
+    } catch (const std::exception& Error) {
+        LogSkipped("saving an object file", Error);
         return false;
     }
 }

@@ -51,7 +51,8 @@ TPersistent* CreatePropertyObject(TPersistent* Owner, const TPropInfo& Prop, TCl
         std::unique_ptr<TPersistent> obj = Class->Create();
         if (!obj || !Prop.SetObject(Owner, obj.get())) return nullptr;
         return obj.release();
-    } catch (const std::exception&) {
+    } catch (const std::exception& Error) {
+        LogSkipped("creating a property's object", Error);
         return nullptr;
     }
 }
