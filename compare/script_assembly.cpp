@@ -319,7 +319,14 @@ void TScriptManager::IndexCreateList() {
         FCreate.Names.push_back(Name);
         if (P->SrcDepend) FCreate.BySource[P->SrcDepend].push_back(J);
         FCreate.ByTable[P->SrcTable].push_back(J);
-        if (Name) (Name->Plain ? FCreate.ByName[Name->Key] : FCreate.OtherNames).push_back(J);
+        if (!Name) continue;
+        if (P->TgtDepend) FCreate.ByTarget[P->TgtDepend].push_back(J);
+        if (!Name->Plain)
+            FCreate.OtherNames.push_back(J);
+        else if (In(P->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}))
+            FCreate.KeyNames[Name->Key].push_back(J);
+        else if (In(P->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem, tdCreateTableItem}))
+            FCreate.ItemNames[Name->Key].push_back(J);
     }
 }
 
@@ -354,7 +361,10 @@ bool TScriptManager::FindCreate(TDependItem* F) {
         if ((!F->SrcDepend && !F->UseTarget && F->SrcTable) || F->CreateAction == tdSetFileStream)
             Take(FCreate.ByTable, F->SrcTable);
         if (NameRule) {
-            Take(FCreate.ByName, FEntry.Key);
+            // Same-named steps pair only as the same step on the same target, or as a key and a table item.
+            Take(FCreate.ByTarget, F->TgtDepend);
+            if (In(F->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) Take(FCreate.ItemNames, FEntry.Key);
+            if (In(F->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem})) Take(FCreate.KeyNames, FEntry.Key);
             if (!FCreate.OtherNames.empty()) {
                 Found.insert(Found.end(), FCreate.OtherNames.begin(), FCreate.OtherNames.end());
                 ++Groups;

@@ -309,9 +309,11 @@ private:
         std::vector<char> Deleted;
         std::unordered_map<const TBasicObject*, std::vector<int>> BySource; // by SrcDepend
         std::unordered_map<const TBaseObject*, std::vector<int>> ByTable;   // by SrcTable, none too
-        std::unordered_map<size_t, std::vector<int>> ByName;                // ASCII names, by key
-        std::vector<int> OtherNames;                                        // names not ASCII
-        std::vector<int> Found;                                             // one lookup's positions
+        std::unordered_map<const TBasicObject*, std::vector<int>> ByTarget; // by TgtDepend
+        std::unordered_map<size_t, std::vector<int>> KeyNames;  // foreign key creates with ASCII names, by key
+        std::unordered_map<size_t, std::vector<int>> ItemNames; // table item steps with ASCII names, by key
+        std::vector<int> OtherNames;                            // names not ASCII
+        std::vector<int> Found;                                 // one lookup's positions
     };
     TCreateIndex FCreate;
     void IndexCreateList();
