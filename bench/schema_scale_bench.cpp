@@ -8,9 +8,9 @@
 //   *_growth           (20,000-table row) each time within 11x of the 2,000-table row's
 // At 20,000 tables the two models no longer fit the cache, so every walk over them (the read too) grows by 8-15x
 // in wall time from one run to the next on a shared machine: take the median of a few runs, and instruction
-// counts (valgrind callgrind with --toggle-collect on the phase) for the steady figure. The script's instructions
-// grow 13.7x: its create pass still meets every pair of create steps (a quarter of the script at 20,000 tables),
-// and the referring-key index is sorted (n log n); the rest grows 10x.
+// counts (valgrind callgrind with --toggle-collect on the phase) for the steady figure. The script's create pass
+// looks steps up by source, table, target and name instead of meeting every pair; the referring-key index is
+// still sorted (n log n).
 // Run: build-bench/bench/schema_scale_bench
 
 #include "bench/peak_memory.h"

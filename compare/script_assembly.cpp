@@ -305,6 +305,31 @@ int TScriptManager::FindTgtDrop(TDependItem* F) {
     return Stop();
 }
 
+void TScriptManager::IndexCreateList() {
+    FCreate = TCreateIndex();
+    const int Count = CreateList->Count();
+    FCreate.Steps.reserve(size_t(Count));
+    FCreate.Names.reserve(size_t(Count));
+    FCreate.Deleted.assign(size_t(Count), 0);
+    for (int J = 0; J < Count; ++J) {
+        TDependItem* P = StepAt(CreateList.get(), J);
+        FCreate.Steps.push_back(P);
+        const TBasicObject* Item = P->CreateSourceItem();
+        const TCachedName* Name = Item ? &CachedEntry(Item) : nullptr;
+        FCreate.Names.push_back(Name);
+        if (P->SrcDepend) FCreate.BySource[P->SrcDepend].push_back(J);
+        FCreate.ByTable[P->SrcTable].push_back(J);
+        if (!Name) continue;
+        if (P->TgtDepend) FCreate.ByTarget[P->TgtDepend].push_back(J);
+        if (!Name->Plain)
+            FCreate.OtherNames.push_back(J);
+        else if (In(P->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK}))
+            FCreate.KeyNames[Name->Key].push_back(J);
+        else if (In(P->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem, tdCreateTableItem}))
+            FCreate.ItemNames[Name->Key].push_back(J);
+    }
+}
+
 bool TScriptManager::FindCreate(TDependItem* F) {
     const Qt::CaseSensitivity CS = FIgnoreCase ? Qt::CaseInsensitive : Qt::CaseSensitive;
     auto AddDDL = [this](TDependItem* D) {
@@ -313,23 +338,50 @@ bool TScriptManager::FindCreate(TDependItem* F) {
     const bool FIsDBTrigger = FHasStopDDLTrigger && IsDBTrigger(F->CreateSourceItem());
     const bool NameRule = F->TgtDepend && !dynamic_cast<TExtendedProperty*>(F->TgtDepend);
     const TCachedName FEntry = NameRule ? CachedEntry(F->TgtDepend) : TCachedName();
-    // What depends on F alone is worked out once: the loop meets every other step.
+    // What depends on F alone is worked out once, before the loop meets the steps.
     const bool FOnTable = F->SrcTable && In(F->CreateAction, {tdCreateColumn, tdAlterColumn, tdCreateTablePK,
                                                               tdCreateTableItem, tdAlterUpUDT});
     const bool FAltersItem = In(F->CreateAction, {tdAlterTableItem, tdAlterExtProp});
     const bool FAltersObject = In(F->CreateAction, {tdAlterObjectItem, tdAlterDefObject});
-    // The names of the create list's items, when the pass keeps them beside the list.
-    const bool Aligned = FCreateNames.size() == size_t(CreateList->Count());
-    auto DeleteAt = [&](int J) {
-        CreateList->Delete(J);
-        if (Aligned) FCreateNames.erase(FCreateNames.begin() + J);
-    };
-    for (int J = 0; J < CreateList->Count();) {
-        TDependItem* P = StepAt(CreateList.get(), J);
-        if (P == F) {
-            ++J;
-            continue;
+    // Only steps sharing F's source, table or name can pair with it. A database trigger stops at the first other
+    // step, and a name that is not ASCII may equal any other: those meet the steps one by one.
+    const bool Scan = FIsDBTrigger || (NameRule && !FEntry.Plain);
+    std::vector<int>& Found = FCreate.Found;
+    Found.clear();
+    if (!Scan) {
+        int Groups = 0;
+        auto Take = [&Found, &Groups](const auto& Map, const auto& Key) {
+            auto It = Map.find(Key);
+            if (It == Map.end()) return;
+            Found.insert(Found.end(), It->second.begin(), It->second.end());
+            ++Groups;
+        };
+        if (F->SrcDepend) Take(FCreate.BySource, F->SrcDepend);
+        if (FOnTable) Take(FCreate.BySource, static_cast<const TBasicObject*>(F->SrcTable));
+        if ((!F->SrcDepend && !F->UseTarget && F->SrcTable) || F->CreateAction == tdSetFileStream)
+            Take(FCreate.ByTable, F->SrcTable);
+        if (NameRule) {
+            // Same-named steps pair only as the same step on the same target, or as a key and a table item.
+            Take(FCreate.ByTarget, F->TgtDepend);
+            if (In(F->CreateAction, {tdCreateRefFK, tdNoCheckCreateRefFK})) Take(FCreate.ItemNames, FEntry.Key);
+            if (In(F->CreateAction, {tdNone, tdDropTableItem, tdAlterTableItem})) Take(FCreate.KeyNames, FEntry.Key);
+            if (!FCreate.OtherNames.empty()) {
+                Found.insert(Found.end(), FCreate.OtherNames.begin(), FCreate.OtherNames.end());
+                ++Groups;
+            }
         }
+        if (Groups > 1) {
+            std::sort(Found.begin(), Found.end());
+            Found.erase(std::unique(Found.begin(), Found.end()), Found.end());
+        }
+    }
+    auto DeleteAt = [this](int J) { FCreate.Deleted[size_t(J)] = 1; };
+    const int Count = Scan ? int(FCreate.Steps.size()) : int(Found.size());
+    for (int I = 0; I < Count; ++I) {
+        const int J = Scan ? I : Found[size_t(I)];
+        if (FCreate.Deleted[size_t(J)]) continue;
+        TDependItem* P = FCreate.Steps[size_t(J)];
+        if (P == F) continue;
         const bool SameSrc = F->SrcDepend && P->SrcDepend == F->SrcDepend;
         if (F->SrcDepend && F->SrcTable && SameSrc && P->SrcTable == F->SrcTable && P->CreateAction == F->CreateAction)
             return true;
@@ -362,9 +414,8 @@ bool TScriptManager::FindCreate(TDependItem* F) {
             }
             return true;
         }
-        const TCachedName* Kept = Aligned ? FCreateNames[size_t(J)] : nullptr;
-        if (NameRule && P->CreateSourceItem() &&
-            SameName(FEntry, Kept ? *Kept : CachedEntry(P->CreateSourceItem()), CS)) {
+        const TCachedName* Kept = FCreate.Names[size_t(J)];
+        if (NameRule && Kept && SameName(FEntry, *Kept, CS)) {
             if (P->CreateAction == F->CreateAction && P->TgtDepend == F->TgtDepend &&
                 (F->IsDropStep() || P->IsDropStep())) {
                 DeleteAt(J);
@@ -379,7 +430,6 @@ bool TScriptManager::FindCreate(TDependItem* F) {
                 continue;
             }
         }
-        ++J;
     }
     return false;
 }
@@ -722,26 +772,13 @@ void TScriptManager::AssembleSteps() {
             I = At >= 0 ? At : std::min(I, DropList->Count());
         }
     }
-    // Each step of the create list meets every other one: their names are looked up once, kept beside the list.
-    FCreateNames.clear();
-    for (TPersistent* P : *CreateList) {
-        const TBasicObject* Item = static_cast<TDependItem*>(P)->CreateSourceItem();
-        FCreateNames.push_back(Item ? &CachedEntry(Item) : nullptr);
-    }
-    for (int I = 0; I < CreateList->Count();) {
-        TDependItem* D = StepAt(CreateList.get(), I);
-        const bool Remove = FindCreate(D);
-        const int At = CreateList->IndexOf(D);
-        if (Remove && At >= 0) {
-            const bool Aligned = FCreateNames.size() == size_t(CreateList->Count());
-            CreateList->Delete(At);
-            if (Aligned) FCreateNames.erase(FCreateNames.begin() + At);
-            I = At;
-        } else {
-            I = At >= 0 ? At + 1 : std::min(I, CreateList->Count());
-        }
-    }
-    FCreateNames.clear();
+    // The list stays as it is while the pass runs; the steps it deletes leave it afterwards.
+    IndexCreateList();
+    for (size_t I = 0; I < FCreate.Steps.size(); ++I)
+        if (!FCreate.Deleted[I] && FindCreate(FCreate.Steps[I])) FCreate.Deleted[I] = 1;
+    for (int I = CreateList->Count() - 1; I >= 0; --I)
+        if (FCreate.Deleted[size_t(I)]) CreateList->Delete(I);
+    FCreate = TCreateIndex();
     ClearAlterList();
 
     if (DropList->Count() > 1) SortUsingDependencies(DropList.get(), true);

@@ -300,6 +300,21 @@ private:
         return A.Name == B.Name || A.Name.compare(B.Name, CS) == 0;
     }
     std::unordered_map<const TBasicObject*, TCachedName> FNameCache;
-    // During the create pass: the cached name of each create list item's source, in list order (null for none).
-    std::vector<const TCachedName*> FCreateNames;
+    // During the create pass: the create list as the pass began, and where each step can be found by what the
+    // pass pairs it on, so a step meets only the few it may pair with. Positions are kept in list order; a step
+    // the pass deletes is marked, and the list loses it when the pass ends.
+    struct TCreateIndex {
+        std::vector<TDependItem*> Steps;
+        std::vector<const TCachedName*> Names; // of each step's source, null for none
+        std::vector<char> Deleted;
+        std::unordered_map<const TBasicObject*, std::vector<int>> BySource; // by SrcDepend
+        std::unordered_map<const TBaseObject*, std::vector<int>> ByTable;   // by SrcTable, none too
+        std::unordered_map<const TBasicObject*, std::vector<int>> ByTarget; // by TgtDepend
+        std::unordered_map<size_t, std::vector<int>> KeyNames;  // foreign key creates with ASCII names, by key
+        std::unordered_map<size_t, std::vector<int>> ItemNames; // table item steps with ASCII names, by key
+        std::vector<int> OtherNames;                            // names not ASCII
+        std::vector<int> Found;                                 // one lookup's positions
+    };
+    TCreateIndex FCreate;
+    void IndexCreateList();
 };
