@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <bit>
 #include <memory>
+#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -103,7 +104,10 @@ void BM_QueueSteps(benchmark::State& State) {
         Views.push_back(std::make_unique<TBaseView>());
         Views.back()->WriteName(QStringLiteral("V%1").arg(I));
     }
+    long Faults = 0;
     for (auto _ : State) {
+        rusage Before{};
+        getrusage(RUSAGE_SELF, &Before);
         auto Queue = std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass());
         auto Manager = std::make_unique<TLineManager>();
         Manager->WriteDependentList(Queue.get());
@@ -114,6 +118,9 @@ void BM_QueueSteps(benchmark::State& State) {
             benchmark::DoNotOptimize(Manager->ObjExistsForAction(V.get(), tdCreateView));
         }
         benchmark::DoNotOptimize(Queue->Count());
+        rusage After{};
+        getrusage(RUSAGE_SELF, &After);
+        Faults += After.ru_minflt - Before.ru_minflt;
         // freeing the queue is no part of queuing
         State.PauseTiming();
         Manager.reset();
@@ -121,6 +128,7 @@ void BM_QueueSteps(benchmark::State& State) {
         State.ResumeTiming();
     }
     State.SetItemsProcessed(State.iterations() * State.range(0));
+    State.counters["faults_per_1k_steps"] = double(Faults) * 1000 / double(State.iterations() * State.range(0));
 }
 BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 

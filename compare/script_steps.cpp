@@ -9,11 +9,16 @@
 #include <array>
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <mutex>
+#include <new>
 #include <sanitizer/asan_interface.h>
 #include <unordered_set>
 #include <utility>
 #include <vector>
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 namespace {
 
@@ -255,6 +260,69 @@ QString DescriptionToText(TDescription Action) {
 
 namespace {
 
+// Zeroed memory for a large table. From 2 MB on it is a mapping of its own, aligned to and asking for 2 MB pages: a
+// table written at random is then faulted in a page of 2 MB at a time, and its probes seldom miss the TLB. Smaller
+// ones come from the heap.
+class TZeroedTable {
+public:
+    TZeroedTable() = default;
+    explicit TZeroedTable(size_t Bytes) : FSize(Bytes) {
+#if defined(__linux__)
+        if (Bytes >= HugePage && Bytes % HugePage == 0) {
+            void* P = mmap(nullptr, Bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (P != MAP_FAILED) {
+                auto* Raw = static_cast<std::byte*>(P);
+                const size_t Head = (HugePage - quintptr(Raw) % HugePage) % HugePage;
+                if (Head) munmap(Raw, Head);
+                if (HugePage - Head) munmap(Raw + Head + Bytes, HugePage - Head);
+                FData = Raw + Head;
+                madvise(FData, Bytes, MADV_HUGEPAGE); // a hint: the table works without it
+                FMapped = true;
+                return;
+            }
+        }
+#endif
+        FData = static_cast<std::byte*>(std::calloc(Bytes ? Bytes : 1, 1));
+        if (!FData) throw std::bad_alloc();
+    }
+    ~TZeroedTable() {
+        Release();
+    }
+    TZeroedTable(TZeroedTable&& Other) noexcept
+        : FData(std::exchange(Other.FData, nullptr)), FSize(std::exchange(Other.FSize, 0)),
+          FMapped(std::exchange(Other.FMapped, false)) {}
+    TZeroedTable& operator=(TZeroedTable&& Other) noexcept {
+        if (this != &Other) {
+            Release();
+            FData = std::exchange(Other.FData, nullptr);
+            FSize = std::exchange(Other.FSize, 0);
+            FMapped = std::exchange(Other.FMapped, false);
+        }
+        return *this;
+    }
+    std::byte* Data() const {
+        return FData;
+    }
+
+private:
+    static constexpr size_t HugePage = size_t(2) << 20;
+    void Release() noexcept {
+        if (!FData) return;
+#if defined(__linux__)
+        if (FMapped) {
+            munmap(FData, FSize);
+            FData = nullptr;
+            return;
+        }
+#endif
+        std::free(FData);
+        FData = nullptr;
+    }
+    std::byte* FData = nullptr;
+    size_t FSize = 0;
+    bool FMapped = false;
+};
+
 // Steps are cut from blocks in the order they are made; freed slots are kept in a list threaded through them and
 // reused first. The blocks go back to the heap once no step is left. Under AddressSanitizer every slot that holds no
 // step is poisoned, so a step used after it was freed is still caught.
@@ -359,8 +427,11 @@ struct TDepender::TStepIndex {
     int Count = -1;
     const TPersistent* Last = nullptr;
     // Per object its newest entry, in one open-addressed table (a power of two, at most half full) of eight-byte
-    // slots: the top half of the key's hash, which also places it, and its newest entry. A look-up of a new object
-    // reads one run of slots and nothing else; growing needs no key. Entries chain to the older ones of their object.
+    // slots: the top half of the key's hash, which also places it, and its newest entry. Growing needs no key.
+    // Entries chain to the older ones of their object. Past the cache a probe of that table reaches main memory, so
+    // two small tables stand before it: keys filed since the last flush (a look-up of a step just queued, and its
+    // filing, end there), and a filter of the table's keys that answers "not queued" for nearly every new object.
+    // The table then takes the filed keys in batches, each probe fetched ahead, so that their reaches overlap.
     struct TSlot {
         quint32 Tag = 0;
         // The entry's number plus one; 0 for a free slot.
@@ -371,9 +442,27 @@ struct TDepender::TStepIndex {
         TDependItem* Step;
         int Older;
     };
-    std::vector<TSlot> Slots;
+    TZeroedTable SlotMemory;
+    TSlot* Slots = nullptr;
+    size_t SlotCount = 0;
     size_t Used = 0;
     int Shift = 32;
+    // Four bits set of 64 in one word per key in the table, the word picked by the same top bits of the hash that
+    // place the key; at least eight bits per key, so an absent key passes it a few times in a hundred.
+    TZeroedTable FilterMemory;
+    quint64* Filter = nullptr;
+    int FilterShift = 32;
+    // Keys filed and not yet in the table, open-addressed at most half full, with their places in filing order.
+    struct TPending {
+        const void* Key = nullptr;
+        quint32 Tag = 0;
+        quint32 Entry = 0;
+    };
+    static constexpr int PendingBits = 11;
+    static constexpr size_t PendingMax = (size_t(1) << PendingBits) / 2;
+    std::array<TPending, size_t(1) << PendingBits> Pending{};
+    std::array<quint16, PendingMax> PendingAt{};
+    size_t PendingCount = 0;
     // In blocks that stay where they are, so that a long queue never copies its entries.
     struct TEntries {
         static constexpr int BlockBits = 12;
@@ -393,45 +482,110 @@ struct TDepender::TStepIndex {
     } Entries;
 
     void Clear() {
-        Slots.clear();
+        SlotMemory = TZeroedTable();
+        Slots = nullptr;
+        SlotCount = 0;
         Used = 0;
+        FilterMemory = TZeroedTable();
+        Filter = nullptr;
+        DropPending();
         Entries.Clear();
     }
     // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
     static quint32 TagOf(const void* Key) { return quint32((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> 32); }
     size_t SlotOf(const void* Key, quint32 Tag) const {
-        const size_t Mask = Slots.size() - 1;
+        const size_t Mask = SlotCount - 1;
         size_t I = Tag >> Shift;
         while (Slots[I].Entry && (Slots[I].Tag != Tag || Entries[Slots[I].Entry - 1].Key != Key))
             I = (I + 1) & Mask;
         return I;
     }
+    static quint64 FilterBits(quint32 Tag) {
+        const quint32 H = Tag * 0x9E3779B1U;
+        return (quint64(1) << (H >> 26)) | (quint64(1) << ((H >> 20) & 63)) | (quint64(1) << ((H >> 14) & 63)) |
+               (quint64(1) << ((H >> 8) & 63));
+    }
+    bool MayHold(quint32 Tag) const {
+        const quint64 Bits = FilterBits(Tag);
+        return (Filter[quint64(Tag) >> FilterShift] & Bits) == Bits;
+    }
+    void AddToFilter(quint32 Tag) { Filter[quint64(Tag) >> FilterShift] |= FilterBits(Tag); }
+    size_t PendingOf(const void* Key, quint32 Tag) const {
+        constexpr size_t Mask = (size_t(1) << PendingBits) - 1;
+        size_t I = Tag >> (32 - PendingBits);
+        while (Pending[I].Key && Pending[I].Key != Key)
+            I = (I + 1) & Mask;
+        return I;
+    }
     int NewestOf(const void* Key) const {
-        if (Slots.empty()) return -1;
-        return int(Slots[SlotOf(Key, TagOf(Key))].Entry) - 1;
+        const quint32 Tag = TagOf(Key);
+        if (const TPending& P = Pending[PendingOf(Key, Tag)]; P.Key) return int(P.Entry) - 1;
+        if (!SlotCount || !MayHold(Tag)) return -1;
+        return int(Slots[SlotOf(Key, Tag)].Entry) - 1;
     }
     void SetNewest(const void* Key, int Entry) {
-        if ((Used + 1) * 2 > Slots.size()) Grow();
         const quint32 Tag = TagOf(Key);
-        TSlot& S = Slots[SlotOf(Key, Tag)];
-        if (!S.Entry) {
-            S.Tag = Tag;
-            ++Used;
+        const size_t I = PendingOf(Key, Tag);
+        TPending& P = Pending[I];
+        if (!P.Key) {
+            P.Key = Key;
+            P.Tag = Tag;
+            PendingAt[PendingCount++] = quint16(I);
         }
-        S.Entry = quint32(Entry) + 1;
+        P.Entry = quint32(Entry) + 1;
+        if (PendingCount == PendingMax) Flush();
+    }
+    void DropPending() {
+        for (size_t K = 0; K < PendingCount; ++K)
+            Pending[PendingAt[K]] = TPending{};
+        PendingCount = 0;
+    }
+    void Flush() {
+        while ((Used + PendingCount) * 2 > SlotCount)
+            Grow();
+        constexpr size_t Ahead = 16;
+        for (size_t K = 0; K < PendingCount; ++K) {
+            if (K + Ahead < PendingCount) __builtin_prefetch(&Slots[Pending[PendingAt[K + Ahead]].Tag >> Shift], 1);
+            if (K < Ahead) __builtin_prefetch(&Slots[Pending[PendingAt[K]].Tag >> Shift], 1);
+            const TPending& P = Pending[PendingAt[K]];
+            TSlot& S = Slots[SlotOf(P.Key, P.Tag)];
+            if (!S.Entry) {
+                S.Tag = P.Tag;
+                ++Used;
+                AddToFilter(P.Tag);
+            }
+            S.Entry = P.Entry;
+        }
+        DropPending();
     }
     void Grow() {
-        const std::vector<TSlot> Old = std::move(Slots);
-        const size_t Size = std::max<size_t>(64, Old.size() * 2);
-        Slots.assign(Size, TSlot{});
+        const TZeroedTable OldMemory = std::move(SlotMemory);
+        const TSlot* Old = Slots;
+        const size_t OldCount = SlotCount;
+        const size_t Size = std::max<size_t>(64, OldCount * 2);
+        SlotMemory = TZeroedTable(Size * sizeof(TSlot));
+        // zeroed memory holds free slots (an aggregate's objects begin with the memory) and an empty filter
+        Slots = reinterpret_cast<TSlot*>(SlotMemory.Data());
+        SlotCount = Size;
         Shift = 32 - std::countr_zero(Size);
+        const size_t Words = Size / 16;
+        FilterMemory = TZeroedTable(Words * sizeof(quint64));
+        Filter = reinterpret_cast<quint64*>(FilterMemory.Data());
+        FilterShift = 32 - std::countr_zero(Words);
         const size_t Mask = Size - 1;
-        for (const TSlot& S : Old)
-            if (S.Entry) {
+        // Doubling sends a slot's home h to 2h or 2h + 1, so taking the old slots in order from a free one writes the
+        // new table nearly as a stream; in any other order a table past the cache is written at random.
+        const size_t OldMask = OldCount - 1;
+        size_t Start = 0;
+        while (Start < OldCount && Old[Start].Entry)
+            ++Start;
+        for (size_t K = 0; K < OldCount; ++K)
+            if (const TSlot& S = Old[(Start + K) & OldMask]; S.Entry) {
                 size_t I = S.Tag >> Shift;
                 while (Slots[I].Entry)
                     I = (I + 1) & Mask;
                 Slots[I] = S;
+                AddToFilter(S.Tag);
             }
     }
     void Add(TDependItem* D) {

@@ -1,5 +1,6 @@
 #include "script_fixture.h"
 
+#include <QRandomGenerator>
 #include <gtest/gtest.h>
 #include <memory>
 #include <thread>
@@ -93,6 +94,68 @@ TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
     Check(0);
     R.Queue.Insert(0, new TDependItem);
     Check(1);
+}
+
+// Queuing, look-ups and changes behind the index's back at random, over enough objects that the index grows and
+// files its keys in batches many times: every answer is the one a scan of the queue gives.
+TEST(ScriptStepsQueue, LookUpsMatchAScanOfTheQueueOverRandomQueuingAndDeleting) {
+    TQueueRig R;
+    TDepender Other;
+    Other.WriteDependentList(&R.Queue);
+    std::vector<TBaseTable*> Tables;
+    for (int I = 0; I < 5000; ++I)
+        Tables.push_back(R.Pool.Named<TBaseTable>(QStringLiteral("T%1").arg(I)));
+    const TDescription Actions[] = {tdNone, tdDropTable, tdCreateObject, tdCreateColumn};
+    QRandomGenerator Random(11);
+    const auto AnyTable = [&]() -> TBaseTable* {
+        return Random.bounded(8) ? Tables[size_t(Random.bounded(int(Tables.size())))] : nullptr;
+    };
+    const auto StepAt = [&](int I) { return R.Queue.Item<TDependItem>(I); };
+    for (int Op = 0; Op < 12000; ++Op) {
+        const int Kind = Random.bounded(100);
+        if (Kind < 75) {
+            TBaseTable* Src = AnyTable();
+            TBaseTable* SrcParent = AnyTable();
+            TBaseTable* Tgt = AnyTable();
+            TBaseTable* TgtParent = AnyTable();
+            const TDescription Drop = Actions[Random.bounded(4)];
+            const TDescription Create = Actions[Random.bounded(4)];
+            const bool UseTarget = Random.bounded(2);
+            bool Queued = false;
+            for (int I = 0; I < R.Queue.Count() && !Queued; ++I) {
+                const TDependItem* D = StepAt(I);
+                Queued = D->SrcDepend == Src && D->SrcTable == SrcParent && D->TgtDepend == Tgt &&
+                         D->TgtTable == TgtParent && D->DropAction == Drop && D->CreateAction == Create &&
+                         D->UseTarget == UseTarget;
+            }
+            const int Before = R.Queue.Count();
+            (Random.bounded(10) ? R.Depender : Other)
+                .NewScript(Src, SrcParent, Tgt, TgtParent, Drop, Create, UseTarget);
+            ASSERT_EQ(R.Queue.Count(), Before + (Queued ? 0 : 1)) << Op;
+        } else if (Kind < 97) {
+            TBaseTable* Obj = Tables[size_t(Random.bounded(int(Tables.size())))];
+            TBaseTable* Parent = Random.bounded(2) ? Obj : nullptr;
+            const TDescription Action = Actions[Random.bounded(4)];
+            int InSrc = -1, InTgt = -1;
+            bool Exists = false;
+            for (int I = R.Queue.Count() - 1; I >= 0; --I) {
+                const TDependItem* D = StepAt(I);
+                if (D->SrcDepend == Obj && (!Parent || D->SrcTable == Parent)) InSrc = I;
+                if (D->TgtDepend == Obj && (!Parent || D->TgtTable == Parent)) InTgt = I;
+                Exists = Exists || (D->SrcTable == Obj && D->CreateAction == Action);
+            }
+            ASSERT_EQ(R.Depender.ObjInActionList(Obj, Parent, false), InSrc) << Op;
+            ASSERT_EQ(R.Depender.ObjInActionList(Obj, Parent, true), InTgt) << Op;
+            ASSERT_EQ(R.Depender.ObjExistsForAction(Obj, Action), Exists) << Op;
+        } else if (Kind < 98) {
+            Other.ResetDependent(R.Queue.Count() - Random.bounded(20));
+        } else if (Kind < 99) {
+            Other.ChangeScript(Tables[size_t(Random.bounded(int(Tables.size())))]);
+        } else if (R.Queue.Count() > 1) {
+            R.Queue.Move(Random.bounded(R.Queue.Count()), Random.bounded(R.Queue.Count()));
+        }
+    }
+    EXPECT_GT(R.Queue.Count(), 3000);
 }
 
 // Steps share one pool across queues and threads: each thread's steps, made, partly freed and made again while the
