@@ -358,26 +358,35 @@ private:
     };
     static constexpr size_t SlotSize = sizeof(TDependItem);
     static_assert(SlotSize >= sizeof(TFree) && alignof(TDependItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    static constexpr size_t BlockSlots = 4096;
+    // The first blocks are small, for the many short queues; past them a block is a huge page's worth, faulted in
+    // at once rather than 4 KB at a time.
+    static constexpr size_t SmallBlock = SlotSize * 4096;
+    static constexpr size_t SmallBlocks = 8;
+    static constexpr size_t LargeBlock = size_t(2) << 20;
     void AddBlock() {
-        FBlocks.push_back(std::unique_ptr<std::byte[]>(new std::byte[SlotSize * BlockSlots]));
-        FNext = FBlocks.back().get();
-        FEnd = FNext + SlotSize * BlockSlots;
-        ASAN_POISON_MEMORY_REGION(FNext, SlotSize * BlockSlots);
+        const size_t Bytes = FBlocks.size() < SmallBlocks ? SmallBlock : LargeBlock;
+        FBlocks.push_back({TZeroedTable(Bytes), Bytes});
+        FNext = FBlocks.back().Memory.Data();
+        FEnd = FNext + Bytes / SlotSize * SlotSize;
+        ASAN_POISON_MEMORY_REGION(FNext, Bytes);
     }
     void Release() noexcept {
-        for (const auto& Block : FBlocks)
-            ASAN_UNPOISON_MEMORY_REGION(Block.get(), SlotSize * BlockSlots);
+        for (const TBlock& Block : FBlocks)
+            ASAN_UNPOISON_MEMORY_REGION(Block.Memory.Data(), Block.Bytes);
         FBlocks.clear();
         FFree = nullptr;
         FNext = FEnd = nullptr;
     }
+    struct TBlock {
+        TZeroedTable Memory;
+        size_t Bytes;
+    };
     std::mutex FMutex;
     TFree* FFree = nullptr;
     std::byte* FNext = nullptr;
     std::byte* FEnd = nullptr;
     size_t FLive = 0;
-    std::vector<std::unique_ptr<std::byte[]>> FBlocks;
+    std::vector<TBlock> FBlocks;
 };
 
 // Never destroyed: steps may still be freed while statics are torn down.
