@@ -93,10 +93,13 @@ BENCHMARK(BM_GoMakeScripts)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMi
 
 // Queuing as the engine does it: a look-up of the object in the queue, the step, and the same step again (the
 // dependents of several changes name it), all through the scripter's own calls. Goal: linear in the steps, each tenfold
-// within 11x. The instructions per step are flat; in wall time, past the last-level cache (1M steps: a 16 MB slot
-// table, 56 MB of steps) the look-up of each new object reaches main memory, which any index by object pays and
-// BM_FileObjectsReference measures alone, so there the goal is 11x once the reference's time at each count is taken
-// away.
+// within 11x. The instructions per step are flat. In wall time each queue faults its memory in afresh
+// (faults_per_1k_steps), and past the last-level cache (1M steps) a probe of the index for each new object would reach
+// main memory (BM_FileObjectsReference measures that alone): the index's filter answers those look-ups, keys reach
+// the table in batches fetched ahead, and the pool and the large tables take huge pages. Last figures, 6 processes
+// each: 10k 1.03-1.75 ms, 100k 9.7-16.2 ms, 1M 103-155 ms; 100k/10k 6.9-9.5x, 1M/100k 9.6-13.0x (before: 1M 151-184
+// ms, 9.8-17.2x). Not reliably met: runs of one binary are bimodal by process at 10k and 100k (about 1.0 or 1.7 ms,
+// 10 or 16 ms), which alone swings a ratio by 1.6x.
 void BM_QueueSteps(benchmark::State& State) {
     const int Count = int(State.range(0));
     std::vector<std::unique_ptr<TBaseView>> Views;
