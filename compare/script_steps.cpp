@@ -1,6 +1,7 @@
 #include "compare/script_steps.h"
 
 #include "compare/depend_sorter.h"
+#include "core/base/big_buffer.h"
 #include "core/model/base_object.h"
 #include "core/model/permission.h"
 
@@ -9,16 +10,11 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <cstdlib>
 #include <mutex>
-#include <new>
 #include <sanitizer/asan_interface.h>
 #include <unordered_set>
 #include <utility>
 #include <vector>
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
 
 namespace {
 
@@ -260,69 +256,6 @@ QString DescriptionToText(TDescription Action) {
 
 namespace {
 
-// Zeroed memory for a large table. From 2 MB on it is a mapping of its own, aligned to and asking for 2 MB pages: a
-// table written at random is then faulted in a page of 2 MB at a time, and its probes seldom miss the TLB. Smaller
-// ones come from the heap.
-class TZeroedTable {
-public:
-    TZeroedTable() = default;
-    explicit TZeroedTable(size_t Bytes) : FSize(Bytes) {
-#if defined(__linux__)
-        if (Bytes >= HugePage && Bytes % HugePage == 0) {
-            void* P = mmap(nullptr, Bytes + HugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (P != MAP_FAILED) {
-                auto* Raw = static_cast<std::byte*>(P);
-                const size_t Head = (HugePage - quintptr(Raw) % HugePage) % HugePage;
-                if (Head) munmap(Raw, Head);
-                if (HugePage - Head) munmap(Raw + Head + Bytes, HugePage - Head);
-                FData = Raw + Head;
-                madvise(FData, Bytes, MADV_HUGEPAGE); // a hint: the table works without it
-                FMapped = true;
-                return;
-            }
-        }
-#endif
-        FData = static_cast<std::byte*>(std::calloc(Bytes ? Bytes : 1, 1));
-        if (!FData) throw std::bad_alloc();
-    }
-    ~TZeroedTable() {
-        Release();
-    }
-    TZeroedTable(TZeroedTable&& Other) noexcept
-        : FData(std::exchange(Other.FData, nullptr)), FSize(std::exchange(Other.FSize, 0)),
-          FMapped(std::exchange(Other.FMapped, false)) {}
-    TZeroedTable& operator=(TZeroedTable&& Other) noexcept {
-        if (this != &Other) {
-            Release();
-            FData = std::exchange(Other.FData, nullptr);
-            FSize = std::exchange(Other.FSize, 0);
-            FMapped = std::exchange(Other.FMapped, false);
-        }
-        return *this;
-    }
-    std::byte* Data() const {
-        return FData;
-    }
-
-private:
-    static constexpr size_t HugePage = size_t(2) << 20;
-    void Release() noexcept {
-        if (!FData) return;
-#if defined(__linux__)
-        if (FMapped) {
-            munmap(FData, FSize);
-            FData = nullptr;
-            return;
-        }
-#endif
-        std::free(FData);
-        FData = nullptr;
-    }
-    std::byte* FData = nullptr;
-    size_t FSize = 0;
-    bool FMapped = false;
-};
-
 // Steps are cut from blocks in the order they are made; freed slots are kept in a list threaded through them and
 // reused first. The blocks go back to the heap once no step is left. Under AddressSanitizer every slot that holds no
 // step is poisoned, so a step used after it was freed is still caught.
@@ -365,8 +298,8 @@ private:
     static constexpr size_t LargeBlock = size_t(2) << 20;
     void AddBlock() {
         const size_t Bytes = FBlocks.size() < SmallBlocks ? SmallBlock : LargeBlock;
-        FBlocks.push_back({TZeroedTable(Bytes), Bytes});
-        FNext = FBlocks.back().Memory.Data();
+        FBlocks.push_back({TBigBuffer::Zeroed(Bytes), Bytes});
+        FNext = reinterpret_cast<std::byte*>(FBlocks.back().Memory.Data());
         FEnd = FNext + Bytes / SlotSize * SlotSize;
         ASAN_POISON_MEMORY_REGION(FNext, Bytes);
     }
@@ -378,7 +311,7 @@ private:
         FNext = FEnd = nullptr;
     }
     struct TBlock {
-        TZeroedTable Memory;
+        TBigBuffer Memory;
         size_t Bytes;
     };
     std::mutex FMutex;
@@ -451,14 +384,14 @@ struct TDepender::TStepIndex {
         TDependItem* Step;
         int Older;
     };
-    TZeroedTable SlotMemory;
+    TBigBuffer SlotMemory;
     TSlot* Slots = nullptr;
     size_t SlotCount = 0;
     size_t Used = 0;
     int Shift = 32;
     // Four bits set of 64 in one word per key in the table, the word picked by the same top bits of the hash that
     // place the key; at least eight bits per key, so an absent key passes it a few times in a hundred.
-    TZeroedTable FilterMemory;
+    TBigBuffer FilterMemory;
     quint64* Filter = nullptr;
     int FilterShift = 32;
     // Keys filed and not yet in the table, open-addressed at most half full, with their places in filing order.
@@ -491,11 +424,11 @@ struct TDepender::TStepIndex {
     } Entries;
 
     void Clear() {
-        SlotMemory = TZeroedTable();
+        SlotMemory = TBigBuffer();
         Slots = nullptr;
         SlotCount = 0;
         Used = 0;
-        FilterMemory = TZeroedTable();
+        FilterMemory = TBigBuffer();
         Filter = nullptr;
         DropPending();
         Entries.Clear();
@@ -568,17 +501,17 @@ struct TDepender::TStepIndex {
         DropPending();
     }
     void Grow() {
-        const TZeroedTable OldMemory = std::move(SlotMemory);
+        const TBigBuffer OldMemory = std::move(SlotMemory);
         const TSlot* Old = Slots;
         const size_t OldCount = SlotCount;
         const size_t Size = std::max<size_t>(64, OldCount * 2);
-        SlotMemory = TZeroedTable(Size * sizeof(TSlot));
+        SlotMemory = TBigBuffer::Zeroed(Size * sizeof(TSlot));
         // zeroed memory holds free slots (an aggregate's objects begin with the memory) and an empty filter
         Slots = reinterpret_cast<TSlot*>(SlotMemory.Data());
         SlotCount = Size;
         Shift = 32 - std::countr_zero(Size);
         const size_t Words = Size / 16;
-        FilterMemory = TZeroedTable(Words * sizeof(quint64));
+        FilterMemory = TBigBuffer::Zeroed(Words * sizeof(quint64));
         Filter = reinterpret_cast<quint64*>(FilterMemory.Data());
         FilterShift = 32 - std::countr_zero(Words);
         const size_t Mask = Size - 1;

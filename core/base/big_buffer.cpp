@@ -1,5 +1,6 @@
 #include "core/base/big_buffer.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <new>
@@ -97,13 +98,38 @@ TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes) {
     if (!FData) throw std::bad_alloc();
 }
 
+TBigBuffer TBigBuffer::Zeroed(size_t Bytes) {
+    TBigBuffer buffer;
+    buffer.FSize = Bytes;
+    buffer.FKeep = false;
+#if defined(__linux__)
+    if (Bytes >= kMapFrom) {
+        // Over-mapped by a huge page and trimmed, so that the whole buffer can be given huge pages.
+        void* p = mmap(nullptr, Bytes + kMapFrom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (p != MAP_FAILED) {
+            auto* raw = static_cast<char*>(p);
+            const size_t head = (kMapFrom - reinterpret_cast<std::uintptr_t>(raw) % kMapFrom) % kMapFrom;
+            if (head) munmap(raw, head);
+            munmap(raw + head + Bytes, kMapFrom - head);
+            buffer.FData = raw + head;
+            madvise(buffer.FData, Bytes, MADV_HUGEPAGE); // a hint: without it the buffer still works
+            buffer.FMapped = true;
+            return buffer;
+        }
+    }
+#endif
+    buffer.FData = static_cast<char*>(std::calloc(Bytes ? Bytes : 1, 1));
+    if (!buffer.FData) throw std::bad_alloc();
+    return buffer;
+}
+
 TBigBuffer::~TBigBuffer() {
     Release();
 }
 
 TBigBuffer::TBigBuffer(TBigBuffer&& Other) noexcept
     : FData(std::exchange(Other.FData, nullptr)), FSize(std::exchange(Other.FSize, 0)),
-      FMapped(std::exchange(Other.FMapped, false)) {}
+      FMapped(std::exchange(Other.FMapped, false)), FKeep(std::exchange(Other.FKeep, true)) {}
 
 TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept {
     if (this != &Other) {
@@ -111,6 +137,7 @@ TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept {
         FData = std::exchange(Other.FData, nullptr);
         FSize = std::exchange(Other.FSize, 0);
         FMapped = std::exchange(Other.FMapped, false);
+        FKeep = std::exchange(Other.FKeep, true);
     }
     return *this;
 }
@@ -119,7 +146,10 @@ void TBigBuffer::Release() {
     if (!FData) return;
 #if defined(__linux__)
     if (FMapped) {
-        TSpareMaps::Instance().Give(FData, FSize);
+        if (FKeep)
+            TSpareMaps::Instance().Give(FData, FSize);
+        else
+            munmap(FData, FSize);
         FData = nullptr;
         return;
     }

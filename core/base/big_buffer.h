@@ -11,6 +11,9 @@ public:
     TBigBuffer() = default;
     // Throws std::bad_alloc when the memory cannot be had.
     explicit TBigBuffer(size_t Bytes);
+    // Zeroed memory of its own, never one kept from an earlier buffer and given back to the system when freed; large
+    // ones aligned to huge pages. For tables written at random, which must not carry memory from one use to the next.
+    static TBigBuffer Zeroed(size_t Bytes);
     ~TBigBuffer();
     TBigBuffer(TBigBuffer&& Other) noexcept;
     TBigBuffer& operator=(TBigBuffer&& Other) noexcept;
@@ -27,4 +30,5 @@ private:
     char* FData = nullptr;
     size_t FSize = 0;
     bool FMapped = false;
+    bool FKeep = true; // a mapping given back is kept for the next buffer
 };

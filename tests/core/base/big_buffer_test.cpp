@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "core/base/big_buffer.h"
@@ -32,4 +34,24 @@ TEST(BigBuffer, KeptBuffersAreHandedOutWholeAndApart) {
     TBigBuffer small(100); // below the mapping size: plain memory
     std::memset(small.Data(), 0, 100);
     EXPECT_GE(small.Size(), 100u);
+}
+
+// A zeroed buffer is fresh memory, never a kept one whatever that held, and a large one starts on a huge page.
+TEST(BigBuffer, ZeroedBuffersAreFreshAndStartOnAHugePage) {
+    constexpr size_t kBytes = size_t(8) << 20;
+    {
+        TBigBuffer dirty(kBytes); // kept when given back
+        std::memset(dirty.Data(), 'x', kBytes);
+    }
+    for (const size_t bytes : {size_t(100), kBytes, kBytes + 5}) {
+        TBigBuffer zeroed = TBigBuffer::Zeroed(bytes);
+        ASSERT_NE(zeroed.Data(), nullptr);
+        EXPECT_EQ(std::count(zeroed.Data(), zeroed.Data() + bytes, 0), std::ptrdiff_t(bytes)) << bytes;
+        if (bytes >= kBytes) {
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(zeroed.Data()) % (size_t(2) << 20), 0u);
+        }
+        std::memset(zeroed.Data(), 'y', bytes); // the whole of it is there
+        TBigBuffer moved(std::move(zeroed));
+        EXPECT_EQ(moved.Data()[bytes - 1], 'y');
+    }
 }
