@@ -2,7 +2,9 @@
 // pugixml parsing the same file into a DOM as the reference. Goal: BM_StreamRead at most 1.0x of BM_PugixmlParse
 // (the read keeps no tree), counted in instructions (valgrind --tool=callgrind, collecting in
 // TPFXML::LoadObjectFromFile and pugi::xml_document::load_file): wall times on a shared machine swing by more than
-// the goal's margin. Last count: 1.82 G per read (scan 0.89 G, object build 0.92 G) against 1.87 G, 0.97x.
+// the goal's margin. Last count: 1.82 G per read (scan 0.89 G, object build 0.92 G) against 1.87 G, 0.97x. In wall
+// time pugixml's figure follows the cost of page faults (it faults in about 185,000 pages a parse, the read about
+// 8,000): 131 ms in one sitting (the read 1.32x), 400-670 ms in others (0.45-0.70x).
 // Run: build/bench/xml_stream_bench
 
 #include <benchmark/benchmark.h>
