@@ -2,6 +2,7 @@
 
 #include "core/base/errors.h"
 #include "core/base/text_rules.h"
+#include "core/meta/ordinal_buffer.h"
 
 #include <QHash>
 #include <QMetaMethod>
@@ -111,23 +112,6 @@ bool TPropInfo::Set(TPersistent* Obj, const QVariant& Value) const {
     return FMeta.writeOnGadget(Obj, Value);
 }
 
-namespace {
-
-// Storage for any ordinal property: wide enough and aligned for each of them.
-union TOrdBuf {
-    qint64 I64;
-    double D;
-    qint32 I32;
-    quint32 U32;
-    qint16 I16;
-    quint16 U16;
-    qint8 I8;
-    quint8 U8;
-    bool B;
-};
-
-} // namespace
-
 qint64 TPropInfo::GetOrd(const TPersistent* Obj) const {
     if (!IsOrdinalKind(FKind)) return 0;
     TOrdBuf Buf{};
@@ -159,17 +143,7 @@ qint64 TPropInfo::GetOrd(const TPersistent* Obj) const {
 
 bool TPropInfo::SetOrd(TPersistent* Obj, qint64 Value) const {
     if (!IsOrdinalKind(FKind)) return false;
-    TOrdBuf Buf{};
-    if (FTypeId == QMetaType::Bool)
-        Buf.B = Value != 0;
-    else if (FTypeSize == 1)
-        Buf.I8 = qint8(Value);
-    else if (FTypeSize == 2)
-        Buf.I16 = qint16(Value);
-    else if (FTypeSize == 8)
-        Buf.I64 = Value;
-    else
-        Buf.I32 = qint32(Value);
+    TOrdBuf Buf = PackOrdinal(Value, FTypeId, FTypeSize);
     return Raw(Obj, QMetaObject::WriteProperty, &Buf);
 }
 

@@ -20,6 +20,7 @@
 #include "core/crypto/stored_password.h"
 #include "core/meta/base_collection.h"
 #include "core/meta/collection.h"
+#include "core/meta/ordinal_buffer.h"
 #include "core/model/base_list.h"
 #include "core/persist/property_walk.h"
 #include "core/persist/xml_float.h"
@@ -768,7 +769,7 @@ public:
         if (!owner || !Prop.Writable() || !(ordinal || kind == TPropKind::Text)) return;
         FCall = owner->d.static_metacall;
         FIndex = meta.relativePropertyIndex();
-        FBool = meta.metaType().id() == QMetaType::Bool;
+        FTypeId = meta.metaType().id();
         FSize = int(meta.metaType().sizeOf());
     }
 
@@ -777,23 +778,7 @@ public:
             Prop.SetOrd(Obj, Value);
             return;
         }
-        union {
-            qint64 I64;
-            qint32 I32;
-            qint16 I16;
-            qint8 I8;
-            bool B;
-        } buf{};
-        if (FBool)
-            buf.B = Value != 0;
-        else if (FSize == 1)
-            buf.I8 = qint8(Value);
-        else if (FSize == 2)
-            buf.I16 = qint16(Value);
-        else if (FSize == 8)
-            buf.I64 = Value;
-        else
-            buf.I32 = qint32(Value);
+        TOrdBuf buf = PackOrdinal(Value, FTypeId, FSize);
         Call(Obj, &buf);
     }
     void Text(const TPropInfo& Prop, TPersistent* Obj, const QString& Value) const {
@@ -813,8 +798,8 @@ private:
 
     QMetaObject::Data::StaticMetacallFunction FCall = nullptr;
     int FIndex = -1;
+    int FTypeId = 0;
     int FSize = 0;
-    bool FBool = false;
 };
 
 template <class Tree> class TTreeLoader {
