@@ -486,9 +486,11 @@ struct TDepender::TStepIndex {
         while ((Used + PendingCount) * 2 > SlotCount)
             Grow();
         constexpr size_t Ahead = 16;
+        const auto Fetch = [this](size_t K) { __builtin_prefetch(&Slots[Pending[PendingAt[K]].Tag >> Shift], 1); };
+        for (size_t K = 0; K < std::min(Ahead, PendingCount); ++K)
+            Fetch(K);
         for (size_t K = 0; K < PendingCount; ++K) {
-            if (K + Ahead < PendingCount) __builtin_prefetch(&Slots[Pending[PendingAt[K + Ahead]].Tag >> Shift], 1);
-            if (K < Ahead) __builtin_prefetch(&Slots[Pending[PendingAt[K]].Tag >> Shift], 1);
+            if (K + Ahead < PendingCount) Fetch(K + Ahead);
             const TPending& P = Pending[PendingAt[K]];
             TSlot& S = Slots[SlotOf(P.Key, P.Tag)];
             if (!S.Entry) {
