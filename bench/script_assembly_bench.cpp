@@ -117,15 +117,17 @@ double ControlMicros() {
 // the table in batches fetched ahead, and the pool and the large tables take huge pages.
 // What bounds the ratio is the machine: it has spells, from tens of milliseconds to seconds, in any process and on
 // any processor, in which the same queue takes 1.5-1.8x as long (10k about 1.0 or 1.7 ms, 100k 10 or 16 ms, 1M
-// 100-140 or 200 ms), so a ratio of two sizes is met or missed by where each lands. Timed in turns with queues of 10k
-// in one process (windows of 20 each), the control below ran 1.2-1.7x as long in nearly every spell, a loop of
-// arithmetic 1.05-1.45x, a walk of 512 KB up to 1.2x. Addresses do not cause it (the same with address randomisation
-// off and pinned to one processor, and spells come and go within one process at the same addresses), nor huge pages
-// (granted to every large block and table in every process looked at), nor page faults (the same count in every
-// process; with the heap kept, so that a queue faults nothing, the spells remain: 0.75 or 1.4 ms). control_us, taken as
-// each run starts, is about 170-200 us outside a spell and 230-320 us in one; a run in a spell is not comparable with
-// one outside. Between runs outside spells, 100k/10k 9.5-10.5x; 1M/100k 10-11x, the 1M figure also moving with the
-// memory traffic of other processes on the machine.
+// 100-140 or 200 ms), so a ratio of two sizes is met or missed by where each lands. Timed in turns with queues in one
+// process (windows of 10-20 each), the control below ran 1.2-1.7x as long in nearly every spell, a loop of arithmetic
+// 1.05-1.45x, a walk of 512 KB up to 1.2x. Addresses do not cause it (the same with address randomisation off and
+// pinned to one processor, and spells come and go within one process at the same addresses), nor huge pages (granted
+// to every large block and table in every process looked at), nor page faults (the same count in every process; with
+// the heap kept, so that a queue faults nothing, the spells remain: 0.75 or 1.4 ms). control_us, taken as each run
+// starts, is about 170-200 us outside a spell and 220-320 us in one; a run in a spell is not comparable with one
+// outside. Outside spells each size still moves about 10% from process to process (a walk of 12 MB, the 100k queue's
+// footprint, takes 1-10 ms by what other processes hold in the shared cache; the queue moves far less), so the ratios
+// centre on the goal rather than clear it: 12 processes outside spells, 100k/10k 8.5-13.8x (median 10.5x), 1M/100k
+// 9.5-15.1x (median 10.9x).
 void BM_QueueSteps(benchmark::State& State) {
     const int Count = int(State.range(0));
     std::vector<std::unique_ptr<TBaseView>> Views;
