@@ -1352,8 +1352,9 @@ private:
 
 int PrebuildThreads(size_t Bytes) {
     if (qint64(Bytes) < ThreadedFrom.load(std::memory_order_relaxed)) return 0;
+    // Three keep up with the scan; fewer leave the walk waiting for the last items.
     const unsigned cores = std::thread::hardware_concurrency();
-    return cores >= 3 ? 2 : cores == 2 ? 1 : 0;
+    return cores >= 2 ? int(std::min(cores, 4u)) - 1 : 0;
 }
 
 // Fills AObject from a compact tree built over Text (Base: where the text starts in the file). False with Error

@@ -310,7 +310,8 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
 
 // Large files are scanned on one thread while others make the items of the root's lists: that must give what
 // one thread gives, the same objects, skipped items and errors, for whole, damaged and cut files and for an item
-// that cannot be made (left out) or breaks the read, between items made before and after it.
+// that cannot be made (left out) or breaks the read, or skips items of its own, between items made before and
+// after it.
 TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
     struct TRestore {
         ~TRestore() { TPXMLMapList::SetThreadedFrom(qint64(4) << 20); }
@@ -322,7 +323,9 @@ TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
                    QByteArray::number(i) + "</Size></ItemsItem>";
             if (i == 1500)
                 doc += QByteArray("<ItemsItem Class=\"PxRefusing\"><Name>r</Name><Verdict>") + Verdict +
-                       "</Verdict></ItemsItem><ItemsItem Class=\"PxNone\"><Name>u</Name></ItemsItem>";
+                       "</Verdict></ItemsItem><ItemsItem Class=\"PxNone\"><Name>u</Name></ItemsItem><ItemsItem "
+                       "Class=\"PxHolder\"><Items><ItemsItem Class=\"PxNone\"><Name>inner</Name></ItemsItem>"
+                       "</Items></ItemsItem>";
         }
         return doc + "</Items><Child Class=\"PxItem\"><Name>c</Name><Password Clear=\"1\">p</Password></Child></S>";
     };
@@ -376,7 +379,7 @@ TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
     // The sample, then the items: fine, one left out, the read broken.
     EXPECT_TRUE(threaded[0].Ok);
     ASSERT_TRUE(threaded[6].Ok);
-    EXPECT_EQ(threaded[6].Skipped.size(), 2);
+    EXPECT_EQ(threaded[6].Skipped.size(), 3);
     EXPECT_EQ(threaded[6].Skipped.filter(QStringLiteral("the verdict is refused")).size(), 1);
     EXPECT_FALSE(threaded[8].Ok);
     EXPECT_EQ(threaded[8].Error.count(QStringLiteral("the verdict broke the read")), 1);
