@@ -766,7 +766,12 @@ public:
     };
 
     // Known: the names numbered so far (all once the scan is over).
-    TCompactView(const Tree& ATree, size_t Known) : T(ATree), FKnown(Known) { FInterned.resize(kInternSlots); }
+    TCompactView(const Tree& ATree, size_t Known) : T(ATree), FKnown(Known) {
+        FInterned.resize(kInternSlots);
+        Refresh();
+    }
+    // Before reading nodes the scan made final since the view was made or refreshed last.
+    void Refresh() { FItems = T.FShared.load(std::memory_order_acquire); }
 
     TNode Child(TNode n) const { return (Item(n).Name & Tree::kHasChild) ? n + 1 : kNone; }
     TNode Next(TNode n) const { return Item(n).Next; }
@@ -827,7 +832,7 @@ private:
     static constexpr size_t kInternSlots = 4096;
     static constexpr size_t kInternLength = 64;
 
-    const typename Tree::TItem& Item(TNode n) const { return T.SharedItem(n); }
+    const typename Tree::TItem& Item(TNode n) const { return FItems[n]; }
     View ViewOf(typename Tree::TRef r) const {
         const C* base = (r.Len & Tree::kPoolBit) ? T.FPool.Shared() : T.FText;
         return View(base + r.Off, size_t(r.Len & ~Tree::kPoolBit));
@@ -846,6 +851,7 @@ private:
     }
 
     const Tree& T;
+    const typename Tree::TItem* FItems = nullptr; // the nodes as the scan had them when last refreshed
     size_t FKnown;
     size_t FAttrAt = 0;
     std::vector<TSlot> FInterned;
@@ -1253,6 +1259,7 @@ private:
             QStringList unused;
             TTreeLoader<TCompactView<C>> loader(view, unused);
             while (TItem* item = NextItem()) {
+                view.Refresh();
                 loader.Prebuild(item->Node, item->Built);
                 item->Made.store(1, std::memory_order_release);
                 item->Made.notify_all();

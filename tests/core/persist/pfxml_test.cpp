@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <thread>
 
 #include <QBuffer>
 #include <QDir>
@@ -321,11 +322,13 @@ TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
         for (int i = 0; i < 3000; ++i) {
             doc += "<ItemsItem Class=\"PxItem\"><Name>n" + QByteArray::number(i) + "</Name><Size>" +
                    QByteArray::number(i) + "</Size></ItemsItem>";
+            // An item that cannot be made, one of no class, and one of many elements holding one of no class.
             if (i == 1500)
                 doc += QByteArray("<ItemsItem Class=\"PxRefusing\"><Name>r</Name><Verdict>") + Verdict +
                        "</Verdict></ItemsItem><ItemsItem Class=\"PxNone\"><Name>u</Name></ItemsItem><ItemsItem "
-                       "Class=\"PxHolder\"><Items><ItemsItem Class=\"PxNone\"><Name>inner</Name></ItemsItem>"
-                       "</Items></ItemsItem>";
+                       "Class=\"PxHolder\"><Items>" +
+                       QByteArray("<ItemsItem Class=\"PxItem\"><Name>i</Name></ItemsItem>").repeated(40) +
+                       "<ItemsItem Class=\"PxNone\"><Name>inner</Name></ItemsItem></Items></ItemsItem>";
         }
         return doc + "</Items><Child Class=\"PxItem\"><Name>c</Name><Password Clear=\"1\">p</Password></Child></S>";
     };
@@ -383,6 +386,10 @@ TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
     EXPECT_EQ(threaded[6].Skipped.filter(QStringLiteral("the verdict is refused")).size(), 1);
     EXPECT_FALSE(threaded[8].Ok);
     EXPECT_EQ(threaded[8].Error.count(QStringLiteral("the verdict broke the read")), 1);
+    // Snapshots are read on load threads: a read started on one works the same.
+    TOutcome onThread{};
+    std::thread([&] { onThread = read(QByteArray("\xEF\xBB\xBF") + docs[3], 0); }).join();
+    EXPECT_TRUE(onThread == threaded[6]);
 }
 
 // Files of some megabytes take the large-buffer path; one of tiny elements outgrows the first guess of its node
