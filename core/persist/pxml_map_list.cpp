@@ -19,6 +19,10 @@
 #include <unordered_map>
 #include <utility>
 #include <vector>
+#if defined(Q_OS_UNIX)
+#include <cerrno>
+#include <unistd.h>
+#endif
 
 #include "core/base/big_buffer.h"
 #include "core/base/errors.h"
@@ -1395,6 +1399,45 @@ bool LoadFromText(TPersistent* AObject, const C* Text, size_t Size, qint64 Base,
     return true;
 }
 
+// Reads the Length bytes from the file's position on. Large files are read in parts on threads of their own: the
+// system copies them out of its cache faster that way. False when the file gives less.
+bool ReadRest(QFile& File, char* Out, qint64 Length) {
+#if defined(Q_OS_UNIX)
+    const int fd = File.handle();
+    if (const int threads = fd >= 0 ? PrebuildThreads(size_t(Length)) : 0) {
+        const qint64 start = File.pos();
+        std::atomic<bool> whole{true};
+        auto readPart = [&](qint64 From, qint64 To) {
+            while (From < To) {
+                const ssize_t got = ::pread(fd, Out + From, size_t(To - From), off_t(start + From));
+                if (got < 0 && errno == EINTR) continue;
+                if (got <= 0) {
+                    whole.store(false, std::memory_order_relaxed);
+                    return;
+                }
+                From += got;
+            }
+        };
+        const qint64 part = Length / (threads + 1);
+        std::vector<std::thread> readers;
+        qint64 from = 0;
+        for (int i = 0; i < threads; ++i, from += part) {
+            try {
+                readers.emplace_back(readPart, from, from + part);
+            } catch (const std::system_error&) {
+                break; // the rest is read here
+            }
+        }
+        readPart(from, Length);
+        for (std::thread& t : readers)
+            t.join();
+        if (whole.load(std::memory_order_relaxed)) return true;
+        // Read again the plain way, which says what went wrong; the file's position has not moved.
+    }
+#endif
+    return File.read(Out, Length) == Length;
+}
+
 } // namespace
 
 TPXMLMapList::TPXMLMapList() = default;
@@ -1458,7 +1501,7 @@ bool TPXMLMapList::LoadObjectFromFile(const QString& CoreName, const QString& Fi
                 std::memcmp(head, "\xEF\xBB\xBF", 3) == 0) {
                 const qint64 length = size - 3;
                 const TBigBuffer bytes{size_t(length)};
-                if (file.read(bytes.Data(), length) != length) return fail(file.errorString());
+                if (!ReadRest(file, bytes.Data(), length)) return fail(file.errorString());
                 QString why;
                 if (LoadFromText(FObjectToLoad, static_cast<const char*>(bytes.Data()), size_t(length), 3, why,
                                  FSkipped))
