@@ -53,6 +53,20 @@ void ExpectSampleLoaded(const TPxHolder& h) {
     EXPECT_EQ(h.FEmpty->Count(), 0);
 }
 
+// The sample holder as saved, without and with line breaks.
+QList<QByteArray> SampleDocs() {
+    QList<QByteArray> docs;
+    for (bool crlf : {false, true}) {
+        TPFXML writer;
+        writer.SetAddCRLF(crlf);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
+        docs << out.data();
+    }
+    return docs;
+}
+
 class PFXML : public testing::Test {
 protected:
     void SetUp() override { RegisterPersistFixtures(); }
@@ -250,15 +264,7 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
         EXPECT_TRUE(TPFXML().SaveObjectToStream(QStringLiteral("S"), &Object, &out));
         return out.data();
     };
-    QList<QByteArray> docs;
-    for (bool crlf : {false, true}) {
-        TPFXML writer;
-        writer.SetAddCRLF(crlf);
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
-        docs << out.data();
-    }
+    QList<QByteArray> docs = SampleDocs();
     docs << QByteArray("<S><HolderName>a</HolderName><Items><ItemsItem Class=\"PxItem\" x='/'><Name>n</Name>"
                        "</ItemsItem><ItemsItem Class=\"PxItem\" q=\"\"\"><Size>1</Size></ItemsItem>"
                        "<ItemsItem Class=\"PxItem\" u=\"a/b\"><Name>m</Name><Size>2</Size></ItemsItem></Items></S>")
@@ -332,15 +338,7 @@ TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
         }
         return doc + "</Items><Child Class=\"PxItem\"><Name>c</Name><Password Clear=\"1\">p</Password></Child></S>";
     };
-    QList<QByteArray> docs;
-    for (bool crlf : {false, true}) {
-        TPFXML writer;
-        writer.SetAddCRLF(crlf);
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
-        docs << out.data();
-    }
+    QList<QByteArray> docs = SampleDocs();
     docs << items("fine") << items("refused") << items("broken");
     QList<QByteArray> all = docs;
     for (const QByteArray& doc : docs)
