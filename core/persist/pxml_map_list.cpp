@@ -994,10 +994,10 @@ public:
     // Items that cannot be read are left out and named in Skipped.
     TTreeLoader(Tree& ATree, QStringList& Skipped) : T(ATree), FSkipped(&Skipped) {}
 
-    // The items of Root's lists come from Source where it has them.
+    // The items of the lists of Root and of its object properties come from Source where it has them.
     void SetPrebuilt(TItemSource<N>* Source, TPersistent* Root) {
         FPrebuilt = Source;
-        FRoot = Root;
+        FOwners = {Root};
     }
 
     // What the walk does to make a list item of Item's element, for a walk that takes it later. Never throws.
@@ -1126,7 +1126,7 @@ private:
                                          : QStringLiteral("the class \"%1\" is unknown").arg(named));
                     continue;
                 }
-                TBuiltItem* built = FPrebuilt && AObject == FRoot ? FPrebuilt->Take(item) : nullptr;
+                TBuiltItem* built = FPrebuilt && IsOwner(AObject) ? FPrebuilt->Take(item) : nullptr;
                 if (built && built->Class != cls) built = nullptr;
                 try {
                     std::unique_ptr<TPersistent> child;
@@ -1155,8 +1155,13 @@ private:
                 }
             }
         } else {
+            // A snapshot's schema is an object property of its root: its lists hold the bulk of the file.
+            if (FPrebuilt && AObject == FOwners.front()) FOwners.push_back(obj);
             Parse(obj, pe);
         }
+    }
+    bool IsOwner(const TPersistent* AObject) const {
+        return std::find(FOwners.begin(), FOwners.end(), AObject) != FOwners.end();
     }
 
     void Skip(const TPropInfo& Prop, int Index, N Item, const QString& Reason) {
@@ -1193,7 +1198,7 @@ private:
     Tree& T;
     QStringList* FSkipped;
     TItemSource<N>* FPrebuilt = nullptr;
-    TPersistent* FRoot = nullptr;
+    std::vector<const TPersistent*> FOwners;
     std::unordered_map<TClassRef, TLoadPlan> FPlans;
     TClassCache<C> FClasses;
     THookCache FHooks;
@@ -1204,8 +1209,9 @@ private:
 // Files from this size on are scanned on one thread while others make the items of the root's lists.
 std::atomic<qint64> ThreadedFrom{qint64(4) << 20};
 
-// Makes the items of the root object's lists (the elements below the root's children that have attributes, as
-// list items do) on threads of their own while the scan goes on, each from its element once the scan is past it.
+// Makes the items of the lists of the root object and of its object properties (the elements that have attributes,
+// as list items do, below the root's children and below their children that have none) on threads of their own while
+// the scan goes on, each from its element once the scan is past it.
 // The walk takes them in its own order after the scan; items it does not take are dropped.
 template <class C> class TPrebuild final : public TItemSource<qint32> {
 public:
@@ -1331,10 +1337,27 @@ private:
                 FItem = FView.Child(parent);
                 continue;
             }
-            const N node = FItem;
+            if (FList != Tree::kNone && FInner == Tree::kNone) {
+                // The list of an object property is done: on to the property's next child.
+                const N next = WaitNext(FList);
+                if (next == kStopped) return nullptr;
+                FList = Tree::kNone;
+                FItem = next;
+                continue;
+            }
+            const N node = FInner != Tree::kNone ? FInner : FItem;
+            if (FInner == Tree::kNone) {
+                // A child without attributes that has children of its own may be the list of an object property.
+                if (!WaitReady(node)) return nullptr;
+                if (!FView.HasAttr(node) && FView.Child(node) != Tree::kNone) {
+                    FList = node;
+                    FInner = FView.Child(node);
+                    continue;
+                }
+            }
             const N next = WaitNext(node);
             if (next == kStopped) return nullptr;
-            FItem = next;
+            (FInner != Tree::kNone ? FInner : FItem) = next;
             // Final from here on, with all below it.
             if (!FView.HasAttr(node)) continue;
             const auto [it, added] = FByNode.try_emplace(node, nullptr);
@@ -1358,6 +1381,8 @@ private:
     std::unordered_map<N, TItem*> FByNode;
     bool FStarted = false, FFinished = false;
     N FParent = Tree::kNone, FItem = Tree::kNone;
+    // Inside the list FList (a child of the root's child FParent), at its item FInner.
+    N FList = Tree::kNone, FInner = Tree::kNone;
     std::vector<std::thread> FThreads; // last: they go first
 };
 
