@@ -1219,6 +1219,7 @@ public:
     using N = typename Tree::TNode;
 
     TPrebuild(const Tree& ATree, int Threads) : T(ATree) {
+        FLeftFrom.reserve(size_t(Threads));
         for (int i = 0; i < Threads; ++i) {
             try {
                 FThreads.emplace_back([this] { Work(); });
@@ -1248,9 +1249,10 @@ public:
             item = it->second;
             item->Taken = true;
         }
-        while (item->Made.load(std::memory_order_acquire) == 0)
-            item->Made.wait(0, std::memory_order_acquire);
-        return &item->Built;
+        int made;
+        while ((made = item->Made.load(std::memory_order_acquire)) == kWaiting)
+            item->Made.wait(kWaiting, std::memory_order_acquire);
+        return made == kMade ? &item->Built : nullptr;
     }
 
 private:
@@ -1258,24 +1260,58 @@ private:
         explicit TItem(N ANode) : Node(ANode) {}
         N Node;
         TBuiltItem Built;
-        std::atomic<int> Made{0};
+        std::atomic<int> Made{kWaiting};
         bool Taken = false; // by the walk
     };
     static constexpr N kStopped = -3;
+    enum : int { kWaiting, kMade, kLeft };
+    // Each thread makes runs of consecutive items, so neighbours in a list lie together in memory (a thread's
+    // objects come from a heap of its own): a walk over a model interleaving the threads' heaps item by item
+    // compares slower.
+    static constexpr size_t kRun = 64;
 
     void Work() {
+        size_t at = 0, end = 0; // the thread's run
         try {
             TCompactView<C> view(T, 0);
             QStringList unused;
             TTreeLoader<TCompactView<C>> loader(view, unused);
-            while (TItem* item = NextItem()) {
+            for (;;) {
+                if (at == end) {
+                    std::lock_guard<std::mutex> lock(FLock);
+                    at = FRuns++ * kRun;
+                    end = at + kRun;
+                }
+                TItem* item = ItemAt(at);
+                if (!item) break;
+                ++at;
                 view.Refresh();
                 loader.Prebuild(item->Node, item->Built);
-                item->Made.store(1, std::memory_order_release);
+                item->Made.store(kMade, std::memory_order_release);
                 item->Made.notify_all();
             }
         } catch (...) {
-            // Out of memory or threads: the walk makes the items left.
+            // Out of memory: the walk makes the items left of the run.
+            if (at < end) {
+                std::lock_guard<std::mutex> lock(FLock);
+                FLeftFrom.push_back(at); // room was made for every thread
+                for (size_t i = at; i < end && i < FItems.size(); ++i)
+                    Leave(FItems[i]);
+            }
+        }
+    }
+    void Leave(TItem& Item) {
+        Item.Made.store(kLeft, std::memory_order_release);
+        Item.Made.notify_all();
+    }
+
+    // The item at Index in file order, once there is one; null when there is none or the scan failed.
+    TItem* ItemAt(size_t Index) {
+        for (;;) {
+            std::lock_guard<std::mutex> lock(FLock);
+            if (Index < FItems.size()) return &FItems[Index];
+            // One more at a time: the lock is held while waiting for the scan, and other threads' items may be there.
+            if (!NextItem()) return nullptr;
         }
     }
 
@@ -1312,35 +1348,34 @@ private:
         }
     }
 
-    // The next element to make an item of, claimed for the caller; null when there is none or the scan failed.
-    TItem* NextItem() {
-        std::lock_guard<std::mutex> lock(FLock);
+    // Finds the next element to make an item of; false when there is none or the scan failed. Under FLock.
+    bool NextItem() {
         for (;;) {
-            if (FFinished || FStop.load(std::memory_order_acquire)) return nullptr;
+            if (FFinished || FStop.load(std::memory_order_acquire)) return false;
             if (FItem == Tree::kNone) {
                 // The first item of the root's next child.
                 N parent;
                 if (!FStarted) {
-                    if (!WaitReady(0)) return nullptr;
+                    if (!WaitReady(0)) return false;
                     FStarted = true;
                     parent = T.Top() == Tree::kNone ? Tree::kNone : FView.Child(T.Top());
                 } else {
                     parent = WaitNext(FParent);
-                    if (parent == kStopped) return nullptr;
+                    if (parent == kStopped) return false;
                 }
                 if (parent == Tree::kNone) {
                     FFinished = true;
-                    return nullptr;
+                    return false;
                 }
                 FParent = parent;
-                if (!WaitReady(parent)) return nullptr;
+                if (!WaitReady(parent)) return false;
                 FItem = FView.Child(parent);
                 continue;
             }
             if (FList != Tree::kNone && FInner == Tree::kNone) {
                 // The list of an object property is done: on to the property's next child.
                 const N next = WaitNext(FList);
-                if (next == kStopped) return nullptr;
+                if (next == kStopped) return false;
                 FList = Tree::kNone;
                 FItem = next;
                 continue;
@@ -1348,7 +1383,7 @@ private:
             const N node = FInner != Tree::kNone ? FInner : FItem;
             if (FInner == Tree::kNone) {
                 // A child without attributes that has children of its own may be the list of an object property.
-                if (!WaitReady(node)) return nullptr;
+                if (!WaitReady(node)) return false;
                 if (!FView.HasAttr(node) && FView.Child(node) != Tree::kNone) {
                     FList = node;
                     FInner = FView.Child(node);
@@ -1356,7 +1391,7 @@ private:
                 }
             }
             const N next = WaitNext(node);
-            if (next == kStopped) return nullptr;
+            if (next == kStopped) return false;
             (FInner != Tree::kNone ? FInner : FItem) = next;
             // Final from here on, with all below it.
             if (!FView.HasAttr(node)) continue;
@@ -1364,7 +1399,11 @@ private:
             if (!added) continue; // the walk makes it
             TItem& item = FItems.emplace_back(node);
             it->second = &item;
-            return &item;
+            // In the run of a thread that gave up: the walk makes it.
+            const size_t index = FItems.size() - 1;
+            for (const size_t from : FLeftFrom)
+                if (index >= from && index / kRun == from / kRun) Leave(item);
+            return true;
         }
     }
 
@@ -1377,7 +1416,9 @@ private:
     } FView{T};
     std::atomic<bool> FStop{false};
     std::mutex FLock;
-    std::deque<TItem> FItems;
+    std::deque<TItem> FItems;      // in file order
+    size_t FRuns = 0;              // runs claimed
+    std::vector<size_t> FLeftFrom; // where the threads that gave up stopped
     std::unordered_map<N, TItem*> FByNode;
     bool FStarted = false, FFinished = false;
     N FParent = Tree::kNone, FItem = Tree::kNone;
