@@ -2,12 +2,11 @@
 // pugixml parsing the same file into a DOM as the reference. Goal: BM_StreamRead at most 1.0x of BM_PugixmlParse
 // (the read keeps no tree) in wall time, held against pugixml's best sitting (131 ms on a quiet machine; its page
 // faults make it swing to 670 ms). The file is read in four parts at once and scanned on one thread while three
-// others make the tables; the walk then takes them in file order. Last figures, 8 runs on a shared machine (load
-// 2-4): wall 100-145 ms, median 117 (before the threads 169-304, median 200; pugixml 352-583 in the same runs),
-// so 0.89x of pugixml's best at the median, 1.11x at the worst. Instructions (valgrind --tool=callgrind, collecting
-// in TPFXML::LoadObjectFromFile, *TPrebuild<char>::Work* and pugi::xml_document::load_file): 1.92 G per read on
-// all threads (scan 0.95 G, tables 0.96 G) against 1.87 G, 1.03x; 1.82 G before. The scan's hand-over to the
-// other threads costs 0.05 G (0.02 G of it the release stores of the sibling links), the tables 0.04 G more.
+// others make the tables, each a run of 64 consecutive ones; the walk then takes them in file order. Last figures,
+// 5 alternations with the one-thread read on a shared machine: wall 83-145 ms, median 94 (one thread 190-251,
+// median 211; pugixml 411-553 in the same runs), so 0.72x of pugixml's best at the median, 1.11x at the worst.
+// Instructions (valgrind --tool=callgrind, collecting in TPFXML::LoadObjectFromFile, *TPrebuild<char>::Work* and
+// pugi::xml_document::load_file): 1.94 G per read on all threads against pugixml's 1.87 G, 1.03x; one thread 1.82 G.
 // Run: build/bench/xml_stream_bench
 
 #include <benchmark/benchmark.h>
