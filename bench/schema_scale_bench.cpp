@@ -13,11 +13,11 @@
 // still sorted (n log n).
 // Snapshots this large are read on several threads (core/persist), and the model they make compares slower than
 // one made on one thread although it costs the same instructions (2,000 tables: 1.347 G against 1.339 G, the rest
-// malloc's locking), the same simulated cache misses, page faults and pages per table: medians of four sittings at
-// 20,000 tables, one-thread read -> threaded read, compare 739-972 -> 756-1,100 ms, script 13.4-15.9 ->
-// 15.1-20.8 ms; compare_per_read 0.43-0.50 -> 0.94-1.26 (goal 0.5), the read being 1.7-2.1x faster. peak_per_models is
-// overstated after a threaded read: the reading threads' heaps keep pages that malloc_trim does not give back, so the
-// models' share of the resident memory looks smaller. Run: build-bench/bench/schema_scale_bench
+// malloc's locking), the same simulated cache misses, page faults and pages per table. Medians of four sittings at
+// 20,000 tables, one-thread read -> threaded read: compare 739-972 -> 756-1,100 ms, script 13.4-15.9 -> 15.1-20.8
+// ms, compare_per_read 0.43-0.50 -> 0.94-1.26 (goal 0.5) with the read 1.7-2.1x faster. After a threaded read
+// peak_per_models is overstated: the reading threads' heaps keep pages malloc_trim does not give back.
+// Run: build-bench/bench/schema_scale_bench
 
 #include "bench/peak_memory.h"
 #include "bench/schema_model_builder.h"
