@@ -11,6 +11,17 @@
 // counts (valgrind callgrind with --toggle-collect on the phase) for the steady figure. The script's create pass
 // looks steps up by source, table, target and name instead of meeting every pair; the referring-key index is
 // still sorted (n log n).
+// Snapshots this large are read on several threads (core/persist). BM_CompareEachRead holds the models of a
+// one-thread and of a threaded read in one process and compares and scripts them in turn; goal: the threaded
+// read's model no slower (compare_threaded_per_one, script_threaded_per_one at most 1.0 within the noise). Last
+// figures, 8 runs: compare 0.82-1.05 (median 1.0), script 0.89-1.10; with the threads taking items one at a time
+// instead of runs of 64 the script took 1.40-1.52 (its walks over all tables meet neighbours in other heaps) and
+// the compare 1.00-1.03. Instructions are the same (2,000 tables: 1.347 G against 1.339 G, the rest malloc's
+// locking). In separate processes (BM_ReadCompareScript, four sittings of the one-thread read against the
+// threaded one, medians at 20,000 tables) the compare took 739-972 -> 756-1,100 ms and the script 13.4-15.9 ->
+// 15.1-20.8 ms; compare_per_read is 0.43-0.50 after a one-thread read and 0.94-1.26 after a threaded one, which
+// reads 1.7-2.1x faster (goal 0.5). After a threaded read peak_per_models is overstated: the reading threads'
+// heaps keep pages malloc_trim does not give back.
 // Run: build-bench/bench/schema_scale_bench
 
 #include "bench/peak_memory.h"
@@ -18,6 +29,7 @@
 #include "bench/script_starts.h"
 #include "compare/compare_engine.h"
 #include "core/options/options.h"
+#include "core/persist/pxml_map_list.h"
 #include "core/project/base_project.h"
 #include "core/settings/file_schema.h"
 #include "mysql/mysql_make_script.h"
@@ -28,6 +40,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <limits>
 #include <malloc.h>
 #include <map>
 #include <memory>
@@ -76,6 +89,33 @@ TSchema* ReadSnapshot(const QString& File) {
     return Schema;
 }
 
+std::unique_ptr<TSchemaCompareProject> NewProject() {
+    auto Project = std::make_unique<TSchemaCompareProject>();
+    Project->WriteSourceType(QStringLiteral("TMySQLConnection"));
+    Project->WriteTargetType(QStringLiteral("TMySQLConnection"));
+    Project->ReadOptions()->WriteOptionsType(otMySQLComp);
+    return Project;
+}
+
+bool Compare(TSchemaCompareProject& Project) {
+    TCompareEngine Engine(&Project);
+    return Engine.CompareSchemas();
+}
+
+struct TScript {
+    qsizetype Chars = 0;
+    int Steps = 0;
+};
+TScript WriteScript(TSchemaCompareProject& Project) {
+    std::vector<TResult> Starts = bench::DifferingStarts(Project);
+    TMySQL_MakeScriptEngine Script;
+    Script.SetProject(&Project, false);
+    Script.StartResultList = &Starts;
+    Script.PreparePrimary();
+    Script.GenerateScript();
+    return {Script.ScriptText().size(), int(Starts.size())};
+}
+
 struct TTimes {
     double Read = 0, Compare = 0, Script = 0;
 };
@@ -91,10 +131,7 @@ void BM_ReadCompareScript(benchmark::State& State) {
     for (auto _ : State) {
         malloc_trim(0);
         const long Base = CurrentRssKb();
-        auto Project = std::make_unique<TSchemaCompareProject>();
-        Project->WriteSourceType(QStringLiteral("TMySQLConnection"));
-        Project->WriteTargetType(QStringLiteral("TMySQLConnection"));
-        Project->ReadOptions()->WriteOptionsType(otMySQLComp);
+        auto Project = NewProject();
 
         auto Start = std::chrono::steady_clock::now();
         TSchema* Source = ReadSnapshot(Files.Source);
@@ -111,23 +148,17 @@ void BM_ReadCompareScript(benchmark::State& State) {
         ResetPeakRss();
 
         Start = std::chrono::steady_clock::now();
-        TCompareEngine Engine(Project.get());
-        if (!Engine.CompareSchemas()) {
+        if (!Compare(*Project)) {
             State.SkipWithError("the compare failed");
             return;
         }
         Sum.Compare += Seconds(Start);
 
         Start = std::chrono::steady_clock::now();
-        std::vector<TResult> Starts = bench::DifferingStarts(*Project);
-        TMySQL_MakeScriptEngine Script;
-        Script.SetProject(Project.get(), false);
-        Script.StartResultList = &Starts;
-        Script.PreparePrimary();
-        Script.GenerateScript();
-        ScriptChars = Script.ScriptText().size();
+        const TScript Script = WriteScript(*Project);
+        ScriptChars = Script.Chars;
         Sum.Script += Seconds(Start);
-        Steps = int(Starts.size());
+        Steps = Script.Steps;
         PeakPerModels = std::max(PeakPerModels, double(PeakRssKb() - Base) / double(std::max(1L, Models)));
     }
     const double Runs = double(State.iterations());
@@ -149,8 +180,53 @@ void BM_ReadCompareScript(benchmark::State& State) {
     }
 }
 
+// The models of a read on one thread and of a read on several, both held in one process and compared and
+// scripted in turn, so both meet the same heap and machine: the threaded read's model must be no slower.
+void BM_CompareEachRead(benchmark::State& State) {
+    const TSnapshots& Files = SnapshotsOf(int(State.range(0)));
+    std::unique_ptr<TSchemaCompareProject> Projects[2];
+    for (int Threaded = 0; Threaded < 2; ++Threaded) {
+        TPXMLMapList::SetThreadedFrom(Threaded ? 0 : std::numeric_limits<qint64>::max());
+        Projects[Threaded] = NewProject();
+        TSchema* Source = ReadSnapshot(Files.Source);
+        TSchema* Target = ReadSnapshot(Files.Target);
+        Projects[Threaded]->SetSourceSchema(Source);
+        Projects[Threaded]->SetTargetSchema(Target);
+        if (!Source || !Target) {
+            TPXMLMapList::SetThreadedFrom(qint64(4) << 20);
+            State.SkipWithError("a snapshot could not be read");
+            return;
+        }
+    }
+    TPXMLMapList::SetThreadedFrom(qint64(4) << 20);
+    double CompareMs[2] = {}, ScriptMs[2] = {};
+    int Turn = 0;
+    for (auto _ : State) {
+        for (int Side : {Turn % 2, 1 - Turn % 2}) {
+            auto Start = std::chrono::steady_clock::now();
+            if (!Compare(*Projects[Side])) {
+                State.SkipWithError("the compare failed");
+                return;
+            }
+            CompareMs[Side] += 1000 * Seconds(Start);
+            Start = std::chrono::steady_clock::now();
+            WriteScript(*Projects[Side]);
+            ScriptMs[Side] += 1000 * Seconds(Start);
+        }
+        ++Turn;
+    }
+    const double Runs = double(State.iterations());
+    State.counters["compare_one_ms"] = CompareMs[0] / Runs;
+    State.counters["compare_threaded_ms"] = CompareMs[1] / Runs;
+    State.counters["compare_threaded_per_one"] = CompareMs[1] / CompareMs[0];
+    State.counters["script_one_ms"] = ScriptMs[0] / Runs;
+    State.counters["script_threaded_ms"] = ScriptMs[1] / Runs;
+    State.counters["script_threaded_per_one"] = ScriptMs[1] / ScriptMs[0];
+}
+
 } // namespace
 
 // The small size first: the large row's growth counters divide by its times.
 BENCHMARK(BM_ReadCompareScript)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CompareEachRead)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(6);
 BENCHMARK_MAIN();

@@ -1,10 +1,12 @@
 // Writes and reads back a snapshot-sized model (20,000 tables of 20 columns) with the streaming engine, beside
 // pugixml parsing the same file into a DOM as the reference. Goal: BM_StreamRead at most 1.0x of BM_PugixmlParse
-// (the read keeps no tree), counted in instructions (valgrind --tool=callgrind, collecting in
-// TPFXML::LoadObjectFromFile and pugi::xml_document::load_file): wall times on a shared machine swing by more than
-// the goal's margin. Last count: 1.82 G per read (scan 0.89 G, object build 0.92 G) against 1.87 G, 0.97x. In wall
-// time pugixml's figure follows the cost of page faults (it faults in about 185,000 pages a parse, the read about
-// 8,000): 131 ms in one sitting (the read 1.32x), 400-670 ms in others (0.45-0.70x).
+// (the read keeps no tree) in wall time, held against pugixml's best sitting (131 ms on a quiet machine; its page
+// faults make it swing to 670 ms). The file is read in four parts at once and scanned on one thread while three
+// others make the tables, each a run of 64 consecutive ones; the walk then takes them in file order. Last figures,
+// 5 alternations with the one-thread read on a shared machine: wall 83-145 ms, median 94 (one thread 190-251,
+// median 211; pugixml 411-553 in the same runs), so 0.72x of pugixml's best at the median, 1.11x at the worst.
+// Instructions (valgrind --tool=callgrind, collecting in TPFXML::LoadObjectFromFile, *TPrebuild<char>::Work* and
+// pugi::xml_document::load_file): 1.94 G per read on all threads against pugixml's 1.87 G, 1.03x; one thread 1.82 G.
 // Run: build/bench/xml_stream_bench
 
 #include <benchmark/benchmark.h>

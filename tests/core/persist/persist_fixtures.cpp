@@ -25,10 +25,10 @@ void TPxTargetItem::TransUnkStr(const QString& Value, const QString& PropName, c
 }
 
 void RegisterPersistFixtures() {
-    RegisterClasses({TPxItem::StaticClass(), TPxSubItem::StaticClass(), TPxCollItem::StaticClass(),
-                     TPxCollection::StaticClass(), TPxBareCollection::StaticClass(), TPxHolder::StaticClass(),
-                     TPxTargetItem::StaticClass(), TPxTargetHolder::StaticClass(), TBaseList::StaticClass(),
-                     TBasicObject::StaticClass()});
+    RegisterClasses({TPxItem::StaticClass(), TPxSubItem::StaticClass(), TPxRefusing::StaticClass(),
+                     TPxCollItem::StaticClass(), TPxCollection::StaticClass(), TPxBareCollection::StaticClass(),
+                     TPxHolder::StaticClass(), TPxTargetItem::StaticClass(), TPxTargetHolder::StaticClass(),
+                     TBaseList::StaticClass(), TBasicObject::StaticClass()});
 }
 
 std::unique_ptr<TPxHolder> MakeSampleHolder() {

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <memory>
+#include <stdexcept>
 
 #include "core/base/errors.h"
 #include "core/base/model_types.h"
@@ -73,6 +74,23 @@ class TPxSubItem : public TPxItem {
 
 public:
     QString Extra2;
+};
+
+// An item whose verdict "refused" cannot be written (the item is left out) and whose verdict "broken" breaks the
+// whole read, as running out of memory does.
+class TPxRefusing : public TPxItem {
+    Q_GADGET
+    ZELVO_CLASS(TPxRefusing)
+    Q_PROPERTY(QString Verdict READ GetVerdict WRITE SetVerdict)
+
+public:
+    QString Verdict;
+    QString GetVerdict() const { return Verdict; }
+    void SetVerdict(const QString& Value) {
+        if (Value == QLatin1String("refused")) throw EZelvoError(QStringLiteral("the verdict is refused"));
+        if (Value == QLatin1String("broken")) throw std::runtime_error("the verdict broke the read");
+        Verdict = Value;
+    }
 };
 
 // Reading its property fails, as a save that breaks off half-way does.

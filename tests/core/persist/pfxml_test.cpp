@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <thread>
 
 #include <QBuffer>
 #include <QDir>
@@ -49,6 +51,20 @@ void ExpectSampleLoaded(const TPxHolder& h) {
     EXPECT_EQ(h.GetChild()->Name, QStringLiteral("child"));
     EXPECT_EQ(h.Ids, (QList<qint32>{1, 256}));
     EXPECT_EQ(h.FEmpty->Count(), 0);
+}
+
+// The sample holder as saved, without and with line breaks.
+QList<QByteArray> SampleDocs() {
+    QList<QByteArray> docs;
+    for (bool crlf : {false, true}) {
+        TPFXML writer;
+        writer.SetAddCRLF(crlf);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
+        docs << out.data();
+    }
+    return docs;
 }
 
 class PFXML : public testing::Test {
@@ -248,15 +264,7 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
         EXPECT_TRUE(TPFXML().SaveObjectToStream(QStringLiteral("S"), &Object, &out));
         return out.data();
     };
-    QList<QByteArray> docs;
-    for (bool crlf : {false, true}) {
-        TPFXML writer;
-        writer.SetAddCRLF(crlf);
-        QBuffer out;
-        out.open(QIODevice::WriteOnly);
-        ASSERT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
-        docs << out.data();
-    }
+    QList<QByteArray> docs = SampleDocs();
     docs << QByteArray("<S><HolderName>a</HolderName><Items><ItemsItem Class=\"PxItem\" x='/'><Name>n</Name>"
                        "</ItemsItem><ItemsItem Class=\"PxItem\" q=\"\"\"><Size>1</Size></ItemsItem>"
                        "<ItemsItem Class=\"PxItem\" u=\"a/b\"><Name>m</Name><Size>2</Size></ItemsItem></Items></S>")
@@ -305,6 +313,81 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
         ASSERT_TRUE(list.ParseObject(&viaTree, loader.TopNode));
         ASSERT_EQ(saved(quick), saved(viaTree));
     }
+}
+
+// Large files are scanned on one thread while others make the items of the root's lists: that must give what
+// one thread gives, the same objects, skipped items and errors, for whole, damaged and cut files and for an item
+// that cannot be made (left out) or breaks the read, or skips items of its own, between items made before and
+// after it.
+TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
+    struct TRestore {
+        ~TRestore() { TPXMLMapList::SetThreadedFrom(qint64(4) << 20); }
+    } restore;
+    auto items = [](const char* Verdict) {
+        QByteArray doc("<S><HolderName>h</HolderName><Items>");
+        for (int i = 0; i < 3000; ++i) {
+            doc += "<ItemsItem Class=\"PxItem\"><Name>n" + QByteArray::number(i) + "</Name><Size>" +
+                   QByteArray::number(i) + "</Size></ItemsItem>";
+            // An item that cannot be made, one of no class, and one of many elements holding one of no class.
+            if (i == 1500)
+                doc += QByteArray("<ItemsItem Class=\"PxRefusing\"><Name>r</Name><Verdict>") + Verdict +
+                       "</Verdict></ItemsItem><ItemsItem Class=\"PxNone\"><Name>u</Name></ItemsItem><ItemsItem "
+                       "Class=\"PxHolder\"><Items>" +
+                       QByteArray("<ItemsItem Class=\"PxItem\"><Name>i</Name></ItemsItem>").repeated(40) +
+                       "<ItemsItem Class=\"PxNone\"><Name>inner</Name></ItemsItem></Items></ItemsItem>";
+        }
+        return doc + "</Items><Child Class=\"PxItem\"><Name>c</Name><Password Clear=\"1\">p</Password></Child></S>";
+    };
+    QList<QByteArray> docs = SampleDocs();
+    docs << items("fine") << items("refused") << items("broken");
+    QList<QByteArray> all = docs;
+    for (const QByteArray& doc : docs)
+        for (const TDamagedCopy& copy : DamagedCopies(doc, FuzzCount(30), FuzzSeed(41)))
+            all << copy.Bytes;
+    for (qsizetype cut = 0; cut < docs[1].size(); cut += 7)
+        all << docs[1].left(cut);
+
+    struct TOutcome {
+        bool Ok;
+        QString Error;
+        QStringList Skipped;
+        QByteArray Saved;
+        bool operator==(const TOutcome&) const = default;
+    };
+    auto read = [&](const QByteArray& File, qint64 ThreadedFrom) {
+        WriteAll(Path("t.xml"), File);
+        TPXMLMapList::SetThreadedFrom(ThreadedFrom);
+        TPxHolder h;
+        h.HolderName = QStringLiteral("as it was");
+        TPFXML xml;
+        const bool ok = xml.LoadObjectFromFile(QStringLiteral("S"), Path("t.xml"), &h);
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        EXPECT_TRUE(TPFXML().SaveObjectToStream(QStringLiteral("S"), &h, &out));
+        return TOutcome{ok, xml.ErrorMsg(), xml.Skipped(), out.data()};
+    };
+    QList<TOutcome> threaded;
+    for (const QByteArray& doc : all) {
+        const QString text = QString::fromUtf8(doc);
+        for (const QByteArray& file :
+             {QByteArray("\xEF\xBB\xBF") + doc,
+              QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)}) {
+            SCOPED_TRACE(file.left(200).toStdString());
+            threaded << read(file, 0);
+            ASSERT_TRUE(threaded.last() == read(file, std::numeric_limits<qint64>::max()));
+        }
+    }
+    // The sample, then the items: fine, one left out, the read broken.
+    EXPECT_TRUE(threaded[0].Ok);
+    ASSERT_TRUE(threaded[6].Ok);
+    EXPECT_EQ(threaded[6].Skipped.size(), 3);
+    EXPECT_EQ(threaded[6].Skipped.filter(QStringLiteral("the verdict is refused")).size(), 1);
+    EXPECT_FALSE(threaded[8].Ok);
+    EXPECT_EQ(threaded[8].Error.count(QStringLiteral("the verdict broke the read")), 1);
+    // Snapshots are read on load threads: a read started on one works the same.
+    TOutcome onThread{};
+    std::thread([&] { onThread = read(QByteArray("\xEF\xBB\xBF") + docs[3], 0); }).join();
+    EXPECT_TRUE(onThread == threaded[6]);
 }
 
 // Files of some megabytes take the large-buffer path; one of tiny elements outgrows the first guess of its node

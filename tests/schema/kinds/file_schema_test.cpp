@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <QFile>
 #include <QObject>
 #include <QTemporaryDir>
@@ -11,6 +13,7 @@
 #include "core/model/constraint.h"
 #include "core/model/generic_registration.h"
 #include "core/model/model_registration.h"
+#include "core/persist/pxml_map_list.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
 #include "core/settings/settings_registration.h"
@@ -22,6 +25,7 @@
 #include "schema/sqlserver/sqlserver_registration.h"
 #include "tests/support/fuzz_mutations.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/snapshot_round_trip.h"
 
 namespace {
 
@@ -144,6 +148,75 @@ TEST_P(SnapshotFile, SavedSchemaComesBackAsASide) {
     EXPECT_FALSE(Side.FileSchema()->Load(FileName));
     EXPECT_FALSE(Side.FileSchema()->ErrorMsg.isEmpty());
     EXPECT_EQ(Side.FileSchema()->ReadSchema(), nullptr);
+}
+
+// Large snapshots are scanned on one thread while others make the tables of the schema: the model, its links and
+// what the read says must be what one thread reads, for a whole file and for damaged ones.
+TEST_P(SnapshotFile, ReadOnSeveralThreadsGivesWhatOneThreadReads) {
+    const TKind& Kind = GetParam();
+    std::unique_ptr<TBaseSchema> Schema(Create<TBaseSchema>(Kind.Schema));
+    ASSERT_TRUE(Schema);
+    Schema->DatabaseName = QStringLiteral("Sales");
+    for (int I = 1; I <= 400; ++I) {
+        TBaseTable* Table = AddTable(Schema.get(), Kind, I, QStringLiteral("T%1").arg(I));
+        if (I == 1) continue;
+        auto* Key = Create<TForeignKey>(Kind.ForeignKey);
+        Key->KeyName = QStringLiteral("FK_%1").arg(I);
+        Key->RefTableID = I - 1;
+        Key->RefTableName = QStringLiteral("T%1").arg(I - 1);
+        Key->RefTableOwner = QStringLiteral("dbo");
+        Table->ForeignKeys()->Add(Key);
+    }
+    QTemporaryDir Dir;
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    QString Error;
+    ASSERT_TRUE(WriteSnapshotFile(Schema.get(), FileName, Error)) << Error.toStdString();
+    QFile In(FileName);
+    ASSERT_TRUE(In.open(QIODevice::ReadOnly));
+    const QByteArray Whole = In.readAll();
+    In.close();
+    // A table of a class nobody knows, left out; and a file cut short.
+    QByteArray Unknown = Whole;
+    const qsizetype At = Unknown.lastIndexOf("<TablesItem Class=\"") + 19;
+    Unknown.insert(At, "TNoSuch");
+
+    struct TRestore {
+        ~TRestore() { TPXMLMapList::SetThreadedFrom(qint64(4) << 20); }
+    } Restore;
+    for (const QByteArray& File : {Whole, Unknown, Whole.left(Whole.size() - 300)}) {
+        QFile Out(FileName);
+        ASSERT_TRUE(Out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Out.write(File);
+        Out.close();
+        struct TRead {
+            bool Ok;
+            QString Error;
+            std::unique_ptr<TSchema> Schema;
+        };
+        auto Read = [&](qint64 ThreadedFrom) {
+            TPXMLMapList::SetThreadedFrom(ThreadedFrom);
+            TFileSchema Header;
+            TRead R{Header.Load(FileName), Header.ErrorMsg, nullptr};
+            R.Schema.reset(Header.ReadSchema());
+            Header.WriteSchema(nullptr); // taken
+            return R;
+        };
+        const TRead One = Read(std::numeric_limits<qint64>::max()), Several = Read(0);
+        ASSERT_EQ(One.Ok, Several.Ok);
+        EXPECT_EQ(One.Error, Several.Error);
+        if (!One.Ok) {
+            EXPECT_EQ(Several.Schema, nullptr);
+            continue;
+        }
+        ASSERT_TRUE(One.Schema && Several.Schema);
+        EXPECT_EQ(ModelDifference(One.Schema.get(), Several.Schema.get()), QString());
+        auto* Tables = dynamic_cast<TBaseSchema*>(Several.Schema.get())->Tables();
+        ASSERT_EQ(Tables->Count(), File == Whole ? 400 : 399);
+        auto* Last = As<TBaseTable>(Tables->Items(Tables->Count() - 1));
+        for (TPersistent* C : *Last->Columns())
+            EXPECT_EQ(As<TColumn>(C)->InTable, Last);
+        EXPECT_EQ(As<TForeignKey>(Last->ForeignKeys()->Items(0))->RefTable, Tables->Items(Tables->Count() - 2));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
