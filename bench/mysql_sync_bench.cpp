@@ -15,7 +15,7 @@
 //   export ZELVO_MARIADB_PASSWORD=...
 //   build/bench/mysql_sync_bench
 #include "bench/mariadb_bench_support.h"
-#include "bench/script_starts.h"
+#include "bench/mysql_script.h"
 #include "compare/compare_engine.h"
 #include "core/model/compare_results.h"
 #include "core/model/row_transport.h"
@@ -24,7 +24,6 @@
 #include "core/settings/base_connection.h"
 #include "mysql/mysql_library.h"
 #include "mysql/mysql_load.h"
-#include "mysql/mysql_make_script.h"
 #include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_connection_factory.h"
 #include "schema/mysql/mysql_registration.h"
@@ -109,16 +108,6 @@ bool LoadAndCompare(TSchemaCompareProject& Project) {
     Project.SetTargetSchema(T.release());
     TCompareEngine Engine(&Project);
     return Engine.CompareSchemas();
-}
-
-QString MakeScript(TSchemaCompareProject& Project) {
-    std::vector<TResult> Starts = bench::DifferingStarts(Project);
-    TMySQL_MakeScriptEngine Engine;
-    Engine.SetProject(&Project, false);
-    Engine.StartResultList = &Starts;
-    Engine.PreparePrimary();
-    Engine.GenerateScript();
-    return Engine.ScriptText();
 }
 
 void BM_LoadAndCompareBoth(benchmark::State& State) {
@@ -217,7 +206,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "The load or the compare failed.\n");
             return 1;
         }
-        GScript = MakeScript(Project);
+        GScript = bench::MySQLScriptOf(Project);
     }
     if (const QString Out = qEnvironmentVariable("ZELVO_BENCH_SCRIPT_OUT"); !Out.isEmpty()) {
         QFile F(Out);

@@ -24,15 +24,14 @@
 // heaps keep pages malloc_trim does not give back.
 // Run: build-bench/bench/schema_scale_bench
 
+#include "bench/mysql_script.h"
 #include "bench/peak_memory.h"
 #include "bench/schema_model_builder.h"
-#include "bench/script_starts.h"
 #include "compare/compare_engine.h"
 #include "core/options/options.h"
 #include "core/persist/pxml_map_list.h"
 #include "core/project/base_project.h"
 #include "core/settings/file_schema.h"
-#include "mysql/mysql_make_script.h"
 #include "schema/mysql/mysql_schema.h"
 #include "startup/startup.h"
 
@@ -107,13 +106,9 @@ struct TScript {
     int Steps = 0;
 };
 TScript WriteScript(TSchemaCompareProject& Project) {
-    std::vector<TResult> Starts = bench::DifferingStarts(Project);
-    TMySQL_MakeScriptEngine Script;
-    Script.SetProject(&Project, false);
-    Script.StartResultList = &Starts;
-    Script.PreparePrimary();
-    Script.GenerateScript();
-    return {Script.ScriptText().size(), int(Starts.size())};
+    TScript Script;
+    Script.Chars = bench::MySQLScriptOf(Project, &Script.Steps).size();
+    return Script;
 }
 
 struct TTimes {
