@@ -93,7 +93,8 @@ TPropInfo::TPropInfo(const QMetaProperty& Meta, int Index)
     }
 }
 
-bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const {
+// Inline: the typed getters below are the compare's inner loop.
+inline bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const {
     if (!Obj || !FCall) return false;
     if (Call == QMetaObject::WriteProperty && !FWritable) return false;
     int Status = -1;

@@ -97,10 +97,12 @@ TEST(TypeTest, AnswersForEachObjectsOwnClass) {
     TProbeChild Child;
     TTypeTest<TProbeBase> IsBase;
     TTypeTest<TProbe> IsProbe;
+    TTypeCast<TProbe> AsProbe;
     const TPersistent* Objects[] = {&Probe, &Probe, &Base, &Child, &Probe, nullptr, &Base, &Base};
     for (const TPersistent* O : Objects) {
         EXPECT_EQ(IsBase(O), dynamic_cast<const TProbeBase*>(O) != nullptr);
         EXPECT_EQ(IsProbe(O), dynamic_cast<const TProbe*>(O) != nullptr);
+        EXPECT_EQ(AsProbe(O), dynamic_cast<const TProbe*>(O));
     }
 }
 
