@@ -168,6 +168,9 @@ private:
     struct TPropPlan {
         int Index = 0;
         TNormFlags Src, Tgt;
+        // Both sides go through the same rules: the same list memberships, and no rule that hangs on a class or
+        // on the source side (of the pair's classes and mode, which the plan is made for).
+        bool SameRules = false;
     };
     struct TComparePlan {
         std::vector<TPropPlan> Props;
@@ -181,7 +184,7 @@ private:
                       bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
     // The properties a pair of these classes compares in this mode: the same for every pair of a run, so it is
     // worked out once per class pair, mode and skip list.
-    const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, const QString& Mode,
+    const TComparePlan& PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
                                 const QString& NoCompare);
     // Keeps the message of the error that ended a step in ErrorMsg; always false.
     bool Failed(std::exception_ptr E);

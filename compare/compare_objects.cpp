@@ -313,9 +313,8 @@ void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
     }
 }
 
-const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, const TBasicObject* T,
+const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC,
                                                             const QString& Mode, const QString& NoCompare) {
-    const TClassRef SC = S->ClassType(), TC = T->ClassType();
     const quint64 Mix = (quint64(quintptr(SC)) * 31 + quint64(quintptr(TC))) * 31 + quintptr(NoCompare.constData());
     static_assert(std::tuple_size_v<decltype(FPlanHits)> == 64, "a slot is the top six bits of the hash");
     TPlanHit& Hit = FPlanHits[(Mix * 0x9E3779B97F4A7C15ull) >> 58];
@@ -333,8 +332,10 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
     if (Found != ForClasses.end()) return Remember(Found->second);
     TComparePlan Plan;
     Plan.SourceIsColumn = As<TColumn>(S) != nullptr;
-    const std::vector<TPropInfo>& PS = S->ClassType()->Props();
-    const std::vector<TPropInfo>& PT = T->ClassType()->Props();
+    const bool SameClass = SC == TC;
+    const bool ConversionMode = Mode.startsWith(u"CvtTo");
+    const std::vector<TPropInfo>& PS = SC->Props();
+    const std::vector<TPropInfo>& PT = TC->Props();
     for (size_t I = 0; I < PS.size() && I < PT.size(); ++I) {
         const TPropInfo& P = PS[I];
         const TPropInfo& Q = PT[I];
@@ -342,7 +343,13 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
             continue;
         if (NoCompare.contains(u' ' + P.Name() + u',')) continue;
         if (FOptions && !FOptions->AllowCompare(P.Name(), Q.Name(), Mode)) continue;
-        Plan.Props.push_back({int(I), NormFlagsOf(P.Name(), false), NormFlagsOf(Q.Name(), true)});
+        TPropPlan Prop{int(I), NormFlagsOf(P.Name(), false), NormFlagsOf(Q.Name(), true)};
+        const TNormFlags &A = Prop.Src, &B = Prop.Tgt;
+        const bool ClassRule =
+            A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
+        Prop.SameRules = A.NameProp == B.NameProp && A.OwnerProp == B.OwnerProp &&
+                         A.ExpressionProp == B.ExpressionProp && (!ClassRule || (SameClass && !ConversionMode));
+        Plan.Props.push_back(Prop);
     }
     return Remember(ForClasses.emplace(NoCompare, std::move(Plan)).first->second);
 }
@@ -366,7 +373,7 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
         const TClassRef SC = S->ClassType(), TC = T->ClassType();
         const std::vector<TPropInfo>& PS = SC->Props();
         const std::vector<TPropInfo>& PT = TC->Props();
-        const TComparePlan& ClassPlan = PlanFor(S, T, Mode, NoCompare);
+        const TComparePlan& ClassPlan = PlanFor(S, SC, TC, Mode, NoCompare);
         const bool SourceIsColumn = ClassPlan.SourceIsColumn;
 
         auto NewSubResult = [Result]() {
@@ -384,19 +391,11 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             if (!RecreateFlag && SourceIsColumn) RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
             ConversionAlerts(S);
         };
-        // Equal raw texts stay equal when both sides go through the same rules: the same list memberships, no
-        // source-only tablespace, and no rule that hangs on a class or on the source side.
-        const bool SameClass = SC == TC;
-        const bool ConversionMode = Mode.startsWith(u"CvtTo");
+        // Equal raw texts stay equal when both sides go through the same rules (see TPropPlan::SameRules) and no
+        // source-only tablespace applies.
         const bool OracleTarget = FTargetSchema && FTargetSchema->SchemaType() == ltOracle;
-        auto SameRules = [&](const TPropPlan& Plan) {
-            const TNormFlags &A = Plan.Src, &B = Plan.Tgt;
-            if (A.NameProp != B.NameProp || A.OwnerProp != B.OwnerProp || A.ExpressionProp != B.ExpressionProp)
-                return false;
-            if (OracleTarget && A.FileGroupProp) return false;
-            const bool ClassRule =
-                A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
-            return !ClassRule || (SameClass && !ConversionMode);
+        auto SameRules = [OracleTarget](const TPropPlan& Plan) {
+            return Plan.SameRules && !(OracleTarget && Plan.Src.FileGroupProp);
         };
         const TPropPlan* Current = nullptr;
         auto Norm = [&](const QString& V, const QString& M, const TBasicObject* Obj, bool Tgt) {
@@ -404,8 +403,9 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                              IgnoreSpaces, IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
         };
 
+        // Asked once per object: its properties take no time worth stopping within, nested lists ask again.
+        if (ProgramClosing()) return false;
         for (const TPropPlan& Plan : ClassPlan.Props) {
-            if (ProgramClosing()) return false;
             Current = &Plan;
             const TPropInfo& P = PS[size_t(Plan.Index)];
             const TPropInfo& Q = PT[size_t(Plan.Index)];
