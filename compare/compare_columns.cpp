@@ -5,6 +5,8 @@
 #include "core/options/options.h"
 #include "core/project/message_bus.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -12,13 +14,13 @@ namespace {
 // The names of the visible columns, each with its index in the list.
 struct TNameLines {
     QStringList Names;
-    std::vector<int> Index;
+    QVarLengthArray<int, 64> Index; // a table's columns fit without a heap block
 };
 
 // Only the indexes: the names are copied out when the two lists differ.
 TNameLines VisibleColumns(const TBaseList* List) {
     TNameLines L;
-    L.Index.reserve(size_t(List->Count()));
+    L.Index.reserve(List->Count());
     TTypeCast<TColumn> AsColumn;
     for (int I = 0; I < List->Count(); ++I) {
         const TColumn* Col = AsColumn(List->Items(I));

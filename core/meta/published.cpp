@@ -170,13 +170,14 @@ bool TPropInfo::SetFloat(TPersistent* Obj, double Value) const {
 }
 
 QString TPropInfo::GetText(const TPersistent* Obj) const {
-    if (FKind == TPropKind::Text) {
-        QString S;
+    QString S; // one named result, read into in place
+    if (FKind == TPropKind::Text)
         Raw(Obj, QMetaObject::ReadProperty, &S);
-        return S;
-    }
-    if (IsOrdinalKind(FKind)) return QString::number(GetOrd(Obj));
-    return Get(Obj).toString();
+    else if (IsOrdinalKind(FKind))
+        S = QString::number(GetOrd(Obj));
+    else
+        S = Get(Obj).toString();
+    return S;
 }
 
 bool TPropInfo::SetText(TPersistent* Obj, const QString& Value) const {

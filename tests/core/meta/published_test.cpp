@@ -98,7 +98,9 @@ TEST(TypeTest, AnswersForEachObjectsOwnClass) {
     TTypeTest<TProbeBase> IsBase;
     TTypeTest<TProbe> IsProbe;
     TTypeCast<TProbe> AsProbe;
-    const TPersistent* Objects[] = {&Probe, &Probe, &Base, &Child, &Probe, nullptr, &Base, &Base};
+    // Runs, alternations of two classes and a third one in between, so either kept answer is asked for.
+    const TPersistent* Objects[] = {&Probe, &Probe, &Base,  &Child, &Probe, nullptr, &Base,
+                                    &Base,  &Probe, &Child, &Base,  &Child, &Base,   &Probe};
     for (const TPersistent* O : Objects) {
         EXPECT_EQ(IsBase(O), dynamic_cast<const TProbeBase*>(O) != nullptr);
         EXPECT_EQ(IsProbe(O), dynamic_cast<const TProbe*>(O) != nullptr);
