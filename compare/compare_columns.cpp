@@ -5,6 +5,8 @@
 #include "core/options/options.h"
 #include "core/project/message_bus.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -12,15 +14,16 @@ namespace {
 // The names of the visible columns, each with its index in the list.
 struct TNameLines {
     QStringList Names;
-    std::vector<int> Index;
+    QVarLengthArray<int, 64> Index; // a table's columns fit without a heap block
 };
 
 // Only the indexes: the names are copied out when the two lists differ.
 TNameLines VisibleColumns(const TBaseList* List) {
     TNameLines L;
-    L.Index.reserve(size_t(List->Count()));
+    L.Index.reserve(List->Count());
+    TTypeCast<TColumn> AsColumn;
     for (int I = 0; I < List->Count(); ++I) {
-        const auto* Col = List->Item<TColumn>(I);
+        const TColumn* Col = AsColumn(List->Items(I));
         if (Col && !Col->HiddenColumn) L.Index.push_back(I);
     }
     return L;
@@ -36,11 +39,16 @@ void FillNames(TNameLines& L, const TBaseList* List) {
         L.Names.append(ColName(List, I));
 }
 
+// Empty or only white space; no trimmed copy is made.
+bool Blank(const QString& Line) {
+    return Line.isEmpty() || (Line.front().isSpace() && QStringView(Line).trimmed().isEmpty());
+}
+
 // Inserts an empty line wherever the aligned side shows one, so that line i of both sides is one row.
 void PadTo(TNameLines& L, const QStringList& Aligned) {
     for (int I = 0; I < Aligned.size(); ++I) {
         if (I < L.Names.size()) {
-            if (Aligned.at(I).trimmed().isEmpty() && !L.Names.at(I).trimmed().isEmpty()) {
+            if (Blank(Aligned.at(I)) && !Blank(L.Names.at(I))) {
                 L.Names.insert(I, QString());
                 L.Index.insert(L.Index.begin() + I, -1);
             }
@@ -89,9 +97,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
         for (qsizetype I = 0; I < L1.Names.size() && I < L2.Names.size(); ++I) {
             const QString& A = L1.Names.at(I);
             const QString& B = L2.Names.at(I);
-            if (A.trimmed().isEmpty() || B.trimmed().isEmpty() ||
-                A.compare(B, Fold ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0)
-                continue;
+            if (Blank(A) || Blank(B) || A.compare(B, Fold ? Qt::CaseInsensitive : Qt::CaseSensitive) == 0) continue;
             L2.Names.insert(I, QString());
             L2.Index.insert(L2.Index.begin() + I, -1);
             L1.Names.insert(I + 1, QString());
@@ -103,7 +109,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
     auto HasLine = [SameNames](const TNameLines& L, const TBaseList* List, qsizetype I) {
         if (I >= qsizetype(L.Index.size())) return false;
         const QString& Line = SameNames ? ColName(List, L.Index[size_t(I)]) : L.Names.at(I);
-        return !Line.trimmed().isEmpty();
+        return !Blank(Line);
     };
     for (qsizetype I = 0; I < qsizetype(L1.Index.size()); ++I) {
         auto R = std::make_unique<TCompareResult>();

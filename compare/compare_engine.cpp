@@ -118,7 +118,7 @@ void TCompareEngine::CancelCompare() {
 
 void TCompareEngine::TakeCompareOptions() {
     FConverted = false;
-    FPlanHits.clear();
+    FPlanHits.fill(TPlanHit{});
     FPlans.clear();
     FRefTableFlags.reset();
     if (const TBaseCompareOptions* C = CompareOptionsOf()) {

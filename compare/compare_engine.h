@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/meta/published.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_list.h"
 #include "core/model/compare_results.h"
 
@@ -21,6 +22,8 @@ class TBaseOptions;
 class TBaseTableOptions;
 class TBaseCompareOptions;
 class TDefConvert;
+class TForeignKey;
+class TTrigger;
 class TMapList;
 class TMapParser;
 class TOptions;
@@ -41,6 +44,13 @@ public:
     static int SortOrderItemNameOwner(const TOrderItem* Item1, const TOrderItem* Item2);
     // Indexes by kind and name, constraints by kind and name, foreign keys by name, ignoring case.
     static int SortOrderItemTypeName(const TOrderItem* Item1, const TOrderItem* Item2);
+    // What SortOrderItemTypeName compares of one pair, made once for sorting many.
+    struct TTypeNameKey {
+        bool Index = false, Constraint = false, ForeignKey = false;
+        QString IndexText, ConstraintText, KeyName;
+    };
+    static TTypeNameKey TypeNameKey(const TOrderItem& Item);
+    static int CompareTypeNameKeys(const TTypeNameKey& Key1, const TTypeNameKey& Key2);
 };
 
 using TOrderList = std::vector<TOrderItem>;
@@ -158,8 +168,15 @@ private:
     struct TPropPlan {
         int Index = 0;
         TNormFlags Src, Tgt;
+        // Both sides go through the same rules: the same list memberships, and no rule that hangs on a class or
+        // on the source side (of the pair's classes and mode, which the plan is made for).
+        bool SameRules = false;
     };
-    using TComparePlan = std::vector<TPropPlan>;
+    struct TComparePlan {
+        std::vector<TPropPlan> Props;
+        // Facts of the source's class: the same for every object of it.
+        bool SourceIsColumn = false;
+    };
 
     TNormFlags NormFlagsOf(const QString& PropName, bool IsTarget) const;
     QString Normalise(const QString& Value, const QString& ListName, const TBasicObject* Obj, const TNormFlags& Flags,
@@ -167,7 +184,7 @@ private:
                       bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
     // The properties a pair of these classes compares in this mode: the same for every pair of a run, so it is
     // worked out once per class pair, mode and skip list.
-    const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, const QString& Mode,
+    const TComparePlan& PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
                                 const QString& NoCompare);
     // Keeps the message of the error that ended a step in ErrorMsg; always false.
     bool Failed(std::exception_ptr E);
@@ -232,9 +249,15 @@ private:
         TClassRef Target;
         QString Mode;
         QString NoCompare;
-        const TComparePlan* Plan;
+        const TComparePlan* Plan = nullptr;
     };
-    std::vector<TPlanHit> FPlanHits;
+    // By the class pair and the text's address; a newer plan takes its place.
+    std::array<TPlanHit, 64> FPlanHits{};
+    // Casts of the walk, each answered once per run of objects of one class (the engine lives on one thread).
+    TTypeCast<TBaseList> FAsList;
+    TTypeCast<TBasicObject> FAsBasic;
+    TTypeCast<TTrigger> FAsTrigger;
+    TTypeCast<TForeignKey> FAsForeignKey;
     // The rules of a referenced table's Owner and Name, source and target: made with the plans, cleared with them.
     std::optional<std::array<TNormFlags, 4>> FRefTableFlags;
 };

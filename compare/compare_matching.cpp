@@ -18,8 +18,10 @@
 
 #include <QCollator>
 #include <QHash>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -51,8 +53,9 @@ QString NameOwnerKey(const TBaseObject* O) {
 void SortByNameOwner(TOrderList& Pairs) {
     std::vector<QCollatorSortKey> Keys;
     Keys.reserve(Pairs.size());
+    TTypeCast<TBaseObject> AsObject;
     for (const TOrderItem& P : Pairs) {
-        const TBaseObject* O = SideOf(&P);
+        const TBaseObject* O = AsObject(P.Source ? P.Source : P.Target);
         Keys.push_back(NoCaseCollator().sortKey(O ? SortKeyText(NameOwnerKey(O)) : QString()));
     }
     std::vector<size_t> Order(Pairs.size());
@@ -68,8 +71,9 @@ void SortByNameOwner(TOrderList& Pairs) {
 std::vector<TBaseObject*> NamedItems(const TBaseList* List) {
     std::vector<TBaseObject*> R;
     R.reserve(size_t(List->Count()));
+    TTypeCast<TBaseObject> AsObject;
     for (TPersistent* Item : *List)
-        if (auto* O = As<TBaseObject>(Item)) R.push_back(O);
+        if (auto* O = AsObject(Item)) R.push_back(O);
     return R;
 }
 
@@ -86,18 +90,80 @@ int TOrderItem::SortOrderItemNameOwner(const TOrderItem* Item1, const TOrderItem
     return NoCaseCollator().compare(SortKeyText(NameOwnerKey(O1)), SortKeyText(NameOwnerKey(O2)));
 }
 
+namespace {
+
+struct TKindCasts {
+    TTypeCast<TIndex> AsIndex;
+    TTypeCast<TConstraint> AsConstraint;
+    TTypeCast<TForeignKey> AsForeignKey;
+};
+
+TKindCasts& KindCasts() {
+    thread_local TKindCasts Casts; // sorts meet one class many times
+    return Casts;
+}
+
+using TKindNameBuffer = QVarLengthArray<QChar, 64>;
+
+// "kind name": the kind's number, a blank and the name, written into Buffer.
+QStringView KindName(int Kind, QStringView Name, TKindNameBuffer& Buffer) {
+    char Digits[16];
+    const int N = std::snprintf(Digits, sizeof Digits, "%d", Kind);
+    Buffer.clear();
+    for (int I = 0; I < N; ++I)
+        Buffer.append(QChar(Digits[I]));
+    Buffer.append(u' ');
+    Buffer.append(Name.data(), Name.size());
+    return QStringView(Buffer.constData(), Buffer.size());
+}
+
+int CompareNoCase(QStringView A, QStringView B) {
+    return A.compare(B, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TOrderItem::TTypeNameKey TOrderItem::TypeNameKey(const TOrderItem& Item) {
+    const TBasicObject* O = Item.Source ? Item.Source : Item.Target;
+    TKindCasts& Casts = KindCasts();
+    TTypeNameKey K;
+    TKindNameBuffer Buffer;
+    if (const TIndex* I = Casts.AsIndex(O)) {
+        K.Index = true;
+        K.IndexText = KindName(int(I->IndexType), I->IndexName(), Buffer).toString();
+    }
+    if (const TConstraint* C = Casts.AsConstraint(O)) {
+        K.Constraint = true;
+        K.ConstraintText = KindName(int(C->ConstraintType), C->ConstraintName, Buffer).toString();
+    }
+    if (const TForeignKey* F = Casts.AsForeignKey(O)) {
+        K.ForeignKey = true;
+        K.KeyName = F->KeyName;
+    }
+    return K;
+}
+
+int TOrderItem::CompareTypeNameKeys(const TTypeNameKey& K1, const TTypeNameKey& K2) {
+    if (K1.Index && K2.Index) return CompareNoCase(K1.IndexText, K2.IndexText);
+    if (K1.Constraint && K2.Constraint) return CompareNoCase(K1.ConstraintText, K2.ConstraintText);
+    if (K1.ForeignKey && K2.ForeignKey) return CompareNoCase(K1.KeyName, K2.KeyName);
+    return 0;
+}
+
 int TOrderItem::SortOrderItemTypeName(const TOrderItem* P1, const TOrderItem* P2) {
     if (!P1 || !P2) return 0;
     const TBasicObject* O1 = P1->Source ? P1->Source : P1->Target;
     const TBasicObject* O2 = P2->Source ? P2->Source : P2->Target;
-    auto Cmp = [](const QString& A, const QString& B) { return QString::compare(A, B, Qt::CaseInsensitive); };
-    if (const auto* I1 = As<TIndex>(O1), *I2 = As<TIndex>(O2); I1 && I2)
-        return Cmp(QStringLiteral("%1 %2").arg(int(I1->IndexType)).arg(I1->IndexName()),
-                   QStringLiteral("%1 %2").arg(int(I2->IndexType)).arg(I2->IndexName()));
-    if (const auto* C1 = As<TConstraint>(O1), *C2 = As<TConstraint>(O2); C1 && C2)
-        return Cmp(QStringLiteral("%1 %2").arg(int(C1->ConstraintType)).arg(C1->ConstraintName),
-                   QStringLiteral("%1 %2").arg(int(C2->ConstraintType)).arg(C2->ConstraintName));
-    if (const auto* F1 = As<TForeignKey>(O1), *F2 = As<TForeignKey>(O2); F1 && F2) return Cmp(F1->KeyName, F2->KeyName);
+    TKindCasts& Casts = KindCasts();
+    TKindNameBuffer B1, B2;
+    if (const TIndex* I1 = Casts.AsIndex(O1), *I2 = Casts.AsIndex(O2); I1 && I2)
+        return CompareNoCase(KindName(int(I1->IndexType), I1->IndexName(), B1),
+                             KindName(int(I2->IndexType), I2->IndexName(), B2));
+    if (const TConstraint* C1 = Casts.AsConstraint(O1), *C2 = Casts.AsConstraint(O2); C1 && C2)
+        return CompareNoCase(KindName(int(C1->ConstraintType), C1->ConstraintName, B1),
+                             KindName(int(C2->ConstraintType), C2->ConstraintName, B2));
+    if (const TForeignKey* F1 = Casts.AsForeignKey(O1), *F2 = Casts.AsForeignKey(O2); F1 && F2)
+        return CompareNoCase(F1->KeyName, F2->KeyName);
     return 0;
 }
 
@@ -136,19 +202,21 @@ bool TCompareEngine::MatchObjects(TBaseList* SourceList, TBaseList* TargetList, 
     QHash<QString, std::vector<size_t>> ByName;
     ByName.reserve(qsizetype(Targets.size()));
     std::vector<QString> TargetOwner(Targets.size());
+    TTypeCast<TCatalog> AsTargetCatalog;
     for (size_t I = 0; I < Targets.size(); ++I) {
         TBaseObject* B = Targets[I];
-        if (Mapped || !As<TCatalog>(B)) SubstituteEmptyOwner(B, FTgtEmptyOwnerActive, FTargetEmptyOwner);
+        if (Mapped || !AsTargetCatalog(B)) SubstituteEmptyOwner(B, FTgtEmptyOwnerActive, FTargetEmptyOwner);
         if (!Mapped) TargetOwner[I] = IgnoreOwners ? QString() : LowerCaseIf(B->SortOWner(), Fold);
         ByName[LowerCaseIf(B->SortName(), Fold)].push_back(I);
     }
+    TTypeCast<TCatalog> AsCatalog;
     std::vector<bool> Taken(Targets.size(), false);
     std::vector<bool> Paired(Sources.size(), false);
     Pairs.clear();
     Pairs.reserve(Sources.size() + Targets.size());
     for (size_t S = 0; S < Sources.size(); ++S) {
         TBaseObject* A = Sources[S];
-        if (Mapped || !As<TCatalog>(A)) SubstituteEmptyOwner(A, FSrcEmptyOwnerActive, FSourceEmptyOwner);
+        if (Mapped || !AsCatalog(A)) SubstituteEmptyOwner(A, FSrcEmptyOwnerActive, FSourceEmptyOwner);
         const auto It = ByName.find(LowerCaseIf(A->SortName(), Fold));
         if (It == ByName.end()) continue;
         const QString OA = Mapped || IgnoreOwners ? QString() : LowerCaseIf(A->SortOWner(), Fold);

@@ -20,6 +20,7 @@
 #include <QByteArray>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -41,6 +42,12 @@ const QString& NameProps() {
         "ColName,Name,Owner,DatabaseName,Column,ActionName,User,DefaultName,RuleName,RuleOwner,DefaultOwner,"
         "CollectionName,CollectionOwner,UDTOwner,ConstraintName,IndexName,KeyName,");
     return L;
+}
+
+// QString equality by one compare of the bytes: most compared texts are short and equal.
+bool SameChars(const QString& A, const QString& B) {
+    const qsizetype N = A.size();
+    return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
 }
 
 // The index of the bracket closing the one at Open, skipping quoted text; -1 when it is not closed.
@@ -135,9 +142,11 @@ QString TCompareEngine::CompareMode(const QString& ListName) const {
             Mode = QStringLiteral("CvtTo2000");
         else if (S == 2000 && T > 2000)
             Mode = QStringLiteral("CvtTo2005");
+        return Mode; // neither is the check-constraint list
     }
+    static constexpr QStringView CheckConstraints = u"CheckConstraints";
     const int Original = FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S;
-    if (Mode == u"CheckConstraints" && T == Original) Mode.clear();
+    if (Mode == CheckConstraints && T == Original) Mode.clear();
     return Mode;
 }
 
@@ -304,27 +313,29 @@ void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
     }
 }
 
-const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, const TBasicObject* T,
+const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC,
                                                             const QString& Mode, const QString& NoCompare) {
-    const TClassRef SC = S->ClassType(), TC = T->ClassType();
-    for (const TPlanHit& Hit : FPlanHits)
-        if (Hit.Source == SC && Hit.Target == TC && Hit.NoCompare.constData() == NoCompare.constData() &&
-            Hit.NoCompare.size() == NoCompare.size() && Hit.Mode == Mode)
-            return *Hit.Plan;
+    const quint64 Mix = (quint64(quintptr(SC)) * 31 + quint64(quintptr(TC))) * 31 + quintptr(NoCompare.constData());
+    static_assert(std::tuple_size_v<decltype(FPlanHits)> == 64, "a slot is the top six bits of the hash");
+    TPlanHit& Hit = FPlanHits[(Mix * 0x9E3779B97F4A7C15ull) >> 58];
+    if (Hit.Plan && Hit.Source == SC && Hit.Target == TC && Hit.NoCompare.constData() == NoCompare.constData() &&
+        Hit.NoCompare.size() == NoCompare.size() && Hit.Mode.size() == Mode.size() &&
+        (Mode.isEmpty() || Hit.Mode == Mode))
+        return *Hit.Plan;
     // Only a shared text is kept: one made for this call alone never comes again at its address.
     auto Remember = [&](const TComparePlan& Plan) -> const TComparePlan& {
-        if (NoCompare.isDetached()) return Plan;
-        constexpr size_t Kept = 16;
-        if (FPlanHits.size() == Kept) FPlanHits.erase(FPlanHits.begin());
-        FPlanHits.push_back({SC, TC, Mode, NoCompare, &Plan});
+        if (!NoCompare.isDetached()) Hit = {SC, TC, Mode, NoCompare, &Plan};
         return Plan;
     };
     auto& ForClasses = FPlans[TPlanKey{SC, TC, Mode}];
     const auto Found = ForClasses.find(NoCompare);
     if (Found != ForClasses.end()) return Remember(Found->second);
     TComparePlan Plan;
-    const std::vector<TPropInfo>& PS = S->ClassType()->Props();
-    const std::vector<TPropInfo>& PT = T->ClassType()->Props();
+    Plan.SourceIsColumn = As<TColumn>(S) != nullptr;
+    const bool SameClass = SC == TC;
+    const bool ConversionMode = Mode.startsWith(u"CvtTo");
+    const std::vector<TPropInfo>& PS = SC->Props();
+    const std::vector<TPropInfo>& PT = TC->Props();
     for (size_t I = 0; I < PS.size() && I < PT.size(); ++I) {
         const TPropInfo& P = PS[I];
         const TPropInfo& Q = PT[I];
@@ -332,7 +343,13 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
             continue;
         if (NoCompare.contains(u' ' + P.Name() + u',')) continue;
         if (FOptions && !FOptions->AllowCompare(P.Name(), Q.Name(), Mode)) continue;
-        Plan.push_back({int(I), NormFlagsOf(P.Name(), false), NormFlagsOf(Q.Name(), true)});
+        TPropPlan Prop{int(I), NormFlagsOf(P.Name(), false), NormFlagsOf(Q.Name(), true)};
+        const TNormFlags &A = Prop.Src, &B = Prop.Tgt;
+        const bool ClassRule =
+            A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
+        Prop.SameRules = A.NameProp == B.NameProp && A.OwnerProp == B.OwnerProp &&
+                         A.ExpressionProp == B.ExpressionProp && (!ClassRule || (SameClass && !ConversionMode));
+        Plan.Props.push_back(Prop);
     }
     return Remember(ForClasses.emplace(NoCompare, std::move(Plan)).first->second);
 }
@@ -353,9 +370,11 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
         QString LastList;
         const bool Log = LogResults();
         const QString NoCompare = S->NoCompareList();
-        const std::vector<TPropInfo>& PS = S->ClassType()->Props();
-        const std::vector<TPropInfo>& PT = T->ClassType()->Props();
-        const bool SourceIsColumn = As<TColumn>(S) != nullptr;
+        const TClassRef SC = S->ClassType(), TC = T->ClassType();
+        const std::vector<TPropInfo>& PS = SC->Props();
+        const std::vector<TPropInfo>& PT = TC->Props();
+        const TComparePlan& ClassPlan = PlanFor(S, SC, TC, Mode, NoCompare);
+        const bool SourceIsColumn = ClassPlan.SourceIsColumn;
 
         auto NewSubResult = [Result]() {
             auto* Group = new TCompareResultGroup;
@@ -372,19 +391,11 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             if (!RecreateFlag && SourceIsColumn) RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
             ConversionAlerts(S);
         };
-        // Equal raw texts stay equal when both sides go through the same rules: the same list memberships, no
-        // source-only tablespace, and no rule that hangs on a class or on the source side.
-        const bool SameClass = S->ClassType() == T->ClassType();
-        const bool ConversionMode = Mode.startsWith(u"CvtTo");
+        // Equal raw texts stay equal when both sides go through the same rules (see TPropPlan::SameRules) and no
+        // source-only tablespace applies.
         const bool OracleTarget = FTargetSchema && FTargetSchema->SchemaType() == ltOracle;
-        auto SameRules = [&](const TPropPlan& Plan) {
-            const TNormFlags &A = Plan.Src, &B = Plan.Tgt;
-            if (A.NameProp != B.NameProp || A.OwnerProp != B.OwnerProp || A.ExpressionProp != B.ExpressionProp)
-                return false;
-            if (OracleTarget && A.FileGroupProp) return false;
-            const bool ClassRule =
-                A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
-            return !ClassRule || (SameClass && !ConversionMode);
+        auto SameRules = [OracleTarget](const TPropPlan& Plan) {
+            return Plan.SameRules && !(OracleTarget && Plan.Src.FileGroupProp);
         };
         const TPropPlan* Current = nullptr;
         auto Norm = [&](const QString& V, const QString& M, const TBasicObject* Obj, bool Tgt) {
@@ -392,8 +403,9 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                              IgnoreSpaces, IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
         };
 
-        for (const TPropPlan& Plan : PlanFor(S, T, Mode, NoCompare)) {
-            if (ProgramClosing()) return false;
+        // Asked once per object: its properties take no time worth stopping within, nested lists ask again.
+        if (ProgramClosing()) return false;
+        for (const TPropPlan& Plan : ClassPlan.Props) {
             Current = &Plan;
             const TPropInfo& P = PS[size_t(Plan.Index)];
             const TPropInfo& Q = PT[size_t(Plan.Index)];
@@ -409,8 +421,8 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                 TPersistent* Vs = P.GetObject(S);
                 TPersistent* Vt = Q.GetObject(T);
                 if (!Vs && !Vt) break;
-                auto* SL = As<TBaseList>(Vs);
-                auto* TL = As<TBaseList>(Vt);
+                auto* SL = FAsList(Vs);
+                auto* TL = FAsList(Vt);
                 if (!Vs || !Vt) {
                     TCompareResult* R = NewSubResult();
                     if (SL || TL) {
@@ -427,7 +439,10 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                 if (SL && TL) {
                     LastList = Name;
                     const QString& LN = SL->ListName;
-                    if (LN == u"Columns") {
+                    static constexpr QStringView Columns = u"Columns", Indexes = u"Indexes",
+                                                 Constraints = u"Constraints", Checks = u"CheckConstraints",
+                                                 ForeignKeys = u"Foreign Keys";
+                    if (LN == Columns) {
                         bool PositionDiffers = false, NameDiffers = false, HasColumnDiff = false;
                         if (!CompareColumns(SL, TL, PositionDiffers, NameDiffers, RecreateFlag, HasColumnDiff, Result))
                             return false;
@@ -449,12 +464,11 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                     bool* Flag = &Result->SubPropertyModified;
                     bool SubChanged = false;
                     bool Ok;
-                    if (LN == u"Indexes" || LN == u"Constraints" || LN == u"CheckConstraints" ||
-                        LN == u"Foreign Keys") {
-                        Flag = LN == u"Indexes"            ? &Result->IndexModified
-                               : LN == u"Constraints"      ? &Result->ConstraintModified
-                               : LN == u"CheckConstraints" ? &Result->CheckConstraintModified
-                                                           : &Result->FKModified;
+                    if (LN == Indexes || LN == Constraints || LN == Checks || LN == ForeignKeys) {
+                        Flag = LN == Indexes       ? &Result->IndexModified
+                               : LN == Constraints ? &Result->ConstraintModified
+                               : LN == Checks      ? &Result->CheckConstraintModified
+                                                   : &Result->FKModified;
                         Ok = CompareKeyList(SL, TL, LN, SubChanged, Result);
                     } else {
                         Ok = CompareSubList(SL, TL, SubChanged, Result);
@@ -502,7 +516,7 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                 }
                 const QString RawS = P.GetText(S);
                 const QString RawT = Q.GetText(T);
-                if (RawS == RawT && SameRules(Plan)) break;
+                if (SameChars(RawS, RawT) && SameRules(Plan)) break;
                 const QString Vs = Norm(RawS, Mode, S, false);
                 const QString Vt = Norm(RawT, Mode, T, true);
                 const bool Differ = Plan.Src.Special == spDefaultValue || Plan.Src.Special == spComputedValue

@@ -9,8 +9,10 @@
 #include "core/project/message_bus.h"
 
 #include <QCollator>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <numeric>
 #include <optional>
 
 namespace {
@@ -21,10 +23,10 @@ bool WholeNumber(const QString& S, qint64& Value) {
     return Ok;
 }
 
-QString ItemKey(const TBasicObject* Item, bool IgnoreOwnersOption, bool Fold) {
-    const auto* Trigger = As<TTrigger>(Item);
-    const QString Key = IgnoreOwnersOption && Trigger ? Trigger->SortName() : Item->Get_SortValue();
-    return LowerCaseIf(Key, Fold);
+// The pairing key, before any case folding.
+QString ItemKey(const TBasicObject* Item, bool IgnoreOwnersOption, TTypeCast<TTrigger>& AsTrigger) {
+    const TTrigger* Trigger = IgnoreOwnersOption ? AsTrigger(Item) : nullptr;
+    return Trigger ? Trigger->SortName() : Item->Get_SortValue();
 }
 
 } // namespace
@@ -54,7 +56,7 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
     auto AddOneSided = [&](TBaseList* List, int From, bool AsSource) {
         for (int I = From; I < List->Count(); ++I) {
             if (ProgramClosing()) return false;
-            auto* Obj = As<TBasicObject>(List->Items(I));
+            auto* Obj = FAsBasic(List->Items(I));
             if (!Obj) continue;
             auto R = std::make_unique<TCompareResult>();
             R->ResultParent = Owner;
@@ -97,11 +99,16 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
         if (ProgramClosing()) return false;
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;
-        R->Source = As<TBasicObject>(SourceList->Items(I));
-        R->Target = J < TargetList->Count() ? As<TBasicObject>(TargetList->Items(J)) : nullptr;
+        R->Source = FAsBasic(SourceList->Items(I));
+        R->Target = J < TargetList->Count() ? FAsBasic(TargetList->Items(J)) : nullptr;
         if (R->Source && R->Target) {
-            const QString KS = ItemKey(R->Source, OwnersOption, Fold);
-            const QString KT = ItemKey(R->Target, OwnersOption, Fold);
+            QString KS = ItemKey(R->Source, OwnersOption, FAsTrigger);
+            QString KT = ItemKey(R->Target, OwnersOption, FAsTrigger);
+            // Equal keys stay equal folded: only differing ones are folded and compared again.
+            if (KS != KT && Fold) {
+                KS = LowerCase(KS);
+                KT = LowerCase(KT);
+            }
             if (KS != KT) {
                 qint64 NS = 0, NT = 0;
                 bool SourceFirst;
@@ -178,13 +185,17 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
     try {
         Pairs.clear();
         if (SourceList->Count() == 0 && TargetList->Count() == 0) return true;
-        auto Working = [](const TBaseList* L) {
-            std::vector<TConstraintObject*> W;
+        // A table's keys are a few: kept on the stack.
+        using TKeys = QVarLengthArray<TConstraintObject*, 8>;
+        TTypeCast<TConstraintObject> AsKey;
+        auto Working = [&AsKey](const TBaseList* L) {
+            TKeys W;
             for (TPersistent* Item : *L)
-                if (auto* K = As<TConstraintObject>(Item)) W.push_back(K);
+                if (auto* K = AsKey(Item)) W.push_back(K);
             return W;
         };
-        std::vector<TConstraintObject*> S = Working(SourceList), T = Working(TargetList);
+        TKeys S = Working(SourceList), T = Working(TargetList);
+        Pairs.reserve(size_t(S.size() + T.size()));
         const QString& LN = SourceList->ListName;
         const bool IsFK = LN == u"Foreign Keys";
         if (LN != u"Indexes") {
@@ -196,16 +207,21 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
         }
         const bool Fold = ObjectNameCase();
         auto Treated = [Fold](const TConstraintObject* K) { return LowerCaseIf(K->CompareName().remove(u'"'), Fold); };
+        // The targets' names made once, kept beside them as targets are taken.
+        QVarLengthArray<QString, 8> TNames;
+        for (const TConstraintObject* K : T)
+            TNames.push_back(Treated(K));
         for (auto SI = S.begin(); SI != S.end();) {
             const QString Name = Treated(*SI);
-            const auto TI =
-                std::find_if(T.begin(), T.end(), [&](const TConstraintObject* K) { return Treated(K) == Name; });
-            if (TI == T.end()) {
+            const auto NI = std::find(TNames.begin(), TNames.end(), Name);
+            if (NI == TNames.end()) {
                 ++SI;
                 continue;
             }
+            const auto TI = T.begin() + (NI - TNames.begin());
             Pairs.emplace_back(*SI, *TI);
             T.erase(TI);
+            TNames.erase(NI);
             SI = S.erase(SI);
         }
         const TBaseTableOptions* TO = TableOptionsOf();
@@ -228,9 +244,26 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
         }
         for (TConstraintObject* K : T)
             Pairs.emplace_back(nullptr, K);
-        std::stable_sort(Pairs.begin(), Pairs.end(), [](const TOrderItem& A, const TOrderItem& B) {
-            return TOrderItem::SortOrderItemTypeName(&A, &B) < 0;
-        });
+        // Sorted by keys made once per pair, in the order a sort of the pairs themselves gives (for two pairs,
+        // its one compare).
+        if (Pairs.size() < 2) return true;
+        if (Pairs.size() == 2) {
+            if (TOrderItem::SortOrderItemTypeName(&Pairs[1], &Pairs[0]) < 0) std::swap(Pairs[0], Pairs[1]);
+            return true;
+        }
+        std::vector<TOrderItem::TTypeNameKey> Keys;
+        Keys.reserve(Pairs.size());
+        for (const TOrderItem& P : Pairs)
+            Keys.push_back(TOrderItem::TypeNameKey(P));
+        std::vector<size_t> Order(Pairs.size());
+        std::iota(Order.begin(), Order.end(), size_t(0));
+        std::stable_sort(Order.begin(), Order.end(),
+                         [&Keys](size_t A, size_t B) { return TOrderItem::CompareTypeNameKeys(Keys[A], Keys[B]) < 0; });
+        TOrderList Sorted;
+        Sorted.reserve(Pairs.size());
+        for (size_t I : Order)
+            Sorted.push_back(Pairs[I]);
+        Pairs.swap(Sorted);
         return true;
     } catch (const std::exception&) {
         return Failed(std::current_exception());
@@ -253,8 +286,8 @@ bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList
             R->Source = Pair.Source;
             R->Target = Pair.Target;
             if (!CompareObjects(R.get(), Group->ObjectType)) return false;
-            const auto* FS = As<TForeignKey>(R->Source);
-            const auto* FT = As<TForeignKey>(R->Target);
+            const auto* FS = FAsForeignKey(R->Source);
+            const auto* FT = FAsForeignKey(R->Target);
             if (R->Status == osSame && SourceList->ListName == u"Foreign Keys" && FS && FT && FS->RefTable &&
                 FT->RefTable) {
                 // The rules of the Owner and Name properties, worked out once per run like the plans.

@@ -93,7 +93,8 @@ TPropInfo::TPropInfo(const QMetaProperty& Meta, int Index)
     }
 }
 
-bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const {
+// Inline: the typed getters below are the compare's inner loop.
+inline bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const {
     if (!Obj || !FCall) return false;
     if (Call == QMetaObject::WriteProperty && !FWritable) return false;
     int Status = -1;
@@ -169,13 +170,14 @@ bool TPropInfo::SetFloat(TPersistent* Obj, double Value) const {
 }
 
 QString TPropInfo::GetText(const TPersistent* Obj) const {
-    if (FKind == TPropKind::Text) {
-        QString S;
+    QString S; // one named result, read into in place
+    if (FKind == TPropKind::Text)
         Raw(Obj, QMetaObject::ReadProperty, &S);
-        return S;
-    }
-    if (IsOrdinalKind(FKind)) return QString::number(GetOrd(Obj));
-    return Get(Obj).toString();
+    else if (IsOrdinalKind(FKind))
+        S = QString::number(GetOrd(Obj));
+    else
+        S = Get(Obj).toString();
+    return S;
 }
 
 bool TPropInfo::SetText(TPersistent* Obj, const QString& Value) const {

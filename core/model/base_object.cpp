@@ -190,7 +190,8 @@ QString TBaseObject::Get_SortValue() const {
 }
 
 QString TBaseObject::NoCompareList() const {
-    return TBasicObject::NoCompareList() + QStringLiteral(" ID, Modified,");
+    static const QString List = TBasicObject::NoCompareList() + QStringLiteral(" ID, Modified,");
+    return List;
 }
 
 QString TBaseObject::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

@@ -141,5 +141,6 @@ TFullTextIndex::TFullTextIndex()
 TFullTextIndex::~TFullTextIndex() = default;
 
 QString TFullTextColumn::NoCompareList() const {
-    return TBasicObject::NoCompareList() + QStringLiteral(" Catalog, ");
+    static const QString List = TBasicObject::NoCompareList() + QStringLiteral(" Catalog, ");
+    return List;
 }

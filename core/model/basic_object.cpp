@@ -45,7 +45,8 @@ void TBasicObject::Assign(const TPersistent* Source) {
 }
 
 QString TBasicObject::NoCompareList() const {
-    return QStringLiteral(" Active, MappedTablespace, ");
+    static const QString List = QStringLiteral(" Active, MappedTablespace, ");
+    return List;
 }
 
 QString TBasicObject::DisplayName() const {

@@ -10,7 +10,8 @@ TCatalog::TCatalog()
 TCatalog::~TCatalog() = default;
 
 QString TCatalog::NoCompareList() const {
-    return TBaseObject::NoCompareList() + QStringLiteral(" Path, Principal, ");
+    static const QString List = TBaseObject::NoCompareList() + QStringLiteral(" Path, Principal, ");
+    return List;
 }
 
 TDatabaseProperties::TDatabaseProperties()

@@ -4,6 +4,7 @@
 
 #include "core/base/shared_routines.h"
 #include "core/base/text_rules.h"
+#include "core/meta/type_test.h"
 #include "core/model/base_table.h"
 #include "core/model/generic_hooks.h"
 #include "core/model/generic_text.h"
@@ -36,15 +37,36 @@ const QString& TColumn::UsualNoCompareData() {
 }
 
 QString TColumn::NoCompareList() const {
-    // Precision and scale are compared only for the types that carry them.
-    const bool Precise = InTypeList(u",datetime2,datetimeoffset,time,decimal,numeric,", BaseType);
+    // Precision and scale are compared only for the types that carry them (exact names, as a comma-list test):
+    // by length first, as the compare asks every column.
+    const auto Is = [this](QStringView Name) { return BaseType == Name; };
+    bool Precise = false;
+    switch (BaseType.size()) {
+    case 4:
+        Precise = Is(u"time");
+        break;
+    case 7:
+        Precise = Is(u"decimal") || Is(u"numeric");
+        break;
+    case 9:
+        Precise = Is(u"datetime2");
+        break;
+    case 14:
+        Precise = Is(u"datetimeoffset");
+        break;
+    default: // a name holding commas can span items
+        Precise = BaseType.contains(u',') && InTypeList(u",datetime2,datetimeoffset,time,decimal,numeric,", BaseType);
+        break;
+    }
     auto Compose = [this](const QString& Data, bool WithPrecision) {
         QString R = TBaseColumn::NoCompareList() + Data + QStringLiteral(" RawSize, DefaultNameIsSys,");
         if (!WithPrecision) R += QStringLiteral(" Precision, Scale,");
         return R;
     };
     // The compare asks every column: the two lists of the usual skipped set are made once and shared.
-    if (FNoCompareData == UsualNoCompareData()) {
+    const QString& Usual = UsualNoCompareData();
+    if ((FNoCompareData.constData() == Usual.constData() && FNoCompareData.size() == Usual.size()) ||
+        FNoCompareData == Usual) {
         static const QString Plain = Compose(UsualNoCompareData(), false);
         static const QString WithPrecision = Compose(UsualNoCompareData(), true);
         return Precise ? WithPrecision : Plain;
@@ -167,16 +189,18 @@ int TColumn::RawSizeConversion(int Value, const TColumn* Src, bool OracleSrc, co
 }
 
 int TColumn::SortColumn(const TPersistent* Item1, const TPersistent* Item2) {
-    const auto* A = As<TColumn>(Item1);
-    const auto* B = As<TColumn>(Item2);
+    thread_local TTypeCast<TColumn> AsColumn; // a sort meets one class many times
+    const TColumn* A = AsColumn(Item1);
+    const TColumn* B = AsColumn(Item2);
     const int P1 = A ? A->ColPos : 0;
     const int P2 = B ? B->ColPos : 0;
     return P1 < P2 ? -1 : (P1 > P2 ? 1 : 0);
 }
 
 int TColumn::SortColumnName(const TPersistent* Item1, const TPersistent* Item2) {
-    const auto* A = As<TColumn>(Item1);
-    const auto* B = As<TColumn>(Item2);
+    thread_local TTypeCast<TColumn> AsColumn;
+    const TColumn* A = AsColumn(Item1);
+    const TColumn* B = AsColumn(Item2);
     if (!A || !B) return 0;
     return LocaleCompareText(A->ColName, B->ColName);
 }

@@ -55,17 +55,17 @@ bool TCompareResults::ClearList() {
 // ---- TCompareResultGroup
 
 TCompareResultGroup::TCompareResultGroup()
-    : FResults(std::make_unique<TBaseList>(QStringLiteral("CompareResults"), TCompareResult::StaticClass())) {}
+    : FResults(QStringLiteral("CompareResults"), TCompareResult::StaticClass()) {}
 
 TCompareResultGroup::~TCompareResultGroup() = default;
 
 TCompareResult* TCompareResultGroup::Result(int Index) const {
-    return FResults->Item<TCompareResult>(Index);
+    return FResults.Item<TCompareResult>(Index);
 }
 
 void TCompareResultGroup::CalcTotals() {
     TotalDifferent = TotalNotInTarget = TotalNotInSource = TotalSame = TotalModified = 0;
-    for (TPersistent* Item : *FResults) {
+    for (TPersistent* Item : FResults) {
         auto* R = As<TCompareResult>(Item);
         if (!R) continue;
         switch (R->Status) {
@@ -91,13 +91,12 @@ void TCompareResultGroup::CalcTotals() {
 // ---- TCompareResult
 
 TCompareResult::TCompareResult()
-    : FOwnProperties(std::make_unique<TBaseList>(QString(), TCompareResultGroup::StaticClass())),
-      FProperties(FOwnProperties.get()) {}
+    : FOwnProperties(QString(), TCompareResultGroup::StaticClass()), FProperties(&FOwnProperties) {}
 
 TCompareResult::~TCompareResult() = default;
 
 void TCompareResult::ShareProperties(TBaseList* OwnerProperties) {
-    FProperties = OwnerProperties ? OwnerProperties : FOwnProperties.get();
+    FProperties = OwnerProperties ? OwnerProperties : &FOwnProperties;
     IsACopy = OwnerProperties != nullptr;
 }
 

@@ -78,15 +78,16 @@ public:
     int TotalModified = 0;
     bool Expanded = false;
 
-    TBaseList* Results() const { return FResults.get(); }
+    TBaseList* Results() const { return const_cast<TBaseList*>(&FResults); }
     TCompareResult* Result(int Index) const;
     void CalcTotals();
-    int GetResultCount() const { return FResults->Count(); }
+    int GetResultCount() const { return FResults.Count(); }
     // Reads the totals: call CalcTotals first.
     bool HasColDifference() const { return TotalNotInTarget > 0 || TotalNotInSource > 0; }
 
 private:
-    std::unique_ptr<TBaseList> FResults;
+    // Held in place: a compare makes one group per compared list of every object.
+    TBaseList FResults;
 };
 
 // One matched or unmatched pair of objects, with the groups of its child lists' results.
@@ -151,7 +152,8 @@ public:
 
 private:
     bool FSelected = false;
-    std::unique_ptr<TBaseList> FOwnProperties;
+    // Held in place: a compare makes one result per compared pair.
+    TBaseList FOwnProperties;
     TBaseList* FProperties = nullptr;
 };
 

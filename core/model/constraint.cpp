@@ -68,7 +68,9 @@ QString TConstraint::GetConstraintGroup() const {
 }
 
 QString TConstraint::NoCompareList() const {
-    return TConstraintObject::NoCompareList() + QStringLiteral(" ConstraintName, ForceTrusted, ID, ");
+    static const QString List =
+        TConstraintObject::NoCompareList() + QStringLiteral(" ConstraintName, ForceTrusted, ID, ");
+    return List;
 }
 
 void TConstraint::SetTableView(TPersistent* TableViewObject, TPersistent*) {
@@ -111,7 +113,8 @@ QString TIndex::ColsAsText() const {
 }
 
 QString TIndex::NoCompareList() const {
-    return TConstraintObject::NoCompareList() + QStringLiteral(" IndexName, ID, IndexID, ");
+    static const QString List = TConstraintObject::NoCompareList() + QStringLiteral(" IndexName, ID, IndexID, ");
+    return List;
 }
 
 void TIndex::SetTableView(TPersistent* TableViewObject, TPersistent*) {
@@ -148,7 +151,9 @@ TForeignKey::TForeignKey()
 TForeignKey::~TForeignKey() = default;
 
 QString TForeignKey::NoCompareList() const {
-    return TConstraintObject::NoCompareList() + QStringLiteral(" ID, RefTableID, FKIndex, ForceTrusted, ");
+    static const QString List =
+        TConstraintObject::NoCompareList() + QStringLiteral(" ID, RefTableID, FKIndex, ForceTrusted, ");
+    return List;
 }
 
 void TForeignKey::SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) {

@@ -1,6 +1,8 @@
 #include "core/model/definition.h"
 
 QString TDefinition::NoCompareList() const {
-    return TBaseDefinition::NoCompareList() +
-           QStringLiteral(" QualifiedName, IncorrectName, OwnerLine, OwnerPos, BracketName, QuoteName, NameFixed, ");
+    static const QString List =
+        TBaseDefinition::NoCompareList() +
+        QStringLiteral(" QualifiedName, IncorrectName, OwnerLine, OwnerPos, BracketName, QuoteName, NameFixed, ");
+    return List;
 }

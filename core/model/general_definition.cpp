@@ -64,7 +64,8 @@ TExtPropArray TBaseView::GetExtendedPropertyListForIndexes() const {
 }
 
 QString TBaseView::NoCompareList() const {
-    return TComplexDefinition::NoCompareList() + QStringLiteral(" Columns, ");
+    static const QString List = TComplexDefinition::NoCompareList() + QStringLiteral(" Columns, ");
+    return List;
 }
 
 // ---- routines, triggers, synonyms
@@ -85,7 +86,8 @@ TTrigger::TTrigger() {
 }
 
 QString TTrigger::NoCompareList() const {
-    return TComplexDefinition::NoCompareList() + QStringLiteral(" ParentID, ");
+    static const QString List = TComplexDefinition::NoCompareList() + QStringLiteral(" ParentID, ");
+    return List;
 }
 
 TSynonym::TSynonym() {
@@ -93,7 +95,8 @@ TSynonym::TSynonym() {
 }
 
 QString TSynonym::NoCompareList() const {
-    return TComplexDefinition::NoCompareList() + QStringLiteral(" ReferenceID, ");
+    static const QString List = TComplexDefinition::NoCompareList() + QStringLiteral(" ReferenceID, ");
+    return List;
 }
 
 // ---- TUDT
@@ -108,7 +111,9 @@ void TUDT::SetRawSize(int Value) {
 }
 
 QString TUDT::NoCompareList() const {
-    return TGeneralDefinition::NoCompareList() + QStringLiteral(" Precision, Scale, RawSize, DefaultID, RuleID,");
+    static const QString List =
+        TGeneralDefinition::NoCompareList() + QStringLiteral(" Precision, Scale, RawSize, DefaultID, RuleID,");
+    return List;
 }
 
 int TUDT::TransInt(int Value, const QString& PropName, const TPersistent* ObjClass, TDataMapList* AFuncMapList) {
@@ -148,7 +153,8 @@ void TRole::GeneratePassword() {
 }
 
 QString TRole::NoCompareList() const {
-    return TGeneralDefinition::NoCompareList() + QStringLiteral(" Password, Definition, ");
+    static const QString List = TGeneralDefinition::NoCompareList() + QStringLiteral(" Password, Definition, ");
+    return List;
 }
 
 QString TRole::TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

@@ -11,7 +11,8 @@ using namespace GenericText;
 // ---- TPermission
 
 QString TPermission::NoCompareList() const {
-    return TBasicObject::NoCompareList() + QStringLiteral(" ID,");
+    static const QString List = TBasicObject::NoCompareList() + QStringLiteral(" ID,");
+    return List;
 }
 
 QString TPermission::ActionAsString() const {
@@ -75,7 +76,8 @@ QString TExtendedProperty::Get_SortValue() const {
 }
 
 QString TExtendedProperty::NoCompareList() const {
-    return TBasicObject::NoCompareList() + QStringLiteral(" TypeDesc, ");
+    static const QString List = TBasicObject::NoCompareList() + QStringLiteral(" TypeDesc, ");
+    return List;
 }
 
 QString TExtendedProperty::TransStr(const QString& Value, const QString& APropName, const TPersistent* ObjClass,

@@ -97,10 +97,14 @@ TEST(TypeTest, AnswersForEachObjectsOwnClass) {
     TProbeChild Child;
     TTypeTest<TProbeBase> IsBase;
     TTypeTest<TProbe> IsProbe;
-    const TPersistent* Objects[] = {&Probe, &Probe, &Base, &Child, &Probe, nullptr, &Base, &Base};
+    TTypeCast<TProbe> AsProbe;
+    // Runs, alternations of two classes and a third one in between, so either kept answer is asked for.
+    const TPersistent* Objects[] = {&Probe, &Probe, &Base,  &Child, &Probe, nullptr, &Base,
+                                    &Base,  &Probe, &Child, &Base,  &Child, &Base,   &Probe};
     for (const TPersistent* O : Objects) {
         EXPECT_EQ(IsBase(O), dynamic_cast<const TProbeBase*>(O) != nullptr);
         EXPECT_EQ(IsProbe(O), dynamic_cast<const TProbe*>(O) != nullptr);
+        EXPECT_EQ(AsProbe(O), dynamic_cast<const TProbe*>(O));
     }
 }
 

@@ -199,6 +199,26 @@ TEST(GenericKinds, ScriptPositionsAndSkipLists) {
     }
 }
 
+// Precision and scale are compared only for the exact names of the types that carry them, as items of a comma list.
+TEST(GenericKinds, ColumnSkipsPrecisionUnlessItsTypeCarriesIt) {
+    const struct {
+        const char* BaseType;
+        bool Compared;
+    } Rows[] = {
+        {"decimal", true},        {"numeric", true},      {"time", true}, {"datetime2", true},
+        {"datetimeoffset", true}, {"time,decimal", true}, {"int", false}, {"Decimal", false},
+        {"times", false},         {"datetime", false},    {"", false},    {"me,de", false},
+    };
+    for (const auto& R : Rows) {
+        SCOPED_TRACE(R.BaseType);
+        TColumn Col;
+        Col.BaseType = QString::fromLatin1(R.BaseType);
+        const QString List = Col.NoCompareList();
+        EXPECT_EQ(!List.contains(QStringLiteral(" Precision, Scale,")), R.Compared);
+        EXPECT_TRUE(List.contains(QStringLiteral(" RawSize, DefaultNameIsSys,")));
+    }
+}
+
 TEST(GenericKinds, ObjectKindsScriptClassesAndDefaults) {
     TBaseView V;
     TStoredProcedure P;
