@@ -189,12 +189,12 @@ void BM_CompareEachRead(benchmark::State& State) {
         Projects[Threaded]->SetSourceSchema(Source);
         Projects[Threaded]->SetTargetSchema(Target);
         if (!Source || !Target) {
-            TPXMLMapList::SetThreadedFrom(qint64(4) << 20);
+            TPXMLMapList::SetThreadedFrom(TPXMLMapList::kThreadedFrom);
             State.SkipWithError("a snapshot could not be read");
             return;
         }
     }
-    TPXMLMapList::SetThreadedFrom(qint64(4) << 20);
+    TPXMLMapList::SetThreadedFrom(TPXMLMapList::kThreadedFrom);
     double CompareMs[2] = {}, ScriptMs[2] = {};
     int Turn = 0;
     for (auto _ : State) {

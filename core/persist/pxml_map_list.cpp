@@ -1207,7 +1207,7 @@ private:
 };
 
 // Files from this size on are scanned on one thread while others make the items of the root's lists.
-std::atomic<qint64> ThreadedFrom{qint64(4) << 20};
+std::atomic<qint64> ThreadedFrom{TPXMLMapList::kThreadedFrom};
 
 // Makes the items of the lists of the root object and of its object properties (the elements that have attributes,
 // as list items do, below the root's children and below their children that have none) on threads of their own while

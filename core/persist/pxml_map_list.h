@@ -23,8 +23,9 @@ public:
     const QString& ErrorMsg() const { return FError; }
     // The list and collection items the last load left out, each named with the reason.
     const QStringList& Skipped() const { return FSkipped; }
-    // Files from Bytes on are scanned on one thread while others make the items of the root's lists (4 MB
-    // unless set; tests set it to take that way with small files).
+    // Files from Bytes on are scanned on one thread while others make the items of the root's lists
+    // (kThreadedFrom unless set; tests set it to take that way with small files).
+    static constexpr qint64 kThreadedFrom = qint64(4) << 20;
     static void SetThreadedFrom(qint64 Bytes);
     // Fills the object from StartNode (the root when null); false for an empty object.
     bool ParseObject(TPersistent* AObject, PXMLItem StartNode = nullptr);

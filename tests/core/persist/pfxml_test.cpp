@@ -321,7 +321,7 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
 // after it.
 TEST_F(PFXML, ThreadedReadGivesWhatOneThreadGives) {
     struct TRestore {
-        ~TRestore() { TPXMLMapList::SetThreadedFrom(qint64(4) << 20); }
+        ~TRestore() { TPXMLMapList::SetThreadedFrom(TPXMLMapList::kThreadedFrom); }
     } restore;
     auto items = [](const char* Verdict) {
         QByteArray doc("<S><HolderName>h</HolderName><Items>");

@@ -181,7 +181,7 @@ TEST_P(SnapshotFile, ReadOnSeveralThreadsGivesWhatOneThreadReads) {
     Unknown.insert(At, "TNoSuch");
 
     struct TRestore {
-        ~TRestore() { TPXMLMapList::SetThreadedFrom(qint64(4) << 20); }
+        ~TRestore() { TPXMLMapList::SetThreadedFrom(TPXMLMapList::kThreadedFrom); }
     } Restore;
     for (const QByteArray& File : {Whole, Unknown, Whole.left(Whole.size() - 300)}) {
         QFile Out(FileName);
