@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <array>
 #include <exception>
@@ -44,10 +45,12 @@ public:
     static int SortOrderItemNameOwner(const TOrderItem* Item1, const TOrderItem* Item2);
     // Indexes by kind and name, constraints by kind and name, foreign keys by name, ignoring case.
     static int SortOrderItemTypeName(const TOrderItem* Item1, const TOrderItem* Item2);
-    // What SortOrderItemTypeName compares of one pair, made once for sorting many.
+    // What SortOrderItemTypeName compares of one pair, made once for sorting many; a kind and name ("kind name")
+    // fits without a heap block.
     struct TTypeNameKey {
         bool Index = false, Constraint = false, ForeignKey = false;
-        QString IndexText, ConstraintText, KeyName;
+        QVarLengthArray<QChar, 64> IndexText, ConstraintText;
+        QString KeyName;
     };
     static TTypeNameKey TypeNameKey(const TOrderItem& Item);
     static int CompareTypeNameKeys(const TTypeNameKey& Key1, const TTypeNameKey& Key2);

@@ -103,10 +103,8 @@ TKindCasts& KindCasts() {
     return Casts;
 }
 
-using TKindNameBuffer = QVarLengthArray<QChar, 64>;
-
 // "kind name": the kind's number, a blank and the name, written into Buffer.
-QStringView KindName(int Kind, QStringView Name, TKindNameBuffer& Buffer) {
+void KindName(int Kind, QStringView Name, QVarLengthArray<QChar, 64>& Buffer) {
     char Digits[16];
     const int N = std::snprintf(Digits, sizeof Digits, "%d", Kind);
     Buffer.clear();
@@ -114,11 +112,14 @@ QStringView KindName(int Kind, QStringView Name, TKindNameBuffer& Buffer) {
         Buffer.append(QChar(Digits[I]));
     Buffer.append(u' ');
     Buffer.append(Name.data(), Name.size());
-    return QStringView(Buffer.constData(), Buffer.size());
 }
 
 int CompareNoCase(QStringView A, QStringView B) {
     return A.compare(B, Qt::CaseInsensitive);
+}
+
+QStringView ViewOf(const QVarLengthArray<QChar, 64>& Text) {
+    return QStringView(Text.constData(), Text.size());
 }
 
 } // namespace
@@ -127,14 +128,13 @@ TOrderItem::TTypeNameKey TOrderItem::TypeNameKey(const TOrderItem& Item) {
     const TBasicObject* O = Item.Source ? Item.Source : Item.Target;
     TKindCasts& Casts = KindCasts();
     TTypeNameKey K;
-    TKindNameBuffer Buffer;
     if (const TIndex* I = Casts.AsIndex(O)) {
         K.Index = true;
-        K.IndexText = KindName(int(I->IndexType), I->IndexName(), Buffer).toString();
+        KindName(int(I->IndexType), I->IndexName(), K.IndexText);
     }
     if (const TConstraint* C = Casts.AsConstraint(O)) {
         K.Constraint = true;
-        K.ConstraintText = KindName(int(C->ConstraintType), C->ConstraintName, Buffer).toString();
+        KindName(int(C->ConstraintType), C->ConstraintName, K.ConstraintText);
     }
     if (const TForeignKey* F = Casts.AsForeignKey(O)) {
         K.ForeignKey = true;
@@ -144,27 +144,15 @@ TOrderItem::TTypeNameKey TOrderItem::TypeNameKey(const TOrderItem& Item) {
 }
 
 int TOrderItem::CompareTypeNameKeys(const TTypeNameKey& K1, const TTypeNameKey& K2) {
-    if (K1.Index && K2.Index) return CompareNoCase(K1.IndexText, K2.IndexText);
-    if (K1.Constraint && K2.Constraint) return CompareNoCase(K1.ConstraintText, K2.ConstraintText);
+    if (K1.Index && K2.Index) return CompareNoCase(ViewOf(K1.IndexText), ViewOf(K2.IndexText));
+    if (K1.Constraint && K2.Constraint) return CompareNoCase(ViewOf(K1.ConstraintText), ViewOf(K2.ConstraintText));
     if (K1.ForeignKey && K2.ForeignKey) return CompareNoCase(K1.KeyName, K2.KeyName);
     return 0;
 }
 
 int TOrderItem::SortOrderItemTypeName(const TOrderItem* P1, const TOrderItem* P2) {
     if (!P1 || !P2) return 0;
-    const TBasicObject* O1 = P1->Source ? P1->Source : P1->Target;
-    const TBasicObject* O2 = P2->Source ? P2->Source : P2->Target;
-    TKindCasts& Casts = KindCasts();
-    TKindNameBuffer B1, B2;
-    if (const TIndex* I1 = Casts.AsIndex(O1), *I2 = Casts.AsIndex(O2); I1 && I2)
-        return CompareNoCase(KindName(int(I1->IndexType), I1->IndexName(), B1),
-                             KindName(int(I2->IndexType), I2->IndexName(), B2));
-    if (const TConstraint* C1 = Casts.AsConstraint(O1), *C2 = Casts.AsConstraint(O2); C1 && C2)
-        return CompareNoCase(KindName(int(C1->ConstraintType), C1->ConstraintName, B1),
-                             KindName(int(C2->ConstraintType), C2->ConstraintName, B2));
-    if (const TForeignKey* F1 = Casts.AsForeignKey(O1), *F2 = Casts.AsForeignKey(O2); F1 && F2)
-        return CompareNoCase(F1->KeyName, F2->KeyName);
-    return 0;
+    return CompareTypeNameKeys(TypeNameKey(*P1), TypeNameKey(*P2));
 }
 
 QString TCompareEngine::MappedOwnerOf(const QString& SourceOwner, const TMapList* AMapList, bool FoldCase) const {
@@ -202,14 +190,13 @@ bool TCompareEngine::MatchObjects(TBaseList* SourceList, TBaseList* TargetList, 
     QHash<QString, std::vector<size_t>> ByName;
     ByName.reserve(qsizetype(Targets.size()));
     std::vector<QString> TargetOwner(Targets.size());
-    TTypeCast<TCatalog> AsTargetCatalog;
+    TTypeCast<TCatalog> AsCatalog;
     for (size_t I = 0; I < Targets.size(); ++I) {
         TBaseObject* B = Targets[I];
-        if (Mapped || !AsTargetCatalog(B)) SubstituteEmptyOwner(B, FTgtEmptyOwnerActive, FTargetEmptyOwner);
+        if (Mapped || !AsCatalog(B)) SubstituteEmptyOwner(B, FTgtEmptyOwnerActive, FTargetEmptyOwner);
         if (!Mapped) TargetOwner[I] = IgnoreOwners ? QString() : LowerCaseIf(B->SortOWner(), Fold);
         ByName[LowerCaseIf(B->SortName(), Fold)].push_back(I);
     }
-    TTypeCast<TCatalog> AsCatalog;
     std::vector<bool> Taken(Targets.size(), false);
     std::vector<bool> Paired(Sources.size(), false);
     Pairs.clear();
