@@ -50,6 +50,22 @@ bool SameChars(const QString& A, const QString& B) {
     return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
 }
 
+// Two ordinals read in place hold the same value when their bytes are the same (each type's encoding is one to
+// one); false only means the values must be read.
+bool SameBytes(const TPropInfo& P, const TPropInfo& Q, const TPersistent* S, const TPersistent* T) {
+    const void* A = P.MemberIn(S);
+    const void* B = Q.MemberIn(T);
+    if (!A || !B || P.ValueSize() != Q.ValueSize()) return false;
+    switch (P.ValueSize()) {
+    case 1:
+        return std::memcmp(A, B, 1) == 0;
+    case 4:
+        return std::memcmp(A, B, 4) == 0;
+    default:
+        return std::memcmp(A, B, size_t(P.ValueSize())) == 0;
+    }
+}
+
 // The index of the bracket closing the one at Open, skipping quoted text; -1 when it is not closed.
 qsizetype MatchingClose(const QString& S, qsizetype Open) {
     int Depth = 0;
@@ -514,8 +530,9 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
                     }
                     break;
                 }
-                const QString RawS = P.GetText(S);
-                const QString RawT = Q.GetText(T);
+                QString BufS, BufT;
+                const QString& RawS = P.TextOf(S, BufS);
+                const QString& RawT = Q.TextOf(T, BufT);
                 if (SameChars(RawS, RawT) && SameRules(Plan)) break;
                 const QString Vs = Norm(RawS, Mode, S, false);
                 const QString Vt = Norm(RawT, Mode, T, true);
@@ -533,10 +550,12 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             }
             case TPropKind::Integer:
             case TPropKind::Int64:
+                if (SameBytes(P, Q, S, T)) break;
                 if (P.GetOrd(S) != Q.GetOrd(T)) Differs(P, Q, QString(), QString());
                 break;
             case TPropKind::Boolean:
             case TPropKind::Enumeration: {
+                if (SameBytes(P, Q, S, T)) break;
                 const qint64 A = P.GetOrd(S), B = Q.GetOrd(T);
                 if (A != B)
                     Differs(P, Q, A == 1 ? QStringLiteral("true") : QStringLiteral("false"),

@@ -105,6 +105,28 @@ inline bool TPropInfo::Raw(const TPersistent* Obj, QMetaObject::Call Call, void*
     return true;
 }
 
+inline bool TPropInfo::Load(const TPersistent* Obj, void* Data) const {
+    if (FAt && Obj) {
+        const void* At = FAt(Obj);
+        switch (FTypeSize) { // sizes known here: copies the compiler makes in place
+        case 1:
+            std::memcpy(Data, At, 1);
+            break;
+        case 2:
+            std::memcpy(Data, At, 2);
+            break;
+        case 4:
+            std::memcpy(Data, At, 4);
+            break;
+        default:
+            std::memcpy(Data, At, 8);
+            break;
+        }
+        return true;
+    }
+    return Raw(Obj, QMetaObject::ReadProperty, Data);
+}
+
 QVariant TPropInfo::Get(const TPersistent* Obj) const {
     return FMeta.readOnGadget(Obj);
 }
@@ -116,7 +138,7 @@ bool TPropInfo::Set(TPersistent* Obj, const QVariant& Value) const {
 qint64 TPropInfo::GetOrd(const TPersistent* Obj) const {
     if (!IsOrdinalKind(FKind)) return 0;
     TOrdBuf Buf{};
-    if (!Raw(Obj, QMetaObject::ReadProperty, &Buf)) return 0;
+    if (!Load(Obj, &Buf)) return 0;
     switch (FTypeId) {
     case QMetaType::Bool:
         return Buf.B ? 1 : 0;
@@ -150,14 +172,14 @@ bool TPropInfo::SetOrd(TPersistent* Obj, qint64 Value) const {
 
 double TPropInfo::GetFloat(const TPersistent* Obj) const {
     if (FKind != TPropKind::Float) return 0;
+    TOrdBuf Buf{}; // wide enough for either width the read may copy
+    Load(Obj, &Buf);
     if (FTypeId == QMetaType::Float) {
         float F = 0;
-        Raw(Obj, QMetaObject::ReadProperty, &F);
+        std::memcpy(&F, &Buf, sizeof F);
         return F;
     }
-    double D = 0;
-    Raw(Obj, QMetaObject::ReadProperty, &D);
-    return D;
+    return Buf.D;
 }
 
 bool TPropInfo::SetFloat(TPersistent* Obj, double Value) const {
@@ -171,7 +193,9 @@ bool TPropInfo::SetFloat(TPersistent* Obj, double Value) const {
 
 QString TPropInfo::GetText(const TPersistent* Obj) const {
     QString S; // one named result, read into in place
-    if (FKind == TPropKind::Text)
+    if (FKind == TPropKind::Text && FAt && Obj)
+        S = *static_cast<const QString*>(FAt(Obj));
+    else if (FKind == TPropKind::Text)
         Raw(Obj, QMetaObject::ReadProperty, &S);
     else if (IsOrdinalKind(FKind))
         S = QString::number(GetOrd(Obj));
@@ -190,13 +214,15 @@ bool TPropInfo::SetText(TPersistent* Obj, const QString& Value) const {
 bool TPropInfo::CopyValue(const TPersistent* Source, TPersistent* Dest) const {
     if (!FMeta.isWritable()) return false;
     if (FKind == TPropKind::Text) {
+        if (FAt && Source) // a write only reads the value it is given
+            return Raw(Dest, QMetaObject::WriteProperty, const_cast<void*>(FAt(Source)));
         QString S;
         return Raw(Source, QMetaObject::ReadProperty, &S) && Raw(Dest, QMetaObject::WriteProperty, &S);
     }
     if (IsOrdinalKind(FKind) || FKind == TPropKind::Float) {
         TOrdBuf Buf{};
         static_assert(sizeof(TOrdBuf) >= sizeof(double));
-        return Raw(Source, QMetaObject::ReadProperty, &Buf) && Raw(Dest, QMetaObject::WriteProperty, &Buf);
+        return Load(Source, &Buf) && Raw(Dest, QMetaObject::WriteProperty, &Buf);
     }
     return false;
 }
@@ -204,7 +230,7 @@ bool TPropInfo::CopyValue(const TPersistent* Source, TPersistent* Dest) const {
 TPersistent* TPropInfo::GetObject(const TPersistent* Obj) const {
     if (FKind != TPropKind::Object) return nullptr;
     void* P = nullptr;
-    Raw(Obj, QMetaObject::ReadProperty, &P);
+    Load(Obj, &P);
     // The pointer is to the declared class; all published classes share TPersistent's address.
     return static_cast<TPersistent*>(P);
 }
@@ -218,11 +244,22 @@ bool TPropInfo::SetObject(TPersistent* Obj, TPersistent* Value) const {
 
 // ---- TMetaClass
 
-TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory)
+TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members)
     : FMeta(Meta), FFactory(Factory), FClassName(QString::fromLatin1(Meta->className())) {
     FProps.reserve(Meta->propertyCount());
     for (int I = 0; I < Meta->propertyCount(); ++I)
         FProps.emplace_back(Meta->property(I), I);
+    for (const TMemberTable* T = Members; T; T = T->Base ? T->Base() : nullptr)
+        for (size_t F = 0; F < T->Count; ++F) {
+            const TMemberField& Field = T->Fields[F];
+            for (TPropInfo& P : FProps) {
+                if (P.FMeta.enclosingMetaObject() != T->Owner || std::strcmp(P.RawName(), Field.Name) != 0) continue;
+                const bool InPlace = P.FKind == TPropKind::Text || P.FKind == TPropKind::Float ||
+                                     P.FKind == TPropKind::Object || IsOrdinalKind(P.FKind);
+                if (InPlace && P.FMeta.metaType() == Field.Type && P.FTypeSize > 0) P.FAt = Field.At;
+                break;
+            }
+        }
 }
 
 const TPropInfo* TMetaClass::FindProp(QStringView Name) const {

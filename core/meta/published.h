@@ -31,7 +31,9 @@
 #include <QStringList>
 #include <QVariant>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TPersistent;
@@ -41,7 +43,7 @@ using TClassRef = const TMetaClass*;
 #define ZELVO_CLASS_COMMON(Class)                                                                                      \
 public:                                                                                                                \
     static TClassRef StaticClass() {                                                                                   \
-        static const TMetaClass FClassInfo(&Class::staticMetaObject, Class::ZelvoNew);                                 \
+        static const TMetaClass FClassInfo(&Class::staticMetaObject, Class::ZelvoNew, Class::ZelvoMembers());          \
         return &FClassInfo;                                                                                            \
     }                                                                                                                  \
     TClassRef ClassType() const override {                                                                             \
@@ -64,6 +66,56 @@ private:
 #define ZELVO_ABSTRACT_CLASS(Class)                                                                                    \
     static constexpr TPersistent* (*ZelvoNew)() = nullptr;                                                             \
     ZELVO_CLASS_COMMON(Class)
+
+// The members behind a class's MEMBER properties, so that reads take them in place instead of through the
+// meta-call (which copies each text and switches on the property). Listed in the class body after ZELVO_CLASS,
+// naming the class, its direct base and the properties, whose members carry their names:
+//   ZELVO_MEMBERS(TColumnLike, TBasicObject, ColName, Kind, Modified)
+// Only properties declared MEMBER belong here: a READ accessor may compute its value. A name that is no property
+// of that class, or of another type than its member, is passed over (the meta-call still serves it).
+struct TMemberField {
+    const char* Name;
+    QMetaType Type;
+    const void* (*At)(const TPersistent* Obj);
+};
+struct TMemberTable {
+    const QMetaObject* Owner;
+    const TMemberField* Fields;
+    size_t Count;
+    // The nearest ancestor's table (its base's own, or the one the base inherits).
+    const TMemberTable* (*Base)();
+};
+
+#define ZELVO_MEMBERS_PARENS ()
+// Up to 256 names: each pass of the rescans takes one.
+#define ZELVO_MEMBERS_EXPAND(...)                                                                                      \
+    ZELVO_MEMBERS_EXPAND3(ZELVO_MEMBERS_EXPAND3(ZELVO_MEMBERS_EXPAND3(ZELVO_MEMBERS_EXPAND3(__VA_ARGS__))))
+#define ZELVO_MEMBERS_EXPAND3(...)                                                                                     \
+    ZELVO_MEMBERS_EXPAND2(ZELVO_MEMBERS_EXPAND2(ZELVO_MEMBERS_EXPAND2(ZELVO_MEMBERS_EXPAND2(__VA_ARGS__))))
+#define ZELVO_MEMBERS_EXPAND2(...)                                                                                     \
+    ZELVO_MEMBERS_EXPAND1(ZELVO_MEMBERS_EXPAND1(ZELVO_MEMBERS_EXPAND1(ZELVO_MEMBERS_EXPAND1(__VA_ARGS__))))
+#define ZELVO_MEMBERS_EXPAND1(...)                                                                                     \
+    ZELVO_MEMBERS_EXPAND0(ZELVO_MEMBERS_EXPAND0(ZELVO_MEMBERS_EXPAND0(ZELVO_MEMBERS_EXPAND0(__VA_ARGS__))))
+#define ZELVO_MEMBERS_EXPAND0(...) __VA_ARGS__
+#define ZELVO_MEMBERS_EACH(...) __VA_OPT__(ZELVO_MEMBERS_EXPAND(ZELVO_MEMBERS_EACH_(__VA_ARGS__)))
+#define ZELVO_MEMBERS_EACH_(Name, ...)                                                                                 \
+    TMemberField{#Name, QMetaType::fromType<std::remove_cvref_t<decltype(ZelvoSelf::Name)>>(),                         \
+                 [](const TPersistent* Obj) -> const void* { return &static_cast<const ZelvoSelf*>(Obj)->Name; }},     \
+        __VA_OPT__(ZELVO_MEMBERS_AGAIN ZELVO_MEMBERS_PARENS(__VA_ARGS__))
+#define ZELVO_MEMBERS_AGAIN() ZELVO_MEMBERS_EACH_
+
+#define ZELVO_MEMBERS(Class, BaseClass, ...)                                                                           \
+public:                                                                                                                \
+    static const TMemberTable* ZelvoMembers() {                                                                        \
+        using ZelvoSelf = Class;                                                                                       \
+        static_assert(std::is_base_of_v<BaseClass, Class>, "the direct base of the class");                            \
+        static constexpr TMemberField Fields[] = {ZELVO_MEMBERS_EACH(__VA_ARGS__)};                                    \
+        static constexpr TMemberTable Table{&Class::staticMetaObject, Fields, std::size(Fields),                       \
+                                            &BaseClass::ZelvoMembers};                                                 \
+        return &Table;                                                                                                 \
+    }                                                                                                                  \
+                                                                                                                       \
+private:
 
 enum class TPropKind : quint8 {
     Integer,     // 32-bit signed or unsigned
@@ -107,6 +159,16 @@ public:
     double GetFloat(const TPersistent* Obj) const;
     bool SetFloat(TPersistent* Obj, double Value) const;
     QString GetText(const TPersistent* Obj) const;
+    // A Text property's value: its member in place where the class lists it, else read into Buffer.
+    const QString& TextOf(const TPersistent* Obj, QString& Buffer) const {
+        if (FKind == TPropKind::Text && FAt && Obj) return *static_cast<const QString*>(FAt(Obj));
+        return Buffer = GetText(Obj);
+    }
+    // Read in place (the class lists its member), not through the meta-call.
+    bool InPlace() const { return FAt != nullptr; }
+    // The member holding the value in Obj when read in place, else null; ValueSize() bytes of the property's type.
+    const void* MemberIn(const TPersistent* Obj) const { return FAt && Obj ? FAt(Obj) : nullptr; }
+    int ValueSize() const { return FTypeSize; }
     bool SetText(TPersistent* Obj, const QString& Value) const;
     // Copies the value of an ordinal, Float or Text property from Source to Dest (both of the declaring class or
     // descendants); false for other kinds or a property without write access.
@@ -116,13 +178,17 @@ public:
     bool SetObject(TPersistent* Obj, TPersistent* Value) const;
 
 private:
+    friend class TMetaClass;
     // Reads or writes through the declaring class's static meta-call into typed storage: no variant on the way.
     bool Raw(const TPersistent* Obj, QMetaObject::Call Call, void* Data) const;
+    // Reads an ordinal, Float or Object value into Data: from its member when listed, else by the meta-call.
+    bool Load(const TPersistent* Obj, void* Data) const;
 
     QMetaProperty FMeta;
     QString FName;
     const QMetaObject* FObjectMeta = nullptr;
     QMetaObject::Data::StaticMetacallFunction FCall = nullptr;
+    const void* (*FAt)(const TPersistent* Obj) = nullptr;
     int FLocalIndex = -1;
     int FTypeId = 0;
     int FTypeSize = 0;
@@ -136,7 +202,8 @@ private:
 class TMetaClass {
 public:
     using TFactory = TPersistent* (*)();
-    TMetaClass(const QMetaObject* Meta, TFactory Factory);
+    // Members: the class's member table (see ZELVO_MEMBERS), or null.
+    TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members = nullptr);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
 
@@ -173,6 +240,8 @@ public:
     TPersistent& operator=(const TPersistent&) = delete;
 
     static TClassRef StaticClass();
+    // The root of every class's member table chain: no members.
+    static const TMemberTable* ZelvoMembers() { return nullptr; }
     virtual TClassRef ClassType() const { return StaticClass(); }
     virtual const QMetaObject* metaObject() const { return &staticMetaObject; }
 

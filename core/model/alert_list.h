@@ -13,6 +13,7 @@ class TAlertListItem : public TCollectionItem {
     Q_PROPERTY(QString ObjectName MEMBER ObjectName)
     Q_PROPERTY(ModelTypes::TErrorState AlertType MEMBER AlertType)
     Q_PROPERTY(bool IsDrop MEMBER IsDrop)
+    ZELVO_MEMBERS(TAlertListItem, TCollectionItem, Header, Msg, ObjectType, ObjectName, AlertType, IsDrop)
 
 public:
     TAlertListItem() = default;

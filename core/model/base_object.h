@@ -22,6 +22,7 @@ class TBaseObject : public TBasicObject {
     Q_PROPERTY(bool SystemObject MEMBER SystemObject)
     Q_PROPERTY(QString Principal MEMBER Principal)
     Q_PROPERTY(double Modified MEMBER Modified)
+    ZELVO_MEMBERS(TBaseObject, TBasicObject, ID, ObjectType, SystemObject, Principal, Modified)
 
 public:
     TBaseObject() = default;

@@ -120,6 +120,7 @@ class TFullTextIndex : public TBasicObject {
     ZELVO_CLASS(TFullTextIndex)
     Q_PROPERTY(QString Catalog MEMBER Catalog)
     Q_PROPERTY(TBaseList* FullTextColumns READ FullTextColumns)
+    ZELVO_MEMBERS(TFullTextIndex, TBasicObject, Catalog)
 
 public:
     TFullTextIndex();
@@ -139,6 +140,7 @@ class TFullTextColumn : public TBasicObject {
     ZELVO_CLASS(TFullTextColumn)
     Q_PROPERTY(QString ColName MEMBER ColName)
     Q_PROPERTY(QString Catalog MEMBER Catalog)
+    ZELVO_MEMBERS(TFullTextColumn, TBasicObject, ColName, Catalog)
 
 public:
     TFullTextColumn() = default;

@@ -11,6 +11,7 @@ class TCatalog : public TBaseObject {
     ZELVO_CLASS(TCatalog)
     Q_PROPERTY(QString Path MEMBER Path)
     Q_PROPERTY(bool Default MEMBER Default)
+    ZELVO_MEMBERS(TCatalog, TBaseObject, Path, Default)
 
 public:
     TCatalog();

@@ -13,6 +13,7 @@ class TBaseColumn : public TBasicObject {
     Q_PROPERTY(QString ColName MEMBER ColName)
     Q_PROPERTY(int ColPos MEMBER ColPos)
     Q_PROPERTY(int ID MEMBER ID)
+    ZELVO_MEMBERS(TBaseColumn, TBasicObject, ColName, ColPos, ID)
 
 public:
     TBaseColumn() = default;
@@ -68,6 +69,8 @@ class TColumn : public TBaseColumn {
     Q_PROPERTY(bool Identity MEMBER Identity)
     Q_PROPERTY(QString IdentitySettings MEMBER IdentitySettings)
     Q_PROPERTY(bool Nullable MEMBER Nullable)
+    ZELVO_MEMBERS(TColumn, TBaseColumn, UDTType, BaseType, Precision, Scale, Collation, Identity, IdentitySettings,
+                  Nullable)
 
 public:
     TColumn() = default;

@@ -58,6 +58,7 @@ class TCompareResultGroup : public TPersistent {
     Q_PROPERTY(bool Modified MEMBER Modified)
     Q_PROPERTY(bool ColNamesList MEMBER ColNamesList)
     Q_PROPERTY(bool NotSupportedGroup MEMBER NotSupportedGroup)
+    ZELVO_MEMBERS(TCompareResultGroup, TPersistent, ObjectType, ObjectTypeID, Modified, ColNamesList, NotSupportedGroup)
 
 public:
     TCompareResultGroup();
@@ -109,6 +110,9 @@ class TCompareResult : public TPersistent {
     Q_PROPERTY(QString ModFieldsList MEMBER ModFieldsList)
     Q_PROPERTY(TBaseList* Properties READ Properties)
     Q_PROPERTY(bool StopAutoMap MEMBER StopAutoMap)
+    ZELVO_MEMBERS(TCompareResult, TPersistent, Status, Source, Target, ColumnModified, ConstraintModified,
+                  IndexModified, CheckConstraintModified, FKModified, SubPropertyModified, DefinitionModified,
+                  ForceDropCreate, ModFieldsList, StopAutoMap)
 
 public:
     TCompareResult();

@@ -14,6 +14,7 @@ class TConstraintCol : public TBaseColumn {
     Q_GADGET
     ZELVO_CLASS(TConstraintCol)
     Q_PROPERTY(GenericTypes::TSortDirection SortDir MEMBER SortDir)
+    ZELVO_MEMBERS(TConstraintCol, TBaseColumn, SortDir)
 
 public:
     TConstraintCol() = default;
@@ -62,6 +63,7 @@ class TConstraint : public TConstraintObject {
     Q_PROPERTY(bool IsClustered MEMBER IsClustered)
     Q_PROPERTY(QString CheckClause MEMBER CheckClause)
     Q_PROPERTY(bool Disabled MEMBER Disabled)
+    ZELVO_MEMBERS(TConstraint, TConstraintObject, ConstraintName, ConstraintType, IsClustered, CheckClause, Disabled)
 
 public:
     TConstraint() = default;
@@ -114,6 +116,7 @@ class TIndex : public TConstraintObject {
     Q_PROPERTY(GenericTypes::TIndexType IndexType MEMBER IndexType)
     Q_PROPERTY(bool IsUnique MEMBER IsUnique)
     Q_PROPERTY(int ID MEMBER ID)
+    ZELVO_MEMBERS(TIndex, TConstraintObject, IndexType, IsUnique, ID)
 
 public:
     TIndex() = default;
@@ -176,6 +179,8 @@ class TForeignKey : public TConstraintObject {
     Q_PROPERTY(bool Disabled MEMBER Disabled)
     Q_PROPERTY(int ForceTrusted MEMBER ForceTrusted)
     Q_PROPERTY(TBaseList* References READ References)
+    ZELVO_MEMBERS(TForeignKey, TConstraintObject, ID, KeyName, RefTableID, FKIndex, UpdateAction, DeleteAction,
+                  NotTrusted, NotReplicatedFK, Disabled, ForceTrusted)
 
 public:
     TForeignKey();

@@ -48,6 +48,9 @@ class TDC_Result : public TPersistent {
     Q_PROPERTY(bool Completed MEMBER Completed)
     Q_PROPERTY(QString Filename MEMBER Filename)
     Q_PROPERTY(int MappedTableIndex MEMBER MappedTableIndex)
+    ZELVO_MEMBERS(TDC_Result, TPersistent, ObjectType, SrcName, SrcOwner, TgtName, TgtOwner, Identical, InSource,
+                  InSrcTotal, InSrcSelState, Different, DiffSelTotal, DiffSelState, InTarget, InTgtTotal, InTgtSelState,
+                  Options, Errors, Completed, Filename, MappedTableIndex)
 
 public:
     int ObjectType = 0;

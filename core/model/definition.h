@@ -8,6 +8,7 @@ class TBaseDefinition : public TBaseObject {
     ZELVO_CLASS(TBaseDefinition)
     Q_PROPERTY(QString Definition MEMBER Definition)
     Q_PROPERTY(bool HasExtDef MEMBER HasExtDef)
+    ZELVO_MEMBERS(TBaseDefinition, TBaseObject, Definition, HasExtDef)
 
 public:
     TBaseDefinition() = default;

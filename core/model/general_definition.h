@@ -35,6 +35,7 @@ class TComplexDefinition : public TGeneralDefinition {
     Q_PROPERTY(bool AnsiNulls MEMBER AnsiNulls)
     Q_PROPERTY(bool Encrypted MEMBER Encrypted)
     Q_PROPERTY(bool IsSystem MEMBER IsSystem)
+    ZELVO_MEMBERS(TComplexDefinition, TGeneralDefinition, Quoted, AnsiNulls, Encrypted, IsSystem)
 
 public:
     TComplexDefinition() = default;
@@ -82,6 +83,7 @@ class TStoredProcedure : public TComplexDefinition {
     Q_GADGET
     ZELVO_CLASS(TStoredProcedure)
     Q_PROPERTY(GenericTypes::TProcedureType ProcedureType MEMBER ProcedureType)
+    ZELVO_MEMBERS(TStoredProcedure, TComplexDefinition, ProcedureType)
 
 public:
     TStoredProcedure();
@@ -97,6 +99,7 @@ class TUserFunction : public TComplexDefinition {
     ZELVO_CLASS(TUserFunction)
     Q_PROPERTY(bool SchemaBound MEMBER SchemaBound)
     Q_PROPERTY(GenericTypes::TFunctionType FunctionType MEMBER FunctionType)
+    ZELVO_MEMBERS(TUserFunction, TComplexDefinition, SchemaBound, FunctionType)
 
 public:
     TUserFunction();
@@ -118,6 +121,8 @@ class TTrigger : public TComplexDefinition {
     Q_PROPERTY(QString OwnerOwner MEMBER OwnerOwner)
     Q_PROPERTY(QString OwnerName MEMBER OwnerName)
     Q_PROPERTY(bool OwnerFound MEMBER OwnerFound)
+    ZELVO_MEMBERS(TTrigger, TComplexDefinition, ParentID, TriggerType, TriggerOwner, Enabled, OwnerOwner, OwnerName,
+                  OwnerFound)
 
 public:
     TTrigger();
@@ -140,6 +145,7 @@ class TSynonym : public TComplexDefinition {
     ZELVO_CLASS(TSynonym)
     Q_PROPERTY(QString Reference MEMBER Reference)
     Q_PROPERTY(int ReferenceID MEMBER ReferenceID)
+    ZELVO_MEMBERS(TSynonym, TComplexDefinition, Reference, ReferenceID)
 
 public:
     TSynonym();
@@ -162,6 +168,7 @@ class TUDT : public TGeneralDefinition {
     Q_PROPERTY(int RawSize READ RawSize WRITE SetRawSize)
     Q_PROPERTY(bool Nullable MEMBER Nullable)
     Q_PROPERTY(GenericTypes::TUDTType UDTType MEMBER UDTType)
+    ZELVO_MEMBERS(TUDT, TGeneralDefinition, BaseType, Precision, Scale, Nullable, UDTType)
 
 public:
     TUDT();
@@ -231,6 +238,7 @@ class TRole : public TGeneralDefinition {
     Q_PROPERTY(QStringList Users READ Users WRITE WriteUsers)
     Q_PROPERTY(QString DefaultSchema MEMBER DefaultSchema)
     Q_PROPERTY(QString Password MEMBER Password)
+    ZELVO_MEMBERS(TRole, TGeneralDefinition, AppRole, DefaultSchema, Password)
 
 public:
     TRole();
@@ -262,6 +270,7 @@ class TBaseXMLSchemaCollection : public TGeneralDefinition {
     ZELVO_CLASS(TBaseXMLSchemaCollection)
     Q_PROPERTY(QString Content MEMBER Content)
     Q_PROPERTY(QString XMLDef MEMBER XMLDef)
+    ZELVO_MEMBERS(TBaseXMLSchemaCollection, TGeneralDefinition, Content, XMLDef)
 
 public:
     TBaseXMLSchemaCollection();

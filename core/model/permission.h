@@ -14,6 +14,7 @@ class TPermission : public TBasicObject {
     Q_PROPERTY(int ProtectType MEMBER ProtectType)
     Q_PROPERTY(QString Column MEMBER Column)
     Q_PROPERTY(int ID MEMBER ID)
+    ZELVO_MEMBERS(TPermission, TBasicObject, User, ProtectType, Column, ID)
 
 public:
     TPermission() = default;
@@ -51,6 +52,8 @@ class TExtendedProperty : public TBasicObject {
     Q_PROPERTY(QVariant PropValue MEMBER PropValue)
     Q_PROPERTY(bool ForeignKey MEMBER ForeignKey)
     Q_PROPERTY(QString PropValueDT MEMBER PropValueDT)
+    ZELVO_MEMBERS(TExtendedProperty, TBasicObject, Parent, ParentType, ParentOwner, OwnerName, OwnerType, TypeDesc,
+                  PropName, ForeignKey, PropValueDT)
 
 public:
     TExtendedProperty() = default;
@@ -95,6 +98,8 @@ class TDependency : public TBasicObject {
     Q_PROPERTY(QString ReferencedName MEMBER ReferencedName)
     Q_PROPERTY(GenericTypes::TDepType DependType MEMBER DependType)
     Q_PROPERTY(bool Ignore MEMBER Ignore)
+    ZELVO_MEMBERS(TDependency, TBasicObject, ParentID, DependencyID, ReferencingID, ReferencingName, ReferencedID,
+                  ReferencedName, DependType, Ignore)
 
 public:
     TDependency() = default;

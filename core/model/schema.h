@@ -24,6 +24,7 @@ class TSchema : public TBasicObject {
     Q_PROPERTY(QString DatabaseCollation READ DatabaseCollation WRITE WriteDatabaseCollation)
     Q_PROPERTY(QString SchemasList MEMBER SchemasList)
     Q_PROPERTY(QString ServerVersion MEMBER ServerVersion)
+    ZELVO_MEMBERS(TSchema, TBasicObject, ServerName, DatabaseName, DatabaseFilename, SchemasList, ServerVersion)
 
 public:
     TSchema();

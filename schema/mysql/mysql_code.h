@@ -9,6 +9,7 @@ class TMySQLView : public TBaseView {
     Q_PROPERTY(TBaseList* Columns READ Columns)
     Q_PROPERTY(MySQLTypes::TCheckOption CheckOption MEMBER CheckOption)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TMySQLView, TBaseView, CheckOption)
 
 public:
     TMySQLView();
@@ -26,6 +27,7 @@ class TMySQLTrigger : public TTrigger {
     Q_PROPERTY(bool TriggerBefore MEMBER TriggerBefore)
     Q_PROPERTY(QString TriggerEvent MEMBER TriggerEvent)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TMySQLTrigger, TTrigger, TriggerBefore, TriggerEvent)
 
 public:
     TMySQLTrigger();

@@ -15,6 +15,7 @@ class TMySQLSchema : public TBaseSchema {
     Q_PROPERTY(TBaseList* Catalogs READ Catalogs STORED false)
     Q_PROPERTY(QString DefaultCharSet MEMBER DefaultCharSet)
     Q_PROPERTY(int LowercaseNames MEMBER LowercaseNames)
+    ZELVO_MEMBERS(TMySQLSchema, TBaseSchema, SchemaVersion, DefaultEngine, DefaultCharSet, LowercaseNames)
 
 public:
     TMySQLSchema();

@@ -12,6 +12,7 @@ class TMySQLFullTextColumn : public TFullTextColumn {
     ZELVO_CLASS(TMySQLFullTextColumn)
     Q_PROPERTY(int ColPos MEMBER ColPos)
     Q_PROPERTY(QString Size MEMBER Size)
+    ZELVO_MEMBERS(TMySQLFullTextColumn, TFullTextColumn, ColPos, Size)
 
 public:
     TMySQLFullTextColumn() = default;
@@ -32,6 +33,7 @@ class TMySQLFullTextIndex : public TFullTextIndex {
     Q_PROPERTY(QString OwnerName MEMBER OwnerName)
     Q_PROPERTY(QString IndexStyle MEMBER IndexStyle)
     Q_PROPERTY(QString Comment MEMBER Comment)
+    ZELVO_MEMBERS(TMySQLFullTextIndex, TFullTextIndex, IndexName, OwnerName, IndexStyle, Comment)
 
 public:
     TMySQLFullTextIndex();
@@ -52,6 +54,7 @@ class TMySQLConstraintCol : public TConstraintCol {
     Q_GADGET
     ZELVO_CLASS(TMySQLConstraintCol)
     Q_PROPERTY(QString Size MEMBER Size)
+    ZELVO_MEMBERS(TMySQLConstraintCol, TConstraintCol, Size)
 
 public:
     TMySQLConstraintCol() = default;
@@ -67,6 +70,7 @@ class TMySQLIndex : public TIndex {
     ZELVO_CLASS(TMySQLIndex)
     Q_PROPERTY(QString IndexStyle MEMBER IndexStyle)
     Q_PROPERTY(QString Comment MEMBER Comment)
+    ZELVO_MEMBERS(TMySQLIndex, TIndex, IndexStyle, Comment)
 
 public:
     TMySQLIndex();
@@ -130,6 +134,8 @@ class TMySQLColumn : public TColumn {
     // A generated column and its expression.
     Q_PROPERTY(bool Computed MEMBER Computed)
     Q_PROPERTY(QString ComputedValue MEMBER ComputedValue)
+    ZELVO_MEMBERS(TMySQLColumn, TColumn, Extra, CharSetName, Comment, HasDefault, DefaultValue, IsUnsigned, Computed,
+                  ComputedValue)
 
 public:
     TMySQLColumn() = default;
@@ -173,6 +179,7 @@ class TMySQLTable : public TBaseTable {
     Q_PROPERTY(QString BaseCollation MEMBER BaseCollation)
     Q_PROPERTY(QString BaseCharSet MEMBER BaseCharSet)
     Q_PROPERTY(TBaseList* CheckConstraints READ CheckConstraints)
+    ZELVO_MEMBERS(TMySQLTable, TBaseTable, Engine, AutoInc, BaseCollation, BaseCharSet)
 
 public:
     TMySQLTable();
@@ -208,6 +215,7 @@ class TMySQLEngines : public TBasicObject {
     Q_PROPERTY(QString EngineName MEMBER EngineName)
     Q_PROPERTY(bool HasTransactions MEMBER HasTransactions)
     Q_PROPERTY(bool IsDefault MEMBER IsDefault)
+    ZELVO_MEMBERS(TMySQLEngines, TBasicObject, EngineName, HasTransactions, IsDefault)
 
 public:
     TMySQLEngines() = default;

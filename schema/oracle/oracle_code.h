@@ -23,6 +23,8 @@ class TOracleView : public TBaseView {
     Q_PROPERTY(TBaseList* Constraints READ Constraints)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
     Q_PROPERTY(TBaseList* Properties READ Properties)
+    ZELVO_MEMBERS(TOracleView, TBaseView, OIDText, TypeOwner, TypeName, Superview, IsReadOnly, WithCheckName,
+                  Editioning)
 
 public:
     TOracleView();
@@ -71,6 +73,9 @@ class TOracleMaterializedView : public TBaseView {
     Q_PROPERTY(QString NextRefresh MEMBER NextRefresh)
     Q_PROPERTY(QString StartRefresh MEMBER StartRefresh)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleMaterializedView, TBaseView, Updatable, MasterRollback, MasterLink, RewriteEnabled,
+                  RefreshMode, RefreshMethod, BuildMode, PrebuiltWithout, NoUseIndex, State, TrustedConstraints,
+                  IndexType, NextRefresh, StartRefresh)
 
 public:
     TOracleMaterializedView();
@@ -118,6 +123,8 @@ class TOracleMaterializedViewLog : public TBaseDefinition {
     Q_PROPERTY(bool CommitSCN MEMBER CommitSCN)
     Q_PROPERTY(bool FilterColumns MEMBER FilterColumns)
     Q_PROPERTY(TBaseTable* LogTable READ LogTable WRITE WriteLogTable)
+    ZELVO_MEMBERS(TOracleMaterializedViewLog, TBaseDefinition, RowId, PrimaryKey, ObjectId, Sequence, IncludeNewValues,
+                  PurgeAsynchronous, PurgeStart, PurgeInterval, CommitSCN, FilterColumns)
 
 public:
     TOracleMaterializedViewLog();
@@ -147,6 +154,7 @@ class TOracleStoredProcedure : public TStoredProcedure {
     ZELVO_CLASS(TOracleStoredProcedure)
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleStoredProcedure, TStoredProcedure, Title)
 
 public:
     TOracleStoredProcedure();
@@ -164,6 +172,7 @@ class TOracleUserFunction : public TUserFunction {
     ZELVO_CLASS(TOracleUserFunction)
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleUserFunction, TUserFunction, Title)
 
 public:
     TOracleUserFunction();
@@ -182,6 +191,7 @@ class TOracleTrigger : public TTrigger {
     Q_PROPERTY(QString TrigDef MEMBER TrigDef)
     Q_PROPERTY(QString TrigBody MEMBER TrigBody)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleTrigger, TTrigger, TrigDef, TrigBody)
 
 public:
     TOracleTrigger();
@@ -203,6 +213,7 @@ class TOraclePackage : public TGeneralDefinition {
     ZELVO_CLASS(TOraclePackage)
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOraclePackage, TGeneralDefinition, Title)
 
 public:
     TOraclePackage();
@@ -218,6 +229,7 @@ class TOraclePackageBody : public TGeneralDefinition {
     ZELVO_CLASS(TOraclePackageBody)
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOraclePackageBody, TGeneralDefinition, Title)
 
 public:
     TOraclePackageBody();
@@ -241,6 +253,7 @@ class TOracleUDT : public TUDT {
     Q_PROPERTY(QString Title MEMBER Title)
     Q_PROPERTY(QString BodyTitle MEMBER BodyTitle)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleUDT, TUDT, SuperOwner, SuperName, ElementOwner, ElementName, TypeBody, Title, BodyTitle)
 
 public:
     TOracleUDT();
@@ -279,6 +292,7 @@ class TOracleSequence : public TBaseSequence {
     Q_PROPERTY(bool Order MEMBER Order)
     Q_PROPERTY(QString LastNumber MEMBER LastNumber)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleSequence, TBaseSequence, IncValue, MinValue, MaxValue, Cycle, Cache, Order, LastNumber)
 
 public:
     TOracleSequence();
@@ -317,6 +331,7 @@ class TOracleDBLink : public TBaseDefinition {
     ZELVO_CLASS(TOracleDBLink)
     Q_PROPERTY(QString User MEMBER User)
     Q_PROPERTY(QString Host MEMBER Host)
+    ZELVO_MEMBERS(TOracleDBLink, TBaseDefinition, User, Host)
 
 public:
     TOracleDBLink();
@@ -332,6 +347,7 @@ class TOraDBSchema : public TDefinition {
     Q_GADGET
     ZELVO_CLASS(TOraDBSchema)
     Q_PROPERTY(QString SchemaName MEMBER SchemaName)
+    ZELVO_MEMBERS(TOraDBSchema, TDefinition, SchemaName)
 
 public:
     TOraDBSchema();
@@ -345,6 +361,7 @@ class TOracleQueue : public TBaseObject {
     Q_GADGET
     ZELVO_CLASS(TOracleQueue)
     Q_PROPERTY(QString QueueTable MEMBER QueueTable)
+    ZELVO_MEMBERS(TOracleQueue, TBaseObject, QueueTable)
 
 public:
     TOracleQueue() = default;

@@ -17,6 +17,7 @@ class TOracleVArray : public TBasicObject {
     Q_PROPERTY(bool DefaultStorage MEMBER DefaultStorage)
     Q_PROPERTY(bool ReturnValue MEMBER ReturnValue)
     Q_PROPERTY(bool Substitutable MEMBER Substitutable)
+    ZELVO_MEMBERS(TOracleVArray, TBasicObject, TypeOwner, TypeName, LobName, DefaultStorage, ReturnValue, Substitutable)
 
 public:
     TOracleVArray() = default;
@@ -52,6 +53,9 @@ class TOracleColumn : public TColumn {
     Q_PROPERTY(QString ScopedName MEMBER ScopedName)
     Q_PROPERTY(TOracleLob* Lob READ Lob WRITE WriteLob)
     Q_PROPERTY(TOracleVArray* VArray READ VArray WRITE WriteVArray)
+    ZELVO_MEMBERS(TOracleColumn, TColumn, UDTOwner, DefaultValue, SizeType, DataTypeMod, VirtualColumn, HiddenColumn,
+                  NestTable, NestReturnType, Substitutable, SubsValue, ConsTypeOwner, ConsTypeName, ConsTypeOnly, RowID,
+                  Scoped, ScopedOwner, ScopedName)
 
 public:
     TOracleColumn() = default;

@@ -34,6 +34,8 @@ class TOracleConstraintCol : public TConstraintCol {
     Q_PROPERTY(QString OutTableOwner MEMBER OutTableOwner)
     Q_PROPERTY(QString OutTableName MEMBER OutTableName)
     Q_PROPERTY(QString OutColName MEMBER OutColName)
+    ZELVO_MEMBERS(TOracleConstraintCol, TConstraintCol, Expression, TableOwner, TableName, InTableOwner, InTableName,
+                  InColName, OutTableOwner, OutTableName, OutColName)
 
 public:
     TOracleConstraintCol() = default;
@@ -96,6 +98,11 @@ class TOracleIndex : public TIndex {
     Q_PROPERTY(TBaseList* SubpartitionCols READ SubpartitionCols)
     Q_PROPERTY(TBaseList* BitmapColumns READ BitmapColumns)
     Q_PROPERTY(QString MappedTablespace MEMBER MappedTablespace)
+    ZELVO_MEMBERS(TOracleIndex, TIndex, IndexOwner, SysName, OwnerOwner, OwnerName, OwnerType, Unusable, Compressed,
+                  CompressionKey, DomainOwner, DomainName, DomainParams, LastColumn, IniTrans, MaxTrans, InitialExtent,
+                  NextExtent, MinExtent, MaxExtent, PCTIncrease, PCTFree, PCTThreshold, Freelists, FreelistGroups,
+                  Logging, BufferPool, Degree, Instances, Partitioned, PartitionType, PartitionCount, PartitionSubType,
+                  PartitionSubCount, PartitionInterval, PartitionLocal, MappedTablespace)
 
 public:
     TOracleIndex();
@@ -165,6 +172,7 @@ class TOracle11Index : public TOracleIndex {
     Q_GADGET
     ZELVO_CLASS(TOracle11Index)
     Q_PROPERTY(bool Visible MEMBER Visible)
+    ZELVO_MEMBERS(TOracle11Index, TOracleIndex, Visible)
 
 public:
     TOracle11Index() = default;
@@ -182,6 +190,8 @@ class TOracleConstraint : public TConstraint {
     Q_PROPERTY(QString IndexOwner MEMBER IndexOwner)
     Q_PROPERTY(QString IndexName MEMBER IndexName)
     Q_PROPERTY(TOracleIndex* Indexed READ Indexed WRITE WriteIndexed)
+    ZELVO_MEMBERS(TOracleConstraint, TConstraint, Deferrable, Deferred, Validated, Rely, SystemGeneratedName, Invalid,
+                  IndexOwner, IndexName)
 
 public:
     TOracleConstraint();
@@ -225,6 +235,8 @@ class TOracleForeignKey : public TForeignKey {
     Q_PROPERTY(QString RefTableOwner MEMBER RefTableOwner)
     Q_PROPERTY(bool SysName MEMBER SysName)
     Q_PROPERTY(bool Rely MEMBER Rely)
+    ZELVO_MEMBERS(TOracleForeignKey, TForeignKey, Deferrable, Deferred, Validated, RefConstraintOwner,
+                  RefConstraintName, RefTableName, RefTableOwner, SysName, Rely)
 
 public:
     TOracleForeignKey();

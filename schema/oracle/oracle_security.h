@@ -14,6 +14,7 @@ class TOracleAssignedRole : public TBasicObject {
     Q_PROPERTY(QString Role MEMBER Role)
     Q_PROPERTY(bool AdminOption MEMBER AdminOption)
     Q_PROPERTY(bool Default MEMBER Default)
+    ZELVO_MEMBERS(TOracleAssignedRole, TBasicObject, Role, AdminOption, Default)
 
 public:
     TOracleAssignedRole() = default;
@@ -32,6 +33,7 @@ class TOracleQuota : public TBasicObject {
     ZELVO_CLASS(TOracleQuota)
     Q_PROPERTY(QString Tablespace MEMBER Tablespace)
     Q_PROPERTY(qint64 MaxSize MEMBER MaxSize)
+    ZELVO_MEMBERS(TOracleQuota, TBasicObject, Tablespace, MaxSize)
 
 public:
     TOracleQuota() = default;
@@ -54,6 +56,7 @@ class TOracleUser : public TBaseUser {
     Q_PROPERTY(QString ExternalName MEMBER ExternalName)
     Q_PROPERTY(TBaseList* AssignedRoles READ AssignedRoles)
     Q_PROPERTY(TBaseList* Permissions READ Permissions)
+    ZELVO_MEMBERS(TOracleUser, TBaseUser, Password, TempSchema, Profile, Status, ExternalName)
 
 public:
     TOracleUser();
@@ -111,6 +114,7 @@ class TOracleDatafile : public TBasicObject {
     Q_PROPERTY(QString Filename MEMBER Filename)
     Q_PROPERTY(int Bytes MEMBER Bytes)
     Q_PROPERTY(bool AutoExtensible MEMBER AutoExtensible)
+    ZELVO_MEMBERS(TOracleDatafile, TBasicObject, Filename, Bytes, AutoExtensible)
 
 public:
     TOracleDatafile() = default;
@@ -139,6 +143,8 @@ class TOracleCatalog : public TCatalog {
     Q_PROPERTY(bool AutoSegmentManagement MEMBER AutoSegmentManagement)
     Q_PROPERTY(bool Retention MEMBER Retention)
     Q_PROPERTY(QString TablespaceGroup MEMBER TablespaceGroup)
+    ZELVO_MEMBERS(TOracleCatalog, TCatalog, CatalogType, BigFile, BlockSize, Logging, ForceLogging, Online,
+                  LocalExtentManagement, UniformAllocationType, AutoSegmentManagement, Retention, TablespaceGroup)
 
 public:
     TOracleCatalog();
@@ -174,6 +180,7 @@ class TOraclePermission : public TPermission {
     Q_PROPERTY(QString Name MEMBER Name)
     Q_PROPERTY(bool Hierarchy MEMBER Hierarchy)
     Q_PROPERTY(QString ActionName MEMBER ActionName)
+    ZELVO_MEMBERS(TOraclePermission, TPermission, Grantor, Owner, Name, Hierarchy, ActionName)
 
 public:
     TOraclePermission() = default;

@@ -57,6 +57,8 @@ class TOracle8Lob : public TOracleLob {
     Q_PROPERTY(OracleTypes::TLobFormat Format MEMBER Format)
     Q_PROPERTY(bool Partitioned MEMBER Partitioned)
     Q_PROPERTY(TBaseList* Partitions READ Partitions)
+    ZELVO_MEMBERS(TOracle8Lob, TOracleLob, Segment, Tablespace, Index, Chunk, PCTVersion, Retention, Freepools, Cache,
+                  Logging, InRow, Format, Partitioned)
 
 public:
     TOracle8Lob() = default;
@@ -70,6 +72,7 @@ class TOracle11Lob : public TOracle8Lob {
     Q_PROPERTY(OracleTypes::TLobDeduplication Deduplication MEMBER Deduplication)
     Q_PROPERTY(bool SecureFile MEMBER SecureFile)
     Q_PROPERTY(bool SegmentCreated MEMBER SegmentCreated)
+    ZELVO_MEMBERS(TOracle11Lob, TOracle8Lob, Encrypt, Compression, Deduplication, SecureFile, SegmentCreated)
 
 public:
     TOracle11Lob() = default;
@@ -125,6 +128,13 @@ class TOraclePartition : public TBaseObject {
     Q_PROPERTY(bool Interval MEMBER Interval)
     Q_PROPERTY(TBaseList* SubPartitions READ SubPartitions)
     Q_PROPERTY(QString MappedTablespace MEMBER MappedTablespace)
+    ZELVO_MEMBERS(TOraclePartition, TBaseObject, PartitionItemType, Column, LobName, Partition, Subpartition,
+                  LobPartition, LobSubpartition, LobIndexPartition, LobIndexSubPartition, Position, Tablespace,
+                  Composite, Chunk, PCTVersion, Cache, InRow, InitialExtent, NextExtent, MinExtent, MaxExtent, MaxSize,
+                  Retention, MinRetention, PCTIncrease, Freelists, FreelistGroups, Logging, BufferPool, FlashCache,
+                  CellFlashCache, Encrypt, Compression, CompressFor, Deduplication, SecureFile, SegmentCreated,
+                  HighValue, HighValueLength, PCTFree, PCTUsed, IniTrans, MaxTrans, Parameters, Interval,
+                  MappedTablespace)
 
 public:
     TOraclePartition();
@@ -197,6 +207,7 @@ class TOracleSubpartitionTemplate : public TBaseObject {
     Q_PROPERTY(int Position MEMBER Position)
     Q_PROPERTY(QString Tablespace MEMBER Tablespace)
     Q_PROPERTY(QString HighBound MEMBER HighBound)
+    ZELVO_MEMBERS(TOracleSubpartitionTemplate, TBaseObject, Subpartition, Position, Tablespace, HighBound)
 
 public:
     TOracleSubpartitionTemplate() = default;

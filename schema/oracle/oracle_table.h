@@ -16,6 +16,7 @@ class TOracleLogColumn : public TBasicObject {
     Q_PROPERTY(QString ColName MEMBER ColName)
     Q_PROPERTY(int Position MEMBER Position)
     Q_PROPERTY(bool Logging MEMBER Logging)
+    ZELVO_MEMBERS(TOracleLogColumn, TBasicObject, ColName, Position, Logging)
 
 public:
     TOracleLogColumn() = default;
@@ -38,6 +39,7 @@ class TOracleLogGroup : public TBaseObject {
     Q_PROPERTY(bool Always MEMBER Always)
     Q_PROPERTY(bool Generated MEMBER Generated)
     Q_PROPERTY(TBaseList* LogColumns READ LogColumns)
+    ZELVO_MEMBERS(TOracleLogGroup, TBaseObject, LogGroup, LogGroupType, Always, Generated)
 
 public:
     TOracleLogGroup();
@@ -122,6 +124,13 @@ class TOracleTable : public TBaseTable {
     Q_PROPERTY(TBaseList* LogGroups READ LogGroups)
     Q_PROPERTY(bool Hidden MEMBER Hidden)
     Q_PROPERTY(QString MappedTablespace MEMBER MappedTablespace)
+    ZELVO_MEMBERS(TOracleTable, TBaseTable, Cluster, ClusterOwner, TypeOwner, TypeName, IOTType, IOTName, PCTFree,
+                  PCTUsed, IniTrans, MaxTrans, InitialExtent, NextExtent, MinExtent, MaxExtent, PCTIncrease, Freelists,
+                  FreelistGroups, Logging, Degree, Instances, Cache, TableLock, Temporary, Secondary, Duration,
+                  RowMovement, Dependencies, Compression, CompressFor, IsReadOnly, BufferPool, IsPartitioned,
+                  PartitionType, PartitionCount, PartitionSubType, PartitionSubCount, PartitionConstraint,
+                  PartitionInterval, Nested, NestedTable, NestedColumn, NestedReturnType, ExternalName,
+                  ExternalDirectory, ExternalAccess, ExternalRejectLimit, Hidden, MappedTablespace)
 
 public:
     TOracleTable();
@@ -218,6 +227,7 @@ class TOracleClusterColumn : public TBasicObject {
     Q_PROPERTY(QString TableOwner MEMBER TableOwner)
     Q_PROPERTY(QString TableName MEMBER TableName)
     Q_PROPERTY(QString TableColumn MEMBER TableColumn)
+    ZELVO_MEMBERS(TOracleClusterColumn, TBasicObject, Column, TableOwner, TableName, TableColumn)
 
 public:
     TOracleClusterColumn() = default;
@@ -258,6 +268,9 @@ class TOracleCluster : public TBaseColumnObject {
     Q_PROPERTY(int HashKeys MEMBER HashKeys)
     Q_PROPERTY(QString HashExpression MEMBER HashExpression)
     Q_PROPERTY(TBaseList* ClusterColumns READ ClusterColumns)
+    ZELVO_MEMBERS(TOracleCluster, TBaseColumnObject, PCTFree, PCTUsed, KeySize, IniTrans, MaxTrans, InitialExtent,
+                  NextExtent, MinExtent, MaxExtent, PCTIncrease, Freelists, FreelistGroups, Degree, Cache, Dependencies,
+                  SingleTable, BufferPool, FlashCache, CellFlashCache, HashCluster, HashKeys, HashExpression)
 
 public:
     TOracleCluster();

@@ -16,6 +16,7 @@ class TSQLPermission : public TPermission {
     Q_PROPERTY(bool DatabasePermission MEMBER DatabasePermission)
     Q_PROPERTY(bool IncludeOwner MEMBER IncludeOwner)
     Q_PROPERTY(QString OwnerClass MEMBER OwnerClass)
+    ZELVO_MEMBERS(TSQLPermission, TPermission, Action, ActionName, DatabasePermission, IncludeOwner, OwnerClass)
 
 public:
     bool DatabasePermission = false;
@@ -74,6 +75,7 @@ class TSQLTablePartition : public TSQLBaseObject {
     ZELVO_CLASS(TSQLTablePartition)
     Q_PROPERTY(int Partition MEMBER Partition)
     Q_PROPERTY(SQLServerTypes::TDataCompression Compression MEMBER Compression)
+    ZELVO_MEMBERS(TSQLTablePartition, TSQLBaseObject, Partition, Compression)
 
 public:
     TDataCompression Compression = dcNone;

@@ -22,6 +22,7 @@ class TSQLView : public TBaseView {
     Q_PROPERTY(bool WithCheck MEMBER WithCheck)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Permissions READ ReadPermissionList)
+    ZELVO_MEMBERS(TSQLView, TBaseView, SchemaBound, ViewMetadata, WithCheck)
 
 public:
     TSQLView();
@@ -127,6 +128,8 @@ class TSQL2005Trigger : public TSQLTrigger {
     Q_PROPERTY(bool IsInsert MEMBER IsInsert)
     Q_PROPERTY(bool IsUpdate MEMBER IsUpdate)
     Q_PROPERTY(bool IsDelete MEMBER IsDelete)
+    ZELVO_MEMBERS(TSQL2005Trigger, TSQLTrigger, ExecuteAs, Assembly, AssemblyClass, AssemblyMethod, IsInsteadOf,
+                  IsInsert, IsUpdate, IsDelete)
 
 public:
     TSQL2005Trigger();
@@ -144,6 +147,7 @@ class TSQLAZTrigger : public TSQLTrigger {
     Q_PROPERTY(bool IsInsert MEMBER IsInsert)
     Q_PROPERTY(bool IsUpdate MEMBER IsUpdate)
     Q_PROPERTY(bool IsDelete MEMBER IsDelete)
+    ZELVO_MEMBERS(TSQLAZTrigger, TSQLTrigger, IsInsteadOf, IsInsert, IsUpdate, IsDelete)
 };
 
 // ---- stored procedures
@@ -182,6 +186,7 @@ class TSQL2005StoredProcedure : public TSQLStoredProcedure {
     Q_PROPERTY(QString AssemblyClass MEMBER AssemblyClass)
     Q_PROPERTY(QString AssemblyMethod MEMBER AssemblyMethod)
     Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
+    ZELVO_MEMBERS(TSQL2005StoredProcedure, TSQLStoredProcedure, Assembly, AssemblyClass, AssemblyMethod, ExecuteAs)
 
 public:
     TSQL2005StoredProcedure();
@@ -199,6 +204,7 @@ class TSQLAzureStoredProcedure : public TSQLStoredProcedure {
     ZELVO_CLASS(TSQLAzureStoredProcedure)
     Q_PROPERTY(TBaseList* Params READ ReadParams)
     Q_PROPERTY(QString ExecuteAs MEMBER ExecuteAs)
+    ZELVO_MEMBERS(TSQLAzureStoredProcedure, TSQLStoredProcedure, ExecuteAs)
 
 public:
     TSQLAzureStoredProcedure();
@@ -208,6 +214,7 @@ class TSQL2014StoredProcedure : public TSQL2005StoredProcedure {
     Q_GADGET
     ZELVO_CLASS(TSQL2014StoredProcedure)
     Q_PROPERTY(bool NativeCompile MEMBER NativeCompile)
+    ZELVO_MEMBERS(TSQL2014StoredProcedure, TSQL2005StoredProcedure, NativeCompile)
 };
 
 // ---- functions
@@ -218,6 +225,7 @@ class TSQLUserFunction : public TUserFunction {
     Q_PROPERTY(bool NullOnNullInput MEMBER NullOnNullInput)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Permissions READ ReadPermissionList)
+    ZELVO_MEMBERS(TSQLUserFunction, TUserFunction, NullOnNullInput)
 
 public:
     TSQLUserFunction();
@@ -240,6 +248,7 @@ class TSQL2005UserFunction : public TSQLUserFunction {
     Q_PROPERTY(QString Assembly MEMBER Assembly)
     Q_PROPERTY(QString AssemblyClass MEMBER AssemblyClass)
     Q_PROPERTY(QString AssemblyMethod MEMBER AssemblyMethod)
+    ZELVO_MEMBERS(TSQL2005UserFunction, TSQLUserFunction, ExecuteAs, Assembly, AssemblyClass, AssemblyMethod)
 
 public:
     TSQL2005UserFunction();
@@ -298,6 +307,7 @@ class TSQL2000UDT : public TSQLUDT {
     Q_PROPERTY(int RuleID MEMBER RuleID)
     Q_PROPERTY(QString RuleName MEMBER RuleName)
     Q_PROPERTY(QString RuleOwner MEMBER RuleOwner)
+    ZELVO_MEMBERS(TSQL2000UDT, TSQLUDT, DefaultID, RuleID, RuleName, RuleOwner)
 };
 
 class TSQL2005UDT : public TSQLUDT {
@@ -311,6 +321,7 @@ class TSQL2005UDT : public TSQLUDT {
     Q_PROPERTY(QString RuleOwner MEMBER RuleOwner)
     Q_PROPERTY(QString Assembly MEMBER Assembly)
     Q_PROPERTY(QString AssemblyClass MEMBER AssemblyClass)
+    ZELVO_MEMBERS(TSQL2005UDT, TSQLUDT, DefaultID, RuleID, RuleName, RuleOwner, Assembly, AssemblyClass)
 
 public:
     TSQL2005UDT();
@@ -393,6 +404,8 @@ class TSequence : public TBaseSequence {
     Q_PROPERTY(bool IsExhausted MEMBER IsExhausted)
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Permissions READ ReadPermissionList)
+    ZELVO_MEMBERS(TSequence, TBaseSequence, StartValue, Increment, Minimum, Maximum, isCycling, isCached, CacheSize,
+                  SysType, UserType, Size, CurrentValue, IsExhausted)
 
 public:
     TSequence();
@@ -424,6 +437,7 @@ class TAssemblyFile : public TSQLBaseObject {
     ZELVO_CLASS(TAssemblyFile)
     Q_PROPERTY(int ParentID MEMBER ParentID)
     Q_PROPERTY(QString Content MEMBER Content)
+    ZELVO_MEMBERS(TAssemblyFile, TSQLBaseObject, ParentID, Content)
 
 public:
     TAssemblyFile();
@@ -442,6 +456,7 @@ class TAssembly : public TSQLDefinition {
     Q_PROPERTY(SQLServerTypes::TAccessLevel Access MEMBER Access)
     Q_PROPERTY(bool Visible MEMBER Visible)
     Q_PROPERTY(TBaseList* Files READ ReadFiles)
+    ZELVO_MEMBERS(TAssembly, TSQLDefinition, Access, Visible)
 
 public:
     TAssembly();

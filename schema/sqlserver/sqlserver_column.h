@@ -22,6 +22,8 @@ class TSQLBaseColumn : public TColumn {
     Q_PROPERTY(bool Computed MEMBER Computed)
     Q_PROPERTY(QString ComputedValue MEMBER ComputedValue)
     Q_PROPERTY(bool GUIDCol MEMBER GUIDCol)
+    ZELVO_MEMBERS(TSQLBaseColumn, TColumn, DefaultID, DefaultValue, RuleID, RuleName, RuleOwner, NotForReplication,
+                  Computed, ComputedValue, GUIDCol)
 
 public:
     // The data map row found for the source type during a conversion; not owned.
@@ -72,6 +74,8 @@ class TSQLColumn : public TSQLBaseColumn {
     Q_PROPERTY(QString CollectionName MEMBER CollectionName)
     Q_PROPERTY(QString CollectionOwner MEMBER CollectionOwner)
     Q_PROPERTY(bool IsXMLDocument MEMBER IsXMLDocument)
+    ZELVO_MEMBERS(TSQLColumn, TSQLBaseColumn, UDTOwner, DefaultNameIsSys, AnsiPadded, CollectionID, CollectionName,
+                  CollectionOwner, IsXMLDocument)
 
 public:
     bool Persisted = false;
@@ -97,6 +101,7 @@ class TSQLParamColumn : public TSQLColumn {
     ZELVO_CLASS(TSQLParamColumn)
     Q_PROPERTY(bool ReturnParam MEMBER ReturnParam)
     Q_PROPERTY(bool IsReadOnly MEMBER IsReadOnly)
+    ZELVO_MEMBERS(TSQLParamColumn, TSQLColumn, ReturnParam, IsReadOnly)
 
 public:
     bool ReturnParam = false;
@@ -107,6 +112,7 @@ class TSQL2005Column : public TSQLColumn {
     Q_GADGET
     ZELVO_CLASS(TSQL2005Column)
     Q_PROPERTY(bool Persisted MEMBER Persisted)
+    ZELVO_MEMBERS(TSQL2005Column, TSQLColumn, Persisted)
 
 public:
     QString NoCompareList() const override;
@@ -120,6 +126,7 @@ class TSQLAzureColumn : public TSQLColumn {
     Q_GADGET
     ZELVO_CLASS(TSQLAzureColumn)
     Q_PROPERTY(bool Persisted MEMBER Persisted)
+    ZELVO_MEMBERS(TSQLAzureColumn, TSQLColumn, Persisted)
 
 public:
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,
@@ -132,6 +139,7 @@ class TSQL2008Column : public TSQL2005Column {
     Q_PROPERTY(bool IsSparse MEMBER IsSparse)
     Q_PROPERTY(bool IsFilestream MEMBER IsFilestream)
     Q_PROPERTY(bool IsColumnSet MEMBER IsColumnSet)
+    ZELVO_MEMBERS(TSQL2008Column, TSQL2005Column, IsSparse, IsFilestream, IsColumnSet)
 
 public:
     bool IsSparse = false;
@@ -163,6 +171,8 @@ class TSQL2016Column : public TSQL2008Column {
     Q_PROPERTY(QString ColKeyDB MEMBER ColKeyDB)
     Q_PROPERTY(bool IsMasked MEMBER IsMasked)
     Q_PROPERTY(QString MaskFunction MEMBER MaskFunction)
+    ZELVO_MEMBERS(TSQL2016Column, TSQL2008Column, GenAlwaysType, IsHidden, EncType, EncName, ColEncKey, ColKeyDB,
+                  IsMasked, MaskFunction)
 
 public:
     bool ColIsDataScriptable() const override;
@@ -179,6 +189,8 @@ class TSQLAzure12Column : public TSQL2008Column {
     Q_PROPERTY(QString ColKeyDB MEMBER ColKeyDB)
     Q_PROPERTY(bool IsMasked MEMBER IsMasked)
     Q_PROPERTY(QString MaskFunction MEMBER MaskFunction)
+    ZELVO_MEMBERS(TSQLAzure12Column, TSQL2008Column, GenAlwaysType, IsHidden, EncType, EncName, ColEncKey, ColKeyDB,
+                  IsMasked, MaskFunction)
 
 public:
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

@@ -26,6 +26,8 @@ class TSQLXMLPath : public TBaseObject {
     Q_PROPERTY(QString Collation MEMBER Collation)
     Q_PROPERTY(bool IsNode MEMBER IsNode)
     Q_PROPERTY(bool IsSingleton MEMBER IsSingleton)
+    ZELVO_MEMBERS(TSQLXMLPath, TBaseObject, PathID, PathType, PathName, Path, XQ_TypeDesc, XQ_MaxLen, DataType, MaxLen,
+                  Precision, Scale, Collation, IsNode, IsSingleton)
 
 public:
     QString PathName;
@@ -57,6 +59,8 @@ class TSQLIndex : public TIndex {
     Q_PROPERTY(bool Disabled MEMBER Disabled)
     Q_PROPERTY(QString IndexGroup READ GetIndexGroup WRITE SetIndexGroup)
     Q_PROPERTY(int IndexID MEMBER IndexID)
+    ZELVO_MEMBERS(TSQLIndex, TIndex, IsClustered, FillFactor, PadIndex, NoRecompute, IgnoreDupKey, Statistic, Disabled,
+                  IndexID)
 
 public:
     TSQLIndex();
@@ -87,6 +91,8 @@ class TSQL2005Index : public TSQLIndex {
     Q_PROPERTY(QString XMLPrimaryIndex MEMBER XMLPrimaryIndex)
     Q_PROPERTY(QString XMLSecondaryType MEMBER XMLSecondaryType)
     Q_PROPERTY(QString PartitionCol MEMBER PartitionCol)
+    ZELVO_MEMBERS(TSQL2005Index, TSQLIndex, AllowRowLocks, AllowPageLocks, XMLPrimaryIndex, XMLSecondaryType,
+                  PartitionCol)
 
 public:
     QString XMLSecondaryType;
@@ -118,6 +124,8 @@ class TSQL2008Index : public TSQL2005Index {
     Q_PROPERTY(SQLServerTypes::TGridLevel Lvl3Grid READ ReadLvl3Grid WRITE WriteLvl3Grid)
     Q_PROPERTY(SQLServerTypes::TGridLevel Lvl4Grid READ ReadLvl4Grid WRITE WriteLvl4Grid)
     Q_PROPERTY(int CellsPerObject MEMBER CellsPerObject)
+    ZELVO_MEMBERS(TSQL2008Index, TSQL2005Index, FilterDefinition, SpatialIndexType, BoxXMin, BoxYMin, BoxXMax, BoxYMax,
+                  CellsPerObject)
 
 public:
     TSQL2008Index();
@@ -179,6 +187,8 @@ class TSQL2014Index : public TSQL2012Index {
     Q_PROPERTY(QString XML_URI MEMBER XML_URI)
     Q_PROPERTY(QString XML_NS_Prefix MEMBER XML_NS_Prefix)
     Q_PROPERTY(TBaseList* XMLPaths READ ReadXMLPaths)
+    ZELVO_MEMBERS(TSQL2014Index, TSQL2012Index, Bucket_count, IsPrimaryKey, XML_Index_Type, XML_Path_ID, XML_Second_ID,
+                  XML_Second_Name, XML_URI, XML_NS_Prefix)
 
 public:
     QString NoCompareList() const override;
@@ -189,6 +199,7 @@ class TSQL2019Index : public TSQL2014Index {
     Q_GADGET
     ZELVO_CLASS(TSQL2019Index)
     Q_PROPERTY(bool Optimize_for_sequential_key MEMBER Optimize_for_sequential_key)
+    ZELVO_MEMBERS(TSQL2019Index, TSQL2014Index, Optimize_for_sequential_key)
 };
 
 class TSQLAZ12Index : public TSQL2008Index {
@@ -215,6 +226,8 @@ class TSQLBaseConstraint : public TConstraint {
     Q_PROPERTY(QString PartitionCol MEMBER PartitionCol)
     Q_PROPERTY(bool IgnoreDupKey MEMBER IgnoreDupKey)
     Q_PROPERTY(int ID MEMBER ID)
+    ZELVO_MEMBERS(TSQLBaseConstraint, TConstraint, FillFactor, NotTrusted, NotReplicated, ForceTrusted, NoRecompute,
+                  AllowRowLocks, AllowPageLocks, PadIndex, PartitionCol, IgnoreDupKey, ID)
 
 public:
     void SetTableView(TPersistent* TableViewObject, TPersistent* OriginalObject) override;
@@ -243,6 +256,7 @@ class TSQLFullTextColumn : public TFullTextColumn {
     Q_PROPERTY(QString TypeCol MEMBER TypeCol)
     Q_PROPERTY(int Language MEMBER Language)
     Q_PROPERTY(bool Semantics MEMBER Semantics)
+    ZELVO_MEMBERS(TSQLFullTextColumn, TFullTextColumn, TypeCol, Language, Semantics)
 
 public:
     QString FColName;
@@ -260,6 +274,7 @@ class TSQLFullTextIndex : public TFullTextIndex {
     Q_PROPERTY(QString UniqueIndex MEMBER UniqueIndex)
     Q_PROPERTY(bool Active MEMBER Active)
     Q_PROPERTY(SQLServerTypes::TTrackChanges TrackChanges MEMBER TrackChanges)
+    ZELVO_MEMBERS(TSQLFullTextIndex, TFullTextIndex, UniqueIndex, Active, TrackChanges)
 
 public:
     TSQLFullTextIndex();
@@ -284,6 +299,7 @@ class TSQL2008FullTextIndex : public TSQLFullTextIndex {
     Q_PROPERTY(QString Stoplist MEMBER Stoplist)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE WriteFileGroup)
     Q_PROPERTY(bool StopListOff MEMBER StopListOff)
+    ZELVO_MEMBERS(TSQL2008FullTextIndex, TSQLFullTextIndex, Stoplist, StopListOff)
 
 public:
     QString Stoplist;
@@ -299,6 +315,7 @@ class TSQL2012FullTextIndex : public TSQL2008FullTextIndex {
     Q_GADGET
     ZELVO_CLASS(TSQL2012FullTextIndex)
     Q_PROPERTY(QString SearchPropertyList MEMBER SearchPropertyList)
+    ZELVO_MEMBERS(TSQL2012FullTextIndex, TSQL2008FullTextIndex, SearchPropertyList)
 
 public:
     QString SearchPropertyList;

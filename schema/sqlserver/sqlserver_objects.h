@@ -14,6 +14,7 @@ class TMessageType : public TSQLDefinition {
     Q_PROPERTY(SQLServerTypes::TValidationType Validation MEMBER Validation)
     Q_PROPERTY(QString CollectionName MEMBER CollectionName)
     Q_PROPERTY(QString CollectionOwner MEMBER CollectionOwner)
+    ZELVO_MEMBERS(TMessageType, TSQLDefinition, Validation, CollectionName, CollectionOwner)
 
 public:
     TMessageType() { ObjectType = otMessageType; }
@@ -28,6 +29,7 @@ class TContractMessage : public TSQLBaseObject {
     Q_GADGET
     ZELVO_CLASS(TContractMessage)
     Q_PROPERTY(SQLServerTypes::TSentBy SentBy MEMBER SentBy)
+    ZELVO_MEMBERS(TContractMessage, TSQLBaseObject, SentBy)
 
 public:
     TContractMessage();
@@ -60,6 +62,8 @@ class TQueue : public TSQLDefinition {
     Q_PROPERTY(bool EnqueueEnabled MEMBER EnqueueEnabled)
     Q_PROPERTY(bool RetentionEnabled MEMBER RetentionEnabled)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE WriteFileGroup)
+    ZELVO_MEMBERS(TQueue, TSQLDefinition, MaxReaders, ActivationProcedure, ExecuteAs, ActivationEnabled, ReceiveEnabled,
+                  EnqueueEnabled, RetentionEnabled)
 
 public:
     TQueue() { ObjectType = otQueue; }
@@ -83,6 +87,7 @@ class TSQL2008Queue : public TQueue {
     Q_GADGET
     ZELVO_CLASS(TSQL2008Queue)
     Q_PROPERTY(bool PoisonMsgHandling MEMBER PoisonMsgHandling)
+    ZELVO_MEMBERS(TSQL2008Queue, TQueue, PoisonMsgHandling)
 
 public:
     bool PoisonMsgHandling = false;
@@ -94,6 +99,7 @@ class TService : public TSQLDefinition {
     Q_PROPERTY(QString QueueName MEMBER QueueName)
     Q_PROPERTY(QString QueueOwner MEMBER QueueOwner)
     Q_PROPERTY(QString Contracts READ ReadContracts WRITE WriteContracts)
+    ZELVO_MEMBERS(TService, TSQLDefinition, QueueName, QueueOwner)
 
 public:
     TService() { ObjectType = otService; }
@@ -116,6 +122,7 @@ class TRoute : public TSQLDefinition {
     Q_PROPERTY(double Lifetime MEMBER Lifetime)
     Q_PROPERTY(QString Address MEMBER Address)
     Q_PROPERTY(QString MirrorAddress MEMBER MirrorAddress)
+    ZELVO_MEMBERS(TRoute, TSQLDefinition, ServiceName, BrokerInstance, Lifetime, Address, MirrorAddress)
 
 public:
     TRoute() { ObjectType = otRoute; }
@@ -135,6 +142,7 @@ class TRemoteServiceBinding : public TSQLDefinition {
     Q_PROPERTY(QString ServiceName MEMBER ServiceName)
     Q_PROPERTY(QString RemoteUser MEMBER RemoteUser)
     Q_PROPERTY(bool Anonymous MEMBER Anonymous)
+    ZELVO_MEMBERS(TRemoteServiceBinding, TSQLDefinition, ServiceName, RemoteUser, Anonymous)
 
 public:
     TRemoteServiceBinding() { ObjectType = otRemoteServiceBinding; }
@@ -152,6 +160,7 @@ class TSQLBrokerPriority : public TSQLDefinition {
     Q_PROPERTY(QString LocalService MEMBER LocalService)
     Q_PROPERTY(QString RemoteService MEMBER RemoteService)
     Q_PROPERTY(int Priority MEMBER Priority)
+    ZELVO_MEMBERS(TSQLBrokerPriority, TSQLDefinition, ServiceContract, LocalService, RemoteService, Priority)
 
 public:
     TSQLBrokerPriority() { ObjectType = otBrokerPriority; }
@@ -174,6 +183,8 @@ class TEventNotification : public TSQLDefinition {
     Q_PROPERTY(bool CurrentDatabase MEMBER CurrentDatabase)
     Q_PROPERTY(bool FanIn MEMBER FanIn)
     Q_PROPERTY(QString EventType MEMBER EventType)
+    ZELVO_MEMBERS(TEventNotification, TSQLDefinition, DatabaseScope, QueueName, QueueOwner, ServiceName, BrokerInstance,
+                  CurrentDatabase, FanIn, EventType)
 
 public:
     TEventNotification();
@@ -197,6 +208,7 @@ class TPartitionFunction : public TSQLDefinition {
     Q_PROPERTY(bool RightBoundary MEMBER RightBoundary)
     Q_PROPERTY(TBaseList* Params READ ReadParams)
     Q_PROPERTY(QString RangeList MEMBER RangeList)
+    ZELVO_MEMBERS(TPartitionFunction, TSQLDefinition, RightBoundary, RangeList)
 
 public:
     TPartitionFunction();
@@ -213,6 +225,7 @@ class TPartitionScheme : public TSQLDefinition {
     ZELVO_CLASS(TPartitionScheme)
     Q_PROPERTY(QString FunctionName MEMBER FunctionName)
     Q_PROPERTY(QString FileGroups MEMBER FileGroups)
+    ZELVO_MEMBERS(TPartitionScheme, TSQLDefinition, FunctionName, FileGroups)
 
 public:
     TPartitionScheme() { ObjectType = otPartitionScheme; }
@@ -229,6 +242,7 @@ class TSQLFileSpace : public TSQLBaseObject {
     Q_PROPERTY(QString TypeCode MEMBER TypeCode)
     Q_PROPERTY(bool IsDefault MEMBER IsDefault)
     Q_PROPERTY(bool IsSystem MEMBER IsSystem)
+    ZELVO_MEMBERS(TSQLFileSpace, TSQLBaseObject, TypeCode, IsDefault, IsSystem)
 
 public:
     TSQLFileSpace();
@@ -246,6 +260,7 @@ class TSQLStopword : public TSQLBaseObject {
     Q_PROPERTY(int LanguageID MEMBER LanguageID)
     Q_PROPERTY(bool Dropped MEMBER Dropped)
     Q_PROPERTY(QString OwnerName MEMBER OwnerName)
+    ZELVO_MEMBERS(TSQLStopword, TSQLBaseObject, Word, Language, LanguageID, Dropped, OwnerName)
 
 public:
     TSQLStopword() { ObjectType = otStoplist; }
@@ -264,6 +279,7 @@ class TSQLStoplist : public TSQLDefinition {
     Q_PROPERTY(bool UseSystemList MEMBER UseSystemList)
     Q_PROPERTY(TBaseList* AddedStopwords READ ReadAddedStopwords)
     Q_PROPERTY(TBaseList* DeletedStopwords READ ReadDeletedStopwords)
+    ZELVO_MEMBERS(TSQLStoplist, TSQLDefinition, UseSystemList)
 
 public:
     TSQLStoplist();
@@ -283,6 +299,7 @@ class TSearchPropertyItem : public TSQLBaseObject {
     Q_PROPERTY(QString PropertySetGUID MEMBER PropertySetGUID)
     Q_PROPERTY(int PropertyIntID MEMBER PropertyIntID)
     Q_PROPERTY(QString Description MEMBER Description)
+    ZELVO_MEMBERS(TSearchPropertyItem, TSQLBaseObject, PropertySetGUID, PropertyIntID, Description)
 
 public:
     QString PropertySetGUID;
@@ -315,6 +332,7 @@ class TSQLPlanGuide : public TSQLDefinition {
     Q_PROPERTY(QString ScopeBatch MEMBER ScopeBatch)
     Q_PROPERTY(QString Parameters MEMBER Parameters)
     Q_PROPERTY(QString Hints MEMBER Hints)
+    ZELVO_MEMBERS(TSQLPlanGuide, TSQLDefinition, Disabled, Query, ScopeType, ScopeObject, ScopeBatch, Parameters, Hints)
 
 public:
     TSQLPlanGuide() { ObjectType = otPlanGuide; }
@@ -333,6 +351,7 @@ class TDBSchema : public TSQLDefinition {
     Q_GADGET
     ZELVO_CLASS(TDBSchema)
     Q_PROPERTY(QString SchemaName MEMBER SchemaName)
+    ZELVO_MEMBERS(TDBSchema, TSQLDefinition, SchemaName)
 
 public:
     TDBSchema() { ObjectType = otSchema; }
@@ -351,6 +370,7 @@ class TDiagram : public TSQLBaseObject {
     Q_PROPERTY(QString DSRefData MEMBER DSRefData)
     Q_PROPERTY(QString SchemaBytes MEMBER SchemaBytes)
     Q_PROPERTY(QString SchemaData MEMBER SchemaData)
+    ZELVO_MEMBERS(TDiagram, TSQLBaseObject, Version, SchemaGUID, DSRefBytes, DSRefData, SchemaBytes, SchemaData)
 
 public:
     TDiagram();

@@ -19,6 +19,8 @@ class TSQLRepPubs : public TBasicObject {
     Q_PROPERTY(bool Allow_Push MEMBER Allow_Push)
     Q_PROPERTY(bool Allow_Pull MEMBER Allow_Pull)
     Q_PROPERTY(bool Has_Subs MEMBER Has_Subs)
+    ZELVO_MEMBERS(TSQLRepPubs, TBasicObject, PubName, Status, RepFreq, SyncMeth, Description, Allow_Push, Allow_Pull,
+                  Has_Subs)
 
 public:
     QString PubName;
@@ -61,6 +63,10 @@ class TSQLRepArticle : public TBasicObject {
     Q_PROPERTY(qint64 Threshold MEMBER Threshold)
     Q_PROPERTY(int Ident_Range_Option MEMBER Ident_Range_Option)
     Q_PROPERTY(bool Fire_Triggers_On_Snapshot MEMBER Fire_Triggers_On_Snapshot)
+    ZELVO_MEMBERS(TSQLRepArticle, TBasicObject, ID, ArtName, ABaseObject, Source_Table, Source_Table_Schema, Dest_Table,
+                  AType, Status, Filter, Filter_Clause, Description, Ins_Cmd, Upd_Cmd, Del_Cmd, Creation_Script,
+                  Vertical_Partition, Pre_Creation_Cmd, PubID, PubName, Dest_Owner, AutoID_Range, PubID_Range,
+                  IDent_Range, Threshold, Ident_Range_Option, Fire_Triggers_On_Snapshot)
 
 public:
     int ID = 0;
@@ -128,6 +134,10 @@ class TSQLRepSubs : public TBasicObject {
     Q_PROPERTY(int freq_act_end_date MEMBER freq_act_end_date)
     Q_PROPERTY(int freq_type2 MEMBER freq_type2)
     Q_PROPERTY(int DTS_Package_Loc MEMBER DTS_Package_Loc)
+    ZELVO_MEMBERS(TSQLRepSubs, TBasicObject, SubName, ArticleName, PubName, Dest_DB, Status, Sync_Type, Sub_Type,
+                  Full_Sub, Update_Mode, Loopback, SrvName, SecMode, Login_name, Job_Login_name, freq_type, freq_int,
+                  freq_rel_int, freq_rec_fact, freq_subday, freq_subday_int, freq_act_start_day, freq_act_end_day,
+                  freq_act_start_date, freq_act_end_date, freq_type2, DTS_Package_Loc)
 
 public:
     QString SubName;

@@ -94,6 +94,7 @@ class TSQL2000Schema : public TSQLSvrBaseSchema {
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(TBaseList* Diagrams READ ReadDiagrams)
     Q_PROPERTY(bool HasSysDiagrams MEMBER HasSysDiagrams)
+    ZELVO_MEMBERS(TSQL2000Schema, TSQLSvrBaseSchema, HasSysDiagrams)
 
 public:
     TSQL2000Schema();
@@ -202,6 +203,7 @@ class TSQL2005Schema : public TSQLSvrSchema {
     Q_PROPERTY(TBaseList* SymmetricKeys READ ReadSymmetricKeys)
     Q_PROPERTY(TBaseList* EventNotifications READ ReadEventNotifications)
     Q_PROPERTY(TBaseList* FileSpaces READ ReadFileSpaces)
+    ZELVO_MEMBERS(TSQL2005Schema, TSQLSvrSchema, HasSysDiagrams)
 
 protected:
     TBaseList::TCompare IndexComparer() const override;
@@ -231,6 +233,7 @@ class TSQL2012Schema : public TSQL2008Schema {
     Q_PROPERTY(QString FileTablesDIR MEMBER FileTablesDIR)
     Q_PROPERTY(TBaseList* SearchPropertyList READ ReadSearchPropertyList)
     Q_PROPERTY(TBaseList* Sequences READ ReadSequences)
+    ZELVO_MEMBERS(TSQL2012Schema, TSQL2008Schema, FileTablesState, FileTablesDIR)
 
 public:
     TSQL2012Schema();

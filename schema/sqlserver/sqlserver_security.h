@@ -30,6 +30,8 @@ class TSQL2005Login : public TSQLLogin {
     Q_PROPERTY(bool PolicyChecked MEMBER PolicyChecked)
     Q_PROPERTY(bool ExpirationChecked MEMBER ExpirationChecked)
     Q_PROPERTY(QString Password MEMBER Password)
+    ZELVO_MEMBERS(TSQL2005Login, TSQLLogin, LoginType, Language, Certificate, AsymmetricKey, Disabled, Credential,
+                  CredentialIdentity, CredentialID, PolicyChecked, ExpirationChecked, Password)
 
 public:
     TSQL2005Login() { ObjectType = otLogin; }
@@ -81,6 +83,7 @@ class TSQL2005User : public TBaseUser {
     Q_PROPERTY(QString Certificate MEMBER Certificate)
     Q_PROPERTY(QString AsymmetricKey MEMBER AsymmetricKey)
     Q_PROPERTY(QString DefaultSchema MEMBER DefaultSchema)
+    ZELVO_MEMBERS(TSQL2005User, TBaseUser, UserType, Certificate, AsymmetricKey, DefaultSchema)
 
 public:
     TSQL2005User();
@@ -121,6 +124,7 @@ class TSQLCatalog : public TCatalog {
     Q_PROPERTY(bool AccentSensitive MEMBER AccentSensitive)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE SetFileGroup)
     Q_PROPERTY(TBaseList* Permissions READ ReadPermissionList)
+    ZELVO_MEMBERS(TSQLCatalog, TCatalog, AccentSensitive)
 
 public:
     TSQLCatalog();
@@ -138,6 +142,7 @@ class TSymmetricKey : public TSQLDefinition {
     Q_PROPERTY(int KeyLength MEMBER KeyLength)
     Q_PROPERTY(QString KeyGUID MEMBER KeyGUID)
     Q_PROPERTY(double Created MEMBER Created)
+    ZELVO_MEMBERS(TSymmetricKey, TSQLDefinition, AlgorithmType, KeyLength, KeyGUID, Created)
 
 public:
     TSymmetricKey() { ObjectType = otSymmetricKey; }
@@ -159,6 +164,7 @@ class TAsymmetricKey : public TSQLDefinition {
     Q_PROPERTY(QString Thumbprint MEMBER Thumbprint)
     Q_PROPERTY(SQLServerTypes::TAlgorithmType AlgorithmType MEMBER AlgorithmType)
     Q_PROPERTY(int KeyLength MEMBER KeyLength)
+    ZELVO_MEMBERS(TAsymmetricKey, TSQLDefinition, EncryptionType, Thumbprint, AlgorithmType, KeyLength)
 
 public:
     TAsymmetricKey() { ObjectType = otAsymmetricKey; }
@@ -187,6 +193,8 @@ class TCertificate : public TSQLDefinition {
     Q_PROPERTY(double ExpiryDate MEMBER ExpiryDate)
     Q_PROPERTY(QVariant ThumbprintStream READ ReadThumbprintStream WRITE WriteThumbprintStream)
     Q_PROPERTY(QString Thumbprint MEMBER Thumbprint)
+    ZELVO_MEMBERS(TCertificate, TSQLDefinition, EncryptionType, Active, Issuer, SerialNumber, Subject, StartDate,
+                  ExpiryDate, Thumbprint)
 
 public:
     TCertificate() { ObjectType = otCertificate; }
@@ -212,6 +220,7 @@ class TColumnMasterKey : public TSQLDefinition {
     ZELVO_CLASS(TColumnMasterKey)
     Q_PROPERTY(QString ProviderName MEMBER ProviderName)
     Q_PROPERTY(QString KeyPath MEMBER KeyPath)
+    ZELVO_MEMBERS(TColumnMasterKey, TSQLDefinition, ProviderName, KeyPath)
 
 public:
     TColumnMasterKey() { ObjectType = otMasterKey; }
@@ -226,6 +235,7 @@ class TColumnEncKeyValues : public TSQLDefinition {
     Q_PROPERTY(QString EncName MEMBER EncName)
     Q_PROPERTY(QString EncValue MEMBER EncValue)
     Q_PROPERTY(QString MasterName MEMBER MasterName)
+    ZELVO_MEMBERS(TColumnEncKeyValues, TSQLDefinition, EncName, EncValue, MasterName)
 
 public:
     TColumnEncKeyValues() { ObjectType = otColumnKey; }
@@ -255,6 +265,8 @@ class TSQLSecurityPredicates : public TSQLDefinition {
     Q_PROPERTY(int PredicteOper MEMBER PredicteOper)
     Q_PROPERTY(QString BoundName MEMBER BoundName)
     Q_PROPERTY(QString BoundOwner MEMBER BoundOwner)
+    ZELVO_MEMBERS(TSQLSecurityPredicates, TSQLDefinition, PredicateValue, PredicateType, PredicteOper, BoundName,
+                  BoundOwner)
 
 public:
     QString PredicateValue;
@@ -276,6 +288,7 @@ class TSQLSecurityPolicy : public TSQLDefinition {
     Q_PROPERTY(bool UsesDBCollation MEMBER UsesDBCollation)
     Q_PROPERTY(bool IsSchemBinding MEMBER IsSchemBinding)
     Q_PROPERTY(TBaseList* Predicates READ ReadPredicates)
+    ZELVO_MEMBERS(TSQLSecurityPolicy, TSQLDefinition, PolicyType, IsEnabled, IsNFR, UsesDBCollation, IsSchemBinding)
 
 public:
     TSQLSecurityPolicy();

@@ -68,6 +68,7 @@ class TSQL2005Table : public TSQLTable {
     Q_PROPERTY(TBaseList* Properties READ ReadPropertyList)
     Q_PROPERTY(QString FileGroup READ GetFileGroup WRITE SetFileGroup)
     Q_PROPERTY(QString TextFileGroup READ GetTextFileGroup WRITE SetTextFileGroup)
+    ZELVO_MEMBERS(TSQL2005Table, TSQLTable, PartitionCol)
 
 public:
     TSQL2005Table();
@@ -92,6 +93,7 @@ class TSQL2008Table : public TSQL2005Table {
     Q_PROPERTY(TBaseList* Partitions READ ReadPartitions)
     Q_PROPERTY(bool ChangesTrack MEMBER ChangesTrack)
     Q_PROPERTY(bool ChangesTrackColumn MEMBER ChangesTrackColumn)
+    ZELVO_MEMBERS(TSQL2008Table, TSQL2005Table, Filestream, LockEscalation, ChangesTrack, ChangesTrackColumn)
 
 public:
     TSQL2008Table();
@@ -136,6 +138,8 @@ class TSQLFileTable : public TSQL2008Table {
     Q_PROPERTY(QString PrimaryKey MEMBER PrimaryKey)
     Q_PROPERTY(QString StreamIDConstraintName MEMBER StreamIDConstraintName)
     Q_PROPERTY(QString FullPathConstraintName MEMBER FullPathConstraintName)
+    ZELVO_MEMBERS(TSQLFileTable, TSQL2008Table, IsEnabled, Directory, FTCollation, PrimaryKey, StreamIDConstraintName,
+                  FullPathConstraintName)
 
 public:
     TSQLFileTable();
@@ -165,6 +169,7 @@ class TSQL2014Table : public TSQL2012Table {
     Q_PROPERTY(bool IsMemoryOpt MEMBER IsMemoryOpt)
     Q_PROPERTY(int Durability MEMBER Durability)
     Q_PROPERTY(QString DuraDesc MEMBER DuraDesc)
+    ZELVO_MEMBERS(TSQL2014Table, TSQL2012Table, IsMemoryOpt, Durability, DuraDesc)
 
 public:
     TSQL2014Table();
@@ -187,6 +192,9 @@ class TSQL2016Table : public TSQL2014Table {
     Q_PROPERTY(int PeriodType MEMBER PeriodType)
     Q_PROPERTY(QString PerColumnStart MEMBER PerColumnStart)
     Q_PROPERTY(QString PerColumnEnd MEMBER PerColumnEnd)
+    ZELVO_MEMBERS(TSQL2016Table, TSQL2014Table, TemporalType, HistoryTableName, HistoryTableOwner, Is_RDA_Enabled,
+                  IsExternal, RDTableName, FilterPredicate, MigrationDir, MigrationState, PeriodName, PeriodType,
+                  PerColumnStart, PerColumnEnd)
 
 public:
     TSQL2016Table();
@@ -206,6 +214,8 @@ class TSQLAzure12Table : public TSQL2008Table {
     Q_PROPERTY(int PeriodType MEMBER PeriodType)
     Q_PROPERTY(QString PerColumnStart MEMBER PerColumnStart)
     Q_PROPERTY(QString PerColumnEnd MEMBER PerColumnEnd)
+    ZELVO_MEMBERS(TSQLAzure12Table, TSQL2008Table, TemporalType, HistoryTableName, HistoryTableOwner, FilterPredicate,
+                  MigrationDir, MigrationState, PeriodName, PeriodType, PerColumnStart, PerColumnEnd)
 
 public:
     TSQLAzure12Table();
@@ -227,6 +237,9 @@ class TSQLAzure12MTable : public TSQL2008Table {
     Q_PROPERTY(int PeriodType MEMBER PeriodType)
     Q_PROPERTY(QString PerColumnStart MEMBER PerColumnStart)
     Q_PROPERTY(QString PerColumnEnd MEMBER PerColumnEnd)
+    ZELVO_MEMBERS(TSQLAzure12MTable, TSQL2008Table, IsMemoryOpt, Durability, DuraDesc, TemporalType, HistoryTableName,
+                  HistoryTableOwner, FilterPredicate, MigrationDir, MigrationState, PeriodName, PeriodType,
+                  PerColumnStart, PerColumnEnd)
 
 public:
     TSQLAzure12MTable();
@@ -238,6 +251,7 @@ class TUDTTable : public TSQL2005Table {
     Q_GADGET
     ZELVO_CLASS(TUDTTable)
     Q_PROPERTY(bool IsMemoryOpt MEMBER IsMemoryOpt)
+    ZELVO_MEMBERS(TUDTTable, TSQL2005Table, IsMemoryOpt)
 
 public:
     TUDTTable();

@@ -43,6 +43,54 @@ TEST(StartUp, EveryClassAFileNamesIsRegistered) {
     }
 }
 
+// What a class lists as its members is the storage of those properties: two values written through the
+// meta-call are each read back in place.
+TEST(StartUp, EveryMemberReadInPlaceHoldsItsProperty) {
+    RegisterAllLibraries();
+    int InPlace = 0;
+    for (TClassRef Class : RegisteredClasses()) {
+        std::unique_ptr<TPersistent> Obj = Class->Create();
+        if (!Obj) continue;
+        for (const TPropInfo& P : Class->Props()) {
+            if (!P.InPlace()) continue;
+            ++InPlace;
+            const std::string Where = Class->ClassName().toStdString() + "." + P.Name().toStdString();
+            for (int Round = 1; Round <= 2; ++Round) {
+                const qint64 Value = P.Index() * 2 + Round;
+                switch (P.Kind()) {
+                case TPropKind::Text: {
+                    const QString Text = QStringLiteral("v%1").arg(Value);
+                    ASSERT_TRUE(P.SetText(Obj.get(), Text)) << Where;
+                    QString Buffer;
+                    EXPECT_EQ(P.TextOf(Obj.get(), Buffer), Text) << Where;
+                    EXPECT_TRUE(Buffer.isNull()) << Where;
+                    EXPECT_EQ(P.Get(Obj.get()).toString(), Text) << Where; // the meta-call reads the same
+                    break;
+                }
+                case TPropKind::Float:
+                    ASSERT_TRUE(P.SetFloat(Obj.get(), double(Value) + 0.5)) << Where;
+                    EXPECT_EQ(P.GetFloat(Obj.get()), double(Value) + 0.5) << Where;
+                    break;
+                case TPropKind::Object:
+                    ASSERT_TRUE(P.SetObject(Obj.get(), nullptr)) << Where;
+                    EXPECT_EQ(P.GetObject(Obj.get()), nullptr) << Where;
+                    break;
+                default: {
+                    const qint64 Ord = P.Kind() == TPropKind::Boolean ? Round - 1 : Value;
+                    ASSERT_TRUE(P.SetOrd(Obj.get(), Ord)) << Where;
+                    EXPECT_EQ(P.GetOrd(Obj.get()), Ord) << Where;
+                    if (P.Kind() == TPropKind::Integer || P.Kind() == TPropKind::Boolean) {
+                        EXPECT_EQ(P.Get(Obj.get()).toLongLong(), Ord) << Where;
+                    }
+                }
+                }
+            }
+        }
+    }
+    // Nearly all of the schema objects' MEMBER properties: the list did not drop out.
+    EXPECT_GT(InPlace, 2000);
+}
+
 TEST(StartUp, RegisteringTwiceChangesNothing) {
     RegisterAllLibraries();
     const size_t Count = RegisteredClasses().size();

@@ -10,6 +10,7 @@ class TProbeChild : public TPersistent {
     Q_GADGET
     ZELVO_CLASS(TProbeChild)
     Q_PROPERTY(QString Tag MEMBER Tag)
+    ZELVO_MEMBERS(TProbeChild, TPersistent, Tag)
 
 public:
     QString Tag;
@@ -29,6 +30,7 @@ class TProbeBase : public TPersistent {
     ZELVO_CLASS(TProbeBase)
     Q_PROPERTY(int Count MEMBER Count)
     Q_PROPERTY(QString Title READ GetTitle WRITE SetTitle)
+    ZELVO_MEMBERS(TProbeBase, TPersistent, Count)
 
 public:
     int Count = 0;
@@ -52,6 +54,8 @@ class TProbe : public TProbeBase {
     Q_PROPERTY(TProbeChild* Child READ GetChild)
     Q_PROPERTY(TProbeChild* Ref MEMBER Ref)
     Q_PROPERTY(int Scratch MEMBER Scratch STORED false)
+    // Scratch stays with the meta-call; Calls is no property; Names is of a kind read only by the meta-call.
+    ZELVO_MEMBERS(TProbe, TProbeBase, Flag, Kind, Bits, Modified, Big, Ref, Names, Calls)
 
 public:
     bool Flag = false;
@@ -76,6 +80,12 @@ public:
         Seen1 = A;
         Seen2 = B;
     }
+};
+
+// Lists no members of its own: its ancestors' are read in place.
+class TProbeMore : public TProbe {
+    Q_GADGET
+    ZELVO_CLASS(TProbeMore)
 };
 
 class TProbeAbstract : public TPersistent {
@@ -106,6 +116,49 @@ TEST(TypeTest, AnswersForEachObjectsOwnClass) {
         EXPECT_EQ(IsProbe(O), dynamic_cast<const TProbe*>(O) != nullptr);
         EXPECT_EQ(AsProbe(O), dynamic_cast<const TProbe*>(O));
     }
+}
+
+// Listed members are read in place, the rest through the meta-call, and both give what the object holds; a
+// derived class without a list of its own reads its ancestors' members in place.
+TEST(Published, ListedMembersReadInPlace) {
+    for (TClassRef C : {TProbe::StaticClass(), TProbeMore::StaticClass()}) {
+        QStringList InPlace;
+        for (const TPropInfo& P : C->Props())
+            if (P.InPlace()) InPlace << P.Name();
+        EXPECT_EQ(InPlace, QStringList({"Count", "Flag", "Kind", "Bits", "Modified", "Big", "Ref"}));
+    }
+    TProbeMore Obj;
+    TProbeChild Child;
+    const TPersistent* O = &Obj;
+    Obj.Count = 7;
+    Obj.SetTitle("t");
+    Obj.Flag = true;
+    Obj.Kind = otView;
+    Obj.Bits = ProbeFlags::TProbeFlags(ProbeFlags::pfA) | ProbeFlags::pfC;
+    Obj.Modified = 2.5;
+    Obj.Big = 1ll << 40;
+    Obj.Ref = &Child;
+    Obj.Scratch = -3;
+    TClassRef C = Obj.ClassType();
+    EXPECT_EQ(C->FindProp(u"Count")->GetOrd(O), 7);
+    EXPECT_EQ(C->FindProp(u"Flag")->GetOrd(O), 1);
+    EXPECT_EQ(C->FindProp(u"Kind")->GetOrd(O), otView);
+    EXPECT_EQ(C->FindProp(u"Bits")->GetOrd(O), 5);
+    EXPECT_EQ(C->FindProp(u"Modified")->GetFloat(O), 2.5);
+    EXPECT_EQ(C->FindProp(u"Big")->GetOrd(O), 1ll << 40);
+    EXPECT_EQ(C->FindProp(u"Ref")->GetObject(O), &Child);
+    EXPECT_EQ(C->FindProp(u"Scratch")->GetOrd(O), -3);
+    QString Buffer;
+    EXPECT_EQ(C->FindProp(u"Title")->TextOf(O, Buffer), "[t]");
+    EXPECT_EQ(Buffer, "[t]");
+    TProbeMore Copy;
+    for (const TPropInfo& P : C->Props())
+        P.CopyValue(O, &Copy);
+    EXPECT_EQ(Copy.Count, 7);
+    EXPECT_EQ(Copy.Kind, otView);
+    EXPECT_EQ(Copy.Bits, Obj.Bits);
+    EXPECT_EQ(Copy.Modified, 2.5);
+    EXPECT_EQ(Copy.Big, Obj.Big);
 }
 
 TEST(Published, OrderIsAncestorsFirstThenDeclaration) {
