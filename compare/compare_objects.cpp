@@ -50,19 +50,17 @@ bool SameChars(const QString& A, const QString& B) {
     return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
 }
 
-// Two ordinals read in place hold the same value when their bytes are the same (each type's encoding is one to
-// one); false only means the values must be read.
-bool SameBytes(const TPropInfo& P, const TPropInfo& Q, const TPersistent* S, const TPersistent* T) {
-    const void* A = P.MemberIn(S);
-    const void* B = Q.MemberIn(T);
-    if (!A || !B || P.ValueSize() != Q.ValueSize()) return false;
-    switch (P.ValueSize()) {
+// Widths known at each call, so that no library call is made for a few bytes.
+bool SameBytes(const void* A, const void* B, quint8 Width) {
+    switch (Width) {
     case 1:
         return std::memcmp(A, B, 1) == 0;
+    case 2:
+        return std::memcmp(A, B, 2) == 0;
     case 4:
         return std::memcmp(A, B, 4) == 0;
     default:
-        return std::memcmp(A, B, size_t(P.ValueSize())) == 0;
+        return std::memcmp(A, B, Width) == 0;
     }
 }
 
@@ -365,6 +363,22 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
             A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
         Prop.SameRules = A.NameProp == B.NameProp && A.OwnerProp == B.OwnerProp &&
                          A.ExpressionProp == B.ExpressionProp && (!ClassRule || (SameClass && !ConversionMode));
+        // Members read in place run no getter, so IsComparing cannot matter to them. Equal ordinal bytes are equal
+        // values (one encoding per type); equal texts are equal only under the same rules, which the loop asks.
+        // Floats stay with the general path: their bytes and their equality differ for zeros and NaN.
+        if (P.MemberAt() && Q.MemberAt()) {
+            const TPropKind K = P.Kind();
+            const bool Ordinal = K == TPropKind::Integer || K == TPropKind::Int64 || K == TPropKind::Boolean ||
+                                 K == TPropKind::Enumeration;
+            if (K == TPropKind::Text && A.Special != spDefinition) {
+                Prop.Quick = true;
+            } else if (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8) {
+                Prop.Quick = true;
+                Prop.Bytes = quint8(P.ValueSize());
+            }
+            Prop.SourceAt = P.MemberAt();
+            Prop.TargetAt = Q.MemberAt();
+        }
         Plan.Props.push_back(Prop);
     }
     return Remember(ForClasses.emplace(NoCompare, std::move(Plan)).first->second);
@@ -422,6 +436,14 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
         // Asked once per object: its properties take no time worth stopping within, nested lists ask again.
         if (ProgramClosing()) return false;
         for (const TPropPlan& Plan : ClassPlan.Props) {
+            if (Plan.Quick) {
+                const void* VS = Plan.SourceAt(S);
+                const void* VT = Plan.TargetAt(T);
+                if (Plan.Bytes ? SameBytes(VS, VT, Plan.Bytes)
+                               : SameChars(*static_cast<const QString*>(VS), *static_cast<const QString*>(VT)) &&
+                                     SameRules(Plan))
+                    continue;
+            }
             Current = &Plan;
             const TPropInfo& P = PS[size_t(Plan.Index)];
             const TPropInfo& Q = PT[size_t(Plan.Index)];
@@ -550,12 +572,10 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             }
             case TPropKind::Integer:
             case TPropKind::Int64:
-                if (SameBytes(P, Q, S, T)) break;
                 if (P.GetOrd(S) != Q.GetOrd(T)) Differs(P, Q, QString(), QString());
                 break;
             case TPropKind::Boolean:
             case TPropKind::Enumeration: {
-                if (SameBytes(P, Q, S, T)) break;
                 const qint64 A = P.GetOrd(S), B = Q.GetOrd(T);
                 if (A != B)
                     Differs(P, Q, A == 1 ? QStringLiteral("true") : QStringLiteral("false"),

@@ -34,6 +34,7 @@
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class TPersistent;
@@ -71,8 +72,9 @@ private:
 // meta-call (which copies each text and switches on the property). Listed in the class body after ZELVO_CLASS,
 // naming the class, its direct base and the properties, whose members carry their names:
 //   ZELVO_MEMBERS(TColumnLike, TBasicObject, ColName, Kind, Modified)
-// Only properties declared MEMBER belong here: a READ accessor may compute its value. A name that is no property
-// of that class, or of another type than its member, is passed over (the meta-call still serves it).
+// Only properties declared MEMBER belong here, or READ ones whose getter returns a reference to a member it reads
+// whatever the object's state (a plain "return FName;"): other accessors may compute their value. A name that is
+// no property of that class, or of another type than its member, is passed over (the meta-call still serves it).
 struct TMemberField {
     const char* Name;
     QMetaType Type;
@@ -85,6 +87,25 @@ struct TMemberTable {
     // The nearest ancestor's table (its base's own, or the one the base inherits).
     const TMemberTable* (*Base)();
 };
+
+namespace ZelvoMember {
+// M: a data member, or a getter returning a reference to one.
+template <class C, auto M> const void* At(const TPersistent* Obj) {
+    const C* O = static_cast<const C*>(Obj);
+    if constexpr (std::is_member_function_pointer_v<decltype(M)>) {
+        static_assert(std::is_lvalue_reference_v<decltype((O->*M)())>, "a getter listed returns a reference");
+        return &(O->*M)();
+    } else {
+        return &(O->*M);
+    }
+}
+template <class C, auto M> constexpr QMetaType TypeOf() {
+    if constexpr (std::is_member_function_pointer_v<decltype(M)>)
+        return QMetaType::fromType<std::remove_cvref_t<decltype((std::declval<const C*>()->*M)())>>();
+    else
+        return QMetaType::fromType<std::remove_cvref_t<decltype(std::declval<const C*>()->*M)>>();
+}
+} // namespace ZelvoMember
 
 #define ZELVO_MEMBERS_PARENS ()
 // Up to 256 names: each pass of the rescans takes one.
@@ -99,8 +120,8 @@ struct TMemberTable {
 #define ZELVO_MEMBERS_EXPAND0(...) __VA_ARGS__
 #define ZELVO_MEMBERS_EACH(...) __VA_OPT__(ZELVO_MEMBERS_EXPAND(ZELVO_MEMBERS_EACH_(__VA_ARGS__)))
 #define ZELVO_MEMBERS_EACH_(Name, ...)                                                                                 \
-    TMemberField{#Name, QMetaType::fromType<std::remove_cvref_t<decltype(ZelvoSelf::Name)>>(),                         \
-                 [](const TPersistent* Obj) -> const void* { return &static_cast<const ZelvoSelf*>(Obj)->Name; }},     \
+    TMemberField{#Name, ZelvoMember::TypeOf<ZelvoSelf, &ZelvoSelf::Name>(),                                            \
+                 &ZelvoMember::At<ZelvoSelf, &ZelvoSelf::Name>},                                                       \
         __VA_OPT__(ZELVO_MEMBERS_AGAIN ZELVO_MEMBERS_PARENS(__VA_ARGS__))
 #define ZELVO_MEMBERS_AGAIN() ZELVO_MEMBERS_EACH_
 
@@ -168,6 +189,9 @@ public:
     bool InPlace() const { return FAt != nullptr; }
     // The member holding the value in Obj when read in place, else null; ValueSize() bytes of the property's type.
     const void* MemberIn(const TPersistent* Obj) const { return FAt && Obj ? FAt(Obj) : nullptr; }
+    using TMemberAt = const void* (*)(const TPersistent* Obj);
+    // What MemberIn calls: null when the value is not read in place.
+    TMemberAt MemberAt() const { return FAt; }
     int ValueSize() const { return FTypeSize; }
     bool SetText(TPersistent* Obj, const QString& Value) const;
     // Copies the value of an ordinal, Float or Text property from Source to Dest (both of the declaring class or
@@ -188,7 +212,7 @@ private:
     QString FName;
     const QMetaObject* FObjectMeta = nullptr;
     QMetaObject::Data::StaticMetacallFunction FCall = nullptr;
-    const void* (*FAt)(const TPersistent* Obj) = nullptr;
+    TMemberAt FAt = nullptr;
     int FLocalIndex = -1;
     int FTypeId = 0;
     int FTypeSize = 0;

@@ -69,8 +69,9 @@ class TColumn : public TBaseColumn {
     Q_PROPERTY(bool Identity MEMBER Identity)
     Q_PROPERTY(QString IdentitySettings MEMBER IdentitySettings)
     Q_PROPERTY(bool Nullable MEMBER Nullable)
-    ZELVO_MEMBERS(TColumn, TBaseColumn, UDTType, BaseType, Precision, Scale, Collation, Identity, IdentitySettings,
-                  Nullable)
+    // DataType, Size and BaseSize: getters of a member each.
+    ZELVO_MEMBERS(TColumn, TBaseColumn, UDTType, DataType, BaseType, Size, BaseSize, Precision, Scale, Collation,
+                  Identity, IdentitySettings, Nullable)
 
 public:
     TColumn() = default;

@@ -44,7 +44,7 @@ TEST(StartUp, EveryClassAFileNamesIsRegistered) {
 }
 
 // What a class lists as its members is the storage of those properties: two values written through the
-// meta-call are each read back in place.
+// meta-call are each read back in place (a property without a write: the meta-call's read is read in place).
 TEST(StartUp, EveryMemberReadInPlaceHoldsItsProperty) {
     RegisterAllLibraries();
     int InPlace = 0;
@@ -60,6 +60,11 @@ TEST(StartUp, EveryMemberReadInPlaceHoldsItsProperty) {
                 switch (P.Kind()) {
                 case TPropKind::Text: {
                     const QString Text = QStringLiteral("v%1").arg(Value);
+                    if (!P.Writable()) { // a getter's member: what the meta-call reads
+                        QString Buffer;
+                        EXPECT_EQ(P.TextOf(Obj.get(), Buffer), P.Get(Obj.get()).toString()) << Where;
+                        break;
+                    }
                     ASSERT_TRUE(P.SetText(Obj.get(), Text)) << Where;
                     QString Buffer;
                     EXPECT_EQ(P.TextOf(Obj.get(), Buffer), Text) << Where;
