@@ -111,6 +111,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
         const QString& Line = SameNames ? ColName(List, L.Index[size_t(I)]) : L.Names.at(I);
         return !Blank(Line);
     };
+    Results->Results()->Reserve(Results->GetResultCount() + int(L1.Index.size()));
     for (qsizetype I = 0; I < qsizetype(L1.Index.size()); ++I) {
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;

@@ -166,6 +166,12 @@ private:
         bool OwnerProp = false;
         bool ExpressionProp = false;
         bool FileGroupProp = false;
+        // Equal texts normalise alike under these rules and Other's when no object is given (the file group rule
+        // needs one).
+        bool SameListsAs(const TNormFlags& Other) const {
+            return Special == Other.Special && NameProp == Other.NameProp && OwnerProp == Other.OwnerProp &&
+                   ExpressionProp == Other.ExpressionProp;
+        }
     };
     // A compared property of a class pair: its position and its list memberships on each side.
     struct TPropPlan {
@@ -179,6 +185,8 @@ private:
         std::vector<TPropPlan> Props;
         // Facts of the source's class: the same for every object of it.
         bool SourceIsColumn = false;
+        // The most result groups a pair can make: one per object property, a column list two.
+        int Groups = 0;
     };
 
     TNormFlags NormFlagsOf(const QString& PropName, bool IsTarget) const;
@@ -198,7 +206,8 @@ private:
     void TakeCompareOptions();
     void AddSourceAlert(const QString& Text);
     // The pair's mode text: the list name, or the conversion direction for a nested compare.
-    QString CompareMode(const QString& ListName) const;
+    // Either ListName itself or a constant: it lives as long as ListName does.
+    const QString& CompareMode(const QString& ListName) const;
     bool AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results, bool& Differs,
                       bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner);
     void ConversionAlerts(const TBasicObject* Source);

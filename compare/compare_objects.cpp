@@ -133,21 +133,22 @@ int TCompareEngine::ConvertFromKind() const {
     }
 }
 
-QString TCompareEngine::CompareMode(const QString& ListName) const {
-    QString Mode = ListName;
-    if (!FSourceSchema || !FTargetSchema) return Mode;
+const QString& TCompareEngine::CompareMode(const QString& ListName) const {
+    if (!FSourceSchema || !FTargetSchema) return ListName;
     const int S = FSourceSchema->SchemaLevel(), T = FTargetSchema->SchemaLevel();
-    if (Mode.isEmpty()) {
-        if (S > 2000 && T == 2000)
-            Mode = QStringLiteral("CvtTo2000");
-        else if (S == 2000 && T > 2000)
-            Mode = QStringLiteral("CvtTo2005");
-        return Mode; // neither is the check-constraint list
+    if (ListName.isEmpty()) {
+        static const QString To2000 = QStringLiteral("CvtTo2000"), To2005 = QStringLiteral("CvtTo2005");
+        if (S > 2000 && T == 2000) return To2000;
+        if (S == 2000 && T > 2000) return To2005;
+        return ListName; // neither is the check-constraint list
     }
     static constexpr QStringView CheckConstraints = u"CheckConstraints";
     const int Original = FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S;
-    if (Mode == CheckConstraints && T == Original) Mode.clear();
-    return Mode;
+    if (T == Original && ListName == CheckConstraints) {
+        static const QString None;
+        return None;
+    }
+    return ListName;
 }
 
 TCompareEngine::TNormFlags TCompareEngine::NormFlagsOf(const QString& PropName, bool IsTarget) const {
@@ -349,6 +350,7 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
             A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
         Prop.SameRules = A.NameProp == B.NameProp && A.OwnerProp == B.OwnerProp &&
                          A.ExpressionProp == B.ExpressionProp && (!ClassRule || (SameClass && !ConversionMode));
+        if (P.Kind() == TPropKind::Object) Plan.Groups += Plan.Groups == 0 ? 2 : 1;
         Plan.Props.push_back(Prop);
     }
     return Remember(ForClasses.emplace(NoCompare, std::move(Plan)).first->second);
@@ -356,7 +358,7 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
 
 bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListName) {
     try {
-        const QString Mode = CompareMode(ListName);
+        const QString& Mode = CompareMode(ListName);
         TBasicObject* S = Result->Source;
         TBasicObject* T = Result->Target;
         if (!S || !T) {
@@ -405,22 +407,26 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
 
         // Asked once per object: its properties take no time worth stopping within, nested lists ask again.
         if (ProgramClosing()) return false;
+        // Both sides read as compared while their properties are: set once, as nothing runs between two
+        // properties and no nested compare meets this pair's own objects.
+        S->IsComparing = T->IsComparing = true;
+        struct TReset {
+            TBasicObject *A, *B;
+            ~TReset() { A->IsComparing = B->IsComparing = false; }
+        } Reset{S, T};
         for (const TPropPlan& Plan : ClassPlan.Props) {
             Current = &Plan;
             const TPropInfo& P = PS[size_t(Plan.Index)];
             const TPropInfo& Q = PT[size_t(Plan.Index)];
             const QString& Name = P.Name();
-            S->IsComparing = T->IsComparing = true;
-            struct TReset {
-                TBasicObject *A, *B;
-                ~TReset() { A->IsComparing = B->IsComparing = false; }
-            } Reset{S, T};
 
             switch (P.Kind()) {
             case TPropKind::Object: {
                 TPersistent* Vs = P.GetObject(S);
                 TPersistent* Vt = Q.GetObject(T);
                 if (!Vs && !Vt) break;
+                // One block for the groups of all the pair's lists.
+                if (Result->Properties()->Count() == 0) Result->Properties()->Reserve(ClassPlan.Groups);
                 auto* SL = FAsList(Vs);
                 auto* TL = FAsList(Vt);
                 if (!Vs || !Vt) {
