@@ -71,7 +71,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
     const bool SameNames = L1.Index.size() == L2.Index.size() &&
                            std::equal(L1.Index.cbegin(), L1.Index.cend(), L2.Index.cbegin(), [&](int A, int B) {
                                const QString &X = ColName(S, A), &Y = ColName(T, B);
-                               return X == Y || X.compare(Y, Cs) == 0;
+                               return SameChars(X, Y) || X.compare(Y, Cs) == 0;
                            });
     if (!SameNames) {
         FillNames(L1, S);

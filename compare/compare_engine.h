@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -31,6 +32,12 @@ class TOptions;
 class TPropInfo;
 class TSchema;
 class TSchemaCompareProject;
+
+// QString equality by one compare of the bytes: most compared texts are short and equal.
+inline bool SameChars(const QString& A, const QString& B) {
+    const qsizetype N = A.size();
+    return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
+}
 
 // One candidate pair of the matchers; either side may be absent. A plain value: the lists hold them by value.
 class TOrderItem {

@@ -34,9 +34,15 @@ const QCollator& NoCaseCollator() {
     return C;
 }
 
-// Folded first: not every locale's collator honours the case setting (the C locale does not).
+// Folded first: not every locale's collator honours the case setting (the C locale does not). An ASCII text folds
+// by A to Z alone, and one without capitals is its own folding.
 QString SortKeyText(const QString& Text) {
-    return Text.toCaseFolded();
+    bool Capital = false;
+    for (QChar C : Text) {
+        if (C.unicode() >= 0x80) return Text.toCaseFolded();
+        Capital = Capital || LowerAZ(C) != C;
+    }
+    return Capital ? LowerCase(Text) : Text;
 }
 
 const TBaseObject* SideOf(const TOrderItem* O) {

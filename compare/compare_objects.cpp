@@ -44,12 +44,6 @@ const QString& NameProps() {
     return L;
 }
 
-// QString equality by one compare of the bytes: most compared texts are short and equal.
-bool SameChars(const QString& A, const QString& B) {
-    const qsizetype N = A.size();
-    return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
-}
-
 // The index of the bracket closing the one at Open, skipping quoted text; -1 when it is not closed.
 qsizetype MatchingClose(const QString& S, qsizetype Open) {
     int Depth = 0;
@@ -137,12 +131,18 @@ const QString& TCompareEngine::CompareMode(const QString& ListName) const {
     if (!FSourceSchema || !FTargetSchema) return ListName;
     const int S = FSourceSchema->SchemaLevel(), T = FTargetSchema->SchemaLevel();
     if (ListName.isEmpty()) {
-        static const QString To2000 = QStringLiteral("CvtTo2000"), To2005 = QStringLiteral("CvtTo2005");
-        if (S > 2000 && T == 2000) return To2000;
-        if (S == 2000 && T > 2000) return To2005;
+        if (S > 2000 && T == 2000) {
+            static const QString To2000 = QStringLiteral("CvtTo2000");
+            return To2000;
+        }
+        if (S == 2000 && T > 2000) {
+            static const QString To2005 = QStringLiteral("CvtTo2005");
+            return To2005;
+        }
         return ListName; // neither is the check-constraint list
     }
     static constexpr QStringView CheckConstraints = u"CheckConstraints";
+    if (ListName.size() != CheckConstraints.size()) return ListName;
     const int Original = FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S;
     if (T == Original && ListName == CheckConstraints) {
         static const QString None;

@@ -78,7 +78,7 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
     const bool Fold = C && C->IgnoreObjectNameCase();
     const bool OwnersOption = C && C->IgnoreOwners();
     const bool PermissionRule =
-        Group->ObjectType.compare(u"Permissions", Qt::CaseInsensitive) == 0 && C && C->AllowPermissionsIfUserPresent();
+        C && C->AllowPermissionsIfUserPresent() && Group->ObjectType.compare(u"Permissions", Qt::CaseInsensitive) == 0;
     if (FMappingActive) {
         InstallOwnerHooks(SourceList, false);
         InstallOwnerHooks(TargetList, true);
@@ -108,11 +108,11 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
             QString KS = ItemKey(R->Source, OwnersOption, FAsTrigger);
             QString KT = ItemKey(R->Target, OwnersOption, FAsTrigger);
             // Equal keys stay equal folded: only differing ones are folded and compared again.
-            if (KS != KT && Fold) {
+            if (Fold && !SameChars(KS, KT)) {
                 KS = LowerCase(KS);
                 KT = LowerCase(KT);
             }
-            if (KS != KT) {
+            if (!SameChars(KS, KT)) {
                 qint64 NS = 0, NT = 0;
                 bool SourceFirst;
                 if (WholeNumber(KS, NS) && WholeNumber(KT, NT))
@@ -190,8 +190,8 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
         if (SourceList->Count() == 0 && TargetList->Count() == 0) return true;
         // A table's keys are a few: kept on the stack.
         using TKeys = QVarLengthArray<TConstraintObject*, 8>;
-        TTypeCast<TConstraintObject> AsKey;
-        auto Working = [&AsKey](const TBaseList* L) {
+        thread_local TTypeCast<TConstraintObject> AsKey; // every table's key lists meet the same classes
+        auto Working = [](const TBaseList* L) {
             TKeys W;
             for (TPersistent* Item : *L)
                 if (auto* K = AsKey(Item)) W.push_back(K);
@@ -217,8 +217,9 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
             TNames.push_back(Unquoted(K));
         for (auto SI = S.begin(); SI != S.end();) {
             const QString Name = Unquoted(*SI);
-            const auto NI = std::find_if(TNames.begin(), TNames.end(),
-                                         [&](const QString& N) { return Fold ? SameText(N, Name) : N == Name; });
+            const auto NI = std::find_if(TNames.begin(), TNames.end(), [&](const QString& N) {
+                return Fold ? SameText(N, Name) : SameChars(N, Name);
+            });
             if (NI == TNames.end()) {
                 ++SI;
                 continue;
