@@ -205,12 +205,17 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
             const auto Compare = LN == u"Constraints" || LN == u"CheckConstraints" ? &TConstraint::SortConstraintName
                                                                                    : &TForeignKey::ForeignKeySort;
             auto Less = [Compare](const TConstraintObject* A, const TConstraintObject* B) { return Compare(A, B) < 0; };
-            std::stable_sort(S.begin(), S.end(), Less);
-            std::stable_sort(T.begin(), T.end(), Less);
+            // A sort of one key would still ask for its buffer.
+            if (S.size() > 1) std::stable_sort(S.begin(), S.end(), Less);
+            if (T.size() > 1) std::stable_sort(T.begin(), T.end(), Less);
         }
         const bool Fold = ObjectNameCase();
         // Names are compared unquoted; folded for case as SameText does, which no lower-case copy needs.
-        auto Unquoted = [](const TConstraintObject* K) { return K->CompareName().remove(u'"'); };
+        auto Unquoted = [](const TConstraintObject* K) {
+            QString Name = K->CompareName();
+            if (Name.contains(u'"')) Name.remove(u'"');
+            return Name;
+        };
         // The targets' names made once, kept beside them as targets are taken.
         QVarLengthArray<QString, 8> TNames;
         for (const TConstraintObject* K : T)
