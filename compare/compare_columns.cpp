@@ -21,7 +21,7 @@ struct TNameLines {
 TNameLines VisibleColumns(const TBaseList* List) {
     TNameLines L;
     L.Index.reserve(List->Count());
-    TTypeCast<TColumn> AsColumn;
+    thread_local TTypeCast<TColumn> AsColumn; // every table's columns are of a few classes
     for (int I = 0; I < List->Count(); ++I) {
         const TColumn* Col = AsColumn(List->Items(I));
         if (Col && !Col->HiddenColumn) L.Index.push_back(I);

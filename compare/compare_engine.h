@@ -204,6 +204,10 @@ private:
     // worked out once per class pair, mode and skip list.
     const TComparePlan& PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
                                 const QString& NoCompare);
+    struct TPlanHit;
+    // PlanFor past its slot of last plans: found or made, and kept in Hit.
+    const TComparePlan& FindPlan(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
+                                 const QString& NoCompare, TPlanHit& Hit);
     // Keeps the message of the error that ended a step in ErrorMsg; always false.
     bool Failed(std::exception_ptr E);
     bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);

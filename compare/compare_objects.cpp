@@ -323,6 +323,12 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
         Hit.NoCompare.size() == NoCompare.size() && Hit.Mode.size() == Mode.size() &&
         (Mode.isEmpty() || Hit.Mode == Mode))
         return *Hit.Plan;
+    return FindPlan(S, SC, TC, Mode, NoCompare, Hit);
+}
+
+const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject* S, TClassRef SC, TClassRef TC,
+                                                             const QString& Mode, const QString& NoCompare,
+                                                             TPlanHit& Hit) {
     // Only a shared text is kept: one made for this call alone never comes again at its address.
     auto Remember = [&](const TComparePlan& Plan) -> const TComparePlan& {
         if (!NoCompare.isDetached()) Hit = {SC, TC, Mode, NoCompare, &Plan};
