@@ -21,7 +21,7 @@ struct TNameLines {
 TNameLines VisibleColumns(const TBaseList* List) {
     TNameLines L;
     L.Index.reserve(List->Count());
-    TTypeCast<TColumn> AsColumn;
+    thread_local TTypeCast<TColumn> AsColumn; // every table's columns are of a few classes
     for (int I = 0; I < List->Count(); ++I) {
         const TColumn* Col = AsColumn(List->Items(I));
         if (Col && !Col->HiddenColumn) L.Index.push_back(I);
@@ -71,7 +71,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
     const bool SameNames = L1.Index.size() == L2.Index.size() &&
                            std::equal(L1.Index.cbegin(), L1.Index.cend(), L2.Index.cbegin(), [&](int A, int B) {
                                const QString &X = ColName(S, A), &Y = ColName(T, B);
-                               return X == Y || X.compare(Y, Cs) == 0;
+                               return SameChars(X, Y) || X.compare(Y, Cs) == 0;
                            });
     if (!SameNames) {
         FillNames(L1, S);
@@ -111,6 +111,7 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
         const QString& Line = SameNames ? ColName(List, L.Index[size_t(I)]) : L.Names.at(I);
         return !Blank(Line);
     };
+    Results->Results()->Reserve(Results->GetResultCount() + int(L1.Index.size()));
     for (qsizetype I = 0; I < qsizetype(L1.Index.size()); ++I) {
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;

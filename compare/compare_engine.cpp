@@ -252,6 +252,7 @@ bool TCompareEngine::AddNotSupportedGroup(TBaseList* List, bool FromSource) {
     Group->ObjectType = List->ListName;
     Group->NotSupportedGroup = true;
     CompareResults()->ResultGroups()->Add(Group);
+    Group->Results()->Reserve(List->Count());
     for (TPersistent* Item : *List) {
         auto* Obj = As<TBasicObject>(Item);
         if (!Obj) continue;
@@ -280,6 +281,7 @@ bool TCompareEngine::CompareObjectList(TBaseList* SourceList, TBaseList* TargetL
     if (SourceList->Count() == 0 || TargetList->Count() == 0) {
         Group->Modified = true;
         const bool FromSource = SourceList->Count() > 0;
+        Group->Results()->Reserve(FromSource ? SourceList->Count() : TargetList->Count());
         for (TPersistent* Item : FromSource ? *SourceList : *TargetList) {
             auto* Obj = As<TBasicObject>(Item);
             if (!Obj) continue;
@@ -299,6 +301,7 @@ bool TCompareEngine::CompareObjectList(TBaseList* SourceList, TBaseList* TargetL
         return false;
 
     const bool Log = LogResults();
+    Group->Results()->Reserve(int(Pairs.size()));
     for (const TOrderItem& Pair : Pairs) {
         auto R = std::make_unique<TCompareResult>();
         R->Source = Pair.Source;

@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <array>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -31,6 +32,12 @@ class TOptions;
 class TPropInfo;
 class TSchema;
 class TSchemaCompareProject;
+
+// QString equality by one compare of the bytes: most compared texts are short and equal.
+inline bool SameChars(const QString& A, const QString& B) {
+    const qsizetype N = A.size();
+    return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
+}
 
 // One candidate pair of the matchers; either side may be absent. A plain value: the lists hold them by value.
 class TOrderItem {
@@ -166,6 +173,12 @@ private:
         bool OwnerProp = false;
         bool ExpressionProp = false;
         bool FileGroupProp = false;
+        // Equal texts normalise alike under these rules and Other's when no object is given (the file group rule
+        // needs one).
+        bool SameListsAs(const TNormFlags& Other) const {
+            return Special == Other.Special && NameProp == Other.NameProp && OwnerProp == Other.OwnerProp &&
+                   ExpressionProp == Other.ExpressionProp;
+        }
     };
     // A compared property of a class pair: its position and its list memberships on each side.
     struct TPropPlan {
@@ -184,6 +197,8 @@ private:
         std::vector<TPropPlan> Props;
         // Facts of the source's class: the same for every object of it.
         bool SourceIsColumn = false;
+        // The most result groups a pair can make: one per object property, a column list two.
+        int Groups = 0;
     };
 
     TNormFlags NormFlagsOf(const QString& PropName, bool IsTarget) const;
@@ -194,6 +209,10 @@ private:
     // worked out once per class pair, mode and skip list.
     const TComparePlan& PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
                                 const QString& NoCompare);
+    struct TPlanHit;
+    // PlanFor past its slot of last plans: found or made, and kept in Hit.
+    const TComparePlan& FindPlan(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
+                                 const QString& NoCompare, TPlanHit& Hit);
     // Keeps the message of the error that ended a step in ErrorMsg; always false.
     bool Failed(std::exception_ptr E);
     bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);
@@ -203,7 +222,8 @@ private:
     void TakeCompareOptions();
     void AddSourceAlert(const QString& Text);
     // The pair's mode text: the list name, or the conversion direction for a nested compare.
-    QString CompareMode(const QString& ListName) const;
+    // Either ListName itself or a constant: it lives as long as ListName does.
+    const QString& CompareMode(const QString& ListName) const;
     bool AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results, bool& Differs,
                       bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner);
     void ConversionAlerts(const TBasicObject* Source);

@@ -21,7 +21,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-#include <cstdio>
 #include <numeric>
 
 namespace {
@@ -35,9 +34,15 @@ const QCollator& NoCaseCollator() {
     return C;
 }
 
-// Folded first: not every locale's collator honours the case setting (the C locale does not).
+// Folded first: not every locale's collator honours the case setting (the C locale does not). An ASCII text folds
+// by A to Z alone, and one without capitals is its own folding.
 QString SortKeyText(const QString& Text) {
-    return Text.toCaseFolded();
+    bool Capital = false;
+    for (QChar C : Text) {
+        if (C.unicode() >= 0x80) return Text.toCaseFolded();
+        Capital = Capital || LowerAZ(C) != C;
+    }
+    return Capital ? LowerCase(Text) : Text;
 }
 
 const TBaseObject* SideOf(const TOrderItem* O) {
@@ -105,11 +110,15 @@ TKindCasts& KindCasts() {
 
 // "kind name": the kind's number, a blank and the name, written into Buffer.
 void KindName(int Kind, QStringView Name, QVarLengthArray<QChar, 64>& Buffer) {
+    // The digits as "%d" writes them, without the formatter.
     char Digits[16];
-    const int N = std::snprintf(Digits, sizeof Digits, "%d", Kind);
+    int N = 0;
+    for (unsigned U = Kind < 0 ? 0u - unsigned(Kind) : unsigned(Kind); N == 0 || U != 0; U /= 10)
+        Digits[N++] = char('0' + U % 10);
     Buffer.clear();
-    for (int I = 0; I < N; ++I)
-        Buffer.append(QChar(Digits[I]));
+    if (Kind < 0) Buffer.append(u'-');
+    while (N > 0)
+        Buffer.append(QChar(Digits[--N]));
     Buffer.append(u' ');
     Buffer.append(Name.data(), Name.size());
 }

@@ -44,12 +44,6 @@ const QString& NameProps() {
     return L;
 }
 
-// QString equality by one compare of the bytes: most compared texts are short and equal.
-bool SameChars(const QString& A, const QString& B) {
-    const qsizetype N = A.size();
-    return N == B.size() && (N == 0 || std::memcmp(A.constData(), B.constData(), size_t(N) * sizeof(QChar)) == 0);
-}
-
 // Widths known at each call, so that no library call is made for a few bytes.
 bool SameBytes(const void* A, const void* B, quint8 Width) {
     switch (Width) {
@@ -147,21 +141,28 @@ int TCompareEngine::ConvertFromKind() const {
     }
 }
 
-QString TCompareEngine::CompareMode(const QString& ListName) const {
-    QString Mode = ListName;
-    if (!FSourceSchema || !FTargetSchema) return Mode;
+const QString& TCompareEngine::CompareMode(const QString& ListName) const {
+    if (!FSourceSchema || !FTargetSchema) return ListName;
     const int S = FSourceSchema->SchemaLevel(), T = FTargetSchema->SchemaLevel();
-    if (Mode.isEmpty()) {
-        if (S > 2000 && T == 2000)
-            Mode = QStringLiteral("CvtTo2000");
-        else if (S == 2000 && T > 2000)
-            Mode = QStringLiteral("CvtTo2005");
-        return Mode; // neither is the check-constraint list
+    if (ListName.isEmpty()) {
+        if (S > 2000 && T == 2000) {
+            static const QString To2000 = QStringLiteral("CvtTo2000");
+            return To2000;
+        }
+        if (S == 2000 && T > 2000) {
+            static const QString To2005 = QStringLiteral("CvtTo2005");
+            return To2005;
+        }
+        return ListName; // neither is the check-constraint list
     }
     static constexpr QStringView CheckConstraints = u"CheckConstraints";
+    if (ListName.size() != CheckConstraints.size()) return ListName;
     const int Original = FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S;
-    if (Mode == CheckConstraints && T == Original) Mode.clear();
-    return Mode;
+    if (T == Original && ListName == CheckConstraints) {
+        static const QString None;
+        return None;
+    }
+    return ListName;
 }
 
 TCompareEngine::TNormFlags TCompareEngine::NormFlagsOf(const QString& PropName, bool IsTarget) const {
@@ -336,6 +337,12 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
         Hit.NoCompare.size() == NoCompare.size() && Hit.Mode.size() == Mode.size() &&
         (Mode.isEmpty() || Hit.Mode == Mode))
         return *Hit.Plan;
+    return FindPlan(S, SC, TC, Mode, NoCompare, Hit);
+}
+
+const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject* S, TClassRef SC, TClassRef TC,
+                                                             const QString& Mode, const QString& NoCompare,
+                                                             TPlanHit& Hit) {
     // Only a shared text is kept: one made for this call alone never comes again at its address.
     auto Remember = [&](const TComparePlan& Plan) -> const TComparePlan& {
         if (!NoCompare.isDetached()) Hit = {SC, TC, Mode, NoCompare, &Plan};
@@ -363,8 +370,8 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
             A.Special == spDefaultValue || A.Special == spComputedValue || A.Special == spCheckClause;
         Prop.SameRules = A.NameProp == B.NameProp && A.OwnerProp == B.OwnerProp &&
                          A.ExpressionProp == B.ExpressionProp && (!ClassRule || (SameClass && !ConversionMode));
-        // Members read in place run no getter, so IsComparing cannot matter to them. Equal ordinal bytes are equal
-        // values (one encoding per type); equal texts are equal only under the same rules, which the loop asks.
+        // Both sides read in place: equal ordinal bytes are equal values (one encoding per type); equal texts are
+        // equal only under the same rules, which the loop asks.
         // Floats stay with the general path: their bytes and their equality differ for zeros and NaN.
         if (P.MemberAt() && Q.MemberAt()) {
             const TPropKind K = P.Kind();
@@ -379,6 +386,7 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
             Prop.SourceAt = P.MemberAt();
             Prop.TargetAt = Q.MemberAt();
         }
+        if (P.Kind() == TPropKind::Object) Plan.Groups += Plan.Groups == 0 ? 2 : 1;
         Plan.Props.push_back(Prop);
     }
     return Remember(ForClasses.emplace(NoCompare, std::move(Plan)).first->second);
@@ -386,7 +394,7 @@ const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* 
 
 bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListName) {
     try {
-        const QString Mode = CompareMode(ListName);
+        const QString& Mode = CompareMode(ListName);
         TBasicObject* S = Result->Source;
         TBasicObject* T = Result->Target;
         if (!S || !T) {
@@ -435,6 +443,13 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
 
         // Asked once per object: its properties take no time worth stopping within, nested lists ask again.
         if (ProgramClosing()) return false;
+        // Both sides read as compared while their properties are: set once, as nothing runs between two
+        // properties and no nested compare meets this pair's own objects.
+        S->IsComparing = T->IsComparing = true;
+        struct TReset {
+            TBasicObject *A, *B;
+            ~TReset() { A->IsComparing = B->IsComparing = false; }
+        } Reset{S, T};
         for (const TPropPlan& Plan : ClassPlan.Props) {
             if (Plan.Quick) {
                 const void* VS = Plan.SourceAt(S);
@@ -448,17 +463,14 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             const TPropInfo& P = PS[size_t(Plan.Index)];
             const TPropInfo& Q = PT[size_t(Plan.Index)];
             const QString& Name = P.Name();
-            S->IsComparing = T->IsComparing = true;
-            struct TReset {
-                TBasicObject *A, *B;
-                ~TReset() { A->IsComparing = B->IsComparing = false; }
-            } Reset{S, T};
 
             switch (P.Kind()) {
             case TPropKind::Object: {
                 TPersistent* Vs = P.GetObject(S);
                 TPersistent* Vt = Q.GetObject(T);
                 if (!Vs && !Vt) break;
+                // One block for the groups of all the pair's lists.
+                if (Result->Properties()->Count() == 0) Result->Properties()->Reserve(ClassPlan.Groups);
                 auto* SL = FAsList(Vs);
                 auto* TL = FAsList(Vt);
                 if (!Vs || !Vt) {

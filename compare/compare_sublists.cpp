@@ -54,6 +54,7 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
     Owner->Properties()->Add(Group);
 
     auto AddOneSided = [&](TBaseList* List, int From, bool AsSource) {
+        Group->Results()->Reserve(Group->GetResultCount() + List->Count() - From);
         for (int I = From; I < List->Count(); ++I) {
             if (ProgramClosing()) return false;
             auto* Obj = FAsBasic(List->Items(I));
@@ -77,7 +78,7 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
     const bool Fold = C && C->IgnoreObjectNameCase();
     const bool OwnersOption = C && C->IgnoreOwners();
     const bool PermissionRule =
-        Group->ObjectType.compare(u"Permissions", Qt::CaseInsensitive) == 0 && C && C->AllowPermissionsIfUserPresent();
+        C && C->AllowPermissionsIfUserPresent() && Group->ObjectType.compare(u"Permissions", Qt::CaseInsensitive) == 0;
     if (FMappingActive) {
         InstallOwnerHooks(SourceList, false);
         InstallOwnerHooks(TargetList, true);
@@ -94,6 +95,8 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
 
     // Made at the first pair of differing keys: most lists pair every item with its like.
     std::optional<QCollator> Collator;
+    // Every item of the longer list gets a result; unpaired ones add to that.
+    Group->Results()->Reserve(std::max(SourceList->Count(), TargetList->Count()));
     int I = 0, J = 0;
     while (I < SourceList->Count()) {
         if (ProgramClosing()) return false;
@@ -105,11 +108,11 @@ bool TCompareEngine::CompareSubList(TBaseList* SourceList, TBaseList* TargetList
             QString KS = ItemKey(R->Source, OwnersOption, FAsTrigger);
             QString KT = ItemKey(R->Target, OwnersOption, FAsTrigger);
             // Equal keys stay equal folded: only differing ones are folded and compared again.
-            if (KS != KT && Fold) {
+            if (Fold && !SameChars(KS, KT)) {
                 KS = LowerCase(KS);
                 KT = LowerCase(KT);
             }
-            if (KS != KT) {
+            if (!SameChars(KS, KT)) {
                 qint64 NS = 0, NT = 0;
                 bool SourceFirst;
                 if (WholeNumber(KS, NS) && WholeNumber(KT, NT))
@@ -173,7 +176,7 @@ bool TCompareEngine::ColumnListsDiffer(const TBaseList* A, const TBaseList* B, b
             if (X != Y) return true;
             continue;
         }
-        if (LowerCaseIf(X->ColName, Fold) != LowerCaseIf(Y->ColName, Fold) || X->ColPos != Y->ColPos ||
+        if (!(Fold ? SameText(X->ColName, Y->ColName) : X->ColName == Y->ColName) || X->ColPos != Y->ColPos ||
             (CheckSortDir && X->SortDir != Y->SortDir))
             return true;
     }
@@ -187,8 +190,8 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
         if (SourceList->Count() == 0 && TargetList->Count() == 0) return true;
         // A table's keys are a few: kept on the stack.
         using TKeys = QVarLengthArray<TConstraintObject*, 8>;
-        TTypeCast<TConstraintObject> AsKey;
-        auto Working = [&AsKey](const TBaseList* L) {
+        thread_local TTypeCast<TConstraintObject> AsKey; // every table's key lists meet the same classes
+        auto Working = [](const TBaseList* L) {
             TKeys W;
             for (TPersistent* Item : *L)
                 if (auto* K = AsKey(Item)) W.push_back(K);
@@ -202,18 +205,26 @@ bool TCompareEngine::MatchIndexesConstraintsAndForeignKeys(TBaseList* SourceList
             const auto Compare = LN == u"Constraints" || LN == u"CheckConstraints" ? &TConstraint::SortConstraintName
                                                                                    : &TForeignKey::ForeignKeySort;
             auto Less = [Compare](const TConstraintObject* A, const TConstraintObject* B) { return Compare(A, B) < 0; };
-            std::stable_sort(S.begin(), S.end(), Less);
-            std::stable_sort(T.begin(), T.end(), Less);
+            // A sort of one key would still ask for its buffer.
+            if (S.size() > 1) std::stable_sort(S.begin(), S.end(), Less);
+            if (T.size() > 1) std::stable_sort(T.begin(), T.end(), Less);
         }
         const bool Fold = ObjectNameCase();
-        auto Treated = [Fold](const TConstraintObject* K) { return LowerCaseIf(K->CompareName().remove(u'"'), Fold); };
+        // Names are compared unquoted; folded for case as SameText does, which no lower-case copy needs.
+        auto Unquoted = [](const TConstraintObject* K) {
+            QString Name = K->CompareName();
+            if (Name.contains(u'"')) Name.remove(u'"');
+            return Name;
+        };
         // The targets' names made once, kept beside them as targets are taken.
         QVarLengthArray<QString, 8> TNames;
         for (const TConstraintObject* K : T)
-            TNames.push_back(Treated(K));
+            TNames.push_back(Unquoted(K));
         for (auto SI = S.begin(); SI != S.end();) {
-            const QString Name = Treated(*SI);
-            const auto NI = std::find(TNames.begin(), TNames.end(), Name);
+            const QString Name = Unquoted(*SI);
+            const auto NI = std::find_if(TNames.begin(), TNames.end(), [&](const QString& N) {
+                return Fold ? SameText(N, Name) : SameChars(N, Name);
+            });
             if (NI == TNames.end()) {
                 ++SI;
                 continue;
@@ -279,6 +290,7 @@ bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList
         Owner->Properties()->Add(Group);
         TOrderList Pairs;
         if (!MatchIndexesConstraintsAndForeignKeys(SourceList, TargetList, Pairs)) return false;
+        Group->Results()->Reserve(int(Pairs.size()));
         for (const TOrderItem& Pair : Pairs) {
             if (ProgramClosing()) return false;
             auto R = std::make_unique<TCompareResult>();
@@ -297,17 +309,17 @@ bool TCompareEngine::CompareKeyList(TBaseList* SourceList, TBaseList* TargetList
                                       NormFlagsOf(Name, true)};
                 }
                 const std::array<TNormFlags, 4>& RefFlags = *FRefTableFlags;
-                auto Norm = [this](const QString& V, const TNormFlags& Flags, bool Tgt) {
-                    return Normalise(V, QString(), nullptr, Flags, IgnoreValueCase, IgnoreNameCase, IgnoreSpaces,
-                                     IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, Tgt);
+                auto Alike = [this](const QString& S, const QString& T, const TNormFlags& SF, const TNormFlags& TF) {
+                    if (S == T && SF.SameListsAs(TF)) return true;
+                    return Normalise(S, QString(), nullptr, SF, IgnoreValueCase, IgnoreNameCase, IgnoreSpaces,
+                                     IgnoreSqBracket, IgnoreTabs, IgnoreCRLF,
+                                     false) == Normalise(T, QString(), nullptr, TF, IgnoreValueCase, IgnoreNameCase,
+                                                         IgnoreSpaces, IgnoreSqBracket, IgnoreTabs, IgnoreCRLF, true);
                 };
                 bool Same = true;
                 if (!IgnoreOwners)
-                    Same = Norm(FS->RefTable->SortOWner(), RefFlags[0], false) ==
-                           Norm(FT->RefTable->SortOWner(), RefFlags[1], true);
-                if (Same)
-                    Same = Norm(FS->RefTable->SortName(), RefFlags[2], false) ==
-                           Norm(FT->RefTable->SortName(), RefFlags[3], true);
+                    Same = Alike(FS->RefTable->SortOWner(), FT->RefTable->SortOWner(), RefFlags[0], RefFlags[1]);
+                if (Same) Same = Alike(FS->RefTable->SortName(), FT->RefTable->SortName(), RefFlags[2], RefFlags[3]);
                 if (!Same) R->Status = osModified;
             }
             if (R->Status != osSame) R->ConstraintModified = true;

@@ -8,6 +8,7 @@
 #include <QIODevice>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 
@@ -160,7 +161,10 @@ QString TitleCase(const QString& s) {
 }
 
 QString LowerCaseIf(const QString& s, bool lower) {
-    return lower ? LowerCase(s) : s;
+    if (!lower) return s;
+    // Most names hold no capital: they are shared as they are rather than copied.
+    const bool Folds = s.isEmpty() || std::any_of(s.cbegin(), s.cend(), [](QChar c) { return LowerAZ(c) != c; });
+    return Folds ? LowerCase(s) : s;
 }
 
 QString ReplaceInvalidFileChars(const QString& s, const QString& replacement) {

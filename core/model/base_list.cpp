@@ -74,6 +74,10 @@ int TBaseList::Add(TPersistent* AObject) {
     return Count() - 1;
 }
 
+void TBaseList::Reserve(int Capacity) {
+    if (Capacity > 0) FItems.reserve(size_t(Capacity));
+}
+
 void TBaseList::Insert(int Index, TPersistent* AObject) {
     Index = std::clamp(Index, 0, Count());
     FItems.insert(FItems.begin() + Index, AObject);

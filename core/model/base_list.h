@@ -41,6 +41,8 @@ public:
 
     // Plain list operations; added objects become the list's own.
     int Add(TPersistent* AObject);
+    // Room for Capacity items without growing; never shrinks and leaves the items as they are.
+    void Reserve(int Capacity);
     void Insert(int Index, TPersistent* AObject);
     int IndexOf(const TPersistent* AObject) const;
     void Delete(int Index);

@@ -159,6 +159,10 @@ TEST_F(CompareEngineMatching, PairsSortByNameAndOwnerIgnoringCase) {
     B.WriteOwner("x");
     const TOrderItem P(&A, nullptr), Q(nullptr, &B);
     EXPECT_EQ(TOrderItem::SortOrderItemNameOwner(&P, &Q), 0);
+    // Letters beyond ASCII fold too.
+    A.WriteName(QStringLiteral("\u00C4rger"));
+    B.WriteName(QStringLiteral("\u00E4rger"));
+    EXPECT_EQ(TOrderItem::SortOrderItemNameOwner(&P, &Q), 0);
 
     AddTable(Source, "c");
     AddTable(Source, "a");

@@ -132,6 +132,12 @@ TEST(SharedRoutines, TextRoutines) {
     EXPECT_TRUE(IsDelimitedName(QStringLiteral("`x`")));
     EXPECT_FALSE(IsDelimitedName(QString()));
     EXPECT_EQ(TitleCase(QStringLiteral("hELLO big  WORLD")), QStringLiteral("Hello Big  World"));
+    // Texts without a capital are handed back as they are: the same text either way.
+    for (const QString& S :
+         {QString(), QStringLiteral("abc_1"), QStringLiteral("aBc"), QStringLiteral("\u00C4b"), QStringLiteral("Z")}) {
+        EXPECT_EQ(LowerCaseIf(S, true), LowerCase(S)) << S.toStdString();
+        EXPECT_EQ(LowerCaseIf(S, false), S) << S.toStdString();
+    }
     EXPECT_EQ(ReplaceInvalidFileChars(QStringLiteral("a\\b<c>d:e\"f|g/h*i?j'k"), QStringLiteral("_")),
               QStringLiteral("a_b_c_d_e_f_g_h_i_j_k"));
     EXPECT_EQ(LFToCRLF(QStringLiteral("\na\r\nb\nc")), QStringLiteral("\r\na\r\nb\r\nc"));

@@ -64,6 +64,21 @@ TEST(BaseList, CreateAndOwnership) {
     EXPECT_EQ(TTracked::Alive, 0);
 }
 
+TEST(BaseList, ReserveKeepsTheItemsAndTheirKeys) {
+    TBaseList L("Tables", TTracked::StaticClass());
+    L.WriteUseHashList(true);
+    L.AddItem(Named("a"));
+    L.AddItem(Named("b"));
+    for (const int Capacity : {-1, 0, 1, 64}) {
+        L.Reserve(Capacity);
+        EXPECT_EQ(NamesOf(L), QStringList({"a", "b"})) << Capacity;
+        EXPECT_EQ(L.GetDict("b"), L.Items(1)) << Capacity;
+    }
+    L.AddItem(Named("c"));
+    EXPECT_EQ(NamesOf(L), QStringList({"a", "b", "c"}));
+    EXPECT_EQ(L.GetDict("c"), L.Items(2));
+}
+
 TEST(BaseList, DictionaryLookups) {
     TBaseList L;
     TTracked* First = Named("Tab1");
