@@ -17,13 +17,14 @@
 // figures, 8 runs: compare 0.82-1.05 (median 1.0), script 0.89-1.10; with the threads taking items one at a time
 // instead of runs of 64 the script took 1.40-1.52 (its walks over all tables meet neighbours in other heaps) and
 // the compare 1.00-1.03. Instructions are the same (2,000 tables: 1.347 G against 1.339 G, the rest malloc's
-// locking). Last figures of BM_ReadCompareScript at 20,000 tables, 3 processes each of the one-thread read with
-// the old compare and of the threaded read with the compare that casts once per class and plans by a hashed slot
-// (2.48 G instructions a compare against 4.42 G): read both 1.94-2.73 -> 0.90-1.05 s, compare 894-1,179 -> 585-798
-// ms, script 17.4-21.4 -> 17.5-25.7 ms; compare_per_read 0.43-0.49 -> 0.65-0.76, not met: the read got faster
-// than the compare. After a threaded read peak_per_models is overstated in the later runs of a row: the reading
-// threads' heaps keep pages malloc_trim does not give back, which the next read reuses (1.46-1.60 at 2,000 tables, 1.26
-// at 20,000; 1.26 and 1.25 before). Run: build-bench/bench/schema_scale_bench
+// locking). Last figures of BM_ReadCompareScript, 3 processes each of the compare before and after it read
+// listed members in place, skipped equal ones straight from the plan and reserved its result lists (2,000 tables:
+// 250 M -> 119 M instructions a compare): 20,000 tables, compare 514-549 -> 380-434 ms against read both 774-884
+// ms, compare_per_read 0.65-0.69 -> 0.46-0.51 (met in two of three), script 14-17 ms. At 20,000 tables the
+// compare's wall time falls less than its instructions: its walks over both models wait on memory. After a threaded
+// read peak_per_models at 2,000 tables swings 1.4-4.3 from run to run, before and after alike: the reading threads'
+// heaps keep pages malloc_trim does not give back, which weigh more beside small models; at 20,000 tables it
+// stays 1.24-1.26. Run: build-bench/bench/schema_scale_bench
 
 #include "bench/mysql_script.h"
 #include "bench/peak_memory.h"
