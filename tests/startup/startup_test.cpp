@@ -81,7 +81,14 @@ TEST(StartUp, EveryMemberReadInPlaceHoldsItsProperty) {
                     EXPECT_EQ(P.GetObject(Obj.get()), nullptr) << Where;
                     break;
                 default: {
-                    const qint64 Ord = P.Kind() == TPropKind::Boolean ? Round - 1 : Value;
+                    // Enumerations take values of their own: others are no valid value of the type.
+                    qint64 Ord = Value;
+                    if (P.Kind() == TPropKind::Boolean) {
+                        Ord = Round - 1;
+                    } else if (P.Kind() == TPropKind::Enumeration) {
+                        const QMetaEnum E = P.EnumType();
+                        Ord = E.isValid() && E.keyCount() >= Round ? E.value(E.keyCount() - Round) : Round - 1;
+                    }
                     ASSERT_TRUE(P.SetOrd(Obj.get(), Ord)) << Where;
                     EXPECT_EQ(P.GetOrd(Obj.get()), Ord) << Where;
                     if (P.Kind() == TPropKind::Integer || P.Kind() == TPropKind::Boolean) {
