@@ -187,11 +187,10 @@ private:
         // Both sides go through the same rules: the same list memberships, and no rule that hangs on a class or
         // on the source side (of the pair's classes and mode, which the plan is made for).
         bool SameRules = false;
-        // Both sides read in place (see PlanFor): equal members need no further look; other values take the
-        // general path. Bytes: the width of an ordinal, 0 for a text.
-        bool Quick = false;
-        quint8 Bytes = 0;
+        // Set when both sides are read in place (see PlanFor): equal members need no further look; other values
+        // take the general path. Bytes: the width of an ordinal, 0 for a text.
         TPropInfo::TMemberAt SourceAt = nullptr, TargetAt = nullptr;
+        quint8 Bytes = 0;
     };
     struct TComparePlan {
         std::vector<TPropPlan> Props;

@@ -37,12 +37,9 @@ const QCollator& NoCaseCollator() {
 // Folded first: not every locale's collator honours the case setting (the C locale does not). An ASCII text folds
 // by A to Z alone, and one without capitals is its own folding.
 QString SortKeyText(const QString& Text) {
-    bool Capital = false;
-    for (QChar C : Text) {
+    for (QChar C : Text)
         if (C.unicode() >= 0x80) return Text.toCaseFolded();
-        Capital = Capital || LowerAZ(C) != C;
-    }
-    return Capital ? LowerCase(Text) : Text;
+    return LowerCaseIf(Text, true);
 }
 
 const TBaseObject* SideOf(const TOrderItem* O) {

@@ -377,14 +377,12 @@ const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject*
             const TPropKind K = P.Kind();
             const bool Ordinal = K == TPropKind::Integer || K == TPropKind::Int64 || K == TPropKind::Boolean ||
                                  K == TPropKind::Enumeration;
-            if (K == TPropKind::Text && A.Special != spDefinition) {
-                Prop.Quick = true;
-            } else if (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8) {
-                Prop.Quick = true;
-                Prop.Bytes = quint8(P.ValueSize());
+            const bool Text = K == TPropKind::Text && A.Special != spDefinition;
+            if (Text || (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8)) {
+                Prop.SourceAt = P.MemberAt();
+                Prop.TargetAt = Q.MemberAt();
+                Prop.Bytes = Text ? 0 : quint8(P.ValueSize());
             }
-            Prop.SourceAt = P.MemberAt();
-            Prop.TargetAt = Q.MemberAt();
         }
         if (P.Kind() == TPropKind::Object) Plan.Groups += Plan.Groups == 0 ? 2 : 1;
         Plan.Props.push_back(Prop);
@@ -451,7 +449,7 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             ~TReset() { A->IsComparing = B->IsComparing = false; }
         } Reset{S, T};
         for (const TPropPlan& Plan : ClassPlan.Props) {
-            if (Plan.Quick) {
+            if (Plan.SourceAt) {
                 const void* VS = Plan.SourceAt(S);
                 const void* VT = Plan.TargetAt(T);
                 if (Plan.Bytes ? SameBytes(VS, VT, Plan.Bytes)

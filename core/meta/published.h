@@ -187,10 +187,9 @@ public:
     }
     // Read in place (the class lists its member), not through the meta-call.
     bool InPlace() const { return FAt != nullptr; }
-    // The member holding the value in Obj when read in place, else null; ValueSize() bytes of the property's type.
-    const void* MemberIn(const TPersistent* Obj) const { return FAt && Obj ? FAt(Obj) : nullptr; }
     using TMemberAt = const void* (*)(const TPersistent* Obj);
-    // What MemberIn calls: null when the value is not read in place.
+    // The address of the member holding the value in an object, ValueSize() bytes of the property's type; null
+    // when the value is not read in place.
     TMemberAt MemberAt() const { return FAt; }
     int ValueSize() const { return FTypeSize; }
     bool SetText(TPersistent* Obj, const QString& Value) const;
