@@ -10,8 +10,6 @@
 #include <array>
 #include <bit>
 #include <cstddef>
-#include <mutex>
-#include <sanitizer/asan_interface.h>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -256,90 +254,15 @@ QString DescriptionToText(TDescription Action) {
 
 namespace {
 
-// Steps are cut from blocks in the order they are made; freed slots are kept in a list threaded through them and
-// reused first. The blocks go back to the heap once no step is left. Under AddressSanitizer every slot that holds no
-// step is poisoned, so a step used after it was freed is still caught.
-class TStepPool {
-public:
-    void* Take() {
-        std::lock_guard Lock(FMutex);
-        void* P = FFree;
-        if (P) {
-            ASAN_UNPOISON_MEMORY_REGION(P, SlotSize);
-            FFree = FFree->Next;
-        } else {
-            if (FNext == FEnd) AddBlock();
-            P = FNext;
-            FNext += SlotSize;
-            ASAN_UNPOISON_MEMORY_REGION(P, SlotSize);
-        }
-        ++FLive;
-        return P;
-    }
-    void Give(void* P) noexcept {
-        std::lock_guard Lock(FMutex);
-        auto* F = static_cast<TFree*>(P);
-        F->Next = FFree;
-        FFree = F;
-        ASAN_POISON_MEMORY_REGION(P, SlotSize);
-        if (--FLive == 0) Release();
-    }
-
-private:
-    struct TFree {
-        TFree* Next;
-    };
-    static constexpr size_t SlotSize = sizeof(TDependItem);
-    static_assert(SlotSize >= sizeof(TFree) && alignof(TDependItem) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    // The first blocks are small, for the many short queues; past them a block is a huge page's worth, faulted in
-    // at once rather than 4 KB at a time.
-    static constexpr size_t SmallBlock = SlotSize * 4096;
-    static constexpr size_t SmallBlocks = 8;
-    static constexpr size_t LargeBlock = size_t(2) << 20;
-    void AddBlock() {
-        const size_t Bytes = FBlocks.size() < SmallBlocks ? SmallBlock : LargeBlock;
-        FBlocks.push_back({TBigBuffer::Zeroed(Bytes), Bytes});
-        FNext = reinterpret_cast<std::byte*>(FBlocks.back().Memory.Data());
-        FEnd = FNext + Bytes / SlotSize * SlotSize;
-        ASAN_POISON_MEMORY_REGION(FNext, Bytes);
-    }
-    void Release() noexcept {
-        for (const TBlock& Block : FBlocks)
-            ASAN_UNPOISON_MEMORY_REGION(Block.Memory.Data(), Block.Bytes);
-        FBlocks.clear();
-        FFree = nullptr;
-        FNext = FEnd = nullptr;
-    }
-    struct TBlock {
-        TBigBuffer Memory;
-        size_t Bytes;
-    };
-    std::mutex FMutex;
-    TFree* FFree = nullptr;
-    std::byte* FNext = nullptr;
-    std::byte* FEnd = nullptr;
-    size_t FLive = 0;
-    std::vector<TBlock> FBlocks;
-};
-
 // Never destroyed: steps may still be freed while statics are torn down.
-TStepPool& StepPool() {
-    static TStepPool& Pool = *new TStepPool;
+TSlotPool& StepPool() {
+    static TSlotPool& Pool = *new TSlotPool(sizeof(TDependItem));
     return Pool;
 }
 
 } // namespace
 
-void* TDependItem::operator new(size_t Size) {
-    if (Size != sizeof(TDependItem)) return ::operator new(Size);
-    return StepPool().Take();
-}
-
-void TDependItem::operator delete(void* P, size_t Size) noexcept {
-    if (!P) return;
-    if (Size != sizeof(TDependItem)) return ::operator delete(P);
-    StepPool().Give(P);
-}
+ZELVO_SLOT_ALLOCATED(TDependItem, StepPool())
 
 QString TDependItem::SourceName() const {
     return SideName(SrcDepend, SrcTable);

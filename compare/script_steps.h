@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/model_types.h"
+#include "core/base/slot_pool.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
@@ -241,10 +242,7 @@ public:
 
     // Steps come from a pool of contiguous blocks: a queue makes and frees them by the hundred thousand, which the
     // general heap serves slowly and scatters.
-    static void* operator new(size_t Size);
-    static void operator delete(void* P, size_t Size) noexcept;
-    static void* operator new(size_t, void* Where) noexcept { return Where; }
-    static void operator delete(void*, void*) noexcept {}
+    ZELVO_SLOT_ALLOCATION
 
     // Position in the queue when it was added: the last key of every step ordering.
     int ID = 0;

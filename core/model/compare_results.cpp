@@ -2,6 +2,17 @@
 
 namespace {
 
+// Never destroyed: results may still be freed while statics are torn down.
+TSlotPool& ResultPool() {
+    static TSlotPool& Pool = *new TSlotPool(sizeof(TCompareResult));
+    return Pool;
+}
+
+TSlotPool& GroupPool() {
+    static TSlotPool& Pool = *new TSlotPool(sizeof(TCompareResultGroup));
+    return Pool;
+}
+
 bool CountsAsDifference(const TCompareResult* R) {
     return R && R->Status != osColOrderDiffers && (R->Status != osSame || R->GenStatus != osSame);
 }
@@ -54,6 +65,8 @@ bool TCompareResults::ClearList() {
 
 // ---- TCompareResultGroup
 
+ZELVO_SLOT_ALLOCATED(TCompareResultGroup, GroupPool())
+
 TCompareResultGroup::TCompareResultGroup()
     : FResults(QStringLiteral("CompareResults"), TCompareResult::StaticClass()) {}
 
@@ -89,6 +102,8 @@ void TCompareResultGroup::CalcTotals() {
 }
 
 // ---- TCompareResult
+
+ZELVO_SLOT_ALLOCATED(TCompareResult, ResultPool())
 
 TCompareResult::TCompareResult()
     : FOwnProperties(QString(), TCompareResultGroup::StaticClass()), FProperties(&FOwnProperties) {}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "core/base/big_buffer.h"
+
+#include <atomic>
+#include <cstddef>
+#include <vector>
+
+// Slots of one size for objects made and freed by the hundred thousand, which the general heap serves slowly and
+// scatters. Slots are cut from blocks in the order they are made; freed slots are kept in a list threaded through
+// them and reused first. The blocks go back to the system once no slot is taken. Safe from any thread. Under
+// AddressSanitizer every slot that holds no object is poisoned, so an object used after it was freed is still caught.
+class TSlotPool {
+public:
+    // SlotSize: the objects' size; their alignment must not exceed the default new alignment.
+    explicit TSlotPool(size_t SlotSize);
+    TSlotPool(const TSlotPool&) = delete;
+    TSlotPool& operator=(const TSlotPool&) = delete;
+
+    // Throws std::bad_alloc when no block can be had.
+    void* Take();
+    void Give(void* P) noexcept;
+
+private:
+    struct TFree {
+        TFree* Next;
+    };
+    struct TBlock {
+        TBigBuffer Memory;
+        size_t Bytes;
+    };
+    void AddBlock();
+    void Release() noexcept;
+    // A lock of one flag: held for a few instructions, so a waiter spins (yielding) rather than sleeps.
+    void Lock() noexcept;
+    void Unlock() noexcept;
+    struct TGuard {
+        explicit TGuard(TSlotPool& P) : Pool(P) { Pool.Lock(); }
+        ~TGuard() { Pool.Unlock(); }
+        TSlotPool& Pool;
+    };
+
+    const size_t FSlotSize;
+    std::atomic_flag FBusy;
+    TFree* FFree = nullptr;
+    std::byte* FNext = nullptr;
+    std::byte* FEnd = nullptr;
+    size_t FLive = 0;
+    std::vector<TBlock> FBlocks;
+};
+
+// In the class body: its objects come from a pool of their own (ZELVO_SLOT_ALLOCATED defines where). Placement new
+// stays available, as the meta-type system constructs in place.
+#define ZELVO_SLOT_ALLOCATION                                                                                          \
+    static void* operator new(size_t Size);                                                                            \
+    static void operator delete(void* P, size_t Size) noexcept;                                                        \
+    static void* operator new(size_t, void* Where) noexcept {                                                          \
+        return Where;                                                                                                  \
+    }                                                                                                                  \
+    static void operator delete(void*, void*) noexcept {}
+
+// The class-level allocation of a class whose objects come from a pool of their own (Pool: a TSlotPool& that is
+// never destroyed, as objects may still be freed while statics are torn down). Objects of derived classes, of other
+// sizes, come from the general heap.
+#define ZELVO_SLOT_ALLOCATED(Class, Pool)                                                                              \
+    static_assert(alignof(Class) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a slot keeps the default alignment");           \
+    void* Class::operator new(size_t Size) {                                                                           \
+        return Size == sizeof(Class) ? (Pool).Take() : ::operator new(Size);                                           \
+    }                                                                                                                  \
+    void Class::operator delete(void* P, size_t Size) noexcept {                                                       \
+        if (!P) return;                                                                                                \
+        if (Size == sizeof(Class))                                                                                     \
+            (Pool).Give(P);                                                                                            \
+        else                                                                                                           \
+            ::operator delete(P);                                                                                      \
+    }
