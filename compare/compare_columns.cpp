@@ -1,6 +1,7 @@
 #include "compare/compare_engine.h"
 
 #include "compare/line_diff.h"
+#include "core/base/prefetch.h"
 #include "core/model/column.h"
 #include "core/options/options.h"
 #include "core/project/message_bus.h"
@@ -112,7 +113,13 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
         return !Blank(Line);
     };
     Results->Results()->Reserve(Results->GetResultCount() + int(L1.Index.size()));
-    for (qsizetype I = 0; I < qsizetype(L1.Index.size()); ++I) {
+    const qsizetype Rows = qsizetype(L1.Index.size());
+    for (qsizetype I = 0; I < Rows; ++I) {
+        // The next pair is on its way from memory while this one is compared: a column and its texts.
+        if (I + 1 < Rows) {
+            if (HasLine(L1, S, I + 1)) PrefetchSpan(S->Items(L1.Index[size_t(I + 1)]), kModelObjectSpan);
+            if (HasLine(L2, T, I + 1)) PrefetchSpan(T->Items(L2.Index[size_t(I + 1)]), kModelObjectSpan);
+        }
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;
         if (HasLine(L1, S, I)) R->Source = static_cast<TColumn*>(S->Items(L1.Index[size_t(I)]));

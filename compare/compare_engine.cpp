@@ -2,6 +2,7 @@
 
 #include "compare/sync_engine_base.h"
 #include "core/base/errors.h"
+#include "core/base/prefetch.h"
 #include "core/model/base_schema.h"
 #include "core/options/options.h"
 #include "core/project/base_project.h"
@@ -303,6 +304,12 @@ bool TCompareEngine::CompareObjectList(TBaseList* SourceList, TBaseList* TargetL
     const bool Log = LogResults();
     Group->Results()->Reserve(int(Pairs.size()));
     for (const TOrderItem& Pair : Pairs) {
+        // The next pair is on its way from memory while this one is compared: an object and what the read made
+        // right after it.
+        if (&Pair != &Pairs.back()) {
+            PrefetchSpan((&Pair + 1)->Source, kModelObjectSpan);
+            PrefetchSpan((&Pair + 1)->Target, kModelObjectSpan);
+        }
         auto R = std::make_unique<TCompareResult>();
         R->Source = Pair.Source;
         R->Target = Pair.Target;
