@@ -61,15 +61,21 @@ private:
 
 // The class-level allocation of a class whose objects come from a pool of their own (Pool: a TSlotPool& that is
 // never destroyed, as objects may still be freed while statics are torn down). Objects of derived classes, of other
-// sizes, come from the general heap.
+// sizes, come from the general heap; so do all under AddressSanitizer, whose leak check would not see an object
+// left in a pool's block.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kSlotAllocation = false;
+#else
+inline constexpr bool kSlotAllocation = true;
+#endif
 #define ZELVO_SLOT_ALLOCATED(Class, Pool)                                                                              \
     static_assert(alignof(Class) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a slot keeps the default alignment");           \
     void* Class::operator new(size_t Size) {                                                                           \
-        return Size == sizeof(Class) ? (Pool).Take() : ::operator new(Size);                                           \
+        return kSlotAllocation && Size == sizeof(Class) ? (Pool).Take() : ::operator new(Size);                        \
     }                                                                                                                  \
     void Class::operator delete(void* P, size_t Size) noexcept {                                                       \
         if (!P) return;                                                                                                \
-        if (Size == sizeof(Class))                                                                                     \
+        if (kSlotAllocation && Size == sizeof(Class))                                                                  \
             (Pool).Give(P);                                                                                            \
         else                                                                                                           \
             ::operator delete(P);                                                                                      \
