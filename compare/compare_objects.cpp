@@ -410,15 +410,20 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             }
             return true;
         }
-        bool Changed = false, RecreateFlag = false;
-        QString LastList;
-        const bool Log = Facts.Log;
         const QString NoCompare = S->NoCompareList();
         const TClassRef SC = S->ClassType(), TC = T->ClassType();
         const std::vector<TPropInfo>& PS = SC->Props();
         const std::vector<TPropInfo>& PT = TC->Props();
         const TComparePlan& ClassPlan = PlanFor(S, T, SC, TC, Mode, NoCompare);
-        const bool SourceIsColumn = ClassPlan.SourceIsColumn;
+        // What Differs reads and writes, in one place: its closure is made for every pair, mostly unused.
+        struct TPairState {
+            bool Changed = false, RecreateFlag = false;
+            const bool Log, SourceIsColumn;
+            QString LastList;
+        } Pair{false, false, Facts.Log, ClassPlan.SourceIsColumn, QString()};
+        bool &Changed = Pair.Changed, &RecreateFlag = Pair.RecreateFlag;
+        QString& LastList = Pair.LastList;
+        const bool Log = Pair.Log, SourceIsColumn = Pair.SourceIsColumn;
 
         auto NewSubResult = [Result]() {
             auto* Group = new TCompareResultGroup;
@@ -428,11 +433,12 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             Group->Results()->Add(R);
             return R;
         };
-        auto Differs = [&](const TPropInfo& P, const TPropInfo& Q, const QString& Vs, const QString& Vt) {
-            Changed = true;
-            if (Log) SaveLogData(&P, &Q, LastList, Vs, Vt);
+        auto Differs = [this, &Pair, Result, S](const TPropInfo& P, const TPropInfo& Q, const QString& Vs,
+                                                const QString& Vt) {
+            Pair.Changed = true;
+            if (Pair.Log) SaveLogData(&P, &Q, Pair.LastList, Vs, Vt);
             Result->ModFieldsList += P.Name() + u',';
-            if (!RecreateFlag && SourceIsColumn) RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
+            if (!Pair.RecreateFlag && Pair.SourceIsColumn) Pair.RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
             ConversionAlerts(S);
         };
         // Equal raw texts stay equal when both sides go through the same rules (see TPropPlan::SameRules) and no
