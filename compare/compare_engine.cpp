@@ -198,7 +198,6 @@ bool TCompareEngine::CompareSchemas() {
                 Ora->MapPerms = SO->AllowAutoMap();
         FRun = RunFactsNow();
         Result = WalkSchemaLists();
-        FRun.reset();
         if (Result && LogResults() && FLogFile && CompareResults())
             CompareResults()->LogFile = std::make_unique<QStringList>(*FLogFile);
     } catch (const std::exception&) {

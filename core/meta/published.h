@@ -78,6 +78,7 @@ private:
 // Only properties declared MEMBER belong here, or READ ones whose getter returns a reference to a member it reads
 // whatever the object's state (a plain "return FName;"): other accessors may compute their value. A name that is
 // no property of that class, or of another type than its member, is passed over (the meta-call still serves it).
+// The compare reads a listed member at its offset in the object (MemberOffset), taken from one object of a class.
 struct TMemberField {
     const char* Name;
     QMetaType Type;
