@@ -197,12 +197,14 @@ bool TCompareEngine::CompareSchemas() {
         if (auto* Ora = As<TOracleSchema>(FTargetSchema))
             if (const TScriptOptions* SO = FOptions ? FOptions->ReadScriptOptions() : nullptr)
                 Ora->MapPerms = SO->AllowAutoMap();
+        FRun = RunFactsNow();
         Result = WalkSchemaLists();
         if (Result && LogResults() && FLogFile && CompareResults())
             CompareResults()->LogFile = std::make_unique<QStringList>(*FLogFile);
     } catch (const std::exception&) {
         Result = Failed(std::current_exception());
     }
+    FRun.reset();
     if (!Result) CancelCompare();
     return Result;
 }

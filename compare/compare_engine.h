@@ -188,9 +188,14 @@ private:
         // on the source side (of the pair's classes and mode, which the plan is made for).
         bool SameRules = false;
         // Set when both sides are read in place (see PlanFor): equal members need no further look; other values
-        // take the general path. Bytes: the width of an ordinal, 0 for a text.
-        TPropInfo::TMemberAt SourceAt = nullptr, TargetAt = nullptr;
+        // take the general path. The members lie at fixed offsets from each side's TPersistent base (of the exact
+        // classes the plan is made for); where that could not be shown, their getters find them. Bytes: the width
+        // of an ordinal, 0 for a text.
+        enum TQuick : quint8 { qkNone, qkOffset, qkGetter };
+        TQuick Quick = qkNone;
         quint8 Bytes = 0;
+        qint32 SourceOffset = 0, TargetOffset = 0;
+        TPropInfo::TMemberAt SourceAt = nullptr, TargetAt = nullptr;
     };
     struct TComparePlan {
         std::vector<TPropPlan> Props;
@@ -206,12 +211,14 @@ private:
                       bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
     // The properties a pair of these classes compares in this mode: the same for every pair of a run, so it is
     // worked out once per class pair, mode and skip list.
-    const TComparePlan& PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
-                                const QString& NoCompare);
+    // S and T: a pair of these classes, whose members' offsets the plan takes. Asked for every pair: inline.
+    const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, TClassRef SC, TClassRef TC,
+                                const QString& Mode, const QString& NoCompare);
     struct TPlanHit;
-    // PlanFor past its slot of last plans: found or made, and kept in Hit.
-    const TComparePlan& FindPlan(const TBasicObject* S, TClassRef SC, TClassRef TC, const QString& Mode,
-                                 const QString& NoCompare, TPlanHit& Hit);
+    // PlanFor past the two slots of last plans its hash names: found or made, and kept in the first of Set (the
+    // one there moves to the second, so two plans that take turns keep their places).
+    const TComparePlan& FindPlan(const TBasicObject* S, const TBasicObject* T, TClassRef SC, TClassRef TC,
+                                 const QString& Mode, const QString& NoCompare, TPlanHit* Set);
     // Keeps the message of the error that ended a step in ErrorMsg; always false.
     bool Failed(std::exception_ptr E);
     bool CompareObjectList(TBaseList* SourceList, TBaseList* TargetList, TBaseList* Groups);
@@ -220,9 +227,20 @@ private:
     void AlertIgnoredCategories();
     void TakeCompareOptions();
     void AddSourceAlert(const QString& Text);
+    // What CompareObjects asks of the engine's state for every pair. It stays the same through a CompareSchemas
+    // run, which takes it once as its walk starts; a call outside a run works it out afresh.
+    struct TRunFacts {
+        bool Log = false;
+        bool OracleTarget = false;
+        // The mode of an empty list name (a nested compare); null: the list name itself.
+        const QString* EmptyListMode = nullptr;
+        // The check-constraint list compares without a mode (the target is at the source's original level).
+        bool ChecksWithoutMode = false;
+    };
+    TRunFacts RunFactsNow() const;
     // The pair's mode text: the list name, or the conversion direction for a nested compare.
     // Either ListName itself or a constant: it lives as long as ListName does.
-    const QString& CompareMode(const QString& ListName) const;
+    static const QString& CompareMode(const QString& ListName, const TRunFacts& Facts);
     bool AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TCompareResultGroup* Results, bool& Differs,
                       bool& RecreateFlag, bool& HasColumnDiff, TCompareResult* Owner);
     void ConversionAlerts(const TBasicObject* Source);
@@ -277,8 +295,13 @@ private:
         QString Mode;
         QString NoCompare;
         const TComparePlan* Plan = nullptr;
+        bool Holds(TClassRef SC, TClassRef TC, const QString& AMode, const QString& ANoCompare) const {
+            return Plan && Source == SC && Target == TC && NoCompare.constData() == ANoCompare.constData() &&
+                   NoCompare.size() == ANoCompare.size() && Mode.size() == AMode.size() &&
+                   (AMode.isEmpty() || Mode.constData() == AMode.constData() || Mode == AMode);
+        }
     };
-    // By the class pair and the text's address; a newer plan takes its place.
+    // Pairs of slots by the class pair and the text's address.
     std::array<TPlanHit, 64> FPlanHits{};
     // Casts of the walk, each answered once per run of objects of one class (the engine lives on one thread).
     TTypeCast<TBaseList> FAsList;
@@ -287,4 +310,17 @@ private:
     TTypeCast<TForeignKey> FAsForeignKey;
     // The rules of a referenced table's Owner and Name, source and target: made with the plans, cleared with them.
     std::optional<std::array<TNormFlags, 4>> FRefTableFlags;
+    // Set while CompareSchemas walks the lists.
+    std::optional<TRunFacts> FRun;
 };
+
+inline const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, const TBasicObject* T,
+                                                                   TClassRef SC, TClassRef TC, const QString& Mode,
+                                                                   const QString& NoCompare) {
+    const quint64 Mix = (quint64(quintptr(SC)) * 31 + quint64(quintptr(TC))) * 31 + quintptr(NoCompare.constData());
+    static_assert(std::tuple_size_v<decltype(FPlanHits)> == 64, "a pair of slots is the top five bits of the hash");
+    TPlanHit* Set = &FPlanHits[((Mix * 0x9E3779B97F4A7C15ull) >> 59) * 2];
+    if (Set[0].Holds(SC, TC, Mode, NoCompare)) return *Set[0].Plan;
+    if (Set[1].Holds(SC, TC, Mode, NoCompare)) return *Set[1].Plan;
+    return FindPlan(S, T, SC, TC, Mode, NoCompare, Set);
+}

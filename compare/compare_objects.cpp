@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -141,24 +142,27 @@ int TCompareEngine::ConvertFromKind() const {
     }
 }
 
-const QString& TCompareEngine::CompareMode(const QString& ListName) const {
-    if (!FSourceSchema || !FTargetSchema) return ListName;
+TCompareEngine::TRunFacts TCompareEngine::RunFactsNow() const {
+    TRunFacts F;
+    F.Log = LogResults();
+    F.OracleTarget = FTargetSchema && FTargetSchema->SchemaType() == ltOracle;
+    if (!FSourceSchema || !FTargetSchema) return F;
     const int S = FSourceSchema->SchemaLevel(), T = FTargetSchema->SchemaLevel();
-    if (ListName.isEmpty()) {
-        if (S > 2000 && T == 2000) {
-            static const QString To2000 = QStringLiteral("CvtTo2000");
-            return To2000;
-        }
-        if (S == 2000 && T > 2000) {
-            static const QString To2005 = QStringLiteral("CvtTo2005");
-            return To2005;
-        }
-        return ListName; // neither is the check-constraint list
+    if (S > 2000 && T == 2000) {
+        static const QString To2000 = QStringLiteral("CvtTo2000");
+        F.EmptyListMode = &To2000;
+    } else if (S == 2000 && T > 2000) {
+        static const QString To2005 = QStringLiteral("CvtTo2005");
+        F.EmptyListMode = &To2005;
     }
+    F.ChecksWithoutMode = T == (FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S);
+    return F;
+}
+
+const QString& TCompareEngine::CompareMode(const QString& ListName, const TRunFacts& Facts) {
+    if (ListName.isEmpty()) return Facts.EmptyListMode ? *Facts.EmptyListMode : ListName;
     static constexpr QStringView CheckConstraints = u"CheckConstraints";
-    if (ListName.size() != CheckConstraints.size()) return ListName;
-    const int Original = FSourceSchema->OriginalSchemaLevel >= 0 ? FSourceSchema->OriginalSchemaLevel : S;
-    if (T == Original && ListName == CheckConstraints) {
+    if (Facts.ChecksWithoutMode && ListName.size() == CheckConstraints.size() && ListName == CheckConstraints) {
         static const QString None;
         return None;
     }
@@ -328,24 +332,15 @@ void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
     }
 }
 
-const TCompareEngine::TComparePlan& TCompareEngine::PlanFor(const TBasicObject* S, TClassRef SC, TClassRef TC,
-                                                            const QString& Mode, const QString& NoCompare) {
-    const quint64 Mix = (quint64(quintptr(SC)) * 31 + quint64(quintptr(TC))) * 31 + quintptr(NoCompare.constData());
-    static_assert(std::tuple_size_v<decltype(FPlanHits)> == 64, "a slot is the top six bits of the hash");
-    TPlanHit& Hit = FPlanHits[(Mix * 0x9E3779B97F4A7C15ull) >> 58];
-    if (Hit.Plan && Hit.Source == SC && Hit.Target == TC && Hit.NoCompare.constData() == NoCompare.constData() &&
-        Hit.NoCompare.size() == NoCompare.size() && Hit.Mode.size() == Mode.size() &&
-        (Mode.isEmpty() || Hit.Mode == Mode))
-        return *Hit.Plan;
-    return FindPlan(S, SC, TC, Mode, NoCompare, Hit);
-}
-
-const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject* S, TClassRef SC, TClassRef TC,
-                                                             const QString& Mode, const QString& NoCompare,
-                                                             TPlanHit& Hit) {
+const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject* S, const TBasicObject* T, TClassRef SC,
+                                                             TClassRef TC, const QString& Mode,
+                                                             const QString& NoCompare, TPlanHit* Set) {
     // Only a shared text is kept: one made for this call alone never comes again at its address.
     auto Remember = [&](const TComparePlan& Plan) -> const TComparePlan& {
-        if (!NoCompare.isDetached()) Hit = {SC, TC, Mode, NoCompare, &Plan};
+        if (!NoCompare.isDetached()) {
+            Set[1] = std::move(Set[0]);
+            Set[0] = {SC, TC, Mode, NoCompare, &Plan};
+        }
         return Plan;
     };
     auto& ForClasses = FPlans[TPlanKey{SC, TC, Mode}];
@@ -371,17 +366,28 @@ const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject*
         Prop.SameRules = A.NameProp == B.NameProp && A.OwnerProp == B.OwnerProp &&
                          A.ExpressionProp == B.ExpressionProp && (!ClassRule || (SameClass && !ConversionMode));
         // Both sides read in place: equal ordinal bytes are equal values (one encoding per type); equal texts are
-        // equal only under the same rules, which the loop asks.
+        // equal only under the same rules (the loop asks the tablespace's).
         // Floats stay with the general path: their bytes and their equality differ for zeros and NaN.
         if (P.MemberAt() && Q.MemberAt()) {
             const TPropKind K = P.Kind();
             const bool Ordinal = K == TPropKind::Integer || K == TPropKind::Int64 || K == TPropKind::Boolean ||
                                  K == TPropKind::Enumeration;
-            const bool Text = K == TPropKind::Text && A.Special != spDefinition;
+            const bool Text = K == TPropKind::Text && A.Special != spDefinition && Prop.SameRules;
             if (Text || (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8)) {
+                Prop.Bytes = Text ? 0 : quint8(P.ValueSize());
                 Prop.SourceAt = P.MemberAt();
                 Prop.TargetAt = Q.MemberAt();
-                Prop.Bytes = Text ? 0 : quint8(P.ValueSize());
+                const auto OS = P.MemberOffset(S), OT = Q.MemberOffset(T);
+                const auto Fits = [](std::ptrdiff_t O) {
+                    return O >= std::numeric_limits<qint32>::min() && O <= std::numeric_limits<qint32>::max();
+                };
+                if (OS && OT && Fits(*OS) && Fits(*OT)) {
+                    Prop.Quick = TPropPlan::qkOffset;
+                    Prop.SourceOffset = qint32(*OS);
+                    Prop.TargetOffset = qint32(*OT);
+                } else {
+                    Prop.Quick = TPropPlan::qkGetter;
+                }
             }
         }
         if (P.Kind() == TPropKind::Object) Plan.Groups += Plan.Groups == 0 ? 2 : 1;
@@ -392,7 +398,9 @@ const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject*
 
 bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListName) {
     try {
-        const QString& Mode = CompareMode(ListName);
+        const TRunFacts Live = FRun ? TRunFacts{} : RunFactsNow();
+        const TRunFacts& Facts = FRun ? *FRun : Live;
+        const QString& Mode = CompareMode(ListName, Facts);
         TBasicObject* S = Result->Source;
         TBasicObject* T = Result->Target;
         if (!S || !T) {
@@ -402,15 +410,20 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             }
             return true;
         }
-        bool Changed = false, RecreateFlag = false;
-        QString LastList;
-        const bool Log = LogResults();
         const QString NoCompare = S->NoCompareList();
         const TClassRef SC = S->ClassType(), TC = T->ClassType();
         const std::vector<TPropInfo>& PS = SC->Props();
         const std::vector<TPropInfo>& PT = TC->Props();
-        const TComparePlan& ClassPlan = PlanFor(S, SC, TC, Mode, NoCompare);
-        const bool SourceIsColumn = ClassPlan.SourceIsColumn;
+        const TComparePlan& ClassPlan = PlanFor(S, T, SC, TC, Mode, NoCompare);
+        // What Differs reads and writes, in one place: its closure is made for every pair, mostly unused.
+        struct TPairState {
+            bool Changed = false, RecreateFlag = false;
+            const bool Log, SourceIsColumn;
+            QString LastList;
+        } Pair{false, false, Facts.Log, ClassPlan.SourceIsColumn, QString()};
+        bool &Changed = Pair.Changed, &RecreateFlag = Pair.RecreateFlag;
+        QString& LastList = Pair.LastList;
+        const bool Log = Pair.Log, SourceIsColumn = Pair.SourceIsColumn;
 
         auto NewSubResult = [Result]() {
             auto* Group = new TCompareResultGroup;
@@ -420,18 +433,25 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             Group->Results()->Add(R);
             return R;
         };
-        auto Differs = [&](const TPropInfo& P, const TPropInfo& Q, const QString& Vs, const QString& Vt) {
-            Changed = true;
-            if (Log) SaveLogData(&P, &Q, LastList, Vs, Vt);
+        auto Differs = [this, &Pair, Result, S](const TPropInfo& P, const TPropInfo& Q, const QString& Vs,
+                                                const QString& Vt) {
+            Pair.Changed = true;
+            if (Pair.Log) SaveLogData(&P, &Q, Pair.LastList, Vs, Vt);
             Result->ModFieldsList += P.Name() + u',';
-            if (!RecreateFlag && SourceIsColumn) RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
+            if (!Pair.RecreateFlag && Pair.SourceIsColumn) Pair.RecreateFlag = IsTableRecreate(P.Name(), Vs, Vt);
             ConversionAlerts(S);
         };
         // Equal raw texts stay equal when both sides go through the same rules (see TPropPlan::SameRules) and no
         // source-only tablespace applies.
-        const bool OracleTarget = FTargetSchema && FTargetSchema->SchemaType() == ltOracle;
+        const bool OracleTarget = Facts.OracleTarget;
         auto SameRules = [OracleTarget](const TPropPlan& Plan) {
             return Plan.SameRules && !(OracleTarget && Plan.Src.FileGroupProp);
+        };
+        // The quick path's members (a text's plan has the same rules on both sides).
+        auto QuickSame = [OracleTarget](const TPropPlan& Plan, const void* VS, const void* VT) {
+            return Plan.Bytes ? SameBytes(VS, VT, Plan.Bytes)
+                              : SameChars(*static_cast<const QString*>(VS), *static_cast<const QString*>(VT)) &&
+                                    !(OracleTarget && Plan.Src.FileGroupProp);
         };
         const TPropPlan* Current = nullptr;
         auto Norm = [&](const QString& V, const QString& M, const TBasicObject* Obj, bool Tgt) {
@@ -448,14 +468,13 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             TBasicObject *A, *B;
             ~TReset() { A->IsComparing = B->IsComparing = false; }
         } Reset{S, T};
+        const char* SBase = reinterpret_cast<const char*>(static_cast<const TPersistent*>(S));
+        const char* TBase = reinterpret_cast<const char*>(static_cast<const TPersistent*>(T));
         for (const TPropPlan& Plan : ClassPlan.Props) {
-            if (Plan.SourceAt) {
-                const void* VS = Plan.SourceAt(S);
-                const void* VT = Plan.TargetAt(T);
-                if (Plan.Bytes ? SameBytes(VS, VT, Plan.Bytes)
-                               : SameChars(*static_cast<const QString*>(VS), *static_cast<const QString*>(VT)) &&
-                                     SameRules(Plan))
-                    continue;
+            if (Plan.Quick == TPropPlan::qkOffset) {
+                if (QuickSame(Plan, SBase + Plan.SourceOffset, TBase + Plan.TargetOffset)) continue;
+            } else if (Plan.Quick == TPropPlan::qkGetter) {
+                if (QuickSame(Plan, Plan.SourceAt(S), Plan.TargetAt(T))) continue;
             }
             Current = &Plan;
             const TPropInfo& P = PS[size_t(Plan.Index)];
