@@ -17,14 +17,16 @@
 // figures, 8 runs: compare 0.82-1.05 (median 1.0), script 0.89-1.10; with the threads taking items one at a time
 // instead of runs of 64 the script took 1.40-1.52 (its walks over all tables meet neighbours in other heaps) and
 // the compare 1.00-1.03. Instructions are the same (2,000 tables: 1.347 G against 1.339 G, the rest malloc's
-// locking). Last figures of BM_ReadCompareScript, 3 processes each of the compare before and after it read
-// listed members in place, skipped equal ones straight from the plan and reserved its result lists (2,000 tables:
-// 250 M -> 119 M instructions a compare): 20,000 tables, compare 514-549 -> 380-434 ms against read both 774-884
-// ms, compare_per_read 0.65-0.69 -> 0.46-0.51 (met in two of three), script 14-17 ms. At 20,000 tables the
-// compare's wall time falls less than its instructions: its walks over both models wait on memory. After a threaded
-// read peak_per_models at 2,000 tables swings 1.4-4.3 from run to run, before and after alike: the reading threads'
+// locking). Last figures of BM_ReadCompareScript, 5 processes each of the compare before and after its results
+// came from slot pools, it fetched the next table and column pair ahead and read listed members at their offsets
+// (2,000 tables: 120 M -> 104 M instructions a compare): 20,000 tables, compare 375-555 -> 286-435 ms against read
+// both 746-1,036 ms, compare_per_read 0.49-0.56 -> 0.36-0.45 (met in one of five -> five of five), script 13-24
+// ms. The compare waits on memory at every object of models this large; fetching the next pair ahead took a
+// quarter of its time off (alternating in one process over the same models). compare_growth stays 9-13x, against
+// 10.0x in instructions: at 2,000 tables part of the models still lies in the cache (32 MB here). After a threaded
+// read peak_per_models at 2,000 tables swings 1.4-5.3 from run to run, before and after alike: the reading threads'
 // heaps keep pages malloc_trim does not give back, which weigh more beside small models; at 20,000 tables it
-// stays 1.24-1.26. Run: build-bench/bench/schema_scale_bench
+// stays 1.22-1.27. Run: build-bench/bench/schema_scale_bench
 
 #include "bench/mysql_script.h"
 #include "bench/peak_memory.h"
