@@ -187,15 +187,13 @@ private:
         // Both sides go through the same rules: the same list memberships, and no rule that hangs on a class or
         // on the source side (of the pair's classes and mode, which the plan is made for).
         bool SameRules = false;
-        // Set when both sides are read in place (see PlanFor): equal members need no further look; other values
-        // take the general path. The members lie at fixed offsets from each side's TPersistent base (of the exact
-        // classes the plan is made for); where that could not be shown, their getters find them. Bytes: the width
-        // of an ordinal, 0 for a text.
-        enum TQuick : quint8 { qkNone, qkOffset, qkGetter };
-        TQuick Quick = qkNone;
+        // Set when both sides are read in place at fixed offsets from each side's TPersistent base (of the exact
+        // classes the plan is made for; see PlanFor): equal members need no further look; other values, and
+        // members whose offset could not be shown, take the general path. Bytes: the width of an ordinal, 0 for a
+        // text.
+        bool Quick = false;
         quint8 Bytes = 0;
         qint32 SourceOffset = 0, TargetOffset = 0;
-        TPropInfo::TMemberAt SourceAt = nullptr, TargetAt = nullptr;
     };
     struct TComparePlan {
         std::vector<TPropPlan> Props;

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace {
 
@@ -373,21 +372,13 @@ const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject*
             const bool Ordinal = K == TPropKind::Integer || K == TPropKind::Int64 || K == TPropKind::Boolean ||
                                  K == TPropKind::Enumeration;
             const bool Text = K == TPropKind::Text && A.Special != spDefinition && Prop.SameRules;
-            if (Text || (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8)) {
+            const auto OS = P.MemberOffset(S), OT = Q.MemberOffset(T);
+            // An offset lies within its object, so it fits.
+            if ((Text || (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8)) && OS && OT) {
+                Prop.Quick = true;
                 Prop.Bytes = Text ? 0 : quint8(P.ValueSize());
-                Prop.SourceAt = P.MemberAt();
-                Prop.TargetAt = Q.MemberAt();
-                const auto OS = P.MemberOffset(S), OT = Q.MemberOffset(T);
-                const auto Fits = [](std::ptrdiff_t O) {
-                    return O >= std::numeric_limits<qint32>::min() && O <= std::numeric_limits<qint32>::max();
-                };
-                if (OS && OT && Fits(*OS) && Fits(*OT)) {
-                    Prop.Quick = TPropPlan::qkOffset;
-                    Prop.SourceOffset = qint32(*OS);
-                    Prop.TargetOffset = qint32(*OT);
-                } else {
-                    Prop.Quick = TPropPlan::qkGetter;
-                }
+                Prop.SourceOffset = qint32(*OS);
+                Prop.TargetOffset = qint32(*OT);
             }
         }
         if (P.Kind() == TPropKind::Object) Plan.Groups += Plan.Groups == 0 ? 2 : 1;
@@ -447,12 +438,6 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
         auto SameRules = [OracleTarget](const TPropPlan& Plan) {
             return Plan.SameRules && !(OracleTarget && Plan.Src.FileGroupProp);
         };
-        // The quick path's members (a text's plan has the same rules on both sides).
-        auto QuickSame = [OracleTarget](const TPropPlan& Plan, const void* VS, const void* VT) {
-            return Plan.Bytes ? SameBytes(VS, VT, Plan.Bytes)
-                              : SameChars(*static_cast<const QString*>(VS), *static_cast<const QString*>(VT)) &&
-                                    !(OracleTarget && Plan.Src.FileGroupProp);
-        };
         const TPropPlan* Current = nullptr;
         auto Norm = [&](const QString& V, const QString& M, const TBasicObject* Obj, bool Tgt) {
             return Normalise(V, M, Obj, Tgt ? Current->Tgt : Current->Src, IgnoreValueCase, IgnoreNameCase,
@@ -471,10 +456,14 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
         const char* SBase = reinterpret_cast<const char*>(static_cast<const TPersistent*>(S));
         const char* TBase = reinterpret_cast<const char*>(static_cast<const TPersistent*>(T));
         for (const TPropPlan& Plan : ClassPlan.Props) {
-            if (Plan.Quick == TPropPlan::qkOffset) {
-                if (QuickSame(Plan, SBase + Plan.SourceOffset, TBase + Plan.TargetOffset)) continue;
-            } else if (Plan.Quick == TPropPlan::qkGetter) {
-                if (QuickSame(Plan, Plan.SourceAt(S), Plan.TargetAt(T))) continue;
+            if (Plan.Quick) {
+                const char* VS = SBase + Plan.SourceOffset;
+                const char* VT = TBase + Plan.TargetOffset;
+                if (Plan.Bytes
+                        ? SameBytes(VS, VT, Plan.Bytes)
+                        : SameChars(*reinterpret_cast<const QString*>(VS), *reinterpret_cast<const QString*>(VT)) &&
+                              SameRules(Plan))
+                    continue;
             }
             Current = &Plan;
             const TPropInfo& P = PS[size_t(Plan.Index)];
