@@ -252,17 +252,7 @@ QString DescriptionToText(TDescription Action) {
     return QString::fromLatin1(QMetaEnum::fromType<TDescription>().valueToKey(Action));
 }
 
-namespace {
-
-// Never destroyed: steps may still be freed while statics are torn down.
-TSlotPool& StepPool() {
-    static TSlotPool& Pool = *new TSlotPool(sizeof(TDependItem));
-    return Pool;
-}
-
-} // namespace
-
-ZELVO_SLOT_ALLOCATED(TDependItem, StepPool())
+ZELVO_SLOT_ALLOCATED(TDependItem)
 
 QString TDependItem::SourceName() const {
     return SideName(SrcDepend, SrcTable);

@@ -59,24 +59,29 @@ private:
     }                                                                                                                  \
     static void operator delete(void*, void*) noexcept {}
 
-// The class-level allocation of a class whose objects come from a pool of their own (Pool: a TSlotPool& that is
-// never destroyed, as objects may still be freed while statics are torn down). Objects of derived classes, of other
-// sizes, come from the general heap; so do all under AddressSanitizer, whose leak check would not see an object
-// left in a pool's block.
+// The pool of Class's slots. Never destroyed: objects may still be freed while statics are torn down.
+template <class Class> TSlotPool& SlotPoolOf() {
+    static TSlotPool& Pool = *new TSlotPool(sizeof(Class));
+    return Pool;
+}
+
+// The class-level allocation of a class whose objects come from a pool of their own, defined in its source file.
+// Objects of derived classes, of other sizes, come from the general heap; so do all under AddressSanitizer, whose
+// leak check would not see an object left in a pool's block.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool kSlotAllocation = false;
 #else
 inline constexpr bool kSlotAllocation = true;
 #endif
-#define ZELVO_SLOT_ALLOCATED(Class, Pool)                                                                              \
+#define ZELVO_SLOT_ALLOCATED(Class)                                                                                    \
     static_assert(alignof(Class) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "a slot keeps the default alignment");           \
     void* Class::operator new(size_t Size) {                                                                           \
-        return kSlotAllocation && Size == sizeof(Class) ? (Pool).Take() : ::operator new(Size);                        \
+        return kSlotAllocation && Size == sizeof(Class) ? SlotPoolOf<Class>().Take() : ::operator new(Size);           \
     }                                                                                                                  \
     void Class::operator delete(void* P, size_t Size) noexcept {                                                       \
         if (!P) return;                                                                                                \
         if (kSlotAllocation && Size == sizeof(Class))                                                                  \
-            (Pool).Give(P);                                                                                            \
+            SlotPoolOf<Class>().Give(P);                                                                               \
         else                                                                                                           \
             ::operator delete(P);                                                                                      \
     }

@@ -2,17 +2,6 @@
 
 namespace {
 
-// Never destroyed: results may still be freed while statics are torn down.
-TSlotPool& ResultPool() {
-    static TSlotPool& Pool = *new TSlotPool(sizeof(TCompareResult));
-    return Pool;
-}
-
-TSlotPool& GroupPool() {
-    static TSlotPool& Pool = *new TSlotPool(sizeof(TCompareResultGroup));
-    return Pool;
-}
-
 bool CountsAsDifference(const TCompareResult* R) {
     return R && R->Status != osColOrderDiffers && (R->Status != osSame || R->GenStatus != osSame);
 }
@@ -65,7 +54,7 @@ bool TCompareResults::ClearList() {
 
 // ---- TCompareResultGroup
 
-ZELVO_SLOT_ALLOCATED(TCompareResultGroup, GroupPool())
+ZELVO_SLOT_ALLOCATED(TCompareResultGroup)
 
 TCompareResultGroup::TCompareResultGroup()
     : FResults(QStringLiteral("CompareResults"), TCompareResult::StaticClass()) {}
@@ -103,7 +92,7 @@ void TCompareResultGroup::CalcTotals() {
 
 // ---- TCompareResult
 
-ZELVO_SLOT_ALLOCATED(TCompareResult, ResultPool())
+ZELVO_SLOT_ALLOCATED(TCompareResult)
 
 TCompareResult::TCompareResult()
     : FOwnProperties(QString(), TCompareResultGroup::StaticClass()), FProperties(&FOwnProperties) {}
