@@ -107,23 +107,25 @@ bool TCompareEngine::AlignColumns(TBaseList* S, TBaseList* T, bool ByName, TComp
         }
     }
     // A row holds a column unless its line is blank.
-    auto HasLine = [SameNames](const TNameLines& L, const TBaseList* List, qsizetype I) {
-        if (I >= qsizetype(L.Index.size())) return false;
+    auto ColumnAt = [SameNames](const TNameLines& L, const TBaseList* List, qsizetype I) -> TColumn* {
+        if (I >= qsizetype(L.Index.size())) return nullptr;
         const QString& Line = SameNames ? ColName(List, L.Index[size_t(I)]) : L.Names.at(I);
-        return !Blank(Line);
+        return Blank(Line) ? nullptr : static_cast<TColumn*>(List->Items(L.Index[size_t(I)]));
     };
     Results->Results()->Reserve(Results->GetResultCount() + int(L1.Index.size()));
     const qsizetype Rows = qsizetype(L1.Index.size());
+    TColumn* NextS = ColumnAt(L1, S, 0);
+    TColumn* NextT = ColumnAt(L2, T, 0);
     for (qsizetype I = 0; I < Rows; ++I) {
-        // The next pair is on its way from memory while this one is compared: a column and its texts.
-        if (I + 1 < Rows) {
-            if (HasLine(L1, S, I + 1)) PrefetchSpan(S->Items(L1.Index[size_t(I + 1)]), kModelObjectSpan);
-            if (HasLine(L2, T, I + 1)) PrefetchSpan(T->Items(L2.Index[size_t(I + 1)]), kModelObjectSpan);
-        }
         auto R = std::make_unique<TCompareResult>();
         R->ResultParent = Owner;
-        if (HasLine(L1, S, I)) R->Source = static_cast<TColumn*>(S->Items(L1.Index[size_t(I)]));
-        if (HasLine(L2, T, I)) R->Target = static_cast<TColumn*>(T->Items(L2.Index[size_t(I)]));
+        R->Source = NextS;
+        R->Target = NextT;
+        // The next pair is on its way from memory while this one is compared: a column and its texts.
+        NextS = I + 1 < Rows ? ColumnAt(L1, S, I + 1) : nullptr;
+        NextT = I + 1 < Rows ? ColumnAt(L2, T, I + 1) : nullptr;
+        PrefetchSpan(NextS, kModelObjectSpan);
+        PrefetchSpan(NextT, kModelObjectSpan);
         bool Ok;
         if (ByName) {
             auto* SC = As<TColumn>(R->Source);
