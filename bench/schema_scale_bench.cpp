@@ -22,11 +22,14 @@
 // (2,000 tables: 120 M -> 104 M instructions a compare): 20,000 tables, compare 375-555 -> 286-435 ms against read
 // both 746-1,036 ms, compare_per_read 0.49-0.56 -> 0.36-0.45 (met in one of five -> five of five), script 13-24
 // ms. The compare waits on memory at every object of models this large; fetching the next pair ahead took a
-// quarter of its time off (alternating in one process over the same models). compare_growth stays 9-13x, against
-// 10.0x in instructions: at 2,000 tables part of the models still lies in the cache (32 MB here). After a threaded
-// read peak_per_models at 2,000 tables swings 1.4-5.3 from run to run, before and after alike: the reading threads'
-// heaps keep pages malloc_trim does not give back, which weigh more beside small models; at 20,000 tables it
-// stays 1.22-1.27. Run: build-bench/bench/schema_scale_bench
+// quarter of its time off (alternating in one process over the same models). compare_growth then stood at 10-13x
+// against 10.0x in instructions: a quarter of the 20,000-table compare was the system handing out and zeroing the
+// fresh pages its results fill (80-120 ms of system time, against 1-9 ms at 2,000 tables). With the pools' large
+// blocks made ahead on a thread of their own, 5 processes each before and after: compare 356-437 -> 286-326 ms,
+// compare_growth 10.0-13.3x -> 8.2-9.9x (within 11x in three -> five of five), compare_per_read 0.37-0.41 ->
+// 0.28-0.31. After a threaded read peak_per_models at 2,000 tables swings 1.4-5.3 from run to run, before and after
+// alike: the reading threads' heaps keep pages malloc_trim does not give back, which weigh more beside small
+// models; at 20,000 tables it stays 1.22-1.27. Run: build-bench/bench/schema_scale_bench
 
 #include "bench/mysql_script.h"
 #include "bench/peak_memory.h"

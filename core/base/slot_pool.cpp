@@ -1,6 +1,8 @@
 #include "core/base/slot_pool.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <sanitizer/asan_interface.h>
 #include <thread>
 
@@ -11,6 +13,68 @@ namespace {
 constexpr size_t SmallBlockSlots = 4096;
 constexpr size_t SmallBlocks = 8;
 constexpr size_t LargeBlock = size_t(2) << 20;
+
+// Large blocks are made ahead on a thread of their own. The system's zeroing of fresh pages takes about as long as
+// filling them with objects, and the compare of a large schema fills hundreds of blocks; made ahead, that work runs
+// beside the compare instead of within it. A few blocks wait ready (their pages touched); when none is, the taker
+// makes its own as before.
+class TBlockMaker {
+public:
+    static TBlockMaker& Instance() {
+        static TBlockMaker& Maker = *new TBlockMaker; // never destroyed: the thread may outlive the statics
+        return Maker;
+    }
+
+    TBigBuffer Take() {
+        TBigBuffer Block;
+        {
+            const std::lock_guard Lock(FMutex);
+            if (!FStarted) Start();
+            if (!FReady.empty()) {
+                Block = std::move(FReady.back());
+                FReady.pop_back();
+            }
+        }
+        FWake.notify_one();
+        return Block.Data() ? std::move(Block) : TBigBuffer::Zeroed(LargeBlock);
+    }
+
+private:
+    static constexpr size_t kReady = 4;
+
+    // Called with the lock held.
+    void Start() {
+        FStarted = true;
+        try {
+            std::thread([this] { Run(); }).detach();
+        } catch (const std::system_error&) {
+            // No thread to be had: every block is made by its taker.
+        }
+    }
+
+    void Run() {
+        std::unique_lock Lock(FMutex);
+        for (;;) {
+            FWake.wait(Lock, [this] { return FReady.size() < kReady; });
+            Lock.unlock();
+            TBigBuffer Block;
+            try {
+                Block = TBigBuffer::Zeroed(LargeBlock);
+            } catch (const std::bad_alloc&) {
+                return; // takers make their own and meet the failure themselves
+            }
+            for (size_t At = 0; At < LargeBlock; At += 4096)
+                reinterpret_cast<volatile char*>(Block.Data())[At] = 0;
+            Lock.lock();
+            FReady.push_back(std::move(Block));
+        }
+    }
+
+    std::mutex FMutex;
+    std::condition_variable FWake;
+    std::vector<TBigBuffer> FReady;
+    bool FStarted = false;
+};
 
 } // namespace
 
@@ -52,11 +116,11 @@ void TSlotPool::Give(void* P) noexcept {
 }
 
 void TSlotPool::AddBlock() {
-    // Every slot is constructed before use, so no block needs zeroing; a large one is taken fresh all the same, as
-    // that mapping is aligned to a huge page.
+    // Every slot is constructed before use, so no block needs zeroing; a large one is a fresh mapping all the same,
+    // as that is aligned to a huge page.
     const bool Small = FBlocks.size() < SmallBlocks;
     const size_t Bytes = Small ? FSlotSize * SmallBlockSlots : LargeBlock;
-    FBlocks.push_back({Small ? TBigBuffer(Bytes) : TBigBuffer::Zeroed(Bytes), Bytes});
+    FBlocks.push_back({Small ? TBigBuffer(Bytes) : TBlockMaker::Instance().Take(), Bytes});
     FNext = reinterpret_cast<std::byte*>(FBlocks.back().Memory.Data());
     FEnd = FNext + Bytes / FSlotSize * FSlotSize;
     ASAN_POISON_MEMORY_REGION(FNext, Bytes);

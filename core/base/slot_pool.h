@@ -8,8 +8,10 @@
 
 // Slots of one size for objects made and freed by the hundred thousand, which the general heap serves slowly and
 // scatters. Slots are cut from blocks in the order they are made; freed slots are kept in a list threaded through
-// them and reused first. The blocks go back to the system once no slot is taken. Safe from any thread. Under
-// AddressSanitizer every slot that holds no object is poisoned, so an object used after it was freed is still caught.
+// them and reused first. The blocks go back to the system once no slot is taken; large ones are made ahead on a
+// thread all pools share, a few at a time, so the system's zeroing of their pages runs beside the work that fills
+// them. Safe from any thread. Under AddressSanitizer every slot that holds no object is poisoned, so an object used
+// after it was freed is still caught.
 class TSlotPool {
 public:
     // SlotSize: the objects' size; their alignment must not exceed the default new alignment.

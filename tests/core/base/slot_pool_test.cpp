@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
@@ -69,4 +70,35 @@ TEST(SlotPool, ThreadsNeverShareASlot) {
     EXPECT_EQ(All.size(), size_t(kThreads) * size_t(kRounds - (kRounds + 2) / 3));
     for (void* P : All)
         Pool.Give(P);
+}
+
+// Pools on several threads at once, each well past its small blocks, so large blocks made ahead and made by the
+// taker both go round: no two pools ever hold the same memory.
+TEST(SlotPool, PoolsOnManyThreadsGetBlocksOfTheirOwn) {
+    constexpr int kThreads = 4, kSlots = 200000;
+    constexpr size_t kSize = 64;
+    std::vector<std::vector<std::uint64_t*>> Taken(kThreads);
+    std::vector<std::unique_ptr<TSlotPool>> Pools;
+    for (int T = 0; T < kThreads; ++T)
+        Pools.push_back(std::make_unique<TSlotPool>(kSize));
+    std::vector<std::thread> Threads;
+    for (int T = 0; T < kThreads; ++T)
+        Threads.emplace_back([&, T] {
+            for (int I = 0; I < kSlots; ++I) {
+                auto* P = static_cast<std::uint64_t*>(Pools[size_t(T)]->Take());
+                P[0] = P[kSize / 8 - 1] = std::uint64_t(T) << 32 | std::uint64_t(I);
+                Taken[size_t(T)].push_back(P);
+            }
+        });
+    for (std::thread& T : Threads)
+        T.join();
+    for (int T = 0; T < kThreads; ++T)
+        for (int I = 0; I < kSlots; ++I) {
+            const std::uint64_t* P = Taken[size_t(T)][size_t(I)];
+            const std::uint64_t Tag = std::uint64_t(T) << 32 | std::uint64_t(I);
+            ASSERT_TRUE(P[0] == Tag && P[kSize / 8 - 1] == Tag) << "thread " << T << " slot " << I;
+        }
+    for (int T = 0; T < kThreads; ++T)
+        for (std::uint64_t* P : Taken[size_t(T)])
+            Pools[size_t(T)]->Give(P);
 }
