@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <sanitizer/asan_interface.h>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -14,10 +15,10 @@ constexpr size_t SmallBlockSlots = 4096;
 constexpr size_t SmallBlocks = 8;
 constexpr size_t LargeBlock = size_t(2) << 20;
 
-// Large blocks are made ahead on a thread of their own. The system's zeroing of fresh pages takes about as long as
-// filling them with objects, and the compare of a large schema fills hundreds of blocks; made ahead, that work runs
-// beside the compare instead of within it. A few blocks wait ready (their pages touched); when none is, the taker
-// makes its own as before.
+// Large blocks are made ahead on a thread of their own. The system's handing out and zeroing of fresh pages took a
+// quarter of the compare of a 20,000-table schema, which fills hundreds of blocks; made ahead, that work runs beside
+// the compare instead of within it. A few blocks wait ready (their pages touched); when none is, the taker maps its
+// own.
 class TBlockMaker {
 public:
     static TBlockMaker& Instance() {

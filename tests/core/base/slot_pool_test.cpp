@@ -72,8 +72,8 @@ TEST(SlotPool, ThreadsNeverShareASlot) {
         Pool.Give(P);
 }
 
-// Pools on several threads at once, each well past its small blocks, so large blocks made ahead and made by the
-// taker both go round: no two pools ever hold the same memory.
+// Pools on several threads at once, each well past its small blocks, so the large blocks made ahead (or by the
+// taker, when none is ready) go round among them: no two pools ever hold the same memory.
 TEST(SlotPool, PoolsOnManyThreadsGetBlocksOfTheirOwn) {
     constexpr int kThreads = 4, kSlots = 200000;
     constexpr size_t kSize = 64;
