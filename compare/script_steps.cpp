@@ -2,6 +2,7 @@
 
 #include "compare/depend_sorter.h"
 #include "core/base/big_buffer.h"
+#include "core/base/slot_pool.h"
 #include "core/model/base_object.h"
 #include "core/model/permission.h"
 
@@ -318,20 +319,42 @@ struct TDepender::TStepIndex {
     std::array<TPending, size_t(1) << PendingBits> Pending{};
     std::array<quint16, PendingMax> PendingAt{};
     size_t PendingCount = 0;
-    // In blocks that stay where they are, so that a long queue never copies its entries.
+    // In blocks that stay where they are, so that a long queue never copies its entries. Past the first few the
+    // blocks are cut from the pools' large blocks, whose pages were faulted in ahead: a long queue's entries fault
+    // thousands of fresh pages otherwise, a quarter of queuing a million steps.
     struct TEntries {
         static constexpr int BlockBits = 12;
         static constexpr size_t BlockMask = (size_t(1) << BlockBits) - 1;
-        std::vector<std::unique_ptr<TEntry[]>> Blocks;
+        static constexpr size_t BlockBytes = sizeof(TEntry) << BlockBits;
+        static constexpr size_t BlocksPerLarge = LargeBlockBytes / BlockBytes;
+        static constexpr size_t HeapBlocks = 8;
+        std::vector<TEntry*> Blocks;
+        std::vector<std::unique_ptr<TEntry[]>> HeapMemory;
+        std::vector<TBigBuffer> LargeMemory;
+        size_t CutFromLarge = BlocksPerLarge;
         int Count = 0;
         const TEntry& operator[](size_t E) const { return Blocks[E >> BlockBits][E & BlockMask]; }
         int Add(const TEntry& E) {
-            if (!(size_t(Count) & BlockMask)) Blocks.push_back(std::make_unique_for_overwrite<TEntry[]>(BlockMask + 1));
+            if (!(size_t(Count) & BlockMask)) Blocks.push_back(NewBlock());
             Blocks.back()[size_t(Count) & BlockMask] = E;
             return Count++;
         }
+        TEntry* NewBlock() {
+            if (HeapMemory.size() < HeapBlocks) {
+                HeapMemory.push_back(std::make_unique_for_overwrite<TEntry[]>(BlockMask + 1));
+                return HeapMemory.back().get();
+            }
+            if (CutFromLarge == BlocksPerLarge) {
+                LargeMemory.push_back(TakeLargeBlock());
+                CutFromLarge = 0;
+            }
+            return reinterpret_cast<TEntry*>(LargeMemory.back().Data() + BlockBytes * CutFromLarge++);
+        }
         void Clear() {
             Blocks.clear();
+            HeapMemory.clear();
+            LargeMemory.clear();
+            CutFromLarge = BlocksPerLarge;
             Count = 0;
         }
     } Entries;
@@ -399,7 +422,11 @@ struct TDepender::TStepIndex {
         while ((Used + PendingCount) * 2 > SlotCount)
             Grow();
         constexpr size_t Ahead = 16;
-        const auto Fetch = [this](size_t K) { __builtin_prefetch(&Slots[Pending[PendingAt[K]].Tag >> Shift], 1); };
+        const auto Fetch = [this](size_t K) {
+            const quint32 Tag = Pending[PendingAt[K]].Tag;
+            __builtin_prefetch(&Slots[Tag >> Shift], 1);
+            __builtin_prefetch(&Filter[quint64(Tag) >> FilterShift], 1);
+        };
         for (size_t K = 0; K < std::min(Ahead, PendingCount); ++K)
             Fetch(K);
         for (size_t K = 0; K < PendingCount; ++K) {
@@ -415,18 +442,23 @@ struct TDepender::TStepIndex {
         }
         DropPending();
     }
+    // Tables of a large block's size or half of it take a large block, zeroed and faulted in ahead: mapping a fresh
+    // one was up to a tenth of queuing 100,000 steps.
+    static TBigBuffer ZeroedTable(size_t Bytes) {
+        return Bytes >= LargeBlockBytes / 2 && Bytes <= LargeBlockBytes ? TakeLargeBlock() : TBigBuffer::Zeroed(Bytes);
+    }
     void Grow() {
         const TBigBuffer OldMemory = std::move(SlotMemory);
         const TSlot* Old = Slots;
         const size_t OldCount = SlotCount;
         const size_t Size = std::max<size_t>(64, OldCount * 2);
-        SlotMemory = TBigBuffer::Zeroed(Size * sizeof(TSlot));
+        SlotMemory = ZeroedTable(Size * sizeof(TSlot));
         // zeroed memory holds free slots (an aggregate's objects begin with the memory) and an empty filter
         Slots = reinterpret_cast<TSlot*>(SlotMemory.Data());
         SlotCount = Size;
         Shift = 32 - std::countr_zero(Size);
         const size_t Words = Size / 16;
-        FilterMemory = TBigBuffer::Zeroed(Words * sizeof(quint64));
+        FilterMemory = ZeroedTable(Words * sizeof(quint64));
         Filter = reinterpret_cast<quint64*>(FilterMemory.Data());
         FilterShift = 32 - std::countr_zero(Words);
         const size_t Mask = Size - 1;

@@ -13,7 +13,6 @@ namespace {
 // once rather than 4 KB at a time.
 constexpr size_t SmallBlockSlots = 4096;
 constexpr size_t SmallBlocks = 8;
-constexpr size_t LargeBlock = size_t(2) << 20;
 
 // Large blocks are made ahead on a thread of their own. The system's handing out and zeroing of fresh pages took a
 // quarter of the compare of a 20,000-table schema, which fills hundreds of blocks; made ahead, that work runs beside
@@ -37,7 +36,7 @@ public:
             }
         }
         FWake.notify_one();
-        return Block.Data() ? std::move(Block) : TBigBuffer::Zeroed(LargeBlock);
+        return Block.Data() ? std::move(Block) : TBigBuffer::Zeroed(LargeBlockBytes);
     }
 
 private:
@@ -60,11 +59,11 @@ private:
             Lock.unlock();
             TBigBuffer Block;
             try {
-                Block = TBigBuffer::Zeroed(LargeBlock);
+                Block = TBigBuffer::Zeroed(LargeBlockBytes);
             } catch (const std::bad_alloc&) {
                 return; // takers make their own and meet the failure themselves
             }
-            for (size_t At = 0; At < LargeBlock; At += 4096)
+            for (size_t At = 0; At < LargeBlockBytes; At += 4096)
                 reinterpret_cast<volatile char*>(Block.Data())[At] = 0;
             Lock.lock();
             FReady.push_back(std::move(Block));
@@ -78,6 +77,10 @@ private:
 };
 
 } // namespace
+
+TBigBuffer TakeLargeBlock() {
+    return TBlockMaker::Instance().Take();
+}
 
 TSlotPool::TSlotPool(size_t SlotSize) : FSlotSize(std::max(SlotSize, sizeof(TFree))) {}
 
@@ -120,8 +123,8 @@ void TSlotPool::AddBlock() {
     // Every slot is constructed before use, so no block needs zeroing; a large one is a fresh mapping all the same,
     // as that is aligned to a huge page.
     const bool Small = FBlocks.size() < SmallBlocks;
-    const size_t Bytes = Small ? FSlotSize * SmallBlockSlots : LargeBlock;
-    FBlocks.push_back({Small ? TBigBuffer(Bytes) : TBlockMaker::Instance().Take(), Bytes});
+    const size_t Bytes = Small ? FSlotSize * SmallBlockSlots : LargeBlockBytes;
+    FBlocks.push_back({Small ? TBigBuffer(Bytes) : TakeLargeBlock(), Bytes});
     FNext = reinterpret_cast<std::byte*>(FBlocks.back().Memory.Data());
     FEnd = FNext + Bytes / FSlotSize * FSlotSize;
     ASAN_POISON_MEMORY_REGION(FNext, Bytes);

@@ -68,12 +68,12 @@ TEST(ScriptStepsQueue, LookUpsFollowTheQueueWhenItChangesBehindTheIndex) {
     EXPECT_TRUE(R.Depender.ObjExistsForAction(V, tdCreateView));
 }
 
-// Enough objects that the index grows many times: every object keeps its own steps, and after a change behind
-// its back the rebuilt index answers the same.
+// Enough objects that the index grows many times and its entries fill more than one large block: every object
+// keeps its own steps, and after a change behind its back the rebuilt index answers the same.
 TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
     TQueueRig R;
     std::vector<TBaseTable*> Tables;
-    for (int I = 0; I < 3000; ++I)
+    for (int I = 0; I < 64000; ++I)
         Tables.push_back(R.Pool.Named<TBaseTable>(QStringLiteral("T%1").arg(I)));
     auto* Never = R.Pool.Named<TBaseTable>("Never");
     for (TBaseTable* T : Tables) {
@@ -81,7 +81,7 @@ TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
         R.Depender.NewDropScript(T, T, tdDropTable);
         R.Depender.NewCreateScript(T, T, tdCreateObject);
     }
-    ASSERT_EQ(R.Queue.Count(), 6000);
+    ASSERT_EQ(R.Queue.Count(), 128000);
     const auto Check = [&](int Shift) {
         for (int I = 0; I < int(Tables.size()); ++I) {
             ASSERT_EQ(R.Depender.ObjInActionList(Tables[size_t(I)], nullptr, false), 2 * I + Shift) << I;
