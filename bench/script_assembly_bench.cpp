@@ -109,8 +109,35 @@ double ControlMicros() {
     return Micros;
 }
 
-// Queuing as the engine does it: a look-up of the object in the queue, the step, and the same step again (the
-// dependents of several changes name it), all through the scripter's own calls. Goal: linear in the steps, each tenfold
+// One queue of the first Count views as the engine makes it: a look-up of the object in the queue, the step, and the
+// same step again (the dependents of several changes name it), all through the scripter's own calls.
+struct TQueueRun {
+    std::unique_ptr<TBaseList> Queue = std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass());
+    std::unique_ptr<TLineManager> Manager = std::make_unique<TLineManager>();
+
+    void Fill(const std::vector<std::unique_ptr<TBaseView>>& Views, size_t Count) {
+        Manager->WriteDependentList(Queue.get());
+        for (size_t I = 0; I < Count; ++I) {
+            TBaseView* V = Views[I].get();
+            if (Manager->ObjInActionList(V, nullptr, true) >= 0) continue;
+            Manager->NewScript(V, nullptr, V, nullptr, tdDropView, tdCreateView, false);
+            Manager->NewScript(V, nullptr, V, nullptr, tdDropView, tdCreateView, false);
+            benchmark::DoNotOptimize(Manager->ObjExistsForAction(V, tdCreateView));
+        }
+        benchmark::DoNotOptimize(Queue->Count());
+    }
+};
+
+std::vector<std::unique_ptr<TBaseView>> MakeViews(int Count) {
+    std::vector<std::unique_ptr<TBaseView>> Views;
+    for (int I = 0; I < Count; ++I) {
+        Views.push_back(std::make_unique<TBaseView>());
+        Views.back()->WriteName(QStringLiteral("V%1").arg(I));
+    }
+    return Views;
+}
+
+// Queuing as the engine does it (TQueueRun), each size in runs of its own. Goal: linear in the steps, each tenfold
 // within 11x. The instructions per step are flat. In wall time each queue faults its memory in afresh
 // (faults_per_1k_steps), and past the last-level cache (1M steps) a probe of the index for each new object would reach
 // main memory (BM_FileObjectsReference measures that alone): the index's filter answers those look-ups, keys reach
@@ -118,7 +145,7 @@ double ControlMicros() {
 // What bounds the ratio is the machine: it has spells, from tens of milliseconds to seconds, in any process and on
 // any processor, in which the same queue takes 1.5-1.8x as long (10k about 1.0 or 1.7 ms, 100k 10 or 16 ms, 1M
 // 100-140 or 200 ms), so a ratio of two sizes is met or missed by where each lands. Timed in turns with queues in one
-// process (windows of 10-20 each), the control below ran 1.2-1.7x as long in nearly every spell, a loop of arithmetic
+// process (windows of 10-20 each), the control above ran 1.2-1.7x as long in nearly every spell, a loop of arithmetic
 // 1.05-1.45x, a walk of 512 KB up to 1.2x. Addresses do not cause it (the same with address randomisation off and
 // pinned to one processor, and spells come and go within one process at the same addresses), nor huge pages (granted
 // to every large block and table in every process looked at), nor page faults (the same count in every process; with
@@ -127,14 +154,12 @@ double ControlMicros() {
 // outside. Outside spells each size still moves about 10% from process to process (a walk of 12 MB, the 100k queue's
 // footprint, takes 1-10 ms by what other processes hold in the shared cache; the queue moves far less), so the ratios
 // centre on the goal rather than clear it: 12 processes outside spells, 100k/10k 8.5-13.8x (median 10.5x), 1M/100k
-// 9.5-15.1x (median 10.9x).
+// 9.5-15.1x (median 10.9x). Since the index's memory is made ahead (below), 14 alternating processes: 100k/10k
+// 8.2-13.7x (median 9.9x, 12 within the goal), 1M/100k 7.0-13.2x (median 11.2x, 5 within); before it, in 14 processes
+// alternating with those, 7.8-17.1x (median 10.4x, 10 within) and 7.3-14.1x (median 10.7x, 8 within): the 100k queue
+// gained most.
 void BM_QueueSteps(benchmark::State& State) {
-    const int Count = int(State.range(0));
-    std::vector<std::unique_ptr<TBaseView>> Views;
-    for (int I = 0; I < Count; ++I) {
-        Views.push_back(std::make_unique<TBaseView>());
-        Views.back()->WriteName(QStringLiteral("V%1").arg(I));
-    }
+    const auto Views = MakeViews(int(State.range(0)));
     long Faults = 0;
     std::vector<double> Control;
     for (int I = 0; I < 21; ++I)
@@ -142,23 +167,14 @@ void BM_QueueSteps(benchmark::State& State) {
     for (auto _ : State) {
         rusage Before{};
         getrusage(RUSAGE_SELF, &Before);
-        auto Queue = std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass());
-        auto Manager = std::make_unique<TLineManager>();
-        Manager->WriteDependentList(Queue.get());
-        for (const auto& V : Views) {
-            if (Manager->ObjInActionList(V.get(), nullptr, true) >= 0) continue;
-            Manager->NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
-            Manager->NewScript(V.get(), nullptr, V.get(), nullptr, tdDropView, tdCreateView, false);
-            benchmark::DoNotOptimize(Manager->ObjExistsForAction(V.get(), tdCreateView));
-        }
-        benchmark::DoNotOptimize(Queue->Count());
+        auto Run = std::make_unique<TQueueRun>();
+        Run->Fill(Views, Views.size());
         rusage After{};
         getrusage(RUSAGE_SELF, &After);
         Faults += After.ru_minflt - Before.ru_minflt;
         // freeing the queue is no part of queuing
         State.PauseTiming();
-        Manager.reset();
-        Queue.reset();
+        Run.reset();
         State.ResumeTiming();
     }
     State.SetItemsProcessed(State.iterations() * State.range(0));
@@ -167,6 +183,51 @@ void BM_QueueSteps(benchmark::State& State) {
     State.counters["control_us"] = Control[Control.size() / 2];
 }
 BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The two growth ratios taken in turns: each round times a hundred 10k queues, ten 100k queues and one 1M queue (about
+// the same span each, in an order that rotates), and a ratio is the median over the rounds of the ratio within a round.
+// A slow spell of the machine then lands on the sizes alike instead of on whichever size it happened to meet, and no
+// size pays page faults the others do not: a 10k queue run on its own (above) faults 266 pages a run, here next to
+// none. So taken, the ratios stand over the goal: the 10k queue's 1.2 MB stay in the second-level cache, the 100k
+// queue's 11 MB in the last-level cache, and the 1M queue's 110 MB in neither. With the heap kept, so that no size
+// faulted a page, 1M/100k still stood at 12.8-15.1x. Taking the index's entries and its tables of 1-2 MB from the
+// pools' large blocks (faulted in ahead) and fetching the filter with the table, 14 processes of each, alternating:
+// 1M/100k 11.9-15.8x (median 13.6x) before, 11.6-13.4x (median 12.4x) after; 100k/10k moved within its spread,
+// 10.3-12.6x (median 11.4x) before, 10.2-13.0x (median 11.7x) after.
+void BM_QueueGrowth(benchmark::State& State) {
+    const auto Views = MakeViews(1000000);
+    const size_t Sizes[] = {10000, 100000, 1000000};
+    const int Repeats[] = {100, 10, 1};
+    std::vector<double> Growth100k, Growth1M;
+    int Round = 0;
+    for (auto _ : State) {
+        double PerQueue[3] = {};
+        for (int K = 0; K < 3; ++K) {
+            const int S = (K + Round) % 3;
+            double Micros = 0;
+            for (int R = 0; R < Repeats[S]; ++R) {
+                auto Run = std::make_unique<TQueueRun>();
+                const auto Start = std::chrono::steady_clock::now();
+                Run->Fill(Views, Sizes[S]);
+                Micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
+                State.PauseTiming();
+                Run.reset();
+                State.ResumeTiming();
+            }
+            PerQueue[S] = Micros / Repeats[S];
+        }
+        Growth100k.push_back(PerQueue[1] / PerQueue[0]);
+        Growth1M.push_back(PerQueue[2] / PerQueue[1]);
+        ++Round;
+    }
+    const auto Median = [](std::vector<double> V) {
+        std::nth_element(V.begin(), V.begin() + std::ptrdiff_t(V.size() / 2), V.end());
+        return V[V.size() / 2];
+    };
+    State.counters["growth_100k_10k"] = Median(Growth100k);
+    State.counters["growth_1m_100k"] = Median(Growth1M);
+}
+BENCHMARK(BM_QueueGrowth)->Iterations(9)->Unit(benchmark::kMillisecond);
 
 // What any index of steps by object pays at least: the same objects, each looked up once and filed once in a flat
 // table of pointers twice their number, so the figure is the memory a look-up of a new object reaches and nothing of
