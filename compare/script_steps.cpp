@@ -319,9 +319,9 @@ struct TDepender::TStepIndex {
     std::array<TPending, size_t(1) << PendingBits> Pending{};
     std::array<quint16, PendingMax> PendingAt{};
     size_t PendingCount = 0;
-    // In blocks that stay where they are, so that a long queue never copies its entries. Past the first few the
-    // blocks are cut from the pools' large blocks, whose pages were faulted in ahead: a long queue's entries fault
-    // thousands of fresh pages otherwise, a quarter of queuing a million steps.
+    // In blocks that stay where they are, so that a long queue never copies its entries. Past the first few (a short
+    // queue takes no large block) the blocks are cut from the pools' large blocks, whose pages were faulted in ahead:
+    // otherwise a million steps' entries fault some 3,600 fresh pages, half of all the queue faults.
     struct TEntries {
         static constexpr int BlockBits = 12;
         static constexpr size_t BlockMask = (size_t(1) << BlockBits) - 1;
@@ -448,17 +448,19 @@ struct TDepender::TStepIndex {
         return Bytes >= LargeBlockBytes / 2 && Bytes <= LargeBlockBytes ? TakeLargeBlock() : TBigBuffer::Zeroed(Bytes);
     }
     void Grow() {
-        const TBigBuffer OldMemory = std::move(SlotMemory);
         const TSlot* Old = Slots;
         const size_t OldCount = SlotCount;
         const size_t Size = std::max<size_t>(64, OldCount * 2);
-        SlotMemory = ZeroedTable(Size * sizeof(TSlot));
+        const size_t Words = Size / 16;
+        // both taken before anything changes, so that an index that cannot grow stays as it was
+        TBigBuffer NewSlots = ZeroedTable(Size * sizeof(TSlot));
+        TBigBuffer NewFilter = ZeroedTable(Words * sizeof(quint64));
+        const TBigBuffer OldMemory = std::exchange(SlotMemory, std::move(NewSlots));
+        FilterMemory = std::move(NewFilter);
         // zeroed memory holds free slots (an aggregate's objects begin with the memory) and an empty filter
         Slots = reinterpret_cast<TSlot*>(SlotMemory.Data());
         SlotCount = Size;
         Shift = 32 - std::countr_zero(Size);
-        const size_t Words = Size / 16;
-        FilterMemory = ZeroedTable(Words * sizeof(quint64));
         Filter = reinterpret_cast<quint64*>(FilterMemory.Data());
         FilterShift = 32 - std::countr_zero(Words);
         const size_t Mask = Size - 1;
