@@ -8,6 +8,7 @@
 #include <vector>
 #if defined(__linux__)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -74,7 +75,45 @@ private:
 };
 #endif
 
+#if defined(__linux__)
+// Fresh zeroed memory over-mapped by a huge page and trimmed, so that all of it can be given huge pages; null when the
+// system has none. Trimmed at a page boundary, as the system unmaps only whole pages: a size of no whole pages left
+// the rest of the huge page mapped once the memory was given back.
+char* MapHugeAligned(size_t Bytes) {
+    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t length = (Bytes + page - 1) / page * page;
+    void* p = mmap(nullptr, length + kMapFrom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    auto* raw = static_cast<char*>(p);
+    const size_t head = (kMapFrom - reinterpret_cast<std::uintptr_t>(raw) % kMapFrom) % kMapFrom;
+    if (head) munmap(raw, head);
+    munmap(raw + head + length, kMapFrom - head);
+    madvise(raw + head, length, MADV_HUGEPAGE); // a hint: without it the memory still works
+    return raw + head;
+}
+#endif
+
 } // namespace
+
+void* AllocateLarge(size_t Bytes) {
+#if defined(__linux__)
+    if (Bytes >= kMapFrom) {
+        if (char* p = MapHugeAligned(Bytes)) return p;
+        throw std::bad_alloc();
+    }
+#endif
+    return ::operator new(Bytes);
+}
+
+void FreeLarge(void* Data, size_t Bytes) noexcept {
+#if defined(__linux__)
+    if (Bytes >= kMapFrom) {
+        munmap(Data, Bytes);
+        return;
+    }
+#endif
+    ::operator delete(Data);
+}
 
 TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes) {
 #if defined(__linux__)
@@ -104,15 +143,8 @@ TBigBuffer TBigBuffer::Zeroed(size_t Bytes) {
     buffer.FKeep = false;
 #if defined(__linux__)
     if (Bytes >= kMapFrom) {
-        // Over-mapped by a huge page and trimmed, so that the whole buffer can be given huge pages.
-        void* p = mmap(nullptr, Bytes + kMapFrom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (p != MAP_FAILED) {
-            auto* raw = static_cast<char*>(p);
-            const size_t head = (kMapFrom - reinterpret_cast<std::uintptr_t>(raw) % kMapFrom) % kMapFrom;
-            if (head) munmap(raw, head);
-            munmap(raw + head + Bytes, kMapFrom - head);
-            buffer.FData = raw + head;
-            madvise(buffer.FData, Bytes, MADV_HUGEPAGE); // a hint: without it the buffer still works
+        if (char* p = MapHugeAligned(Bytes)) {
+            buffer.FData = p;
             buffer.FMapped = true;
             return buffer;
         }

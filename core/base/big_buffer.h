@@ -32,3 +32,16 @@ private:
     bool FMapped = false;
     bool FKeep = true; // a mapping given back is kept for the next buffer
 };
+
+// For a container that may grow past a huge page: from that size on its memory is a mapping of its own, aligned to
+// huge pages, so a long list faults in a few huge pages rather than thousands of small ones.
+void* AllocateLarge(size_t Bytes);
+void FreeLarge(void* Data, size_t Bytes) noexcept;
+template <class T> struct TLargeAllocator {
+    using value_type = T;
+    TLargeAllocator() = default;
+    template <class U> TLargeAllocator(const TLargeAllocator<U>&) noexcept {}
+    T* allocate(size_t Count) { return static_cast<T*>(AllocateLarge(Count * sizeof(T))); }
+    void deallocate(T* Data, size_t Count) noexcept { FreeLarge(Data, Count * sizeof(T)); }
+    friend bool operator==(TLargeAllocator, TLargeAllocator) { return true; }
+};

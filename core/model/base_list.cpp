@@ -122,7 +122,7 @@ void TBaseList::Move(int CurIndex, int NewIndex) {
 void TBaseList::Clear() {
     // Every item goes, so every dictionary entry goes with it.
     if (FDict) *FDict = TDictionary();
-    std::vector<TPersistent*> Old;
+    decltype(FItems) Old;
     Old.swap(FItems);
     if (OwnsObjects)
         for (TPersistent* P : Old)

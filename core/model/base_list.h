@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/big_buffer.h"
 #include "core/meta/published.h"
 
 #include <QString>
@@ -90,7 +91,7 @@ private:
     void Deleted(TPersistent* AObject);
     void FreeItem(TPersistent* AObject);
 
-    std::vector<TPersistent*> FItems;
+    std::vector<TPersistent*, TLargeAllocator<TPersistent*>> FItems;
     struct TDictionary;
     std::unique_ptr<TDictionary> FDict;
     TClassRef FStoreClass;
