@@ -154,10 +154,9 @@ std::vector<std::unique_ptr<TBaseView>> MakeViews(int Count) {
 // outside. Outside spells each size still moves about 10% from process to process (a walk of 12 MB, the 100k queue's
 // footprint, takes 1-10 ms by what other processes hold in the shared cache; the queue moves far less), so the ratios
 // centre on the goal rather than clear it: 12 processes outside spells, 100k/10k 8.5-13.8x (median 10.5x), 1M/100k
-// 9.5-15.1x (median 10.9x). Since the index's memory is made ahead (below), 14 alternating processes: 100k/10k
-// 8.2-13.7x (median 9.9x, 12 within the goal), 1M/100k 7.0-13.2x (median 11.2x, 5 within); before it, in 14 processes
-// alternating with those, 7.8-17.1x (median 10.4x, 10 within) and 7.3-14.1x (median 10.7x, 8 within): the 100k queue
-// gained most.
+// 9.5-15.1x (median 10.9x). Since the index's memory and the queue's list of a million are made ahead or in huge
+// pages (below), 8 processes alternating with 8 of the code before, in one sitting: 1M steps median 114 -> 99 ms,
+// 100k/10k within the goal 6 -> 8 of 8 (median 10.6x -> 9.7x), 1M/100k 3 -> 7 of 8 (median 11.8x -> 10.0x).
 void BM_QueueSteps(benchmark::State& State) {
     const auto Views = MakeViews(int(State.range(0)));
     long Faults = 0;
@@ -189,11 +188,12 @@ BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark:
 // A slow spell of the machine then lands on the sizes alike instead of on whichever size it happened to meet, and no
 // size pays page faults the others do not: a 10k queue run on its own (above) faults 266 pages a run, here next to
 // none. So taken, the ratios stand over the goal: the 10k queue's 1.2 MB stay in the second-level cache, the 100k
-// queue's 11 MB in the last-level cache, and the 1M queue's 110 MB in neither. With the heap kept, so that no size
-// faulted a page, 1M/100k still stood at 12.8-15.1x. Taking the index's entries and its tables of 1-2 MB from the
-// pools' large blocks (faulted in ahead) and fetching the filter with the table, 14 processes of each, alternating:
-// 1M/100k 11.9-15.8x (median 13.6x) before, 11.6-13.4x (median 12.4x) after; 100k/10k moved within its spread,
-// 10.3-12.6x (median 11.4x) before, 10.2-13.0x (median 11.7x) after.
+// queue's 11 MB in the last-level cache, and the 1M queue's 110 MB in neither, so its steps wait on main memory:
+// the 1M queue faults only a few dozen huge pages and takes 1.5-1.8x the time a step of the 100k queue does, nearly all
+// of it user time. How far 1M/100k stands over follows what else holds the shared cache: with a build running beside
+// it, 10.5-13.0x (median 11.6x; 11.7-14.5x, median 13.3x, before the index's memory and the list were made ahead or in
+// huge pages), on a quiet machine 15.2-17.8x, the 100k queue then fitting the cache whole. 100k/10k stood at
+// 10.1-12.9x either way.
 void BM_QueueGrowth(benchmark::State& State) {
     const auto Views = MakeViews(1000000);
     const size_t Sizes[] = {10000, 100000, 1000000};
