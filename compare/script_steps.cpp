@@ -331,7 +331,6 @@ struct TDepender::TStepIndex {
         std::vector<TEntry*> Blocks;
         std::vector<std::unique_ptr<TEntry[]>> HeapMemory;
         std::vector<TBigBuffer> LargeMemory;
-        size_t CutFromLarge = BlocksPerLarge;
         int Count = 0;
         const TEntry& operator[](size_t E) const { return Blocks[E >> BlockBits][E & BlockMask]; }
         int Add(const TEntry& E) {
@@ -344,17 +343,14 @@ struct TDepender::TStepIndex {
                 HeapMemory.push_back(std::make_unique_for_overwrite<TEntry[]>(BlockMask + 1));
                 return HeapMemory.back().get();
             }
-            if (CutFromLarge == BlocksPerLarge) {
-                LargeMemory.push_back(TakeLargeBlock());
-                CutFromLarge = 0;
-            }
-            return reinterpret_cast<TEntry*>(LargeMemory.back().Data() + BlockBytes * CutFromLarge++);
+            const size_t Cut = (Blocks.size() - HeapBlocks) % BlocksPerLarge;
+            if (!Cut) LargeMemory.push_back(TakeLargeBlock());
+            return reinterpret_cast<TEntry*>(LargeMemory.back().Data() + BlockBytes * Cut);
         }
         void Clear() {
             Blocks.clear();
             HeapMemory.clear();
             LargeMemory.clear();
-            CutFromLarge = BlocksPerLarge;
             Count = 0;
         }
     } Entries;
@@ -371,9 +367,12 @@ struct TDepender::TStepIndex {
     }
     // Fibonacci hashing: the product's top bits spread pointers of any alignment over the table.
     static quint32 TagOf(const void* Key) { return quint32((quint64(quintptr(Key)) * 0x9E3779B97F4A7C15ull) >> 32); }
+    // Where a key's probe starts, and its word of the filter.
+    size_t HomeOf(quint32 Tag) const { return Tag >> Shift; }
+    quint64& FilterWordOf(quint32 Tag) const { return Filter[quint64(Tag) >> FilterShift]; }
     size_t SlotOf(const void* Key, quint32 Tag) const {
         const size_t Mask = SlotCount - 1;
-        size_t I = Tag >> Shift;
+        size_t I = HomeOf(Tag);
         while (Slots[I].Entry && (Slots[I].Tag != Tag || Entries[Slots[I].Entry - 1].Key != Key))
             I = (I + 1) & Mask;
         return I;
@@ -385,9 +384,9 @@ struct TDepender::TStepIndex {
     }
     bool MayHold(quint32 Tag) const {
         const quint64 Bits = FilterBits(Tag);
-        return (Filter[quint64(Tag) >> FilterShift] & Bits) == Bits;
+        return (FilterWordOf(Tag) & Bits) == Bits;
     }
-    void AddToFilter(quint32 Tag) { Filter[quint64(Tag) >> FilterShift] |= FilterBits(Tag); }
+    void AddToFilter(quint32 Tag) { FilterWordOf(Tag) |= FilterBits(Tag); }
     size_t PendingOf(const void* Key, quint32 Tag) const {
         constexpr size_t Mask = (size_t(1) << PendingBits) - 1;
         size_t I = Tag >> (32 - PendingBits);
@@ -424,8 +423,8 @@ struct TDepender::TStepIndex {
         constexpr size_t Ahead = 16;
         const auto Fetch = [this](size_t K) {
             const quint32 Tag = Pending[PendingAt[K]].Tag;
-            __builtin_prefetch(&Slots[Tag >> Shift], 1);
-            __builtin_prefetch(&Filter[quint64(Tag) >> FilterShift], 1);
+            __builtin_prefetch(&Slots[HomeOf(Tag)], 1);
+            __builtin_prefetch(&FilterWordOf(Tag), 1);
         };
         for (size_t K = 0; K < std::min(Ahead, PendingCount); ++K)
             Fetch(K);
@@ -472,7 +471,7 @@ struct TDepender::TStepIndex {
             ++Start;
         for (size_t K = 0; K < OldCount; ++K)
             if (const TSlot& S = Old[(Start + K) & OldMask]; S.Entry) {
-                size_t I = S.Tag >> Shift;
+                size_t I = HomeOf(S.Tag);
                 while (Slots[I].Entry)
                     I = (I + 1) & Mask;
                 Slots[I] = S;
