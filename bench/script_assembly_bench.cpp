@@ -11,6 +11,7 @@
 #include <bit>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <sys/mman.h>
 #include <sys/resource.h>
 #include <vector>
@@ -109,16 +110,16 @@ double ControlMicros() {
     return Micros;
 }
 
-// One queue of the first Count views as the engine makes it: a look-up of the object in the queue, the step, and the
-// same step again (the dependents of several changes name it), all through the scripter's own calls.
+// One queue of the views as the engine makes it: a look-up of the object in the queue, the step, and the same step
+// again (the dependents of several changes name it), all through the scripter's own calls.
 struct TQueueRun {
     std::unique_ptr<TBaseList> Queue = std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass());
     std::unique_ptr<TLineManager> Manager = std::make_unique<TLineManager>();
 
-    void Fill(const std::vector<std::unique_ptr<TBaseView>>& Views, size_t Count) {
+    void Fill(std::span<const std::unique_ptr<TBaseView>> Views) {
         Manager->WriteDependentList(Queue.get());
-        for (size_t I = 0; I < Count; ++I) {
-            TBaseView* V = Views[I].get();
+        for (const auto& View : Views) {
+            TBaseView* V = View.get();
             if (Manager->ObjInActionList(V, nullptr, true) >= 0) continue;
             Manager->NewScript(V, nullptr, V, nullptr, tdDropView, tdCreateView, false);
             Manager->NewScript(V, nullptr, V, nullptr, tdDropView, tdCreateView, false);
@@ -167,7 +168,7 @@ void BM_QueueSteps(benchmark::State& State) {
         rusage Before{};
         getrusage(RUSAGE_SELF, &Before);
         auto Run = std::make_unique<TQueueRun>();
-        Run->Fill(Views, Views.size());
+        Run->Fill(Views);
         rusage After{};
         getrusage(RUSAGE_SELF, &After);
         Faults += After.ru_minflt - Before.ru_minflt;
@@ -183,41 +184,56 @@ void BM_QueueSteps(benchmark::State& State) {
 }
 BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// The two growth ratios taken in turns: each round times a hundred 10k queues, ten 100k queues and one 1M queue (about
+// The growth ratios taken in turns: each round times a hundred 10k queues, ten 100k queues and one 1M queue (about
 // the same span each, in an order that rotates), and a ratio is the median over the rounds of the ratio within a round.
 // A slow spell of the machine then lands on the sizes alike instead of on whichever size it happened to meet, and no
 // size pays page faults the others do not: a 10k queue run on its own (above) faults 266 pages a run, here next to
-// none. So taken, the ratios stand over the goal: the 10k queue's 1.2 MB stay in the second-level cache, the 100k
-// queue's 11 MB in the last-level cache, and the 1M queue's 110 MB in neither, so its steps wait on main memory:
-// the 1M queue faults only a few dozen huge pages and takes 1.5-1.8x the time a step of the 100k queue does, nearly all
-// of it user time. How far 1M/100k stands over follows what else holds the shared cache: with a build running beside
-// it, 10.5-13.0x (median 11.6x; 11.7-14.5x, median 13.3x, before the index's memory and the list were made ahead or in
-// huge pages), on a quiet machine 15.2-17.8x, the 100k queue then fitting the cache whole. 100k/10k stood at
-// 10.1-12.9x either way.
+// none. So taken, 100k/10k stood at 10.1-12.9x and 1M/100k over the goal: with a build running beside it 10.5-13.0x
+// (median 11.6x; 11.7-14.5x, median 13.3x, before the index's memory and the list were made ahead or in huge pages),
+// on a quiet machine 15.2-17.8x.
+// What grows is the step index, not the memory the steps are written to. A fourth measure makes the ten 100k queues of
+// other views kept side by side, so that each writes fresh memory as the 1M queue must instead of the memory its
+// forerunner gave back: growth_1m_100k_kept stays with growth_1m_100k (15.9-17.1x against 16.0-17.3x in three processes
+// on a quiet machine; the 100k queue takes as long either way). The one thing a 1M queue has that ten 100k queues have
+// not is one index of a million keys: a table of 16 MB written at random once a key and a filter of 1 MB read at random
+// once a new key, against 2 MB and 128 KB that stay in the cache. Built with the filing of keys into table and filter
+// left out (a measurement only: it then keeps no key once its batch is filed), alternating in 8 processes with the code
+// as it is, the 1M queue took 109-130 ms against 198-238 ms and the 100k queue 9.1-14.6 against 10.9-19.0 ms, 1M/100k
+// 7.5-12.6x (median 9.4x) against 11.6-18.5x (median 14.1x): the index's reach into main memory is the growth over
+// linear.
 void BM_QueueGrowth(benchmark::State& State) {
     const auto Views = MakeViews(1000000);
-    const size_t Sizes[] = {10000, 100000, 1000000};
-    const int Repeats[] = {100, 10, 1};
-    std::vector<double> Growth100k, Growth1M;
+    const std::span<const std::unique_ptr<TBaseView>> All(Views);
+    const size_t Sizes[] = {10000, 100000, 1000000, 100000};
+    const int Repeats[] = {100, 10, 1, 10};
+    constexpr int Kept = 3;
+    std::vector<double> Growth100k, Growth1M, Growth1MKept;
     int Round = 0;
     for (auto _ : State) {
-        double PerQueue[3] = {};
-        for (int K = 0; K < 3; ++K) {
-            const int S = (K + Round) % 3;
+        double PerQueue[4] = {};
+        for (int K = 0; K < 4; ++K) {
+            const int S = (K + Round) % 4;
             double Micros = 0;
+            std::vector<std::unique_ptr<TQueueRun>> Runs;
             for (int R = 0; R < Repeats[S]; ++R) {
-                auto Run = std::make_unique<TQueueRun>();
+                Runs.push_back(std::make_unique<TQueueRun>());
                 const auto Start = std::chrono::steady_clock::now();
-                Run->Fill(Views, Sizes[S]);
+                Runs.back()->Fill(All.subspan(S == Kept ? size_t(R) * Sizes[S] : 0, Sizes[S]));
                 Micros += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - Start).count();
-                State.PauseTiming();
-                Run.reset();
-                State.ResumeTiming();
+                if (S != Kept) {
+                    State.PauseTiming();
+                    Runs.clear();
+                    State.ResumeTiming();
+                }
             }
+            State.PauseTiming();
+            Runs.clear();
+            State.ResumeTiming();
             PerQueue[S] = Micros / Repeats[S];
         }
         Growth100k.push_back(PerQueue[1] / PerQueue[0]);
         Growth1M.push_back(PerQueue[2] / PerQueue[1]);
+        Growth1MKept.push_back(PerQueue[2] / PerQueue[Kept]);
         ++Round;
     }
     const auto Median = [](std::vector<double> V) {
@@ -226,8 +242,9 @@ void BM_QueueGrowth(benchmark::State& State) {
     };
     State.counters["growth_100k_10k"] = Median(Growth100k);
     State.counters["growth_1m_100k"] = Median(Growth1M);
+    State.counters["growth_1m_100k_kept"] = Median(Growth1MKept);
 }
-BENCHMARK(BM_QueueGrowth)->Iterations(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_QueueGrowth)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 // What any index of steps by object pays at least: the same objects, each looked up once and filed once in a flat
 // table of pointers twice their number, so the figure is the memory a look-up of a new object reaches and nothing of
