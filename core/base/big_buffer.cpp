@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr size_t kMapFrom = size_t(2) << 20;
-
 #if defined(__linux__)
 // Mappings given back stay reserved for the next file: a compare reads two snapshots, and pages the system still
 // holds cost nothing to touch again. The system may take them back whenever it needs them (MADV_FREE).
@@ -30,7 +28,7 @@ public:
         std::lock_guard<std::mutex> lock(FLock);
         size_t best = FMaps.size();
         for (size_t i = 0; i < FMaps.size(); ++i)
-            if (FMaps[i].Size >= Bytes && FMaps[i].Size - Bytes <= Bytes / 2 + kMapFrom &&
+            if (FMaps[i].Size >= Bytes && FMaps[i].Size - Bytes <= Bytes / 2 + HugePageBytes &&
                 (best == FMaps.size() || FMaps[i].Size < FMaps[best].Size))
                 best = i;
         if (best == FMaps.size()) return nullptr;
@@ -82,12 +80,12 @@ private:
 char* MapHugeAligned(size_t Bytes) {
     static const size_t page = size_t(sysconf(_SC_PAGESIZE));
     const size_t length = (Bytes + page - 1) / page * page;
-    void* p = mmap(nullptr, length + kMapFrom, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* p = mmap(nullptr, length + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return nullptr;
     auto* raw = static_cast<char*>(p);
-    const size_t head = (kMapFrom - reinterpret_cast<std::uintptr_t>(raw) % kMapFrom) % kMapFrom;
+    const size_t head = (HugePageBytes - reinterpret_cast<std::uintptr_t>(raw) % HugePageBytes) % HugePageBytes;
     if (head) munmap(raw, head);
-    munmap(raw + head + length, kMapFrom - head);
+    munmap(raw + head + length, HugePageBytes - head);
     madvise(raw + head, length, MADV_HUGEPAGE); // a hint: without it the memory still works
     return raw + head;
 }
@@ -97,7 +95,7 @@ char* MapHugeAligned(size_t Bytes) {
 
 void* AllocateLarge(size_t Bytes) {
 #if defined(__linux__)
-    if (Bytes >= kMapFrom) {
+    if (Bytes >= HugePageBytes) {
         if (char* p = MapHugeAligned(Bytes)) return p;
         throw std::bad_alloc();
     }
@@ -107,7 +105,7 @@ void* AllocateLarge(size_t Bytes) {
 
 void FreeLarge(void* Data, size_t Bytes) noexcept {
 #if defined(__linux__)
-    if (Bytes >= kMapFrom) {
+    if (Bytes >= HugePageBytes) {
         munmap(Data, Bytes);
         return;
     }
@@ -117,7 +115,7 @@ void FreeLarge(void* Data, size_t Bytes) noexcept {
 
 TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes) {
 #if defined(__linux__)
-    if (Bytes >= kMapFrom) {
+    if (Bytes >= HugePageBytes) {
         if (void* spare = TSpareMaps::Instance().Take(Bytes, FSize)) {
             FData = static_cast<char*>(spare);
             FMapped = true;
@@ -142,7 +140,7 @@ TBigBuffer TBigBuffer::Zeroed(size_t Bytes) {
     buffer.FSize = Bytes;
     buffer.FKeep = false;
 #if defined(__linux__)
-    if (Bytes >= kMapFrom) {
+    if (Bytes >= HugePageBytes) {
         if (char* p = MapHugeAligned(Bytes)) {
             buffer.FData = p;
             buffer.FMapped = true;

@@ -2,6 +2,9 @@
 
 #include <cstddef>
 
+// A huge page: from this size on, buffers and large containers are mappings of their own, aligned to it.
+inline constexpr size_t HugePageBytes = size_t(2) << 20;
+
 // Memory for a whole file and the tree read from it. Taken straight from the system, in huge pages where the
 // system offers them: touching fresh memory one small page at a time costs more than reading the file. Untouched
 // parts cost nothing, so a buffer may be reserved for the worst case. Large buffers given back are kept for the

@@ -53,7 +53,7 @@ private:
 
 // Zeroed memory of LargeBlockBytes, for other memory filled by the hundred thousand: one made ahead on the pools'
 // thread, its pages faulted in, when one is ready, else a fresh mapping. Throws std::bad_alloc when none can be had.
-inline constexpr size_t LargeBlockBytes = size_t(2) << 20;
+inline constexpr size_t LargeBlockBytes = HugePageBytes;
 TBigBuffer TakeLargeBlock();
 
 // In the class body: its objects come from a pool of their own (ZELVO_SLOT_ALLOCATED defines where). Placement new

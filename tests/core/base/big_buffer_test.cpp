@@ -52,7 +52,7 @@ TEST(BigBuffer, ZeroedBuffersAreFreshAndStartOnAHugePage) {
         ASSERT_NE(zeroed.Data(), nullptr);
         EXPECT_EQ(std::count(zeroed.Data(), zeroed.Data() + bytes, 0), std::ptrdiff_t(bytes)) << bytes;
         if (bytes >= kBytes) {
-            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(zeroed.Data()) % (size_t(2) << 20), 0u);
+            EXPECT_EQ(reinterpret_cast<std::uintptr_t>(zeroed.Data()) % HugePageBytes, 0u);
         }
         std::memset(zeroed.Data(), 'y', bytes); // the whole of it is there
         TBigBuffer moved(std::move(zeroed));
@@ -63,12 +63,11 @@ TEST(BigBuffer, ZeroedBuffersAreFreshAndStartOnAHugePage) {
 // A list that grows past the mapping size moves between the heap and mappings of its own: every value survives each
 // move, a mapped one starts on a huge page, and one shrunk back below the size keeps what it holds.
 TEST(BigBuffer, LargeAllocatorKeepsAListWholeAcrossTheMappingSize) {
-    constexpr size_t kHuge = size_t(2) << 20;
     std::vector<std::uint64_t, TLargeAllocator<std::uint64_t>> list;
     for (std::uint64_t i = 0; i < 1000000; ++i)
         list.push_back(i * 7);
-    ASSERT_GE(list.capacity() * sizeof(std::uint64_t), kHuge);
-    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.data()) % kHuge, 0u);
+    ASSERT_GE(list.capacity() * sizeof(std::uint64_t), HugePageBytes);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(list.data()) % HugePageBytes, 0u);
     for (std::uint64_t i = 0; i < list.size(); ++i)
         ASSERT_EQ(list[i], i * 7) << i;
     const auto copy = list;
