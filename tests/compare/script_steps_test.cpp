@@ -1,8 +1,11 @@
 #include "script_fixture.h"
 
 #include <QRandomGenerator>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <thread>
 #include <vector>
 
@@ -96,15 +99,35 @@ TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
     Check(1);
 }
 
-// Queuing, look-ups and changes behind the index's back at random, over enough objects that the index grows and
-// files its keys in batches many times: every answer is the one a scan of the queue gives.
-TEST(ScriptStepsQueue, LookUpsMatchAScanOfTheQueueOverRandomQueuingAndDeleting) {
+// Tables at addresses of the test's choosing, in a reservation of which only the pages holding one are touched.
+class TPlacedTables {
+public:
+    explicit TPlacedTables(size_t Bytes)
+        : FBytes(Bytes),
+          FBase(mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
+    ~TPlacedTables() {
+        for (TBaseTable* T : FTables)
+            T->~TBaseTable();
+        if (FBase != MAP_FAILED) munmap(FBase, FBytes);
+    }
+    bool Usable() const { return FBase != MAP_FAILED; }
+    TBaseTable* At(size_t Offset) {
+        FTables.push_back(new (static_cast<char*>(FBase) + Offset) TBaseTable);
+        return FTables.back();
+    }
+
+private:
+    size_t FBytes;
+    void* FBase;
+    std::vector<TBaseTable*> FTables;
+};
+
+// Queuing, look-ups and changes behind the index's back at random: every answer is the one a scan of the queue
+// gives.
+void CheckAgainstAScanOfTheQueue(const std::vector<TBaseTable*>& Tables) {
     TQueueRig R;
     TDepender Other;
     Other.WriteDependentList(&R.Queue);
-    std::vector<TBaseTable*> Tables;
-    for (int I = 0; I < 5000; ++I)
-        Tables.push_back(R.Pool.Named<TBaseTable>(QStringLiteral("T%1").arg(I)));
     const TDescription Actions[] = {tdNone, tdDropTable, tdCreateObject, tdCreateColumn};
     QRandomGenerator Random(11);
     const auto AnyTable = [&]() -> TBaseTable* {
@@ -156,6 +179,46 @@ TEST(ScriptStepsQueue, LookUpsMatchAScanOfTheQueueOverRandomQueuingAndDeleting) 
         }
     }
     EXPECT_GT(R.Queue.Count(), 3000);
+}
+
+// Over enough objects that the index grows and files its keys in batches many times: objects made one after
+// another, and objects each in a megabyte of its own mixed with objects packed side by side, so that the index holds
+// hundreds of regions of memory, some of one key and some of many.
+TEST(ScriptStepsQueue, LookUpsMatchAScanOfTheQueueOverRandomQueuingAndDeleting) {
+    TModelPool Pool;
+    std::vector<TBaseTable*> Made;
+    for (int I = 0; I < 5000; ++I)
+        Made.push_back(Pool.Named<TBaseTable>(QStringLiteral("T%1").arg(I)));
+    CheckAgainstAScanOfTheQueue(Made);
+
+    constexpr size_t Apart = (size_t(1) << 20) + 4096;
+    constexpr size_t Packed = (sizeof(TBaseTable) + 63) & ~size_t(63);
+    TPlacedTables Placed(3000 * Apart);
+    ASSERT_TRUE(Placed.Usable());
+    std::vector<TBaseTable*> Mixed;
+    for (size_t I = 0; I < 5000; ++I)
+        Mixed.push_back(I % 2 ? Placed.At((I / 2) * Apart) : Placed.At(2600 * Apart + (I / 2) * Packed));
+    CheckAgainstAScanOfTheQueue(Mixed);
+}
+
+// Keys packed closer than any object is (eight bytes apart, a megabyte of them) all fall in one region, whose table
+// outgrows the blocks tables are cut from: each key keeps its own step, and a key between them is not queued.
+TEST(ScriptStepsQueue, LookUpsHoldForKeysPackedTighterThanObjects) {
+    TQueueRig R;
+    constexpr size_t Region = size_t(1) << 20;
+    std::unique_ptr<char, decltype(&std::free)> Memory(static_cast<char*>(std::aligned_alloc(Region, Region)),
+                                                       &std::free);
+    ASSERT_TRUE(Memory);
+    // never read through: the index compares addresses only
+    const auto KeyAt = [&](size_t Offset) { return reinterpret_cast<TBasicObject*>(Memory.get() + Offset); };
+    constexpr size_t Keys = Region / 8;
+    for (size_t I = 0; I < Keys; ++I)
+        R.Depender.NewScript(KeyAt(I * 8), nullptr, nullptr, nullptr, tdNone, tdCreateObject, false);
+    ASSERT_EQ(R.Queue.Count(), int(Keys));
+    for (size_t I = 0; I < Keys; I += 7)
+        ASSERT_EQ(R.Depender.ObjInActionList(KeyAt(I * 8), nullptr, false), int(I)) << I;
+    EXPECT_EQ(R.Depender.ObjInActionList(KeyAt(4), nullptr, false), -1);
+    EXPECT_EQ(R.Depender.ObjInActionList(KeyAt(Region - 4), nullptr, false), -1);
 }
 
 // Steps share one pool across queues and threads: each thread's steps, made, partly freed and made again while the
