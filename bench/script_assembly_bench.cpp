@@ -140,9 +140,11 @@ std::vector<std::unique_ptr<TBaseView>> MakeViews(int Count) {
 
 // Queuing as the engine does it (TQueueRun), each size in runs of its own. Goal: linear in the steps, each tenfold
 // within 11x. The instructions per step are flat. In wall time each queue faults its memory in afresh
-// (faults_per_1k_steps), and past the last-level cache (1M steps) a probe of the index for each new object would reach
-// main memory (BM_FileObjectsReference measures that alone): the index's filter answers those look-ups, keys reach
-// the table in batches fetched ahead, and the pool and the large tables take huge pages.
+// (faults_per_1k_steps), and past the last-level cache (1M steps) one table of every key would be reached at random
+// in main memory (BM_FileObjectsReference measures that alone): the index keeps a table per megabyte of memory the
+// keys point into, so filing objects in the order they were made stays in a few tables in the cache, its filter
+// answers the look-ups of new objects, keys reach the tables in batches fetched ahead, and the pool and the large
+// tables take huge pages.
 // What bounds the ratio is the machine: it has spells, from tens of milliseconds to seconds, in any process and on
 // any processor, in which the same queue takes 1.5-1.8x as long (10k about 1.0 or 1.7 ms, 100k 10 or 16 ms, 1M
 // 100-140 or 200 ms), so a ratio of two sizes is met or missed by where each lands. Timed in turns with queues in one
@@ -157,7 +159,10 @@ std::vector<std::unique_ptr<TBaseView>> MakeViews(int Count) {
 // centre on the goal rather than clear it: 12 processes outside spells, 100k/10k 8.5-13.8x (median 10.5x), 1M/100k
 // 9.5-15.1x (median 10.9x). Since the index's memory and the queue's list of a million are made ahead or in huge
 // pages (below), 8 processes alternating with 8 of the code before, in one sitting: 1M steps median 114 -> 99 ms,
-// 100k/10k within the goal 6 -> 8 of 8 (median 10.6x -> 9.7x), 1M/100k 3 -> 7 of 8 (median 11.8x -> 10.0x).
+// 100k/10k within the goal 6 -> 8 of 8 (median 10.6x -> 9.7x), 1M/100k 3 -> 7 of 8 (median 11.8x -> 10.0x). With a
+// table per region in place of one table of every key, 8 processes alternating with 8 of the one table, in a slow
+// sitting: 10k 1.76 -> 1.64 ms, 100k 18.1 -> 13.9 ms, 1M 203 -> 142 ms (medians), 100k/10k within the goal 7 -> 8 of
+// 8, 1M/100k 5 -> 7 of 8 (8.3-11.8x, median 9.5x, against 7.1-17.9x); the index's instructions the same (+0.7%).
 void BM_QueueSteps(benchmark::State& State) {
     const auto Views = MakeViews(int(State.range(0)));
     long Faults = 0;
@@ -184,6 +189,24 @@ void BM_QueueSteps(benchmark::State& State) {
 }
 BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// The same queue with the objects taken in no order of the memory they were made in. Every region's table is then
+// reached at random, as one table of every key was: in the sitting above, against that one table, 10k 1.44 -> 1.52 ms,
+// 100k 15.7 -> 17.1 ms, 1M 270 -> 318 ms (medians; each size moved 30-50% from process to process), the cost of
+// finding a key's region and of growing hundreds of tables instead of one.
+void BM_QueueStepsShuffled(benchmark::State& State) {
+    auto Views = MakeViews(int(State.range(0)));
+    std::shuffle(Views.begin(), Views.end(), QRandomGenerator(5));
+    for (auto _ : State) {
+        auto Run = std::make_unique<TQueueRun>();
+        Run->Fill(Views);
+        State.PauseTiming();
+        Run.reset();
+        State.ResumeTiming();
+    }
+    State.SetItemsProcessed(State.iterations() * State.range(0));
+}
+BENCHMARK(BM_QueueStepsShuffled)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
 // The growth ratios taken in turns: each round times a hundred 10k queues, ten 100k queues and one 1M queue (about
 // the same span each, in an order that rotates), and a ratio is the median over the rounds of the ratio within a round.
 // A slow spell of the machine then lands on the sizes alike instead of on whichever size it happened to meet, and no
@@ -199,8 +222,10 @@ BENCHMARK(BM_QueueSteps)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark:
 // once a new key, against 2 MB and 128 KB that stay in the cache. Built with the filing of keys into table and filter
 // left out (a measurement only: it then keeps no key once its batch is filed), alternating in 8 processes with the code
 // as it is, the 1M queue took 109-130 ms against 198-238 ms and the 100k queue 9.1-14.6 against 10.9-19.0 ms, 1M/100k
-// 7.5-12.6x (median 9.4x) against 11.6-18.5x (median 14.1x): the index's reach into main memory is the growth over
-// linear.
+// 7.5-12.6x (median 9.4x) against 11.6-18.5x (median 14.1x): the index's reach into main memory was the growth over
+// linear. With a table per region, which files objects made one after another in the cache, 8 processes alternating
+// with 8 of the one table: growth_1m_100k 10.3-11.3x (median 11.0x) against 10.9-14.1x (11.3x), growth_1m_100k_kept
+// 9.1-10.9x (10.1x) against 10.5-13.6x (11.3x), growth_100k_10k 11.0-11.9x (11.1x) against 10.4-12.3x (11.4x).
 void BM_QueueGrowth(benchmark::State& State) {
     const auto Views = MakeViews(1000000);
     const std::span<const std::unique_ptr<TBaseView>> All(Views);
@@ -246,9 +271,9 @@ void BM_QueueGrowth(benchmark::State& State) {
 }
 BENCHMARK(BM_QueueGrowth)->Iterations(12)->Unit(benchmark::kMillisecond);
 
-// What any index of steps by object pays at least: the same objects, each looked up once and filed once in a flat
-// table of pointers twice their number, so the figure is the memory a look-up of a new object reaches and nothing of
-// the queue.
+// What one flat table of the objects pays: the same objects, each looked up once and filed once in a table of
+// pointers twice their number, so the figure is the memory a look-up of a new object reaches at random and nothing
+// of the queue.
 void BM_FileObjectsReference(benchmark::State& State) {
     const int Count = int(State.range(0));
     std::vector<std::unique_ptr<TBaseView>> Views;
