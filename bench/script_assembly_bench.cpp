@@ -163,6 +163,9 @@ std::vector<std::unique_ptr<TBaseView>> MakeViews(int Count) {
 // table per region in place of one table of every key, 8 processes alternating with 8 of the one table, in a slow
 // sitting: 10k 1.76 -> 1.64 ms, 100k 18.1 -> 13.9 ms, 1M 203 -> 142 ms (medians), 100k/10k within the goal 7 -> 8 of
 // 8, 1M/100k 5 -> 7 of 8 (8.3-11.8x, median 9.5x, against 7.1-17.9x); the index's instructions the same (+0.7%).
+// In a second, slower sitting of 8 processes (100k 17.7-24.8 ms), 1M/100k 7.2-10.3x, within the goal in 8 of 8, and
+// 100k/10k 9.5-13.2x, in 2 of 8: the 100k/10k ratio moves with the machine as above, not with the index, whose
+// tables stay in the cache at both sizes.
 void BM_QueueSteps(benchmark::State& State) {
     const auto Views = MakeViews(int(State.range(0)));
     long Faults = 0;
