@@ -183,7 +183,7 @@ void CheckAgainstAScanOfTheQueue(const std::vector<TBaseTable*>& Tables) {
 
 // Over enough objects that the index grows and files its keys in batches many times: objects made one after
 // another, and objects each in a megabyte of its own mixed with objects packed side by side, so that the index holds
-// hundreds of regions of memory, some of one key and some of many.
+// thousands of regions of memory of one key and a few of many.
 TEST(ScriptStepsQueue, LookUpsMatchAScanOfTheQueueOverRandomQueuingAndDeleting) {
     TModelPool Pool;
     std::vector<TBaseTable*> Made;
