@@ -319,6 +319,11 @@ struct TDepender::TStepIndex {
     // and past a megabyte from the pools' large blocks, zeroed, faulted in ahead and in huge pages, so that tables
     // reached at random do not miss the address cache at nearly every reach. A table a region outgrew is kept for the
     // next one of its size; the chunks stay until the index is cleared.
+    // Tables of a large block's size or half of it take a large block, zeroed and faulted in ahead: mapping a fresh
+    // one was up to a tenth of queuing 100,000 steps.
+    static TBigBuffer ZeroedTable(size_t Bytes) {
+        return Bytes >= LargeBlockBytes / 2 && Bytes <= LargeBlockBytes ? TakeLargeBlock() : TBigBuffer::Zeroed(Bytes);
+    }
     struct TTables {
         static constexpr size_t FirstChunkBytes = size_t(64) << 10;
         std::vector<TBigBuffer> Chunks;
@@ -335,7 +340,7 @@ struct TDepender::TStepIndex {
                 return T;
             }
             if (Bytes > LargeBlockBytes / 2) {
-                Chunks.push_back(TBigBuffer::Zeroed(Bytes));
+                Chunks.push_back(ZeroedTable(Bytes));
                 return reinterpret_cast<TSlot*>(Chunks.back().Data());
             }
             if (size_t(End - Next) < Bytes) {
@@ -564,10 +569,7 @@ struct TDepender::TStepIndex {
         size_t Words = std::max<size_t>(64, FilterWords);
         while (Keys > Words * 8)
             Words *= 2;
-        TBigBuffer Memory = Words * sizeof(quint64) >= LargeBlockBytes / 2 && Words * sizeof(quint64) <= LargeBlockBytes
-                                ? TakeLargeBlock()
-                                : TBigBuffer::Zeroed(Words * sizeof(quint64));
-        FilterMemory = std::move(Memory);
+        FilterMemory = ZeroedTable(Words * sizeof(quint64));
         Filter = reinterpret_cast<quint64*>(FilterMemory.Data());
         FilterWords = Words;
         FilterShift = 32 - std::countr_zero(Words);
@@ -576,7 +578,7 @@ struct TDepender::TStepIndex {
                 if (R.Slots[I].Entry) AddToFilter(R.Slots[I].Tag);
     }
     void Grow(TRegion& R) {
-        const TSlot* Old = std::exchange(R.Slots, Tables.Take(R.Bits + 1));
+        TSlot* Old = std::exchange(R.Slots, Tables.Take(R.Bits + 1));
         const size_t OldMask = R.SlotCount() - 1;
         ++R.Bits;
         const size_t Mask = R.SlotCount() - 1;
@@ -592,7 +594,7 @@ struct TDepender::TStepIndex {
                     I = (I + 1) & Mask;
                 R.Slots[I] = S;
             }
-        Tables.Give(const_cast<TSlot*>(Old), R.Bits - 1);
+        Tables.Give(Old, R.Bits - 1);
     }
     void Add(TDependItem* D) {
         const void* Keys[] = {D->SrcDepend, D->TgtDepend, D->SrcTable, D->TgtTable};
