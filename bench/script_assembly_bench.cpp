@@ -165,7 +165,11 @@ std::vector<std::unique_ptr<TBaseView>> MakeViews(int Count) {
 // 8, 1M/100k 5 -> 7 of 8 (8.3-11.8x, median 9.5x, against 7.1-17.9x); the index's instructions the same (+0.7%).
 // In a second, slower sitting of 8 processes (100k 17.7-24.8 ms), 1M/100k 7.2-10.3x, within the goal in 8 of 8, and
 // 100k/10k 9.5-13.2x, in 2 of 8: the 100k/10k ratio moves with the machine as above, not with the index, whose
-// tables stay in the cache at both sizes.
+// tables stay in the cache at both sizes. On a later machine (15 processors, 32 MB shared cache, control_us about
+// 630 us, so a 10k queue's 280 faults are some 0.7 ms of its 1.8), the same code in 32 processes over one sitting:
+// 10k 1.6-2.9 ms, 100k 12.9-23.3 ms, 1M 91-154 ms; 100k/10k 5.2-9.7x, 1M/100k 5.8-8.7x, within the goal in every
+// one. In turns (below, where a 10k queue faults next to none), 15 processes: growth_100k_10k 10.4-11.2x (median
+// 10.6x, over 11x in one), growth_1m_100k 10.1-11.0x (median 10.4x).
 void BM_QueueSteps(benchmark::State& State) {
     const auto Views = MakeViews(int(State.range(0)));
     long Faults = 0;
