@@ -102,13 +102,13 @@ TEST_F(DCReaderSelect, FloatsReadWholeAndDatesAsTheOtherSidesDateTimes) {
     D->WriteTgtType(QStringLiteral("datetime(6)"));
     TProbeReader<TMySQLDataReader> My;
     My.LoadOptions = &Options;
-    EXPECT_EQ(My.Select(T, true), QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,CAST(`d` AS DATETIME(6)) as "
+    EXPECT_EQ(My.Select(T, true), QStringLiteral("SELECT `id`,`f` + 0E0 as `f`,CAST(`d` AS DATETIME(6)) as "
                                                  "`d` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
     // The date and time side reads as it is.
     My.IsTgt = true;
     T.TgtOwner = T.SrcOwner;
     T.TgtTable = T.SrcTable;
-    EXPECT_TRUE(My.Select(T, true).startsWith(QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,`d` FROM")));
+    EXPECT_TRUE(My.Select(T, true).startsWith(QStringLiteral("SELECT `id`,`f` + 0E0 as `f`,`d` FROM")));
     // SQL Server: a date against a datetime2 as its text in the other side's precision.
     D->SrcBaseType = QStringLiteral("date");
     D->TgtBaseType = QStringLiteral("datetime2");
