@@ -13,6 +13,7 @@
 #include "datacompare/cell_value_text.h"
 #include "mysql/mysql_script.h"
 #include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_schema.h"
 
 #include <QRegularExpression>
 
@@ -63,6 +64,13 @@ QStringList TextPieces(const QString& V, qsizetype Size) {
         At += N;
     }
     return Pieces;
+}
+
+// user@host: the user as it stands, the host without regard to case.
+bool SameAccount(const QString& A, const QString& B) {
+    const qsizetype AtA = A.lastIndexOf(u'@'), AtB = B.lastIndexOf(u'@');
+    return AtA >= 0 && AtB >= 0 && A.left(AtA) == B.left(AtB) &&
+           A.mid(AtA + 1).compare(B.mid(AtB + 1), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -367,6 +375,26 @@ std::vector<std::pair<TIndex*, QString>> TMySQL_Data_MakeScriptEngine::DroppedIn
         List.emplace_back(I, Create + u';');
     }
     return List;
+}
+
+// CREATE DEFINER names another account only with a privilege the login may lack: a trigger of another definer is
+// not taken off unless the login can put it back as it was.
+void TMySQL_Data_MakeScriptEngine::CheckBeforeChanges() {
+    auto* Schema = dynamic_cast<TMySQLSchema*>(TargetSchema);
+    if (!Schema || Schema->CanSetDefiner) return;
+    QStringList Kept;
+    for (TDC_Result* R : ActiveResultList)
+        for (TMySQLTrigger* T : EnabledTriggers(R))
+            if (!SameAccount(T->Definer, Schema->LoginUser))
+                Kept << QStringLiteral("%1 on %2 (definer %3)").arg(T->ReadName(), T->OwnerName, T->Definer);
+    if (Kept.isEmpty()) return;
+    throw EDataScriptError(
+        QStringLiteral("the login %1 cannot create these triggers again with their definers, so the script does not "
+                       "take them off: %2. Re-creating a trigger of another definer needs the %3 privilege; grant it, "
+                       "or switch off disabling triggers in the data script options. Nothing was changed.")
+            .arg(Schema->LoginUser.isEmpty() ? QStringLiteral("(unknown)") : Schema->LoginUser, Kept.join(u", "),
+                 Schema->DefinerPrivilege.isEmpty() ? QStringLiteral("SUPER") : Schema->DefinerPrivilege)
+            .toStdString());
 }
 
 void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {
