@@ -251,8 +251,9 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
     // The script's own mode, whatever the server's: strict, so that no value is cut or changed in silence; a key 0
     // stays 0; literals without backslash escapes. The session's mode comes back at the end.
     FScript << QStringLiteral("SET @OLD_ZELVO_DATA_SQLMODE=@@SQL_MODE, SQL_MODE='%1';").arg(DataSqlMode());
-    // The compare read date and time values in UTC; the script must write them back the same way.
-    FScript << QStringLiteral("SET time_zone = '+00:00';");
+    // The compare read date and time values in UTC; the script must write them back the same way. The session's
+    // zone comes back at the end.
+    FScript << QStringLiteral("SET @OLD_ZELVO_DATA_TIME_ZONE=@@SESSION.time_zone, time_zone = '+00:00';");
     // Checks off rather than keys dropped: no ON DELETE CASCADE fires for a parent key the script replaces.
     if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
     if (TBaseDataScriptOptions* O = ScriptOptions(); O && !O->PreScript().trimmed().isEmpty())
@@ -261,7 +262,7 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
 
 void TMySQL_Data_MakeScriptEngine::WriteAfterData() {
     if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;");
-    FScript << QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE;");
+    FScript << QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE, time_zone=@OLD_ZELVO_DATA_TIME_ZONE;");
 }
 
 QString TMySQL_Data_MakeScriptEngine::DataSqlMode() {

@@ -108,7 +108,9 @@ protected:
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Connection);
         QStringList Errors;
+        LastRunRows.clear();
         Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus& Status) {
+            if (!Row->ColData.empty()) LastRunRows << Row->ColData[0].Text;
             if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") {
                 Errors << Row->ColData[0].Text;
                 if (ErrorLimit > 0 && Errors.size() > ErrorLimit) Status = dsSuspendTable;
@@ -172,6 +174,8 @@ protected:
     TMariaDbTestServer Server;
     bool ScriptAnswerPublished = false;
     QString LastRunMsg;
+    // Every message row of the last RunOnTarget.
+    QStringList LastRunRows;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
@@ -222,7 +226,16 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     EXPECT_FALSE(Again.contains(QLatin1String("INSERT INTO")));
     EXPECT_FALSE(Again.contains(QLatin1String("UPDATE ")));
     EXPECT_FALSE(Again.contains(QLatin1String("DELETE from")));
-    EXPECT_TRUE(Again.contains(QLatin1String("SET time_zone = '+00:00';")));
+    EXPECT_TRUE(Again.contains(QLatin1String("time_zone = '+00:00';")));
+    // Run by a client, the script gives the session back its zone and mode.
+    const QStringList Session =
+        Client(QStringLiteral("USE `%1`;\nSET time_zone = '+05:00', sql_mode = 'ANSI';\nSELECT @@time_zone, "
+                              "@@sql_mode;\nsource %2\nSELECT @@time_zone, @@sql_mode;")
+                   .arg(Tgt->Name(), Script()))
+            .split(QLatin1Char('\n'));
+    ASSERT_GE(Session.size(), 2);
+    EXPECT_TRUE(Session.first().startsWith(QLatin1String("+05:00\t"))) << Session.first().toStdString();
+    EXPECT_EQ(Session.last(), Session.first());
 }
 
 TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
@@ -249,6 +262,32 @@ TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Bad + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("VALUES(3,'x')"))) << Errors[0].toStdString();
     EXPECT_EQ(Checksum(*Tgt, QStringLiteral("u")), Before);
+}
+
+// A table without transactions keeps the rows its failing block wrote before the error: the run says so and
+// counts them.
+TEST_F(DCMySQLRoundTrip, AFailingBlockOnMyISAMSaysWhatStayed) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=MyISAM"));
+    }
+    Tgt->Exec(QStringLiteral("ALTER TABLE u ADD UNIQUE KEY uv (v)"));
+    Src->Exec(QStringLiteral("INSERT INTO u VALUES (1, 'x'), (2, 'y'), (3, 'z'), (4, 'x'), (5, 'w')"));
+    Tgt->Exec(QStringLiteral("INSERT INTO u VALUES (1, 'x')"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QStringList Errors = RunOnTarget(File);
+    ASSERT_EQ(Errors.size(), 1) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Errors[0].contains(QLatin1String("VALUES(4,'x')"))) << Errors[0].toStdString();
+    EXPECT_TRUE(LastRunRows.contains(QStringLiteral("The block stopped at its first error, but its table keeps no "
+                                                    "transaction: the 2 row(s) written before the error stay; its "
+                                                    "statements up to its end were not run")))
+        << LastRunRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM `%1`.u").arg(Tgt->Name())),
+              QStringLiteral("1,2,3"));
 }
 
 // A login without SUPER cannot create a trigger of another definer again: the script is refused before it takes
