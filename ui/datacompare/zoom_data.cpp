@@ -91,6 +91,10 @@ TZoomPair ChooseZoomPair(TDCRowModel& Model, int Row, int Col) {
     const QString Cell = Text(Col);
     const bool Utf = H[size_t(Col)].Info.IsUTF;
     P.SrcIsUTF = Utf;
+    const auto Checked = [&] {
+        P.CountedEqual = P.Source != P.Target && !TDCRowModel::IsDiffState(Model.CellState(Row, Col));
+        return P;
+    };
     if (Side) {
         P.TgtIsUTF = Utf;
         const int Tag = Model.ColumnTag(Col);
@@ -115,7 +119,7 @@ TZoomPair ChooseZoomPair(TDCRowModel& Model, int Row, int Col) {
         default:
             P.Source = P.Target = Cell;
         }
-        return P;
+        return Checked();
     }
     // Standard: a changed row's other half is the row next to it.
     auto Partner = [&](int R, bool& Found) {
@@ -148,7 +152,7 @@ TZoomPair ChooseZoomPair(TDCRowModel& Model, int Row, int Col) {
     default:
         P.Source = P.Target = Cell;
     }
-    return P;
+    return Checked();
 }
 
 TfZoomData::TfZoomData(QWidget* Parent) : QWidget(Parent) {
@@ -276,7 +280,12 @@ void TfZoomData::SetData() {
     FPanel->IgnoreTabs = false;
     FPanel->LeftText = Display(Source, SrcIsUTF).split(QLatin1Char('\n'));
     FPanel->RightText = Display(Target, TgtIsUTF).split(QLatin1Char('\n'));
-    FSize->setText(ZoomText::SizeText(Source, Target));
+    FSize->setText(ZoomText::SizeText(Source, Target) +
+                   (CountedEqual
+                        ? QStringLiteral("   Counted as equal by the compare's rules (a floating value within 9 "
+                                         "units of its lowest stored byte; texts by the case and blank "
+                                         "options)")
+                        : QString()));
     FPanel->Compare();
     FPanel->FindCRLFDiff(Source, Target);
     FInSetData = false;

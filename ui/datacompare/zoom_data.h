@@ -20,6 +20,8 @@ struct TZoomPair {
     bool SrcIsUTF = false, TgtIsUTF = false;
     // False for no row, a fixed column or a column outside the row's cells.
     bool Valid = false;
+    // The two values differ as text, but the compare counted them equal (floating values within its tolerance).
+    bool CountedEqual = false;
 };
 
 namespace ZoomText {
@@ -46,6 +48,7 @@ public:
 
     QString Source, Target;
     bool GoHex = false, GoWrap = false, GoWrapWord = false, SrcIsUTF = false, TgtIsUTF = false;
+    bool CountedEqual = false;
     bool LockResize = false;
     std::function<void()> OnSubsResult;
     // Where F7 and F8 save; asks with a save dialog when not set.
