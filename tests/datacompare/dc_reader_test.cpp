@@ -269,6 +269,42 @@ void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& 
     S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
 }
 
+// A compare of Tables between two scripted SQL Server sides; Run gives the run's alerts, one a line.
+struct TScriptedCompare {
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    TOptions Options;
+    TDC_Tables Tables;
+    TBaseDCEngine E;
+    TDCTable* AddTable(const char* Name) {
+        TDCTable* T = Tables.Add();
+        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        T->SrcTable = T->TgtTable = QString::fromLatin1(Name);
+        T->WriteSelected(true);
+        return T;
+    }
+    QString Run(TScriptedSqlServer& Src, TScriptedSqlServer& Tgt) {
+        Settings.WriteTempfolder(Dir.path());
+        Options.WriteOptionsType(otSSDataComp);
+        auto S = std::make_unique<TSQLSvrDataReader>();
+        auto G = std::make_unique<TSQLSvrDataReader>();
+        S->PhysConnect = Src.Conn.get();
+        S->Connection = &Src.Settings;
+        G->PhysConnect = Tgt.Conn.get();
+        G->Connection = &Tgt.Settings;
+        E.SetSrcReader(std::move(S));
+        E.SetTgtReader(std::move(G));
+        E.SetLoadOptions(&Options);
+        E.SetSysSettings(&Settings);
+        E.Tables = &Tables;
+        EXPECT_EQ(E.Compare(), dsDone);
+        QString Alerts;
+        for (int I = 0; I < E.Alerts().Count(); ++I)
+            Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+        return Alerts;
+    }
+};
+
 struct TFailCase {
     const char* Name;
     QStringList SrcRows, TgtRows;
@@ -285,33 +321,11 @@ TEST_P(DCSqlServerCompare, AValueOrRowThatCannotBeReadFailsTheTable) {
     ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
     ScriptTable(Src, C.SrcRows);
     ScriptTable(Tgt, C.TgtRows, C.TgtAfter);
-    QTemporaryDir Dir;
-    TSystemSettings Settings;
-    Settings.WriteTempfolder(Dir.path());
-    TOptions Options;
-    Options.WriteOptionsType(otSSDataComp);
-    TDC_Tables Tables;
-    TDCTable* T = Tables.Add();
-    T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
-    T->SrcTable = T->TgtTable = QStringLiteral("t");
-    T->WriteSelected(true);
+    TScriptedCompare Run;
+    TDCTable* T = Run.AddTable("t");
     AddColumns(*T, {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
-    TBaseDCEngine E;
-    auto S = std::make_unique<TSQLSvrDataReader>();
-    auto G = std::make_unique<TSQLSvrDataReader>();
-    S->PhysConnect = Src.Conn.get();
-    S->Connection = &Src.Settings;
-    G->PhysConnect = Tgt.Conn.get();
-    G->Connection = &Tgt.Settings;
-    E.SetSrcReader(std::move(S));
-    E.SetTgtReader(std::move(G));
-    E.SetLoadOptions(&Options);
-    E.SetSysSettings(&Settings);
-    E.Tables = &Tables;
-    EXPECT_EQ(E.Compare(), dsDone);
-    QString Alerts;
-    for (int I = 0; I < E.Alerts().Count(); ++I)
-        Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+    const QString Alerts = Run.Run(Src, Tgt);
+    TBaseDCEngine& E = Run.E;
     EXPECT_EQ(T->CompareState, TCompareState::csError) << Alerts.toStdString();
     EXPECT_FALSE(E.DataResults()->Item<TDC_Result>(0)->Completed);
     EXPECT_TRUE(Alerts.contains(QLatin1String(C.Alert))) << Alerts.toStdString();
@@ -351,43 +365,15 @@ TEST(DCSqlServerOutOfRange, ADateTheTargetCannotHoldNamesItsColumnAndRow) {
                                             "TRY_CAST([d] AS datetime) IS NULL ORDER BY [id]\ncolumns\n  id Int32 "
                                             "type=int\nrows\n  3\nend\n"));
     Plain(Tgt, "[id],[d] FROM [dbo].[t]", "columns\n  id Int32 type=int\n  d DateTime type=datetime\n", "");
-    QTemporaryDir Dir;
-    TSystemSettings Settings;
-    Settings.WriteTempfolder(Dir.path());
-    TOptions Options;
-    Options.WriteOptionsType(otSSDataComp);
-    TDC_Tables Tables;
-    for (const char* Name : {"t", "u"}) {
-        TDCTable* T = Tables.Add();
-        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
-        T->SrcTable = T->TgtTable = QString::fromLatin1(Name);
-        T->WriteSelected(true);
-        if (T->SrcTable == u"t") {
-            AddColumns(*T, {{"id", 0, "int", "int"}, {"d", -1, "date", "date"}});
-            TDCColumn* D = T->MappedCols()->GetItem(1);
-            D->TgtBaseType = QStringLiteral("datetime");
-            D->WriteTgtType(QStringLiteral("datetime"));
-        } else {
-            AddColumns(*T, {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
-        }
-    }
-    TBaseDCEngine E;
-    auto S = std::make_unique<TSQLSvrDataReader>();
-    auto G = std::make_unique<TSQLSvrDataReader>();
-    S->PhysConnect = Src.Conn.get();
-    S->Connection = &Src.Settings;
-    G->PhysConnect = Tgt.Conn.get();
-    G->Connection = &Tgt.Settings;
-    E.SetSrcReader(std::move(S));
-    E.SetTgtReader(std::move(G));
-    E.SetLoadOptions(&Options);
-    E.SetSysSettings(&Settings);
-    E.Tables = &Tables;
-    EXPECT_EQ(E.Compare(), dsDone);
-    QString Alerts;
-    for (int I = 0; I < E.Alerts().Count(); ++I)
-        Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
-    EXPECT_EQ(Tables.GetItem(0)->CompareState, TCompareState::csError) << Alerts.toStdString();
+    TScriptedCompare Run;
+    AddColumns(*Run.AddTable("t"), {{"id", 0, "int", "int"}, {"d", -1, "date", "date"}});
+    TDCColumn* D = Run.Tables.GetItem(0)->MappedCols()->GetItem(1);
+    D->TgtBaseType = QStringLiteral("datetime");
+    D->WriteTgtType(QStringLiteral("datetime"));
+    AddColumns(*Run.AddTable("u"), {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
+    const QString Alerts = Run.Run(Src, Tgt);
+    TBaseDCEngine& E = Run.E;
+    EXPECT_EQ(Run.Tables.GetItem(0)->CompareState, TCompareState::csError) << Alerts.toStdString();
     EXPECT_TRUE(Alerts.contains(QLatin1String("The value of column d in the row of t (key id = 3) is out of the "
                                               "range of the target's datetime: exclude the column from the compare "
                                               "or map it to a column that holds the value.")))

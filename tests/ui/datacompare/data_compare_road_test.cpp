@@ -133,6 +133,16 @@ protected:
         Tgt.Fill(*dynamic_cast<TMySQLConnection*>(D->ReadTargetConnection()));
         ASSERT_TRUE(D->SaveProject()) << D->ProcessError.toStdString();
     }
+    // The run's next On Completion step: a bulk export of the class set Style into the folder oc, logged.
+    TCompleteItem* BulkExportStep(TOnCompletion& OC, int Style) {
+        OC.ActualLogFilename = Dir.filePath("oc_log.txt");
+        TCompleteItem* C = OC.Add();
+        C->BulkExportStyle = Style;
+        C->BulkExportMode = 0;
+        C->ItemName = Dir.filePath("oc");
+        Item->WriteNextOnCom(C);
+        return C;
+    }
     TfDataCompare* Tab() {
         const int ID = H.Mgr->FindTab(Item, ttDataCompare);
         TTabItem* T = ID >= 0 ? H.Mgr->GetTab(ID) : nullptr;
@@ -293,12 +303,7 @@ TEST_F(DataCompareMariaDB, OnCompletionBulkExportLogsWhatItSaved) {
     ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
     TOnCompletion* OC = F->Project->OnCompletion();
     ASSERT_TRUE(OC);
-    OC->ActualLogFilename = Dir.filePath("oc_log.txt");
-    TCompleteItem* C = OC->Add();
-    C->BulkExportStyle = 1;
-    C->BulkExportMode = 0;
-    C->ItemName = Dir.filePath("oc");
-    Item->WriteNextOnCom(C);
+    TCompleteItem* C = BulkExportStep(*OC, 1);
     TBusRecorder PM("fProjectManager");
     BroadcastToForms(MakeMessageRec(ZM_BulkExport, 0, Item->ID), false);
     PumpFor(20);
@@ -356,12 +361,7 @@ TEST_F(DataCompareMariaDB, ExportsOfADamagedResultFailAndKeepNoFile) {
     EXPECT_EQ(FilesIn(Out), QStringList());
     TOnCompletion* OC = F->Project->OnCompletion();
     ASSERT_TRUE(OC);
-    OC->ActualLogFilename = Dir.filePath("oc_log.txt");
-    TCompleteItem* C = OC->Add();
-    C->BulkExportStyle = 0;
-    C->BulkExportMode = 0;
-    C->ItemName = Dir.filePath("oc");
-    Item->WriteNextOnCom(C);
+    BulkExportStep(*OC, 0);
     TBusRecorder PM("fProjectManager");
     BroadcastToForms(MakeMessageRec(ZM_BulkExport, 0, Item->ID), false);
     PumpFor(20);
