@@ -11,6 +11,7 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/cell_value_text.h"
 #include "datacompare/dc_engine.h"
+#include "tests/datacompare/dc_scripted_readers.h"
 #include "tests/oracle/oracle_scene.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
@@ -286,14 +287,7 @@ struct TScriptedCompare {
     QString Run(TScriptedSqlServer& Src, TScriptedSqlServer& Tgt) {
         Settings.WriteTempfolder(Dir.path());
         Options.WriteOptionsType(otSSDataComp);
-        auto S = std::make_unique<TSQLSvrDataReader>();
-        auto G = std::make_unique<TSQLSvrDataReader>();
-        S->PhysConnect = Src.Conn.get();
-        S->Connection = &Src.Settings;
-        G->PhysConnect = Tgt.Conn.get();
-        G->Connection = &Tgt.Settings;
-        E.SetSrcReader(std::move(S));
-        E.SetTgtReader(std::move(G));
+        UseScriptedSqlServerReaders(E, Src, Tgt);
         E.SetLoadOptions(&Options);
         E.SetSysSettings(&Settings);
         E.Tables = &Tables;
