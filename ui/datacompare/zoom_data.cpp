@@ -189,6 +189,11 @@ TfZoomData::TfZoomData(QWidget* Parent) : QWidget(Parent) {
     BarLayout->addWidget(NextDiff);
     BarLayout->addWidget(FActions);
     Layout->addWidget(Bar);
+    FNote = new QLabel(this);
+    FNote->setWordWrap(true);
+    FNote->setContentsMargins(6, 2, 6, 4);
+    FNote->hide();
+    Layout->addWidget(FNote);
     FPanel = new TZelvoCmpPanel(this);
     QFont Mono(QStringLiteral("Liberation Mono"));
     Mono.setStyleHint(QFont::Monospace);
@@ -267,6 +272,10 @@ QString TfZoomData::SizeLabel() const {
     return FSize->text();
 }
 
+QString TfZoomData::NoteText() const {
+    return FNote->isVisibleTo(this) ? FNote->text() : QString();
+}
+
 void TfZoomData::SetData() {
     if (FInSetData) return;
     FInSetData = true;
@@ -280,12 +289,12 @@ void TfZoomData::SetData() {
     FPanel->IgnoreTabs = false;
     FPanel->LeftText = Display(Source, SrcIsUTF).split(QLatin1Char('\n'));
     FPanel->RightText = Display(Target, TgtIsUTF).split(QLatin1Char('\n'));
-    FSize->setText(ZoomText::SizeText(Source, Target) +
-                   (CountedEqual
-                        ? QStringLiteral("   Counted as equal by the compare's rules (a floating value within 9 "
-                                         "units of its lowest stored byte; texts by the case and blank "
-                                         "options)")
-                        : QString()));
+    FSize->setText(ZoomText::SizeText(Source, Target));
+    FNote->setText(CountedEqual ? QStringLiteral("The compare counted these values as equal: a floating value whose "
+                                                 "lowest stored byte differs by up to 9 units, a text by the case and "
+                                                 "blank options. A checksum of the tables still tells them apart.")
+                                : QString());
+    FNote->setVisible(CountedEqual);
     FPanel->Compare();
     FPanel->FindCRLFDiff(Source, Target);
     FInSetData = false;

@@ -57,6 +57,8 @@ public:
     void SetData();
     TZelvoCmpPanel* Panel() const { return FPanel; }
     QString SizeLabel() const;
+    // The note above the values when the compare counted them equal; empty otherwise.
+    QString NoteText() const;
     // Characters per line of the hex display.
     int LineChars() const;
     // The zoom track bar (1 to 9): the editors' font is its position + 4 points.
@@ -73,7 +75,7 @@ private:
     void Save(const QString& Value);
 
     TZelvoCmpPanel* FPanel = nullptr;
-    QLabel* FSize = nullptr;
+    QLabel *FSize = nullptr, *FNote = nullptr;
     TNewButton *FWordWrap = nullptr, *FHex = nullptr, *FActions = nullptr;
     QSlider* FTB = nullptr;
     QMenu* FPopOptions = nullptr;

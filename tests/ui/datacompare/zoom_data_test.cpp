@@ -107,12 +107,14 @@ TEST(ValueZoomWindow, DisplaysKeysAndCaseOnlyDifferences) {
     Z.Target = "same text";
     Z.SetData();
     EXPECT_EQ(Z.SizeLabel(), QStringLiteral("Source Size: 9 bytes Target Size: 9 bytes"));
+    EXPECT_EQ(Z.NoteText(), QString());
     Z.CountedEqual = true;
     Z.SetData();
-    EXPECT_TRUE(Z.SizeLabel().contains(QLatin1String("Counted as equal by the compare's rules (a floating value "
-                                                     "within 9 units of its lowest stored byte")))
-        << Z.SizeLabel().toStdString();
+    EXPECT_TRUE(Z.NoteText().startsWith(QLatin1String("The compare counted these values as equal: a floating value "
+                                                      "whose lowest stored byte differs by up to 9 units")))
+        << Z.NoteText().toStdString();
     Z.CountedEqual = false;
+    Z.SetData();
     bool Closed = false;
     Z.OnSubsResult = [&] { Closed = true; };
     QTest::keyClick(&Z, Qt::Key_Escape);
