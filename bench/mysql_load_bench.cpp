@@ -9,6 +9,12 @@
 // BM_LoadBesideDump loads a database of 20,000 tables (20 columns, 2 indexes and a foreign key each) and runs
 // `mariadb-dump --no-data` of the same database in each iteration. Goal: load_per_dump at most 0.1.
 //
+// BM_LoadTriggers loads a database of 1,000 tables with two triggers each, by the schema load (/0) and by the
+// data compare's load (/1), and reports triggers/s. Only the data compare's load asks for each trigger's create
+// statement. Figures of a shared, busy machine, the program with a SHOW CREATE TRIGGER per trigger in every load and
+// the one without it in the schema load alternated in one sitting, four processes each: /0 403-513 ms before,
+// 204-253 ms after; /1 302-505 ms before, 340-505 ms after.
+//
 // It needs a MariaDB server and reads the same variables as the tests (ZELVO_MARIADB_HOST, _PORT, _USER,
 // _PASSWORD). The user must be allowed to create a database; zelvo_bench_load is built on the first run and kept
 // for later ones. For example, with a server started as scripts/test.sh does:
@@ -43,6 +49,8 @@ const QString KSmall = QStringLiteral("zelvo_bench_load_small");
 const QString KOther = QStringLiteral("zelvo_bench_load_other");
 constexpr int KLargeTables = 20000;
 const QString KLarge = QStringLiteral("zelvo_bench_load_large");
+constexpr int KTriggerTables = 1000;
+const QString KTriggers = QStringLiteral("zelvo_bench_load_triggers");
 
 TMariaDbTestServer GServer;
 
@@ -113,6 +121,25 @@ void EnsureLarge(TDbConnection& c) {
     }
 }
 
+void EnsureTriggers(TDbConnection& c) {
+    if (TableCount(c, KTriggers) == KTriggerTables) return;
+    std::fprintf(stderr, "Building %s with %d tables and %d triggers...\n", qPrintable(KTriggers), KTriggerTables,
+                 2 * KTriggerTables);
+    c.Execute(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(KTriggers));
+    c.Execute(QStringLiteral("CREATE DATABASE %1").arg(KTriggers));
+    c.Execute(QStringLiteral("USE %1").arg(KTriggers));
+    for (int I = 0; I < KTriggerTables; ++I) {
+        c.Execute(QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, note VARCHAR(40), changed DATETIME) "
+                                 "ENGINE=InnoDB")
+                      .arg(I));
+        c.Execute(QStringLiteral("CREATE TRIGGER t%1_bi BEFORE INSERT ON t%1 FOR EACH ROW SET NEW.note = "
+                                 "CONCAT('new ', NEW.id)")
+                      .arg(I));
+        c.Execute(
+            QStringLiteral("CREATE TRIGGER t%1_bu BEFORE UPDATE ON t%1 FOR EACH ROW SET NEW.changed = NOW()").arg(I));
+    }
+}
+
 void EnsureDatabase() {
     auto c = AdminConnection();
     c->Execute(QStringLiteral("CREATE DATABASE IF NOT EXISTS %1").arg(KDatabase));
@@ -147,7 +174,7 @@ void FillSettings(TMySQLConnection& Settings, const QString& Database) {
 }
 
 // Loads a database in each iteration; false when the load fails or misses tables.
-bool LoadLoop(benchmark::State& State, const QString& Database, int Tables) {
+bool LoadLoop(benchmark::State& State, const QString& Database, int Tables, bool DataSchema = false) {
     RegisterMySQLClasses();
     // the load fills the compare definitions through the script writers
     RegisterMySQLLibrary();
@@ -157,7 +184,8 @@ bool LoadLoop(benchmark::State& State, const QString& Database, int Tables) {
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Settings);
         TMySQLLoad Load(&Physical);
-        if (!Load.LoadSchema() || Load.MySQLSchema()->Tables()->Count() != Tables) {
+        if (!(DataSchema ? Load.LoadDataSchema() : Load.LoadSchema()) ||
+            Load.MySQLSchema()->Tables()->Count() != Tables) {
             State.SkipWithError("the load failed");
             return false;
         }
@@ -187,6 +215,17 @@ void BM_LoadSchema(benchmark::State& State) {
         State.counters["tables/s"] = benchmark::Counter(double(KTables), benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_LoadSchema)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_LoadTriggers(benchmark::State& State) {
+    {
+        auto c = AdminConnection();
+        EnsureTriggers(*c);
+    }
+    if (LoadLoop(State, KTriggers, KTriggerTables, State.range(0) == 1))
+        State.counters["triggers/s"] =
+            benchmark::Counter(double(2 * KTriggerTables), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_LoadTriggers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_LoadBesideDump(benchmark::State& State) {
     {

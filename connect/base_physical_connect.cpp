@@ -430,6 +430,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     if (!FRun.InTail && CheckCancelled()) return false;
     QString Failure;
     qint64 Changed = -1;
+    FLastChanged = -1;
     const bool WarnUnchanged = FConnectInfo && FConnectInfo->WarnUnchangedRows;
     // A batch that reports its own unchanged rows is read for them; it is the same session's batch all the same.
     const bool ReadsUnchanged = WarnUnchanged && Query.contains(KUnchangedRowCheck);
@@ -457,6 +458,7 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         }
     }
     if (Failure.isEmpty()) {
+        FLastChanged = Changed;
         int Status = dsExecute;
         // A row the compare saw that the statement did not find (a float key, a key that differs by case only on a
         // case-sensitive target) is not synchronised: the run says so, with its line.

@@ -150,12 +150,16 @@ protected:
     virtual QString FilterLiteral(const QString& Entry) const;
     // The message ExecuteQuery reports for a failed command; a provider may put its own words to known failures.
     virtual QString ExecuteFailureText(const std::exception& E) const;
+    // After a ROLLBACK of the run: whether the server says some changes stayed (tables without transactions).
+    virtual bool RollbackLeftChanges() { return false; }
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;
 
     TBaseConnection* FConnectInfo = nullptr;
     QString FErrorMsg;
+    // Rows the last command of ExecuteQuery changed; -1 when unknown.
+    qint64 FLastChanged = -1;
     std::atomic<bool> FStopDataLoad{false};
     std::atomic<bool> FStopLoad{false};
     // Whether this load's first stop check is in the trace yet.
@@ -174,6 +178,8 @@ private:
     struct TScriptRunState {
         bool TailAhead = false, SkipToTail = false, InTail = false;
         bool BlockOpen = false, SkipBlock = false, Cancelled = false;
+        // Rows the open block's statements changed so far.
+        qint64 BlockRows = 0;
     };
     // A handler wants the run to stop: false when it goes on instead, skipping to the tail or inside it.
     bool StopsRun();

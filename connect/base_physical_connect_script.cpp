@@ -145,12 +145,18 @@ void TBasePhysicalConnect::AbandonBlock(int RowsProcessed) {
     } catch (const std::exception& E) {
         Failure = ExceptionText(E);
     }
+    QString Msg = QStringLiteral("The block was rolled back at its first error; its statements up to its end were "
+                                 "not run");
+    if (!Failure.isEmpty()) {
+        Msg = QStringLiteral("The block could not be rolled back: %1").arg(Failure);
+    } else if (RollbackLeftChanges()) {
+        // MyISAM, or Aria without transactions: the ROLLBACK took nothing back.
+        Msg = QStringLiteral("The block stopped at its first error, but its table keeps no transaction: the %1 "
+                             "row(s) written before the error stay; its statements up to its end were not run")
+                  .arg(FRun.BlockRows);
+    }
     int Status = Failure.isEmpty() ? dsPrint : dsError;
-    SetExecRow(Failure.isEmpty()
-                   ? QStringLiteral("The block was rolled back at its first error; its statements up to its end "
-                                    "were not run")
-                   : QStringLiteral("The block could not be rolled back: %1").arg(Failure),
-               Failure.isEmpty() ? 0 : 1, RowsProcessed, Status);
+    SetExecRow(Msg, Failure.isEmpty() ? 0 : 1, RowsProcessed, Status);
 }
 
 void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select, bool& Continue, int RowsProcessed,
@@ -189,6 +195,9 @@ void TBasePhysicalConnect::DoRunScript(void*, const QString& Script, bool Select
         if (FRun.BlockOpen && !FRun.InTail) AbandonBlock(RowsProcessed);
     } else if (Word == u"start transaction") {
         FRun.BlockOpen = true;
+        FRun.BlockRows = 0;
+    } else if (FRun.BlockOpen && FLastChanged > 0) {
+        FRun.BlockRows += FLastChanged;
     } else if (Word == u"commit" || Word == u"rollback") {
         FRun.BlockOpen = false;
     }

@@ -145,9 +145,9 @@ bool TBaseDataReader::Open() {
         RunCurQuery();
         return true;
     } catch (const std::exception& E) {
-        LastErrorMgr = ExceptionText(E);
+        LastErrorMgr = ReadFailureText(ExceptionText(E));
         ErrorResponse(QStringLiteral("Cannot open query to %1|%2")
-                          .arg(Connection ? Connection->DisplayName() : QString(), ExceptionText(E)),
+                          .arg(Connection ? Connection->DisplayName() : QString(), LastErrorMgr),
                       esBad);
         return false;
     }
@@ -273,7 +273,7 @@ void TBaseDataReader::Next() {
         ErrorState = esFatal;
         ErrorResponse(QStringLiteral("Read failure at record %1 for %2 %3\r\n%4")
                           .arg(CurrentTableRow)
-                          .arg(SideLabel(), SideTable(), ExceptionText(E)),
+                          .arg(SideLabel(), SideTable(), ReadFailureText(ExceptionText(E))),
                       esFatal);
         if (CurrentResult) CurrentResult->ErrProceedState = 0;
         FQuery->Close();

@@ -137,6 +137,8 @@ protected:
     void RunCurQuery();
     virtual bool TrimFixedChar() const;
     virtual bool TrimVarChar() const;
+    // The words a failed open or read reports for the server's text; a kind may name the value that failed.
+    virtual QString ReadFailureText(const QString& ServerText) { return ServerText; }
     // What Prepare alerts when the probe does not open, or opens without columns.
     virtual QString ProbeOpenFailText() const;
     virtual QString ProbeColumnsFailText() const;

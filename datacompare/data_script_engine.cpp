@@ -576,6 +576,7 @@ void TData_MakeScriptEngine::GenerateScript() {
         WriteAndClearScript();
         P->Notes.clear();
         PrepareActiveResults();
+        CheckBeforeChanges();
         const int N = int(ActiveResultList.size());
         if (!Progress(QStringLiteral("Starting to build the script"), 0, N)) throw EDataScriptError("stopped");
         WriteBeforeData();

@@ -86,6 +86,8 @@ protected:
     virtual void AfterRowStatement() {}
     // Steps around the data: queued in the script manager (FScripter) when the dialect made one; dialects
     // without one write them directly.
+    // Before anything is written for the tables: throws when the script could not undo what it takes off.
+    virtual void CheckBeforeChanges() {}
     virtual void DisableTable(TDC_Result* R);
     virtual void EnableTable(TDC_Result* R);
     // The target table's plain indexes the index option takes off during the data.

@@ -188,6 +188,7 @@ bool TDC_Data::ReadRec(qint64 N, TIndexData& Rec) {
 bool TDC_Data::GetIndex(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestrict, bool Force) {
     Eof = false;
     LastIndexStatus = 0;
+    FReadError.clear();
     if (!PIdxData || ARow < 0 || ARow >= TotalRows()) return false;
     try {
         qint64 Start = ARow;
@@ -238,8 +239,8 @@ bool TDC_Data::GetIndex(qint64 ARow, TIndexData* PIdxData, bool PreventTypeRestr
         }
         if (!Eof && (!PreventTypeRestrict || Force)) LastIndexRow = R;
         return true;
-    } catch (const std::exception& Error) {
-        LogSkipped("result rows: finding the next row", Error);
+    } catch (const std::exception&) {
+        // A damaged record, not the end: ReadError says why.
         return false;
     }
 }
@@ -326,6 +327,8 @@ bool TDC_Data::GetSideBySideRow(const TIndexData* PN, TDCTextRow& DataList, int 
                 }
                 DataList = Mixed;
             }
+        } else if (!FReadError.isEmpty()) {
+            return false;
         }
         return Result;
     }
@@ -563,9 +566,16 @@ qint64 TDC_Data::Export(QString& AFilename, int DType, int ExportStyle, const st
             W.Write(Line);
             ++Written;
         }
+        if (!FReadError.isEmpty()) throw EZelvoError(QStringLiteral("the stored result is damaged: ") + FReadError);
         if (Html) W.Write(QStringLiteral("</table></body></html>"));
     } catch (const std::exception& E) {
         ExportError = QString::fromUtf8(E.what());
+    }
+    if (!FReadError.isEmpty()) {
+        // A file cut at the damage would look whole.
+        File.close();
+        File.remove();
+        Written = 0;
     }
     IncNonDataCols = SavedInc;
     IsExportMode = false;

@@ -124,8 +124,8 @@ QString TMySQLDataReader::ColumnExpr(TDCColumn& C) {
 QString TMySQLDataReader::ExactValue(const TDCColumn& C, const QString& Name) const {
     const QString Own = SideBaseType(C).trimmed().toLower();
     // The server sends a FLOAT as text with 6 digits; as a DOUBLE it comes with all it holds, and the float's value
-    // is exact in a double.
-    if (Own.startsWith(QLatin1String("float"))) return QStringLiteral("CAST(%1 AS DOUBLE)").arg(Name);
+    // is exact in a double. Adding a double zero makes one on every version: CAST AS DOUBLE is new in MySQL 8.0.17.
+    if (Own.startsWith(QLatin1String("float"))) return QStringLiteral("%1 + 0E0").arg(Name);
     // A source DATE against a target date and time reads as that date at midnight, in the target's precision, and
     // a source date and time against a target DATE as its date: each as the target would store it, so that equal
     // means writing the source's value would change nothing. The target reads as it is.

@@ -13,6 +13,7 @@
 #include "datacompare/cell_value_text.h"
 #include "mysql/mysql_script.h"
 #include "schema/mysql/mysql_code.h"
+#include "schema/mysql/mysql_schema.h"
 
 #include <QRegularExpression>
 
@@ -63,6 +64,13 @@ QStringList TextPieces(const QString& V, qsizetype Size) {
         At += N;
     }
     return Pieces;
+}
+
+// user@host: the user as it stands, the host without regard to case.
+bool SameAccount(const QString& A, const QString& B) {
+    const qsizetype AtA = A.lastIndexOf(u'@'), AtB = B.lastIndexOf(u'@');
+    return AtA >= 0 && AtB >= 0 && A.left(AtA) == B.left(AtB) &&
+           A.mid(AtA + 1).compare(B.mid(AtB + 1), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -243,8 +251,9 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
     // The script's own mode, whatever the server's: strict, so that no value is cut or changed in silence; a key 0
     // stays 0; literals without backslash escapes. The session's mode comes back at the end.
     FScript << QStringLiteral("SET @OLD_ZELVO_DATA_SQLMODE=@@SQL_MODE, SQL_MODE='%1';").arg(DataSqlMode());
-    // The compare read date and time values in UTC; the script must write them back the same way.
-    FScript << QStringLiteral("SET time_zone = '+00:00';");
+    // The compare read date and time values in UTC; the script must write them back the same way. The session's
+    // zone comes back at the end.
+    FScript << QStringLiteral("SET @OLD_ZELVO_DATA_TIME_ZONE=@@SESSION.time_zone, time_zone = '+00:00';");
     // Checks off rather than keys dropped: no ON DELETE CASCADE fires for a parent key the script replaces.
     if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 0;");
     if (TBaseDataScriptOptions* O = ScriptOptions(); O && !O->PreScript().trimmed().isEmpty())
@@ -253,7 +262,7 @@ void TMySQL_Data_MakeScriptEngine::WriteScriptHeader() {
 
 void TMySQL_Data_MakeScriptEngine::WriteAfterData() {
     if (ForeignKeysOff()) FScript << QStringLiteral("SET FOREIGN_KEY_CHECKS = 1;");
-    FScript << QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE;");
+    FScript << QStringLiteral("SET SQL_MODE=@OLD_ZELVO_DATA_SQLMODE, time_zone=@OLD_ZELVO_DATA_TIME_ZONE;");
 }
 
 QString TMySQL_Data_MakeScriptEngine::DataSqlMode() {
@@ -367,6 +376,26 @@ std::vector<std::pair<TIndex*, QString>> TMySQL_Data_MakeScriptEngine::DroppedIn
         List.emplace_back(I, Create + u';');
     }
     return List;
+}
+
+// CREATE DEFINER names another account only with a privilege the login may lack: a trigger of another definer is
+// not taken off unless the login can put it back as it was.
+void TMySQL_Data_MakeScriptEngine::CheckBeforeChanges() {
+    auto* Schema = dynamic_cast<TMySQLSchema*>(TargetSchema);
+    if (!Schema || Schema->CanSetDefiner) return;
+    QStringList Kept;
+    for (TDC_Result* R : ActiveResultList)
+        for (TMySQLTrigger* T : EnabledTriggers(R))
+            if (!SameAccount(T->Definer, Schema->LoginUser))
+                Kept << QStringLiteral("%1 on %2 (definer %3)").arg(T->ReadName(), T->OwnerName, T->Definer);
+    if (Kept.isEmpty()) return;
+    throw EDataScriptError(
+        QStringLiteral("the login %1 cannot create these triggers again with their definers, so the script does not "
+                       "take them off: %2. Re-creating a trigger of another definer needs the %3 privilege; grant it, "
+                       "or switch off disabling triggers in the data script options. Nothing was changed.")
+            .arg(Schema->LoginUser.isEmpty() ? QStringLiteral("(unknown)") : Schema->LoginUser, Kept.join(u", "),
+                 Schema->DefinerPrivilege.isEmpty() ? QStringLiteral("SUPER") : Schema->DefinerPrivilege)
+            .toStdString());
 }
 
 void TMySQL_Data_MakeScriptEngine::DisableTable(TDC_Result* R) {

@@ -40,6 +40,7 @@ protected:
     void WriteLargePieces(TDC_Result* R, TDCTable* Table, const TDCColumn* Column) override;
     // MySQL cannot disable a trigger: the table's enabled triggers are dropped before the data and re-created
     // after it.
+    void CheckBeforeChanges() override;
     void DisableTable(TDC_Result* R) override;
     void EnableTable(TDC_Result* R) override;
     void WriteTailStart() override;

@@ -93,6 +93,12 @@ QString TSQLSvrDataReader::ColumnExpr(TDCColumn& Column) {
         Expr = V;
         Aliased = V.toLower().contains(QLatin1String(" as "));
     }
+    // A source value a cast to the target's smaller kind cannot hold fails the read: ReadFailureText finds it. The
+    // cast stays the column's conversion text for later passes.
+    if (!IsTgt && Expr.startsWith(QStringLiteral("CAST(%1 AS ").arg(Name)))
+        for (const char* Kind : {"datetime)", "smalldatetime)"})
+            if (Expr.mid(Name.size() + 9).startsWith(QLatin1String(Kind)))
+                FNarrowed.emplace_back(C, QString::fromLatin1(Kind).chopped(1));
     if (!Expr.isEmpty() && Plain) {
         // A cast already has its alias; a second one would not parse.
         if (!Aliased) Expr += QStringLiteral(" as %1").arg(Bracketed(QStringLiteral("_ZelvoC_") + C.trimmed()));
@@ -116,6 +122,7 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     if (!FTableItem) return QString();
     QStringList Items;
     std::vector<std::pair<int, QString>> Keys;
+    FNarrowed.clear();
     SelectList(Items, Keys);
     QString Sql = QStringLiteral("SELECT ") + (TopOne ? QStringLiteral("TOP 1 ") : QString());
     Sql += QStringLiteral("%1 FROM %2").arg(Items.join(QLatin1Char(',')), QuotedName(SideOwner(), SideTable()));
@@ -125,6 +132,59 @@ QString TSQLSvrDataReader::BuildSelect(bool TopOne) {
     if (!SideFilter().isEmpty()) Sql += QStringLiteral(" WHERE %1").arg(SideFilter());
     if (!TopOne) Sql += OrderByClause(std::move(Keys));
     return Sql;
+}
+
+// A source date before 1753 (the 0001-01-01 of "no date") against a datetime target fails the whole read with the
+// server's words alone: the failure names the column and the first such row.
+QString TSQLSvrDataReader::ReadFailureText(const QString& ServerText) {
+    if (FNarrowed.empty() || !ServerText.contains(QLatin1String("out-of-range"), Qt::CaseInsensitive))
+        return ServerText;
+    for (const auto& [Column, Kind] : FNarrowed) {
+        const QString Key = FirstKeyOutOfRange(Column, Kind);
+        if (Key.isEmpty()) continue;
+        return QStringLiteral("The value of column %1 in the row of %2 (key %3) is out of the range of the "
+                              "target's %4: exclude the column from the compare or map it to a column that holds "
+                              "the value.\r\n%5")
+            .arg(Column, SideTable(), Key, Kind, ServerText);
+    }
+    QStringList Names;
+    for (const auto& N : FNarrowed)
+        Names << QStringLiteral("%1 (target %2)").arg(N.first, N.second);
+    return QStringLiteral("A value of %1 is out of the range of the target's column: exclude the column from the "
+                          "compare or map it to a column that holds the value.\r\n%2")
+        .arg(Names.join(QStringLiteral(", ")), ServerText);
+}
+
+QString TSQLSvrDataReader::FirstKeyOutOfRange(const QString& Column, const QString& Kind) {
+    std::vector<std::pair<int, QString>> Keys;
+    for (int I = 0; I < FTableItem->MappedCols()->Count(); ++I)
+        if (const TDCColumn* C = FTableItem->MappedCols()->GetItem(I); C->Active() && C->IndexPos >= 0)
+            Keys.emplace_back(C->IndexPos, SideColumn(*C));
+    if (Keys.empty()) return QString();
+    std::stable_sort(Keys.begin(), Keys.end(), [](const auto& A, const auto& B) { return A.first < B.first; });
+    QStringList Names;
+    for (const auto& K : Keys)
+        Names << Bracketed(K.second);
+    QString Sql = QStringLiteral("SELECT TOP 1 %1 FROM %2 WHERE %3 IS NOT NULL AND TRY_CAST(%3 AS %4) IS NULL")
+                      .arg(Names.join(u','), QuotedName(SideOwner(), SideTable()), Bracketed(Column), Kind);
+    if (!SideFilter().isEmpty()) Sql += QStringLiteral(" AND (%1)").arg(SideFilter());
+    Sql += QStringLiteral(" ORDER BY ") + Names.join(u',');
+    try {
+        std::unique_ptr<TDbQuery> Q = PhysConnect->CreateQuery();
+        Q->SetText(Sql);
+        Q->Open();
+        QStringList Parts;
+        if (!Q->Eof())
+            for (size_t I = 0; I < Keys.size(); ++I)
+                Parts << QStringLiteral("%1 = %2").arg(
+                    Keys[I].second, Q->Field(int(I)).IsNull() ? QStringLiteral("NULL") : Q->Field(int(I)).AsString());
+        Q->Close();
+        return Parts.join(QStringLiteral(", "));
+    } catch (const std::exception& E) {
+        // TRY_CAST is new in SQL Server 2012: before it the failure names the columns alone.
+        LogSkipped("data reader: finding the row out of range", E);
+        return QString();
+    }
 }
 
 bool TSQLSvrDataReader::ValidateConnection() {

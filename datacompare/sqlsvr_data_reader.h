@@ -26,6 +26,14 @@ protected:
     TZelvoData CellHead(const TDbFieldDef& Def) override;
     bool FillCell(TZelvoData& Cell, int Index, const TDbField& Field, bool EmptyIsNull) override;
 
+    QString ReadFailureText(const QString& ServerText) override;
+
 private:
     QString KeyItem(const TDCColumn& Column, int QueryColumn) const override;
+    // The key of the first row, in key order, whose Column holds a value the target's Kind cannot; empty when
+    // there is none or it cannot be found.
+    QString FirstKeyOutOfRange(const QString& Column, const QString& Kind);
+
+    // Columns of the current select cast to a target date and time kind of a smaller range, with that kind.
+    std::vector<std::pair<QString, QString>> FNarrowed;
 };

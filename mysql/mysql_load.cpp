@@ -241,8 +241,8 @@ bool TMySQLLoad::LoadSchema() {
         S->LowercaseNames = LowercaseNames();
         GID = 1;
         const bool Loaded = LoadTables() && (S->Tables()->Count() == 0 || (LoadColumns() && LoadCheckConstraints())) &&
-                            LoadViews() && LoadProcedures() && LoadFunctions() && LoadTriggers() && LoadIndexes() &&
-                            LoadForeignKeys() && SortSchema();
+                            LoadViews() && LoadProcedures() && LoadFunctions() && LoadTriggers(false) &&
+                            LoadIndexes() && LoadForeignKeys() && SortSchema();
         if (!Loaded) {
             CloseConnection();
             return false;
@@ -265,7 +265,7 @@ bool TMySQLLoad::LoadDataSchema() {
         OpenConnection(ConnectInfo);
         FServerVersion = S->SchemaVersion = PhysicalConnect->GetServerVersion();
         Result = LoadTables() && (S->Tables()->Count() == 0 || (LoadColumns() && LoadCheckConstraints())) &&
-                 LoadViews() && LoadTriggers() && LoadIndexes() && LoadForeignKeys() && SortSchema();
+                 LoadViews() && LoadTriggers(true) && LoadIndexes() && LoadForeignKeys() && SortSchema();
         if (Result) {
             FinishSchema(S);
         }

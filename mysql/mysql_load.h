@@ -63,7 +63,9 @@ private:
     bool LoadProcedures();
     bool LoadFunctions();
     bool LoadRoutines(bool Functions);
-    bool LoadTriggers();
+    // With CreateStatements, also each trigger's whole statement and the login's right to name other definers.
+    bool LoadTriggers(bool CreateStatements);
+    void ReadDefinerRights();
     // False when the trigger was dropped (its table is not loaded).
     bool AddTriggerToTable(TMySQLTrigger* Trigger);
     bool LoadIndexes();

@@ -11,6 +11,7 @@
 #include "schema/mysql/mysql_table.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <climits>
 
 namespace {
@@ -295,12 +296,12 @@ bool TMySQLLoad::LoadRoutines(bool Functions) {
     return true;
 }
 
-bool TMySQLLoad::LoadTriggers() {
+bool TMySQLLoad::LoadTriggers(bool CreateStatements) {
     if (PhysicalConnect->IsStopLoad(QStringLiteral("Trigger"))) return true;
     TDbQuery* Q = nullptr;
     try {
         Q = &OpenCatalog({QStringLiteral("SELECT TRIGGER_NAME, EVENT_OBJECT_TABLE, ACTION_STATEMENT, ACTION_TIMING, "
-                                         "EVENT_MANIPULATION, SQL_MODE, ACTION_ORDER"),
+                                         "EVENT_MANIPULATION, SQL_MODE, ACTION_ORDER, DEFINER"),
                           QStringLiteral("FROM INFORMATION_SCHEMA.TRIGGERS"),
                           // the server narrows its scan by the table's database, not the trigger's
                           QStringLiteral("WHERE TRIGGER_SCHEMA = ? AND EVENT_OBJECT_SCHEMA = ?") +
@@ -324,13 +325,16 @@ bool TMySQLLoad::LoadTriggers() {
             Trigger->TriggerEvent = Text(*Q, 4, QStringLiteral("Trigger event is null"));
             Trigger->SqlMode = Text(*Q, 5);
             Trigger->ActionOrder = Q->Field(6).IsNull() ? 0 : int(Q->Field(6).AsInt64());
+            Trigger->Definer = Text(*Q, 7);
             // the body is compared like a routine's text
             Trigger->HasExtDef = true;
             if (AddTriggerToTable(Trigger)) Loaded.push_back(Trigger);
         }
         Q->Close();
         // The whole statement with its definer, as the server keeps it: a data script that takes the trigger off
-        // brings it back by it.
+        // brings it back by it. One round trip each, so only the data compare's load reads them.
+        if (!CreateStatements) return true;
+        if (!Loaded.empty()) ReadDefinerRights();
         for (TMySQLTrigger* Trigger : Loaded) {
             try {
                 TDbQuery& Show =
@@ -349,6 +353,38 @@ bool TMySQLLoad::LoadTriggers() {
         return FamilyFailed(E, QStringLiteral("Triggers"));
     }
     return true;
+}
+
+// SHOW GRANTS lists the login's grants with those of its active role. A grant on *.* of ALL or of one of the
+// privileges that allow CREATE DEFINER of another account lets the login re-create any trigger as it was.
+void TMySQLLoad::ReadDefinerRights() {
+    TMySQLSchema* S = MySQLSchema();
+    S->DefinerPrivilege = PhysicalConnect->IsMariaDB()                      ? QStringLiteral("SUPER or SET USER")
+                          : PhysicalConnect->ServerVersionNumber() >= 80000 ? QStringLiteral("SET_USER_ID or SUPER")
+                                                                            : QStringLiteral("SUPER");
+    static const QRegularExpression Grant(QStringLiteral("^GRANT (.+) ON \\*\\.\\* TO "),
+                                          QRegularExpression::CaseInsensitiveOption);
+    try {
+        TDbQuery& Who = OpenCatalog({QStringLiteral("SELECT CURRENT_USER()")}, 0);
+        if (!Who.Eof()) S->LoginUser = Text(Who, 0);
+        Who.Close();
+        TDbQuery& Grants = OpenCatalog({QStringLiteral("SHOW GRANTS")}, 0);
+        for (; !Grants.Eof() && !S->CanSetDefiner; Grants.Next()) {
+            const QRegularExpressionMatch M = Grant.match(Text(Grants, 0));
+            if (!M.hasMatch()) continue;
+            for (const QString& P : M.captured(1).split(u',')) {
+                const QString Name = P.trimmed().toUpper();
+                if (Name == u"ALL" || Name == u"ALL PRIVILEGES" || Name == u"SUPER" || Name == u"SET USER" ||
+                    Name == u"SET_USER_ID" || Name == u"SET_ANY_DEFINER")
+                    S->CanSetDefiner = true;
+            }
+        }
+        Grants.Close();
+    } catch (const EZelvoError& E) {
+        // Unknown rights count as none: a data script then takes off only the login's own triggers.
+        AddAlert(QStringLiteral("The privileges of the login could not be read: %1").arg(E.Message()), esWarning,
+                 QStringLiteral("Triggers"));
+    }
 }
 
 bool TMySQLLoad::AddTriggerToTable(TMySQLTrigger* Trigger) {

@@ -103,6 +103,22 @@ std::unique_ptr<TDbCommand> TMySQLPhysicalConnect::CreateSQL() {
     return std::make_unique<TDbCommand>(*FDB);
 }
 
+// Warning 1196: "Some non-transactional changed tables couldn't be rolled back".
+bool TMySQLPhysicalConnect::RollbackLeftChanges() {
+    bool Left = false;
+    try {
+        std::unique_ptr<TDbQuery> Q = CreateQuery();
+        Q->SetText(QStringLiteral("SHOW WARNINGS"));
+        Q->Open();
+        for (; !Q->Eof() && !Left; Q->Next())
+            Left = Q->FieldCount() > 1 && !Q->Field(1).IsNull() && Q->Field(1).AsInt64() == 1196;
+        Q->Close();
+    } catch (const std::exception& E) {
+        LogSkipped("reading the warnings of a rollback", E);
+    }
+    return Left;
+}
+
 QString TMySQLPhysicalConnect::ReadSchemaList() const {
     const TMySQLConnection* Info = LocalConnectInfo();
     return Info ? Info->ReadDatabase() : QString();

@@ -68,6 +68,7 @@ public:
 
 protected:
     QString FilterLiteral(const QString& Entry) const override;
+    bool RollbackLeftChanges() override;
 
 private:
     // FQ opened on a statement without parameters.

@@ -106,6 +106,7 @@ QString TBasePrint::SetDataResults(bool Summary) {
             if (!CR) continue;
             QString Page;
             if (!Summary) SetDataDetails(*CR, Page);
+            if (HasError()) break;
             QString Name = HtmlEscape(CR->SrcName);
             // The page sits beside the index: a relative link survives a "#" or "?" in the folder.
             if (!Page.isEmpty())
@@ -163,8 +164,8 @@ bool TBasePrint::SetDataDetails(TDC_Result& CR, QString& FileName) {
     std::vector<int> Stored;
     int StoredFor = -1;
     int Rendered = 0;
-    // One sweep along the grid's rows; a row that cannot be read ends the page with the rows before it.
-    CD->ReadRowsInOrder([&](const DataCompare::TIndexData& Rec, const TDCRowCells& Row) {
+    // One sweep along the grid's rows; a row that cannot be read fails the report.
+    const bool Whole = CD->ReadRowsInOrder([&](const DataCompare::TIndexData& Rec, const TDCRowCells& Row) {
         const int Status = int(Rec.Status);
         if (Rendered++ == 0) {
             FPageBody.Append("<tr >");
@@ -210,7 +211,13 @@ bool TBasePrint::SetDataDetails(TDC_Result& CR, QString& FileName) {
         return true;
     });
     FPageBody.Append("</table>");
+    const QString Damage = Whole ? QString() : CD->Data().ReadError();
     CD->Close();
+    if (!Damage.isEmpty()) {
+        SetErrorMsg(QStringLiteral("The data report failed: the stored result of %1 is damaged: %2")
+                        .arg(CR.DisplayTarget(), Damage));
+        return false;
+    }
     if (Rendered == 0) return false;
 
     const QString Title = PageTitle(CR);
@@ -246,6 +253,11 @@ bool TBasePrint::FillDataReport(bool Summary) {
     FSchemaData.Clear();
     const QString Title = QStringLiteral("Data Compare for %1").arg(Project->ReadProjectName());
     const QString Index = SetDataResults(Summary);
+    if (HasError()) {
+        // No report that looks whole: the pages written before the damage go too.
+        ClearPrintDataDetails();
+        return false;
+    }
     FPage.Clear();
     FillPlaceholdersUtf8(FPage, FReport,
                          {{QStringLiteral("{%PAGETITLE%}"), HtmlEscape(Title)},

@@ -42,6 +42,8 @@ public:
     // table's triggers of its timing and event; read by the loader for re-creating it, not compared or stored.
     QString CreateStatement;
     int ActionOrder = 0;
+    // user@host the trigger runs as, from the catalogue; not compared or stored.
+    QString Definer;
 
     QString ScriptClass() const override { return QStringLiteral("TMySQLTriggerScript"); }
     QString TransStr(const QString& Value, const QString& PropName, const TPersistent* ObjClass,

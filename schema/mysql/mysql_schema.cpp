@@ -61,7 +61,11 @@ QStringList TMySQLSchema::GetSchemaList() const {
 void TMySQLSchema::SetFK(TPersistent* SourceObject) {
     TBaseSchema::SetFK(SourceObject);
     auto* Source = dynamic_cast<TMySQLSchema*>(SourceObject);
-    if (!Source || !Source->Tables() || !Tables()) return;
+    if (!Source) return;
+    LoginUser = Source->LoginUser;
+    CanSetDefiner = Source->CanSetDefiner;
+    DefinerPrivilege = Source->DefinerPrivilege;
+    if (!Source->Tables() || !Tables()) return;
     QHash<QString, const TMySQLTrigger*> Loaded;
     for (TPersistent* T : *Source->Tables())
         if (auto* Table = dynamic_cast<TBaseTable*>(T); Table && Table->Triggers())
@@ -77,5 +81,6 @@ void TMySQLSchema::SetFK(TPersistent* SourceObject) {
                         Tr->SqlMode = From->SqlMode;
                         Tr->CreateStatement = From->CreateStatement;
                         Tr->ActionOrder = From->ActionOrder;
+                        Tr->Definer = From->Definer;
                     }
 }

@@ -27,6 +27,11 @@ public:
     QString DefaultEngine;
     // The server's lower-case table name setting (1: names are forced to lower case).
     int LowercaseNames = 0;
+    // Read with the triggers' create statements, for a data script that takes triggers off: the login as
+    // user@host, whether it may create objects of other definers, and the privilege that allows it on this server.
+    QString LoginUser;
+    bool CanSetDefiner = false;
+    QString DefinerPrivilege;
 
     TBaseList* Properties() const { return FProperties.get(); }
     TBaseList* Engines() const { return FEngines.get(); }

@@ -179,6 +179,32 @@ TEST_F(DCStoredResult, SideBySideExportWritesEachChangedPairOnce) {
                                      "2,\"old\",\"new\",,\r\n5,\"p\",\"q\",3,3\r\n"));
 }
 
+// A damaged record is no end of the rows: the export fails with the reader's reason and keeps no file that looks
+// whole, in either layout, also when the damage is at the first row.
+TEST_F(DCStoredResult, AnExportOfADamagedResultFailsAndKeepsNoFile) {
+    for (const int Record : {3, 0}) {
+        {
+            QFile F(DCIndexFileName(Path));
+            ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + Record * sizeof(TIndexData) + 8));
+            ASSERT_EQ(F.write("\x5A", 1), 1);
+        }
+        for (const bool Side : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "record " << Record << (Side ? " side by side" : " standard"));
+            TDC_Data D;
+            ASSERT_TRUE(D.Open(Path, true));
+            QString File = Dir.filePath(QStringLiteral("out.txt"));
+            const qint64 Rows = Side ? D.ExportDataSideMode(File, 0, 1, &Header, &Export, false)
+                                     : D.ExportData(File, 0, 1, &Header, &Export, false);
+            EXPECT_EQ(Rows, 0);
+            EXPECT_TRUE(D.ExportError.startsWith(QLatin1String("the stored result is damaged: ")))
+                << D.ExportError.toStdString();
+            EXPECT_TRUE(D.ExportError.contains(DCIndexFileName(Path))) << D.ExportError.toStdString();
+            EXPECT_FALSE(QFile::exists(File));
+        }
+    }
+}
+
 TEST_F(DCStoredResult, HtmlExportEscapesTexts) {
     TDC_Data D;
     ASSERT_TRUE(D.Open(Path, true));

@@ -11,6 +11,7 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/cell_value_text.h"
 #include "datacompare/dc_engine.h"
+#include "tests/datacompare/dc_scripted_readers.h"
 #include "tests/oracle/oracle_scene.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
@@ -102,13 +103,13 @@ TEST_F(DCReaderSelect, FloatsReadWholeAndDatesAsTheOtherSidesDateTimes) {
     D->WriteTgtType(QStringLiteral("datetime(6)"));
     TProbeReader<TMySQLDataReader> My;
     My.LoadOptions = &Options;
-    EXPECT_EQ(My.Select(T, true), QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,CAST(`d` AS DATETIME(6)) as "
+    EXPECT_EQ(My.Select(T, true), QStringLiteral("SELECT `id`,`f` + 0E0 as `f`,CAST(`d` AS DATETIME(6)) as "
                                                  "`d` FROM `dbo`.`or]ders`  WHERE qty > 0 LIMIT 1 "));
     // The date and time side reads as it is.
     My.IsTgt = true;
     T.TgtOwner = T.SrcOwner;
     T.TgtTable = T.SrcTable;
-    EXPECT_TRUE(My.Select(T, true).startsWith(QStringLiteral("SELECT `id`,CAST(`f` AS DOUBLE) as `f`,`d` FROM")));
+    EXPECT_TRUE(My.Select(T, true).startsWith(QStringLiteral("SELECT `id`,`f` + 0E0 as `f`,`d` FROM")));
     // SQL Server: a date against a datetime2 as its text in the other side's precision.
     D->SrcBaseType = QStringLiteral("date");
     D->TgtBaseType = QStringLiteral("datetime2");
@@ -269,6 +270,35 @@ void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& 
     S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
 }
 
+// A compare of Tables between two scripted SQL Server sides; Run gives the run's alerts, one a line.
+struct TScriptedCompare {
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    TOptions Options;
+    TDC_Tables Tables;
+    TBaseDCEngine E;
+    TDCTable* AddTable(const char* Name) {
+        TDCTable* T = Tables.Add();
+        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        T->SrcTable = T->TgtTable = QString::fromLatin1(Name);
+        T->WriteSelected(true);
+        return T;
+    }
+    QString Run(TScriptedSqlServer& Src, TScriptedSqlServer& Tgt) {
+        Settings.WriteTempfolder(Dir.path());
+        Options.WriteOptionsType(otSSDataComp);
+        UseScriptedSqlServerReaders(E, Src, Tgt);
+        E.SetLoadOptions(&Options);
+        E.SetSysSettings(&Settings);
+        E.Tables = &Tables;
+        EXPECT_EQ(E.Compare(), dsDone);
+        QString Alerts;
+        for (int I = 0; I < E.Alerts().Count(); ++I)
+            Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+        return Alerts;
+    }
+};
+
 struct TFailCase {
     const char* Name;
     QStringList SrcRows, TgtRows;
@@ -285,36 +315,69 @@ TEST_P(DCSqlServerCompare, AValueOrRowThatCannotBeReadFailsTheTable) {
     ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
     ScriptTable(Src, C.SrcRows);
     ScriptTable(Tgt, C.TgtRows, C.TgtAfter);
-    QTemporaryDir Dir;
-    TSystemSettings Settings;
-    Settings.WriteTempfolder(Dir.path());
-    TOptions Options;
-    Options.WriteOptionsType(otSSDataComp);
-    TDC_Tables Tables;
-    TDCTable* T = Tables.Add();
-    T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
-    T->SrcTable = T->TgtTable = QStringLiteral("t");
-    T->WriteSelected(true);
+    TScriptedCompare Run;
+    TDCTable* T = Run.AddTable("t");
     AddColumns(*T, {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
-    TBaseDCEngine E;
-    auto S = std::make_unique<TSQLSvrDataReader>();
-    auto G = std::make_unique<TSQLSvrDataReader>();
-    S->PhysConnect = Src.Conn.get();
-    S->Connection = &Src.Settings;
-    G->PhysConnect = Tgt.Conn.get();
-    G->Connection = &Tgt.Settings;
-    E.SetSrcReader(std::move(S));
-    E.SetTgtReader(std::move(G));
-    E.SetLoadOptions(&Options);
-    E.SetSysSettings(&Settings);
-    E.Tables = &Tables;
-    EXPECT_EQ(E.Compare(), dsDone);
-    QString Alerts;
-    for (int I = 0; I < E.Alerts().Count(); ++I)
-        Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+    const QString Alerts = Run.Run(Src, Tgt);
+    TBaseDCEngine& E = Run.E;
     EXPECT_EQ(T->CompareState, TCompareState::csError) << Alerts.toStdString();
     EXPECT_FALSE(E.DataResults()->Item<TDC_Result>(0)->Completed);
     EXPECT_TRUE(Alerts.contains(QLatin1String(C.Alert))) << Alerts.toStdString();
+}
+
+// A source date before 1753 against a datetime target fails its table naming the column and the first such row's
+// key, and says what to do; the other table still compares.
+TEST(DCSqlServerOutOfRange, ADateTheTargetCannotHoldNamesItsColumnAndRow) {
+    TScriptedSqlServer Src, Tgt;
+    ASSERT_TRUE(Src.Conn->OpenConnection(&Src.Settings));
+    ASSERT_TRUE(Tgt.Conn->OpenConnection(&Tgt.Settings));
+    const auto Plain = [](TScriptedSqlServer& S, const char* Select, const char* Cols, const char* Rows) {
+        const QString Columns = QString::fromLatin1(Cols);
+        S.Scripted->AddFixture(
+            QStringLiteral("query\n  SELECT TOP 1 %1\n%2rows\nend\n").arg(QString::fromLatin1(Select), Columns));
+        S.Scripted->AddFixture(QStringLiteral("query\n  SELECT %1 ORDER BY [id]\n%2rows\n%3end\n")
+                                   .arg(QString::fromLatin1(Select), Columns, QString::fromLatin1(Rows)));
+    };
+    for (TScriptedSqlServer* S : {&Src, &Tgt}) {
+        S->Version(QStringLiteral("15.0.2000.5"));
+        for (const char* Table : {"[dbo].[t]", "[dbo].[u]"})
+            S->Scripted->AddFixture(
+                QStringLiteral("query\n  select rows from sysindexes where id=OBJECT_ID(?) and indid < 2\nparams "
+                               "\"%1\"\ncolumns\n  rows Int64\nrows\n  3\nend\n")
+                    .arg(QString::fromLatin1(Table)));
+        Plain(*S, "[id],[v] FROM [dbo].[u]", "columns\n  id Int32 type=int\n  v Int32 type=int\n", "  1 10\n");
+    }
+    const QString Cast = QStringLiteral("[id],CAST([d] AS datetime) as [__DNum__d] FROM [dbo].[t]");
+    Src.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 %1\ncolumns\n  id Int32 type=int\n  __DNum__d "
+                                            "DateTime type=datetime\nrows\nend\n")
+                                 .arg(Cast));
+    Src.Scripted->AddFixture(QStringLiteral("query\n  SELECT %1 ORDER BY [id]\nerror Other state=22008 code=242 "
+                                            "\"The conversion of a date data type to a datetime data type resulted "
+                                            "in an out-of-range value.\"\nend\n")
+                                 .arg(Cast));
+    Src.Scripted->AddFixture(QStringLiteral("query\n  SELECT TOP 1 [id] FROM [dbo].[t] WHERE [d] IS NOT NULL AND "
+                                            "TRY_CAST([d] AS datetime) IS NULL ORDER BY [id]\ncolumns\n  id Int32 "
+                                            "type=int\nrows\n  3\nend\n"));
+    Plain(Tgt, "[id],[d] FROM [dbo].[t]", "columns\n  id Int32 type=int\n  d DateTime type=datetime\n", "");
+    TScriptedCompare Run;
+    AddColumns(*Run.AddTable("t"), {{"id", 0, "int", "int"}, {"d", -1, "date", "date"}});
+    TDCColumn* D = Run.Tables.GetItem(0)->MappedCols()->GetItem(1);
+    D->TgtBaseType = QStringLiteral("datetime");
+    D->WriteTgtType(QStringLiteral("datetime"));
+    AddColumns(*Run.AddTable("u"), {{"id", 0, "int", "int"}, {"v", -1, "int", "int"}});
+    const QString Alerts = Run.Run(Src, Tgt);
+    TBaseDCEngine& E = Run.E;
+    EXPECT_EQ(Run.Tables.GetItem(0)->CompareState, TCompareState::csError) << Alerts.toStdString();
+    EXPECT_TRUE(Alerts.contains(QLatin1String("The value of column d in the row of t (key id = 3) is out of the "
+                                              "range of the target's datetime: exclude the column from the compare "
+                                              "or map it to a column that holds the value.")))
+        << Alerts.toStdString();
+    EXPECT_TRUE(Alerts.contains(QLatin1String("resulted in an out-of-range value."))) << Alerts.toStdString();
+    ASSERT_EQ(E.DataResults()->Count(), 2);
+    EXPECT_FALSE(E.DataResults()->Item<TDC_Result>(0)->Completed);
+    const auto* U = E.DataResults()->Item<TDC_Result>(1);
+    EXPECT_TRUE(U->Completed) << Alerts.toStdString();
+    EXPECT_EQ(U->Identical, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DCSqlServerCompare,

@@ -17,6 +17,7 @@
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/mariadb_client.h"
 
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
@@ -73,6 +74,12 @@ protected:
     // The script as the program asks for it: through the worker, which copies the project and runs the script
     // writer on its thread; the answer names the file.
     QString Script() {
+        const auto [Status, Msg] = ScriptAnswer();
+        EXPECT_EQ(Status, rsOK) << Msg.toStdString();
+        return Status == rsOK ? Msg : QString();
+    }
+    // The request's answer: its status and its text (the file, or why there is none).
+    std::pair<TRunStatus, QString> ScriptAnswer() {
         Caller.Calls.clear();
         if (!ScriptAnswerPublished) Caller.PublishLoadComplete(QStringLiteral("GenDataScriptProcess"));
         ScriptAnswerPublished = true;
@@ -80,12 +87,9 @@ protected:
                                {MakeEventRec(etiGenDataScript, QStringLiteral("GenDataScriptProcess"))}));
         EXPECT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
         for (const auto& C : Caller.Calls)
-            if (C.Method == QLatin1String("GenDataScriptProcess")) {
-                EXPECT_EQ(C.Status, rsOK) << C.Msg.toStdString();
-                return C.Status == rsOK ? C.Msg : QString();
-            }
+            if (C.Method == QLatin1String("GenDataScriptProcess")) return {C.Status, C.Msg};
         ADD_FAILURE() << "no answer from the data script request";
-        return QString();
+        return {rsError, QString()};
     }
     static QString Text(const QString& File) {
         QFile F(File);
@@ -104,7 +108,9 @@ protected:
         TMySQLPhysicalConnect Physical;
         Physical.SetConnection(&Connection);
         QStringList Errors;
+        LastRunRows.clear();
         Physical.OnDataLoad = [&](void*, PRowData Row, int, TDataStatus& Status) {
+            if (!Row->ColData.empty()) LastRunRows << Row->ColData[0].Text;
             if (Row->ColData.size() == 2 && Row->ColData[1].Text == u"1") {
                 Errors << Row->ColData[0].Text;
                 if (ErrorLimit > 0 && Errors.size() > ErrorLimit) Status = dsSuspendTable;
@@ -168,6 +174,8 @@ protected:
     TMariaDbTestServer Server;
     bool ScriptAnswerPublished = false;
     QString LastRunMsg;
+    // Every message row of the last RunOnTarget.
+    QStringList LastRunRows;
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
@@ -218,7 +226,16 @@ TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFr
     EXPECT_FALSE(Again.contains(QLatin1String("INSERT INTO")));
     EXPECT_FALSE(Again.contains(QLatin1String("UPDATE ")));
     EXPECT_FALSE(Again.contains(QLatin1String("DELETE from")));
-    EXPECT_TRUE(Again.contains(QLatin1String("SET time_zone = '+00:00';")));
+    EXPECT_TRUE(Again.contains(QLatin1String("time_zone = '+00:00';")));
+    // Run by a client, the script gives the session back its zone and mode.
+    const QStringList Session =
+        Client(QStringLiteral("USE `%1`;\nSET time_zone = '+05:00', sql_mode = 'ANSI';\nSELECT @@time_zone, "
+                              "@@sql_mode;\nsource %2\nSELECT @@time_zone, @@sql_mode;")
+                   .arg(Tgt->Name(), Script()))
+            .split(QLatin1Char('\n'));
+    ASSERT_GE(Session.size(), 2);
+    EXPECT_TRUE(Session.first().startsWith(QLatin1String("+05:00\t"))) << Session.first().toStdString();
+    EXPECT_EQ(Session.last(), Session.first());
 }
 
 TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
@@ -245,6 +262,84 @@ TEST_F(DCMySQLRoundTrip, AFailingInsertReportsItsLineAndCommitsNoneOfItsBlock) {
     EXPECT_TRUE(Errors[0].contains(QStringLiteral("(Line:%1)").arg(Bad + 1))) << Errors[0].toStdString();
     EXPECT_TRUE(Errors[0].contains(QLatin1String("VALUES(3,'x')"))) << Errors[0].toStdString();
     EXPECT_EQ(Checksum(*Tgt, QStringLiteral("u")), Before);
+}
+
+// A table without transactions keeps the rows its failing block wrote before the error: the run says so and
+// counts them.
+TEST_F(DCMySQLRoundTrip, AFailingBlockOnMyISAMSaysWhatStayed) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=MyISAM"));
+    }
+    Tgt->Exec(QStringLiteral("ALTER TABLE u ADD UNIQUE KEY uv (v)"));
+    Src->Exec(QStringLiteral("INSERT INTO u VALUES (1, 'x'), (2, 'y'), (3, 'z'), (4, 'x'), (5, 'w')"));
+    Tgt->Exec(QStringLiteral("INSERT INTO u VALUES (1, 'x')"));
+    Compare();
+    const QString File = Script();
+    ASSERT_FALSE(File.isEmpty());
+    const QStringList Errors = RunOnTarget(File);
+    ASSERT_EQ(Errors.size(), 1) << Errors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(Errors[0].contains(QLatin1String("VALUES(4,'x')"))) << Errors[0].toStdString();
+    EXPECT_TRUE(LastRunRows.contains(QStringLiteral("The block stopped at its first error, but its table keeps no "
+                                                    "transaction: the 2 row(s) written before the error stay; its "
+                                                    "statements up to its end were not run")))
+        << LastRunRows.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(Client(QStringLiteral("SELECT GROUP_CONCAT(id ORDER BY id) FROM `%1`.u").arg(Tgt->Name())),
+              QStringLiteral("1,2,3"));
+}
+
+// A login without SUPER cannot create a trigger of another definer again: the script is refused before it takes
+// anything off, naming the trigger, its definer and the privilege, and every trigger stays as it was. The login's
+// own triggers are no hindrance.
+TEST_F(DCMySQLRoundTrip, ALoginThatCannotRecreateATriggerGetsNoScript) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+        Db->Exec(QStringLiteral("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
+    }
+    Src->Exec(QStringLiteral("INSERT INTO tr VALUES (1, 'a'), (2, 'b')"));
+    // A name of its own per run: users are the server's, not a database's.
+    const QString Login = Tgt->Name().right(30);
+    struct TUser {
+        TMySQLTestDb& Db;
+        QString Name;
+        ~TUser() {
+            try {
+                Db.Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Name));
+            } catch (const std::exception& E) {
+                ADD_FAILURE() << E.what();
+            }
+        }
+    } User{*Tgt, Login};
+    Tgt->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'pw'").arg(Login));
+    Tgt->Exec(QStringLiteral("GRANT SELECT ON `%1`.* TO '%2'@'%'").arg(Src->Name(), Login));
+    Tgt->Exec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%'").arg(Tgt->Name(), Login));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_other BEFORE INSERT ON tr FOR EACH ROW "
+                             "SET NEW.v = UPPER(NEW.v)"));
+    Tgt->Exec(QStringLiteral("CREATE DEFINER=`%1`@`%` TRIGGER tr_own BEFORE UPDATE ON tr FOR EACH ROW SET NEW.v = "
+                             "LOWER(NEW.v)")
+                  .arg(Login));
+    for (TBaseConnection* C : {Project->ReadSourceConnection(), Project->ReadTargetConnection()}) {
+        C->WriteUserName(Login);
+        C->WritePassword(QStringLiteral("pw"));
+    }
+    const QStringList Before = {TriggerAsCreated(*Tgt, QStringLiteral("tr_other")),
+                                TriggerAsCreated(*Tgt, QStringLiteral("tr_own"))};
+    Compare();
+    const auto [Status, Msg] = ScriptAnswer();
+    EXPECT_NE(Status, rsOK);
+    EXPECT_TRUE(Msg.contains(QLatin1String("tr_other on tr (definer root@localhost)"))) << Msg.toStdString();
+    EXPECT_TRUE(Msg.contains(QLatin1String("needs the SUPER or SET USER privilege"))) << Msg.toStdString();
+    EXPECT_TRUE(Msg.contains(QStringLiteral("the login %1@%").arg(Login))) << Msg.toStdString();
+    EXPECT_FALSE(Msg.contains(QLatin1String("tr_own"))) << Msg.toStdString();
+    EXPECT_EQ(QDir(Dir.path()).entryList({QStringLiteral("*.sql")}, QDir::Files), QStringList());
+    const QStringList After = {TriggerAsCreated(*Tgt, QStringLiteral("tr_other")),
+                               TriggerAsCreated(*Tgt, QStringLiteral("tr_own"))};
+    EXPECT_EQ(After, Before);
+    EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.tr").arg(Tgt->Name())), u"0");
 }
 
 // A long value is written once, from a variable: when its INSERT fails (the script run a second time) no piece

@@ -20,6 +20,7 @@
 #include "schema/sqlserver/sqlserver_code.h"
 #include "startup/startup.h"
 #include "tests/datacompare/dc_script_golden.h"
+#include "tests/datacompare/dc_scripted_readers.h"
 #include "tests/datacompare/dc_test_project.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
 #include "tests/support/qstring_printer.h"
@@ -214,14 +215,7 @@ protected:
             C->IsSrcIdentity = C->IsTgtIdentity = Key == 0;
         }
         TBaseDCEngine E;
-        auto S = std::make_unique<TSQLSvrDataReader>();
-        auto G = std::make_unique<TSQLSvrDataReader>();
-        S->PhysConnect = Src.Conn.get();
-        S->Connection = &Src.Settings;
-        G->PhysConnect = Tgt.Conn.get();
-        G->Connection = &Tgt.Settings;
-        E.SetSrcReader(std::move(S));
-        E.SetTgtReader(std::move(G));
+        UseScriptedSqlServerReaders(E, Src, Tgt);
         E.SetLoadOptions(P->ReadOptions());
         E.SetSysSettings(&Settings);
         E.Tables = Tables;

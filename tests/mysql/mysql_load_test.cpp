@@ -487,15 +487,25 @@ TEST_F(MySQLLoadRun, OwnersAreTheDatabaseWhenAsked) {
     EXPECT_EQ(static_cast<TMySQLView*>(Side.Schema()->Views()->Items(0))->ReadOwner(), Db->Name());
 }
 
-TEST_F(MySQLLoadRun, DataSchemaReadsNoRoutines) {
+// The data load reads what a data script needs to take a trigger off and put it back (its whole statement, its
+// definer, the login's rights); a schema load, a round trip less per trigger, only the definer.
+TEST_F(MySQLLoadRun, DataSchemaReadsNoRoutinesAndTheTriggersWholeStatements) {
     ZELVO_REQUIRE_MARIADB(Server);
     auto Db = MakeDb(Server, KSmall);
-    TSide Side(*Db);
-    ASSERT_TRUE(Side.Load->LoadDataSchema()) << Side.AllAlerts();
-    EXPECT_EQ(Side.Schema()->Tables()->Count(), 4);
-    EXPECT_EQ(Side.Schema()->Views()->Count(), 1);
-    EXPECT_EQ(Side.Schema()->Procedures()->Count(), 0);
-    EXPECT_EQ(Side.Table(QStringLiteral("t1"))->Triggers()->Count(), 1);
+    for (const bool Data : {true, false}) {
+        TSide Side(*Db);
+        ASSERT_TRUE(Data ? Side.Load->LoadDataSchema() : Side.Load->LoadSchema()) << Side.AllAlerts();
+        EXPECT_EQ(Side.Schema()->Tables()->Count(), 4);
+        EXPECT_EQ(Side.Schema()->Views()->Count(), 1);
+        EXPECT_EQ(Side.Schema()->Procedures()->Count(), Data ? 0 : 1);
+        ASSERT_EQ(Side.Table(QStringLiteral("t1"))->Triggers()->Count(), 1);
+        const auto* Tr = static_cast<TMySQLTrigger*>(Side.Table(QStringLiteral("t1"))->Triggers()->Items(0));
+        EXPECT_TRUE(Tr->Definer.startsWith(Server.User + u'@')) << Tr->Definer.toStdString();
+        EXPECT_EQ(Tr->CreateStatement.startsWith(QLatin1String("CREATE DEFINER=")), Data)
+            << Tr->CreateStatement.toStdString();
+        EXPECT_EQ(Side.Schema()->LoginUser, Data ? Tr->Definer : QString());
+        EXPECT_EQ(Side.Schema()->CanSetDefiner, Data);
+    }
 }
 
 TEST_F(MySQLLoadRun, AStopEndsTheLoad) {

@@ -1,10 +1,12 @@
 #include "compare/script_environment.h"
 #include "core/project/on_completion.h"
+#include "datacompare/dc_result_files.h"
 #include "reports/mysql_print.h"
 #include "tests/reports/data_report_fixture.h"
 #include "ui/datacompare/dc_row_model.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -84,6 +86,28 @@ TEST_F(DataReportPages, DetailReportLinksPagesOfTablesWithRows) {
     EXPECT_TRUE(Print.DataItemNames().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(Page));
     EXPECT_TRUE(QFileInfo::exists(Item->FileToPrint));
+}
+
+// A damaged record fails the report, naming the table and the reader's reason: no index and no page is left that
+// looks whole.
+TEST_F(DataReportPages, ADamagedStoredResultFailsTheReport) {
+    AddTable("dbo", "t0", "dbo", "t0", EveryClass());
+    TDC_Result* Bad = AddTable("dbo", "t1", "dbo", "t1", EveryClass());
+    {
+        QFile F(DCIndexFileName(Bad->Filename));
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + 2 * sizeof(DataCompare::TIndexData) + 8));
+        ASSERT_EQ(F.write("\x5A", 1), 1);
+    }
+    TMySQLPrint Print;
+    Print.Load(Item);
+    EXPECT_FALSE(Print.PrintDataCompare());
+    EXPECT_TRUE(Print.ErrorMsg.startsWith(QLatin1String("The data report failed: the stored result of dbo.t1 is "
+                                                        "damaged: ")))
+        << Print.ErrorMsg.toStdString();
+    EXPECT_TRUE(Print.ErrorMsg.contains(DCIndexFileName(Bad->Filename))) << Print.ErrorMsg.toStdString();
+    EXPECT_EQ(Item->AlertMsg, Print.ErrorMsg);
+    EXPECT_TRUE(ReportFiles("DC*").isEmpty()) << ReportFiles("DC*").join(u' ').toStdString();
 }
 
 // Plain ASCII cells are copied from the stored bytes, others go through their text; both show what the grid shows,

@@ -393,6 +393,7 @@ TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
     FZoom->Target = Pair.Target;
     FZoom->SrcIsUTF = Pair.SrcIsUTF;
     FZoom->TgtIsUTF = Pair.TgtIsUTF;
+    FZoom->CountedEqual = Pair.CountedEqual;
     FZoom->LockResize = true;
     FZoom->OnSubsResult = [this] { DlgSubsResult(); };
     FZoom->SetData();

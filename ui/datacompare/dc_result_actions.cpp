@@ -206,6 +206,8 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
     } else {
         const bool SideClass = SideBySide && (AType == 0 || AType == 3 || AType == 5);
         const auto One = [&](int Class, bool Append) {
+            // The file went with the damage: nothing more goes into it.
+            if (!Error.isEmpty()) return;
             const qint64 N = SideClass ? Reader.ExportDataSideMode(File, Class, ExportStyle, &Side, Options, Append)
                                        : Reader.ExportData(File, Class, ExportStyle, &Standard, Options, Append);
             if (N > 0) Rows += N;
@@ -218,6 +220,11 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
         } else {
             One(AType, false);
         }
+    }
+    // A damaged result fails its export whatever was written before the damage.
+    if (Reader.Active() && !Reader.ReadError().isEmpty()) {
+        Rows = 0;
+        Error = QStringLiteral("%1: %2").arg(R->DisplayTarget(), Error);
     }
     LastExportRows = Rows;
     LastExportFile = File;
@@ -353,12 +360,18 @@ void TfDataCompare::BulkDataByOnComp() {
             DisplayCompare(Model->RowOfIndex(Keep));
         }
         vtResults->viewport()->update();
+        // A table that could not be exported fails the run: a quiet run exits -1.
+        if (OC && !FailedExports.isEmpty()) OC->LastCompFail = 1;
         if (!LogName.isEmpty() && CreateLogFile(LogName, true, true)) {
             const QString StyleText = (Item->BulkStyle() + QStringLiteral(" ")).trimmed();
             const QString Set = StyleText.isEmpty() ? QString() : StyleText + QStringLiteral(" ");
             for (const QString& F : FailedExports)
                 WriteLogLine(QStringLiteral("Bulk Data Export failed for %1").arg(F));
-            if (Count == 0)
+            if (!FailedExports.isEmpty())
+                WriteLogLine(
+                    QStringLiteral("Bulk Data Export failed for %1 of %2 tables").arg(FailedExports.size()).arg(Count),
+                    true);
+            else if (Count == 0)
                 WriteLogLine(
                     QStringLiteral("Bulk Data Export completed for save %1rows however there was nothing to export.")
                         .arg(Set),

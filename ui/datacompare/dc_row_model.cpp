@@ -310,6 +310,10 @@ bool TDCRowModel::ReadRecord(qint64 RecNo, TIndexData& Rec) {
     return Ok;
 }
 
+bool TDCRowModel::InViewOrDamaged(qint64 N, TIndexData& Rec) {
+    return ReadRecord(N, Rec) ? InView(Rec) : Damaged();
+}
+
 qint64 TDCRowModel::FirstInView() {
     const TDataHeader& H = FData.DataHeader;
     qint64 First = 0;
@@ -328,7 +332,7 @@ qint64 TDCRowModel::FirstInView() {
         // Identical rows have no chain: the first of them by number.
         TIndexData Rec;
         for (qint64 N = 0; N < FData.TotalRows(); ++N)
-            if (ReadRecord(N, Rec) && InView(Rec)) return N;
+            if (InViewOrDamaged(N, Rec)) return N;
         return -1;
     }
     default:
@@ -346,7 +350,7 @@ qint64 TDCRowModel::NextInView(const TIndexData& Rec, qint64 RecNo) {
     case csSource:
     case csEqual:
         for (qint64 N = RecNo + 1; N < Count; ++N)
-            if (ReadRecord(N, Next) && InView(Next)) return N;
+            if (InViewOrDamaged(N, Next)) return N;
         return -1;
     case csMissing:
         return Rec.Next_Miss ? qint64(Rec.Next_Miss) : -1;
@@ -390,7 +394,7 @@ qint64 TDCRowModel::LastInView() {
     // The class chains have no stored end: scan back from the last record, which is one read of the file at most.
     TIndexData Rec;
     for (qint64 N = FData.TotalRows() - 1; N >= 0; --N)
-        if (ReadRecord(N, Rec) && InView(Rec)) return N;
+        if (InViewOrDamaged(N, Rec)) return N;
     return -1;
 }
 
@@ -407,7 +411,7 @@ qint64 TDCRowModel::PrevInView(const TIndexData& Rec, qint64 RecNo) {
     case csSource:
     case csEqual:
         for (qint64 N = RecNo - 1; N >= 0; --N)
-            if (ReadRecord(N, Prev) && InView(Prev)) return N;
+            if (InViewOrDamaged(N, Prev)) return N;
         return -1;
     case csMissing:
         return Link(Rec.Prev_Miss, RecNo);
@@ -433,6 +437,10 @@ const TDCRowModel::TBound* TDCRowModel::Bound(int Row) {
     }
     if (Row < 0 || Row >= FTotal || FCheckpoints.empty()) return nullptr;
     if (auto It = FCache.constFind(Row); It != FCache.constEnd()) return &*It;
+    // A scanning view finds the next record by number alone: its walk passes a damaged record, not the row asked.
+    const auto PassesDamage = [&](qint64 At) {
+        return At != Row && Damaged() && (FStyle == csSource || FStyle == csEqual);
+    };
     if (FCache.size() > CacheLimit) FCache.clear();
     TBound B;
     if (FStyle == csAll) {
@@ -465,27 +473,31 @@ const TDCRowModel::TBound* TDCRowModel::Bound(int Row) {
     if (!FBackCheckpoints.empty() && Behind < Ahead) {
         RecNo = FBackCheckpoints[Bp];
         qint64 At = FTotal - 1 - qint64(Bp) * CheckpointStep;
-        if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+        if (RecNo < 0 || (!ReadRecord(RecNo, Rec) && !PassesDamage(At))) return nullptr;
         while (At > Row) {
             RecNo = PrevInView(Rec, RecNo);
-            if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+            if (RecNo < 0) return nullptr;
+            const bool Read = ReadRecord(RecNo, Rec);
+            if (!Read && !PassesDamage(At - 1)) return nullptr;
             --At;
             const qint64 Back = FTotal - 1 - At;
             if (Back % CheckpointStep == 0 && size_t(Back / CheckpointStep) == FBackCheckpoints.size())
                 FBackCheckpoints.push_back(RecNo);
-            if (At - Row < 64) FCache.insert(int(At), TBound{Rec, RecNo});
+            if (Read && At - Row < 64) FCache.insert(int(At), TBound{Rec, RecNo});
         }
     } else {
         RecNo = FCheckpoints[Cp];
         qint64 At = qint64(Cp) * CheckpointStep;
-        if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+        if (RecNo < 0 || (!ReadRecord(RecNo, Rec) && !PassesDamage(At))) return nullptr;
         while (At < Row) {
             RecNo = NextInView(Rec, RecNo);
-            if (RecNo < 0 || !ReadRecord(RecNo, Rec)) return nullptr;
+            if (RecNo < 0) return nullptr;
+            const bool Read = ReadRecord(RecNo, Rec);
+            if (!Read && !PassesDamage(At + 1)) return nullptr;
             ++At;
             if (At % CheckpointStep == 0 && size_t(At / CheckpointStep) == FCheckpoints.size())
                 FCheckpoints.push_back(RecNo);
-            if (Row - At < 64) FCache.insert(int(At), TBound{Rec, RecNo});
+            if (Read && Row - At < 64) FCache.insert(int(At), TBound{Rec, RecNo});
         }
     }
     B.Rec = Rec;
@@ -504,7 +516,8 @@ bool TDCRowModel::BindRow(int Row, TIndexData& Rec, qint64* RecNo) {
     if (!B) {
         // A row the view counts but the file cannot give: damaged or changed under the grid.
         if (Row >= 0 && Row < rowCount())
-            Report(Row, QStringLiteral("Data Display Error in Init Node: Init Node PN = Nil. >1"));
+            Report(Row, Damaged() ? DamageText()
+                                  : QStringLiteral("Data Display Error in Init Node: Init Node PN = Nil. >1"));
         return false;
     }
     Rec = B->Rec;
@@ -551,11 +564,12 @@ bool TDCRowModel::LoadRow(int Row, TDCTextRow& Cells) {
         Ok = FData.GetRow(Rec, Cells);
     }
     if (!Ok) {
-        Report(Row, FData.Active() ? QStringLiteral("Data Display Error in B4 Item Paint: the row of record %1 "
-                                                    "cannot be read")
-                                         .arg(B->RecNo)
-                                   : QStringLiteral("Data Display Error in B4 Item Paint: Unexpected failure "
-                                                    "accessing File Stream during data display load"));
+        Report(Row, Damaged()        ? DamageText()
+                    : FData.Active() ? QStringLiteral("Data Display Error in B4 Item Paint: the row of record %1 "
+                                                      "cannot be read")
+                                           .arg(B->RecNo)
+                                     : QStringLiteral("Data Display Error in B4 Item Paint: Unexpected failure "
+                                                      "accessing File Stream during data display load"));
         return false;
     }
     Compact(Cells);
@@ -779,15 +793,25 @@ void TDCRowModel::SetFilter(const QString& Pattern, bool CaseSensitive) {
         for (int R = 0; R < Rows; ++R) {
             TIndexData Rec;
             // The all-rows view reads each record straight: binding every row would only fill and clear the cache.
+            // A damaged row is kept: the filter cannot read it, and hiding it would pass the damage over.
             if (FStyle == csAll) {
-                if (FCheckpoints.empty() || !ReadRecord(R, Rec)) break;
+                if (FCheckpoints.empty()) break;
+                if (!ReadRecord(R, Rec)) {
+                    if (!Damaged()) break;
+                    FFiltered.push_back(R);
+                    continue;
+                }
             } else {
                 const TBound* B = Bound(R);
-                if (!B) break;
+                if (!B) {
+                    if (!Damaged()) break;
+                    FFiltered.push_back(R);
+                    continue;
+                }
                 Rec = B->Rec;
             }
             FData.FilterActive = true;
-            if (FData.IsFiltered(Rec)) FFiltered.push_back(R);
+            if (FData.IsFiltered(Rec) || Damaged()) FFiltered.push_back(R);
             FData.FilterActive = false;
         }
         FData.FilterActive = true;

@@ -134,6 +134,10 @@ private:
     qint64 LastInView();
     bool InView(const DataCompare::TIndexData& Rec) const;
     bool ReadRecord(qint64 RecNo, DataCompare::TIndexData& Rec);
+    // A scanning view's test of record N: a damaged record is a row of every view, which then shows why it fails.
+    bool InViewOrDamaged(qint64 N, DataCompare::TIndexData& Rec);
+    bool Damaged() const { return !FData.ReadError().isEmpty(); }
+    QString DamageText() const { return QStringLiteral("The stored result is damaged: ") + FData.ReadError(); }
     const TBound* Bound(int Row);
     void SetupHeader();
     void Compact(TDCTextRow& Cells);

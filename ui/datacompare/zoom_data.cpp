@@ -91,6 +91,10 @@ TZoomPair ChooseZoomPair(TDCRowModel& Model, int Row, int Col) {
     const QString Cell = Text(Col);
     const bool Utf = H[size_t(Col)].Info.IsUTF;
     P.SrcIsUTF = Utf;
+    const auto Checked = [&] {
+        P.CountedEqual = P.Source != P.Target && !TDCRowModel::IsDiffState(Model.CellState(Row, Col));
+        return P;
+    };
     if (Side) {
         P.TgtIsUTF = Utf;
         const int Tag = Model.ColumnTag(Col);
@@ -115,7 +119,7 @@ TZoomPair ChooseZoomPair(TDCRowModel& Model, int Row, int Col) {
         default:
             P.Source = P.Target = Cell;
         }
-        return P;
+        return Checked();
     }
     // Standard: a changed row's other half is the row next to it.
     auto Partner = [&](int R, bool& Found) {
@@ -148,7 +152,7 @@ TZoomPair ChooseZoomPair(TDCRowModel& Model, int Row, int Col) {
     default:
         P.Source = P.Target = Cell;
     }
-    return P;
+    return Checked();
 }
 
 TfZoomData::TfZoomData(QWidget* Parent) : QWidget(Parent) {
@@ -185,6 +189,11 @@ TfZoomData::TfZoomData(QWidget* Parent) : QWidget(Parent) {
     BarLayout->addWidget(NextDiff);
     BarLayout->addWidget(FActions);
     Layout->addWidget(Bar);
+    FNote = new QLabel(this);
+    FNote->setWordWrap(true);
+    FNote->setContentsMargins(6, 2, 6, 4);
+    FNote->hide();
+    Layout->addWidget(FNote);
     FPanel = new TZelvoCmpPanel(this);
     QFont Mono(QStringLiteral("Liberation Mono"));
     Mono.setStyleHint(QFont::Monospace);
@@ -263,6 +272,10 @@ QString TfZoomData::SizeLabel() const {
     return FSize->text();
 }
 
+QString TfZoomData::NoteText() const {
+    return FNote->isVisibleTo(this) ? FNote->text() : QString();
+}
+
 void TfZoomData::SetData() {
     if (FInSetData) return;
     FInSetData = true;
@@ -277,6 +290,11 @@ void TfZoomData::SetData() {
     FPanel->LeftText = Display(Source, SrcIsUTF).split(QLatin1Char('\n'));
     FPanel->RightText = Display(Target, TgtIsUTF).split(QLatin1Char('\n'));
     FSize->setText(ZoomText::SizeText(Source, Target));
+    FNote->setText(CountedEqual ? QStringLiteral("The compare counted these values as equal: a floating value whose "
+                                                 "lowest stored byte differs by up to 9 units, a text by the case and "
+                                                 "blank options. A checksum of the tables still tells them apart.")
+                                : QString());
+    FNote->setVisible(CountedEqual);
     FPanel->Compare();
     FPanel->FindCRLFDiff(Source, Target);
     FInSetData = false;

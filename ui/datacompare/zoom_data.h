@@ -20,6 +20,8 @@ struct TZoomPair {
     bool SrcIsUTF = false, TgtIsUTF = false;
     // False for no row, a fixed column or a column outside the row's cells.
     bool Valid = false;
+    // The two values differ as text, but the compare counted them equal (floating values within its tolerance).
+    bool CountedEqual = false;
 };
 
 namespace ZoomText {
@@ -46,6 +48,7 @@ public:
 
     QString Source, Target;
     bool GoHex = false, GoWrap = false, GoWrapWord = false, SrcIsUTF = false, TgtIsUTF = false;
+    bool CountedEqual = false;
     bool LockResize = false;
     std::function<void()> OnSubsResult;
     // Where F7 and F8 save; asks with a save dialog when not set.
@@ -54,6 +57,8 @@ public:
     void SetData();
     TZelvoCmpPanel* Panel() const { return FPanel; }
     QString SizeLabel() const;
+    // The note above the values when the compare counted them equal; empty otherwise.
+    QString NoteText() const;
     // Characters per line of the hex display.
     int LineChars() const;
     // The zoom track bar (1 to 9): the editors' font is its position + 4 points.
@@ -70,7 +75,7 @@ private:
     void Save(const QString& Value);
 
     TZelvoCmpPanel* FPanel = nullptr;
-    QLabel* FSize = nullptr;
+    QLabel *FSize = nullptr, *FNote = nullptr;
     TNewButton *FWordWrap = nullptr, *FHex = nullptr, *FActions = nullptr;
     QSlider* FTB = nullptr;
     QMenu* FPopOptions = nullptr;

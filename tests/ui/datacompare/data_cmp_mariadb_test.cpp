@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -54,11 +55,13 @@ protected:
                            MapHanded = Project->MappedTables();
                        }));
     }
-    void Run(const TMariaDbTestServer& Server) {
+    // Compares the fixture's databases, with what Extra adds to them first.
+    void Run(const TMariaDbTestServer& Server, const std::function<void()>& Extra = {}) {
         Src = std::make_unique<TMySQLTestDb>(Server);
         Tgt = std::make_unique<TMySQLTestDb>(Server);
         ASSERT_EQ(Src->RunFixture(QStringLiteral("dc_src.sql")), QString());
         ASSERT_EQ(Tgt->RunFixture(QStringLiteral("dc_tgt.sql")), QString());
+        if (Extra) Extra();
         Src->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadSourceConnection()));
         Tgt->Fill(*dynamic_cast<TMySQLConnection*>(Project->ReadTargetConnection()));
         ASSERT_TRUE(CU.Command(taDataRunProject, &Item, Project.get(), &Caller, nullptr,
@@ -216,6 +219,36 @@ TEST_F(DataCmpMariaDB, TheGridShowsTheStoredResult) {
     const QString After = Script();
     EXPECT_FALSE(After.contains(Amount10));
     EXPECT_TRUE(After.contains(QStringLiteral("UPDATE"))) << After.toStdString();
+}
+
+// Doubles one unit of their last place apart compare as equal: in a row that differs elsewhere, the zoom of the
+// double shows both values in full and says the compare counted them equal.
+TEST_F(DataCmpMariaDB, TheZoomShowsDoublesCountedEqualInFull) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Run(Server, [&] {
+        for (TMySQLTestDb* Db : {Src.get(), Tgt.get()})
+            Db->Exec(QStringLiteral("CREATE TABLE fl (id INT NOT NULL PRIMARY KEY, d DOUBLE, v VARCHAR(5))"));
+        Src->Exec(QStringLiteral("INSERT INTO fl VALUES (1, 0.1E0 + 0.2E0, 'a')"));
+        Tgt->Exec(QStringLiteral("INSERT INTO fl VALUES (1, 0.3, 'b')"));
+    });
+    TDC_Result* Fl = ResultOf(QStringLiteral("fl"));
+    ASSERT_TRUE(Fl);
+    ASSERT_EQ(Fl->Different, 1);
+    TfDataCmp Form;
+    Show(Form, Fl);
+    const int D = Column(Form, QStringLiteral("d"));
+    ASSERT_GE(D, 0);
+    const int Row = RowOfKey(Form, QStringLiteral("1"));
+    ASSERT_GE(Row, 0);
+    EXPECT_FALSE(Form.Model()->data(Form.Model()->index(Row, D), TDCRowModel::DiffersRole).toBool());
+    TfZoomData* Zoom = Form.ZoomData(Row, D);
+    ASSERT_TRUE(Zoom);
+    EXPECT_EQ(Zoom->Source, QStringLiteral("0.30000000000000004"));
+    EXPECT_EQ(Zoom->Target, QStringLiteral("0.3"));
+    EXPECT_TRUE(Zoom->NoteText().startsWith(QLatin1String("The compare counted these values as equal")))
+        << Zoom->NoteText().toStdString();
+    QApplication::processEvents();
+    EXPECT_TRUE(Zoom->grab().save(QStringLiteral("value_zoom_counted_equal.png")));
 }
 
 } // namespace

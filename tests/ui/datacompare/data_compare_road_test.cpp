@@ -12,6 +12,7 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_query.h"
+#include "shell/on_completion.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/platform/dac_test_support.h"
@@ -131,6 +132,16 @@ protected:
         Src.Fill(*dynamic_cast<TMySQLConnection*>(D->ReadSourceConnection()));
         Tgt.Fill(*dynamic_cast<TMySQLConnection*>(D->ReadTargetConnection()));
         ASSERT_TRUE(D->SaveProject()) << D->ProcessError.toStdString();
+    }
+    // The run's next On Completion step: a bulk export of the class set Style into the folder oc, logged.
+    TCompleteItem* BulkExportStep(TOnCompletion& OC, int Style) {
+        OC.ActualLogFilename = Dir.filePath("oc_log.txt");
+        TCompleteItem* C = OC.Add();
+        C->BulkExportStyle = Style;
+        C->BulkExportMode = 0;
+        C->ItemName = Dir.filePath("oc");
+        Item->WriteNextOnCom(C);
+        return C;
     }
     TfDataCompare* Tab() {
         const int ID = H.Mgr->FindTab(Item, ttDataCompare);
@@ -292,12 +303,7 @@ TEST_F(DataCompareMariaDB, OnCompletionBulkExportLogsWhatItSaved) {
     ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
     TOnCompletion* OC = F->Project->OnCompletion();
     ASSERT_TRUE(OC);
-    OC->ActualLogFilename = Dir.filePath("oc_log.txt");
-    TCompleteItem* C = OC->Add();
-    C->BulkExportStyle = 1;
-    C->BulkExportMode = 0;
-    C->ItemName = Dir.filePath("oc");
-    Item->WriteNextOnCom(C);
+    TCompleteItem* C = BulkExportStep(*OC, 1);
     TBusRecorder PM("fProjectManager");
     BroadcastToForms(MakeMessageRec(ZM_BulkExport, 0, Item->ID), false);
     PumpFor(20);
@@ -322,6 +328,53 @@ TEST_F(DataCompareMariaDB, OnCompletionBulkExportLogsWhatItSaved) {
     EXPECT_TRUE(Log.contains("Bulk Data Export completed for save In Src rows however there was nothing to export."))
         << Log.toStdString();
     EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 2);
+}
+
+// A stored result damaged at its second record: an export of the table fails with the table and the reader's
+// reason and leaves no file; a bulk export lists it as failed and fails the run (a quiet run exits -1).
+TEST_F(DataCompareMariaDB, ExportsOfADamagedResultFailAndKeepNoFile) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    TMySQLTestDb Src(Server), Tgt(Server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE d (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO d VALUES (1, 'a'), (2, 'b'), (4, 'd')");
+    Tgt.Exec("INSERT INTO d VALUES (2, 'bb'), (3, 'c')");
+    TfDataCompare* F = RunCompare(Server, Src, Tgt);
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    const TDC_Result* R = F->Model->Result(0);
+    {
+        QFile Index(DCIndexFileName(R->Filename));
+        ASSERT_TRUE(Index.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(Index.seek(sizeof(DataCompare::TDataHeader) + sizeof(DataCompare::TIndexData) + 8));
+        ASSERT_EQ(Index.write("\x5A", 1), 1);
+    }
+    const QString Out = Dir.filePath("out");
+    ASSERT_TRUE(QDir().mkpath(Out));
+    for (const int AType : {0, 5}) {
+        EXPECT_FALSE(F->ExportData(0, AType, true, 1, Out)) << AType;
+        EXPECT_TRUE(
+            F->LastNote.startsWith("Export failed with " + R->DisplayTarget() + ": the stored result is damaged: "))
+            << F->LastNote.toStdString();
+        EXPECT_TRUE(F->LastNote.contains(DCIndexFileName(R->Filename))) << F->LastNote.toStdString();
+    }
+    EXPECT_FALSE(F->ExportDataSideBySide(0, 0, true, 1, Out));
+    EXPECT_EQ(FilesIn(Out), QStringList());
+    TOnCompletion* OC = F->Project->OnCompletion();
+    ASSERT_TRUE(OC);
+    BulkExportStep(*OC, 0);
+    TBusRecorder PM("fProjectManager");
+    BroadcastToForms(MakeMessageRec(ZM_BulkExport, 0, Item->ID), false);
+    PumpFor(20);
+    EXPECT_EQ(PM.Count(ZM_CompletionStepDone), 1);
+    EXPECT_EQ(FilesIn(Dir.filePath("oc")), QStringList());
+    const QString Log = ReadLog(OC->ActualLogFilename);
+    EXPECT_TRUE(Log.contains("Bulk Data Export failed for " + R->SrcOwner + ".d (" + R->DisplayTarget() +
+                             ": the stored result is damaged: "))
+        << Log.toStdString();
+    EXPECT_TRUE(Log.contains("Bulk Data Export failed for 1 of 1 tables")) << Log.toStdString();
+    EXPECT_FALSE(Log.contains("saved all")) << Log.toStdString();
+    EXPECT_EQ(OC->LastCompFail, 1);
+    EXPECT_EQ(QuietExitCode(*OC), -1);
 }
 
 TEST_F(DataCompareMariaDB, RunScriptAndCompareAgainClean) {

@@ -261,6 +261,37 @@ TEST_F(DCRowModel, AnIndexTheReaderRefusesGivesNoRows) {
     EXPECT_EQ(Model.rowCount(), 0);
 }
 
+// A damaged record is a row of every view that scans by number, and of a filter: it shows the reader's reason,
+// and the rows after it still show.
+TEST_F(DCRowModel, ADamagedRecordIsARowThatSaysWhy) {
+    {
+        QFile F(DCIndexFileName(Path));
+        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + 1 * sizeof(TIndexData) + 8));
+        ASSERT_EQ(F.write("\x5A", 1), 1);
+    }
+    QStringList Errors;
+    Model.OnError = [&](const QString& Text) { Errors << Text; };
+    ASSERT_TRUE(Model.Open(Path, 0)) << Model.LoadError().toStdString();
+    const int Id = 3;
+    const std::pair<TCalcStyle, std::vector<QString>> Want[] = {
+        {csAll, {"1", "", "3", "3", "4", "5", "5"}}, {csSource, {"1", "", "3", "4", "5"}}, {csEqual, {"1"}}};
+    for (const auto& [Style, Keys] : Want) {
+        Model.SetView(vmStandard, Style);
+        std::vector<QString> Shown;
+        for (int R = 0; R < int(Keys.size()); ++R)
+            Shown.push_back(Model.CellText(R, Id));
+        EXPECT_EQ(Shown, Keys) << Style;
+    }
+    ASSERT_FALSE(Errors.isEmpty());
+    for (const QString& E : Errors)
+        EXPECT_TRUE(E.startsWith(QLatin1String("The stored result is damaged: "))) << E.toStdString();
+    // The filter cannot read the damaged row, so it keeps it.
+    Model.SetView(vmStandard, csAll);
+    Model.SetFilter(QStringLiteral("tgt"), false);
+    EXPECT_EQ(Model.rowCount(), 2);
+}
+
 TEST_F(DCRowModel, CheckingAChangedRowChecksBothHalvesAndReachesTheFile) {
     TIndexer Indexer;
     Indexer.start();

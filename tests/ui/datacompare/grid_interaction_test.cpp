@@ -447,7 +447,10 @@ TEST_F(GridInteraction, ReadFailuresGoToTheErrorSinkOncePerRow) {
     TDCRowModel* M = Form.Model();
     EXPECT_TRUE(M->data(M->index(4, 3), Qt::DisplayRole).isNull());
     EXPECT_TRUE(M->data(M->index(4, 4), Qt::DisplayRole).isNull());
-    EXPECT_EQ(Errors, QStringList{"Data Display Error in Init Node: Init Node PN = Nil. >1"});
+    // The reader's reason, naming the index file.
+    ASSERT_EQ(Errors.size(), 1);
+    EXPECT_TRUE(Errors[0].startsWith("The stored result is damaged: ")) << Errors[0].toStdString();
+    EXPECT_TRUE(Errors[0].contains(DCIndexFileName(Path))) << Errors[0].toStdString();
     EXPECT_FALSE(M->setData(M->index(4, 0), Qt::Checked, Qt::CheckStateRole));
     ASSERT_EQ(Errors.size(), 2);
     EXPECT_TRUE(Errors[1].startsWith("Check Selection Error##At the moment there is a problem recording the checked "

@@ -60,6 +60,15 @@ TEST_F(ValueZoom, PairChoiceByStatusAndTag) {
         EXPECT_EQ(P.Target, QString::fromLatin1(W.Tgt)) << W.Row;
     }
     EXPECT_FALSE(ChooseZoomPair(Model, 0, 2).Valid);
+    // Column c compares its converted cells: the plain values the zoom shows differ, yet the compare counted them
+    // equal, and the zoom says so; a differing or identical value is no such case.
+    const int C = 5;
+    const TZoomPair Counted = ChooseZoomPair(Model, 2, C);
+    EXPECT_EQ(Counted.Source, QStringLiteral("c3"));
+    EXPECT_EQ(Counted.Target, QStringLiteral("C3"));
+    EXPECT_TRUE(Counted.CountedEqual);
+    EXPECT_FALSE(ChooseZoomPair(Model, 2, B).CountedEqual);
+    EXPECT_FALSE(ChooseZoomPair(Model, 0, C).CountedEqual);
     Model.SetView(vmSideBySide, csAll);
     const int Bs = 8, Bt = 9, As = 4;
     for (auto [Row, Col, Src, Tgt] : std::vector<std::tuple<int, int, const char*, const char*>>{{0, Bs, "b", "b"},
@@ -98,6 +107,14 @@ TEST(ValueZoomWindow, DisplaysKeysAndCaseOnlyDifferences) {
     Z.Target = "same text";
     Z.SetData();
     EXPECT_EQ(Z.SizeLabel(), QStringLiteral("Source Size: 9 bytes Target Size: 9 bytes"));
+    EXPECT_EQ(Z.NoteText(), QString());
+    Z.CountedEqual = true;
+    Z.SetData();
+    EXPECT_TRUE(Z.NoteText().startsWith(QLatin1String("The compare counted these values as equal: a floating value "
+                                                      "whose lowest stored byte differs by up to 9 units")))
+        << Z.NoteText().toStdString();
+    Z.CountedEqual = false;
+    Z.SetData();
     bool Closed = false;
     Z.OnSubsResult = [&] { Closed = true; };
     QTest::keyClick(&Z, Qt::Key_Escape);
