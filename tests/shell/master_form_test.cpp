@@ -791,7 +791,7 @@ TEST_F(ShellForms, AboutAndTheTipsBoxDrawTheirOwnPanel) {
         EXPECT_EQ(Seen->Shot.pixelColor(Seen->Face), Face);
         EXPECT_GT(qGray(Seen->Shot.pixel(20, 600)), 40) << "the window behind is black";
     }
-    EXPECT_EQ(About.Title, "Starting SQL Zelvo");
+    EXPECT_EQ(About.Title, "About SQL Zelvo");
     EXPECT_EQ(Tips.Title, QString()) << "the tips box carries its title in its own label";
     About.Shot.save("about.png");
     Tips.Shot.save("tips_box.png");
