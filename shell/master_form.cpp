@@ -55,9 +55,11 @@ void ToStdErr(const QString& Text) {
     std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
 }
 
-TNewButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint) {
-    auto* B = new TNewButton(Text, Parent);
+TNewButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Picture, const QString& Hint) {
+    auto* B = new TNewButton(QString(), Parent);
     B->setObjectName(Name);
+    B->SetGlyph(TfImgMgr::Instance().Picture(Picture));
+    B->SetAutoShowGray(true);
     B->setToolTip(Hint);
     B->setFixedSize(26, 24);
     B->setFocusPolicy(Qt::NoFocus);
@@ -98,9 +100,9 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     // Green for running projects, orange for running scripts.
     tbMaster->SetTabStateColor(Flat(QColor(120, 200, 110), QColor(40, 130, 40)));
     tbMaster->SetTabState2Color(Flat(QColor(250, 175, 90), QColor(190, 110, 30)));
-    bOptions = MakeButton(gpTabPanel, QStringLiteral("bOptions"), QStringLiteral("O"), QStringLiteral("Options"));
-    bHelp = MakeButton(gpTabPanel, QStringLiteral("bHelp"), QStringLiteral("?"), QString());
-    bFeedback = MakeButton(gpTabPanel, QStringLiteral("bFeedback"), QStringLiteral("F"),
+    bOptions = MakeButton(gpTabPanel, QStringLiteral("bOptions"), QStringLiteral("Options"), QStringLiteral("Options"));
+    bHelp = MakeButton(gpTabPanel, QStringLiteral("bHelp"), QStringLiteral("Help"), QStringLiteral("Help"));
+    bFeedback = MakeButton(gpTabPanel, QStringLiteral("bFeedback"), QStringLiteral("Feedback"),
                            QStringLiteral("Provide us with feedback"));
     bOptions->setEnabled(false);
     bHelp->setEnabled(false);
