@@ -398,7 +398,8 @@ void TfMaster::ShowAlert(const QString& Text, TNoteKind Kind) {
 TfSysSettings* TfMaster::ShowSysSettings() {
     auto* Dialog = new TfSysSettings(FSettings.get(), FPrompt, this);
     Dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Dialog->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    // Its notes are the folders it could not use.
+    Dialog->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms, nkError); };
     Dialog->Load(FRegDetail.get());
     Dialog->setWindowModality(Qt::WindowModal);
     Dialog->show();
@@ -426,7 +427,7 @@ void TfMaster::StartBackgroundUpdateCheck() {
 
 void TfMaster::WebReturned(const TMessageRec& Message) {
     if (Message.WParam == -watFeedback || Message.WParam == watFeedback) {
-        ShowNote(Message.Text, 10000);
+        ShowNote(Message.Text, 10000, Message.WParam < 0 ? nkError : nkResult);
         bFeedback->setToolTip(QStringLiteral("Provide us with feedback"));
         return;
     }
@@ -442,7 +443,7 @@ void TfMaster::WebReturned(const TMessageRec& Message) {
             Msg = QStringLiteral("Just received the latest update info and \r\n") + Msg;
             Msg.replace(QRegularExpression(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption),
                         QStringLiteral("\r\n"));
-            ShowNote(Msg, 10000);
+            ShowNote(Msg, 10000, nkInfo);
         }
     }
     FVersionCheckPending = false;
@@ -552,7 +553,7 @@ void TfMaster::StartProjectMgr() {
         StartBackgroundUpdateCheck();
     TProjectManagerForm* PM = FTabMgr->CreateProjectManagerTab();
     if (PM) {
-        PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+        PM->ShowNote = [this](const QString& Text, int Ms, TNoteKind Kind) { ShowNote(Text, Ms, Kind); };
         PM->Terminate = [this](int Code) { Terminate(Code); };
         PM->SendEmail = [this, PM](const TEmail& Email) {
             if (FRegDetail && FSettings) FRegDetail->SendEmail(PM, Email, *FSettings);
@@ -624,7 +625,7 @@ void TfMaster::bFeedbackClick() {
     if (!FFeedback) {
         FFeedback = new TfGeneral(FSettings.get(), this);
         FFeedback->hide();
-        FFeedback->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+        FFeedback->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms, nkWarning); };
         if (FRegDetail) FFeedback->PrivacyPage = FRegDetail->MakerAddress(QStringLiteral("Privacy Page"));
         FFeedbackDrop = new TDropDownPanel(this);
         FFeedbackDrop->setObjectName(QStringLiteral("FBDropDown"));
