@@ -7,6 +7,7 @@
 #include "reports/base_print.h"
 #include "reports/reports_registration.h"
 #include "schema/mysql/mysql_code.h"
+#include "tests/reports/report_view.h"
 #include "tests/support/mysql_model_builder.h"
 #include "widgets/html_view.h"
 
@@ -21,6 +22,8 @@
 
 namespace {
 
+using namespace ReportViewTest;
+
 const QString Nasty = QStringLiteral("x'\"<b>&{%INDEX%}</b>");
 
 class TFakePrint : public TBasePrint {
@@ -30,27 +33,6 @@ public:
 protected:
     QString Describe(TBasicObject* Object) override { return Defs.value(Object); }
 };
-
-bool PumpUntil(const std::function<bool()>& Done, int Ms) {
-    QElapsedTimer T;
-    T.start();
-    while (!Done()) {
-        if (T.elapsed() > Ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QVariant PageJs(THtmlView& V, const QString& Script) {
-    QVariant Got;
-    bool Done = false;
-    V.RunJavaScript(Script, [&](const QVariant& R) {
-        Got = R;
-        Done = true;
-    });
-    EXPECT_TRUE(PumpUntil([&] { return Done; }, 10000)) << Script.toStdString();
-    return Got;
-}
 
 // The compare report of a name that tries to break out, opened in the program's own page view.
 TEST(ReportPages, CompareReportShowsNamesLiterallyAndItsTogglesWork) {
@@ -96,13 +78,7 @@ TEST(ReportPages, CompareReportShowsNamesLiterallyAndItsTogglesWork) {
     ASSERT_TRUE(Print.PrintSchemaCompare({}, nullptr)) << Print.ErrorMsg.toStdString();
 
     THtmlView View;
-    View.resize(1100, 700);
-    View.RestrictTo(Dir.path());
-    View.show();
-    bool Ended = false;
-    View.OnLoadEnd = [&](bool) { Ended = true; };
-    View.LoadUrl(QUrl::fromLocalFile(Item->FileToPrint));
-    ASSERT_TRUE(PumpUntil([&] { return Ended; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(OpenInView(View, Item->FileToPrint, Dir.path()));
     EXPECT_EQ(View.Title(), QStringLiteral("Schema Compare for ") + Nasty);
     EXPECT_EQ(PageJs(View, "document.getElementsByTagName('b').length + document.getElementsByTagName('script').length")
                   .toInt(),
@@ -125,17 +101,6 @@ TEST(ReportPages, CompareReportShowsNamesLiterallyAndItsTogglesWork) {
     PumpUntil([] { return false; }, 300);
     View.grab().save("report_schema_compare.png");
     InstallScriptSettings(nullptr);
-}
-
-// The report opened in the program's page view, restricted to Folder; false when it did not load.
-bool OpenReport(THtmlView& View, const QString& FileName, const QString& Folder) {
-    View.resize(1100, 700);
-    View.RestrictTo(Folder);
-    View.show();
-    bool Ended = false;
-    View.OnLoadEnd = [&](bool) { Ended = true; };
-    View.LoadUrl(QUrl::fromLocalFile(FileName));
-    return PumpUntil([&] { return Ended; }, 30000);
 }
 
 // A run of a table and a procedure of one name, in the report folder Dir.
@@ -200,7 +165,7 @@ TEST_F(TreeAndCompareReports, ATableAndAProcedureOfOneNameEachOpenTheirOwnDefini
     Print.Load(Item);
     ASSERT_TRUE(Print.PrintSchemaTree(false, nullptr)) << Print.ErrorMsg.toStdString();
     THtmlView View;
-    ASSERT_TRUE(OpenReport(View, Item->FileToPrint, Dir.path()));
+    ASSERT_NO_FATAL_FAILURE(OpenInView(View, Item->FileToPrint, Dir.path()));
     EXPECT_TRUE(PageJs(View, "var Ids = Array.from(document.querySelectorAll('[id]'), E => E.id);"
                              "new Set(Ids).size == Ids.length")
                     .toBool());
@@ -230,7 +195,8 @@ TEST_F(TreeAndCompareReports, AReportSavedToAnotherFolderShowsEveryPicture) {
     ASSERT_TRUE(Print.PrintSchemaCompare({}, nullptr)) << Print.ErrorMsg.toStdString();
     ASSERT_EQ(Item->FileToPrint, Other.filePath("nightly.html"));
     THtmlView View;
-    ASSERT_TRUE(OpenReport(View, Item->FileToPrint, Other.path()));
+    // The pictures come from the report's own folder.
+    ASSERT_NO_FATAL_FAILURE(OpenInView(View, Item->FileToPrint, Other.path()));
     const QString Names = "Array.from(new Set(Array.from(document.images, I => I.src.split('/').pop())))";
     QStringList Pictures = PageJs(View, Names).toStringList();
     // Opened, the rows show their definitions and the arrows turn.

@@ -64,9 +64,13 @@ protected:
         Tgt = std::make_unique<TMySQLTestDb>(S);
         ASSERT_EQ(Src->RunFixture(SrcFixture), QString());
         ASSERT_EQ(Tgt->RunFixture(TgtFixture), QString());
+        SaveRoad("Road");
+    }
+    // The project file Name.wkf over the two databases.
+    void SaveRoad(const QString& Name) {
         QString Error;
-        ASSERT_TRUE(SaveMySQLCompareProject(
-            Dir.path(), "Road",
+        EXPECT_TRUE(SaveMySQLCompareProject(
+            Dir.path(), Name,
             [&](TMySQLConnection& SrcSide, TMySQLConnection& TgtSide) {
                 Src->Fill(SrcSide);
                 Tgt->Fill(TgtSide);
@@ -104,15 +108,7 @@ protected:
     const TMariaDbTestServer& Server() { return *FServer; }
     // A second project over the same databases, as a user makes one.
     TProjectListItem* AddSecondRoad() {
-        QString Error;
-        EXPECT_TRUE(SaveMySQLCompareProject(
-            Dir.path(), "Road2",
-            [&](TMySQLConnection& SrcSide, TMySQLConnection& TgtSide) {
-                Src->Fill(SrcSide);
-                Tgt->Fill(TgtSide);
-            },
-            Error))
-            << Error.toStdString();
+        SaveRoad("Road2");
         TProjectListItem* I = H.AddSavedMySQLItem("Road2", Dir.filePath("Road2.wkf"));
         I->SourcePassword = I->TargetPassword = Server().Password;
         return I;
