@@ -406,7 +406,11 @@ QString TBasePrint::MakeReportFilename(const QString& Prefix, const QString& Suf
 
 bool TBasePrint::WritePage(const QString& FileName, QString& Error) {
     const bool Fresh = FileName == FCreatedName;
-    if (WriteReportFile(FileName, Fresh, FPage, Error)) return true;
+    // The page names its pictures relatively: saved outside the report folder, it needs them beside it.
+    const QString Folder = QFileInfo(FileName).absolutePath() + QLatin1Char('/');
+    if (WriteReportFile(FileName, Fresh, FPage, Error) &&
+        (Folder == FReportFolder || WritePictures(Folder, FPictures, true, Error)))
+        return true;
     // The file that held the name was ours alone: it goes again rather than stay half written.
     if (Fresh) QFile::remove(FileName);
     return false;
@@ -439,18 +443,14 @@ bool TBasePrint::Finish(bool Saved, const QString& Name, bool ExecSummary) {
     return false;
 }
 
-bool TBasePrint::WritePictures(bool Eight) {
-    QStringList Names{QStringLiteral("minus.png"), QStringLiteral("plus.png"), QStringLiteral("arrow.png"),
-                      QStringLiteral("arrowdown.png")};
-    if (Eight)
-        Names << QStringLiteral("equal.png") << QStringLiteral("insrc.png") << QStringLiteral("intgt.png")
-              << QStringLiteral("diff.png");
-    for (const QString& N : Names)
-        if (!DrawReportPicture(N).save(FReportFolder + N, "PNG")) {
-            SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1")
-                            .arg(QStringLiteral("Cannot write %1").arg(FReportFolder + N)));
+bool TBasePrint::WritePictures(const QString& Folder, const QStringList& Names, bool OnlyMissing, QString& Error) {
+    for (const QString& N : Names) {
+        if (OnlyMissing && QFileInfo::exists(Folder + N)) continue;
+        if (!DrawReportPicture(N).save(Folder + N, "PNG")) {
+            Error = QStringLiteral("Cannot write %1").arg(Folder + N);
             return false;
         }
+    }
     return true;
 }
 
@@ -470,7 +470,21 @@ bool TBasePrint::SetupTemplate(TReportTemplate Kind) {
     const bool Had = HasCopy(FReportFolder + TemplateFileName(Kind));
     if (!ReadTemplate(Kind, FReport)) return false;
     const bool Eight = Kind == TReportTemplate::SchemaCompare || Kind == TReportTemplate::DataCompareSum;
-    return Had || WritePictures(Eight);
+    FPictures = QStringList{QStringLiteral("minus.png"), QStringLiteral("plus.png"), QStringLiteral("arrow.png"),
+                            QStringLiteral("arrowdown.png")};
+    if (Eight)
+        FPictures << QStringLiteral("equal.png") << QStringLiteral("insrc.png") << QStringLiteral("intgt.png")
+                  << QStringLiteral("diff.png");
+    QString Error;
+    if (Had || WritePictures(FReportFolder, FPictures, false, Error)) {
+        // The data pages' row pictures, which the report folder gets with its first row page.
+        if (Kind == TReportTemplate::DataCompareSum)
+            FPictures << QStringLiteral("datasrc.png") << QStringLiteral("datatgt.png")
+                      << QStringLiteral("datadiff.png");
+        return true;
+    }
+    SetErrorMsg(QStringLiteral("Loading the Report template failed. Error:%1").arg(Error));
+    return false;
 }
 
 bool TBasePrint::ReadTemplate(TReportTemplate Kind, QString& Into) {
@@ -763,13 +777,14 @@ bool TBasePrint::PrintSchemaExecSummary(const TReportRows& Rows) {
     return RunSchemaCompare(Rows, nullptr, 2);
 }
 
-void TBasePrint::AddObjectBlock(TBasicObject* Object) {
+void TBasePrint::AddObjectBlock(TBasicObject* Object, const QString& Kind) {
     auto* B = dynamic_cast<TBaseObject*>(Object);
     if (!B) return;
     const QString Text = Describe(Object).trimmed();
     if (Text.isEmpty()) return;
     const QString N = B->DisplayName();
-    const QString Id = N + QStringLiteral("_Zelvo");
+    // Objects of two kinds may share a name: the kind keeps their ids apart (list names hold no ".").
+    const QString Id = Kind + QLatin1Char('.') + N + QStringLiteral("_Zelvo");
     if (!SingleObject)
         FSchemaData.Append(QStringLiteral("<a href=\"#%1\" onclick=\"ToggleDisplay('%2',0)\"><img id=\"%3_btn\" "
                                           "class=\"toggle\" src=\"plus.png\">%4</a><br>\r\n")
@@ -787,15 +802,15 @@ void TBasePrint::AddTreeGroup(const QString& Name, TBaseList* List) {
                                       "class=\"togglearrow\">%3</h2>\r\n<div id=\"%2\" class=\"primaryobj\">\r\n")
                            .arg(JsEscape(Name), HtmlEscape(Name), HtmlEscape(Name)));
     for (TPersistent* P : *List)
-        AddObjectBlock(dynamic_cast<TBasicObject*>(P));
+        AddObjectBlock(dynamic_cast<TBasicObject*>(P), Name);
     FSchemaData.Append("</div>\r\n");
 }
 
 QString TBasePrint::TreeIndexAndObjects() {
     if (SingleObject) {
-        AddObjectBlock(const_cast<TBaseObject*>(SingleObject));
-        return QStringLiteral("Schema Object Type: %1<br><h2>Detail</h2>")
-            .arg(HtmlEscape(ObjectKind(SrcSchema, SingleObject)));
+        const QString Kind = ObjectKind(SrcSchema, SingleObject);
+        AddObjectBlock(const_cast<TBaseObject*>(SingleObject), Kind);
+        return QStringLiteral("Schema Object Type: %1<br><h2>Detail</h2>").arg(HtmlEscape(Kind));
     }
     QString Cells;
     int n = 0;

@@ -145,8 +145,9 @@ private:
     QString CompareInfo() const;
     QString TreeIndexAndObjects();
     void AddTreeGroup(const QString& Name, TBaseList* List);
-    void AddObjectBlock(TBasicObject* Object);
-    bool WritePictures(bool Eight);
+    void AddObjectBlock(TBasicObject* Object, const QString& Kind);
+    // Draws Names into Folder (with a trailing "/"); OnlyMissing keeps the pictures already there.
+    bool WritePictures(const QString& Folder, const QStringList& Names, bool OnlyMissing, QString& Error);
     QString ProjectName() const;
     bool RunSchemaCompare(const TReportRows& Rows, const TReportRow* Row, int Kind);
     bool SetupDataCompare(bool Summary);
@@ -162,6 +163,8 @@ private:
     TProjectListItem* CurPMItem = nullptr;
     QString FReportFolder;
     QString FCreatedName;
+    // The pictures the pages of this report name.
+    QStringList FPictures;
     // The template as loaded, and the page filled from it.
     QString FReport;
     THtmlBuffer FPage;

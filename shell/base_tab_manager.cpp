@@ -23,6 +23,8 @@
 namespace {
 
 const char* const CRunFailureName = "RunFailure";
+// A failed run's tab is told apart from a compare tab of the same pair.
+const QLatin1String CFailedSuffix(" (failed)");
 
 // The page of a failed run: the failure's text over the whole of the tab's form, following its size.
 class TRunFailurePage : public QLabel {
@@ -53,6 +55,7 @@ protected:
 void RemoveRunFailure(TTabItem* Tab) {
     if (!Tab) return;
     Tab->Failed = false;
+    if (Tab->TabCaption.endsWith(CFailedSuffix)) Tab->TabCaption.chop(CFailedSuffix.size());
     if (Tab->Form) delete Tab->Form->findChild<QLabel*>(QLatin1String(CRunFailureName), Qt::FindDirectChildrenOnly);
 }
 
@@ -94,7 +97,10 @@ void TBaseTabManager::ChangeTabState(TProjectListItem* Item, bool Active, TTabTy
     const int Index = IndexOfID(FindTab(Item, Kind));
     if (Index < 0 || TagOf(FTabBar, Index) == CProjectMgrTag) return;
     SetTag(Index, Active ? CRunTag : 0);
-    if (Active && IsRunKind(Kind)) RemoveRunFailure(ItemAt(Index));
+    if (Active && IsRunKind(Kind)) {
+        RemoveRunFailure(ItemAt(Index));
+        UpdateCaption(ItemAt(Index));
+    }
 }
 
 void TBaseTabManager::ShowRunFailure(TProjectListItem* Item, TTabType Kind, const QString& Text) {
@@ -113,6 +119,7 @@ void TBaseTabManager::ShowRunFailure(TProjectListItem* Item, TTabType Kind, cons
     Page->show();
     Page->raise();
     Tab->TabHint = Text;
+    if (!Tab->TabCaption.endsWith(CFailedSuffix)) Tab->TabCaption += CFailedSuffix;
     UpdateCaption(Tab);
     FTabBar->update();
 }

@@ -55,9 +55,11 @@ void ToStdErr(const QString& Text) {
     std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
 }
 
-TNewButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Text, const QString& Hint) {
-    auto* B = new TNewButton(Text, Parent);
+TNewButton* MakeButton(QWidget* Parent, const QString& Name, const QString& Picture, const QString& Hint) {
+    auto* B = new TNewButton(QString(), Parent);
     B->setObjectName(Name);
+    B->SetGlyph(TfImgMgr::Instance().Picture(Picture));
+    B->SetAutoShowGray(true);
     B->setToolTip(Hint);
     B->setFixedSize(26, 24);
     B->setFocusPolicy(Qt::NoFocus);
@@ -98,9 +100,9 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     // Green for running projects, orange for running scripts.
     tbMaster->SetTabStateColor(Flat(QColor(120, 200, 110), QColor(40, 130, 40)));
     tbMaster->SetTabState2Color(Flat(QColor(250, 175, 90), QColor(190, 110, 30)));
-    bOptions = MakeButton(gpTabPanel, QStringLiteral("bOptions"), QStringLiteral("O"), QStringLiteral("Options"));
-    bHelp = MakeButton(gpTabPanel, QStringLiteral("bHelp"), QStringLiteral("?"), QString());
-    bFeedback = MakeButton(gpTabPanel, QStringLiteral("bFeedback"), QStringLiteral("F"),
+    bOptions = MakeButton(gpTabPanel, QStringLiteral("bOptions"), QStringLiteral("Options"), QStringLiteral("Options"));
+    bHelp = MakeButton(gpTabPanel, QStringLiteral("bHelp"), QStringLiteral("Help"), QStringLiteral("Help"));
+    bFeedback = MakeButton(gpTabPanel, QStringLiteral("bFeedback"), QStringLiteral("Feedback"),
                            QStringLiteral("Provide us with feedback"));
     bOptions->setEnabled(false);
     bHelp->setEnabled(false);
@@ -396,7 +398,8 @@ void TfMaster::ShowAlert(const QString& Text, TNoteKind Kind) {
 TfSysSettings* TfMaster::ShowSysSettings() {
     auto* Dialog = new TfSysSettings(FSettings.get(), FPrompt, this);
     Dialog->setAttribute(Qt::WA_DeleteOnClose);
-    Dialog->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+    // Its notes are the folders it could not use.
+    Dialog->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms, nkError); };
     Dialog->Load(FRegDetail.get());
     Dialog->setWindowModality(Qt::WindowModal);
     Dialog->show();
@@ -424,7 +427,7 @@ void TfMaster::StartBackgroundUpdateCheck() {
 
 void TfMaster::WebReturned(const TMessageRec& Message) {
     if (Message.WParam == -watFeedback || Message.WParam == watFeedback) {
-        ShowNote(Message.Text, 10000);
+        ShowNote(Message.Text, 10000, Message.WParam < 0 ? nkError : nkResult);
         bFeedback->setToolTip(QStringLiteral("Provide us with feedback"));
         return;
     }
@@ -440,7 +443,7 @@ void TfMaster::WebReturned(const TMessageRec& Message) {
             Msg = QStringLiteral("Just received the latest update info and \r\n") + Msg;
             Msg.replace(QRegularExpression(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption),
                         QStringLiteral("\r\n"));
-            ShowNote(Msg, 10000);
+            ShowNote(Msg, 10000, nkInfo);
         }
     }
     FVersionCheckPending = false;
@@ -550,7 +553,7 @@ void TfMaster::StartProjectMgr() {
         StartBackgroundUpdateCheck();
     TProjectManagerForm* PM = FTabMgr->CreateProjectManagerTab();
     if (PM) {
-        PM->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+        PM->ShowNote = [this](const QString& Text, int Ms, TNoteKind Kind) { ShowNote(Text, Ms, Kind); };
         PM->Terminate = [this](int Code) { Terminate(Code); };
         PM->SendEmail = [this, PM](const TEmail& Email) {
             if (FRegDetail && FSettings) FRegDetail->SendEmail(PM, Email, *FSettings);
@@ -622,7 +625,7 @@ void TfMaster::bFeedbackClick() {
     if (!FFeedback) {
         FFeedback = new TfGeneral(FSettings.get(), this);
         FFeedback->hide();
-        FFeedback->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms); };
+        FFeedback->ShowNote = [this](const QString& Text, int Ms) { ShowNote(Text, Ms, nkWarning); };
         if (FRegDetail) FFeedback->PrivacyPage = FRegDetail->MakerAddress(QStringLiteral("Privacy Page"));
         FFeedbackDrop = new TDropDownPanel(this);
         FFeedbackDrop->setObjectName(QStringLiteral("FBDropDown"));

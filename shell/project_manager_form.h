@@ -2,6 +2,7 @@
 
 #include "core/project/message_bus.h"
 #include "shell/project_manager_link.h"
+#include "widgets/notes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     // Opens the bulk project tools (the project scanner) over the list; false when this build has none.
     virtual bool ShowBulkTools() { return false; }
 
-    std::function<void(const QString&, int)> ShowNote;
+    std::function<void(const QString&, int, TNoteKind)> ShowNote;
     std::function<void(int)> Terminate;
     // Hands an On Completion e-mail to the application details; the answer comes back as 12052.
     std::function<void(const TEmail&)> SendEmail;

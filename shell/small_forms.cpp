@@ -46,7 +46,7 @@ void TfReleaseNotes::Load(const QString& Source) {
 
 TfStartUp::TfStartUp(const QString& SupportSite, QWidget* Parent) : QDialog(Parent) {
     setObjectName(QStringLiteral("fStartUp"));
-    setWindowTitle(QStringLiteral("Starting SQL Zelvo"));
+    setWindowTitle(QStringLiteral("About SQL Zelvo"));
     setAttribute(Qt::WA_DeleteOnClose);
     resize(380, 140);
     lProductName = new QLabel(this);

@@ -233,10 +233,13 @@ QWidget* TfSysSettings::BuildGeneralPage() {
     Grid->addWidget(cbMySQLExt, 7, 1);
     Grid->addWidget(cbMySQLEmbed, 8, 1);
     bResetWarns = MakeButton(Page, "bResetWarns", QStringLiteral("Reset Warnings"));
-    connect(bResetWarns, &QPushButton::clicked, this, [this] { FSysSettings->ResetWarnings(); });
+    lResetWarns = new QLabel(Page);
+    lResetWarns->setObjectName(QStringLiteral("lResetWarns"));
+    lResetWarns->setWordWrap(true);
+    connect(bResetWarns, &QPushButton::clicked, this, &TfSysSettings::bResetWarnsClick);
     Grid->addWidget(bResetWarns, 10, 1);
-    Page->findChild<QCheckBox*>(QStringLiteral("cbUpdates"))
-        ->setToolTip(QStringLiteral("SQL Zelvo connects to the web service to check for software updates."));
+    Grid->addWidget(lResetWarns, 11, 1, 3, 1, Qt::AlignTop);
+    cbUpdates = Page->findChild<QCheckBox*>(QStringLiteral("cbUpdates"));
     Page->findChild<QCheckBox*>(QStringLiteral("cbAllowMove"))
         ->setToolTip(QStringLiteral("Allow the main tabs to move by dragging to a new position.\r\n\r\nThe project "
                                     "manager tab always remains at tab position zero (Alt+0) and cannot be moved."));
@@ -312,6 +315,19 @@ void TfSysSettings::ApplyProxyState() {
         W->setEnabled(cbProxy->isChecked());
 }
 
+void TfSysSettings::bResetWarnsClick() {
+    // Switch 8 renews the report templates: no box the user hid.
+    int Hidden = 0;
+    for (int I = 1; I <= FSysSettings->ReadWarnings().size(); ++I)
+        Hidden += I != 8 && FSysSettings->GetWarningFlag(I);
+    FSysSettings->ResetWarnings();
+    lResetWarns->setText(
+        Hidden == 0 ? QStringLiteral("No warning or tip was hidden. The start-up notice shows again.")
+        : Hidden == 1
+            ? QStringLiteral("1 hidden warning or tip shows again, and so does the start-up notice.")
+            : QStringLiteral("%1 hidden warnings and tips show again, and so does the start-up notice.").arg(Hidden));
+}
+
 void TfSysSettings::Load(TRegDetails* ARegDetail) {
     RegDetail = ARegDetail;
     TSystemSettings& S = *FSysSettings;
@@ -339,6 +355,14 @@ void TfSysSettings::Load(TRegDetails* ARegDetail) {
     if (Style >= 0 && Style < cbTabStyle->count()) cbTabStyle->setCurrentIndex(Style);
     for (const TCheckSetting& C : FChecks)
         C.Box->setChecked(ReadProp(S, C.Property).toBool());
+    // Without a web service there is nothing to check against: the box is off and says why.
+    const bool Web = RegDetail && RegDetail->WebServiceConfigured();
+    cbUpdates->setEnabled(Web);
+    if (!Web) cbUpdates->setChecked(false);
+    cbUpdates->setToolTip(
+        Web ? QStringLiteral("SQL Zelvo connects to the web service to check for software updates.")
+            : QStringLiteral("No web service is configured, so SQL Zelvo cannot check for software updates."));
+    lResetWarns->clear();
     eTabs->setValue(S.ReadTabStops());
     eConTimeOut->setText(QString::number(S.ReadConnectionTimeOut()));
     eCmdTimeOut->setText(QString::number(S.ReadCommandTimeout()));
@@ -474,7 +498,7 @@ void TfSysSettings::StoreInto(TSystemSettings& S, bool Real) {
     S.WriteDefaultProjectType(cbDefaultProjectType->currentIndex());
     const bool OldSort = S.ReadPGIgnoreCaseSort();
     for (const TCheckSetting& C : FChecks)
-        WriteProp(S, C.Property, C.Box->isChecked());
+        if (C.Box->isEnabled()) WriteProp(S, C.Property, C.Box->isChecked());
     if (cbTabStyle->currentIndex() >= 0) S.WriteTabDisplay(TTabNameStyle(cbTabStyle->currentIndex()));
     S.WriteTabStops(eTabs->value());
     bool Ok = false;

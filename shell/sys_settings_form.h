@@ -39,6 +39,7 @@ public:
     void StoreSettings();
     void bSaveClick();
     void bTestEmailClick();
+    void bResetWarnsClick();
     void TestEmailDone(const TMessageRec& Message);
 
     // A note over the main window (10000 ms for folder errors).
@@ -74,6 +75,9 @@ public:
     QCheckBox* cbXact;
     QCheckBox* cbSingleXAct;
     QPushButton* bResetWarns;
+    // What the last "Reset Warnings" reset.
+    QLabel* lResetWarns;
+    QCheckBox* cbUpdates;
     QLineEdit* eHost;
     QSpinBox* sePort;
     QLineEdit* eUser;

@@ -221,7 +221,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                 Note(QStringLiteral("Run Project %1 details are different to those shown in the project list. The "
                                     "project list has been updated")
                          .arg(Side.toLower()),
-                     10000);
+                     10000, nkInfo);
             }
             return true;
         };
@@ -741,7 +741,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             if (!(Item = KillRunTab(Item, ttDataScript))) return;
             Item->AlertMsg = QStringLiteral(
                 "Unable to save the script file. Check system options to ensure the script folder still exists");
-            Note(Item->AlertMsg, 10000);
+            Note(Item->AlertMsg, 10000, nkError);
             SendRunState(Item);
             PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
         }

@@ -5,6 +5,7 @@
 #include <QMetaEnum>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 int TImageList::Add(const QPixmap& Picture) {
     FImages.append(Picture);
@@ -65,6 +66,59 @@ QPixmap CloseCross() {
     return P;
 }
 
+// The main window's top-right buttons, a coloured face with white marks: a cog for the options menu, a question
+// mark for help, a speech bubble for feedback.
+enum TTopButton { tbOptions, tbHelp, tbFeedback };
+
+QPixmap TopButtonPicture(TTopButton Which) {
+    QPixmap P = Blank(QSize(16, 16));
+    QPainter G(&P);
+    G.setRenderHint(QPainter::Antialiasing);
+    const QColor Face = Which == tbOptions ? QColor(70, 96, 140)
+                        : Which == tbHelp  ? QColor(40, 100, 200)
+                                           : QColor(225, 140, 30);
+    QPainterPath Shape;
+    if (Which == tbOptions) {
+        Shape.addEllipse(QPointF(8, 8), 5.2, 5.2);
+        for (int I = 0; I < 8; ++I) {
+            QPainterPath Tooth;
+            Tooth.addRect(QRectF(-1.6, -7.5, 3.2, 4));
+            Shape = Shape.united(QTransform().translate(8, 8).rotate(45 * I).map(Tooth));
+        }
+    } else if (Which == tbHelp) {
+        Shape.addEllipse(QRectF(0.5, 0.5, 15, 15));
+    } else {
+        Shape.addRoundedRect(QRectF(0.5, 1.5, 15, 10), 3, 3);
+        QPainterPath Tail;
+        Tail.moveTo(3.5, 10);
+        Tail.lineTo(3.5, 15);
+        Tail.lineTo(8.5, 10);
+        Tail.closeSubpath();
+        Shape = Shape.united(Tail);
+    }
+    G.setPen(Face.darker(140));
+    G.setBrush(Face);
+    G.drawPath(Shape);
+    G.setPen(Qt::NoPen);
+    G.setBrush(Qt::white);
+    if (Which == tbOptions) {
+        G.drawEllipse(QPointF(8, 8), 2.2, 2.2);
+    } else if (Which == tbHelp) {
+        G.drawEllipse(QPointF(8, 12.6), 1.2, 1.2);
+        G.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        G.setBrush(Qt::NoBrush);
+        QPainterPath Hook;
+        Hook.moveTo(5.2, 6);
+        Hook.cubicTo(5.2, 2.8, 10.8, 2.8, 10.8, 6);
+        Hook.cubicTo(10.8, 8, 8, 8, 8, 10);
+        G.drawPath(Hook);
+    } else {
+        for (const qreal X : {4.5, 8.0, 11.5})
+            G.drawEllipse(QPointF(X, 6.5), 1.2, 1.2);
+    }
+    return P;
+}
+
 } // namespace
 
 TfImgMgr::TfImgMgr()
@@ -85,6 +139,9 @@ TfImgMgr::TfImgMgr()
     FPictures.insert(QStringLiteral("HTMBCHK07"), CheckBox(false, true));
     FPictures.insert(QStringLiteral("HTMBCHK08"), CheckBox(true, true));
     FPictures.insert(QStringLiteral("Close"), CloseCross());
+    FPictures.insert(QStringLiteral("Options"), TopButtonPicture(tbOptions));
+    FPictures.insert(QStringLiteral("Help"), TopButtonPicture(tbHelp));
+    FPictures.insert(QStringLiteral("Feedback"), TopButtonPicture(tbFeedback));
 }
 
 TfImgMgr& TfImgMgr::Instance() {

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -215,6 +217,31 @@ TEST_F(DataReportPages, OnCompletionSaveNameNamesThePages) {
     ASSERT_TRUE(Print.PrintDataCompare());
     EXPECT_EQ(ReportFiles("nightly_data*").size(), 3);
     Item->WriteNextOnCom(nullptr);
+}
+
+// A save name with a folder of its own: the index and the row pages find every picture they name beside them.
+TEST_F(DataReportPages, PagesSavedToAnotherFolderHaveTheirPictures) {
+    QTemporaryDir Other;
+    ASSERT_TRUE(Other.isValid());
+    AddTable("dbo", "t1", "dbo", "t1", EveryClass());
+    Item->ProjectFilename = Reports.filePath("Nightly.wkf");
+    TCompleteItem Next;
+    Next.ItemName = Other.filePath("nightly_data");
+    Item->WriteNextOnCom(&Next);
+    TMySQLPrint Print;
+    Print.Load(Item);
+    ASSERT_TRUE(Print.PrintDataCompare()) << Print.ErrorMsg.toStdString();
+    Item->WriteNextOnCom(nullptr);
+    ASSERT_EQ(QFileInfo(Item->FileToPrint).absolutePath(), QDir(Other.path()).absolutePath());
+    ASSERT_EQ(Print.DataItemNames().size(), 1);
+    const QRegularExpression Src("src=\"([a-z]+\\.png)\"");
+    QSet<QString> Named;
+    for (const QString& Page : {Item->FileToPrint, Print.DataItemNames().first()})
+        for (const auto& M : Src.globalMatch(ReadText(Page)))
+            Named.insert(M.captured(1));
+    EXPECT_TRUE(Named.contains("datasrc.png") && Named.contains("equal.png")) << Named.values().join(' ').toStdString();
+    for (const QString& Name : Named)
+        EXPECT_TRUE(QFileInfo::exists(Other.filePath(Name))) << Name.toStdString();
 }
 
 TEST_F(DataReportPages, OutsideTextShowsLiterallyAndNamesStayInTheFolder) {

@@ -1,14 +1,18 @@
 #include "compare/script_manager.h"
 #include "core/model/compare_results.h"
 #include "core/project/base_project.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
 #include "reports/base_print.h"
 #include "reports/reports_registration.h"
+#include "schema/mysql/mysql_code.h"
+#include "tests/reports/report_view.h"
 #include "tests/support/mysql_model_builder.h"
 #include "widgets/html_view.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -17,6 +21,8 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+using namespace ReportViewTest;
 
 const QString Nasty = QStringLiteral("x'\"<b>&{%INDEX%}</b>");
 
@@ -27,27 +33,6 @@ public:
 protected:
     QString Describe(TBasicObject* Object) override { return Defs.value(Object); }
 };
-
-bool PumpUntil(const std::function<bool()>& Done, int Ms) {
-    QElapsedTimer T;
-    T.start();
-    while (!Done()) {
-        if (T.elapsed() > Ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QVariant PageJs(THtmlView& V, const QString& Script) {
-    QVariant Got;
-    bool Done = false;
-    V.RunJavaScript(Script, [&](const QVariant& R) {
-        Got = R;
-        Done = true;
-    });
-    EXPECT_TRUE(PumpUntil([&] { return Done; }, 10000)) << Script.toStdString();
-    return Got;
-}
 
 // The compare report of a name that tries to break out, opened in the program's own page view.
 TEST(ReportPages, CompareReportShowsNamesLiterallyAndItsTogglesWork) {
@@ -93,13 +78,7 @@ TEST(ReportPages, CompareReportShowsNamesLiterallyAndItsTogglesWork) {
     ASSERT_TRUE(Print.PrintSchemaCompare({}, nullptr)) << Print.ErrorMsg.toStdString();
 
     THtmlView View;
-    View.resize(1100, 700);
-    View.RestrictTo(Dir.path());
-    View.show();
-    bool Ended = false;
-    View.OnLoadEnd = [&](bool) { Ended = true; };
-    View.LoadUrl(QUrl::fromLocalFile(Item->FileToPrint));
-    ASSERT_TRUE(PumpUntil([&] { return Ended; }, 30000));
+    ASSERT_NO_FATAL_FAILURE(OpenInView(View, Item->FileToPrint, Dir.path()));
     EXPECT_EQ(View.Title(), QStringLiteral("Schema Compare for ") + Nasty);
     EXPECT_EQ(PageJs(View, "document.getElementsByTagName('b').length + document.getElementsByTagName('script').length")
                   .toInt(),
@@ -122,6 +101,113 @@ TEST(ReportPages, CompareReportShowsNamesLiterallyAndItsTogglesWork) {
     PumpUntil([] { return false; }, 300);
     View.grab().save("report_schema_compare.png");
     InstallScriptSettings(nullptr);
+}
+
+// A run of a table and a procedure of one name, in the report folder Dir.
+class TreeAndCompareReports : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(Dir.isValid());
+        RegisterReportsLibrary();
+        Settings.WriteReportfolder(Dir.path());
+        InstallScriptSettings(&Settings);
+        Item = List.Add();
+        Item->ProjectName = QStringLiteral("Pictures");
+        Item->ProjectFilename = Dir.filePath("Pictures.wkf");
+        auto Project = std::make_unique<TSchemaCompareProject>();
+        Project->WriteProjectName(QStringLiteral("Pictures"));
+        auto Src = MySqlModel::NewSchema(QStringLiteral("shop"));
+        auto Tgt = MySqlModel::NewSchema(QStringLiteral("shop_test"));
+        Table = MySqlModel::AddTable(*Src, QStringLiteral("dup"));
+        Proc = SqlModel::NewItem<TMySQLStoredProcedure>(Src->Procedures());
+        Proc->WriteOwner(Src->DatabaseName);
+        Proc->WriteName(QStringLiteral("dup"));
+        Proc->ParentSchema = Src.get();
+        Print.Defs[Table] = QStringLiteral("CREATE TABLE dup (a int)");
+        Print.Defs[Proc] = QStringLiteral("CREATE PROCEDURE dup() SELECT 1");
+        // One result of every status, so that the page names every status picture.
+        Project->SetCompareResults(std::make_unique<TCompareResults>());
+        auto* G = new TCompareResultGroup;
+        G->ObjectType = QStringLiteral("Tables");
+        Project->CompareResults()->ResultGroups()->Add(G);
+        int N = 0;
+        for (const TObjectStatus Status : {osSame, osModified, osAdded, osDeleted}) {
+            auto* R = new TCompareResult;
+            R->Status = Status;
+            const QString Name = QStringLiteral("t%1").arg(++N);
+            if (Status != osAdded) R->Source = MySqlModel::AddTable(*Src, Name);
+            if (Status != osDeleted) R->Target = MySqlModel::AddTable(*Tgt, Name);
+            for (TBasicObject* O : {R->Source, R->Target})
+                if (O) Print.Defs[O] = QStringLiteral("CREATE TABLE %1 (a int)").arg(Name);
+            G->Results()->Add(R);
+        }
+        Project->SetSourceSchema(Src.release());
+        Project->SetTargetSchema(Tgt.release());
+        Item->RunProject = std::move(Project);
+        Print.PrintOptions.IgnoreFilters = true;
+        Print.PrintOptions.IgnoreChecked = true;
+    }
+    void TearDown() override {
+        Item->WriteNextOnCom(nullptr);
+        InstallScriptSettings(nullptr);
+    }
+
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    TProjectList List;
+    TProjectListItem* Item = nullptr;
+    TMySQLTable* Table = nullptr;
+    TMySQLStoredProcedure* Proc = nullptr;
+    TFakePrint Print;
+};
+
+TEST_F(TreeAndCompareReports, ATableAndAProcedureOfOneNameEachOpenTheirOwnDefinition) {
+    Print.Load(Item);
+    ASSERT_TRUE(Print.PrintSchemaTree(false, nullptr)) << Print.ErrorMsg.toStdString();
+    THtmlView View;
+    ASSERT_NO_FATAL_FAILURE(OpenInView(View, Item->FileToPrint, Dir.path()));
+    EXPECT_TRUE(PageJs(View, "var Ids = Array.from(document.querySelectorAll('[id]'), E => E.id);"
+                             "new Set(Ids).size == Ids.length")
+                    .toBool());
+    const auto* Schema = dynamic_cast<TBaseSchema*>(Item->RunProject->SourceSchema());
+    for (const TBaseList* L : {Schema->Procedures(), Schema->Tables()}) {
+        // The group's link to its "dup" shows that object's definition and no other.
+        const QString Group = QStringLiteral("document.getElementById('%1')").arg(L->ListName);
+        PageJs(View,
+               "ProcessAll(false);" + Group + ".style.display = 'block';" + Group + ".querySelector('a').click();");
+        const QString Shown = PageJs(View, "Array.from(document.getElementsByClassName('def')).filter(D => "
+                                           "D.style.display == 'block').map(D => D.innerText).join('|')")
+                                  .toString();
+        EXPECT_EQ(Shown, L == Schema->Tables() ? "CREATE TABLE dup (a int)" : "CREATE PROCEDURE dup() SELECT 1")
+            << L->ListName.toStdString();
+    }
+    View.grab().save("report_tree_same_names.png");
+}
+
+// A report written to a folder of the On Completion save name, outside the report folder, brings its pictures.
+TEST_F(TreeAndCompareReports, AReportSavedToAnotherFolderShowsEveryPicture) {
+    QTemporaryDir Other;
+    ASSERT_TRUE(Other.isValid());
+    TCompleteItem Next;
+    Next.ItemName = Other.filePath("nightly");
+    Item->WriteNextOnCom(&Next);
+    Print.Load(Item);
+    ASSERT_TRUE(Print.PrintSchemaCompare({}, nullptr)) << Print.ErrorMsg.toStdString();
+    ASSERT_EQ(Item->FileToPrint, Other.filePath("nightly.html"));
+    THtmlView View;
+    // The pictures come from the report's own folder.
+    ASSERT_NO_FATAL_FAILURE(OpenInView(View, Item->FileToPrint, Other.path()));
+    const QString Names = "Array.from(new Set(Array.from(document.images, I => I.src.split('/').pop())))";
+    QStringList Pictures = PageJs(View, Names).toStringList();
+    // Opened, the rows show their definitions and the arrows turn.
+    PageJs(View, "ProcessAll(true);");
+    PumpUntil([] { return false; }, 300);
+    Pictures += PageJs(View, Names).toStringList();
+    for (const char* Name : {"arrow.png", "arrowdown.png", "diff.png", "equal.png", "insrc.png", "intgt.png"})
+        EXPECT_TRUE(Pictures.contains(Name)) << Name;
+    EXPECT_TRUE(PageJs(View, "Array.from(document.images).every(I => I.complete && I.naturalWidth > 0)").toBool())
+        << Pictures.join(' ').toStdString();
+    View.grab().save("report_other_folder.png");
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "schema/mysql/mysql_registration.h"
 #include "schema/mysql/mysql_schema.h"
 #include "tests/mysql/mysql_test_db.h"
+#include "tests/reports/report_view.h"
 #include "tests/support/golden.h"
 #include "tests/support/mariadb_env.h"
 #include "tests/support/program_process.h"
@@ -44,30 +45,11 @@
 
 namespace {
 
+using namespace ReportViewTest;
+
 QString ReadText(const QString& FileName) {
     QFile F(FileName);
     return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
-}
-
-bool PumpUntil(const std::function<bool()>& Done, int Ms) {
-    QElapsedTimer T;
-    T.start();
-    while (!Done()) {
-        if (T.elapsed() > Ms) return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
-
-QVariant PageJs(THtmlView& V, const QString& Script) {
-    QVariant Got;
-    bool Done = false;
-    V.RunJavaScript(Script, [&](const QVariant& R) {
-        Got = R;
-        Done = true;
-    });
-    EXPECT_TRUE(PumpUntil([&] { return Done; }, 10000)) << Script.toStdString();
-    return Got;
 }
 
 // The report as a golden: the run's dates, random digits, database names and server address made fixed.
@@ -81,24 +63,6 @@ QString Normalised(QString Html, const QStringList& Databases, const QString& Ho
     Html.replace(QRegularExpression("_[ 0-9]{6}\\.html"), QStringLiteral("_<nnnnnn>.html"));
     Html.replace(QRegularExpression("_%20*[0-9]+\\.html"), QStringLiteral("_<nnnnnn>.html"));
     return Html;
-}
-
-// Opens a report in the program's page view: it may ask for nothing but the files beside it.
-void OpenInView(THtmlView& View, const QString& FileName, const QString& Folder) {
-    View.resize(1100, 700);
-    View.RestrictTo(Folder);
-    View.show();
-    bool Ended = false;
-    View.OnLoadEnd = [&](bool) { Ended = true; };
-    View.LoadUrl(QUrl::fromLocalFile(FileName));
-    ASSERT_TRUE(PumpUntil([&] { return Ended; }, 30000));
-    // Every resource the page loaded is a file inside the report folder.
-    const QStringList Urls =
-        PageJs(View, "performance.getEntriesByType('resource').map(e => e.name).concat([document.URL])").toStringList();
-    ASSERT_FALSE(Urls.isEmpty());
-    const QString Inside = QUrl::fromLocalFile(QDir(Folder).absolutePath() + QLatin1Char('/')).toString();
-    for (const QString& U : Urls)
-        EXPECT_TRUE(U.startsWith(Inside)) << U.toStdString();
 }
 
 // A headless chromium renders the page when one is installed.

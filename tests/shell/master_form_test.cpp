@@ -227,9 +227,14 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     EXPECT_GE(Shot.height(), 650);
     EXPECT_EQ(M->gpTabPanel->height(), 33);
     EXPECT_TRUE(NotOneColour(Shot, M->gpTabPanel->geometry()));
-    for (const QAbstractButton* B : {M->bOptions, M->bHelp, M->bFeedback}) {
+    // The top-right buttons show a picture, no letter, and say which menu they open.
+    const std::pair<const QAbstractButton*, QString> Tips[] = {
+        {M->bOptions, "Options"}, {M->bHelp, "Help"}, {M->bFeedback, "Provide us with feedback"}};
+    for (const auto& [B, Tip] : Tips) {
         const QRect Area(B->mapTo(M, QPoint(0, 0)), B->size());
         EXPECT_TRUE(NotOneColour(Shot, Area)) << B->objectName().toStdString();
+        EXPECT_TRUE(B->text().isEmpty()) << B->objectName().toStdString();
+        EXPECT_EQ(B->toolTip(), Tip);
     }
 }
 
@@ -791,7 +796,7 @@ TEST_F(ShellForms, AboutAndTheTipsBoxDrawTheirOwnPanel) {
         EXPECT_EQ(Seen->Shot.pixelColor(Seen->Face), Face);
         EXPECT_GT(qGray(Seen->Shot.pixel(20, 600)), 40) << "the window behind is black";
     }
-    EXPECT_EQ(About.Title, "Starting SQL Zelvo");
+    EXPECT_EQ(About.Title, "About SQL Zelvo");
     EXPECT_EQ(Tips.Title, QString()) << "the tips box carries its title in its own label";
     About.Shot.save("about.png");
     Tips.Shot.save("tips_box.png");

@@ -56,7 +56,7 @@ void TfProjectManagerStandIn::GoCmdLine() {
         return;
     }
     FStatus->setText(Text);
-    if (ShowNote) ShowNote(Text, 10000);
+    if (ShowNote) ShowNote(Text, 10000, nkWarning);
 }
 
 TProjectList* TfProjectManagerStandIn::ProjectItems() const {

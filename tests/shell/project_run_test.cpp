@@ -454,6 +454,10 @@ TEST_F(ProjectRunMariaDB, WrongTargetPasswordShowsTheFailureInItsTabAndForgetsTh
     EXPECT_TRUE(Page->isVisibleTo(Form));
     EXPECT_TRUE(Page->text().contains(Item->AlertMsg.toHtmlEscaped())) << Page->text().toStdString();
     EXPECT_EQ(H.Bar.tabToolTip(1), Item->AlertMsg);
+    // Its title is not that of a compare tab of the same pair.
+    const QString Title = H.Bar.tabText(1);
+    EXPECT_TRUE(Title.endsWith(" (failed)")) << Title.toStdString();
+    EXPECT_EQ(Title.count("(failed)"), 1);
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) >= 1 && PM.Count(ZM_ClearErrTab) >= 1; }));
 
     // Running it again (with the right password) closes the failed tab and runs in a new one.
@@ -464,6 +468,7 @@ TEST_F(ProjectRunMariaDB, WrongTargetPasswordShowsTheFailureInItsTabAndForgetsTh
     EXPECT_FALSE(H.LastRunForm->findChild<QLabel*>("RunFailure"));
     ASSERT_TRUE(PumpUntil([&] { return !Item->Running; }, 60000));
     EXPECT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    EXPECT_FALSE(H.Bar.tabText(1).contains("(failed)")) << H.Bar.tabText(1).toStdString();
 }
 
 TEST_F(ProjectRunMariaDB, ClosingTheRunTabWhileLoadingStopsTheWorkers) {

@@ -57,8 +57,8 @@ public:
 };
 
 // Check boxes and the settings they store.
+// ("cbUpdates" has a test of its own: it depends on the web service.)
 const std::pair<const char*, const char*> kChecks[] = {
-    {"cbUpdates", "AutoUpdateCheck"},
     {"cbSavePass", "SavePassWithServer"},
     {"cbAutoRefresh", "AutoRefreshAfterCompare"},
     {"cbTabs", "SQLDisplayTabs"},
@@ -405,6 +405,49 @@ TEST_F(UpdateCheck, BackgroundCheckAnswers) {
     EXPECT_EQ(NewNotes()[0], "Check for updates failed. Try visiting https://" + Server.Site());
     ASSERT_EQ(Server.Requests.size(), 4);
     EXPECT_TRUE(Server.Requests[0].Body.contains("&action=v&"));
+}
+
+TEST_F(UpdateCheck, TheUpdatesBoxFollowsItsSetting) {
+    for (const bool On : {true, false}) {
+        M->Settings()->WriteAutoUpdateCheck(On);
+        TfSysSettings* D = Open();
+        ASSERT_NE(D, nullptr);
+        EXPECT_TRUE(D->cbUpdates->isEnabled());
+        EXPECT_EQ(D->cbUpdates->isChecked(), On);
+        D->cbUpdates->setChecked(!On);
+        D->bSave->click();
+        ASSERT_TRUE(PumpUntil([&] { return M->findChild<TfSysSettings*>() == nullptr; }));
+        EXPECT_EQ(M->Settings()->ReadAutoUpdateCheck(), !On);
+    }
+}
+
+// Without a web service the box is off and greyed with the reason, and a save keeps what was stored; "Reset
+// Warnings" says how many hidden boxes show again.
+TEST_F(SysSettings, UpdatesBoxWithoutAServiceAndWhatResetWarningsReset) {
+    TSystemSettings& S = *M->Settings();
+    S.WriteAutoUpdateCheck(true);
+    S.WriteHideFirstSchema(true);
+    S.WriteHideDataWarning(true);
+    S.WriteResetReports(true);
+    TfSysSettings* D = Open();
+    ASSERT_NE(D, nullptr);
+    EXPECT_FALSE(D->cbUpdates->isEnabled());
+    EXPECT_FALSE(D->cbUpdates->isChecked());
+    EXPECT_EQ(D->cbUpdates->toolTip(), "No web service is configured, so SQL Zelvo cannot check for software updates.");
+    EXPECT_TRUE(D->lResetWarns->text().isEmpty());
+    D->bResetWarns->click();
+    EXPECT_EQ(D->lResetWarns->text(), "2 hidden warnings and tips show again, and so does the start-up notice.");
+    EXPECT_FALSE(S.HideFirstSchema());
+    EXPECT_FALSE(S.HideDataWarning());
+    EXPECT_TRUE(S.ReadShowStartupNotice());
+    D->Master->setCurrentIndex(1);
+    PumpFor(30);
+    D->grab().save("preferences_general.png");
+    D->bResetWarns->click();
+    EXPECT_EQ(D->lResetWarns->text(), "No warning or tip was hidden. The start-up notice shows again.");
+    D->bSave->click();
+    ASSERT_TRUE(PumpUntil([&] { return M->findChild<TfSysSettings*>() == nullptr; }));
+    EXPECT_TRUE(S.ReadAutoUpdateCheck()) << "the stored choice waits for a web service";
 }
 
 TEST_F(SysSettings, CheckForUpdatesWithoutAServiceSaysSo) {

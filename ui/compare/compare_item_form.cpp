@@ -207,7 +207,7 @@ bool TfCompareItem::PrintReport(TPrintReport Report) {
     if (Ok)
         BroadcastToForms(MakeMessageRec(ZM_ReportBuilt, Report == prCurrentObject ? 7 : 1, CurPMItem->ID), false);
     else if (Report == prCompareDetails && Tab->Print)
-        ShowNoteMsg(Tab, Tab->Print->ErrorMsg);
+        ShowNoteMsg(Tab, Tab->Print->ErrorMsg, QPixmap(), 10000, true, nkError);
     return Ok;
 }
 

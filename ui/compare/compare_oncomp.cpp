@@ -94,7 +94,7 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
             this,
             (Saved ? QStringLiteral("Snapshot file %1 saved") : QStringLiteral("Snapshot file %1 failed to save"))
                 .arg(Name),
-            QPixmap(), 8000, Saved);
+            QPixmap(), 8000, true, Saved ? nkResult : nkError);
     return Saved;
 }
 

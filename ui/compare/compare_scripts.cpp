@@ -50,7 +50,9 @@ void TfSchemaCompare::DoSync(ProjectListTypes::TSyncOnComp OnComp) {
         GenSync(OnComp);
         return;
     }
-    if (OnComp == socNone) ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"));
+    if (OnComp == socNone)
+        ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"), QPixmap(), 10000, true,
+                    nkWarning);
     GenerateNoScriptLog();
     NothingScripted(CurPMItem);
 }
@@ -72,7 +74,8 @@ void TfSchemaCompare::SingleScript() {
     if (FClosed || Destroying() || FPending || !CurPMItem) return;
     CurPMItem->ScriptDisplay = ProjectListTypes::sdAlways;
     if (CurrentTotalSelected == 0) {
-        ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"));
+        ShowNoteMsg(this, QStringLiteral("Please select one or more objects to script"), QPixmap(), 10000, true,
+                    nkWarning);
         GenerateNoScriptLog();
         NothingScripted(CurPMItem);
         return;

@@ -787,7 +787,13 @@ void TfSchemaCompare::HandleMessage(TMessageRec& Message) {
     if (FClosed || Destroying()) return;
     switch (Message.Msg) {
     case ZM_TabActivated:
-        PMSelected();
+        // The selection shows and lays out the tab after this message: the help's dimmed copy of the tab waits.
+        QMetaObject::invokeMethod(
+            this,
+            [Self = QPointer<TfSchemaCompare>(this)] {
+                if (Self) Self->PMSelected();
+            },
+            Qt::QueuedConnection);
         break;
     case ZM_FilterPanel:
         if (IsOwnMessage(Message)) ShowFilter();
@@ -1111,7 +1117,10 @@ bool TfSchemaCompare::eventFilter(QObject* Watched, QEvent* Event) {
     if (Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
         Delegate->ClientWidth = TreeClientWidth();
         const auto* R = static_cast<QResizeEvent*>(Event);
-        if (R->oldSize().width() > 0) SpringColumns(R->size().width() - R->oldSize().width());
+        // A tab laid out while hidden gets one resize when shown, without its former size: the columns then
+        // spring from the width they fill.
+        const int Before = R->oldSize().width() > 0 ? R->oldSize().width() : vtResults->header()->length();
+        SpringColumns(R->size().width() - Before);
     }
     return QWidget::eventFilter(Watched, Event);
 }

@@ -298,10 +298,12 @@ void TfDataSource::WriteConnectType(TConnectType Kind) {
             ConfigFailed = true;
             const bool DataCompare = Project && Project->ProjectType() == ptDataCompare;
             ShowNoteMsg(
-                this, Kind == ctSnapshot && DataCompare
-                          ? QStringLiteral("Data compare projects cannot use snapshots. Reverting to a default setting")
-                          : QStringLiteral("The project is corrupt or is not valid for this version. Reverting to a "
-                                           "default setting"));
+                this,
+                Kind == ctSnapshot && DataCompare
+                    ? QStringLiteral("Data compare projects cannot use snapshots. Reverting to a default setting")
+                    : QStringLiteral("The project is corrupt or is not valid for this version. Reverting to a "
+                                     "default setting"),
+                QPixmap(), 10000, true, nkWarning);
             Kind = ctSQLServer;
             ConnectType = Kind;
             SelectKindItem(Kind);

@@ -287,7 +287,8 @@ void TfNewDatabase::LoadDefaults(TPersistent*, const QString& DefaultsList, TCon
     const QStringList Lines = DefaultsList.split(QLatin1Char('\r'));
     if (!IsMySQL()) {
         if (Lines.value(0) == QLatin1String("AZURE")) {
-            ShowNoteMsg(parentWidget(), QStringLiteral("Cannot create a new Database on the Azure Platform"));
+            ShowNoteMsg(parentWidget(), QStringLiteral("Cannot create a new Database on the Azure Platform"), QPixmap(),
+                        10000, true, nkWarning);
             bCancelClick();
             return;
         }
@@ -316,7 +317,7 @@ void TfNewDatabase::NameChanged() {
 void TfNewDatabase::FieldNote(QWidget* Field, const QString& Msg) {
     lFieldNote->setText(Msg);
     lFieldNote->show();
-    ShowNoteAtControl(Field, Msg);
+    ShowNoteAtControl(Field, Msg, true, QPixmap(), nkWarning);
 }
 
 bool TfNewDatabase::Validate() {

@@ -87,8 +87,8 @@ TSnapshotConnection* TfSnapshotConnect::Snap() const {
     return dynamic_cast<TSnapshotConnection*>(DSConnect());
 }
 
-void TfSnapshotConnect::Note(const QString& Msg) {
-    ShowNoteMsg(this, Msg);
+void TfSnapshotConnect::Note(const QString& Msg, TNoteKind Kind) {
+    ShowNoteMsg(this, Msg, QPixmap(), 10000, true, Kind);
 }
 
 void TfSnapshotConnect::LinkDropDownPanels() {
@@ -170,7 +170,7 @@ void TfSnapshotConnect::LoadSnapshot() {
         ShowSnapshotDetails();
         return;
     }
-    if (!S->FileSchema()->ErrorMsg.isEmpty()) Note(S->FileSchema()->ErrorMsg);
+    if (!S->FileSchema()->ErrorMsg.isEmpty()) Note(S->FileSchema()->ErrorMsg, nkError);
     const int Selected = cbSnapshot->findText(S->ReadFilename());
     if (Selected >= 0) cbSnapshot->removeItem(Selected);
     Reset();

@@ -3,6 +3,7 @@
 // The snapshot side: a schema snapshot file written earlier, its header read to show where and when it was taken.
 
 #include "ui/connect/connect_form.h"
+#include "widgets/notes.h"
 
 #include <functional>
 
@@ -53,5 +54,5 @@ public:
 
 private:
     TSnapshotConnection* Snap() const;
-    void Note(const QString& Msg);
+    void Note(const QString& Msg, TNoteKind Kind = nkWarning);
 };

@@ -380,7 +380,7 @@ TfZoomData* TfDataCmp::ZoomData(int Row, int Col) {
             ShowNoteMsg(this,
                         QStringLiteral("There is a problem reading the data to display in Zoom mode. Try refresh the "
                                        "data compare to see if a reload fixes the problem."),
-                        QPixmap(), 10000);
+                        QPixmap(), 10000, true, nkError);
         return nullptr;
     }
     if (OnZoom) OnZoom(Pair.Source, Pair.Target);

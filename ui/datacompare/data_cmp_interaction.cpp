@@ -316,7 +316,7 @@ void TfDataCmp::AlertClick() {
     ShowNoteMsg(this,
                 QStringLiteral("This project does not save identical records. Edit the project and choose Storage to "
                                "change this option"),
-                QPixmap(), 10000);
+                QPixmap(), 10000, true, nkInfo);
 }
 
 void TfDataCmp::RecalcTabs(bool TabsOnly) {

@@ -1241,9 +1241,9 @@ bool TfDataCompare::eventFilter(QObject* Watched, QEvent* Event) {
     return QWidget::eventFilter(Watched, Event);
 }
 
-void TfDataCompare::Note(const QString& Text) {
+void TfDataCompare::Note(const QString& Text, TNoteKind Kind) {
     LastNote = Text;
-    ShowNoteMsg(this, Text, QPixmap(), 10000);
+    ShowNoteMsg(this, Text, QPixmap(), 10000, true, Kind);
 }
 
 void TfDataCompare::HandleMessage(TMessageRec& M) {

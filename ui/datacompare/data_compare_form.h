@@ -9,6 +9,7 @@
 #include "shell/run_tab.h"
 #include "ui/datacompare/dc_result_layout.h"
 #include "ui/datacompare/dc_result_model.h"
+#include "widgets/notes.h"
 #include "widgets/report_port.h"
 
 #include <QHeaderView>
@@ -158,7 +159,7 @@ public:
     void ClearPrintData();
 
     // A 10 s note; the last one is kept for the tests.
-    void Note(const QString& Text);
+    void Note(const QString& Text, TNoteKind Kind = nkWarning);
     QString LastNote;
     // The last export's rows and file.
     qint64 LastExportRows = 0;

@@ -87,7 +87,8 @@ void TfDataCompare::DoSync(TSyncOnComp OnComp) {
             ScriptingActive = false;
             SetInfoLayout();
             Note(QStringLiteral("The row selection could not be saved, so no script was generated: %1")
-                     .arg(Ix->LastFailure()));
+                     .arg(Ix->LastFailure()),
+                 nkError);
             PostToAllForms(MakeMessageRec(ZM_CompletionDone, 0, CurPMItem->ID));
             PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, CurPMItem->ID));
             return;
@@ -230,11 +231,11 @@ bool TfDataCompare::RunExport(int Row, int AType, bool WithAlert, int ExportStyl
     LastExportFile = File;
     if (WithAlert) {
         if (Rows > 0)
-            Note(QStringLiteral("Export complete, saved %1 rows to %2").arg(Rows).arg(File));
+            Note(QStringLiteral("Export complete, saved %1 rows to %2").arg(Rows).arg(File), nkResult);
         else if (!Error.isEmpty())
-            Note(QStringLiteral("Export failed with %1").arg(Error));
+            Note(QStringLiteral("Export failed with %1").arg(Error), nkError);
         else
-            Note(QStringLiteral("There were no rows found to export"));
+            Note(QStringLiteral("There were no rows found to export"), nkInfo);
     }
     FLastExportError = Rows > 0 ? QString() : Error;
     return Rows > 0 || Error.isEmpty();
@@ -280,7 +281,7 @@ void TfDataCompare::OnBulkExportResult(QObject* Sender, const QString& /*Name*/,
         vtResults->viewport()->update();
         // A table that failed is named, so the finish does not read as a full success.
         if (FailedExports.isEmpty())
-            Note(QStringLiteral("Bulk Data Export complete"));
+            Note(QStringLiteral("Bulk Data Export complete"), nkResult);
         else
             Note(QStringLiteral("Bulk Data Export complete, but these tables could not be exported: %1")
                      .arg(FailedExports.join(QStringLiteral(", "))));

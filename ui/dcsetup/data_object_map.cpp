@@ -264,7 +264,8 @@ void TfDataObjectMap::FillRow(QTreeWidgetItem* It, TDCTable* T) {
         for (int C = 0; C < vtMap->columnCount(); ++C)
             It->setBackground(C, Back);
     } catch (const std::exception& E) {
-        ShowNoteMsg(this, QStringLiteral("Cannot display item ") + QString::fromUtf8(E.what()), QPixmap(), 10000);
+        ShowNoteMsg(this, QStringLiteral("Cannot display item ") + QString::fromUtf8(E.what()), QPixmap(), 10000, true,
+                    nkError);
     }
 }
 

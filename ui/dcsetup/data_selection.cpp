@@ -326,7 +326,8 @@ QWidget* TfDataSelection::BlockHost() const {
 }
 
 void TfDataSelection::ShowNote(const QString& Msg) {
-    ShowNoteMsg(this, Msg, QPixmap(), 10000);
+    // Its notes are the failures of the sides' reads.
+    ShowNoteMsg(this, Msg, QPixmap(), 10000, true, nkError);
     if (PPForm) PPForm->LastNote = Msg;
     LastNoteText = Msg;
 }

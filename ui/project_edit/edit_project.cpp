@@ -197,7 +197,7 @@ TfEditProject::TfEditProject(QWidget* Parent) : QWidget(Parent), TMessageReceive
     Ask = [this](const QString& Name, const QString& Title, const QString& Msg) {
         return ShowMsgDlg(Name, this, nullptr, Title, Msg, bttOKCancel) == mrOk;
     };
-    Note = [](QWidget* At, const QString& Msg) { ShowNoteMsg(At, Msg, QPixmap(), 10000); };
+    Note = [](QWidget* At, const QString& Msg, TNoteKind Kind) { ShowNoteMsg(At, Msg, QPixmap(), 10000, true, Kind); };
     Initialising = false;
 }
 
@@ -206,9 +206,9 @@ TfEditProject::~TfEditProject() {
     FormClosing = true;
 }
 
-void TfEditProject::ShowNote(QWidget* At, const QString& Msg) {
+void TfEditProject::ShowNote(QWidget* At, const QString& Msg, TNoteKind Kind) {
     LastNote = Msg;
-    if (Note) Note(At, Msg);
+    if (Note) Note(At, Msg, Kind);
 }
 
 QString TfEditProject::ProjectNameError() const {
@@ -377,7 +377,7 @@ void TfEditProject::EnterTab(int ID) {
         if (TEditPage* Now = Pages[size_t(ID)]) Now->GoSetFocus();
     } catch (const std::exception& E) {
         // A page that cannot be built leaves its tab empty; the note says why.
-        ShowNote(eProjectName, QString::fromUtf8(E.what()));
+        ShowNote(eProjectName, QString::fromUtf8(E.what()), nkError);
     }
 }
 
@@ -525,8 +525,10 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
     } else if (CurPMItem->IsNew || !APMItem) {
         NewProjectOfKind(ZelvoProjectType);
     } else if (!LoadItemFile()) {
-        ShowNote(eProjectName, QStringLiteral("The project %1 failed to load. A new project has been created.")
-                                   .arg(CurPMItem->ProjectName));
+        ShowNote(eProjectName,
+                 QStringLiteral("The project %1 failed to load. A new project has been created.")
+                     .arg(CurPMItem->ProjectName),
+                 nkError);
         NewProjectOfKind(ZelvoProjectType);
     }
     if (Settings) FProject->ExtProjectFolder = Settings->ReadProjectFolder();
@@ -988,7 +990,7 @@ bool TfEditProject::Save(bool WithRun) {
     }
     if (!Written) {
         // A save that did not reach the disk is not reported as done.
-        ShowNote(bSave, QStringLiteral("The project could not be saved. %1").arg(FProject->ProcessError));
+        ShowNote(bSave, QStringLiteral("The project could not be saved. %1").arg(FProject->ProcessError), nkError);
         return false;
     }
     CurPMItem->WriteSaved(true);
@@ -1081,12 +1083,14 @@ bool TfEditProject::ImportProject(TProjectListItem* Old) {
         if (Old->IsV5Import) {
             TXML_V5_Project V5;
             if (!V5.LoadFile(File)) {
-                ShowNote(eProjectName, QStringLiteral("Cannot load ") + File +
-                                           QStringLiteral(" - is this a valid SQL Zelvo project?"));
+                ShowNote(eProjectName,
+                         QStringLiteral("Cannot load ") + File +
+                             QStringLiteral(" - is this a valid SQL Zelvo project?"),
+                         nkError);
                 return false;
             }
             if (V5.ConvertToV6(P, Old->ProjectType) != 0 || !P) {
-                ShowNote(eProjectName, QStringLiteral("The selected project could not be imported."));
+                ShowNote(eProjectName, QStringLiteral("The selected project could not be imported."), nkError);
                 return false;
             }
             if (Settings) {
@@ -1104,7 +1108,7 @@ bool TfEditProject::ImportProject(TProjectListItem* Old) {
     }
     auto* C = dynamic_cast<TSchemaCompareProject*>(P.get());
     if (!P || !P->ReadSourceConnection() || (P->IsCompareProject() && (!C || !C->ReadTargetConnection()))) {
-        ShowNote(eProjectName, ErrorNote);
+        ShowNote(eProjectName, ErrorNote, nkError);
         return false;
     }
     // Oracle sides stay as they are: the Oracle connection and its panel are there to take them.
@@ -1128,7 +1132,7 @@ bool TfEditProject::ImportProject(TProjectListItem* Old) {
         Old->IsDup = false;
         return Save(true);
     } catch (const std::exception&) {
-        ShowNote(eProjectName, ErrorNote);
+        ShowNote(eProjectName, ErrorNote, nkError);
         return false;
     }
 }
@@ -1208,12 +1212,15 @@ void TfEditProject::HandleMessage(TMessageRec& M) {
             lRunError->setText(QStringLiteral("Project Settings in Automatic Mode - Switched project to Manual"));
             lRunError->show();
         } else if (Code == 10 || Code == 20 || Code == 22) {
-            ShowNote(bRun, QStringLiteral("Could not run this project\r\n%1\r\nPlease ensure all of the data is valid")
-                               .arg(CurPMItem->AlertMsg));
+            ShowNote(bRun,
+                     QStringLiteral("Could not run this project\r\n%1\r\nPlease ensure all of the data is valid")
+                         .arg(CurPMItem->AlertMsg),
+                     nkError);
         } else if (Code == 11 || Code == 21) {
             ShowNote(bRun,
                      QStringLiteral("Could not run this project\r\n%1\r\nTo use empty passwords check the Save option")
-                         .arg(CurPMItem->AlertMsg));
+                         .arg(CurPMItem->AlertMsg),
+                     nkError);
         } else if (Code <= 0) {
             const auto Bad = [](TItemStatus S) {
                 return S == psMissing || S == psLoadFailed || S == psCntFailed || S == psInternalFail;
@@ -1228,7 +1235,8 @@ void TfEditProject::HandleMessage(TMessageRec& M) {
         break;
     }
     case ZM_DatabaseCreated:
-        ShowNote(eProjectName, M.Text.isEmpty() ? QStringLiteral("Your Database was successfully created.") : M.Text);
+        ShowNote(eProjectName, M.Text.isEmpty() ? QStringLiteral("Your Database was successfully created.") : M.Text,
+                 M.Text.isEmpty() ? nkResult : nkError);
         CurPMItem->ScriptDisplay = sdAlways;
         break;
     case 11055:

@@ -8,6 +8,7 @@
 #include "core/project/project_types.h"
 #include "core/settings/settings_types.h"
 #include "ui/project_edit/edit_page.h"
+#include "widgets/notes.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -79,7 +80,7 @@ public:
 
     // Questions (dialog name, title, text; true for OK) and notes; tests replace them.
     std::function<bool(const QString& Name, const QString& Title, const QString& Msg)> Ask;
-    std::function<void(QWidget* At, const QString& Msg)> Note;
+    std::function<void(QWidget* At, const QString& Msg, TNoteKind Kind)> Note;
     QString LastNote;
     QString ProjectNameError() const;
 
@@ -127,7 +128,8 @@ private:
     void EnterTab(int ID);
     void CreatePage(int ID);
     void ApplyMapToConnections();
-    void ShowNote(QWidget* At, const QString& Msg);
+    // Most of the editor's notes ask for a change before it can go on.
+    void ShowNote(QWidget* At, const QString& Msg, TNoteKind Kind = nkWarning);
     TDataSourcePage* MakeSidePanel(TDataSourceMode Mode);
     bool IsCompareKind() const;
     // After a save under another file name: the file the project was read from or last written to goes, unless

@@ -250,7 +250,8 @@ TfOnCompletion::TfOnCompletion(QWidget* Parent) : TEditPage(Parent) {
     connect(VTComplete, &QTreeView::clicked, this, [this](const QModelIndex& I) {
         if (I.column() == 1) ChangeValue(I.row());
     });
-    Note = [this](const QString& Msg) { ShowNoteMsg(this, Msg, QPixmap(), 10000); };
+    // Its notes say why an action does not fit the list.
+    Note = [this](const QString& Msg) { ShowNoteMsg(this, Msg, QPixmap(), 10000, true, nkWarning); };
 }
 
 TfOnCompletion::~TfOnCompletion() {

@@ -254,16 +254,16 @@ TfProjectOptions::TfProjectOptions(QWidget* Parent) : TEditPage(Parent) {
     Ask = [this](const QString& Name, const QString& Title, const QString& Msg) {
         return ShowMsgDlg(Name, PPForm ? PPForm : this, nullptr, Title, Msg, bttYesNo) == mrYes;
     };
-    Note = [this](const QString& Msg) { ShowNoteMsg(this, Msg, QPixmap(), 10000); };
+    Note = [this](const QString& Msg, TNoteKind Kind) { ShowNoteMsg(this, Msg, QPixmap(), 10000, true, Kind); };
 }
 
 TfProjectOptions::~TfProjectOptions() {
     TextEditNode = nullptr;
 }
 
-void TfProjectOptions::ShowNote(const QString& Msg) {
+void TfProjectOptions::ShowNote(const QString& Msg, TNoteKind Kind) {
     LastNote = Msg;
-    if (Note) Note(Msg);
+    if (Note) Note(Msg, Kind);
 }
 
 void TfProjectOptions::Load(const TEditPageContext& Context) {
@@ -452,10 +452,11 @@ void TfProjectOptions::LoadOptions() {
         if (!Root || !FData.ObjectLoad(Root, Read.get())) throw std::runtime_error("The file holds no project options");
         if (Read->OptionsType() != FOptions->OptionsType()) {
             ShowNote(QStringLiteral("The options found in ") + FileName +
-                     QStringLiteral(" are not the correct type. When loading options for this project they must be "
-                                    "configured for ") +
-                     FOptions->OptionTypeAsText() + QStringLiteral("\r\n\r\n") +
-                     QStringLiteral("The loaded options are ") + Read->OptionTypeAsText());
+                         QStringLiteral(" are not the correct type. When loading options for this project they must be "
+                                        "configured for ") +
+                         FOptions->OptionTypeAsText() + QStringLiteral("\r\n\r\n") +
+                         QStringLiteral("The loaded options are ") + Read->OptionTypeAsText(),
+                     nkWarning);
             return;
         }
         Reset();
@@ -501,7 +502,7 @@ void TfProjectOptions::MakeGlobalDefault() {
                                     "All new projects will use these options.")))
         return;
     try {
-        if (FOptions->SaveExternalDefaults()) ShowNote(QStringLiteral("Global options have been saved"));
+        if (FOptions->SaveExternalDefaults()) ShowNote(QStringLiteral("Global options have been saved"), nkResult);
     } catch (const std::exception& E) {
         ShowNote(QStringLiteral("Could not save the global options\r\n") + QString::fromUtf8(E.what()));
     }

@@ -7,6 +7,7 @@
 #include "core/options/base_options.h"
 #include "ui/project_edit/edit_page.h"
 #include "ui/project_edit/project_options_tree.h"
+#include "widgets/notes.h"
 
 #include <functional>
 
@@ -64,7 +65,7 @@ public:
     // File dialogs (Save: the save dialog) and questions; tests replace them.
     std::function<QString(bool Save)> ChooseFile;
     std::function<bool(const QString& Name, const QString& Title, const QString& Msg)> Ask;
-    std::function<void(const QString& Msg)> Note;
+    std::function<void(const QString& Msg, TNoteKind Kind)> Note;
     QString LastNote;
 
     QLabel* lCaption = nullptr;
@@ -82,7 +83,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void ShowNote(const QString& Msg);
+    void ShowNote(const QString& Msg, TNoteKind Kind = nkError);
     void BuildTree();
     void Repaint();
     // Copies the load options' time-outs onto the source connection (or back) after an edit.

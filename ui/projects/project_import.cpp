@@ -87,7 +87,7 @@ TProjectImport::TProjectImport(TProjectList* List, QWidget* Parent) : FList(List
     Ask = [this](const QString& Name, const QString& Title, const QString& Msg) {
         return ShowMsgDlg(Name, FParent, nullptr, Title, Msg, bttYesNo) == mrYes;
     };
-    Note = [this](const QString& Msg) { ShowNoteMsg(FParent, Msg, QPixmap(), 10000); };
+    Note = [this](const QString& Msg, TNoteKind Kind) { ShowNoteMsg(FParent, Msg, QPixmap(), 10000, true, Kind); };
     ReportError = [](const QString& Msg) { PostError(Msg); };
     ChooseImportFiles = [this] {
         return QFileDialog::getOpenFileNames(FParent, QStringLiteral("Import SQL Zelvo Project"), QString(),
@@ -105,9 +105,9 @@ TProjectImport::TProjectImport(TProjectList* List, QWidget* Parent) : FList(List
     };
 }
 
-void TProjectImport::ShowNote(const QString& Msg) {
+void TProjectImport::ShowNote(const QString& Msg, TNoteKind Kind) {
     Notes << Msg;
-    if (Note) Note(Msg);
+    if (Note) Note(Msg, Kind);
 }
 
 void TProjectImport::Import() {
@@ -226,7 +226,7 @@ void TProjectImport::ImportV5ProjectList(const QString& Filename) {
                      Start + QStringLiteral("Import as Data Compare Projects?")))
             Type = ptDataCompare;
         else
-            return ShowNote(QStringLiteral("You must select Schema or Data Compare"));
+            return ShowNote(QStringLiteral("You must select Schema or Data Compare"), nkWarning);
         const bool Confirm = Ask(QStringLiteral("ImportLegacy3"), QStringLiteral("Ask to Confirm Import"),
                                  QStringLiteral("Would you like to confirm each project ?<br><br>You will see the "
                                                 "project filename and be asked to proceed if you answer yes."));
@@ -243,7 +243,7 @@ void TProjectImport::ImportV5ProjectList(const QString& Filename) {
 }
 
 void TProjectImport::Export(TProjectListItem* Item) {
-    if (!Item) return ShowNote(QStringLiteral("No selected project or the details are unavailable"));
+    if (!Item) return ShowNote(QStringLiteral("No selected project or the details are unavailable"), nkWarning);
     const QString Chosen = ChooseExportFile ? ChooseExportFile() : QString();
     if (Chosen.isEmpty()) return;
     std::unique_ptr<TBaseProject> Project;
@@ -252,7 +252,7 @@ void TProjectImport::Export(TProjectListItem* Item) {
         return ShowNote(QStringLiteral("Failed to load the existing project %1").arg(Full));
     Project->WriteFullFileName(Chosen);
     if (Project->SaveProject())
-        ShowNote(QStringLiteral("Project exported to %1").arg(Chosen));
+        ShowNote(QStringLiteral("Project exported to %1").arg(Chosen), nkResult);
     else
         ShowNote(QStringLiteral("Project failed to export to %1").arg(Chosen));
 }

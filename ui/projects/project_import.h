@@ -5,6 +5,7 @@
 // read far enough to make the list item and choose its kind; the import editor converts them.
 
 #include "core/project/project_types.h"
+#include "widgets/notes.h"
 
 #include <QString>
 #include <QStringList>
@@ -42,7 +43,7 @@ public:
     std::function<void(TProjectListItem* Item)> OpenImportTab;
     // Yes/No questions: dialog name, title, text; true for Yes.
     std::function<bool(const QString& Name, const QString& Title, const QString& Msg)> Ask;
-    std::function<void(const QString& Msg)> Note;
+    std::function<void(const QString& Msg, TNoteKind Kind)> Note;
     // Errors reported through the shared error record (the error report by default).
     std::function<void(const QString& Msg)> ReportError;
     std::function<QStringList()> ChooseImportFiles;
@@ -53,7 +54,7 @@ public:
     QStringList Notes;
 
 private:
-    void ShowNote(const QString& Msg);
+    void ShowNote(const QString& Msg, TNoteKind Kind = nkError);
 
     TProjectList* FList;
     QWidget* FParent;

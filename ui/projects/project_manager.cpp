@@ -442,12 +442,12 @@ void TfProjectManager::SetAsideDamaged(const QString& FileName, const QString& E
                   .arg(FileName, Aside, Outcome, Error));
 }
 
-void TfProjectManager::Note(const QString& Text) {
+void TfProjectManager::Note(const QString& Text, TNoteKind Kind) {
     if (QuietMode()) {
         FRuns->ErrorOut(Text);
         return;
     }
-    if (ShowNote) ShowNote(Text, 10000);
+    if (ShowNote) ShowNote(Text, 10000, Kind);
 }
 
 // ---- the list
@@ -937,7 +937,8 @@ void TfProjectManager::EditProject(TProjectListItem* Item) {
     if (!Item) return;
     if (Item->IsTemporary) {
         Note(QStringLiteral("This project was imported for command line processing and cannot be edited in this "
-                            "session."));
+                            "session."),
+             nkWarning);
         return;
     }
     FList.ProjectSettings()->LastActive = Item->ID;
@@ -948,7 +949,7 @@ void TfProjectManager::DupProject() {
     TProjectListItem* Item = FocusedItem();
     if (!Item) return;
     if (Item->IsNew) {
-        Note(QStringLiteral("Save the new project first and then you can create a duplicate."));
+        Note(QStringLiteral("Save the new project first and then you can create a duplicate."), nkWarning);
         return;
     }
     Item->RevertPathToStd = false;
@@ -965,7 +966,8 @@ void TfProjectManager::DupProject() {
 void TfProjectManager::DeleteProject(TProjectListItem* Item, bool Ask) {
     if (!Item) return;
     if (Item->Running || Item->DataRunning || Item->Scripting || Item->DataScripting) {
-        Note(QStringLiteral("Your project %1 is active. Close the tab and try again").arg(Item->ProjectName));
+        Note(QStringLiteral("Your project %1 is active. Close the tab and try again").arg(Item->ProjectName),
+             nkWarning);
         return;
     }
     if (Item->IsNew) {

@@ -167,7 +167,7 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
-    void Note(const QString& Text);
+    void Note(const QString& Text, TNoteKind Kind = nkError);
     void SetAsideDamaged(const QString& FileName, const QString& Error, const QString& Outcome);
     void LayoutHeader();
     QWidget* pHeader = nullptr;

@@ -423,9 +423,9 @@ void TfSchemaDetails::HandleMessage(TMessageRec& Message) {
     if (Message.Msg == ZM_RunAgain && CurPMItem && Message.LParam == CurPMItem->ID) DoingRefresh = true;
 }
 
-void TfSchemaDetails::Note(const QString& Msg) {
+void TfSchemaDetails::Note(const QString& Msg, TNoteKind Kind) {
     if (OnNote) OnNote(Msg);
-    if (!FClosing) ShowNoteMsg(this, Msg, QPixmap(), 10000);
+    if (!FClosing) ShowNoteMsg(this, Msg, QPixmap(), 10000, true, Kind);
 }
 
 // ---- script manager and objects

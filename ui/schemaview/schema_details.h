@@ -8,6 +8,7 @@
 #include "ui/schemaview/data_rows.h"
 #include "ui/schemaview/props_list.h"
 #include "widgets/msg_dialog.h"
+#include "widgets/notes.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -273,7 +274,7 @@ private:
     void DropUnsentRun(TDataRows* Rows);
     // A new run in the list, shown, with the form's handlers; counted as a load.
     TDataRows* NewRun(bool WithPrint);
-    void Note(const QString& Msg);
+    void Note(const QString& Msg, TNoteKind Kind = nkError);
     void DataDone(TDataRows* Rows);
     void DataStopped(TDataRows* Rows);
     void SetLimiterLook();

@@ -333,9 +333,9 @@ bool TfSchemaView::IsReady() const {
     return !Destroying() && !FClosed && CurPMItem && !FPending && !ProgramClosing();
 }
 
-void TfSchemaView::Note(const QString& Msg, int Ms) {
+void TfSchemaView::Note(const QString& Msg, int Ms, TNoteKind Kind) {
     if (OnNote) OnNote(Msg);
-    ShowNoteMsg(this, Msg, QPixmap(), Ms);
+    ShowNoteMsg(this, Msg, QPixmap(), Ms, true, Kind);
 }
 
 // ---- caption
@@ -1065,7 +1065,7 @@ bool TfSchemaView::SaveSnapshot(const QString& FileName, bool WithNotes) {
             (Saved ? QStringLiteral("Snapshot file %1 saved") : QStringLiteral("Snapshot file %1 failed to save"))
                 .arg(FileName);
         if (OnNote) OnNote(Msg);
-        ShowNoteMsg(this, Msg, QPixmap(), 8000, Saved);
+        ShowNoteMsg(this, Msg, QPixmap(), 8000, true, Saved ? nkResult : nkError);
     }
     return Saved;
 }

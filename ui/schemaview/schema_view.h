@@ -7,6 +7,7 @@
 #include "core/project/message_bus.h"
 #include "shell/run_tab.h"
 #include "ui/schemaview/schema_view_host.h"
+#include "widgets/notes.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -180,7 +181,7 @@ private:
     void ClearTabs();
     TfSchemaDetails* NewPage(bool WithScripts);
     void ShowPage(QWidget* Page);
-    void Note(const QString& Msg, int Ms = 10000);
+    void Note(const QString& Msg, int Ms = 10000, TNoteKind Kind = nkWarning);
     void OnCompPrint();
     void OnCompSnapshot();
     void WriteRunLogHeader();

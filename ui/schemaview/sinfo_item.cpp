@@ -331,7 +331,7 @@ void TfSInfoItem::LoadFilterClick() {
     try {
         SchemaFilter->ImportList(Name);
     } catch (const std::exception& E) {
-        ShowNoteMsg(this, QString::fromUtf8(E.what()));
+        ShowNoteMsg(this, QString::fromUtf8(E.what()), QPixmap(), 10000, true, nkError);
     }
     InitFilterMgr();
     if (SchemaView) SchemaView->ApplyFilters();
@@ -352,7 +352,7 @@ void TfSInfoItem::SaveFilterClick() {
     try {
         SchemaFilter->ExportList(Name);
     } catch (const std::exception& E) {
-        ShowNoteMsg(this, QString::fromUtf8(E.what()));
+        ShowNoteMsg(this, QString::fromUtf8(E.what()), QPixmap(), 10000, true, nkError);
     }
 }
 

@@ -636,7 +636,7 @@ void TfSvrSync::SaveClick() {
             SQLDetail->SaveScript(QString());
         }
     } catch (const std::exception& E) {
-        ShowNoteMsg(this, QString::fromUtf8(E.what()));
+        ShowNoteMsg(this, QString::fromUtf8(E.what()), QPixmap(), 10000, true, nkError);
     }
 }
 

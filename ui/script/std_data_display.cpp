@@ -502,8 +502,9 @@ bool TfStdDataDisplay::LoadFromFile(TSchema* ASchema, const QString& Filename) {
     if (!ASchema) return false;
     Schema = ASchema;
     if (Filename.isEmpty()) {
-        ShowNoteMsg(this, QStringLiteral("The filename was lost during the process. Perhaps the file could not be "
-                                         "created"));
+        ShowNoteMsg(this,
+                    QStringLiteral("The filename was lost during the process. Perhaps the file could not be created"),
+                    QPixmap(), 10000, true, nkError);
         return false;
     }
     if (!QFileInfo(Filename).isFile()) {
@@ -587,7 +588,8 @@ bool TfStdDataDisplay::RunQuery(bool UseTempCon) {
         Temp ? !Conn->NeedsPassword() || !Conn->ReadPassword().isEmpty()
              : (CurPMItem->SwitchActive() ? CurPMItem->HasSourcePassword() : CurPMItem->HasTargetPassword());
     if (!Known) {
-        ShowNoteMsg(this, QStringLiteral("There is no password for this connection"));
+        ShowNoteMsg(this, QStringLiteral("There is no password for this connection"), QPixmap(), 10000, true,
+                    nkWarning);
         return false;
     }
     lErrCount->setText(QStringLiteral("Zero Errors"));
@@ -887,8 +889,8 @@ QString TfStdDataDisplay::SelectedRtf() const {
 
 bool TfStdDataDisplay::PrintScript(bool AutoSend) {
     if (DataSQL->VirtualMode()) {
-        ShowNoteMsg(this,
-                    QStringLiteral("Cannot print at this time\r\n%1").arg(QStringLiteral("The script is a file")));
+        ShowNoteMsg(this, QStringLiteral("Cannot print at this time\r\n%1").arg(QStringLiteral("The script is a file")),
+                    QPixmap(), 10000, true, nkWarning);
         return false;
     }
     QsciPrinter Own;
@@ -907,7 +909,8 @@ bool TfStdDataDisplay::PrintScript(bool AutoSend) {
     if (Printer->printRange(DataSQL, From, To) < 0) {
         ShowNoteMsg(
             this,
-            QStringLiteral("Cannot print at this time\r\n%1").arg(QStringLiteral("The printer refused the script")));
+            QStringLiteral("Cannot print at this time\r\n%1").arg(QStringLiteral("The printer refused the script")),
+            QPixmap(), 10000, true, nkError);
         return false;
     }
     return true;
@@ -1103,7 +1106,9 @@ int TfStdDataDisplay::ReplaceText() {
         Found = DataSQL->findNext();
     }
     DataSQL->endUndoAction();
-    if (Matches == 0) ShowNoteMsg(this, QStringLiteral("Cannot find any reference to \"%1\"").arg(Find));
+    if (Matches == 0)
+        ShowNoteMsg(this, QStringLiteral("Cannot find any reference to \"%1\"").arg(Find), QPixmap(), 10000, true,
+                    nkInfo);
     return Count;
 }
 
@@ -1145,7 +1150,9 @@ QString TfStdDataDisplay::TextToCopy() {
     TVirtualFileView* V = DataSQL->VirtualView();
     if (!V->HasSelection()) return QString();
     const int From = std::min(V->Caret().y(), V->Anchor().y()), To = std::max(V->Caret().y(), V->Anchor().y());
-    if (IsLargeCopy(From, To)) ShowNoteMsg(this, QStringLiteral("Very large amount of text to copy. Try export"));
+    if (IsLargeCopy(From, To))
+        ShowNoteMsg(this, QStringLiteral("Very large amount of text to copy. Try export"), QPixmap(), 10000, true,
+                    nkWarning);
     return V->SelectedText();
 }
 

@@ -6,6 +6,7 @@
 #include "core/settings/base_connection.h"
 #include "core/settings/filter_list.h"
 #include "mysql/mysql_library.h"
+#include "shell/remember_dialog.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
@@ -19,10 +20,12 @@
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/editor/zelvo_cmp_panel.h"
 #include "widgets/grad_button.h"
+#include "widgets/msg_dialog.h"
 
 #include "ui/compare/result_view.h"
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -61,9 +64,13 @@ protected:
         Tgt = std::make_unique<TMySQLTestDb>(S);
         ASSERT_EQ(Src->RunFixture(SrcFixture), QString());
         ASSERT_EQ(Tgt->RunFixture(TgtFixture), QString());
+        SaveRoad("Road");
+    }
+    // The project file Name.wkf over the two databases.
+    void SaveRoad(const QString& Name) {
         QString Error;
-        ASSERT_TRUE(SaveMySQLCompareProject(
-            Dir.path(), "Road",
+        EXPECT_TRUE(SaveMySQLCompareProject(
+            Dir.path(), Name,
             [&](TMySQLConnection& SrcSide, TMySQLConnection& TgtSide) {
                 Src->Fill(SrcSide);
                 Tgt->Fill(TgtSide);
@@ -99,6 +106,19 @@ protected:
         return F;
     }
     const TMariaDbTestServer& Server() { return *FServer; }
+    // A second project over the same databases, as a user makes one.
+    TProjectListItem* AddSecondRoad() {
+        SaveRoad("Road2");
+        TProjectListItem* I = H.AddSavedMySQLItem("Road2", Dir.filePath("Road2.wkf"));
+        I->SourcePassword = I->TargetPassword = Server().Password;
+        return I;
+    }
+    // Selects the tab as the main window does: the bar, then the manager shows the tab's form.
+    void Select(int TabID) {
+        const int From = H.Bar.currentIndex() >= 0 ? H.Mgr->ItemAt(H.Bar.currentIndex())->TabID : -1;
+        H.Bar.setCurrentIndex(H.Mgr->IndexOfID(TabID));
+        H.Mgr->UpdateTabDetail(From, TabID);
+    }
 
     QTemporaryDir Dir;
     TTabHarness H;
@@ -346,6 +366,69 @@ TEST_F(SchemaCompareFilterMariaDB, TablesHiddenAndATextRowFromThePanelRunOnePass
             EXPECT_NE(static_cast<const TBaseObject*>(O)->ObjectType, otTable) << R->SourceName.toStdString();
         }
     EXPECT_EQ(F->lFilter->text(), QStringLiteral("%1 objects filtered from results").arg(Tables + 1));
+}
+
+// The first compare's tips box, as the tab manager shows it when the compare tab is selected: the tab behind is its
+// dimmed picture, laid out, not black.
+TEST_F(SchemaCompareMariaDB, TheFirstCompareTipsBoxLeavesTheTabBehindVisible) {
+    ZELVO_REQUIRE_MARIADB(server);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
+    TfSchemaCompare* F = Run();
+    ASSERT_TRUE(F) << Item->AlertMsg.toStdString();
+    H.Settings.DoneFirstSchema = false;
+    H.Settings.WriteHideFirstSchema(false);
+    Select(H.Mgr->ItemAt(0)->TabID);
+    PumpFor(20);
+    // Polled, never waited for inside: the box's own wait must go on meanwhile.
+    QImage Shot;
+    int Seen = 0;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        auto* D = F->FToken.isEmpty() ? nullptr : qobject_cast<TfRemberDlg*>(OpenDialog(F->FToken));
+        if (!D || ++Seen < 20) return;
+        Poll.stop();
+        Shot = H.Host.grab().toImage();
+        D->bOK->click();
+    });
+    Poll.start(20);
+    Select(H.Mgr->FindTab(Item, ttSchemaCompare));
+    ASSERT_TRUE(PumpUntil([&] { return H.Settings.DoneFirstSchema; }, 10000));
+    ASSERT_FALSE(Shot.isNull());
+    Shot.save(QDir::currentPath() + "/first_schema_tips_tab.png");
+    // The toolbar's corner, the tree's bottom corner and the right edge: dimmed, not black.
+    for (const QPoint At : {QPoint(5, 5), QPoint(5, Shot.height() - 5), QPoint(Shot.width() - 5, Shot.height() / 2)}) {
+        const int Grey = qGray(Shot.pixel(At));
+        EXPECT_GT(Grey, 30) << "black at " << At.x() << "," << At.y();
+        EXPECT_LT(Grey, 200) << "not dimmed at " << At.x() << "," << At.y();
+    }
+}
+
+// A later compare, run while another tab shows, fills its tree with its columns once its tab is selected, as wide
+// as the first compare's.
+TEST_F(SchemaCompareMariaDB, ALaterCompareTabsColumnsFillTheTree) {
+    ZELVO_REQUIRE_MARIADB(server);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
+    H.Host.show();
+    TfSchemaCompare* First = Run();
+    ASSERT_TRUE(First) << Item->AlertMsg.toStdString();
+    PumpFor(50);
+    // The even widths round toward zero: a pixel or two may be left.
+    const int FirstWidth = First->vtResults->header()->length();
+    EXPECT_NEAR(FirstWidth, First->vtResults->viewport()->width(), 3);
+
+    H.Settings.WriteAutoJumpToRun(false);
+    TProjectListItem* Second = AddSecondRoad();
+    H.Mgr->Command(ttSchemaCompare, Second);
+    ASSERT_TRUE(PumpUntil([&] { return !Second->Running; }, 60000));
+    ASSERT_EQ(Second->AlertMsg, "Schema Compare Complete");
+    Select(H.Mgr->FindTab(Second, ttSchemaCompare));
+    PumpFor(50);
+    auto* F = qobject_cast<TfSchemaCompare*>(H.Mgr->GetTab(H.Mgr->FindTab(Second, ttSchemaCompare))->Form);
+    ASSERT_TRUE(F);
+    ASSERT_TRUE(F->isVisible());
+    EXPECT_EQ(F->vtResults->viewport()->width(), First->vtResults->viewport()->width());
+    EXPECT_NEAR(F->vtResults->header()->length(), FirstWidth, 3);
+    Shoot(F, "compare_second_tab.png");
 }
 
 } // namespace

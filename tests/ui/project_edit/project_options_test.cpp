@@ -73,7 +73,7 @@ protected:
         Project.WriteTargetType(QStringLiteral("TMySQLConnection"));
         Project.CreateOptions();
         ASSERT_EQ(Project.ReadOptions()->OptionsType(), otMySQLComp);
-        Page.Note = [this](const QString& M) { Notes << M; };
+        Page.Note = [this](const QString& M, TNoteKind) { Notes << M; };
         Page.Ask = [this](const QString& Name, const QString&, const QString&) {
             Asked << Name;
             return true;

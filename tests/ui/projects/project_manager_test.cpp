@@ -156,7 +156,10 @@ protected:
         Mgr->Command(ttProjectMgr, nullptr);
         PM = dynamic_cast<TfProjectManager*>(Mgr->ProjectManager());
         ASSERT_TRUE(PM);
-        PM->ShowNote = [this](const QString& T, int) { Notes.append(T); };
+        PM->ShowNote = [this](const QString& T, int, TNoteKind K) {
+            Notes.append(T);
+            Kinds.append(K);
+        };
         PM->Confirm = [this](const QString& T) {
             Questions.append(T);
             return Answer;
@@ -208,6 +211,7 @@ protected:
     TfProjectManager* PM = nullptr;
     QList<std::pair<TTabType, QString>> Commands;
     QStringList Notes, Questions;
+    QList<TNoteKind> Kinds; // of the manager's own notes
     bool Answer = true;
 };
 
@@ -255,6 +259,7 @@ TEST_F(ProjectManager, ADamagedHistoryOrLayoutFileIsSetAsideAndTheListStillLoads
     }
     PM->ResetProjectList();
     Notes.clear();
+    Kinds.clear();
     PM->LoadList(ListFile());
     EXPECT_EQ(PM->ProjectCount(), 1);
     EXPECT_EQ(PM->History().Count(), 0);
@@ -265,6 +270,7 @@ TEST_F(ProjectManager, ADamagedHistoryOrLayoutFileIsSetAsideAndTheListStillLoads
     EXPECT_TRUE(Notes[1].startsWith(History + " could not be read and was set aside as " + History + ".damaged;"))
         << Notes[1].toStdString();
     EXPECT_TRUE(Notes[1].contains("the history starts empty"));
+    EXPECT_EQ(Kinds, (QList<TNoteKind>{nkError, nkError}));
     EXPECT_FALSE(QFile::exists(History));
     EXPECT_TRUE(QFile::exists(History + ".damaged"));
     EXPECT_TRUE(QFile::exists(Layouts + ".damaged"));
@@ -348,6 +354,7 @@ TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
     Focus(New);
     PM->DupProject();
     EXPECT_EQ(Notes.last(), "Save the new project first and then you can create a duplicate.");
+    EXPECT_EQ(Kinds.last(), nkWarning);
 
     // A temporary project is not edited, a running one not deleted.
     Shop->IsTemporary = true;
@@ -358,6 +365,7 @@ TEST_F(ProjectManager, NewEditDuplicateAndDeleteGoThroughTheTabManager) {
     Shop->Running = true;
     PM->DeleteProject(Shop, true);
     EXPECT_EQ(Notes.last(), "Your project Shop is active. Close the tab and try again");
+    EXPECT_EQ(Kinds.last(), nkWarning);
     Shop->Running = false;
     Answer = false;
     PM->DeleteProject(Shop, true);
@@ -393,7 +401,7 @@ TEST_F(ProjectManager, ExportImportAndTheBulkToolsWorkOnTheManagersList) {
     PM->PrepareImport = [&](TProjectImport& I) {
         I.ChooseExportFile = [&] { return Out; };
         I.ChooseImportFiles = [&] { return QStringList{Out}; };
-        I.Note = [&](const QString& Msg) { ImportNotes.append(Msg); };
+        I.Note = [&](const QString& Msg, TNoteKind) { ImportNotes.append(Msg); };
     };
     PM->bExportProject->click();
     ASSERT_TRUE(QFileInfo::exists(Out)) << ImportNotes.join("; ").toStdString();
@@ -951,6 +959,13 @@ TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     Mgr->Command(ttProjectEdit, Shop);
     ASSERT_EQ(Bar.count(), 2);
     Bar.setCurrentIndex(1);
+    // A run that failed while another tab shows is told in a note of the error's colour.
+    Shop->AlertMsg = QStringLiteral("In Target: Access denied");
+    TMessageRec Ended = MakeMessageRec(ZM_RunEnded, 0, Shop->ID);
+    PM->HandleMessage(Ended);
+    ASSERT_FALSE(Notes.isEmpty());
+    EXPECT_TRUE(Notes.last().startsWith("Project Shop failed.")) << Notes.last().toStdString();
+    EXPECT_EQ(Kinds.last(), nkError);
     TMessageRec CloseSelected = MakeMessageRec(ZM_CloseItemTabs, 3, 0);
     PM->HandleMessage(CloseSelected);
     EXPECT_EQ(Bar.count(), 1);
@@ -1055,7 +1070,7 @@ TEST_F(ProjectManager, NewFromTheManagerCreatesAProjectWhoseRunReachesTheCompare
     Host.setCurrentWidget(Editor);
     EXPECT_EQ(Editor->GroupList, PM->ProjectGroups());
     EXPECT_EQ(Editor->ServerList, PM->Servers());
-    Editor->Note = [](QWidget*, const QString&) {};
+    Editor->Note = [](QWidget*, const QString&, TNoteKind) {};
     Editor->Ask = [](const QString&, const QString&, const QString&) { return false; };
     TProjectListItem* Item = Editor->CurPMItem;
     ASSERT_EQ(Item, PM->ProjectList()->GetItem(0));
