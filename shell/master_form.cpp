@@ -253,7 +253,8 @@ void TfMaster::BaseConfig(std::unique_ptr<TSystemSettings> Settings, std::unique
     try {
         if (FRegDetail) {
             FRegDetail->LoadFolderDetails();
-            FSettings->WriteProjectFolder(FRegDetail->ProjectFolder());
+            // A settings file read later replaces them.
+            FRegDetail->WriteDefaultFolders(*FSettings);
         }
         const QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
         if (S) FSettings->MBounds = DefaultBounds(S->availableGeometry());
@@ -516,6 +517,9 @@ void TfMaster::SZStartUp() {
         // A first start makes it: that is news, not an error.
         if (FTabMgr) FTabMgr->AddStartupAlert(QStringLiteral("Created the project folder %1").arg(Folder), nkInfo);
     }
+    // Reports and scripts go below it; a report cannot be written without its folder.
+    for (const QString& Output : {FSettings->ReadReportfolder(), FSettings->ReadScriptfolder()})
+        if (!Output.isEmpty()) QDir().mkpath(Output);
     // The machine settings name the folder from the first start on, as the configurator would have.
     if (FRegDetail && !FRegDetail->StoreFileName().isEmpty() && !FRegDetail->RecordProjectFolder(Folder) && FTabMgr)
         FTabMgr->AddStartupAlert(
