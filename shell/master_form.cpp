@@ -145,6 +145,14 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
             }
             if (Text == QLatin1String("Bulk Project Tools")) {
                 AddTrace(178);
+                // Every tab closes first: the tabs whose work would go are named, and No keeps them all.
+                if (const QStringList Held = FTabMgr ? FTabMgr->TabsHoldingWork() : QStringList();
+                    !Held.isEmpty() &&
+                    !(FPrompt && FPrompt->Confirm(QStringLiteral("Bulk Project Tools closes every open tab. These tabs "
+                                                                 "hold work that is not saved or not run:\r\n\r\n%1"
+                                                                 "\r\n\r\nClose them and open the tools?")
+                                                      .arg(Held.join(QStringLiteral("\r\n"))))))
+                    return;
                 if (CloseAllTabs()) return;
                 TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
                 if (PM) PM->ShowBulkTools();

@@ -336,6 +336,54 @@ TEST_F(MasterForm, FirstStartPutsItsFoldersWhereTheReadmeSays) {
               QStringList{"SQL QRVSM"});
 }
 
+// Bulk Project Tools closes every tab: the tabs holding work are named first, and No keeps every tab open.
+TEST_F(MasterForm, BulkProjectToolsAsksBeforeClosingTabsThatHoldWork) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    OpenStubTab(M->TabMgr(), "Edit Shop");
+    M->TabMgr()->ItemAt(1)->HoldsWork = [] { return true; };
+    OpenStubTab(M->TabMgr(), "Help");
+    OpenStubTab(M->TabMgr(), "SS: shop - shop_test");
+    M->TabMgr()->ItemAt(3)->HoldsWork = [] { return true; };
+    QAction* Bulk = nullptr;
+    for (QAction* A : M->pAppOptions->actions())
+        if (A->text() == "Bulk Project Tools") Bulk = A;
+    ASSERT_TRUE(Bulk);
+
+    // The question as the window shows it; No.
+    Prompt.Answer = false;
+    Prompt.OnConfirm = [&] {
+        QTimer::singleShot(0, [&] {
+            PumpUntil([] { return OpenDialog("startup") != nullptr; });
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
+            if (!Box) return;
+            PumpFor(300);
+            M->grab().save(QDir::currentPath() + "/bulk_tools_asks.png");
+            Box->bMsgDlgB4->click();
+        });
+        TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
+    };
+    Bulk->trigger();
+    ASSERT_EQ(Prompt.Questions.size(), 1);
+    EXPECT_EQ(Prompt.Questions[0], "Bulk Project Tools closes every open tab. These tabs hold work that is not saved "
+                                   "or not run:\r\n\r\nEdit Shop\r\nSS: shop - shop_test\r\n\r\nClose them and open "
+                                   "the tools?");
+    EXPECT_EQ(M->tbMaster->count(), 4);
+    EXPECT_EQ(StandIn(M)->BulkToolsShown(), 0);
+
+    // Yes closes them and opens the tools; with nothing held there is nothing to ask.
+    Prompt.OnConfirm = nullptr;
+    Prompt.Answer = true;
+    Bulk->trigger();
+    EXPECT_EQ(M->tbMaster->count(), 1);
+    EXPECT_EQ(StandIn(M)->BulkToolsShown(), 1);
+    OpenStubTab(M->TabMgr(), "Help");
+    Bulk->trigger();
+    EXPECT_EQ(Prompt.Questions.size(), 2);
+    EXPECT_EQ(M->tbMaster->count(), 1);
+    EXPECT_EQ(StandIn(M)->BulkToolsShown(), 2);
+}
+
 TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
