@@ -67,10 +67,7 @@ void TMasterConfig::StartUp() {
             S.AppFolder = R.AppFolder;
         } else {
             S.AppFolder = R.AppFolder;
-            S.WriteProjectFolder(R.ProjectFolder);
-            S.WriteTempfolder(R.TmpDataFolder);
-            S.WriteScriptfolder(R.ScriptFolder);
-            S.WriteReportfolder(R.ReportFolder);
+            RegDetail->WriteDefaultFolders(S);
             S.WriteDefaultProjectType(R.DefaultProjectType);
             S.WriteAutoUpdateCheck(R.CheckForUpdates);
         }
@@ -143,10 +140,7 @@ void TMasterConfig::SetDefaultFolders() {
     R.ReportFolder = Defaults.StdRegInfo.ReportFolder;
     TSystemSettings& S = *SystemSettings;
     S.AppFolder = R.AppFolder;
-    S.WriteProjectFolder(R.ProjectFolder);
-    S.WriteTempfolder(R.TmpDataFolder);
-    S.WriteScriptfolder(R.ScriptFolder);
-    S.WriteReportfolder(R.ReportFolder);
+    RegDetail->WriteDefaultFolders(S);
 }
 
 QString TMasterConfig::LinkFileName() const {

@@ -1,5 +1,6 @@
 #include "shell/base_tab_manager.h"
 
+#include "core/base/errors.h"
 #include "core/base/usage_trace.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_bus.h"
@@ -408,6 +409,23 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
         PostSilentError(QStringLiteral("Tab Close Query"), std::current_exception());
         return true;
     }
+}
+
+QStringList TBaseTabManager::TabsHoldingWork() const {
+    QStringList Captions;
+    for (int I = 0; FTabBar && I < FTabBar->count(); ++I) {
+        const TTabItem* Item = ItemAt(I);
+        if (!Item || !Item->HoldsWork) continue;
+        bool Holds = true;
+        try {
+            Holds = Item->HoldsWork();
+        } catch (const std::exception& E) {
+            // A form that cannot say is named: the user decides.
+            LogSkipped("asking a tab whether it holds work", E);
+        }
+        if (Holds) Captions.append(Item->TabCaption);
+    }
+    return Captions;
 }
 
 void TBaseTabManager::CloseForm(TTabItem& Item) {

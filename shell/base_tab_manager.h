@@ -39,6 +39,8 @@ struct TTabItem {
     int ReportType = -1;
     // A stand-in for a tab form that asks its user before closing (edits not saved).
     std::function<bool()> CanClose;
+    // True while the form holds work that closing it would lose (edits not saved, a script not run).
+    std::function<bool()> HoldsWork;
     // A data script tab's form takes its generated file here.
     std::function<void(const QString& Filename)> OnScriptFile;
 };
@@ -117,6 +119,8 @@ public:
     void ClearKillList() { FKillList.clear(); }
     void RemoveFromKillList(int ID) { FKillList.removeAll(ID); }
     bool RequestCloseTab(int Index);
+    // The captions of the tabs holding work, in tab order.
+    QStringList TabsHoldingWork() const;
     // Called by the main window after a tab closed.
     virtual void InternalCloseTab(int Index);
     void ResizeTabs();

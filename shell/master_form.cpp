@@ -147,6 +147,14 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
             }
             if (Text == QLatin1String("Bulk Project Tools")) {
                 AddTrace(178);
+                // Every tab closes first: the tabs whose work would go are named, and No keeps them all.
+                if (const QStringList Held = FTabMgr ? FTabMgr->TabsHoldingWork() : QStringList();
+                    !Held.isEmpty() &&
+                    !(FPrompt && FPrompt->Confirm(QStringLiteral("Bulk Project Tools closes every open tab. These tabs "
+                                                                 "hold work that is not saved or not run:\r\n\r\n%1"
+                                                                 "\r\n\r\nClose them and open the tools?")
+                                                      .arg(Held.join(QStringLiteral("\r\n"))))))
+                    return;
                 if (CloseAllTabs()) return;
                 TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
                 if (PM) PM->ShowBulkTools();
@@ -255,7 +263,8 @@ void TfMaster::BaseConfig(std::unique_ptr<TSystemSettings> Settings, std::unique
     try {
         if (FRegDetail) {
             FRegDetail->LoadFolderDetails();
-            FSettings->WriteProjectFolder(FRegDetail->ProjectFolder());
+            // A settings file read later replaces them.
+            FRegDetail->WriteDefaultFolders(*FSettings);
         }
         const QScreen* S = screen() ? screen() : QGuiApplication::primaryScreen();
         if (S) FSettings->MBounds = DefaultBounds(S->availableGeometry());
@@ -519,6 +528,9 @@ void TfMaster::SZStartUp() {
         // A first start makes it: that is news, not an error.
         if (FTabMgr) FTabMgr->AddStartupAlert(QStringLiteral("Created the project folder %1").arg(Folder), nkInfo);
     }
+    // Reports and scripts go below it; a report cannot be written without its folder.
+    for (const QString& Output : {FSettings->ReadReportfolder(), FSettings->ReadScriptfolder()})
+        if (!Output.isEmpty()) QDir().mkpath(Output);
     // The machine settings name the folder from the first start on, as the configurator would have.
     if (FRegDetail && !FRegDetail->StoreFileName().isEmpty() && !FRegDetail->RecordProjectFolder(Folder) && FTabMgr)
         FTabMgr->AddStartupAlert(

@@ -97,6 +97,14 @@ void TRegDetails::ZelvoSnapSetup() {
     if (FStore && !FStore->ValueExists(kProgramKey, kProjectFolderValue)) SaveStdRegInfo();
 }
 
+void TRegDetails::WriteDefaultFolders(TSystemSettings& Settings) const {
+    Settings.WriteProjectFolder(StdRegInfo.ProjectFolder);
+    Settings.WriteTempfolder(StdRegInfo.TmpDataFolder);
+    Settings.WriteScriptfolder(StdRegInfo.ScriptFolder);
+    Settings.WriteReportfolder(StdRegInfo.ReportFolder);
+    Settings.WriteLogFolder(StdRegInfo.ProjectFolder);
+}
+
 bool TRegDetails::RecordProjectFolder(const QString& Folder) {
     if (!FStore) return false;
     if (FStore->ValueExists(kProgramKey, kProjectFolderValue)) return true;

@@ -57,6 +57,10 @@ public:
     bool SaveStdRegInfo();
     // Creates missing project and script folders; writes the stored values when none exist yet.
     void ZelvoSnapSetup();
+    // The folders of a settings file not yet written, as the configurator chooses them: reports and scripts in
+    // Reports/ and Script/ below the project folder, the error log in the project folder, compare data in the
+    // user's data folder.
+    void WriteDefaultFolders(TSystemSettings& Settings) const;
     // Writes "Project Folder" when the machine settings hold none; true when they hold one afterwards.
     bool RecordProjectFolder(const QString& Folder);
     // The machine settings file, or empty without a store.

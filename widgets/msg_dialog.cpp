@@ -326,6 +326,15 @@ void TfMsgDialog::SetBtnStyle(TBtnType ABtnType) {
         RetResult[2] = mrReplaceAll;
         RetResult[3] = mrCancel;
         break;
+    case bttSaveDiscardCancel:
+        Show({1, 2, 3});
+        bMsgDlgB2->setText(QStringLiteral("&Save"));
+        bMsgDlgB3->setText(QStringLiteral("&Discard"));
+        bMsgDlgB4->setText(QStringLiteral("&Cancel"));
+        RetResult[1] = mrYes;
+        RetResult[2] = mrNo;
+        RetResult[3] = mrCancel;
+        break;
     }
 }
 
@@ -461,7 +470,7 @@ namespace {
 TfMsgDialog* BuildDialog(QWidget* Parent, QWidget* LockPanel, const QString& Title, const QString& Msg,
                          const QPoint& Point, TBtnType BtnType, bool Dim, int Kind, const QString& EditText,
                          const QString& ReplaceText, TDFindOptions RepOptions) {
-    if (Kind == dkMessage && BtnType > bttMsgReplace)
+    if (Kind == dkMessage && BtnType > bttSaveDiscardCancel)
         throw EZelvoError(QStringLiteral("Internal ShowMsg - Button Style not compaitible with this type of message."));
     TfDimmer* Overlay = nullptr;
     if (Dim) {

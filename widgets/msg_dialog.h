@@ -16,7 +16,8 @@ class TNewButton;
 class TNewEdit;
 
 // Button sets of the message dialog; the ordinal is stored by callers.
-enum TBtnType { bttYesNo, bttOK, bttOKCancel, bttNone, bttMsgOK, bttMsgCancel, bttMsgReplace };
+// bttSaveDiscardCancel answers mrYes (save), mrNo (discard) or mrCancel.
+enum TBtnType { bttYesNo, bttOK, bttOKCancel, bttNone, bttMsgOK, bttMsgCancel, bttMsgReplace, bttSaveDiscardCancel };
 
 // Find options, bit = ordinal.
 enum TDFindOption {

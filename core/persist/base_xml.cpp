@@ -139,13 +139,17 @@ bool TBaseXML::LoadFile(const QString& AFilename) {
     return true;
 }
 
+bool OpenOwnerOnly(QSaveFile& File) {
+    return File.open(QIODevice::WriteOnly) && File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
 void TBaseXML::SaveToFile(const QString& AFileName) {
     std::ostringstream out;
     FDoc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string text = out.str();
     QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()) || !file.commit())
+    if (!OpenOwnerOnly(file) || file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()) ||
+        !file.commit())
         throw EZelvoError(QStringLiteral("Cannot write \"%1\": %2").arg(AFileName, file.errorString()));
 }
 

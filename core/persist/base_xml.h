@@ -4,9 +4,14 @@
 #include <QStringList>
 #include <pugixml.hpp>
 
+class QSaveFile;
 class TPersistent;
 class TCollection;
 class TBaseList;
+
+// Opens File for writing as a file only its owner reads and writes (0600), whatever the umask or the mode of the file
+// it replaces: the program's own files hold enciphered passwords and the user's connections.
+bool OpenOwnerOnly(QSaveFile& File);
 
 // Configuration documents whose shape follows published properties: one element per stored property, in walk
 // order, objects re-created from their "Class" attribute. The document is a pugixml DOM that keeps

@@ -10,6 +10,7 @@
 #include "core/crypto/stored_password.h"
 #include "core/meta/collection.h"
 #include "core/model/base_list.h"
+#include "core/persist/base_xml.h"
 #include "core/persist/property_walk.h"
 #include "core/persist/pxml_map_list.h"
 
@@ -317,7 +318,7 @@ bool TPFXML::SaveObjectToFile(const QString& CoreName, const QString& AFilename,
     if (!AObject) return false;
     try {
         QSaveFile file(AFilename);
-        if (!file.open(QIODevice::WriteOnly)) return false;
+        if (!OpenOwnerOnly(file)) return false;
         if (file.write("\xEF\xBB\xBF", 3) != 3) return false;
         if (!SaveObjectToStream(CoreName, AObject, &file)) return false; // the old file stays
         return file.commit();

@@ -1,6 +1,7 @@
 #include "core/project/project_saver.h"
 
 #include "core/meta/published.h"
+#include "core/persist/base_xml.h"
 #include "core/project/save_queue.h"
 
 #include <QCoreApplication>
@@ -38,7 +39,7 @@ namespace {
 bool WriteBytes(const QString& FileName, const QByteArray& Bytes, QString& Error) {
     // The old file stays until the new one is complete.
     QSaveFile f(FileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(Bytes) != Bytes.size() || !f.commit()) {
+    if (!OpenOwnerOnly(f) || f.write(Bytes) != Bytes.size() || !f.commit()) {
         Error = f.errorString();
         return false;
     }

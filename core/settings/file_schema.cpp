@@ -9,6 +9,7 @@
 #include "core/persist/pfxml.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
+#include "core/settings/system_settings.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,4 +128,12 @@ void TFileSchema::Assign(const TPersistent* Source) {
     LoadType = S->LoadType;
     Created = S->Created;
     IsFiltered = S->IsFiltered;
+}
+
+QString SnapshotFolder(TSystemSettings& Settings) {
+    const QStringList Files = Settings.ReadSnapshotList().split(QLatin1Char('|'), Qt::SkipEmptyParts);
+    for (auto It = Files.crbegin(); It != Files.crend(); ++It)
+        if (const QFileInfo File(*It); File.isAbsolute() && File.dir().exists())
+            return IncludeTrailingPathDelimiter(File.absolutePath());
+    return IncludeTrailingPathDelimiter(Settings.ReadProjectFolder());
 }

@@ -9,6 +9,7 @@
 #include "core/meta/published.h"
 
 class QObject;
+class TSystemSettings;
 #include "core/model/schema.h"
 
 class TFileSchema : public TPersistent {
@@ -62,3 +63,7 @@ private:
     QObject* FOwner = nullptr;
     TLoadTypeSink FOnLoadType;
 };
+
+// Where a snapshot file dialog opens: the folder of the last listed snapshot whose folder is still there, else the
+// project folder; with a trailing delimiter.
+QString SnapshotFolder(TSystemSettings& Settings);

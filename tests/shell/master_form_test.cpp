@@ -23,6 +23,7 @@
 #include "shell/project_manager_form.h"
 #include "shell/remember_dialog.h"
 #include "shell/small_forms.h"
+#include "shell/sys_settings_form.h"
 #include "shell/tab_manager.h"
 #include "shell/user_prompt.h"
 #include "shell/web/web_access.h"
@@ -57,6 +58,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+
+#include <sys/stat.h>
 
 QString ProbeOraclePlaceholderPassword();
 
@@ -240,25 +243,38 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
 
 // A first start on a clean home names the project folder it made in the machine settings, and leaves App Location
 // for the configurator to choose; a settings file that cannot be written is a warning, and the start goes on.
-TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
+// HOME at a new folder with the XDG folders unset, for the life of the object.
+class TFreshHome {
+public:
+    explicit TFreshHome(const QString& Home) : Path(Home) {
+        for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+            FSaved.push_back({Name, qgetenv(Name), qEnvironmentVariableIsSet(Name)});
+        QDir().mkpath(Home);
+        qputenv("HOME", Home.toLocal8Bit());
+        for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+            qunsetenv(Name);
+    }
+    ~TFreshHome() {
+        for (const TEnv& E : FSaved)
+            E.Had ? qputenv(E.Name.constData(), E.Old) : qunsetenv(E.Name.constData());
+    }
+    TFreshHome(const TFreshHome&) = delete;
+    TFreshHome& operator=(const TFreshHome&) = delete;
+    const QString Path;
+
+private:
     struct TEnv {
         QByteArray Name, Old;
         bool Had;
     };
-    std::vector<TEnv> Saved;
-    for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-        Saved.push_back({Name, qgetenv(Name), qEnvironmentVariableIsSet(Name)});
-    const auto Restore = qScopeGuard([&] {
-        for (const TEnv& E : Saved)
-            E.Had ? qputenv(E.Name.constData(), E.Old) : qunsetenv(E.Name.constData());
-    });
-    const QString Home = Dir.path() + "/home";
-    ASSERT_TRUE(QDir().mkpath(Home));
-    qputenv("HOME", Home.toLocal8Bit());
-    for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-        qunsetenv(Name);
+    std::vector<TEnv> FSaved;
+};
+
+TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
+    const TFreshHome Home(Dir.path() + "/home");
+    ASSERT_TRUE(QDir(Home.Path).exists());
     ASSERT_TRUE(QFile::remove(StoreFile));
-    const QString Expected = Home + "/Documents/SQL QRVSM/";
+    const QString Expected = Home.Path + "/Documents/SQL QRVSM/";
 
     TfMaster* M = StartAndSettle();
     ASSERT_TRUE(M);
@@ -285,6 +301,92 @@ TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
     ASSERT_NE(Note, Notes.end());
     EXPECT_EQ((*Note)->Kind(), nkWarning);
     EXPECT_FALSE(Entry->Closed());
+}
+
+// A first start in a fresh home under the usual umask: reports and scripts go below the project folder and the log
+// into it, as the README and the help say; nothing lands loose in the documents folder, and the settings file is
+// readable by its owner alone.
+TEST_F(MasterForm, FirstStartPutsItsFoldersWhereTheReadmeSays) {
+    const TFreshHome Home(Dir.path() + "/home");
+    ASSERT_TRUE(QFile::remove(StoreFile));
+    const mode_t KeptMask = umask(022);
+    const auto RestoreMask = qScopeGuard([KeptMask] { umask(KeptMask); });
+    const QString Projects = Home.Path + "/Documents/SQL QRVSM/";
+
+    TfMaster* M = StartAndSettle();
+    ASSERT_TRUE(M);
+    for (const char* Sub : {"Reports", "Script"})
+        EXPECT_TRUE(QDir(Projects + Sub).exists()) << Sub;
+    TfSysSettings* D = M->ShowSysSettings();
+    ASSERT_TRUE(D);
+    PumpFor(50);
+    EXPECT_EQ(D->eReportFolder->text(), Projects + "Reports/");
+    EXPECT_EQ(D->eScriptFolder->text(), Projects + "Script/");
+    D->grab().save(QDir::currentPath() + "/first_start_folders.png");
+    D->bClose->click();
+    ASSERT_TRUE(PumpUntil([M] { return M->findChild<TfSysSettings*>() == nullptr; }));
+    M->close();
+    ASSERT_TRUE(Entry->Closed());
+
+    TSystemSettings Saved;
+    Saved.WriteProjectFolder(Projects);
+    ASSERT_TRUE(Saved.Load());
+    EXPECT_EQ(Saved.ReadReportfolder(), Projects + "Reports/");
+    EXPECT_EQ(Saved.ReadScriptfolder(), Projects + "Script/");
+    EXPECT_EQ(Saved.ReadLogFolder(), Projects);
+    struct stat St {};
+    ASSERT_EQ(stat(QFile::encodeName(Projects + "SystemSettings.xml").constData(), &St), 0);
+    EXPECT_EQ(St.st_mode & 0777, 0600u);
+    EXPECT_EQ(QDir(Home.Path + "/Documents").entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"SQL QRVSM"});
+}
+
+// Bulk Project Tools closes every tab: the tabs holding work are named first, and No keeps every tab open.
+TEST_F(MasterForm, BulkProjectToolsAsksBeforeClosingTabsThatHoldWork) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    OpenStubTab(M->TabMgr(), "Edit Shop");
+    M->TabMgr()->ItemAt(1)->HoldsWork = [] { return true; };
+    OpenStubTab(M->TabMgr(), "Help");
+    OpenStubTab(M->TabMgr(), "SS: shop - shop_test");
+    M->TabMgr()->ItemAt(3)->HoldsWork = [] { return true; };
+    QAction* Bulk = nullptr;
+    for (QAction* A : M->pAppOptions->actions())
+        if (A->text() == "Bulk Project Tools") Bulk = A;
+    ASSERT_TRUE(Bulk);
+
+    // The question as the window shows it; No.
+    Prompt.Answer = false;
+    Prompt.OnConfirm = [&] {
+        QTimer::singleShot(0, [&] {
+            PumpUntil([] { return OpenDialog("startup") != nullptr; });
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
+            if (!Box) return;
+            PumpFor(300);
+            M->grab().save(QDir::currentPath() + "/bulk_tools_asks.png");
+            Box->bMsgDlgB4->click();
+        });
+        TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
+    };
+    Bulk->trigger();
+    ASSERT_EQ(Prompt.Questions.size(), 1);
+    EXPECT_EQ(Prompt.Questions[0], "Bulk Project Tools closes every open tab. These tabs hold work that is not saved "
+                                   "or not run:\r\n\r\nEdit Shop\r\nSS: shop - shop_test\r\n\r\nClose them and open "
+                                   "the tools?");
+    EXPECT_EQ(M->tbMaster->count(), 4);
+    EXPECT_EQ(StandIn(M)->BulkToolsShown(), 0);
+
+    // Yes closes them and opens the tools; with nothing held there is nothing to ask.
+    Prompt.OnConfirm = nullptr;
+    Prompt.Answer = true;
+    Bulk->trigger();
+    EXPECT_EQ(M->tbMaster->count(), 1);
+    EXPECT_EQ(StandIn(M)->BulkToolsShown(), 1);
+    OpenStubTab(M->TabMgr(), "Help");
+    Bulk->trigger();
+    EXPECT_EQ(Prompt.Questions.size(), 2);
+    EXPECT_EQ(M->tbMaster->count(), 1);
+    EXPECT_EQ(StandIn(M)->BulkToolsShown(), 2);
 }
 
 TEST_F(MasterForm, EveryButtonAndMenuItemReachesATabThatSaysItIsNotBuilt) {

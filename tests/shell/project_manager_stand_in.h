@@ -31,6 +31,11 @@ public:
     void LoadList(const QString& FileName) override;
     void ChangePathforProjectList() override { ++FListChanges; }
     int ListChanges() const { return FListChanges; }
+    bool ShowBulkTools() override {
+        ++FBulkTools;
+        return true;
+    }
+    int BulkToolsShown() const { return FBulkTools; }
     // A quiet run ends with -1 saying that no project form is there; otherwise a note says so.
     void GoCmdLine() override;
     QString StatusText() const;
@@ -43,5 +48,6 @@ private:
     TSystemSettings* FSettings;
     QLabel* FStatus;
     int FListChanges = 0;
+    int FBulkTools = 0;
     std::unique_ptr<TProjectList> FList;
 };

@@ -46,7 +46,7 @@ protected:
     std::unique_ptr<QWidget> Tab;
 };
 
-enum class TAnswer { Button3, Button4, Enter, Escape };
+enum class TAnswer { Button2, Button3, Button4, Enter, Escape };
 
 struct TButtonRow {
     const char* Name;
@@ -69,6 +69,9 @@ TEST_P(MsgDialogButtons, AnswerGivesTheButtonsResult) {
         TfMsgDialog* D = Dialog(QStringLiteral("ask"));
         ASSERT_NE(D, nullptr);
         switch (Row.Answer) {
+        case TAnswer::Button2:
+            D->bMsgDlgB2->click();
+            break;
         case TAnswer::Button3:
             D->bMsgDlgB3->click();
             break;
@@ -91,15 +94,19 @@ TEST_P(MsgDialogButtons, AnswerGivesTheButtonsResult) {
     EXPECT_EQ(OpenDialog(QStringLiteral("ask")), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, MsgDialogButtons,
-                         ::testing::Values(TButtonRow{"YesNoYes", bttYesNo, TAnswer::Button3, 6},
-                                           TButtonRow{"YesNoNo", bttYesNo, TAnswer::Button4, 7},
-                                           TButtonRow{"YesNoEnter", bttYesNo, TAnswer::Enter, 6},
-                                           TButtonRow{"YesNoEscape", bttYesNo, TAnswer::Escape, 7},
-                                           TButtonRow{"OKCancelOK", bttOKCancel, TAnswer::Button3, 1},
-                                           TButtonRow{"OKCancelCancel", bttOKCancel, TAnswer::Button4, 2},
-                                           TButtonRow{"MsgOK", bttMsgOK, TAnswer::Enter, 1}),
-                         [](const ::testing::TestParamInfo<TButtonRow>& Info) { return std::string(Info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sets, MsgDialogButtons,
+    ::testing::Values(TButtonRow{"YesNoYes", bttYesNo, TAnswer::Button3, 6},
+                      TButtonRow{"YesNoNo", bttYesNo, TAnswer::Button4, 7},
+                      TButtonRow{"YesNoEnter", bttYesNo, TAnswer::Enter, 6},
+                      TButtonRow{"YesNoEscape", bttYesNo, TAnswer::Escape, 7},
+                      TButtonRow{"OKCancelOK", bttOKCancel, TAnswer::Button3, 1},
+                      TButtonRow{"OKCancelCancel", bttOKCancel, TAnswer::Button4, 2},
+                      TButtonRow{"MsgOK", bttMsgOK, TAnswer::Enter, 1},
+                      TButtonRow{"SaveDiscardCancelSave", bttSaveDiscardCancel, TAnswer::Button2, 6},
+                      TButtonRow{"SaveDiscardCancelDiscard", bttSaveDiscardCancel, TAnswer::Button3, 7},
+                      TButtonRow{"SaveDiscardCancelEscape", bttSaveDiscardCancel, TAnswer::Escape, 2}),
+    [](const ::testing::TestParamInfo<TButtonRow>& Info) { return std::string(Info.param.Name); });
 
 TEST_F(MsgDialogs, CaptionsFollowTheButtonSet) {
     TfMsgDialog D;
@@ -118,7 +125,7 @@ TEST_F(MsgDialogs, CaptionsFollowTheButtonSet) {
     EXPECT_EQ(D.RetResult[0], 10);
     EXPECT_EQ(D.RetResult[2], 12);
     EXPECT_THROW(InternalShowMsg(QStringLiteral("bad"), Tab.get(), nullptr, QString(), QString(), QPoint(-1, -1),
-                                 TBtnType(7), false, dkMessage, QString(), QString(), 0, true),
+                                 TBtnType(8), false, dkMessage, QString(), QString(), 0, true),
                  std::exception);
     EXPECT_EQ(OpenDialog(QStringLiteral("bad")), nullptr);
 }

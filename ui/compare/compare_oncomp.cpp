@@ -13,6 +13,7 @@
 #include "core/project/on_completion.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
+#include "core/settings/system_settings.h"
 #include "ui/compare/schema_compare_form.h"
 #include "widgets/drop_down.h"
 #include "widgets/grad_button.h"
@@ -20,8 +21,10 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
@@ -61,7 +64,9 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
     if (!Schema) return false;
     QString Name = FileName;
     if (Name.isEmpty()) {
-        const QString Proposed = QStringLiteral("Snap_%1_%2").arg(Schema->ServerName, Schema->DatabaseName);
+        const QString Proposed =
+            QDir(FSettings ? SnapshotFolder(*FSettings) : QString())
+                .filePath(QStringLiteral("Snap_%1_%2").arg(Schema->ServerName, Schema->DatabaseName));
         Name = ChooseSaveFile
                    ? ChooseSaveFile(Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"))
                    : DefaultChooseSaveFile(this, Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"));
@@ -89,6 +94,8 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
         File.WriteSchema(nullptr);
     }
     QGuiApplication::restoreOverrideCursor();
+    // The next snapshot dialog opens in its folder.
+    if (Saved && FSettings) FSettings->AddSnapshotFile(QFileInfo(Name).absoluteFilePath());
     if (ShowNotes)
         ShowNoteMsg(
             this,

@@ -203,7 +203,10 @@ TfMySQLConnect::TfMySQLConnect(QWidget* Parent) : TfConnectForm(QStringLiteral("
     connect(cbUseTunnel, &QCheckBox::clicked, this, [this](bool On) { ChangeTunnel(On); });
     connect(eUser, &QLineEdit::textEdited, this, [this] { NoteDetailChange(); });
     connect(ePassword, &QLineEdit::textEdited, this, [this] {
-        NoteDetailChange();
+        // The chosen database stays, as for a port change; only the list is asked for again when next opened.
+        if (DBListInfo() && DBListInfo()->DatabaseList) DBListInfo()->DatabaseList->clear();
+        ConnectChanged = true;
+        DetailsHaveChanged();
         PasswordChanged();
     });
     connect(cbServer, &QLineEdit::textChanged, this, [this] { ServerChanged(); });

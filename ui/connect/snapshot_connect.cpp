@@ -104,7 +104,7 @@ void TfSnapshotConnect::LinkDropDownPanels() {
 
 QString TfSnapshotConnect::ValidateFolder(const QString& Value) {
     const QString ProjectFolder = SystemSettings ? SystemSettings->ReadProjectFolder() : QDir::homePath();
-    if (Value.isEmpty()) return ProjectFolder;
+    if (Value.isEmpty()) return SystemSettings ? SnapshotFolder(*SystemSettings) : ProjectFolder;
     if (QFileInfo::exists(Value) && QFileInfo(Value).isFile()) return Value;
     const QFileInfo Info(Value);
     QString Folder = Info.path();

@@ -76,7 +76,7 @@ TfEditProject::TfEditProject(QWidget* Parent) : QWidget(Parent), TMessageReceive
     bRun->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
     lAutoSave = new QLabel(QStringLiteral("Auto Save Active"), this);
     lAutoSave->setToolTip(QStringLiteral("Projects are automatically saved when closed.\r\nSee System Preferences to "
-                                         "change this setting\r\n\r\nExcludes Application shutdown.\r\nClick to switch "
+                                         "change this setting\r\n\r\nClick to switch "
                                          "off for this project"));
     lAutoSave->installEventFilter(this);
     lRunError = new QLabel(QStringLiteral("Failed"), this);
@@ -194,6 +194,9 @@ TfEditProject::TfEditProject(QWidget* Parent) : QWidget(Parent), TMessageReceive
         cbProjectGroup->setCurrentIndex(cbProjectGroup->findData(Next));
     });
 
+    AskSave = [this](const QString& Name, const QString& Title, const QString& Msg) {
+        return ShowMsgDlg(Name, this, nullptr, Title, Msg, bttSaveDiscardCancel);
+    };
     Ask = [this](const QString& Name, const QString& Title, const QString& Msg) {
         return ShowMsgDlg(Name, this, nullptr, Title, Msg, bttOKCancel) == mrOk;
     };
@@ -600,6 +603,8 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
     FStopAutoSave = false;
     SetProjectNameError(QString(), true);
     FPagesStack->setCurrentIndex(etConnection);
+    // A change of kind is an edit; a project just opened is not.
+    if (Init) FSavedState = EditState();
     return true;
 }
 
@@ -895,14 +900,37 @@ void TfEditProject::UpdateDCInfo() {
 
 bool TfEditProject::FormCloseQuery() {
     FormClosing = true;
-    // Closing the tab saves unless the program closes or the user switched it off for this project.
-    if (ProgramClosing() || FStopAutoSave || !Settings || !Settings->ReadAutoSaveProject()) return true;
-    try {
-        Save(false);
-    } catch (const std::exception&) {
-        PostError(QStringLiteral("The project could not be saved while its tab closed"), std::current_exception());
+    if (!CurPMItem || !FProject) return true;
+    // Auto save, unless the user switched it off for this project, saves without asking.
+    const bool AutoSave = !FStopAutoSave && Settings && Settings->ReadAutoSaveProject();
+    bool Edited = true;
+    if (!AutoSave) {
+        try {
+            Edited = HasUnsavedEdits();
+        } catch (const std::exception& E) {
+            // Not known to be saved: the user is asked.
+            LogSkipped("comparing the project with its saved state", E);
+        }
     }
-    return true;
+    int Answer = AutoSave ? mrYes : mrNo;
+    if (!AutoSave && Edited)
+        Answer = AskSave ? AskSave(QStringLiteral("SaveEdits"), QStringLiteral("Unsaved Changes"),
+                                   QStringLiteral("The project %1 has changes that are not saved.\r\n\r\nSave them "
+                                                  "before the tab closes?")
+                                       .arg(eProjectName->text()))
+                         : mrCancel;
+    bool Close = Answer == mrNo;
+    if (Answer == mrYes) {
+        try {
+            // The program's close writes at once: no background saver outlives it.
+            Close = Save(ProgramClosing());
+        } catch (const std::exception&) {
+            PostError(QStringLiteral("The project could not be saved while its tab closed"), std::current_exception());
+            Close = false;
+        }
+    }
+    FormClosing = Close;
+    return Close;
 }
 
 bool TfEditProject::eventFilter(QObject* Watched, QEvent* Event) {
@@ -996,7 +1024,25 @@ bool TfEditProject::Save(bool WithRun) {
     CurPMItem->WriteSaved(true);
     CurPMItem->WriteLastSaved(NowAsDays());
     SetActiveTabs();
+    FSavedState = EditState();
     return true;
+}
+
+QByteArray TfEditProject::EditState() {
+    if (!FProject) return {};
+    SetConnection(true);
+    QByteArray State = eProjectName->text().toUtf8();
+    State += '\n' + cbProjectGroup->currentData().toByteArray() + '\n' + QByteArray::number(cbPlay->currentIndex());
+    // A project whose folder is gone has no file to compare: its head fields still count.
+    QByteArray File;
+    const QString KeepError = FProject->ProcessError;
+    if (FProject->SaveProjectToBytes(File)) State += '\n' + File;
+    FProject->ProcessError = KeepError;
+    return State;
+}
+
+bool TfEditProject::HasUnsavedEdits() {
+    return CurPMItem && FProject && EditState() != FSavedState;
 }
 
 void TfEditProject::RemoveFormerFile(const QString& NowFile) {

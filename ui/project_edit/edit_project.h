@@ -55,8 +55,11 @@ public:
     // Starts the side's connection test.
     void TestSide(bool Target);
     void RunEdit();
-    // Before the tab closes: saves when the settings ask for it. Always true.
+    // Before the tab closes (the program's close too): saves when auto save is on, else asks Save, Discard or Cancel
+    // when the project holds edits not saved. False keeps the tab: Cancel, or a save that failed.
     bool FormCloseQuery();
+    // The editor's project differs from what was last loaded or saved.
+    bool HasUnsavedEdits();
     void HandleMessage(TMessageRec& Message) override;
     // The tab id of the visible tab at that position, -1 for none.
     int TabIDAt(int Position) const;
@@ -83,6 +86,8 @@ public:
     std::function<void(QWidget* At, const QString& Msg, TNoteKind Kind)> Note;
     QString LastNote;
     QString ProjectNameError() const;
+    // The question before edits would be lost: mrYes saves, mrNo discards, anything else keeps the tab.
+    std::function<int(const QString& Name, const QString& Title, const QString& Msg)> AskSave;
 
     TDataSourcePage* Source = nullptr;
     TDataSourcePage* Target = nullptr;
@@ -135,10 +140,14 @@ private:
     // After a save under another file name: the file the project was read from or last written to goes, unless
     // another entry of the list still names it.
     void RemoveFormerFile(const QString& NowFile);
+    // The head fields and the file the project would be saved as; the controls' edits are taken into the project.
+    QByteArray EditState();
 
     TBaseProject* FProject = nullptr;
     // The file that holds this project on disk now; empty while it was never read or written.
     QString FWrittenFile;
+    // EditState when the project was last loaded or saved.
+    QByteArray FSavedState;
     TProjectType FProjectType = ptSchemaCompare;
     int FCurrentTab = 0;
     bool FSwitchingTab = false;

@@ -18,6 +18,7 @@ TfEditProject* NewEditor(TTabManager& Manager, TTabItem& Item) {
     auto* Form = new TfEditProject;
     Item.Form = Form;
     Item.CanClose = [Form] { return Form->FormCloseQuery(); };
+    Item.HoldsWork = [Form] { return Form->HasUnsavedEdits(); };
     Form->Settings = Manager.SystemSettings();
     Form->TabID = Item.TabID;
     if (IProjectManagerLink* PM = Manager.PMLink()) {
@@ -73,6 +74,7 @@ void BuildImportTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proj
         Form->CurPMItem = nullptr;
         Item.Form = nullptr;
         Item.CanClose = nullptr;
+        Item.HoldsWork = nullptr;
         delete Form;
         if (PM) PM->DeleteProjectItem(ProjectItem->Index());
         Manager.CancelTabShow = true;

@@ -1017,9 +1017,10 @@ void TfSchemaView::SnapshotClick() {
     if (LastSaveName.isEmpty()) {
         const TSchema* S = Project->SourceSchema();
         // A "host:3306" or a "/" in the names must not reach the file name.
-        LastSaveName =
-            QStringLiteral("Snap_%1_%2")
-                .arg(CleanFileName(S->ServerName, false, false), CleanFileName(S->DatabaseName, false, false));
+        LastSaveName = QDir(FSettings ? SnapshotFolder(*FSettings) : QString())
+                           .filePath(QStringLiteral("Snap_%1_%2")
+                                         .arg(CleanFileName(S->ServerName, false, false),
+                                              CleanFileName(S->DatabaseName, false, false)));
     }
     QString Name;
     if (AskSaveName) {
@@ -1034,7 +1035,8 @@ void TfSchemaView::SnapshotClick() {
     }
     if (Name.isEmpty()) return;
     LastSaveName = Name;
-    SaveSnapshot(Name, true);
+    // The next snapshot dialog opens in its folder.
+    if (SaveSnapshot(Name, true) && FSettings) FSettings->AddSnapshotFile(QFileInfo(Name).absoluteFilePath());
 }
 
 bool TfSchemaView::SaveSnapshot(const QString& FileName, bool WithNotes) {

@@ -6,6 +6,7 @@
 #include "shell/tab_builders.h"
 #include "shell/tab_manager.h"
 #include "ui/compare/schema_compare_form.h"
+#include "ui/script/result_rows.h"
 #include "ui/script/script_tab.h"
 
 #include <QDesktopServices>
@@ -22,6 +23,11 @@ TfSvrSync* NewScriptForm(TTabManager& Manager, TTabItem& Item, TProjectListItem*
     auto* Form = new TfSvrSync(Manager.SystemSettings());
     Item.Form = Form;
     Item.CanClose = [Form] { return Form->FormCloseQuery(); };
+    // A script shown and never run is work the tab holds.
+    Item.HoldsWork = [Form] {
+        return !Form->ScriptText().trimmed().isEmpty() && Form->Rows && Form->Rows->Rows().isEmpty() &&
+               !Form->Rows->Running();
+    };
     Form->TabID = Item.TabID;
     Form->OnCaptionChanged = [Manager = QPointer<TTabManager>(&Manager), Form] {
         TTabItem* T = Manager ? Manager->GetTab(Form->TabID) : nullptr;

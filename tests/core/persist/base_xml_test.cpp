@@ -4,9 +4,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "core/base/errors.h"
 #include "core/model/general_definition.h"
 #include "core/persist/base_xml.h"
+#include "core/persist/pfxml.h"
 #include "persist_fixtures.h"
 
 namespace {
@@ -208,6 +211,32 @@ TEST_F(BaseXML, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("keep.xml")});
     xml.SaveToFile(path);
     EXPECT_TRUE(ReadAll(path).contains("<R"));
+}
+
+// Both writers give a file only its owner reads, new or replacing a file readable by all, under the usual umask.
+TEST_F(BaseXML, WrittenFilesAreOwnerOnly) {
+    const mode_t Kept = umask(022);
+    const QFileDevice::Permissions All =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    auto source = MakeSampleHolder();
+    for (const bool Replacing : {false, true}) {
+        const QString Settings = Path(Replacing ? "old_settings.xml" : "settings.xml");
+        const QString Project = Path(Replacing ? "old_project.wkf" : "project.wkf");
+        if (Replacing)
+            for (const QString& F : {Settings, Project}) {
+                WriteAll(F, "old");
+                ASSERT_TRUE(QFile::setPermissions(F, All));
+            }
+        SaveHolder(*source, Settings);
+        TPFXML Writer;
+        ASSERT_TRUE(Writer.SaveObjectToFile(QStringLiteral("Project"), Project, source.get()));
+        for (const QString& F : {Settings, Project}) {
+            struct stat St {};
+            ASSERT_EQ(stat(QFile::encodeName(F).constData(), &St), 0);
+            EXPECT_EQ(St.st_mode & 0777, 0600u) << F.toStdString();
+        }
+    }
+    umask(Kept);
 }
 
 } // namespace

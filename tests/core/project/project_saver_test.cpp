@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Stands in for projects: any published object, with its file name and text kept here.
@@ -111,9 +113,14 @@ TEST_F(SaveQueueTest, PassWritesEachProjectOnceAndEmptiesTheQueue) {
     QueueProjectSave(nullptr, 2, false);
     // A second entry of the same project, as another caller would add it.
     SaveQueue()->Items().push_back(std::make_unique<TGlobalSaveItem>(TGlobalSaveItem{a.get(), 1}));
+    const mode_t Kept = umask(022);
     RunPass();
+    umask(Kept);
     EXPECT_EQ(ReadAll(Dir.filePath("a.wkf")), QByteArray("<Project>A</Project>"));
     EXPECT_EQ(ReadAll(Dir.filePath("b.wkf")), QByteArray("<Project>B</Project>"));
+    // Owner-only, as every project file.
+    EXPECT_FALSE(
+        QFile::permissions(Dir.filePath("a.wkf")).testAnyFlags(QFileDevice::ReadGroup | QFileDevice::ReadOther));
     EXPECT_EQ(F.Serialized.value(a.get()), 1);
     EXPECT_EQ(F.Written.size(), 2);
     EXPECT_TRUE(SaveQueue()->Items().empty());

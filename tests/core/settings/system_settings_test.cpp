@@ -1,6 +1,7 @@
 #include "settings_test_support.h"
 
 #include "core/crypto/stored_password.h"
+#include "core/settings/file_schema.h"
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
@@ -75,6 +76,14 @@ TEST_F(SystemSettings, SnapshotListTakesWholeNames) {
     TSystemSettings Empty;
     Empty.AddSnapshotFile(QStringLiteral("x.snp"));
     EXPECT_EQ(Empty.ReadSnapshotList(), QStringLiteral("x.snp"));
+}
+
+// The last listed snapshot whose folder is there; a bare name or a gone folder is passed over.
+TEST_F(SystemSettings, SnapshotFolderIsThatOfTheLastSnapshotStillThere) {
+    EXPECT_EQ(SnapshotFolder(Settings), Folder);
+    MakeFolder(QStringLiteral("snaps"));
+    Settings.WriteSnapshotList(Folder + QStringLiteral("snaps/a.xml|") + Folder + QStringLiteral("gone/b.xml|c.xml"));
+    EXPECT_EQ(SnapshotFolder(Settings), Folder + QStringLiteral("snaps/"));
 }
 
 TEST_F(SystemSettings, CheckOutputFolder) {

@@ -178,7 +178,10 @@ TEST_F(CompareOnCompletion, NoLogWithoutTheSwitches) {
         << ReadLog(Dir.filePath("run.log")).toStdString();
 }
 
+// The dialog opens in the project folder, then in the folder of the last snapshot.
 TEST_F(CompareOnCompletion, MenuSnapshotProposesTheNameAndCancelChangesNothing) {
+    QTemporaryDir Projects;
+    H.Settings.WriteProjectFolder(Projects.path());
     F->Load();
     QStringList Asked;
     QString Answer;
@@ -189,14 +192,14 @@ TEST_F(CompareOnCompletion, MenuSnapshotProposesTheNameAndCancelChangesNothing) 
     TSchema* Src = H.Project->SourceSchema();
     // The menu items run these; they are enabled only over live connections.
     EXPECT_FALSE(F->SaveSnapshot(true, {}, true));
-    EXPECT_EQ(Asked, QStringList({"Snap_srv_shop", "XML|*.xml", ".xml"}));
+    EXPECT_EQ(Asked, QStringList({Projects.path() + "/Snap_srv_shop", "XML|*.xml", ".xml"}));
     EXPECT_EQ(H.Project->SourceSchema(), Src);
     EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
 
     Answer = Dir.filePath("Snap_srv_shop.xml");
     EXPECT_TRUE(F->SaveSnapshot(false, {}, true));
-    EXPECT_EQ(Asked[3], "Snap_srv_shop_test");
     ASSERT_GE(Asked.size(), 4);
+    EXPECT_EQ(Asked[3], Projects.path() + "/Snap_srv_shop_test");
     ASSERT_TRUE(QFile::exists(Answer));
     EXPECT_EQ(H.Project->TargetSchema()->DatabaseName, "shop_test") << "the schema stays the project's";
     // The header names the side; reading a whole snapshot back is the test server's test.
@@ -205,6 +208,11 @@ TEST_F(CompareOnCompletion, MenuSnapshotProposesTheNameAndCancelChangesNothing) 
     const QByteArray Xml = Saved.readAll();
     EXPECT_TRUE(Xml.contains("shop_test")) << Xml.left(400).toStdString();
     EXPECT_FALSE(Xml.contains(">shop<"));
+
+    Answer.clear();
+    EXPECT_FALSE(F->SaveSnapshot(true, {}, true));
+    ASSERT_GE(Asked.size(), 7);
+    EXPECT_EQ(Asked[6], Dir.filePath("Snap_srv_shop"));
 }
 
 TEST_F(CompareOnCompletion, OnCompletionSnapshotsUnderTheItemsName) {

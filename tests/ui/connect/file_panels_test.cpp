@@ -99,7 +99,12 @@ TEST_F(FilePanels, AnUnreadableFileLeavesTheListWithItsNote) {
 TEST_F(FilePanels, LocatingStartsInAFolderThatStillExistsWithItsNotes) {
     TfSnapshotConnect* Snap = Open();
     WriteSnapshot(QStringLiteral("kept.xml"), QStringLiteral("s"), QStringLiteral("d"));
-    EXPECT_EQ(Snap->ValidateFolder(QString()), Dir.path());
+    // Nothing typed: the project folder, or the folder of the last snapshot listed.
+    EXPECT_EQ(Snap->ValidateFolder(QString()), Dir.path() + "/");
+    QTemporaryDir Other;
+    Settings.AddSnapshotFile(Other.filePath(QStringLiteral("elsewhere.xml")));
+    EXPECT_EQ(Snap->ValidateFolder(QString()), Other.path() + "/");
+    Settings.WriteSnapshotList(QString());
     EXPECT_EQ(Snap->ValidateFolder(Dir.filePath(QStringLiteral("kept.xml"))), Dir.filePath(QStringLiteral("kept.xml")));
     EXPECT_EQ(Snap->ValidateFolder(QStringLiteral("/gone/folder/kept.xml")), Dir.filePath(QStringLiteral("kept.xml")));
     EXPECT_TRUE(NotesShowing().contains(

@@ -15,6 +15,7 @@
 #include "widgets/server_list_info.h"
 
 #include <QCheckBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -141,6 +142,30 @@ TEST_F(MySQLPanel, ANewUserTestsTheServerAndPicksADatabase) {
     // The same list again leaves the box closed.
     My->LoadDatabases(nullptr, My->DatabaseNames().join(QLatin1Char(',')), csOK);
     EXPECT_FALSE(My->cbDatabase->Showing());
+    // A new password, or none, keeps the chosen database, and a save stores it; the list is asked for again when
+    // next opened, with the password then typed.
+    Type(My->ePassword, QStringLiteral("changed-pass-2"));
+    EXPECT_EQ(My->cbDatabase->text(), Db.Name());
+    EXPECT_TRUE(My->DatabaseNames().isEmpty());
+    Type(My->ePassword, QString());
+    EXPECT_EQ(My->cbDatabase->text(), Db.Name());
+    Window->grab().save(QStringLiteral("mysql_password_keeps_database.png"));
+    QTemporaryDir Folder;
+    Project()->WriteFilePath(Folder.path() + QStringLiteral("/"));
+    Project()->WriteProjectName(QStringLiteral("Kept"));
+    DS->ActiveUpdate();
+    Project()->ReadSourceConnection()->Assign(DS->DSConnect());
+    ASSERT_TRUE(Project()->SaveProject()) << Project()->ProcessError.toStdString();
+    QFile Saved(Project()->FullFileName());
+    ASSERT_TRUE(Saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(Saved.readAll()).contains(QStringLiteral("<Database>%1</Database>").arg(Db.Name())));
+    Type(My->ePassword, server.Password);
+    My->cbDatabase->ShowPanel();
+    ASSERT_TRUE(PumpUntil([&] { return !My->WaitingForDB(); }, 60000));
+    EXPECT_TRUE(My->DatabaseNames().contains(Db.Name()));
+    My->cbDatabase->HidePanel();
+    EXPECT_EQ(My->cbDatabase->text(), Db.Name());
+
     // Typing a user empties the database.
     QTest::keyClicks(My->eUser, QStringLiteral("x"));
     EXPECT_TRUE(My->cbDatabase->text().isEmpty());

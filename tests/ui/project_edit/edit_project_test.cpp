@@ -1,4 +1,5 @@
 #include "core/project/base_project.h"
+#include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
@@ -135,6 +136,10 @@ protected:
             Asked << Name + u':' + Msg;
             return Answer;
         };
+        Editor.AskSave = [this](const QString& Name, const QString&, const QString& Msg) {
+            Asked << Name + u':' + Msg;
+            return SaveAnswer;
+        };
         Editor.Note = nullptr;
         Editor.resize(1200, 800);
     }
@@ -150,6 +155,7 @@ protected:
     TfEditProject Editor;
     QStringList Asked;
     bool Answer = true;
+    int SaveAnswer = mrNo;
 };
 
 TEST_F(EditProject, TabsPerKindAndKindChangeKeepsValues) {
@@ -388,13 +394,67 @@ TEST_F(EditProject, DataCompareInfoAndAutoSaveOnClose) {
     EXPECT_TRUE(Editor.FormCloseQuery());
     EXPECT_TRUE(QFile::exists(QDir(Dir.path()).filePath("Closing.wkf")));
 
-    // Switched off for this project: closing saves nothing.
+    EXPECT_TRUE(Asked.isEmpty());
+
+    // Switched off for this project: closing asks, and Discard saves nothing.
     Editor.FormClosing = false;
     QTest::mouseClick(Editor.lAutoSave, Qt::LeftButton);
     EXPECT_EQ(Editor.lAutoSave->text(), u"Auto Save OFF");
     Editor.eProjectName->setText("Closing again");
     EXPECT_TRUE(Editor.FormCloseQuery());
+    EXPECT_EQ(Asked.size(), 1);
     EXPECT_FALSE(QFile::exists(QDir(Dir.path()).filePath("Closing again.wkf")));
+}
+
+// Without auto save, closing asks only when the project differs from its file: Cancel keeps the tab and the edit,
+// Save writes it, Discard leaves the file as it was; the program's close asks the same.
+TEST_F(EditProject, ClosingAnEditedProjectAsks) {
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    Src()->Type("srv1", 0, "sa", "pw", "db1", true);
+    Tgt()->Type("srv2", 0, "sa", "pw", "db2", true);
+    Editor.eProjectName->setText("Kept");
+    ASSERT_TRUE(Editor.Save(false));
+    const QString File = QDir(Dir.path()).filePath("Kept.wkf");
+    const auto FileText = [&File] {
+        QFile F(File);
+        return F.open(QIODevice::ReadOnly) ? QString::fromUtf8(F.readAll()) : QString();
+    };
+    // Opened again and only looked through: nothing to ask.
+    Item->IsNew = false;
+    Item->ProjectFilename = File;
+    ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
+    for (const int Tab : {etMapAndFilter, etProjectOptions, etOnCompletion, etConnection})
+        Editor.SelectTabID(Tab);
+    EXPECT_FALSE(Editor.HasUnsavedEdits());
+    EXPECT_TRUE(Editor.FormCloseQuery());
+    EXPECT_TRUE(Asked.isEmpty());
+
+    Editor.FormClosing = false;
+    Tgt()->Type("srv2", 0, "sa", "pw", "db3", true);
+    EXPECT_TRUE(Editor.HasUnsavedEdits());
+    const QString Before = FileText();
+    SaveAnswer = mrCancel;
+    EXPECT_FALSE(Editor.FormCloseQuery());
+    ASSERT_EQ(Asked.size(), 1);
+    EXPECT_TRUE(Asked[0].startsWith("SaveEdits:The project Kept has changes that are not saved."))
+        << Asked[0].toStdString();
+    EXPECT_FALSE(Editor.FormClosing);
+    EXPECT_EQ(Tgt()->eDatabase->text(), "db3");
+    EXPECT_EQ(FileText(), Before);
+
+    SaveAnswer = mrNo;
+    SetProgramClosing(true);
+    const bool Discarded = Editor.FormCloseQuery();
+    SetProgramClosing(false);
+    EXPECT_TRUE(Discarded);
+    EXPECT_EQ(Asked.size(), 2);
+    EXPECT_EQ(FileText(), Before);
+
+    Editor.FormClosing = false;
+    SaveAnswer = mrYes;
+    EXPECT_TRUE(Editor.FormCloseQuery());
+    EXPECT_TRUE(FileText().contains("db3"));
+    EXPECT_FALSE(Editor.HasUnsavedEdits());
 }
 
 } // namespace

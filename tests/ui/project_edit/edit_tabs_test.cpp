@@ -1,12 +1,19 @@
 #include "core/project/project_list.h"
 #include "startup/startup.h"
+#include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
 #include "ui/project_edit/edit_page.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/new_button.h"
 
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -64,6 +71,49 @@ TEST_F(EditTabs, EditDuplicateAndAFailedImport) {
     EXPECT_EQ(H.PM.List.Count(), Count - 1);
     EXPECT_EQ(H.PM.Deleted.size(), 1);
     EXPECT_EQ(H.Bar.count(), Tabs);
+}
+
+// The tab's close button on an edited project asks; Cancel keeps the tab with the edit, Save then writes it.
+TEST_F(EditTabs, ClosingAnEditedTabAsksAndCancelKeepsTheEdit) {
+    TProjectListItem* A = H.AddItem("Shop");
+    H.Mgr->Command(ttProjectEdit, A);
+    TfEditProject* Editor = EditorOf(A);
+    ASSERT_TRUE(Editor);
+    ASSERT_TRUE(Editor->Save(false));
+    const QString File = A->ProjectFilename;
+    ASSERT_TRUE(QFile::exists(File));
+    H.Host.resize(1200, 800);
+    H.Host.setCurrentWidget(Editor);
+    H.Host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&H.Host));
+    Editor->eProjectName->setFocus();
+    Editor->eProjectName->selectAll();
+    QTest::keyClicks(Editor->eProjectName, "ShopWest");
+    const auto CloseTab = [&] {
+        const int Index = H.Mgr->IndexOfID(H.Mgr->FindTab(A, ttProjectEdit));
+        if (Index >= 0) emit H.Bar.tabCloseRequested(Index);
+        QTest::qWait(20);
+    };
+    const auto Answer = [&](bool Save) {
+        QTimer::singleShot(0, [&, Save] {
+            PumpUntil([] { return OpenDialog("SaveEdits") != nullptr; }, 5000);
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("SaveEdits"));
+            if (!Box) return;
+            QTest::qWait(300);
+            if (!Save) H.Host.grab().save(QDir::currentPath() + "/edit_close_asks.png");
+            (Save ? Box->bMsgDlgB2 : Box->bMsgDlgB4)->click();
+        });
+    };
+    Answer(false);
+    CloseTab();
+    ASSERT_EQ(EditorOf(A), Editor);
+    EXPECT_EQ(Editor->eProjectName->text(), "ShopWest");
+    EXPECT_FALSE(QFile::exists(QDir(Dir.path()).filePath("ShopWest.wkf")));
+    Answer(true);
+    CloseTab();
+    EXPECT_FALSE(EditorOf(A));
+    EXPECT_EQ(A->ProjectName, "ShopWest");
+    EXPECT_TRUE(QFile::exists(QDir(Dir.path()).filePath("ShopWest.wkf")));
 }
 
 } // namespace

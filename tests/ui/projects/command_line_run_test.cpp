@@ -273,6 +273,21 @@ TEST_F(CommandLineRun, AHistoryRunWhoseRecompareStillDiffersEndsWithOne) {
     EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(1)) << Describe(R);
 }
 
+// A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it
+// makes, as the README says: nothing lands loose in the documents folder.
+TEST_F(CommandLineRun, AQuietRunInAFreshHomeLogsInTheProjectFolder) {
+    ASSERT_TRUE(QFile::remove(Home.MachineSettingsFile()));
+    ASSERT_TRUE(QDir(Projects).removeRecursively());
+    EXPECT_TRUE(Run({"Nowhere", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Nowhere not found")) << Describe(R);
+    const QString Documents = Home / "Documents/";
+    QFile Log(Documents + "SQL QRVSM/SQLZelvoErrors.log");
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly)) << FilesNamed("SQLZelvoErrors").join('\n').toStdString();
+    EXPECT_TRUE(Log.readAll().contains("Project Nowhere not found"));
+    EXPECT_EQ(QDir(Documents).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList{"SQL QRVSM"});
+}
+
 TEST_F(CommandLineRun, AWrongPasswordOnTheSecondProjectNamesThatProjectAndEndsWithMinusOne) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server), Tgt2(server);

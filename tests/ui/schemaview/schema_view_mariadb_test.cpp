@@ -26,6 +26,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -215,8 +216,8 @@ TEST_F(SchemaViewMariaDB, TheRoadOfOneDatabase) {
     // The snapshot, read back by the snapshot header with the same objects.
     const QString SnapName = Dir.filePath("snap.xml");
     F->AskSaveName = [&](const QString& Proposed) {
-        EXPECT_TRUE(Proposed.startsWith("Snap_")) << Proposed.toStdString();
-        EXPECT_FALSE(Proposed.contains(':'));
+        EXPECT_TRUE(QFileInfo(Proposed).fileName().startsWith("Snap_")) << Proposed.toStdString();
+        EXPECT_FALSE(QFileInfo(Proposed).fileName().contains(':'));
         return SnapName;
     };
     QStringList Notes;

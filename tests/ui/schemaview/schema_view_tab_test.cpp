@@ -359,7 +359,10 @@ TEST_F(SchemaViewTab, RunLogHeader) {
     EXPECT_EQ(Lines[At + 1].trimmed(), "Source: db1:sales");
 }
 
+// In the folder of the last snapshot another form saved, else in the project folder.
 TEST_F(SchemaViewTab, SnapshotNameFromCleanServerAndDatabaseNames) {
+    QTemporaryDir Projects, Snaps;
+    Settings.WriteProjectFolder(Projects.path());
     TfSchemaView* F = Open();
     QStringList Proposed;
     F->AskSaveName = [&](const QString& P) {
@@ -368,7 +371,18 @@ TEST_F(SchemaViewTab, SnapshotNameFromCleanServerAndDatabaseNames) {
     };
     F->SnapshotClick();
     ASSERT_EQ(Proposed.size(), 1);
-    EXPECT_EQ(Proposed[0], "Snap_db1.example3306_sales");
+    EXPECT_EQ(Proposed[0], Projects.path() + "/Snap_db1.example3306_sales");
+
+    Settings.AddSnapshotFile(Snaps.filePath("earlier.xml"));
+    Form.reset();
+    F = Open();
+    F->AskSaveName = [&](const QString& P) {
+        Proposed << P;
+        return QString();
+    };
+    F->SnapshotClick();
+    ASSERT_EQ(Proposed.size(), 2);
+    EXPECT_EQ(Proposed[1], Snaps.filePath("Snap_db1.example3306_sales"));
 }
 
 // ---- the side page

@@ -177,6 +177,10 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
     ASSERT_TRUE(P);
     EXPECT_TRUE(S->lDatabase->text().contains(P->ReadTargetConnection()->DisplayName().toHtmlEscaped()));
     EXPECT_TRUE(S->bSync->isEnabled());
+    // A script not run is work the tab holds, until it runs.
+    const TTabItem* ScriptTab = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttScript));
+    ASSERT_TRUE(ScriptTab && ScriptTab->HoldsWork);
+    EXPECT_TRUE(ScriptTab->HoldsWork());
 
     int Finished = 0;
     S->Rows->OnFinished = [&, Old = S->Rows->OnFinished] {
@@ -191,6 +195,7 @@ TEST_F(ScriptRoundTrip, ScriptRunsOnTheTargetAndTheReCompareIsClean) {
     EXPECT_EQ(S->lErrors->text(), "0 Errors");
     EXPECT_FALSE(Item->Scripting);
     EXPECT_TRUE(Item->Updated);
+    EXPECT_FALSE(ScriptTab->HoldsWork());
     PumpFor(50);
     S->grab().save(QDir::currentPath() + "/script_tab_run.png");
 
