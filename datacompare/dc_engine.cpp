@@ -181,6 +181,7 @@ TBaseDCEngine::~TBaseDCEngine() {
 
 void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
     FSrcReader = std::move(Reader);
+    FSrcOracle = FSrcReader && FSrcReader->IsOracle();
     if (FSrcReader) {
         FSrcReader->DataAlerts = &Alerts();
         FSrcReader->LoadOptions = FLoadOptions;
@@ -190,6 +191,7 @@ void TBaseDCEngine::SetSrcReader(std::unique_ptr<TBaseDataReader> Reader) {
 
 void TBaseDCEngine::SetTgtReader(std::unique_ptr<TBaseDataReader> Reader) {
     FTgtReader = std::move(Reader);
+    FTgtOracle = FTgtReader && FTgtReader->IsOracle();
     if (FTgtReader) {
         FTgtReader->DataAlerts = &Alerts();
         FTgtReader->LoadOptions = FLoadOptions;
@@ -204,11 +206,11 @@ void TBaseDCEngine::SetLoadOptions(TOptions* Options) {
 }
 
 int TBaseDCEngine::SrcServerMode() const {
-    return FSrcReader && FSrcReader->IsOracle() ? DCServerModeOracle : DCServerModePlain;
+    return FSrcOracle ? DCServerModeOracle : DCServerModePlain;
 }
 
 int TBaseDCEngine::TgtServerMode() const {
-    return FTgtReader && FTgtReader->IsOracle() ? DCServerModeOracle : DCServerModePlain;
+    return FTgtOracle ? DCServerModeOracle : DCServerModePlain;
 }
 
 std::unique_ptr<TBaseList> TBaseDCEngine::TakeResults() {
@@ -501,6 +503,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
     }
     qint64 Read = 0;
     bool SrcMoved = true, TgtMoved = true;
+    const QString Comparing = QStringLiteral("Comparing ") + Name;
     try {
         while (!(FSrcReader->Eof() && FTgtReader->Eof())) {
             ++FCurrentTableRow;
@@ -589,7 +592,7 @@ bool TBaseDCEngine::CompareTable(TDCTable& Table) {
                 break;
             }
             ApplyScriptOptions();
-            if (Read % 4 == 0 && ReportProgress(QStringLiteral("Comparing ") + Name, Read, false, true, Total)) {
+            if (Read % 4 == 0 && ReportProgress(Comparing, Read, false, true, Total)) {
                 StopCompare = true;
                 break;
             }
@@ -638,9 +641,13 @@ void TBaseDCEngine::KeepKey(bool Source) {
     for (size_t I = 0; I < FKeyCells.size(); ++I) {
         const size_t P = size_t(FKeyCells[I]);
         if (P >= Cells.size()) continue;
+        const size_t Size = size_t(qMax(0, int(Cells[P]->ActualSz)));
+        std::vector<char>& B = K.Bytes[I];
+        // One byte more, so that an empty value still has a buffer.
+        B.resize(Size + 1);
+        if (Size > 0) std::memcpy(B.data(), Cells[P]->Value, Size);
         K.Heads[I] = *Cells[P];
-        K.Bytes[I] = QByteArray(Cells[P]->Value, qMax(0, int(Cells[P]->ActualSz)));
-        K.Heads[I].Value = K.Bytes[I].data();
+        K.Heads[I].Value = B.data();
     }
     K.Valid = true;
 }
@@ -723,7 +730,7 @@ int TBaseDCEngine::CompareCells(const TZelvoData& S, const TZelvoData& T, bool O
     if (SNull) return -1;
     if (TNull) return 1;
     const int SC = S.ValType, TC = T.ValType;
-    const bool Oracle = (FSrcReader && FSrcReader->IsOracle()) || (FTgtReader && FTgtReader->IsOracle());
+    const bool Oracle = FSrcOracle || FTgtOracle;
     const int SMode = FModeOverride >= 0 ? FModeOverride : SrcServerMode();
     const int TMode = FModeOverride >= 0 ? FModeOverride : TgtServerMode();
     // Both cells hold 8-bit text as UTF-8 (the Oracle side's cells hold UTF-16).

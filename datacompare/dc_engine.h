@@ -77,10 +77,11 @@ protected:
     void AddAlert(const QString& Msg, TErrorState Severity) override;
 
 private:
+    // The side's previous key; its buffers are kept from row to row.
     struct TKeyCopy {
         bool Valid = false;
         std::vector<TZelvoData> Heads;
-        std::vector<QByteArray> Bytes;
+        std::vector<std::vector<char>> Bytes;
     };
 
     bool CompareTable(TDCTable& Table);
@@ -99,6 +100,8 @@ private:
     qint64 Now() const;
 
     std::unique_ptr<TBaseDataReader> FSrcReader, FTgtReader;
+    // Whether each reader is Oracle's, asked once: every cell compare needs it.
+    bool FSrcOracle = false, FTgtOracle = false;
     TOptions* FLoadOptions = nullptr;
     const TSystemSettings* FSysSettings = nullptr;
     std::unique_ptr<TBaseList> FResults;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -19,16 +20,7 @@ namespace {
 constexpr qint32 ZeroDateDay = 693594;
 
 bool IsZeroDate(const TDbField& F) {
-    const qint64 N = F.DataSize();
-    if (N < 10) return false;
-    bool Zero = false;
-    F.ReadPieces(
-        [&](const char* Data, qint64) {
-            Zero = std::memcmp(Data, "0000-00-00", 10) == 0;
-            return false;
-        },
-        N);
-    return Zero;
+    return F.Bytes().starts_with("0000-00-00");
 }
 
 } // namespace
@@ -245,19 +237,10 @@ bool TMySQLDataReader::FillCell(TZelvoData& C, int I, const TDbField& F, bool Em
     if (PutFixedNumber(C, I, F)) return true;
     const bool Converts = ConvertTo == cvtSQLSvr || ConvertTo == cvtOracle;
     const int Code = C.ValType;
+    // Copied straight from the row as delivered: this runs for every text value of both sides.
     auto CopyRaw = [&] {
-        const qint64 N = F.DataSize();
-        char* To = ReserveCell(C, I, N);
-        qint64 At = 0;
-        if (N > 0)
-            F.ReadPieces(
-                [&](const char* Data, qint64 Len) {
-                    std::memcpy(To + At, Data, size_t(Len));
-                    At += Len;
-                    return true;
-                },
-                N);
-        C.ActualSz = qint32(At);
+        const std::string_view B = F.Bytes();
+        SetCellBytes(C, I, B.data(), qint64(B.size()));
     };
     switch (Code) {
     case 21: {
