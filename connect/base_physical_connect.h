@@ -150,6 +150,8 @@ protected:
     virtual QString FilterLiteral(const QString& Entry) const;
     // The message ExecuteQuery reports for a failed command; a provider may put its own words to known failures.
     virtual QString ExecuteFailureText(const std::exception& E) const;
+    // The server's warnings of the command that ran last, taken; ExecuteQuery shows them after its row.
+    virtual QStringList TakeExecuteWarnings() { return {}; }
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;
