@@ -235,8 +235,6 @@ struct TLongRow {
     std::string Data;
     ub4 Used = 0;  // bytes of the pieces before the last
     ub4 Piece = 0; // room of the last piece, then the bytes written to it
-    sb2 Ind = 0;
-    ub2 Code = 0;
 };
 
 struct TColumn {
@@ -521,9 +519,8 @@ private:
             value = c.Buffer.get();
         }
         c.Define = nullptr;
-        FConn.Check(api.OCIDefineByPos(FStmt, &c.Define, FConn.Err(), pos, value, c.Width, c.Dty,
-                                       c.Long ? nullptr : c.Ind, c.Long ? nullptr : c.Len, c.Long ? nullptr : c.Code,
-                                       c.Long ? OCI_DYNAMIC_FETCH : OCI_DEFAULT));
+        FConn.Check(api.OCIDefineByPos(FStmt, &c.Define, FConn.Err(), pos, value, c.Width, c.Dty, c.Ind,
+                                       c.Long ? nullptr : c.Len, c.Code, c.Long ? OCI_DYNAMIC_FETCH : OCI_DEFAULT));
         if (c.Long) FConn.Check(api.OCIDefineDynamic(c.Define, FConn.Err(), &c, &TOracleDbQuery::LongPiece));
         // national text converted through the database's character set would lose what that set lacks
         if (c.CharsetForm == SQLCS_NCHAR && (c.As == TFetchAs::Text || c.CharLob)) {
@@ -538,20 +535,17 @@ private:
     }
 
     // The dynamic define's callback: the next piece of row iter's LONG value goes after the ones before.
-    static sb4 LongPiece(void* ctx, OCIDefine*, ub4 iter, void** bufpp, ub4** alenp, ub1* piecep, void** indp,
-                         ub2** rcodep) {
-        TLongRow& r = static_cast<TColumn*>(ctx)->LongRows[iter];
-        if (*piecep == OCI_FIRST_PIECE || *piecep == OCI_ONE_PIECE) {
-            r.Used = 0;
-        } else {
-            r.Used += r.Piece;
-        }
+    // Each fetch starts a row's pieces at 0, so the piece OCI says this is matters not.
+    static sb4 LongPiece(void* ctx, OCIDefine*, ub4 iter, void** bufpp, ub4** alenp, ub1*, void** indp, ub2** rcodep) {
+        auto& c = *static_cast<TColumn*>(ctx);
+        TLongRow& r = c.LongRows[iter];
+        r.Used += r.Piece;
         if (r.Data.size() < size_t(r.Used) + KLongPiece) r.Data.resize(size_t(r.Used) + KLongPiece);
         r.Piece = KLongPiece;
         *bufpp = r.Data.data() + r.Used;
         *alenp = &r.Piece;
-        *indp = &r.Ind;
-        *rcodep = &r.Code;
+        *indp = &c.Ind[iter];
+        *rcodep = &c.Code[iter];
         return OCI_CONTINUE;
     }
 
@@ -559,12 +553,14 @@ private:
     bool FetchBatch() {
         const TOciApi& api = FConn.Api();
         // a NULL value may come without a piece
-        for (TColumn& c : FColumns)
-            for (TLongRow& r : c.LongRows) {
-                r.Used = r.Piece = 0;
-                r.Ind = -1;
-                r.Code = 0;
+        for (TColumn& c : FColumns) {
+            if (!c.Long) continue;
+            for (ub4 i = 0; i < KFetchRows; ++i) {
+                c.LongRows[i].Used = c.LongRows[i].Piece = 0;
+                c.Ind[i] = -1;
+                c.Code[i] = 0;
             }
+        }
         const sword rc = api.OCIStmtFetch2(FStmt, FConn.Err(), KFetchRows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         if (rc != OCI_NO_DATA && !Ok(rc)) FConn.RaiseError(rc);
         ub4 rows = 0;
@@ -584,7 +580,7 @@ private:
         }
         if (c.Long) {
             const TLongRow& r = c.LongRows[row];
-            cell.Null = r.Ind == -1;
+            cell.Null = c.Ind[row] == -1;
             cell.Data = r.Data.data();
             cell.Size = cell.Null ? 0 : qint64(r.Used) + r.Piece;
             return;

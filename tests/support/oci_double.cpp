@@ -418,6 +418,9 @@ void PutPieces(const TDefine& d, ub4 r, const char* data, size_t bytes, bool nul
 
 // Puts row `row` of a prepared column into row r of a define.
 void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
+    // without an indicator a NULL has nowhere to go
+    if (c.Nulls[row] && !d.Ind)
+        throw EDbError(TDbErrorKind::Other, QStringLiteral("fetched column value is NULL"), QString(), 1405);
     if (d.Dynamic) {
         if (!d.Callback) throw EDbError(TDbErrorKind::Other, QStringLiteral("a dynamic define without a callback"));
         const size_t start = row == 0 ? 0 : c.Ends[row - 1];
