@@ -75,6 +75,8 @@ public:
     virtual bool OpenQuery(const QString& Query);
     // Runs a statement without rows: true when the caller may go on with the next one.
     virtual bool ExecuteQuery(const QString& Query, int ScriptRowPos);
+    // The server's warnings of the command that ran last, taken; ExecuteQuery shows them after its row.
+    virtual QStringList TakeExecuteWarnings() { return {}; }
     virtual QString IsNullCmd() const { return QStringLiteral("ISNULL"); }
     virtual QString IsNullTxt() const { return QStringLiteral("''"); }
     // The condition that keeps filtered objects (on ColName) and schemas outside SchemaToInclude (on
@@ -150,8 +152,6 @@ protected:
     virtual QString FilterLiteral(const QString& Entry) const;
     // The message ExecuteQuery reports for a failed command; a provider may put its own words to known failures.
     virtual QString ExecuteFailureText(const std::exception& E) const;
-    // The server's warnings of the command that ran last, taken; ExecuteQuery shows them after its row.
-    virtual QStringList TakeExecuteWarnings() { return {}; }
 
     // The splitter of the running script; null outside a run.
     std::unique_ptr<TScriptExec2> FScriptExec;
