@@ -9,7 +9,9 @@
 // written to a fixture file it serves), so the provider's handles, defines, 25-row fetches, LOB reads and number
 // and date conversions are timed against the replay driver: BM_ClientAgainstReplay's "ratio" should stay within
 // 1.5. Both time the load alone; the double readies its answers in one load before, whose model must equal the
-// replay's.
+// replay's. That ratio is the provider's own cost over the double, which answers in memory: it says nothing of a
+// real client, whose time goes to its round trips to the server (fewer with the prefetch of rows and LOB lengths the
+// provider sets), so it shows no goal met on a real server.
 //
 //   build-bench/bench/oracle_load_bench
 #include "core/settings/base_connection.h"

@@ -435,6 +435,8 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
     // A batch that reports its own unchanged rows is read for them; it is the same session's batch all the same.
     const bool ReadsUnchanged = WarnUnchanged && Query.contains(KUnchangedRowCheck);
     QList<qint64> Unchanged;
+    // what earlier statements left is not this one's
+    TakeExecuteWarnings();
     {
         TActiveScope Active(DataLoadActive, nullptr);
         try {
@@ -475,6 +477,11 @@ bool TBasePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) 
         } else {
             SetExecRow(QStringLiteral("Command executed"), 0, ScriptRowPos, Status);
         }
+        // the server's own warnings of a statement that ran (a success with information) follow its row
+        for (const QString& Warning : TakeExecuteWarnings())
+            SetExecRow(QStringLiteral("%1 (Line:%2)\r\nIn: %3")
+                           .arg(Warning, QString::number(ScriptRowPos + 1), Query.trimmed().left(500)),
+                       2, ScriptRowPos, Status);
         return true;
     }
     FErrorMsg =

@@ -75,6 +75,8 @@ public:
     virtual bool OpenQuery(const QString& Query);
     // Runs a statement without rows: true when the caller may go on with the next one.
     virtual bool ExecuteQuery(const QString& Query, int ScriptRowPos);
+    // The server's warnings of the command that ran last, taken; ExecuteQuery shows them after its row.
+    virtual QStringList TakeExecuteWarnings() { return {}; }
     virtual QString IsNullCmd() const { return QStringLiteral("ISNULL"); }
     virtual QString IsNullTxt() const { return QStringLiteral("''"); }
     // The condition that keeps filtered objects (on ColName) and schemas outside SchemaToInclude (on

@@ -8,6 +8,7 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_error.h"
 #include "platform/dac/db_query.h"
+#include "platform/dac/oracle_client.h"
 #include "schema/mapper/data_map_list.h"
 #include "schema/oracle/oracle_code.h"
 #include "schema/oracle/oracle_keys.h"
@@ -161,9 +162,14 @@ void TOracleLoad::WriteOpenConnection_Results(const QString& Value) {
         WriteErrorMsg(QStringLiteral("The connection is not a type that is expected. Following an error of this type "
                                      "we recommed either check for updates or reinstall."));
     } else if (!PhysicalConnect->DB()) {
-        WriteErrorMsg(QStringLiteral(
-            "Oracle Driver Failure##SQL Zelvo requires driver code from Oracle to operate and at least one driver "
-            "OCI.DLL was not found in the current environment.\r\n\r\nRun SQL Zelvo Update to download the OCI.DLL"));
+        // the client search says which library, where it looked and what to install
+        QString Why = QStringLiteral("The Oracle data-access connection was not created.");
+        try {
+            OpenOracleClient();
+        } catch (const EDbError& E) {
+            Why = E.ServerMessage();
+        }
+        WriteErrorMsg(QStringLiteral("Oracle Driver Failure##") + Why);
     }
 }
 

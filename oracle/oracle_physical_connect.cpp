@@ -8,6 +8,8 @@
 #include "platform/dac/db_query.h"
 #include "platform/dac/oracle_connection.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString KNotCreated = QStringLiteral("Internal Error - Database connection not created");
@@ -35,6 +37,30 @@ TDbConnectParams CreateParams() {
                  {QStringLiteral("UseUnicode"), QStringLiteral("true")},
                  {QStringLiteral("Pooling"), QStringLiteral("false")}};
     return P;
+}
+
+// The stored unit a CREATE statement makes: its owner (empty: the session's schema), name and the type the
+// dictionary's error view gives it; false for any other statement.
+bool CreatedUnit(const QString& Statement, QString& Owner, QString& Name, QString& Type) {
+    static const QRegularExpression Create(
+        QStringLiteral(
+            "^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/)*CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:NON)?EDITIONABLE\\s+)?"
+            "(PACKAGE\\s+BODY|TYPE\\s+BODY|PACKAGE|TYPE|PROCEDURE|FUNCTION|TRIGGER|VIEW|LIBRARY|JAVA\\s+SOURCE)"
+            "\\s+(\"[^\"]+\"|[A-Za-z][\\w$#]*)(?:\\s*\\.\\s*(\"[^\"]+\"|[A-Za-z][\\w$#]*))?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch M = Create.match(Statement);
+    if (!M.hasMatch()) return false;
+    // names outside quotes are stored upper case
+    const auto Stored = [](const QString& N) { return N.startsWith(u'"') ? N.mid(1, N.size() - 2) : N.toUpper(); };
+    Type = M.captured(1).toUpper().simplified();
+    if (M.captured(3).isEmpty()) {
+        Owner.clear();
+        Name = Stored(M.captured(2));
+    } else {
+        Owner = Stored(M.captured(2));
+        Name = Stored(M.captured(3));
+    }
+    return true;
 }
 
 } // namespace
@@ -113,6 +139,41 @@ std::unique_ptr<TDbQuery> TOraclePhysicalConnect::CreateQuery() {
     // read only and forward only; CHAR values keep their blanks
     Query->SetFetchMode(TDbFetchMode::Stream);
     return Query;
+}
+
+bool TOraclePhysicalConnect::ExecuteQuery(const QString& Query, int ScriptRowPos) {
+    FRunning = Query;
+    return TBasePhysicalConnect::ExecuteQuery(Query, ScriptRowPos);
+}
+
+QStringList TOraclePhysicalConnect::TakeExecuteWarnings() {
+    return FDB ? FDB->TakeWarnings() : QStringList();
+}
+
+QString TOraclePhysicalConnect::ExecuteFailureText(const std::exception& E) const {
+    QString Text = TBasePhysicalConnect::ExecuteFailureText(E);
+    const auto* Db = dynamic_cast<const EDbError*>(&E);
+    QString Owner, Name, Type;
+    if (!Db || Db->NativeCode() != KCompiledWithErrors || !FDB || !CreatedUnit(FRunning, Owner, Name, Type))
+        return Text;
+    // the unit was created invalid: its compile errors say why
+    try {
+        auto Q = FDB->CreateQuery();
+        Q->SQL() << QStringLiteral("Select line, position, text From sys.all_errors")
+                 << QStringLiteral("Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? "
+                                   "And type = ?")
+                 << QStringLiteral("Order by sequence");
+        Q->Params() = {Owner.isEmpty() ? QVariant() : QVariant(Owner), Name, Type};
+        QStringList Errors;
+        for (Q->Open(); !Q->Eof(); Q->Next())
+            Errors << QStringLiteral("%1 %2 line %3, column %4: %5")
+                          .arg(Type, Name, Q->Field(0).AsString(), Q->Field(1).AsString(),
+                               Q->Field(2).AsString().trimmed());
+        if (!Errors.isEmpty()) Text += QStringLiteral("\r\n") + Errors.join(QStringLiteral("\r\n"));
+    } catch (const EDbError& Failure) {
+        Text += QStringLiteral("\r\nThe compile errors could not be read: ") + Failure.ServerMessage();
+    }
+    return Text;
 }
 
 std::unique_ptr<TDbCommand> TOraclePhysicalConnect::CreateSQL() {

@@ -39,6 +39,9 @@ public:
     QString IsNullCmd() const override { return QStringLiteral("NVL"); }
     QString IsNullTxt() const override { return QStringLiteral("'$'"); }
     QString ServerVerAsTxt(int SvrVer) override;
+    // Remembers the statement, so that a stored unit that compiles with errors is reported with them.
+    bool ExecuteQuery(const QString& Query, int ScriptRowPos) override;
+    QStringList TakeExecuteWarnings() override;
 
     // OpenConnection with the current settings; true only when it opens on a supported server.
     bool ReOpen();
@@ -65,6 +68,9 @@ public:
     // Held directly, not through a role.
     bool CreateSession = false;
 
+protected:
+    QString ExecuteFailureText(const std::exception& E) const override;
+
 private:
     // The shared query opened on the lines.
     TDbQuery& OpenCatalog(const QStringList& Lines);
@@ -74,4 +80,5 @@ private:
     std::unique_ptr<TDbQuery> FQ;
     QString FVersionText;
     bool FVersionKnown = false;
+    QString FRunning; // the statement ExecuteQuery runs
 };

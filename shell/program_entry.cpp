@@ -9,6 +9,7 @@
 #include "core/project/process_events.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/dc_result_files.h"
+#include "platform/dac/oracle_client.h"
 #include "platform/os/settings_store.h"
 #include "schema/sqlserver/sqlserver_rules.h"
 #include "shell/command_line.h"
@@ -75,6 +76,8 @@ bool TProgramEntry::Start() {
     RegisterAllLibraries();
     FStore = std::make_unique<TSettingsStore>(FOptions.StoreFileName);
     InstallSecrets(*FStore);
+    // the Oracle client's variables are set while this is the only thread
+    PrepareOracleClientEnvironment();
     QApplication::setApplicationName(QStringLiteral("SQL Zelvo"));
     // The shared pictures exist before the first form asks for them.
     TfImgMgr::Instance();

@@ -4,10 +4,12 @@
 #include "platform/dac/db_types.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <memory>
 #include <set>
+#include <utility>
 
 // A connection to one database server, for example:
 //
@@ -48,6 +50,10 @@ public:
     // The connection for logs and traces: server, port, database and user, never the password.
     virtual QString Description() const;
 
+    // What the server said of statements that succeeded all the same, oldest first; taking them clears them.
+    QStringList TakeWarnings() { return std::exchange(FWarnings, {}); }
+    void AddWarning(const QString& warning) { FWarnings << warning; }
+
 protected:
     explicit TDbConnection(TDbConnectParams params);
 
@@ -69,4 +75,5 @@ private:
     bool FAutoConnect = true;
     TDbQuery* FWireOwner = nullptr;
     std::set<TDbQuery*> FQueries;
+    QStringList FWarnings;
 };

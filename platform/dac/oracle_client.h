@@ -29,7 +29,14 @@ struct TOracleClient {
     const oci::TOciApi* Api = nullptr;
 };
 
-// The first client found, opened once per library file and kept open (a client library is never unloaded).
+// Sets ORACLE_HOME (for a full client) and TNS_ADMIN (to the home's network/admin) for the client found, where the
+// user has not; the program calls it at start, before any thread reads the environment. Without that call the first
+// OpenOracleClient does it.
+void PrepareOracleClientEnvironment();
+
+// The first client found, opened once per library file and kept open (a client library is never unloaded). Its
+// folder needs to be in no search path: the libraries it needs are opened from the folder first. A client
+// registered with ldconfig is found by name after the folders.
 // Raises EDbError of kind Connect naming the library, where it was looked for and how to install it, when none is
 // found, or when the one found cannot be opened or lacks an entry point.
 TOracleClient OpenOracleClient();
@@ -37,8 +44,8 @@ TOracleClient OpenOracleClient();
 // The text of the error when no client library is found in any of the places.
 QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places);
 
-// The installed Oracle client homes, one for each searched folder that holds a client library; they decide between
-// client and direct mode.
+// The installed Oracle client homes, one for each client library found that loads; they decide between client and
+// direct mode.
 QStringList OracleClientHomes();
 // True when a client library is found and opens with every entry point the provider uses.
 bool OracleClientAvailable();

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -19,9 +20,11 @@ namespace {
 // The array size of every fetch.
 constexpr ub4 KFetchRows = 25;
 constexpr int KDefaultCommandTimeout = 600;
-// LONG values are fetched into a buffer of this many characters; a longer one raises instead of being cut.
-constexpr int KLongChars = 32767;
 constexpr oraub8 KLobPiece = 65536;
+// LONG and LONG RAW values come piece by piece into buffers grown by this many bytes.
+constexpr ub4 KLongPiece = 65536;
+// The most bytes the first bind form's 16-bit length can give.
+constexpr size_t KShortBindMax = 65535;
 
 const OraText* Utf16(const QString& s) {
     return reinterpret_cast<const OraText*>(s.utf16());
@@ -35,24 +38,20 @@ bool Ok(sword rc) {
     return rc == OCI_SUCCESS || rc == OCI_SUCCESS_WITH_INFO;
 }
 
+// The session is gone after any of these: killed, ended, timed out idle, the line dropped or the instance went down.
+bool SessionLostCode(int code) {
+    static constexpr int KLost[] = {22,    28,    31,    45,    378,   602,   603,   609,   1012,  1033,
+                                    1034,  1041,  1043,  1089,  1092,  2396,  3113,  3114,  3122,  3135,
+                                    12152, 12153, 12537, 12547, 12570, 12571, 12583, 27146, 28511, 56600};
+    return std::find(std::begin(KLost), std::end(KLost), code) != std::end(KLost);
+}
+
 TDbErrorKind KindOfCode(int code, bool connecting) {
-    switch (code) {
-    case 1013:
-        return TDbErrorKind::Cancelled;
-    case 3156:
-        return TDbErrorKind::Timeout;
-    case 28:
-    case 1012:
-    case 1092:
-    case 2396:
-    case 3113:
-    case 3114:
-    case 3135:
-    case 12152:
-        return connecting ? TDbErrorKind::Connect : TDbErrorKind::Lost;
-    default:
-        return connecting ? TDbErrorKind::Connect : TDbErrorKind::Other;
-    }
+    if (code == 1013) return TDbErrorKind::Cancelled;
+    // the call timeout ended the round trip (03136 at connect, 12161 mid-packet, 03156 from the timer)
+    if (code == 3136 || code == 12161 || code == 3156) return TDbErrorKind::Timeout;
+    if (SessionLostCode(code)) return connecting ? TDbErrorKind::Connect : TDbErrorKind::Lost;
+    return connecting ? TDbErrorKind::Connect : TDbErrorKind::Other;
 }
 
 // The server text as the client takes it: "host:port:SID" has no Easy Connect form, so it becomes a descriptor.
@@ -131,7 +130,8 @@ void WriteTwoDigits(int v, char* out) {
 struct TBound {
     std::string Data;
     sb2 Indicator = 0;
-    ub2 Length = 0;
+    ub4 Length = 0;
+    ub2 ShortLength = 0;
 };
 
 OCIStmt* PrepareStatement(TOracleDbConnection& conn, const QString& sql, const QVariantList& params,
@@ -192,10 +192,27 @@ OCIStmt* PrepareStatement(TOracleDbConnection& conn, const QString& sql, const Q
             }
             }
         }
-        b.Length = ub2(std::min<size_t>(b.Data.size(), 65535));
+        b.Length = ub4(b.Data.size());
         OCIBind* bind = nullptr;
-        const sword brc = api.OCIBindByPos(stmt, &bind, conn.Err(), ub4(i + 1), b.Data.data(), sb4(b.Data.size()), type,
-                                           &b.Indicator, &b.Length, nullptr, 0, nullptr, OCI_DEFAULT);
+        sword brc = OCI_SUCCESS;
+        if (api.OCIBindByPos2) {
+            brc = api.OCIBindByPos2(stmt, &bind, conn.Err(), ub4(i + 1), b.Data.data(), sb8(b.Data.size()), type,
+                                    &b.Indicator, &b.Length, nullptr, 0, nullptr, OCI_DEFAULT);
+        } else {
+            // a client before 12.1 binds with a 16-bit length only: a longer value would be cut
+            if (b.Data.size() > KShortBindMax) {
+                api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
+                throw EDbError(TDbErrorKind::Other,
+                               QStringLiteral("Parameter %1 is %2 bytes long; the Oracle client in use binds at most "
+                                              "%3. Install a client of 12.1 or later.")
+                                   .arg(i + 1)
+                                   .arg(b.Data.size())
+                                   .arg(KShortBindMax));
+            }
+            b.ShortLength = ub2(b.Data.size());
+            brc = api.OCIBindByPos(stmt, &bind, conn.Err(), ub4(i + 1), b.Data.data(), sb4(b.Data.size()), type,
+                                   &b.Indicator, &b.ShortLength, nullptr, 0, nullptr, OCI_DEFAULT);
+        }
         if (!Ok(brc)) {
             api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
             conn.RaiseError(brc);
@@ -210,8 +227,15 @@ ub2 StatementType(TOracleDbConnection& conn, OCIStmt* stmt) {
     return type;
 }
 
-// How one select-list column is fetched.
-enum class TFetchAs { Text, Number, Date, Binary, Double, Lob };
+// How one select-list column is fetched; Skipped: a kind without a text form, not defined and read as NULL.
+enum class TFetchAs { Text, Number, Date, Binary, Double, Lob, Skipped };
+
+// One row's LONG or LONG RAW value as the dynamic define's pieces fill it.
+struct TLongRow {
+    std::string Data;
+    ub4 Used = 0;  // bytes of the pieces before the last
+    ub4 Piece = 0; // room of the last piece, then the bytes written to it
+};
 
 struct TColumn {
     TFetchAs As = TFetchAs::Text;
@@ -220,6 +244,8 @@ struct TColumn {
     ub1 CharsetForm = SQLCS_IMPLICIT;
     bool Long = false;
     bool CharLob = false;
+    OCIDefine* Define = nullptr; // owned by the statement
+    std::vector<TLongRow> LongRows;
     // written by each fetch before it is read: left uninitialised, as clearing a wide column's 25 rows costs more
     // than the rows of most statements
     std::unique_ptr<char[]> Buffer;
@@ -244,7 +270,14 @@ protected:
         FStmt = PrepareStatement(FConn, text, params, bound);
         const bool select = StatementType(FConn, FStmt) == OCI_STMT_SELECT;
         const ub4 mode = !select && FConn.AutoCommit() ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT;
-        FConn.Check(api.OCIStmtExecute(FConn.Svc(), FStmt, FConn.Err(), select ? 0 : 1, 0, nullptr, nullptr, mode));
+        if (select) {
+            // the first fetch's rows come back with the execute: one round trip fewer a statement
+            ub4 prefetch = KFetchRows;
+            FConn.Check(
+                api.OCIAttrSet(FStmt, OCI_HTYPE_STMT, &prefetch, sizeof prefetch, OCI_ATTR_PREFETCH_ROWS, FConn.Err()));
+        }
+        FConn.CheckWithInfo(
+            api.OCIStmtExecute(FConn.Svc(), FStmt, FConn.Err(), select ? 0 : 1, 0, nullptr, nullptr, mode));
         if (!select) {
             Free();
             return;
@@ -260,7 +293,12 @@ protected:
             encodings[i] = c.As == TFetchAs::Text || (c.As == TFetchAs::Lob && c.CharLob) ? TDbCellEncoding::Utf16
                            : c.As == TFetchAs::Binary || c.As == TFetchAs::Lob            ? TDbCellEncoding::Binary
                                                                                           : TDbCellEncoding::Utf8;
-            Define(i + 1, c);
+            if (c.As == TFetchAs::Skipped)
+                FConn.AddWarning(QStringLiteral("The column %1 of type %2 has no text form here and is left out "
+                                                "(read as NULL)")
+                                     .arg(d.Name, d.NativeType));
+            else
+                Define(i + 1, c);
             defs.append(d);
         }
         FRow = FRows = 0;
@@ -292,6 +330,7 @@ private:
         sb2 precision = 0;
         sb1 scale = 0;
         ub1 form = SQLCS_IMPLICIT;
+        ub1 charUsed = 0;
         OraText* name = nullptr;
         ub4 nameBytes = 0;
         const ub4 kind = OCI_DTYPE_PARAM;
@@ -301,13 +340,31 @@ private:
         FConn.Check(api.OCIAttrGet(param, kind, &precision, nullptr, OCI_ATTR_PRECISION, FConn.Err()));
         FConn.Check(api.OCIAttrGet(param, kind, &scale, nullptr, OCI_ATTR_SCALE, FConn.Err()));
         api.OCIAttrGet(param, kind, &chars, nullptr, OCI_ATTR_CHAR_SIZE, FConn.Err());
+        api.OCIAttrGet(param, kind, &charUsed, nullptr, OCI_ATTR_CHAR_USED, FConn.Err());
         api.OCIAttrGet(param, kind, &form, nullptr, OCI_ATTR_CHARSET_FORM, FConn.Err());
-        // The name lives in the parameter's own memory: copied before the parameter is freed.
+        // The names live in the parameter's own memory: copied before the parameter is freed.
         TDbFieldDef d;
         d.Name = QString::fromUtf16(reinterpret_cast<const char16_t*>(name), qsizetype(nameBytes / 2));
+        QString typeName;
+        if (type == SQLT_NTY || type == SQLT_REF || type == KInternalRef) {
+            OraText* text = nullptr;
+            ub4 bytes = 0;
+            auto part = [&](ub4 attr) {
+                text = nullptr;
+                bytes = 0;
+                api.OCIAttrGet(param, kind, &text, &bytes, attr, FConn.Err());
+                return text ? QString::fromUtf16(reinterpret_cast<const char16_t*>(text), qsizetype(bytes / 2))
+                            : QString();
+            };
+            const QString owner = part(OCI_ATTR_SCHEMA_NAME);
+            typeName = part(OCI_ATTR_TYPE_NAME);
+            if (!owner.isEmpty()) typeName = owner + u'.' + typeName;
+        }
         api.OCIDescriptorFree(param, OCI_DTYPE_PARAM);
         c.Name = d.Name;
         c.CharsetForm = form;
+        // a width in characters is the declared one; in bytes it may be four times that on a multibyte database
+        const int declaredChars = charUsed && chars > 0 ? int(chars) : std::max<int>(size, 1);
         const int textChars = std::max<int>({int(chars), int(size), 1});
         auto text = [&](TDbFieldKind kind, int width) {
             d.Kind = kind;
@@ -320,12 +377,12 @@ private:
         case SQLT_CHR:
             text(TDbFieldKind::WideString, textChars);
             d.NativeType = form == SQLCS_NCHAR ? QStringLiteral("NVARCHAR2") : QStringLiteral("VARCHAR2");
-            d.Size = textChars;
+            d.Size = declaredChars;
             break;
         case SQLT_AFC:
             text(TDbFieldKind::FixedWideChar, textChars);
             d.NativeType = form == SQLCS_NCHAR ? QStringLiteral("NCHAR") : QStringLiteral("CHAR");
-            d.Size = textChars;
+            d.Size = declaredChars;
             d.FixedLength = true;
             break;
         case SQLT_NUM:
@@ -355,8 +412,11 @@ private:
             c.Width = std::max<sb4>(size, 1);
             break;
         case SQLT_LNG:
-            text(TDbFieldKind::WideMemo, KLongChars);
             d.NativeType = QStringLiteral("LONG");
+            d.Kind = TDbFieldKind::WideMemo;
+            c.As = TFetchAs::Text;
+            c.Dty = SQLT_CHR;
+            c.Width = SB4MAXVAL;
             c.Long = true;
             break;
         case SQLT_LBI:
@@ -364,8 +424,30 @@ private:
             d.Kind = TDbFieldKind::Blob;
             c.As = TFetchAs::Binary;
             c.Dty = SQLT_BIN;
-            c.Width = 65535;
+            c.Width = SB4MAXVAL;
             c.Long = true;
+            break;
+        case SQLT_NTY:
+        case SQLT_REF:
+        case KInternalRef:
+        case SQLT_BFILEE:
+        case SQLT_CFILEE:
+        case SQLT_RSET:
+        case SQLT_CUR:
+        case SQLT_JSON:
+        case SQLT_VEC:
+        case SQLT_BOL:
+            // objects, collections, XMLType, REF, BFILE, cursors, JSON, VECTOR and BOOLEAN: a text define is
+            // refused for them, so the column stays out rather than the whole query failing
+            d.Kind = TDbFieldKind::Unknown;
+            d.NativeType = !typeName.isEmpty()   ? typeName
+                           : type == SQLT_BFILEE ? QStringLiteral("BFILE")
+                           : type == SQLT_CFILEE ? QStringLiteral("CFILE")
+                           : type == SQLT_JSON   ? QStringLiteral("JSON")
+                           : type == SQLT_VEC    ? QStringLiteral("VECTOR")
+                           : type == SQLT_BOL    ? QStringLiteral("BOOLEAN")
+                                                 : QStringLiteral("REF CURSOR");
+            c.As = TFetchAs::Skipped;
             break;
         case SQLT_IBFLOAT:
         case SQLT_BFLOAT:
@@ -430,18 +512,55 @@ private:
                 l = static_cast<OCILobLocator*>(d);
             }
             value = c.Lobs.data();
+        } else if (c.Long) {
+            c.LongRows.assign(KFetchRows, TLongRow());
         } else {
             c.Buffer.reset(new char[size_t(c.Width) * KFetchRows]);
             value = c.Buffer.get();
         }
-        OCIDefine* define = nullptr;
-        FConn.Check(api.OCIDefineByPos(FStmt, &define, FConn.Err(), pos, value, c.Width, c.Dty, c.Ind, c.Len, c.Code,
-                                       OCI_DEFAULT));
+        c.Define = nullptr;
+        FConn.Check(api.OCIDefineByPos(FStmt, &c.Define, FConn.Err(), pos, value, c.Width, c.Dty, c.Ind,
+                                       c.Long ? nullptr : c.Len, c.Code, c.Long ? OCI_DYNAMIC_FETCH : OCI_DEFAULT));
+        if (c.Long) FConn.Check(api.OCIDefineDynamic(c.Define, FConn.Err(), &c, &TOracleDbQuery::LongPiece));
+        // national text converted through the database's character set would lose what that set lacks
+        if (c.CharsetForm == SQLCS_NCHAR && (c.As == TFetchAs::Text || c.CharLob)) {
+            ub1 form = SQLCS_NCHAR;
+            FConn.Check(api.OCIAttrSet(c.Define, OCI_HTYPE_DEFINE, &form, 0, OCI_ATTR_CHARSET_FORM, FConn.Err()));
+        }
+        if (c.As == TFetchAs::Lob) {
+            // each LOB's length comes with its row instead of a round trip of its own
+            boolean on = 1;
+            api.OCIAttrSet(c.Define, OCI_HTYPE_DEFINE, &on, 0, OCI_ATTR_LOBPREFETCH_LENGTH, FConn.Err());
+        }
+    }
+
+    // The dynamic define's callback: the next piece of row iter's LONG value goes after the ones before.
+    // Each fetch starts a row's pieces at 0, so the piece OCI says this is matters not.
+    static sb4 LongPiece(void* ctx, OCIDefine*, ub4 iter, void** bufpp, ub4** alenp, ub1*, void** indp, ub2** rcodep) {
+        auto& c = *static_cast<TColumn*>(ctx);
+        TLongRow& r = c.LongRows[iter];
+        r.Used += r.Piece;
+        if (r.Data.size() < size_t(r.Used) + KLongPiece) r.Data.resize(size_t(r.Used) + KLongPiece);
+        r.Piece = KLongPiece;
+        *bufpp = r.Data.data() + r.Used;
+        *alenp = &r.Piece;
+        *indp = &c.Ind[iter];
+        *rcodep = &c.Code[iter];
+        return OCI_CONTINUE;
     }
 
     // The next 25 rows; false when there are none.
     bool FetchBatch() {
         const TOciApi& api = FConn.Api();
+        // a NULL value may come without a piece
+        for (TColumn& c : FColumns) {
+            if (!c.Long) continue;
+            for (ub4 i = 0; i < KFetchRows; ++i) {
+                c.LongRows[i].Used = c.LongRows[i].Piece = 0;
+                c.Ind[i] = -1;
+                c.Code[i] = 0;
+            }
+        }
         const sword rc = api.OCIStmtFetch2(FStmt, FConn.Err(), KFetchRows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         if (rc != OCI_NO_DATA && !Ok(rc)) FConn.RaiseError(rc);
         ub4 rows = 0;
@@ -453,16 +572,26 @@ private:
     }
 
     void ReadValue(TColumn& c, ub4 row, TDbCell& cell) {
-        cell.Null = c.Ind[row] == -1;
         cell.Data = nullptr;
         cell.Size = 0;
+        if (c.As == TFetchAs::Skipped) {
+            cell.Null = true;
+            return;
+        }
+        if (c.Long) {
+            const TLongRow& r = c.LongRows[row];
+            cell.Null = c.Ind[row] == -1;
+            cell.Data = r.Data.data();
+            cell.Size = cell.Null ? 0 : qint64(r.Used) + r.Piece;
+            return;
+        }
+        cell.Null = c.Ind[row] == -1;
         if (cell.Null) return;
         if (c.Ind[row] != 0 || c.Code[row] == KTruncated)
             throw EDbError(TDbErrorKind::Other,
-                           QStringLiteral("The value of column %1 is longer than the %2 characters a LONG value may "
-                                          "have here")
+                           QStringLiteral("The value of column %1 is longer than its buffer of %2 bytes")
                                .arg(c.Name)
-                               .arg(KLongChars));
+                               .arg(c.Width));
         const char* raw = c.As == TFetchAs::Lob ? nullptr : c.Buffer.get() + size_t(c.Width) * row;
         switch (c.As) {
         case TFetchAs::Text:
@@ -508,6 +637,8 @@ private:
         case TFetchAs::Lob:
             ReadLob(c, c.Lobs[row]);
             break;
+        case TFetchAs::Skipped:
+            return;
         }
         cell.Data = c.Value.data();
         cell.Size = qint64(c.Value.size());
@@ -536,6 +667,10 @@ private:
             filled += bytes;
         }
         c.Value.resize(size_t(filled));
+        // a value made for the statement (the DDL functions' CLOBs) lives until freed, not until the row goes
+        boolean temporary = 0;
+        if (Ok(api.OCILobIsTemporary(FConn.Env(), FConn.Err(), lob, &temporary)) && temporary)
+            FConn.Check(api.OCILobFreeTemporary(FConn.Svc(), FConn.Err(), lob));
     }
 
     void Free() {
@@ -606,20 +741,46 @@ void TOracleDbConnection::Check(sword rc, bool connecting) {
     if (!Ok(rc)) RaiseError(rc, connecting);
 }
 
+bool TOracleDbConnection::LastError(sb4& code, QString& message) const {
+    code = 0;
+    char16_t text[1024] = {};
+    if (!FErr || !FApi ||
+        FApi->OCIErrorGet(FErr, 1, nullptr, &code, reinterpret_cast<OraText*>(text), sizeof text, OCI_HTYPE_ERROR) !=
+            OCI_SUCCESS)
+        return false;
+    message = QString::fromUtf16(text).trimmed();
+    return true;
+}
+
+void TOracleDbConnection::CheckWithInfo(sword rc) {
+    if (rc != OCI_SUCCESS_WITH_INFO) return Check(rc);
+    sb4 code = 0;
+    QString message;
+    if (!LastError(code, message) || code == 0) return;
+    // a stored unit that compiled with errors is created but invalid: that is a failure of its statement
+    if (code == KCompiledWithErrors)
+        throw EDbError(TDbErrorKind::Other, DbHideSecret(message, Params().Password), QString(), code);
+    AddWarning(DbHideSecret(message, Params().Password));
+}
+
 void TOracleDbConnection::RaiseError(sword rc, bool connecting) {
     sb4 code = 0;
-    char16_t text[1024] = {};
     QString message;
-    if (FErr && FApi &&
-        FApi->OCIErrorGet(FErr, 1, nullptr, &code, reinterpret_cast<OraText*>(text), sizeof text, OCI_HTYPE_ERROR) ==
-            OCI_SUCCESS) {
-        message = QString::fromUtf16(text).trimmed();
+    if (LastError(code, message)) {
+        // the first record says it
     } else if (rc == OCI_INVALID_HANDLE) {
         message = QStringLiteral("The Oracle client was handed an invalid handle");
     } else {
         message = QStringLiteral("The Oracle client reported an error without a text (code %1)").arg(rc);
     }
-    throw EDbError(KindOfCode(code, connecting), DbHideSecret(message, Params().Password), QString(), code);
+    TDbErrorKind kind = KindOfCode(code, connecting);
+    // a cancelled call leaves the session usable, or the line went with it: a ping tells which, so that a session
+    // is never left half-open
+    if (kind == TDbErrorKind::Cancelled && FLoggedIn && FApi) {
+        FApi->OCIReset(FSvc, FErr);
+        if (!Ok(FApi->OCIPing(FSvc, FErr, OCI_DEFAULT))) kind = TDbErrorKind::Lost;
+    }
+    throw EDbError(kind, DbHideSecret(message, Params().Password), QString(), code);
 }
 
 void TOracleDbConnection::DoOpen() {
@@ -751,14 +912,12 @@ qint64 TOracleDbConnection::DoExecute(const QString& sql, const QVariantList& pa
                                         !select && AutoCommit() ? OCI_COMMIT_ON_SUCCESS : OCI_DEFAULT);
     ub4 rows = 0;
     if (Ok(rc)) api.OCIAttrGet(stmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROW_COUNT, FErr);
-    if (!Ok(rc)) {
-        // the error record must be read before the statement goes
-        try {
-            RaiseError(rc);
-        } catch (...) {
-            api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
-            throw;
-        }
+    // the error record must be read before the statement goes
+    try {
+        CheckWithInfo(rc);
+    } catch (...) {
+        api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
+        throw;
     }
     api.OCIHandleFree(stmt, OCI_HTYPE_STMT);
     return qint64(rows);

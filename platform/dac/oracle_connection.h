@@ -32,6 +32,9 @@ public:
     oci::OCIEnv* Env() const { return FEnv; }
     // Raises the error the last call reported unless it succeeded.
     void Check(oci::sword rc, bool connecting = false);
+    // For an execute: also a success with information is read, as a warning of the connection, or as the failure
+    // of a stored unit that compiled with errors (ORA-24344).
+    void CheckWithInfo(oci::sword rc);
     [[noreturn]] void RaiseError(oci::sword rc, bool connecting = false);
     bool AutoCommit() const;
 
@@ -43,6 +46,8 @@ protected:
 
 private:
     void FreeHandles();
+    // The first record of the error handle; false when it holds none.
+    bool LastError(oci::sb4& code, QString& message) const;
 
     const oci::TOciApi* FApi = nullptr;
     oci::OCIEnv* FEnv = nullptr;
@@ -55,6 +60,9 @@ private:
     std::atomic<bool> FLoggedIn{false};
     std::mutex FCancelLock;
 };
+
+// The code of a stored unit that was created but compiled with errors.
+inline constexpr int KCompiledWithErrors = 24344;
 
 // The statement with each '?' parameter mark outside literals, quoted names and comments made ":1", ":2", ...
 QString OracleBindMarks(const QString& sql);

@@ -243,6 +243,66 @@ TEST(OraclePhysicalConnect, WithoutAClientTheOpenSaysWhichLibraryIsMissingAndWhe
     EXPECT_EQ(Conn.DB()->Params().Options.value(QStringLiteral("Direct")), QStringLiteral("true"));
 }
 
+// Through the client double, which runs the body and answers success with information and ORA-24344, as a server
+// does for a unit that compiles with errors.
+TEST(OraclePhysicalConnect, AUnitThatCompilesWithErrorsFailsItsLineWithTheCompileErrors) {
+    QTemporaryDir Dir;
+    const QString Path = Dir.filePath(QStringLiteral("compile.fixture"));
+    QFile F(Path);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write("query\n  CREATE OR REPLACE PACKAGE BODY scott.\"Pkg\" AS PROCEDURE p IS BEGIN x; END; END;\n"
+            "error Other code=24344 \"success with compilation error\"\nend\n"
+            "query\n  Select line, position, text From sys.all_errors\n"
+            "  Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? And type = ?\n"
+            "  Order by sequence\nparams \"SCOTT\" \"Pkg\" \"PACKAGE BODY\"\n"
+            "columns\n  line Int32\n  position Int32\n  text WideString\nrows\n"
+            "  3 30 \"PLS-00201: identifier 'X' must be declared\"\n  3 30 \"PL/SQL: Statement ignored\"\nend\n"
+            "query\n  update t set a = 1\nerror Other code=24347 \"Warning of a NULL column in an aggregate "
+            "function\"\nend\n");
+    F.close();
+    TOciDoubleScope Scope(OciDoubleFolder(), {Path});
+    TOracleConnection Settings;
+    Settings.WriteServerName(QStringLiteral("h"));
+    Settings.WriteUserName(QStringLiteral("scott"));
+    TOraclePhysicalConnect Conn;
+    Conn.SetConnection(&Settings);
+    QStringList Rows;
+    Conn.OnDataLoad = [&Rows](void*, PRowData Row, int, TDataStatus&) {
+        Rows << Row->ColData[1].Text + u' ' + Row->ColData[0].Text;
+    };
+    Conn.ExecuteQuery(
+        QStringLiteral("CREATE OR REPLACE PACKAGE BODY scott.\"Pkg\" AS PROCEDURE p IS BEGIN x; END; END;"), 4);
+    ASSERT_EQ(Rows.size(), 1);
+    EXPECT_TRUE(Rows[0].startsWith(QStringLiteral("1 ORA-24344: success with compilation error\r\n"
+                                                  "PACKAGE BODY Pkg line 3, column 30: PLS-00201: identifier 'X' must "
+                                                  "be declared\r\nPACKAGE BODY Pkg line 3, column 30: PL/SQL: "
+                                                  "Statement ignored (Line:5)")))
+        << Rows[0].toStdString();
+    EXPECT_EQ(Conn.ErrorMsg(), Rows[0].mid(2));
+    // the session goes on; a statement that ran with a warning shows it
+    Conn.ExecuteQuery(QStringLiteral("update t set a = 1"), 9);
+    ASSERT_EQ(Rows.size(), 3);
+    EXPECT_EQ(Rows[1], QStringLiteral("0 Command executed"));
+    EXPECT_EQ(Rows[2], QStringLiteral("2 ORA-24347: Warning of a NULL column in an aggregate function (Line:10)\r\n"
+                                      "In: update t set a = 1"));
+}
+
+TEST(OraclePhysicalConnect, ALoaderWithoutAConnectionGivesTheClientSearchsMessage) {
+    QTemporaryDir Empty;
+    TOciDoubleScope Scope(Empty.path());
+    if (!OracleClientHomes().isEmpty()) GTEST_SKIP() << "an Oracle client is installed on this machine";
+    TOraclePhysicalConnect Conn([](const TDbConnectParams&) { return std::unique_ptr<TDbConnection>(); });
+    TOracleConnection Settings;
+    Conn.SetConnection(&Settings);
+    TOracleLoad Load(&Conn);
+    Load.WriteOpenConnection_Results(QString());
+    EXPECT_TRUE(Load.ErrorMsg().startsWith(QStringLiteral("Oracle Driver Failure##No Oracle client library "
+                                                          "(libclntsh.so) was found")))
+        << Load.ErrorMsg().toStdString();
+    EXPECT_TRUE(Load.ErrorMsg().contains(QStringLiteral("libaio1t64")));
+    EXPECT_FALSE(Load.ErrorMsg().contains(QStringLiteral("OCI.DLL")));
+}
+
 TEST(OraclePhysicalConnect, LoaderOnAnotherConnectionKindSaysTheTypeIsUnexpected) {
     TOracleLoad Load(nullptr);
     Load.WriteOpenConnection_Results(QString());

@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <dlfcn.h>
+
 #include <functional>
 #include <ostream>
 
@@ -73,14 +75,19 @@ QString TypesFixture() {
     return Text.replace(QStringLiteral("\\u00e4"), QString(QChar(0xE4)));
 }
 
-struct TTypesFixture {
+// A fixture file of the text given.
+struct TFixtureFile {
     QTemporaryDir Dir;
-    QString Path = Dir.filePath(QStringLiteral("kinds.fixture"));
-    TTypesFixture() {
+    QString Path = Dir.filePath(QStringLiteral("answers.fixture"));
+    explicit TFixtureFile(const QString& Text) {
         QFile F(Path);
         EXPECT_TRUE(F.open(QIODevice::WriteOnly));
-        F.write(TypesFixture().toUtf8());
+        F.write(Text.toUtf8());
     }
+};
+
+struct TTypesFixture : TFixtureFile {
+    TTypesFixture() : TFixtureFile(TypesFixture()) {}
 };
 
 TDbConnectParams OracleParams() {
@@ -231,5 +238,180 @@ TEST(OracleClient, TheMissingLibraryMessageSaysWhereItLookedAndHowToInstall) {
     EXPECT_EQ(OracleClientHomes(), QStringList{QDir(OciDoubleFolder()).absolutePath()});
     EXPECT_TRUE(OracleClientAvailable());
 }
+
+TEST(OracleClient, AFolderInNoSearchPathLoadsWithTheLibrariesItHolds) {
+    const QByteArray Library = QFile::encodeName(QDir(OciDoubleFolder()).filePath(QStringLiteral("libclntsh.so")));
+    // the double needs libzelvonnz.so from its folder, which no search path names: opened bare it fails, as an
+    // unzipped client does (checked only while this process has not opened it yet)
+    if (!dlopen(Library.constData(), RTLD_NOW | RTLD_NOLOAD)) {
+        EXPECT_EQ(dlopen(Library.constData(), RTLD_NOW | RTLD_LOCAL), nullptr);
+        EXPECT_TRUE(QString::fromLocal8Bit(dlerror()).contains(QStringLiteral("libzelvonnz.so")));
+    }
+    TOciDoubleScope Scope(OciDoubleFolder());
+    const TOracleClient Client = OpenOracleClient();
+    EXPECT_EQ(Client.Library, QFileInfo(QString::fromLocal8Bit(Library)).absoluteFilePath());
+    ASSERT_NE(Client.Api, nullptr);
+    EXPECT_NE(Client.Api->OCIBindByPos2, nullptr);
+    EXPECT_EQ(OracleClientHomes(), QStringList{QDir(OciDoubleFolder()).absolutePath()});
+}
+
+// A full client keeps its library in HOME/lib beside HOME/network; named by the setting it gets its home's
+// variables, where the user set none.
+TEST(OracleClient, AFullClientGetsItsHomeAndAliasFolder) {
+    QTemporaryDir Home;
+    ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral("lib")));
+    ASSERT_TRUE(QDir(Home.path()).mkpath(QStringLiteral("network/admin")));
+    for (const QString& Name : {QStringLiteral("libclntsh.so"), QStringLiteral("libzelvonnz.so")})
+        ASSERT_TRUE(QFile::copy(QDir(OciDoubleFolder()).filePath(Name), Home.filePath(QStringLiteral("lib/")) + Name));
+    TOciDoubleScope Scope(Home.filePath(QStringLiteral("lib")));
+    Scope.Set("TNS_ADMIN", std::nullopt);
+    const TOracleClient Client = OpenOracleClient();
+    EXPECT_EQ(Client.Home, QDir(Home.path()).absolutePath());
+    EXPECT_EQ(qEnvironmentVariable("ORACLE_HOME"), Client.Home);
+    EXPECT_EQ(qEnvironmentVariable("TNS_ADMIN"), Client.Home + QStringLiteral("/network/admin"));
+}
+
+// Values the real client gives other than a replay would: national text, widths in characters, LONG values past
+// any buffer, long binds, kinds without a text form, temporary LOBs.
+QString ClientValuesFixture() {
+    const QString Greek = QStringLiteral("\u03a9mega \u2713 \u00e4");
+    QString Text = QStringLiteral("query\n  select * from national\ncolumns\n"
+                                  "  n WideString size=20 type=NVARCHAR2\n  c WideMemo type=NCLOB\n"
+                                  "  v WideString size=100 \"type=VARCHAR2 CHAR\"\n  b WideString size=100\n"
+                                  "rows\n  \"%1\" \"%1 %1\" \"x\" \"y\"\nend\n")
+                       .arg(Greek);
+    // more rows than one fetch, so that each locator and each LONG buffer takes a second value
+    Text += QStringLiteral("query\n  select owner, view_name, text from sys.all_views\ncolumns\n"
+                           "  owner WideString size=128\n  view_name WideString size=128\n  text WideMemo\n"
+                           "  body VarBytes \"type=LONG RAW\"\nrows\n");
+    for (int I = 0; I < 30; ++I)
+        Text += QStringLiteral("  \"SCOTT\" \"V%1\" %2 %3\n")
+                    .arg(I)
+                    .arg(I == 3 ? QStringLiteral("NULL")
+                                : QStringLiteral("\"%1\"").arg(QString(I == 1 ? 100000 : 10 + I, QChar(u'a' + I % 26))))
+                    .arg(I == 2 ? QStringLiteral("0x") + QString(140000, u'7') : QStringLiteral("0x0A"));
+    Text += QStringLiteral("end\n");
+    Text += QStringLiteral("query\n  select dbms_metadata.get_ddl('TABLE', table_name) from user_tables\ncolumns\n"
+                           "  ddl WideMemo\nrows\n");
+    for (int I = 0; I < 30; ++I)
+        Text += QStringLiteral("  \"CREATE TABLE T%1 (A NUMBER)\"\n").arg(I);
+    Text += QStringLiteral("end\n");
+    Text += QStringLiteral("query\n  select n from t where v = ?\nparams \"%1\"\ncolumns\n  n Int32\nrows\n  1\nend\n")
+                .arg(QString(70000, u'q'));
+    Text += QStringLiteral("query\n  select * from documents\ncolumns\n  id Int32\n  doc WideMemo type=SYS.XMLTYPE\n"
+                           "  scan WideString type=BFILE\n  shape WideString type=MDSYS.SDO_GEOMETRY\n"
+                           "  name WideString size=10\nrows\n  1 \"<a/>\" \"f\" \"s\" \"one\"\n"
+                           "  2 \"<b/>\" \"g\" \"t\" \"two\"\nend\n");
+    return Text.replace(QStringLiteral("\\u03a9"), QString(QChar(0x3A9)))
+        .replace(QStringLiteral("\\u2713"), QString(QChar(0x2713)))
+        .replace(QStringLiteral("\\u00e4"), QString(QChar(0xE4)));
+}
+
+TEST(OracleConnection, ValuesComeWholeAsTheRealClientGivesThem) {
+    TFixtureFile Fixture(ClientValuesFixture());
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    const QString Greek =
+        QString(QChar(0x3A9)) + QStringLiteral("mega ") + QChar(0x2713) + QStringLiteral(" ") + QChar(0xE4);
+
+    // national text keeps what the database's own set lacks; widths are in characters
+    auto Q = Db.CreateQuery();
+    Q->SetText(QStringLiteral("select * from national"));
+    Q->Open();
+    EXPECT_EQ(Q->Field(0).AsString(), Greek);
+    EXPECT_EQ(Q->Field(1).AsString(), Greek + u' ' + Greek);
+    EXPECT_EQ(Q->FieldDef(0).NativeType, QStringLiteral("NVARCHAR2"));
+    EXPECT_EQ(Q->FieldDef(1).NativeType, QStringLiteral("NCLOB"));
+    EXPECT_EQ(Q->FieldDef(0).Size, 20);
+    EXPECT_EQ(Q->FieldDef(2).Size, 100);
+    EXPECT_EQ(Q->FieldDef(3).Size, 100);
+    Q->Close();
+
+    // LONG and LONG RAW of any length, over a second fetch
+    const QStringList Views = Walk(Db, QStringLiteral("select owner, view_name, text from sys.all_views"));
+    ASSERT_EQ(Views.size(), 30 * 4);
+    EXPECT_EQ(Views[4 + 2], QString(100000, u'b'));
+    EXPECT_EQ(Views[2], QString(10, u'a'));
+    EXPECT_EQ(Views[3 * 4 + 2], QStringLiteral("(null)"));
+    EXPECT_EQ(Views[29 * 4 + 2], QString(39, QChar(u'a' + 29 % 26)));
+    EXPECT_EQ(Views[2 * 4 + 3], QString(140000, u'7'));
+    EXPECT_EQ(Views[4 + 3], QStringLiteral("0A"));
+
+    // the DDL function's CLOBs are temporary: each is freed once read
+    void* Double = dlopen(QFile::encodeName(QDir(OciDoubleFolder()).filePath(QStringLiteral("libclntsh.so"))),
+                          RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(Double, nullptr);
+    const auto Leaked = reinterpret_cast<long (*)()>(dlsym(Double, "ZelvoOciDoubleLeakedLobs"));
+    ASSERT_NE(Leaked, nullptr);
+    const long Before = Leaked();
+    const QStringList Ddl =
+        Walk(Db, QStringLiteral("select dbms_metadata.get_ddl('TABLE', table_name) from user_tables"));
+    ASSERT_EQ(Ddl.size(), 30);
+    EXPECT_EQ(Ddl[29], QStringLiteral("CREATE TABLE T29 (A NUMBER)"));
+    EXPECT_EQ(Leaked(), Before);
+
+    // a bound value past 65,535 bytes reaches the server whole
+    EXPECT_EQ(Walk(Db, QStringLiteral("select n from t where v = ?"), {QString(70000, u'q')}), QStringList{"1"});
+
+    // kinds without a text form stay out, named, and the rest of the rows come
+    EXPECT_TRUE(Db.TakeWarnings().isEmpty());
+    EXPECT_EQ(Walk(Db, QStringLiteral("select * from documents")),
+              (QStringList{"1", "(null)", "(null)", "(null)", "one", "2", "(null)", "(null)", "(null)", "two"}));
+    const QStringList Warnings = Db.TakeWarnings();
+    ASSERT_EQ(Warnings.size(), 3);
+    EXPECT_TRUE(Warnings[0].contains(QStringLiteral("doc of type SYS.XMLTYPE"))) << Warnings[0].toStdString();
+    EXPECT_TRUE(Warnings[1].contains(QStringLiteral("scan of type BFILE"))) << Warnings[1].toStdString();
+    EXPECT_TRUE(Warnings[2].contains(QStringLiteral("shape of type MDSYS.SDO_GEOMETRY")));
+}
+
+struct TCodeCase {
+    int Code;
+    TDbErrorKind Kind;
+    const char* Planted = "Other"; // Lost: the double's line is gone with the answer
+};
+void PrintTo(const TCodeCase& c, std::ostream* os) {
+    *os << c.Code << ' ' << c.Planted;
+}
+
+class OracleErrorCode : public testing::TestWithParam<TCodeCase> {};
+
+// The codes a real client gives for a session that is gone or a call that timed out, planted on a statement.
+TEST_P(OracleErrorCode, IsTheKindOfFailureTheRecoveryReads) {
+    const TCodeCase& C = GetParam();
+    TFixtureFile Fixture(QStringLiteral("query\n  select %1 from dual\ncolumns\n  a Int32\nerror %2 code=%1 "
+                                        "\"the server's text\"\nend\nquery\n  select 1 from dual\ncolumns\n"
+                                        "  a Int32\nrows\n  1\nend\n")
+                             .arg(C.Code)
+                             .arg(QLatin1String(C.Planted)));
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    try {
+        Walk(Db, QStringLiteral("select %1 from dual").arg(C.Code));
+        FAIL() << "no error";
+    } catch (const EDbError& E) {
+        EXPECT_EQ(E.NativeCode(), C.Code);
+        EXPECT_EQ(E.Kind(), C.Kind);
+    }
+    // a cancelled statement leaves its session usable
+    if (C.Kind == TDbErrorKind::Cancelled) {
+        EXPECT_EQ(Walk(Db, QStringLiteral("select 1 from dual")), QStringList{"1"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, OracleErrorCode,
+    testing::Values(TCodeCase{28, TDbErrorKind::Lost}, TCodeCase{1012, TDbErrorKind::Lost},
+                    TCodeCase{1033, TDbErrorKind::Lost}, TCodeCase{1089, TDbErrorKind::Lost},
+                    TCodeCase{1092, TDbErrorKind::Lost}, TCodeCase{2396, TDbErrorKind::Lost},
+                    TCodeCase{3113, TDbErrorKind::Lost}, TCodeCase{3114, TDbErrorKind::Lost},
+                    TCodeCase{3135, TDbErrorKind::Lost}, TCodeCase{12152, TDbErrorKind::Lost},
+                    TCodeCase{12537, TDbErrorKind::Lost}, TCodeCase{12547, TDbErrorKind::Lost},
+                    TCodeCase{12570, TDbErrorKind::Lost}, TCodeCase{12571, TDbErrorKind::Lost},
+                    TCodeCase{3136, TDbErrorKind::Timeout}, TCodeCase{12161, TDbErrorKind::Timeout},
+                    TCodeCase{3156, TDbErrorKind::Timeout}, TCodeCase{1013, TDbErrorKind::Cancelled},
+                    TCodeCase{1013, TDbErrorKind::Lost, "Lost"}, TCodeCase{942, TDbErrorKind::Other}),
+    [](const testing::TestParamInfo<TCodeCase>& I) {
+        return "ORA" + std::to_string(I.param.Code) + (std::string(I.param.Planted) == "Lost" ? "LineGone" : "");
+    });
 
 } // namespace

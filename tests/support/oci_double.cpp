@@ -7,12 +7,26 @@
 //   ZELVO_OCI_DOUBLE_PASSWORD   when set, any other password is refused with ORA-01017
 //   ZELVO_OCI_DOUBLE_DROP_AFTER the line drops (ORA-03113) when the session has handed out this many rows
 // Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would.
+//
+// Where the real library is stricter than a replay it is here too. The database's character set is taken as a
+// multibyte one that is not Unicode: a column of character semantics ("type=VARCHAR2 CHAR") describes four bytes a
+// character, and a national column (type=NVARCHAR2, NCHAR or NCLOB) read without the national form loses every
+// character past Latin-1 to an inverted question mark. LONG columns (type=LONG or LONG RAW, and the dictionary's
+// own: a memo named TEXT, TRIGGER_BODY, SEARCH_CONDITION or DATA_DEFAULT) are cut to a plain define's buffer, so
+// only a dynamic define reads them whole. Named types (type=SYS.XMLTYPE or any owner.name), BFILE, JSON, VECTOR
+// and BOOLEAN refuse a define (ORA-00932). The first bind form reads a 16-bit length. A statement recorded with
+// the error code 24344 (or the warning 24347) is run and answers success with information, as a unit that
+// compiled with errors does. The
+// CLOBs of statements that call DBMS_METADATA are temporary: one left unfreed when its locator takes the next row,
+// or is freed itself, counts in ZelvoOciDoubleLeakedLobs. And the library needs libzelvonnz.so, found beside it
+// only, as a client's own libraries are.
 #include "platform/dac/db_error.h"
 #include "platform/dac/oci_api.h"
 #include "platform/dac/scripted_connection.h"
 
 #include <QRegularExpression>
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -58,21 +72,29 @@ struct TSvc : THandle {
     qint64 DropAfter = -1;
 };
 
-struct TDefine {
+struct TDefine : THandle {
+    TDefine(char* value, sb4 size, ub2 dty, sb2* ind, ub2* len, ub2* code)
+        : THandle(OCI_HTYPE_DEFINE), Value(value), Size(size), Dty(dty), Ind(ind), Len(len), Code(code) {}
     char* Value = nullptr;
     sb4 Size = 0;
     ub2 Dty = 0;
     sb2* Ind = nullptr;
     ub2* Len = nullptr;
     ub2* Code = nullptr;
+    ub1 Form = SQLCS_IMPLICIT;
+    bool National = false; // the column's
+    bool Dynamic = false;
+    void* Context = nullptr;
+    OCICallbackDefine Callback = nullptr;
 };
 
 struct TBindValue {
     char* Value = nullptr;
-    sb4 Size = 0;
+    sb8 Size = 0;
     ub2 Dty = 0;
     sb2* Ind = nullptr;
-    ub2* Len = nullptr;
+    ub2* Len = nullptr;  // the first bind form's
+    ub4* Len4 = nullptr; // the second's
 };
 
 // One column of a recorded answer as a define of one external type receives it: every row's bytes whole, back to
@@ -82,6 +104,7 @@ struct TPreparedColumn {
     std::vector<size_t> Ends; // per row
     std::vector<bool> Nulls;
     std::map<size_t, EDbError> Errors; // rows whose value has no form of this type
+    bool TemporaryLobs = false;        // LOBs made by the statement
 };
 
 // A record's rows for one set of defines, by column (empty for a column without a define).
@@ -95,7 +118,8 @@ struct TParam : THandle {
     sb2 Precision = 0;
     sb1 Scale = 0;
     ub1 Form = SQLCS_IMPLICIT;
-    std::u16string Name;
+    ub1 CharUsed = 0;
+    std::u16string Name, TypeName, TypeOwner;
 };
 
 struct TStmt : THandle {
@@ -127,7 +151,41 @@ struct TLob : THandle {
     const char* Data = nullptr;
     size_t Size = 0;
     bool Chars = false;
+    bool National = false;
+    bool Temporary = false; // not yet freed
 };
+
+std::atomic<long> LeakedLobs{0};
+
+// A temporary LOB's locator takes another value or goes: the LOB it held stays on the server until the session ends.
+void Overwrite(TLob& lob) {
+    if (lob.Temporary) ++LeakedLobs;
+    lob.Temporary = false;
+}
+
+bool NationalType(const QString& native) {
+    return native == u"NVARCHAR2" || native == u"NCHAR" || native == u"NCLOB";
+}
+
+bool LongColumn(const TDbFieldDef& d) {
+    if (d.NativeType == u"LONG" || d.NativeType == u"LONG RAW") return true;
+    static const QStringList Dictionary = {QStringLiteral("TEXT"), QStringLiteral("TRIGGER_BODY"),
+                                           QStringLiteral("SEARCH_CONDITION"), QStringLiteral("DATA_DEFAULT")};
+    return d.NativeType.isEmpty() && (d.Kind == TDbFieldKind::Memo || d.Kind == TDbFieldKind::WideMemo) &&
+           Dictionary.contains(d.Name.toUpper());
+}
+
+// National text as the database's character set keeps it.
+void LoseOutsideLatin1(char* utf16, size_t bytes) {
+    for (size_t i = 0; i + 1 < bytes; i += 2) {
+        char16_t c;
+        std::memcpy(&c, utf16 + i, 2);
+        if (c > 0xFF) {
+            c = 0xBF;
+            std::memcpy(utf16 + i, &c, 2);
+        }
+    }
+}
 
 sword Fail(OCIError* errhp, int code, const QString& text) {
     auto* e = reinterpret_cast<TErr*>(errhp);
@@ -191,6 +249,44 @@ TParam* Describe(const TDbFieldDef& d) {
     auto* p = new TParam;
     p->Name = d.Name.toStdU16String();
     const ub2 width = ub2(d.Size > 0 ? std::min(d.Size, 4000) : 4000);
+    const QString native = d.NativeType.toUpper();
+    if (LongColumn(d)) {
+        p->Type = native == u"LONG RAW" ? SQLT_LBI : SQLT_LNG;
+        return p;
+    }
+    if (native == u"BFILE" || native == u"JSON" || native == u"VECTOR" || native == u"BOOLEAN") {
+        p->Type = native == u"BFILE"    ? SQLT_BFILEE
+                  : native == u"JSON"   ? SQLT_JSON
+                  : native == u"VECTOR" ? SQLT_VEC
+                                        : SQLT_BOL;
+        return p;
+    }
+    if (native.contains(u'.')) {
+        p->Type = SQLT_NTY;
+        p->TypeOwner = native.section(u'.', 0, 0).toStdU16String();
+        p->TypeName = native.section(u'.', 1).toStdU16String();
+        return p;
+    }
+    if (native == u"VARCHAR2 CHAR") {
+        p->Type = SQLT_CHR;
+        p->Chars = width;
+        p->Size = ub2(std::min(width * 4, 32767));
+        p->CharUsed = 1;
+        return p;
+    }
+    if (NationalType(native)) {
+        p->Form = SQLCS_NCHAR;
+        p->CharUsed = 1;
+        if (native == u"NCLOB") {
+            p->Type = SQLT_CLOB;
+            p->Size = 86;
+        } else {
+            p->Type = native == u"NCHAR" ? SQLT_AFC : SQLT_CHR;
+            p->Chars = width;
+            p->Size = ub2(width * 2);
+        }
+        return p;
+    }
     switch (d.Kind) {
     case TDbFieldKind::FixedChar:
     case TDbFieldKind::FixedWideChar:
@@ -297,8 +393,40 @@ void Convert(const TDbField& f, ub2 dty, std::string& out) {
     }
 }
 
+// Hands a whole value to a dynamic define's callback, piece by piece, into row r.
+void PutPieces(const TDefine& d, ub4 r, const char* data, size_t bytes, bool null) {
+    size_t done = 0;
+    ub1 piece = OCI_FIRST_PIECE;
+    do {
+        void* buffer = nullptr;
+        ub4* length = nullptr;
+        void* ind = nullptr;
+        ub2* code = nullptr;
+        if (d.Callback(d.Context, reinterpret_cast<OCIDefine*>(const_cast<TDefine*>(&d)), r, &buffer, &length, &piece,
+                       &ind, &code) != OCI_CONTINUE)
+            throw EDbError(TDbErrorKind::Other, QStringLiteral("the define callback ended the fetch"));
+        const size_t n = std::min<size_t>(bytes - done, length ? *length : 0);
+        if (n) std::memcpy(buffer, data + done, n);
+        done += n;
+        if (length) *length = ub4(n);
+        if (ind) *static_cast<sb2*>(ind) = null ? sb2(-1) : sb2(0);
+        if (code) *code = 0;
+        piece = OCI_NEXT_PIECE;
+        if (n == 0 && done < bytes) throw EDbError(TDbErrorKind::Other, QStringLiteral("a piece without room"));
+    } while (done < bytes);
+}
+
 // Puts row `row` of a prepared column into row r of a define.
 void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
+    // without an indicator a NULL has nowhere to go
+    if (c.Nulls[row] && !d.Ind)
+        throw EDbError(TDbErrorKind::Other, QStringLiteral("fetched column value is NULL"), QString(), 1405);
+    if (d.Dynamic) {
+        if (!d.Callback) throw EDbError(TDbErrorKind::Other, QStringLiteral("a dynamic define without a callback"));
+        const size_t start = row == 0 ? 0 : c.Ends[row - 1];
+        PutPieces(d, r, c.Bytes.data() + start, c.Nulls[row] ? 0 : c.Ends[row] - start, c.Nulls[row]);
+        return;
+    }
     char* at = d.Value + size_t(d.Size) * r;
     auto set = [&](sb2 ind, ub2 len, ub2 code) {
         if (d.Ind) d.Ind[r] = ind;
@@ -326,9 +454,12 @@ void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
     case SQLT_CLOB:
     case SQLT_BLOB: {
         auto* lob = *reinterpret_cast<TLob**>(at);
+        Overwrite(*lob);
         lob->Chars = d.Dty == SQLT_CLOB;
+        lob->National = d.National;
         lob->Data = data;
         lob->Size = size_t(bytes);
+        lob->Temporary = c.TemporaryLobs;
         set(0, 0, 0);
         return;
     }
@@ -336,6 +467,7 @@ void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
         // text takes whole UTF-16 units only
         const auto n = std::min<qsizetype>(bytes, d.Dty == SQLT_BIN ? d.Size : d.Size & ~1);
         std::memcpy(at, data, size_t(n));
+        if (d.National && d.Form != SQLCS_NCHAR) LoseOutsideLatin1(at, size_t(n));
         set(n < bytes ? sb2(std::min<qsizetype>(bytes, 32767)) : sb2(0), ub2(n), n < bytes ? KTruncated : 0);
         return;
     }
@@ -344,7 +476,7 @@ void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
 
 QVariant BoundValue(const TBindValue& b) {
     if (b.Ind && *b.Ind == -1) return QVariant();
-    const ub4 len = b.Len ? *b.Len : ub4(b.Size);
+    const ub4 len = b.Len4 ? *b.Len4 : b.Len ? *b.Len : ub4(b.Size);
     switch (b.Dty) {
     case SQLT_INT: {
         qint64 v = 0;
@@ -386,6 +518,8 @@ struct TAnswers {
         q->Params() = params;
         auto prepared = std::make_unique<TPrepared>();
         prepared->Columns.resize(dtys.size());
+        for (TPreparedColumn& c : prepared->Columns)
+            c.TemporaryLobs = r->Lines.join(u' ').contains(QStringLiteral("DBMS_METADATA"), Qt::CaseInsensitive);
         size_t row = 0;
         for (q->Open(); !q->Eof(); q->Next(), ++row)
             for (size_t i = 0; i < dtys.size(); ++i) {
@@ -425,6 +559,8 @@ sword DbFailure(OCIError* errhp, TSvc* svc, const EDbError& e) {
 }
 
 } // namespace
+
+extern "C" int ZelvoOciDoubleNeedVersion();
 
 #pragma GCC visibility push(default)
 extern "C" {
@@ -474,6 +610,8 @@ sword OCIDescriptorAlloc(const void* parenth, void** descpp, ub4 type, size_t, v
 }
 
 sword OCIDescriptorFree(void* descp, ub4 type) {
+    if (auto* h = static_cast<THandle*>(descp); h && h->Type == OCI_DTYPE_LOB && type == OCI_DTYPE_LOB)
+        Overwrite(*static_cast<TLob*>(h));
     return OCIHandleFree(descp, type);
 }
 
@@ -487,6 +625,15 @@ sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub
         else if (attrtype == OCI_ATTR_SESSION)
             svc->Session = static_cast<TSession*>(attributep);
         else if (attrtype != OCI_ATTR_CALL_TIMEOUT)
+            return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
+        return OCI_SUCCESS;
+    }
+    if (trghndltyp == OCI_HTYPE_STMT && attrtype == OCI_ATTR_PREFETCH_ROWS) return OCI_SUCCESS;
+    if (trghndltyp == OCI_HTYPE_DEFINE) {
+        auto* d = static_cast<TDefine*>(h);
+        if (attrtype == OCI_ATTR_CHARSET_FORM)
+            d->Form = *static_cast<ub1*>(attributep);
+        else if (attrtype != OCI_ATTR_LOBPREFETCH_LENGTH)
             return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
         return OCI_SUCCESS;
     }
@@ -546,6 +693,16 @@ sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* s
         case OCI_ATTR_CHARSET_FORM:
             *static_cast<ub1*>(attributep) = p->Form;
             return OCI_SUCCESS;
+        case OCI_ATTR_CHAR_USED:
+            *static_cast<ub1*>(attributep) = p->CharUsed;
+            return OCI_SUCCESS;
+        case OCI_ATTR_TYPE_NAME:
+        case OCI_ATTR_SCHEMA_NAME: {
+            const std::u16string& text = attrtype == OCI_ATTR_TYPE_NAME ? p->TypeName : p->TypeOwner;
+            *static_cast<const char16_t**>(attributep) = text.c_str();
+            if (sizep) *sizep = ub4(text.size() * 2);
+            return OCI_SUCCESS;
+        }
         case OCI_ATTR_NAME:
             *static_cast<const char16_t**>(attributep) = p->Name.c_str();
             if (sizep) *sizep = ub4(p->Name.size() * 2);
@@ -621,14 +778,24 @@ sword OCIStmtPrepare(OCIStmt* stmtp, OCIError*, const OraText* stmt, ub4 stmt_le
     return OCI_SUCCESS;
 }
 
-sword OCIBindByPos(OCIStmt* stmtp, OCIBind** bindpp, OCIError*, ub4 position, void* valuep, sb4 value_sz, ub2 dty,
-                   void* indp, ub2* alenp, ub2*, ub4, ub4*, ub4) {
+sword OCIBindByPos2(OCIStmt* stmtp, OCIBind** bindpp, OCIError*, ub4 position, void* valuep, sb8 value_sz, ub2 dty,
+                    void* indp, ub4* alenp, ub2*, ub4, ub4*, ub4) {
     auto* s = reinterpret_cast<TStmt*>(stmtp);
     if (s->Binds.size() < position) s->Binds.resize(position, nullptr);
     delete s->Binds[position - 1];
-    s->Binds[position - 1] = new TBindValue{static_cast<char*>(valuep), value_sz, dty, static_cast<sb2*>(indp), alenp};
+    s->Binds[position - 1] =
+        new TBindValue{static_cast<char*>(valuep), value_sz, dty, static_cast<sb2*>(indp), nullptr, alenp};
     *bindpp = reinterpret_cast<OCIBind*>(s->Binds[position - 1]);
     return OCI_SUCCESS;
+}
+
+// The first form: the length a value has is the 16 bits of *alenp.
+sword OCIBindByPos(OCIStmt* stmtp, OCIBind** bindpp, OCIError* errhp, ub4 position, void* valuep, sb4 value_sz, ub2 dty,
+                   void* indp, ub2* alenp, ub2* rcodep, ub4 maxarr_len, ub4* curelep, ub4 mode) {
+    const sword rc = OCIBindByPos2(stmtp, bindpp, errhp, position, valuep, value_sz, dty, indp, nullptr, rcodep,
+                                   maxarr_len, curelep, mode);
+    reinterpret_cast<TBindValue*>(*bindpp)->Len = alenp;
+    return rc;
 }
 
 sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iters, ub4, const OCISnapshot*,
@@ -659,22 +826,48 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
             s->RowCount = ub4(std::max<qint64>(0, svc->Db->Db.Execute(text, params)));
         }
     } catch (const EDbError& e) {
+        // a unit that compiled with errors is created all the same, and a warning comes with a statement that ran
+        if (e.NativeCode() == 24344 || e.NativeCode() == 24347) {
+            Fail(errhp, e.NativeCode(), e.ServerMessage());
+            return OCI_SUCCESS_WITH_INFO;
+        }
         return DbFailure(errhp, svc, e);
     }
     return OCI_SUCCESS;
 }
 
 sword OCIDefineByPos(OCIStmt* stmtp, OCIDefine** defnpp, OCIError* errhp, ub4 position, void* valuep, sb4 value_sz,
-                     ub2 dty, void* indp, ub2* rlenp, ub2* rcodep, ub4) {
+                     ub2 dty, void* indp, ub2* rlenp, ub2* rcodep, ub4 mode) {
     auto* s = reinterpret_cast<TStmt*>(stmtp);
     if (!s->Record || position < 1 || position > s->Record->Columns.size())
         return Fail(errhp, 1007, QStringLiteral("variable not in select list"));
+    const TDbFieldDef& column = s->Record->Columns[int(position) - 1];
+    const std::unique_ptr<TParam> described(Describe(column));
+    switch (described->Type) {
+    case SQLT_NTY:
+    case SQLT_BFILEE:
+    case SQLT_JSON:
+    case SQLT_VEC:
+    case SQLT_BOL:
+        return Fail(errhp, 932, QStringLiteral("inconsistent datatypes: expected CHAR got %1").arg(column.NativeType));
+    }
     s->Prepared = nullptr;
     if (s->Defines.size() < position) s->Defines.resize(position, nullptr);
     delete s->Defines[position - 1];
-    s->Defines[position - 1] =
-        new TDefine{static_cast<char*>(valuep), value_sz, dty, static_cast<sb2*>(indp), rlenp, rcodep};
-    *defnpp = reinterpret_cast<OCIDefine*>(s->Defines[position - 1]);
+    auto* d = new TDefine(static_cast<char*>(valuep), value_sz, dty, static_cast<sb2*>(indp), rlenp, rcodep);
+    d->National = described->Form == SQLCS_NCHAR;
+    d->Dynamic = (mode & OCI_DYNAMIC_FETCH) != 0;
+    s->Defines[position - 1] = d;
+    *defnpp = reinterpret_cast<OCIDefine*>(d);
+    return OCI_SUCCESS;
+}
+
+sword OCIDefineDynamic(OCIDefine* defnp, OCIError* errhp, void* octxp, OCICallbackDefine ocbfp) {
+    auto* d = reinterpret_cast<TDefine*>(defnp);
+    if (!d || d->Type != OCI_HTYPE_DEFINE) return OCI_INVALID_HANDLE;
+    if (!d->Dynamic) return Fail(errhp, 24301, QStringLiteral("null host specified in thread-safe logon"));
+    d->Context = octxp;
+    d->Callback = ocbfp;
     return OCI_SUCCESS;
 }
 
@@ -721,7 +914,7 @@ sword OCILobGetLength2(OCISvcCtx*, OCIError*, OCILobLocator* locp, oraub8* lenp)
 
 #ifndef ZELVO_OCI_DOUBLE_PARTIAL
 sword OCILobRead2(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp, oraub8* byte_amtp, oraub8* char_amtp, oraub8 offset,
-                  void* bufp, oraub8 bufl, ub1 piece, void*, OCICallbackLobRead2, ub2, ub1) {
+                  void* bufp, oraub8 bufl, ub1 piece, void*, OCICallbackLobRead2, ub2, ub1 csfrm) {
     const auto* lob = reinterpret_cast<const TLob*>(locp);
     if (piece != OCI_ONE_PIECE || offset < 1)
         return Fail(errhp, 22923, QStringLiteral("amount of data specified in streaming LOB write is 0"));
@@ -731,11 +924,39 @@ sword OCILobRead2(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp, oraub8* byte
     const oraub8 from = offset - 1;
     const oraub8 n = std::min({want, total > from ? total - from : 0, bufl / unit});
     std::memcpy(bufp, lob->Data + from * unit, size_t(n * unit));
+    if (lob->National && csfrm != SQLCS_NCHAR) LoseOutsideLatin1(static_cast<char*>(bufp), size_t(n * unit));
     *byte_amtp = n * unit;
     *char_amtp = lob->Chars ? n : 0;
     return OCI_SUCCESS;
 }
 #endif
+
+sword OCILobIsTemporary(OCIEnv*, OCIError*, OCILobLocator* locp, boolean* is_temporary) {
+    *is_temporary = reinterpret_cast<const TLob*>(locp)->Temporary ? 1 : 0;
+    return OCI_SUCCESS;
+}
+
+sword OCILobFreeTemporary(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp) {
+    auto* lob = reinterpret_cast<TLob*>(locp);
+    if (!lob->Temporary) return Fail(errhp, 22275, QStringLiteral("invalid LOB locator specified"));
+    lob->Temporary = false;
+    return OCI_SUCCESS;
+}
+
+sword OCIReset(void*, OCIError*) {
+    return OCI_SUCCESS;
+}
+
+sword OCIPing(OCISvcCtx* svchp, OCIError* errhp, ub4) {
+    const auto* svc = reinterpret_cast<const TSvc*>(svchp);
+    if (!svc->Db || svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
+    return OCI_SUCCESS;
+}
+
+// Not the library's: how many temporary LOBs were left unfreed.
+long ZelvoOciDoubleLeakedLobs() {
+    return LeakedLobs.load();
+}
 
 sword OCITransCommit(OCISvcCtx*, OCIError*, ub4) {
     return OCI_SUCCESS;
@@ -751,7 +972,7 @@ sword OCIBreak(void*, OCIError*) {
 
 void OCIClientVersion(sword* major_version, sword* minor_version, sword* update_num, sword* patch_num,
                       sword* port_update_num) {
-    *major_version = 19;
+    *major_version = ZelvoOciDoubleNeedVersion();
     *minor_version = 0;
     *update_num = *patch_num = *port_update_num = 0;
 }
@@ -766,4 +987,5 @@ sword OCILobRead2(OCISvcCtx*, OCIError*, OCILobLocator*, oraub8*, oraub8*, oraub
                   OCICallbackLobRead2, ub2, ub1);
 #endif
 ZELVO_OCI_ENTRY_POINTS(ZELVO_OCI_SAME_SIGNATURE)
+ZELVO_OCI_OPTIONAL_ENTRY_POINTS(ZELVO_OCI_SAME_SIGNATURE)
 #undef ZELVO_OCI_SAME_SIGNATURE
