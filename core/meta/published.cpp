@@ -6,7 +6,6 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -271,21 +270,10 @@ bool TPropInfo::SetObject(TPersistent* Obj, TPersistent* Value) const {
     return Raw(Obj, QMetaObject::WriteProperty, &P);
 }
 
-std::optional<std::ptrdiff_t> TPropInfo::MemberOffset(const TPersistent* Obj) const {
-    if (!FAt || !Obj) return std::nullopt;
-    const size_t Size = Obj->ClassType()->InstanceSize();
-    // The whole object, wherever its TPersistent base lies in it: a getter's reference to something else (a
-    // constant, another object's member) has no fixed offset.
-    const auto Start = reinterpret_cast<std::uintptr_t>(dynamic_cast<const void*>(Obj));
-    const auto Member = reinterpret_cast<std::uintptr_t>(FAt(Obj));
-    if (Size == 0 || Member < Start || Member - Start + size_t(FTypeSize) > Size) return std::nullopt;
-    return std::ptrdiff_t(Member - reinterpret_cast<std::uintptr_t>(Obj));
-}
-
 // ---- TMetaClass
 
-TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members, size_t InstanceSize)
-    : FMeta(Meta), FFactory(Factory), FInstanceSize(InstanceSize), FClassName(QString::fromLatin1(Meta->className())) {
+TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members)
+    : FMeta(Meta), FFactory(Factory), FClassName(QString::fromLatin1(Meta->className())) {
     FProps.reserve(Meta->propertyCount());
     for (int I = 0; I < Meta->propertyCount(); ++I)
         FProps.emplace_back(Meta->property(I), I);
@@ -330,7 +318,7 @@ std::unique_ptr<TPersistent> TMetaClass::Create() const {
 // ---- TPersistent
 
 TClassRef TPersistent::StaticClass() {
-    static const TMetaClass FClassInfo(&TPersistent::staticMetaObject, nullptr, nullptr, sizeof(TPersistent));
+    static const TMetaClass FClassInfo(&TPersistent::staticMetaObject, nullptr, nullptr);
     return &FClassInfo;
 }
 

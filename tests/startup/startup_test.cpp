@@ -232,30 +232,6 @@ TEST(StartUp, EveryPropertyReadsAndWritesAsQtsPropertyCalls) {
     EXPECT_GT(Held, 5000);
 }
 
-// The compare reads listed members at their offset from the object's TPersistent base, taken from the first
-// object of a class: every object of the class must hold the member at that offset.
-TEST(StartUp, EveryMemberReadInPlaceLiesAtOneOffsetInItsClass) {
-    RegisterAllLibraries();
-    int Checked = 0;
-    for (TClassRef Class : RegisteredClasses()) {
-        std::unique_ptr<TPersistent> A = Class->Create(), B = Class->Create();
-        if (!A) continue;
-        ASSERT_EQ(A->ClassType(), Class);
-        const auto Base = [](const TPersistent* O) { return reinterpret_cast<const char*>(O); };
-        for (const TPropInfo& P : Class->Props()) {
-            if (!P.InPlace()) continue;
-            const std::string Where = Class->ClassName().toStdString() + "." + P.Name().toStdString();
-            const std::optional<std::ptrdiff_t> Offset = P.MemberOffset(A.get());
-            ASSERT_TRUE(Offset) << Where;
-            EXPECT_EQ(P.MemberOffset(B.get()), Offset) << Where;
-            EXPECT_EQ(Base(A.get()) + *Offset, P.MemberAt()(A.get())) << Where;
-            EXPECT_EQ(Base(B.get()) + *Offset, P.MemberAt()(B.get())) << Where;
-            ++Checked;
-        }
-    }
-    EXPECT_GT(Checked, 2000);
-}
-
 TEST(StartUp, RegisteringTwiceChangesNothing) {
     RegisterAllLibraries();
     const size_t Count = RegisteredClasses().size();
