@@ -203,8 +203,10 @@ TEST(StartUp, EveryPropertyReadsAndWritesAsQtsPropertyCalls) {
                 case TPropKind::Enumeration:
                 case TPropKind::Set:
                 case TPropKind::Int64: {
-                    // Enumerations and sets take values of their own: others are no valid value of the type.
-                    qint64 Ord = Value;
+                    // Enumerations and sets take values of their own: others are no valid value of the type. Other
+                    // values take both signs and, for 64-bit ones, their high half: a width mistaken shows.
+                    qint64 Ord = Round == 1 ? -Value : Value;
+                    if (P.Kind() == TPropKind::Int64) Ord *= qint64(1) << 33;
                     if (P.Kind() == TPropKind::Boolean) {
                         Ord = Round - 1;
                     } else if (P.Kind() == TPropKind::Enumeration || P.Kind() == TPropKind::Set) {
