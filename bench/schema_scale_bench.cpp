@@ -13,23 +13,18 @@
 // still sorted (n log n).
 // Snapshots this large are read on several threads (core/persist). BM_CompareEachRead holds the models of a
 // one-thread and of a threaded read in one process and compares and scripts them in turn; goal: the threaded
-// read's model no slower (compare_threaded_per_one, script_threaded_per_one at most 1.0 within the noise). Last
-// figures, 8 runs: compare 0.82-1.05 (median 1.0), script 0.89-1.10; with the threads taking items one at a time
-// instead of runs of 64 the script took 1.40-1.52 (its walks over all tables meet neighbours in other heaps) and
-// the compare 1.00-1.03. Instructions are the same (2,000 tables: 1.347 G against 1.339 G, the rest malloc's
-// locking). Last figures of BM_ReadCompareScript, 5 processes each of the compare before and after its results
-// came from slot pools, it fetched the next table and column pair ahead and read listed members at their offsets
-// (2,000 tables: 120 M -> 104 M instructions a compare): 20,000 tables, compare 375-555 -> 286-435 ms against read
-// both 746-1,036 ms, compare_per_read 0.49-0.56 -> 0.36-0.45 (met in one of five -> five of five), script 13-24
-// ms. The compare waits on memory at every object of models this large; fetching the next pair ahead took a
-// quarter of its time off (alternating in one process over the same models). compare_growth then stood at 10-13x
-// against 10.0x in instructions: a quarter of the 20,000-table compare was the system handing out and zeroing the
-// fresh pages its results fill (80-120 ms of system time, against 1-9 ms at 2,000 tables). With the pools' large
-// blocks made ahead on a thread of their own, 5 processes each before and after: compare 356-437 -> 286-326 ms,
-// compare_growth 10.0-13.3x -> 8.2-9.9x (within 11x in three -> five of five), compare_per_read 0.37-0.41 ->
-// 0.28-0.31. After a threaded read peak_per_models at 2,000 tables swings 1.4-5.3 from run to run, before and after
-// alike: the reading threads' heaps keep pages malloc_trim does not give back, which weigh more beside small
-// models; at 20,000 tables it stays 1.22-1.27. Run: build-bench/bench/schema_scale_bench
+// read's model no slower (compare_threaded_per_one, script_threaded_per_one at most 1.0 within the noise).
+// Last figures of BM_ReadCompareScript, 5 processes alternating with the code before (compare results and groups from
+// slot pools whose large blocks a thread made ahead, lists in huge pages past 262,144 items, members read at offsets
+// taken from one object, the queue's index of regions) on a shared machine, 20,000 tables: compare 407-449 ms against
+// 234-266 ms, read both 1,014-1,359 against 982-1,391 ms, so compare_per_read 0.33-0.43 (0.19-0.24 before);
+// compare_growth 8.6-11.1x (median 10.8x, over 11x in one of five) against 7.5-9.9x; script_growth 9.7-13.0x
+// against 9.1-12.6x and read_growth 10.8-11.4x against 10.1-14.7x, which move with the machine alike;
+// peak_per_models 1.24-1.28 against 1.21-1.28; script_per_compare 0.04. With the results' slot pools put back alone,
+// 2 processes: compare 337-358 ms, compare_growth 9.3-9.9x. At 2,000 tables peak_per_models swings 2.1-5.3 from run
+// to run with and without the pools (1.3-1.6 before): the heap keeps pages malloc_trim does not give back, which
+// weigh more beside small models.
+// Run: build-bench/bench/schema_scale_bench
 
 #include "bench/mysql_script.h"
 #include "bench/peak_memory.h"

@@ -1,12 +1,11 @@
 // Writes and reads back a snapshot-sized model (20,000 tables of 20 columns) with the streaming engine, beside
-// pugixml parsing the same file into a DOM as the reference. Goal: BM_StreamRead at most 1.0x of BM_PugixmlParse
-// (the read keeps no tree) in wall time, held against pugixml's best sitting (131 ms on a quiet machine; its page
-// faults make it swing to 670 ms). The file is read in four parts at once and scanned on one thread while three
-// others make the tables, each a run of 64 consecutive ones; the walk then takes them in file order. Last figures,
-// 5 alternations with the one-thread read on a shared machine: wall 83-145 ms, median 94 (one thread 190-251,
-// median 211; pugixml 411-553 in the same runs), so 0.72x of pugixml's best at the median, 1.11x at the worst.
-// Instructions (valgrind --tool=callgrind, collecting in TPFXML::LoadObjectFromFile, *TPrebuild<char>::Work* and
-// pugi::xml_document::load_file): 1.94 G per read on all threads against pugixml's 1.87 G, 1.03x; one thread 1.82 G.
+// pugixml parsing the same file into a DOM as the reference. Goal: BM_StreamRead within 2x of BM_PugixmlParse in wall
+// time (a DOM parse keeps no objects; the read builds 420,000). The file is read in four parts at once and scanned on
+// one thread while three others make the tables, each a run of 64 consecutive ones; the walk then takes them in file
+// order. One scanner reads every file, and values are written through TPropInfo. Last figures, 3 processes
+// alternating with the code that still had a quick path of its own in the compact tree and a second meta-call write,
+// on a shared machine: read 159-219 ms against 92-103 ms before, pugixml 834-976 ms in the same runs, so 0.17-0.26x
+// of pugixml (0.11-0.12x before).
 // Run: build/bench/xml_stream_bench
 
 #include <benchmark/benchmark.h>

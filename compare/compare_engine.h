@@ -187,13 +187,11 @@ private:
         // Both sides go through the same rules: the same list memberships, and no rule that hangs on a class or
         // on the source side (of the pair's classes and mode, which the plan is made for).
         bool SameRules = false;
-        // Set when both sides are read in place at fixed offsets from each side's TPersistent base (of the exact
-        // classes the plan is made for; see PlanFor): equal members need no further look; other values, and
-        // members whose offset could not be shown, take the general path. Bytes: the width of an ordinal, 0 for a
-        // text.
-        bool Quick = false;
+        // Set when both sides are read in place, each member asked of its object through its class's accessor:
+        // equal members need no further look; other values take the general path. Bytes: the width of an
+        // ordinal, 0 for a text.
+        TPropInfo::TMemberAt SourceAt = nullptr, TargetAt = nullptr;
         quint8 Bytes = 0;
-        qint32 SourceOffset = 0, TargetOffset = 0;
     };
     struct TComparePlan {
         std::vector<TPropPlan> Props;
@@ -209,7 +207,7 @@ private:
                       bool AIgnoreTabs, bool AIgnoreCRLF, bool IsTarget) const;
     // The properties a pair of these classes compares in this mode: the same for every pair of a run, so it is
     // worked out once per class pair, mode and skip list.
-    // S and T: a pair of these classes, whose members' offsets the plan takes. Asked for every pair: inline.
+    // S and T: a pair of these classes. Asked for every pair: inline.
     const TComparePlan& PlanFor(const TBasicObject* S, const TBasicObject* T, TClassRef SC, TClassRef TC,
                                 const QString& Mode, const QString& NoCompare);
     struct TPlanHit;

@@ -372,13 +372,10 @@ const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject*
             const bool Ordinal = K == TPropKind::Integer || K == TPropKind::Int64 || K == TPropKind::Boolean ||
                                  K == TPropKind::Enumeration;
             const bool Text = K == TPropKind::Text && A.Special != spDefinition && Prop.SameRules;
-            const auto OS = P.MemberOffset(S), OT = Q.MemberOffset(T);
-            // An offset lies within its object, so it fits.
-            if ((Text || (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8)) && OS && OT) {
-                Prop.Quick = true;
+            if (Text || (Ordinal && P.ValueSize() == Q.ValueSize() && P.ValueSize() <= 8)) {
                 Prop.Bytes = Text ? 0 : quint8(P.ValueSize());
-                Prop.SourceOffset = qint32(*OS);
-                Prop.TargetOffset = qint32(*OT);
+                Prop.SourceAt = P.MemberAt();
+                Prop.TargetAt = Q.MemberAt();
             }
         }
         if (P.Kind() == TPropKind::Object) Plan.Groups += Plan.Groups == 0 ? 2 : 1;
@@ -453,12 +450,10 @@ bool TCompareEngine::CompareObjects(TCompareResult* Result, const QString& ListN
             TBasicObject *A, *B;
             ~TReset() { A->IsComparing = B->IsComparing = false; }
         } Reset{S, T};
-        const char* SBase = reinterpret_cast<const char*>(static_cast<const TPersistent*>(S));
-        const char* TBase = reinterpret_cast<const char*>(static_cast<const TPersistent*>(T));
         for (const TPropPlan& Plan : ClassPlan.Props) {
-            if (Plan.Quick) {
-                const char* VS = SBase + Plan.SourceOffset;
-                const char* VT = TBase + Plan.TargetOffset;
+            if (Plan.SourceAt) {
+                const char* VS = static_cast<const char*>(Plan.SourceAt(S));
+                const char* VT = static_cast<const char*>(Plan.TargetAt(T));
                 if (Plan.Bytes
                         ? SameBytes(VS, VT, Plan.Bytes)
                         : SameChars(*reinterpret_cast<const QString*>(VS), *reinterpret_cast<const QString*>(VT)) &&

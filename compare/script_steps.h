@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/base/model_types.h"
-#include "core/base/slot_pool.h"
 #include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
@@ -239,10 +238,6 @@ class TDependItem : public TPersistent {
 
 public:
     TDependItem() = default;
-
-    // Steps come from a pool of contiguous blocks: a queue makes and frees them by the hundred thousand, which the
-    // general heap serves slowly and scatters.
-    ZELVO_SLOT_ALLOCATION
 
     // Position in the queue when it was added: the last key of every step ordering.
     int ID = 0;

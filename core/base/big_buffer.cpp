@@ -73,45 +73,7 @@ private:
 };
 #endif
 
-#if defined(__linux__)
-// Fresh zeroed memory over-mapped by a huge page and trimmed, so that all of it can be given huge pages; null when the
-// system has none. Trimmed at a page boundary, as the system unmaps only whole pages: a size of no whole pages left
-// the rest of the huge page mapped once the memory was given back.
-char* MapHugeAligned(size_t Bytes) {
-    static const size_t page = size_t(sysconf(_SC_PAGESIZE));
-    const size_t length = (Bytes + page - 1) / page * page;
-    void* p = mmap(nullptr, length + HugePageBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) return nullptr;
-    auto* raw = static_cast<char*>(p);
-    const size_t head = (HugePageBytes - reinterpret_cast<std::uintptr_t>(raw) % HugePageBytes) % HugePageBytes;
-    if (head) munmap(raw, head);
-    munmap(raw + head + length, HugePageBytes - head);
-    madvise(raw + head, length, MADV_HUGEPAGE); // a hint: without it the memory still works
-    return raw + head;
-}
-#endif
-
 } // namespace
-
-void* AllocateLarge(size_t Bytes) {
-#if defined(__linux__)
-    if (Bytes >= HugePageBytes) {
-        if (char* p = MapHugeAligned(Bytes)) return p;
-        throw std::bad_alloc();
-    }
-#endif
-    return ::operator new(Bytes);
-}
-
-void FreeLarge(void* Data, size_t Bytes) noexcept {
-#if defined(__linux__)
-    if (Bytes >= HugePageBytes) {
-        munmap(Data, Bytes);
-        return;
-    }
-#endif
-    ::operator delete(Data);
-}
 
 TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes) {
 #if defined(__linux__)
@@ -135,31 +97,13 @@ TBigBuffer::TBigBuffer(size_t Bytes) : FSize(Bytes) {
     if (!FData) throw std::bad_alloc();
 }
 
-TBigBuffer TBigBuffer::Zeroed(size_t Bytes) {
-    TBigBuffer buffer;
-    buffer.FSize = Bytes;
-    buffer.FKeep = false;
-#if defined(__linux__)
-    if (Bytes >= HugePageBytes) {
-        if (char* p = MapHugeAligned(Bytes)) {
-            buffer.FData = p;
-            buffer.FMapped = true;
-            return buffer;
-        }
-    }
-#endif
-    buffer.FData = static_cast<char*>(std::calloc(Bytes ? Bytes : 1, 1));
-    if (!buffer.FData) throw std::bad_alloc();
-    return buffer;
-}
-
 TBigBuffer::~TBigBuffer() {
     Release();
 }
 
 TBigBuffer::TBigBuffer(TBigBuffer&& Other) noexcept
     : FData(std::exchange(Other.FData, nullptr)), FSize(std::exchange(Other.FSize, 0)),
-      FMapped(std::exchange(Other.FMapped, false)), FKeep(std::exchange(Other.FKeep, true)) {}
+      FMapped(std::exchange(Other.FMapped, false)) {}
 
 TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept {
     if (this != &Other) {
@@ -167,7 +111,6 @@ TBigBuffer& TBigBuffer::operator=(TBigBuffer&& Other) noexcept {
         FData = std::exchange(Other.FData, nullptr);
         FSize = std::exchange(Other.FSize, 0);
         FMapped = std::exchange(Other.FMapped, false);
-        FKeep = std::exchange(Other.FKeep, true);
     }
     return *this;
 }
@@ -176,10 +119,7 @@ void TBigBuffer::Release() {
     if (!FData) return;
 #if defined(__linux__)
     if (FMapped) {
-        if (FKeep)
-            TSpareMaps::Instance().Give(FData, FSize);
-        else
-            munmap(FData, FSize);
+        TSpareMaps::Instance().Give(FData, FSize);
         FData = nullptr;
         return;
     }

@@ -16,7 +16,6 @@
 #include <QtGlobal>
 #include <array>
 #include <bit>
-#include <concepts>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -234,16 +233,6 @@ public:
                     bool resume = false;
                     bool clean = false; // nothing collected since the tag taken last
                     for (;;) {
-                        if constexpr (kSinkTakesTags) {
-                            if (clean) {
-                                p = FSink.TakeTags(p, end, run);
-                                if (p == end || *p != C('<')) {
-                                    p = p - 1;
-                                    resume = true;
-                                    break;
-                                }
-                            }
-                        }
                         const C* q = p + 1;
                         const C* last = nullptr; // the tag's ">" once taken
                         bool blank = false;
@@ -362,14 +351,6 @@ public:
     }
 
 private:
-    // A sink may take runs of tags itself, faster than through the events: TakeTags(P, End, Run) is called at a
-    // "<" with the text since the tag taken last, from Run, plain (no line feed that needs a carriage return, no
-    // "&", ">" or line separator). It takes what it can with the outcome the events would have, moves Run on to
-    // the text after the last tag it took, and returns the "<" it leaves to the scanner or what stopped the text.
-    static constexpr bool kSinkTakesTags = requires(Sink & s, const C* p, const C*& r) {
-        { s.TakeTags(p, p, r) } -> std::same_as<const C*>;
-    };
-
     Sink& FSink;
     std::basic_string<C> FScratch;
     int FDepth = 0;

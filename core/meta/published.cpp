@@ -2,17 +2,44 @@
 
 #include "core/base/errors.h"
 #include "core/base/text_rules.h"
-#include "core/meta/ordinal_buffer.h"
 
 #include <QHash>
 #include <QMetaMethod>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
 
 namespace {
+
+// Storage for any ordinal property: wide enough and aligned for each of them.
+union TOrdBuf {
+    qint64 I64;
+    double D;
+    qint32 I32;
+    quint32 U32;
+    qint16 I16;
+    quint16 U16;
+    qint8 I8;
+    quint8 U8;
+    bool B;
+};
+
+// Value laid out as a property of the type TypeId, Size bytes wide, holds it: what a meta-call write takes.
+TOrdBuf PackOrdinal(qint64 Value, int TypeId, int Size) {
+    TOrdBuf Buf{};
+    if (TypeId == QMetaType::Bool)
+        Buf.B = Value != 0;
+    else if (Size == 1)
+        Buf.I8 = qint8(Value);
+    else if (Size == 2)
+        Buf.I16 = qint16(Value);
+    else if (Size == 8)
+        Buf.I64 = Value;
+    else
+        Buf.I32 = qint32(Value);
+    return Buf;
+}
 
 TPropKind KindOf(const QMetaProperty& Meta, const QMetaObject*& ObjectMeta) {
     const QMetaType Type = Meta.metaType();
@@ -243,21 +270,10 @@ bool TPropInfo::SetObject(TPersistent* Obj, TPersistent* Value) const {
     return Raw(Obj, QMetaObject::WriteProperty, &P);
 }
 
-std::optional<std::ptrdiff_t> TPropInfo::MemberOffset(const TPersistent* Obj) const {
-    if (!FAt || !Obj) return std::nullopt;
-    const size_t Size = Obj->ClassType()->InstanceSize();
-    // The whole object, wherever its TPersistent base lies in it: a getter's reference to something else (a
-    // constant, another object's member) has no fixed offset.
-    const auto Start = reinterpret_cast<std::uintptr_t>(dynamic_cast<const void*>(Obj));
-    const auto Member = reinterpret_cast<std::uintptr_t>(FAt(Obj));
-    if (Size == 0 || Member < Start || Member - Start + size_t(FTypeSize) > Size) return std::nullopt;
-    return std::ptrdiff_t(Member - reinterpret_cast<std::uintptr_t>(Obj));
-}
-
 // ---- TMetaClass
 
-TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members, size_t InstanceSize)
-    : FMeta(Meta), FFactory(Factory), FInstanceSize(InstanceSize), FClassName(QString::fromLatin1(Meta->className())) {
+TMetaClass::TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members)
+    : FMeta(Meta), FFactory(Factory), FClassName(QString::fromLatin1(Meta->className())) {
     FProps.reserve(Meta->propertyCount());
     for (int I = 0; I < Meta->propertyCount(); ++I)
         FProps.emplace_back(Meta->property(I), I);
@@ -302,7 +318,7 @@ std::unique_ptr<TPersistent> TMetaClass::Create() const {
 // ---- TPersistent
 
 TClassRef TPersistent::StaticClass() {
-    static const TMetaClass FClassInfo(&TPersistent::staticMetaObject, nullptr, nullptr, sizeof(TPersistent));
+    static const TMetaClass FClassInfo(&TPersistent::staticMetaObject, nullptr, nullptr);
     return &FClassInfo;
 }
 

@@ -34,7 +34,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
-#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -46,8 +45,7 @@ using TClassRef = const TMetaClass*;
 #define ZELVO_CLASS_COMMON(Class)                                                                                      \
 public:                                                                                                                \
     static TClassRef StaticClass() {                                                                                   \
-        static const TMetaClass FClassInfo(&Class::staticMetaObject, Class::ZelvoNew, Class::ZelvoMembers(),           \
-                                           sizeof(Class));                                                             \
+        static const TMetaClass FClassInfo(&Class::staticMetaObject, Class::ZelvoNew, Class::ZelvoMembers());          \
         return &FClassInfo;                                                                                            \
     }                                                                                                                  \
     TClassRef ClassType() const override {                                                                             \
@@ -78,7 +76,7 @@ private:
 // Only properties declared MEMBER belong here, or READ ones whose getter returns a reference to a member it reads
 // whatever the object's state (a plain "return FName;"): other accessors may compute their value. A name that is
 // no property of that class, or of another type than its member, is passed over (the meta-call still serves it).
-// The compare reads a listed member at its offset in the object (MemberOffset), taken from one object of a class.
+// The compare reads a listed member in place through MemberAt, which takes it from the object it is given.
 struct TMemberField {
     const char* Name;
     QMetaType Type;
@@ -196,9 +194,6 @@ public:
     // when the value is not read in place.
     TMemberAt MemberAt() const { return FAt; }
     int ValueSize() const { return FTypeSize; }
-    // Where the member lies from Obj's TPersistent base, for reading it at that offset in any object of Obj's
-    // class; none when the value is not read in place or the member does not lie within the object.
-    std::optional<std::ptrdiff_t> MemberOffset(const TPersistent* Obj) const;
     bool SetText(TPersistent* Obj, const QString& Value) const;
     // Copies the value of an ordinal, Float or Text property from Source to Dest (both of the declaring class or
     // descendants); false for other kinds or a property without write access.
@@ -232,9 +227,8 @@ private:
 class TMetaClass {
 public:
     using TFactory = TPersistent* (*)();
-    // Members: the class's member table (see ZELVO_MEMBERS), or null. InstanceSize: sizeof the class, 0 unknown.
-    TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members = nullptr,
-               size_t InstanceSize = 0);
+    // Members: the class's member table (see ZELVO_MEMBERS), or null.
+    TMetaClass(const QMetaObject* Meta, TFactory Factory, const TMemberTable* Members = nullptr);
     TMetaClass(const TMetaClass&) = delete;
     TMetaClass& operator=(const TMetaClass&) = delete;
 
@@ -248,14 +242,12 @@ public:
     bool InheritsFrom(TClassRef Ancestor) const;
     bool InheritsFrom(const QMetaObject* Ancestor) const;
     bool CanCreate() const { return FFactory != nullptr; }
-    size_t InstanceSize() const { return FInstanceSize; }
     // Runs the class's own default constructor; null for an abstract class.
     std::unique_ptr<TPersistent> Create() const;
 
 private:
     const QMetaObject* FMeta;
     TFactory FFactory;
-    size_t FInstanceSize;
     QString FClassName;
     std::vector<TPropInfo> FProps;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/base/big_buffer.h"
 #include "core/meta/published.h"
 
 #include <QString>
@@ -91,7 +90,7 @@ private:
     void Deleted(TPersistent* AObject);
     void FreeItem(TPersistent* AObject);
 
-    std::vector<TPersistent*, TLargeAllocator<TPersistent*>> FItems;
+    std::vector<TPersistent*> FItems;
     struct TDictionary;
     std::unique_ptr<TDictionary> FDict;
     TClassRef FStoreClass;

@@ -54,8 +54,6 @@ bool TCompareResults::ClearList() {
 
 // ---- TCompareResultGroup
 
-ZELVO_SLOT_ALLOCATED(TCompareResultGroup)
-
 TCompareResultGroup::TCompareResultGroup()
     : FResults(QStringLiteral("CompareResults"), TCompareResult::StaticClass()) {}
 
@@ -91,8 +89,6 @@ void TCompareResultGroup::CalcTotals() {
 }
 
 // ---- TCompareResult
-
-ZELVO_SLOT_ALLOCATED(TCompareResult)
 
 TCompareResult::TCompareResult()
     : FOwnProperties(QString(), TCompareResultGroup::StaticClass()), FProperties(&FOwnProperties) {}

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/base/slot_pool.h"
 #include "core/meta/published.h"
 #include "core/model/base_list.h"
 #include "core/model/basic_object.h"
@@ -64,8 +63,6 @@ class TCompareResultGroup : public TPersistent {
 public:
     TCompareResultGroup();
     ~TCompareResultGroup() override;
-    // From a pool of their own: a compare makes one group per compared list of every object.
-    ZELVO_SLOT_ALLOCATION
 
     // The name of the compared list, such as "Tables" or "Columns".
     QString ObjectType;
@@ -120,8 +117,6 @@ class TCompareResult : public TPersistent {
 public:
     TCompareResult();
     ~TCompareResult() override;
-    // From a pool of their own: a compare makes one result per compared pair.
-    ZELVO_SLOT_ALLOCATION
 
     TObjectStatus Status = osSame;
     // The two sides; not owned (they belong to the compared schemas). Either may be absent.

@@ -32,7 +32,6 @@
 #include "core/crypto/stored_password.h"
 #include "core/meta/base_collection.h"
 #include "core/meta/collection.h"
-#include "core/meta/ordinal_buffer.h"
 #include "core/model/base_list.h"
 #include "core/persist/property_walk.h"
 #include "core/persist/xml_float.h"
@@ -142,6 +141,8 @@ struct TItemTree {
     View Content(TNode n) const { return V(n->NodeContent); }
     QString ContentString(TNode n) { return n->NodeContent; }
     View Attr(TNode n) { return V(n->NodeAttr); }
+    QString Name(TNode n) const { return n->NodeName; }
+    QString Where(TNode) const { return QString(); }
     TKey KeyFor(const TNameKey& Name) const { return &Name; }
     bool Matches(TNode n, TKey Key) const { return SameName(V(n->NodeName), *Key); }
 };
@@ -283,128 +284,6 @@ public:
         Item(FAt.New).Content = MayHaveEntity && HasEntity(Text) ? PoolRef(XMLUnescape(ToQString(Text))) : RefOf(Text);
     }
 
-    // The scanner's quick path for a whole file, with the outcome its events have. The start tag of the name
-    // expected next and the end tag of the element just opened are each matched by one compare against their
-    // text, an element holding text only is taken in one step, and the text between tags by one search for what
-    // can end it. Anything else goes back to the scanner.
-    const C* TakeTags(const C* p, const C* const end, const C*& run) {
-        // The cursor is worked on in a copy that the stores to the nodes cannot alias.
-        TCursor at = FAt;
-        constexpr size_t kLanes = 16 / sizeof(C);
-        const uintptr_t safe = size_t(end - FText) >= kLanes ? reinterpret_cast<uintptr_t>(end - kLanes) : 0;
-        for (;;) {
-            const C* q = p + 1;
-            if (q == end) return Leave(at, p);
-            const C* next; // the unit after the tag taken
-            if (*q == C('/')) {
-                if (at.New != kNone) {
-                    const TNameInfo& n = FInfo[Item(at.New).Name & kIdMask];
-                    if (!Matches(q, safe, end, n.Close)) return Leave(at, p);
-                    Item(at.New).Content = SliceRef(run, p);
-                    at.New = kNone;
-                    next = q + n.Close.Units;
-                } else {
-                    // The end of an element with children: its name is not looked at.
-                    bool blank = false;
-                    const C* r = xml_scan::SkipTagText(q + 1, end, blank);
-                    if (r == end || *r != C('>')) return Leave(at, p);
-                    if (FOpen.size() > 1) at.Top = PopOpen();
-                    next = r + 1;
-                }
-                if (--at.Nesting.Depth <= 0) at.Nesting.Closed = true;
-            } else {
-                const quint32 id = FFollow[at.LastName];
-                if (id != kNoName && Matches(q, safe, end, FInfo[id].Open)) {
-                    const TNameInfo& n = FInfo[id];
-                    // The level it opens is counted once it is known to hold more than text.
-                    if (at.Nesting.Depth >= xml_scan::kMaxDepth) TooDeep(View(q, 0));
-                    const TNode item = AddNode(at, id);
-                    const C* body = q + n.Open.Units;
-                    const C* t = SkipText(body, end);
-                    if (t == end || *t != C('<')) {
-                        ++at.Nesting.Depth;
-                        run = body;
-                        return Leave(at, t);
-                    }
-                    if (!Matches(t + 1, safe, end, n.Close)) {
-                        ++at.Nesting.Depth;
-                        run = body;
-                        p = t;
-                        continue;
-                    }
-                    // An element holding text only: opened and closed again.
-                    Item(item).Content = SliceRef(body, t);
-                    at.New = kNone;
-                    if (at.Nesting.Depth <= 0) at.Nesting.Closed = true;
-                    next = t + 1 + n.Close.Units;
-                } else {
-                    const C c = *q;
-                    if (xml_scan::IsSpecial(c) || c == C(' ') || c == C('\r') || c == C('!')) return Leave(at, p);
-                    bool blank = false;
-                    const C* r = xml_scan::SkipTagText(q, end, blank);
-                    if (r == end) return Leave(at, p);
-                    if (*r == C('>')) {
-                        SlowTag(at, View(q, size_t(r - q)), false, false, !blank);
-                        next = r + 1;
-                    } else if (r[0] == C('/') && end - r >= 2 && r[1] == C('>')) {
-                        SlowTag(at, View(q, size_t(r - q)), true, true, !blank);
-                        next = r + 2;
-                    } else {
-                        // Attributes: what the scanner's walk reads as the tag's text up to its ">" as long as no
-                        // character in it changes the walk's state for later (a "/", "?", "<", line feed or line
-                        // separator, an odd number of quotes).
-                        int quotes = 0;
-                        while (*r != C('>')) {
-                            if (*r == C('"') || *r == C('\''))
-                                ++quotes;
-                            else if (*r != C('='))
-                                return Leave(at, p);
-                            r = xml_scan::SkipPlain(r + 1, end);
-                            if (r == end) return Leave(at, p);
-                        }
-                        if (quotes & 1) return Leave(at, p);
-                        // The events' outcome for it without them: a level opened, the name up to the first
-                        // blank, the trimmed rest as the attributes.
-                        if (++at.Nesting.Depth > xml_scan::kMaxDepth) TooDeep(View(q, 0));
-                        const quint32 id = FFollow[at.LastName];
-                        if (id != kNoName && FInfo[id].AttrTag.Len == quint32(r - q) &&
-                            xml_scan::SameBytes(Bytes(q), Bytes(FText + FInfo[id].AttrTag.Off),
-                                                size_t(r - q) * sizeof(C))) {
-                            // The text of the name's last such tag again: the same name and attributes.
-                            const TNameInfo& info = FInfo[id];
-                            const TNode item = AddNode(at, id);
-                            if (info.HasAttr) {
-                                Item(item).Name |= kHasAttr;
-                                FAttrs.PushBack({item, info.Attr});
-                            }
-                        } else {
-                            const C* b = q; // a tab may come first
-                            while (b < r && IsBlank(*b))
-                                ++b;
-                            const C* n = b;
-                            while (n < r && !IsBlank(*n))
-                                ++n;
-                            const C* a = n;
-                            while (a < r && IsBlank(*a))
-                                ++a;
-                            const C* e = r;
-                            while (e > a && IsBlank(e[-1]))
-                                --e;
-                            FAt = at;
-                            AttrTag(View(q, size_t(r - q)), View(b, size_t(n - b)), View(a, size_t(e - a)));
-                            at = FAt;
-                        }
-                        next = r + 1;
-                    }
-                }
-            }
-            run = next;
-            const C* t = SkipText(next, end);
-            if (t == end || *t != C('<')) return Leave(at, t);
-            p = t;
-        }
-    }
-
 private:
     struct TRef {
         quint32 Off = 0;
@@ -434,21 +313,6 @@ private:
         TOpen* Top = nullptr; // the last of FOpen, none while it is empty
     };
 
-    // A tag's text the quick path compares: up to 16 bytes in one vector compare, longer ones unit by unit.
-    struct TPattern {
-        char Head[16] = {};
-        unsigned Mask = 0; // a bit per byte of Head compared; none: Text is compared
-        quint32 Units = 0; // none: the pattern matches nothing
-        std::basic_string<C> Text;
-    };
-    // The start tag ("Name>") and end tag ("/Name>") of a name, after their "<"; empty for a name the quick path
-    // leaves to the scanner.
-    struct TNameInfo {
-        TPattern Open, Close;
-        // The last start tag with attributes the quick path took for the name, and its attribute text.
-        TRef AttrTag, Attr;
-        bool HasAttr = false;
-    };
     static constexpr quint32 kPoolBit = 0x80000000u;
     static constexpr quint32 kHasChild = 0x80000000u; // the first child is the next node
     static constexpr quint32 kHasAttr = 0x40000000u;
@@ -464,111 +328,10 @@ private:
                               .arg(At(inText ? size_t(Tag.data() - FText) : FSize)));
     }
 
-    [[gnu::always_inline]] const C* Leave(const TCursor& at, const C* Stop) {
-        FAt = at;
-        return Stop;
-    }
-    // A tag of the quick path that takes the events' way.
-    [[gnu::always_inline]] void SlowTag(TCursor& at, View Tag, bool Closing, bool SelfClosed, bool Plain) {
-        FAt = at;
-        TagEvent(Tag, Closing, SelfClosed, Plain);
-        at = FAt;
-    }
-    [[gnu::noinline]] void TagEvent(View Tag, bool Closing, bool SelfClosed, bool Plain) {
-        OnTag(Tag, Closing, SelfClosed, Plain);
-    }
-    [[gnu::noinline]] void AttrTag(View Tag, View name, View rest) {
-        OpenNamed(Tag, name, rest);
-        const TItem& node = Item(FAt.New);
-        TNameInfo& info = FInfo[node.Name & kIdMask];
-        info.AttrTag = SliceRef(Tag.data(), Tag.data() + Tag.size());
-        info.HasAttr = node.Name & kHasAttr;
-        if (info.HasAttr) info.Attr = FAttrs.Back().Text;
-    }
-    [[gnu::always_inline]] static bool IsBlank(C c) {
-        return c <= C(' ') && (c == C(' ') || c == C('\t') || c == C('\r') || c == C('\n'));
-    }
-
-    // A name whose start and end tags the quick path can take by comparing their text: one the scan reads as
-    // the bare name, which opens a level.
-    static bool IsQuickName(View Name) {
-        if (Name.empty() || Name[0] == C('!')) return false;
-        for (const C c : Name)
-            if (xml_scan::IsSpecial(c) || xml_scan::IsTagBlank(char16_t(std::make_unsigned_t<C>(c)))) return false;
-        return true;
-    }
-    static const char* Bytes(const C* p) { return reinterpret_cast<const char*>(p); }
-
-    static TPattern MakePattern(std::basic_string<C> Text) {
-        TPattern pat;
-        const size_t bytes = Text.size() * sizeof(C);
-        if (bytes <= sizeof(pat.Head)) {
-            std::memcpy(pat.Head, Text.data(), bytes);
-            pat.Mask = (1u << bytes) - 1;
-        }
-        pat.Units = quint32(Text.size());
-        pat.Text = std::move(Text);
-        return pat;
-    }
-    TNameInfo MakeInfo(View Name) const {
-        if (!IsQuickName(Name)) return {};
-        std::basic_string<C> open(Name);
-        open += C('>');
-        TNameInfo info;
-        info.Open = MakePattern(open);
-        info.Close = MakePattern(C('/') + open);
-        return info;
-    }
-
-    // Whether the units from P on are the pattern's text. Safe: the last address a vector may be read from.
-    [[gnu::always_inline]] static bool Matches(const C* p, uintptr_t Safe, const C* end, const TPattern& Pat) {
-#if defined(__SSE2__)
-        if (Pat.Mask && reinterpret_cast<uintptr_t>(p) <= Safe) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const __m128i want = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Pat.Head));
-            return (unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(v, want))) & Pat.Mask) == Pat.Mask;
-        }
-#endif
-        return Pat.Units && size_t(end - p) >= Pat.Units &&
-               xml_scan::SameBytes(Bytes(p), Bytes(Pat.Text.data()), Pat.Units * sizeof(C));
-    }
-
-    // A slice of the file from B to E.
-    TRef SliceRef(const C* b, const C* e) const {
-        return e > b ? TRef{quint32(b - FText), quint32(e - b)} : TRef{};
-    }
-
-    // The text after a tag up to the next tag or to what the scanner must look at: a line feed without a
-    // carriage return before it, a line separator, "&" or ">".
-    [[gnu::always_inline]] static const C* SkipText(const C* t, const C* end) {
-        if (t < end && *t == C('<')) return t;
-        for (;;) {
-            t = xml_scan::SkipContent(t, end);
-            if (t == end) return t;
-            if (*t == C('\n') && t[-1] == C('\r')) {
-                ++t;
-                continue;
-            }
-            if constexpr (sizeof(C) == 1) {
-                if (static_cast<unsigned char>(*t) == 0xE2 && !xml_scan::SeparatorAt(t, end)) {
-                    ++t;
-                    continue;
-                }
-            }
-            return t;
-        }
-    }
-
-    TItem& Item(TNode n) {
-        return reinterpret_cast<TItem*>(FStore.Data())[n];
-    }
-    const TItem& Item(TNode n) const {
-        return reinterpret_cast<const TItem*>(FStore.Data())[n];
-    }
+    TItem& Item(TNode n) { return reinterpret_cast<TItem*>(FStore.Data())[n]; }
+    const TItem& Item(TNode n) const { return reinterpret_cast<const TItem*>(FStore.Data())[n]; }
     // A node as a reading thread finds it.
-    const TItem& SharedItem(TNode n) const {
-        return FShared.load(std::memory_order_acquire)[n];
-    }
+    const TItem& SharedItem(TNode n) const { return FShared.load(std::memory_order_acquire)[n]; }
     void Grow(size_t Capacity) {
         TBigBuffer bigger(Capacity * sizeof(TItem));
         if (FCount) std::memcpy(bigger.Data(), FStore.Data(), FCount * sizeof(TItem));
@@ -593,9 +356,7 @@ private:
         const C* base = (r.Len & kPoolBit) ? FPool.Data() : FText;
         return View(base + r.Off, size_t(r.Len & ~kPoolBit));
     }
-    View Name(TNode n) const {
-        return ViewOf(FNames[Item(n).Name & kIdMask]);
-    }
+    View Name(TNode n) const { return ViewOf(FNames[Item(n).Name & kIdMask]); }
     // A slice of the file stays where it is; any other text is copied to the pool.
     [[gnu::always_inline]] TRef RefOf(View v) {
         if (v.empty()) return {};
@@ -626,7 +387,6 @@ private:
         if (id >= kIdMask) throw std::length_error("too many element names");
         FNames.PushBack(RefOf(Name));
         FFollow.push_back(kNoName);
-        FInfo.push_back(MakeInfo(Name));
         if (FNames.Size() * 2 <= FNameSlots.size()) {
             FNameSlots[i] = id;
             return id;
@@ -730,7 +490,6 @@ private:
     std::vector<TBigBuffer> FOutgrown;
     size_t FCount = 0, FCapacity = 0;
     TSharedArray<TRef> FNames;
-    std::vector<TNameInfo> FInfo; // by name number
     std::vector<quint32> FNameSlots;
     // By name number plus one (0: the start): the name of the element opened after it last time.
     std::vector<quint32> FFollow = {kNoName};
@@ -780,6 +539,12 @@ public:
     TNode Child(TNode n) const { return (Item(n).Name & Tree::kHasChild) ? n + 1 : kNone; }
     TNode Next(TNode n) const { return Item(n).Next; }
     View Content(TNode n) const { return ViewOf(Item(n).Content); }
+    QString Name(TNode n) const { return ToQString(ViewOf(T.FNames.Shared()[Item(n).Name & Tree::kIdMask])); }
+    // Where the node's text lies in the file, for a message; empty for a text taken apart from it.
+    QString Where(TNode n) const {
+        const typename Tree::TRef r = Item(n).Content;
+        return (r.Len & Tree::kPoolBit) ? QString() : QStringLiteral(" (at %1)").arg(T.At(r.Off));
+    }
     View Attr(TNode n) {
         if (!(Item(n).Name & Tree::kHasAttr)) return {};
         // The entry of N is there: every entry up to it may be read.
@@ -918,52 +683,11 @@ struct THookCache {
     }
 };
 
-// Millions of values are written per file: an ordinal or text property is written through its class's meta-call
-// as TPropInfo does it, with the checks TPropInfo makes on every write made once per class. Anything else goes
-// through TPropInfo.
-class TDirectWrite {
+// A value that is not what its property's kind takes: the file is damaged, and the whole read fails (a list item
+// that cannot be read is left out, never one that was damaged).
+class EDamagedValue : public EZelvoError {
 public:
-    TDirectWrite() = default;
-    explicit TDirectWrite(const TPropInfo& Prop) {
-        const QMetaProperty& meta = Prop.Meta();
-        const QMetaObject* owner = meta.enclosingMetaObject();
-        const TPropKind kind = Prop.Kind();
-        const bool ordinal = kind == TPropKind::Integer || kind == TPropKind::Boolean ||
-                             kind == TPropKind::Enumeration || kind == TPropKind::Set || kind == TPropKind::Int64;
-        if (!owner || !Prop.Writable() || !(ordinal || kind == TPropKind::Text)) return;
-        FCall = owner->d.static_metacall;
-        FIndex = meta.relativePropertyIndex();
-        FTypeId = meta.metaType().id();
-        FSize = int(meta.metaType().sizeOf());
-    }
-
-    void Ord(const TPropInfo& Prop, TPersistent* Obj, qint64 Value) const {
-        if (!FCall) {
-            Prop.SetOrd(Obj, Value);
-            return;
-        }
-        TOrdBuf buf = PackOrdinal(Value, FTypeId, FSize);
-        Call(Obj, &buf);
-    }
-    void Text(const TPropInfo& Prop, TPersistent* Obj, const QString& Value) const {
-        if (FCall)
-            Call(Obj, const_cast<QString*>(&Value)); // a write only reads the value it is given
-        else
-            Prop.SetText(Obj, Value);
-    }
-
-private:
-    void Call(TPersistent* Obj, void* Data) const {
-        int status = -1, flags = 0;
-        void* argv[] = {Data, nullptr, &status, &flags};
-        // Published classes share TPersistent's address (single inheritance), which the meta-call casts from.
-        FCall(reinterpret_cast<QObject*>(Obj), QMetaObject::WriteProperty, FIndex, argv);
-    }
-
-    QMetaObject::Data::StaticMetacallFunction FCall = nullptr;
-    int FIndex = -1;
-    int FTypeId = 0;
-    int FSize = 0;
+    using EZelvoError::EZelvoError;
 };
 
 // A list item made from its element ahead of the walk, with what making it gave: the skipped items it named and
@@ -1031,15 +755,17 @@ public:
             case TPropKind::Set:
             case TPropKind::Int64: {
                 qint64 v = 0;
-                if (found && ParseInt64(T.Content(pe), v)) {
-                    if (lp.Kind != TPropKind::Int64 && (v < INT_MIN || v > UINT_MAX)) break;
-                    lp.Write.Ord(prop, AObject, v);
-                }
+                if (!found || T.Content(pe).empty()) break;
+                if (!ParseInt64(T.Content(pe), v)) NotANumber(pe);
+                if (lp.Kind != TPropKind::Int64 && (v < INT_MIN || v > UINT_MAX)) break;
+                prop.SetOrd(AObject, v);
                 break;
             }
             case TPropKind::Float: {
                 double v = 0;
-                if (found && ParseFloat(T.Content(pe), v)) prop.SetFloat(AObject, v);
+                if (!found || T.Content(pe).empty()) break;
+                if (!ParseFloat(T.Content(pe), v)) NotANumber(pe);
+                prop.SetFloat(AObject, v);
                 break;
             }
             case TPropKind::Text:
@@ -1052,7 +778,7 @@ public:
                 if (lp.Password && !ToQString(T.Attr(pe)).contains(QLatin1String("clear"), Qt::CaseInsensitive))
                     value = DecodePassword(value);
                 if (lp.Kind == TPropKind::Text)
-                    lp.Write.Text(prop, AObject, value);
+                    prop.SetText(AObject, value);
                 else
                     prop.Set(AObject, QVariant(value));
                 break;
@@ -1088,7 +814,6 @@ private:
         bool Password;
         TNameKey Name, ItemName; // integer lists: the element of their values
         TKey Key, ItemKey;
-        TDirectWrite Write;
     };
     using TLoadPlan = std::vector<TLoadProp>;
 
@@ -1107,6 +832,8 @@ private:
                 ++index;
                 try {
                     Parse(collection->Add(), item);
+                } catch (const EDamagedValue&) {
+                    throw;
                 } catch (const EZelvoError& E) {
                     collection->Delete(collection->Count() - 1);
                     Skip(prop, index, item, E.Message());
@@ -1150,6 +877,8 @@ private:
                         list->Remove(added);
                         Skip(prop, index, item, error);
                     }
+                } catch (const EDamagedValue&) {
+                    throw;
                 } catch (const EZelvoError& E) {
                     Skip(prop, index, item, E.Message());
                 }
@@ -1162,6 +891,14 @@ private:
     }
     bool IsOwner(const TPersistent* AObject) const {
         return std::find(FOwners.begin(), FOwners.end(), AObject) != FOwners.end();
+    }
+
+    [[noreturn]] void NotANumber(N e) const {
+        QString text = ToQString(T.Content(e));
+        if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
+        throw EDamagedValue(
+            QStringLiteral("The element \"%1\"%2 holds \"%3\" where a number belongs: the file is damaged.")
+                .arg(T.Name(e), T.Where(e), text));
     }
 
     void Skip(const TPropInfo& Prop, int Index, N Item, const QString& Reason) {
@@ -1179,8 +916,7 @@ private:
             for (const TPropInfo& prop : Class->Props()) {
                 if (!prop.Stored()) continue;
                 if (!prop.Writable() && prop.Kind() != TPropKind::Object) continue;
-                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {},
-                             {},    {},          TDirectWrite(prop)};
+                TLoadProp lp{&prop, prop.Kind(), IsPasswordProperty(prop), TNameKey(prop.Name()), {}, {}, {}};
                 if (lp.Kind == TPropKind::IntList) lp.ItemName = TNameKey(prop.Name() + QLatin1String("Item"));
                 it->second.push_back(std::move(lp));
             }

@@ -18,7 +18,8 @@ public:
     void SetObjectToLoad(TPersistent* Value) { FObjectToLoad = Value; }
 
     // False when the file cannot be opened or read whole (cut short, nested too deep); the object is then
-    // unchanged and ErrorMsg says why.
+    // unchanged and ErrorMsg says why. Also false when a value is not a number where the object's class wants one,
+    // the element named in ErrorMsg; the object is then filled up to it.
     bool LoadObjectFromFile(const QString& CoreName, const QString& Filename);
     const QString& ErrorMsg() const { return FError; }
     // The list and collection items the last load left out, each named with the reason.
@@ -27,7 +28,8 @@ public:
     // (kThreadedFrom unless set; tests set it to take that way with small files).
     static constexpr qint64 kThreadedFrom = qint64(4) << 20;
     static void SetThreadedFrom(qint64 Bytes);
-    // Fills the object from StartNode (the root when null); false for an empty object.
+    // Fills the object from StartNode (the root when null); false for an empty object. Throws EZelvoError for a
+    // value that is not a number where the object's class wants one.
     bool ParseObject(TPersistent* AObject, PXMLItem StartNode = nullptr);
 
     // The first child of AStartNode whose name equals AName ignoring letter case; children only.

@@ -1,12 +1,8 @@
 #include "script_fixture.h"
 
 #include <QRandomGenerator>
-#include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
-#include <new>
-#include <sys/mman.h>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -71,8 +67,8 @@ TEST(ScriptStepsQueue, LookUpsFollowTheQueueWhenItChangesBehindTheIndex) {
     EXPECT_TRUE(R.Depender.ObjExistsForAction(V, tdCreateView));
 }
 
-// Enough objects that the index grows many times and its entries fill more than one large block: every object
-// keeps its own steps, and after a change behind its back the rebuilt index answers the same.
+// Enough objects that the index grows many times: every object keeps its own steps, and after a change behind its back
+// the rebuilt index answers the same.
 TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
     TQueueRig R;
     std::vector<TBaseTable*> Tables;
@@ -98,29 +94,6 @@ TEST(ScriptStepsQueue, LookUpsHoldAcrossTheIndexGrowingAndRebuilding) {
     R.Queue.Insert(0, new TDependItem);
     Check(1);
 }
-
-// Tables at addresses of the test's choosing, in a reservation of which only the pages holding one are touched.
-class TPlacedTables {
-public:
-    explicit TPlacedTables(size_t Bytes)
-        : FBytes(Bytes),
-          FBase(mmap(nullptr, Bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0)) {}
-    ~TPlacedTables() {
-        for (TBaseTable* T : FTables)
-            T->~TBaseTable();
-        if (FBase != MAP_FAILED) munmap(FBase, FBytes);
-    }
-    bool Usable() const { return FBase != MAP_FAILED; }
-    TBaseTable* At(size_t Offset) {
-        FTables.push_back(new (static_cast<char*>(FBase) + Offset) TBaseTable);
-        return FTables.back();
-    }
-
-private:
-    size_t FBytes;
-    void* FBase;
-    std::vector<TBaseTable*> FTables;
-};
 
 // Queuing, look-ups and changes behind the index's back at random: every answer is the one a scan of the queue
 // gives.
@@ -181,99 +154,13 @@ void CheckAgainstAScanOfTheQueue(const std::vector<TBaseTable*>& Tables) {
     EXPECT_GT(R.Queue.Count(), 3000);
 }
 
-// Over enough objects that the index grows and files its keys in batches many times: objects made one after
-// another, and objects each in a megabyte of its own mixed with objects packed side by side, so that the index holds
-// thousands of regions of memory of one key and a few of many.
+// Over enough objects that the index grows many times.
 TEST(ScriptStepsQueue, LookUpsMatchAScanOfTheQueueOverRandomQueuingAndDeleting) {
     TModelPool Pool;
     std::vector<TBaseTable*> Made;
     for (int I = 0; I < 5000; ++I)
         Made.push_back(Pool.Named<TBaseTable>(QStringLiteral("T%1").arg(I)));
     CheckAgainstAScanOfTheQueue(Made);
-
-    constexpr size_t Apart = (size_t(1) << 20) + 4096;
-    constexpr size_t Packed = (sizeof(TBaseTable) + 63) & ~size_t(63);
-    TPlacedTables Placed(3000 * Apart);
-    ASSERT_TRUE(Placed.Usable());
-    std::vector<TBaseTable*> Mixed;
-    for (size_t I = 0; I < 5000; ++I)
-        Mixed.push_back(I % 2 ? Placed.At((I / 2) * Apart) : Placed.At(2600 * Apart + (I / 2) * Packed));
-    CheckAgainstAScanOfTheQueue(Mixed);
-}
-
-// Keys packed closer than any object is (eight bytes apart, a megabyte of them) all fall in one region, whose table
-// outgrows the blocks tables are cut from: each key keeps its own step, and a key between them is not queued.
-TEST(ScriptStepsQueue, LookUpsHoldForKeysPackedTighterThanObjects) {
-    TQueueRig R;
-    constexpr size_t Region = size_t(1) << 20;
-    std::unique_ptr<char, decltype(&std::free)> Memory(static_cast<char*>(std::aligned_alloc(Region, Region)),
-                                                       &std::free);
-    ASSERT_TRUE(Memory);
-    // never read through: the index compares addresses only
-    const auto KeyAt = [&](size_t Offset) { return reinterpret_cast<TBasicObject*>(Memory.get() + Offset); };
-    constexpr size_t Keys = Region / 8;
-    for (size_t I = 0; I < Keys; ++I)
-        R.Depender.NewScript(KeyAt(I * 8), nullptr, nullptr, nullptr, tdNone, tdCreateObject, false);
-    ASSERT_EQ(R.Queue.Count(), int(Keys));
-    for (size_t I = 0; I < Keys; I += 7)
-        ASSERT_EQ(R.Depender.ObjInActionList(KeyAt(I * 8), nullptr, false), int(I)) << I;
-    EXPECT_EQ(R.Depender.ObjInActionList(KeyAt(4), nullptr, false), -1);
-    EXPECT_EQ(R.Depender.ObjInActionList(KeyAt(Region - 4), nullptr, false), -1);
-}
-
-// Steps share one pool across queues and threads: each thread's steps, made, partly freed and made again while the
-// others do the same, keep every field, and steps made by the class reference or freed on another thread go back
-// to the pool like the rest.
-TEST(ScriptStepsQueue, StepsOfManyQueuesAndThreadsKeepTheirFields) {
-    constexpr int Threads = 4;
-    constexpr int Steps = 20000;
-    std::vector<std::unique_ptr<TBaseList>> Queues;
-    for (int T = 0; T < Threads; ++T)
-        Queues.push_back(std::make_unique<TBaseList>(QStringLiteral("Queue"), TDependItem::StaticClass()));
-    const auto Fill = [](TBaseList& Q, int Tag, int From) {
-        for (int I = From; I < Steps; ++I) {
-            std::unique_ptr<TPersistent> Made = TDependItem::StaticClass()->Create();
-            auto* D = static_cast<TDependItem*>(I % 2 ? Made.release() : new TDependItem);
-            D->ID = Tag * Steps + I;
-            D->DropAction = TDescription(I % DescriptionCount);
-            D->UseTarget = Tag % 2;
-            Q.Add(D);
-        }
-    };
-    const auto Intact = [](const TBaseList& Q, int Tag) {
-        if (Q.Count() != Steps) return false;
-        for (int I = 0; I < Steps; ++I) {
-            const auto* D = Q.Item<TDependItem>(I);
-            if (!D || D->ID != Tag * Steps + I || D->DropAction != TDescription(I % DescriptionCount) ||
-                D->UseTarget != bool(Tag % 2) || D->SrcDepend || D->CreateAction != tdNone)
-                return false;
-        }
-        return true;
-    };
-    std::vector<std::thread> Workers;
-    std::vector<int> Good(Threads, 0);
-    for (int T = 0; T < Threads; ++T)
-        Workers.emplace_back([&, T] {
-            TBaseList& Q = *Queues[size_t(T)];
-            Fill(Q, T, 0);
-            while (Q.Count() > Steps / 2)
-                Q.Delete(Q.Count() - 1);
-            Fill(Q, T, Steps / 2);
-            Good[size_t(T)] = Intact(Q, T);
-        });
-    for (std::thread& W : Workers)
-        W.join();
-    for (int T = 0; T < Threads; ++T)
-        EXPECT_TRUE(Good[size_t(T)]) << T;
-    // freed on threads other than their own
-    Workers.clear();
-    for (int T = 0; T < Threads; ++T)
-        Workers.emplace_back([&, T] { Queues[size_t((T + 1) % Threads)].reset(); });
-    for (std::thread& W : Workers)
-        W.join();
-    TBaseList Again(QStringLiteral("Queue"), TDependItem::StaticClass());
-    Fill(Again, 1, 0);
-    EXPECT_TRUE(Intact(Again, 1));
 }
 
 TEST(ScriptStepsQueue, WithoutAQueueNothingIsQueuedOrRaised) {

@@ -88,22 +88,6 @@ class TProbeMore : public TProbe {
     ZELVO_CLASS(TProbeMore)
 };
 
-// Lists a getter against the rule for listed getters: it hands out a constant, not a member of the object.
-class TProbeShared : public TPersistent {
-    Q_GADGET
-    ZELVO_CLASS(TProbeShared)
-    Q_PROPERTY(QString Own MEMBER Own)
-    Q_PROPERTY(QString Shared READ Shared)
-    ZELVO_MEMBERS(TProbeShared, TPersistent, Own, Shared)
-
-public:
-    QString Own;
-    const QString& Shared() const {
-        static const QString Constant = QStringLiteral("c");
-        return Constant;
-    }
-};
-
 class TProbeAbstract : public TPersistent {
     Q_GADGET
     ZELVO_ABSTRACT_CLASS(TProbeAbstract)
@@ -175,24 +159,6 @@ TEST(Published, ListedMembersReadInPlace) {
     EXPECT_EQ(Copy.Bits, Obj.Bits);
     EXPECT_EQ(Copy.Modified, 2.5);
     EXPECT_EQ(Copy.Big, Obj.Big);
-}
-
-// A listed member lies at one offset from the TPersistent base in every object of its class; a listed getter whose
-// reference lies outside the object is given none.
-TEST(Published, MemberOffsetsOnlyForMembersWithinTheObject) {
-    TProbeMore A, B;
-    for (const TPropInfo& P : TProbeMore::StaticClass()->Props()) {
-        const std::optional<std::ptrdiff_t> Offset = P.MemberOffset(&A);
-        EXPECT_EQ(Offset.has_value(), P.InPlace()) << P.Name().toStdString();
-        if (!Offset) continue;
-        EXPECT_EQ(P.MemberOffset(&B), Offset) << P.Name().toStdString();
-        EXPECT_EQ(reinterpret_cast<const char*>(static_cast<const TPersistent*>(&B)) + *Offset, P.MemberAt()(&B));
-    }
-    TProbeShared S;
-    const TPropInfo* Shared = S.ClassType()->FindProp(u"Shared");
-    ASSERT_TRUE(Shared && Shared->InPlace());
-    EXPECT_FALSE(Shared->MemberOffset(&S));
-    EXPECT_TRUE(S.ClassType()->FindProp(u"Own")->MemberOffset(&S));
 }
 
 TEST(Published, OrderIsAncestorsFirstThenDeclaration) {

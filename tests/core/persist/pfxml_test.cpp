@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "core/base/errors.h"
 #include "core/persist/load_xml.h"
 #include "core/persist/pfxml.h"
 #include "core/persist/pxml_map_list.h"
@@ -125,14 +126,14 @@ TEST_F(PFXML, WrittenLayout) {
 
 TEST_F(PFXML, OlderAndForeignFiles) {
     const QString path = Path("old.xml");
-    // Another root name, element names in other letter case, a clear password, an unknown item class, a Boolean
-    // written as text, no Opts element and a missing Size.
+    // Another root name, element names in other letter case, a clear password, an unknown item class, no Opts
+    // element and a missing Size.
     WriteAll(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Whatever>\r\n"
                    "  <holdername>old</holdername>\r\n"
                    "  <Items>\r\n"
                    "    <ItemsItem Class=\"Nonexistent\"><Name>lost</Name></ItemsItem>\r\n"
                    "    <ItemsItem Class=\"PxItem\"><Name>fails to fix up</Name></ItemsItem>\r\n"
-                   "    <ItemsItem class=\"PxItem\"><NAME>kept</NAME><Flag>True</Flag>"
+                   "    <ItemsItem class=\"PxItem\"><NAME>kept</NAME><Flag></Flag>"
                    "<Password clear=\"1\">plain</Password></ItemsItem>\r\n"
                    "  </Items>\r\n"
                    "  <Coll Class=\"PxCollection\"><Coll><Title>t</Title></Coll></Coll>\r\n"
@@ -254,10 +255,10 @@ TEST_F(PFXML, EveryEncodingReadsAsTheElementTree) {
     EXPECT_EQ(h.HolderName, QStringLiteral("a\rb\r\nc\r\nd"));
 }
 
-// The read of a whole file takes most tags without the scanner's events; it must give what the element tree of
-// TLoadXML gives for any text: files with and without line breaks, shapes that stop the quick path at every kind
-// of tag, and damaged copies of them. What was read is compared as the file it saves to.
-TEST_F(PFXML, QuickReadMatchesTheElementTree) {
+// The read of a whole file builds a compact tree over the file's own text; it must give what the element tree of
+// TLoadXML gives for any text: files with and without line breaks, unusual shapes of every kind of tag, and
+// damaged copies of them, which both read or both refuse. What was read is compared as the file it saves to.
+TEST_F(PFXML, CompactReadMatchesTheElementTree) {
     auto saved = [](const TPersistent& Object) {
         QBuffer out;
         out.open(QIODevice::WriteOnly);
@@ -287,7 +288,7 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
     for (const QByteArray& doc : docs)
         for (const TDamagedCopy& copy : DamagedCopies(doc, FuzzCount(150), FuzzSeed(23)))
             all << copy.Bytes;
-    // Texts that end the quick path's search between tags, each in a value that is read.
+    // Texts the scan must look at between tags, each in a value that is read.
     for (const char* text : {"r\r\ns\nt", "a\nb", "x\xE2\x82\xACy", "p\xE2\x80\xA8q", "v&amp;w", "h>i", "\tt", "a\rb",
                              "tail\r", "</HolderName>"})
         all << QByteArray("<S><HolderName>") + text +
@@ -305,12 +306,15 @@ TEST_F(PFXML, QuickReadMatchesTheElementTree) {
         const bool quickOk = TPFXML().LoadObjectFromFile(QStringLiteral("S"), Path("q.xml"), &quick);
         TLoadXML loader;
         loader.LoadFromFile(Path("q.xml"));
-        const bool treeOk = loader.LoadXML() && loader.TopNode && loader.IsWhole();
+        bool treeOk = loader.LoadXML() && loader.TopNode && loader.IsWhole();
+        TPxHolder viaTree;
+        try {
+            if (treeOk) ASSERT_TRUE(TPXMLMapList().ParseObject(&viaTree, loader.TopNode));
+        } catch (const EZelvoError&) {
+            treeOk = false; // a damaged value
+        }
         ASSERT_EQ(quickOk, treeOk);
         if (!treeOk) continue;
-        TPxHolder viaTree;
-        TPXMLMapList list;
-        ASSERT_TRUE(list.ParseObject(&viaTree, loader.TopNode));
         ASSERT_EQ(saved(quick), saved(viaTree));
     }
 }
@@ -464,6 +468,57 @@ TEST_F(PFXML, CutFilesFailAndLeaveTheObject) {
     loader.LoadFromFile(path);
     ASSERT_TRUE(loader.LoadXML());
     EXPECT_TRUE(loader.IsWhole());
+}
+
+// A value that is no number where the class wants one is damage, not a value to pass over: the load fails and
+// names the element and where it lies, in a list item (never skipped as an item that cannot be read) and in a
+// collection item, in either encoding and through the element tree of the largest files.
+TEST_F(PFXML, TextWhereANumberBelongsFailsTheLoad) {
+    TPFXML writer;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
+    const QByteArray whole = out.data();
+    struct TCase {
+        const char* Element;
+        const char* Bad;
+    };
+    for (const TCase& c : {TCase{"Size", "abc"}, TCase{"Flag", "True"}, TCase{"Kind", "otView"}, TCase{"Big", "9e9x"},
+                           TCase{"Modified", "soon"}, TCase{"Order", "-"}}) {
+        SCOPED_TRACE(c.Element);
+        const QByteArray open = QByteArray("<") + c.Element + ">";
+        const qsizetype at = whole.indexOf(open);
+        ASSERT_GT(at, 0);
+        QByteArray doc = whole;
+        doc.replace(at + open.size(), doc.indexOf('<', at + open.size()) - at - open.size(), c.Bad);
+        const QString text = QString::fromUtf8(doc);
+        const QByteArray utf16 =
+            QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+        const QString named = QStringLiteral("\"%1\"").arg(QLatin1String(c.Element));
+        for (const QByteArray& file : {QByteArray("\xEF\xBB\xBF") + doc, utf16}) {
+            WriteAll(Path("bad.xml"), file);
+            TPFXML xml;
+            TPxHolder h;
+            ASSERT_FALSE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("bad.xml"), &h));
+            EXPECT_TRUE(xml.ErrorMsg().contains(Path("bad.xml"))) << xml.ErrorMsg().toStdString();
+            EXPECT_TRUE(xml.ErrorMsg().contains(named + QStringLiteral(" (at ")) &&
+                        xml.ErrorMsg().contains(QLatin1String(c.Bad)))
+                << xml.ErrorMsg().toStdString();
+            if (file.startsWith("\xEF"))
+                EXPECT_TRUE(xml.ErrorMsg().contains(QStringLiteral("(at byte %1)").arg(3 + at + open.size())))
+                    << xml.ErrorMsg().toStdString();
+        }
+        TLoadXML loader;
+        loader.LoadFromFile(Path("bad.xml"));
+        ASSERT_TRUE(loader.LoadXML() && loader.TopNode);
+        TPxHolder h;
+        try {
+            TPXMLMapList().ParseObject(&h, loader.TopNode);
+            ADD_FAILURE() << "read without a word";
+        } catch (const EZelvoError& E) {
+            EXPECT_TRUE(E.Message().contains(named)) << E.Message().toStdString();
+        }
+    }
 }
 
 // Nesting past the limit stops both readers with a clear error instead of exhausting the stack.

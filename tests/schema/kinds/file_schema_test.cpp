@@ -294,6 +294,23 @@ TEST_F(DamagedSnapshot, FuzzedCopiesLoadOrFailCleanly) {
     }
 }
 
+// Text where a number belongs is a damaged snapshot, not a value to pass over: a compare would call the column
+// equal to one at position 0.
+TEST_F(DamagedSnapshot, TextInANumericElementFailsNamingIt) {
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    QByteArray Bytes = SaveSample(FileName);
+    const qsizetype At = Bytes.indexOf("<ColPos>") + 8;
+    ASSERT_GT(At, 8);
+    Bytes.replace(At, Bytes.indexOf('<', At) - At, "abc");
+    Write(FileName, Bytes);
+    TFileSchema Header;
+    ASSERT_FALSE(Header.Load(FileName));
+    EXPECT_EQ(Header.ReadSchema(), nullptr);
+    EXPECT_TRUE(Header.ErrorMsg.contains(FileName) &&
+                Header.ErrorMsg.contains(QStringLiteral("\"ColPos\" (at byte %1) holds \"abc\"").arg(At)))
+        << Header.ErrorMsg.toStdString();
+}
+
 // Objects of unknown classes are left out, but the side says so: the compare can refuse it.
 TEST_F(DamagedSnapshot, SkippedObjectsAreNamed) {
     const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
