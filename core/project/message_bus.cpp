@@ -54,13 +54,20 @@ void Send(quint64 ID, TMessageRec& Message) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && QThread::currentThread() != app->thread()) {
         if (ID == 0) return;
+        // Qt's wait orders the two threads, but in code the thread sanitizer cannot see: the sender and the handler
+        // also pass this lock, so what each wrote to the message is seen by the other in every build.
+        std::mutex handoff;
+        handoff.lock();
+        handoff.unlock();
         QMetaObject::invokeMethod(
             app,
-            [ID, &Message]() {
+            [ID, &Message, &handoff]() {
+                std::lock_guard handled(handoff);
                 if (GClosing) return;
                 if (TMessageReceiver* r = FindLive(ID)) r->HandleMessage(Message);
             },
             Qt::BlockingQueuedConnection);
+        std::lock_guard answered(handoff);
         return;
     }
     if (TMessageReceiver* r = FindLive(ID)) r->HandleMessage(Message);

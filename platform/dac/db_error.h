@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/base/errors.h"
+#include "platform/base/errors.h"
 
 #include <QString>
 

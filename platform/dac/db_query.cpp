@@ -1,6 +1,6 @@
 #include "platform/dac/db_query.h"
 
-#include "core/base/errors.h"
+#include "platform/base/errors.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_error.h"
 

@@ -1,6 +1,6 @@
 #include "platform/dac/oracle_client.h"
 
-#include "core/base/errors.h"
+#include "platform/base/errors.h"
 #include "platform/dac/db_error.h"
 #include "platform/os/settings_store.h"
 

@@ -1,6 +1,6 @@
 #include "platform/dac/recording_connection.h"
 
-#include "core/base/errors.h"
+#include "platform/base/errors.h"
 #include "platform/dac/db_error.h"
 
 #include <QFile>

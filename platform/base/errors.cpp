@@ -1,4 +1,4 @@
-#include "core/base/errors.h"
+#include "platform/base/errors.h"
 
 #include <QtGlobal>
 #include <new>
