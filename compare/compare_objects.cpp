@@ -331,8 +331,8 @@ void TCompareEngine::ConversionAlerts(const TBasicObject* Source) {
     }
 }
 
-const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject* S, const TBasicObject* T, TClassRef SC,
-                                                             TClassRef TC, const QString& Mode,
+const TCompareEngine::TComparePlan& TCompareEngine::FindPlan(const TBasicObject* S, const TBasicObject* /*T*/,
+                                                             TClassRef SC, TClassRef TC, const QString& Mode,
                                                              const QString& NoCompare, TPlanHit* Set) {
     // Only a shared text is kept: one made for this call alone never comes again at its address.
     auto Remember = [&](const TComparePlan& Plan) -> const TComparePlan& {

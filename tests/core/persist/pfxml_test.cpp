@@ -309,7 +309,9 @@ TEST_F(PFXML, CompactReadMatchesTheElementTree) {
         bool treeOk = loader.LoadXML() && loader.TopNode && loader.IsWhole();
         TPxHolder viaTree;
         try {
-            if (treeOk) ASSERT_TRUE(TPXMLMapList().ParseObject(&viaTree, loader.TopNode));
+            if (treeOk) {
+                ASSERT_TRUE(TPXMLMapList().ParseObject(&viaTree, loader.TopNode));
+            }
         } catch (const EZelvoError&) {
             treeOk = false; // a damaged value
         }
@@ -504,9 +506,10 @@ TEST_F(PFXML, TextWhereANumberBelongsFailsTheLoad) {
             EXPECT_TRUE(xml.ErrorMsg().contains(named + QStringLiteral(" (at ")) &&
                         xml.ErrorMsg().contains(QLatin1String(c.Bad)))
                 << xml.ErrorMsg().toStdString();
-            if (file.startsWith("\xEF"))
+            if (file.startsWith("\xEF")) {
                 EXPECT_TRUE(xml.ErrorMsg().contains(QStringLiteral("(at byte %1)").arg(3 + at + open.size())))
                     << xml.ErrorMsg().toStdString();
+            }
         }
         TLoadXML loader;
         loader.LoadFromFile(Path("bad.xml"));
