@@ -226,9 +226,9 @@ int TProjectRuns::CommandLineExitCode() const {
     int Code = 0;
     for (int ID : FCmdIDs) {
         const TProjectListItem* Item = FList.FindByID(ID);
-        const TOnCompletion* List = Item && Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
-        if (!List) continue;
-        const int One = QuietExitCode(*List);
+        if (!Item) continue;
+        const TOnCompletion* List = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
+        const int One = List ? QuietExitCode(*List) : Item->LastRunCode;
         if (One < 0) return -1;
         Code = std::max(Code, One);
     }
@@ -307,7 +307,9 @@ void TProjectRuns::RunFailed(int ProjectItemID) {
     if (!Item || !IsCLIItem(Item)) return;
     FCmdFailed = true;
     RemoveCLIItem(Item);
-    Report(Item->AlertMsg.isEmpty() ? QStringLiteral("Project %1 failed.").arg(Item->ProjectName)
-                                    : QStringLiteral("Project %1 failed: %2").arg(Item->ProjectName, Item->AlertMsg));
+    // A project run from its file is named by the file given.
+    const QString& Name = Item->IsTemporary ? Item->ProjectFilename : Item->ProjectName;
+    Report(Item->AlertMsg.isEmpty() ? QStringLiteral("Project %1 failed.").arg(Name)
+                                    : QStringLiteral("Project %1 failed: %2").arg(Name, Item->AlertMsg));
     CloseWhenDone();
 }
