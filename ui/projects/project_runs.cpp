@@ -177,7 +177,8 @@ int TProjectRuns::GoCmdLine() {
     if (FCmdIDs.isEmpty() && QuietMode()) {
         FRunner.CloseQuiet(CommandLineExitCode());
     } else if (QuietMode() && QuietRunTimeout() > 0 && !FWatchdog) {
-        FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000, [this] { RunStalled(); });
+        FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000,
+                                                   [this](const QString& Doing) { RunStalled(Doing); });
     }
     return int(FCmdIDs.size());
 }
@@ -283,14 +284,23 @@ bool TProjectRuns::RecompareAfterDeploy(TProjectListItem& Item) {
     return FRunner.RunCommand(Item.TabType(), &Item);
 }
 
-void TProjectRuns::RunStalled() {
+void TProjectRuns::RunStalled(const QString& Doing) {
+    // What each open run waited in: the statement at the server, else its On Completion step or its last news.
     QStringList Open;
-    for (const TProjectListItem* Item : CLIRunList())
-        Open.append(Item->ProjectName);
+    for (const TProjectListItem* Item : CLIRunList()) {
+        QString Step;
+        if (const TCompleteItem* Next = Item->NextOnCom())
+            Step = QStringLiteral("the On Completion step %1").arg(CompletionActionName(Next->GetActionID()));
+        else if (!Item->UpdateMsg.isEmpty())
+            Step = QStringLiteral("\"%1\"").arg(Item->UpdateMsg);
+        Open.append(Step.isEmpty() ? Item->ProjectName
+                                   : QStringLiteral("%1, waiting in %2").arg(Item->ProjectName, Step));
+    }
     Report(QStringLiteral("The quiet run ended with -1: the run stopped making progress (nothing happened for %1 s; "
-                          "still open: %2)")
+                          "still open: %2%3)")
                .arg(QuietRunTimeout())
-               .arg(Open.join(QStringLiteral(", "))));
+               .arg(Open.join(QStringLiteral("; ")),
+                    Doing.isEmpty() ? QString() : QStringLiteral("; waiting on ") + Doing));
     FCmdFailed = true;
     // A worker stuck in a server call holds up the orderly close, which waits for it: after a grace the run ends
     // all the same.
