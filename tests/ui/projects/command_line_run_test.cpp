@@ -33,7 +33,7 @@
 namespace {
 
 // On Completion actions.
-constexpr int CSave = 1, CExecute = 2, CCloseTab = 13;
+constexpr int CSave = 1, CExecute = 2, CCloseTab = 13, CExecScript = 15;
 
 // The built program run unattended over a home of its own: settings store, system settings, project list and
 // project files written here, the databases on the test server.
@@ -76,7 +76,8 @@ protected:
         bool SavePasswords = true; // else the file keeps none and the list asks for them
         bool Listed = true;
         bool Checked = false;
-        bool Data = false; // a data compare project
+        bool Data = false;  // a data compare project
+        QString ExecScript; // what an "Execute a Script" step runs on the target, waited for
     };
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
         SaveProject(Name, Src, Tgt, Steps, TOptions());
@@ -109,6 +110,11 @@ protected:
             C->ActionID = Action;
             C->OCID = ++OCID;
             if (Action == 1) C->ItemName = "%P-sync";
+            if (Action == CExecScript) {
+                C->ExecScript = O.ExecScript;
+                C->ExecScriptState = 1;
+                C->ExecScriptWait = 0;
+            }
         }
         ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
         if (O.Listed) {
@@ -726,6 +732,54 @@ TEST_F(CommandLineRun, ADataScriptThatCannotBeMadeEndsTheRunAtOnce) {
                                "file: the script folder"))
         << Describe(R);
     EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
+}
+
+// The stored result damaged between the compare and the data script: the script's step fails the run at once
+// with the reason.
+TEST_F(CommandLineRun, ADataScriptFromADamagedStoredResultEndsTheRunAtOnce) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t SELECT seq, 'a' FROM seq_1_to_200");
+    TOptions Data;
+    Data.Data = true;
+    // A step that holds the run while the result files are damaged.
+    Data.ExecScript = "SELECT SLEEP(2)";
+    SaveProject("Damaged", Src, Tgt, {CExecScript, CSave, CExecute}, Data);
+    SaveList();
+    const QString Temp = Home / ".local/share/SQL QRVSM/Temp/";
+    std::atomic<bool> Ended{false}, Damaged{false};
+    std::thread Damage([&] {
+        auto Db = CreateDbConnection(MariaDbParams(server));
+        while (!Ended && !Damaged) {
+            auto Q = Db->CreateQuery();
+            Q->SQL() << QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                "'SELECT SLEEP%'")
+                            .arg(Tgt.Name());
+            Q->Open();
+            if (Q->Field(0).AsInteger() > 0) {
+                for (const QString& F : QDir(Temp).entryList({"DC_Zelvo_Tmp*"}, QDir::Files)) {
+                    QFile Out(Temp + F);
+                    if (!Out.open(QIODevice::ReadWrite) || Out.size() < 64) continue;
+                    Out.seek(Out.size() - 8);
+                    Out.write("\x5A\x5A\x5A\x5A", 4);
+                }
+                Damaged = true;
+            }
+            Q->Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    Run({"Damaged", "/Q"}, 60000);
+    Ended = true;
+    Damage.join();
+    ASSERT_TRUE(Damaged) << Describe(R);
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_LT(R.ElapsedMs, 30000) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Damaged failed: The data script could not be made: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The stored compare result of")) << Describe(R);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
 }
 
