@@ -566,8 +566,12 @@ void TData_MakeScriptEngine::GenerateScript() {
         return;
     }
     if (!CreateScriptStream()) {
-        FScript << QStringLiteral("-- Cannot generate the script file ") + FScriptFileName;
-        FErrorMsg = QStringLiteral("Cannot generate the script file ") + FScriptFileName;
+        // Without a name, the script folder was not there to put one in.
+        FErrorMsg = FScriptFileName.isEmpty() && FSysSettings
+                        ? QStringLiteral("Cannot generate the script file: the script folder %1 does not exist")
+                              .arg(FSysSettings->ReadScriptfolder())
+                        : QStringLiteral("Cannot generate the script file ") + FScriptFileName;
+        FScript << QStringLiteral("-- ") + FErrorMsg;
         return;
     }
     try {

@@ -175,13 +175,16 @@ void TLoadThread::MapAndCompare() {
             for (const QString& Why : mapper->Skipped)
                 FDataCompare->DataAlerts->AddAlert(esWarning, QString(), Why);
         TDC_Tables* tables = project.MappedTables();
+        // A run that compares nothing says which tables it left out, and why.
+        const QString leftOut = mapper->Skipped.isEmpty() ? QString() : u' ' + mapper->Skipped.join(u' ');
         if (!tables || tables->Count() == 0) {
             FailDataRun(
-                project.ShownSettings
-                    ? QStringLiteral("Has the schema changed? Nothing found to Data Compare.")
-                    : QStringLiteral("Nothing found to Data Compare. Try editing the project and Select Tables."));
+                (project.ShownSettings
+                     ? QStringLiteral("Has the schema changed? Nothing found to Data Compare.")
+                     : QStringLiteral("Nothing found to Data Compare. Try editing the project and Select Tables.")) +
+                leftOut);
         } else if (SelectedTables(tables) == 0) {
-            FailDataRun(QStringLiteral("There are tables available but nothing selected. Edit project."));
+            FailDataRun(QStringLiteral("There are tables available but nothing selected. Edit project.") + leftOut);
         } else if (!Terminated()) {
             TDataCompareWork& engine = *FDataCompare;
             engine.Tables = tables;

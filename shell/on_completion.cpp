@@ -61,16 +61,22 @@ bool IsErrorRow(TDataStatus Status, const TRowData* Row) {
 } // namespace
 
 int QuietExitCode(const TOnCompletion& List) {
-    int Code = 0;
-    if (List.LastCompFail > 0)
-        Code = -1;
-    else if (List.LastCompError > 0)
-        Code = 1;
-    if (List.LastErrorCount > 0)
-        Code = 10;
-    else if (List.LastDErrorCount > 0)
-        Code = 20;
-    return Code;
+    // A failure is never hidden behind the script's errors.
+    if (List.LastCompFail > 0) return -1;
+    if (List.LastErrorCount > 0) return 10;
+    if (List.LastDErrorCount > 0) return 20;
+    return List.LastCompError > 0 ? 1 : 0;
+}
+
+void FailRunStep(TProjectListItem& Item, const QString& Why) {
+    if (TOnCompletion* List = ListOf(&Item)) {
+        List->LastCompFail = 1;
+        List->WantStop = true;
+        LogLine(List, QStringLiteral("On Completion step failed - ") + Why);
+    }
+    Item.AlertMsg = Why;
+    Item.ItemStatus = psInternalFail;
+    PostToForms(ZM_RunEnded, 0, Item.ID);
 }
 
 QString ReportPrefix(int PrintAction) {

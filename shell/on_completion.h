@@ -1,7 +1,7 @@
 #pragma once
 
 // What the tab manager's On Completion steps share with their tests: the quiet run's exit code and the files an
-// e-mail step attaches.
+// e-mail step attaches. A failed step fails its run.
 
 #include <QString>
 #include <QStringList>
@@ -9,11 +9,16 @@
 class TBaseProject;
 class TCompleteItem;
 class TOnCompletion;
+class TProjectListItem;
 class TSystemSettings;
 
-// -1 the run failed, 1 the compare reported errors, 10 the script and 20 the data script reported errors (these two
-// over the first two), else 0.
+// -1 the run failed (over every other code), 10 the script and 20 the data script reported errors, 1 the compare
+// reported differences, else 0.
 int QuietExitCode(const TOnCompletion& List);
+
+// A step that failed fails its run: the rest of the list is skipped, the log says why, and the run ends as failed
+// with the reason (a quiet run with -1, the reason on standard error). The caller still ends the step.
+void FailRunStep(TProjectListItem& Item, const QString& Why);
 
 // The existing files of the e-mail item's attachment list, in its order; entries that name no file are dropped.
 // ProjectFolder is the run project's folder.

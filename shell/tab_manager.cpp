@@ -5,11 +5,13 @@
 #include "core/project/base_project.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_list.h"
 #include "core/project/save_queue.h"
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "shell/help_form.h"
+#include "shell/on_completion.h"
 #include "shell/project_manager_form.h"
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
@@ -455,6 +457,8 @@ void TTabManager::InternalCloseTab(int Index) {
                 if (Item->RunProject) {
                     // Workers stop before the objects they deliver into go.
                     FControlUnit->StopThreadforProject(Item->ID, true);
+                    if (const TOnCompletion* List = Item->RunProject->OnCompletion())
+                        Item->LastRunCode = QuietExitCode(*List);
                     TControlUnit::KillRunProject(std::move(Item->RunProject));
                     (Kind == ttDataCompare ? Item->DataRunning : Item->Running) = false;
                     PostToAllForms(MakeMessageRec(ZM_RunState, 0, Item->ID));

@@ -109,6 +109,8 @@ private:
     void Abort(TProjectListItem* Item);
     void FailRun(TProjectListItem* Item, TTabType Kind);
     void FailDataRun(TProjectListItem* Item, const QString& Alert);
+    // A run that cannot go on ends as failed with Why, its tab left as it is.
+    void EndRunAsFailed(int ProjectItemID, const QString& Why);
     // The failed run's tab goes (when Kind names one), then 11042 is posted with the item's ID.
     void EndFailedRun(TProjectListItem* Item, TTabType Kind);
     // KillTab, then the item again: null when it or the manager went during the wait.

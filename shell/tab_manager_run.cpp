@@ -22,6 +22,7 @@
 #include "core/settings/system_settings.h"
 #include "jobs/control_unit.h"
 #include "jobs/load_thread.h"
+#include "shell/on_completion.h"
 #include "shell/project_manager_link.h"
 #include "shell/run_tab.h"
 #include "shell/tab_manager.h"
@@ -71,7 +72,7 @@ bool IsRecompareAfterDeploy(const TProjectListItem* Item) {
     return Item->RunStyle == rsRefreshSchema && Item->AsCmdDone;
 }
 
-// Objects that are not the same, as the compare tab counts them (a column order difference too).
+// Objects that are not the same, as the compare tab counts them (a difference the options ignore is none).
 int DifferentObjects(TCompareResults* Results) {
     int Different = 0;
     if (!Results || !Results->ResultGroups()) return 0;
@@ -91,7 +92,9 @@ bool IsLoginFailure(const QString& Msg) {
 } // namespace
 
 bool TTabManager::BaseRunStart(TProjectListItem* Item) {
-    Item->StartedRun = NowValue();
+    // The card records every run that started, also one that fails before it reaches a server.
+    Item->StartedRun = Item->LastRun = NowValue();
+    Item->LastRunCode = 0;
     if (ProgramClosing()) return false;
     ResetItemState(Item, false);
     PostRunState(Item);
@@ -296,15 +299,29 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                 EndFailedRun(Item, Kill ? RunKind : ttNA);
             }
         } else {
+            // A refresh without its compare tab has nothing to refresh into.
             Item->RunStyle = rsNormal;
             ResetItemState(Item, true);
-            PostRunState(Item);
+            EndRunAsFailed(Item->ID, QStringLiteral("The compare tab to refresh is no longer open."));
         }
     } catch (const std::exception&) {
-        // The run is not retried; the error is reported and the program goes on.
+        // The run is not retried; the error is reported, the run ends as failed and the program goes on.
         PostSilentError(QStringLiteral("Run Project"), std::current_exception());
+        EndRunAsFailed(Item->ID, QStringLiteral("Run Project failed: ") + ExceptionText(std::current_exception()));
     }
     return true;
+}
+
+void TTabManager::EndRunAsFailed(int ProjectItemID, const QString& Why) {
+    TProjectListItem* Item = FindItem(ProjectItemID);
+    if (!Item || ProgramClosing()) return;
+    Item->Running = Item->DataRunning = false;
+    Item->AlertMsg = Why;
+    Item->ItemStatus = psInternalFail;
+    if (Item->RunProject)
+        if (TOnCompletion* List = Item->RunProject->OnCompletion()) List->LastCompFail = 1;
+    PostRunState(Item);
+    EndFailedRun(Item, ttNA);
 }
 
 bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/) {
@@ -548,14 +565,14 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
 void TTabManager::ShowRunResult(TProjectListItem* Item) {
     AddTrace(718);
     if (!Item || ProgramClosing()) return;
+    const int ID = Item->ID;
+    const QString TabGone = QStringLiteral("The run's tab is no longer open, so its result cannot be shown.");
     try {
         TTabItem* T = GetTab(FindTab(Item, Item->TabType()));
-        if (FindTab(Item, Item->TabType()) < 0) {
+        if (!T || !T->Form) {
             if (Item->RunProject) TControlUnit::KillRunProject(std::move(Item->RunProject));
-            return;
-        }
-        if (!T) {
             SelectTab(0);
+            EndRunAsFailed(ID, TabGone);
             return;
         }
         T->Pending = false;
@@ -566,15 +583,17 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
             Run->SetCurPMItem(Item);
             const QPointer<QObject> Self(this);
             const QPointer<QWidget> Form(T->Form);
-            const int ID = Item->ID, TabID = T->TabID;
+            const int TabID = T->TabID;
             Run->Load();
             // Loading may wait on a dialog, during which the tab, the item or the manager can go.
-            if (!Self || !Form) return;
-            T = GetTab(TabID);
-            Item = FindItem(ID);
-            if (!T || !Item) return;
+            if (!Self) return;
+            T = Form ? GetTab(TabID) : nullptr;
+            if (!T || !T->Form) {
+                EndRunAsFailed(ID, TabGone);
+                return;
+            }
+            if (!(Item = FindItem(ID))) return;
         }
-        if (!T->Form) return;
         AddTrace(719);
         if (Run) {
             SetCaption(Run->Caption(), Run->Hint(), T);
@@ -592,6 +611,8 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
         }
     } catch (const std::exception&) {
         PostSilentError(QStringLiteral("Show Run Result"), std::current_exception());
+        EndRunAsFailed(ID,
+                       QStringLiteral("Showing the run's result failed: ") + ExceptionText(std::current_exception()));
     }
 }
 
@@ -704,6 +725,18 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
     AddTrace(780);
     std::unique_ptr<TPersistent> Owned(NewItem);
     if (PMGone() || ProgramClosing()) return;
+    // The tab goes and says why; a script made for an On Completion step fails the run, which ends at once.
+    const auto Failed = [this](TProjectListItem* Item, const QString& Why) {
+        if (!(Item = KillRunTab(Item, ttDataScript))) return;
+        Item->AlertMsg = Why;
+        SendRunState(Item);
+        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        const TOnCompletion* List = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
+        if (!Item->NextOnCom() || !List || !List->Active) return;
+        if (FSyncItemID == Item->ID) FSyncItemID = -1;
+        FailRunStep(*Item, QStringLiteral("The data script could not be made: ") + Why);
+        PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, Item->ID));
+    };
     try {
         TProjectListItem* Item = FindItem(ProjectItemID);
         if (!Item || !Item->GeneratingScript) return;
@@ -718,10 +751,7 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             return;
         }
         if (Status != rsOK) {
-            if (!(Item = KillRunTab(Item, ttDataScript))) return;
-            Item->AlertMsg = Msg;
-            SendRunState(Item);
-            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            Failed(Item, Msg.isEmpty() ? NoMessageText() : Msg);
             return;
         }
         Item->UpdateMsg.clear();
@@ -738,14 +768,14 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
             SoundDoneTones(Item->RunProject->SoundOnDone, sodScriptLoad);
             if (IndexOfID(T->TabID) >= 0) SelectTab(T->TabID);
         } else {
-            if (!(Item = KillRunTab(Item, ttDataScript))) return;
-            Item->AlertMsg = QStringLiteral(
+            const QString Why = QStringLiteral(
                 "Unable to save the script file. Check system options to ensure the script folder still exists");
-            Note(Item->AlertMsg, 10000, nkError);
-            SendRunState(Item);
-            PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+            Note(Why, 10000, nkError);
+            Failed(Item, Why);
         }
     } catch (const std::exception&) {
-        PostError(QStringLiteral("Data Script Process") + ExceptionText(std::current_exception()));
+        const QString Why = ExceptionText(std::current_exception());
+        PostError(QStringLiteral("Data Script Process") + Why);
+        if (TProjectListItem* Item = FindItem(ProjectItemID)) Failed(Item, Why);
     }
 }

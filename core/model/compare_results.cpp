@@ -69,7 +69,9 @@ void TCompareResultGroup::CalcTotals() {
         auto* R = As<TCompareResult>(Item);
         if (!R) continue;
         switch (R->Status) {
+        // A table whose columns differ only in an order the options leave out is equal in every count.
         case osSame:
+        case osColOrderDiffers:
             ++TotalSame;
             break;
         case osAdded:
@@ -84,7 +86,7 @@ void TCompareResultGroup::CalcTotals() {
         default:
             break;
         }
-        if (R->Status != osSame) ++TotalDifferent;
+        if (R->Status != osSame && R->Status != osColOrderDiffers) ++TotalDifferent;
     }
 }
 

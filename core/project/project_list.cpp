@@ -600,7 +600,8 @@ bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& C
         TProjectListItem* item = Add();
         CurItem = item;
         if (!DoAdd) item->IsTemporary = true;
-        item->ProjectName = item->AllowProjectName(name) ? name : item->CreateDupName(name, Filename);
+        // A temporary item never joins the list: it keeps its file's name, which its run's messages go by.
+        item->ProjectName = !DoAdd || item->AllowProjectName(name) ? name : item->CreateDupName(name, Filename);
         item->ProjectType = TProjectType(projectType);
         item->ProjectFilename = Filename;
         FSettings->LastActive = item->ID;

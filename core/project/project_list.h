@@ -115,6 +115,8 @@ public:
     bool PreventOnComp = false, AsSingleScript = false, AsHistory = false, AsCmdDone = false, IsTemporary = false;
     QString SourcePassword, TargetPassword;
     int DisplayPos = 0;
+    // The quiet exit code of the last run, kept when the run project goes with its tab.
+    int LastRunCode = 0;
     // The connection a new database is created on (a connection panel's, not owned); its CreateInfo says how.
     TBaseConnection* TmpConnect = nullptr;
 

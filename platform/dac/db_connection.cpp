@@ -1,6 +1,7 @@
 #include "platform/dac/db_connection.h"
 
 #include "platform/dac/db_error.h"
+#include "platform/dac/db_in_flight.h"
 
 TDbConnection::TDbConnection(TDbConnectParams params) : FParams(std::move(params)) {}
 
@@ -42,6 +43,7 @@ std::unique_ptr<TDbQuery> TDbConnection::CreateQuery() {
 qint64 TDbConnection::Execute(const QString& sql, const QVariantList& params) {
     EnsureOpen();
     ClaimWire(nullptr);
+    const TDbInFlightScope InFlight(*this, sql);
     return DoExecute(sql, params);
 }
 

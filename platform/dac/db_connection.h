@@ -45,6 +45,8 @@ public:
     // Asks the server to stop the statement that is running now; safe from any thread.
     virtual void Cancel() = 0;
 
+    // The server's id of the session, for a look at it from another connection; 0 where the kind gives none.
+    virtual quint64 ServerSessionId() const { return 0; }
     virtual QString ServerVersion() const { return QString(); }
     virtual QString ClientVersion() const { return QString(); }
     // The connection for logs and traces: server, port, database and user, never the password.

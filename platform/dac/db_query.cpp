@@ -3,6 +3,7 @@
 #include "platform/base/errors.h"
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_error.h"
+#include "platform/dac/db_in_flight.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -421,10 +422,13 @@ void TDbQuery::Open() {
     FConnection->EnsureOpen();
     FConnection->ClaimWire(this);
     FOwnsWire = true;
+    // Up to its first row: a read the server must sort waits here.
+    const QString Sql = Text();
+    const TDbInFlightScope InFlight(*FConnection, Sql);
     try {
         FDefs.clear();
         FEncodings.clear();
-        DoOpen(Text(), FParams, FDefs, FEncodings);
+        DoOpen(Sql, FParams, FDefs, FEncodings);
         FActive = true;
         FRecNo = 0;
         FCells.assign(FDefs.size(), TDbCell());

@@ -158,7 +158,10 @@ TEST_F(DCDataRun, ARunWithOnlyAKeylessPairHasNothingSelected) {
     Run();
     ASSERT_EQ(Caller.Calls.size(), 1);
     EXPECT_EQ(Caller.Calls[0].Status, rsError);
-    EXPECT_EQ(Caller.Calls[0].Msg, QStringLiteral("There are tables available but nothing selected. Edit project."));
+    // The run says which table it left out, and why.
+    EXPECT_EQ(Caller.Calls[0].Msg, QStringLiteral("There are tables available but nothing selected. Edit project. The "
+                                                  "table nokey was not compared: it has no primary key or unique "
+                                                  "index on either side."));
 }
 
 TEST_F(DCDataRun, ATableGoneUnderStopOnErrorFailsTheRun) {

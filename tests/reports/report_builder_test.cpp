@@ -147,8 +147,9 @@ TEST_F(ReportBuilder, CompareReportRowsIndexAndNames) {
     const QString Html = ReadText(Item->FileToPrint);
     EXPECT_TRUE(Html.contains("<title>Schema Compare for Hand</title>"));
     EXPECT_TRUE(Html.contains("Source Database srv shop<br>"));
-    // Totals: identical, not in target, different, not in source; the column-order result counts nowhere.
-    EXPECT_TRUE(Html.contains("<tr><td>Tables</td><td class=\"tdi\">1</td><td class=\"tdi\">0</td><td "
+    // Totals: identical, not in target, different, not in source; the column-order result the options ignore is
+    // identical.
+    EXPECT_TRUE(Html.contains("<tr><td>Tables</td><td class=\"tdi\">2</td><td class=\"tdi\">0</td><td "
                               "class=\"tdi\">1</td><td class=\"tdi\">1</td></tr>"));
     EXPECT_TRUE(Html.contains("onclick=\"ToggleDisplay('Tab1', 1)\""));
     EXPECT_TRUE(Html.contains("<span class=\"sql1-reservedword\">CREATE</span> "

@@ -377,8 +377,9 @@ TEST_F(OnCompletion, QuietExitCodes) {
     struct TCase {
         int Fail, Comp, Script, Data, Code;
     };
-    for (const TCase& C : {TCase{1, 0, 2, 1, 10}, TCase{1, 0, 0, 0, -1}, TCase{0, 4, 0, 0, 1}, TCase{0, 0, 0, 3, 20},
-                           TCase{1, 2, 0, 1, 20}, TCase{0, 0, 0, 0, 0}}) {
+    // A failure wins over every other code, the script's errors over the compare's differences.
+    for (const TCase& C : {TCase{1, 0, 2, 1, -1}, TCase{1, 0, 0, 0, -1}, TCase{0, 4, 0, 0, 1}, TCase{0, 0, 0, 3, 20},
+                           TCase{1, 2, 0, 1, -1}, TCase{0, 3, 2, 1, 10}, TCase{0, 0, 0, 0, 0}}) {
         TOnCompletion L;
         L.LastCompFail = C.Fail;
         L.LastCompError = C.Comp;
@@ -397,12 +398,12 @@ TEST_F(OnCompletion, QuietExitCodes) {
     SetAutomationMode(true);
     SetQuietMode(true);
     H.Mgr->PerformOnComplete(I, AddStep(11), 0);
-    EXPECT_EQ(Exits, QList<int>{10});
+    EXPECT_EQ(Exits, QList<int>{-1});
     List->Active = true;
-    List->LastErrorCount = 0;
+    List->LastCompFail = 0;
     List->LastDErrorCount = 0;
     H.Mgr->PerformOnComplete(I, AddStep(20), 0);
-    EXPECT_EQ(Exits, QList<int>({10, -1}));
+    EXPECT_EQ(Exits, QList<int>({-1, 10}));
 }
 
 TEST_F(OnCompletion, AlteredScriptRunsNothingAndTheListGoesOn) {

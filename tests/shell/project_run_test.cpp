@@ -134,7 +134,7 @@ TEST_F(ProjectRun, EmptySourceServerAsksForTheEditor) {
     EXPECT_EQ(PM.Count(ZM_EditProject), 1);
 }
 
-TEST_F(ProjectRun, RefreshWhoseTabClosedResetsWithoutARun) {
+TEST_F(ProjectRun, RefreshWhoseTabClosedEndsAsFailedWithoutARun) {
     SaveRoad([](TMySQLConnection& S, TMySQLConnection& T) {
         for (TMySQLConnection* C : {&S, &T}) {
             C->WriteServerName("127.0.0.1");
@@ -151,6 +151,39 @@ TEST_F(ProjectRun, RefreshWhoseTabClosedResetsWithoutARun) {
     EXPECT_FALSE(Item->RunProject);
     EXPECT_EQ(H.Mgr->ControlUnit()->Count(), 0);
     EXPECT_EQ(H.Bar.count(), 1);
+    // A command-line run waits for the end: it hears it, with the reason.
+    EXPECT_EQ(Item->AlertMsg, "The compare tab to refresh is no longer open.");
+    ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
+}
+
+// A result with no tab to show it in, and a data script made for an On Completion step that fails, end the run as
+// failed with the reason; the step ends too.
+TEST_F(ProjectRun, ARunThatCannotGoOnEndsAsFailedWithTheReason) {
+    StartFake(std::make_unique<TSchemaCompareProject>());
+    ASSERT_TRUE(H.Mgr->CloseTab(H.Mgr->FindTab(Item, ttSchemaCompare)));
+    ASSERT_LT(H.Mgr->FindTab(Item, ttSchemaCompare), 0);
+    Item->RunProject = std::make_unique<TSchemaCompareProject>();
+    H.Mgr->ShowRunResult(Item);
+    EXPECT_EQ(Item->AlertMsg, "The run's tab is no longer open, so its result cannot be shown.");
+    EXPECT_EQ(OnCompletions, 0);
+    ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
+
+    Item->ProjectType = ptDataCompare;
+    Item->RunProject = std::make_unique<TDataCompareProject>();
+    TOnCompletion* List = Item->RunProject->OnCompletion();
+    List->Active = true;
+    TCompleteItem* Save = List->Add();
+    Save->ActionID = 1;
+    Item->WriteNextOnCom(Save);
+    H.PlainBuilder(ttDataScript);
+    H.Mgr->NewTab(ttDataScript, Item);
+    Item->GeneratingScript = true;
+    const int Ended = PM.Count(ZM_RunEnded);
+    H.Mgr->GenDataScriptProcess(Item->ID, nullptr, csiSource, rsError, "the stored result is damaged", esNone);
+    EXPECT_EQ(Item->AlertMsg, "The data script could not be made: the stored result is damaged");
+    EXPECT_EQ(List->LastCompFail, 1);
+    EXPECT_TRUE(List->WantStop) << "the rest of the list is skipped";
+    ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) == Ended + 1 && PM.Count(ZM_CompletionStepDone) == 1; }));
 }
 
 TEST_F(ProjectRun, SideArrivingAfterTheOtherFailedIsFreedAndTheFirstAlertKept) {

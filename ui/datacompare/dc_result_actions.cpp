@@ -17,6 +17,7 @@
 #include "core/project/project_types.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/dc_data.h"
+#include "shell/on_completion.h"
 #include "ui/datacompare/bulk_data_export.h"
 #include "ui/datacompare/data_cmp_form.h"
 #include "ui/datacompare/data_compare_form.h"
@@ -322,9 +323,12 @@ void TfDataCompare::BulkDataByOnComp() {
         fBulkData->CurExportFolder = FBulkFolder;
         const QString LogName = OC ? OC->GetLogFilename() : QString();
         if (FBulkFolder.isEmpty() || !QDir().mkpath(FBulkFolder)) {
-            if (!LogName.isEmpty() && CreateLogFile(LogName, true, true))
-                WriteLogLine(QStringLiteral("Bulk Data Export failed: %1 cannot be created").arg(FBulkFolder), true);
+            const QString Why = FBulkFolder.isEmpty()
+                                    ? QStringLiteral("Bulk Data Export failed: the step names no folder")
+                                    : QStringLiteral("Bulk Data Export failed: %1 cannot be created").arg(FBulkFolder);
+            if (!LogName.isEmpty() && CreateLogFile(LogName, true, true)) WriteLogLine(Why, true);
             vtResults->setUpdatesEnabled(true);
+            if (CurPMItem) FailRunStep(*CurPMItem, Why);
             Next();
             return;
         }
@@ -361,8 +365,6 @@ void TfDataCompare::BulkDataByOnComp() {
             DisplayCompare(Model->RowOfIndex(Keep));
         }
         vtResults->viewport()->update();
-        // A table that could not be exported fails the run: a quiet run exits -1.
-        if (OC && !FailedExports.isEmpty()) OC->LastCompFail = 1;
         if (!LogName.isEmpty() && CreateLogFile(LogName, true, true)) {
             const QString StyleText = (Item->BulkStyle() + QStringLiteral(" ")).trimmed();
             const QString Set = StyleText.isEmpty() ? QString() : StyleText + QStringLiteral(" ");
@@ -385,9 +387,15 @@ void TfDataCompare::BulkDataByOnComp() {
                                  .arg(FBulkFolder),
                              true);
         }
+        // A table that could not be exported fails the run: a quiet run exits -1 and names the tables.
+        if (!FailedExports.isEmpty() && CurPMItem)
+            FailRunStep(*CurPMItem,
+                        QStringLiteral("Bulk Data Export failed for %1").arg(FailedExports.join(QStringLiteral(", "))));
     } catch (const std::exception& E) {
         LogSkipped("the bulk data export", E);
         vtResults->setUpdatesEnabled(true);
+        if (CurPMItem)
+            FailRunStep(*CurPMItem, QStringLiteral("Bulk Data Export failed: ") + QString::fromUtf8(E.what()));
     }
     Next();
 }
@@ -398,18 +406,28 @@ void TfDataCompare::CountCompare() {
     OC->LastCompError = int(std::min<qint64>(TotalDiffs, std::numeric_limits<int>::max()));
     const TDC_Tables* Map = Project->MappedTables();
     const TBaseList* Results = Project->DataCompareResults();
-    for (int I = 0; Map && Results && I < Results->Count(); ++I)
-        if (const auto* R = Results->Item<TDC_Result>(I);
-            R && !R->Completed && R->MappedTableIndex < Map->Count() &&
+    int Compared = 0;
+    for (int I = 0; Results && I < Results->Count(); ++I) {
+        const auto* R = Results->Item<TDC_Result>(I);
+        if (R && R->Completed) ++Compared;
+        if (Map && R && !R->Completed && R->MappedTableIndex < Map->Count() &&
             Map->GetItem(R->MappedTableIndex)->CompareState == TCompareState::csError)
             OC->LastCompFail = 1;
-    // Nobody sees the alerts of a quiet run: its failures go to standard error.
+    }
+    // A compare that compared nothing has checked nothing.
+    if (Compared == 0) OC->LastCompFail = 1;
+    // Nobody sees the alerts of a quiet run: its failures, and the tables it left out, go to standard error.
+    if (!QuietMode()) return;
+    const QByteArray Name = Project->ReadProjectName().toLocal8Bit();
+    if (Compared == 0) std::fprintf(stderr, "Project %s failed: no table could be compared\n", Name.constData());
     const TAlertList* A = Project->TargetDataSchema() ? Project->TargetDataSchema()->SchemaAlerts() : nullptr;
-    if (OC->LastCompFail == 0 || !QuietMode() || !A) return;
-    for (int I = 0; I < A->Count(); ++I)
-        if (A->AlertItem(I)->AlertType == esFatal)
-            std::fprintf(stderr, "Project %s: %s\n", Project->ReadProjectName().toLocal8Bit().constData(),
-                         A->AlertItem(I)->Msg.toLocal8Bit().constData());
+    for (int I = 0; A && I < A->Count(); ++I) {
+        const TAlertListItem* Alert = A->AlertItem(I);
+        if (Alert->AlertType == esFatal && OC->LastCompFail > 0)
+            std::fprintf(stderr, "Project %s: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
+        else if (Alert->AlertType == esBad || Alert->AlertType == esWarning)
+            std::fprintf(stderr, "Project %s: warning: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
+    }
 }
 
 void TfDataCompare::WriteCompareLog() {

@@ -177,7 +177,8 @@ int TProjectRuns::GoCmdLine() {
     if (FCmdIDs.isEmpty() && QuietMode()) {
         FRunner.CloseQuiet(CommandLineExitCode());
     } else if (QuietMode() && QuietRunTimeout() > 0 && !FWatchdog) {
-        FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000, [this] { RunStalled(); });
+        FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000,
+                                                   [this](const QString& Doing) { RunStalled(Doing); });
     }
     return int(FCmdIDs.size());
 }
@@ -226,9 +227,9 @@ int TProjectRuns::CommandLineExitCode() const {
     int Code = 0;
     for (int ID : FCmdIDs) {
         const TProjectListItem* Item = FList.FindByID(ID);
-        const TOnCompletion* List = Item && Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
-        if (!List) continue;
-        const int One = QuietExitCode(*List);
+        if (!Item) continue;
+        const TOnCompletion* List = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
+        const int One = List ? QuietExitCode(*List) : Item->LastRunCode;
         if (One < 0) return -1;
         Code = std::max(Code, One);
     }
@@ -283,14 +284,23 @@ bool TProjectRuns::RecompareAfterDeploy(TProjectListItem& Item) {
     return FRunner.RunCommand(Item.TabType(), &Item);
 }
 
-void TProjectRuns::RunStalled() {
+void TProjectRuns::RunStalled(const QString& Doing) {
+    // What each open run waited in: the statement at the server, else its On Completion step or its last news.
     QStringList Open;
-    for (const TProjectListItem* Item : CLIRunList())
-        Open.append(Item->ProjectName);
+    for (const TProjectListItem* Item : CLIRunList()) {
+        QString Step;
+        if (const TCompleteItem* Next = Item->NextOnCom())
+            Step = QStringLiteral("the On Completion step %1").arg(CompletionActionName(Next->GetActionID()));
+        else if (!Item->UpdateMsg.isEmpty())
+            Step = QStringLiteral("\"%1\"").arg(Item->UpdateMsg);
+        Open.append(Step.isEmpty() ? Item->ProjectName
+                                   : QStringLiteral("%1, waiting in %2").arg(Item->ProjectName, Step));
+    }
     Report(QStringLiteral("The quiet run ended with -1: the run stopped making progress (nothing happened for %1 s; "
-                          "still open: %2)")
+                          "still open: %2%3)")
                .arg(QuietRunTimeout())
-               .arg(Open.join(QStringLiteral(", "))));
+               .arg(Open.join(QStringLiteral("; ")),
+                    Doing.isEmpty() ? QString() : QStringLiteral("; waiting on ") + Doing));
     FCmdFailed = true;
     // A worker stuck in a server call holds up the orderly close, which waits for it: after a grace the run ends
     // all the same.
@@ -307,7 +317,9 @@ void TProjectRuns::RunFailed(int ProjectItemID) {
     if (!Item || !IsCLIItem(Item)) return;
     FCmdFailed = true;
     RemoveCLIItem(Item);
-    Report(Item->AlertMsg.isEmpty() ? QStringLiteral("Project %1 failed.").arg(Item->ProjectName)
-                                    : QStringLiteral("Project %1 failed: %2").arg(Item->ProjectName, Item->AlertMsg));
+    // A project run from its file is named by the file given.
+    const QString& Name = Item->IsTemporary ? Item->ProjectFilename : Item->ProjectName;
+    Report(Item->AlertMsg.isEmpty() ? QStringLiteral("Project %1 failed.").arg(Name)
+                                    : QStringLiteral("Project %1 failed: %2").arg(Name, Item->AlertMsg));
     CloseWhenDone();
 }

@@ -54,8 +54,9 @@ private:
     void Report(const QString& Text);
     void RunTemporary(const QString& FileName);
     void CloseWhenDone();
-    // The watchdog found no progress: the run ends with -1 and says which projects were still open.
-    void RunStalled();
+    // The watchdog found no progress: the run ends with -1 and says which projects were still open and what they
+    // waited on (Doing: the statement that no longer runs at its server, when one was in flight).
+    void RunStalled(const QString& Doing);
     // A command-line history run that deployed without an On Completion list compares again: its exit code comes
     // from what is left. False when the item is no such run.
     bool RecompareAfterDeploy(TProjectListItem& Item);

@@ -2,10 +2,15 @@
 
 #include "core/project/message_ids.h"
 #include "jobs/job_caller.h"
+#include "platform/dac/db_in_flight.h"
 
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
+
+// How long the look at a statement's server may take: the main thread waits for it.
+constexpr int KProbeTimeoutSec = 10;
 
 // The messages a run in progress sends: its state, its On Completion steps, its scripts and reports.
 bool IsRunMessage(int Msg) {
@@ -33,7 +38,7 @@ bool IsRunMessage(int Msg) {
 
 } // namespace
 
-TRunWatchdog::TRunWatchdog(int TimeoutMs, std::function<void()> Stalled)
+TRunWatchdog::TRunWatchdog(int TimeoutMs, std::function<void(const QString&)> Stalled)
     : TMessageReceiver(QStringLiteral("RunWatchdog")), FTimeoutMs(TimeoutMs), FStalled(std::move(Stalled)),
       FCalls(MainThreadCallsRun()) {
     FSince.start();
@@ -53,7 +58,28 @@ void TRunWatchdog::Check() {
         FSince.restart();
     }
     if (FFired || FSince.elapsed() < FTimeoutMs) return;
+    const std::vector<TDbStatementInFlight> InFlight = DbStatementsInFlight();
+    QString Doing;
+    for (const TDbStatementInFlight& S : InFlight) {
+        QString Why;
+        if (DbStatementStillRuns(S, KProbeTimeoutSec, Why)) continue;
+        // A statement whose answer came while the server was asked was healthy after all.
+        const std::vector<TDbStatementInFlight> Now = DbStatementsInFlight();
+        if (std::none_of(Now.begin(), Now.end(), [&](const TDbStatementInFlight& N) { return N.Key == S.Key; }))
+            continue;
+        // Its literals stay out of the message: a statement may carry a password or the user's data.
+        static const QRegularExpression Literal(QStringLiteral("'(?:[^']|'')*'"));
+        Doing = QStringLiteral("the statement in flight for %1 s, \"%2\": %3")
+                    .arg(S.WaitedMs / 1000)
+                    .arg(S.Sql.simplified().replace(Literal, QStringLiteral("'...'")).left(200), Why);
+        break;
+    }
+    // Every statement in flight still runs at its server: the run waits on them, and is healthy.
+    if (!InFlight.empty() && Doing.isEmpty()) {
+        FSince.restart();
+        return;
+    }
     FFired = true;
     FTimer.stop();
-    if (FStalled) FStalled();
+    if (FStalled) FStalled(Doing);
 }

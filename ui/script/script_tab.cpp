@@ -18,6 +18,7 @@
 #include "core/settings/base_connection.h"
 #include "core/settings/system_layout_cfg.h"
 #include "core/settings/system_settings.h"
+#include "shell/on_completion.h"
 #include "shell/remember_dialog.h"
 #include "ui/compare/alerts_form.h"
 #include "ui/compare/script_engines.h"
@@ -495,10 +496,12 @@ void TfSvrSync::FinalizeDisplay() {
     case socHistoryRun:
         Run();
         break;
-    case socSave:
-        SaveSchemaScript();
+    case socSave: {
+        QString Error;
+        if (!SaveSchemaScript(Error)) FailRunStep(*CurPMItem, Error);
         PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, ID));
         break;
+    }
     case socPrint:
         PrintSchemaScript();
         PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, ID));
@@ -640,10 +643,20 @@ void TfSvrSync::SaveClick() {
     }
 }
 
-bool TfSvrSync::SaveSchemaScript() {
-    if (!CurPMItem || !CurPMItem->NextOnCom()) return false;
+bool TfSvrSync::SaveSchemaScript(QString& Error) {
+    if (!CurPMItem || !CurPMItem->NextOnCom()) {
+        Error = QStringLiteral("Save Synchronize Script: no On Completion step is running");
+        return false;
+    }
     const QString Name = CurPMItem->NextOnCom()->GetSaveName(false);
-    if (Name.isEmpty() || !SQLDetail->SaveScript(Name)) return false;
+    if (Name.isEmpty()) {
+        Error = QStringLiteral("Save Synchronize Script: the step names no file");
+        return false;
+    }
+    if (!SQLDetail->SaveScript(Name)) {
+        Error = QStringLiteral("Save Synchronize Script: ") + SQLDetail->FSaveError;
+        return false;
+    }
     if (TBaseProject* P = CurPMItem->RunProject.get(); P && P->OnCompletion() && P->OnCompletion()->ActiveLog)
         if (CreateLogFile(P->OnCompletion()->GetLogFilename(), true, true))
             WriteLogLine(QStringLiteral("Saved Deployment Script ") + SQLDetail->FSavedName, true);

@@ -55,8 +55,9 @@ public:
     bool Run();
     // Runs the shown script on the item's temporary connection (a new database not shown first).
     bool RunFromTmp();
-    // On Completion: saves to the next On Completion item's save name; prints to the default printer.
-    bool SaveSchemaScript();
+    // On Completion: saves to the next On Completion item's save name (false with the reason in Error); prints to
+    // the default printer.
+    bool SaveSchemaScript(QString& Error);
     bool PrintSchemaScript();
     bool FormCloseQuery();
     // 11064 asks the run to stop, 11066 ends it, 11037 focuses the editor.

@@ -872,9 +872,11 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
         if (!Ok) Error = F.errorString();
     }
     if (!Ok) {
+        FSaveError = QStringLiteral("Cannot save the script to %1 (%2)").arg(Name, Error);
         ShowNoteMsg(this, QStringLiteral("Cannot save the file (%1)").arg(Error), QPixmap(), 10000, true, nkError);
         return false;
     }
+    FSaveError.clear();
     if (CurPMItem && CurPMItem->NextOnCom()) CurPMItem->NextOnCom()->ActualFileName = Name;
     FSavedName = Name;
     return true;

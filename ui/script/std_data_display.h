@@ -198,6 +198,6 @@ private:
     std::unique_ptr<TIdleInhibitor> FInhibitor;
 
 public:
-    // The name the last save wrote.
-    QString FSavedName;
+    // The name the last save wrote, and why the last save failed.
+    QString FSavedName, FSaveError;
 };

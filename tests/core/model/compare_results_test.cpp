@@ -50,14 +50,14 @@ TEST(CompareResults, NewListsAreEmptyAndNamed) {
     EXPECT_FALSE(R.GetSelected());
 }
 
-TEST(CompareResults, ColumnOrderOnlyIsNoDifferenceButCountsInTotals) {
+TEST(CompareResults, ColumnOrderOnlyIsNoDifferenceAndCountsAsSame) {
     TCompareResults Results;
     TCompareResultGroup* Group = AddGroup(Results, {osColOrderDiffers, osColOrderDiffers, osSame});
     EXPECT_FALSE(Results.HasDifference());
     Group->CalcTotals();
-    EXPECT_EQ(Group->TotalDifferent, 2);
+    EXPECT_EQ(Group->TotalDifferent, 0);
     EXPECT_EQ(Group->TotalModified, 0);
-    EXPECT_EQ(Group->TotalSame, 1);
+    EXPECT_EQ(Group->TotalSame, 3);
     EXPECT_FALSE(Group->HasColDifference());
 }
 

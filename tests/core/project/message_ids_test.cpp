@@ -11,7 +11,8 @@
 // Every message the product sends between its forms has a case that handles it: a form that posts a number
 // nothing acts on waits for ever for what it asked (a tab that never opens, a state that never changes). The
 // product's sources are read as text: the numbers come from their constants, the senders are the message makers
-// and posting helpers, the handlers the cases and comparisons of a message's number.
+// and posting helpers, the handlers the cases and comparisons of a message's number inside a receiver's dispatch
+// (a HandleMessage or Handle...Message body); a list of message numbers elsewhere handles nothing.
 
 namespace {
 
@@ -78,6 +79,41 @@ QList<int> Values(const QString& Argument, const QHash<QString, QString>& Names)
     return Out;
 }
 
+// The bodies of the receivers' dispatch functions, found by their names and read to the matching brace.
+QStringList DispatchBodies(const QString& Text) {
+    static const QRegularExpression Head(
+        QStringLiteral(R"(\bHandle\w*Message\s*\([^()]*\)\s*(?:const\s*)?(?:override\s*)?\{)"));
+    QStringList Out;
+    for (auto M = Head.globalMatch(Text); M.hasNext();) {
+        const auto H = M.next();
+        qsizetype At = H.capturedEnd() - 1;
+        int Depth = 0;
+        const qsizetype From = At;
+        for (; At < Text.size(); ++At) {
+            if (Text[At] == u'{') ++Depth;
+            if (Text[At] == u'}' && --Depth == 0) break;
+        }
+        Out << Text.mid(From, At - From + 1);
+    }
+    return Out;
+}
+
+TEST(MessageIds, HandlersAreFoundOnlyInADispatch) {
+    const QString Text = QStringLiteral(R"(
+bool IsRunMessage(int Msg) { switch (Msg) { case 11042: return true; default: return false; } }
+void TForm::HandleMessage(TMessageRec& Message) {
+    if (IsRunMessage(Message.Msg)) Restart();
+    switch (Message.Msg) { case 11075: { Step(); break; } }
+}
+bool TForm::HandleOnCompMessage(const TMessageRec& Message) { return Message.Msg == 11089; }
+)");
+    const QStringList Bodies = DispatchBodies(Text);
+    ASSERT_EQ(Bodies.size(), 2);
+    EXPECT_TRUE(Bodies[0].contains(u"case 11075") && Bodies[0].endsWith(u'}'));
+    EXPECT_FALSE(Bodies.join(u' ').contains(u"case 11042"));
+    EXPECT_TRUE(Bodies[1].contains(u"11089"));
+}
+
 TEST(MessageIds, EveryMessageSentHasAHandler) {
     const QList<TSource> Sources = ProductSources();
     ASSERT_GT(Sources.size(), 100) << "the product's sources were not found under " ZELVO_SOURCE_DIR;
@@ -97,9 +133,10 @@ TEST(MessageIds, EveryMessageSentHasAHandler) {
             for (auto M = E->globalMatch(S.Text); M.hasNext();)
                 for (const int V : Values(M.next().captured(1), Names))
                     if (!Sent[V].contains(S.Path)) Sent[V] << S.Path;
-        for (const QRegularExpression* E : {&Case, &Compared})
-            for (auto M = E->globalMatch(S.Text); M.hasNext();)
-                if (const int V = ValueOf(M.next().captured(1), Names); V >= 1000) Handled << V;
+        for (const QString& Body : DispatchBodies(S.Text))
+            for (const QRegularExpression* E : {&Case, &Compared})
+                for (auto M = E->globalMatch(Body); M.hasNext();)
+                    if (const int V = ValueOf(M.next().captured(1), Names); V >= 1000) Handled << V;
     }
     ASSERT_TRUE(Sent.contains(11044)) << "the new-database dialog's request was not found";
 

@@ -52,7 +52,7 @@ TEST(CompareResultTree, NotSupportedGroupsAreNeverCountedOrSelected) {
     TResultRecords Flat;
     FillResultLists(H.Project->CompareResults(), gsNone, Flat);
     EXPECT_EQ(Flat.ResultList.size(), 6u); // the not-supported groups give no flat rows
-    EXPECT_EQ(Flat.TotalSame, 2);
+    EXPECT_EQ(Flat.TotalSame, 3);          // a column order the options ignore is the same
     EXPECT_EQ(Flat.TotalNIT, 1);
     EXPECT_EQ(Flat.TotalNIS, 1);
     EXPECT_EQ(Flat.TotalDiff, 1);
@@ -77,7 +77,7 @@ TEST(CompareResultTree, NotSupportedGroupsAreNeverCountedOrSelected) {
     EXPECT_EQ(Objects.GroupList[0]->GroupName, "Tables");
     EXPECT_EQ(Objects.GroupList[0]->Children, 4);
     EXPECT_EQ(Objects.GroupList[0]->Same, 2);
-    EXPECT_EQ(Objects.TotalSame + Objects.TotalNIS + Objects.TotalNIT + Objects.TotalDiff, 5);
+    EXPECT_EQ(Objects.TotalSame + Objects.TotalNIS + Objects.TotalNIT + Objects.TotalDiff, 6);
 
     TResultRecords Diffs;
     FillResultLists(H.Project->CompareResults(), gsDifferences, Diffs);

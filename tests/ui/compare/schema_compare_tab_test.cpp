@@ -138,7 +138,7 @@ TEST_F(SchemaCompareTab, EqualSchemasHaveNothingToScript) {
     F->Load();
     EXPECT_EQ(F->bDirection->toolTip(), "Schema equal - Nothing to script");
     EXPECT_FALSE(F->bDirection->isEnabled());
-    EXPECT_EQ(F->iSum->text(), " 1");
+    EXPECT_EQ(F->iSum->text(), " 2"); // the column order the options ignore counts as equal
     for (TGradButton* B : {F->iAdded, F->iDiff, F->iDelete})
         EXPECT_EQ(B->text(), " 0");
     EXPECT_EQ(F->CurrentTotalSelected, 0);

@@ -24,6 +24,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -32,7 +33,7 @@
 namespace {
 
 // On Completion actions.
-constexpr int CSave = 1, CExecute = 2;
+constexpr int CSave = 1, CExecute = 2, CCloseTab = 13, CExecScript = 15;
 
 // The built program run unattended over a home of its own: settings store, system settings, project list and
 // project files written here, the databases on the test server.
@@ -50,10 +51,13 @@ protected:
         ASSERT_TRUE(QDir().mkpath(Logs));
         TSettingsStore Store(Home.MachineSettingsFile());
         ASSERT_TRUE(Store.WriteString(kProgramKey, kProjectFolderValue, Projects));
+        SaveSettings(Projects);
+    }
+    void SaveSettings(const QString& ScriptFolder) {
         TSystemSettings S;
         S.WriteProjectFolder(Projects);
         S.WriteLogFolder(Logs);
-        S.WriteScriptfolder(Projects);
+        S.WriteScriptfolder(ScriptFolder);
         S.WriteReportfolder(Projects);
         S.WriteTempfolder(Home / ".local/share/SQL QRVSM/Temp/");
         S.WriteStartupMsgState(2);
@@ -72,7 +76,8 @@ protected:
         bool SavePasswords = true; // else the file keeps none and the list asks for them
         bool Listed = true;
         bool Checked = false;
-        bool Data = false; // a data compare project
+        bool Data = false;  // a data compare project
+        QString ExecScript; // what an "Execute a Script" step runs on the target, waited for
     };
     void SaveProject(const QString& Name, const TMySQLTestDb& Src, const TMySQLTestDb& Tgt, const QList<int>& Steps) {
         SaveProject(Name, Src, Tgt, Steps, TOptions());
@@ -105,6 +110,11 @@ protected:
             C->ActionID = Action;
             C->OCID = ++OCID;
             if (Action == 1) C->ItemName = "%P-sync";
+            if (Action == CExecScript) {
+                C->ExecScript = O.ExecScript;
+                C->ExecScriptState = 1;
+                C->ExecScriptWait = 0;
+            }
         }
         ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
         if (O.Listed) {
@@ -208,6 +218,17 @@ protected:
         Plant(*Faulty, Measure.ServerBytes() / 2);
         return Faulty;
     }
+    // A table t the source has one column more of: the sync adds it.
+    static void OneColumnMore(TMySQLTestDb& Src, TMySQLTestDb& Tgt) {
+        Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+        Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
+    }
+    // A unique key the target's rows break: its CREATE INDEX fails on deployment.
+    static void FailingUniqueKey(TMySQLTestDb& Src, TMySQLTestDb& Tgt) {
+        Src.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT, UNIQUE KEY uq_v (v))");
+        Tgt.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT)");
+        Tgt.Exec("INSERT INTO u VALUES (1, 5), (2, 5)");
+    }
     static qint64 Scalar(const TMariaDbTestServer& Server, const QString& Sql) {
         auto Db = CreateDbConnection(MariaDbParams(Server));
         auto Q = Db->CreateQuery();
@@ -254,11 +275,11 @@ TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjec
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
 }
 
-TEST_F(CommandLineRun, AHistoryRunWhoseRecompareStillDiffersEndsWithOne) {
+TEST_F(CommandLineRun, AHistoryRunCountsAColumnOrderTheOptionsIgnoreAsEqual) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    // The new column is deployed; a column that only moved is never moved, so the compare after the deployment
-    // still finds the table different.
+    // The new column is deployed; a column that only moved is never moved, and with "Preserve Column Order: No" the
+    // table is equal: the compare after the deployment finds nothing different.
     Src.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
     Tgt.Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY)");
     Src.Exec("CREATE TABLE m (id INT NOT NULL PRIMARY KEY, a INT, b INT)");
@@ -266,11 +287,29 @@ TEST_F(CommandLineRun, AHistoryRunWhoseRecompareStillDiffersEndsWithOne) {
     SaveProject("Moved", Src, Tgt, {});
     SaveList();
 
-    EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(1)) << Describe(R);
+    EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
     EXPECT_EQ(Columns(server, Tgt, "t"), 2) << "the deployment ran";
-    EXPECT_EQ(FilesHolding("Compare after deployment: 1 Different").size(), 1);
+    EXPECT_EQ(FilesHolding("Compare after deployment: 0 Different").size(), 1);
     // The next run on the unchanged pair agrees.
-    EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(1)) << Describe(R);
+    EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+}
+
+// A synced pair whose only difference is a column order the options ignore: the log's counts and the exit code
+// say equal, as the result tree does.
+TEST_F(CommandLineRun, ASyncedPairWithAColumnOrderDifferenceEndsWithZero) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE inventory (id INT NOT NULL PRIMARY KEY, film INT, store INT)");
+    Tgt.Exec("CREATE TABLE inventory (id INT NOT NULL PRIMARY KEY, store INT, film INT)");
+    for (TMySQLTestDb* D : {&Src, &Tgt})
+        D->Exec("CREATE TABLE film (id INT NOT NULL PRIMARY KEY, title VARCHAR(20))");
+    SaveProject("Synced", Src, Tgt, {CSave});
+    SaveList();
+
+    EXPECT_TRUE(Run({"Synced", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("Project")) << Describe(R);
+    EXPECT_EQ(FilesHolding("Located 2 Objects, 0 Different and 2 Equal").size(), 1);
+    EXPECT_EQ(FilesHolding("Different Total: 0").size(), 1);
 }
 
 // A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it
@@ -325,6 +364,19 @@ TEST_F(CommandLineRun, NoPasswordAnywhereNamesTheSideAndAStoredOneGivenOnTheComm
 
     EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(255)) << Describe(R);
     EXPECT_TRUE(R.Err.contains("Project Shop failed: Source Password missing.")) << Describe(R);
+    // The card records the run that started.
+    QFile ListFile(Projects + "SZSS_ProjectList.xml");
+    ASSERT_TRUE(ListFile.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch LastRun =
+        QRegularExpression("<LastRun>([^<]*)</LastRun>").match(QString::fromUtf8(ListFile.readAll()));
+    ASSERT_TRUE(LastRun.hasMatch());
+    EXPECT_GT(LastRun.captured(1).toDouble(), 0) << LastRun.captured(0).toStdString();
+    // The same project run from a copy of its file is named by the file given.
+    ASSERT_TRUE(QDir().mkpath(Home / "Copy"));
+    ASSERT_TRUE(QFile::copy(Projects + "Shop.wkf", Home / "Copy/Shop.wkf"));
+    EXPECT_TRUE(Run({Home / "Copy/Shop.wkf", "/Q"}).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project " + Home / "Copy/Shop.wkf failed: Source Password missing.")) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("_Copy")) << Describe(R);
 
     // A listed project asking for its passwords takes the command line's, stored ones deciphered as for files.
     bool Ok = false;
@@ -360,6 +412,8 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
 
     EXPECT_TRUE(Run({"Shop", "/Q"}, 60000).EndedWith(255)) << Describe(R);
     EXPECT_TRUE(R.Err.contains("the run stopped making progress")) << Describe(R);
+    // The load's statement no longer runs at the server: the watchdog names it.
+    EXPECT_TRUE(R.Err.contains("waiting on the statement in flight for")) << Describe(R);
     EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
 }
 
@@ -397,7 +451,7 @@ TEST_F(CommandLineRun, AMissingOrDamagedSnapshotFileFailsTheQuietRunAndSaysWhy) 
         ASSERT_TRUE(F.resize(F.size() / 2));
     }
     EXPECT_TRUE(Run({Projects + "Snap.wkf", "/Q"}, 60000).EndedWith(255)) << Describe(R);
-    EXPECT_TRUE(R.Err.contains("Project Snap failed: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project " + Projects + "Snap.wkf failed: ")) << Describe(R);
     EXPECT_TRUE(R.Err.contains("The snapshot file " + Missing + " could not be read.")) << Describe(R);
     EXPECT_TRUE(R.Err.contains("the file was cut short or damaged")) << Describe(R);
 }
@@ -414,9 +468,7 @@ TEST_F(CommandLineRun, AllCheckedWithNoneCheckedEndsWithZeroAtOnce) {
 TEST_F(CommandLineRun, AScriptFailingOnTheTargetEndsWithTenAndSaysWhichStatement) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
-    Src.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT, UNIQUE KEY uq_v (v))");
-    Tgt.Exec("CREATE TABLE u (id INT NOT NULL PRIMARY KEY, v INT)");
-    Tgt.Exec("INSERT INTO u VALUES (1, 5), (2, 5)");
+    FailingUniqueKey(Src, Tgt);
     SaveProject("Shop", Src, Tgt, {CSave, CExecute});
     SaveList();
     EXPECT_TRUE(Run({"Shop", "/Q"}).EndedWith(10)) << Describe(R);
@@ -519,6 +571,83 @@ TEST_F(CommandLineRun, ADamagedHistoryAndLayoutFileAreSetAsideAndTheRunGoesOn) {
     }
 }
 
+// A Close Tab step ends its step; the run's outcome outlives the tab.
+TEST_F(CommandLineRun, ACloseTabStepEndsTheRunWithItsOutcome) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    FailingUniqueKey(Src, Tgt);
+    SaveProject("Saved", Src, Tgt, {CSave, CCloseTab});
+    SaveProject("Executed", Src, Tgt, {CExecute, CCloseTab});
+    SaveList();
+
+    EXPECT_TRUE(Run({"Saved", "/Q"}, 60000).EndedWith(1)) << Describe(R);
+    EXPECT_FALSE(FilesNamed("Saved-sync").isEmpty());
+    EXPECT_EQ(FilesHolding("Located 1 Objects, 1 Different and 0 Equal").size(), 1);
+    EXPECT_TRUE(Run({"Executed", "/Q"}, 60000).EndedWith(10)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Executed: script error")) << Describe(R);
+}
+
+// A step that fails fails the run at once and says why.
+TEST_F(CommandLineRun, AStepThatFailsEndsTheRunWithMinusOneAndItsReason) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    SaveProject("Shop", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    // A folder stands where the script file goes.
+    ASSERT_TRUE(QDir().mkpath(Projects + "Shop-sync.sql"));
+
+    EXPECT_TRUE(Run({"Shop", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Shop failed: Save Synchronize Script: Cannot save the script to"))
+        << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 1) << "nothing after the failed step runs";
+}
+
+// A statement that runs longer than the watchdog's time-out is no hang: the run waits for it and ends with its
+// true code.
+TEST_F(CommandLineRun, AStatementLongerThanTheWatchdogsTimeoutCompletes) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    SaveProject("Locked", Src, Tgt, {CSave, CExecute});
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+
+    // Another session holds the table while the deployment's ALTER waits for it.
+    auto Holder = CreateDbConnection(MariaDbParams(server));
+    Holder->Execute(QString("LOCK TABLES `%1`.t WRITE").arg(Tgt.Name()));
+    std::atomic<bool> Waited{false}, Ended{false};
+    std::thread Release([&] {
+        auto Db = CreateDbConnection(MariaDbParams(server));
+        QElapsedTimer Clock;
+        Clock.start();
+        // Held until the deployment has waited well past the time-out.
+        while (!Ended && Clock.elapsed() < 60000) {
+            auto Q = Db->CreateQuery();
+            Q->SQL() << QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                "'ALTER TABLE%' AND TIME >= 6")
+                            .arg(Tgt.Name());
+            Q->Open();
+            if (Q->Field(0).AsInteger() > 0) {
+                Waited = true;
+                break;
+            }
+            Q->Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    Run({"Locked", "/Q"}, 90000, {}, [&](QProcess&) {
+        if (Waited && Holder) Holder.reset();
+    });
+    Ended = true;
+    Release.join();
+    EXPECT_TRUE(Waited) << "the deployment never waited on the lock: " << Describe(R);
+    EXPECT_TRUE(R.EndedWith(0)) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+}
+
 // Data compare runs: differences that were not deployed end with 1, a clean deployment with 0; the result files
 // go with the run, and those an earlier run left behind go at the next start.
 TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFiles) {
@@ -552,6 +681,106 @@ TEST_F(CommandLineRun, AQuietDataCompareEndsByWhatItDeployedAndLeavesNoResultFil
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 3);
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t WHERE id = 2 AND v = 'b'").arg(Tgt.Name())), 1);
     EXPECT_EQ(FilesNamed("DC_Zelvo_Tmp"), QStringList());
+}
+
+// A data compare that could compare no table has checked nothing: it fails and says why; tables left out while
+// others compared are named as warnings.
+TEST_F(CommandLineRun, AQuietDataCompareThatComparesNoTableEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt}) {
+        Db->Exec("CREATE TABLE nokey (v INT)");
+        Db->Exec("INSERT INTO nokey VALUES (1), (2)");
+    }
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Keyless", Src, Tgt, {CSave}, Data);
+    SaveList();
+    EXPECT_TRUE(Run({"Keyless", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Keyless failed: ")) << Describe(R);
+    EXPECT_TRUE(
+        R.Err.contains("The table nokey was not compared: it has no primary key or unique index on either side"))
+        << Describe(R);
+
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v INT)");
+    Src.Exec("INSERT INTO t VALUES (1, 1)");
+    EXPECT_TRUE(Run({"Keyless", "/Q"}, 60000).EndedWith(1)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Keyless: warning: The table nokey was not compared")) << Describe(R);
+}
+
+// A data script that cannot be made for its step ends the run at once with the reason, not at the watchdog.
+TEST_F(CommandLineRun, ADataScriptThatCannotBeMadeEndsTheRunAtOnce) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t VALUES (1, 'a')");
+    TOptions Data;
+    Data.Data = true;
+    SaveProject("Data", Src, Tgt, {CSave, CExecute}, Data);
+    SaveList();
+    // A script folder that cannot be made: a file stands where its parent would be.
+    {
+        QFile Blocker(Home / "blocker");
+        ASSERT_TRUE(Blocker.open(QIODevice::WriteOnly));
+    }
+    SaveSettings(Home / "blocker/scripts/");
+    EXPECT_TRUE(Run({"Data", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_LT(R.ElapsedMs, 30000) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Data failed: The data script could not be made: Cannot generate the script "
+                               "file: the script folder"))
+        << Describe(R);
+    EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
+}
+
+// The stored result damaged between the compare and the data script: the script's step fails the run at once
+// with the reason.
+TEST_F(CommandLineRun, ADataScriptFromADamagedStoredResultEndsTheRunAtOnce) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        Db->Exec("CREATE TABLE t (id INT NOT NULL PRIMARY KEY, v VARCHAR(10))");
+    Src.Exec("INSERT INTO t SELECT seq, 'a' FROM seq_1_to_200");
+    TOptions Data;
+    Data.Data = true;
+    // A step that holds the run while the result files are damaged.
+    Data.ExecScript = "SELECT SLEEP(2)";
+    SaveProject("Damaged", Src, Tgt, {CExecScript, CSave, CExecute}, Data);
+    SaveList();
+    const QString Temp = Home / ".local/share/SQL QRVSM/Temp/";
+    std::atomic<bool> Ended{false}, Damaged{false};
+    std::thread Damage([&] {
+        auto Db = CreateDbConnection(MariaDbParams(server));
+        while (!Ended && !Damaged) {
+            auto Q = Db->CreateQuery();
+            Q->SQL() << QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
+                                "'SELECT SLEEP%'")
+                            .arg(Tgt.Name());
+            Q->Open();
+            if (Q->Field(0).AsInteger() > 0) {
+                for (const QString& F : QDir(Temp).entryList({"DC_Zelvo_Tmp*"}, QDir::Files)) {
+                    QFile Out(Temp + F);
+                    if (!Out.open(QIODevice::ReadWrite) || Out.size() < 64) continue;
+                    Out.seek(Out.size() - 8);
+                    Out.write("\x5A\x5A\x5A\x5A", 4);
+                }
+                Damaged = true;
+            }
+            Q->Close();
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    Run({"Damaged", "/Q"}, 60000);
+    Ended = true;
+    Damage.join();
+    ASSERT_TRUE(Damaged) << Describe(R);
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_LT(R.ElapsedMs, 30000) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Damaged failed: The data script could not be made: ")) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("The stored compare result of")) << Describe(R);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 0);
 }
 
 // The target's read killed on the server half-way: the quiet run fails with the table and the server's text, and
