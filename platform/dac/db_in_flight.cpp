@@ -72,8 +72,15 @@ bool DbStatementStillRuns(const TDbStatementInFlight& Statement, int TimeoutSec,
                 Why = QStringLiteral("the server no longer has the statement's session");
                 return false;
             }
-            if (Q->Field(0).AsString().compare(QLatin1String("Sleep"), Qt::CaseInsensitive) == 0) {
+            const QString Command = Q->Field(0).AsString();
+            if (Command.compare(QLatin1String("Sleep"), Qt::CaseInsensitive) == 0) {
                 Why = QStringLiteral("the server has finished the statement, yet its answer never arrived");
+                return false;
+            }
+            // A session shows these for the moment it takes to go away.
+            if (Command.compare(QLatin1String("Quit"), Qt::CaseInsensitive) == 0 ||
+                Command.compare(QLatin1String("Killed"), Qt::CaseInsensitive) == 0) {
+                Why = QStringLiteral("the statement's session is ending at the server");
                 return false;
             }
             return true;
