@@ -272,24 +272,28 @@ void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& 
     S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
 }
 
-// A compare of Tables between two scripted SQL Server sides; Run gives the run's alerts, one a line.
+// A compare of Tables between two scripted SQL Server sides, or the readers set on E; Run gives the run's alerts,
+// one a line.
 struct TScriptedCompare {
     QTemporaryDir Dir;
     TSystemSettings Settings;
     TOptions Options;
     TDC_Tables Tables;
     TBaseDCEngine E;
-    TDCTable* AddTable(const char* Name) {
+    TDCTable* AddTable(const char* Name, const char* Owner = "dbo") {
         TDCTable* T = Tables.Add();
-        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        T->SrcOwner = T->TgtOwner = QString::fromLatin1(Owner);
         T->SrcTable = T->TgtTable = QString::fromLatin1(Name);
         T->WriteSelected(true);
         return T;
     }
     QString Run(TScriptedSqlServer& Src, TScriptedSqlServer& Tgt) {
-        Settings.WriteTempfolder(Dir.path());
-        Options.WriteOptionsType(otSSDataComp);
         UseScriptedSqlServerReaders(E, Src, Tgt);
+        return Run(otSSDataComp);
+    }
+    QString Run(TOptionsType Type) {
+        Settings.WriteTempfolder(Dir.path());
+        Options.WriteOptionsType(Type);
         E.SetLoadOptions(&Options);
         E.SetSysSettings(&Settings);
         E.Tables = &Tables;
@@ -511,32 +515,13 @@ TEST(DCOracleCompare, AColumnReadAsNullIsNamedInTheTablesNotes) {
         R->Connection = &Settings;
         return R;
     };
-    QTemporaryDir Temp;
-    TSystemSettings System;
-    System.WriteTempfolder(Temp.path());
-    TOptions Options;
-    Options.WriteOptionsType(otOraDataComp);
-    TDC_Tables Tables;
-    TDCTable* T = Tables.Add();
-    T->SrcOwner = T->TgtOwner = QStringLiteral("SCOTT");
-    T->SrcTable = T->TgtTable = QStringLiteral("DOCS");
-    T->WriteSelected(true);
-    AddColumns(*T, {{"ID", 0, "varchar2", "VARCHAR2(10)"}, {"DOC", -1, "", "SYS.XMLTYPE"}});
-    TDCTable* Tags = Tables.Add();
-    Tags->SrcOwner = Tags->TgtOwner = QStringLiteral("SCOTT");
-    Tags->SrcTable = Tags->TgtTable = QStringLiteral("TAGS");
-    Tags->WriteSelected(true);
-    AddColumns(*Tags, {{"ID", 0, "varchar2", "VARCHAR2(10)"}});
-    TBaseDCEngine E;
+    TScriptedCompare Run;
+    AddColumns(*Run.AddTable("DOCS", "SCOTT"), {{"ID", 0, "varchar2", "VARCHAR2(10)"}, {"DOC", -1, "", "SYS.XMLTYPE"}});
+    AddColumns(*Run.AddTable("TAGS", "SCOTT"), {{"ID", 0, "varchar2", "VARCHAR2(10)"}});
+    TBaseDCEngine& E = Run.E;
     E.SetSrcReader(Reader(Src, SrcSettings));
     E.SetTgtReader(Reader(Tgt, TgtSettings));
-    E.SetLoadOptions(&Options);
-    E.SetSysSettings(&System);
-    E.Tables = &Tables;
-    EXPECT_EQ(E.Compare(), dsDone);
-    QString Alerts;
-    for (int I = 0; I < E.Alerts().Count(); ++I)
-        Alerts += E.Alerts().AlertItem(I)->Msg + u'\n';
+    const QString Alerts = Run.Run(otOraDataComp);
     ASSERT_EQ(E.DataResults()->Count(), 2) << Alerts.toStdString();
     const auto* R = E.DataResults()->Item<TDC_Result>(0);
     EXPECT_TRUE(R->Completed) << Alerts.toStdString();
