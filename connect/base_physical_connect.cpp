@@ -392,6 +392,8 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
         DoScriptError(this, QStringLiteral("Query Failed\r\n") + Message, Query, Continue, 0);
         return false;
     };
+    // what earlier statements left is not this one's
+    TakeExecuteWarnings();
     try {
         if (!QOpenQry) throw EZelvoError(QStringLiteral("The connection gives no query component"));
         QOpenQry->SetText(Query);
@@ -419,6 +421,11 @@ bool TBasePhysicalConnect::OpenQuery(const QString& Query) {
         }
     } catch (const std::exception& E) {
         return ReportFailure(ExceptionText(E));
+    }
+    // a column the provider could not read (left out as NULL) is named after the rows, as a warning
+    for (const QString& Warning : TakeExecuteWarnings()) {
+        int Status = dsPrint;
+        SetExecRow(Warning, 2, 0, Status);
     }
     return true;
 }

@@ -125,9 +125,18 @@ bool TOracleDataReader::ValidateConnection() {
     return true;
 }
 
+bool TOracleDataReader::Open() {
+    // what an earlier statement left is not this one's
+    if (Query()) Query()->Connection().TakeWarnings();
+    return TBaseDataReader::Open();
+}
+
 bool TOracleDataReader::CheckColumns(TDCTable* Table) {
     if (!CurrentResult || !Table) return false;
     if (!ProbeHasFields()) return false;
+    // A column of a kind without a text form reads as NULL on both sides and would compare equal unseen.
+    for (const QString& Warning : Query()->Connection().TakeWarnings())
+        CurrentResult->ConvertError << QStringLiteral("%1 table %2: %3").arg(SideLabel(), SideTable(), Warning);
     DropMissingColumns(
         *Table, [&](const TDCColumn& C) { return Unquoted(SideColumn(C)).trimmed(); },
         [](const TDbFieldDef& D, const QString& Want) {

@@ -15,6 +15,7 @@ public:
     bool RowEstimate(TDCTable* Table) override;
     bool CheckColumns(TDCTable* Table) override;
     bool ValidateConnection() override;
+    bool Open() override;
     bool KnownStrTypes(int Code) const override;
 
     // A name in double quotes, a double quote inside doubled.

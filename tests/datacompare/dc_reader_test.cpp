@@ -14,8 +14,10 @@
 #include "tests/datacompare/dc_scripted_readers.h"
 #include "tests/oracle/oracle_scene.h"
 #include "tests/sqlserver/connect/sql_connect_support.h"
+#include "tests/support/oci_double_scope.h"
 #include "tests/support/qstring_printer.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -270,24 +272,28 @@ void ScriptTable(TScriptedSqlServer& S, const QStringList& Rows, const QString& 
     S.Scripted->AddFixture(Real + After + QStringLiteral("end\n"));
 }
 
-// A compare of Tables between two scripted SQL Server sides; Run gives the run's alerts, one a line.
+// A compare of Tables between two scripted SQL Server sides, or the readers set on E; Run gives the run's alerts,
+// one a line.
 struct TScriptedCompare {
     QTemporaryDir Dir;
     TSystemSettings Settings;
     TOptions Options;
     TDC_Tables Tables;
     TBaseDCEngine E;
-    TDCTable* AddTable(const char* Name) {
+    TDCTable* AddTable(const char* Name, const char* Owner = "dbo") {
         TDCTable* T = Tables.Add();
-        T->SrcOwner = T->TgtOwner = QStringLiteral("dbo");
+        T->SrcOwner = T->TgtOwner = QString::fromLatin1(Owner);
         T->SrcTable = T->TgtTable = QString::fromLatin1(Name);
         T->WriteSelected(true);
         return T;
     }
     QString Run(TScriptedSqlServer& Src, TScriptedSqlServer& Tgt) {
-        Settings.WriteTempfolder(Dir.path());
-        Options.WriteOptionsType(otSSDataComp);
         UseScriptedSqlServerReaders(E, Src, Tgt);
+        return Run(otSSDataComp);
+    }
+    QString Run(TOptionsType Type) {
+        Settings.WriteTempfolder(Dir.path());
+        Options.WriteOptionsType(Type);
         E.SetLoadOptions(&Options);
         E.SetSysSettings(&Settings);
         E.Tables = &Tables;
@@ -459,6 +465,72 @@ TEST(DCOracleReader, RecordedRowsBecomeUtf16CellsAndNumberKeysOrderByValue) {
     Engine.SetTgtReader(std::make_unique<TOracleDataReader>());
     EXPECT_EQ(Engine.CompareCells(Nine, Ten, true), -1);
     EXPECT_EQ(Engine.CompareCells(Ten, Nine, true), 1);
+}
+
+// An XMLType column has no text form through the client: both sides read it as NULL, so the rows are equal, and
+// the table's notes name the column for each side, and only that table's.
+TEST(DCOracleCompare, AColumnReadAsNullIsNamedInTheTablesNotes) {
+    QTemporaryDir Dir;
+    const QString Fixture = Dir.filePath(QStringLiteral("docs.fixture"));
+    QFile Version(OracleDataPath(QStringLiteral("12/version.fixture")));
+    ASSERT_TRUE(Version.open(QIODevice::ReadOnly));
+    QByteArray Text = Version.readAll();
+    for (const char* Setting : {"NLS_SORT", "NLS_COMP"})
+        Text += QStringLiteral("query\n  ALTER SESSION SET %1 = BINARY\naffected 0\nend\n")
+                    .arg(QLatin1String(Setting))
+                    .toUtf8();
+    const QString Cols = QStringLiteral("columns\n  ID WideString size=10\n  DOC WideMemo type=SYS.XMLTYPE\nrows\n");
+    const QString Select = QStringLiteral("SELECT \"ID\",\"DOC\" FROM \"SCOTT\".\"DOCS\" ");
+    Text +=
+        (QStringLiteral("query\n  %1 WHERE rownum = 1\n%2  \"1\" \"<a/>\"\nend\n").arg(Select, Cols) +
+         QStringLiteral("query\n  SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND TABLE_NAME = ?\n"
+                        "params \"SCOTT\" \"DOCS\"\ncolumns\n  NUM_ROWS Int32\nrows\n  2\nend\n") +
+         QStringLiteral("query\n  %1 ORDER BY \"ID\"\n%2  \"1\" \"<a/>\"\n  \"2\" \"<b/>\"\nend\n").arg(Select, Cols))
+            .toUtf8();
+    // a table after it has nothing of the kind: it is not named there
+    Text +=
+        QStringLiteral("query\n  SELECT \"ID\" FROM \"SCOTT\".\"TAGS\"  WHERE rownum = 1\ncolumns\n  ID WideString "
+                       "size=10\nrows\nend\nquery\n  SELECT NUM_ROWS FROM sys.all_tables WHERE OWNER = ? AND "
+                       "TABLE_NAME = ?\nparams \"SCOTT\" \"TAGS\"\ncolumns\n  NUM_ROWS Int32\nrows\n  1\nend\nquery\n  "
+                       "SELECT \"ID\" FROM \"SCOTT\".\"TAGS\"  ORDER BY \"ID\"\ncolumns\n  ID WideString "
+                       "size=10\nrows\n  \"x\"\nend\n")
+            .toUtf8();
+    QFile F(Fixture);
+    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    F.write(Text);
+    F.close();
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture});
+    TOracleConnection SrcSettings, TgtSettings;
+    TOraclePhysicalConnect Src, Tgt;
+    for (auto [Settings, Conn] : {std::pair{&SrcSettings, &Src}, std::pair{&TgtSettings, &Tgt}}) {
+        Settings->WriteServerName(QStringLiteral("h"));
+        Settings->WriteServiceName(QStringLiteral("ORCL"));
+        Settings->WriteUserName(QStringLiteral("scott"));
+        Settings->WritePassword(QStringLiteral("Very-Secret-Word"));
+        Conn->SetConnection(Settings);
+    }
+    auto Reader = [](TOraclePhysicalConnect& Conn, TOracleConnection& Settings) {
+        auto R = std::make_unique<TOracleDataReader>();
+        R->PhysConnect = &Conn;
+        R->Connection = &Settings;
+        return R;
+    };
+    TScriptedCompare Run;
+    AddColumns(*Run.AddTable("DOCS", "SCOTT"), {{"ID", 0, "varchar2", "VARCHAR2(10)"}, {"DOC", -1, "", "SYS.XMLTYPE"}});
+    AddColumns(*Run.AddTable("TAGS", "SCOTT"), {{"ID", 0, "varchar2", "VARCHAR2(10)"}});
+    TBaseDCEngine& E = Run.E;
+    E.SetSrcReader(Reader(Src, SrcSettings));
+    E.SetTgtReader(Reader(Tgt, TgtSettings));
+    const QString Alerts = Run.Run(otOraDataComp);
+    ASSERT_EQ(E.DataResults()->Count(), 2) << Alerts.toStdString();
+    const auto* R = E.DataResults()->Item<TDC_Result>(0);
+    EXPECT_TRUE(R->Completed) << Alerts.toStdString();
+    EXPECT_EQ(R->Identical, 2);
+    const QString Note = QStringLiteral(" table DOCS: The column DOC of type SYS.XMLTYPE has no text form here and is "
+                                        "left out (read as NULL)");
+    EXPECT_EQ(R->ConvertError, (QStringList{QStringLiteral("Source") + Note, QStringLiteral("Target") + Note}));
+    EXPECT_TRUE(E.DataResults()->Item<TDC_Result>(1)->Completed) << Alerts.toStdString();
+    EXPECT_EQ(E.DataResults()->Item<TDC_Result>(1)->ConvertError, QStringList());
 }
 
 } // namespace

@@ -243,29 +243,36 @@ TEST(OraclePhysicalConnect, WithoutAClientTheOpenSaysWhichLibraryIsMissingAndWhe
     EXPECT_EQ(Conn.DB()->Params().Options.value(QStringLiteral("Direct")), QStringLiteral("true"));
 }
 
+// A physical connection over the client double, which answers from Fixture's statements.
+struct TDoubleConnect {
+    explicit TDoubleConnect(const char* Fixture) {
+        QFile F(Path);
+        if (F.open(QIODevice::WriteOnly)) F.write(Fixture);
+        Settings.WriteServerName(QStringLiteral("h"));
+        Settings.WriteUserName(QStringLiteral("scott"));
+        Conn.SetConnection(&Settings);
+    }
+    QTemporaryDir Dir;
+    QString Path = Dir.filePath(QStringLiteral("answers.fixture"));
+    TOciDoubleScope Scope{OciDoubleFolder(), {Path}};
+    TOracleConnection Settings;
+    TOraclePhysicalConnect Conn;
+};
+
 // Through the client double, which runs the body and answers success with information and ORA-24344, as a server
 // does for a unit that compiles with errors.
 TEST(OraclePhysicalConnect, AUnitThatCompilesWithErrorsFailsItsLineWithTheCompileErrors) {
-    QTemporaryDir Dir;
-    const QString Path = Dir.filePath(QStringLiteral("compile.fixture"));
-    QFile F(Path);
-    ASSERT_TRUE(F.open(QIODevice::WriteOnly));
-    F.write("query\n  CREATE OR REPLACE PACKAGE BODY scott.\"Pkg\" AS PROCEDURE p IS BEGIN x; END; END;\n"
-            "error Other code=24344 \"success with compilation error\"\nend\n"
-            "query\n  Select line, position, text From sys.all_errors\n"
-            "  Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? And type = ?\n"
-            "  Order by sequence\nparams \"SCOTT\" \"Pkg\" \"PACKAGE BODY\"\n"
-            "columns\n  line Int32\n  position Int32\n  text WideString\nrows\n"
-            "  3 30 \"PLS-00201: identifier 'X' must be declared\"\n  3 30 \"PL/SQL: Statement ignored\"\nend\n"
-            "query\n  update t set a = 1\nerror Other code=24347 \"Warning of a NULL column in an aggregate "
-            "function\"\nend\n");
-    F.close();
-    TOciDoubleScope Scope(OciDoubleFolder(), {Path});
-    TOracleConnection Settings;
-    Settings.WriteServerName(QStringLiteral("h"));
-    Settings.WriteUserName(QStringLiteral("scott"));
-    TOraclePhysicalConnect Conn;
-    Conn.SetConnection(&Settings);
+    TDoubleConnect D(
+        "query\n  CREATE OR REPLACE PACKAGE BODY scott.\"Pkg\" AS PROCEDURE p IS BEGIN x; END; END;\n"
+        "error Other code=24344 \"success with compilation error\"\nend\n"
+        "query\n  Select line, position, text From sys.all_errors\n"
+        "  Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? And type = ?\n"
+        "  Order by sequence\nparams \"SCOTT\" \"Pkg\" \"PACKAGE BODY\"\n"
+        "columns\n  line Int32\n  position Int32\n  text WideString\nrows\n"
+        "  3 30 \"PLS-00201: identifier 'X' must be declared\"\n  3 30 \"PL/SQL: Statement ignored\"\nend\n"
+        "query\n  update t set a = 1\nerror Other code=24347 \"Warning of a NULL column in an aggregate "
+        "function\"\nend\n");
+    TOraclePhysicalConnect& Conn = D.Conn;
     QStringList Rows;
     Conn.OnDataLoad = [&Rows](void*, PRowData Row, int, TDataStatus&) {
         Rows << Row->ColData[1].Text + u' ' + Row->ColData[0].Text;
@@ -285,6 +292,28 @@ TEST(OraclePhysicalConnect, AUnitThatCompilesWithErrorsFailsItsLineWithTheCompil
     EXPECT_EQ(Rows[1], QStringLiteral("0 Command executed"));
     EXPECT_EQ(Rows[2], QStringLiteral("2 ORA-24347: Warning of a NULL column in an aggregate function (Line:10)\r\n"
                                       "In: update t set a = 1"));
+}
+
+// A column of a kind the client gives no text for comes as NULL, and the rows are followed by a warning that
+// names it; the next query does not repeat it.
+TEST(OraclePhysicalConnect, AColumnReadAsNullIsNamedAfterTheRows) {
+    TDoubleConnect D("query\n  select * from documents\ncolumns\n  id Int32\n  doc WideMemo type=SYS.XMLTYPE\nrows\n"
+                     "  1 \"<a/>\"\nend\nquery\n  select id from documents\ncolumns\n  id Int32\nrows\n  1\nend\n");
+    TOraclePhysicalConnect& Conn = D.Conn;
+    QStringList Rows;
+    Conn.OnDataLoad = [&Rows](void*, PRowData Row, int, TDataStatus& Status) {
+        QStringList Cells;
+        for (const TColData& C : Row->ColData)
+            Cells << C.Text;
+        Rows << QString::number(int(Status)) + u' ' + Cells.join(u'|');
+    };
+    ASSERT_TRUE(Conn.OpenQuery(QStringLiteral("select * from documents")));
+    ASSERT_TRUE(Conn.OpenQuery(QStringLiteral("select id from documents")));
+    EXPECT_EQ(Rows, (QStringList{QStringLiteral("%1 1|(null)").arg(int(dsRow)),
+                                 QStringLiteral("%1 The column doc of type SYS.XMLTYPE has no text form here and is "
+                                                "left out (read as NULL)|2")
+                                     .arg(int(dsPrint)),
+                                 QStringLiteral("%1 1").arg(int(dsRow))}));
 }
 
 TEST(OraclePhysicalConnect, ALoaderWithoutAConnectionGivesTheClientSearchsMessage) {

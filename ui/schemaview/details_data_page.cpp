@@ -213,6 +213,12 @@ TDataRows* TfSchemaDetails::NewRun(bool WithPrint) {
         R->OnDataPrint = [this](void* S, const QString& M, int N, TDataStatus& St, void* P) {
             SetPrintMsg(S, M, N, St, P);
         };
+    else
+        // a query's own warning (a column read as NULL) is noted; other prints belong to a script run
+        R->OnDataPrint = [this](void*, const QString& M, int, TDataStatus&, void* P) {
+            const auto* Row = static_cast<PRowData>(P);
+            if (Row && Row->ColData.size() > 1 && Row->ColData[1].Text == u"2") Note(M, nkWarning);
+        };
     ++ActiveLoads;
     return R;
 }

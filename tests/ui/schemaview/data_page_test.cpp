@@ -134,6 +134,24 @@ TEST(DataPage, AnExecuteMessageThenASelectShowsBoth) {
     EXPECT_EQ(R.Form->DataModel->rowCount(), 1);
 }
 
+// A column the provider read as NULL is a warning of the query: noted, while the rows show; a plain print is not.
+TEST(DataPage, AQuerysWarningIsNotedBesideItsRows) {
+    TDetailsRig R;
+    R.ShowData(R.Orders);
+    TDataRows* Rows = R.LastRows();
+    TDetailsRig::Header(Rows, {"id", "doc"});
+    TDetailsRig::Row(Rows, {"1", "(null)"});
+    TRowData Warning, Print;
+    Warning.ColData = {{"The column doc of type SYS.XMLTYPE has no text form here and is left out (read as NULL)"},
+                       {"2"}};
+    Print.ColData = {{"printed"}, {"0"}};
+    TDetailsRig::Deliver(Rows, dsPrint, &Warning);
+    TDetailsRig::Deliver(Rows, dsPrint, &Print);
+    TDetailsRig::Deliver(Rows, dsDone);
+    EXPECT_EQ(R.Notes, QStringList{Warning.ColData[0].Text});
+    EXPECT_EQ(R.Form->DataModel->rowCount(), 1);
+}
+
 TEST(DataPage, TheGridCountsRowsAtTheHundredthAndAtTheEnd) {
     TDetailsRig R;
     R.ShowData(R.Orders);
