@@ -178,7 +178,7 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
     Main->addWidget(gpTabPanel);
     Main->addWidget(pBasePanel, 1);
 
-    SetNoteMainForm(this);
+    SetNoteMainForm(this, gpTabPanel);
 
     TabListTimer = new QTimer(this);
     TabListTimer->setInterval(15);

@@ -12,6 +12,7 @@
 namespace {
 
 QPointer<QWidget> GMainForm;
+QPointer<QWidget> GMainTopRow;
 std::function<void(const QUrl&)> GLinkOpener;
 
 QList<QPointer<TClearPanel>>& Showing() {
@@ -25,8 +26,9 @@ constexpr int CFaceAlpha = 245;
 
 } // namespace
 
-void SetNoteMainForm(QWidget* Form) {
+void SetNoteMainForm(QWidget* Form, QWidget* TopRow) {
     GMainForm = Form;
+    GMainTopRow = TopRow;
 }
 
 QWidget* NoteMainForm() {
@@ -248,7 +250,10 @@ void ShowNoteMsg(QWidget* Control, const QString& Msg, const QPixmap& Image, int
     if (Msg.isEmpty()) return;
     QWidget* Owner = Control ? Control : NoteMainForm();
     if (!Owner) return;
-    AddNotePanel(Owner, Msg, QRect(Owner->width() - 360, 10, 350, 50), Image, PauseMs, Flag, Kind);
+    int Top = 10;
+    // The main window's top-right buttons stay free to click while its notes show.
+    if (Owner == GMainForm && GMainTopRow) Top += GMainTopRow->mapTo(Owner, QPoint(0, GMainTopRow->height())).y();
+    AddNotePanel(Owner, Msg, QRect(Owner->width() - 360, Top, 350, 50), Image, PauseMs, Flag, Kind);
 }
 
 void ShowNoteAtControl(QWidget* Edit, const QString& Msg, bool Flag, const QPixmap& Image, TNoteKind Kind) {

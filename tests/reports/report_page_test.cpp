@@ -170,17 +170,32 @@ TEST_F(TreeAndCompareReports, ATableAndAProcedureOfOneNameEachOpenTheirOwnDefini
                              "new Set(Ids).size == Ids.length")
                     .toBool());
     const auto* Schema = dynamic_cast<TBaseSchema*>(Item->RunProject->SourceSchema());
+    // As a user opens it: the group by its heading, then its "dup" by its link.
+    const auto OpenDup = [&](const TBaseList* L) {
+        const QString Group = QStringLiteral("document.getElementById('%1')").arg(L->ListName);
+        PageJs(View, Group + ".previousElementSibling.click();" + Group + ".querySelector('a').click();");
+    };
+    const QString ShownDefs = "Array.from(document.getElementsByClassName('def')).filter(D => D.style.display == "
+                              "'block').map(D => D.innerText).join('|')";
     for (const TBaseList* L : {Schema->Procedures(), Schema->Tables()}) {
         // The group's link to its "dup" shows that object's definition and no other.
-        const QString Group = QStringLiteral("document.getElementById('%1')").arg(L->ListName);
-        PageJs(View,
-               "ProcessAll(false);" + Group + ".style.display = 'block';" + Group + ".querySelector('a').click();");
-        const QString Shown = PageJs(View, "Array.from(document.getElementsByClassName('def')).filter(D => "
-                                           "D.style.display == 'block').map(D => D.innerText).join('|')")
-                                  .toString();
-        EXPECT_EQ(Shown, L == Schema->Tables() ? "CREATE TABLE dup (a int)" : "CREATE PROCEDURE dup() SELECT 1")
+        PageJs(View, "ProcessAll(false);");
+        OpenDup(L);
+        EXPECT_EQ(PageJs(View, ShownDefs).toString(),
+                  L == Schema->Tables() ? "CREATE TABLE dup (a int)" : "CREATE PROCEDURE dup() SELECT 1")
             << L->ListName.toStdString();
     }
+    // Both opened, as the picture shows them: each list's "dup" under its own heading, both arrows turned.
+    PageJs(View, "ProcessAll(false);");
+    OpenDup(Schema->Tables());
+    OpenDup(Schema->Procedures());
+    EXPECT_EQ(PageJs(View, ShownDefs).toString(), "CREATE TABLE dup (a int)|CREATE PROCEDURE dup() SELECT 1");
+    for (const TBaseList* L : {Schema->Procedures(), Schema->Tables()})
+        EXPECT_TRUE(PageJs(View, QStringLiteral("document.getElementById('%1_arrow').src").arg(L->ListName))
+                        .toString()
+                        .endsWith("arrowdown.png"))
+            << L->ListName.toStdString();
+    PumpUntil([] { return false; }, 300);
     View.grab().save("report_tree_same_names.png");
 }
 

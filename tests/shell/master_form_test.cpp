@@ -214,6 +214,11 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
     const auto Note = std::find_if(Notes.begin(), Notes.end(), [&](TClearPanel* N) { return N->FMsg == Created; });
     ASSERT_NE(Note, Notes.end());
     EXPECT_EQ((*Note)->Kind(), nkInfo);
+    // It sits below the row of tabs and the top-right buttons, which stay free to click.
+    EXPECT_GE((*Note)->y(), M->gpTabPanel->geometry().bottom());
+    for (const QAbstractButton* B : {M->bOptions, M->bHelp, M->bFeedback})
+        EXPECT_FALSE((*Note)->geometry().intersects(QRect(B->mapTo(M, QPoint(0, 0)), B->size())))
+            << B->objectName().toStdString();
     EXPECT_FALSE(M->TabMgr()->ShownAlerts().contains("Cannot load System Settings"));
 
     QStringList Menu;

@@ -222,6 +222,13 @@ TfMySQLConnect::TfMySQLConnect(QWidget* Parent) : TfConnectForm(QStringLiteral("
         TMessageRec M = MakeMessageRec(ZM_OpenHelp, 0, 1);
         SendToProjectManager(M);
     });
+    // A test's answer speaks of the details it tried: a change to any of them takes it away.
+    for (QLineEdit* E :
+         {static_cast<QLineEdit*>(cbServer), ePort, eUser, ePassword, static_cast<QLineEdit*>(cbDatabase), eCAFile,
+          eCertFile, eKeyFile, eCipherList, eURL, eProxyHost, eProxyPort, eProxyUser, eProxyPassword})
+        connect(E, &QLineEdit::textChanged, this, [this] { TestedValueChanged(); });
+    for (QCheckBox* B : {cbUseExternal, cbUseSSL, cbUseTunnel})
+        connect(B, &QCheckBox::toggled, this, [this] { TestedValueChanged(); });
     OnLabelClick(lError, [this] { lErrorClick(); });
     lError->hide();
     TabChange(0);
@@ -320,6 +327,10 @@ void TfMySQLConnect::UpdateDatabaseControls() {
     const bool On = !cbServer->text().isEmpty() && EditedProject();
     cbDatabase->setEnabled(On);
     bCreateDB->setEnabled(On && EditedProject()->ProjectType() != ptDataCompare);
+}
+
+void TfMySQLConnect::TestedValueChanged() {
+    if (!FInitialiseData) ClearStatus(lError);
 }
 
 void TfMySQLConnect::NoteDetailChange() {

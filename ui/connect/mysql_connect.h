@@ -107,6 +107,7 @@ protected:
 private:
     void UpdateDatabaseControls();
     void NoteDetailChange();
+    void TestedValueChanged();
     void PasswordChanged();
     void ServerChanged();
     void bCreateDBClick();

@@ -368,6 +368,9 @@ TfProjectManager::~TfProjectManager() {
     for (int I = 0; I < FList.Count(); ++I)
         (void)HandToSaveQueue(FList.GetItem(I)->EditProject);
     SaveQueuedNow();
+    // A new project never saved has no file: its entry goes with the program.
+    for (int I = FList.Count() - 1; I >= 0; --I)
+        if (const TProjectListItem* P = FList.GetItem(I); P->IsNew && !P->Saved()) FList.Delete(I);
     if (FSettings && FSettings->SaveProjLog && !FListFileName.isEmpty()) {
         // One line per project: what the list held when the program closed.
         QFile Log(IncludeTrailingPathDelimiter(FSettings->ReadProjectFolder()) + QStringLiteral("PLog") +
@@ -1035,7 +1038,8 @@ void TfProjectManager::MarkShown(bool Selected) {
 void TfProjectManager::DeleteProjectItem(int Index) {
     if (Index < 0 || Index >= FList.Count()) return;
     FList.Delete(Index);
-    RefreshProjectList();
+    // A list written while the entry was there (a remembered server, another project's save) holds it.
+    SaveProjectStuff(false, false);
 }
 
 void TfProjectManager::ShowSkipList(TProjectListItem* /*Item*/, const QString& Tables) {

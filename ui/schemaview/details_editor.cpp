@@ -712,6 +712,7 @@ bool TfSchemaDetails::SaveScript(const QString& FName) {
             Bytes.append(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
         }
         if (F.write(Bytes) != Bytes.size()) throw EZelvoError(F.errorString());
+        if (FName.isEmpty()) Note(QStringLiteral("Saved %1").arg(Name));
         return true;
     } catch (const std::exception& Ex) {
         Note(QString::fromUtf8(Ex.what()));

@@ -879,6 +879,8 @@ bool TfStdDataDisplay::SaveScript(const QString& FName) {
     FSaveError.clear();
     if (CurPMItem && CurPMItem->NextOnCom()) CurPMItem->NextOnCom()->ActualFileName = Name;
     FSavedName = Name;
+    // The user chose the file; an On Completion step names it in its log instead.
+    if (FName.isEmpty()) ShowNoteMsg(this, QStringLiteral("Saved %1").arg(Name), QPixmap(), 4000);
     return true;
 }
 

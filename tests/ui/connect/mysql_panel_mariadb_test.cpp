@@ -25,6 +25,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QTreeView>
+#include <functional>
 
 namespace {
 
@@ -214,3 +215,91 @@ TEST_F(MySQLPanel, SSLWithTheServersAuthorityConnectsAndAnotherAuthorityFails) {
     EXPECT_EQ(My->lError->palette().color(QPalette::WindowText), QColor(Qt::red));
     ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
 }
+
+namespace {
+
+// One change a user makes after a test: of a value the test tried, or of one it did not.
+struct TChangeRow {
+    const char* Name;
+    std::function<void(TfMySQLConnect*)> Change;
+    bool Tested = true;
+    const char* Picture = nullptr;
+};
+
+void PrintTo(const TChangeRow& Row, std::ostream* Os) {
+    *Os << Row.Name;
+}
+
+// Typed as a user types it, the text kept, one character added.
+void TypeOn(QLineEdit* Edit, const QString& Text) {
+    Edit->setFocus();
+    Edit->end(false);
+    QTest::keyClicks(Edit, Text);
+}
+
+// The line as a successful test of the details now shown leaves it.
+void ShowSuccess(TfMySQLConnect* My) {
+    My->WriteConnectError(QStringLiteral("OK|Connection to the Server was successful"));
+}
+
+class MySQLTestedValue : public MySQLPanel, public testing::WithParamInterface<TChangeRow> {};
+
+// "Test connection successful" speaks of the details it tried: it goes when one of them changes, and stays for a
+// change the connection does not use.
+TEST_P(MySQLTestedValue, AChangeAfterASuccessfulTest) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TControlUnit CU{nullptr};
+    TfMySQLConnect* My = Open();
+    ASSERT_NE(My, nullptr);
+    TypeServer(My, server, server.Password);
+    ASSERT_TRUE(RunTest(CU));
+    ASSERT_EQ(My->lError->text(), QStringLiteral("Test connection successful")) << My->StatusDetail().toStdString();
+    ASSERT_TRUE(My->lError->isVisible());
+    GetParam().Change(My);
+    EXPECT_EQ(My->lError->isVisible(), !GetParam().Tested);
+    EXPECT_EQ(My->lError->text().isEmpty(), GetParam().Tested) << My->lError->text().toStdString();
+    if (GetParam().Picture) {
+        QTest::qWait(50);
+        Window->grab().save(QLatin1String(GetParam().Picture));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return AllEnded(CU); }, 60000));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MySQLPanel, MySQLTestedValue,
+    testing::Values(TChangeRow{"Server", [](TfMySQLConnect* My) { TypeOn(My->cbServer, "x"); }},
+                    TChangeRow{"Port", [](TfMySQLConnect* My) { TypeOn(My->ePort, "1"); }, true,
+                               "mysql_tested_port_changed.png"},
+                    TChangeRow{"User", [](TfMySQLConnect* My) { TypeOn(My->eUser, "x"); }},
+                    TChangeRow{"Password", [](TfMySQLConnect* My) { TypeOn(My->ePassword, "x"); }},
+                    TChangeRow{"Database", [](TfMySQLConnect* My) { TypeOn(My->cbDatabase, "x"); }},
+                    TChangeRow{"ExternalLibrary", [](TfMySQLConnect* My) { My->cbUseExternal->click(); }},
+                    TChangeRow{"SSL",
+                               [](TfMySQLConnect* My) {
+                                   My->TabChange(1);
+                                   My->cbUseSSL->click();
+                               }},
+                    TChangeRow{"SSLCAFile",
+                               [](TfMySQLConnect* My) {
+                                   My->TabChange(1);
+                                   My->cbUseSSL->click();
+                                   ShowSuccess(My);
+                                   My->ChooseFile = [](const QString&) { return QStringLiteral("/tmp/ca.pem"); };
+                                   My->bCAFile->click();
+                               }},
+                    TChangeRow{"Tunnel",
+                               [](TfMySQLConnect* My) {
+                                   My->TabChange(2);
+                                   My->cbUseTunnel->click();
+                               }},
+                    TChangeRow{"ProxyPort",
+                               [](TfMySQLConnect* My) {
+                                   My->TabChange(2);
+                                   My->cbUseTunnel->click();
+                                   ShowSuccess(My);
+                                   TypeOn(My->eProxyPort, "8");
+                               }},
+                    TChangeRow{"SavePassword", [](TfMySQLConnect* My) { My->cbSave->click(); }, false}),
+    [](const testing::TestParamInfo<TChangeRow>& Info) { return std::string(Info.param.Name); });
+
+} // namespace

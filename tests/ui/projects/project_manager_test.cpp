@@ -38,6 +38,7 @@
 #include "ui/projects/ui_projects_registration.h"
 #include "ui/script/ui_script_registration.h"
 #include "widgets/drop_down.h"
+#include "widgets/msg_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -1418,6 +1419,75 @@ TEST(ProjectCard, FillHeightAndTexts) {
     EXPECT_EQ(Card.lLastRun->text(), "Last Run: Never");
     EXPECT_EQ(TfProjectItem::GetShortErrMsg(" one\r\ntwo\\nthree | rest"), "one two three");
     EXPECT_EQ(TfProjectItem::BreakUpdMsg("Loading | 2"), "Loading");
+}
+
+} // namespace
+
+namespace {
+
+// A new project that was never saved has no file: its card leaves the list, on disk too, when its tab closes
+// without saving and when the program closes with the tab still open.
+TEST_F(ProjectManager, ANewProjectNeverSavedLeavesTheListWhenItsTabClosesAndAtTheClose) {
+    RegisterUIProjectEditLibrary();
+    Host.show();
+    PM->LoadList(ListFile());
+    Add("Shop", ptSchemaCompare, 0);
+    PM->SaveProjectStuff(false, false);
+    // New Project, a few edits, and a connection panel that remembers a server, which writes the list with the card.
+    const auto OpenNew = [&]() -> TfEditProject* {
+        PM->NewProject();
+        auto* Editor = Bar.count() == 2 ? dynamic_cast<TfEditProject*>(Mgr->ItemAt(1)->Form) : nullptr;
+        if (!Editor) return nullptr;
+        Host.setCurrentWidget(Editor);
+        Editor->Note = [](QWidget*, const QString&, TNoteKind) {};
+        Type(Editor->eProjectName, "Nightly sync");
+        Editor->eProjectName->clearFocus();
+        BroadcastToForms(MakeMessageRec(ZM_SaveProjectList, 0, -1), false);
+        PumpFor(20);
+        return Editor;
+    };
+    const auto ListedNames = [&] {
+        TXMLProjectList XML;
+        XML.WriteFilename(ListFile());
+        TProjectList Listed;
+        QStringList Names;
+        if (XML.LoadList(&Listed))
+            for (int I = 0; I < Listed.Count(); ++I)
+                Names << Listed.GetItem(I)->ProjectName;
+        return Names.join('|').toStdString();
+    };
+    TfEditProject* Editor = OpenNew();
+    ASSERT_TRUE(Editor);
+    ASSERT_EQ(ListedNames(), "Shop|" + Editor->CurPMItem->ProjectName.toStdString());
+
+    // Its tab closes, and the user says not to save.
+    int Asked = 0;
+    Editor->AskSave = [&](const QString&, const QString&, const QString&) {
+        ++Asked;
+        return mrNo;
+    };
+    ASSERT_TRUE(Mgr->RequestCloseTab(1));
+    Mgr->InternalCloseTab(1);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(PM->ProjectCount(), 1);
+    EXPECT_EQ(ListedNames(), "Shop");
+    // The next start lists Shop alone.
+    PM->ResetProjectList();
+    PM->LoadList(ListFile());
+    ASSERT_EQ(PM->ProjectCount(), 1);
+    EXPECT_EQ(PM->ProjectList()->GetItem(0)->ProjectName, "Shop");
+    PumpFor(50);
+    PM->grab().save("project_list_new_not_saved.png");
+
+    // The program closes with a new project's tab open: the last write of the list leaves its card out.
+    Editor = OpenNew();
+    ASSERT_TRUE(Editor);
+    ASSERT_EQ(ListedNames(), "Shop|" + Editor->CurPMItem->ProjectName.toStdString());
+    Mgr.reset();
+    delete PM;
+    PM = nullptr;
+    delete Editor;
+    EXPECT_EQ(ListedNames(), "Shop");
 }
 
 } // namespace

@@ -256,6 +256,11 @@ TEST(DetailsEditor, SaveAsRtfTakesTheSelectionAndTheDefaultName) {
     };
     EXPECT_FALSE(R.Form->SaveScript(QString()));
     EXPECT_EQ(Suggested, "SZ_sales.sql");
+    EXPECT_TRUE(R.Notes.isEmpty()) << R.Notes.join('|').toStdString();
+    // The chosen file is named once it is written.
+    R.Form->AskSaveName = [&](const QString&) { return Dir.filePath("chosen.sql"); };
+    ASSERT_TRUE(R.Form->SaveScript(QString()));
+    EXPECT_EQ(R.Notes, QStringList{"Saved " + Dir.filePath("chosen.sql")});
 }
 
 TEST(DetailsEditor, CompletionListsAndDroppedNodes) {

@@ -530,6 +530,30 @@ void EndNotes() {
         P->EndDisplay();
 }
 
+// A script the user saves says where it went, as the grid's save does; a step's save writes its log line and no note.
+TEST_F(StdDataDisplay, AScriptSavedByTheUserSaysWhereItWent) {
+    Form.show();
+    EndNotes();
+    ASSERT_TRUE(Form.SaveScript(Dir.filePath("step.sql")));
+    EXPECT_TRUE(NotesShowing().isEmpty()) << NotesShowing().join('|').toStdString();
+    const QString Chosen = Dir.filePath("deploy_orders.sql");
+    Form.AskSaveName = [&](const QString&, const QString&, const QString&, QString&) { return Chosen; };
+    ASSERT_TRUE(Form.SaveScript(QString()));
+    EXPECT_TRUE(QFile::exists(Chosen));
+    EXPECT_EQ(NotesShowing(), QStringList{"Saved " + Chosen});
+    QTest::qWait(300);
+    Form.grab().save("script_saved.png");
+    // A file that cannot be written says so instead.
+    EndNotes();
+    Form.AskSaveName = [&](const QString&, const QString&, const QString&, QString&) {
+        return Dir.filePath("gone/deploy.sql");
+    };
+    EXPECT_FALSE(Form.SaveScript(QString()));
+    ASSERT_EQ(NotesShowing().size(), 1);
+    EXPECT_TRUE(NotesShowing()[0].startsWith("Cannot save the file")) << NotesShowing()[0].toStdString();
+    EndNotes();
+}
+
 QAction* Bookmark(QMenu* Menu, int Number) {
     return Menu->actions().value(Number);
 }
