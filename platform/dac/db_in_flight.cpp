@@ -5,8 +5,12 @@
 #include "platform/dac/db_error.h"
 
 #include <QElapsedTimer>
+
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <mutex>
+#include <optional>
 
 namespace {
 
@@ -63,17 +67,27 @@ namespace {
 // What the server shows of a session.
 enum class TSessionState { Runs, Finished, Ending, Gone, Unseen };
 
-TSessionState MySqlSession(TDbConnection& Probe, quint64 Session) {
+// The first value of the statement's one row about the session; none where the server has no such session.
+std::optional<QString> SessionValue(TDbConnection& Probe, const QString& Sql) {
     auto Q = Probe.CreateQuery();
-    Q->SQL() << QStringLiteral("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID = %1").arg(Session);
+    Q->SQL() << Sql;
     Q->Open();
-    if (Q->Eof()) return TSessionState::Gone;
-    const QString Command = Q->Field(0).AsString();
-    if (Command.compare(QLatin1String("Sleep"), Qt::CaseInsensitive) == 0) return TSessionState::Finished;
+    if (Q->Eof()) return std::nullopt;
+    return Q->Field(0).AsString();
+}
+
+bool IsOneOf(const QString& Value, std::initializer_list<QLatin1String> Words) {
+    return std::any_of(Words.begin(), Words.end(),
+                       [&](QLatin1String W) { return Value.compare(W, Qt::CaseInsensitive) == 0; });
+}
+
+TSessionState MySqlSession(TDbConnection& Probe, quint64 Session) {
+    const std::optional<QString> Command = SessionValue(
+        Probe, QStringLiteral("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID = %1").arg(Session));
+    if (!Command) return TSessionState::Gone;
+    if (IsOneOf(*Command, {QLatin1String("Sleep")})) return TSessionState::Finished;
     // A session shows these for the moment it takes to go away.
-    if (Command.compare(QLatin1String("Quit"), Qt::CaseInsensitive) == 0 ||
-        Command.compare(QLatin1String("Killed"), Qt::CaseInsensitive) == 0)
-        return TSessionState::Ending;
+    if (IsOneOf(*Command, {QLatin1String("Quit"), QLatin1String("Killed")})) return TSessionState::Ending;
     return TSessionState::Runs;
 }
 
@@ -91,15 +105,11 @@ TSessionState SqlServerSession(TDbConnection& Probe, quint64 Session) {
 }
 
 TSessionState OracleSession(TDbConnection& Probe, quint64 Session) {
-    auto Q = Probe.CreateQuery();
-    Q->SQL() << QStringLiteral("SELECT STATUS FROM V$SESSION WHERE SID = %1").arg(Session);
-    Q->Open();
-    if (Q->Eof()) return TSessionState::Gone;
-    const QString Status = Q->Field(0).AsString();
-    if (Status.compare(QLatin1String("ACTIVE"), Qt::CaseInsensitive) == 0) return TSessionState::Runs;
-    if (Status.compare(QLatin1String("KILLED"), Qt::CaseInsensitive) == 0 ||
-        Status.compare(QLatin1String("SNIPED"), Qt::CaseInsensitive) == 0)
-        return TSessionState::Ending;
+    const std::optional<QString> Status =
+        SessionValue(Probe, QStringLiteral("SELECT STATUS FROM V$SESSION WHERE SID = %1").arg(Session));
+    if (!Status) return TSessionState::Gone;
+    if (IsOneOf(*Status, {QLatin1String("ACTIVE")})) return TSessionState::Runs;
+    if (IsOneOf(*Status, {QLatin1String("KILLED"), QLatin1String("SNIPED")})) return TSessionState::Ending;
     return TSessionState::Finished;
 }
 
