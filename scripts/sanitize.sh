@@ -2,7 +2,7 @@
 # Builds the suite with sanitizers into a folder of its own (the presets in CMakePresets.json) and runs it against
 # the throwaway MariaDB server of scripts/test.sh.
 #   scripts/sanitize.sh           AddressSanitizer and UndefinedBehaviorSanitizer over the whole suite (build-asan/)
-#   scripts/sanitize.sh thread    ThreadSanitizer over the tests that run threads (build-tsan/)
+#   scripts/sanitize.sh thread    ThreadSanitizer over the tests labelled "threads" (build-tsan/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Paths below the checkout hash the same wherever it lies, so a fresh clone reuses the compiler cache.

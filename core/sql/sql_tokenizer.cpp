@@ -2,12 +2,16 @@
 
 #include "core/base/text_rules.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QLocale>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -471,4 +475,120 @@ double TSQLTokenizer::TokenFloat() const {
 
 bool TSQLTokenizer::TokenSymbolIs(QStringView s) const {
     return FToken == tkWord && SameText(TokenString(), s);
+}
+
+namespace {
+
+// The closing character of an Oracle q'...' string opened by Open.
+QChar QQuoteClose(QChar Open) {
+    switch (Open.unicode()) {
+    case u'[':
+        return u']';
+    case u'(':
+        return u')';
+    case u'{':
+        return u'}';
+    case u'<':
+        return u'>';
+    default:
+        return Open;
+    }
+}
+
+// Marks in Masked the characters that one reading of Text takes as literals, and the word or name after IDENTIFIED
+// BY (an Oracle password need not be quoted).
+void MarkLiterals(const QString& Text, TLangType Lang, bool QuotedIdentifier, std::vector<char>& Masked) {
+    const auto Mark = [&](qsizetype From, qsizetype To) {
+        std::fill(Masked.begin() + From, Masked.begin() + std::min(To, Text.size()), char(1));
+    };
+    auto Lex = std::make_unique<TSQLTokenizer>();
+    int AfterIdentified = 0; // 1 after IDENTIFIED, 2 after IDENTIFIED BY
+    qsizetype Base = 0;
+    while (Base < Text.size()) {
+        QByteArray Bytes(reinterpret_cast<const char*>(Text.utf16() + Base), (Text.size() - Base) * 2);
+        QBuffer Stream(&Bytes);
+        Stream.open(QIODevice::ReadOnly);
+        Lex->Initialize(&Stream, tsNormal);
+        Lex->FLanguage = Lang;
+        Lex->FQuotedIdentifier = QuotedIdentifier;
+        // The tokenizer knows no q'...' string: the reading goes on after one.
+        qsizetype Next = Text.size();
+        for (char16_t Kind = Lex->NextToken(); Kind != tkEOF; Kind = Lex->NextToken()) {
+            if (Kind == tkWhiteSpace || Kind == tkLineComment || Kind == tkBlockComment) continue;
+            const qsizetype From = Base + Lex->TokenPosition(), To = Base + Lex->SourcePosition();
+            if (AfterIdentified == 2 && (Kind == tkWord || Kind == tkQuotedName)) Mark(From, To);
+            if (Kind == tkString || Kind == tkNationalString || Kind == tkHexString) {
+                const qsizetype Quote = Kind == tkString ? From : From + 1;
+                // A back-quoted name reads as a string under the other dialects' rules only.
+                if (Text[Quote] != u'`') Mark(Quote, To);
+            }
+            if (Kind == tkWord) {
+                const QString Word = Lex->TokenString();
+                if (Lang == ltOracle && To < Text.size() && Text[To] == u'\'' &&
+                    (SameText(Word, u"q") || SameText(Word, u"nq"))) {
+                    qsizetype End = Text.size();
+                    if (To + 1 < Text.size()) {
+                        const QChar Close = QQuoteClose(Text[To + 1]);
+                        for (qsizetype I = To + 2; I + 1 < Text.size(); ++I)
+                            if (Text[I] == Close && Text[I + 1] == u'\'') {
+                                End = I + 2;
+                                break;
+                            }
+                    }
+                    Mark(To, End);
+                    Next = End;
+                    AfterIdentified = 0;
+                    break;
+                }
+                AfterIdentified = AfterIdentified == 1 && SameText(Word, u"BY") ? 2
+                                  : SameText(Word, u"IDENTIFIED")               ? 1
+                                                                                : 0;
+            } else {
+                AfterIdentified = 0;
+            }
+        }
+        Base = Next;
+    }
+}
+
+} // namespace
+
+QString MaskSqlLiterals(const QString& Sql, TLangType Lang, int MaxChars) {
+    MaxChars = std::max(MaxChars, 0);
+    // Past this the message is full however the rest reads; a literal the cut falls in is masked to the end.
+    const QString Text = Sql.left(qsizetype(MaxChars) * 64 + 64);
+    std::vector<char> Masked(size_t(Text.size()), 0);
+    switch (Lang) {
+    case ltMYSQL:
+        MarkLiterals(Text, ltMYSQL, false, Masked);
+        // NO_BACKSLASH_ESCAPES: these rules take no escapes either.
+        MarkLiterals(Text, ltSQLSvr, false, Masked);
+        break;
+    case ltOracle:
+        MarkLiterals(Text, ltOracle, true, Masked);
+        break;
+    default:
+        // QUOTED_IDENTIFIER OFF: double quotes hold strings.
+        MarkLiterals(Text, ltSQLSvr, false, Masked);
+        break;
+    }
+    QString Out;
+    bool Blank = false;
+    for (qsizetype I = 0; I < Text.size() && Out.size() < MaxChars; ++I) {
+        const bool Literal = Masked[size_t(I)] != 0;
+        if (!Literal && Text[I].isSpace()) {
+            Blank = true;
+            continue;
+        }
+        if (Blank && !Out.isEmpty()) Out += u' ';
+        Blank = false;
+        if (!Literal) {
+            Out += Text[I];
+            continue;
+        }
+        Out += QStringLiteral("'...'");
+        while (I + 1 < Text.size() && Masked[size_t(I + 1)])
+            ++I;
+    }
+    return Out.left(MaxChars);
 }

@@ -166,3 +166,10 @@ private:
     bool FStreamAtEnd = true;
     char16_t FBuffer[BufferSize + 1];
 };
+
+// The statement's text for a message: blanks run together, every literal of the dialect shown as '...' (a national
+// or hexadecimal one keeps its prefix), the word or name after IDENTIFIED BY too, at most MaxChars characters. The
+// session's quoting settings are not known, so a character is masked where any of them reads it as a literal:
+// MySQL with and without backslash escapes, double quotes as strings; SQL Server's double quotes as strings;
+// Oracle's q'...' strings. Text past a cut inside a literal is masked to the end.
+QString MaskSqlLiterals(const QString& Sql, TLangType Lang, int MaxChars);

@@ -58,6 +58,18 @@ QString TDbConnection::Description() const {
     return s;
 }
 
+quint64 TDbConnection::ReadServerSessionId(const QString& sql) {
+    try {
+        auto q = CreateQuery();
+        q->SQL() << sql;
+        q->Open();
+        return q->Eof() ? 0 : q->Field(0).AsString().toULongLong();
+    } catch (const EDbError&) {
+        // A driver of another server (SQLite's, in tests) has no such id: there is just no session to look at.
+        return 0;
+    }
+}
+
 void TDbConnection::EnsureOpen() {
     if (Connected()) return;
     if (!FAutoConnect) throw EDbError(TDbErrorKind::Other, QStringLiteral("The connection is not open"));

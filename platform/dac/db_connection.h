@@ -66,6 +66,8 @@ protected:
 
     // Opens when closed and auto-connect is on; raises when it stays closed.
     void EnsureOpen();
+    // The session id the query's first value gives, read once the session is open; 0 where the server knows none.
+    quint64 ReadServerSessionId(const QString& sql);
 
 private:
     friend class TDbQuery;

@@ -23,9 +23,14 @@ struct TDbStatementInFlight {
 
 std::vector<TDbStatementInFlight> DbStatementsInFlight();
 
-// Asks the statement's server, on a connection of its own and within TimeoutSec, whether it answers and, where the
-// kind tells it, whether the statement's session still runs a statement. False with the reason in Why.
-bool DbStatementStillRuns(const TDbStatementInFlight& Statement, int TimeoutSec, QString& Why);
+// Asks the statement's server on Probe, a connection of its own, whether it answers and whether the statement's
+// session still runs a request: MySQL in its process list, SQL Server in sys.dm_exec_requests, Oracle in
+// V$SESSION. Where the connection gave no session id or the login may not read those views, the statement counts
+// as running until it has waited its command timeout, or NoLimitSec where it has none; Why then says so. False
+// with the reason in Why.
+bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& Probe, int NoLimitSec, QString& Why);
+// The same on a new connection of the statement's parameters, which may take TimeoutSec to connect and to answer.
+bool DbStatementStillRuns(const TDbStatementInFlight& Statement, int TimeoutSec, int NoLimitSec, QString& Why);
 
 // Enters one statement of a connection for its lifetime.
 class TDbInFlightScope {

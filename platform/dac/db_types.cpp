@@ -2,6 +2,8 @@
 
 #include <QVariant>
 
+#include <algorithm>
+
 namespace {
 
 struct TKindName {
@@ -131,4 +133,8 @@ double DbTimestampToDateTime(const TDbTimestamp& ts) {
     const double frac = secs / 86400.0;
     // Before the epoch the day count is negative while the time still counts forward within the day.
     return days < 0 ? double(days) - frac : double(days) + frac;
+}
+
+int DbCommandTimeoutSec(const TDbConnectParams& params) {
+    return params.CommandTimeoutSec == 0 ? KDbDefaultCommandTimeoutSec : std::max(params.CommandTimeoutSec, 0);
 }

@@ -98,6 +98,11 @@ struct TDbConnectParams {
     QMap<QString, QString> Options;
 };
 
+// The layer's bound on a statement when the parameters give 0.
+constexpr int KDbDefaultCommandTimeoutSec = 600;
+// The bound on each statement of a connection of these parameters in seconds; 0 when it has none.
+int DbCommandTimeoutSec(const TDbConnectParams& params);
+
 // A date and time as the server holds it, without time zone conversion.
 struct TDbTimestamp {
     int Year = 0;

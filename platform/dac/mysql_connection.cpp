@@ -18,7 +18,6 @@
 namespace {
 
 constexpr int KDefaultConnectTimeout = 180;
-constexpr int KDefaultCommandTimeout = 600;
 constexpr unsigned KBinaryCharset = 63;
 
 // A coarse clock is enough to tell a time-out from a lost server, and cheap enough to read for every row.
@@ -29,7 +28,7 @@ qint64 NowMs() {
 }
 
 int CommandTimeout(const TDbConnectParams& p) {
-    return p.CommandTimeoutSec == 0 ? KDefaultCommandTimeout : p.CommandTimeoutSec;
+    return p.CommandTimeoutSec == 0 ? KDbDefaultCommandTimeoutSec : p.CommandTimeoutSec;
 }
 
 struct TMysqlCloser {

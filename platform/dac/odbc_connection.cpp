@@ -20,7 +20,6 @@
 namespace {
 
 constexpr int KDefaultConnectTimeout = 180;
-constexpr int KDefaultCommandTimeout = 600;
 // SQL Server's own type codes as the driver reports them.
 constexpr SQLSMALLINT KSsVariant = -150;
 constexpr SQLSMALLINT KSsUdt = -151;
@@ -430,7 +429,7 @@ QString TOdbcDbConnection::Description() const {
 
 int TOdbcDbConnection::CommandTimeout() const {
     const int t = Params().CommandTimeoutSec;
-    return t == 0 ? KDefaultCommandTimeout : t < 0 ? 0 : t;
+    return t == 0 ? KDbDefaultCommandTimeoutSec : t < 0 ? 0 : t;
 }
 
 void TOdbcDbConnection::DoOpen() {
@@ -471,6 +470,8 @@ void TOdbcDbConnection::DoOpen() {
     };
     FServerVersion = info(SQL_DBMS_VER);
     FClientVersion = info(SQL_DRIVER_NAME) + QLatin1Char(' ') + info(SQL_DRIVER_VER);
+    // The watch over a quiet run asks the server by it whether the session still runs a statement.
+    FSessionId = ReadServerSessionId(QStringLiteral("SELECT @@SPID"));
 }
 
 void TOdbcDbConnection::DoClose() {

@@ -19,7 +19,6 @@ namespace {
 
 // The array size of every fetch.
 constexpr ub4 KFetchRows = 25;
-constexpr int KDefaultCommandTimeout = 600;
 constexpr oraub8 KLobPiece = 65536;
 // LONG and LONG RAW values come piece by piece into buffers grown by this many bytes.
 constexpr ub4 KLongPiece = 65536;
@@ -835,7 +834,7 @@ void TOracleDbConnection::DoOpen() {
             FLoggedIn = true;
         }
         // a bound on each round trip; clients before 18c know no such bound and keep waiting as before
-        const int timeout = p.CommandTimeoutSec == 0 ? KDefaultCommandTimeout : p.CommandTimeoutSec;
+        const int timeout = p.CommandTimeoutSec == 0 ? KDbDefaultCommandTimeoutSec : p.CommandTimeoutSec;
         if (timeout > 0) {
             ub4 ms = ub4(timeout) * 1000;
             api.OCIAttrSet(FSvc, OCI_HTYPE_SVCCTX, &ms, sizeof ms, OCI_ATTR_CALL_TIMEOUT, FErr);
@@ -847,6 +846,8 @@ void TOracleDbConnection::DoOpen() {
                                  "'YYYY-MM-DD HH24:MI:SS.FF TZH:TZM'")
                       .arg(QString(dateFormat).remove(u'\'')),
                   {});
+        // The watch over a quiet run asks the server by it whether the session still runs a statement.
+        FSessionId = ReadServerSessionId(QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'SID') FROM DUAL"));
     } catch (...) {
         FreeHandles();
         throw;

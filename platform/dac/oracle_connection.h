@@ -23,6 +23,7 @@ public:
 
     bool Connected() const override { return FLoggedIn; }
     void Cancel() override;
+    quint64 ServerSessionId() const override { return FSessionId; }
     QString ClientVersion() const override;
 
     // Internal to the provider's queries.
@@ -58,6 +59,7 @@ private:
     oci::OCISession* FSession = nullptr;
     bool FAttached = false;
     std::atomic<bool> FLoggedIn{false};
+    std::atomic<quint64> FSessionId{0}; // the SID
     std::mutex FCancelLock;
 };
 

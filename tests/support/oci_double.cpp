@@ -122,6 +122,9 @@ struct TParam : THandle {
     std::u16string Name, TypeName, TypeOwner;
 };
 
+// What every session asks once it has begun; the server answers it by itself, and its row counts in no line drop.
+const QString KSessionIdQuery = QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'SID') FROM DUAL");
+
 struct TStmt : THandle {
     TStmt() : THandle(OCI_HTYPE_STMT) {}
     ~TStmt() override {
@@ -143,6 +146,7 @@ struct TStmt : THandle {
     TSvc* Svc = nullptr;
     ub4 Fetched = 0;
     ub4 RowCount = 0;
+    bool SessionId = false; // the KSessionIdQuery
 };
 
 struct TLob : THandle {
@@ -548,6 +552,9 @@ std::shared_ptr<TAnswers> ServerFor(const QString& fixtures) {
         auto answers = std::make_shared<TAnswers>();
         for (const QString& path : fixtures.split(u';', Qt::SkipEmptyParts))
             answers->Db.LoadFixture(path);
+        answers->Db.AddFixture(QStringLiteral("query\n  %1\ncolumns\n  SID WideString size=256\nrows\n  \"1\"\nend\n")
+                                   .arg(KSessionIdQuery),
+                               QStringLiteral("session id"));
         server = std::move(answers);
     }
     return server;
@@ -814,6 +821,7 @@ sword OCIStmtExecute(OCISvcCtx* svchp, OCIStmt* stmtp, OCIError* errhp, ub4 iter
             // matched as the replay driver's queries match: in file order, a record with an error and no rows
             // failing at once
             s->Record = svc->Db->Db.Answer(text, params);
+            s->SessionId = CollapseSqlWhitespace(text) == KSessionIdQuery;
             s->Answers = svc->Db;
             s->Params = params;
             s->Prepared = nullptr;
@@ -888,7 +896,7 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
         }
         // a result without columns has no rows to fetch, as the replay driver's has none
         while (s->Fetched < nrows && !record.Columns.isEmpty() && s->Row < record.Rows.size()) {
-            if (svc->DropAfter >= 0 && svc->Served >= svc->DropAfter) {
+            if (!s->SessionId && svc->DropAfter >= 0 && svc->Served >= svc->DropAfter) {
                 svc->Dead = true;
                 s->Fetched = 0;
                 return Fail(errhp, 3113, QStringLiteral("end-of-file on communication channel"));
@@ -896,7 +904,7 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
             for (size_t i = 0; i < s->Defines.size(); ++i)
                 if (s->Defines[i]) Put(s->Prepared->Columns[i], s->Row, *s->Defines[i], s->Fetched);
             ++s->Fetched;
-            ++svc->Served;
+            if (!s->SessionId) ++svc->Served;
             // a recorded error comes after the record's last row
             if (++s->Row == record.Rows.size() && record.HasError) RaiseDbFixtureError(record);
         }

@@ -1,5 +1,6 @@
 #include "core/base/text_rules.h"
 #include "core/sql/sql_tokenizer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QBuffer>
 
@@ -300,3 +301,76 @@ TEST(SqlTokenizer, HoldSkipAndNumbers) {
     EXPECT_EQ(lex->NextToken(), tkEOF);
     EXPECT_EQ(lex->NextToken(), tkEOF);
 }
+
+namespace {
+
+// The secret of every statement below: no other text of them holds a lower-case z, k or w.
+const QString KSecret = QStringLiteral("zkw");
+
+struct TMaskCase {
+    const char* Name;
+    TLangType Lang;
+    QString Sql;
+    QString Shown;
+};
+
+void PrintTo(const TMaskCase& R, std::ostream* Os) {
+    *Os << R.Name;
+}
+
+class MaskSqlLiteralsOf : public testing::TestWithParam<TMaskCase> {};
+
+// Whatever the session's quoting settings, and wherever the statement is cut, no character of a literal shows.
+TEST_P(MaskSqlLiteralsOf, ShowsNoCharacterOfALiteral) {
+    const TMaskCase& C = GetParam();
+    EXPECT_EQ(MaskSqlLiterals(C.Sql, C.Lang, 200), C.Shown);
+    for (qsizetype Cut = 1; Cut <= C.Sql.size(); ++Cut) {
+        const QString Shown = MaskSqlLiterals(C.Sql.left(Cut), C.Lang, 200);
+        EXPECT_LE(Shown.size(), 200);
+        for (QChar Ch : KSecret)
+            ASSERT_FALSE(Shown.contains(Ch)) << "cut at " << Cut << ": " << Shown.toStdString();
+    }
+}
+
+const QString KLong = QStringLiteral("SELECT ") + QString(190, u'a') + QStringLiteral(" 'zkw zkw zkw'");
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, MaskSqlLiteralsOf,
+    testing::Values(
+        // Without backslash escapes 'it\' ends first, and the rest reads as a literal that runs to the end.
+        TMaskCase{"MySqlBackslashEscape", ltMYSQL, "INSERT INTO t VALUES ('it\\'s', 'zkw')",
+                  "INSERT INTO t VALUES ('...'"},
+        TMaskCase{"MySqlDoubledQuotes", ltMYSQL, "INSERT INTO t VALUES ('it''s', 'zkw', 2)",
+                  "INSERT INTO t VALUES ('...', '...', 2)"},
+        TMaskCase{"MySqlDoubleQuotesOfTheDefaultMode", ltMYSQL, "CREATE USER u IDENTIFIED BY \"zkw\"",
+                  "CREATE USER u IDENTIFIED BY '...'"},
+        // Under ANSI_QUOTES "a\" is a name; the default mode reads a string up to the next quote.
+        TMaskCase{"MySqlAnsiQuotes", ltMYSQL, "SELECT \"a\\\" , 'zkw' FROM t", "SELECT '...'"},
+        TMaskCase{"MySqlNoBackslashEscapes", ltMYSQL, "SELECT 'C:\\', 'zkw', \"x\"", "SELECT '...'"},
+        TMaskCase{"MySqlBackQuotedNamesShow", ltMYSQL, "SELECT `it's` FROM t WHERE p = 'zkw'",
+                  "SELECT `it's` FROM t WHERE p = '...'"},
+        TMaskCase{"MySqlIntroducersAndHexStrings", ltMYSQL, "SELECT _utf8mb4'zkw', x'7a6b77', X'7a'",
+                  "SELECT _utf8mb4'...', x'...', X'...'"},
+        TMaskCase{"MySqlCutInsideALiteral", ltMYSQL, "INSERT INTO t VALUES ('zkw", "INSERT INTO t VALUES ('...'"},
+        TMaskCase{"MySqlLiteralCutAt200", ltMYSQL, KLong, KLong.left(198) + "'."},
+        TMaskCase{"SqlServerBracketNameWithAQuote", ltSQLSvr, "SELECT [it's] FROM t WHERE p = N'zkw'",
+                  "SELECT [it's] FROM t WHERE p = N'...'"},
+        TMaskCase{"SqlServerDoubledQuote", ltSQLSvr, "EXEC sp_addlogin 'u', 'it''s zkw'",
+                  "EXEC sp_addlogin '...', '...'"},
+        TMaskCase{"SqlServerQuotedIdentifierOff", ltSQLSvr, "SELECT \"zkw\" AS v", "SELECT '...' AS v"},
+        TMaskCase{"SqlServerBackslashIsPlain", ltSQLSvr, "SELECT 'C:\\' AS p,\n\t 'zkw'", "SELECT '...' AS p, '...'"},
+        TMaskCase{"SqlServerCutInsideALiteral", ltSQLSvr, "SELECT N'zkw", "SELECT N'...'"},
+        TMaskCase{"SqlServerLiteralCutAt200", ltSQLSvr, KLong, KLong.left(198) + "'."},
+        TMaskCase{"OracleQQuotes", ltOracle, "SELECT q'[it's zkw]', Q'{a}', nq'!zkw'!' FROM DUAL",
+                  "SELECT q'...', Q'...', nq'...' FROM DUAL"},
+        TMaskCase{"OracleQuotedPassword", ltOracle, "ALTER USER \"U1\" IDENTIFIED BY \"zkw\" ACCOUNT UNLOCK",
+                  "ALTER USER \"U1\" IDENTIFIED BY '...' ACCOUNT UNLOCK"},
+        TMaskCase{"OraclePlainPassword", ltOracle, "CREATE USER u IDENTIFIED BY zkw",
+                  "CREATE USER u IDENTIFIED BY '...'"},
+        TMaskCase{"OracleNationalString", ltOracle, "INSERT INTO t VALUES (N'zkw', 'it''s')",
+                  "INSERT INTO t VALUES (N'...', '...')"},
+        TMaskCase{"OracleCutInsideAQQuote", ltOracle, "SELECT q'<zkw", "SELECT q'...'"},
+        TMaskCase{"OracleLiteralCutAt200", ltOracle, KLong, KLong.left(198) + "'."}),
+    [](const testing::TestParamInfo<TMaskCase>& I) { return std::string(I.param.Name); });
+
+} // namespace

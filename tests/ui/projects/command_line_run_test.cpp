@@ -414,6 +414,12 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     EXPECT_TRUE(R.Err.contains("the run stopped making progress")) << Describe(R);
     // The load's statement no longer runs at the server: the watchdog names it.
     EXPECT_TRUE(R.Err.contains("waiting on the statement in flight for")) << Describe(R);
+    // The statement shows with no literal in it.
+    const QRegularExpressionMatch Shown =
+        QRegularExpression(R"re(waiting on the statement in flight for \d+ s, "(.*)": )re").match(R.Err);
+    ASSERT_TRUE(Shown.hasMatch()) << Describe(R);
+    EXPECT_FALSE(QString(Shown.captured(1)).remove("'...'").contains(u'\'')) << Describe(R);
+    EXPECT_FALSE(Shown.captured(1).contains(Src.Name())) << Describe(R);
     EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
 }
 
