@@ -365,7 +365,8 @@ void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node
     case TPropKind::Set: {
         bool ok = false;
         const qint64 v = FindNodeText(E, name, QString()).trimmed().toLongLong(&ok);
-        if (ok) prop.SetOrd(Obj, v);
+        // A value that would wrap is passed over as text that is no number is.
+        if (ok && prop.HoldsOrd(v)) prop.SetOrd(Obj, v);
         break;
     }
     case TPropKind::Int64:

@@ -250,3 +250,49 @@ TEST_F(ProjectListTest, DeletingAnEntryDeletesItsFileOnlyWhenAllowed) {
     EXPECT_EQ(list.Count(), 0);
     InstallProjectListSettings(nullptr);
 }
+
+// The list's dates have fractions. Written under any locale, the list reads back under every other with its dates:
+// a run under Arabic settings once wrote the locale's separator, which the next run read as 0 and wrote back.
+TEST_F(ProjectListTest, DatesWrittenUnderAnyLocaleReadBackUnderEvery) {
+    const QLocale before;
+    const QString file = Dir.filePath("SZSS_ProjectList.xml");
+    const char* const locales[] = {"ar_EG", "fa_IR", "de_DE", "C"};
+    for (const char* writerLocale : locales) {
+        SCOPED_TRACE(writerLocale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(writerLocale)));
+        TProjectList list;
+        TProjectListItem* item = list.Add();
+        item->ProjectName = QStringLiteral("Nightly");
+        item->LastRun = 46386.7268462384;
+        item->WriteLastSaved(46385.5);
+        TXMLProjectList xml;
+        xml.WriteFilename(file);
+        ASSERT_TRUE(xml.Save(&list, nullptr, nullptr));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_TRUE(text.contains("<LastRun>46386.7268462384</LastRun>")) << text.toStdString();
+        for (const char* readerLocale : locales) {
+            SCOPED_TRACE(readerLocale);
+            QLocale::setDefault(QLocale(QString::fromLatin1(readerLocale)));
+            TXMLProjectList reader;
+            reader.WriteFilename(file);
+            TProjectList loaded;
+            ASSERT_TRUE(reader.LoadList(&loaded));
+            ASSERT_EQ(loaded.Count(), 1);
+            EXPECT_EQ(loaded.GetItem(0)->LastRun, 46386.7268462384);
+            EXPECT_EQ(loaded.GetItem(0)->LastSaved(), 46385.5);
+        }
+    }
+    // A list written before, under Arabic settings, keeps its date.
+    Touch("SZSS_ProjectList.xml", "<ProjectManager><ProjectList><ProjectListItem Class=\"ProjectListItem\"><ID>0</ID>"
+                                  "<ProjectName>Nightly</ProjectName><LastSaved>46386\xD9\xAB"
+                                  "7268462384</LastSaved></ProjectListItem></ProjectList></ProjectManager>");
+    TXMLProjectList reader;
+    reader.WriteFilename(file);
+    TProjectList loaded;
+    ASSERT_TRUE(reader.LoadList(&loaded));
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.GetItem(0)->LastSaved(), 46386.7268462384);
+    QLocale::setDefault(before);
+}
