@@ -100,6 +100,9 @@ public:
     std::unique_ptr<TBaseProject> RunProject;
     QString AlertMsg, AlertMsgTarget, UpdateMsg, FileToPrint, PrintName, ScriptFilename, OldFilename, NewFileName;
     int PrintType = 0;
+    // FileToPrint was made by the program only to be shown, under a name of its own: "Auto Delete" may take it. A
+    // report saved under the name the user gave is the user's.
+    bool OwnPrintFile = false;
     TItemStatus ItemStatus = psNone, DataItemStatus = psNone;
     ProjectListTypes::TRunStyle RunStyle = ProjectListTypes::rsNormal;
     ProjectListTypes::TSyncOnComp SOC = ProjectListTypes::socNone;
