@@ -1035,7 +1035,11 @@ void TfProjectManager::MarkShown(bool Selected) {
 void TfProjectManager::DeleteProjectItem(int Index) {
     if (Index < 0 || Index >= FList.Count()) return;
     FList.Delete(Index);
-    RefreshProjectList();
+    // A list that was read from disk follows at once.
+    if (FListFileName.isEmpty())
+        RefreshProjectList();
+    else
+        SaveProjectStuff(false, false);
 }
 
 void TfProjectManager::ShowSkipList(TProjectListItem* /*Item*/, const QString& Tables) {
