@@ -255,7 +255,10 @@ private:
     std::unique_ptr<TProjectListSettings> FSettings;
 };
 
-// Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved.
+// Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
+// run may both write the file: a save first takes what another writer changed in the file since this one last read
+// or wrote it (values, items it added, items it removed) wherever this list left the item as it was, so neither
+// undoes the other.
 class TXMLProjectList : public TBaseXML {
 public:
     TXMLProjectList();
@@ -269,7 +272,13 @@ public:
 
 private:
     bool EnsureLoaded();
+    // Merges the file's changes since FDiskState into Mine (which may be the backup itself); the IDs of items
+    // another writer removed and this list left unchanged go to LeftOut, written no more.
+    void TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut);
+    void NoteDiskState();
     std::unique_ptr<TProjectList> FBackup;
+    // A digest of the file as this list last read or wrote it.
+    QByteArray FDiskState;
 };
 
 struct TProjectElements {
