@@ -434,6 +434,7 @@ bool TBasePrint::Finish(bool Saved, const QString& Name, bool ExecSummary) {
     if (!CurPMItem) return Saved;
     if (Saved) {
         CurPMItem->FileToPrint = PrintFileName;
+        CurPMItem->OwnPrintFile = !PrintFileName.isEmpty() && PrintFileName == FCreatedName;
         CurPMItem->PrintName = Name;
         return true;
     }

@@ -4,6 +4,7 @@
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
 #include "core/model/data_compare_result.h"
+#include "core/persist/base_xml.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
@@ -66,6 +67,7 @@ TProgramEntry::TProgramEntry(TEntryOptions Options) : FOptions(std::move(Options
 TProgramEntry::~TProgramEntry() {
     TZelvoApplication::SetErrorWindow(nullptr);
     FMaster.reset();
+    OwnerOnlyRefused() = nullptr;
     InstallSystemSettings(nullptr);
     // What no project freed, such as the results of a quiet run, goes with the program.
     DeleteOwnResultFiles();
@@ -124,6 +126,13 @@ bool TProgramEntry::Start() {
     if (!S->Load() && QFileInfo::exists(SettingsFile))
         FMaster->TabMgr()->AddStartupAlert(QStringLiteral("Cannot load System Settings"));
     InstallSystemSettings(S);
+    // A folder that keeps no owner-only mode is named once, where the user looks and in the error log.
+    OwnerOnlyRefused() = [Log = ErrorLogFileName(S)](const QString& Text) {
+        AppendErrorLog(Log, Text);
+        TMessageRec Note = MakeMessageRec(ZM_ShowNote, 0, 0);
+        Note.Text = Text;
+        PostToMaster(Note);
+    };
     // Result files an earlier run left behind (it crashed, or was killed) go now.
     QString TempError;
     HoldResultFolder(S->ReadTempfolder(), true, TempError);

@@ -138,7 +138,11 @@ QString ErrorLogFileName(const TSystemSettings* Settings) {
 void WriteRunError(const TSystemSettings* Settings, const QString& Text) {
     std::fprintf(stderr, "%s\n", Text.toLocal8Bit().constData());
     std::fflush(stderr);
-    QFile Log(ErrorLogFileName(Settings));
+    AppendErrorLog(ErrorLogFileName(Settings), Text);
+}
+
+void AppendErrorLog(const QString& LogFile, const QString& Text) {
+    QFile Log(LogFile);
     if (Log.open(QIODevice::Append | QIODevice::Text))
         Log.write((QDateTime::currentDateTime().toString(Qt::ISODate) + u' ' + Text + u'\n').toUtf8());
 }

@@ -16,6 +16,8 @@ QString ErrorLogFileName(const TSystemSettings* Settings);
 // A failure of an unattended run: written to standard error and appended, with the time, to the error log, so what
 // a scheduler captured and the log agree.
 void WriteRunError(const TSystemSettings* Settings, const QString& Text);
+// Text appended, with the time, to the error log LogFile.
+void AppendErrorLog(const QString& LogFile, const QString& Text);
 
 // The folder settings of the machine settings; only the folders are read and written.
 struct TV6RegData {

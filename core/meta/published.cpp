@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -196,6 +197,32 @@ bool TPropInfo::SetOrd(TPersistent* Obj, qint64 Value) const {
     if (!IsOrdinalKind(FKind)) return false;
     TOrdBuf Buf = PackOrdinal(Value, FTypeId, FTypeSize);
     return Raw(Obj, QMetaObject::WriteProperty, &Buf);
+}
+
+bool TPropInfo::HoldsOrd(qint64 Value) const {
+    if (!IsOrdinalKind(FKind)) return false;
+    switch (FTypeId) {
+    case QMetaType::Bool:
+        return true;
+    case QMetaType::UInt:
+        return Value >= 0 && Value <= qint64(UINT_MAX);
+    case QMetaType::UShort:
+        return Value >= 0 && Value <= qint64(USHRT_MAX);
+    case QMetaType::UChar:
+        return Value >= 0 && Value <= qint64(UCHAR_MAX);
+    default:
+        break;
+    }
+    switch (FTypeSize) {
+    case 1:
+        return Value >= SCHAR_MIN && Value <= SCHAR_MAX;
+    case 2:
+        return Value >= SHRT_MIN && Value <= SHRT_MAX;
+    case 8:
+        return true;
+    default:
+        return Value >= INT_MIN && Value <= (FKind == TPropKind::Set ? qint64(UINT_MAX) : qint64(INT_MAX));
+    }
 }
 
 double TPropInfo::GetFloat(const TPersistent* Obj) const {

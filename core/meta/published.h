@@ -179,6 +179,9 @@ public:
     // Integer, Boolean, Enumeration and Set values as their ordinal or bits.
     qint64 GetOrd(const TPersistent* Obj) const;
     bool SetOrd(TPersistent* Obj, qint64 Value) const;
+    // Whether SetOrd stores Value as it is: in the range of the property's type (of either sign for a 32-bit set,
+    // which holds bits); Boolean and 64-bit properties take any value.
+    bool HoldsOrd(qint64 Value) const;
     double GetFloat(const TPersistent* Obj) const;
     bool SetFloat(TPersistent* Obj, double Value) const;
     QString GetText(const TPersistent* Obj) const;

@@ -1,9 +1,13 @@
 #include "core/persist/base_xml.h"
 
 #include <QDate>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSaveFile>
+#include <QSet>
+#include <mutex>
 #include <sstream>
 
 #include "core/base/errors.h"
@@ -139,8 +143,31 @@ bool TBaseXML::LoadFile(const QString& AFilename) {
     return true;
 }
 
+std::function<void(const QString& Text)>& OwnerOnlyRefused() {
+    static std::function<void(const QString&)> Hook;
+    return Hook;
+}
+
 bool OpenOwnerOnly(QSaveFile& File) {
-    return File.open(QIODevice::WriteOnly) && File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (!File.open(QIODevice::WriteOnly)) return false;
+    if (File.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) return true;
+    // The contents never depend on the mode: saving goes on (a write would take the mode's error for its own), and
+    // the user hears of it once per folder.
+    const QString Reason = File.errorString();
+    File.unsetError();
+    const QString Folder = QFileInfo(File.fileName()).absolutePath();
+    static std::mutex Lock;
+    static QSet<QString> Told;
+    {
+        std::lock_guard Guard(Lock);
+        if (Told.contains(Folder)) return true;
+        Told.insert(Folder);
+    }
+    if (const auto& Hook = OwnerOnlyRefused())
+        Hook(QStringLiteral("The folder %1 keeps no owner-only file mode (%2): the files saved there can be read by "
+                            "other users of this machine.")
+                 .arg(QDir::toNativeSeparators(Folder), Reason));
+    return true;
 }
 
 void TBaseXML::SaveToFile(const QString& AFileName) {
@@ -365,7 +392,8 @@ void TBaseXML::LoadPropertyValue(TPersistent* Obj, int PropIndex, pugi::xml_node
     case TPropKind::Set: {
         bool ok = false;
         const qint64 v = FindNodeText(E, name, QString()).trimmed().toLongLong(&ok);
-        if (ok) prop.SetOrd(Obj, v);
+        // A value that would wrap is passed over as text that is no number is.
+        if (ok && prop.HoldsOrd(v)) prop.SetOrd(Obj, v);
         break;
     }
     case TPropKind::Int64:

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <pugixml.hpp>
 
 class QSaveFile;
@@ -10,8 +11,12 @@ class TCollection;
 class TBaseList;
 
 // Opens File for writing as a file only its owner reads and writes (0600), whatever the umask or the mode of the file
-// it replaces: the program's own files hold enciphered passwords and the user's connections.
+// it replaces: the program's own files hold enciphered passwords and the user's connections. A folder that keeps no
+// file modes (a FAT stick, some network mounts) refuses the mode: the file is written anyway and the folder is named
+// once through OwnerOnlyRefused.
 bool OpenOwnerOnly(QSaveFile& File);
+// Told, from the writing thread, the first time each folder refuses the owner-only mode; null tells no one.
+std::function<void(const QString& Text)>& OwnerOnlyRefused();
 
 // Configuration documents whose shape follows published properties: one element per stored property, in walk
 // order, objects re-created from their "Class" attribute. The document is a pugixml DOM that keeps

@@ -757,7 +757,7 @@ public:
                 qint64 v = 0;
                 if (!found || T.Content(pe).empty()) break;
                 if (!ParseInt64(T.Content(pe), v)) NotANumber(pe);
-                if (lp.Kind != TPropKind::Int64 && (v < INT_MIN || v > UINT_MAX)) break;
+                if (!prop.HoldsOrd(v)) OutOfRange(pe);
                 prop.SetOrd(AObject, v);
                 break;
             }
@@ -894,11 +894,23 @@ private:
     }
 
     [[noreturn]] void NotANumber(N e) const {
-        QString text = ToQString(T.Content(e));
-        if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
         throw EDamagedValue(
             QStringLiteral("The element \"%1\"%2 holds \"%3\" where a number belongs: the file is damaged.")
-                .arg(T.Name(e), T.Where(e), text));
+                .arg(T.Name(e), T.Where(e), ShownContent(e)));
+    }
+
+    // Stored, the value would wrap into another one.
+    [[noreturn]] void OutOfRange(N e) const {
+        throw EDamagedValue(
+            QStringLiteral("The element \"%1\"%2 holds \"%3\", a number out of the range of its value: the file is "
+                           "damaged.")
+                .arg(T.Name(e), T.Where(e), ShownContent(e)));
+    }
+
+    QString ShownContent(N e) const {
+        QString text = ToQString(T.Content(e));
+        if (text.size() > 40) text = text.left(40) + QStringLiteral("...");
+        return text;
     }
 
     void Skip(const TPropInfo& Prop, int Index, N Item, const QString& Reason) {

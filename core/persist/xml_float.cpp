@@ -1,16 +1,22 @@
 #include "core/persist/xml_float.h"
 
-#include <QLocale>
 #include <charconv>
 
 QString FormatXMLFloat(double Value) {
-    QString text = QString::number(Value, 'g', 15);
-    const QString point = QLocale().decimalPoint();
-    if (point != QLatin1String(".")) text.replace(QLatin1Char('.'), point);
-    return text;
+    // The same text under every locale: a file written under one must read back under any other.
+    return QString::number(Value, 'g', 15);
 }
 
 namespace {
+
+// The Arabic decimal separator: files written before the point was fixed hold it where their locale had it.
+constexpr char16_t kArabicPoint = 0x066B;
+
+template <class C> bool IsPoint(C c) {
+    if constexpr (sizeof(C) > 1)
+        if (c == C(kArabicPoint)) return true;
+    return c == C('.') || c == C(',');
+}
 
 // Most stored numbers are plain decimals: an optional minus, digits and at most one point or comma with digits on
 // both sides. These are read straight from the text; from_chars rounds correctly, as the general reader does, and
@@ -29,7 +35,7 @@ template <class C> bool ParsePlainDecimal(const C* t, qsizetype n, double& Value
         const C c = t[k];
         if (c >= C('0') && c <= C('9')) {
             buf[k] = char(c);
-        } else if ((c == C('.') || c == C(',')) && point < 0) {
+        } else if (IsPoint(c) && point < 0) {
             point = k;
             buf[k] = '.';
         } else {
@@ -52,9 +58,10 @@ bool ParseXMLFloat(QStringView Text, double& Value) {
     if (ParsePlainDecimal(t.utf16(), t.size(), Value)) return true;
     bool ok = false;
     double v;
-    if (t.contains(QLatin1Char(','))) {
+    if (t.contains(QLatin1Char(',')) || t.contains(QChar(kArabicPoint))) {
         QString copy = t.toString();
         copy.replace(QLatin1Char(','), QLatin1Char('.'));
+        copy.replace(QChar(kArabicPoint), QLatin1Char('.'));
         v = copy.toDouble(&ok);
     } else {
         v = t.toDouble(&ok);

@@ -8,6 +8,7 @@
 #include "core/settings/project_groups.h"
 #include "core/settings/system_settings.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -618,36 +619,131 @@ TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {
 
 TXMLProjectList::~TXMLProjectList() = default;
 
+namespace {
+
+QByteArray DiskState(const QString& FileName) {
+    QFile F(FileName);
+    if (!F.open(QIODevice::ReadOnly)) return QByteArray();
+    return QCryptographicHash::hash(F.readAll(), QCryptographicHash::Sha256);
+}
+
+// The values a merge weighs: what the list file keeps of an item, its filter lists aside.
+bool Merged(const TPropInfo& Prop) {
+    switch (Prop.Kind()) {
+    case TPropKind::Integer:
+    case TPropKind::Boolean:
+    case TPropKind::Enumeration:
+    case TPropKind::Set:
+    case TPropKind::Int64:
+    case TPropKind::Float:
+    case TPropKind::Text:
+        return Prop.Stored() && Prop.Writable();
+    default:
+        return false;
+    }
+}
+
+bool SameValue(const TPropInfo& Prop, const TPersistent* A, const TPersistent* B) {
+    if (Prop.Kind() == TPropKind::Float) return Prop.GetFloat(A) == Prop.GetFloat(B);
+    if (Prop.Kind() == TPropKind::Text) return Prop.GetText(A) == Prop.GetText(B);
+    return Prop.GetOrd(A) == Prop.GetOrd(B);
+}
+
+// To holds copies of From's items with their IDs, temporary items left out when asked.
+void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary) {
+    To.Clear();
+    for (int I = 0; I < From.Count(); ++I) {
+        const TProjectListItem* E = From.GetItem(I);
+        if (WithoutTemporary && E->IsTemporary) continue;
+        TProjectListItem* Copy = To.Add();
+        Copy->Assign(E);
+        Copy->ID = E->ID;
+    }
+}
+
+bool SameItem(const TProjectListItem* A, const TProjectListItem* B) {
+    for (const TPropInfo& Prop : TProjectListItem::StaticClass()->Props())
+        if (Merged(Prop) && !SameValue(Prop, A, B)) return false;
+    return true;
+}
+
+} // namespace
+
+void TXMLProjectList::NoteDiskState() {
+    FDiskState = DiskState(Filename());
+}
+
+void TXMLProjectList::TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut) {
+    if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return;
+    const QByteArray Now = DiskState(Filename());
+    if (Now == FDiskState) return;
+    TProjectList Disk;
+    try {
+        TXMLProjectList Reader;
+        Reader.WriteFilename(Filename());
+        if (!Reader.LoadList(&Disk)) return;
+    } catch (const EZelvoError& E) {
+        // A file that cannot be read has nothing to give: this list replaces it.
+        LogSkipped("reading the project list another writer left", E);
+        return;
+    }
+    // Copied before Mine changes: Mine may be the backup.
+    TProjectList Base;
+    CopyItems(*FBackup, Base, false);
+    const auto& Props = TProjectListItem::StaticClass()->Props();
+    for (int I = 0; I < Disk.Count(); ++I) {
+        const TProjectListItem* D = Disk.GetItem(I);
+        const TProjectListItem* B = Base.FindByID(D->ID);
+        TProjectListItem* M = Mine->FindByID(D->ID);
+        if (!B) {
+            // Added there; an item this list added under the same ID keeps it.
+            if (M) continue;
+            M = Mine->Add();
+            M->Assign(D);
+            M->ID = D->ID;
+            M->WriteSaved(true);
+            continue;
+        }
+        if (!M) continue; // removed here
+        for (const TPropInfo& Prop : Props)
+            if (Merged(Prop) && Prop.Name() != QLatin1String("ID") && SameValue(Prop, M, B) && !SameValue(Prop, D, B))
+                Prop.CopyValue(D, M);
+    }
+    for (int I = 0; I < Base.Count(); ++I) {
+        const TProjectListItem* B = Base.GetItem(I);
+        const TProjectListItem* M = Mine->FindByID(B->ID);
+        if (M && !Disk.FindByID(B->ID) && SameItem(M, B)) LeftOut.insert(B->ID);
+    }
+}
+
 bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
                            const TServerList* ServerList) {
+    QSet<int> leftOut;
+    TakeOtherWrites(ProjectList ? ProjectList : FBackup.get(), leftOut);
     NewDocument();
     pugi::xml_node root = IX().append_child("ProjectManager");
     bool ok;
+    // A temporary item is run, never listed, and an item another writer removed is not written back: their
+    // elements go again while the items stay where the runs hold them.
+    const auto dropUnlisted = [&](TProjectList* List) {
+        std::vector<pugi::xml_node> elements;
+        for (pugi::xml_node n : root.child("ProjectList").children())
+            elements.push_back(n);
+        const size_t first = elements.size() - std::min(elements.size(), size_t(List->Count()));
+        for (int i = 0; i < List->Count() && first + size_t(i) < elements.size(); ++i)
+            if (List->GetItem(i)->IsTemporary || leftOut.contains(List->GetItem(i)->ID))
+                root.child("ProjectList").remove_child(elements[first + i]);
+    };
     if (ProjectList) {
         ProjectList->BeforeListSave();
-        FBackup->Clear();
-        for (int i = 0; i < ProjectList->Count(); ++i) {
-            const TProjectListItem* e = ProjectList->GetItem(i);
-            if (e->IsTemporary) continue;
-            TProjectListItem* copy = FBackup->Add();
-            copy->Assign(e);
-            copy->ID = e->ID;
-        }
+        CopyItems(*ProjectList, *FBackup, true);
         FBackup->AssignSettings(ProjectList->ProjectSettings());
         ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList, root);
-        if (ok) {
-            // A temporary item is run, never listed: its element goes again while the item stays where the runs
-            // hold it.
-            std::vector<pugi::xml_node> elements;
-            for (pugi::xml_node n : root.child("ProjectList").children())
-                elements.push_back(n);
-            const size_t first = elements.size() - std::min(elements.size(), size_t(ProjectList->Count()));
-            for (int i = 0; i < ProjectList->Count() && first + size_t(i) < elements.size(); ++i)
-                if (ProjectList->GetItem(i)->IsTemporary) root.child("ProjectList").remove_child(elements[first + i]);
-        }
+        if (ok) dropUnlisted(ProjectList);
         ProjectList->AfterListSave();
     } else {
         ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), FBackup.get(), root);
+        if (ok) dropUnlisted(FBackup.get());
     }
     if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), FBackup->ProjectSettings(), root, false);
     if (ok && ProjectGroups)
@@ -656,6 +752,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
         ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList, root);
     if (!ok || Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
     SaveToFile(Filename());
+    NoteDiskState();
     NewDocument();
     return true;
 }
@@ -668,11 +765,8 @@ bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
     if (!ProjectList || !EnsureLoaded()) return false;
     const bool ok = CollectionItemLoad(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList);
     if (ok) {
-        FBackup->Clear();
-        for (int i = 0; i < ProjectList->Count(); ++i) {
-            FBackup->Add()->Assign(ProjectList->GetItem(i));
-            FBackup->GetItem(i)->ID = ProjectList->GetItem(i)->ID;
-        }
+        CopyItems(*ProjectList, *FBackup, false);
+        NoteDiskState();
     }
     pugi::xml_node settings = GetNode(IX().document_element(), u"ProjectSettings", false);
     if (settings) {

@@ -100,6 +100,9 @@ public:
     std::unique_ptr<TBaseProject> RunProject;
     QString AlertMsg, AlertMsgTarget, UpdateMsg, FileToPrint, PrintName, ScriptFilename, OldFilename, NewFileName;
     int PrintType = 0;
+    // FileToPrint was made by the program only to be shown, under a name of its own: "Auto Delete" may take it. A
+    // report saved under the name the user gave is the user's.
+    bool OwnPrintFile = false;
     TItemStatus ItemStatus = psNone, DataItemStatus = psNone;
     ProjectListTypes::TRunStyle RunStyle = ProjectListTypes::rsNormal;
     ProjectListTypes::TSyncOnComp SOC = ProjectListTypes::socNone;
@@ -252,7 +255,10 @@ private:
     std::unique_ptr<TProjectListSettings> FSettings;
 };
 
-// Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved.
+// Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
+// run may both write the file: a save first takes what another writer changed in the file since this one last read
+// or wrote it (values, items it added, items it removed) wherever this list left the item as it was, so neither
+// undoes the other.
 class TXMLProjectList : public TBaseXML {
 public:
     TXMLProjectList();
@@ -266,7 +272,13 @@ public:
 
 private:
     bool EnsureLoaded();
+    // Merges the file's changes since FDiskState into Mine (which may be the backup itself); the IDs of items
+    // another writer removed and this list left unchanged go to LeftOut, written no more.
+    void TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut);
+    void NoteDiskState();
     std::unique_ptr<TProjectList> FBackup;
+    // A digest of the file as this list last read or wrote it.
+    QByteArray FDiskState;
 };
 
 struct TProjectElements {

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -27,6 +29,21 @@ QString FirstOf(QStandardPaths::StandardLocation Location, bool Last) {
     return WithDelimiter(Last ? All.last() : All.first());
 }
 
+// The file can hold site secrets and the enciphered proxy password: only its owner reads it. Made so before the
+// first write, since a replacing save keeps the mode of the file it replaces; a folder that keeps no modes is
+// written anyway.
+void MakeOwnerOnly(const QString& FileName) {
+    QDir().mkpath(QFileInfo(FileName).absolutePath());
+    const QFileDevice::Permissions OwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+    QFile F(FileName);
+    if (!F.exists()) {
+        F.open(QIODevice::WriteOnly | QIODevice::NewOnly, OwnerOnly);
+        return;
+    }
+    if ((F.permissions() & ~(OwnerOnly | QFileDevice::ReadUser | QFileDevice::WriteUser)) != 0)
+        F.setPermissions(OwnerOnly);
+}
+
 } // namespace
 
 TSettingsStore::TSettingsStore(const QString& AFileName)
@@ -43,7 +60,7 @@ QString TSettingsStore::ReadString(const QString& Key, const QString& Name, cons
 }
 
 bool TSettingsStore::WriteString(const QString& Key, const QString& Name, const QString& Value) {
-    QDir().mkpath(QFileInfo(FFileName).absolutePath());
+    MakeOwnerOnly(FFileName);
     QSettings S(FFileName, QSettings::IniFormat);
     S.setValue(SettingsKey(Key, Name), Value);
     S.sync();
@@ -56,6 +73,7 @@ bool TSettingsStore::ValueExists(const QString& Key, const QString& Name) const 
 }
 
 bool TSettingsStore::DeleteValue(const QString& Key, const QString& Name) {
+    if (QFileInfo::exists(FFileName)) MakeOwnerOnly(FFileName);
     QSettings S(FFileName, QSettings::IniFormat);
     S.remove(SettingsKey(Key, Name));
     S.sync();

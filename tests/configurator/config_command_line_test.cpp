@@ -85,6 +85,9 @@ TEST(ConfigCommandLine, SilentInstallWritesItsLinesAndTheProgramReadsItsSettings
     EXPECT_TRUE(QFileInfo(Home / QStringLiteral("Documents/SQL QRVSM/Script")).isDir());
     TSettingsStore Store;
     EXPECT_EQ(Store.ReadString(kProgramKey, kProjectFolderValue), Home / QStringLiteral("Documents/SQL QRVSM/"));
+    // Only their owner reads the machine settings.
+    EXPECT_EQ(QFile::permissions(Store.FileName()),
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     // The installed program finds its settings where the configurator put them, and keeps running.
     TOpenWatch Watch(Settings);

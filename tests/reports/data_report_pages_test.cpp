@@ -147,6 +147,7 @@ TEST_F(DataReportPages, SummaryWritesNoPagesAndNoLinks) {
     ASSERT_TRUE(Print.PrintDataCompareSummary()) << Print.ErrorMsg.toStdString();
     EXPECT_EQ(Item->PrintName, "Data Summary Nightly");
     EXPECT_TRUE(QFileInfo(Item->FileToPrint).fileName().startsWith("DASumNightly_"));
+    EXPECT_TRUE(Item->OwnPrintFile);
     const QString Index = ReadText(Item->FileToPrint);
     EXPECT_TRUE(Index.contains("<td>dbo</td><td>t1</td><td>1</td><td>1</td><td>1</td><td>1</td>"))
         << Index.toStdString();
@@ -208,6 +209,8 @@ TEST_F(DataReportPages, OnCompletionSaveNameNamesThePages) {
     Print.Load(Item);
     ASSERT_TRUE(Print.PrintDataCompare()) << Print.ErrorMsg.toStdString();
     EXPECT_EQ(QFileInfo(Item->FileToPrint).fileName(), "nightly_data.html");
+    // Named by the user: its view never deletes it.
+    EXPECT_FALSE(Item->OwnPrintFile);
     ASSERT_EQ(Print.DataItemNames().size(), 2);
     EXPECT_EQ(QFileInfo(Print.DataItemNames()[0]).fileName(), "nightly_datadbo.t1.html");
     EXPECT_EQ(QFileInfo(Print.DataItemNames()[1]).fileName(), "nightly_datadbo.t2.html");

@@ -5,6 +5,7 @@
 #include "core/base/usage_trace.h"
 #include "core/crypto/stored_password.h"
 #include "core/model/compare_results.h"
+#include "core/persist/base_xml.h"
 #include "core/project/base_project.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_ids.h"
@@ -21,6 +22,7 @@
 #include "shell/help_form.h"
 #include "shell/program_entry.h"
 #include "shell/project_manager_form.h"
+#include "shell/reg_details.h"
 #include "shell/remember_dialog.h"
 #include "shell/small_forms.h"
 #include "shell/sys_settings_form.h"
@@ -58,6 +60,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
+#include <thread>
 
 #include <sys/stat.h>
 
@@ -436,6 +439,25 @@ TEST_F(MasterForm, DamagedSettingsFileAlertsAndKeepsDefaults) {
     EXPECT_TRUE(M->TabMgr()->ShownAlerts().contains("Cannot load System Settings"));
     EXPECT_EQ(M->Settings()->ReadConnectionTimeOut(), 30);
     EXPECT_EQ(QDir::cleanPath(M->Settings()->ReadProjectFolder()), QDir::cleanPath(ProjectFolder));
+}
+
+// A folder that keeps no owner-only mode is named where the user looks and in the error log, from whichever thread
+// wrote there; after the program's end no one is told.
+TEST_F(MasterForm, AFolderWithoutOwnerOnlyModesIsNamedInANoteAndTheErrorLog) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    ASSERT_TRUE(OwnerOnlyRefused());
+    const QString Text =
+        QStringLiteral("The folder /media/stick keeps no owner-only file mode (Operation not "
+                       "permitted): the files saved there can be read by other users of this machine.");
+    std::thread([&] { OwnerOnlyRefused()(Text); }).join();
+    EXPECT_TRUE(PumpUntil([&] { return M->ShownNotes().contains(Text); }, 5000))
+        << M->ShownNotes().join('|').toStdString();
+    QFile Log(ErrorLogFileName(M->Settings()));
+    ASSERT_TRUE(Log.open(QIODevice::ReadOnly)) << Log.fileName().toStdString();
+    EXPECT_TRUE(QString::fromUtf8(Log.readAll()).contains(Text));
+    Entry.reset();
+    EXPECT_FALSE(OwnerOnlyRefused());
 }
 
 TEST_F(MasterForm, QuietRunStaysHiddenSavesNothingAndFailsClearly) {

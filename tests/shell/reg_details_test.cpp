@@ -82,6 +82,23 @@ TEST_F(RegDetails, StoredFoldersRoundTrip) {
     EXPECT_TRUE(QDir(Dir.path() + "/Proj/Script").exists());
 }
 
+// The machine settings can hold the site's replacements of the built-in secrets and the enciphered proxy password:
+// only their owner reads them, whether the file is made now or an older version left it readable to all.
+TEST_F(RegDetails, TheMachineSettingsAreTheOwnersAlone) {
+    const QFileDevice::Permissions Mine =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    ASSERT_TRUE(Store->WriteString(kProgramKey, "Stored Pass Phrase", "phrase"));
+    EXPECT_EQ(QFile::permissions(Store->FileName()), Mine);
+    ASSERT_TRUE(QFile::setPermissions(Store->FileName(), Mine | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(Store->WriteString(kProgramKey, "Temp Login Password", "Site#Temp1"));
+    EXPECT_EQ(QFile::permissions(Store->FileName()), Mine);
+    ASSERT_TRUE(QFile::setPermissions(Store->FileName(), Mine | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(Store->DeleteValue(kProgramKey, "Temp Login Password"));
+    EXPECT_EQ(QFile::permissions(Store->FileName()), Mine);
+    EXPECT_EQ(Store->ReadString(kProgramKey, "Stored Pass Phrase"), "phrase");
+    EXPECT_FALSE(Store->ValueExists(kProgramKey, "Temp Login Password"));
+}
+
 TEST_F(RegDetails, NewVersionAnswers) {
     struct TRow {
         QString Page;

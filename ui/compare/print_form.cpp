@@ -132,7 +132,7 @@ TfPrint::~TfPrint() {
 void TfPrint::Load(TProjectListItem* Item) {
     AddTrace(6240);
     CurPMItem = Item;
-    bAutoDelete->SetDown(Item && Item->AutoDeletePrint);
+    ShowAutoDelete();
     lFileName->setText(QStringLiteral("None"));
     FCaption = QStringLiteral("Print ") + (Item ? Item->PrintName : QString());
     setWindowTitle(FCaption);
@@ -181,7 +181,17 @@ void TfPrint::SetupChrome() {
     HV->LoadUrl(QUrl(QStringLiteral("about:blank")));
 }
 
+void TfPrint::ShowAutoDelete() {
+    const bool UsersFile = CurPMItem && !CurPMItem->FileToPrint.isEmpty() && !CurPMItem->OwnPrintFile;
+    bAutoDelete->setEnabled(!UsersFile);
+    bAutoDelete->SetDown(!UsersFile && CurPMItem && CurPMItem->AutoDeletePrint);
+    bAutoDelete->setToolTip(UsersFile ? QStringLiteral("The report is saved under the name you gave: closing the tab "
+                                                       "keeps the file")
+                                      : QStringLiteral("Automatically delete the print file on close"));
+}
+
 void TfPrint::ShowReport() {
+    ShowAutoDelete();
     lFileName->setText(QStringLiteral("None"));
     TB->blockSignals(true);
     TB->setValue(5);
@@ -249,6 +259,7 @@ void TfPrint::bBackClick() {
 }
 
 void TfPrint::bAutoDeleteClick() {
+    if (!bAutoDelete->isEnabled()) return;
     bAutoDelete->SetDown(!bAutoDelete->Down());
     if (CurPMItem) CurPMItem->AutoDeletePrint = bAutoDelete->Down();
 }
@@ -275,7 +286,9 @@ bool TfPrint::FormCloseQuery() {
     if (HV) {
         HV->LoadUrl(QUrl(QStringLiteral("about:blank")));
         QCoreApplication::processEvents();
-        if (CurPMItem && !CurPMItem->FileToPrint.isEmpty() && bAutoDelete->Down() && !AutomationMode())
+        // Only a file the program made for showing: one the user named is never taken with its view.
+        if (CurPMItem && !CurPMItem->FileToPrint.isEmpty() && CurPMItem->OwnPrintFile && bAutoDelete->Down() &&
+            !AutomationMode())
             DeletePrintFile(CurPMItem->FileToPrint);
         HV->SetZoomLevel(0);
         QCoreApplication::processEvents();

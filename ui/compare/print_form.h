@@ -67,6 +67,8 @@ protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // "Auto Delete" is offered for the program's own report files only.
+    void ShowAutoDelete();
     void LoadStarted();
     void LoadEnded(bool Ok);
     void FormResize();

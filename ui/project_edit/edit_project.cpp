@@ -998,12 +998,10 @@ bool TfEditProject::Save(bool WithRun) {
         FProject->WriteProjectName(CurPMItem->ProjectName);
         ShowNote(eProjectName, QStringLiteral("Your project name is not a valid filename, please change the name"));
     }
-    const int OldGroup = CurPMItem->ProjectGroupID;
     FProject->WriteGroupID(cbProjectGroup->currentIndex() >= 0 ? cbProjectGroup->currentData().toInt() : 0);
     FProject->SoundOnDone = TSoundOnDone(qMax(0, cbPlay->currentIndex()));
     ApplyMapToConnections();
     SaveProjectDataToCurPItem(FProject, CurPMItem);
-    if (OldGroup != CurPMItem->ProjectGroupID) PostToAllForms(MakeMessageRec(ZM_ProjectSaved, 0, CurPMItem->ID));
     PostToAllForms(MakeMessageRec(ZM_EditorSaved, 0, CurPMItem->ID));
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
@@ -1023,6 +1021,8 @@ bool TfEditProject::Save(bool WithRun) {
     }
     CurPMItem->WriteSaved(true);
     CurPMItem->WriteLastSaved(NowAsDays());
+    // The list on disk follows at once (a new name, file or group): a scheduled run finds the project by it.
+    PostToAllForms(MakeMessageRec(ZM_ProjectSaved, 0, CurPMItem->ID));
     SetActiveTabs();
     FSavedState = EditState();
     return true;

@@ -1039,7 +1039,10 @@ void TfProjectManager::DeleteProjectItem(int Index) {
     if (Index < 0 || Index >= FList.Count()) return;
     FList.Delete(Index);
     // A list written while the entry was there (a remembered server, another project's save) holds it.
-    SaveProjectStuff(false, false);
+    if (FListFileName.isEmpty())
+        RefreshProjectList();
+    else
+        SaveProjectStuff(false, false);
 }
 
 void TfProjectManager::ShowSkipList(TProjectListItem* /*Item*/, const QString& Tables) {

@@ -2,6 +2,7 @@
 #include "core/meta/published.h"
 #include "core/meta/type_test.h"
 
+#include <climits>
 #include <gtest/gtest.h>
 
 namespace {
@@ -86,6 +87,26 @@ public:
 class TProbeMore : public TProbe {
     Q_GADGET
     ZELVO_CLASS(TProbeMore)
+};
+
+// One ordinal property of each width and sign.
+class TProbeWidths : public TPersistent {
+    Q_GADGET
+    ZELVO_CLASS(TProbeWidths)
+    Q_PROPERTY(int I32 MEMBER I32)
+    Q_PROPERTY(uint U32 MEMBER U32)
+    Q_PROPERTY(short I16 MEMBER I16)
+    Q_PROPERTY(ushort U16 MEMBER U16)
+    Q_PROPERTY(signed char I8 MEMBER I8)
+    Q_PROPERTY(uchar U8 MEMBER U8)
+
+public:
+    int I32 = 0;
+    uint U32 = 0;
+    short I16 = 0;
+    ushort U16 = 0;
+    signed char I8 = 0;
+    uchar U8 = 0;
 };
 
 class TProbeAbstract : public TPersistent {
@@ -280,6 +301,37 @@ TEST(Published, CallsPublishedMethodsByName) {
     EXPECT_FALSE(CallPublished(&Obj, "NoSuchHook"));
     EXPECT_TRUE(HasPublishedMethod(&Obj, "SetPair"));
     EXPECT_FALSE(HasPublishedMethod(&Child, "SetPair"));
+}
+
+// What a property holds is stored as it is; anything else would wrap into another value, which a reader must refuse.
+// An unsigned property takes its whole range, a set's 32 bits read in either sign, Boolean and 64-bit take all.
+TEST(Published, HoldsOrdIsTheRangeOfThePropertysType) {
+    struct TCase {
+        const char* Prop;
+        qint64 Low, High;
+    };
+    TProbeWidths W;
+    for (const TCase& c : {TCase{"I32", INT_MIN, INT_MAX}, TCase{"U32", 0, UINT_MAX}, TCase{"I16", SHRT_MIN, SHRT_MAX},
+                           TCase{"U16", 0, USHRT_MAX}, TCase{"I8", SCHAR_MIN, SCHAR_MAX}, TCase{"U8", 0, UCHAR_MAX}}) {
+        SCOPED_TRACE(c.Prop);
+        const TPropInfo* P = TProbeWidths::StaticClass()->FindProp(QString::fromLatin1(c.Prop));
+        ASSERT_NE(P, nullptr);
+        for (qint64 v : {c.Low, c.High, qint64(0)}) {
+            EXPECT_TRUE(P->HoldsOrd(v)) << v;
+            ASSERT_TRUE(P->SetOrd(&W, v));
+            EXPECT_EQ(P->GetOrd(&W), v);
+        }
+        EXPECT_FALSE(P->HoldsOrd(c.Low - 1));
+        EXPECT_FALSE(P->HoldsOrd(c.High + 1));
+    }
+    const TClassRef Probe = TProbe::StaticClass();
+    EXPECT_TRUE(Probe->FindProp(u"Bits")->HoldsOrd(UINT_MAX));
+    EXPECT_TRUE(Probe->FindProp(u"Bits")->HoldsOrd(-1));
+    EXPECT_FALSE(Probe->FindProp(u"Bits")->HoldsOrd(qint64(UINT_MAX) + 1));
+    EXPECT_FALSE(Probe->FindProp(u"Kind")->HoldsOrd(qint64(INT_MAX) + 1));
+    EXPECT_TRUE(Probe->FindProp(u"Flag")->HoldsOrd(qint64(INT_MAX) + 1));
+    EXPECT_TRUE(Probe->FindProp(u"Big")->HoldsOrd(LLONG_MIN));
+    EXPECT_FALSE(Probe->FindProp(u"Modified")->HoldsOrd(0));
 }
 
 TEST(Published, Sets) {

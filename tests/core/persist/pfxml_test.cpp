@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include "core/base/errors.h"
@@ -66,6 +67,16 @@ QList<QByteArray> SampleDocs() {
         docs << out.data();
     }
     return docs;
+}
+
+// Doc with the text of the first element named Element replaced by Text; empty when there is none.
+QByteArray WithElementText(const QByteArray& Doc, const char* Element, const QByteArray& Text) {
+    const QByteArray open = QByteArray("<") + Element + ">";
+    const qsizetype at = Doc.indexOf(open);
+    if (at < 0) return QByteArray();
+    QByteArray doc = Doc;
+    doc.replace(at + open.size(), doc.indexOf('<', at + open.size()) - at - open.size(), Text);
+    return doc;
 }
 
 class PFXML : public testing::Test {
@@ -175,7 +186,7 @@ TEST_F(PFXML, ReadsAsTheElementTree) {
                    "c &amp; d</HolderName><Items>"
                    "<ItemsItem \t Class=\"PxItem\"   x=\"1\"><Name>one</Name><Size> 7 </Size></ItemsItem>"
                    "<ItemsItem Class=\"PxSubItem\"><Name>two</Name><Extra2>e</Extra2><Size>-12</Size></ItemsItem>"
-                   "<ItemsItem Class=\"PxItem\"><Name>three</Name><Size>99999999999</Size></ItemsItem>"
+                   "<ItemsItem Class=\"PxItem\"><Name>three</Name><Size>2147483647</Size></ItemsItem>"
                    "</Items></Snapshot>");
     TLoadXML loader;
     loader.LoadFromFile(path);
@@ -194,7 +205,7 @@ TEST_F(PFXML, ReadsAsTheElementTree) {
     EXPECT_EQ(sub->Extra2, QStringLiteral("e"));
     EXPECT_EQ(sub->Size, -12);
     EXPECT_EQ(h.FItems->Item<TPxItem>(2)->Name, QStringLiteral("three"));
-    EXPECT_EQ(h.FItems->Item<TPxItem>(2)->Size, 0); // out of range for an int: not set
+    EXPECT_EQ(h.FItems->Item<TPxItem>(2)->Size, 2147483647);
 }
 
 // UTF-8 files with their mark are scanned as bytes, other encodings after decoding: both must give what the
@@ -491,8 +502,7 @@ TEST_F(PFXML, TextWhereANumberBelongsFailsTheLoad) {
         const QByteArray open = QByteArray("<") + c.Element + ">";
         const qsizetype at = whole.indexOf(open);
         ASSERT_GT(at, 0);
-        QByteArray doc = whole;
-        doc.replace(at + open.size(), doc.indexOf('<', at + open.size()) - at - open.size(), c.Bad);
+        const QByteArray doc = WithElementText(whole, c.Element, c.Bad);
         const QString text = QString::fromUtf8(doc);
         const QByteArray utf16 =
             QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
@@ -522,6 +532,88 @@ TEST_F(PFXML, TextWhereANumberBelongsFailsTheLoad) {
             EXPECT_TRUE(E.Message().contains(named)) << E.Message().toStdString();
         }
     }
+}
+
+// An integer that the property's type cannot hold would wrap into another value: it is damage, named as text in a
+// numeric element is, in either reader of object files; the edges of the range still read.
+TEST_F(PFXML, AnIntegerOutOfItsPropertysRangeFailsTheLoad) {
+    TPFXML writer;
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(writer.SaveObjectToStream(QStringLiteral("Project"), MakeSampleHolder().get(), &out));
+    const QByteArray whole = QByteArray("\xEF\xBB\xBF") + out.data();
+    struct TCase {
+        const char* Element;
+        const char* Value;
+        bool Held;
+    };
+    for (const TCase& c :
+         {TCase{"Size", "2147483648", false}, TCase{"Size", "4294967295", false}, TCase{"Size", "-2147483649", false},
+          TCase{"Kind", "2147483648", false}, TCase{"Opts", "4294967296", false}, TCase{"Size", "2147483647", true},
+          TCase{"Size", "-2147483648", true}, TCase{"Opts", "4294967295", true}}) {
+        SCOPED_TRACE(std::string(c.Element) + " " + c.Value);
+        const QByteArray doc = WithElementText(whole, c.Element, c.Value);
+        ASSERT_FALSE(doc.isEmpty());
+        WriteAll(Path("range.xml"), doc);
+        TPFXML xml;
+        TPxHolder h;
+        const bool loaded = xml.LoadObjectFromFile(QStringLiteral("Project"), Path("range.xml"), &h);
+        EXPECT_EQ(loaded, c.Held) << xml.ErrorMsg().toStdString();
+        if (c.Held) {
+            const TPropInfo* prop = TPxItem::StaticClass()->FindProp(QString::fromLatin1(c.Element));
+            ASSERT_TRUE(prop && h.FItems->Count() > 0);
+            // 32 bits as they were written: a set's read back in either sign.
+            EXPECT_EQ(prop->GetOrd(h.FItems->Item<TPxItem>(0)), qint32(QByteArray(c.Value).toLongLong()));
+            continue;
+        }
+        const QString named = QStringLiteral("\"%1\" (at ").arg(QLatin1String(c.Element));
+        EXPECT_TRUE(xml.ErrorMsg().contains(named) && xml.ErrorMsg().contains(QLatin1String(c.Value)) &&
+                    xml.ErrorMsg().contains(QLatin1String("out of the range")))
+            << xml.ErrorMsg().toStdString();
+        TLoadXML loader;
+        loader.LoadFromFile(Path("range.xml"));
+        ASSERT_TRUE(loader.LoadXML() && loader.TopNode);
+        TPxHolder tree;
+        EXPECT_THROW(TPXMLMapList().ParseObject(&tree, loader.TopNode), EZelvoError);
+    }
+}
+
+// Files are written the same under every locale: a point, never the locale's separator, so a file written under
+// Arabic, Persian or German settings reads back under any other, and under C. Files written before hold the
+// locale's point (a comma, the Arabic separator): those read too.
+TEST_F(PFXML, FloatsWrittenUnderAnyLocaleReadUnderEvery) {
+    const QLocale before;
+    auto holder = MakeSampleHolder();
+    holder->FItems->Item<TPxItem>(0)->Modified = 46386.7268462384;
+    const char* const locales[] = {"ar_EG", "fa_IR", "de_DE", "C"};
+    for (const char* writerLocale : locales) {
+        SCOPED_TRACE(writerLocale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(writerLocale)));
+        ASSERT_TRUE(TPFXML().SaveObjectToFile(QStringLiteral("Project"), Path("float.xml"), holder.get()));
+        const QByteArray bytes = ReadAll(Path("float.xml"));
+        EXPECT_TRUE(bytes.contains("<Modified>46386.7268462384</Modified>")) << bytes.toStdString();
+        for (const char* readerLocale : locales) {
+            SCOPED_TRACE(readerLocale);
+            QLocale::setDefault(QLocale(QString::fromLatin1(readerLocale)));
+            TPFXML xml;
+            TPxHolder h;
+            ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("float.xml"), &h))
+                << xml.ErrorMsg().toStdString();
+            EXPECT_EQ(h.FItems->Item<TPxItem>(0)->Modified, 46386.7268462384);
+        }
+        for (const char* older : {"46386\xD9\xAB"
+                                  "7268462384",
+                                  "46386,7268462384"}) {
+            SCOPED_TRACE(older);
+            WriteAll(Path("older.xml"), WithElementText(bytes, "Modified", older));
+            TPFXML xml;
+            TPxHolder h;
+            ASSERT_TRUE(xml.LoadObjectFromFile(QStringLiteral("Project"), Path("older.xml"), &h))
+                << xml.ErrorMsg().toStdString();
+            EXPECT_EQ(h.FItems->Item<TPxItem>(0)->Modified, 46386.7268462384);
+        }
+    }
+    QLocale::setDefault(before);
 }
 
 // Nesting past the limit stops both readers with a clear error instead of exhausting the stack.

@@ -250,3 +250,123 @@ TEST_F(ProjectListTest, DeletingAnEntryDeletesItsFileOnlyWhenAllowed) {
     EXPECT_EQ(list.Count(), 0);
     InstallProjectListSettings(nullptr);
 }
+
+// The list's dates have fractions. Written under any locale, the list reads back under every other with its dates:
+// a run under Arabic settings once wrote the locale's separator, which the next run read as 0 and wrote back.
+TEST_F(ProjectListTest, DatesWrittenUnderAnyLocaleReadBackUnderEvery) {
+    const QLocale before;
+    const QString file = Dir.filePath("SZSS_ProjectList.xml");
+    const char* const locales[] = {"ar_EG", "fa_IR", "de_DE", "C"};
+    for (const char* writerLocale : locales) {
+        SCOPED_TRACE(writerLocale);
+        QLocale::setDefault(QLocale(QString::fromLatin1(writerLocale)));
+        TProjectList list;
+        TProjectListItem* item = list.Add();
+        item->ProjectName = QStringLiteral("Nightly");
+        item->LastRun = 46386.7268462384;
+        item->WriteLastSaved(46385.5);
+        TXMLProjectList xml;
+        xml.WriteFilename(file);
+        ASSERT_TRUE(xml.Save(&list, nullptr, nullptr));
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        EXPECT_TRUE(text.contains("<LastRun>46386.7268462384</LastRun>")) << text.toStdString();
+        for (const char* readerLocale : locales) {
+            SCOPED_TRACE(readerLocale);
+            QLocale::setDefault(QLocale(QString::fromLatin1(readerLocale)));
+            TXMLProjectList reader;
+            reader.WriteFilename(file);
+            TProjectList loaded;
+            ASSERT_TRUE(reader.LoadList(&loaded));
+            ASSERT_EQ(loaded.Count(), 1);
+            EXPECT_EQ(loaded.GetItem(0)->LastRun, 46386.7268462384);
+            EXPECT_EQ(loaded.GetItem(0)->LastSaved(), 46385.5);
+        }
+    }
+    // A list written before, under Arabic settings, keeps its date.
+    Touch("SZSS_ProjectList.xml", "<ProjectManager><ProjectList><ProjectListItem Class=\"ProjectListItem\"><ID>0</ID>"
+                                  "<ProjectName>Nightly</ProjectName><LastSaved>46386\xD9\xAB"
+                                  "7268462384</LastSaved></ProjectListItem></ProjectList></ProjectManager>");
+    TXMLProjectList reader;
+    reader.WriteFilename(file);
+    TProjectList loaded;
+    ASSERT_TRUE(reader.LoadList(&loaded));
+    ASSERT_EQ(loaded.Count(), 1);
+    EXPECT_EQ(loaded.GetItem(0)->LastSaved(), 46386.7268462384);
+    QLocale::setDefault(before);
+}
+
+namespace {
+
+// One instance's view of the list file: the window's, or a quiet run's.
+struct TListWriter {
+    explicit TListWriter(const QString& File) {
+        Xml.WriteFilename(File);
+        Xml.LoadList(&List);
+    }
+    TProjectListItem* Named(const char* Name) const { return List.FindByName(QString::fromLatin1(Name)); }
+    bool Save() { return Xml.Save(&List, nullptr, nullptr); }
+    TXMLProjectList Xml;
+    TProjectList List;
+};
+
+} // namespace
+
+// The window and a quiet run both write the list. Each save takes what the other wrote since it read the file,
+// wherever it left the item as it was, so neither undoes the other: the run's Last Run survives the window's exit,
+// the window's rename, new project and deletion survive the run's end.
+TEST_F(ProjectListTest, TwoWritersNeverUndoEachOthersWrites) {
+    const QString file = Dir.filePath("SZSS_ProjectList.xml");
+    {
+        TProjectList list;
+        for (const char* name : {"Shop", "Orders", "Old"}) {
+            TProjectListItem* item = list.Add();
+            item->ProjectName = QString::fromLatin1(name);
+            item->ProjectFilename = Dir.filePath(QString::fromLatin1(name) + ".wkf");
+            item->LastRun = 46000.25;
+        }
+        TXMLProjectList xml;
+        xml.WriteFilename(file);
+        ASSERT_TRUE(xml.Save(&list, nullptr, nullptr));
+    }
+    TListWriter window(file);
+    TListWriter run(file);
+    ASSERT_EQ(window.List.Count(), 3);
+
+    // The quiet run ends first: its Last Run is on disk.
+    run.Named("Shop")->LastRun = 46386.75;
+    ASSERT_TRUE(run.Save());
+    // The window renamed Orders, changed Shop's group, added a project and deleted Old meanwhile.
+    TProjectListItem* renamed = window.Named("Orders");
+    renamed->ProjectName = QStringLiteral("Orders nightly");
+    renamed->ProjectFilename = Dir.filePath("Orders nightly.wkf");
+    window.Named("Shop")->ProjectGroupID = 3;
+    TProjectListItem* added = window.List.Add();
+    added->ProjectName = QStringLiteral("Stock");
+    added->WriteLastSaved(46386.5);
+    window.List.Delete(window.Named("Old")->Index());
+    ASSERT_TRUE(window.Save());
+    // The window shows what the run wrote.
+    EXPECT_EQ(window.Named("Shop")->LastRun, 46386.75);
+
+    // A second run, started before the window wrote, ends now: it keeps the window's changes.
+    run.Named("Orders")->LastRun = 46387.5;
+    ASSERT_TRUE(run.Save());
+    TListWriter after(file);
+    ASSERT_EQ(after.List.Count(), 3) << after.List.GetProjectCommaList(QString()).toStdString();
+    ASSERT_TRUE(after.Named("Shop") && after.Named("Orders nightly") && after.Named("Stock"));
+    EXPECT_FALSE(after.Named("Old"));
+    EXPECT_EQ(after.Named("Shop")->LastRun, 46386.75);
+    EXPECT_EQ(after.Named("Shop")->ProjectGroupID, 3);
+    EXPECT_EQ(after.Named("Orders nightly")->LastRun, 46387.5);
+    EXPECT_EQ(after.Named("Orders nightly")->ProjectFilename, Dir.filePath("Orders nightly.wkf"));
+    EXPECT_EQ(after.Named("Stock")->LastSaved(), 46386.5);
+
+    // The window's exit writes its own view again: nothing the run wrote goes.
+    ASSERT_TRUE(window.Save());
+    TListWriter last(file);
+    ASSERT_EQ(last.List.Count(), 3);
+    EXPECT_EQ(last.Named("Orders nightly")->LastRun, 46387.5);
+    EXPECT_EQ(last.Named("Shop")->LastRun, 46386.75);
+}

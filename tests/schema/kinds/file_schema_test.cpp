@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 
 #include <QFile>
+#include <QLocale>
 #include <QObject>
 #include <QTemporaryDir>
 
@@ -309,6 +311,32 @@ TEST_F(DamagedSnapshot, TextInANumericElementFailsNamingIt) {
     EXPECT_TRUE(Header.ErrorMsg.contains(FileName) &&
                 Header.ErrorMsg.contains(QStringLiteral("\"ColPos\" (at byte %1) holds \"abc\"").arg(At)))
         << Header.ErrorMsg.toStdString();
+}
+
+// A snapshot's creation date-time has a fraction. Written under any locale it reads back under every other: files
+// are the same everywhere, and a point is never the locale's.
+TEST_F(DamagedSnapshot, ASnapshotWrittenUnderAnyLocaleOpensUnderEvery) {
+    const QLocale Before;
+    const QString FileName = Dir.filePath(QStringLiteral("Snap.xml"));
+    const char* const Locales[] = {"ar_EG", "fa_IR", "de_DE", "C"};
+    for (const char* Writer : Locales) {
+        SCOPED_TRACE(Writer);
+        QLocale::setDefault(QLocale(QString::fromLatin1(Writer)));
+        const QByteArray Bytes = SaveSample(FileName);
+        TFileSchema Written;
+        ASSERT_TRUE(Written.Load(FileName)) << Written.ErrorMsg.toStdString();
+        EXPECT_TRUE(Bytes.contains("<Created>" + QByteArray::number(Written.Created, 'g', 15) + "</Created>"));
+        for (const char* Reader : Locales) {
+            SCOPED_TRACE(Reader);
+            QLocale::setDefault(QLocale(QString::fromLatin1(Reader)));
+            TFileSchema Header;
+            ASSERT_TRUE(Header.Load(FileName)) << Header.ErrorMsg.toStdString();
+            EXPECT_NE(Header.ReadSchema(), nullptr);
+            EXPECT_EQ(Header.Created, Written.Created);
+            EXPECT_NE(std::floor(Header.Created), Header.Created);
+        }
+    }
+    QLocale::setDefault(Before);
 }
 
 // Objects of unknown classes are left out, but the side says so: the compare can refuse it.

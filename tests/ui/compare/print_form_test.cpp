@@ -41,6 +41,7 @@ protected:
         Item.FileToPrint = Report;
         Item.PrintName = "Nightly";
         Item.AutoDeletePrint = false;
+        Item.OwnPrintFile = true;
         F = std::make_unique<TfPrint>();
         F->resize(900, 600);
         F->ShowNote = [this](const QString& T, int) { Notes.append(T); };
@@ -188,6 +189,24 @@ TEST_F(PrintTab, AutoDeleteOnCloseButNotInAutomationAndNeverALinksTarget) {
     EXPECT_TRUE(QDir(Dir.filePath("Data/inner")).exists());
     EXPECT_FALSE(DeletePrintFile(Dir.filePath("Data")));
     EXPECT_TRUE(QDir(Dir.filePath("Data")).exists());
+}
+
+// A report saved under the name the user gave (an On Completion step's) is the user's file: "Auto Delete" is not
+// offered for it, and neither closing the tab nor the refresh of its compare, which closes it, deletes it.
+TEST_F(PrintTab, AReportTheUserNamedIsNeverDeletedByClosingItsView) {
+    Item.OwnPrintFile = false;
+    Item.AutoDeletePrint = true;
+    F->PMSelected();
+    ASSERT_TRUE(Loaded("Schema Compare Summary"));
+    EXPECT_FALSE(F->bAutoDelete->isEnabled());
+    EXPECT_FALSE(F->bAutoDelete->Down());
+    EXPECT_TRUE(F->bAutoDelete->toolTip().contains("name you gave")) << F->bAutoDelete->toolTip().toStdString();
+    F->bAutoDelete->click();
+    EXPECT_FALSE(F->bAutoDelete->Down());
+    F->grab().save("print_tab_users_report.png");
+    EXPECT_TRUE(F->FormCloseQuery());
+    EXPECT_TRUE(QFile::exists(Report));
+    EXPECT_TRUE(Item.AutoDeletePrint);
 }
 
 TEST_F(PrintTab, ADeletedFilesLabelCannotBeLocated) {

@@ -226,7 +226,8 @@ TEST_F(EditProject, SaveWritesAtOnceOrQueues) {
     EXPECT_EQ(Item->ProjectFilename, File);
     EXPECT_GT(Item->LastSaved(), 40000.0);
     EXPECT_TRUE(Rec.Got.contains(ZM_EditorSaved));
-    EXPECT_FALSE(Rec.Got.contains(ZM_ProjectSaved));
+    // Every save that reached the disk has the list written (the new name and file).
+    EXPECT_TRUE(Rec.Got.contains(ZM_ProjectSaved));
 
     // With auto save on, an unchanged name and no run, the background saver gets it (kind 1).
     Settings.WriteAutoSaveProject(true);

@@ -312,6 +312,45 @@ TEST_F(CommandLineRun, ASyncedPairWithAColumnOrderDifferenceEndsWithZero) {
     EXPECT_EQ(FilesHolding("Different Total: 0").size(), 1);
 }
 
+// A quiet run while the window is open: the window read the list before the run, the run writes its Last Run at its
+// end, and the window's exit then writes the list from its memory with a rename of its own. Both writes stay; the
+// window's list writer stands for the window.
+TEST_F(CommandLineRun, AQuietRunWhileTheWindowIsOpenKeepsItsLastRunThroughTheWindowsExit) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    SaveProject("Shop", Src, Tgt, {CSave});
+    AddToList("Orders", SettingsTypes::ctMySQL, Src.Name(), Tgt.Name());
+    SaveList();
+    const QString ListFile = Projects + "SZSS_ProjectList.xml";
+    TXMLProjectList Window;
+    Window.WriteFilename(ListFile);
+    TProjectList Shown;
+    ASSERT_TRUE(Window.LoadList(&Shown));
+    ASSERT_EQ(Shown.FindByName("Shop")->LastRun, 0);
+
+    ASSERT_TRUE(Run({"Shop", "/Q"}).Finished) << Describe(R);
+    const auto LastRunOnDisk = [&](const QString& Name) {
+        TXMLProjectList Reader;
+        Reader.WriteFilename(ListFile);
+        TProjectList Read;
+        const TProjectListItem* I = Reader.LoadList(&Read) ? Read.FindByName(Name) : nullptr;
+        return I ? I->LastRun : -1.0;
+    };
+    const double RunsLastRun = LastRunOnDisk("Shop");
+    ASSERT_GT(RunsLastRun, 40000.0) << Describe(R);
+
+    TProjectListItem* Renamed = Shown.FindByName("Orders");
+    Renamed->ProjectName = "Orders nightly";
+    Renamed->ProjectFilename = Projects + "Orders nightly.wkf";
+    ASSERT_TRUE(Window.Save(&Shown, nullptr, nullptr));
+    EXPECT_EQ(LastRunOnDisk("Shop"), RunsLastRun);
+    EXPECT_GE(LastRunOnDisk("Orders nightly"), 0.0);
+    EXPECT_EQ(LastRunOnDisk("Orders"), -1.0);
+    // The window shows the run's Last Run.
+    EXPECT_EQ(Shown.FindByName("Shop")->LastRun, RunsLastRun);
+}
+
 // A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it
 // makes, as the README says: nothing lands loose in the documents folder.
 TEST_F(CommandLineRun, AQuietRunInAFreshHomeLogsInTheProjectFolder) {

@@ -940,6 +940,39 @@ TEST_F(ProjectManager, AClosedEditorsQueuedProjectIsWrittenInTheBackgroundAndAtT
     FreeSaveQueue();
 }
 
+// A save in the editor (a new project's first, then a rename) has the list on disk follow at once, not at the next
+// run or the exit: a scheduled run of the new name finds it, and the removed file is no longer listed.
+TEST_F(ProjectManager, ASavedRenameIsOnTheListOnDiskAtOnce) {
+    RegisterUIProjectEditLibrary();
+    Host.show();
+    PM->LoadList(ListFile());
+    PM->NewProject();
+    ASSERT_EQ(Bar.count(), 2);
+    auto* Editor = dynamic_cast<TfEditProject*>(Mgr->ItemAt(1)->Form);
+    ASSERT_TRUE(Editor);
+    Host.setCurrentWidget(Editor);
+    Editor->Note = [](QWidget*, const QString&, TNoteKind) {};
+    Editor->Ask = [](const QString&, const QString&, const QString&) { return false; };
+    const auto Listed = [&](const char* Name) {
+        return PumpUntil([&] { return FileText(ListFile()).contains(Name); }, 5000);
+    };
+    Type(Editor->eProjectName, "Shop sync");
+    Editor->eProjectName->clearFocus();
+    Editor->bSave->click();
+    ASSERT_TRUE(QFile::exists(Dir.filePath("Shop sync.wkf"))) << Editor->LastNote.toStdString();
+    EXPECT_TRUE(Listed("Shop sync.wkf")) << FileText(ListFile()).toStdString();
+    Type(Editor->eProjectName, "Shop nightly");
+    Editor->eProjectName->clearFocus();
+    Editor->bSave->click();
+    ASSERT_TRUE(QFile::exists(Dir.filePath("Shop nightly.wkf"))) << Editor->LastNote.toStdString();
+    EXPECT_FALSE(QFile::exists(Dir.filePath("Shop sync.wkf")));
+    EXPECT_TRUE(Listed("Shop nightly.wkf")) << FileText(ListFile()).toStdString();
+    EXPECT_FALSE(FileText(ListFile()).contains("Shop sync"));
+    Bar.setCurrentIndex(0);
+    PumpFor(50);
+    PM->grab().save("project_manager_renamed.png");
+}
+
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {
     PM->LoadList(ListFile());
     TProjectListItem* Shop = Add("Shop", ptSchemaCompare, 0);
