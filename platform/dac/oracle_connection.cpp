@@ -17,6 +17,8 @@ using namespace oci;
 
 namespace {
 
+// The answer of a server before 10.2 to a ping, which it does not know.
+constexpr sb4 KPingUnknown = 1010;
 // The array size of every fetch.
 constexpr ub4 KFetchRows = 25;
 constexpr int KDefaultCommandTimeout = 600;
@@ -775,10 +777,18 @@ void TOracleDbConnection::RaiseError(sword rc, bool connecting) {
     }
     TDbErrorKind kind = KindOfCode(code, connecting);
     // a cancelled call leaves the session usable, or the line went with it: a ping tells which, so that a session
-    // is never left half-open
-    if (kind == TDbErrorKind::Cancelled && FLoggedIn && FApi) {
-        FApi->OCIReset(FSvc, FErr);
-        if (!Ok(FApi->OCIPing(FSvc, FErr, OCI_DEFAULT))) kind = TDbErrorKind::Lost;
+    // is never left half-open. A server before 10.2 knows no ping and answers ORA-01010: it answered all the same.
+    if (kind == TDbErrorKind::Cancelled && FLoggedIn && FApi && !Ok(FApi->OCIPing(FSvc, FErr, OCI_DEFAULT))) {
+        sb4 pingCode = 0;
+        QString pingMessage;
+        if (!LastError(pingCode, pingMessage) || pingCode != KPingUnknown) kind = TDbErrorKind::Lost;
+    }
+    // a session can die with a code of any kind; the client knows when its server is gone
+    if (kind == TDbErrorKind::Other && FLoggedIn && FApi && FServer) {
+        ub4 status = OCI_SERVER_NORMAL;
+        if (Ok(FApi->OCIAttrGet(FServer, OCI_HTYPE_SERVER, &status, nullptr, OCI_ATTR_SERVER_STATUS, FErr)) &&
+            status != OCI_SERVER_NORMAL)
+            kind = TDbErrorKind::Lost;
     }
     throw EDbError(kind, DbHideSecret(message, Params().Password), QString(), code);
 }

@@ -368,9 +368,10 @@ struct TCodeCase {
     int Code;
     TDbErrorKind Kind;
     const char* Planted = "Other"; // Lost: the double's line is gone with the answer
+    const char* Server = nullptr;  // the server's version, when it matters
 };
 void PrintTo(const TCodeCase& c, std::ostream* os) {
-    *os << c.Code << ' ' << c.Planted;
+    *os << c.Code << ' ' << c.Planted << ' ' << (c.Server ? c.Server : "");
 }
 
 class OracleErrorCode : public testing::TestWithParam<TCodeCase> {};
@@ -384,6 +385,7 @@ TEST_P(OracleErrorCode, IsTheKindOfFailureTheRecoveryReads) {
                              .arg(C.Code)
                              .arg(QLatin1String(C.Planted)));
     TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    if (C.Server) Scope.Set("ZELVO_OCI_DOUBLE_SERVER_VERSION", QByteArray(C.Server));
     TOracleDbConnection Db(OracleParams());
     try {
         Walk(Db, QStringLiteral("select %1 from dual").arg(C.Code));
@@ -409,9 +411,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TCodeCase{12570, TDbErrorKind::Lost}, TCodeCase{12571, TDbErrorKind::Lost},
                     TCodeCase{3136, TDbErrorKind::Timeout}, TCodeCase{12161, TDbErrorKind::Timeout},
                     TCodeCase{3156, TDbErrorKind::Timeout}, TCodeCase{1013, TDbErrorKind::Cancelled},
-                    TCodeCase{1013, TDbErrorKind::Lost, "Lost"}, TCodeCase{942, TDbErrorKind::Other}),
+                    TCodeCase{1013, TDbErrorKind::Lost, "Lost"}, TCodeCase{942, TDbErrorKind::Other},
+                    // a server before 10.2 answers the ping after a cancel with ORA-01010: it is there
+                    TCodeCase{1013, TDbErrorKind::Cancelled, "Other", "10.1.0.5"},
+                    // a code of no list, the server gone with it: the client's server status says so
+                    TCodeCase{12592, TDbErrorKind::Lost, "Lost"}),
     [](const testing::TestParamInfo<TCodeCase>& I) {
-        return "ORA" + std::to_string(I.param.Code) + (std::string(I.param.Planted) == "Lost" ? "LineGone" : "");
+        return "ORA" + std::to_string(I.param.Code) + (std::string(I.param.Planted) == "Lost" ? "LineGone" : "") +
+               (I.param.Server ? "OldServer" : "");
     });
 
 } // namespace

@@ -6,6 +6,8 @@
 //   ZELVO_OCI_DOUBLE_FIXTURES   fixture files, separated by ';' (unset: the listener is not there, ORA-12541)
 //   ZELVO_OCI_DOUBLE_PASSWORD   when set, any other password is refused with ORA-01017
 //   ZELVO_OCI_DOUBLE_DROP_AFTER the line drops (ORA-03113) when the session has handed out this many rows
+//   ZELVO_OCI_DOUBLE_SERVER_VERSION the server's version; before 10.2 a ping answers ORA-01010, as such a server
+//                               knows no ping
 // Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would.
 //
 // Where the real library is stricter than a replay it is here too. The database's character set is taken as a
@@ -50,9 +52,13 @@ struct TErr : THandle {
     QString Text;
 };
 
+struct TSvc;
+
 struct TServer : THandle {
     TServer() : THandle(OCI_HTYPE_SERVER) {}
     QString Link;
+    bool Attached = false;
+    const TSvc* Svc = nullptr; // the service context it serves
 };
 
 struct TSession : THandle {
@@ -68,6 +74,7 @@ struct TSvc : THandle {
     TSession* Session = nullptr;
     std::shared_ptr<TAnswers> Db;
     bool Dead = false;
+    bool KnowsPing = true;
     qint64 Served = 0;
     qint64 DropAfter = -1;
 };
@@ -620,9 +627,10 @@ sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub
     if (!h || h->Type != trghndltyp) return OCI_INVALID_HANDLE;
     if (trghndltyp == OCI_HTYPE_SVCCTX) {
         auto* svc = static_cast<TSvc*>(h);
-        if (attrtype == OCI_ATTR_SERVER)
+        if (attrtype == OCI_ATTR_SERVER) {
             svc->Server = static_cast<TServer*>(attributep);
-        else if (attrtype == OCI_ATTR_SESSION)
+            svc->Server->Svc = svc;
+        } else if (attrtype == OCI_ATTR_SESSION)
             svc->Session = static_cast<TSession*>(attributep);
         else if (attrtype != OCI_ATTR_CALL_TIMEOUT)
             return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
@@ -672,6 +680,11 @@ sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* s
             *static_cast<ub4*>(attributep) = s->RowCount;
             return OCI_SUCCESS;
         }
+    } else if (trghndltyp == OCI_HTYPE_SERVER && attrtype == OCI_ATTR_SERVER_STATUS) {
+        const auto* s = static_cast<const TServer*>(h);
+        *static_cast<ub4*>(attributep) =
+            s->Attached && !(s->Svc && s->Svc->Dead) ? OCI_SERVER_NORMAL : OCI_SERVER_NOT_CONNECTED;
+        return OCI_SUCCESS;
     } else if (trghndltyp == OCI_DTYPE_PARAM) {
         const auto* p = static_cast<const TParam*>(h);
         switch (attrtype) {
@@ -737,10 +750,12 @@ sword OCIServerAttach(OCIServer* srvhp, OCIError* errhp, const OraText* dblink, 
     s->Link = FromUtf16(dblink, ub4(dblink_len));
     if (!qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_FIXTURES"))
         return Fail(errhp, 12541, QStringLiteral("TNS:no listener"));
+    s->Attached = true;
     return OCI_SUCCESS;
 }
 
-sword OCIServerDetach(OCIServer*, OCIError*, ub4) {
+sword OCIServerDetach(OCIServer* srvhp, OCIError*, ub4) {
+    reinterpret_cast<TServer*>(srvhp)->Attached = false;
     return OCI_SUCCESS;
 }
 
@@ -762,6 +777,9 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
     svc->DropAfter = ok ? drop : -1;
     svc->Served = 0;
     svc->Dead = false;
+    const QString version = qEnvironmentVariable("ZELVO_OCI_DOUBLE_SERVER_VERSION");
+    const int major = version.section(u'.', 0, 0).toInt(), minor = version.section(u'.', 1, 1).toInt();
+    svc->KnowsPing = version.isEmpty() || major > 10 || (major == 10 && minor >= 2);
     return OCI_SUCCESS;
 }
 
@@ -943,13 +961,10 @@ sword OCILobFreeTemporary(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp) {
     return OCI_SUCCESS;
 }
 
-sword OCIReset(void*, OCIError*) {
-    return OCI_SUCCESS;
-}
-
 sword OCIPing(OCISvcCtx* svchp, OCIError* errhp, ub4) {
     const auto* svc = reinterpret_cast<const TSvc*>(svchp);
     if (!svc->Db || svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
+    if (!svc->KnowsPing) return Fail(errhp, 1010, QStringLiteral("invalid OCI operation"));
     return OCI_SUCCESS;
 }
 
