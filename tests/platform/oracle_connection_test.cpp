@@ -1,6 +1,7 @@
 #include "platform/dac/db_error.h"
 #include "platform/dac/oracle_connection.h"
 #include "platform/dac/scripted_connection.h"
+#include "tests/platform/failing_allocations.h"
 #include "tests/support/oci_double_scope.h"
 
 #include <gtest/gtest.h>
@@ -362,6 +363,74 @@ TEST(OracleConnection, ValuesComeWholeAsTheRealClientGivesThem) {
     EXPECT_TRUE(Warnings[0].contains(QStringLiteral("doc of type SYS.XMLTYPE"))) << Warnings[0].toStdString();
     EXPECT_TRUE(Warnings[1].contains(QStringLiteral("scan of type BFILE"))) << Warnings[1].toStdString();
     EXPECT_TRUE(Warnings[2].contains(QStringLiteral("shape of type MDSYS.SDO_GEOMETRY")));
+}
+
+// The double's count of temporary LOBs left unfreed.
+long LeakedLobs() {
+    void* Double = dlopen(QFile::encodeName(QDir(OciDoubleFolder()).filePath(QStringLiteral("libclntsh.so"))),
+                          RTLD_NOW | RTLD_NOLOAD);
+    const auto Leaked = Double ? reinterpret_cast<long (*)()>(dlsym(Double, "ZelvoOciDoubleLeakedLobs")) : nullptr;
+    EXPECT_NE(Leaked, nullptr);
+    return Leaked ? Leaked() : -1;
+}
+
+// A query left before its last row, closed or dropped, frees the temporary LOBs its fetches brought.
+TEST(OracleConnection, TemporaryLobsOfRowsNotReadAreFreed) {
+    TFixtureFile Fixture(ClientValuesFixture());
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    const QString Sql = QStringLiteral("select dbms_metadata.get_ddl('TABLE', table_name) from user_tables");
+    Db.Open();
+    const long Before = LeakedLobs();
+    for (const bool Closed : {true, false}) {
+        auto Q = Db.CreateQuery();
+        Q->SetText(Sql);
+        Q->Open();
+        EXPECT_EQ(Q->Field(0).AsString(), QStringLiteral("CREATE TABLE T0 (A NUMBER)"));
+        if (Closed) Q->Close();
+    }
+    EXPECT_EQ(LeakedLobs(), Before);
+}
+
+// A select list of kinds that have no text form here gives no rows to read: the query fails, naming them.
+TEST(OracleConnection, AQueryOfColumnsWithoutATextFormNamesThem) {
+    TFixtureFile Fixture(QStringLiteral("query\n  select * from xml_docs\ncolumns\n  doc WideMemo type=SYS.XMLTYPE\n"
+                                        "  scan WideString type=BFILE\nrows\n  \"<a/>\" \"f\"\nend\n"));
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    try {
+        Walk(Db, QStringLiteral("select * from xml_docs"));
+        FAIL() << "no error";
+    } catch (const EDbError& E) {
+        EXPECT_EQ(E.ServerMessage(), QStringLiteral("No column of the query has a text form here, so its rows cannot "
+                                                    "be read: the column doc of type SYS.XMLTYPE, the column scan of "
+                                                    "type BFILE"));
+    }
+    EXPECT_TRUE(Db.TakeWarnings().isEmpty());
+}
+
+// A LONG value for which no memory can be had fails its read with the reason, through the client's frames.
+TEST(OracleConnection, ALongValueWithoutMemoryFailsItsReadWithTheReason) {
+    TFixtureFile Fixture(QStringLiteral("query\n  select text from sys.all_views\ncolumns\n  text WideMemo\nrows\n"
+                                        "  \"%1\"\nend\n")
+                             .arg(QString(100, u'v')));
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    const QString Sql = QStringLiteral("select text from sys.all_views");
+    // the double has the answer ready after a first read
+    ASSERT_EQ(Walk(Db, Sql), QStringList{QString(100, u'v')});
+    try {
+        const TFailingAllocations NoMemory(65536);
+        Walk(Db, Sql);
+        FAIL() << "no error";
+    } catch (const EDbError& E) {
+        EXPECT_EQ(E.Kind(), TDbErrorKind::Other);
+        EXPECT_TRUE(E.ServerMessage().startsWith(QStringLiteral("The value of column text could not be read: there "
+                                                                "was no memory for more than its first 0 bytes")))
+            << E.ServerMessage().toStdString();
+    }
+    // the session goes on
+    EXPECT_EQ(Walk(Db, Sql), QStringList{QString(100, u'v')});
 }
 
 struct TCodeCase {

@@ -12,22 +12,25 @@
 //
 // Where the real library is stricter than a replay it is here too. The database's character set is taken as a
 // multibyte one that is not Unicode: a column of character semantics ("type=VARCHAR2 CHAR") describes four bytes a
-// character, and a national column (type=NVARCHAR2, NCHAR or NCLOB) read without the national form loses every
-// character past Latin-1 to an inverted question mark. LONG columns (type=LONG or LONG RAW, and the dictionary's
-// own: a memo named TEXT, TRIGGER_BODY, SEARCH_CONDITION or DATA_DEFAULT) are cut to a plain define's buffer, so
-// only a dynamic define reads them whole. Named types (type=SYS.XMLTYPE or any owner.name), BFILE, JSON, VECTOR
-// and BOOLEAN refuse a define (ORA-00932). The first bind form reads a 16-bit length. A statement recorded with
-// the error code 24344 (or the warning 24347) is run and answers success with information, as a unit that
-// compiled with errors does. The
-// CLOBs of statements that call DBMS_METADATA are temporary: one left unfreed when its locator takes the next row,
-// or is freed itself, counts in ZelvoOciDoubleLeakedLobs. And the library needs libzelvonnz.so, found beside it
-// only, as a client's own libraries are.
+// character, and a national column (type=NVARCHAR2, NCHAR or NCLOB) is sized in characters with CHAR_USED 0, and
+// read without the national form loses every character past Latin-1 to an inverted question mark. LONG columns
+// (type=LONG or LONG RAW, and the dictionary's own: a memo named TEXT, TRIGGER_BODY, SEARCH_CONDITION or
+// DATA_DEFAULT) are cut to a plain define's buffer, so only a dynamic define reads them whole; a piece callback that
+// answers other than OCI_CONTINUE ends the fetch with ORA-24343. Named types (type=SYS.XMLTYPE or any owner.name),
+// BFILE, JSON, VECTOR and BOOLEAN refuse a define (ORA-00932), and a fetch with no define at all is refused
+// (ORA-24374). The first bind form reads a 16-bit length. A statement recorded with the error code 24344 (or the
+// warning 24347) is run and answers success with information, as a unit that compiled with errors does. The server
+// handle's status reads not connected once the line is gone. The CLOBs of statements that call DBMS_METADATA are
+// temporary: one left unfreed when its locator takes the next row, or is freed itself, counts in
+// ZelvoOciDoubleLeakedLobs. And the library needs libzelvonnz.so, found beside it only, as a client's own libraries
+// are.
 #include "platform/dac/db_error.h"
 #include "platform/dac/oci_api.h"
 #include "platform/dac/scripted_connection.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -283,7 +286,6 @@ TParam* Describe(const TDbFieldDef& d) {
     }
     if (NationalType(native)) {
         p->Form = SQLCS_NCHAR;
-        p->CharUsed = 1;
         if (native == u"NCLOB") {
             p->Type = SQLT_CLOB;
             p->Size = 86;
@@ -409,9 +411,13 @@ void PutPieces(const TDefine& d, ub4 r, const char* data, size_t bytes, bool nul
         ub4* length = nullptr;
         void* ind = nullptr;
         ub2* code = nullptr;
-        if (d.Callback(d.Context, reinterpret_cast<OCIDefine*>(const_cast<TDefine*>(&d)), r, &buffer, &length, &piece,
-                       &ind, &code) != OCI_CONTINUE)
-            throw EDbError(TDbErrorKind::Other, QStringLiteral("the define callback ended the fetch"));
+        // the client's frames are C: an exception from the callback cannot pass them and ends the program
+        const auto call = [&]() noexcept {
+            return d.Callback(d.Context, reinterpret_cast<OCIDefine*>(const_cast<TDefine*>(&d)), r, &buffer, &length,
+                              &piece, &ind, &code);
+        };
+        if (call() != OCI_CONTINUE)
+            throw EDbError(TDbErrorKind::Other, QStringLiteral("user defined callback error"), QString(), 24343);
         const size_t n = std::min<size_t>(bytes - done, length ? *length : 0);
         if (n) std::memcpy(buffer, data + done, n);
         done += n;
@@ -897,6 +903,8 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
     TSvc* svc = s->Svc;
     if (svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
     const TDbFixtureRecord& record = *s->Record;
+    if (!record.Columns.isEmpty() && std::none_of(s->Defines.begin(), s->Defines.end(), [](auto* d) { return d; }))
+        return Fail(errhp, 24374, QStringLiteral("define not done before fetch or execute and fetch"));
     try {
         if (!s->Prepared) {
             std::vector<ub2> dtys(s->Defines.size(), 0);
