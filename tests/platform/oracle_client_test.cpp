@@ -1,5 +1,6 @@
 #include "platform/dac/db_error.h"
 #include "platform/dac/oracle_client.h"
+#include "tests/support/damaged_client.h"
 #include "tests/support/fuzz_mutations.h"
 #include "tests/support/oci_double_scope.h"
 #include "tests/support/program_process.h"
@@ -116,29 +117,6 @@ void PrintTo(const TNeedCase& c, std::ostream* os) {
 }
 
 class OracleClientNeed : public testing::TestWithParam<TNeedCase> {};
-
-// The double's bytes with the string table at the file's start and its first need named at offset 2^64-1.
-QByteArray WithNeedOutside(QByteArray Elf) {
-    Elf64_Ehdr H;
-    std::memcpy(&H, Elf.constData(), sizeof H);
-    for (int I = 0; I < H.e_phnum; ++I) {
-        Elf64_Phdr P;
-        std::memcpy(&P, Elf.constData() + H.e_phoff + I * sizeof P, sizeof P);
-        if (P.p_type != PT_DYNAMIC) continue;
-        bool First = true;
-        for (quint64 At = P.p_offset; At + sizeof(Elf64_Dyn) <= P.p_offset + P.p_filesz; At += sizeof(Elf64_Dyn)) {
-            Elf64_Dyn D;
-            std::memcpy(&D, Elf.constData() + At, sizeof D);
-            if (D.d_tag == DT_STRTAB) D.d_un.d_ptr = 0;
-            if (D.d_tag == DT_NEEDED && First) {
-                D.d_un.d_val = ~quint64(0);
-                First = false;
-            }
-            std::memcpy(Elf.data() + At, &D, sizeof D);
-        }
-    }
-    return Elf;
-}
 
 TEST_P(OracleClientNeed, OpensOrNamesTheFileAtFault) {
     const TNeedCase& C = GetParam();
