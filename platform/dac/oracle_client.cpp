@@ -21,7 +21,7 @@ namespace {
 
 const QString KLibrary = QStringLiteral("libclntsh.so");
 
-// The client's system folder for libraries, where the asynchronous I/O library's name is linked.
+// The system's library folder, where the name the client needs is linked to the asynchronous I/O library.
 #if defined(__aarch64__)
 #define ZELVO_SYSTEM_LIBRARIES "/usr/lib/aarch64-linux-gnu"
 #else
@@ -200,8 +200,11 @@ const TOpened& OpenedLibrary(const QString& Library) {
 // The client registered with ldconfig, opened by the first of its names the system's loader finds; null when none
 // is. The lock is held.
 const TOpened* RegisteredClient() {
-    for (const QString& Name : RegisteredNames())
+    for (const QString& Name : RegisteredNames()) {
         if (const TOpened& Open = OpenedLibrary(Name); !Open.Absent) return &Open;
+        // a client registered later is found by the next search
+        Opened().erase(Name);
+    }
     return nullptr;
 }
 
