@@ -374,9 +374,14 @@ long LeakedLobs() {
     return Leaked ? Leaked() : -1;
 }
 
-// A query left before its last row, closed or dropped, frees the temporary LOBs its fetches brought.
+// A query left before its last row, closed, dropped or failing on a row, frees the temporary LOBs its fetches
+// brought.
 TEST(OracleConnection, TemporaryLobsOfRowsNotReadAreFreed) {
-    TFixtureFile Fixture(ClientValuesFixture());
+    QString Failing = QStringLiteral("query\n  select name, dbms_metadata.get_ddl('VIEW', name) from views\ncolumns\n"
+                                     "  name WideString size=2\n  ddl WideMemo\nrows\n");
+    for (int I = 0; I < 10; ++I)
+        Failing += QStringLiteral("  \"%1\" \"CREATE VIEW V%2\"\n").arg(I == 2 ? "too long" : "V").arg(I);
+    TFixtureFile Fixture(ClientValuesFixture() + Failing + QStringLiteral("end\n"));
     TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
     TOracleDbConnection Db(OracleParams());
     const QString Sql = QStringLiteral("select dbms_metadata.get_ddl('TABLE', table_name) from user_tables");
@@ -389,6 +394,8 @@ TEST(OracleConnection, TemporaryLobsOfRowsNotReadAreFreed) {
         EXPECT_EQ(Q->Field(0).AsString(), QStringLiteral("CREATE TABLE T0 (A NUMBER)"));
         if (Closed) Q->Close();
     }
+    // the third row's name is longer than its column
+    EXPECT_THROW(Walk(Db, QStringLiteral("select name, dbms_metadata.get_ddl('VIEW', name) from views")), EDbError);
     EXPECT_EQ(LeakedLobs(), Before);
 }
 
