@@ -39,31 +39,46 @@ TDbConnectParams CreateParams() {
     return P;
 }
 
-// The stored unit a CREATE statement makes: its owner (empty: the session's schema), name and the type the
-// dictionary's error view gives it; false for any other statement.
-bool CreatedUnit(const QString& Statement, QString& Owner, QString& Name, QString& Type) {
+} // namespace
+
+bool OracleStatementUnit(const QString& Statement, TOracleStatementUnit& Unit) {
+    // comments may come first; a name is quoted or plain, with its owner or without
+    static const QString Lead = QStringLiteral("^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/)*");
+    static const QString Named =
+        QStringLiteral("(\"[^\"]+\"|[A-Za-z][\\w$#]*)(?:\\s*\\.\\s*(\"[^\"]+\"|[A-Za-z][\\w$#]*))?");
+    static const QString Kinds = QStringLiteral(
+        "(PACKAGE\\s+BODY|TYPE\\s+BODY|PACKAGE|TYPE|PROCEDURE|FUNCTION|TRIGGER|VIEW|LIBRARY|JAVA\\s+SOURCE)");
+    const auto Options = QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption;
     static const QRegularExpression Create(
-        QStringLiteral(
-            "^(?:\\s|--[^\\n]*\\n|/\\*.*?\\*/)*CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:NON)?EDITIONABLE\\s+)?"
-            "(PACKAGE\\s+BODY|TYPE\\s+BODY|PACKAGE|TYPE|PROCEDURE|FUNCTION|TRIGGER|VIEW|LIBRARY|JAVA\\s+SOURCE)"
-            "\\s+(\"[^\"]+\"|[A-Za-z][\\w$#]*)(?:\\s*\\.\\s*(\"[^\"]+\"|[A-Za-z][\\w$#]*))?"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch M = Create.match(Statement);
+        Lead +
+            QStringLiteral("CREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:NO\\s*)?FORCE\\s+)?"
+                           "(?:EDITIONING\\s+|EDITIONABLE\\s+(?:EDITIONING\\s+)?|NONEDITIONABLE\\s+)?"
+                           "(?:AND\\s+(?:COMPILE|RESOLVE)\\s+)?(?:NOFORCE\\s+)?") +
+            Kinds + QStringLiteral("(?:(?<=SOURCE)\\s+NAMED)?\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?") + Named,
+        Options);
+    static const QRegularExpression Alter(Lead + QStringLiteral("ALTER\\s+") + Kinds +
+                                              QStringLiteral("\\s+(?:IF\\s+EXISTS\\s+)?") + Named +
+                                              QStringLiteral("\\s+COMPILE\\b(?:\\s+(PACKAGE|SPECIFICATION|BODY)\\b)?"),
+                                          Options);
+    QRegularExpressionMatch M = Create.match(Statement);
+    const bool Compiled = !M.hasMatch();
+    if (Compiled) M = Alter.match(Statement);
     if (!M.hasMatch()) return false;
     // names outside quotes are stored upper case
     const auto Stored = [](const QString& N) { return N.startsWith(u'"') ? N.mid(1, N.size() - 2) : N.toUpper(); };
-    Type = M.captured(1).toUpper().simplified();
-    if (M.captured(3).isEmpty()) {
-        Owner.clear();
-        Name = Stored(M.captured(2));
-    } else {
-        Owner = Stored(M.captured(2));
-        Name = Stored(M.captured(3));
+    const QString Type = M.captured(1).toUpper().simplified();
+    Unit.Owner = M.captured(3).isEmpty() ? QString() : Stored(M.captured(2));
+    Unit.Name = Stored(M.captured(3).isEmpty() ? M.captured(2) : M.captured(3));
+    Unit.Types = QStringList{Type};
+    if (Compiled && (Type == u"PACKAGE" || Type == u"TYPE")) {
+        const QString Part = M.captured(4).toUpper();
+        if (Part == u"BODY")
+            Unit.Types = QStringList{Type + QStringLiteral(" BODY")};
+        else if (Part != u"SPECIFICATION")
+            Unit.Types << Type + QStringLiteral(" BODY");
     }
     return true;
 }
-
-} // namespace
 
 TOracleVersion OracleVersionOfText(const QString& VersionText) {
     const QString T = VersionText.trimmed();
@@ -153,22 +168,22 @@ QStringList TOraclePhysicalConnect::TakeExecuteWarnings() {
 QString TOraclePhysicalConnect::ExecuteFailureText(const std::exception& E) const {
     QString Text = TBasePhysicalConnect::ExecuteFailureText(E);
     const auto* Db = dynamic_cast<const EDbError*>(&E);
-    QString Owner, Name, Type;
-    if (!Db || Db->NativeCode() != KCompiledWithErrors || !FDB || !CreatedUnit(FRunning, Owner, Name, Type))
-        return Text;
+    TOracleStatementUnit Unit;
+    if (!Db || Db->NativeCode() != KCompiledWithErrors || !FDB || !OracleStatementUnit(FRunning, Unit)) return Text;
     // the unit was created invalid: its compile errors say why
     try {
         auto Q = FDB->CreateQuery();
-        Q->SQL() << QStringLiteral("Select line, position, text From sys.all_errors")
+        Q->SQL() << QStringLiteral("Select type, line, position, text From sys.all_errors")
                  << QStringLiteral("Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? "
-                                   "And type = ?")
-                 << QStringLiteral("Order by sequence");
-        Q->Params() = {Owner.isEmpty() ? QVariant() : QVariant(Owner), Name, Type};
+                                   "And type In (?, ?)")
+                 << QStringLiteral("Order by type, sequence");
+        Q->Params() = {Unit.Owner.isEmpty() ? QVariant() : QVariant(Unit.Owner), Unit.Name, Unit.Types.first(),
+                       Unit.Types.last()};
         QStringList Errors;
         for (Q->Open(); !Q->Eof(); Q->Next())
             Errors << QStringLiteral("%1 %2 line %3, column %4: %5")
-                          .arg(Type, Name, Q->Field(0).AsString(), Q->Field(1).AsString(),
-                               Q->Field(2).AsString().trimmed());
+                          .arg(Q->Field(0).AsString(), Unit.Name, Q->Field(1).AsString(), Q->Field(2).AsString(),
+                               Q->Field(3).AsString().trimmed());
         if (!Errors.isEmpty()) Text += QStringLiteral("\r\n") + Errors.join(QStringLiteral("\r\n"));
     } catch (const EDbError& Failure) {
         Text += QStringLiteral("\r\nThe compile errors could not be read: ") + Failure.ServerMessage();

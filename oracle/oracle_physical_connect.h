@@ -4,6 +4,7 @@
 #include "core/base/model_types.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -15,6 +16,15 @@ class TOracleConnection;
 TOracleVersion OracleVersionOfText(const QString& VersionText);
 // The items of a comma list, each an Oracle string literal with its inner apostrophes doubled, joined by ",".
 QString OracleQuotedList(const QString& CommaList);
+
+// The stored unit a statement creates or compiles, as the dictionary's error view names it: its owner (empty: the
+// session's schema), name and types (a package's or a type's COMPILE compiles both its parts).
+struct TOracleStatementUnit {
+    QString Owner, Name;
+    QStringList Types;
+};
+// False for a statement that makes no stored unit.
+bool OracleStatementUnit(const QString& Statement, TOracleStatementUnit& Unit);
 
 // The physical connection of one Oracle side: one data-access connection with the Oracle provider, the shared
 // catalog query Q every loader family reads through, and the server facts (version, schema names, privileges).

@@ -92,9 +92,10 @@ inline constexpr ub4 OCI_ATTR_PREFETCH_MEMORY = 13;
 inline constexpr ub4 OCI_ATTR_PARAM_COUNT = 18; // ub4: columns of a select list
 inline constexpr ub4 OCI_ATTR_USERNAME = 22;
 inline constexpr ub4 OCI_ATTR_PASSWORD = 23;
-inline constexpr ub4 OCI_ATTR_STMT_TYPE = 24;     // ub2
-inline constexpr ub4 OCI_ATTR_CHARSET_FORM = 32;  // ub1
-inline constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197; // ub4: rows of the last fetch
+inline constexpr ub4 OCI_ATTR_STMT_TYPE = 24;      // ub2
+inline constexpr ub4 OCI_ATTR_CHARSET_FORM = 32;   // ub1
+inline constexpr ub4 OCI_ATTR_SERVER_STATUS = 143; // ub4 on a server handle: OCI_SERVER_NORMAL while it is there
+inline constexpr ub4 OCI_ATTR_ROWS_FETCHED = 197;  // ub4: rows of the last fetch
 inline constexpr ub4 OCI_ATTR_CLIENT_IDENTIFIER = 278;
 inline constexpr ub4 OCI_ATTR_CHAR_USED = 285;          // ub1: the column's width is in characters
 inline constexpr ub4 OCI_ATTR_CHAR_SIZE = 286;          // ub2: column width in characters
@@ -102,6 +103,8 @@ inline constexpr ub4 OCI_ATTR_LOBPREFETCH_LENGTH = 440; // boolean on a LOB defi
 inline constexpr ub4 OCI_ATTR_CALL_TIMEOUT = 531;       // ub4 milliseconds, clients of 18c on
 
 inline constexpr ub2 OCI_STMT_SELECT = 1;
+inline constexpr ub4 OCI_SERVER_NOT_CONNECTED = 0;
+inline constexpr ub4 OCI_SERVER_NORMAL = 1;
 
 // External data types.
 inline constexpr ub2 SQLT_CHR = 1;
@@ -196,7 +199,6 @@ using OCICallbackLobRead2 = sb4 (*)(void* ctxp, const void* bufp, oraub8 lenp, u
     X(OCIDefineDynamic, sword, (OCIDefine * defnp, OCIError * errhp, void* octxp, OCICallbackDefine ocbfp))            \
     X(OCILobIsTemporary, sword, (OCIEnv * envp, OCIError * errhp, OCILobLocator * locp, boolean * is_temporary))       \
     X(OCILobFreeTemporary, sword, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp))                         \
-    X(OCIReset, sword, (void* hndlp, OCIError* errhp))                                                                 \
     X(OCIPing, sword, (OCISvcCtx * svchp, OCIError * errhp, ub4 mode))                                                 \
     X(OCILobGetLength2, sword, (OCISvcCtx * svchp, OCIError * errhp, OCILobLocator * locp, oraub8 * lenp))             \
     X(OCILobRead2, sword,                                                                                              \

@@ -34,9 +34,10 @@ struct TOracleClient {
 // OpenOracleClient does it.
 void PrepareOracleClientEnvironment();
 
-// The first client found, opened once per library file and kept open (a client library is never unloaded). Its
-// folder needs to be in no search path: the libraries it needs are opened from the folder first. A client
-// registered with ldconfig is found by name after the folders.
+// The client of the first folder that holds one, opened once and kept open (a client library is never unloaded). Its
+// folder needs to be in no search path: the libraries it needs are opened from the folder of its file first. A
+// client registered with ldconfig (libclntsh.so, or only a versioned libclntsh.so.19.1, ...) is opened by name only
+// when no folder holds one.
 // Raises EDbError of kind Connect naming the library, where it was looked for and how to install it, when none is
 // found, or when the one found cannot be opened or lacks an entry point.
 TOracleClient OpenOracleClient();
@@ -44,8 +45,16 @@ TOracleClient OpenOracleClient();
 // The text of the error when no client library is found in any of the places.
 QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places);
 
-// The installed Oracle client homes, one for each client library found that loads; they decide between client and
-// direct mode.
+// The text of the error when the client library at Library (or of that name) cannot be opened for Failure, with how
+// to install what it lacks.
+QString OracleClientOpenFailure(const QString& Library, const QString& Failure);
+
+// The installed Oracle client homes, one for each client library found in the folders or in ldconfig's cache; they
+// decide between client and direct mode. Read from the files: no library is loaded.
 QStringList OracleClientHomes();
 // True when a client library is found and opens with every entry point the provider uses.
 bool OracleClientAvailable();
+
+// The names a 64-bit shared library needs (its DT_NEEDED entries), read from its dynamic section; none when the file
+// is no such library. A name outside the file sets Damage: the system's loader would read past the file for it.
+QStringList OracleNeededLibraries(const QString& Library, QString& Damage);

@@ -11,12 +11,15 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 using namespace oci;
 
 namespace {
 
+// The answer of a server before 10.2 to a ping, which it does not know.
+constexpr sb4 KPingUnknown = 1010;
 // The array size of every fetch.
 constexpr ub4 KFetchRows = 25;
 constexpr oraub8 KLobPiece = 65536;
@@ -254,6 +257,7 @@ struct TColumn {
     ub2 Code[KFetchRows] = {};
     std::string Value; // the current row's value when it is converted
     QString Name;
+    QString Failure; // why a LONG piece could not be taken
 };
 
 class TOracleDbQuery : public TDbQuery {
@@ -286,6 +290,7 @@ protected:
         FColumns.clear();
         FColumns.resize(count);
         encodings.resize(count);
+        QStringList skipped;
         for (ub4 i = 0; i < count; ++i) {
             TColumn& c = FColumns[i];
             TDbFieldDef d = Describe(i + 1, c);
@@ -293,13 +298,20 @@ protected:
                            : c.As == TFetchAs::Binary || c.As == TFetchAs::Lob            ? TDbCellEncoding::Binary
                                                                                           : TDbCellEncoding::Utf8;
             if (c.As == TFetchAs::Skipped)
-                FConn.AddWarning(QStringLiteral("The column %1 of type %2 has no text form here and is left out "
-                                                "(read as NULL)")
-                                     .arg(d.Name, d.NativeType));
+                skipped << QStringLiteral("%1 of type %2").arg(d.Name, d.NativeType);
             else
                 Define(i + 1, c);
             defs.append(d);
         }
+        // a fetch without a single define is refused by the client: rows that cannot be read are no empty result
+        if (count > 0 && skipped.size() == qsizetype(count))
+            throw EDbError(TDbErrorKind::Other,
+                           QStringLiteral("No column of the query has a text form here, so its rows cannot be read: "
+                                          "the column %1")
+                               .arg(skipped.join(QStringLiteral(", the column "))));
+        for (const QString& column : skipped)
+            FConn.AddWarning(
+                QStringLiteral("The column %1 has no text form here and is left out (read as NULL)").arg(column));
         FRow = FRows = 0;
         FLast = false;
     }
@@ -362,8 +374,10 @@ private:
         api.OCIDescriptorFree(param, OCI_DTYPE_PARAM);
         c.Name = d.Name;
         c.CharsetForm = form;
-        // a width in characters is the declared one; in bytes it may be four times that on a multibyte database
-        const int declaredChars = charUsed && chars > 0 ? int(chars) : std::max<int>(size, 1);
+        // a width in characters is the declared one; in bytes it may be four times that on a multibyte database.
+        // National columns are sized in characters whatever CHAR_USED says (it reads 0 for them).
+        const bool inChars = charUsed || form == SQLCS_NCHAR;
+        const int declaredChars = inChars && chars > 0 ? int(chars) : std::max<int>(size, 1);
         const int textChars = std::max<int>({int(chars), int(size), 1});
         auto text = [&](TDbFieldKind kind, int width) {
             d.Kind = kind;
@@ -535,11 +549,23 @@ private:
 
     // The dynamic define's callback: the next piece of row iter's LONG value goes after the ones before.
     // Each fetch starts a row's pieces at 0, so the piece OCI says this is matters not.
+    // Called from the client's C frames, so nothing may leave it by an exception: a failure is told by the answer
+    // and kept for the fetch to raise.
     static sb4 LongPiece(void* ctx, OCIDefine*, ub4 iter, void** bufpp, ub4** alenp, ub1*, void** indp, ub2** rcodep) {
         auto& c = *static_cast<TColumn*>(ctx);
         TLongRow& r = c.LongRows[iter];
         r.Used += r.Piece;
-        if (r.Data.size() < size_t(r.Used) + KLongPiece) r.Data.resize(size_t(r.Used) + KLongPiece);
+        r.Piece = 0;
+        try {
+            if (r.Data.size() < size_t(r.Used) + KLongPiece) r.Data.resize(size_t(r.Used) + KLongPiece);
+        } catch (const std::exception& e) {
+            c.Failure = QStringLiteral("The value of column %1 could not be read: there was no memory for more than "
+                                       "its first %2 bytes (%3)")
+                            .arg(c.Name)
+                            .arg(r.Used)
+                            .arg(QString::fromLocal8Bit(e.what()));
+            return OCI_ERROR;
+        }
         r.Piece = KLongPiece;
         *bufpp = r.Data.data() + r.Used;
         *alenp = &r.Piece;
@@ -551,6 +577,7 @@ private:
     // The next 25 rows; false when there are none.
     bool FetchBatch() {
         const TOciApi& api = FConn.Api();
+        FreeTemporaryLobs(true);
         // a NULL value may come without a piece
         for (TColumn& c : FColumns) {
             if (!c.Long) continue;
@@ -561,6 +588,11 @@ private:
             }
         }
         const sword rc = api.OCIStmtFetch2(FStmt, FConn.Err(), KFetchRows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
+        for (TColumn& c : FColumns)
+            if (!c.Failure.isEmpty()) {
+                FRows = FRow = 0;
+                throw EDbError(TDbErrorKind::Other, std::exchange(c.Failure, QString()));
+            }
         if (rc != OCI_NO_DATA && !Ok(rc)) FConn.RaiseError(rc);
         ub4 rows = 0;
         FConn.Check(api.OCIAttrGet(FStmt, OCI_HTYPE_STMT, &rows, nullptr, OCI_ATTR_ROWS_FETCHED, FConn.Err()));
@@ -672,7 +704,27 @@ private:
             FConn.Check(api.OCILobFreeTemporary(FConn.Svc(), FConn.Err(), lob));
     }
 
+    // Frees the temporary LOBs of the last fetch still held (rows not read, a read that failed): each lives until
+    // freed, not until its row goes. On closing a failure is left: the session ends them all the same.
+    void FreeTemporaryLobs(bool raise) {
+        if (!FConn.Connected()) return;
+        const TOciApi& api = FConn.Api();
+        for (TColumn& c : FColumns) {
+            if (c.As != TFetchAs::Lob) continue;
+            for (ub4 row = 0; row < FRows && row < c.Lobs.size(); ++row) {
+                boolean temporary = 0;
+                if (c.Ind[row] == -1 || !Ok(api.OCILobIsTemporary(FConn.Env(), FConn.Err(), c.Lobs[row], &temporary)) ||
+                    !temporary)
+                    continue;
+                const sword rc = api.OCILobFreeTemporary(FConn.Svc(), FConn.Err(), c.Lobs[row]);
+                if (raise) FConn.Check(rc);
+            }
+        }
+    }
+
     void Free() {
+        FreeTemporaryLobs(false);
+        FRows = FRow = 0;
         const TOciApi* api = FStmt || !FColumns.empty() ? &FConn.Api() : nullptr;
         for (TColumn& c : FColumns)
             for (OCILobLocator* l : c.Lobs)
@@ -774,10 +826,18 @@ void TOracleDbConnection::RaiseError(sword rc, bool connecting) {
     }
     TDbErrorKind kind = KindOfCode(code, connecting);
     // a cancelled call leaves the session usable, or the line went with it: a ping tells which, so that a session
-    // is never left half-open
-    if (kind == TDbErrorKind::Cancelled && FLoggedIn && FApi) {
-        FApi->OCIReset(FSvc, FErr);
-        if (!Ok(FApi->OCIPing(FSvc, FErr, OCI_DEFAULT))) kind = TDbErrorKind::Lost;
+    // is never left half-open. A server before 10.2 knows no ping and answers ORA-01010: it answered all the same.
+    if (kind == TDbErrorKind::Cancelled && FLoggedIn && FApi && !Ok(FApi->OCIPing(FSvc, FErr, OCI_DEFAULT))) {
+        sb4 pingCode = 0;
+        QString pingMessage;
+        if (!LastError(pingCode, pingMessage) || pingCode != KPingUnknown) kind = TDbErrorKind::Lost;
+    }
+    // a session can die with a code of any kind; the client knows when its server is gone
+    if (kind == TDbErrorKind::Other && FLoggedIn && FApi && FServer) {
+        ub4 status = OCI_SERVER_NORMAL;
+        if (Ok(FApi->OCIAttrGet(FServer, OCI_HTYPE_SERVER, &status, nullptr, OCI_ATTR_SERVER_STATUS, FErr)) &&
+            status != OCI_SERVER_NORMAL)
+            kind = TDbErrorKind::Lost;
     }
     throw EDbError(kind, DbHideSecret(message, Params().Password), QString(), code);
 }

@@ -265,11 +265,12 @@ TEST(OraclePhysicalConnect, AUnitThatCompilesWithErrorsFailsItsLineWithTheCompil
     TDoubleConnect D(
         "query\n  CREATE OR REPLACE PACKAGE BODY scott.\"Pkg\" AS PROCEDURE p IS BEGIN x; END; END;\n"
         "error Other code=24344 \"success with compilation error\"\nend\n"
-        "query\n  Select line, position, text From sys.all_errors\n"
-        "  Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? And type = ?\n"
-        "  Order by sequence\nparams \"SCOTT\" \"Pkg\" \"PACKAGE BODY\"\n"
-        "columns\n  line Int32\n  position Int32\n  text WideString\nrows\n"
-        "  3 30 \"PLS-00201: identifier 'X' must be declared\"\n  3 30 \"PL/SQL: Statement ignored\"\nend\n"
+        "query\n  Select type, line, position, text From sys.all_errors\n"
+        "  Where owner = NVL(?, SYS_CONTEXT('USERENV', 'CURRENT_SCHEMA')) And name = ? And type In (?, ?)\n"
+        "  Order by type, sequence\nparams \"SCOTT\" \"Pkg\" \"PACKAGE BODY\" \"PACKAGE BODY\"\n"
+        "columns\n  type WideString\n  line Int32\n  position Int32\n  text WideString\nrows\n"
+        "  \"PACKAGE BODY\" 3 30 \"PLS-00201: identifier 'X' must be declared\"\n"
+        "  \"PACKAGE BODY\" 3 30 \"PL/SQL: Statement ignored\"\nend\n"
         "query\n  update t set a = 1\nerror Other code=24347 \"Warning of a NULL column in an aggregate "
         "function\"\nend\n");
     TOraclePhysicalConnect& Conn = D.Conn;
@@ -293,6 +294,88 @@ TEST(OraclePhysicalConnect, AUnitThatCompilesWithErrorsFailsItsLineWithTheCompil
     EXPECT_EQ(Rows[2], QStringLiteral("2 ORA-24347: Warning of a NULL column in an aggregate function (Line:10)\r\n"
                                       "In: update t set a = 1"));
 }
+
+// The statements whose ORA-24344 is answered with the unit's compile errors, and the unit each names.
+struct TUnitCase {
+    const char* Name;
+    const char* Statement;
+    const char* Owner;
+    const char* Unit; // null: the statement makes no stored unit
+    QStringList Types;
+};
+void PrintTo(const TUnitCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class OracleStatementUnits : public testing::TestWithParam<TUnitCase> {};
+
+TEST_P(OracleStatementUnits, NameTheUnitTheDictionaryKeepsTheErrorsOf) {
+    const TUnitCase& C = GetParam();
+    TOracleStatementUnit Unit;
+    ASSERT_EQ(OracleStatementUnit(QString::fromUtf8(C.Statement), Unit), C.Unit != nullptr);
+    if (!C.Unit) return;
+    EXPECT_EQ(Unit.Owner, QString::fromUtf8(C.Owner));
+    EXPECT_EQ(Unit.Name, QString::fromUtf8(C.Unit));
+    EXPECT_EQ(Unit.Types, C.Types);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Statements, OracleStatementUnits,
+    testing::Values(
+        TUnitCase{"ForceView", "CREATE OR REPLACE FORCE VIEW v AS SELECT x FROM nowhere", "", "V", {"VIEW"}},
+        TUnitCase{"NoForceView", "create no force view scott.v as select 1 a from dual", "SCOTT", "V", {"VIEW"}},
+        TUnitCase{"EditioningView", "CREATE OR REPLACE EDITIONING VIEW v AS SELECT a FROM t", "", "V", {"VIEW"}},
+        TUnitCase{"EditionableEditioningView",
+                  "create or replace editionable editioning view \"Mixed\" as select a",
+                  "",
+                  "Mixed",
+                  {"VIEW"}},
+        TUnitCase{"NoneditionableProcedure",
+                  "CREATE OR REPLACE NONEDITIONABLE PROCEDURE p IS BEGIN NULL; END;",
+                  "",
+                  "P",
+                  {"PROCEDURE"}},
+        TUnitCase{"EditionableTrigger",
+                  "CREATE OR REPLACE EDITIONABLE TRIGGER t BEFORE INSERT ON x BEGIN NULL; END;",
+                  "",
+                  "T",
+                  {"TRIGGER"}},
+        TUnitCase{"CommentsFirst",
+                  "-- by hand\n/* one */ CREATE FUNCTION f RETURN NUMBER IS BEGIN RETURN 1; END;",
+                  "",
+                  "F",
+                  {"FUNCTION"}},
+        TUnitCase{
+            "PackageBody", "CREATE OR REPLACE PACKAGE BODY scott.\"Pkg\" AS END;", "SCOTT", "Pkg", {"PACKAGE BODY"}},
+        TUnitCase{"TypeBody", "CREATE TYPE BODY pt AS END;", "", "PT", {"TYPE BODY"}},
+        TUnitCase{"IfNotExists", "CREATE PROCEDURE IF NOT EXISTS p IS BEGIN NULL; END;", "", "P", {"PROCEDURE"}},
+        TUnitCase{"ProcedureNamedNamed", "CREATE PROCEDURE named IS BEGIN NULL; END;", "", "NAMED", {"PROCEDURE"}},
+        TUnitCase{"JavaSourceCompiled",
+                  "CREATE OR REPLACE AND COMPILE JAVA SOURCE NAMED \"Hello\" AS public class Hello {}",
+                  "",
+                  "Hello",
+                  {"JAVA SOURCE"}},
+        TUnitCase{"JavaSourceResolved",
+                  "CREATE AND RESOLVE NOFORCE JAVA SOURCE NAMED scott.\"Hi\" AS class Hi {}",
+                  "SCOTT",
+                  "Hi",
+                  {"JAVA SOURCE"}},
+        TUnitCase{"AlterPackageCompile", "ALTER PACKAGE scott.p COMPILE", "SCOTT", "P", {"PACKAGE", "PACKAGE BODY"}},
+        TUnitCase{"AlterPackageCompileBody", "ALTER PACKAGE p COMPILE BODY", "", "P", {"PACKAGE BODY"}},
+        TUnitCase{"AlterPackageCompileSpecification",
+                  "alter package p compile specification reuse settings",
+                  "",
+                  "P",
+                  {"PACKAGE"}},
+        TUnitCase{"AlterTypeCompile", "ALTER TYPE t COMPILE", "", "T", {"TYPE", "TYPE BODY"}},
+        TUnitCase{"AlterViewCompile", "ALTER VIEW v COMPILE", "", "V", {"VIEW"}},
+        TUnitCase{"AlterProcedureCompileDebug", "ALTER PROCEDURE p COMPILE DEBUG", "", "P", {"PROCEDURE"}},
+        TUnitCase{"AlterJavaSourceCompile", "ALTER JAVA SOURCE \"Hello\" COMPILE", "", "Hello", {"JAVA SOURCE"}},
+        TUnitCase{"Table", "CREATE TABLE t (a NUMBER)", "", nullptr, {}},
+        TUnitCase{"MaterializedView", "CREATE MATERIALIZED VIEW mv AS SELECT 1 a FROM dual", "", nullptr, {}},
+        TUnitCase{"AlterTriggerDisable", "ALTER TRIGGER t DISABLE", "", nullptr, {}},
+        TUnitCase{"Select", "SELECT 1 FROM dual", "", nullptr, {}}),
+    [](const testing::TestParamInfo<TUnitCase>& I) { return std::string(I.param.Name); });
 
 // A column of a kind the client gives no text for comes as NULL, and the rows are followed by a warning that
 // names it; the next query does not repeat it.

@@ -1,6 +1,7 @@
 #include "platform/dac/db_error.h"
 #include "platform/dac/oracle_connection.h"
 #include "platform/dac/scripted_connection.h"
+#include "tests/platform/failing_allocations.h"
 #include "tests/support/oci_double_scope.h"
 
 #include <gtest/gtest.h>
@@ -366,13 +367,89 @@ TEST(OracleConnection, ValuesComeWholeAsTheRealClientGivesThem) {
     EXPECT_TRUE(Warnings[2].contains(QStringLiteral("shape of type MDSYS.SDO_GEOMETRY")));
 }
 
+// The double's count of temporary LOBs left unfreed.
+long LeakedLobs() {
+    void* Double = dlopen(QFile::encodeName(QDir(OciDoubleFolder()).filePath(QStringLiteral("libclntsh.so"))),
+                          RTLD_NOW | RTLD_NOLOAD);
+    const auto Leaked = Double ? reinterpret_cast<long (*)()>(dlsym(Double, "ZelvoOciDoubleLeakedLobs")) : nullptr;
+    EXPECT_NE(Leaked, nullptr);
+    return Leaked ? Leaked() : -1;
+}
+
+// A query left before its last row, closed, dropped or failing on a row, frees the temporary LOBs its fetches
+// brought.
+TEST(OracleConnection, TemporaryLobsOfRowsNotReadAreFreed) {
+    QString Failing = QStringLiteral("query\n  select name, dbms_metadata.get_ddl('VIEW', name) from views\ncolumns\n"
+                                     "  name WideString size=2\n  ddl WideMemo\nrows\n");
+    for (int I = 0; I < 10; ++I)
+        Failing += QStringLiteral("  \"%1\" \"CREATE VIEW V%2\"\n").arg(I == 2 ? "too long" : "V").arg(I);
+    TFixtureFile Fixture(ClientValuesFixture() + Failing + QStringLiteral("end\n"));
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    const QString Sql = QStringLiteral("select dbms_metadata.get_ddl('TABLE', table_name) from user_tables");
+    Db.Open();
+    const long Before = LeakedLobs();
+    for (const bool Closed : {true, false}) {
+        auto Q = Db.CreateQuery();
+        Q->SetText(Sql);
+        Q->Open();
+        EXPECT_EQ(Q->Field(0).AsString(), QStringLiteral("CREATE TABLE T0 (A NUMBER)"));
+        if (Closed) Q->Close();
+    }
+    // the third row's name is longer than its column
+    EXPECT_THROW(Walk(Db, QStringLiteral("select name, dbms_metadata.get_ddl('VIEW', name) from views")), EDbError);
+    EXPECT_EQ(LeakedLobs(), Before);
+}
+
+// A select list of kinds that have no text form here gives no rows to read: the query fails, naming them.
+TEST(OracleConnection, AQueryOfColumnsWithoutATextFormNamesThem) {
+    TFixtureFile Fixture(QStringLiteral("query\n  select * from xml_docs\ncolumns\n  doc WideMemo type=SYS.XMLTYPE\n"
+                                        "  scan WideString type=BFILE\nrows\n  \"<a/>\" \"f\"\nend\n"));
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    try {
+        Walk(Db, QStringLiteral("select * from xml_docs"));
+        FAIL() << "no error";
+    } catch (const EDbError& E) {
+        EXPECT_EQ(E.ServerMessage(), QStringLiteral("No column of the query has a text form here, so its rows cannot "
+                                                    "be read: the column doc of type SYS.XMLTYPE, the column scan of "
+                                                    "type BFILE"));
+    }
+    EXPECT_TRUE(Db.TakeWarnings().isEmpty());
+}
+
+// A LONG value for which no memory can be had fails its read with the reason, through the client's frames.
+TEST(OracleConnection, ALongValueWithoutMemoryFailsItsReadWithTheReason) {
+    TFixtureFile Fixture(QStringLiteral("query\n  select text from sys.all_views\ncolumns\n  text WideMemo\nrows\n"
+                                        "  \"%1\"\nend\n")
+                             .arg(QString(100, u'v')));
+    TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    TOracleDbConnection Db(OracleParams());
+    const QString Sql = QStringLiteral("select text from sys.all_views");
+    // the double has the answer ready after a first read
+    ASSERT_EQ(Walk(Db, Sql), QStringList{QString(100, u'v')});
+    try {
+        const TFailingAllocations NoMemory(65536);
+        Walk(Db, Sql);
+        FAIL() << "no error";
+    } catch (const EDbError& E) {
+        EXPECT_EQ(E.Kind(), TDbErrorKind::Other);
+        EXPECT_TRUE(E.ServerMessage().startsWith(QStringLiteral("The value of column text could not be read: there "
+                                                                "was no memory for more than its first 0 bytes")))
+            << E.ServerMessage().toStdString();
+    }
+    // the session goes on
+    EXPECT_EQ(Walk(Db, Sql), QStringList{QString(100, u'v')});
+}
+
 struct TCodeCase {
     int Code;
     TDbErrorKind Kind;
     const char* Planted = "Other"; // Lost: the double's line is gone with the answer
+    const char* Server = nullptr;  // the server's version, when it matters
 };
 void PrintTo(const TCodeCase& c, std::ostream* os) {
-    *os << c.Code << ' ' << c.Planted;
+    *os << c.Code << ' ' << c.Planted << ' ' << (c.Server ? c.Server : "");
 }
 
 class OracleErrorCode : public testing::TestWithParam<TCodeCase> {};
@@ -386,6 +463,7 @@ TEST_P(OracleErrorCode, IsTheKindOfFailureTheRecoveryReads) {
                              .arg(C.Code)
                              .arg(QLatin1String(C.Planted)));
     TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
+    if (C.Server) Scope.Set("ZELVO_OCI_DOUBLE_SERVER_VERSION", QByteArray(C.Server));
     TOracleDbConnection Db(OracleParams());
     try {
         Walk(Db, QStringLiteral("select %1 from dual").arg(C.Code));
@@ -411,9 +489,14 @@ INSTANTIATE_TEST_SUITE_P(
                     TCodeCase{12570, TDbErrorKind::Lost}, TCodeCase{12571, TDbErrorKind::Lost},
                     TCodeCase{3136, TDbErrorKind::Timeout}, TCodeCase{12161, TDbErrorKind::Timeout},
                     TCodeCase{3156, TDbErrorKind::Timeout}, TCodeCase{1013, TDbErrorKind::Cancelled},
-                    TCodeCase{1013, TDbErrorKind::Lost, "Lost"}, TCodeCase{942, TDbErrorKind::Other}),
+                    TCodeCase{1013, TDbErrorKind::Lost, "Lost"}, TCodeCase{942, TDbErrorKind::Other},
+                    // a server before 10.2 answers the ping after a cancel with ORA-01010: it is there
+                    TCodeCase{1013, TDbErrorKind::Cancelled, "Other", "10.1.0.5"},
+                    // a code of no list, the server gone with it: the client's server status says so
+                    TCodeCase{12592, TDbErrorKind::Lost, "Lost"}),
     [](const testing::TestParamInfo<TCodeCase>& I) {
-        return "ORA" + std::to_string(I.param.Code) + (std::string(I.param.Planted) == "Lost" ? "LineGone" : "");
+        return "ORA" + std::to_string(I.param.Code) + (std::string(I.param.Planted) == "Lost" ? "LineGone" : "") +
+               (I.param.Server ? "OldServer" : "");
     });
 
 } // namespace

@@ -6,26 +6,31 @@
 //   ZELVO_OCI_DOUBLE_FIXTURES   fixture files, separated by ';' (unset: the listener is not there, ORA-12541)
 //   ZELVO_OCI_DOUBLE_PASSWORD   when set, any other password is refused with ORA-01017
 //   ZELVO_OCI_DOUBLE_DROP_AFTER the line drops (ORA-03113) when the session has handed out this many rows
+//   ZELVO_OCI_DOUBLE_SERVER_VERSION the server's version; before 10.2 a ping answers ORA-01010, as such a server
+//                               knows no ping
 // Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would.
 //
 // Where the real library is stricter than a replay it is here too. The database's character set is taken as a
 // multibyte one that is not Unicode: a column of character semantics ("type=VARCHAR2 CHAR") describes four bytes a
-// character, and a national column (type=NVARCHAR2, NCHAR or NCLOB) read without the national form loses every
-// character past Latin-1 to an inverted question mark. LONG columns (type=LONG or LONG RAW, and the dictionary's
-// own: a memo named TEXT, TRIGGER_BODY, SEARCH_CONDITION or DATA_DEFAULT) are cut to a plain define's buffer, so
-// only a dynamic define reads them whole. Named types (type=SYS.XMLTYPE or any owner.name), BFILE, JSON, VECTOR
-// and BOOLEAN refuse a define (ORA-00932). The first bind form reads a 16-bit length. A statement recorded with
-// the error code 24344 (or the warning 24347) is run and answers success with information, as a unit that
-// compiled with errors does. The
-// CLOBs of statements that call DBMS_METADATA are temporary: one left unfreed when its locator takes the next row,
-// or is freed itself, counts in ZelvoOciDoubleLeakedLobs. And the library needs libzelvonnz.so, found beside it
-// only, as a client's own libraries are.
+// character, and a national column (type=NVARCHAR2, NCHAR or NCLOB) is sized in characters with CHAR_USED 0, and
+// read without the national form loses every character past Latin-1 to an inverted question mark. LONG columns
+// (type=LONG or LONG RAW, and the dictionary's own: a memo named TEXT, TRIGGER_BODY, SEARCH_CONDITION or
+// DATA_DEFAULT) are cut to a plain define's buffer, so only a dynamic define reads them whole; a piece callback that
+// answers other than OCI_CONTINUE ends the fetch with ORA-24343. Named types (type=SYS.XMLTYPE or any owner.name),
+// BFILE, JSON, VECTOR and BOOLEAN refuse a define (ORA-00932), and a fetch with no define at all is refused
+// (ORA-24374). The first bind form reads a 16-bit length. A statement recorded with the error code 24344 (or the
+// warning 24347) is run and answers success with information, as a unit that compiled with errors does. The server
+// handle's status reads not connected once the line is gone. The CLOBs of statements that call DBMS_METADATA are
+// temporary: one left unfreed when its locator takes the next row, or is freed itself, counts in
+// ZelvoOciDoubleLeakedLobs. And the library needs libzelvonnz.so, found beside it only, as a client's own libraries
+// are.
 #include "platform/dac/db_error.h"
 #include "platform/dac/oci_api.h"
 #include "platform/dac/scripted_connection.h"
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -50,9 +55,13 @@ struct TErr : THandle {
     QString Text;
 };
 
+struct TSvc;
+
 struct TServer : THandle {
     TServer() : THandle(OCI_HTYPE_SERVER) {}
     QString Link;
+    bool Attached = false;
+    const TSvc* Svc = nullptr; // the service context it serves
 };
 
 struct TSession : THandle {
@@ -68,6 +77,7 @@ struct TSvc : THandle {
     TSession* Session = nullptr;
     std::shared_ptr<TAnswers> Db;
     bool Dead = false;
+    bool KnowsPing = true;
     qint64 Served = 0;
     qint64 DropAfter = -1;
 };
@@ -280,7 +290,6 @@ TParam* Describe(const TDbFieldDef& d) {
     }
     if (NationalType(native)) {
         p->Form = SQLCS_NCHAR;
-        p->CharUsed = 1;
         if (native == u"NCLOB") {
             p->Type = SQLT_CLOB;
             p->Size = 86;
@@ -406,9 +415,13 @@ void PutPieces(const TDefine& d, ub4 r, const char* data, size_t bytes, bool nul
         ub4* length = nullptr;
         void* ind = nullptr;
         ub2* code = nullptr;
-        if (d.Callback(d.Context, reinterpret_cast<OCIDefine*>(const_cast<TDefine*>(&d)), r, &buffer, &length, &piece,
-                       &ind, &code) != OCI_CONTINUE)
-            throw EDbError(TDbErrorKind::Other, QStringLiteral("the define callback ended the fetch"));
+        // the client's frames are C: an exception from the callback cannot pass them and ends the program
+        const auto call = [&]() noexcept {
+            return d.Callback(d.Context, reinterpret_cast<OCIDefine*>(const_cast<TDefine*>(&d)), r, &buffer, &length,
+                              &piece, &ind, &code);
+        };
+        if (call() != OCI_CONTINUE)
+            throw EDbError(TDbErrorKind::Other, QStringLiteral("user defined callback error"), QString(), 24343);
         const size_t n = std::min<size_t>(bytes - done, length ? *length : 0);
         if (n) std::memcpy(buffer, data + done, n);
         done += n;
@@ -627,9 +640,10 @@ sword OCIAttrSet(void* trgthndlp, ub4 trghndltyp, void* attributep, ub4 size, ub
     if (!h || h->Type != trghndltyp) return OCI_INVALID_HANDLE;
     if (trghndltyp == OCI_HTYPE_SVCCTX) {
         auto* svc = static_cast<TSvc*>(h);
-        if (attrtype == OCI_ATTR_SERVER)
+        if (attrtype == OCI_ATTR_SERVER) {
             svc->Server = static_cast<TServer*>(attributep);
-        else if (attrtype == OCI_ATTR_SESSION)
+            svc->Server->Svc = svc;
+        } else if (attrtype == OCI_ATTR_SESSION)
             svc->Session = static_cast<TSession*>(attributep);
         else if (attrtype != OCI_ATTR_CALL_TIMEOUT)
             return Fail(errhp, 24315, QStringLiteral("illegal attribute type"));
@@ -679,6 +693,11 @@ sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* s
             *static_cast<ub4*>(attributep) = s->RowCount;
             return OCI_SUCCESS;
         }
+    } else if (trghndltyp == OCI_HTYPE_SERVER && attrtype == OCI_ATTR_SERVER_STATUS) {
+        const auto* s = static_cast<const TServer*>(h);
+        *static_cast<ub4*>(attributep) =
+            s->Attached && !(s->Svc && s->Svc->Dead) ? OCI_SERVER_NORMAL : OCI_SERVER_NOT_CONNECTED;
+        return OCI_SUCCESS;
     } else if (trghndltyp == OCI_DTYPE_PARAM) {
         const auto* p = static_cast<const TParam*>(h);
         switch (attrtype) {
@@ -744,10 +763,12 @@ sword OCIServerAttach(OCIServer* srvhp, OCIError* errhp, const OraText* dblink, 
     s->Link = FromUtf16(dblink, ub4(dblink_len));
     if (!qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_FIXTURES"))
         return Fail(errhp, 12541, QStringLiteral("TNS:no listener"));
+    s->Attached = true;
     return OCI_SUCCESS;
 }
 
-sword OCIServerDetach(OCIServer*, OCIError*, ub4) {
+sword OCIServerDetach(OCIServer* srvhp, OCIError*, ub4) {
+    reinterpret_cast<TServer*>(srvhp)->Attached = false;
     return OCI_SUCCESS;
 }
 
@@ -769,6 +790,9 @@ sword OCISessionBegin(OCISvcCtx* svchp, OCIError* errhp, OCISession* usrhp, ub4 
     svc->DropAfter = ok ? drop : -1;
     svc->Served = 0;
     svc->Dead = false;
+    const QString version = qEnvironmentVariable("ZELVO_OCI_DOUBLE_SERVER_VERSION");
+    const int major = version.section(u'.', 0, 0).toInt(), minor = version.section(u'.', 1, 1).toInt();
+    svc->KnowsPing = version.isEmpty() || major > 10 || (major == 10 && minor >= 2);
     return OCI_SUCCESS;
 }
 
@@ -887,6 +911,8 @@ sword OCIStmtFetch2(OCIStmt* stmtp, OCIError* errhp, ub4 nrows, ub2 orientation,
     TSvc* svc = s->Svc;
     if (svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
     const TDbFixtureRecord& record = *s->Record;
+    if (!record.Columns.isEmpty() && std::none_of(s->Defines.begin(), s->Defines.end(), [](auto* d) { return d; }))
+        return Fail(errhp, 24374, QStringLiteral("define not done before fetch or execute and fetch"));
     try {
         if (!s->Prepared) {
             std::vector<ub2> dtys(s->Defines.size(), 0);
@@ -951,13 +977,10 @@ sword OCILobFreeTemporary(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp) {
     return OCI_SUCCESS;
 }
 
-sword OCIReset(void*, OCIError*) {
-    return OCI_SUCCESS;
-}
-
 sword OCIPing(OCISvcCtx* svchp, OCIError* errhp, ub4) {
     const auto* svc = reinterpret_cast<const TSvc*>(svchp);
     if (!svc->Db || svc->Dead) return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
+    if (!svc->KnowsPing) return Fail(errhp, 1010, QStringLiteral("invalid OCI operation"));
     return OCI_SUCCESS;
 }
 

@@ -1,6 +1,18 @@
 // A library the Oracle client double needs by its name alone, as a real client needs its libnnz and
 // libclntshcore: it lies only in the double's folder, so the double loads only when that folder's libraries are
 // opened first.
+#ifndef ZELVO_OCI_NEED_VERSION
+#define ZELVO_OCI_NEED_VERSION 19
+#endif
+
+#ifdef ZELVO_OCI_NEED_UNRESOLVED
+// given by no library: a need opened with every function bound at once fails, one bound lazily loads
+extern "C" int ZelvoOciNeedNowhere();
+extern "C" __attribute__((visibility("default"))) int ZelvoOciNeedUnresolved() {
+    return ZelvoOciNeedNowhere();
+}
+#endif
+
 extern "C" __attribute__((visibility("default"))) int ZelvoOciDoubleNeedVersion() {
-    return 19;
+    return ZELVO_OCI_NEED_VERSION;
 }

@@ -30,6 +30,7 @@ public:
         Set("LD_LIBRARY_PATH", std::nullopt);
         Set("ZELVO_OCI_DOUBLE_PASSWORD", std::nullopt);
         Set("ZELVO_OCI_DOUBLE_DROP_AFTER", std::nullopt);
+        Set("ZELVO_OCI_DOUBLE_SERVER_VERSION", std::nullopt);
         Set("ZELVO_OCI_DOUBLE_FIXTURES",
             Fixtures.isEmpty() ? std::nullopt : std::optional<QByteArray>(QFile::encodeName(Fixtures.join(u';'))));
         if (!ClientFolder.isEmpty())

@@ -11,11 +11,13 @@
 #include "platform/dac/db_connection.h"
 #include "platform/dac/db_connection_factory.h"
 #include "platform/dac/db_query.h"
+#include "platform/dac/oracle_client.h"
 #include "platform/os/settings_store.h"
 #include "shell/reg_details.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/platform/dac_test_support.h"
+#include "tests/support/damaged_client.h"
 #include "tests/support/program_process.h"
 #include "tests/support/severing_proxy.h"
 #include "tests/support/snapshot_round_trip.h"
@@ -258,6 +260,44 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
     EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t").arg(Tgt.Name())), 2);
     // The project file keeps its password enciphered; no file holds it in clear.
     ExpectNoFileHolds(server.Password);
+}
+
+// An Oracle project whose client folder holds a libclntsh.so naming a need outside its file: the run ends by the
+// error that names the damaged library, not by a signal.
+TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneAndSaysSo) {
+    const QString Client = Home / "client";
+    ASSERT_TRUE(QDir().mkpath(Client));
+    QFile Library(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libclntsh.so"));
+    ASSERT_TRUE(Library.open(QIODevice::ReadOnly));
+    QFile Damaged(Client + "/libclntsh.so");
+    ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
+    Damaged.write(WithNeedOutside(Library.readAll()));
+    Damaged.close();
+    ASSERT_TRUE(TSettingsStore(Home.MachineSettingsFile()).WriteString(kProgramKey, kOracleClientFolderValue, Client));
+    TSchemaCompareProject P;
+    P.WriteFilePath(Projects);
+    P.WriteProjectName("Ora");
+    P.WriteSourceType("TOracleConnection");
+    P.WriteTargetType("TOracleConnection");
+    P.CreateOptions();
+    for (TBaseConnection* Side : {P.ReadSourceConnection(), P.ReadTargetConnection()}) {
+        auto* C = static_cast<TOracleConnection*>(Side);
+        C->WriteConnectStyle(SettingsTypes::octManual);
+        C->WriteServerName("127.0.0.1");
+        C->Port = 1521;
+        C->WriteServiceName("ORCL");
+        C->WriteUserName("scott");
+        C->WritePassword("tiger");
+        C->WriteSavePassword(true);
+    }
+    ASSERT_TRUE(P.SaveProject()) << P.ProcessError.toStdString();
+    TProjectListItem* I = AddToList("Ora", SettingsTypes::ctOracle, "ORCL", "ORCL");
+    I->TargetType = SettingsTypes::ctOracle;
+    SaveList();
+
+    EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains(Client + "/libclntsh.so is damaged: a library it needs is named outside the file"))
+        << Describe(R);
 }
 
 TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjects) {
