@@ -317,6 +317,10 @@ void TfSchemaCompare::BuildToolbar() {
         if (!FPending && bPrint->DropDownPanel() && !bPrint->IsPanelVisible()) bPrint->ShowPanel();
     });
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
+    connect(aEdit, &QAction::triggered, this, [this] {
+        if (FPending || FClosed || Destroying() || ProgramClosing() || !CurPMItem) return;
+        PostToProjectManager(MakeMessageRec(ZM_EditProject, 0, CurPMItem->ID));
+    });
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
     bSingleScript->SetImages(ToolPictures(), 0);
     bCheck = ToolButton(PM, QStringLiteral("bCheck"), QStringLiteral("Select"));
