@@ -1,5 +1,9 @@
 #include "core/project/project_types.h"
 
+#include "core/settings/file_schema.h"
+
+#include <QDir>
+
 QString ProjectTypeText(TProjectType Value) {
     switch (Value) {
     case ptSchemaCompare:
@@ -45,4 +49,11 @@ QString CleanFileName(const QString& Text, bool KeepPathChars, bool RemoveDots) 
     }
     if (r.size() > 254) r.truncate(254);
     return r;
+}
+
+QString ProposedSnapshotName(TSystemSettings* Settings, const QString& Server, const QString& Database) {
+    // A "host:3306" or a "/" in the names must not reach the file name.
+    return QDir(Settings ? SnapshotFolder(*Settings) : QString())
+        .filePath(QStringLiteral("Snap_%1_%2.xml")
+                      .arg(CleanFileName(Server, false, false), CleanFileName(Database, false, false)));
 }

@@ -78,3 +78,9 @@ QString ProjectTypeText(TProjectType Value);
 // Cleans a file name made from project, server or database names: never "<", ">", "|", a double quote, "*" or "?";
 // path characters ("/", "\" and ":") only with KeepPathChars; dots only without RemoveDots; at most 254 characters.
 QString CleanFileName(const QString& Text, bool KeepPathChars, bool RemoveDots);
+
+class TSystemSettings;
+// The file a snapshot save proposes: "Snap_<server>_<database>.xml" of the cleaned names, in the folder of the last
+// snapshot (without settings, relative). The suffix is written out: a dialog adds its default suffix only to a name
+// with no dot, and a server's address has some.
+QString ProposedSnapshotName(TSystemSettings* Settings, const QString& Server, const QString& Database);

@@ -11,6 +11,7 @@
 #include "core/project/base_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
+#include "core/project/project_types.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
 #include "core/settings/system_settings.h"
@@ -64,9 +65,7 @@ bool TfSchemaCompare::SaveSnapshot(bool IsSource, const QString& FileName, bool 
     if (!Schema) return false;
     QString Name = FileName;
     if (Name.isEmpty()) {
-        const QString Proposed =
-            QDir(FSettings ? SnapshotFolder(*FSettings) : QString())
-                .filePath(QStringLiteral("Snap_%1_%2").arg(Schema->ServerName, Schema->DatabaseName));
+        const QString Proposed = ProposedSnapshotName(FSettings, Schema->ServerName, Schema->DatabaseName);
         Name = ChooseSaveFile
                    ? ChooseSaveFile(Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"))
                    : DefaultChooseSaveFile(this, Proposed, QStringLiteral("XML|*.xml"), QStringLiteral(".xml"));

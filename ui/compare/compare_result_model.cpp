@@ -334,12 +334,13 @@ QList<int> ParseTabsOrder(const QString& Order, int TabCount) {
     return Result;
 }
 
-QList<int> EvenColumnWidths(int ClientWidth, int TypeWidth) {
+QList<int> EvenColumnWidths(int ClientWidth, int TypeWidth, int SourceOwnerWidth, int TargetOwnerWidth) {
     const int X = ClientWidth - 20;
     QList<int> W(rcColumnCount, 0);
     W[rcSourceName] = W[rcTargetName] = int(X * 0.28);
-    W[rcSourceOwner] = W[rcTargetOwner] = int(X * 0.15);
-    W[rcType] = ClientWidth <= 1024 ? 40 : TypeWidth;
+    W[rcSourceOwner] = SourceOwnerWidth >= 0 ? SourceOwnerWidth : int(X * 0.15);
+    W[rcTargetOwner] = TargetOwnerWidth >= 0 ? TargetOwnerWidth : int(X * 0.15);
+    W[rcType] = NarrowResultTree(ClientWidth) ? 40 : TypeWidth;
     W[rcStatus] = W[rcSelect] = 40;
     int Total = 0;
     for (int V : W)
@@ -349,9 +350,13 @@ QList<int> EvenColumnWidths(int ClientWidth, int TypeWidth) {
         W[rcSourceName] += Half;
         W[rcTargetName] += Half;
     } else if (Total > ClientWidth) {
-        const int Quarter = (Total - ClientWidth) / 4;
-        for (int C : {int(rcSourceOwner), int(rcSourceName), int(rcTargetOwner), int(rcTargetName)})
-            W[C] -= Quarter;
+        // A narrow empty owner column keeps its width.
+        QList<int> Give{rcSourceName, rcTargetName};
+        if (SourceOwnerWidth < 0) Give.append(rcSourceOwner);
+        if (TargetOwnerWidth < 0) Give.append(rcTargetOwner);
+        const int Share = (Total - ClientWidth) / int(Give.size());
+        for (int C : Give)
+            W[C] -= Share;
     }
     return W;
 }

@@ -76,8 +76,13 @@ QList<int> ParseColumnWidths(const QString& Widths, int Count);
 QList<int> ParseColumnOrder(const QString& Order, int Count);
 // The tab identifier at each position of the definition display.
 QList<int> ParseTabsOrder(const QString& Order, int TabCount);
-// Even widths for a tree of ClientWidth; TypeWidth is the kept Type width on a tree wider than 1024.
-QList<int> EvenColumnWidths(int ClientWidth, int TypeWidth);
+// A tree this narrow shows the Type column's picture alone.
+inline bool NarrowResultTree(int ClientWidth) {
+    return ClientWidth <= 1024;
+}
+// Even widths for a tree of ClientWidth; TypeWidth is the kept Type width on a tree wider than 1024. An owner width of
+// 0 or more (an owner column with nothing in it) takes that column's place, and the name columns share what it frees.
+QList<int> EvenColumnWidths(int ClientWidth, int TypeWidth, int SourceOwnerWidth = -1, int TargetOwnerWidth = -1);
 // The next alignment of a header right-click: left, centre, right, left.
 Qt::Alignment NextAlignment(Qt::Alignment Current);
 QChar AlignLetter(Qt::Alignment Align);

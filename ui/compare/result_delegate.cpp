@@ -283,9 +283,9 @@ void TResultDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Optio
         int X = Cell.left() + 3;
         if (A & Qt::AlignRight) X = Cell.right() - 3 - 16;
         if (A & Qt::AlignHCenter) X = Cell.left() + Cell.width() / 2 - 3 - 16;
-        if (ClientWidth < 1024) X = Cell.left() + (Cell.width() - 16) / 2;
+        if (NarrowResultTree(ClientWidth)) X = Cell.left() + (Cell.width() - 16) / 2;
         if (!P.isNull()) Painter->drawPixmap(X, CentreY(16), P);
-        if (ClientWidth >= 1024) PaintText(Painter, Option, *Row, Column, 16);
+        if (!NarrowResultTree(ClientWidth)) PaintText(Painter, Option, *Row, Column, 16);
         break;
     }
     case rcStatus: {

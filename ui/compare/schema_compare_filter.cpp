@@ -511,11 +511,7 @@ void TfSchemaCompare::DisplayTotalChecked() {
     bool Grey = false;
     lSelected->setText(SelectionLabelText(R, C, S, &Grey));
     lSelected->setStyleSheet(Grey ? QStringLiteral("color: grey") : QStringLiteral("color: black"));
-    if (!lSelected->text().isEmpty()) {
-        lSelected->adjustSize();
-        lSelected->move(gpInfo->width() - lSelected->width() - 6, (25 - lSelected->height()) / 2);
-        lSelected->show();
-    }
+    SetInfoLayoutSizes();
 }
 
 void TfSchemaCompare::ReinstateUnSelected() {

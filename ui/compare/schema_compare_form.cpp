@@ -49,6 +49,7 @@
 #include <QProgressBar>
 #include <QRandomGenerator>
 #include <QResizeEvent>
+#include <QSet>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -240,7 +241,7 @@ void TfSchemaCompare::BuildControls() {
             [this](const QPoint& At) { HeaderRightClick(vtResults->header()->logicalIndexAt(At)); });
     connect(vtResults->header(), &QHeaderView::sectionResized, this, [this](int Column, int, int NewSize) {
         // A Type width the user chose on a wide tree is kept until the next load.
-        if (Column == rcType && !FUpdatingLayout && TreeClientWidth() > 1024) FSessionColZeroSize = NewSize;
+        if (Column == rcType && !FUpdatingLayout && !NarrowResultTree(TreeClientWidth())) FSessionColZeroSize = NewSize;
     });
     connect(vtResults->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex&, const QModelIndex&) {
@@ -316,6 +317,10 @@ void TfSchemaCompare::BuildToolbar() {
         if (!FPending && bPrint->DropDownPanel() && !bPrint->IsPanelVisible()) bPrint->ShowPanel();
     });
     bEditProject = Bound(QStringLiteral("bEditProject"), aEdit);
+    connect(aEdit, &QAction::triggered, this, [this] {
+        if (FPending || FClosed || Destroying() || ProgramClosing() || !CurPMItem) return;
+        PostToProjectManager(MakeMessageRec(ZM_EditProject, 0, CurPMItem->ID));
+    });
     bSingleScript = Bound(QStringLiteral("bSingleScript"), aSingleScript);
     bSingleScript->SetImages(ToolPictures(), 0);
     bCheck = ToolButton(PM, QStringLiteral("bCheck"), QStringLiteral("Select"));
@@ -396,6 +401,8 @@ void TfSchemaCompare::BuildInfoPanel() {
     gpInfo = new TGradPanel(pResults, QColor(236, 241, 248));
     gpInfo->setObjectName(QStringLiteral("gpInfo"));
     gpInfo->setFixedHeight(25);
+    // Its labels are placed by hand: at every width the panel takes.
+    gpInfo->installEventFilter(this);
     lProject = Label(gpInfo, QStringLiteral("lProject"));
     lSource = Label(gpInfo, QStringLiteral("lSource"));
     iSource = Label(gpInfo, QStringLiteral("iSource"));
@@ -498,7 +505,20 @@ void TfSchemaCompare::ShowWaitOverlay() {
 
 void TfSchemaCompare::showEvent(QShowEvent* Event) {
     QWidget::showEvent(Event);
-    if (FPending && !DimForm && !FClosed) ShowWaitOverlay();
+    if (FClosed) return;
+    if (FPending && !DimForm)
+        ShowWaitOverlay();
+    else if (!FPending && !FLayoutAtSize && CompareLayout)
+        LayoutAtSize();
+}
+
+void TfSchemaCompare::LayoutAtSize() {
+    // Controls just shown get their place when the layouts next run: they run now, so the widths read are the tab's.
+    layout()->activate();
+    pResults->layout()->activate();
+    FLayoutAtSize = isVisible();
+    SetLayout();
+    SetInfoLayoutSizes();
 }
 
 void TfSchemaCompare::Load() {
@@ -568,7 +588,8 @@ void TfSchemaCompare::Load() {
         Model->SetGrayOwners(GrayOwners);
         Model->SetDependOn(!CurPMItem->IgnoreDependents);
         UseProjectLayout();
-        SetLayout();
+        // A tab loaded while hidden is laid out again when it shows, at the size it then has.
+        LayoutAtSize();
         FLastKnownFormHeight = 0;
         {
             TWaitCursor Wait;
@@ -610,6 +631,14 @@ void TfSchemaCompare::Load() {
         aScript->setEnabled(true);
         aSingleScript->setEnabled(true);
         FWaitingRefresh = false;
+        if (FTipsAfterLoad && isVisible())
+            QMetaObject::invokeMethod(
+                this,
+                [Self = QPointer<TfSchemaCompare>(this)] {
+                    if (Self) Self->PMSelected();
+                },
+                Qt::QueuedConnection);
+        FTipsAfterLoad = false;
         LoadOnCompletion();
     } catch (const std::exception&) {
         if (CurPMItem) {
@@ -721,6 +750,7 @@ void TfSchemaCompare::SetInfoLayout() {
                 lFilter->setText(QStringLiteral("%1 objects filtered from results").arg(FTotalFiltered));
         }
         SetSwitchDisplay();
+        SetInfoLayoutSizes();
     } catch (const EZelvoError& E) {
         // A connection of no known kind leaves the labels as they were.
         LogSkipped("labelling the connections", E);
@@ -855,9 +885,16 @@ int TfSchemaCompare::PMSelected() {
             if (!FPending && Model->rowCount() > 0) MakeFirstFocusNode(false);
             return -1;
         }
+        // Over the waiting tab the help would dim a dimmed picture: it shows once the result is drawn.
+        if (FPending) {
+            FTipsAfterLoad = true;
+            return -1;
+        }
         const QPointer<TfSchemaCompare> Self(this);
         QCoreApplication::processEvents();
         if (!Alive(Self) || !FToken.isEmpty()) return Alive(Self) ? -1 : (ProgramClosing() ? mrCancel : 0);
+        // The focused row's definitions are part of the picture the help dims.
+        if (FocusTimer->isActive()) FocusTimerTick();
         // The dialog belongs to the tab: if the tab goes while the help waits, the dialog goes with it.
         QPointer<TfRemberDlg> Dlg = new TfRemberDlg(this);
         Dlg->Load(rmFirstSchema, false);
@@ -1104,16 +1141,18 @@ void TfSchemaCompare::ApplySplit() {
         Top = CompareLayout->SplitHeight + gpInfo->height();
     else if (CompareLayout->TopHeight > 49)
         Top = CompareLayout->TopHeight;
-    // The splitter shares out exactly what it has, so the other part gets the rest of that.
-    int Room = 0;
-    for (int S : MainSplit->sizes())
-        Room += S;
+    // The splitter shares out exactly what it has, so the other part gets the rest of that; a handle just shown
+    // takes its width from the parts only when the splitter next lays them out, so it is counted here.
+    const QSplitterHandle* Handle = MainSplit->handle(1);
+    const int HandleRoom = Handle && !Handle->isHidden() ? MainSplit->handleWidth() : 0;
+    int Room = MainSplit->height() - HandleRoom;
     if (Room <= 0) Room = Client - PM->height() - MainSplit->handleWidth();
     MainSplit->setSizes({Top, qMax(40, Room - Top)});
 }
 
 bool TfSchemaCompare::eventFilter(QObject* Watched, QEvent* Event) {
     if (FilterEvent(Watched, Event)) return true;
+    if (Watched == gpInfo && Event->type() == QEvent::Resize && !FPending && !Destroying()) SetInfoLayoutSizes();
     if (Watched == vtResults->viewport() && Event->type() == QEvent::Resize) {
         Delegate->ClientWidth = TreeClientWidth();
         const auto* R = static_cast<QResizeEvent*>(Event);
@@ -1331,7 +1370,31 @@ void TfSchemaCompare::SetLayout() {
 
 void TfSchemaCompare::SetEvenColumns() {
     FUpdatingLayout = true;
-    const QList<int> W = EvenColumnWidths(TreeClientWidth(), FSessionColZeroSize);
+    // The Type column shows its widest kind name beside its picture; an owner column with no owner (MySQL has none)
+    // is only as wide as its title.
+    const QFontMetrics Text = vtResults->fontMetrics();
+    int TypeNeed = 0;
+    bool SourceOwners = false, TargetOwners = false;
+    QSet<int> Kinds;
+    for (const auto& Row : Records.ResultList) {
+        // Each kind is measured once: a large schema has few kinds.
+        if (!Kinds.contains(Row->TypeImgID)) {
+            Kinds.insert(Row->TypeImgID);
+            TypeNeed = qMax(TypeNeed, Text.horizontalAdvance(Model->CellText(*Row, rcType)));
+        }
+        SourceOwners = SourceOwners || !Row->SourceOwner.isEmpty();
+        TargetOwners = TargetOwners || !Row->TargetOwner.isEmpty();
+    }
+    // The picture and its gaps; a centred Type text starts at the middle of the cell.
+    TypeNeed = Model->Alignment(rcType) & Qt::AlignHCenter ? 2 * (TypeNeed + 6) : TypeNeed + 25;
+    const auto TitleWidth = [this](int Column) {
+        return vtResults->header()->fontMetrics().horizontalAdvance(
+                   Model->headerData(Column, Qt::Horizontal).toString()) +
+               26;
+    };
+    const QList<int> W =
+        EvenColumnWidths(TreeClientWidth(), qMax(FSessionColZeroSize, TypeNeed),
+                         SourceOwners ? -1 : TitleWidth(rcSourceOwner), TargetOwners ? -1 : TitleWidth(rcTargetOwner));
     for (int C = 0; C < rcColumnCount; ++C)
         vtResults->header()->resizeSection(C, W[C]);
     FUpdatingLayout = false;

@@ -201,6 +201,10 @@ public:
     bool ShowLockEscalation = false;
     // Set when the form has closed: what a nested wait comes back to must not touch it.
     bool FClosed = false;
+    // The columns, the split and the info panel were laid out at the size the shown tab has since the last load.
+    bool FLayoutAtSize = false;
+    // The first-time help was due while the tab waited: it shows over the result.
+    bool FTipsAfterLoad = false;
     // How often the definition display was built (the focus timer's work).
     int DisplayBuilds = 0;
 
@@ -251,6 +255,8 @@ private:
     void SetResultControlsVisible(bool Visible);
     void ShowWaitOverlay();
     void SetInfoLayoutSizes();
+    // The columns, the split and the info panel as a refresh of the shown tab lays them out.
+    void LayoutAtSize();
     void CreateScriptManagers();
     void DisplayCompare(const QString& SourceText, const QString& TargetText, TCompareResult* Result);
     void HideDisplay();

@@ -13,6 +13,7 @@
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/project_list.h"
+#include "core/project/project_types.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/file_schema.h"
 #include "core/settings/filter_list.h"
@@ -1016,11 +1017,7 @@ void TfSchemaView::SnapshotClick() {
     if (!IsReady() || !Project || !Project->SourceSchema()) return;
     if (LastSaveName.isEmpty()) {
         const TSchema* S = Project->SourceSchema();
-        // A "host:3306" or a "/" in the names must not reach the file name.
-        LastSaveName = QDir(FSettings ? SnapshotFolder(*FSettings) : QString())
-                           .filePath(QStringLiteral("Snap_%1_%2")
-                                         .arg(CleanFileName(S->ServerName, false, false),
-                                              CleanFileName(S->DatabaseName, false, false)));
+        LastSaveName = ProposedSnapshotName(FSettings, S->ServerName, S->DatabaseName);
     }
     QString Name;
     if (AskSaveName) {

@@ -156,13 +156,19 @@ TfSvrSync::TfSvrSync(TSystemSettings* Settings, QWidget* Parent)
         else if (fAlerts)
             pAlert->show();
     });
+    // Three lines under the 65-pixel toolbar: no room for the default gaps, which cut their descenders.
+    Top->setContentsMargins(Top->contentsMargins().left(), 2, Top->contentsMargins().right(), 2);
     auto* Labels = new QVBoxLayout;
+    Labels->setSpacing(0);
     lServer = new QLabel(PM);
     lServer->setObjectName(QStringLiteral("lServer"));
     lDatabase = new QLabel(PM);
     lDatabase->setObjectName(QStringLiteral("lDatabase"));
     lScriptFile = new QLabel(QStringLiteral("Script File:"), PM);
     lScriptFile->setObjectName(QStringLiteral("lScriptFile"));
+    // A long path does not widen the toolbar: it is shortened to the room the line has.
+    lScriptFile->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    lScriptFile->installEventFilter(this);
     lScriptFile->hide();
     Labels->addWidget(lServer);
     Labels->addWidget(lDatabase);
@@ -468,7 +474,9 @@ void TfSvrSync::FinalizeDisplay() {
     }
     const bool DataFile = dynamic_cast<TDataCompareProject*>(Project) && SQLDetail->FScriptFromFile;
     if (DataFile) {
-        lScriptFile->setText(QStringLiteral("Script File: %1").arg(DataScriptFilename));
+        FScriptFileText = QStringLiteral("Script File: %1").arg(DataScriptFilename);
+        lScriptFile->setToolTip(FScriptFileText);
+        ElideScriptFile();
         lScriptFile->show();
         bSaveScript->setText(QStringLiteral("Show"));
         bSaveScript->SetImages(SavePictures(), 1);
@@ -547,6 +555,17 @@ void TfSvrSync::ClearAlertDisplay() {
 
 void TfSvrSync::resizeEvent(QResizeEvent* Event) {
     QWidget::resizeEvent(Event);
+}
+
+bool TfSvrSync::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == lScriptFile && Event->type() == QEvent::Resize) ElideScriptFile();
+    return QWidget::eventFilter(Watched, Event);
+}
+
+void TfSvrSync::ElideScriptFile() {
+    if (FScriptFileText.isEmpty()) return;
+    const int Room = lScriptFile->width() > 0 ? lScriptFile->width() : QWIDGETSIZE_MAX;
+    lScriptFile->setText(lScriptFile->fontMetrics().elidedText(FScriptFileText, Qt::ElideMiddle, Room));
 }
 
 void TfSvrSync::RunScript() {

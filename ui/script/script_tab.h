@@ -109,8 +109,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* Event) override;
     void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
+    // The script file's line, its path shortened in the middle to the room it has.
+    void ElideScriptFile();
+    QString FScriptFileText;
     void MakeAlerts();
     void ScriptSchema(const std::function<bool(const TCompareResult*)>& IsSelected);
     void ScriptData();

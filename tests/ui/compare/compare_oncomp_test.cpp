@@ -16,13 +16,16 @@
 
 #include "ui/compare/result_view.h"
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -192,14 +195,14 @@ TEST_F(CompareOnCompletion, MenuSnapshotProposesTheNameAndCancelChangesNothing) 
     TSchema* Src = H.Project->SourceSchema();
     // The menu items run these; they are enabled only over live connections.
     EXPECT_FALSE(F->SaveSnapshot(true, {}, true));
-    EXPECT_EQ(Asked, QStringList({Projects.path() + "/Snap_srv_shop", "XML|*.xml", ".xml"}));
+    EXPECT_EQ(Asked, QStringList({Projects.path() + "/Snap_srv_shop.xml", "XML|*.xml", ".xml"}));
     EXPECT_EQ(H.Project->SourceSchema(), Src);
     EXPECT_TRUE(QDir(Dir.path()).entryList(QDir::Files).isEmpty());
 
     Answer = Dir.filePath("Snap_srv_shop.xml");
     EXPECT_TRUE(F->SaveSnapshot(false, {}, true));
     ASSERT_GE(Asked.size(), 4);
-    EXPECT_EQ(Asked[3], Projects.path() + "/Snap_srv_shop_test");
+    EXPECT_EQ(Asked[3], Projects.path() + "/Snap_srv_shop_test.xml");
     ASSERT_TRUE(QFile::exists(Answer));
     EXPECT_EQ(H.Project->TargetSchema()->DatabaseName, "shop_test") << "the schema stays the project's";
     // The header names the side; reading a whole snapshot back is the test server's test.
@@ -212,7 +215,31 @@ TEST_F(CompareOnCompletion, MenuSnapshotProposesTheNameAndCancelChangesNothing) 
     Answer.clear();
     EXPECT_FALSE(F->SaveSnapshot(true, {}, true));
     ASSERT_GE(Asked.size(), 7);
-    EXPECT_EQ(Asked[6], Dir.filePath("Snap_srv_shop"));
+    EXPECT_EQ(Asked[6], Dir.filePath("Snap_srv_shop.xml"));
+}
+
+// The dialog itself, accepted with the name it proposes: a server's address has dots, and the file still gets the
+// filter's suffix.
+TEST_F(CompareOnCompletion, SnapshotSavedUnderTheProposedNameIsAnXmlFile) {
+    QTemporaryDir Projects;
+    H.Settings.WriteProjectFolder(Projects.path());
+    F->resize(1100, 700);
+    F->show();
+    F->Load();
+    H.Project->SourceSchema()->ServerName = "127.0.0.1";
+    bool Seen = false;
+    QTimer::singleShot(0, [&] {
+        auto* D = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!D) return;
+        Seen = true;
+        QTest::qWait(50);
+        D->grab().save(QDir::currentPath() + "/snapshot_save_dialog.png");
+        // Its Save button, as a user presses it.
+        QMetaObject::invokeMethod(D, "accept");
+    });
+    EXPECT_TRUE(F->SaveSnapshot(true, {}, false));
+    ASSERT_TRUE(Seen);
+    EXPECT_EQ(QDir(Projects.path()).entryList(QDir::Files), QStringList{"Snap_127.0.0.1_shop.xml"});
 }
 
 TEST_F(CompareOnCompletion, OnCompletionSnapshotsUnderTheItemsName) {

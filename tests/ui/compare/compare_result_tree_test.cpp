@@ -144,6 +144,8 @@ struct TEvenCase {
     const char* Name;
     int Client;
     QList<int> Widths;
+    // The widths of owner columns with nothing in them; -1 for a column with owners.
+    int SourceOwner = -1, TargetOwner = -1;
 };
 void PrintTo(const TEvenCase& C, std::ostream* Os) {
     *Os << C.Name;
@@ -152,7 +154,7 @@ class EvenColumns : public testing::TestWithParam<TEvenCase> {};
 
 TEST_P(EvenColumns, AddUpToTheClientWidth) {
     const TEvenCase& C = GetParam();
-    const QList<int> W = EvenColumnWidths(C.Client, 140);
+    const QList<int> W = EvenColumnWidths(C.Client, 140, C.SourceOwner, C.TargetOwner);
     EXPECT_EQ(W, C.Widths);
     int Sum = 0;
     for (int V : W)
@@ -165,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(CompareResultTree, EvenColumns,
                          testing::Values(TEvenCase{"W800", 800, {40, 117, 223, 40, 40, 117, 223}},
                                          TEvenCase{"W1024", 1024, {40, 150, 302, 40, 40, 150, 302}},
                                          TEvenCase{"W1025", 1025, {140, 136, 267, 40, 40, 136, 267}},
-                                         TEvenCase{"W1280", 1280, {140, 184, 347, 40, 40, 184, 347}}),
+                                         TEvenCase{"W1280", 1280, {140, 184, 347, 40, 40, 184, 347}},
+                                         // The name columns share what empty owner columns leave.
+                                         TEvenCase{"W1280NoOwners", 1280, {140, 90, 440, 40, 40, 90, 440}, 90, 90},
+                                         // Too little room: an empty owner column keeps its width.
+                                         TEvenCase{"W300NoSourceOwner", 300, {40, 90, 42, 40, 40, 6, 42}, 90}),
                          [](const testing::TestParamInfo<TEvenCase>& I) { return std::string(I.param.Name); });
 
 TEST(CompareResultTree, LayoutStringsParseWithTheirFallbacks) {

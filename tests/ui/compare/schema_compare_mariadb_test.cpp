@@ -20,7 +20,9 @@
 #include "widgets/drop_panels_cntr.h"
 #include "widgets/editor/zelvo_cmp_panel.h"
 #include "widgets/grad_button.h"
+#include "widgets/grad_panel.h"
 #include "widgets/msg_dialog.h"
+#include "widgets/new_splitter.h"
 
 #include "ui/compare/result_view.h"
 #include <QDir>
@@ -430,5 +432,169 @@ TEST_F(SchemaCompareMariaDB, ALaterCompareTabsColumnsFillTheTree) {
     EXPECT_NEAR(F->vtResults->header()->length(), FirstWidth, 3);
     Shoot(F, "compare_second_tab.png");
 }
+
+} // namespace
+
+namespace {
+
+// The roads by which a compare tab is first shown.
+enum class TFirstShow { ProjectManager, Editor, ShownWhileItRuns, SelectedAfterItFinished };
+
+struct TFirstShowCase {
+    const char* Name;
+    TFirstShow Road;
+};
+
+void PrintTo(const TFirstShowCase& C, std::ostream* Out) {
+    *Out << C.Name;
+}
+
+// What a user sees laid out: the column widths, the status line's parts and the split.
+struct TShownLayout {
+    QList<int> Widths;
+    QList<QRect> Status;
+    QList<int> Split;
+};
+
+QList<QWidget*> StatusParts(TfSchemaCompare* F) {
+    QList<QWidget*> L;
+    for (QWidget* W : std::initializer_list<QWidget*>{F->lProject, F->iSource, F->lSource, F->bDirection, F->lTarget,
+                                                      F->iTarget, F->lSelected})
+        if (W->isVisible()) L.append(W);
+    return L;
+}
+
+TShownLayout ShownLayout(TfSchemaCompare* F) {
+    TShownLayout S;
+    for (int C = 0; C < rcColumnCount; ++C)
+        S.Widths.append(F->vtResults->header()->sectionSize(C));
+    for (QWidget* W : StatusParts(F))
+        S.Status.append(W->geometry());
+    S.Split = F->MainSplit->sizes();
+    return S;
+}
+
+class CompareTabFirstShow : public SchemaCompareMariaDB, public testing::WithParamInterface<TFirstShowCase> {};
+
+// Each road shows the tab laid out as a refresh lays it out, and the first-compare tips over the drawn result.
+TEST_P(CompareTabFirstShow, LaidOutAsAfterARefreshWithTheTipsOverTheResult) {
+    ZELVO_REQUIRE_MARIADB(server);
+    ASSERT_NO_FATAL_FAILURE(MakeRoad(server, "roundtrip_src.sql", "roundtrip_tgt.sql"));
+    const TFirstShowCase& C = GetParam();
+    // The main window shows the selected tab's form once the selection has settled.
+    auto LastID = std::make_shared<int>(-1);
+    const QMetaObject::Connection Shows = QObject::connect(&H.Bar, &QTabBar::currentChanged, &H.Host, [this, LastID] {
+        QMetaObject::invokeMethod(
+            &H.Host,
+            [this, LastID] {
+                const TTabItem* T = H.Mgr->ItemAt(H.Bar.currentIndex());
+                if (!T) return;
+                H.Mgr->UpdateTabDetail(*LastID, T->TabID);
+                *LastID = T->TabID;
+            },
+            Qt::QueuedConnection);
+    });
+    H.Host.resize(1600, 970);
+    H.Host.show();
+    H.Mgr->SelectTab(0);
+    H.Settings.DoneFirstSchema = false;
+    H.Settings.WriteHideFirstSchema(false);
+    H.Settings.WriteAutoJumpToRun(C.Road == TFirstShow::ShownWhileItRuns);
+    if (C.Road == TFirstShow::Editor) {
+        H.PlainBuilder(ttProjectEdit);
+        H.Mgr->Command(ttProjectEdit, Item);
+    } else if (C.Road == TFirstShow::SelectedAfterItFinished) {
+        OpenStubTab(H.Mgr.get(), "Other");
+    }
+    PumpFor(20);
+
+    // The tips box, polled: its own wait goes on meanwhile.
+    QImage Behind;
+    bool PendingBehind = true;
+    int RowsBehind = 0, Seen = 0;
+    TfSchemaCompare* F = nullptr;
+    QTimer Poll;
+    QObject::connect(&Poll, &QTimer::timeout, [&] {
+        auto* D = F && !F->FToken.isEmpty() ? qobject_cast<TfRemberDlg*>(OpenDialog(F->FToken)) : nullptr;
+        if (!D || ++Seen < 20) return;
+        Poll.stop();
+        PendingBehind = F->FPending;
+        RowsBehind = F->Model->rowCount();
+        Behind = H.Host.grab().toImage();
+        D->bOK->click();
+    });
+    Poll.start(20);
+    Item->SourcePassword = Item->TargetPassword = server.Password;
+    H.Mgr->Command(ttSchemaCompare, Item);
+    TTabItem* T = H.Mgr->GetTab(H.Mgr->FindTab(Item, ttSchemaCompare));
+    ASSERT_TRUE(T);
+    F = qobject_cast<TfSchemaCompare*>(T->Form);
+    ASSERT_TRUE(F);
+    const int TabID = T->TabID;
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && !F->FPending; }, 60000)) << Item->AlertMsg.toStdString();
+    ASSERT_EQ(Item->AlertMsg, "Schema Compare Complete");
+    if (C.Road == TFirstShow::SelectedAfterItFinished) {
+        PumpFor(50);
+        EXPECT_FALSE(F->isVisible());
+        H.Mgr->SelectTab(TabID);
+    }
+    ASSERT_TRUE(PumpUntil([&] { return H.Settings.DoneFirstSchema; }, 10000));
+    ASSERT_FALSE(Behind.isNull());
+    Behind.save(QDir::currentPath() + QStringLiteral("/compare_first_tips_%1.png").arg(C.Name));
+    EXPECT_FALSE(PendingBehind) << "the tips came before the result";
+    EXPECT_GT(RowsBehind, 0);
+    // The toolbar's corner, a row of the tree and the right edge: dimmed, not black.
+    for (const QPoint At : {QPoint(5, 5), QPoint(60, 100), QPoint(Behind.width() - 5, Behind.height() / 2)}) {
+        const int Grey = qGray(Behind.pixel(At));
+        EXPECT_GT(Grey, 30) << "black at " << At.x() << "," << At.y();
+        EXPECT_LT(Grey, 200) << "not dimmed at " << At.x() << "," << At.y();
+    }
+
+    PumpFor(100);
+    ASSERT_TRUE(F->isVisible());
+    const TShownLayout First = ShownLayout(F);
+    Shoot(F, QStringLiteral("compare_first_show_%1.png").arg(C.Name));
+    QHeaderView* Head = F->vtResults->header();
+    EXPECT_NEAR(Head->length(), F->vtResults->viewport()->width(), 3);
+    // Every kind's name beside its picture; MySQL has no owners, so their columns are narrow.
+    const QFontMetrics M = F->vtResults->fontMetrics();
+    for (const auto& R : F->Records.ResultList) {
+        const QString Kind = F->Model->CellText(*R, rcType);
+        EXPECT_GE(Head->sectionSize(rcType), M.horizontalAdvance(Kind) + 22) << Kind.toStdString();
+    }
+    for (int Owner : {int(rcSourceOwner), int(rcTargetOwner)}) {
+        EXPECT_LT(Head->sectionSize(Owner), 130) << Owner;
+        EXPECT_GT(Head->sectionSize(Owner), 60) << Owner;
+    }
+    // The status line's parts side by side, the project's name whole.
+    const QList<QWidget*> Parts = StatusParts(F);
+    ASSERT_EQ(Parts.size(), 7);
+    for (int A = 0; A < Parts.size(); ++A) {
+        EXPECT_TRUE(F->gpInfo->rect().contains(Parts[A]->geometry())) << Parts[A]->objectName().toStdString();
+        for (int B = A + 1; B < Parts.size(); ++B)
+            EXPECT_FALSE(Parts[A]->geometry().intersects(Parts[B]->geometry()))
+                << Parts[A]->objectName().toStdString() << " over " << Parts[B]->objectName().toStdString();
+    }
+    EXPECT_GE(F->lProject->width(), F->lProject->sizeHint().width());
+
+    F->RefreshClick(true);
+    ASSERT_TRUE(PumpUntil([&] { return !Item->Running && !F->FPending; }, 60000)) << Item->AlertMsg.toStdString();
+    PumpFor(100);
+    const TShownLayout Refreshed = ShownLayout(F);
+    EXPECT_EQ(First.Widths, Refreshed.Widths);
+    EXPECT_EQ(First.Status, Refreshed.Status);
+    EXPECT_EQ(First.Split, Refreshed.Split);
+    QObject::disconnect(Shows);
+}
+
+const TFirstShowCase FirstShowCases[] = {
+    {"ProjectManager", TFirstShow::ProjectManager},
+    {"Editor", TFirstShow::Editor},
+    {"ShownWhileItRuns", TFirstShow::ShownWhileItRuns},
+    {"SelectedAfterItFinished", TFirstShow::SelectedAfterItFinished},
+};
+
+INSTANTIATE_TEST_SUITE_P(Roads, CompareTabFirstShow, testing::ValuesIn(FirstShowCases),
+                         [](const testing::TestParamInfo<TFirstShowCase>& I) { return std::string(I.param.Name); });
 
 } // namespace

@@ -254,6 +254,32 @@ TEST_F(SchemaCompareTab, FilterAndDisplayMessagesDoNothingWhilePending) {
     F->bDisplayOptions->HidePanel();
 }
 
+// Edit Project, its button and Ctrl+E, asks the project manager for the project's editor, as the data compare does:
+// not while the tab waits for its result, nor without a project item.
+TEST_F(SchemaCompareTab, EditProjectAsksForTheEditorOnceTheResultShows) {
+    FillDifferent();
+    TBusRecorder PM{"fProjectManager"};
+    std::unique_ptr<TfSchemaCompare> F(NewForm());
+    F->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(F.get()));
+    F->Pending(false);
+    F->aEdit->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(PM.Count(ZM_EditProject), 0);
+    F->Load();
+    F->activateWindow();
+    QTest::mouseClick(F->bEditProject, Qt::LeftButton);
+    QTest::keyClick(F->vtResults, Qt::Key_E, Qt::ControlModifier);
+    QTest::qWait(20);
+    EXPECT_EQ(PM.Count(ZM_EditProject), 2);
+    ASSERT_FALSE(PM.Got.isEmpty());
+    EXPECT_EQ(PM.Got.back()[2], H.Item->ID);
+    F->SetCurPMItem(nullptr);
+    F->aEdit->trigger();
+    QTest::qWait(20);
+    EXPECT_EQ(PM.Count(ZM_EditProject), 2);
+}
+
 TEST_F(SchemaCompareTab, ClosingWhileAScriptRunsAsksFirst) {
     FillDifferent();
     std::unique_ptr<TfSchemaCompare> F(NewForm());

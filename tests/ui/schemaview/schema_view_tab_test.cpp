@@ -371,7 +371,7 @@ TEST_F(SchemaViewTab, SnapshotNameFromCleanServerAndDatabaseNames) {
     };
     F->SnapshotClick();
     ASSERT_EQ(Proposed.size(), 1);
-    EXPECT_EQ(Proposed[0], Projects.path() + "/Snap_db1.example3306_sales");
+    EXPECT_EQ(Proposed[0], Projects.path() + "/Snap_db1.example3306_sales.xml");
 
     Settings.AddSnapshotFile(Snaps.filePath("earlier.xml"));
     Form.reset();
@@ -382,7 +382,7 @@ TEST_F(SchemaViewTab, SnapshotNameFromCleanServerAndDatabaseNames) {
     };
     F->SnapshotClick();
     ASSERT_EQ(Proposed.size(), 2);
-    EXPECT_EQ(Proposed[1], Snaps.filePath("Snap_db1.example3306_sales"));
+    EXPECT_EQ(Proposed[1], Snaps.filePath("Snap_db1.example3306_sales.xml"));
 }
 
 // ---- the side page

@@ -58,6 +58,7 @@ TEST(ScriptTab, AnotherProjectKindIsAnError) {
 #include "ui/script/std_data_display.h"
 #include "widgets/editor/zelvo_edit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -121,6 +122,44 @@ TEST(ScriptTab, DataScriptTabShowsItsFileAndTheNotes) {
     Lost.DataScriptFilename = Dir.filePath("gone.sql");
     Lost.Load(F.Item, {}, false, true);
     EXPECT_EQ(Lost.pResults->text(), "Script display failed");
+}
+
+// The header as the tab manager sizes it: database names whole with their underscores, the script file's line whole.
+TEST(ScriptTab, DataScriptHeaderShowsItsThreeLinesWhole) {
+    TScriptTabFixture F;
+    QTemporaryDir Dir;
+    UseBareCompare(F.Item, Dir.path());
+    auto* P = static_cast<TDataCompareProject*>(F.Item->RunProject.get());
+    P->ReadSourceConnection()->WriteDatabase("rt_names_src");
+    P->ReadTargetConnection()->WriteDatabase("rt_names_tgt");
+    const QString File = Dir.filePath("Nightly_rt_names_src_to_rt_names_tgt_data_script_with_a_long_name.sql");
+    QFile Out(File);
+    ASSERT_TRUE(Out.open(QIODevice::WriteOnly));
+    Out.write("INSERT INTO t VALUES (1);\n");
+    Out.close();
+    // The toolbar's height, as the tab manager sets it for every tab.
+    F.Form.PM->setFixedHeight(65);
+    F.Form.resize(900, 600);
+    F.Form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&F.Form));
+    F.Form.DataScriptFilename = File;
+    F.Form.Load(F.Item, {}, false, true);
+    QTest::qWait(50);
+    F.Form.grab().save(QDir::currentPath() + "/data_script_header.png");
+    for (QLabel* L : {F.Form.lServer, F.Form.lDatabase, F.Form.lScriptFile}) {
+        SCOPED_TRACE(L->objectName().toStdString());
+        ASSERT_TRUE(L->isVisible());
+        // The whole line's height, descenders and all, inside the toolbar.
+        EXPECT_GE(L->height(), L->fontMetrics().height());
+        EXPECT_TRUE(F.Form.PM->rect().contains(L->geometry()));
+    }
+    // A path wider than its room keeps both ends; the whole of it is the hint.
+    const QLabel* S = F.Form.lScriptFile;
+    EXPECT_LE(S->fontMetrics().horizontalAdvance(S->text()), S->width());
+    EXPECT_TRUE(S->text().startsWith("Script File: "));
+    EXPECT_TRUE(S->text().endsWith("long_name.sql"));
+    EXPECT_NE(S->text(), S->toolTip());
+    EXPECT_EQ(S->toolTip(), "Script File: " + File);
 }
 
 TEST(ScriptTab, AlertsAreaHeightIsRememberedWithinBounds) {
