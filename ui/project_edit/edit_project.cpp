@@ -457,6 +457,9 @@ bool TfEditProject::LoadItemFile() {
     if (Status == psMissing) return Fail(QStringLiteral("The project file %1 no longer exists").arg(File));
     if (Status != psNone || !P) {
         CurPMItem->AlertMsg = QStringLiteral("The project file %1 failed to load.").arg(File);
+        // The new project shown in its place is not what the file holds.
+        FUnreadFile = Info.isFile() ? File : Info.dir().filePath(Under);
+        FWrittenFile.clear();
         return false;
     }
     P->WriteProjectType(CurPMItem->ProjectType);
@@ -507,6 +510,8 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
     } ClearOnExit{Initialising};
     if (APMItem) CurPMItem = APMItem;
     if (!CurPMItem) return false;
+    // A change of kind keeps the item, and with it the file that could not be read.
+    if (APMItem) FUnreadFile.clear();
     if (CurPMItem->RunProject && !Init && ZelvoProjectType != CurPMItem->ProjectType) {
         if (CurPMItem->Running) {
             ShowNote(cbProjectType, QStringLiteral("This project is currently running and all active tabs associated "
@@ -902,7 +907,8 @@ bool TfEditProject::FormCloseQuery() {
     FormClosing = true;
     if (!CurPMItem || !FProject) return true;
     // Auto save, unless the user switched it off for this project, saves without asking.
-    const bool AutoSave = !FStopAutoSave && Settings && Settings->ReadAutoSaveProject();
+    // Auto save never writes over a file that could not be read.
+    const bool AutoSave = !FStopAutoSave && FUnreadFile.isEmpty() && Settings && Settings->ReadAutoSaveProject();
     bool Edited = true;
     if (!AutoSave) {
         try {
@@ -998,6 +1004,14 @@ bool TfEditProject::Save(bool WithRun) {
         FProject->WriteProjectName(CurPMItem->ProjectName);
         ShowNote(eProjectName, QStringLiteral("Your project name is not a valid filename, please change the name"));
     }
+    const QString NowFile = FProject->FullFileName();
+    const bool OverUnread = !FUnreadFile.isEmpty() && QFileInfo(NowFile) == QFileInfo(FUnreadFile);
+    if (OverUnread &&
+        !(Ask && Ask(QStringLiteral("ReplaceUnread"), QStringLiteral("Replace Unreadable File"),
+                     QStringLiteral("The project file %1 could not be read: saving writes this new project over "
+                                    "it.\r\n\r\nReplace the file? To keep it, Cancel and save under another name.")
+                         .arg(QDir::toNativeSeparators(FUnreadFile)))))
+        return false;
     const int OldGroup = CurPMItem->ProjectGroupID;
     FProject->WriteGroupID(cbProjectGroup->currentIndex() >= 0 ? cbProjectGroup->currentData().toInt() : 0);
     FProject->SoundOnDone = TSoundOnDone(qMax(0, cbPlay->currentIndex()));
@@ -1007,9 +1021,8 @@ bool TfEditProject::Save(bool WithRun) {
     PostToAllForms(MakeMessageRec(ZM_EditorSaved, 0, CurPMItem->ID));
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
-    const QString NowFile = FProject->FullFileName();
     // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
-    if (WithRun || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue()) {
+    if (WithRun || OverUnread || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue()) {
         Written = FProject->SaveProject();
         // Only once the new file is on disk: a renamed project leaves no copy under its former name.
         if (Written) RemoveFormerFile(NowFile);
@@ -1021,6 +1034,7 @@ bool TfEditProject::Save(bool WithRun) {
         ShowNote(bSave, QStringLiteral("The project could not be saved. %1").arg(FProject->ProcessError), nkError);
         return false;
     }
+    if (OverUnread) FUnreadFile.clear();
     CurPMItem->WriteSaved(true);
     CurPMItem->WriteLastSaved(NowAsDays());
     SetActiveTabs();

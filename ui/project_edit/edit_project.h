@@ -146,6 +146,8 @@ private:
     TBaseProject* FProject = nullptr;
     // The file that holds this project on disk now; empty while it was never read or written.
     QString FWrittenFile;
+    // The item's file that could not be read, shown as a new project: a save over it asks first, auto save skips it.
+    QString FUnreadFile;
     // EditState when the project was last loaded or saved.
     QByteArray FSavedState;
     TProjectType FProjectType = ptSchemaCompare;

@@ -1,3 +1,5 @@
+#include "core/project/base_project.h"
+#include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "startup/startup.h"
 #include "tests/shell/shell_test_support.h"
@@ -11,8 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -114,6 +118,96 @@ TEST_F(EditTabs, ClosingAnEditedTabAsksAndCancelKeepsTheEdit) {
     EXPECT_FALSE(EditorOf(A));
     EXPECT_EQ(A->ProjectName, "ShopWest");
     EXPECT_TRUE(QFile::exists(QDir(Dir.path()).filePath("ShopWest.wkf")));
+}
+
+// A project file that one bad value made unreadable opens as a new project: neither auto save at the tab's close nor
+// a Save writes over the file unless the user agrees to replace it; a Save under another name keeps it.
+TEST_F(EditTabs, AFileThatFailedToLoadIsReplacedOnlyWhenTheUserSaysSo) {
+    H.Settings.WriteAutoSaveProject(true);
+    std::unique_ptr<TBaseProject> P;
+    CreateProjectOfType(ptSchemaCompare, P);
+    P->WriteFilePath(Dir.path());
+    P->WriteProjectName("Stored");
+    P->WriteSourceType("TMySQLConnection");
+    P->ReadSourceConnection()->WriteServerName("my1");
+    ASSERT_TRUE(P->SaveProject());
+    const QString File = P->FullFileName();
+    QByteArray Damaged;
+    {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::ReadOnly));
+        Damaged = F.readAll();
+    }
+    const QRegularExpression Number("<GroupID>[0-9-]+</GroupID>");
+    ASSERT_TRUE(Number.match(QString::fromUtf8(Damaged)).hasMatch());
+    Damaged = QString::fromUtf8(Damaged).replace(Number, "<GroupID>two</GroupID>").toUtf8();
+    const auto WriteDamaged = [&] {
+        QFile F(File);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        F.write(Damaged);
+    };
+    WriteDamaged();
+    const auto OnDisk = [](const QString& Name) {
+        QFile F(Name);
+        return F.open(QIODevice::ReadOnly) ? F.readAll() : QByteArray();
+    };
+    TProjectListItem* A = H.AddSavedMySQLItem("Stored", File);
+    const auto Open = [&] {
+        H.Mgr->Command(ttProjectEdit, A);
+        return EditorOf(A);
+    };
+    TfEditProject* Editor = Open();
+    ASSERT_TRUE(Editor);
+    ASSERT_EQ(Editor->LastNote, "The project Stored failed to load. A new project has been created.");
+    const auto CloseTab = [&] {
+        const int Index = H.Mgr->IndexOfID(H.Mgr->FindTab(A, ttProjectEdit));
+        if (Index >= 0) emit H.Bar.tabCloseRequested(Index);
+        QTest::qWait(20);
+    };
+
+    // Auto save at the close leaves the file as it was.
+    CloseTab();
+    EXPECT_FALSE(EditorOf(A));
+    EXPECT_TRUE(OnDisk(File) == Damaged);
+
+    // An explicit Save says what it replaces; Cancel writes nothing.
+    Editor = Open();
+    ASSERT_TRUE(Editor);
+    H.Host.resize(1200, 800);
+    H.Host.setCurrentWidget(Editor);
+    H.Host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&H.Host));
+    QString Asked;
+    const auto Answer = [&](bool Replace) {
+        QTimer::singleShot(0, [&, Replace] {
+            PumpUntil([] { return OpenDialog("ReplaceUnread") != nullptr; }, 5000);
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("ReplaceUnread"));
+            if (!Box) return;
+            Asked = Box->lMsgDlgInfo->toPlainText();
+            QTest::qWait(300);
+            if (!Replace) H.Host.grab().save(QDir::currentPath() + "/edit_replace_unread.png");
+            (Replace ? Box->bMsgDlgB3 : Box->bMsgDlgB4)->click();
+        });
+    };
+    Answer(false);
+    EXPECT_FALSE(Editor->Save(false));
+    EXPECT_TRUE(Asked.startsWith("The project file " + QDir::toNativeSeparators(File) + " could not be read"))
+        << Asked.toStdString();
+    EXPECT_TRUE(OnDisk(File) == Damaged);
+
+    // Another name keeps the damaged file; the former name asks again, and OK replaces it.
+    Editor->eProjectName->setText("Stored copy");
+    Asked.clear();
+    ASSERT_TRUE(Editor->Save(false));
+    EXPECT_TRUE(Asked.isEmpty());
+    EXPECT_TRUE(OnDisk(File) == Damaged);
+    EXPECT_FALSE(OnDisk(QDir(Dir.path()).filePath("Stored copy.wkf")).isEmpty());
+    Editor->eProjectName->setText("Stored");
+    Answer(true);
+    ASSERT_TRUE(Editor->Save(false));
+    EXPECT_FALSE(Asked.isEmpty());
+    EXPECT_TRUE(OnDisk(File) != Damaged);
+    EXPECT_FALSE(OnDisk(File).isEmpty());
 }
 
 } // namespace
