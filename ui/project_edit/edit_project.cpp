@@ -6,6 +6,7 @@
 #include "core/options/load_options.h"
 #include "core/options/options.h"
 #include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_factory.h"
@@ -905,7 +906,21 @@ void TfEditProject::UpdateDCInfo() {
 
 bool TfEditProject::FormCloseQuery() {
     FormClosing = true;
+    const bool Close = AskBeforeClose();
+    FormClosing = Close;
+    return Close;
+}
+
+bool TfEditProject::AskBeforeClose() {
     if (!CurPMItem || !FProject) return true;
+    // Messages that come while the question waits find the form as it was.
+    const bool WasClosing = FormClosing;
+    FormClosing = true;
+    struct TRestore {
+        bool& Flag;
+        bool Was;
+        ~TRestore() { Flag = Was; }
+    } Restore{FormClosing, WasClosing};
     // Auto save, unless the user switched it off for this project, saves without asking.
     // Auto save never writes over a file that could not be read.
     const bool AutoSave = !FStopAutoSave && FUnreadFile.isEmpty() && Settings && Settings->ReadAutoSaveProject();
@@ -919,6 +934,7 @@ bool TfEditProject::FormCloseQuery() {
         }
     }
     int Answer = AutoSave ? mrYes : mrNo;
+    if (!AutoSave && Edited && OnAsking) OnAsking();
     if (!AutoSave && Edited)
         Answer = AskSave ? AskSave(QStringLiteral("SaveEdits"), QStringLiteral("Unsaved Changes"),
                                    QStringLiteral("The project %1 has changes that are not saved.\r\n\r\nSave them "
@@ -929,13 +945,12 @@ bool TfEditProject::FormCloseQuery() {
     if (Answer == mrYes) {
         try {
             // The program's close writes at once: no background saver outlives it.
-            Close = Save(ProgramClosing());
+            Close = Save(ProgramClosing() || ThreadCloseRequested());
         } catch (const std::exception&) {
             PostError(QStringLiteral("The project could not be saved while its tab closed"), std::current_exception());
             Close = false;
         }
     }
-    FormClosing = Close;
     return Close;
 }
 

@@ -210,4 +210,74 @@ TEST_F(EditTabs, AFileThatFailedToLoadIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_FALSE(OnDisk(File).isEmpty());
 }
 
+// An editor asks with its tab in front: at a refresh of its project's compare, which closes the project's other tabs,
+// the refreshed tab comes back after the answer; before a close of every tab, Cancel keeps every tab and the editor
+// shown, and an answer given there is not asked again as the tab closes.
+TEST_F(EditTabs, AnEditorAsksWithItsTabInFront) {
+    H.Settings.WriteAutoSaveProject(false);
+    TProjectListItem* A = H.AddItem("Shop");
+    H.Mgr->Command(ttProjectEdit, A);
+    TfEditProject* Editor = EditorOf(A);
+    ASSERT_TRUE(Editor);
+    ASSERT_TRUE(Editor->Save(false));
+    Editor->eProjectName->setText("ShopWest");
+    H.PlainBuilder(ttSchemaCompare);
+    ASSERT_GT(H.Mgr->NewTab(ttSchemaCompare, A), 0);
+    TTabItem* Compare = H.Mgr->GetTab(H.Mgr->FindTab(A, ttSchemaCompare));
+    ASSERT_TRUE(Compare);
+    H.Host.resize(1200, 800);
+    H.Host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&H.Host));
+    H.Mgr->ShowTabNow(Compare->TabID);
+    ASSERT_EQ(H.Host.currentWidget(), Compare->Form);
+
+    int Asked = 0;
+    bool InFront = false;
+    // The answer by its button: B3 Discard, B4 Cancel.
+    const auto Answer = [&](TNewButton* TfMsgDialog::*Button, const char* Picture) {
+        QTimer::singleShot(0, [&, Button, Picture] {
+            PumpUntil([] { return OpenDialog("SaveEdits") != nullptr; }, 5000);
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("SaveEdits"));
+            if (!Box) return;
+            ++Asked;
+            InFront = H.Host.currentWidget() == Editor && H.Bar.currentIndex() == H.Mgr->IndexOfID(Editor->TabID);
+            QTest::qWait(300);
+            if (Picture) H.Host.grab().save(QDir::currentPath() + "/" + Picture);
+            (Box->*Button)->click();
+        });
+    };
+    const auto Cancel = &TfMsgDialog::bMsgDlgB4;
+    const auto Discard = &TfMsgDialog::bMsgDlgB3;
+
+    Answer(Cancel, "edit_asks_in_front.png");
+    H.Mgr->CloseItemTabsBut(A, Compare->Form);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_TRUE(InFront);
+    EXPECT_EQ(EditorOf(A), Editor);
+    EXPECT_EQ(H.Host.currentWidget(), Compare->Form);
+    EXPECT_EQ(H.Bar.currentIndex(), H.Mgr->IndexOfID(Compare->TabID));
+
+    QStringList Named;
+    const auto Confirm = [&](const QStringList& Tabs) {
+        Named << Tabs;
+        return true;
+    };
+    InFront = false;
+    Answer(Cancel, nullptr);
+    EXPECT_FALSE(H.Mgr->AskBeforeClosingAll(Confirm));
+    EXPECT_EQ(Asked, 2);
+    EXPECT_TRUE(InFront);
+    EXPECT_TRUE(Named.isEmpty());
+    EXPECT_EQ(H.Bar.count(), 3);
+    EXPECT_EQ(H.Host.currentWidget(), Editor);
+    EXPECT_FALSE(Editor->FormClosing);
+
+    Answer(Discard, nullptr);
+    EXPECT_TRUE(H.Mgr->AskBeforeClosingAll(Confirm));
+    EXPECT_EQ(Asked, 3);
+    EXPECT_TRUE(H.Mgr->RequestCloseTab(H.Mgr->IndexOfID(Editor->TabID)));
+    QTest::qWait(50);
+    EXPECT_EQ(Asked, 3);
+}
+
 } // namespace
