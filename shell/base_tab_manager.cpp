@@ -494,8 +494,9 @@ void TBaseTabManager::ShowTabNow(int TabID) {
     if (Index < 0 || !FTabBar) return;
     const int From = FTabBar->currentIndex() >= 0 ? IDOf(FTabBar, FTabBar->currentIndex()) : -1;
     if (From != TabID) SelectTab(TabID);
-    // The main window shows a selection only after it settles; a question cannot wait for that.
-    UpdateTabDetail(From, TabID);
+    // The main window shows a selection only after it settles; a question cannot wait for that. A selection the
+    // window refused is not shown either.
+    if (FTabBar->currentIndex() == IndexOfID(TabID)) UpdateTabDetail(From, TabID);
 }
 
 void TBaseTabManager::CloseForm(TTabItem& Item) {

@@ -152,7 +152,7 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
                                          QStringLiteral("Close them and open the tools?")))
                     return;
                 if (CloseAllTabs()) {
-                    FTabMgr->ForgetCloseAnswers();
+                    if (FTabMgr) FTabMgr->ForgetCloseAnswers();
                     return;
                 }
                 TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
@@ -948,6 +948,8 @@ bool TfMaster::FormCloseQuery() {
     // The questions come while the program still runs as before: what arrives meanwhile is handled, and Cancel
     // leaves every tab open.
     const auto CallOff = [this] {
+        // A forced close that came while a question waited has ended the program already.
+        if (FClosed) return false;
         TriedShutDown = false;
         SetProgramClosing(false);
         SetThreadCloseRequested(false);
