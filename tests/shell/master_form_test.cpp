@@ -133,6 +133,21 @@ protected:
         QDir().mkpath(ProjectFolder);
         ASSERT_TRUE(S.Save());
     }
+    // The next question is shown as the window shows it, its picture saved, and answered No.
+    void AnswerNoOnScreen(TfMaster* M, const QString& Picture) {
+        Prompt.Answer = false;
+        Prompt.OnConfirm = [this, M, Picture] {
+            QTimer::singleShot(0, [M, Picture] {
+                PumpUntil([] { return OpenDialog("startup") != nullptr; });
+                auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
+                if (!Box) return;
+                PumpFor(300);
+                M->grab().save(QDir::currentPath() + "/" + Picture);
+                Box->bMsgDlgB4->click();
+            });
+            TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
+        };
+    }
     int IndexInTrace(int Code) const {
         // TraceToText is newest first; the position from the end is the order of recording.
         const QStringList Codes = TraceToText().split(',', Qt::SkipEmptyParts);
@@ -356,18 +371,7 @@ TEST_F(MasterForm, BulkProjectToolsAsksBeforeClosingTabsThatHoldWork) {
     ASSERT_TRUE(Bulk);
 
     // The question as the window shows it; No.
-    Prompt.Answer = false;
-    Prompt.OnConfirm = [&] {
-        QTimer::singleShot(0, [&] {
-            PumpUntil([] { return OpenDialog("startup") != nullptr; });
-            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
-            if (!Box) return;
-            PumpFor(300);
-            M->grab().save(QDir::currentPath() + "/bulk_tools_asks.png");
-            Box->bMsgDlgB4->click();
-        });
-        TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
-    };
+    AnswerNoOnScreen(M, "bulk_tools_asks.png");
     Bulk->trigger();
     ASSERT_EQ(Prompt.Questions.size(), 1);
     EXPECT_EQ(Prompt.Questions[0], "Bulk Project Tools closes every open tab. These tabs hold work that is not saved "
@@ -552,18 +556,7 @@ TEST_F(MasterForm, TheCloseAsksEveryTabHoldingWorkBeforeAnyCloses) {
     M->TabMgr()->ItemAt(3)->HoldsWork = [] { return true; };
 
     // The unrun script is named as the window shows it; No.
-    Prompt.Answer = false;
-    Prompt.OnConfirm = [&] {
-        QTimer::singleShot(0, [&] {
-            PumpUntil([] { return OpenDialog("startup") != nullptr; });
-            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
-            if (!Box) return;
-            PumpFor(300);
-            M->grab().save(QDir::currentPath() + "/close_names_unrun_script.png");
-            Box->bMsgDlgB4->click();
-        });
-        TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
-    };
+    AnswerNoOnScreen(M, "close_names_unrun_script.png");
     M->close();
     ASSERT_EQ(Prompt.Questions.size(), 1);
     EXPECT_EQ(Prompt.Questions[0], "SQL Zelvo closes every open tab as it exits. These tabs hold work that is not "

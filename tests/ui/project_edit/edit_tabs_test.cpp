@@ -1,9 +1,8 @@
-#include "core/project/base_project.h"
-#include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "startup/startup.h"
 #include "tests/shell/shell_test_support.h"
 #include "tests/shell/tab_test_support.h"
+#include "tests/ui/project_edit/test_data_source.h"
 #include "ui/project_edit/edit_page.h"
 #include "ui/project_edit/edit_project.h"
 #include "ui/project_edit/ui_project_edit_registration.h"
@@ -124,14 +123,8 @@ TEST_F(EditTabs, ClosingAnEditedTabAsksAndCancelKeepsTheEdit) {
 // a Save writes over the file unless the user agrees to replace it; a Save under another name keeps it.
 TEST_F(EditTabs, AFileThatFailedToLoadIsReplacedOnlyWhenTheUserSaysSo) {
     H.Settings.WriteAutoSaveProject(true);
-    std::unique_ptr<TBaseProject> P;
-    CreateProjectOfType(ptSchemaCompare, P);
-    P->WriteFilePath(Dir.path());
-    P->WriteProjectName("Stored");
-    P->WriteSourceType("TMySQLConnection");
-    P->ReadSourceConnection()->WriteServerName("my1");
-    ASSERT_TRUE(P->SaveProject());
-    const QString File = P->FullFileName();
+    const QString File = WriteStoredCompareProject(Dir.path(), "Stored", "TMySQLConnection", "my1");
+    ASSERT_FALSE(File.isEmpty());
     QByteArray Damaged;
     {
         QFile F(File);
