@@ -1,9 +1,11 @@
 #pragma once
 
+#include "shell/user_prompt.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 #include <functional>
 
@@ -25,3 +27,15 @@ inline void PumpFor(int Ms) {
     while (Clock.elapsed() < Ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// Answers every question with Answer and keeps the questions and messages, in order.
+class TAnswerPrompt : public IUserPrompt {
+public:
+    bool Confirm(const QString& Text) override {
+        Questions.append(Text);
+        return Answer;
+    }
+    void ShowMessage(const QString& Text) override { Questions.append(Text); }
+    QStringList Questions;
+    bool Answer = true;
+};
