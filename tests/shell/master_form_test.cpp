@@ -258,33 +258,6 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
 
 // A first start on a clean home names the project folder it made in the machine settings, and leaves App Location
 // for the configurator to choose; a settings file that cannot be written is a warning, and the start goes on.
-// HOME at a new folder with the XDG folders unset, for the life of the object.
-class TFreshHome {
-public:
-    explicit TFreshHome(const QString& Home) : Path(Home) {
-        for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-            FSaved.push_back({Name, qgetenv(Name), qEnvironmentVariableIsSet(Name)});
-        QDir().mkpath(Home);
-        qputenv("HOME", Home.toLocal8Bit());
-        for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-            qunsetenv(Name);
-    }
-    ~TFreshHome() {
-        for (const TEnv& E : FSaved)
-            E.Had ? qputenv(E.Name.constData(), E.Old) : qunsetenv(E.Name.constData());
-    }
-    TFreshHome(const TFreshHome&) = delete;
-    TFreshHome& operator=(const TFreshHome&) = delete;
-    const QString Path;
-
-private:
-    struct TEnv {
-        QByteArray Name, Old;
-        bool Had;
-    };
-    std::vector<TEnv> FSaved;
-};
-
 TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
     const TFreshHome Home(Dir.path() + "/home");
     ASSERT_TRUE(QDir(Home.Path).exists());

@@ -511,7 +511,7 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
     } ClearOnExit{Initialising};
     if (APMItem) CurPMItem = APMItem;
     if (!CurPMItem) return false;
-    // A change of kind keeps the item, and with it the file that could not be read.
+    // Another item's load forgets the file that could not be read; a change of kind (no item) keeps it.
     if (APMItem) FUnreadFile.clear();
     if (CurPMItem->RunProject && !Init && ZelvoProjectType != CurPMItem->ProjectType) {
         if (CurPMItem->Running) {
@@ -921,8 +921,8 @@ bool TfEditProject::AskBeforeClose() {
         bool Was;
         ~TRestore() { Flag = Was; }
     } Restore{FormClosing, WasClosing};
-    // Auto save, unless the user switched it off for this project, saves without asking.
-    // Auto save never writes over a file that could not be read.
+    // Auto save, unless the user switched it off for this project or its file could not be read, saves without
+    // asking.
     const bool AutoSave = !FStopAutoSave && FUnreadFile.isEmpty() && Settings && Settings->ReadAutoSaveProject();
     bool Edited = true;
     if (!AutoSave) {

@@ -40,6 +40,7 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
     ClearTraces();
     QTemporaryDir Dir;
     ASSERT_TRUE(Dir.isValid());
+    const TFreshHome Home(Dir.path() + "/home");
     const QString Folder = Dir.path() + "/Projects/";
     const QString StoreFile = Dir.path() + "/store.ini";
     TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
