@@ -363,6 +363,27 @@ bool TBaseTabManager::CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool
     return true;
 }
 
+void TBaseTabManager::CloseItemTabsBut(const TProjectListItem* Item, const QWidget* Keep,
+                                       const QList<TTabType>& Kinds) {
+    if (!Item || !FTabBar) return;
+    int KeepID = -1;
+    QList<int> Closing;
+    for (int I = FTabBar->count() - 1; I >= 0; --I)
+        if (const TTabItem* T = ItemAt(I); T && T->ProjectItem == Item) {
+            if (T->Form == Keep)
+                KeepID = T->TabID;
+            else if (Kinds.isEmpty() || Kinds.contains(T->TabType))
+                Closing.append(T->TabID);
+        }
+    const QPointer<QObject> Self(this);
+    // By ID: a question waits in a nested loop, in which tabs may go.
+    for (const int ID : Closing) {
+        if (const int I = IndexOfID(ID); I >= 0 && RequestCloseTab(I) && Self) InternalCloseTab(IndexOfID(ID));
+        if (!Self) return;
+    }
+    if (const int I = IndexOfID(KeepID); I >= 0 && FTabBar->currentIndex() != I) ShowTabNow(KeepID);
+}
+
 bool TBaseTabManager::ProcessPending() {
     const QPointer<QObject> Self(this);
     QCoreApplication::processEvents();
@@ -395,7 +416,7 @@ void TBaseTabManager::ClearActiveKill() {
 bool TBaseTabManager::RequestCloseTab(int Index) {
     AddTrace(754);
     const TTabItem* Item = ItemAt(Index);
-    if (!Item) return true;
+    if (!Item || Item->CloseAnswered) return true;
     try {
         if (IsScriptKind(Item->TabType) && Item->ProjectItem &&
             (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting) && FTabBar->currentIndex() != Index) {
@@ -415,7 +436,7 @@ QStringList TBaseTabManager::TabsHoldingWork() const {
     QStringList Captions;
     for (int I = 0; FTabBar && I < FTabBar->count(); ++I) {
         const TTabItem* Item = ItemAt(I);
-        if (!Item || !Item->HoldsWork) continue;
+        if (!Item || !Item->HoldsWork || Item->AskBeforeClose) continue;
         bool Holds = true;
         try {
             Holds = Item->HoldsWork();
@@ -426,6 +447,56 @@ QStringList TBaseTabManager::TabsHoldingWork() const {
         if (Holds) Captions.append(Item->TabCaption);
     }
     return Captions;
+}
+
+bool TBaseTabManager::AskBeforeClosingAll(const std::function<bool(const QStringList& Named)>& Confirm) {
+    ForgetCloseAnswers();
+    if (!FTabBar) return true;
+    for (int I = 1; I < FTabBar->count(); ++I)
+        if (const TTabItem* Item = ItemAt(I); Item && IsScriptKind(Item->TabType) && Item->ProjectItem &&
+                                              (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting)) {
+            // Its own close asks about stopping it, or brings it to the front.
+            RequestCloseTab(I);
+            return false;
+        }
+    if (const QStringList Named = TabsHoldingWork(); !Named.isEmpty() && !(Confirm && Confirm(Named))) return false;
+    // By ID: a question waits in a nested loop, in which tabs may go.
+    QList<int> Asking;
+    for (int I = 0; I < FTabBar->count(); ++I)
+        if (const TTabItem* Item = ItemAt(I); Item && Item->AskBeforeClose) Asking.append(Item->TabID);
+    for (const int ID : Asking) {
+        TTabItem* Item = GetTab(ID);
+        if (!Item || !Item->AskBeforeClose) continue;
+        bool Agreed = true;
+        try {
+            Agreed = Item->AskBeforeClose();
+        } catch (const std::exception&) {
+            // As at its own close: a form that cannot answer does not keep its tab.
+            PostSilentError(QStringLiteral("Tab Close Query"), std::current_exception());
+        }
+        if (!Agreed) {
+            ForgetCloseAnswers();
+            ShowTabNow(ID);
+            return false;
+        }
+        if ((Item = GetTab(ID))) Item->CloseAnswered = true;
+    }
+    return true;
+}
+
+void TBaseTabManager::ForgetCloseAnswers() {
+    for (const auto& Item : FItems)
+        Item->CloseAnswered = false;
+}
+
+void TBaseTabManager::ShowTabNow(int TabID) {
+    const int Index = IndexOfID(TabID);
+    if (Index < 0 || !FTabBar) return;
+    const int From = FTabBar->currentIndex() >= 0 ? IDOf(FTabBar, FTabBar->currentIndex()) : -1;
+    if (From != TabID) SelectTab(TabID);
+    // The main window shows a selection only after it settles; a question cannot wait for that. A selection the
+    // window refused is not shown either.
+    if (FTabBar->currentIndex() == IndexOfID(TabID)) UpdateTabDetail(From, TabID);
 }
 
 void TBaseTabManager::CloseForm(TTabItem& Item) {

@@ -41,6 +41,10 @@ struct TTabItem {
     std::function<bool()> CanClose;
     // True while the form holds work that closing it would lose (edits not saved, a script not run).
     std::function<bool()> HoldsWork;
+    // For a form whose close asks about its own work (or saves it): the same question, closing nothing. A close of
+    // every tab asks it of each such tab before any tab closes, and CanClose is not asked again.
+    std::function<bool()> AskBeforeClose;
+    bool CloseAnswered = false;
     // A data script tab's form takes its generated file here.
     std::function<void(const QString& Filename)> OnScriptFile;
 };
@@ -108,6 +112,9 @@ public:
     bool CloseTab(int TabID);
     bool CloseAll(TProjectListItem* Item);
     bool CloseAllRunning(TProjectListItem* Item, bool NotSelf, bool ScriptOnly);
+    // A refresh's close of the item's tabs but Keep's (only those of Kinds, when given), each asking as its own close
+    // does; Keep's tab is in front again after any question.
+    void CloseItemTabsBut(const TProjectListItem* Item, const QWidget* Keep, const QList<TTabType>& Kinds = {});
     // Disables the item's tab of Kind for the main window to close later, and lets pending messages run; false when
     // the manager itself went meanwhile, so the caller touches nothing more.
     bool KillTab(TProjectListItem* Item, TTabType Kind);
@@ -119,8 +126,16 @@ public:
     void ClearKillList() { FKillList.clear(); }
     void RemoveFromKillList(int ID) { FKillList.removeAll(ID); }
     bool RequestCloseTab(int Index);
-    // The captions of the tabs holding work, in tab order.
+    // The captions of the tabs holding work that no question of their own keeps, in tab order.
     QStringList TabsHoldingWork() const;
+    // Before a close of every tab, while nothing has closed: a running script keeps them all (its tab comes to the
+    // front); Confirm is asked about the tabs TabsHoldingWork names; then each tab that asks for itself answers.
+    // False when any of them refused (that tab is shown); true holds the answers for the close that follows.
+    bool AskBeforeClosingAll(const std::function<bool(const QStringList& Named)>& Confirm);
+    // The answers of AskBeforeClosingAll no longer hold: the close was called off.
+    void ForgetCloseAnswers();
+    // Selects the tab and shows its form at once, so that a question it asks is seen over it.
+    void ShowTabNow(int TabID);
     // Called by the main window after a tab closed.
     virtual void InternalCloseTab(int Index);
     void ResizeTabs();

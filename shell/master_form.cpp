@@ -147,15 +147,14 @@ TfMaster::TfMaster(IUserPrompt* Prompt, QWidget* Parent)
             }
             if (Text == QLatin1String("Bulk Project Tools")) {
                 AddTrace(178);
-                // Every tab closes first: the tabs whose work would go are named, and No keeps them all.
-                if (const QStringList Held = FTabMgr ? FTabMgr->TabsHoldingWork() : QStringList();
-                    !Held.isEmpty() &&
-                    !(FPrompt && FPrompt->Confirm(QStringLiteral("Bulk Project Tools closes every open tab. These tabs "
-                                                                 "hold work that is not saved or not run:\r\n\r\n%1"
-                                                                 "\r\n\r\nClose them and open the tools?")
-                                                      .arg(Held.join(QStringLiteral("\r\n"))))))
+                // Every tab closes first: each tab holding work is asked about before any closes.
+                if (!AskBeforeClosingAll(QStringLiteral("Bulk Project Tools closes every open tab."),
+                                         QStringLiteral("Close them and open the tools?")))
                     return;
-                if (CloseAllTabs()) return;
+                if (CloseAllTabs()) {
+                    if (FTabMgr) FTabMgr->ForgetCloseAnswers();
+                    return;
+                }
                 TProjectManagerForm* PM = FTabMgr ? FTabMgr->ProjectManager() : nullptr;
                 if (PM) PM->ShowBulkTools();
             }
@@ -926,27 +925,49 @@ void TfMaster::FormKeyUp(QKeyEvent* Event) {
     FKeyHandled = false;
 }
 
+bool TfMaster::AskBeforeClosingAll(const QString& Lead, const QString& Ending) {
+    return !FTabMgr || FTabMgr->AskBeforeClosingAll([&](const QStringList& Held) {
+        return FPrompt &&
+               FPrompt->Confirm(
+                   QStringLiteral("%1 These tabs hold work that is not saved or not run:\r\n\r\n%2\r\n\r\n%3")
+                       .arg(Lead, Held.join(QStringLiteral("\r\n")), Ending));
+    });
+}
+
 bool TfMaster::FormCloseQuery() {
     AddTrace(106);
+    // A quiet run or an exit code end the program whatever the tabs say.
+    const bool Forced = FForceClose || (AutomationMode() && QuietMode());
+    // A request made while the tabs are being asked is answered by their answers.
+    if (TriedShutDown && !Forced) return false;
+    TriedShutDown = true;
     if (tbMaster->count() > 0) tbMaster->setCurrentIndex(0);
     SaveSystemSettings(0);
     QCoreApplication::processEvents();
-    SetProgramClosing(true);
     SetThreadCloseRequested(true);
-    SetBaseCaption(QStringLiteral("Closing Application..."));
-    // A quiet run, a second request or an exit code end the program whatever the tabs say.
-    if (TriedShutDown || FForceClose || (AutomationMode() && QuietMode())) {
-        SetThreadClosing(true);
-        return true;
-    }
-    TriedShutDown = true;
-    if (CloseAllTabs()) {
-        // A tab refused (its edits would be lost): stay open, and let the next request force the close.
+    // The questions come while the program still runs as before: what arrives meanwhile is handled, and Cancel
+    // leaves every tab open.
+    const auto CallOff = [this] {
+        // A forced close that came while a question waited has ended the program already.
+        if (FClosed) return false;
+        TriedShutDown = false;
         SetProgramClosing(false);
         SetThreadCloseRequested(false);
         SetBaseCaption(QString());
+        if (FTabMgr) FTabMgr->ForgetCloseAnswers();
         return false;
+    };
+    if (!Forced && !AskBeforeClosingAll(QStringLiteral("SQL Zelvo closes every open tab as it exits."),
+                                        QStringLiteral("Close them and exit?")))
+        return CallOff();
+    SetProgramClosing(true);
+    SetBaseCaption(QStringLiteral("Closing Application..."));
+    if (Forced) {
+        SetThreadClosing(true);
+        return true;
     }
+    // A tab that refuses now (it could not be asked before) keeps the program open, and the next request asks again.
+    if (CloseAllTabs()) return CallOff();
     return true;
 }
 

@@ -55,6 +55,9 @@ public:
 
     // Closes tabs from the last down; true when a tab refused (it is then selected).
     bool CloseAllTabs();
+    // Before every tab closes: the tabs holding work are asked about, Lead and Ending around the named ones; false
+    // when the user kept any of them.
+    bool AskBeforeClosingAll(const QString& Lead, const QString& Ending);
     // Closes every tab but the project manager's; true when a tab refused.
     bool CloseOtherTabs();
     bool CheckLowRes(bool WithMsg);
@@ -96,6 +99,7 @@ public:
     QFrame* pBasePanel;
 
     bool FirstTimeActions = true;
+    // Set while a close request asks the tabs and closes them.
     bool TriedShutDown = false;
     bool FTabSelActive = true;
     bool FNoSelect = false;

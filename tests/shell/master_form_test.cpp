@@ -136,6 +136,21 @@ protected:
         QDir().mkpath(ProjectFolder);
         ASSERT_TRUE(S.Save());
     }
+    // The next question is shown as the window shows it, its picture saved, and answered No.
+    void AnswerNoOnScreen(TfMaster* M, const QString& Picture) {
+        Prompt.Answer = false;
+        Prompt.OnConfirm = [this, M, Picture] {
+            QTimer::singleShot(0, [M, Picture] {
+                PumpUntil([] { return OpenDialog("startup") != nullptr; });
+                auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
+                if (!Box) return;
+                PumpFor(300);
+                M->grab().save(QDir::currentPath() + "/" + Picture);
+                Box->bMsgDlgB4->click();
+            });
+            TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
+        };
+    }
     int IndexInTrace(int Code) const {
         // TraceToText is newest first; the position from the end is the order of recording.
         const QStringList Codes = TraceToText().split(',', Qt::SkipEmptyParts);
@@ -251,33 +266,6 @@ TEST_F(MasterForm, FirstStartBuildsTheWindowAndAsksWhileThePMTabComesUp) {
 
 // A first start on a clean home names the project folder it made in the machine settings, and leaves App Location
 // for the configurator to choose; a settings file that cannot be written is a warning, and the start goes on.
-// HOME at a new folder with the XDG folders unset, for the life of the object.
-class TFreshHome {
-public:
-    explicit TFreshHome(const QString& Home) : Path(Home) {
-        for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-            FSaved.push_back({Name, qgetenv(Name), qEnvironmentVariableIsSet(Name)});
-        QDir().mkpath(Home);
-        qputenv("HOME", Home.toLocal8Bit());
-        for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-            qunsetenv(Name);
-    }
-    ~TFreshHome() {
-        for (const TEnv& E : FSaved)
-            E.Had ? qputenv(E.Name.constData(), E.Old) : qunsetenv(E.Name.constData());
-    }
-    TFreshHome(const TFreshHome&) = delete;
-    TFreshHome& operator=(const TFreshHome&) = delete;
-    const QString Path;
-
-private:
-    struct TEnv {
-        QByteArray Name, Old;
-        bool Had;
-    };
-    std::vector<TEnv> FSaved;
-};
-
 TEST_F(MasterForm, FirstStartWritesTheProjectFolderIntoTheMachineSettings) {
     const TFreshHome Home(Dir.path() + "/home");
     ASSERT_TRUE(QDir(Home.Path).exists());
@@ -364,18 +352,7 @@ TEST_F(MasterForm, BulkProjectToolsAsksBeforeClosingTabsThatHoldWork) {
     ASSERT_TRUE(Bulk);
 
     // The question as the window shows it; No.
-    Prompt.Answer = false;
-    Prompt.OnConfirm = [&] {
-        QTimer::singleShot(0, [&] {
-            PumpUntil([] { return OpenDialog("startup") != nullptr; });
-            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
-            if (!Box) return;
-            PumpFor(300);
-            M->grab().save(QDir::currentPath() + "/bulk_tools_asks.png");
-            Box->bMsgDlgB4->click();
-        });
-        TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
-    };
+    AnswerNoOnScreen(M, "bulk_tools_asks.png");
     Bulk->trigger();
     ASSERT_EQ(Prompt.Questions.size(), 1);
     EXPECT_EQ(Prompt.Questions[0], "Bulk Project Tools closes every open tab. These tabs hold work that is not saved "
@@ -517,31 +494,94 @@ TEST_F(MasterForm, CloseSavesThePlacementAndTheNextStartRestoresIt) {
     EXPECT_FALSE(SaveQueue());
 }
 
-TEST_F(MasterForm, AFirstCloseThatATabRefusesKeepsTheProgramOpen) {
+// A close that a tab refuses leaves the program as it was, and the next request asks again: Cancel keeps the edit
+// however often the user closes.
+TEST_F(MasterForm, ACloseThatATabRefusesLeavesTheProgramAsItWasAndTheNextAsksAgain) {
     WriteQuietSettings();
     TfMaster* M = StartAndSettle();
+    OpenStubTab(M->TabMgr(), "Other");
     OpenStubTab(M->TabMgr(), "Edits");
     bool Refuse = true;
-    M->TabMgr()->ItemAt(1)->CanClose = [&Refuse] { return !Refuse; };
-    OpenStubTab(M->TabMgr(), "Other");
+    int Asked = 0;
+    M->TabMgr()->ItemAt(2)->CanClose = [&] {
+        ++Asked;
+        return !Refuse;
+    };
     M->tbMaster->setCurrentIndex(0);
 
-    M->close();
-    EXPECT_TRUE(M->isVisible());
-    EXPECT_FALSE(Entry->Closed());
-    EXPECT_FALSE(ProgramClosing());
-    EXPECT_FALSE(ThreadCloseRequested());
-    EXPECT_EQ(M->tbMaster->count(), 2);
-    EXPECT_EQ(M->tbMaster->currentIndex(), 1);
+    for (int Request = 1; Request <= 2; ++Request) {
+        M->close();
+        EXPECT_TRUE(M->isVisible());
+        EXPECT_FALSE(Entry->Closed());
+        EXPECT_EQ(Asked, Request);
+        EXPECT_FALSE(ProgramClosing());
+        EXPECT_FALSE(ThreadCloseRequested());
+        EXPECT_EQ(M->tbMaster->count(), 3);
+        EXPECT_EQ(M->tbMaster->currentIndex(), 2);
+        EXPECT_EQ(M->BaseCaption(), "");
+    }
     // The bus works again.
     PostToMaster(MakeTextMessage(ZM_ShowNote, 0, 0, "still open"));
     PumpFor(20);
     EXPECT_TRUE(M->ShownNotes().contains("still open"));
 
-    // The second request forces the close.
+    Refuse = false;
     M->close();
+    EXPECT_EQ(Asked, 3);
     EXPECT_TRUE(Entry->Closed());
     EXPECT_TRUE(ProgramClosing());
+}
+
+// The close asks every tab holding work before any tab closes and while the program still runs: a script never run
+// is named, an editor asks its own question, and No or Cancel to either keeps every tab open.
+TEST_F(MasterForm, TheCloseAsksEveryTabHoldingWorkBeforeAnyCloses) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    OpenStubTab(M->TabMgr(), "Edit Shop");
+    TTabItem* Editor = M->TabMgr()->ItemAt(1);
+    bool Refuse = true, ClosingWhenAsked = true;
+    int Asked = 0, CloseQueries = 0;
+    Editor->HoldsWork = [] { return true; };
+    Editor->AskBeforeClose = [&] {
+        ++Asked;
+        ClosingWhenAsked = ProgramClosing();
+        return !Refuse;
+    };
+    Editor->CanClose = [&] {
+        ++CloseQueries;
+        return true;
+    };
+    OpenStubTab(M->TabMgr(), "Help");
+    OpenStubTab(M->TabMgr(), "SS: shop - shop_test");
+    M->TabMgr()->ItemAt(3)->HoldsWork = [] { return true; };
+
+    // The unrun script is named as the window shows it; No.
+    AnswerNoOnScreen(M, "close_names_unrun_script.png");
+    M->close();
+    ASSERT_EQ(Prompt.Questions.size(), 1);
+    EXPECT_EQ(Prompt.Questions[0], "SQL Zelvo closes every open tab as it exits. These tabs hold work that is not "
+                                   "saved or not run:\r\n\r\nSS: shop - shop_test\r\n\r\nClose them and exit?");
+    EXPECT_FALSE(Entry->Closed());
+    EXPECT_EQ(M->tbMaster->count(), 4);
+    EXPECT_EQ(Asked, 0);
+
+    // Yes to the script; the editor's own Cancel then keeps every tab, and shows the editor.
+    Prompt.OnConfirm = nullptr;
+    Prompt.Answer = true;
+    M->close();
+    EXPECT_EQ(Prompt.Questions.size(), 2);
+    EXPECT_EQ(Asked, 1);
+    EXPECT_FALSE(ClosingWhenAsked);
+    EXPECT_FALSE(Entry->Closed());
+    EXPECT_EQ(M->tbMaster->count(), 4);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 1);
+
+    // Both agree: the editor is not asked again as it closes.
+    Refuse = false;
+    M->close();
+    EXPECT_EQ(Asked, 2);
+    EXPECT_EQ(CloseQueries, 0);
+    EXPECT_TRUE(Entry->Closed());
 }
 
 TEST_F(MasterForm, KeysWorkAcrossTabs) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "shell/user_prompt.h"
 #include "tests/support/qstring_printer.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QStringList>
 #include <QThread>
 #include <functional>
+#include <vector>
 
 // Runs the event loop until Done holds or the wait gives up (a failing test, never a timing goal).
 inline bool PumpUntil(const std::function<bool()>& Done, int GiveUpMs = 5000) {
@@ -25,3 +29,42 @@ inline void PumpFor(int Ms) {
     while (Clock.elapsed() < Ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
+
+// Answers every question with Answer and keeps the questions and messages, in order.
+class TAnswerPrompt : public IUserPrompt {
+public:
+    bool Confirm(const QString& Text) override {
+        Questions.append(Text);
+        return Answer;
+    }
+    void ShowMessage(const QString& Text) override { Questions.append(Text); }
+    QStringList Questions;
+    bool Answer = true;
+};
+
+// HOME at a new folder with the XDG folders unset, for the life of the object.
+class TFreshHome {
+public:
+    explicit TFreshHome(const QString& Home) : Path(Home) {
+        for (const char* Name : {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+            FSaved.push_back({Name, qgetenv(Name), qEnvironmentVariableIsSet(Name)});
+        QDir().mkpath(Home);
+        qputenv("HOME", Home.toLocal8Bit());
+        for (const char* Name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+            qunsetenv(Name);
+    }
+    ~TFreshHome() {
+        for (const TEnv& E : FSaved)
+            E.Had ? qputenv(E.Name.constData(), E.Old) : qunsetenv(E.Name.constData());
+    }
+    TFreshHome(const TFreshHome&) = delete;
+    TFreshHome& operator=(const TFreshHome&) = delete;
+    const QString Path;
+
+private:
+    struct TEnv {
+        QByteArray Name, Old;
+        bool Had;
+    };
+    std::vector<TEnv> FSaved;
+};

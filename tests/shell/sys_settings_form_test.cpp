@@ -32,17 +32,6 @@
 
 namespace {
 
-class TAnswerPrompt : public IUserPrompt {
-public:
-    bool Confirm(const QString& Text) override {
-        Questions.append(Text);
-        return Answer;
-    }
-    void ShowMessage(const QString& Text) override { Questions.append(Text); }
-    QStringList Questions;
-    bool Answer = true;
-};
-
 class TRecorder : public TMessageReceiver {
 public:
     explicit TRecorder(const QString& Name) : TMessageReceiver(Name) {}

@@ -6,7 +6,6 @@
 #include "ui/compare/schema_compare_form.h"
 
 #include <QPointer>
-#include <QTabBar>
 
 void RegisterUICompareLibrary() {
     RegisterTabBuilder(ttSchemaCompare, [](TTabManager& Manager, TTabItem& Item, TProjectListItem*, int) {
@@ -29,12 +28,7 @@ void RegisterUICompareLibrary() {
         // Stand-in for the project manager's 11043 (other tabs) and 11039 (run again).
         Form->OnRefresh = [Manager = QPointer<TTabManager>(&Manager), Form](bool FromAction) {
             if (!Manager || !Form->CurPMItem) return;
-            if (FromAction && Manager->MainTabBar())
-                for (int I = Manager->MainTabBar()->count() - 1; I >= 0; --I) {
-                    TTabItem* T = Manager->ItemAt(I);
-                    if (T && T->ProjectItem == Form->CurPMItem && T->Form != Form && Manager->RequestCloseTab(I))
-                        Manager->InternalCloseTab(I);
-                }
+            if (FromAction) Manager->CloseItemTabsBut(Form->CurPMItem, Form);
             Manager->Command(ttSchemaCompare, Form->CurPMItem);
         };
         Form->OnSwitch = [Manager = QPointer<TTabManager>(&Manager), Form] {

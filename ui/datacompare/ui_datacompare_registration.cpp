@@ -5,7 +5,6 @@
 #include "ui/datacompare/data_compare_form.h"
 
 #include <QPointer>
-#include <QTabBar>
 
 void RegisterUIDataCompareLibrary() {
     RegisterTabBuilder(ttDataCompare, [](TTabManager& Manager, TTabItem& Item, TProjectListItem*, int) {
@@ -26,12 +25,7 @@ void RegisterUIDataCompareLibrary() {
         // Stand-in for the project manager's 11043 (other tabs) and 11039 (run again).
         Form->OnRefresh = [Manager = QPointer<TTabManager>(&Manager), Form](bool FromAction) {
             if (!Manager || !Form->CurPMItem) return;
-            if (FromAction && Manager->MainTabBar())
-                for (int I = Manager->MainTabBar()->count() - 1; I >= 0; --I) {
-                    TTabItem* T = Manager->ItemAt(I);
-                    if (T && T->ProjectItem == Form->CurPMItem && T->Form != Form && Manager->RequestCloseTab(I))
-                        Manager->InternalCloseTab(I);
-                }
+            if (FromAction) Manager->CloseItemTabsBut(Form->CurPMItem, Form);
             Manager->Command(ttDataCompare, Form->CurPMItem);
         };
     });

@@ -6,6 +6,7 @@
 #include "core/options/load_options.h"
 #include "core/options/options.h"
 #include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
 #include "core/project/data_compare_project.h"
 #include "core/project/message_ids.h"
 #include "core/project/project_factory.h"
@@ -457,6 +458,9 @@ bool TfEditProject::LoadItemFile() {
     if (Status == psMissing) return Fail(QStringLiteral("The project file %1 no longer exists").arg(File));
     if (Status != psNone || !P) {
         CurPMItem->AlertMsg = QStringLiteral("The project file %1 failed to load.").arg(File);
+        // The new project shown in its place is not what the file holds.
+        FUnreadFile = Info.isFile() ? File : Info.dir().filePath(Under);
+        FWrittenFile.clear();
         return false;
     }
     P->WriteProjectType(CurPMItem->ProjectType);
@@ -507,6 +511,8 @@ bool TfEditProject::Load(TProjectListItem* APMItem, TProjectType ZelvoProjectTyp
     } ClearOnExit{Initialising};
     if (APMItem) CurPMItem = APMItem;
     if (!CurPMItem) return false;
+    // Another item's load forgets the file that could not be read; a change of kind (no item) keeps it.
+    if (APMItem) FUnreadFile.clear();
     if (CurPMItem->RunProject && !Init && ZelvoProjectType != CurPMItem->ProjectType) {
         if (CurPMItem->Running) {
             ShowNote(cbProjectType, QStringLiteral("This project is currently running and all active tabs associated "
@@ -900,9 +906,24 @@ void TfEditProject::UpdateDCInfo() {
 
 bool TfEditProject::FormCloseQuery() {
     FormClosing = true;
+    const bool Close = AskBeforeClose();
+    FormClosing = Close;
+    return Close;
+}
+
+bool TfEditProject::AskBeforeClose() {
     if (!CurPMItem || !FProject) return true;
-    // Auto save, unless the user switched it off for this project, saves without asking.
-    const bool AutoSave = !FStopAutoSave && Settings && Settings->ReadAutoSaveProject();
+    // Messages that come while the question waits find the form as it was.
+    const bool WasClosing = FormClosing;
+    FormClosing = true;
+    struct TRestore {
+        bool& Flag;
+        bool Was;
+        ~TRestore() { Flag = Was; }
+    } Restore{FormClosing, WasClosing};
+    // Auto save, unless the user switched it off for this project or its file could not be read, saves without
+    // asking.
+    const bool AutoSave = !FStopAutoSave && FUnreadFile.isEmpty() && Settings && Settings->ReadAutoSaveProject();
     bool Edited = true;
     if (!AutoSave) {
         try {
@@ -913,6 +934,7 @@ bool TfEditProject::FormCloseQuery() {
         }
     }
     int Answer = AutoSave ? mrYes : mrNo;
+    if (!AutoSave && Edited && OnAsking) OnAsking();
     if (!AutoSave && Edited)
         Answer = AskSave ? AskSave(QStringLiteral("SaveEdits"), QStringLiteral("Unsaved Changes"),
                                    QStringLiteral("The project %1 has changes that are not saved.\r\n\r\nSave them "
@@ -923,13 +945,12 @@ bool TfEditProject::FormCloseQuery() {
     if (Answer == mrYes) {
         try {
             // The program's close writes at once: no background saver outlives it.
-            Close = Save(ProgramClosing());
+            Close = Save(ProgramClosing() || ThreadCloseRequested());
         } catch (const std::exception&) {
             PostError(QStringLiteral("The project could not be saved while its tab closed"), std::current_exception());
             Close = false;
         }
     }
-    FormClosing = Close;
     return Close;
 }
 
@@ -998,6 +1019,14 @@ bool TfEditProject::Save(bool WithRun) {
         FProject->WriteProjectName(CurPMItem->ProjectName);
         ShowNote(eProjectName, QStringLiteral("Your project name is not a valid filename, please change the name"));
     }
+    const QString NowFile = FProject->FullFileName();
+    const bool OverUnread = !FUnreadFile.isEmpty() && QFileInfo(NowFile) == QFileInfo(FUnreadFile);
+    if (OverUnread &&
+        !(Ask && Ask(QStringLiteral("ReplaceUnread"), QStringLiteral("Replace Unreadable File"),
+                     QStringLiteral("The project file %1 could not be read: saving writes this new project over "
+                                    "it.\r\n\r\nReplace the file? To keep it, Cancel and save under another name.")
+                         .arg(QDir::toNativeSeparators(FUnreadFile)))))
+        return false;
     FProject->WriteGroupID(cbProjectGroup->currentIndex() >= 0 ? cbProjectGroup->currentData().toInt() : 0);
     FProject->SoundOnDone = TSoundOnDone(qMax(0, cbPlay->currentIndex()));
     ApplyMapToConnections();
@@ -1005,9 +1034,8 @@ bool TfEditProject::Save(bool WithRun) {
     PostToAllForms(MakeMessageRec(ZM_EditorSaved, 0, CurPMItem->ID));
     const bool AutoSave = Settings && Settings->ReadAutoSaveProject();
     bool Written = true;
-    const QString NowFile = FProject->FullFileName();
     // Without a background saver (no main window yet) a queued save would be lost: it is written at once.
-    if (WithRun || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue()) {
+    if (WithRun || OverUnread || FStopAutoSave || !AutoSave || FProject->ProjectNameChanged() || !SaveQueue()) {
         Written = FProject->SaveProject();
         // Only once the new file is on disk: a renamed project leaves no copy under its former name.
         if (Written) RemoveFormerFile(NowFile);
@@ -1019,6 +1047,7 @@ bool TfEditProject::Save(bool WithRun) {
         ShowNote(bSave, QStringLiteral("The project could not be saved. %1").arg(FProject->ProcessError), nkError);
         return false;
     }
+    if (OverUnread) FUnreadFile.clear();
     CurPMItem->WriteSaved(true);
     CurPMItem->WriteLastSaved(NowAsDays());
     // The list on disk follows at once (a new name, file or group): a scheduled run finds the project by it.

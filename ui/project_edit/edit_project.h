@@ -58,6 +58,8 @@ public:
     // Before the tab closes (the program's close too): saves when auto save is on, else asks Save, Discard or Cancel
     // when the project holds edits not saved. False keeps the tab: Cancel, or a save that failed.
     bool FormCloseQuery();
+    // The same question (or save) without starting to close: asked of every editor before the program's close.
+    bool AskBeforeClose();
     // The editor's project differs from what was last loaded or saved.
     bool HasUnsavedEdits();
     void HandleMessage(TMessageRec& Message) override;
@@ -88,6 +90,8 @@ public:
     QString ProjectNameError() const;
     // The question before edits would be lost: mrYes saves, mrNo discards, anything else keeps the tab.
     std::function<int(const QString& Name, const QString& Title, const QString& Msg)> AskSave;
+    // Brings the editor's tab to the front before it asks, so the question is seen.
+    std::function<void()> OnAsking;
 
     TDataSourcePage* Source = nullptr;
     TDataSourcePage* Target = nullptr;
@@ -146,6 +150,8 @@ private:
     TBaseProject* FProject = nullptr;
     // The file that holds this project on disk now; empty while it was never read or written.
     QString FWrittenFile;
+    // The item's file that could not be read, shown as a new project: a save over it asks first, auto save skips it.
+    QString FUnreadFile;
     // EditState when the project was last loaded or saved.
     QByteArray FSavedState;
     TProjectType FProjectType = ptSchemaCompare;

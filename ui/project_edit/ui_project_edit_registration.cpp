@@ -11,6 +11,8 @@
 #include "ui/project_edit/project_edit_rules.h"
 #include "ui/project_edit/project_options.h"
 
+#include <QPointer>
+
 namespace {
 
 // The editor step every edit kind starts with.
@@ -19,6 +21,10 @@ TfEditProject* NewEditor(TTabManager& Manager, TTabItem& Item) {
     Item.Form = Form;
     Item.CanClose = [Form] { return Form->FormCloseQuery(); };
     Item.HoldsWork = [Form] { return Form->HasUnsavedEdits(); };
+    Item.AskBeforeClose = [Form] { return Form->AskBeforeClose(); };
+    Form->OnAsking = [Manager = QPointer<TTabManager>(&Manager), Form] {
+        if (Manager) Manager->ShowTabNow(Form->TabID);
+    };
     Form->Settings = Manager.SystemSettings();
     Form->TabID = Item.TabID;
     if (IProjectManagerLink* PM = Manager.PMLink()) {
@@ -75,6 +81,7 @@ void BuildImportTab(TTabManager& Manager, TTabItem& Item, TProjectListItem* Proj
         Item.Form = nullptr;
         Item.CanClose = nullptr;
         Item.HoldsWork = nullptr;
+        Item.AskBeforeClose = nullptr;
         delete Form;
         if (PM) PM->DeleteProjectItem(ProjectItem->Index());
         Manager.CancelTabShow = true;

@@ -5,7 +5,6 @@
 #include "ui/schemaview/schema_view.h"
 
 #include <QPointer>
-#include <QTabBar>
 
 void RegisterUISchemaViewLibrary() {
     RegisterTabBuilder(ttSchemaView, [](TTabManager& Manager, TTabItem& Item, TProjectListItem*, int) {
@@ -22,14 +21,7 @@ void RegisterUISchemaViewLibrary() {
         // Stand-in for the project manager's 11043 (the item's script, print and data script tabs) and 11039.
         Form->OnRefresh = [Manager = QPointer<TTabManager>(&Manager), Form](bool FromUser) {
             if (!Manager || !Form->CurPMItem) return;
-            if (FromUser && Manager->MainTabBar())
-                for (int I = Manager->MainTabBar()->count() - 1; I >= 0; --I) {
-                    TTabItem* T = Manager->ItemAt(I);
-                    if (T && T->ProjectItem == Form->CurPMItem && T->Form != Form &&
-                        (T->TabType == ttScript || T->TabType == ttPrint || T->TabType == ttDataScript) &&
-                        Manager->RequestCloseTab(I))
-                        Manager->InternalCloseTab(I);
-                }
+            if (FromUser) Manager->CloseItemTabsBut(Form->CurPMItem, Form, {ttScript, ttPrint, ttDataScript});
             Manager->Command(ttSchemaView, Form->CurPMItem);
         };
     });

@@ -322,16 +322,11 @@ TEST_F(EditProject, DuplicateOfAProjectThatDoesNotLoad) {
 }
 
 TEST_F(EditProject, DuplicateNamesTheCopy) {
-    std::unique_ptr<TBaseProject> P;
-    CreateProjectOfType(ptSchemaCompare, P);
-    P->WriteFilePath(Dir.path());
-    P->WriteProjectName("Shop sync");
-    P->WriteSourceType("TSQLConnection");
-    P->ReadSourceConnection()->WriteServerName("srv1");
-    ASSERT_TRUE(P->SaveProject());
+    const QString Stored = WriteStoredCompareProject(Dir.path(), "Shop sync", "TSQLConnection", "srv1");
+    ASSERT_FALSE(Stored.isEmpty());
     TProjectListItem* Old = List.Add();
     Old->ProjectName = QStringLiteral("Shop sync");
-    Old->ProjectFilename = P->FullFileName();
+    Old->ProjectFilename = Stored;
     Old->ProjectType = ptSchemaCompare;
     Old->IsNew = false;
     Item->IsDup = true;
@@ -488,17 +483,12 @@ namespace {
 
 TEST_F(EditProject, LoadsTheItemsFileOrStartsANewProject) {
     TRecorder Rec;
-    std::unique_ptr<TBaseProject> P;
-    CreateProjectOfType(ptSchemaCompare, P);
-    P->WriteFilePath(Dir.path());
-    P->WriteProjectName("Stored");
-    P->WriteSourceType("TMySQLConnection");
-    P->ReadSourceConnection()->WriteServerName("my1");
-    ASSERT_TRUE(P->SaveProject());
+    const QString Stored = WriteStoredCompareProject(Dir.path(), "Stored", "TMySQLConnection", "my1");
+    ASSERT_FALSE(Stored.isEmpty());
     Item->IsNew = false;
     Item->ProjectName = "Stored";
     Item->ProjectType = ptSchemaCompare;
-    Item->ProjectFilename = P->FullFileName();
+    Item->ProjectFilename = Stored;
     ASSERT_TRUE(Editor.Load(Item, ptSchemaCompare, true));
     EXPECT_EQ(Item->ItemStatus, psNone);
     EXPECT_EQ(Editor.eProjectName->text(), u"Stored");

@@ -1,6 +1,8 @@
 #include "tests/ui/project_edit/test_data_source.h"
 
+#include "core/project/base_project.h"
 #include "core/project/message_ids.h"
+#include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "jobs/control_unit.h"
@@ -142,4 +144,16 @@ void TTestDataSource::TestConnectComplete(bool OK, const QString& Msg) {
 
 void InstallTestDataSource() {
     DataSourcePageFactory() = [](QWidget* Parent) -> TDataSourcePage* { return new TTestDataSource(Parent); };
+}
+
+QString WriteStoredCompareProject(const QString& Folder, const QString& Name, const QString& SourceType,
+                                  const QString& Server) {
+    std::unique_ptr<TBaseProject> P;
+    CreateProjectOfType(ptSchemaCompare, P);
+    if (!P) return {};
+    P->WriteFilePath(Folder);
+    P->WriteProjectName(Name);
+    P->WriteSourceType(SourceType);
+    P->ReadSourceConnection()->WriteServerName(Server);
+    return P->SaveProject() ? P->FullFileName() : QString();
 }

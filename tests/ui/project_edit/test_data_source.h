@@ -6,6 +6,7 @@
 #include "jobs/job_caller.h"
 #include "ui/project_edit/edit_page.h"
 
+#include <QString>
 #include <memory>
 
 class QCheckBox;
@@ -54,3 +55,8 @@ private:
 
 // Installs the panel as the editor's connection page.
 void InstallTestDataSource();
+
+// A schema compare project written to Folder with its name and its source connection's class and server: the file's
+// full name, empty when it could not be written.
+QString WriteStoredCompareProject(const QString& Folder, const QString& Name, const QString& SourceType,
+                                  const QString& Server);

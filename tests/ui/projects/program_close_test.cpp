@@ -1,0 +1,134 @@
+#include "core/base/usage_trace.h"
+#include "core/project/base_project.h"
+#include "core/project/closing_flags.h"
+#include "core/project/message_bus.h"
+#include "core/project/project_factory.h"
+#include "core/settings/system_settings.h"
+#include "platform/os/settings_store.h"
+#include "shell/command_line.h"
+#include "shell/master_form.h"
+#include "shell/program_entry.h"
+#include "shell/project_manager_form.h"
+#include "shell/tab_manager.h"
+#include "tests/shell/shell_test_support.h"
+#include "ui/compare/ui_compare_registration.h"
+#include "ui/project_edit/edit_project.h"
+#include "ui/project_edit/ui_project_edit_registration.h"
+#include "ui/projects/ui_projects_registration.h"
+#include "ui/script/ui_script_registration.h"
+#include "widgets/msg_dialog.h"
+#include "widgets/new_button.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QScopeGuard>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The program with its forms over a fresh home: an edited project's editor is asked at every close of the program,
+// with its tab in front, while the program still runs; Cancel keeps the program and the edit as they were, and Save
+// writes the edit before the program ends.
+TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
+    RegisterUICompareLibrary();
+    RegisterUIScriptLibrary();
+    RegisterUIProjectEditLibrary();
+    RegisterUIProjectsLibrary();
+    ClearTraces();
+    QTemporaryDir Dir;
+    ASSERT_TRUE(Dir.isValid());
+    const TFreshHome Home(Dir.path() + "/home");
+    const QString Folder = Dir.path() + "/Projects/";
+    const QString StoreFile = Dir.path() + "/store.ini";
+    TSettingsStore(StoreFile).WriteString(kProgramKey, kProjectFolderValue, Folder);
+    {
+        TSystemSettings S;
+        S.WriteProjectFolder(Folder);
+        S.WriteStartupMsgState(2);
+        S.WriteShowStartupNotice(false);
+        S.WriteAutoSaveProject(false);
+        S.MBounds = {40, 30, 1200, 800};
+        QDir().mkpath(Folder);
+        ASSERT_TRUE(S.Save());
+    }
+    TAnswerPrompt Prompt;
+    Prompt.Answer = false;
+    TEntryOptions O;
+    O.Arguments = QStringList{"SQLQRV_SM"};
+    O.StoreFileName = StoreFile;
+    O.Prompt = &Prompt;
+    auto Entry = std::make_unique<TProgramEntry>(O);
+    const auto Cleanup = qScopeGuard([&] {
+        Entry.reset();
+        SetProgramClosing(false);
+        SetThreadClosing(false);
+        SetThreadCloseRequested(false);
+        ResetCommandLineState();
+    });
+    ASSERT_TRUE(Entry->Start());
+    TfMaster* M = Entry->Master();
+    ASSERT_TRUE(PumpUntil([&] { return TraceToText().contains("119,") || Entry->Closed(); }));
+    PumpFor(50);
+    TTabManager* Tabs = M->TabMgr();
+    ASSERT_TRUE(Tabs && Tabs->ProjectManager());
+
+    // A project saved once, then edited.
+    if (M->tbMaster->count() < 2) Tabs->ProjectManager()->NewProject();
+    ASSERT_TRUE(PumpUntil([&] { return M->tbMaster->count() == 2; }));
+    auto* Editor = dynamic_cast<TfEditProject*>(Tabs->ItemAt(1)->Form);
+    ASSERT_TRUE(Editor);
+    ASSERT_TRUE(Editor->Save(false));
+    const QString File = Editor->Project()->FullFileName();
+    Editor->cbPlay->setCurrentIndex(2);
+    ASSERT_TRUE(Editor->HasUnsavedEdits());
+    M->tbMaster->setCurrentIndex(0);
+    PumpFor(50);
+
+    int Asked = 0;
+    bool InFront = false, ClosingWhenAsked = true;
+    // The close lets pending events run before it asks: the question is looked for on a timer, never waited for.
+    QTimer Watch;
+    Watch.setInterval(20);
+    const auto Answer = [&](TNewButton* TfMsgDialog::*Button, const char* Picture) {
+        Watch.disconnect();
+        QObject::connect(&Watch, &QTimer::timeout, [&, Button, Picture] {
+            auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("SaveEdits"));
+            if (!Box) return;
+            Watch.stop();
+            ++Asked;
+            InFront = M->tbMaster->currentIndex() == 1 && Editor->isVisible();
+            ClosingWhenAsked = ProgramClosing();
+            PumpFor(300);
+            if (Picture) M->grab().save(QDir::currentPath() + "/" + Picture);
+            (Box->*Button)->click();
+        });
+        Watch.start();
+    };
+    for (int Request = 1; Request <= 2; ++Request) {
+        InFront = false;
+        Answer(&TfMsgDialog::bMsgDlgB4, Request == 1 ? "program_close_asks.png" : nullptr);
+        M->close();
+        EXPECT_EQ(Asked, Request);
+        EXPECT_TRUE(InFront);
+        EXPECT_FALSE(ClosingWhenAsked);
+        EXPECT_FALSE(Entry->Closed());
+        EXPECT_FALSE(ProgramClosing());
+        EXPECT_EQ(M->tbMaster->count(), 2);
+        EXPECT_EQ(Editor->cbPlay->currentIndex(), 2);
+        EXPECT_TRUE(Editor->HasUnsavedEdits());
+    }
+
+    Answer(&TfMsgDialog::bMsgDlgB2, nullptr);
+    M->close();
+    EXPECT_EQ(Asked, 3);
+    ASSERT_TRUE(Entry->Closed());
+    std::unique_ptr<TBaseProject> Saved;
+    ASSERT_EQ(OpenProjectFile(File, ptSchemaCompare, Saved), psNone);
+    EXPECT_EQ(int(Saved->SoundOnDone), 2);
+    EXPECT_TRUE(Prompt.Questions.isEmpty()) << Prompt.Questions.join('\n').toStdString();
+}
+
+} // namespace
