@@ -102,7 +102,9 @@ bool TTabManager::BaseRunStart(TProjectListItem* Item) {
         if (Item->RunStyle == rsNormal)
             for (int ID = FindTab(Item, ttScript, false, true); ID >= 0; ID = FindTab(Item, ttScript, false, true))
                 if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
-        if (!Item->IsTemporary && Item->RunProject) TControlUnit::KillRunProject(std::move(Item->RunProject));
+        // Every run reads its project afresh, a file run by its path too: a kept one would compare with the
+        // schemas of the run before.
+        TControlUnit::KillRunProject(std::move(Item->RunProject));
     }
     return false;
 }
@@ -155,8 +157,9 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                 return Failed(QStringLiteral("Cannot find the project %1.").arg(Item->ProjectFilename), 4);
             std::unique_ptr<TBaseProject> Project;
             try {
-                Item->ItemStatus =
-                    OpenProjectFile(QDir(Folder).filePath(Item->ProjectFilename), Item->ProjectType, Project);
+                Item->ItemStatus = Item->IsTemporary ? OpenFileRunProject(*Item, Project)
+                                                     : OpenProjectFile(QDir(Folder).filePath(Item->ProjectFilename),
+                                                                       Item->ProjectType, Project);
             } catch (const std::exception& E) {
                 // A file that cannot be read says so, rather than "not defined" below.
                 LogSkipped("reading a project file", E);
