@@ -328,7 +328,7 @@ void TfDataCompare::BulkDataByOnComp() {
                                     : QStringLiteral("Bulk Data Export failed: %1 cannot be created").arg(FBulkFolder);
             if (!LogName.isEmpty() && CreateLogFile(LogName, true, true)) WriteLogLine(Why, true);
             vtResults->setUpdatesEnabled(true);
-            if (CurPMItem) FailRunStep(*CurPMItem, Why);
+            if (CurPMItem) FailItemRun(*CurPMItem, Why);
             Next();
             return;
         }
@@ -389,13 +389,13 @@ void TfDataCompare::BulkDataByOnComp() {
         }
         // A table that could not be exported fails the run: a quiet run exits -1 and names the tables.
         if (!FailedExports.isEmpty() && CurPMItem)
-            FailRunStep(*CurPMItem,
+            FailItemRun(*CurPMItem,
                         QStringLiteral("Bulk Data Export failed for %1").arg(FailedExports.join(QStringLiteral(", "))));
     } catch (const std::exception& E) {
         LogSkipped("the bulk data export", E);
         vtResults->setUpdatesEnabled(true);
         if (CurPMItem)
-            FailRunStep(*CurPMItem, QStringLiteral("Bulk Data Export failed: ") + QString::fromUtf8(E.what()));
+            FailItemRun(*CurPMItem, QStringLiteral("Bulk Data Export failed: ") + QString::fromUtf8(E.what()));
     }
     Next();
 }
