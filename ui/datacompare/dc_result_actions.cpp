@@ -33,6 +33,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QThread>
 #include <QTreeView>
 #include <cstdio>
@@ -407,16 +408,21 @@ void TfDataCompare::CountCompare() {
     const TDC_Tables* Map = Project->MappedTables();
     const TBaseList* Results = Project->DataCompareResults();
     int Compared = 0;
+    QSet<QString> Done;
     for (int I = 0; Results && I < Results->Count(); ++I) {
         const auto* R = Results->Item<TDC_Result>(I);
-        if (R && R->Completed) ++Compared;
+        if (R && R->Completed) {
+            ++Compared;
+            Done.insert(R->SrcName);
+        }
         if (Map && R && !R->Completed && R->MappedTableIndex < Map->Count() &&
             Map->GetItem(R->MappedTableIndex)->CompareState == TCompareState::csError)
             OC->LastCompFail = 1;
     }
     // A compare that compared nothing has checked nothing.
     if (Compared == 0) OC->LastCompFail = 1;
-    // Nobody sees the alerts of a quiet run: its failures, and the tables it left out, go to standard error.
+    // Nobody sees the alerts of a quiet run: its failures, and the tables it left out with why, go to standard
+    // error; the other alerts stay in the log and the window.
     if (!QuietMode()) return;
     const QByteArray Name = Project->ReadProjectName().toLocal8Bit();
     if (Compared == 0) std::fprintf(stderr, "Project %s failed: no table could be compared\n", Name.constData());
@@ -425,7 +431,8 @@ void TfDataCompare::CountCompare() {
         const TAlertListItem* Alert = A->AlertItem(I);
         if (Alert->AlertType == esFatal && OC->LastCompFail > 0)
             std::fprintf(stderr, "Project %s: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
-        else if (Alert->AlertType == esBad || Alert->AlertType == esWarning)
+        else if ((Alert->AlertType == esBad || Alert->AlertType == esWarning) && Alert->ObjectType == otTable &&
+                 !Alert->ObjectName.isEmpty() && !Done.contains(Alert->ObjectName))
             std::fprintf(stderr, "Project %s: warning: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
     }
 }
