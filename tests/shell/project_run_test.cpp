@@ -72,6 +72,18 @@ protected:
         Item->Running = true;
     }
 
+    // The item's data run at its On Completion step Save Synchronize Script.
+    TOnCompletion* DataRunAtItsSaveStep() {
+        Item->ProjectType = ptDataCompare;
+        Item->RunProject = std::make_unique<TDataCompareProject>();
+        TOnCompletion* List = Item->RunProject->OnCompletion();
+        List->Active = true;
+        TCompleteItem* Save = List->Add();
+        Save->ActionID = 1;
+        Item->WriteNextOnCom(Save);
+        return List;
+    }
+
     QTemporaryDir Dir;
     TBusRecorder PM{"fProjectManager"};
     TBusRecorder Master{"TestMaster"};
@@ -169,13 +181,7 @@ TEST_F(ProjectRun, ARunThatCannotGoOnEndsAsFailedWithTheReason) {
     EXPECT_EQ(OnCompletions, 0);
     ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
 
-    Item->ProjectType = ptDataCompare;
-    Item->RunProject = std::make_unique<TDataCompareProject>();
-    TOnCompletion* List = Item->RunProject->OnCompletion();
-    List->Active = true;
-    TCompleteItem* Save = List->Add();
-    Save->ActionID = 1;
-    Item->WriteNextOnCom(Save);
+    TOnCompletion* List = DataRunAtItsSaveStep();
     H.PlainBuilder(ttDataScript);
     H.Mgr->NewTab(ttDataScript, Item);
     Item->GeneratingScript = true;
@@ -190,13 +196,7 @@ TEST_F(ProjectRun, ARunThatCannotGoOnEndsAsFailedWithTheReason) {
 // A data script made for its step while its tab is gone: nothing can save, show or deploy it, so the step and the
 // run end at once with the reason, not at the watchdog.
 TEST_F(ProjectRun, ADataScriptMadeWhileItsTabIsGoneEndsItsStepAndTheRun) {
-    Item->ProjectType = ptDataCompare;
-    Item->RunProject = std::make_unique<TDataCompareProject>();
-    TOnCompletion* List = Item->RunProject->OnCompletion();
-    List->Active = true;
-    TCompleteItem* Save = List->Add();
-    Save->ActionID = 1;
-    Item->WriteNextOnCom(Save);
+    TOnCompletion* List = DataRunAtItsSaveStep();
     const QString Script = Dir.filePath("made.sql");
     {
         QFile F(Script);

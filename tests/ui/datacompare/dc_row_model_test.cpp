@@ -9,6 +9,14 @@ namespace {
 using DataCompare::TIndexData;
 using DCRowModel = GridTest::TGridFixture;
 
+// A byte of record N of the result's index flipped: the reader refuses that record.
+bool DamageRecord(const QString& Path, qint64 N) {
+    QFile F(DCIndexFileName(Path));
+    return F.open(QIODevice::ReadWrite) &&
+           F.seek(qint64(sizeof(DataCompare::TDataHeader)) + N * qint64(sizeof(TIndexData)) + 8) &&
+           F.write("\x5A", 1) == 1;
+}
+
 TEST_F(DCRowModel, HeaderListsOfBothModes) {
     struct TWant {
         const char* Caption;
@@ -265,12 +273,7 @@ TEST_F(DCRowModel, AnIndexTheReaderRefusesGivesNoRows) {
 // A damaged record is a row of every view that scans by number, and of a filter: it shows the reader's reason,
 // and the rows after it still show.
 TEST_F(DCRowModel, ADamagedRecordIsARowThatSaysWhy) {
-    {
-        QFile F(DCIndexFileName(Path));
-        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + 1 * sizeof(TIndexData) + 8));
-        ASSERT_EQ(F.write("\x5A", 1), 1);
-    }
+    ASSERT_TRUE(DamageRecord(Path, 1));
     QStringList Errors;
     Model.OnError = [&](const QString& Text) { Errors << Text; };
     ASSERT_TRUE(Model.Open(Path, 0)) << Model.LoadError().toStdString();
@@ -296,12 +299,7 @@ TEST_F(DCRowModel, ADamagedRecordIsARowThatSaysWhy) {
 // A damaged record of another class (the target half of a changed row) in the views that scan by number: it is a
 // row of each, beside the rows the header counts, so the view's last row is still reached and shown.
 TEST_F(DCRowModel, ADamagedRecordOfAnotherClassPushesNoRowOutOfReach) {
-    {
-        QFile F(DCIndexFileName(Path));
-        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + 3 * sizeof(TIndexData) + 8));
-        ASSERT_EQ(F.write("\x5A", 1), 1);
-    }
+    ASSERT_TRUE(DamageRecord(Path, 3));
     QStringList Errors;
     Model.OnError = [&](const QString& Text) { Errors << Text; };
     ASSERT_TRUE(Model.Open(Path, 0)) << Model.LoadError().toStdString();
@@ -434,12 +432,7 @@ TEST_F(DCRowModelLarge, ADamagedRecordOfAnotherClassKeepsTheEqualViewsLastRowRea
     }
     ASSERT_GT(Damaged, 0);
     ASSERT_GT(LastEqual, Damaged);
-    {
-        QFile F(DCIndexFileName(Path));
-        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(F.seek(qint64(sizeof(DataCompare::TDataHeader)) + Damaged * qint64(sizeof(TIndexData)) + 8));
-        ASSERT_EQ(F.write("\x5A", 1), 1);
-    }
+    ASSERT_TRUE(DamageRecord(Path, Damaged));
     for (const bool Backwards : {false, true}) {
         SCOPED_TRACE(Backwards);
         TDCRowModel M;
