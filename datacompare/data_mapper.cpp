@@ -1075,6 +1075,7 @@ QString TDC_DataMapper::FindStoredKeyName(TBaseObject* Object, const QString& In
 
 void TDC_DataMapper::Skip(const TDCTable& Table, const QString& Why) {
     Skipped << QStringLiteral("The table %1 was not compared: %2.").arg(Table.SrcTable, Why);
+    SkippedTables << Table.SrcTable;
 }
 
 QString TDC_DataMapper::NoKeyReason(TBaseObject* Src, TBaseObject* Tgt) {

@@ -397,7 +397,9 @@ bool TBaseDataReader::KnownStrTypes(int) const {
 }
 
 int TBaseDataReader::ErrorResponse(const QString& Msg, TErrorState Severity, qint64) {
-    if (DataAlerts) DataAlerts->AddAlert(Severity, QString(), Msg);
+    // Named by its table: a table the alert left out is named on a quiet run's standard error.
+    if (DataAlerts)
+        DataAlerts->AddAlert(Severity, QString(), Msg, otTable, CurrentResult ? CurrentResult->SrcName : QString());
     LastErrorMgr = Msg;
     return 0;
 }

@@ -230,7 +230,12 @@ qint64 TBaseDCEngine::Now() const {
 }
 
 void TBaseDCEngine::AddAlert(const QString& Msg, TErrorState Severity) {
-    TDCResultFiles::DataAlerts.AddAlert(Severity, QString(), Msg);
+    AddTableAlert(Msg, Severity, FCurrentTable ? FCurrentTable->SrcTable : QString());
+}
+
+void TBaseDCEngine::AddTableAlert(const QString& Msg, TErrorState Severity, const QString& Table) {
+    // Named by its table: a table the alert left out is named on a quiet run's standard error.
+    TDCResultFiles::DataAlerts.AddAlert(Severity, QString(), Msg, otTable, Table);
     if (Severity != esFatal) return;
     FatalErrorMsg = Msg;
     if (!OnProcess) return;
@@ -342,15 +347,17 @@ TDataStatus TBaseDCEngine::Compare() {
         TDCTable* T = Tables->GetItem(I);
         if (!T->ReadSelected()) continue;
         if (T->CompareState == TCompareState::csAbandon) {
-            AddAlert(QStringLiteral("The table/view %1 was ignored during compare").arg(T->SrcTable), esWarning);
+            AddTableAlert(QStringLiteral("The table/view %1 was ignored during compare").arg(T->SrcTable), esWarning,
+                          T->SrcTable);
             --FExpectedCount;
             continue;
         }
         if (T->SrcNotAvail || T->TgtNotAvail) {
-            AddAlert(T->SrcNotAvail
-                         ? QStringLiteral("The Source table/view %1 no longer exists in the schema").arg(T->SrcTable)
-                         : QStringLiteral("The Target table/view %1 no longer exists in the schema").arg(T->TgtTable),
-                     esWarning);
+            AddTableAlert(
+                T->SrcNotAvail
+                    ? QStringLiteral("The Source table/view %1 no longer exists in the schema").arg(T->SrcTable)
+                    : QStringLiteral("The Target table/view %1 no longer exists in the schema").arg(T->TgtTable),
+                esWarning, T->SrcTable);
             --FExpectedCount;
             continue;
         }

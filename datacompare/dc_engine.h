@@ -75,6 +75,7 @@ public:
 
 protected:
     void AddAlert(const QString& Msg, TErrorState Severity) override;
+    void AddTableAlert(const QString& Msg, TErrorState Severity, const QString& Table);
 
 private:
     // The side's previous key; its buffers are kept from row to row.

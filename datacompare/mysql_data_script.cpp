@@ -378,23 +378,29 @@ std::vector<std::pair<TIndex*, QString>> TMySQL_Data_MakeScriptEngine::DroppedIn
     return List;
 }
 
-// CREATE DEFINER names another account only with a privilege the login may lack: a trigger of another definer is
-// not taken off unless the login can put it back as it was.
+// CREATE DEFINER names another account only with a privilege the login may lack (and, for a definer that holds
+// SYSTEM_USER on MySQL 8.0.16 and later, SYSTEM_USER too): a trigger of another definer is not taken off unless the
+// login can put it back as it was.
 void TMySQL_Data_MakeScriptEngine::CheckBeforeChanges() {
     auto* Schema = dynamic_cast<TMySQLSchema*>(TargetSchema);
-    if (!Schema || Schema->CanSetDefiner) return;
+    if (!Schema || (Schema->CanSetDefiner && Schema->SystemUserDefiners.isEmpty())) return;
     QStringList Kept;
     for (TDC_Result* R : ActiveResultList)
         for (TMySQLTrigger* T : EnabledTriggers(R))
-            if (!SameAccount(T->Definer, Schema->LoginUser))
+            if (!SameAccount(T->Definer, Schema->LoginUser) &&
+                (!Schema->CanSetDefiner || Schema->SystemUserDefiners.contains(T->Definer)))
                 Kept << QStringLiteral("%1 on %2 (definer %3)").arg(T->ReadName(), T->OwnerName, T->Definer);
     if (Kept.isEmpty()) return;
+    const QString Privilege =
+        !Schema->CanSetDefiner
+            ? (Schema->DefinerPrivilege.isEmpty() ? QStringLiteral("SUPER") : Schema->DefinerPrivilege)
+            : QStringLiteral("SYSTEM_USER privilege beside the %1").arg(Schema->DefinerPrivilege);
     throw EDataScriptError(
         QStringLiteral("the login %1 cannot create these triggers again with their definers, so the script does not "
                        "take them off: %2. Re-creating a trigger of another definer needs the %3 privilege; grant it, "
                        "or switch off disabling triggers in the data script options. Nothing was changed.")
             .arg(Schema->LoginUser.isEmpty() ? QStringLiteral("(unknown)") : Schema->LoginUser, Kept.join(u", "),
-                 Schema->DefinerPrivilege.isEmpty() ? QStringLiteral("SUPER") : Schema->DefinerPrivilege)
+                 Privilege)
             .toStdString());
 }
 

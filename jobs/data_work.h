@@ -64,8 +64,9 @@ public:
     // stops on missing tables.
     virtual bool Map(bool Update) = 0;
 
-    // The tables a run cannot compare and leaves out, each with why; the run alerts and logs them.
-    QStringList Skipped;
+    // The tables a run cannot compare and leaves out, each with why; the run alerts and logs them. SkippedTables
+    // holds the name of each, in the same order.
+    QStringList Skipped, SkippedTables;
 };
 
 class TDataScriptWork {

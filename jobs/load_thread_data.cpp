@@ -172,8 +172,9 @@ void TLoadThread::MapAndCompare() {
             mapper->Map(false);
         project.SetSourceDataSchema(nullptr);
         if (FDataCompare->DataAlerts)
-            for (const QString& Why : mapper->Skipped)
-                FDataCompare->DataAlerts->AddAlert(esWarning, QString(), Why);
+            for (qsizetype i = 0; i < mapper->Skipped.size(); ++i)
+                FDataCompare->DataAlerts->AddAlert(esWarning, QString(), mapper->Skipped[i], otTable,
+                                                   mapper->SkippedTables.value(i));
         TDC_Tables* tables = project.MappedTables();
         // A run that compares nothing says which tables it left out, and why.
         const QString leftOut = mapper->Skipped.isEmpty() ? QString() : u' ' + mapper->Skipped.join(u' ');

@@ -7,6 +7,8 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <vector>
+
 class TDbQuery;
 class TMySQLConnection;
 class TMySQLForeignKey;
@@ -65,7 +67,8 @@ private:
     bool LoadRoutines(bool Functions);
     // With CreateStatements, also each trigger's whole statement and the login's right to name other definers.
     bool LoadTriggers(bool CreateStatements);
-    void ReadDefinerRights();
+    // The login, its right to name other definers, and the definers of Triggers that need SYSTEM_USER as well.
+    void ReadDefinerRights(const std::vector<TMySQLTrigger*>& Triggers);
     // False when the trigger was dropped (its table is not loaded).
     bool AddTriggerToTable(TMySQLTrigger* Trigger);
     bool LoadIndexes();

@@ -4,6 +4,7 @@
 
 #include "core/base/shared_routines.h"
 #include "core/settings/base_connection.h"
+#include "mysql/mysql_definer_rights.h"
 #include "mysql/mysql_physical_connect.h"
 #include "platform/dac/db_query.h"
 #include "schema/mysql/mysql_code.h"
@@ -334,7 +335,7 @@ bool TMySQLLoad::LoadTriggers(bool CreateStatements) {
         // The whole statement with its definer, as the server keeps it: a data script that takes the trigger off
         // brings it back by it. One round trip each, so only the data compare's load reads them.
         if (!CreateStatements) return true;
-        if (!Loaded.empty()) ReadDefinerRights();
+        if (!Loaded.empty()) ReadDefinerRights(Loaded);
         for (TMySQLTrigger* Trigger : Loaded) {
             try {
                 TDbQuery& Show =
@@ -356,34 +357,55 @@ bool TMySQLLoad::LoadTriggers(bool CreateStatements) {
 }
 
 // SHOW GRANTS lists the login's grants with those of its active role. A grant on *.* of ALL or of one of the
-// privileges that allow CREATE DEFINER of another account lets the login re-create any trigger as it was.
-void TMySQLLoad::ReadDefinerRights() {
+// privileges that allow CREATE DEFINER of another account lets the login re-create a trigger as it was; from MySQL
+// 8.0.16 on, one whose definer holds SYSTEM_USER only with SYSTEM_USER too.
+void TMySQLLoad::ReadDefinerRights(const std::vector<TMySQLTrigger*>& Triggers) {
     TMySQLSchema* S = MySQLSchema();
     S->DefinerPrivilege = PhysicalConnect->IsMariaDB()                      ? QStringLiteral("SUPER or SET USER")
                           : PhysicalConnect->ServerVersionNumber() >= 80000 ? QStringLiteral("SET_USER_ID or SUPER")
                                                                             : QStringLiteral("SUPER");
-    static const QRegularExpression Grant(QStringLiteral("^GRANT (.+) ON \\*\\.\\* TO "),
-                                          QRegularExpression::CaseInsensitiveOption);
+    const auto Lines = [this](const QString& Sql) {
+        QStringList Read;
+        for (TDbQuery& Q = OpenCatalog({Sql}, 0); !Q.Eof(); Q.Next())
+            Read << Text(Q, 0);
+        PhysicalConnect->Q()->Close();
+        return Read;
+    };
+    // Read on its own: rights that cannot be read still leave the login's own triggers to the script.
     try {
-        TDbQuery& Who = OpenCatalog({QStringLiteral("SELECT CURRENT_USER()")}, 0);
-        if (!Who.Eof()) S->LoginUser = Text(Who, 0);
-        Who.Close();
-        TDbQuery& Grants = OpenCatalog({QStringLiteral("SHOW GRANTS")}, 0);
-        for (; !Grants.Eof() && !S->CanSetDefiner; Grants.Next()) {
-            const QRegularExpressionMatch M = Grant.match(Text(Grants, 0));
-            if (!M.hasMatch()) continue;
-            for (const QString& P : M.captured(1).split(u',')) {
-                const QString Name = P.trimmed().toUpper();
-                if (Name == u"ALL" || Name == u"ALL PRIVILEGES" || Name == u"SUPER" || Name == u"SET USER" ||
-                    Name == u"SET_USER_ID" || Name == u"SET_ANY_DEFINER")
-                    S->CanSetDefiner = true;
-            }
-        }
-        Grants.Close();
+        const QStringList Who = Lines(QStringLiteral("SELECT CURRENT_USER()"));
+        if (!Who.isEmpty()) S->LoginUser = Who.first();
+    } catch (const EZelvoError& E) {
+        AddAlert(QStringLiteral("The login's account could not be read: %1").arg(E.Message()), esWarning,
+                 QStringLiteral("Triggers"));
+    }
+    TDefinerRights Rights;
+    try {
+        Rights = ReadDefinerGrants(Lines(QStringLiteral("SHOW GRANTS")));
     } catch (const EZelvoError& E) {
         // Unknown rights count as none: a data script then takes off only the login's own triggers.
         AddAlert(QStringLiteral("The privileges of the login could not be read: %1").arg(E.Message()), esWarning,
                  QStringLiteral("Triggers"));
+        return;
+    }
+    S->CanSetDefiner = Rights.CanSetDefiner;
+    if (!Rights.CanSetDefiner || Rights.HasSystemUser ||
+        !HasSystemUserRule(PhysicalConnect->IsMariaDB(), PhysicalConnect->ServerVersionNumber()))
+        return;
+    for (const TMySQLTrigger* Trigger : Triggers) {
+        const QString& Definer = Trigger->Definer;
+        const qsizetype At = Definer.lastIndexOf(u'@');
+        if (At < 0 || Definer == S->LoginUser || S->SystemUserDefiners.contains(Definer)) continue;
+        bool Holds = true;
+        try {
+            Holds = DefinerHoldsSystemUser(
+                Lines(QStringLiteral("SHOW GRANTS FOR %1@%2")
+                          .arg(MySQLBackQuoted(Definer.left(At)), MySQLBackQuoted(Definer.mid(At + 1)))));
+        } catch (const EZelvoError& E) {
+            // A definer the login cannot see may hold it.
+            LogSkipped("reading the grants of a trigger's definer", E);
+        }
+        if (Holds) S->SystemUserDefiners << Definer;
     }
 }
 

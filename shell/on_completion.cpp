@@ -68,14 +68,19 @@ int QuietExitCode(const TOnCompletion& List) {
     return List.LastCompError > 0 ? 1 : 0;
 }
 
-void FailRunStep(TProjectListItem& Item, const QString& Why) {
+void FailItemRun(TProjectListItem& Item, const QString& Why, TItemStatus Status, int StateCode) {
     if (TOnCompletion* List = ListOf(&Item)) {
         List->LastCompFail = 1;
         List->WantStop = true;
-        LogLine(List, QStringLiteral("On Completion step failed - ") + Why);
+        LogLine(List,
+                (Item.NextOnCom() ? QStringLiteral("On Completion step failed - ") : QStringLiteral("Run failed - ")) +
+                    Why);
     }
     Item.AlertMsg = Why;
-    Item.ItemStatus = psInternalFail;
+    Item.ItemStatus = Item.DataItemStatus = Status;
+    Item.Running = Item.DataRunning = false;
+    if (ProgramClosing()) return;
+    PostToForms(ZM_RunState, StateCode, Item.ID);
     PostToForms(ZM_RunEnded, 0, Item.ID);
 }
 

@@ -3,6 +3,8 @@
 // What the tab manager's On Completion steps share with their tests: the quiet run's exit code and the files an
 // e-mail step attaches. A failed step fails its run.
 
+#include "core/project/project_types.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,9 +18,11 @@ class TSystemSettings;
 // reported differences, else 0.
 int QuietExitCode(const TOnCompletion& List);
 
-// A step that failed fails its run: the rest of the list is skipped, the log says why, and the run ends as failed
-// with the reason (a quiet run with -1, the reason on standard error). The caller still ends the step.
-void FailRunStep(TProjectListItem& Item, const QString& Why);
+// The one way a run fails: the item shows Why and takes Status (psLoadFailed: the run could not load or compare;
+// psInternalFail: it failed after), it runs no more, its On Completion list counts the failure and skips the rest,
+// the log says why, and the run's end is posted under the item's ID (a quiet run ends with -1, the reason on
+// standard error). StateCode goes with the state message. The caller still ends a step it was in.
+void FailItemRun(TProjectListItem& Item, const QString& Why, TItemStatus Status = psInternalFail, int StateCode = 0);
 
 // The existing files of the e-mail item's attachment list, in its order; entries that name no file are dropped.
 // ProjectFolder is the run project's folder.

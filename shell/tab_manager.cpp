@@ -477,8 +477,9 @@ void TTabManager::InternalCloseTab(int Index) {
                 }
             }
         }
+        // A file run by its path is no new project: its item stays for the run's end.
         const bool NeverSaved =
-            Item && Item->IsNew && !Item->Saved() &&
+            Item && Item->IsNew && !Item->IsTemporary && !Item->Saved() &&
             (Kind == ttProjectEdit || Kind == ttProjectDup || Kind == ttProjectImport || IsRunKind(Kind));
         const int ItemIndex = Item ? Item->Index() : -1;
         TBaseTabManager::InternalCloseTab(Index);

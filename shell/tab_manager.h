@@ -107,12 +107,13 @@ public:
 private:
     bool BaseRunStart(TProjectListItem* Item);
     void Abort(TProjectListItem* Item);
-    void FailRun(TProjectListItem* Item, TTabType Kind);
+    // A load of a schema run that failed: the compare tab closes and the run fails with Why.
+    void FailSchemaRun(TProjectListItem* Item, const QString& Why, TTabType Kind);
     void FailDataRun(TProjectListItem* Item, const QString& Alert);
     // A run that cannot go on ends as failed with Why, its tab left as it is.
     void EndRunAsFailed(int ProjectItemID, const QString& Why);
-    // The failed run's tab goes (when Kind names one), then 11042 is posted with the item's ID.
-    void EndFailedRun(TProjectListItem* Item, TTabType Kind);
+    // The failed run's tab of Kind (ttNA: none) shows Why, then the run fails as the free FailItemRun fails it.
+    void FailItemRun(TProjectListItem* Item, const QString& Why, TItemStatus Status, TTabType Kind, int StateCode = 0);
     // KillTab, then the item again: null when it or the manager went during the wait.
     TProjectListItem* KillRunTab(TProjectListItem* Item, TTabType Kind);
     // Both progress callbacks: Apply changes the item's state, then 11033 is posted and pending messages run.

@@ -44,11 +44,6 @@ void PostRunState(const TProjectListItem* Item, int Code = 0) {
     PostToAllForms(MakeMessageRec(ZM_RunState, Code, Item->ID));
 }
 
-// Every run that ends in failure says so by its own ID: a command-line run waits for each item it started.
-void PostRunEnded(int ItemID) {
-    PostToAllForms(MakeMessageRec(ZM_RunEnded, 0, ItemID));
-}
-
 void SendRunState(const TProjectListItem* Item) {
     BroadcastToForms(MakeMessageRec(ZM_RunState, 0, Item->ID), false);
 }
@@ -102,7 +97,9 @@ bool TTabManager::BaseRunStart(TProjectListItem* Item) {
         if (Item->RunStyle == rsNormal)
             for (int ID = FindTab(Item, ttScript, false, true); ID >= 0; ID = FindTab(Item, ttScript, false, true))
                 if (!CloseTab(ID) || IndexOfID(ID) >= 0) break;
-        if (!Item->IsTemporary && Item->RunProject) TControlUnit::KillRunProject(std::move(Item->RunProject));
+        // Every run reads its project afresh, a file run by its path too: a kept one would compare with the
+        // schemas of the run before.
+        TControlUnit::KillRunProject(std::move(Item->RunProject));
     }
     return false;
 }
@@ -123,14 +120,14 @@ void TTabManager::Abort(TProjectListItem* Item) {
     }
 }
 
-void TTabManager::EndFailedRun(TProjectListItem* Item, TTabType Kind) {
-    const int ID = Item->ID;
-    // The run's tab stays and shows why; the list hears of the end under the item's own ID.
-    if (Kind != ttNA) {
-        ShowRunFailure(Item, Kind, Item->AlertMsg);
+void TTabManager::FailItemRun(TProjectListItem* Item, const QString& Why, TItemStatus Status, TTabType Kind,
+                              int StateCode) {
+    // The run's tab stays and shows why.
+    if (Kind != ttNA && !ProgramClosing()) {
+        ShowRunFailure(Item, Kind, Why);
         PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
     }
-    if (!ProgramClosing()) PostRunEnded(ID);
+    ::FailItemRun(*Item, Why, Status, StateCode);
 }
 
 bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
@@ -140,10 +137,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
         BaseRunStart(Item);
         // A run that cannot start: the list shows why and the project manager hears of it.
         const auto Failed = [this, Item](const QString& Alert, int Code) {
-            Item->AlertMsg = Alert;
-            Item->ItemStatus = Item->DataItemStatus = psLoadFailed;
-            PostRunState(Item, Code);
-            EndFailedRun(Item, ttNA);
+            FailItemRun(Item, Alert, psLoadFailed, ttNA, Code);
             return false;
         };
         if (!Item->RunProject) {
@@ -155,8 +149,9 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                 return Failed(QStringLiteral("Cannot find the project %1.").arg(Item->ProjectFilename), 4);
             std::unique_ptr<TBaseProject> Project;
             try {
-                Item->ItemStatus =
-                    OpenProjectFile(QDir(Folder).filePath(Item->ProjectFilename), Item->ProjectType, Project);
+                Item->ItemStatus = Item->IsTemporary ? OpenFileRunProject(*Item, Project)
+                                                     : OpenProjectFile(QDir(Folder).filePath(Item->ProjectFilename),
+                                                                       Item->ProjectType, Project);
             } catch (const std::exception& E) {
                 // A file that cannot be read says so, rather than "not defined" below.
                 LogSkipped("reading a project file", E);
@@ -176,18 +171,18 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
         }
         TBaseProject* P = Item->RunProject.get();
         if (!P || !P->OptionsIfAny() || Item->ItemStatus != psNone) {
-            Item->AlertMsg = QStringLiteral("The project was not defined.");
+            QString Why = QStringLiteral("The project was not defined.");
+            TItemStatus Status = Item->ItemStatus;
             if (!P) {
-                Item->ItemStatus = Item->DataItemStatus = psMissing;
+                Status = psMissing;
             } else if (!P->OptionsIfAny()) {
-                Item->AlertMsg = QStringLiteral(
+                Why = QStringLiteral(
                     "The Project has no options. Try Edit and Save the project.\r\nThis may be caused by an invalid "
                     "project file or major application change to the project data.");
-                Item->ItemStatus = Item->DataItemStatus = psLoadFailed;
+                Status = psLoadFailed;
             }
             Abort(Item);
-            PostRunState(Item, 4);
-            EndFailedRun(Item, ttNA);
+            FailItemRun(Item, Why, Status, ttNA, 4);
             return false;
         }
         TBaseConnection* Src = P->ReadSourceConnection();
@@ -256,11 +251,10 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
         if (TabFailed) {
             Item->RunStyle = rsNormal;
             ResetItemState(Item, true);
-            Item->AlertMsg = QStringLiteral(
-                "Cannot create the tab. Possibly too many resources in use, restart with less tabs open.");
-            Item->ItemStatus = psInternalFail;
-            PostRunState(Item);
-            EndFailedRun(Item, ttNA);
+            FailItemRun(Item,
+                        QStringLiteral(
+                            "Cannot create the tab. Possibly too many resources in use, restart with less tabs open."),
+                        psInternalFail, ttNA);
             return false;
         }
         Item->Loading = true;
@@ -289,14 +283,11 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
                 Item->RunStyle = rsNormal;
                 ResetItemState(Item, true);
                 const bool Kill = IsData || Item->TabType() == ttSchemaCompare;
-                if (Kill || !Why.isEmpty()) {
-                    Item->AlertMsg = Why.isEmpty() ? QStringLiteral("Could not run the project at this time. Try "
-                                                                    "restarting SQL Zelvo or creating a new project")
-                                                   : Why;
-                    Item->ItemStatus = psInternalFail;
-                }
-                PostRunState(Item);
-                EndFailedRun(Item, Kill ? RunKind : ttNA);
+                FailItemRun(Item,
+                            Why.isEmpty() ? QStringLiteral("Could not run the project at this time. Try restarting SQL "
+                                                           "Zelvo or creating a new project")
+                                          : Why,
+                            psInternalFail, Kill ? RunKind : ttNA);
             }
         } else {
             // A refresh without its compare tab has nothing to refresh into.
@@ -315,13 +306,7 @@ bool TTabManager::RunProjectItem(TTabType /*Kind*/, TProjectListItem* Item) {
 void TTabManager::EndRunAsFailed(int ProjectItemID, const QString& Why) {
     TProjectListItem* Item = FindItem(ProjectItemID);
     if (!Item || ProgramClosing()) return;
-    Item->Running = Item->DataRunning = false;
-    Item->AlertMsg = Why;
-    Item->ItemStatus = psInternalFail;
-    if (Item->RunProject)
-        if (TOnCompletion* List = Item->RunProject->OnCompletion()) List->LastCompFail = 1;
-    PostRunState(Item);
-    EndFailedRun(Item, ttNA);
+    FailItemRun(Item, Why, psInternalFail, ttNA);
 }
 
 bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/) {
@@ -330,10 +315,11 @@ bool TTabManager::RunLoadedProject(TTabType /*Kind*/, TBaseProject* /*Project*/)
     return false;
 }
 
-void TTabManager::FailRun(TProjectListItem* Item, TTabType Kind) {
+void TTabManager::FailSchemaRun(TProjectListItem* Item, const QString& Why, TTabType Kind) {
+    Item->LastRun = NowValue();
     Item->CloseSchemaTab = true;
     CancelRun = true;
-    EndFailedRun(Item, Kind);
+    FailItemRun(Item, Why, psLoadFailed, Kind);
 }
 
 TProjectListItem* TTabManager::KillRunTab(TProjectListItem* Item, TTabType Kind) {
@@ -356,14 +342,9 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     const TTabType Kind = Item->TabType();
     auto* P = Item->RunProject.get();
     if (!P) {
-        Item->AlertMsg =
-            QStringLiteral("Run Project has been lost in transit.|Sorry, this is likely an application error");
-        Item->Running = false;
-        Item->LastRun = NowValue();
-        CancelRun = true;
-        Item->CloseSchemaTab = true;
-        PostRunState(Item);
-        EndFailedRun(Item, ttSchemaCompare);
+        FailSchemaRun(
+            Item, QStringLiteral("Run Project has been lost in transit.|Sorry, this is likely an application error"),
+            ttSchemaCompare);
         return;
     }
     if (Status == rsConnecting) {
@@ -375,19 +356,15 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     Item->Connecting = false;
     const bool Target = Side == csiTarget;
     if (Status != rsOK) {
-        Item->ItemStatus = psLoadFailed;
-        Item->Running = false;
-        Item->LastRun = NowValue();
-        if (P->OnCompletion()) P->OnCompletion()->LastCompFail = 1;
         const TAlertList* List = Alerts ? Alerts : (Schema ? Schema->SchemaAlerts() : nullptr);
         QString Text = List && List->Count() > 0 ? List->AlertItem(List->Count() - 1)->Msg : Msg;
         if (Text.isEmpty())
             Text =
                 QStringLiteral("There was a critical error however for some unknown reason no message is available.");
-        Item->AlertMsg = (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
-                         (Target ? QStringLiteral("In Target: ") : QStringLiteral("In Source: ")) + Text.trimmed();
+        const QString Why = (Item->AlertMsg.isEmpty() ? QString() : Item->AlertMsg + QStringLiteral(" + ")) +
+                            (Target ? QStringLiteral("In Target: ") : QStringLiteral("In Source: ")) + Text.trimmed();
         if (IsLoginFailure(Text)) (Target ? Item->TargetPassword : Item->SourcePassword).clear();
-        FailRun(Item, Kind);
+        FailSchemaRun(Item, Why, Kind);
         return;
     }
     if (!P->IsCompareProject()) {
@@ -400,13 +377,10 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     }
     PostRunState(Item);
     if (!Schema) {
-        Item->ItemStatus = psLoadFailed;
-        Item->Running = false;
-        Item->LastRun = NowValue();
-        if (P->OnCompletion()) P->OnCompletion()->LastCompFail = 1;
-        Item->AlertMsg = Target ? QStringLiteral("Target Load complete - schema not defined")
-                                : QStringLiteral("Source Load failed - schema not defined");
-        FailRun(Item, Kind);
+        FailSchemaRun(Item,
+                      Target ? QStringLiteral("Target Load complete - schema not defined")
+                             : QStringLiteral("Source Load failed - schema not defined"),
+                      Kind);
         return;
     }
     auto* Cmp = dynamic_cast<TSchemaCompareProject*>(P);
@@ -449,12 +423,9 @@ void TTabManager::LoadSchemaProcess(int ProjectItemID, TPersistent* NewItem, TCo
     AddTrace(737);
     if (!Ok) {
         // A failed compare shows no result and starts no On Completion.
-        if (P->OnCompletion()) P->OnCompletion()->LastCompFail = 1;
         Item->RunStyle = rsNormal;
-        Item->AlertMsg = QStringLiteral("Schema Compare failed: ") + Error;
         Item->CloseSchemaTab = true;
-        Item->ItemStatus = psLoadFailed;
-        EndFailedRun(Item, ttSchemaCompare);
+        FailItemRun(Item, QStringLiteral("Schema Compare failed: ") + Error, psLoadFailed, ttSchemaCompare);
         return;
     }
     ChangeTabState(Item, false, ttSchemaCompare);
@@ -549,10 +520,8 @@ void TTabManager::SwitchActiveProject(TProjectListItem* Item) {
         if (ProgramClosing()) return;
         Item->Comparing = false;
         if (!Ok) {
-            Item->AlertMsg = QStringLiteral("Schema switch failed: ") + Error;
             Item->CloseSchemaTab = true;
-            Item->ItemStatus = psLoadFailed;
-            EndFailedRun(Item, ttSchemaCompare);
+            FailItemRun(Item, QStringLiteral("Schema switch failed: ") + Error, psLoadFailed, ttSchemaCompare);
             return;
         }
         if (TTabItem* T = GetTab(FindTab(Item, ttSchemaCompare)))
@@ -618,13 +587,9 @@ void TTabManager::ShowRunResult(TProjectListItem* Item) {
 
 void TTabManager::FailDataRun(TProjectListItem* Item, const QString& Alert) {
     Item->RunStyle = rsNormal;
-    Item->DataItemStatus = psLoadFailed;
-    Item->DataRunning = false;
     Item->CloseDataTab = true;
-    Item->AlertMsg = Alert;
     DataCancelRun = true;
-    SendRunState(Item);
-    EndFailedRun(Item, ttDataCompare);
+    FailItemRun(Item, Alert, psLoadFailed, ttDataCompare);
 }
 
 void TTabManager::LoadDataProcess(int ProjectItemID, TPersistent* NewItem, TPersistent* TableMap,
@@ -725,17 +690,22 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
     AddTrace(780);
     std::unique_ptr<TPersistent> Owned(NewItem);
     if (PMGone() || ProgramClosing()) return;
-    // The tab goes and says why; a script made for an On Completion step fails the run, which ends at once.
-    const auto Failed = [this](TProjectListItem* Item, const QString& Why) {
+    // A script made for an On Completion step that cannot go on fails the run, and its step ends at once.
+    const auto FailStep = [this](TProjectListItem* Item, const QString& Why) {
+        const TOnCompletion* List = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
+        if (!Item->NextOnCom() || !List || !List->Active) return false;
+        if (FSyncItemID == Item->ID) FSyncItemID = -1;
+        ::FailItemRun(*Item, Why);
+        PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, Item->ID));
+        return true;
+    };
+    // The tab goes and says why.
+    const auto Failed = [this, FailStep](TProjectListItem* Item, const QString& Why) {
         if (!(Item = KillRunTab(Item, ttDataScript))) return;
+        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
+        if (FailStep(Item, QStringLiteral("The data script could not be made: ") + Why)) return;
         Item->AlertMsg = Why;
         SendRunState(Item);
-        PostToAllForms(MakeMessageRec(ZM_ClearErrTab, 0, 0));
-        const TOnCompletion* List = Item->RunProject ? Item->RunProject->OnCompletion() : nullptr;
-        if (!Item->NextOnCom() || !List || !List->Active) return;
-        if (FSyncItemID == Item->ID) FSyncItemID = -1;
-        FailRunStep(*Item, QStringLiteral("The data script could not be made: ") + Why);
-        PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 0, Item->ID));
     };
     try {
         TProjectListItem* Item = FindItem(ProjectItemID);
@@ -758,7 +728,14 @@ void TTabManager::GenDataScriptProcess(int ProjectItemID, TPersistent* NewItem, 
         SendRunState(Item);
         TTabItem* T = GetTab(FindTab(Item, ttDataScript));
         if (!T) T = FindInUnseen(Item, true);
-        if (!T || !T->Form) return;
+        if (!T || !T->Form) {
+            // Nothing is left to save, show or deploy the script: its step cannot be performed.
+            if (!Msg.isEmpty() && QFileInfo(Msg).isFile()) Item->ScriptFilename = Msg;
+            FailStep(Item, QStringLiteral("The data script %1 was made, but its tab is no longer open, so its step "
+                                          "was not performed.")
+                               .arg(Msg));
+            return;
+        }
         if (auto* Notes = dynamic_cast<TTextResult*>(Owned.get()))
             if (auto* P = dynamic_cast<TDataCompareProject*>(Item->RunProject.get())) P->Notes = Notes->Lines;
         if (!Msg.isEmpty() && QFileInfo(Msg).isFile()) {

@@ -65,6 +65,7 @@ void TMySQLSchema::SetFK(TPersistent* SourceObject) {
     LoginUser = Source->LoginUser;
     CanSetDefiner = Source->CanSetDefiner;
     DefinerPrivilege = Source->DefinerPrivilege;
+    SystemUserDefiners = Source->SystemUserDefiners;
     if (!Source->Tables() || !Tables()) return;
     QHash<QString, const TMySQLTrigger*> Loaded;
     for (TPersistent* T : *Source->Tables())

@@ -32,6 +32,9 @@ public:
     QString LoginUser;
     bool CanSetDefiner = false;
     QString DefinerPrivilege;
+    // Where naming a definer that holds SYSTEM_USER needs it too (MySQL 8.0.16 on) and the login lacks it: the
+    // definers (user@host) that hold it or whose grants the login cannot read.
+    QStringList SystemUserDefiners;
 
     TBaseList* Properties() const { return FProperties.get(); }
     TBaseList* Engines() const { return FEngines.get(); }

@@ -13,6 +13,7 @@
 #include "core/settings/project_groups.h"
 #include "jobs/control_unit.h"
 #include "mysql/mysql_library.h"
+#include "shell/on_completion.h"
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/shell/shell_test_support.h"
@@ -69,6 +70,18 @@ protected:
         Item->ProjectType = Item->RunProject->ProjectType();
         H.Mgr->NewTab(Kind, Item);
         Item->Running = true;
+    }
+
+    // The item's data run at its On Completion step Save Synchronize Script.
+    TOnCompletion* DataRunAtItsSaveStep() {
+        Item->ProjectType = ptDataCompare;
+        Item->RunProject = std::make_unique<TDataCompareProject>();
+        TOnCompletion* List = Item->RunProject->OnCompletion();
+        List->Active = true;
+        TCompleteItem* Save = List->Add();
+        Save->ActionID = 1;
+        Item->WriteNextOnCom(Save);
+        return List;
     }
 
     QTemporaryDir Dir;
@@ -168,13 +181,7 @@ TEST_F(ProjectRun, ARunThatCannotGoOnEndsAsFailedWithTheReason) {
     EXPECT_EQ(OnCompletions, 0);
     ASSERT_TRUE(PumpUntil([&] { return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}); }));
 
-    Item->ProjectType = ptDataCompare;
-    Item->RunProject = std::make_unique<TDataCompareProject>();
-    TOnCompletion* List = Item->RunProject->OnCompletion();
-    List->Active = true;
-    TCompleteItem* Save = List->Add();
-    Save->ActionID = 1;
-    Item->WriteNextOnCom(Save);
+    TOnCompletion* List = DataRunAtItsSaveStep();
     H.PlainBuilder(ttDataScript);
     H.Mgr->NewTab(ttDataScript, Item);
     Item->GeneratingScript = true;
@@ -184,6 +191,27 @@ TEST_F(ProjectRun, ARunThatCannotGoOnEndsAsFailedWithTheReason) {
     EXPECT_EQ(List->LastCompFail, 1);
     EXPECT_TRUE(List->WantStop) << "the rest of the list is skipped";
     ASSERT_TRUE(PumpUntil([&] { return PM.Count(ZM_RunEnded) == Ended + 1 && PM.Count(ZM_CompletionStepDone) == 1; }));
+}
+
+// A data script made for its step while its tab is gone: nothing can save, show or deploy it, so the step and the
+// run end at once with the reason, not at the watchdog.
+TEST_F(ProjectRun, ADataScriptMadeWhileItsTabIsGoneEndsItsStepAndTheRun) {
+    TOnCompletion* List = DataRunAtItsSaveStep();
+    const QString Script = Dir.filePath("made.sql");
+    {
+        QFile F(Script);
+        ASSERT_TRUE(F.open(QIODevice::WriteOnly));
+    }
+    Item->GeneratingScript = true;
+    H.Mgr->GenDataScriptProcess(Item->ID, nullptr, csiSource, rsOK, Script, esNone);
+    EXPECT_EQ(Item->AlertMsg,
+              "The data script " + Script + " was made, but its tab is no longer open, so its step was not performed.");
+    EXPECT_EQ(Item->ScriptFilename, Script);
+    EXPECT_EQ(List->LastCompFail, 1);
+    EXPECT_EQ(QuietExitCode(*List), -1);
+    ASSERT_TRUE(PumpUntil([&] {
+        return PM.Got.contains(QList<int>{ZM_RunEnded, 0, Item->ID}) && PM.Count(ZM_CompletionStepDone) == 1;
+    }));
 }
 
 TEST_F(ProjectRun, SideArrivingAfterTheOtherFailedIsFreedAndTheFirstAlertKept) {

@@ -33,6 +33,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QSet>
 #include <QThread>
 #include <QTreeView>
 #include <cstdio>
@@ -328,7 +329,7 @@ void TfDataCompare::BulkDataByOnComp() {
                                     : QStringLiteral("Bulk Data Export failed: %1 cannot be created").arg(FBulkFolder);
             if (!LogName.isEmpty() && CreateLogFile(LogName, true, true)) WriteLogLine(Why, true);
             vtResults->setUpdatesEnabled(true);
-            if (CurPMItem) FailRunStep(*CurPMItem, Why);
+            if (CurPMItem) FailItemRun(*CurPMItem, Why);
             Next();
             return;
         }
@@ -389,13 +390,13 @@ void TfDataCompare::BulkDataByOnComp() {
         }
         // A table that could not be exported fails the run: a quiet run exits -1 and names the tables.
         if (!FailedExports.isEmpty() && CurPMItem)
-            FailRunStep(*CurPMItem,
+            FailItemRun(*CurPMItem,
                         QStringLiteral("Bulk Data Export failed for %1").arg(FailedExports.join(QStringLiteral(", "))));
     } catch (const std::exception& E) {
         LogSkipped("the bulk data export", E);
         vtResults->setUpdatesEnabled(true);
         if (CurPMItem)
-            FailRunStep(*CurPMItem, QStringLiteral("Bulk Data Export failed: ") + QString::fromUtf8(E.what()));
+            FailItemRun(*CurPMItem, QStringLiteral("Bulk Data Export failed: ") + QString::fromUtf8(E.what()));
     }
     Next();
 }
@@ -407,16 +408,21 @@ void TfDataCompare::CountCompare() {
     const TDC_Tables* Map = Project->MappedTables();
     const TBaseList* Results = Project->DataCompareResults();
     int Compared = 0;
+    QSet<QString> Done;
     for (int I = 0; Results && I < Results->Count(); ++I) {
         const auto* R = Results->Item<TDC_Result>(I);
-        if (R && R->Completed) ++Compared;
+        if (R && R->Completed) {
+            ++Compared;
+            Done.insert(R->SrcName);
+        }
         if (Map && R && !R->Completed && R->MappedTableIndex < Map->Count() &&
             Map->GetItem(R->MappedTableIndex)->CompareState == TCompareState::csError)
             OC->LastCompFail = 1;
     }
     // A compare that compared nothing has checked nothing.
     if (Compared == 0) OC->LastCompFail = 1;
-    // Nobody sees the alerts of a quiet run: its failures, and the tables it left out, go to standard error.
+    // Nobody sees the alerts of a quiet run: its failures, and the tables it left out with why, go to standard
+    // error; the other alerts stay in the log and the window.
     if (!QuietMode()) return;
     const QByteArray Name = Project->ReadProjectName().toLocal8Bit();
     if (Compared == 0) std::fprintf(stderr, "Project %s failed: no table could be compared\n", Name.constData());
@@ -425,7 +431,8 @@ void TfDataCompare::CountCompare() {
         const TAlertListItem* Alert = A->AlertItem(I);
         if (Alert->AlertType == esFatal && OC->LastCompFail > 0)
             std::fprintf(stderr, "Project %s: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
-        else if (Alert->AlertType == esBad || Alert->AlertType == esWarning)
+        else if ((Alert->AlertType == esBad || Alert->AlertType == esWarning) && Alert->ObjectType == otTable &&
+                 !Alert->ObjectName.isEmpty() && !Done.contains(Alert->ObjectName))
             std::fprintf(stderr, "Project %s: warning: %s\n", Name.constData(), Alert->Msg.toLocal8Bit().constData());
     }
 }

@@ -184,6 +184,7 @@ bool TDCRowModel::Open(const QString& FileName, int ServerMode) {
     FReported.clear();
     FCheckpoints.clear();
     FBackCheckpoints.clear();
+    FDamageCounted = false;
     FTotal = 0;
     FLoadError.clear();
     FFileName = FileName;
@@ -218,6 +219,7 @@ void TDCRowModel::Close() {
     FCache.clear();
     FCheckpoints.clear();
     FBackCheckpoints.clear();
+    FDamageCounted = false;
     FTotal = 0;
     endResetModel();
 }
@@ -242,6 +244,7 @@ void TDCRowModel::SetView(TViewMode Mode, TCalcStyle Style) {
     FCachedRow = -1;
     FCheckpoints.clear();
     FBackCheckpoints.clear();
+    FDamageCounted = false;
     FTotal = 0;
     if (FData.Active()) {
         const TDataHeader& H = FData.DataHeader;
@@ -311,7 +314,33 @@ bool TDCRowModel::ReadRecord(qint64 RecNo, TIndexData& Rec) {
 }
 
 bool TDCRowModel::InViewOrDamaged(qint64 N, TIndexData& Rec) {
-    return ReadRecord(N, Rec) ? InView(Rec) : Damaged();
+    if (ReadRecord(N, Rec)) return InView(Rec);
+    if (!Damaged()) return false;
+    // Met while the grid asks for data: the rows change once it is done.
+    if (!FDamageCounted) {
+        FDamageCounted = true;
+        QMetaObject::invokeMethod(this, &TDCRowModel::CountScannedRows, Qt::QueuedConnection);
+    }
+    return true;
+}
+
+void TDCRowModel::CountScannedRows() {
+    if ((FStyle != csSource && FStyle != csEqual) || !FData.Active() || FData.FilterActive) return;
+    qint64 Rows = 0;
+    TIndexData Rec;
+    for (qint64 N = 0; N < FData.TotalRows(); ++N)
+        if (ReadRecord(N, Rec) ? InView(Rec) : Damaged()) ++Rows;
+    // Only more: a damaged record of the view's own class is counted already.
+    if (Rows <= FTotal) return;
+    const int First = int(std::min<qint64>(FTotal, INT_MAX));
+    const int Last = int(std::min<qint64>(Rows, INT_MAX)) - 1;
+    if (Last >= First) beginInsertRows(QModelIndex(), First, Last);
+    FTotal = Rows;
+    // Rows found from the end were numbered by the old count.
+    FBackCheckpoints.clear();
+    FCache.clear();
+    FCachedRow = -1;
+    if (Last >= First) endInsertRows();
 }
 
 qint64 TDCRowModel::FirstInView() {

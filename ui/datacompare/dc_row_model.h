@@ -136,6 +136,10 @@ private:
     bool ReadRecord(qint64 RecNo, DataCompare::TIndexData& Rec);
     // A scanning view's test of record N: a damaged record is a row of every view, which then shows why it fails.
     bool InViewOrDamaged(qint64 N, DataCompare::TIndexData& Rec);
+    // The damaged records' class is unknown, so the header's count may leave them no row: the scanning view counts
+    // its rows once it meets one, and grows to hold them.
+    void CountScannedRows();
+    bool FDamageCounted = false;
     bool Damaged() const { return !FData.ReadError().isEmpty(); }
     QString DamageText() const { return QStringLiteral("The stored result is damaged: ") + FData.ReadError(); }
     const TBound* Bound(int Row);

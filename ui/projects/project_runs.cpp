@@ -1,6 +1,5 @@
 #include "ui/projects/project_runs.h"
 
-#include "core/crypto/stored_password.h"
 #include "core/project/base_project.h"
 #include "core/project/message_bus.h"
 #include "core/project/message_ids.h"
@@ -8,7 +7,6 @@
 #include "core/project/process_events.h"
 #include "core/project/project_factory.h"
 #include "core/project/project_list.h"
-#include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
 #include "shell/on_completion.h"
 #include "shell/project_runner.h"
@@ -27,37 +25,6 @@ namespace {
 
 bool HasWkf(const QString& Text) {
     return Text.contains(QLatin1String(".wkf"), Qt::CaseInsensitive);
-}
-
-// host:port for the kinds whose connection has a port ([address]:port for an IPv6 address); SQL Server keeps its
-// own host,port and host\instance forms in the server name.
-void OverrideServer(TBaseConnection* Connection, const QString& Server) {
-    int* Port = nullptr;
-    if (auto* MySQL = dynamic_cast<TMySQLConnection*>(Connection))
-        Port = &MySQL->Port;
-    else if (auto* Oracle = dynamic_cast<TOracleConnection*>(Connection))
-        Port = &Oracle->Port;
-    QString Host = Server;
-    const qsizetype Colon = Server.lastIndexOf(QLatin1Char(':'));
-    bool IsNumber = false;
-    const int Number = Colon > 0 ? Server.mid(Colon + 1).toInt(&IsNumber) : 0;
-    const QString Before = Server.left(Colon);
-    const bool Bracketed = Before.startsWith(QLatin1Char('[')) && Before.endsWith(QLatin1Char(']'));
-    if (Port && IsNumber && Number > 0 && Number < 65536 && (Bracketed || !Before.contains(QLatin1Char(':')))) {
-        Host = Bracketed ? Before.mid(1, Before.size() - 2) : Before;
-        *Port = Number;
-    }
-    Connection->WriteServerName(Host);
-}
-
-// Only the overrides given are applied; an empty value leaves the file's own.
-void Override(TBaseConnection* Connection, const QString& Server, const QString& User, const QString& Password,
-              const QString& Database) {
-    if (!Connection) return;
-    if (!Server.isEmpty()) OverrideServer(Connection, Server);
-    if (!User.isEmpty()) Connection->WriteUserName(User);
-    if (!Password.isEmpty()) Connection->WritePassword(DecodePassword(Password));
-    if (!Database.isEmpty()) Connection->WriteDatabase(Database);
 }
 
 } // namespace
@@ -191,29 +158,6 @@ void TProjectRuns::RunTemporary(const QString& FileName) {
         Report(Error.isEmpty() ? QStringLiteral("Project %1 not found").arg(FileName)
                                : QStringLiteral("%1: %2").arg(FileName, Error));
         return;
-    }
-    if (Item->IsTemporary) {
-        std::unique_ptr<TBaseProject> Project;
-        Item->ItemStatus = OpenProjectFile(FileName, Item->ProjectType, Project);
-        if (Project) {
-            Project->WriteProjectName(Item->ProjectName);
-            Project->WriteFullFileName(FileName);
-            // The file's kinds and stored passwords, as a listed project has them from the list.
-            Item->TakeProjectDetails(*Project);
-            const TCLI_Data& Cmd = CLIData();
-            if (TBaseConnection* Source = Project->ReadSourceConnection()) {
-                Override(Source, Cmd.SrcServer, Cmd.SrcUser, Cmd.SrcPass, Cmd.SrcDB);
-                Item->Source = Source->DisplayName();
-                if (!Cmd.SrcPass.isEmpty()) Item->SourcePassword = Source->ReadPassword();
-            }
-            auto* Compare = dynamic_cast<TSchemaCompareProject*>(Project.get());
-            if (TBaseConnection* Target = Compare ? Compare->ReadTargetConnection() : nullptr) {
-                Override(Target, Cmd.TgtServer, Cmd.TgtUser, Cmd.TgtPass, Cmd.TgtDB);
-                Item->Target = Target->DisplayName();
-                if (!Cmd.TgtPass.isEmpty()) Item->TargetPassword = Target->ReadPassword();
-            }
-            Item->RunProject = std::move(Project);
-        }
     }
     AddCLIItem(Item);
     Item->DoDefaultLog = true;

@@ -506,7 +506,7 @@ void TfSvrSync::FinalizeDisplay() {
         break;
     case socSave: {
         QString Error;
-        if (!SaveSchemaScript(Error)) FailRunStep(*CurPMItem, Error);
+        if (!SaveSchemaScript(Error)) FailItemRun(*CurPMItem, Error);
         PostToProjectManager(MakeMessageRec(ZM_CompletionStepDone, 1, ID));
         break;
     }

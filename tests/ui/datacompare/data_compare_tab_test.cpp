@@ -549,6 +549,35 @@ TEST_F(DCResultActions, AFailedTableFailsTheRunAndTheLogNamesItsAlerts) {
     EXPECT_TRUE(Log.contains("Alert: The table nokey was not compared: it has no primary key")) << Log.toStdString();
 }
 
+// A quiet run's standard error names the tables it left out and why; the target's other alerts, and those of a
+// table that was compared, stay in the log.
+TEST_F(DCResultActions, AQuietRunNamesOnlyTheTablesLeftOutOnStandardError) {
+    Add("s", "a", 1, 0, 0, 0);
+    TDCTable* T = Project.MappedTables()->Add();
+    T->SrcTable = T->TgtTable = "a";
+    Project.DataCompareResults()->Item<TDC_Result>(0)->MappedTableIndex = 0;
+    TAlertList Alerts;
+    Alerts.AddAlert(esWarning, QString(), "The table nokey was not compared: it has no primary key.", otTable, "nokey");
+    Alerts.AddAlert(esWarning, QString(), "The table/view gone was ignored during compare", otTable, "gone");
+    Alerts.AddAlert(esBad, QString(), "Field Compare Error: a cell of a", otTable, "a");
+    Alerts.AddAlert(esWarning, QString(), "The view v refers to a missing table", otView, "v");
+    Alerts.AddAlert(esBad, QString(), "The create statement of trigger tr could not be read: denied");
+    Project.TargetDataSchema()->WriteSchemaAlerts(&Alerts);
+    TOnCompletion* OC = LogOn();
+    SetQuietMode(true);
+    testing::internal::CaptureStderr();
+    Load();
+    const QString Err = QString::fromStdString(testing::internal::GetCapturedStderr());
+    SetQuietMode(false);
+    EXPECT_EQ(OC->LastCompFail, 0);
+    EXPECT_EQ(Err.split('\n', Qt::SkipEmptyParts).filter("Project "),
+              QStringList({"Project Tab: warning: The table nokey was not compared: it has no primary key.",
+                           "Project Tab: warning: The table/view gone was ignored during compare"}))
+        << Err.toStdString();
+    const QString Log = ReadLog(Dir.filePath("dc_log.txt"));
+    EXPECT_TRUE(Log.contains("Alert: The create statement of trigger tr could not be read")) << Log.toStdString();
+}
+
 TEST_F(DCResultActions, CompareLogCountsTablesWithPlurals) {
     Add("s", "a", 0, 0, 1, 0);
     TOnCompletion* OC = LogOn();

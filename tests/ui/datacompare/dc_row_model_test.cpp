@@ -1,5 +1,6 @@
 #include "tests/ui/datacompare/dc_grid_fixture.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -7,6 +8,14 @@ namespace {
 
 using DataCompare::TIndexData;
 using DCRowModel = GridTest::TGridFixture;
+
+// A byte of record N of the result's index flipped: the reader refuses that record.
+bool DamageRecord(const QString& Path, qint64 N) {
+    QFile F(DCIndexFileName(Path));
+    return F.open(QIODevice::ReadWrite) &&
+           F.seek(qint64(sizeof(DataCompare::TDataHeader)) + N * qint64(sizeof(TIndexData)) + 8) &&
+           F.write("\x5A", 1) == 1;
+}
 
 TEST_F(DCRowModel, HeaderListsOfBothModes) {
     struct TWant {
@@ -264,12 +273,7 @@ TEST_F(DCRowModel, AnIndexTheReaderRefusesGivesNoRows) {
 // A damaged record is a row of every view that scans by number, and of a filter: it shows the reader's reason,
 // and the rows after it still show.
 TEST_F(DCRowModel, ADamagedRecordIsARowThatSaysWhy) {
-    {
-        QFile F(DCIndexFileName(Path));
-        ASSERT_TRUE(F.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(F.seek(sizeof(DataCompare::TDataHeader) + 1 * sizeof(TIndexData) + 8));
-        ASSERT_EQ(F.write("\x5A", 1), 1);
-    }
+    ASSERT_TRUE(DamageRecord(Path, 1));
     QStringList Errors;
     Model.OnError = [&](const QString& Text) { Errors << Text; };
     ASSERT_TRUE(Model.Open(Path, 0)) << Model.LoadError().toStdString();
@@ -290,6 +294,34 @@ TEST_F(DCRowModel, ADamagedRecordIsARowThatSaysWhy) {
     Model.SetView(vmStandard, csAll);
     Model.SetFilter(QStringLiteral("tgt"), false);
     EXPECT_EQ(Model.rowCount(), 2);
+}
+
+// A damaged record of another class (the target half of a changed row) in the views that scan by number: it is a
+// row of each, beside the rows the header counts, so the view's last row is still reached and shown.
+TEST_F(DCRowModel, ADamagedRecordOfAnotherClassPushesNoRowOutOfReach) {
+    ASSERT_TRUE(DamageRecord(Path, 3));
+    QStringList Errors;
+    Model.OnError = [&](const QString& Text) { Errors << Text; };
+    ASSERT_TRUE(Model.Open(Path, 0)) << Model.LoadError().toStdString();
+    const struct {
+        TViewMode Mode;
+        TCalcStyle Style;
+        std::vector<QString> Keys;
+    } Want[] = {{vmSideBySide, csAll, {"1", "2", "", "", "4", "5"}}};
+    for (const auto& W : Want) {
+        Model.SetView(W.Mode, W.Style);
+        const int Id = ColumnOf("id");
+        // The walk meets the damage; the view then counts it. Side by side, the changed row whose target half is
+        // damaged cannot show either.
+        for (int R = 0; R < Model.rowCount(); ++R)
+            Model.CellText(R, Id);
+        QCoreApplication::processEvents();
+        std::vector<QString> Shown;
+        for (int R = 0; R < Model.rowCount(); ++R)
+            Shown.push_back(Model.CellText(R, Id));
+        EXPECT_EQ(Shown, W.Keys) << W.Style;
+    }
+    ASSERT_FALSE(Errors.isEmpty());
 }
 
 TEST_F(DCRowModel, CheckingAChangedRowChecksBothHalvesAndReachesTheFile) {
@@ -383,6 +415,43 @@ protected:
     TDCResultFiles Files{0};
     QString Path;
 };
+
+// A missing row's record damaged among the identical ones: the Equal view counts it as a row once it meets it, and
+// its last row is still the last identical record, bound from either end.
+TEST_F(DCRowModelLarge, ADamagedRecordOfAnotherClassKeepsTheEqualViewsLastRowReachable) {
+    qint64 Damaged = -1, LastEqual = -1;
+    {
+        TDC_Data Data;
+        ASSERT_TRUE(Data.Open(Path, true));
+        TIndexData Rec;
+        for (qint64 N = 0; N < Data.TotalRows(); ++N) {
+            ASSERT_TRUE(Data.GetIndex(N, &Rec, true, true)) << N;
+            if (Rec.Status == 1 && Damaged < 0 && N > 5000) Damaged = N;
+            if (Rec.Status == 0) LastEqual = N;
+        }
+    }
+    ASSERT_GT(Damaged, 0);
+    ASSERT_GT(LastEqual, Damaged);
+    ASSERT_TRUE(DamageRecord(Path, Damaged));
+    for (const bool Backwards : {false, true}) {
+        SCOPED_TRACE(Backwards);
+        TDCRowModel M;
+        M.Table = &Table;
+        M.Result = &Result;
+        ASSERT_TRUE(M.Open(Path, 0));
+        M.SetView(vmStandard, csEqual);
+        ASSERT_EQ(M.rowCount(), Result.Identical);
+        TIndexData Rec;
+        qint64 RecNo = -1;
+        for (int R = 0; R < M.rowCount(); ++R)
+            M.BindRow(Backwards ? M.rowCount() - 1 - R : R, Rec, &RecNo);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(M.rowCount(), Result.Identical + 1);
+        ASSERT_TRUE(M.BindRow(M.rowCount() - 1, Rec, &RecNo));
+        EXPECT_EQ(RecNo, LastEqual);
+        EXPECT_EQ(Rec.Status, 0);
+    }
+}
 
 TEST_F(DCRowModelLarge, ClassViewsBindTheSameRowsFromEitherEnd) {
     // Every row of a view is the record a scan of the file in order finds for it, whichever end the grid binds

@@ -334,6 +334,48 @@ TEST_F(CommandLineRun, AHistoryRunCountsAColumnOrderTheOptionsIgnoreAsEqual) {
     EXPECT_TRUE(Run({"Moved", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
 }
 
+// A history run from the project's file: the compare after its deployment reads the target as the deployment left
+// it, where a column order the options ignore is no difference.
+TEST_F(CommandLineRun, AHistoryRunFromItsFileCountsWhatTheDeploymentLeft) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    Src.Exec("CREATE TABLE inventory (id INT NOT NULL PRIMARY KEY, film INT, store INT, at DATETIME)");
+    Tgt.Exec("CREATE TABLE inventory (id INT NOT NULL PRIMARY KEY, store INT, film INT, at DATETIME)");
+    Src.Exec("CREATE TABLE film (id INT NOT NULL PRIMARY KEY, title VARCHAR(20), rating CHAR(5))");
+    Tgt.Exec("CREATE TABLE film (id INT NOT NULL PRIMARY KEY, title VARCHAR(10))");
+    Tgt.Exec("INSERT INTO film VALUES (1, 'a'), (2, 'b')");
+    Src.Exec("CREATE TABLE store (id INT NOT NULL PRIMARY KEY, city VARCHAR(20), KEY k_city (city))");
+    Src.Exec("CREATE VIEW film_list AS SELECT id, title FROM film");
+    TOptions Unlisted;
+    Unlisted.Listed = false;
+    SaveProject("Sakila", Src, Tgt, {}, Unlisted);
+    SaveList();
+
+    EXPECT_TRUE(Run({Projects + "Sakila.wkf", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "film"), 3) << "the deployment ran";
+    EXPECT_EQ(Columns(server, Tgt, "store"), 2);
+    EXPECT_EQ(FilesHolding("Compare after deployment: 0 Different").size(), 1) << Describe(R);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.film").arg(Tgt.Name())), 2);
+    EXPECT_TRUE(Run({Projects + "Sakila.wkf", "/R", "/Q"}, 60000).EndedWith(0)) << Describe(R);
+
+    // Many tables that differ by one column each: every one is deployed and none is left.
+    TMySQLTestDb ManySrc(server), ManyTgt(server);
+    for (int I = 0; I < 100; ++I) {
+        ManySrc.Exec(QString("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, v INT, w INT)").arg(I));
+        ManyTgt.Exec(QString("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, v INT)").arg(I));
+    }
+    ManyTgt.Exec("INSERT INTO t99 VALUES (1, 1)");
+    SaveProject("Many", ManySrc, ManyTgt, {}, Unlisted);
+    EXPECT_TRUE(Run({Projects + "Many.wkf", "/R", "/Q"}, 120000).EndedWith(0)) << Describe(R);
+    EXPECT_EQ(Columns(server, ManyTgt, "t0"), 3);
+    EXPECT_EQ(Columns(server, ManyTgt, "t99"), 3);
+    EXPECT_EQ(Scalar(server, QString("SELECT COUNT(*) FROM `%1`.t99").arg(ManyTgt.Name())), 1);
+    // Each run's log line says 0, as its exit code does.
+    EXPECT_EQ(FilesHolding("Compare after deployment: 0 Different").size(), 1) << Describe(R);
+    for (int Digit = 1; Digit <= 9; ++Digit)
+        EXPECT_EQ(FilesHolding(QString("Compare after deployment: %1").arg(Digit)), QStringList());
+}
+
 // A synced pair whose only difference is a column order the options ignore: the log's counts and the exit code
 // say equal, as the result tree does.
 TEST_F(CommandLineRun, ASyncedPairWithAColumnOrderDifferenceEndsWithZero) {
@@ -670,6 +712,35 @@ TEST_F(CommandLineRun, ACloseTabStepEndsTheRunWithItsOutcome) {
     EXPECT_EQ(FilesHolding("Located 1 Objects, 1 Different and 0 Equal").size(), 1);
     EXPECT_TRUE(Run({"Executed", "/Q"}, 60000).EndedWith(10)) << Describe(R);
     EXPECT_TRUE(R.Err.contains("Project Executed: script error")) << Describe(R);
+}
+
+// A project run from its file ends as the same project run by its name from the list, Close Tab step or not.
+TEST_F(CommandLineRun, ACloseTabStepEndsARunFromItsFileAsOneByName) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    FailingUniqueKey(Src, Tgt);
+    const struct {
+        const char* Name;
+        QList<int> Steps;
+        int Code;
+    } Cases[] = {{"Saved", {CSave, CCloseTab}, 1}, {"Executed", {CExecute, CCloseTab}, 10}, {"Closed", {CCloseTab}, 1}};
+    for (const auto& C : Cases)
+        SaveProject(C.Name, Src, Tgt, C.Steps);
+    SaveList();
+    // A run that never ends meets its watchdog well inside the wait.
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "20"));
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        EXPECT_TRUE(Run({C.Name, "/Q"}, 60000).EndedWith(C.Code)) << Describe(R);
+        // Outside the project folder: not the listed project's file.
+        const QString File = Home / QString("Copy/%1.wkf").arg(C.Name);
+        ASSERT_TRUE(QDir().mkpath(Home / "Copy"));
+        QFile::remove(File);
+        ASSERT_TRUE(QFile::copy(Projects + C.Name + ".wkf", File));
+        EXPECT_TRUE(Run({File, "/Q"}, 60000).EndedWith(C.Code)) << Describe(R);
+        EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+    }
 }
 
 // A step that fails fails the run at once and says why.

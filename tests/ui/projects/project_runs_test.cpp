@@ -2,6 +2,7 @@
 #include "core/project/base_project.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
+#include "core/project/project_factory.h"
 #include "core/project/project_list.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/project_groups.h"
@@ -186,9 +187,11 @@ TEST_F(ProjectRuns, ProjectFileTakesTheOverridesAndDecipheredPassword) {
     TProjectListItem* Temp = Runner.Runs[0].second;
     EXPECT_TRUE(Temp->IsTemporary);
     EXPECT_EQ(Temp->ProjectName, "Other");
-    ASSERT_TRUE(Temp->RunProject);
-    TBaseConnection* Src = Temp->RunProject->ReadSourceConnection();
-    TBaseConnection* Tgt = static_cast<TSchemaCompareProject*>(Temp->RunProject.get())->ReadTargetConnection();
+    // Each run of the file opens it afresh with the overrides, as the run does.
+    std::unique_ptr<TBaseProject> Project;
+    ASSERT_EQ(OpenFileRunProject(*Temp, Project), psNone);
+    TBaseConnection* Src = Project->ReadSourceConnection();
+    TBaseConnection* Tgt = static_cast<TSchemaCompareProject*>(Project.get())->ReadTargetConnection();
     EXPECT_EQ(Src->ReadServerName(), "dbhost");
     EXPECT_EQ(Src->ReadDatabase(), "src") << "a database not given stays the file's";
     EXPECT_EQ(Src->ReadPassword(), "s3cret");
@@ -243,7 +246,9 @@ TEST_P(ServerOverride, SetsServerAndPort) {
     }
     Parse({Dir.filePath("Other.wkf"), "/Q", QStringLiteral("/SS:") + C.Given});
     ASSERT_EQ(Runs.GoCmdLine(), 1) << Errors.join("; ").toStdString();
-    TBaseConnection* Src = Runner.Runs[0].second->RunProject->ReadSourceConnection();
+    std::unique_ptr<TBaseProject> Project;
+    ASSERT_EQ(OpenFileRunProject(*Runner.Runs[0].second, Project), psNone);
+    TBaseConnection* Src = Project->ReadSourceConnection();
     EXPECT_EQ(Src->ReadServerName(), C.Server);
     if (auto* My = dynamic_cast<TMySQLConnection*>(Src)) {
         EXPECT_EQ(My->Port, C.Port);
