@@ -1,5 +1,6 @@
 #include "tests/jobs/jobs_test_support.h"
 
+#include "core/model/alert_list.h"
 #include "core/model/base_list.h"
 #include "core/model/data_compare_result.h"
 #include "core/model/row_transport.h"
@@ -13,7 +14,9 @@
 #include "core/settings/system_settings.h"
 #include "datacompare/data_script.h"
 #include "mysql/mysql_library.h"
+#include "mysql/mysql_load.h"
 #include "mysql/mysql_physical_connect.h"
+#include "schema/mysql/mysql_schema.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/support/mariadb_client.h"
 
@@ -22,6 +25,7 @@
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace {
 
@@ -165,6 +169,45 @@ protected:
         }
     }
 
+    // Tables tr on both sides, the source's with two rows, the target's with a trigger of root and one of a login
+    // of its own, which holds no global privilege; both sides connect as that login, whose name is returned.
+    QString TriggersOfTheLoginAndOfRoot() {
+        for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
+            Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
+            Db->Exec(QStringLiteral("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
+        }
+        Src->Exec(QStringLiteral("INSERT INTO tr VALUES (1, 'a'), (2, 'b')"));
+        // A name of its own per run: users are the server's, not a database's.
+        const QString Login = Tgt->Name().right(30);
+        User = std::make_unique<TUser>(*Tgt, Login);
+        Tgt->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'pw'").arg(Login));
+        Tgt->Exec(QStringLiteral("GRANT SELECT ON `%1`.* TO '%2'@'%'").arg(Src->Name(), Login));
+        Tgt->Exec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%'").arg(Tgt->Name(), Login));
+        Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_other BEFORE INSERT ON tr FOR EACH ROW "
+                                 "SET NEW.v = UPPER(NEW.v)"));
+        Tgt->Exec(QStringLiteral("CREATE DEFINER=`%1`@`%` TRIGGER tr_own BEFORE UPDATE ON tr FOR EACH ROW SET NEW.v = "
+                                 "LOWER(NEW.v)")
+                      .arg(Login));
+        for (TBaseConnection* C : {Project->ReadSourceConnection(), Project->ReadTargetConnection()}) {
+            C->WriteUserName(Login);
+            C->WritePassword(QStringLiteral("pw"));
+        }
+        return Login;
+    }
+
+    // A login dropped with the test.
+    struct TUser {
+        TMySQLTestDb& Db;
+        QString Name;
+        ~TUser() {
+            try {
+                Db.Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Name));
+            } catch (const std::exception& E) {
+                ADD_FAILURE() << E.what();
+            }
+        }
+    };
+
     QTemporaryDir Dir;
     TSystemSettings Settings;
     std::unique_ptr<TDataCompareProject> Project;
@@ -179,6 +222,8 @@ protected:
     TRunStatus RunStatus = rsError;
     QString RunMsg;
     TControlUnit CU{nullptr, &Settings};
+    // Last, so the login is dropped while the target database is still there.
+    std::unique_ptr<TUser> User;
 };
 
 TEST_F(DCMySQLRoundTrip, TheScriptMakesTheTargetEqualAndASecondScriptIsOnlyItsFrame) {
@@ -296,36 +341,7 @@ TEST_F(DCMySQLRoundTrip, AFailingBlockOnMyISAMSaysWhatStayed) {
 TEST_F(DCMySQLRoundTrip, ALoginThatCannotRecreateATriggerGetsNoScript) {
     ZELVO_REQUIRE_MARIADB(Server);
     Sides(Server);
-    for (TMySQLTestDb* Db : {Src.get(), Tgt.get()}) {
-        Db->Exec(QStringLiteral("DROP TABLE people, keys_ci, latin, comp"));
-        Db->Exec(QStringLiteral("CREATE TABLE tr (id INT NOT NULL PRIMARY KEY, v VARCHAR(10)) ENGINE=InnoDB"));
-    }
-    Src->Exec(QStringLiteral("INSERT INTO tr VALUES (1, 'a'), (2, 'b')"));
-    // A name of its own per run: users are the server's, not a database's.
-    const QString Login = Tgt->Name().right(30);
-    struct TUser {
-        TMySQLTestDb& Db;
-        QString Name;
-        ~TUser() {
-            try {
-                Db.Exec(QStringLiteral("DROP USER IF EXISTS '%1'@'%'").arg(Name));
-            } catch (const std::exception& E) {
-                ADD_FAILURE() << E.what();
-            }
-        }
-    } User{*Tgt, Login};
-    Tgt->Exec(QStringLiteral("CREATE USER '%1'@'%' IDENTIFIED BY 'pw'").arg(Login));
-    Tgt->Exec(QStringLiteral("GRANT SELECT ON `%1`.* TO '%2'@'%'").arg(Src->Name(), Login));
-    Tgt->Exec(QStringLiteral("GRANT ALL ON `%1`.* TO '%2'@'%'").arg(Tgt->Name(), Login));
-    Tgt->Exec(QStringLiteral("CREATE DEFINER=`root`@`localhost` TRIGGER tr_other BEFORE INSERT ON tr FOR EACH ROW "
-                             "SET NEW.v = UPPER(NEW.v)"));
-    Tgt->Exec(QStringLiteral("CREATE DEFINER=`%1`@`%` TRIGGER tr_own BEFORE UPDATE ON tr FOR EACH ROW SET NEW.v = "
-                             "LOWER(NEW.v)")
-                  .arg(Login));
-    for (TBaseConnection* C : {Project->ReadSourceConnection(), Project->ReadTargetConnection()}) {
-        C->WriteUserName(Login);
-        C->WritePassword(QStringLiteral("pw"));
-    }
+    const QString Login = TriggersOfTheLoginAndOfRoot();
     const QStringList Before = {TriggerAsCreated(*Tgt, QStringLiteral("tr_other")),
                                 TriggerAsCreated(*Tgt, QStringLiteral("tr_own"))};
     Compare();
@@ -340,6 +356,42 @@ TEST_F(DCMySQLRoundTrip, ALoginThatCannotRecreateATriggerGetsNoScript) {
                                TriggerAsCreated(*Tgt, QStringLiteral("tr_own"))};
     EXPECT_EQ(After, Before);
     EXPECT_EQ(Client(QStringLiteral("SELECT COUNT(*) FROM `%1`.tr").arg(Tgt->Name())), u"0");
+}
+
+// Rights that cannot be read count as none, but the login is still known by its account: only the other definer's
+// trigger is refused, with a warning from the load. The login is dropped under its open session once the load is
+// under way; MariaDB then refuses its SHOW GRANTS while CURRENT_USER() still answers.
+TEST_F(DCMySQLRoundTrip, RightsThatCannotBeReadStillLeaveTheLoginItsOwnTriggers) {
+    ZELVO_REQUIRE_MARIADB(Server);
+    Sides(Server);
+    const QString Login = TriggersOfTheLoginAndOfRoot();
+    Compare();
+    auto* Connection = dynamic_cast<TMySQLConnection*>(Project->ReadTargetConnection());
+    ASSERT_TRUE(Connection);
+    TMySQLPhysicalConnect Physical;
+    Physical.SetConnection(Connection);
+    TMySQLLoad Load(&Physical);
+    bool Dropped = false;
+    Load.OnProcess = [&](const QString&, int, int, TRunStatus) {
+        if (!std::exchange(Dropped, true)) Tgt->Exec(QStringLiteral("DROP USER '%1'@'%'").arg(Login));
+    };
+    ASSERT_TRUE(Load.LoadDataSchema());
+    ASSERT_TRUE(Dropped);
+    QStringList Warnings;
+    for (int I = 0; I < Load.SchemaAlerts()->Count(); ++I)
+        if (const TAlertListItem* A = Load.SchemaAlerts()->AlertItem(I); A->AlertType == esWarning) Warnings << A->Msg;
+    EXPECT_EQ(Warnings.filter(QLatin1String("The privileges of the login could not be read")).size(), 1)
+        << Warnings.join(u'\n').toStdString();
+    auto* Read = dynamic_cast<TMySQLSchema*>(Load.Schema());
+    ASSERT_TRUE(Read);
+    EXPECT_EQ(Read->LoginUser, Login + QStringLiteral("@%"));
+    EXPECT_FALSE(Read->CanSetDefiner);
+    Project->SetTargetDataSchema(Load.TakeSchema().release());
+    const auto [Status, Msg] = ScriptAnswer();
+    EXPECT_NE(Status, rsOK);
+    EXPECT_TRUE(Msg.contains(QLatin1String("tr_other on tr (definer root@localhost)"))) << Msg.toStdString();
+    EXPECT_TRUE(Msg.contains(QStringLiteral("the login %1@%").arg(Login))) << Msg.toStdString();
+    EXPECT_FALSE(Msg.contains(QLatin1String("tr_own"))) << Msg.toStdString();
 }
 
 // A long value is written once, from a variable: when its INSERT fails (the script run a second time) no piece
