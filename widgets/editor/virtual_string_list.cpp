@@ -217,6 +217,7 @@ void TVPage::Read() {
 }
 
 void TVirtualRowCalculator::run() {
+    const std::lock_guard Hold(PagesLock);
     if (Filename.isEmpty() || FileSize == 0 || Pages.empty()) return;
     // Counted to the end of the file: a page gives back its cut line, so a planned count can fall one short.
     while (!Pages.back()->EOF_ && !isInterruptionRequested()) {
@@ -252,6 +253,8 @@ void TVirtualStringList::StopCounting() {
     ++FGeneration;
     FCalcRows->requestInterruption();
     FCalcRows->wait();
+    FCalcRows->PagesLock.lock();
+    FCalcRows->PagesLock.unlock();
     delete FCalcRows;
     FCalcRows = nullptr;
     FThreadIsRunning = false;
@@ -313,7 +316,10 @@ void TVirtualStringList::CountFinished(TVirtualRowCalculator* Calc) {
     if (!FThreadIsRunning) return;
     FThreadIsRunning = false;
     Calc->wait();
-    FPages = std::move(Calc->Pages);
+    {
+        const std::lock_guard Taken(Calc->PagesLock);
+        FPages = std::move(Calc->Pages);
+    }
     for (auto& P : FPages)
         P->BomLength = FHeader.BomLength;
     delete Calc;

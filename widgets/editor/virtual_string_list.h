@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 // A large file shown a window at a time: the file is cut into pages of a fixed byte size, three consecutive pages
@@ -149,6 +150,9 @@ public:
     qint64 FileSize = 0;
     TTextEncoding Encoding = teUtf8;
     std::vector<std::unique_ptr<TVPage>> Pages;
+    // Held by the count while it runs; taken after wait() to hand the pages over. QThread's own hand-over is inside
+    // Qt, where the thread sanitizer cannot see it.
+    std::mutex PagesLock;
 
 protected:
     void run() override;
