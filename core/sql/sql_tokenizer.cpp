@@ -502,7 +502,8 @@ void MarkLiterals(const QString& Text, TLangType Lang, bool QuotedIdentifier, st
         std::fill(Masked.begin() + From, Masked.begin() + std::min(To, Text.size()), char(1));
     };
     auto Lex = std::make_unique<TSQLTokenizer>();
-    int AfterIdentified = 0; // 1 after IDENTIFIED, 2 after IDENTIFIED BY
+    // 1 after IDENTIFIED, 2 after IDENTIFIED BY (or Oracle's REPLACE of the old password), 3 after the password
+    int AfterIdentified = 0;
     qsizetype Base = 0;
     while (Base < Text.size()) {
         QByteArray Bytes(reinterpret_cast<const char*>(Text.utf16() + Base), (Text.size() - Base) * 2);
@@ -516,7 +517,8 @@ void MarkLiterals(const QString& Text, TLangType Lang, bool QuotedIdentifier, st
         for (char16_t Kind = Lex->NextToken(); Kind != tkEOF; Kind = Lex->NextToken()) {
             if (Kind == tkWhiteSpace || Kind == tkLineComment || Kind == tkBlockComment) continue;
             const qsizetype From = Base + Lex->TokenPosition(), To = Base + Lex->SourcePosition();
-            if (AfterIdentified == 2 && (Kind == tkWord || Kind == tkQuotedName)) Mark(From, To);
+            const bool Password = AfterIdentified == 2 && (Kind == tkWord || Kind == tkQuotedName);
+            if (Password) Mark(From, To);
             if (Kind == tkString || Kind == tkNationalString || Kind == tkHexString) {
                 const qsizetype Quote = Kind == tkString ? From : From + 1;
                 // A back-quoted name reads as a string under the other dialects' rules only.
@@ -540,11 +542,13 @@ void MarkLiterals(const QString& Text, TLangType Lang, bool QuotedIdentifier, st
                     AfterIdentified = 0;
                     break;
                 }
-                AfterIdentified = AfterIdentified == 1 && SameText(Word, u"BY") ? 2
-                                  : SameText(Word, u"IDENTIFIED")               ? 1
-                                                                                : 0;
+                AfterIdentified = Password                                             ? 3
+                                  : AfterIdentified == 1 && SameText(Word, u"BY")      ? 2
+                                  : AfterIdentified == 3 && SameText(Word, u"REPLACE") ? 2
+                                  : SameText(Word, u"IDENTIFIED")                      ? 1
+                                                                                       : 0;
             } else {
-                AfterIdentified = 0;
+                AfterIdentified = Password || (AfterIdentified == 2 && Kind == tkString) ? 3 : 0;
             }
         }
         Base = Next;
