@@ -687,9 +687,7 @@ void TXMLProjectList::TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut) {
         LogSkipped("reading the project list another writer left", E);
         return;
     }
-    // Copied before Mine changes: Mine may be the backup.
-    TProjectList Base;
-    CopyItems(*FBackup, Base, false);
+    const TProjectList& Base = *FBackup;
     const auto& Props = TProjectListItem::StaticClass()->Props();
     for (int I = 0; I < Disk.Count(); ++I) {
         const TProjectListItem* D = Disk.GetItem(I);
@@ -718,8 +716,12 @@ void TXMLProjectList::TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut) {
 
 bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
                            const TServerList* ServerList) {
-    QSet<int> leftOut;
-    TakeOtherWrites(ProjectList ? ProjectList : FBackup.get(), leftOut);
+    // A save without the owner's list writes the backup with the file's changes in a copy: the backup and the noted
+    // state stay, so the owner's next save still takes those changes into its list.
+    TProjectList merged;
+    if (!ProjectList) CopyItems(*FBackup, merged, false);
+    TProjectList* written = ProjectList ? ProjectList : &merged;
+    TakeOtherWrites(written, FGoneElsewhere);
     NewDocument();
     pugi::xml_node root = IX().append_child("ProjectManager");
     bool ok;
@@ -731,7 +733,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
             elements.push_back(n);
         const size_t first = elements.size() - std::min(elements.size(), size_t(List->Count()));
         for (int i = 0; i < List->Count() && first + size_t(i) < elements.size(); ++i)
-            if (List->GetItem(i)->IsTemporary || leftOut.contains(List->GetItem(i)->ID))
+            if (List->GetItem(i)->IsTemporary || FGoneElsewhere.contains(List->GetItem(i)->ID))
                 root.child("ProjectList").remove_child(elements[first + i]);
     };
     if (ProjectList) {
@@ -742,8 +744,8 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
         if (ok) dropUnlisted(ProjectList);
         ProjectList->AfterListSave();
     } else {
-        ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), FBackup.get(), root);
-        if (ok) dropUnlisted(FBackup.get());
+        ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), written, root);
+        if (ok) dropUnlisted(written);
     }
     if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), FBackup->ProjectSettings(), root, false);
     if (ok && ProjectGroups)
@@ -752,7 +754,7 @@ bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* Proj
         ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList, root);
     if (!ok || Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
     SaveToFile(Filename());
-    NoteDiskState();
+    if (ProjectList) NoteDiskState();
     NewDocument();
     return true;
 }

@@ -272,13 +272,15 @@ public:
 
 private:
     bool EnsureLoaded();
-    // Merges the file's changes since FDiskState into Mine (which may be the backup itself); the IDs of items
-    // another writer removed and this list left unchanged go to LeftOut, written no more.
+    // Merges the file's changes since FDiskState into Mine, the backup being what both started from; the IDs of
+    // items another writer removed and this list left unchanged go to LeftOut, written no more.
     void TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut);
     void NoteDiskState();
     std::unique_ptr<TProjectList> FBackup;
     // A digest of the file as this list last read or wrote it.
     QByteArray FDiskState;
+    // Items another writer removed: never written back by this list, though its owner still holds them.
+    QSet<int> FGoneElsewhere;
 };
 
 struct TProjectElements {

@@ -363,10 +363,22 @@ TEST_F(ProjectListTest, TwoWritersNeverUndoEachOthersWrites) {
     EXPECT_EQ(after.Named("Orders nightly")->ProjectFilename, Dir.filePath("Orders nightly.wkf"));
     EXPECT_EQ(after.Named("Stock")->LastSaved(), 46386.5);
 
-    // The window's exit writes its own view again: nothing the run wrote goes.
+    // The run writes again, its list unchanged: what the window deleted stays deleted.
+    ASSERT_TRUE(run.Save());
+    EXPECT_FALSE(TListWriter(file).Named("Old"));
+
+    // A third run ends; the window then writes without its list (a saved project), and its exit with it.
+    TListWriter third(file);
+    third.Named("Stock")->LastRun = 46388.25;
+    ASSERT_TRUE(third.Save());
+    ASSERT_TRUE(window.Xml.Save(nullptr, nullptr, nullptr));
+    EXPECT_EQ(TListWriter(file).Named("Stock")->LastRun, 46388.25);
+
+    // The window's exit writes its own view again: nothing the runs wrote goes.
     ASSERT_TRUE(window.Save());
     TListWriter last(file);
     ASSERT_EQ(last.List.Count(), 3);
     EXPECT_EQ(last.Named("Orders nightly")->LastRun, 46387.5);
     EXPECT_EQ(last.Named("Shop")->LastRun, 46386.75);
+    EXPECT_EQ(last.Named("Stock")->LastRun, 46388.25);
 }
