@@ -203,6 +203,8 @@ TEST_F(PrintTab, AReportTheUserNamedIsNeverDeletedByClosingItsView) {
     EXPECT_TRUE(F->bAutoDelete->toolTip().contains("name you gave")) << F->bAutoDelete->toolTip().toStdString();
     F->bAutoDelete->click();
     EXPECT_FALSE(F->bAutoDelete->Down());
+    // The page is drawn a moment after its text is there, as the sibling's picture waits for.
+    PumpFor(200);
     F->grab().save("print_tab_users_report.png");
     EXPECT_TRUE(F->FormCloseQuery());
     EXPECT_TRUE(QFile::exists(Report));
