@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // The privileges of a grant on *.*, upper case; none for other grants.
@@ -42,8 +44,6 @@ bool DefinerHoldsSystemUser(const QStringList& Grants) {
     // A role's grant names no privilege and no ON: GRANT `r`@`%` TO `u`@`h`.
     static const QRegularExpression Role(QStringLiteral("^GRANT (?:(?! ON ).)+ TO "),
                                          QRegularExpression::CaseInsensitiveOption);
-    for (const QString& Line : Grants) {
-        if (ReadDefinerGrants({Line}).HasSystemUser || Role.match(Line).hasMatch()) return true;
-    }
-    return false;
+    return ReadDefinerGrants(Grants).HasSystemUser ||
+           std::any_of(Grants.begin(), Grants.end(), [](const QString& Line) { return Role.match(Line).hasMatch(); });
 }

@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <climits>
 
 namespace {
@@ -392,10 +393,13 @@ void TMySQLLoad::ReadDefinerRights(const std::vector<TMySQLTrigger*>& Triggers) 
     if (!Rights.CanSetDefiner || Rights.HasSystemUser ||
         !HasSystemUserRule(PhysicalConnect->IsMariaDB(), PhysicalConnect->ServerVersionNumber()))
         return;
+    // Each definer is asked once, whatever it answered, however many triggers it has.
+    QSet<QString> Asked;
     for (const TMySQLTrigger* Trigger : Triggers) {
         const QString& Definer = Trigger->Definer;
         const qsizetype At = Definer.lastIndexOf(u'@');
-        if (At < 0 || Definer == S->LoginUser || S->SystemUserDefiners.contains(Definer)) continue;
+        if (At < 0 || Definer == S->LoginUser || Asked.contains(Definer)) continue;
+        Asked.insert(Definer);
         bool Holds = true;
         try {
             Holds = DefinerHoldsSystemUser(
