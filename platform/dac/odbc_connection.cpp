@@ -428,8 +428,7 @@ QString TOdbcDbConnection::Description() const {
 }
 
 int TOdbcDbConnection::CommandTimeout() const {
-    const int t = Params().CommandTimeoutSec;
-    return t == 0 ? KDbDefaultCommandTimeoutSec : t < 0 ? 0 : t;
+    return DbCommandTimeoutSec(Params());
 }
 
 void TOdbcDbConnection::DoOpen() {

@@ -894,7 +894,7 @@ void TOracleDbConnection::DoOpen() {
             FLoggedIn = true;
         }
         // a bound on each round trip; clients before 18c know no such bound and keep waiting as before
-        const int timeout = p.CommandTimeoutSec == 0 ? KDbDefaultCommandTimeoutSec : p.CommandTimeoutSec;
+        const int timeout = DbCommandTimeoutSec(p);
         if (timeout > 0) {
             ub4 ms = ub4(timeout) * 1000;
             api.OCIAttrSet(FSvc, OCI_HTYPE_SVCCTX, &ms, sizeof ms, OCI_ATTR_CALL_TIMEOUT, FErr);
