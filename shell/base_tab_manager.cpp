@@ -60,6 +60,12 @@ void RemoveRunFailure(TTabItem* Tab) {
     if (Tab->Form) delete Tab->Form->findChild<QLabel*>(QLatin1String(CRunFailureName), Qt::FindDirectChildrenOnly);
 }
 
+// A script tab whose script is running: its close asks about stopping it first.
+bool RunsScript(const TTabItem& Item) {
+    return IsScriptKind(Item.TabType) && Item.ProjectItem &&
+           (Item.ProjectItem->Scripting || Item.ProjectItem->DataScripting);
+}
+
 } // namespace
 
 TBaseTabManager::TBaseTabManager(TSystemSettings* Settings, QObject* Owner)
@@ -418,8 +424,7 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
     const TTabItem* Item = ItemAt(Index);
     if (!Item || Item->CloseAnswered) return true;
     try {
-        if (IsScriptKind(Item->TabType) && Item->ProjectItem &&
-            (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting) && FTabBar->currentIndex() != Index) {
+        if (RunsScript(*Item) && FTabBar->currentIndex() != Index) {
             SelectTab(Item->TabID);
             ProcessPending();
             return false;
@@ -453,8 +458,7 @@ bool TBaseTabManager::AskBeforeClosingAll(const std::function<bool(const QString
     ForgetCloseAnswers();
     if (!FTabBar) return true;
     for (int I = 1; I < FTabBar->count(); ++I)
-        if (const TTabItem* Item = ItemAt(I); Item && IsScriptKind(Item->TabType) && Item->ProjectItem &&
-                                              (Item->ProjectItem->Scripting || Item->ProjectItem->DataScripting)) {
+        if (const TTabItem* Item = ItemAt(I); Item && RunsScript(*Item)) {
             // Its own close asks about stopping it, or brings it to the front.
             RequestCloseTab(I);
             return false;

@@ -259,7 +259,6 @@ void TfPrint::bBackClick() {
 }
 
 void TfPrint::bAutoDeleteClick() {
-    if (!bAutoDelete->isEnabled()) return;
     bAutoDelete->SetDown(!bAutoDelete->Down());
     if (CurPMItem) CurPMItem->AutoDeletePrint = bAutoDelete->Down();
 }

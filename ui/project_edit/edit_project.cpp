@@ -905,10 +905,8 @@ void TfEditProject::UpdateDCInfo() {
 }
 
 bool TfEditProject::FormCloseQuery() {
-    FormClosing = true;
-    const bool Close = AskBeforeClose();
-    FormClosing = Close;
-    return Close;
+    FormClosing = AskBeforeClose();
+    return FormClosing;
 }
 
 bool TfEditProject::AskBeforeClose() {
