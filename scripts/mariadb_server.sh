@@ -89,6 +89,14 @@ SQL
   if [ ${#ssl_opt[@]} -gt 0 ]; then export ZELVO_MARIADB_SSL_CA="$tmp/ssl/ca.pem"; fi
 }
 
+# A home of the suite's own below the server's folder, gone with it: the program's files the tests write must not land
+# in, or be read from, the user's.
+zelvo_test_home() {
+  export HOME="$zelvo_mariadb_tmp/home"
+  mkdir -p "$HOME"
+  unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+}
+
 zelvo_mariadb_up() {
   if zelvo_start_mariadb; then
     echo "MariaDB test server on 127.0.0.1:$ZELVO_MARIADB_PORT${ZELVO_MARIADB_SSL_CA:+ (SSL)}"

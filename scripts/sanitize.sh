@@ -30,9 +30,6 @@ cmake --build --preset "$preset" -j "${ZELVO_JOBS:-$jobs}"
 # shellcheck source=scripts/mariadb_server.sh
 . "$root/scripts/mariadb_server.sh"
 zelvo_mariadb_up
-# A home of the suite's own: the program's files the tests write must not land in, or be read from, the user's.
-export HOME="$zelvo_mariadb_tmp/home"
-mkdir -p "$HOME"
-unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME XDG_STATE_HOME
+zelvo_test_home
 
 ctest --preset "$preset" -j "${ZELVO_JOBS:-$(nproc)}" --timeout 600
