@@ -11,36 +11,82 @@
 #include <elf.h>
 #include <link.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 const QString KLibrary = QStringLiteral("libclntsh.so");
 
-// The system's library folder, where the name the client needs is linked to the asynchronous I/O library.
-#if defined(__aarch64__)
-#define ZELVO_SYSTEM_LIBRARIES "/usr/lib/aarch64-linux-gnu"
+// The byte order of this process's libraries.
+constexpr unsigned char KByteOrder = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? ELFDATA2LSB : ELFDATA2MSB;
+
+// Whether an entry of ldconfig's cache, by its flags, is a library this process's loader takes (glibc's own test):
+// a 64-bit x86-64 or AArch64 library of the C library 6, elsewhere a plain ELF one. A 32-bit client registered beside
+// a 64-bit one is not this process's.
+bool OfThisKind(qint32 Flags) {
+    constexpr qint32 KElfLibc6 = 0x0003;
+#if defined(__x86_64__) && defined(__LP64__)
+    return Flags == (KElfLibc6 | 0x0300);
+#elif defined(__x86_64__)
+    return Flags == (KElfLibc6 | 0x0800); // x32
+#elif defined(__aarch64__)
+    return Flags == (KElfLibc6 | 0x0a00);
 #else
-#define ZELVO_SYSTEM_LIBRARIES "/usr/lib/x86_64-linux-gnu"
+    return Flags == 0x0001 || Flags == KElfLibc6;
 #endif
-
-const QString KAioLink =
-    QStringLiteral("sudo ln -s " ZELVO_SYSTEM_LIBRARIES "/libaio.so.1t64 " ZELVO_SYSTEM_LIBRARIES "/libaio.so.1");
-
-const QString KInstallHint =
-    QStringLiteral("Install an Oracle client, free from Oracle: unzip Oracle Instant Client (the Basic or Basic Light "
-                   "package, 11.2 or later) into a folder and set \"Oracle Client Folder\" in the machine settings to "
-                   "that folder; nothing else is needed. The client needs the system's asynchronous I/O library "
-                   "libaio.so.1: on Debian and Ubuntu install the package libaio1. On Debian 13 and Ubuntu 24.04 and "
-                   "later that package is libaio1t64, whose library is named libaio.so.1t64, so also link the name "
-                   "the client needs in the system's library folder (a link in the client's folder is not found): ") +
-    KAioLink;
+}
 
 const QString KAioMissing = QStringLiteral("libaio.so.1: cannot open shared object file");
+
+// Begins the text of a file of the client whose bytes would take the loader past the file.
+const QString KDamaged = QStringLiteral(" is damaged: ");
+
+const QString KUnpackAgain =
+    QStringLiteral("A file of the client is cut short or changed, as an interrupted unzip or copy leaves it: unzip the "
+                   "Oracle client into its folder again.");
+
+// The folder where the name the client needs is linked to the asynchronous I/O library: that of the libaio.so.1t64
+// this process would load, else the system's library folder of this machine's kind, where its C library lies.
+QString SystemLibraryFolder() {
+    for (const QString& Name : {QStringLiteral("libaio.so.1t64"), QStringLiteral("libc.so.6")})
+        if (const QString File = OracleRegisteredLibrary({Name}); !File.isEmpty()) {
+            const QFileInfo Folder(QFileInfo(File).absolutePath());
+            return Folder.canonicalFilePath().isEmpty() ? Folder.absoluteFilePath() : Folder.canonicalFilePath();
+        }
+    return QStringLiteral("/usr/lib");
+}
+
+QString AioLink() {
+    const QString Folder = SystemLibraryFolder();
+    return QStringLiteral("sudo ln -s %1/libaio.so.1t64 %1/libaio.so.1").arg(Folder);
+}
+
+QString InstallHint() {
+    return QStringLiteral(
+               "Install an Oracle client, free from Oracle: unzip Oracle Instant Client (the Basic or Basic "
+               "Light package, 11.2 or later) into a folder and set \"Oracle Client Folder\" in the machine "
+               "settings to that folder; nothing else is needed. The client needs the system's asynchronous "
+               "I/O library libaio.so.1: on Debian and Ubuntu install the package libaio1. On Debian 13 and "
+               "Ubuntu 24.04 and later that package is libaio1t64, whose library is named libaio.so.1t64, so "
+               "also link the name the client needs in the system's library folder (a link in the client's "
+               "folder is not found): ") +
+           AioLink();
+}
+
+// The damage of a file of the client, read before the loader is handed it; empty when there is none.
+QString DamageOf(const QString& File) {
+    QString Damage;
+    OracleNeededLibraries(File, Damage);
+    return Damage;
+}
 
 // Clients registered with ldconfig that carry only their versioned name, newest first.
 const int KRegisteredVersions[] = {23, 21, 20, 19, 18, 12, 11};
@@ -56,15 +102,17 @@ struct TOpened {
     bool Absent = false; // a name the system's loader finds no file for
 };
 
+// Never destroyed, as the table below.
 std::mutex& Lock() {
-    static std::mutex M;
-    return M;
+    static auto* const M = new std::mutex;
+    return *M;
 }
 
-// Kept for the life of the process: callers hold pointers to the entry points.
+// Never destroyed: callers hold pointers to the entry points, and a thread still in the client when the program ends
+// (a watchdog's probe, a worker waiting on its server) calls through them after that.
 std::map<QString, TOpened>& Opened() {
-    static std::map<QString, TOpened> M;
-    return M;
+    static auto* const M = new std::map<QString, TOpened>;
+    return *M;
 }
 
 void AddGlob(QList<TOracleClientPlace>& Places, const QString& Parent, const QString& Pattern, const QString& Below,
@@ -112,21 +160,31 @@ TOpened OpenLibrary(const QString& Library) {
     void* Handle = nullptr;
     QString Failure;
     if (QFileInfo(Library).isAbsolute()) {
+        // the messages' data libraries, opened by name once the client runs, are read before anything is loaded
+        const QDir Folder = QFileInfo(QFileInfo(Library).canonicalFilePath()).dir();
+        QStringList Data;
+        for (const QString& Name : KDataLibraries)
+            if (const QString Path = Folder.filePath(Name); QFileInfo(Path).isFile()) Data << Path;
+        for (const QString& Path : Data)
+            if (Failure = DamageOf(Path); !Failure.isEmpty()) break;
         std::set<QString> Done;
-        Failure = OpenNeedsFromFolder(Library, Done);
+        if (Failure.isEmpty()) Failure = OpenNeedsFromFolder(Library, Done);
         if (Failure.isEmpty()) {
             Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
             if (!Handle) Failure = QString::fromLocal8Bit(dlerror());
         }
-        // the messages' data library is opened by name once the client runs
-        const QDir Folder = QFileInfo(QFileInfo(Library).canonicalFilePath()).dir();
-        for (const QString& Name : KDataLibraries)
-            if (const QString Path = Folder.filePath(Name); Handle && QFileInfo(Path).isFile())
-                dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL);
+        for (const QString& Path : Data)
+            if (Handle) dlopen(QFile::encodeName(Path).constData(), RTLD_LAZY | RTLD_LOCAL);
         Result.Path = Library;
     } else {
-        Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
-        if (!Handle) Failure = QString::fromLocal8Bit(dlerror());
+        // the file ldconfig's cache lists for the name is the one the loader takes: it is read first, and its needs
+        // beside it
+        if (const QString Cached = OracleRegisteredLibrary({Library}); !Cached.isEmpty()) {
+            std::set<QString> Done;
+            Failure = OpenNeedsFromFolder(Cached, Done);
+        }
+        if (Failure.isEmpty()) Handle = dlopen(QFile::encodeName(Library).constData(), RTLD_LAZY | RTLD_LOCAL);
+        if (!Handle && Failure.isEmpty()) Failure = QString::fromLocal8Bit(dlerror());
         Result.Absent = Failure.startsWith(Library + QStringLiteral(": cannot open shared object file"));
         link_map* Map = nullptr;
         if (Handle && dlinfo(Handle, RTLD_DI_LINKMAP, &Map) == 0 && Map && Map->l_name)
@@ -152,7 +210,7 @@ TOpened OpenLibrary(const QString& Library) {
         Result.Api = oci::TOciApi();
         Result.Error = QStringLiteral("The Oracle client library %1 lacks the entry point %2, so it is too old or not "
                                       "an Oracle client.\n\n%3")
-                           .arg(Library, Missing.join(QStringLiteral(", ")), KInstallHint);
+                           .arg(Library, Missing.join(QStringLiteral(", ")), InstallHint());
     }
     return Result;
 }
@@ -165,24 +223,6 @@ QStringList RegisteredNames() {
     return Names;
 }
 
-// The library file of the client registered with ldconfig as its cache lists it, read without opening anything;
-// empty when none is listed.
-QString CachedRegisteredLibrary() {
-    QFile Cache(QStringLiteral("/etc/ld.so.cache"));
-    if (!Cache.open(QIODevice::ReadOnly)) return QString();
-    // the paths of the cache's entries are strings in it, each ended by a zero byte
-    const QByteArray Bytes = Cache.readAll();
-    std::map<QString, QString> ByName;
-    for (const QByteArray& Text : Bytes.split('\0'))
-        if (Text.startsWith('/') && Text.contains("/libclntsh.so")) {
-            const QString Path = QFile::decodeName(Text);
-            ByName.emplace(QFileInfo(Path).fileName(), Path);
-        }
-    for (const QString& Name : RegisteredNames())
-        if (const auto It = ByName.find(Name); It != ByName.end() && QFileInfo(It->second).isFile()) return It->second;
-    return QString();
-}
-
 // The client library a folder of the search holds, the first in search order; empty when none does.
 QString FolderLibrary(const QList<TOracleClientPlace>& Places) {
     for (const TOracleClientPlace& P : Places)
@@ -190,21 +230,24 @@ QString FolderLibrary(const QList<TOracleClientPlace>& Places) {
     return QString();
 }
 
-// The library opened once and kept; the lock is held.
+// The library opened and kept once it loads. A failure is not kept, so that the next try sees what the user mended
+// (a library installed, a link made, the client unzipped again); it lasts until the next call. The lock is held.
 const TOpened& OpenedLibrary(const QString& Library) {
-    auto It = Opened().find(Library);
-    if (It == Opened().end()) It = Opened().emplace(Library, OpenLibrary(Library)).first;
-    return It->second;
+    if (const auto It = Opened().find(Library); It != Opened().end()) return It->second;
+    TOpened Open = OpenLibrary(Library);
+    if (!Open.Error.isEmpty()) {
+        static TOpened Failed;
+        Failed = std::move(Open);
+        return Failed;
+    }
+    return Opened().emplace(Library, std::move(Open)).first->second;
 }
 
 // The client registered with ldconfig, opened by the first of its names the system's loader finds; null when none
 // is. The lock is held.
 const TOpened* RegisteredClient() {
-    for (const QString& Name : RegisteredNames()) {
+    for (const QString& Name : RegisteredNames())
         if (const TOpened& Open = OpenedLibrary(Name); !Open.Absent) return &Open;
-        // a client registered later is found by the next search
-        Opened().erase(Name);
-    }
     return nullptr;
 }
 
@@ -270,7 +313,7 @@ QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places) {
         Lines.prepend(QStringLiteral("  the \"Oracle Client Folder\" setting (not set)"));
     return QStringLiteral("No Oracle client library (%1) was found, so Oracle databases cannot be reached. Looked "
                           "in:\n%2\n\n%3")
-        .arg(KLibrary, Lines.join(u'\n'), KInstallHint);
+        .arg(KLibrary, Lines.join(u'\n'), InstallHint());
 }
 
 TOracleClient OpenOracleClient() {
@@ -300,7 +343,8 @@ QStringList OracleClientHomes() {
     QStringList Libraries;
     for (const TOracleClientPlace& P : OracleClientSearchPlaces())
         if (const QString Library = OracleClientLibraryIn(P.Folder); !Library.isEmpty()) Libraries << Library;
-    if (const QString Registered = CachedRegisteredLibrary(); !Registered.isEmpty()) Libraries << Registered;
+    if (const QString Registered = OracleRegisteredLibrary(RegisteredNames()); !Registered.isEmpty())
+        Libraries << Registered;
     QStringList Homes;
     for (const QString& Library : Libraries)
         if (const QString Home = HomeOf(QFileInfo(Library).absolutePath()); !Homes.contains(Home)) Homes << Home;
@@ -323,60 +367,153 @@ QStringList OracleNeededLibraries(const QString& Library, QString& Damage) {
     if (!File.open(QIODevice::ReadOnly)) return {};
     const quint64 Size = quint64(File.size());
     const uchar* Image = Size ? File.map(0, qint64(Size)) : nullptr;
-    if (!Image || Size < sizeof(Elf64_Ehdr)) return {};
-    // Bytes bytes at Offset lie inside the mapping
-    const auto Inside = [&](quint64 Offset, quint64 Bytes) { return Offset <= Size && Bytes <= Size - Offset; };
+    // no ELF file, or one of another class or byte order: the loader refuses it from its first bytes alone
+    if (!Image || Size < SELFMAG || std::memcmp(Image, ELFMAG, SELFMAG) != 0) return {};
+    const auto Damaged = [&](const QString& Why) {
+        Damage = Library + KDamaged + Why;
+        return QStringList();
+    };
+    if (Size > EI_DATA && (Image[EI_CLASS] != ELFCLASS64 || Image[EI_DATA] != KByteOrder)) return {};
+    if (Size < sizeof(Elf64_Ehdr)) return Damaged(QStringLiteral("it ends inside its header"));
     Elf64_Ehdr Header;
     std::memcpy(&Header, Image, sizeof Header);
-    if (std::memcmp(Header.e_ident, ELFMAG, SELFMAG) != 0 || Header.e_ident[EI_CLASS] != ELFCLASS64 ||
-        !Inside(Header.e_phoff, quint64(Header.e_phnum) * sizeof(Elf64_Phdr)))
-        return {};
+    if (Header.e_phentsize != sizeof(Elf64_Phdr)) return {};
+    // Bytes bytes at Offset lie inside the file
+    const auto Inside = [&](quint64 Offset, quint64 Bytes) { return Offset <= Size && Bytes <= Size - Offset; };
+    if (!Inside(Header.e_phoff, quint64(Header.e_phnum) * sizeof(Elf64_Phdr)))
+        return Damaged(QStringLiteral("its program headers run past its end"));
     std::vector<Elf64_Phdr> Segments(Header.e_phnum);
     std::memcpy(Segments.data(), Image + Header.e_phoff, Segments.size() * sizeof(Elf64_Phdr));
-    // the string table is named by its address once loaded: the file offset is the loaded segment's that holds it
-    const auto OffsetOf = [&](quint64 Address) -> quint64 {
+    // the loader maps each loadable segment from the file and touches it: bytes the file lacks end the process
+    // (SIGBUS). It finds the dynamic section by the last PT_DYNAMIC's address.
+    const Elf64_Phdr* Dynamic = nullptr;
+    for (const Elf64_Phdr& P : Segments) {
+        if (P.p_type == PT_LOAD && !Inside(P.p_offset, P.p_filesz))
+            return Damaged(QStringLiteral("a loadable segment of %1 bytes from byte %2 runs past its end (the file has "
+                                          "%3 bytes)")
+                               .arg(P.p_filesz)
+                               .arg(P.p_offset)
+                               .arg(Size));
+        if (P.p_type == PT_DYNAMIC) Dynamic = &P;
+    }
+    // without a dynamic section the loader refuses it
+    if (!Dynamic) return {};
+    // the file bytes at a loaded address, to the end of the segment that maps it (the last one, as the loader maps
+    // them in order)
+    struct TBytes {
+        quint64 Offset = 0;
+        quint64 Count = 0;
+    };
+    const auto Loaded = [&](quint64 Address) {
+        std::optional<TBytes> Found;
         for (const Elf64_Phdr& P : Segments)
             if (P.p_type == PT_LOAD && Address >= P.p_vaddr && Address - P.p_vaddr < P.p_filesz)
-                return Address - P.p_vaddr + P.p_offset;
-        return Size;
+                Found = TBytes{P.p_offset + (Address - P.p_vaddr), P.p_filesz - (Address - P.p_vaddr)};
+        return Found;
     };
+    const std::optional<TBytes> Table = Loaded(Dynamic->p_vaddr);
+    if (!Table) return Damaged(QStringLiteral("its dynamic section lies outside the file"));
+    // read as the loader reads it, up to its DT_NULL
+    std::vector<Elf64_Dyn> Entries;
+    for (quint64 At = 0;; At += sizeof(Elf64_Dyn)) {
+        if (Table->Count - At < sizeof(Elf64_Dyn))
+            return Damaged(QStringLiteral("its dynamic section runs past the end of its segment"));
+        Elf64_Dyn E;
+        std::memcpy(&E, Image + Table->Offset + At, sizeof E);
+        if (E.d_tag == DT_NULL) break;
+        Entries.push_back(E);
+    }
+    std::optional<quint64> Strings;
+    for (const Elf64_Dyn& E : Entries)
+        if (E.d_tag == DT_STRTAB) Strings = E.d_un.d_ptr;
     QStringList Names;
-    for (const Elf64_Phdr& P : Segments) {
-        if (P.p_type != PT_DYNAMIC || !Inside(P.p_offset, P.p_filesz)) continue;
-        std::vector<Elf64_Dyn> Entries(P.p_filesz / sizeof(Elf64_Dyn));
-        std::memcpy(Entries.data(), Image + P.p_offset, Entries.size() * sizeof(Elf64_Dyn));
-        quint64 Strings = Size;
-        for (const Elf64_Dyn& E : Entries)
-            if (E.d_tag == DT_STRTAB) Strings = OffsetOf(E.d_un.d_ptr);
-        for (const Elf64_Dyn& E : Entries) {
-            if (E.d_tag == DT_NULL) break;
-            if (E.d_tag != DT_NEEDED) continue;
-            // the system's loader reads the name where the entry says without a check: one outside the file
-            // would take it past its mapping, so the file goes unopened
-            if (Strings >= Size || E.d_un.d_val >= Size - Strings) {
-                Damage = QStringLiteral("%1 is damaged: a library it needs is named outside the file").arg(Library);
-                return {};
-            }
-            const auto* Name = reinterpret_cast<const char*>(Image + Strings + E.d_un.d_val);
-            const size_t Room = size_t(Size - Strings - E.d_un.d_val);
-            const size_t Length = strnlen(Name, Room);
-            if (Length == Room) {
-                Damage = QStringLiteral("%1 is damaged: the name of a library it needs runs to its end").arg(Library);
-                return {};
-            }
-            Names << QString::fromLocal8Bit(Name, qsizetype(Length));
-        }
+    for (const Elf64_Dyn& E : Entries) {
+        const QString What = E.d_tag == DT_NEEDED    ? QStringLiteral("the name of a library it needs")
+                             : E.d_tag == DT_SONAME  ? QStringLiteral("its own name")
+                             : E.d_tag == DT_RPATH   ? QStringLiteral("its library search path (DT_RPATH)")
+                             : E.d_tag == DT_RUNPATH ? QStringLiteral("its library search path (DT_RUNPATH)")
+                                                     : QString();
+        if (What.isEmpty()) continue;
+        // the loader reads each name where the entry says without a check: one outside the file would take it past
+        // its mapping, so the file goes unopened
+        const std::optional<TBytes> Text = Strings ? Loaded(*Strings + E.d_un.d_val) : std::nullopt;
+        if (!Text) return Damaged(What + QStringLiteral(" lies outside the file"));
+        const auto* Name = reinterpret_cast<const char*>(Image + Text->Offset);
+        const size_t Length = strnlen(Name, size_t(Text->Count));
+        if (Length == Text->Count) return Damaged(What + QStringLiteral(" runs to the end of its segment"));
+        if (E.d_tag == DT_NEEDED) Names << QString::fromLocal8Bit(Name, qsizetype(Length));
     }
     return Names;
 }
 
+QString OracleRegisteredLibrary(const QStringList& Names, const QString& Cache) {
+    QFile File(Cache);
+    if (!File.open(QIODevice::ReadOnly)) return QString();
+    const quint64 Size = quint64(File.size());
+    const uchar* Image = Size ? File.map(0, qint64(Size)) : nullptr;
+    if (!Image) return QString();
+    // glibc's cache: its header ("glibc-ld.so.cache1.1", the count of entries), then entries of 24 bytes (flags, the
+    // offsets of the name and the path from the header's start, ...). An older ldconfig wrote its old format
+    // ("ld.so-1.7.0", the count, entries of 12 bytes) before it, the new header at the next multiple of 8.
+    constexpr char KOld[] = "ld.so-1.7.0";
+    constexpr char KNew[] = "glibc-ld.so.cache1.1";
+    constexpr quint64 KNewHeader = 48, KNewEntry = 24, KOldEntry = 12;
+    quint64 Base = 0;
+    if (Size >= 16 && std::memcmp(Image, KOld, sizeof KOld - 1) == 0) {
+        quint32 OldCount = 0;
+        std::memcpy(&OldCount, Image + 12, sizeof OldCount);
+        Base = (16 + quint64(OldCount) * KOldEntry + 7) & ~quint64(7);
+    }
+    if (Base > Size || Size - Base < KNewHeader || std::memcmp(Image + Base, KNew, sizeof KNew - 1) != 0)
+        return QString();
+    quint32 Count = 0;
+    std::memcpy(&Count, Image + Base + 20, sizeof Count);
+    const quint64 Entries = std::min<quint64>(Count, (Size - Base - KNewHeader) / KNewEntry);
+    // the text at an offset from the header, or none where it does not end inside the file
+    const auto Text = [&](quint32 Offset) -> std::optional<std::string_view> {
+        if (Offset >= Size - Base) return std::nullopt;
+        const auto* Start = reinterpret_cast<const char*>(Image + Base + Offset);
+        const size_t Room = size_t(Size - Base - Offset), Length = strnlen(Start, Room);
+        if (Length == Room) return std::nullopt;
+        return std::string_view(Start, Length);
+    };
+    std::vector<std::string> Wanted;
+    for (const QString& Name : Names)
+        Wanted.push_back(QFile::encodeName(Name).toStdString());
+    // the first entry of each name that the loader of this process takes, in the cache's order as it reads them
+    std::vector<QString> Found(Wanted.size());
+    for (quint64 I = 0; I < Entries; ++I) {
+        const uchar* Entry = Image + Base + KNewHeader + I * KNewEntry;
+        qint32 Flags = 0;
+        quint32 Key = 0, Value = 0;
+        std::memcpy(&Flags, Entry, 4);
+        std::memcpy(&Key, Entry + 4, 4);
+        std::memcpy(&Value, Entry + 8, 4);
+        if (!OfThisKind(Flags)) continue;
+        const std::optional<std::string_view> Name = Text(Key);
+        if (!Name) continue;
+        for (size_t N = 0; N < Wanted.size(); ++N) {
+            if (!Found[N].isEmpty() || *Name != Wanted[N]) continue;
+            if (const std::optional<std::string_view> Path = Text(Value))
+                if (const QString File = QFile::decodeName(QByteArray(Path->data(), qsizetype(Path->size())));
+                    QFileInfo(File).isFile())
+                    Found[N] = File;
+        }
+    }
+    for (const QString& Path : Found)
+        if (!Path.isEmpty()) return Path;
+    return QString();
+}
+
 QString OracleClientOpenFailure(const QString& Library, const QString& Failure) {
-    QString Text = QStringLiteral("The Oracle client library %1 could not be opened: %2").arg(Library, Failure);
+    const QString Text = QStringLiteral("The Oracle client library %1 could not be opened: %2").arg(Library, Failure);
+    // one piece of advice, for what failed
     if (Failure.contains(KAioMissing))
-        Text +=
-            QStringLiteral("\n\nThe client needs libaio.so.1, which the system lacks. Install the package libaio1; "
-                           "on Debian 13 and Ubuntu 24.04 and later install libaio1t64 and link the name the client "
-                           "needs in the system's library folder:\n  ") +
-            KAioLink;
-    return Text + QStringLiteral("\n\n") + KInstallHint;
+        return Text +
+               QStringLiteral("\n\nThe client needs libaio.so.1, which the system lacks. Install the package libaio1; "
+                              "on Debian 13 and Ubuntu 24.04 and later install libaio1t64 and link the name the "
+                              "client needs in the system's library folder:\n  ") +
+               AioLink();
+    if (Failure.contains(KDamaged)) return Text + QStringLiteral("\n\n") + KUnpackAgain;
+    return Text + QStringLiteral("\n\n") + InstallHint();
 }

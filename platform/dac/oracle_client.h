@@ -39,14 +39,15 @@ void PrepareOracleClientEnvironment();
 // client registered with ldconfig (libclntsh.so, or only a versioned libclntsh.so.19.1, ...) is opened by name only
 // when no folder holds one.
 // Raises EDbError of kind Connect naming the library, where it was looked for and how to install it, when none is
-// found, or when the one found cannot be opened or lacks an entry point.
+// found, or when the one found cannot be opened (a file of it damaged, a library it needs missing) or lacks an entry
+// point. Only a client that opened is kept: one that failed is tried afresh by the next call.
 TOracleClient OpenOracleClient();
 
 // The text of the error when no client library is found in any of the places.
 QString OracleClientMissingMessage(const QList<TOracleClientPlace>& Places);
 
-// The text of the error when the client library at Library (or of that name) cannot be opened for Failure, with how
-// to install what it lacks.
+// The text of the error when the client library at Library (or of that name) cannot be opened for Failure, with the
+// one piece of advice that mends it: link libaio, unzip the client again, or install one.
 QString OracleClientOpenFailure(const QString& Library, const QString& Failure);
 
 // The installed Oracle client homes, one for each client library found in the folders or in ldconfig's cache; they
@@ -55,6 +56,14 @@ QStringList OracleClientHomes();
 // True when a client library is found and opens with every entry point the provider uses.
 bool OracleClientAvailable();
 
-// The names a 64-bit shared library needs (its DT_NEEDED entries), read from its dynamic section; none when the file
-// is no such library. A name outside the file sets Damage: the system's loader would read past the file for it.
+// The names a 64-bit shared library needs (its DT_NEEDED entries), read from its dynamic section as the system's
+// loader finds it (by its address through the loadable segments, up to DT_NULL); none when the file is no such
+// library. Read before any file of the client is handed to the loader, it sets Damage, naming the file, where the
+// loader would read past the file: a loadable segment or the headers past its end (a file cut short), a dynamic
+// section outside it, or a name it holds (DT_NEEDED, DT_SONAME, DT_RPATH, DT_RUNPATH) outside it.
 QStringList OracleNeededLibraries(const QString& Library, QString& Damage);
+
+// The library file ldconfig's cache (Cache) lists under the first of Names it holds for this process's kind, as the
+// system's loader takes it (a 32-bit library registered beside a 64-bit one is not this process's); empty when it
+// lists none that is there. Read without loading anything.
+QString OracleRegisteredLibrary(const QStringList& Names, const QString& Cache = QStringLiteral("/etc/ld.so.cache"));

@@ -252,6 +252,9 @@ struct TColumn {
     // than the rows of most statements
     std::unique_ptr<char[]> Buffer;
     std::vector<OCILobLocator*> Lobs;
+    // the row's temporary LOB was asked after and freed: a freed locator may still read as temporary, and a second
+    // free fails
+    bool LobSettled[KFetchRows] = {};
     sb2 Ind[KFetchRows] = {};
     ub2 Len[KFetchRows] = {};
     ub2 Code[KFetchRows] = {};
@@ -587,6 +590,8 @@ private:
                 c.Code[i] = 0;
             }
         }
+        for (TColumn& c : FColumns)
+            std::fill(std::begin(c.LobSettled), std::end(c.LobSettled), false);
         const sword rc = api.OCIStmtFetch2(FStmt, FConn.Err(), KFetchRows, OCI_FETCH_NEXT, 0, OCI_DEFAULT);
         for (TColumn& c : FColumns)
             if (!c.Failure.isEmpty()) {
@@ -666,7 +671,7 @@ private:
             break;
         }
         case TFetchAs::Lob:
-            ReadLob(c, c.Lobs[row]);
+            ReadLob(c, row);
             break;
         case TFetchAs::Skipped:
             return;
@@ -675,8 +680,9 @@ private:
         cell.Size = qint64(c.Value.size());
     }
 
-    void ReadLob(TColumn& c, OCILobLocator* lob) {
+    void ReadLob(TColumn& c, ub4 row) {
         const TOciApi& api = FConn.Api();
+        OCILobLocator* lob = c.Lobs[row];
         oraub8 length = 0;
         FConn.Check(api.OCILobGetLength2(FConn.Svc(), FConn.Err(), lob, &length));
         // characters of a CLOB are UTF-16 units here, two bytes each
@@ -699,26 +705,28 @@ private:
         }
         c.Value.resize(size_t(filled));
         // a value made for the statement (the DDL functions' CLOBs) lives until freed, not until the row goes
+        FreeIfTemporary(c, row, true);
+    }
+
+    // Asks once whether the row's LOB is temporary and frees it if so.
+    void FreeIfTemporary(TColumn& c, ub4 row, bool raise) {
+        if (std::exchange(c.LobSettled[row], true)) return;
+        const TOciApi& api = FConn.Api();
         boolean temporary = 0;
-        if (Ok(api.OCILobIsTemporary(FConn.Env(), FConn.Err(), lob, &temporary)) && temporary)
-            FConn.Check(api.OCILobFreeTemporary(FConn.Svc(), FConn.Err(), lob));
+        if (!Ok(api.OCILobIsTemporary(FConn.Env(), FConn.Err(), c.Lobs[row], &temporary)) || !temporary) return;
+        const sword rc = api.OCILobFreeTemporary(FConn.Svc(), FConn.Err(), c.Lobs[row]);
+        if (raise) FConn.Check(rc);
     }
 
     // Frees the temporary LOBs of the last fetch still held (rows not read, a read that failed): each lives until
-    // freed, not until its row goes. On closing a failure is left: the session ends them all the same.
+    // freed, not until its row goes; one a read freed is not asked again. On closing a failure is left: the session
+    // ends them all the same.
     void FreeTemporaryLobs(bool raise) {
         if (!FConn.Connected()) return;
-        const TOciApi& api = FConn.Api();
         for (TColumn& c : FColumns) {
             if (c.As != TFetchAs::Lob) continue;
-            for (ub4 row = 0; row < FRows && row < c.Lobs.size(); ++row) {
-                boolean temporary = 0;
-                if (c.Ind[row] == -1 || !Ok(api.OCILobIsTemporary(FConn.Env(), FConn.Err(), c.Lobs[row], &temporary)) ||
-                    !temporary)
-                    continue;
-                const sword rc = api.OCILobFreeTemporary(FConn.Svc(), FConn.Err(), c.Lobs[row]);
-                if (raise) FConn.Check(rc);
-            }
+            for (ub4 row = 0; row < FRows && row < c.Lobs.size(); ++row)
+                if (c.Ind[row] != -1) FreeIfTemporary(c, row, raise);
         }
     }
 
@@ -832,10 +840,11 @@ void TOracleDbConnection::RaiseError(sword rc, bool connecting) {
         QString pingMessage;
         if (!LastError(pingCode, pingMessage) || pingCode != KPingUnknown) kind = TDbErrorKind::Lost;
     }
-    // a session can die with a code of any kind; the client knows when its server is gone
-    if (kind == TDbErrorKind::Other && FLoggedIn && FApi && FServer) {
+    // a session can die with a code of any kind (a call timeout with the server gone too); the client knows when
+    // its server is gone, and one whose status cannot be read is taken as gone
+    if (!connecting && kind != TDbErrorKind::Lost && FLoggedIn && FApi && FServer) {
         ub4 status = OCI_SERVER_NORMAL;
-        if (Ok(FApi->OCIAttrGet(FServer, OCI_HTYPE_SERVER, &status, nullptr, OCI_ATTR_SERVER_STATUS, FErr)) &&
+        if (!Ok(FApi->OCIAttrGet(FServer, OCI_HTYPE_SERVER, &status, nullptr, OCI_ATTR_SERVER_STATUS, FErr)) ||
             status != OCI_SERVER_NORMAL)
             kind = TDbErrorKind::Lost;
     }

@@ -10,11 +10,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <QtEndian>
+
+#include <dlfcn.h>
 #include <elf.h>
 
+#include <cstddef>
+#include <cstdio>
 #include <cstring>
+#include <functional>
 #include <ostream>
 
 namespace {
@@ -49,12 +57,15 @@ struct TProbe {
     QStringList Loaded;
 };
 
-TProbe Probe(const QList<std::pair<QString, QString>>& Extra, const QStringList& Arguments = {}) {
+TProbe Probe(const QList<std::pair<QString, QString>>& Extra, const QStringList& Arguments = {},
+             const std::function<void(QProcess&)>& WhileRunning = {}) {
     QProcessEnvironment Env = QProcessEnvironment::systemEnvironment();
     for (const auto& [K, V] : Extra)
         Env.insert(K, V);
     TProbe P;
-    P.Run = RunProgramProcess(ProgramStart(QStringLiteral(ZELVO_ORACLE_CLIENT_PROBE), Arguments, Env, {}, 60000));
+    TProgramStart Start = ProgramStart(QStringLiteral(ZELVO_ORACLE_CLIENT_PROBE), Arguments, Env, {}, 60000);
+    Start.WhileRunning = WhileRunning;
+    P.Run = RunProgramProcess(Start);
     for (const QString& Line : P.Run.Out.split(u'\n', Qt::SkipEmptyParts)) {
         const QString Word = Line.section(u' ', 0, 0), Rest = Line.section(u' ', 1);
         if (Word == u"loaded")
@@ -148,8 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                               "%1/libzelvonnz.so, which it needs, could not be opened: libzelvoabsent.so: cannot open "
                               "shared object file"},
                     TNeedCase{"NamingANeedPastItsEnd", nullptr, true,
-                              "could not be opened: %1/libclntsh.so is damaged: a library it needs is named outside "
-                              "the file"}),
+                              "could not be opened: %1/libclntsh.so is damaged: the name of a library it needs lies "
+                              "outside the file"}),
     [](const testing::TestParamInfo<TNeedCase>& I) { return std::string(I.param.Name); });
 
 // Truncated copies of a real library and copies with bytes changed in its headers and dynamic section: each is read
@@ -200,9 +211,279 @@ TEST(OracleClientFuzz, DamagedLibrariesAreReadOrRefused) {
     }
 }
 
-TEST(OracleClient, TheInstallAdviceLinksLibaioWhereTheSystemNamesItOtherwise) {
-    const QString Link =
-        QStringLiteral("sudo ln -s /usr/lib/x86_64-linux-gnu/libaio.so.1t64 /usr/lib/x86_64-linux-gnu/libaio.so.1");
+// A client folder of the double's files whose file Name holds Bytes: libclntsh.so, its need libzelvonnz.so, or a
+// data library the client opens once it runs (a copy of the need, libociei.so or libociicus.so).
+void MakeDamagedClient(const QString& Folder, const QString& Name, const QByteArray& Bytes) {
+    MakeClient(Folder);
+    QFile::remove(QDir(Folder).filePath(Name));
+    WriteFuzzFile(QDir(Folder).filePath(Name), Bytes);
+}
+
+QByteArray Original(const QString& Name) {
+    const bool Data = Name == u"libociei.so" || Name == u"libociicus.so";
+    return ReadAll(DoubleFile(Data ? QStringLiteral("libzelvonnz.so") : Name));
+}
+
+// A file of the client cut short or changed where the loader would read past it: in a process of its own, the
+// client's open ends with an error that names the file and says to unpack the client again, never by a signal.
+struct TDamageCase {
+    const char* Name;
+    const char* File;
+    std::function<QByteArray(const QByteArray&)> Damage;
+    const char* Expected; // after the file's path; null: the client opens
+};
+void PrintTo(const TDamageCase& c, std::ostream* os) {
+    *os << c.Name;
+}
+
+class OracleClientDamage : public testing::TestWithParam<TDamageCase> {};
+
+TEST_P(OracleClientDamage, EndsWithTheFileNamedInAProcessOfItsOwn) {
+    const TDamageCase& C = GetParam();
+    QTemporaryDir Folder;
+    const QString File = QString::fromLatin1(C.File);
+    MakeDamagedClient(Folder.path(), File, C.Damage(Original(File)));
+    TOciDoubleScope Scope(Folder.path());
+    const TProbe P = Probe({});
+    if (!C.Expected) {
+        EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
+        EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
+        return;
+    }
+    ASSERT_TRUE(P.Run.EndedWith(1)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(File) + QString::fromUtf8(C.Expected)))
+        << P.Said["error"].toStdString();
+    EXPECT_TRUE(P.Said["error"].endsWith(QStringLiteral("unzip the Oracle client into its folder again.")))
+        << P.Said["error"].toStdString();
+    // the one piece of advice that mends it
+    EXPECT_FALSE(P.Said["error"].contains(QStringLiteral("libaio"))) << P.Said["error"].toStdString();
+}
+
+QByteArray CutTo(const QByteArray& Elf, quint64 Bytes) {
+    return Elf.left(qsizetype(Bytes));
+}
+
+// A string entry of the need made Tag, named past the end of everything.
+std::function<QByteArray(const QByteArray&)> NameOutside(qint64 Tag) {
+    return [Tag](const QByteArray& Elf) {
+        return WithDynamicEntry(Elf, DT_SONAME, [Tag](Elf64_Dyn& D) {
+            D.d_tag = Tag;
+            D.d_un.d_val = quint64(1) << 40;
+        });
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, OracleClientDamage,
+    testing::Values(
+        TDamageCase{"ClientCutTo4KiB", "libclntsh.so", [](const QByteArray& E) { return CutTo(E, 4096); },
+                    " is damaged: a loadable segment"},
+        TDamageCase{"NeedCutInsideItsDynamicSection", "libzelvonnz.so",
+                    [](const QByteArray& E) { return CutTo(E, DynamicSection(E).first + 24); },
+                    " is damaged: a loadable segment"},
+        TDamageCase{"DataLibraryCut", "libociei.so", [](const QByteArray& E) { return CutTo(E, LoadedEnd(E) / 2); },
+                    " is damaged: a loadable segment"},
+        TDamageCase{"MessagesLibraryCut", "libociicus.so",
+                    [](const QByteArray& E) { return CutTo(E, LoadedEnd(E) - 1); }, " is damaged: a loadable segment"},
+        TDamageCase{"NeedWithItsOwnNameOutside", "libzelvonnz.so", NameOutside(DT_SONAME),
+                    " is damaged: its own name lies outside the file"},
+        TDamageCase{"NeedWithARunPathOutside", "libzelvonnz.so", NameOutside(DT_RUNPATH),
+                    " is damaged: its library search path (DT_RUNPATH) lies outside the file"},
+        TDamageCase{"DataLibraryWithAnRPathOutside", "libociei.so", NameOutside(DT_RPATH),
+                    " is damaged: its library search path (DT_RPATH) lies outside the file"},
+        TDamageCase{"ClientWithItsDynamicSectionOutside", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithSegment(E, PT_DYNAMIC, [](Elf64_Phdr& P) { P.p_vaddr = quint64(1) << 40; });
+                    },
+                    " is damaged: its dynamic section lies outside the file"},
+        // the loader finds the section by its address: a file offset past the end is not read
+        TDamageCase{"ClientWhoseDynamicOffsetIsPastItsEnd", "libclntsh.so",
+                    [](const QByteArray& E) {
+                        return WithSegment(E, PT_DYNAMIC, [](Elf64_Phdr& P) { P.p_offset = quint64(1) << 40; });
+                    },
+                    nullptr}),
+    [](const testing::TestParamInfo<TDamageCase>& I) { return std::string(I.param.Name); });
+
+// Copies of the client's files cut at random or with a header field or a named string moved past the file, each
+// loaded by the probe: the process ends by itself, the client opening or the error naming the damaged file.
+TEST(OracleClientFuzz, DamagedFilesEndWithTheirNameInAProcessOfTheirOwn) {
+    QRandomGenerator Rng(FuzzSeed(117));
+    const int Count = FuzzCount(90);
+    const QStringList Files{QStringLiteral("libclntsh.so"), QStringLiteral("libzelvonnz.so"),
+                            QStringLiteral("libociei.so")};
+    for (int I = 0; I < Count; ++I) {
+        const QString File = Files[I % Files.size()];
+        const QByteArray Elf = Original(File);
+        const quint64 Size = quint64(Elf.size()), End = LoadedEnd(Elf);
+        const quint64 Past = Size + Rng.generate64() % (~quint64(0) - Size);
+        QByteArray Copy;
+        QString What;
+        bool Opens = false;
+        switch (I / Files.size() % 6) {
+        case 0:
+        case 1: {
+            const quint64 At = sizeof(Elf64_Ehdr) + Rng.bounded(quint32(Size - sizeof(Elf64_Ehdr)));
+            Copy = CutTo(Elf, At);
+            Opens = At >= End;
+            What = QStringLiteral("cut at %1 of %2").arg(At).arg(End);
+            break;
+        }
+        case 2:
+            Copy = Elf;
+            qToLittleEndian<quint64>(Past, Copy.data() + offsetof(Elf64_Ehdr, e_phoff));
+            What = QStringLiteral("program headers at %1").arg(Past);
+            break;
+        case 3: {
+            int Segments = 0;
+            WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr&) { ++Segments; });
+            const int Which = int(Rng.bounded(quint32(Segments)));
+            const bool Offset = Rng.bounded(2) == 1;
+            int N = 0;
+            Copy = WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) {
+                if (N++ == Which) (Offset ? P.p_offset : P.p_filesz) = Past;
+            });
+            What =
+                QStringLiteral("loadable segment %1's %2 at %3").arg(Which).arg(Offset ? "offset" : "size").arg(Past);
+            break;
+        }
+        case 4:
+            Copy = WithSegment(Elf, PT_DYNAMIC, [&](Elf64_Phdr& P) { P.p_vaddr = Past; });
+            What = QStringLiteral("the dynamic section at %1").arg(Past);
+            break;
+        default: {
+            const qint64 Tag = File == u"libclntsh.so" ? (Rng.bounded(2) ? DT_NEEDED : DT_STRTAB)
+                                                       : (Rng.bounded(2) ? DT_SONAME : DT_STRTAB);
+            Copy = WithDynamicEntry(Elf, Tag, [&](Elf64_Dyn& D) { D.d_un.d_val = Past; });
+            What = QStringLiteral("the entry %1 at %2").arg(Tag).arg(Past);
+        }
+        }
+        QTemporaryDir Folder;
+        MakeDamagedClient(Folder.path(), File, Copy);
+        TOciDoubleScope Scope(Folder.path());
+        const TProbe P = Probe({});
+        const std::string Case = QStringLiteral("%1, %2 (seed %3)").arg(File, What).arg(FuzzSeed(117)).toStdString();
+        if (Opens) {
+            EXPECT_TRUE(P.Run.EndedWith(0)) << Case << "\n" << Describe(P.Run) << P.Run.Out.toStdString();
+            continue;
+        }
+        ASSERT_TRUE(P.Run.EndedWith(1)) << Case << "\n" << Describe(P.Run) << P.Run.Out.toStdString();
+        EXPECT_TRUE(P.Said["error"].contains(Folder.filePath(File) + QStringLiteral(" is damaged: ")))
+            << Case << "\n"
+            << P.Said["error"].toStdString();
+    }
+}
+
+// A client that failed to load is not remembered: once the user gives it what it lacked, the next open (Test) in the
+// same process loads it.
+TEST(OracleClient, AClientThatFailedOpensOnceTheUserMendsItsFolder) {
+    QTemporaryDir Folder, Marks;
+    MakeClient(Folder.path(), NeedFolder("broken"));
+    TOciDoubleScope Scope(Folder.path());
+    bool Mended = false;
+    const TProbe P = Probe({}, {QStringLiteral("--again"), Marks.path()}, [&](QProcess&) {
+        if (Mended || !QFileInfo::exists(Marks.filePath(QStringLiteral("failed")))) return;
+        // the missing library installed beside the client, whole at once as a package leaves it
+        const QString Absent = QStringLiteral("libzelvoabsent.so"), Copy = Folder.filePath(QStringLiteral("copy"));
+        Mended = QFile::copy(QStringLiteral(ZELVO_OCI_NEEDS_DIR "/oci_absent/") + Absent, Copy) &&
+                 QFile::rename(Copy, Folder.filePath(Absent)) &&
+                 QFile(Marks.filePath(QStringLiteral("mended"))).open(QIODevice::WriteOnly);
+    });
+    ASSERT_TRUE(Mended);
+    EXPECT_TRUE(P.Said["error"].contains(QStringLiteral("libzelvoabsent.so: cannot open shared object file")))
+        << P.Said["error"].toStdString();
+    EXPECT_TRUE(P.Run.EndedWith(0)) << Describe(P.Run) << P.Run.Out.toStdString();
+    EXPECT_EQ(P.Said["client"], Folder.filePath(QStringLiteral("libclntsh.so 19")));
+}
+
+// A 32-bit shared library named Soname, as a 32-bit client registered beside a 64-bit one is.
+QByteArray Elf32Library(const QByteArray& Soname) {
+    const QByteArray Strings = QByteArray(1, '\0') + Soname + QByteArray(1, '\0');
+    const quint32 Dynamic = sizeof(Elf32_Ehdr) + 2 * sizeof(Elf32_Phdr), StringsAt = Dynamic + 4 * sizeof(Elf32_Dyn);
+    const quint32 Size = StringsAt + quint32(Strings.size());
+    Elf32_Ehdr H{};
+    std::memcpy(H.e_ident, ELFMAG, SELFMAG);
+    H.e_ident[EI_CLASS] = ELFCLASS32;
+    H.e_ident[EI_DATA] = ELFDATA2LSB;
+    H.e_ident[EI_VERSION] = EV_CURRENT;
+    H.e_type = ET_DYN;
+    H.e_machine = EM_386;
+    H.e_version = EV_CURRENT;
+    H.e_phoff = sizeof H;
+    H.e_ehsize = sizeof H;
+    H.e_phentsize = sizeof(Elf32_Phdr);
+    H.e_phnum = 2;
+    const Elf32_Phdr Load{PT_LOAD, 0, 0, 0, Size, Size, PF_R | PF_W, 0x1000};
+    const Elf32_Phdr Dyn{PT_DYNAMIC,  Dynamic, Dynamic, Dynamic, 4 * sizeof(Elf32_Dyn), 4 * sizeof(Elf32_Dyn),
+                         PF_R | PF_W, 4};
+    Elf32_Dyn Entries[4] = {};
+    Entries[0].d_tag = DT_SONAME;
+    Entries[0].d_un.d_val = 1;
+    Entries[1].d_tag = DT_STRTAB;
+    Entries[1].d_un.d_ptr = StringsAt;
+    Entries[2].d_tag = DT_STRSZ;
+    Entries[2].d_un.d_val = quint32(Strings.size());
+    QByteArray Elf(reinterpret_cast<const char*>(&H), sizeof H);
+    Elf.append(reinterpret_cast<const char*>(&Load), sizeof Load);
+    Elf.append(reinterpret_cast<const char*>(&Dyn), sizeof Dyn);
+    Elf.append(reinterpret_cast<const char*>(Entries), sizeof Entries);
+    return Elf + Strings;
+}
+
+// ldconfig's cache of a 32-bit client registered as libclntsh.so and a 64-bit one only by its versioned name: the
+// registered client is the 64-bit one, the one this process's loader takes. A damaged cache names none, or one that
+// is there.
+TEST(OracleClient, TheRegisteredClientIsOneThisProcessCanLoad) {
+    const QString Ldconfig = QStandardPaths::findExecutable(QStringLiteral("ldconfig"), {"/usr/sbin", "/sbin"});
+    if (Ldconfig.isEmpty()) GTEST_SKIP() << "no ldconfig here";
+    // ldconfig runs in a root of its own, so that it writes nothing of the system's (its auxiliary cache); the
+    // folders it registers are seen at the same paths from here
+    QTemporaryDir Dir;
+    const QString Root = Dir.filePath(QStringLiteral("root"));
+    const QString Narrow = Dir.filePath(QStringLiteral("client32")), Wide = Dir.filePath(QStringLiteral("client64"));
+    for (const QString& Folder : {Narrow, Wide})
+        ASSERT_TRUE(QDir().mkpath(Root + Folder) && QFile::link(Root + Folder, Folder));
+    WriteFuzzFile(Narrow + QStringLiteral("/libclntsh.so"), Elf32Library("libclntsh.so"));
+    MakeClient(Wide, {}, QStringLiteral("libclntsh.so.19.1"));
+    WriteFuzzFile(Root + QStringLiteral("/ld.so.conf"), (Narrow + u'\n' + Wide + u'\n').toLocal8Bit());
+    const QString Cache = Root + QStringLiteral("/ld.so.cache");
+    const QStringList Names{QStringLiteral("libclntsh.so"), QStringLiteral("libclntsh.so.19.1")};
+    // in glibc's format, and in the old one an older ldconfig wrote before it
+    for (const char* Format : {"compat", "new"}) {
+        const TProgramRun Built = RunProgramProcess(ProgramStart(
+            Ldconfig, {"-X", "-c", Format, "-r", Root, "-C", "/ld.so.cache", "-f", "/ld.so.conf"}, {}, {}, 60000));
+        if (!Built.EndedWith(0))
+            GTEST_SKIP() << "ldconfig cannot build a cache in a root of its own here: " << Describe(Built);
+        // the cache holds both, as ldconfig lists them
+        const TProgramRun Listed = RunProgramProcess(ProgramStart(Ldconfig, {"-p", "-C", Cache}, {}, {}, 60000));
+        ASSERT_TRUE(Listed.Out.contains(Narrow + QStringLiteral("/libclntsh.so"))) << Listed.Out.toStdString();
+        ASSERT_TRUE(Listed.Out.contains(Wide + QStringLiteral("/libclntsh.so.19.1"))) << Listed.Out.toStdString();
+        EXPECT_EQ(OracleRegisteredLibrary(Names, Cache), Wide + QStringLiteral("/libclntsh.so.19.1")) << Format;
+        EXPECT_EQ(OracleRegisteredLibrary({QStringLiteral("libclntsh.so")}, Cache), QString()) << Format;
+    }
+
+    const QByteArray Bytes = ReadAll(Cache);
+    QRandomGenerator Rng(FuzzSeed(117));
+    for (int I = 0; I < FuzzCount(200); ++I) {
+        QByteArray Copy = Bytes;
+        if (I % 2)
+            Copy.truncate(qsizetype(Rng.bounded(quint32(Bytes.size()))));
+        else
+            for (int N = 0; N < 4; ++N)
+                Copy[qsizetype(Rng.bounded(quint32(Bytes.size())))] = char(Rng.bounded(256));
+        WriteFuzzFile(Cache, Copy);
+        const QString Found = OracleRegisteredLibrary(Names, Cache);
+        EXPECT_TRUE(Found.isEmpty() || QFileInfo(Found).isFile()) << Found.toStdString();
+        EXPECT_FALSE(Found.startsWith(Narrow)) << Found.toStdString();
+    }
+}
+
+// The advice for a missing libaio.so.1 is given once, with the link in this machine's own library folder (where its
+// C library lies).
+TEST(OracleClient, TheInstallAdviceLinksLibaioInTheMachinesOwnFolderOnce) {
+    Dl_info Info{};
+    ASSERT_NE(dladdr(reinterpret_cast<void*>(&std::printf), &Info), 0);
+    const QString Folder = QFileInfo(QFileInfo(QFile::decodeName(Info.dli_fname)).absolutePath()).canonicalFilePath();
+    const QString Link = QStringLiteral("sudo ln -s %1/libaio.so.1t64 %1/libaio.so.1").arg(Folder);
     const QString Missing = OracleClientOpenFailure(
         QStringLiteral("/ic/libclntsh.so"),
         QStringLiteral("libaio.so.1: cannot open shared object file: No such file or directory"));
@@ -211,10 +492,13 @@ TEST(OracleClient, TheInstallAdviceLinksLibaioWhereTheSystemNamesItOtherwise) {
     EXPECT_TRUE(Missing.contains(QStringLiteral("The client needs libaio.so.1, which the system lacks.")))
         << Missing.toStdString();
     EXPECT_TRUE(Missing.contains(QStringLiteral("\n  ") + Link)) << Missing.toStdString();
+    EXPECT_EQ(Missing.count(QStringLiteral("libaio1t64")), 1) << Missing.toStdString();
+    EXPECT_EQ(Missing.count(QStringLiteral("sudo ln -s")), 1) << Missing.toStdString();
     const QString Other = OracleClientOpenFailure(QStringLiteral("/ic/libclntsh.so"), QStringLiteral("bad ELF"));
     EXPECT_FALSE(Other.contains(QStringLiteral("which the system lacks")));
     // the general advice says it too, as does the message when no client is found
     EXPECT_TRUE(Other.contains(QStringLiteral("libaio1t64, whose library is named libaio.so.1t64")));
+    EXPECT_EQ(Other.count(QStringLiteral("sudo ln -s")), 1) << Other.toStdString();
     EXPECT_TRUE(OracleClientMissingMessage({}).contains(Link));
 }
 

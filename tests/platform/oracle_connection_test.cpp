@@ -447,9 +447,10 @@ struct TCodeCase {
     TDbErrorKind Kind;
     const char* Planted = "Other"; // Lost: the double's line is gone with the answer
     const char* Server = nullptr;  // the server's version, when it matters
+    bool StatusFails = false;      // the server handle's status cannot be read
 };
 void PrintTo(const TCodeCase& c, std::ostream* os) {
-    *os << c.Code << ' ' << c.Planted << ' ' << (c.Server ? c.Server : "");
+    *os << c.Code << ' ' << c.Planted << ' ' << (c.Server ? c.Server : "") << (c.StatusFails ? " status fails" : "");
 }
 
 class OracleErrorCode : public testing::TestWithParam<TCodeCase> {};
@@ -465,12 +466,15 @@ TEST_P(OracleErrorCode, IsTheKindOfFailureTheRecoveryReads) {
     TOciDoubleScope Scope(OciDoubleFolder(), {Fixture.Path});
     if (C.Server) Scope.Set("ZELVO_OCI_DOUBLE_SERVER_VERSION", QByteArray(C.Server));
     TOracleDbConnection Db(OracleParams());
+    Db.Open();
+    if (C.StatusFails) Scope.Set("ZELVO_OCI_DOUBLE_STATUS_FAILS", QByteArray("1"));
     try {
         Walk(Db, QStringLiteral("select %1 from dual").arg(C.Code));
         FAIL() << "no error";
     } catch (const EDbError& E) {
         EXPECT_EQ(E.NativeCode(), C.Code);
         EXPECT_EQ(E.Kind(), C.Kind);
+        EXPECT_TRUE(E.ServerMessage().contains(QStringLiteral("the server's text"))) << E.ServerMessage().toStdString();
     }
     // a cancelled statement leaves its session usable
     if (C.Kind == TDbErrorKind::Cancelled) {
@@ -493,10 +497,14 @@ INSTANTIATE_TEST_SUITE_P(
                     // a server before 10.2 answers the ping after a cancel with ORA-01010: it is there
                     TCodeCase{1013, TDbErrorKind::Cancelled, "Other", "10.1.0.5"},
                     // a code of no list, the server gone with it: the client's server status says so
-                    TCodeCase{12592, TDbErrorKind::Lost, "Lost"}),
+                    TCodeCase{12592, TDbErrorKind::Lost, "Lost"},
+                    // the status is read after an error of any kind: a call timeout with the server gone
+                    TCodeCase{3156, TDbErrorKind::Lost, "Lost"},
+                    // a status that cannot be read counts as the server gone
+                    TCodeCase{942, TDbErrorKind::Lost, "Other", nullptr, true}),
     [](const testing::TestParamInfo<TCodeCase>& I) {
         return "ORA" + std::to_string(I.param.Code) + (std::string(I.param.Planted) == "Lost" ? "LineGone" : "") +
-               (I.param.Server ? "OldServer" : "");
+               (I.param.Server ? "OldServer" : "") + (I.param.StatusFails ? "StatusUnreadable" : "");
     });
 
 } // namespace

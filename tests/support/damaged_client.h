@@ -4,28 +4,61 @@
 
 #include <elf.h>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 
-// The bytes of a 64-bit shared library with its string table at the file's start and its first need named at
-// offset 2^64-1: the system's loader would read the byte before its mapping for that name.
-inline QByteArray WithNeedOutside(QByteArray Elf) {
+// Damaged copies of a 64-bit shared library, as a test plants them in a client's folder.
+
+// Elf with Change made to each of its program headers of type Type.
+inline QByteArray WithSegment(QByteArray Elf, quint32 Type, const std::function<void(Elf64_Phdr&)>& Change) {
     Elf64_Ehdr H;
     std::memcpy(&H, Elf.constData(), sizeof H);
     for (int I = 0; I < H.e_phnum; ++I) {
         Elf64_Phdr P;
-        std::memcpy(&P, Elf.constData() + H.e_phoff + I * sizeof P, sizeof P);
-        if (P.p_type != PT_DYNAMIC) continue;
-        bool First = true;
-        for (quint64 At = P.p_offset; At + sizeof(Elf64_Dyn) <= P.p_offset + P.p_filesz; At += sizeof(Elf64_Dyn)) {
-            Elf64_Dyn D;
-            std::memcpy(&D, Elf.constData() + At, sizeof D);
-            if (D.d_tag == DT_STRTAB) D.d_un.d_ptr = 0;
-            if (D.d_tag == DT_NEEDED && First) {
-                D.d_un.d_val = ~quint64(0);
-                First = false;
-            }
-            std::memcpy(Elf.data() + At, &D, sizeof D);
-        }
+        char* At = Elf.data() + H.e_phoff + I * sizeof P;
+        std::memcpy(&P, At, sizeof P);
+        if (P.p_type != Type) continue;
+        Change(P);
+        std::memcpy(At, &P, sizeof P);
     }
     return Elf;
+}
+
+// The file offset of Elf's dynamic section and its size.
+inline std::pair<quint64, quint64> DynamicSection(const QByteArray& Elf) {
+    std::pair<quint64, quint64> Found{0, 0};
+    WithSegment(Elf, PT_DYNAMIC, [&](Elf64_Phdr& P) { Found = {P.p_offset, P.p_filesz}; });
+    return Found;
+}
+
+// Elf with Change made to the first entry of its dynamic section of tag Tag (none when it has none).
+inline QByteArray WithDynamicEntry(QByteArray Elf, qint64 Tag, const std::function<void(Elf64_Dyn&)>& Change) {
+    const auto [Offset, Bytes] = DynamicSection(Elf);
+    for (quint64 At = Offset; At + sizeof(Elf64_Dyn) <= Offset + Bytes; At += sizeof(Elf64_Dyn)) {
+        Elf64_Dyn D;
+        std::memcpy(&D, Elf.constData() + At, sizeof D);
+        if (D.d_tag != Tag) continue;
+        Change(D);
+        std::memcpy(Elf.data() + At, &D, sizeof D);
+        break;
+    }
+    return Elf;
+}
+
+// The bytes of a 64-bit shared library with its string table at the file's start and its first need named at
+// offset 2^64-1: the system's loader would read the byte before its mapping for that name.
+inline QByteArray WithNeedOutside(QByteArray Elf) {
+    Elf = WithDynamicEntry(Elf, DT_STRTAB, [](Elf64_Dyn& D) { D.d_un.d_ptr = 0; });
+    return WithDynamicEntry(Elf, DT_NEEDED, [](Elf64_Dyn& D) { D.d_un.d_val = ~quint64(0); });
+}
+
+// Where the bytes the loader reads of Elf end: its headers and its loadable segments. A cut before it leaves a file
+// the loader would read past.
+inline quint64 LoadedEnd(const QByteArray& Elf) {
+    Elf64_Ehdr H;
+    std::memcpy(&H, Elf.constData(), sizeof H);
+    quint64 End = H.e_phoff + quint64(H.e_phnum) * sizeof(Elf64_Phdr);
+    WithSegment(Elf, PT_LOAD, [&](Elf64_Phdr& P) { End = std::max<quint64>(End, P.p_offset + P.p_filesz); });
+    return End;
 }

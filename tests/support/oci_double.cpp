@@ -8,6 +8,7 @@
 //   ZELVO_OCI_DOUBLE_DROP_AFTER the line drops (ORA-03113) when the session has handed out this many rows
 //   ZELVO_OCI_DOUBLE_SERVER_VERSION the server's version; before 10.2 a ping answers ORA-01010, as such a server
 //                               knows no ping
+//   ZELVO_OCI_DOUBLE_STATUS_FAILS when set, the server handle's status cannot be read
 // Built with ZELVO_OCI_DOUBLE_PARTIAL it leaves out OCILobRead2, as a client too old for the provider would.
 //
 // Where the real library is stricter than a replay it is here too. The database's character set is taken as a
@@ -22,8 +23,9 @@
 // warning 24347) is run and answers success with information, as a unit that compiled with errors does. The server
 // handle's status reads not connected once the line is gone. The CLOBs of statements that call DBMS_METADATA are
 // temporary: one left unfreed when its locator takes the next row, or is freed itself, counts in
-// ZelvoOciDoubleLeakedLobs. And the library needs libzelvonnz.so, found beside it only, as a client's own libraries
-// are.
+// ZelvoOciDoubleLeakedLobs. A freed temporary LOB's locator still answers TRUE to OCILobIsTemporary, and a second
+// free fails (ORA-22275), as clients before 21c answer. And the library needs libzelvonnz.so, found beside it only, as
+// a client's own libraries are.
 #include "platform/dac/db_error.h"
 #include "platform/dac/oci_api.h"
 #include "platform/dac/scripted_connection.h"
@@ -166,15 +168,16 @@ struct TLob : THandle {
     size_t Size = 0;
     bool Chars = false;
     bool National = false;
-    bool Temporary = false; // not yet freed
+    bool Temporary = false; // made by the statement
+    bool Freed = false;
 };
 
 std::atomic<long> LeakedLobs{0};
 
 // A temporary LOB's locator takes another value or goes: the LOB it held stays on the server until the session ends.
 void Overwrite(TLob& lob) {
-    if (lob.Temporary) ++LeakedLobs;
-    lob.Temporary = false;
+    if (lob.Temporary && !lob.Freed) ++LeakedLobs;
+    lob.Temporary = lob.Freed = false;
 }
 
 bool NationalType(const QString& native) {
@@ -477,6 +480,7 @@ void Put(const TPreparedColumn& c, size_t row, const TDefine& d, ub4 r) {
         lob->Data = data;
         lob->Size = size_t(bytes);
         lob->Temporary = c.TemporaryLobs;
+        lob->Freed = false;
         set(0, 0, 0);
         return;
     }
@@ -694,6 +698,8 @@ sword OCIAttrGet(const void* trgthndlp, ub4 trghndltyp, void* attributep, ub4* s
             return OCI_SUCCESS;
         }
     } else if (trghndltyp == OCI_HTYPE_SERVER && attrtype == OCI_ATTR_SERVER_STATUS) {
+        if (qEnvironmentVariableIsSet("ZELVO_OCI_DOUBLE_STATUS_FAILS"))
+            return Fail(errhp, 3114, QStringLiteral("not connected to ORACLE"));
         const auto* s = static_cast<const TServer*>(h);
         *static_cast<ub4*>(attributep) =
             s->Attached && !(s->Svc && s->Svc->Dead) ? OCI_SERVER_NORMAL : OCI_SERVER_NOT_CONNECTED;
@@ -972,8 +978,8 @@ sword OCILobIsTemporary(OCIEnv*, OCIError*, OCILobLocator* locp, boolean* is_tem
 
 sword OCILobFreeTemporary(OCISvcCtx*, OCIError* errhp, OCILobLocator* locp) {
     auto* lob = reinterpret_cast<TLob*>(locp);
-    if (!lob->Temporary) return Fail(errhp, 22275, QStringLiteral("invalid LOB locator specified"));
-    lob->Temporary = false;
+    if (!lob->Temporary || lob->Freed) return Fail(errhp, 22275, QStringLiteral("invalid LOB locator specified"));
+    lob->Freed = true;
     return OCI_SUCCESS;
 }
 

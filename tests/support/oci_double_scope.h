@@ -31,6 +31,7 @@ public:
         Set("ZELVO_OCI_DOUBLE_PASSWORD", std::nullopt);
         Set("ZELVO_OCI_DOUBLE_DROP_AFTER", std::nullopt);
         Set("ZELVO_OCI_DOUBLE_SERVER_VERSION", std::nullopt);
+        Set("ZELVO_OCI_DOUBLE_STATUS_FAILS", std::nullopt);
         Set("ZELVO_OCI_DOUBLE_FIXTURES",
             Fixtures.isEmpty() ? std::nullopt : std::optional<QByteArray>(QFile::encodeName(Fixtures.join(u';'))));
         if (!ClientFolder.isEmpty())

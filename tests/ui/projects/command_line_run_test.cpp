@@ -262,17 +262,14 @@ TEST_F(CommandLineRun, ACleanQuietRunSyncsTheTargetAndEndsWithZero) {
     ExpectNoFileHolds(server.Password);
 }
 
-// An Oracle project whose client folder holds a libclntsh.so naming a need outside its file: the run ends by the
-// error that names the damaged library, not by a signal.
+// An Oracle project whose client folder holds a libclntsh.so naming a need outside its file, or one cut short as an
+// interrupted unzip leaves it: the run ends by the error that names the damaged library, not by a signal.
 TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneAndSaysSo) {
     const QString Client = Home / "client";
     ASSERT_TRUE(QDir().mkpath(Client));
     QFile Library(QDir(ZELVO_OCI_DOUBLE_DIR).filePath("libclntsh.so"));
     ASSERT_TRUE(Library.open(QIODevice::ReadOnly));
-    QFile Damaged(Client + "/libclntsh.so");
-    ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly));
-    Damaged.write(WithNeedOutside(Library.readAll()));
-    Damaged.close();
+    const QByteArray Original = Library.readAll();
     ASSERT_TRUE(TSettingsStore(Home.MachineSettingsFile()).WriteString(kProgramKey, kOracleClientFolderValue, Client));
     TSchemaCompareProject P;
     P.WriteFilePath(Projects);
@@ -295,9 +292,18 @@ TEST_F(CommandLineRun, AnOracleProjectOverADamagedClientLibraryEndsWithMinusOneA
     I->TargetType = SettingsTypes::ctOracle;
     SaveList();
 
-    EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
-    EXPECT_TRUE(R.Err.contains(Client + "/libclntsh.so is damaged: a library it needs is named outside the file"))
-        << Describe(R);
+    const QList<std::pair<QByteArray, QString>> Damages{
+        {WithNeedOutside(Original), "the name of a library it needs lies outside the file"},
+        {Original.left(4096), "a loadable segment"}};
+    for (const auto& [Bytes, Said] : Damages) {
+        QFile Damaged(Client + "/libclntsh.so");
+        ASSERT_TRUE(Damaged.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        Damaged.write(Bytes);
+        Damaged.close();
+        EXPECT_TRUE(Run({"Ora", "/Q"}, 60000).EndedWith(255)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains(Client + "/libclntsh.so is damaged: " + Said)) << Describe(R);
+        EXPECT_TRUE(R.Err.contains("unzip the Oracle client into its folder again")) << Describe(R);
+    }
 }
 
 TEST_F(CommandLineRun, AQuietHistoryRunWithoutOnCompletionDeploysTheCheckedObjects) {
