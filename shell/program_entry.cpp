@@ -10,6 +10,7 @@
 #include "core/project/process_events.h"
 #include "core/settings/system_settings.h"
 #include "datacompare/dc_result_files.h"
+#include "platform/dac/db_in_flight.h"
 #include "platform/dac/oracle_client.h"
 #include "platform/os/settings_store.h"
 #include "schema/sqlserver/sqlserver_rules.h"
@@ -26,8 +27,12 @@
 #include <QFrame>
 #include <QPointer>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
+
+// How long the end waits for a watchdog's probe that is answered at last.
+constexpr int KProbeEndWaitMs = 1000;
 
 QPointer<TfMaster>& ErrorWindow() {
     static QPointer<TfMaster> Window;
@@ -155,13 +160,22 @@ int TProgramEntry::Exec() {
 }
 
 int RunProgram(int Argc, char** Argv) {
-    PrepareHtmlViews();
-    TZelvoApplication App(Argc, Argv);
-    TEntryOptions Options;
-    Options.Arguments = App.arguments();
-    // The arguments were copied: blank the passwords in the process's own view of them.
-    ScrubPasswordArguments(Argc, Argv);
-    TProgramEntry Entry(std::move(Options));
-    if (!Entry.Start()) return -1;
-    return Entry.Exec();
+    int Code = -1;
+    {
+        PrepareHtmlViews();
+        TZelvoApplication App(Argc, Argv);
+        TEntryOptions Options;
+        Options.Arguments = App.arguments();
+        // The arguments were copied: blank the passwords in the process's own view of them.
+        ScrubPasswordArguments(Argc, Argv);
+        TProgramEntry Entry(std::move(Options));
+        if (Entry.Start()) Code = Entry.Exec();
+    }
+    // A quiet run's watchdog may still be asking a server that does not answer; its thread uses the program's
+    // globals, which would be destroyed under it: the program ends at once, with its own code.
+    if (!DbProbesEnded(KProbeEndWaitMs)) {
+        std::fflush(nullptr);
+        std::_Exit(Code);
+    }
+    return Code;
 }

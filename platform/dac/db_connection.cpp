@@ -58,15 +58,19 @@ QString TDbConnection::Description() const {
     return s;
 }
 
-quint64 TDbConnection::ReadServerSessionId(const QString& sql) {
+QStringList TDbConnection::ReadServerSession(const QString& sql) {
     try {
         auto q = CreateQuery();
         q->SQL() << sql;
         q->Open();
-        return q->Eof() ? 0 : q->Field(0).AsString().toULongLong();
+        QStringList values;
+        for (int i = 0; !q->Eof() && i < q->FieldCount(); ++i)
+            values << q->Field(i).AsString();
+        return values;
     } catch (const EDbError&) {
-        // A driver of another server (SQLite's, in tests) has no such id: there is just no session to look at.
-        return 0;
+        // A driver of another server (SQLite's, in tests) or a login that may not read the view: there is just no
+        // session to look at.
+        return {};
     }
 }
 

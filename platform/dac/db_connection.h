@@ -11,6 +11,17 @@
 #include <set>
 #include <utility>
 
+// The server's name of a session, by which another connection finds it again: MySQL's connection id (unique while
+// the server runs), SQL Server's session_id with its login_time (an id is given again once its session ends),
+// Oracle's SID with its SERIAL# and its instance (a SID is given again, and is one per instance of a cluster).
+struct TDbServerSession {
+    quint64 Id = 0;       // 0: the kind or the login gives none
+    quint64 Serial = 0;   // Oracle's SERIAL#
+    quint64 Instance = 0; // Oracle's INST_ID
+    QString LoginTime;    // SQL Server's, as CONVERT(varchar(23), login_time, 121) writes it
+    bool operator==(const TDbServerSession&) const = default;
+};
+
 // A connection to one database server, for example:
 //
 //   auto db = CreateDbConnection(params); // (db_connection_factory.h) nothing is opened yet; the first statement
@@ -45,8 +56,8 @@ public:
     // Asks the server to stop the statement that is running now; safe from any thread.
     virtual void Cancel() = 0;
 
-    // The server's id of the session, for a look at it from another connection; 0 where the kind gives none.
-    virtual quint64 ServerSessionId() const { return 0; }
+    // The session at the server, for a look at it from another connection; no Id where the kind gives none.
+    virtual TDbServerSession ServerSession() const { return {}; }
     virtual QString ServerVersion() const { return QString(); }
     virtual QString ClientVersion() const { return QString(); }
     // The connection for logs and traces: server, port, database and user, never the password.
@@ -66,8 +77,9 @@ protected:
 
     // Opens when closed and auto-connect is on; raises when it stays closed.
     void EnsureOpen();
-    // The session id the query's first value gives, read once the session is open; 0 where the server knows none.
-    quint64 ReadServerSessionId(const QString& sql);
+    // The values of the first row of a question about the session, read once it is open; none where the server
+    // cannot answer it.
+    QStringList ReadServerSession(const QString& sql);
 
 private:
     friend class TDbQuery;

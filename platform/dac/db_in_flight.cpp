@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <initializer_list>
 #include <map>
 #include <mutex>
@@ -27,16 +29,58 @@ struct TRegistry {
     TRegistry() { Clock.start(); }
 };
 
+// Never destroyed: a worker still waiting on its server when the program ends leaves its statement after that.
 TRegistry& Registry() {
-    static TRegistry R;
-    return R;
+    static TRegistry* const R = new TRegistry;
+    return *R;
 }
+
+// The threads out asking the servers, which the program's end waits for.
+struct TProbes {
+    std::mutex Lock;
+    std::condition_variable Ended;
+    int Out = 0;
+};
+
+TProbes& Probes() {
+    static TProbes* const P = new TProbes;
+    return *P;
+}
+
+// Set while this thread asks a server about statements: its own questions are no statements of the run.
+thread_local int tlAsking = 0;
+
+struct TAskingScope {
+    TAskingScope() { ++tlAsking; }
+    ~TAskingScope() { --tlAsking; }
+    TAskingScope(const TAskingScope&) = delete;
+    TAskingScope& operator=(const TAskingScope&) = delete;
+};
 
 } // namespace
 
-TDbInFlightScope::TDbInFlightScope(const TDbConnection& Connection, const QString& Sql) {
+TDbProbeCount::TDbProbeCount() {
+    TProbes& P = Probes();
+    std::lock_guard<std::mutex> Guard(P.Lock);
+    ++P.Out;
+}
+
+TDbProbeCount::~TDbProbeCount() {
+    TProbes& P = Probes();
+    std::lock_guard<std::mutex> Guard(P.Lock);
+    if (--P.Out == 0) P.Ended.notify_all();
+}
+
+bool DbProbesEnded(int WithinMs) {
+    TProbes& P = Probes();
+    std::unique_lock<std::mutex> Guard(P.Lock);
+    return P.Ended.wait_for(Guard, std::chrono::milliseconds(std::max(WithinMs, 0)), [&] { return P.Out == 0; });
+}
+
+TDbInFlightScope::TDbInFlightScope(const TDbConnection& Connection, const QString& Sql) : FKey(0) {
+    if (tlAsking) return;
     TRegistry& R = Registry();
-    TEntry E{{0, Connection.Params(), Sql, Connection.ServerSessionId(), 0}, 0};
+    TEntry E{{0, Connection.Params(), Sql, Connection.ServerSession(), 0}, 0};
     std::lock_guard<std::mutex> Guard(R.Lock);
     E.StartMs = R.Clock.elapsed();
     FKey = E.Statement.Key = R.NextKey++;
@@ -44,6 +88,7 @@ TDbInFlightScope::TDbInFlightScope(const TDbConnection& Connection, const QStrin
 }
 
 TDbInFlightScope::~TDbInFlightScope() {
+    if (FKey == 0) return;
     TRegistry& R = Registry();
     std::lock_guard<std::mutex> Guard(R.Lock);
     R.Entries.erase(FKey);
@@ -65,7 +110,7 @@ std::vector<TDbStatementInFlight> DbStatementsInFlight() {
 namespace {
 
 // What the server shows of a session.
-enum class TSessionState { Runs, Finished, Ending, Gone, Unseen };
+enum class TSessionState { Runs, Finished, Ending, Gone, Restarted, Unseen };
 
 // The first value of the statement's one row about the session; none where the server has no such session.
 std::optional<QString> SessionValue(TDbConnection& Probe, const QString& Sql) {
@@ -81,9 +126,17 @@ bool IsOneOf(const QString& Value, std::initializer_list<QLatin1String> Words) {
                        [&](QLatin1String W) { return Value.compare(W, Qt::CaseInsensitive) == 0; });
 }
 
-TSessionState MySqlSession(TDbConnection& Probe, quint64 Session) {
+// A connection id is given once in a server's life; a server up for less time than the statement has waited gives
+// its ids anew.
+TSessionState MySqlSession(TDbConnection& Probe, const TDbServerSession& Session, qint64 WaitedMs) {
+    auto Up = Probe.CreateQuery();
+    Up->SQL() << QStringLiteral("SHOW GLOBAL STATUS LIKE 'Uptime'");
+    Up->Open();
+    // Whole seconds: the server has been up for less than one more.
+    if (!Up->Eof() && (Up->Field(1).AsString().toLongLong() + 1) * 1000 <= WaitedMs) return TSessionState::Restarted;
+    Up->Close();
     const std::optional<QString> Command = SessionValue(
-        Probe, QStringLiteral("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID = %1").arg(Session));
+        Probe, QStringLiteral("SELECT COMMAND FROM information_schema.PROCESSLIST WHERE ID = %1").arg(Session.Id));
     if (!Command) return TSessionState::Gone;
     if (IsOneOf(*Command, {QLatin1String("Sleep")})) return TSessionState::Finished;
     // A session shows these for the moment it takes to go away.
@@ -91,25 +144,33 @@ TSessionState MySqlSession(TDbConnection& Probe, quint64 Session) {
     return TSessionState::Runs;
 }
 
-TSessionState SqlServerSession(TDbConnection& Probe, quint64 Session) {
-    // Without VIEW SERVER STATE the views show the login's current session only, so another looks gone.
+TSessionState SqlServerSession(TDbConnection& Probe, const TDbServerSession& Session) {
+    // Without VIEW SERVER STATE the views show the login's current session only, so another looks gone. A
+    // session_id is given again once its session ends: one of another login time is another session.
     auto Q = Probe.CreateQuery();
     Q->SQL() << QStringLiteral("SELECT HAS_PERMS_BY_NAME(NULL, NULL, 'VIEW SERVER STATE'), "
-                               "(SELECT COUNT(*) FROM sys.dm_exec_sessions WHERE session_id = %1), "
+                               "(SELECT CONVERT(varchar(23), login_time, 121) FROM sys.dm_exec_sessions "
+                               "WHERE session_id = %1), "
                                "(SELECT TOP 1 status FROM sys.dm_exec_requests WHERE session_id = %1)")
-                    .arg(Session);
+                    .arg(Session.Id);
     Q->Open();
     if (Q->Eof() || Q->Field(0).AsInteger() != 1) return TSessionState::Unseen;
-    if (Q->Field(1).AsInteger() == 0) return TSessionState::Gone;
+    if (Q->Field(1).IsNull() || Q->Field(1).AsString() != Session.LoginTime) return TSessionState::Gone;
     return Q->Field(2).IsNull() ? TSessionState::Finished : TSessionState::Runs;
 }
 
-TSessionState OracleSession(TDbConnection& Probe, quint64 Session) {
-    const std::optional<QString> Status =
-        SessionValue(Probe, QStringLiteral("SELECT STATUS FROM V$SESSION WHERE SID = %1").arg(Session));
-    if (!Status) return TSessionState::Gone;
-    if (IsOneOf(*Status, {QLatin1String("ACTIVE")})) return TSessionState::Runs;
-    if (IsOneOf(*Status, {QLatin1String("KILLED"), QLatin1String("SNIPED")})) return TSessionState::Ending;
+TSessionState OracleSession(TDbConnection& Probe, const TDbServerSession& Session) {
+    // Asked of every instance: behind a cluster's listener the probe may land on another, where the SID is another
+    // session's or none. A SID is given again once its session ends, with another SERIAL#.
+    auto Q = Probe.CreateQuery();
+    Q->SQL() << QStringLiteral("SELECT STATUS, SERIAL# FROM GV$SESSION WHERE INST_ID = %1 AND SID = %2")
+                    .arg(Session.Instance)
+                    .arg(Session.Id);
+    Q->Open();
+    if (Q->Eof() || Q->Field(1).AsString().toULongLong() != Session.Serial) return TSessionState::Gone;
+    const QString Status = Q->Field(0).AsString();
+    if (IsOneOf(Status, {QLatin1String("ACTIVE")})) return TSessionState::Runs;
+    if (IsOneOf(Status, {QLatin1String("KILLED"), QLatin1String("SNIPED")})) return TSessionState::Ending;
     return TSessionState::Finished;
 }
 
@@ -120,12 +181,15 @@ bool LinkFailed(const EDbError& E) {
 } // namespace
 
 bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& Probe, int NoLimitSec, QString& Why) {
+    const TAskingScope Asking;
+    QElapsedTimer Asked;
+    Asked.start();
     const TDbProvider Kind = Statement.Params.Provider;
     QString Unseen;
     TSessionState State = TSessionState::Unseen;
     try {
         Probe.Open();
-        if (Statement.ServerSession == 0) {
+        if (Statement.ServerSession.Id == 0) {
             Unseen = QStringLiteral("the connection gave no session id to ask the server about");
             auto Q = Probe.CreateQuery();
             Q->SQL() << (Kind == TDbProvider::Oracle ? QStringLiteral("SELECT 1 FROM DUAL")
@@ -134,8 +198,9 @@ bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& 
         } else {
             try {
                 State = Kind == TDbProvider::SqlServer ? SqlServerSession(Probe, Statement.ServerSession)
-                        : Kind == TDbProvider::Oracle  ? OracleSession(Probe, Statement.ServerSession)
-                                                       : MySqlSession(Probe, Statement.ServerSession);
+                        : Kind == TDbProvider::Oracle
+                            ? OracleSession(Probe, Statement.ServerSession)
+                            : MySqlSession(Probe, Statement.ServerSession, Statement.WaitedMs + Asked.elapsed());
             } catch (const EDbError& E) {
                 if (LinkFailed(E)) throw;
                 Unseen = E.ServerMessage();
@@ -143,7 +208,7 @@ bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& 
             if (State == TSessionState::Unseen)
                 Unseen = QStringLiteral("the login may not read %1 (%2)")
                              .arg(Kind == TDbProvider::SqlServer ? QStringLiteral("sys.dm_exec_requests")
-                                  : Kind == TDbProvider::Oracle  ? QStringLiteral("V$SESSION")
+                                  : Kind == TDbProvider::Oracle  ? QStringLiteral("GV$SESSION")
                                                                  : QStringLiteral("information_schema.PROCESSLIST"),
                                   Unseen.isEmpty() ? QStringLiteral("it needs VIEW SERVER STATE") : Unseen);
         }
@@ -163,6 +228,9 @@ bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& 
     case TSessionState::Gone:
         Why = QStringLiteral("the server no longer has the statement's session");
         return false;
+    case TSessionState::Restarted:
+        Why = QStringLiteral("the server was restarted after the statement began, so its session is gone");
+        return false;
     case TSessionState::Unseen:
         break;
     }
@@ -180,6 +248,8 @@ bool DbStatementStillRuns(const TDbStatementInFlight& Statement, TDbConnection& 
 }
 
 bool DbStatementStillRuns(const TDbStatementInFlight& Statement, int TimeoutSec, int NoLimitSec, QString& Why) {
+    // The probe's connect asks questions of its own (the session's name).
+    const TAskingScope Asking;
     TDbConnectParams P = Statement.Params;
     P.ConnectTimeoutSec = P.CommandTimeoutSec = TimeoutSec;
     try {

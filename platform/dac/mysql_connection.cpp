@@ -27,10 +27,6 @@ qint64 NowMs() {
     return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
 }
 
-int CommandTimeout(const TDbConnectParams& p) {
-    return p.CommandTimeoutSec == 0 ? KDbDefaultCommandTimeoutSec : p.CommandTimeoutSec;
-}
-
 struct TMysqlCloser {
     void operator()(MYSQL* m) const { mysql_close(m); }
 };
@@ -41,7 +37,7 @@ MYSQL* NewHandle(const TDbConnectParams& p) {
     if (!db) throw EDbError(TDbErrorKind::Connect, QStringLiteral("The MySQL client library could not be initialised"));
     const unsigned connectTimeout = unsigned(p.ConnectTimeoutSec > 0 ? p.ConnectTimeoutSec : KDefaultConnectTimeout);
     mysql_optionsv(db, MYSQL_OPT_CONNECT_TIMEOUT, &connectTimeout);
-    const int cmd = CommandTimeout(p);
+    const int cmd = DbCommandTimeoutSec(p);
     if (cmd > 0) {
         // A time-out means the server did not answer for this long, not that a long stream took long.
         const unsigned t = unsigned(cmd);
@@ -357,7 +353,7 @@ void TMySqlDbConnection::RaiseError(bool connecting) {
     } else if (code == ER_CONNECTION_KILLED) {
         kind = TDbErrorKind::Lost;
     } else if (code == CR_SERVER_LOST || code == CR_SERVER_GONE_ERROR || code == CR_ERR_NET_READ) {
-        const int t = CommandTimeout(Params());
+        const int t = DbCommandTimeoutSec(Params());
         // The client library reports its read time-out as a lost server; the wait tells the two apart.
         kind = (t > 0 && NowMs() - FWaitStart >= qint64(t) * 1000 - 250) ? TDbErrorKind::Timeout : TDbErrorKind::Lost;
         if (cancelled) kind = TDbErrorKind::Cancelled;
@@ -373,7 +369,7 @@ void TMySqlDbConnection::RaiseError(bool connecting) {
     }
     if (kind == TDbErrorKind::Timeout && code != ER_STATEMENT_TIMEOUT)
         msg = QStringLiteral("The server did not answer within the command time-out (%1 s): %2")
-                  .arg(CommandTimeout(Params()))
+                  .arg(DbCommandTimeoutSec(Params()))
                   .arg(msg);
     throw EDbError(kind, msg, state, int(code));
 }

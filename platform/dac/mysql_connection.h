@@ -18,7 +18,7 @@ public:
 
     bool Connected() const override { return FDb != nullptr; }
     void Cancel() override;
-    quint64 ServerSessionId() const override { return FThreadId; }
+    TDbServerSession ServerSession() const override { return {FThreadId, 0, 0, QString()}; }
     QString ServerVersion() const override; // the full text, "10.11.6-MariaDB-0+deb12u1" for example
     QString ClientVersion() const override;
 

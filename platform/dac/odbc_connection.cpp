@@ -469,8 +469,13 @@ void TOdbcDbConnection::DoOpen() {
     };
     FServerVersion = info(SQL_DBMS_VER);
     FClientVersion = info(SQL_DRIVER_NAME) + QLatin1Char(' ') + info(SQL_DRIVER_VER);
-    // The watch over a quiet run asks the server by it whether the session still runs a statement.
-    FSessionId = ReadServerSessionId(QStringLiteral("SELECT @@SPID"));
+    // The watch over a quiet run asks the server by it whether the session still runs a statement; a login sees
+    // its own session in the view.
+    const QStringList session = ReadServerSession(
+        QStringLiteral("SELECT session_id, CONVERT(varchar(23), login_time, 121) FROM sys.dm_exec_sessions "
+                       "WHERE session_id = @@SPID"));
+    FServerSession = {};
+    if (session.size() == 2) FServerSession = {session[0].toULongLong(), 0, 0, session[1]};
 }
 
 void TOdbcDbConnection::DoClose() {

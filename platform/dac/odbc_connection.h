@@ -15,7 +15,7 @@ public:
 
     bool Connected() const override { return FDbc != nullptr && !FBroken; }
     void Cancel() override;
-    quint64 ServerSessionId() const override { return FSessionId; }
+    TDbServerSession ServerSession() const override { return FServerSession; }
     QString ServerVersion() const override { return FServerVersion; }
     QString ClientVersion() const override { return FClientVersion; }
     QString Description() const override;
@@ -39,7 +39,7 @@ private:
     bool FBroken = false; // the link to the server failed; the next use connects anew
     QString FServerVersion;
     QString FClientVersion;
-    std::atomic<quint64> FSessionId{0}; // @@SPID
+    TDbServerSession FServerSession;
     std::mutex FRunningLock;
     void* FRunning = nullptr; // the statement Cancel reaches
     std::atomic<bool> FCancelRequested{false};

@@ -915,8 +915,14 @@ void TOracleDbConnection::DoOpen() {
                                  "'YYYY-MM-DD HH24:MI:SS.FF TZH:TZM'")
                       .arg(QString(dateFormat).remove(u'\'')),
                   {});
-        // The watch over a quiet run asks the server by it whether the session still runs a statement.
-        FSessionId = ReadServerSessionId(QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'SID') FROM DUAL"));
+        // The watch over a quiet run asks the server by it whether the session still runs a statement; a login
+        // that may not read V$SESSION gives none.
+        const QStringList named =
+            ReadServerSession(QStringLiteral("SELECT SID, SERIAL#, SYS_CONTEXT('USERENV', 'INSTANCE') FROM V$SESSION "
+                                             "WHERE SID = SYS_CONTEXT('USERENV', 'SID')"));
+        FServerSession = {};
+        if (named.size() == 3)
+            FServerSession = {named[0].toULongLong(), named[1].toULongLong(), named[2].toULongLong(), QString()};
     } catch (...) {
         FreeHandles();
         throw;

@@ -23,7 +23,7 @@ public:
 
     bool Connected() const override { return FLoggedIn; }
     void Cancel() override;
-    quint64 ServerSessionId() const override { return FSessionId; }
+    TDbServerSession ServerSession() const override { return FServerSession; }
     QString ClientVersion() const override;
 
     // Internal to the provider's queries.
@@ -59,7 +59,7 @@ private:
     oci::OCISession* FSession = nullptr;
     bool FAttached = false;
     std::atomic<bool> FLoggedIn{false};
-    std::atomic<quint64> FSessionId{0}; // the SID
+    TDbServerSession FServerSession;
     std::mutex FCancelLock;
 };
 

@@ -175,8 +175,8 @@ TEST_F(OdbcOverSqlite, ReadsValuesOfEveryFetchPath) {
                            {1, Q_INT64_C(9007199254740993), QStringLiteral("O'Brien ✓"), longText, 0.1, longBytes}),
               1);
     EXPECT_EQ(FDb->Execute("INSERT INTO t (id) VALUES (2)"), 1);
-    // SQLite knows no @@SPID: the session has no id to be asked about, and the connection works on.
-    EXPECT_EQ(FDb->ServerSessionId(), 0u);
+    // SQLite has no sys.dm_exec_sessions: the session has no name to be asked about, and the connection works on.
+    EXPECT_EQ(FDb->ServerSession().Id, 0u);
 
     auto q = FDb->CreateQuery();
     q->SQL() << "SELECT id, big, name, note, ratio, data, at, born"

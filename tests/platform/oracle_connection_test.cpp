@@ -147,8 +147,8 @@ TEST(OracleConnection, TheClientDeliversWhatTheReplayHolds) {
     // parameters reach the server bound by position
     EXPECT_EQ(Walk(Db, QStringLiteral("select name from kinds where amount = ?"), {7}), QStringList{"seven"});
     EXPECT_EQ(Db.ClientVersion(), QStringLiteral("19.0.0.0.0"));
-    // the session's SID, read at connect, names it to the watch over a quiet run
-    EXPECT_EQ(Db.ServerSessionId(), 1u);
+    // the session's SID, SERIAL# and instance, read at connect, name it to the watch over a quiet run
+    EXPECT_EQ(Db.ServerSession(), (TDbServerSession{1, 7, 1, QString()}));
 }
 
 // The error the user meets, as the connection raises it.

@@ -135,7 +135,8 @@ struct TParam : THandle {
 };
 
 // What every session asks once it has begun; the server answers it by itself, and its row counts in no line drop.
-const QString KSessionIdQuery = QStringLiteral("SELECT SYS_CONTEXT('USERENV', 'SID') FROM DUAL");
+const QString KSessionIdQuery = QStringLiteral(
+    "SELECT SID, SERIAL#, SYS_CONTEXT('USERENV', 'INSTANCE') FROM V$SESSION WHERE SID = SYS_CONTEXT('USERENV', 'SID')");
 
 struct TStmt : THandle {
     TStmt() : THandle(OCI_HTYPE_STMT) {}
@@ -569,9 +570,11 @@ std::shared_ptr<TAnswers> ServerFor(const QString& fixtures) {
         auto answers = std::make_shared<TAnswers>();
         for (const QString& path : fixtures.split(u';', Qt::SkipEmptyParts))
             answers->Db.LoadFixture(path);
-        answers->Db.AddFixture(QStringLiteral("query\n  %1\ncolumns\n  SID WideString size=256\nrows\n  \"1\"\nend\n")
-                                   .arg(KSessionIdQuery),
-                               QStringLiteral("session id"));
+        answers->Db.AddFixture(
+            QStringLiteral("query\n  %1\ncolumns\n  SID Int32\n  SERIAL Int32\n  INSTANCE WideString "
+                           "size=256\nrows\n  1 7 \"1\"\nend\n")
+                .arg(KSessionIdQuery),
+            QStringLiteral("session id"));
         server = std::move(answers);
     }
     return server;

@@ -14,6 +14,8 @@ namespace {
 struct TPair {
     int Client = -1;
     int Server = -1;
+    bool Held = false; // made while stalled: nothing of it passes
+    bool Free = false; // made while stalled, one of the first HoldAfter: it passes as if nothing stalled
 };
 
 void CloseHard(int Fd) {
@@ -91,9 +93,9 @@ void TSeveringProxy::Loop() {
     };
     while (!FStop) {
         // Stalled, the relayed sockets are no longer read: what was sent waits for ever.
-        const short Wanted = FStalled ? 0 : POLLIN;
         std::vector<pollfd> Fds{{FListen, POLLIN, 0}, {FWake[0], POLLIN, 0}};
         for (const TPair& P : Pairs) {
+            const short Wanted = (FStalled && !P.Free) || P.Held ? 0 : POLLIN;
             Fds.push_back({P.Client, Wanted, 0});
             Fds.push_back({P.Server, Wanted, 0});
         }
@@ -109,11 +111,12 @@ void TSeveringProxy::Loop() {
             const short CR = Fds[2 + 2 * I].revents, SR = Fds[3 + 2 * I].revents;
             qint64 Up = 0, Down = 0;
             bool Alive = true;
-            if (FStalled && !((CR | SR) & (POLLHUP | POLLERR))) {
+            const bool Still = (FStalled && !Pairs[I].Free) || Pairs[I].Held;
+            if (Still && !((CR | SR) & (POLLHUP | POLLERR))) {
                 Kept.push_back(Pairs[I]);
                 continue;
             }
-            if (FStalled) Alive = false;
+            if (Still) Alive = false;
             if (Alive && (CR & (POLLIN | POLLHUP | POLLERR))) Alive = Pass(Pairs[I].Client, Pairs[I].Server, Up);
             if (Alive && (SR & (POLLIN | POLLHUP | POLLERR))) Alive = Pass(Pairs[I].Server, Pairs[I].Client, Down);
             FServerBytes += Down;
@@ -132,8 +135,10 @@ void TSeveringProxy::Loop() {
             if (Server < 0) {
                 CloseHard(Client);
             } else {
-                Pairs.push_back({Client, Server});
+                const bool Hold = FStalled && FConnections >= FHoldAfter;
+                Pairs.push_back({Client, Server, Hold, FStalled && !Hold});
                 ++FConnections;
+                if (Hold) ++FHeld;
             }
         }
         if (FSeverAfter > 0 && FServerBytes >= FSeverAfter) FSevered = true;

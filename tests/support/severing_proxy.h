@@ -3,8 +3,9 @@
 // A TCP relay on 127.0.0.1 in front of a server, on a thread of its own, for planting a lost connection: a program
 // connects to Port() instead of the server and its bytes are passed through both ways until the relay is severed.
 // Severed, every relayed connection is reset at once and new ones are refused, as a killed server link looks to the
-// client; stalled, the connections stay open and nothing more passes, as a server that hangs. It carries TLS as it
-// carries any bytes.
+// client; stalled, the connections stay open and nothing more passes, as a server that hangs. A connection made
+// while it is stalled is held (see HoldAfter): it stays unanswered after the relay resumes, while the others go on. It
+// carries TLS as it carries any bytes.
 
 #include <QString>
 
@@ -27,7 +28,18 @@ public:
     void StallAfter(qint64 ServerBytes) { FStallAfter = ServerBytes; }
     void Sever() { FSevered = true; }
     void Stall() { FStalled = true; }
+    // A connection made while stalled is held only once this many were made before it; earlier ones pass as if
+    // nothing stalled. A run's own connects, made in parallel, may fall into a stall; a probe's come after them.
+    void HoldAfter(int Connections) { FHoldAfter = Connections; }
+    // Lets the connections made before the stall go on.
+    void Resume() {
+        FStallAfter = 0;
+        FStalled = false;
+    }
+    // The connections made while stalled, held unanswered.
+    int Held() const { return FHeld; }
     bool Severed() const { return FSevered; }
+    bool Stalled() const { return FStalled; }
     qint64 ServerBytes() const { return FServerBytes; }
     int Connections() const { return FConnections; }
 
@@ -41,6 +53,6 @@ private:
     int FWake[2] = {-1, -1};
     std::atomic<bool> FStop = false, FSevered = false, FStalled = false;
     std::atomic<qint64> FSeverAfter = 0, FStallAfter = 0, FServerBytes = 0;
-    std::atomic<int> FConnections = 0;
+    std::atomic<int> FConnections = 0, FHeld = 0, FHoldAfter = 0;
     std::thread FThread;
 };

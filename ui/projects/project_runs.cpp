@@ -142,7 +142,7 @@ int TProjectRuns::GoCmdLine() {
     for (const QString& File : Files)
         RunTemporary(File);
     if (FCmdIDs.isEmpty() && QuietMode()) {
-        FRunner.CloseQuiet(CommandLineExitCode());
+        CloseQuiet(CommandLineExitCode());
     } else if (QuietMode() && QuietRunTimeout() > 0 && !FWatchdog) {
         FWatchdog = std::make_unique<TRunWatchdog>(QuietRunTimeout() * 1000,
                                                    [this](const QString& Doing) { RunStalled(Doing); });
@@ -183,7 +183,7 @@ int TProjectRuns::CommandLineExitCode() const {
 void TProjectRuns::CloseWhenDone() {
     if (!AutomationMode() || !CLIRunList().isEmpty()) return;
     if (QuietMode())
-        FRunner.CloseQuiet(CommandLineExitCode());
+        CloseQuiet(CommandLineExitCode());
     else
         SetAutomationMode(false);
 }
@@ -246,14 +246,18 @@ void TProjectRuns::RunStalled(const QString& Doing) {
                .arg(Open.join(QStringLiteral("; ")),
                     Doing.isEmpty() ? QString() : QStringLiteral("; waiting on ") + Doing));
     FCmdFailed = true;
-    // A worker stuck in a server call holds up the orderly close, which waits for it: after a grace the run ends
-    // all the same.
-    std::thread([Grace = std::clamp(QuietRunTimeout(), 5, 30)] {
+    CloseQuiet(-1);
+}
+
+void TProjectRuns::CloseQuiet(int Code) {
+    // A worker stuck in a server call (a run that failed on one link while another hangs) holds up the orderly
+    // close, which waits for it: after a grace the run ends all the same, with its own code.
+    std::thread([Code, Grace = std::clamp(QuietRunTimeout(), 5, 30)] {
         std::this_thread::sleep_for(std::chrono::seconds(Grace));
-        std::fflush(stderr);
-        std::_Exit(255);
+        std::fflush(nullptr);
+        std::_Exit(Code);
     }).detach();
-    FRunner.CloseQuiet(-1);
+    FRunner.CloseQuiet(Code);
 }
 
 void TProjectRuns::RunFailed(int ProjectItemID) {

@@ -54,6 +54,8 @@ private:
     void Report(const QString& Text);
     void RunTemporary(const QString& FileName);
     void CloseWhenDone();
+    // The quiet run's close, bounded: a worker stuck in a server call would hold it up.
+    void CloseQuiet(int Code);
     // The watchdog found no progress: the run ends with -1 and says which projects were still open and what they
     // waited on (Doing: the statement that no longer runs at its server, when one was in flight).
     void RunStalled(const QString& Doing);

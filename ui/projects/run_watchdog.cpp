@@ -49,7 +49,8 @@ TLangType LanguageOf(TDbProvider Provider) {
 } // namespace
 
 // One check of the statements in flight: each is asked on a thread of its own, which may outlive the watchdog
-// (a server that hangs holds its thread until the probe's own bounds end it), so the answers live here.
+// (a server that hangs holds its thread until the probe's own bounds end it), so the answers live here; the
+// program's end waits for such a thread, or ends without destroying what it uses (DbProbesEnded).
 struct TRunWatchdog::TCheck {
     struct TAnswer {
         bool Done = false;
@@ -120,8 +121,9 @@ void TRunWatchdog::StartCheck(std::vector<TDbStatementInFlight> InFlight) {
     // sooner is named as one that did not answer.
     const int ProbeSec = (FCheckBoundMs + 999) / 1000 + 5;
     const int NoLimitSec = std::max(1, FTimeoutMs / 1000);
+    // Each thread is counted from here, so the program's end knows of it even before it runs.
     for (size_t I = 0; I < C->Statements.size(); ++I)
-        std::thread([C, I, Probe = FProbe, ProbeSec, NoLimitSec] {
+        std::thread([C, I, Probe = FProbe, ProbeSec, NoLimitSec, Out = std::make_unique<TDbProbeCount>()] {
             QString Why;
             const bool Runs = Probe(C->Statements[I], ProbeSec, NoLimitSec, Why);
             std::lock_guard<std::mutex> Guard(C->Lock);

@@ -75,6 +75,7 @@ protected:
         QString TgtPassword;       // a wrong one, else the server's
         QString Server;            // another server named in the file
         int Port = 0;              // another port named in the file
+        int TgtPort = 0;           // the target's own, where it is not Port
         bool SavePasswords = true; // else the file keeps none and the list asks for them
         bool Listed = true;
         bool Checked = false;
@@ -103,6 +104,7 @@ protected:
             if (!O.Server.isEmpty()) C->WriteServerName(O.Server);
             if (O.Port) C->Port = O.Port;
         }
+        if (O.TgtPort) T->Port = O.TgtPort;
         if (!O.TgtPassword.isEmpty()) T->WritePassword(O.TgtPassword);
         TOnCompletion* L = P.OnCompletion();
         L->Active = !Steps.isEmpty();
@@ -218,6 +220,8 @@ protected:
             }
         }
         Plant(*Faulty, Measure.ServerBytes() / 2);
+        // Only a connection past the run's own is a watchdog's probe.
+        Faulty->HoldAfter(Measure.Connections());
         return Faulty;
     }
     // A table t the source has one column more of: the sync adds it.
@@ -237,6 +241,13 @@ protected:
         Q->SQL() << Sql;
         Q->Open();
         return Q->Eof() ? -1 : Q->Field(0).AsInteger();
+    }
+    // Whether an ALTER of Tgt has waited at the server for Sec seconds or more.
+    static bool AnAlterWaits(const TMariaDbTestServer& Server, const TMySQLTestDb& Tgt, int Sec) {
+        return Scalar(Server, QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO "
+                                      "LIKE 'ALTER TABLE%' AND TIME >= %2")
+                                  .arg(Tgt.Name())
+                                  .arg(Sec)) > 0;
     }
 
     TProgramHome Home;
@@ -550,6 +561,104 @@ TEST_F(CommandLineRun, ARunThatStopsMakingProgressIsEndedByItsWatchdog) {
     EXPECT_TRUE(ErrorLog().contains("the run stopped making progress")) << ErrorLog().toStdString();
 }
 
+// The watchdog's probe may still wait on a server that does not answer when the run ends: the program ends all the
+// same, with the run's own code, and without waiting for the probe's own bound (15 s to connect).
+TEST_F(CommandLineRun, ARunThatEndsWhileItsWatchdogWaitsOnTheServerEndsWithItsOwnCode) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    OneColumnMore(Src, Tgt);
+    TSeveringProxy Relay(server.Host, quint16(server.Port));
+    ASSERT_NE(Relay.Port(), 0);
+    TOptions Relayed;
+    Relayed.Server = "127.0.0.1";
+    Relayed.Port = Relay.Port();
+    SaveProject("Locked", Src, Tgt, {CSave, CExecute}, Relayed);
+    SaveList();
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "2"));
+
+    // The deployment's ALTER waits on a lock another session holds; once it waits, the relay stalls, so the
+    // watchdog's probe, made after the run's own links, is held unanswered. Once one is, the relay and the lock let
+    // the run go on, and the run ends while the probe still waits.
+    auto Holder = CreateDbConnection(MariaDbParams(server));
+    Holder->Execute(QString("LOCK TABLES `%1`.t WRITE").arg(Tgt.Name()));
+    std::atomic<bool> Ended{false}, Resumed{false};
+    QElapsedTimer SinceResumed;
+    std::thread Watch([&] {
+        while (!Ended && !AnAlterWaits(server, Tgt, 0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Relay.HoldAfter(Relay.Connections());
+        Relay.Stall();
+        while (!Ended && Relay.Held() == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        SinceResumed.start();
+        Relay.Resume();
+        Resumed = true;
+    });
+    Run({"Locked", "/Q"}, 60000, {}, [&](QProcess&) {
+        if (Resumed && Holder) Holder.reset();
+    });
+    const qint64 AfterResume = Resumed ? SinceResumed.elapsed() : -1;
+    Ended = true;
+    Watch.join();
+    EXPECT_TRUE(R.EndedWith(0)) << Describe(R);
+    EXPECT_GE(Relay.Held(), 1) << Describe(R);
+    // The probe's own bound is 15 s to connect: the end does not wait for it.
+    EXPECT_GE(AfterResume, 0) << Describe(R);
+    EXPECT_LT(AfterResume, 10000) << Describe(R);
+    EXPECT_FALSE(R.Err.contains("stopped making progress")) << Describe(R);
+    EXPECT_EQ(Columns(server, Tgt, "t"), 2);
+}
+
+// One side's link fails while the other's hangs in a statement: the run fails, and its close, which waits for the
+// hanging worker, ends within a grace with the run's own code.
+TEST_F(CommandLineRun, ARunThatFailsOnOneSideWhileTheOtherHangsEndsWithMinusOne) {
+    ZELVO_REQUIRE_MARIADB(server);
+    TMySQLTestDb Src(server), Tgt(server);
+    for (TMySQLTestDb* Db : {&Src, &Tgt})
+        for (int I = 0; I < 10; ++I)
+            Db->Exec(QString("CREATE TABLE t%1 (id INT NOT NULL PRIMARY KEY, v INT)").arg(I));
+    Src.Exec("CREATE TABLE only_here (id INT NOT NULL PRIMARY KEY)");
+    // Each side through a relay of its own: measured on a clean run, then each stalls half way through its load.
+    TSeveringProxy MeasureSrc(server.Host, quint16(server.Port)), MeasureTgt(server.Host, quint16(server.Port));
+    TSeveringProxy FaultySrc(server.Host, quint16(server.Port)), FaultyTgt(server.Host, quint16(server.Port));
+    for (TSeveringProxy* P : {&MeasureSrc, &MeasureTgt, &FaultySrc, &FaultyTgt})
+        ASSERT_NE(P->Port(), 0);
+    const auto SaveShop = [&](TSeveringProxy& S, TSeveringProxy& T) {
+        TOptions Relayed;
+        Relayed.Server = "127.0.0.1";
+        Relayed.Port = S.Port();
+        Relayed.TgtPort = T.Port();
+        List.Clear();
+        SaveProject("Shop", Src, Tgt, {CSave}, Relayed);
+        SaveList();
+    };
+    SaveShop(MeasureSrc, MeasureTgt);
+    ASSERT_TRUE(Run({"Shop", "/Q"}).EndedWith(1)) << Describe(R);
+    for (auto [Faulty, Measure] : {std::pair{&FaultySrc, &MeasureSrc}, std::pair{&FaultyTgt, &MeasureTgt}}) {
+        ASSERT_GT(Measure->ServerBytes(), 0);
+        Faulty->StallAfter(Measure->ServerBytes() / 2);
+        Faulty->HoldAfter(Measure->Connections());
+    }
+    SaveShop(FaultySrc, FaultyTgt);
+    TSettingsStore Store(Home.MachineSettingsFile());
+    ASSERT_TRUE(Store.WriteString(kProgramKey, kQuietRunTimeoutValue, "5"));
+    // Once both hang, the target's links are cut: the target fails, the source's worker still waits on its server.
+    std::atomic<bool> Ended{false};
+    std::thread Cut([&] {
+        while (!Ended && !(FaultySrc.Stalled() && FaultyTgt.Stalled()))
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        FaultyTgt.Sever();
+    });
+    Run({"Shop", "/Q"}, 60000);
+    Ended = true;
+    Cut.join();
+    EXPECT_TRUE(R.EndedWith(255)) << Describe(R);
+    EXPECT_TRUE(R.Err.contains("Project Shop failed: In Target: ")) << Describe(R);
+    // The close's grace is 5 s; the orderly close alone waited more than a minute for the worker.
+    EXPECT_LT(R.ElapsedMs, 30000) << Describe(R);
+}
+
 TEST_F(CommandLineRun, AMissingOrDamagedSnapshotFileFailsTheQuietRunAndSaysWhy) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Tgt(server);
@@ -781,21 +890,14 @@ TEST_F(CommandLineRun, AStatementLongerThanTheWatchdogsTimeoutCompletes) {
     Holder->Execute(QString("LOCK TABLES `%1`.t WRITE").arg(Tgt.Name()));
     std::atomic<bool> Waited{false}, Ended{false};
     std::thread Release([&] {
-        auto Db = CreateDbConnection(MariaDbParams(server));
         QElapsedTimer Clock;
         Clock.start();
         // Held until the deployment has waited well past the time-out.
         while (!Ended && Clock.elapsed() < 60000) {
-            auto Q = Db->CreateQuery();
-            Q->SQL() << QString("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = '%1' AND INFO LIKE "
-                                "'ALTER TABLE%' AND TIME >= 6")
-                            .arg(Tgt.Name());
-            Q->Open();
-            if (Q->Field(0).AsInteger() > 0) {
+            if (AnAlterWaits(server, Tgt, 6)) {
                 Waited = true;
                 break;
             }
-            Q->Close();
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
     });
