@@ -4,7 +4,6 @@
 
 #include <QBuffer>
 #include <QIODevice>
-#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -465,14 +464,6 @@ qint64 TSQLTokenizer::TokenInt64() const {
     return v;
 }
 
-double TSQLTokenizer::TokenFloat() const {
-    bool ok = false;
-    const QString s = TokenString();
-    const double v = QLocale::system().toDouble(s, &ok);
-    if (!ok) throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(s));
-    return v;
-}
-
 bool TSQLTokenizer::TokenSymbolIs(QStringView s) const {
     return FToken == tkWord && SameText(TokenString(), s);
 }
@@ -495,28 +486,113 @@ QChar QQuoteClose(QChar Open) {
     }
 }
 
-// Marks in Masked the characters that one reading of Text takes as literals, and the word or name after IDENTIFIED
-// BY (an Oracle password need not be quoted).
-void MarkLiterals(const QString& Text, TLangType Lang, bool QuotedIdentifier, std::vector<char>& Masked) {
+// How a reading takes MySQL's comments, which the tokenizer reads by SQL Server's rules (nested, one kind of line
+// comment). A versioned /*!50001 ... */ comment runs on a server of that version or later and is skipped on an
+// older one: each reading takes one of the two.
+enum class TMySqlComments { None, RunVersioned, SkipVersioned };
+
+struct TReading {
+    TLangType Tokens; // the tokenizer's rules: ltMYSQL with backslash escapes, ltSQLSvr without
+    bool QuotedIdentifier = false;
+    TMySqlComments Comments = TMySqlComments::None;
+};
+
+// Where a comment whose text starts at At ends, past its */, as MySQL and Oracle read it: Nesting comments may open
+// inside it.
+qsizetype CommentEnd(const QString& Text, qsizetype At, int Nesting) {
+    while (At < Text.size()) {
+        const QChar C = Text[At++];
+        if (At == Text.size()) break;
+        if (C == u'/' && Text[At] == u'*' && Nesting > 0)
+            At = CommentEnd(Text, At + 1, Nesting - 1);
+        else if (C == u'*' && Text[At] == u'/')
+            return At + 1;
+    }
+    return Text.size();
+}
+
+// Where a MySQL line comment starting at At ends: at its line feed (a carriage return does not end it) or a NUL.
+qsizetype MySqlLineEnd(const QString& Text, qsizetype At) {
+    while (At < Text.size() && Text[At] != u'\n' && Text[At] != QChar(0))
+        ++At;
+    return At;
+}
+
+// The length of the executable comment's opening at At (/*! or MariaDB's /*M!); 0 for none.
+qsizetype MySqlExecutableOpening(const QString& Text, qsizetype At) {
+    if (Text.mid(At, 3) == u"/*!") return 3;
+    if (Text.mid(At, 4) == u"/*M!") return 4;
+    return 0;
+}
+
+// Marks in Masked the characters that one reading of Text takes as literals (a hexadecimal number's digits too), and
+// the word or name after IDENTIFIED BY (an Oracle password need not be quoted).
+void MarkLiterals(const QString& Text, const TReading& Reading, std::vector<char>& Masked) {
     const auto Mark = [&](qsizetype From, qsizetype To) {
         std::fill(Masked.begin() + From, Masked.begin() + std::min(To, Text.size()), char(1));
     };
+    const bool MySql = Reading.Comments != TMySqlComments::None;
+    // The whole text unread: the reading starts again where the tokenizer's rules and the server's part.
+    QByteArray Bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(Text.utf16()), Text.size() * 2);
+    QBuffer Stream(&Bytes);
+    Stream.open(QIODevice::ReadOnly);
     auto Lex = std::make_unique<TSQLTokenizer>();
     // 1 after IDENTIFIED, 2 after IDENTIFIED BY (or Oracle's REPLACE of the old password), 3 after the password
     int AfterIdentified = 0;
+    int Executable = 0; // MySQL's executable comments open around the reading
     qsizetype Base = 0;
     while (Base < Text.size()) {
-        QByteArray Bytes(reinterpret_cast<const char*>(Text.utf16() + Base), (Text.size() - Base) * 2);
-        QBuffer Stream(&Bytes);
-        Stream.open(QIODevice::ReadOnly);
+        Stream.seek(Base * 2);
         Lex->Initialize(&Stream, tsNormal);
-        Lex->FLanguage = Lang;
-        Lex->FQuotedIdentifier = QuotedIdentifier;
-        // The tokenizer knows no q'...' string: the reading goes on after one.
+        Lex->FLanguage = Reading.Tokens;
+        Lex->FQuotedIdentifier = Reading.QuotedIdentifier;
+        // The tokenizer skips a byte-order mark; its positions count from after it.
+        const qsizetype Origin = Base + (Text[Base] == QChar(0xFEFF) || Text[Base] == QChar(0xFFFE) ? 1 : 0);
         qsizetype Next = Text.size();
         for (char16_t Kind = Lex->NextToken(); Kind != tkEOF; Kind = Lex->NextToken()) {
+            const qsizetype From = Origin + Lex->TokenPosition(), To = Origin + Lex->SourcePosition();
+            if (MySql) {
+                qsizetype Restart = -1;
+                const QStringView Token = QStringView(Text).mid(From, To - From);
+                if (Kind == tkBlockComment) {
+                    const qsizetype Opening = MySqlExecutableOpening(Text, From);
+                    const QStringView Digits = QStringView(Text).mid(From + Opening).left(5);
+                    const bool Versioned =
+                        Opening > 0 && Digits.size() == 5 &&
+                        std::all_of(Digits.begin(), Digits.end(), [](QChar C) { return C >= u'0' && C <= u'9'; });
+                    if (Opening == 0)
+                        Restart = CommentEnd(Text, From + 2, 0);
+                    else if (Versioned && Reading.Comments == TMySqlComments::SkipVersioned)
+                        Restart = CommentEnd(Text, From + Opening, 1);
+                    else {
+                        // Its text is read as SQL; its version's digits read as a number.
+                        ++Executable;
+                        Restart = From + Opening;
+                    }
+                } else if (Kind == tkLineComment || (Kind == tkWord && Token.startsWith(u'#'))) {
+                    // -- is a comment only before a blank or a control character, else two minus signs.
+                    const bool Dashes = Token.startsWith(u"--");
+                    const QChar After = From + 2 < Text.size() ? Text[From + 2] : QChar(0);
+                    Restart = Dashes && After.unicode() > u' ' && After.unicode() != 0x7F ? From + 1
+                                                                                          : MySqlLineEnd(Text, From);
+                } else if ((Kind == tkWord || Kind == tkVariable || Kind == tkSystemVariable) && Token.contains(u'#')) {
+                    // No name of MySQL's holds a #: the comment starts there.
+                    Restart = From + Token.indexOf(u'#');
+                } else if (Kind == u'*' && Executable > 0 && To < Text.size() && Text[To] == u'/') {
+                    --Executable;
+                    Restart = To + 1;
+                }
+                if (Restart >= 0) {
+                    Next = Restart;
+                    break;
+                }
+            }
+            // Oracle's comments do not nest either.
+            if (Reading.Tokens == ltOracle && Kind == tkBlockComment) {
+                Next = CommentEnd(Text, From + 2, 0);
+                break;
+            }
             if (Kind == tkWhiteSpace || Kind == tkLineComment || Kind == tkBlockComment) continue;
-            const qsizetype From = Base + Lex->TokenPosition(), To = Base + Lex->SourcePosition();
             const bool Password = AfterIdentified == 2 && (Kind == tkWord || Kind == tkQuotedName);
             if (Password) Mark(From, To);
             if (Kind == tkString || Kind == tkNationalString || Kind == tkHexString) {
@@ -524,10 +600,15 @@ void MarkLiterals(const QString& Text, TLangType Lang, bool QuotedIdentifier, st
                 // A back-quoted name reads as a string under the other dialects' rules only.
                 if (Text[Quote] != u'`') Mark(Quote, To);
             }
+            // 0x..., as a number, or as a word where the tokenizer takes 0X... for one: binary values and hashes.
+            if ((Kind == tkHexNumber || Kind == tkWord) && To - From > 2 && Text[From] == u'0' &&
+                (Text[From + 1] == u'x' || Text[From + 1] == u'X'))
+                Mark(From + 2, To);
             if (Kind == tkWord) {
                 const QString Word = Lex->TokenString();
-                if (Lang == ltOracle && To < Text.size() && Text[To] == u'\'' &&
+                if (Reading.Tokens == ltOracle && To < Text.size() && Text[To] == u'\'' &&
                     (SameText(Word, u"q") || SameText(Word, u"nq"))) {
+                    // The tokenizer knows no q'...' string: the reading goes on after one.
                     qsizetype End = Text.size();
                     if (To + 1 < Text.size()) {
                         const QChar Close = QQuoteClose(Text[To + 1]);
@@ -564,16 +645,18 @@ QString MaskSqlLiterals(const QString& Sql, TLangType Lang, int MaxChars) {
     std::vector<char> Masked(size_t(Text.size()), 0);
     switch (Lang) {
     case ltMYSQL:
-        MarkLiterals(Text, ltMYSQL, false, Masked);
-        // NO_BACKSLASH_ESCAPES: these rules take no escapes either.
-        MarkLiterals(Text, ltSQLSvr, false, Masked);
+        for (const TMySqlComments Comments : {TMySqlComments::RunVersioned, TMySqlComments::SkipVersioned}) {
+            MarkLiterals(Text, {ltMYSQL, false, Comments}, Masked);
+            // NO_BACKSLASH_ESCAPES: these rules take no escapes either.
+            MarkLiterals(Text, {ltSQLSvr, false, Comments}, Masked);
+        }
         break;
     case ltOracle:
-        MarkLiterals(Text, ltOracle, true, Masked);
+        MarkLiterals(Text, {ltOracle, true}, Masked);
         break;
     default:
         // QUOTED_IDENTIFIER OFF: double quotes hold strings.
-        MarkLiterals(Text, ltSQLSvr, false, Masked);
+        MarkLiterals(Text, {ltSQLSvr, false}, Masked);
         break;
     }
     QString Out;

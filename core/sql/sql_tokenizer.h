@@ -121,7 +121,6 @@ public:
     // Throw EConvertError when the token is not such a number.
     int TokenInteger() const;
     qint64 TokenInt64() const;
-    double TokenFloat() const;
     bool TokenSymbolIs(QStringView s) const;
 
     // Caps the buffer below BufferSize (at least 4 characters); takes effect at Initialize.
@@ -168,8 +167,9 @@ private:
 };
 
 // The statement's text for a message: blanks run together, every literal of the dialect shown as '...' (a national
-// or hexadecimal one keeps its prefix), the word or name after IDENTIFIED BY too, at most MaxChars characters. The
-// session's quoting settings are not known, so a character is masked where any of them reads it as a literal:
-// MySQL with and without backslash escapes, double quotes as strings; SQL Server's double quotes as strings;
-// Oracle's q'...' strings. Text past a cut inside a literal is masked to the end.
+// or hexadecimal one keeps its prefix: x'...', 0x'...'), the word or name after IDENTIFIED BY too, at most MaxChars
+// characters. The session's quoting settings and the server's version are not known, so a character is masked where
+// any of them reads it as a literal: MySQL with and without backslash escapes, double quotes as strings, its
+// comments as MySQL reads them (not nested, a versioned /*!...*/ run or skipped); SQL Server's double quotes as
+// strings; Oracle's q'...' strings and its comments, not nested. Text past a cut inside a literal is masked to the end.
 QString MaskSqlLiterals(const QString& Sql, TLangType Lang, int MaxChars);
