@@ -1,10 +1,8 @@
 #include "core/persist/base_xml.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <QSaveFile>
 #include <QSet>
 #include <mutex>
@@ -120,15 +118,21 @@ void SetText(pugi::xml_node Element, const QString& Text) {
 TBaseXML::TBaseXML() = default;
 TBaseXML::~TBaseXML() = default;
 
-bool TBaseXML::LoadFile(const QString& AFilename) {
+bool TBaseXML::LoadFile(const QString& AFilename, QByteArray* Read) {
     if (AFilename.isEmpty()) throw EZelvoError(QStringLiteral("No Project Item File name defined."));
     QFile file(AFilename);
     if (!file.exists()) return false;
     if (!file.open(QIODevice::ReadOnly))
         throw EZelvoError(QStringLiteral("Cannot open \"%1\": %2").arg(AFilename, file.errorString()));
     const QByteArray bytes = file.readAll();
+    LoadBytes(bytes, AFilename);
+    if (Read) *Read = bytes;
+    return true;
+}
+
+void TBaseXML::LoadBytes(const QByteArray& Bytes, const QString& AFilename) {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_buffer(bytes.constData(), static_cast<size_t>(bytes.size()),
+    const pugi::xml_parse_result result = doc.load_buffer(Bytes.constData(), static_cast<size_t>(Bytes.size()),
                                                           pugi::parse_default | pugi::parse_ws_pcdata_single);
     if (!result)
         throw EZelvoError(QStringLiteral("\"%1\" is not a readable XML document: %2 (at byte %3).")
@@ -140,7 +144,6 @@ bool TBaseXML::LoadFile(const QString& AFilename) {
     FFilename = AFilename;
     InitLoad();
     FIsLoaded = true;
-    return true;
 }
 
 std::function<void(const QString& Text)>& OwnerOnlyRefused() {
@@ -170,7 +173,7 @@ bool OpenOwnerOnly(QSaveFile& File) {
     return true;
 }
 
-void TBaseXML::SaveToFile(const QString& AFileName) {
+void TBaseXML::SaveToFile(const QString& AFileName, QByteArray* Written) {
     std::ostringstream out;
     FDoc.save(out, "  ", pugi::format_indent, pugi::encoding_utf8);
     const std::string text = out.str();
@@ -178,6 +181,7 @@ void TBaseXML::SaveToFile(const QString& AFileName) {
     if (!OpenOwnerOnly(file) || file.write(text.data(), static_cast<qint64>(text.size())) != qint64(text.size()) ||
         !file.commit())
         throw EZelvoError(QStringLiteral("Cannot write \"%1\": %2").arg(AFileName, file.errorString()));
+    if (Written) *Written = QByteArray(text.data(), qsizetype(text.size()));
 }
 
 void TBaseXML::NewDocument() {
@@ -251,13 +255,6 @@ bool TBaseXML::FindNodeBool(pugi::xml_node BaseNode, QStringView Value, bool Def
     bool ok = false;
     const int v = text.toInt(&ok);
     return ok ? v != 0 : DefaultVal;
-}
-
-double TBaseXML::FindNodeDate(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const {
-    const QString text = FindNodeText(BaseNode, Value, QString()).trimmed();
-    const QDate date = QLocale().toDate(text, QLocale::ShortFormat);
-    if (!date.isValid()) return DefaultVal;
-    return static_cast<double>(QDate(1899, 12, 30).daysTo(date));
 }
 
 QString TBaseXML::FindNodeUpperText(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const {

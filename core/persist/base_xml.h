@@ -33,10 +33,14 @@ public:
     void WriteFilename(const QString& Value) { FFilename = Value; }
     pugi::xml_node CurrentNode() const { return FCurrentNode; }
 
-    // False for a missing file (the document stays as it was); throws for an empty name or a damaged file.
-    bool LoadFile(const QString& AFilename);
-    // Replaces the file only once the whole document is written; throws EZelvoError on failure.
-    void SaveToFile(const QString& AFileName);
+    // False for a missing file (the document stays as it was); throws for an empty name or a damaged file. Read, when
+    // given, receives the bytes the document was parsed from.
+    bool LoadFile(const QString& AFilename, QByteArray* Read = nullptr);
+    // The document parsed from bytes read from AFilename, as LoadFile does; throws for a damaged document.
+    void LoadBytes(const QByteArray& Bytes, const QString& AFilename);
+    // Replaces the file only once the whole document is written; throws EZelvoError on failure. Written, when given,
+    // receives the bytes the file holds now.
+    void SaveToFile(const QString& AFileName, QByteArray* Written = nullptr);
     // Empties the document for a writer.
     void NewDocument();
     void InitLoad() { FCurrentNode = pugi::xml_node(); }
@@ -54,8 +58,6 @@ public:
     qint64 FindNodeInt64(pugi::xml_node BaseNode, QStringView Value, qint64 DefaultVal) const;
     double FindNodeFloat(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const;
     bool FindNodeBool(pugi::xml_node BaseNode, QStringView Value, bool DefaultVal) const;
-    // Days since 1899-12-30, read in the running system's short date format.
-    double FindNodeDate(pugi::xml_node BaseNode, QStringView Value, double DefaultVal) const;
     QString FindNodeUpperText(pugi::xml_node BaseNode, QStringView Value, const QString& DefaultVal) const;
 
     // A separate document parsed from the text; throws EZelvoError when it is not XML.

@@ -358,22 +358,58 @@ std::function<bool()>& TProjectList::AllowDelete() {
     return fn;
 }
 
+namespace {
+
+// Temporary entries count up from here: far above any ID a list gives its listed entries.
+constexpr int CFirstTemporaryID = 1 << 30;
+
+template <class TLayouts> void MoveLayouts(TLayouts* Layouts, int OldID, int NewID) {
+    for (int I = 0; I < Layouts->Count(); ++I)
+        if (Layouts->GetItem(I)->LayoutID == OldID) Layouts->GetItem(I)->LayoutID = NewID;
+}
+
+} // namespace
+
+int TProjectList::HighestID() const {
+    int Highest = FHighestID;
+    for (int I = 0; I < Count(); ++I)
+        if (!GetItem(I)->IsTemporary) Highest = std::max(Highest, GetItem(I)->ID);
+    return Highest;
+}
+
 TProjectListItem* TProjectList::Add() {
+    const int ID = HighestID() + 1;
     auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
     item->DisplayPos = Count() - 1;
-    QList<int> ids;
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i) != item) ids << GetItem(i)->ID;
-    std::sort(ids.begin(), ids.end());
-    int id = int(ids.size());
-    for (int i = 0; i < ids.size(); ++i)
-        if (ids[i] != i) {
-            id = i;
-            break;
-        }
-    item->ID = id;
+    item->ID = ID;
+    FHighestID = ID;
     item->SetUntitledName();
     return item;
+}
+
+TProjectListItem* TProjectList::AddTemporary() {
+    int ID = CFirstTemporaryID;
+    for (int I = 0; I < Count(); ++I)
+        if (GetItem(I)->IsTemporary) ID = std::max(ID, GetItem(I)->ID + 1);
+    auto* item = static_cast<TProjectListItem*>(TBaseCollection::Add());
+    item->DisplayPos = Count() - 1;
+    item->ID = ID;
+    item->IsTemporary = true;
+    item->SetUntitledName();
+    return item;
+}
+
+void TProjectList::Forget(int Index) {
+    if (Index >= 0 && Index < Count()) TBaseCollection::Delete(Index);
+}
+
+void TProjectList::Renumber(TProjectListItem* Item, int NewID) {
+    const int OldID = Item->ID;
+    Item->ID = NewID;
+    WriteHighestID(NewID);
+    if (FSettings->LastActive == OldID) FSettings->LastActive = NewID;
+    MoveLayouts(FSysLayout->CompareLayoutsList(), OldID, NewID);
+    MoveLayouts(FSysLayout->ViewLayouts(), OldID, NewID);
 }
 
 void TProjectList::Delete(int Index) {
@@ -416,6 +452,7 @@ void TProjectList::Sort(TSortStyle SortStyle, bool Ascending) {
 void TProjectList::Loaded() {
     for (int i = 0; i < Count(); ++i)
         GetItem(i)->DisplayPos = i;
+    FHighestID = HighestID();
 }
 
 TProjectListItem* TProjectList::FindByID(int ProjectID) const {
@@ -598,9 +635,8 @@ bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& C
             ErrMsg = QStringLiteral("Cannot calculate the project type - is this a valid SQL Zelvo project?");
             return false;
         }
-        TProjectListItem* item = Add();
+        TProjectListItem* item = DoAdd ? Add() : AddTemporary();
         CurItem = item;
-        if (!DoAdd) item->IsTemporary = true;
         // A temporary item never joins the list: it keeps its file's name, which its run's messages go by.
         item->ProjectName = !DoAdd || item->AllowProjectName(name) ? name : item->CreateDupName(name, Filename);
         item->ProjectType = TProjectType(projectType);
@@ -613,18 +649,15 @@ bool TProjectList::ImportV6Project(const QString& Filename, TProjectListItem*& C
     }
 }
 
-// TXMLProjectList
-
-TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {}
-
-TXMLProjectList::~TXMLProjectList() = default;
+// Merging two writers' lists
 
 namespace {
 
-QByteArray DiskState(const QString& FileName) {
-    QFile F(FileName);
-    if (!F.open(QIODevice::ReadOnly)) return QByteArray();
-    return QCryptographicHash::hash(F.readAll(), QCryptographicHash::Sha256);
+// The attribute of the ProjectList element that keeps the list's highest ID.
+constexpr char CHighestID[] = "HighestID";
+
+QByteArray Digest(const QByteArray& Bytes) {
+    return QCryptographicHash::hash(Bytes, QCryptographicHash::Sha256);
 }
 
 // The values a merge weighs: what the list file keeps of an item, its filter lists aside.
@@ -649,126 +682,209 @@ bool SameValue(const TPropInfo& Prop, const TPersistent* A, const TPersistent* B
     return Prop.GetOrd(A) == Prop.GetOrd(B);
 }
 
-// To holds copies of From's items with their IDs, temporary items left out when asked.
-void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary) {
-    To.Clear();
-    for (int I = 0; I < From.Count(); ++I) {
-        const TProjectListItem* E = From.GetItem(I);
-        if (WithoutTemporary && E->IsTemporary) continue;
-        TProjectListItem* Copy = To.Add();
-        Copy->Assign(E);
-        Copy->ID = E->ID;
-    }
-}
-
 bool SameItem(const TProjectListItem* A, const TProjectListItem* B) {
     for (const TPropInfo& Prop : TProjectListItem::StaticClass()->Props())
         if (Merged(Prop) && !SameValue(Prop, A, B)) return false;
     return true;
 }
 
-} // namespace
-
-void TXMLProjectList::NoteDiskState() {
-    FDiskState = DiskState(Filename());
+// Two entries of one project file are one project, whoever added them.
+bool OneProject(const TProjectListItem& A, const TProjectListItem& B) {
+    return !A.ProjectFilename.isEmpty() && A.ProjectFilename == B.ProjectFilename;
 }
 
-void TXMLProjectList::TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut) {
-    if (Filename().isEmpty() || !QFileInfo::exists(Filename())) return;
-    const QByteArray Now = DiskState(Filename());
-    if (Now == FDiskState) return;
-    TProjectList Disk;
+// The listed entry of that ID; temporary entries are no writer's but their own.
+TProjectListItem* Listed(const TProjectList& List, int ID) {
+    for (int I = 0; I < List.Count(); ++I)
+        if (TProjectListItem* E = List.GetItem(I); E->ID == ID && !E->IsTemporary) return E;
+    return nullptr;
+}
+
+// A copy of the entry under that ID at the end of To, without giving an ID of To's own.
+TProjectListItem* AppendCopy(TProjectList& To, const TProjectListItem& From, int ID) {
+    auto* Copy = static_cast<TProjectListItem*>(To.TCollection::Add());
+    Copy->Assign(&From);
+    Copy->ID = ID;
+    Copy->DisplayPos = To.Count() - 1;
+    return Copy;
+}
+
+// To holds copies of From's items with their IDs, temporary items left out when asked.
+void CopyItems(const TProjectList& From, TProjectList& To, bool WithoutTemporary) {
+    To.Clear();
+    for (int I = 0; I < From.Count(); ++I)
+        if (const TProjectListItem* E = From.GetItem(I); !(WithoutTemporary && E->IsTemporary))
+            AppendCopy(To, *E, E->ID);
+    To.WriteHighestID(From.HighestID());
+}
+
+} // namespace
+
+TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere) {
+    TProjectListMerge Result;
+    Result.List = std::make_unique<TProjectList>();
+    TProjectList& Out = *Result.List;
+    int Highest = std::max({Base.HighestID(), Mine.HighestID(), Disk.HighestID()});
+    const auto& Props = TProjectListItem::StaticClass()->Props();
+    for (int I = 0; I < Mine.Count(); ++I) {
+        const TProjectListItem* M = Mine.GetItem(I);
+        if (M->IsTemporary) continue;
+        const TProjectListItem* B = Listed(Base, M->ID);
+        const TProjectListItem* D = Listed(Disk, M->ID);
+        if (!B && D && !OneProject(*M, *D)) {
+            // Both added an entry under one ID: the other writer's keeps it, as it may hold it open.
+            Result.Renumbered.insert(M->ID, ++Highest);
+            AppendCopy(Out, *M, Highest);
+        } else if (B && D) {
+            TProjectListItem* Copy = AppendCopy(Out, *M, M->ID);
+            for (const TPropInfo& Prop : Props)
+                if (Merged(Prop) && SameValue(Prop, M, B) && !SameValue(Prop, D, B)) Prop.CopyValue(D, Copy);
+        } else if (!B || !SameItem(M, B) || (HeldHere && HeldHere(*M))) {
+            // Added here, or removed there but changed (or held) here since.
+            AppendCopy(Out, *M, M->ID);
+        }
+    }
+    for (int I = 0; I < Disk.Count(); ++I) {
+        const TProjectListItem* D = Disk.GetItem(I);
+        const TProjectListItem* B = Listed(Base, D->ID);
+        const TProjectListItem* M = Listed(Mine, D->ID);
+        // Left where it is: merged above, or removed here and not changed there since.
+        if ((M && (B || OneProject(*M, *D))) || (!M && B && SameItem(D, B))) continue;
+        AppendCopy(Out, *D, D->ID)->WriteSaved(true);
+    }
+    Out.WriteHighestID(Highest);
+    return Result;
+}
+
+void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
+                 const std::function<void(int OldID, int NewID)>& Renumbered) {
+    for (auto It = Merge.Renumbered.cbegin(); It != Merge.Renumbered.cend(); ++It)
+        if (TProjectListItem* E = Listed(Mine, It.key())) {
+            Mine.Renumber(E, It.value());
+            if (Renumbered) Renumbered(It.key(), It.value());
+        }
+    const TProjectList& Out = *Merge.List;
+    for (int I = Mine.Count() - 1; I >= 0; --I)
+        if (!Mine.GetItem(I)->IsTemporary && !Listed(Out, Mine.GetItem(I)->ID)) Mine.Forget(I);
+    const auto& Props = TProjectListItem::StaticClass()->Props();
+    for (int I = 0; I < Out.Count(); ++I) {
+        const TProjectListItem* E = Out.GetItem(I);
+        TProjectListItem* M = Listed(Mine, E->ID);
+        if (!M) {
+            AppendCopy(Mine, *E, E->ID);
+            continue;
+        }
+        for (const TPropInfo& Prop : Props)
+            if (Merged(Prop) && !SameValue(Prop, E, M)) Prop.CopyValue(E, M);
+    }
+    Mine.WriteHighestID(Out.HighestID());
+}
+
+// TXMLProjectList
+
+TXMLProjectList::TXMLProjectList() : FBackup(std::make_unique<TProjectList>()) {}
+
+TXMLProjectList::~TXMLProjectList() = default;
+
+bool TXMLProjectList::ReadChangedFile(TProjectList& Disk, QByteArray& State) const {
+    QFile File(Filename());
+    if (Filename().isEmpty() || !File.exists()) return false;
     try {
+        if (!File.open(QIODevice::ReadOnly))
+            throw EZelvoError(QStringLiteral("Cannot open \"%1\": %2").arg(Filename(), File.errorString()));
+        const QByteArray Bytes = File.readAll();
+        State = Digest(Bytes);
+        if (State == FDiskState) return false;
         TXMLProjectList Reader;
         Reader.WriteFilename(Filename());
-        if (!Reader.LoadList(&Disk)) return;
+        Reader.LoadBytes(Bytes, Filename());
+        Reader.FLoadedState = State;
+        Reader.FLoadedFrom = Filename();
+        return Reader.LoadList(&Disk);
     } catch (const EZelvoError& E) {
         // A file that cannot be read has nothing to give: this list replaces it.
         LogSkipped("reading the project list another writer left", E);
-        return;
+        return false;
     }
-    const TProjectList& Base = *FBackup;
-    const auto& Props = TProjectListItem::StaticClass()->Props();
-    for (int I = 0; I < Disk.Count(); ++I) {
-        const TProjectListItem* D = Disk.GetItem(I);
-        const TProjectListItem* B = Base.FindByID(D->ID);
-        TProjectListItem* M = Mine->FindByID(D->ID);
-        if (!B) {
-            // Added there; an item this list added under the same ID keeps it.
-            if (M) continue;
-            M = Mine->Add();
-            M->Assign(D);
-            M->ID = D->ID;
-            M->WriteSaved(true);
-            continue;
-        }
-        if (!M) continue; // removed here
-        for (const TPropInfo& Prop : Props)
-            if (Merged(Prop) && Prop.Name() != QLatin1String("ID") && SameValue(Prop, M, B) && !SameValue(Prop, D, B))
-                Prop.CopyValue(D, M);
-    }
-    for (int I = 0; I < Base.Count(); ++I) {
-        const TProjectListItem* B = Base.GetItem(I);
-        const TProjectListItem* M = Mine->FindByID(B->ID);
-        if (M && !Disk.FindByID(B->ID) && SameItem(M, B)) LeftOut.insert(B->ID);
-    }
+}
+
+bool TXMLProjectList::TakeFileChanges(TProjectList* Mine) {
+    TProjectList Disk;
+    QByteArray State;
+    if (!Mine || !ReadChangedFile(Disk, State)) return false;
+    FollowMerge(*Mine, MergeProjectLists(*FBackup, *Mine, Disk, HeldHere), OnRenumbered);
+    // The file as read is now what both lists started from; the backup's settings stay this list's own.
+    CopyItems(Disk, *FBackup, false);
+    FDiskState = State;
+    return true;
 }
 
 bool TXMLProjectList::Save(TProjectList* ProjectList, const TProjectGroups* ProjectGroups,
                            const TServerList* ServerList) {
-    // A save without the owner's list writes the backup with the file's changes in a copy: the backup and the noted
-    // state stay, so the owner's next save still takes those changes into its list.
-    TProjectList merged;
-    if (!ProjectList) CopyItems(*FBackup, merged, false);
-    TProjectList* written = ProjectList ? ProjectList : &merged;
-    TakeOtherWrites(written, FGoneElsewhere);
+    if (Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
+    // What is written: the owner's list after it took the file's changes, temporary entries left out. A save without
+    // the owner's list writes the backup with the file's changes in a copy, and the backup and the noted state stay,
+    // so the owner's next save still takes those changes into its list.
+    auto Written = std::make_unique<TProjectList>();
+    if (ProjectList) {
+        TakeFileChanges(ProjectList);
+        ProjectList->BeforeListSave();
+        CopyItems(*ProjectList, *Written, true);
+        ProjectList->AfterListSave();
+        Written->AssignSettings(ProjectList->ProjectSettings());
+    } else {
+        TProjectList Disk;
+        QByteArray State;
+        if (ReadChangedFile(Disk, State))
+            Written = std::move(MergeProjectLists(*FBackup, *FBackup, Disk).List);
+        else
+            CopyItems(*FBackup, *Written, false);
+        Written->AssignSettings(FBackup->ProjectSettings());
+    }
     NewDocument();
     pugi::xml_node root = IX().append_child("ProjectManager");
-    bool ok;
-    // A temporary item is run, never listed, and an item another writer removed is not written back: their
-    // elements go again while the items stay where the runs hold them.
-    const auto dropUnlisted = [&](TProjectList* List) {
-        std::vector<pugi::xml_node> elements;
-        for (pugi::xml_node n : root.child("ProjectList").children())
-            elements.push_back(n);
-        const size_t first = elements.size() - std::min(elements.size(), size_t(List->Count()));
-        for (int i = 0; i < List->Count() && first + size_t(i) < elements.size(); ++i)
-            if (List->GetItem(i)->IsTemporary || FGoneElsewhere.contains(List->GetItem(i)->ID))
-                root.child("ProjectList").remove_child(elements[first + i]);
-    };
-    if (ProjectList) {
-        ProjectList->BeforeListSave();
-        CopyItems(*ProjectList, *FBackup, true);
-        FBackup->AssignSettings(ProjectList->ProjectSettings());
-        ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList, root);
-        if (ok) dropUnlisted(ProjectList);
-        ProjectList->AfterListSave();
-    } else {
-        ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), written, root);
-        if (ok) dropUnlisted(written);
-    }
-    if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), FBackup->ProjectSettings(), root, false);
+    bool ok = CollectionItemSave(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), Written.get(), root);
+    if (ok) root.child("ProjectList").append_attribute(CHighestID) = Written->HighestID();
+    if (ok) ok = ObjectSave(QStringLiteral("ProjectSettings"), Written->ProjectSettings(), root, false);
     if (ok && ProjectGroups)
         ok = CollectionItemSave(QStringLiteral("ProjectGroups"), QStringLiteral("ProjectGroup"), ProjectGroups, root);
     if (ok && ServerList)
         ok = CollectionItemSave(QStringLiteral("ServerList"), QStringLiteral("ServerListItem"), ServerList, root);
-    if (!ok || Filename().isEmpty() || !QFileInfo(Filename()).absoluteDir().exists()) return false;
-    SaveToFile(Filename());
-    if (ProjectList) NoteDiskState();
+    if (!ok) {
+        NewDocument();
+        return false;
+    }
+    QByteArray Bytes;
+    SaveToFile(Filename(), &Bytes);
     NewDocument();
+    if (ProjectList) {
+        FBackup = std::move(Written);
+        FDiskState = Digest(Bytes);
+    }
     return true;
 }
 
 bool TXMLProjectList::EnsureLoaded() {
-    return IsLoaded() || LoadFile(Filename());
+    // The document a save emptied, or one of another file, is read again.
+    if (IsLoaded() && IX().document_element() && FLoadedFrom == Filename()) return true;
+    QByteArray Bytes;
+    if (!LoadFile(Filename(), &Bytes)) return false;
+    FLoadedState = Digest(Bytes);
+    FLoadedFrom = Filename();
+    return true;
 }
 
 bool TXMLProjectList::LoadList(TProjectList* ProjectList) {
     if (!ProjectList || !EnsureLoaded()) return false;
     const bool ok = CollectionItemLoad(QStringLiteral("ProjectList"), QStringLiteral("ProjectListItem"), ProjectList);
+    bool Number = false;
+    const int Highest =
+        GetNodeAttrText(IX().document_element(), u"ProjectList", QString::fromLatin1(CHighestID)).toInt(&Number);
+    if (ok && Number) ProjectList->WriteHighestID(Highest);
     if (ok) {
         CopyItems(*ProjectList, *FBackup, false);
-        NoteDiskState();
+        FDiskState = FLoadedState;
     }
     pugi::xml_node settings = GetNode(IX().document_element(), u"ProjectSettings", false);
     if (settings) {

@@ -11,9 +11,12 @@
 #include "core/settings/settings_types.h"
 #include "core/settings/system_layout_cfg.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 class TBaseConnection;
@@ -224,9 +227,23 @@ public:
     TProjectListSettings* ProjectSettings() const { return FSettings.get(); }
     TProjectListItem* GetItem(int Index) const { return Item<TProjectListItem>(Index); }
 
+    // The new entry takes the ID after the highest the list has held or read, so an ID another writer of the file
+    // may still hold is never given again.
     TProjectListItem* Add();
+    // An entry that is run, never listed (a project file run by its path): its ID comes from a range no listed entry
+    // reaches, so no other writer's new project can take it while it runs.
+    TProjectListItem* AddTemporary();
     // Also deletes the project file when the settings allow it and the entry is not temporary.
     void Delete(int Index);
+    // Takes the entry out of the list; its project file stays (another writer removed it).
+    void Forget(int Index);
+    // Moves a listed entry to another ID: the last active entry and its layouts follow.
+    void Renumber(TProjectListItem* Item, int NewID);
+    // The highest ID of a listed entry the list has held or read, those gone included; the list file keeps it (an
+    // attribute of its ProjectList element, which older files lack), so a writer started later does not give it
+    // again either. Never lowered.
+    int HighestID() const;
+    void WriteHighestID(int Value) { FHighestID = std::max(FHighestID, Value); }
     void Exchange(int Index1, int Index2) override;
     void Sort(TSortStyle SortStyle, bool Ascending);
     void Loaded() override;
@@ -253,12 +270,30 @@ public:
 private:
     std::unique_ptr<TSystemLayoutCfg> FSysLayout;
     std::unique_ptr<TProjectListSettings> FSettings;
+    int FHighestID = -1;
 };
+
+// Two writers' lists of one file merged by entry ID: Base is the file as this writer last read or wrote it, Mine this
+// writer's list, Disk the file now. A value only one side changed since Base takes that side's change; where both
+// did, Mine's holds. An entry one side removed goes unless the other changed it since (or Mine's writer still holds
+// it open, HeldHere), which brings it back. Entries both sides added under one ID both stay, Mine's under a free ID
+// (whatever refers to it by ID follows), unless both name one project file. Temporary entries are Mine's alone and
+// not merged.
+struct TProjectListMerge {
+    // The merged entries (copies), Mine's order first, then what only Disk holds.
+    std::unique_ptr<TProjectList> List;
+    // Mine's entries moved off an ID the other writer's new entry took: old ID to new.
+    QHash<int, int> Renumbered;
+};
+TProjectListMerge MergeProjectLists(const TProjectList& Base, const TProjectList& Mine, const TProjectList& Disk,
+                                    const std::function<bool(const TProjectListItem&)>& HeldHere = {});
+// Mine takes the merge's entries, its own objects kept by ID (the windows hold them); temporary entries stay.
+void FollowMerge(TProjectList& Mine, const TProjectListMerge& Merge,
+                 const std::function<void(int OldID, int NewID)>& Renumbered = {});
 
 // Reads and writes "SZSS_ProjectList.xml"; keeps a copy of the last list it loaded or saved. The window and a quiet
 // run may both write the file: a save first takes what another writer changed in the file since this one last read
-// or wrote it (values, items it added, items it removed) wherever this list left the item as it was, so neither
-// undoes the other.
+// or wrote it (MergeProjectLists), so neither undoes the other.
 class TXMLProjectList : public TBaseXML {
 public:
     TXMLProjectList();
@@ -268,19 +303,25 @@ public:
     bool LoadList(TProjectList* ProjectList);
     bool LoadGroups(TProjectGroups* ProjectGroups);
     bool LoadServers(TServerList* ServerList);
+    // Takes into Mine what another writer changed in the file since this one last read or wrote it; false when the
+    // file is as this one left it (or cannot be read).
+    bool TakeFileChanges(TProjectList* Mine);
     TProjectList* Backup() const { return FBackup.get(); }
+
+    // Whether the owner still holds an entry open (a tab, a run): one another writer removed then stays.
+    std::function<bool(const TProjectListItem&)> HeldHere;
+    // Told when an entry of the owner's moved to another ID, for what else refers to it by ID.
+    std::function<void(int OldID, int NewID)> OnRenumbered;
 
 private:
     bool EnsureLoaded();
-    // Merges the file's changes since FDiskState into Mine, the backup being what both started from; the IDs of
-    // items another writer removed and this list left unchanged go to LeftOut, written no more.
-    void TakeOtherWrites(TProjectList* Mine, QSet<int>& LeftOut);
-    void NoteDiskState();
+    // The file's entries when the bytes read (State, their digest) differ from those this list last read or wrote;
+    // false without a change or a readable file.
+    bool ReadChangedFile(TProjectList& Disk, QByteArray& State) const;
     std::unique_ptr<TProjectList> FBackup;
-    // A digest of the file as this list last read or wrote it.
-    QByteArray FDiskState;
-    // Items another writer removed: never written back by this list, though its owner still holds them.
-    QSet<int> FGoneElsewhere;
+    // A digest of the bytes this list last read or wrote, and of those its document was loaded from.
+    QByteArray FDiskState, FLoadedState;
+    QString FLoadedFrom;
 };
 
 struct TProjectElements {

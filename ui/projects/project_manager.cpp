@@ -20,10 +20,12 @@
 #include "widgets/drop_down.h"
 #include "widgets/msg_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -86,6 +88,8 @@ TfProjectManager::TfProjectManager(TTabManager* TabMgr, TSystemSettings* Setting
     FRuns->ShowNote = [this](const QString& Text) { Note(Text); };
     FRuns->ErrorOut = [this](const QString& Text) { WriteRunError(FSettings, Text); };
     FRuns->NeedPassword = [this](TProjectListItem* Item) { OpenPasswordEditor(Item); };
+    FXML.HeldHere = [this](const TProjectListItem& Item) { return HeldHere(Item); };
+    FXML.OnRenumbered = [this](int OldID, int NewID) { FRuns->Renumbered(OldID, NewID); };
     if (FSettings) FGroups.CaseSensitive = !FSettings->ReadPGIgnoreCaseSort();
     Confirm = [this](const QString& Text) {
         return QMessageBox::question(this, QStringLiteral("Confirmation"), Text) == QMessageBox::Yes;
@@ -492,6 +496,52 @@ void TfProjectManager::LoadList(const QString& FileName) {
     }
     FWithGroups = !QFileInfo::exists(FileName) || FList.ProjectSettings()->ReadGroupsOn();
     RefreshProjectList();
+    WatchListFile();
+}
+
+void TfProjectManager::WatchListFile() {
+    if (QuietMode()) return;
+    if (!FListWatcher) {
+        FListWatcher = new QFileSystemWatcher(this);
+        FListChanged = new QTimer(this);
+        FListChanged->setSingleShot(true);
+        connect(FListChanged, &QTimer::timeout, this, &TfProjectManager::TakeListFileChanges);
+        // A writer replaces the file whole (a new file under the name): the folder tells of it, and of a first one.
+        const auto Changed = [this] {
+            if (!Destroying()) FListChanged->start(100);
+        };
+        connect(FListWatcher, &QFileSystemWatcher::fileChanged, this, Changed);
+        connect(FListWatcher, &QFileSystemWatcher::directoryChanged, this, Changed);
+    }
+    if (!FListWatcher->files().isEmpty()) FListWatcher->removePaths(FListWatcher->files());
+    if (!FListWatcher->directories().isEmpty()) FListWatcher->removePaths(FListWatcher->directories());
+    FListWatcher->addPath(QFileInfo(FListFileName).absolutePath());
+    if (QFileInfo::exists(FListFileName)) FListWatcher->addPath(FListFileName);
+}
+
+void TfProjectManager::TakeListFileChanges() {
+    if (Destroying() || FListFileName.isEmpty()) return;
+    // The file seen before was replaced: the name is watched again.
+    if (!FListWatcher->files().contains(FListFileName) && QFileInfo::exists(FListFileName))
+        FListWatcher->addPath(FListFileName);
+    // A refresh would close the card's password editor under the user's typing, and a question open now may be about
+    // an entry the refresh removes: it waits for them.
+    if (FPanel || QApplication::activeModalWidget()) {
+        FListChanged->start(1000);
+        return;
+    }
+    if (!FXML.TakeFileChanges(&FList)) return;
+    FList.SetActiveGroups(&FGroups);
+    RefreshProjectList();
+}
+
+bool TfProjectManager::HeldHere(const TProjectListItem& Item) const {
+    if (Item.Running || Item.DataRunning || Item.Scripting || Item.DataScripting || Item.EditProject) return true;
+    if (!FTabMgr) return false;
+    if (const QTabBar* Bar = FTabMgr->MainTabBar())
+        for (int I = 0; I < Bar->count(); ++I)
+            if (const TTabItem* T = FTabMgr->ItemAt(I); T && T->ProjectItem == &Item) return true;
+    return FTabMgr->FindInUnseen(&Item, false) != nullptr;
 }
 
 void TfProjectManager::ResetProjectList() {
@@ -548,17 +598,27 @@ bool TfProjectManager::ShowBulkTools() {
 void TfProjectManager::SaveProjectStuff(bool NoList, bool NoRefresh) {
     AddTrace(2211);
     QString Error;
+    const QList<int> Listed = ListedIDs();
     try {
-        if (FSettings && !FSettings->SaveProjectHistory(&FHistory))
-            Error = QStringLiteral("The run history was not saved.");
+        // The list first: an entry its merge moves to another ID takes its history along.
         if (!FXML.Save(NoList ? nullptr : &FList, &FGroups, &FServers))
             Error = QStringLiteral("The project list %1 was not saved.").arg(FListFileName);
+        if (FSettings && !FSettings->SaveProjectHistory(&FHistory))
+            Error = QStringLiteral("The run history was not saved.");
     } catch (const std::exception&) {
         Error = ExceptionText(std::current_exception());
     }
     if (!Error.isEmpty() && !ProgramClosing())
         Note(QStringLiteral("Cannot save project details at this time.\r\nThe error is %1").arg(Error));
-    if (!NoRefresh) RefreshProjectList();
+    // Entries another writer added or removed show at once, whatever the caller asked.
+    if (!Destroying() && (!NoRefresh || ListedIDs() != Listed)) RefreshProjectList();
+}
+
+QList<int> TfProjectManager::ListedIDs() const {
+    QList<int> IDs;
+    for (int I = 0; I < FList.Count(); ++I)
+        IDs.append(FList.GetItem(I)->ID);
+    return IDs;
 }
 
 // ---- the tree

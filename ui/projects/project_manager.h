@@ -15,6 +15,7 @@
 #include <memory>
 
 class QCheckBox;
+class QFileSystemWatcher;
 class QFrame;
 class QLabel;
 class QTreeWidget;
@@ -180,6 +181,13 @@ private:
     // A script tab of the item started or ended running: its tab shows it.
     void ScriptingStateChanged(TProjectListItem* Item);
     TProjectListItem* ItemAt(const QModelIndex& Index) const;
+    // A tab, a run or an editor of this window holds the entry: another writer's removal leaves it listed.
+    bool HeldHere(const TProjectListItem& Item) const;
+    // Watches the list file while the window is open (a quiet run shows no cards), so another writer's changes show.
+    void WatchListFile();
+    void TakeListFileChanges();
+    // The entries' IDs in list order: a save that changed them shows the tree again.
+    QList<int> ListedIDs() const;
 
     QPointer<TTabManager> FTabMgr;
     TSystemSettings* FSettings;
@@ -192,6 +200,9 @@ private:
     QStandardItemModel* FModel = nullptr;
     TProjectCardDelegate* FDelegate = nullptr;
     QTimer* FRunTimer = nullptr;
+    QFileSystemWatcher* FListWatcher = nullptr;
+    // A burst of file events is read once.
+    QTimer* FListChanged = nullptr;
     std::unique_ptr<TProjectSaver> FSaver;
     void SaveFailed(const QStringList& Errors);
     QPointer<TProjEdPanel> FPanel;

@@ -66,6 +66,12 @@ void TProjectRuns::UpdateHistoryFreq(const TProjectListItem& Item) {
     ++Entry->Frequency;
 }
 
+void TProjectRuns::Renumbered(int OldID, int NewID) {
+    for (int I = 0; I < FHistory.Count(); ++I)
+        if (FHistory.GetItem(I)->PID == OldID) FHistory.GetItem(I)->PID = NewID;
+    std::replace(FCmdIDs.begin(), FCmdIDs.end(), OldID, NewID);
+}
+
 bool TProjectRuns::RunProject(TProjectListItem* Item, bool AsHistoryRun, bool CheckPassword) {
     if (!Item) return false;
     if (!AsHistoryRun) {

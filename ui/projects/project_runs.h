@@ -28,6 +28,8 @@ public:
     // Adds or refreshes the item's history entry (name, type, description, date).
     void AddHistory(const TProjectListItem& Item);
     void UpdateHistoryFreq(const TProjectListItem& Item);
+    // A list entry moved to another ID: its history and the command line's runs follow it.
+    void Renumbered(int OldID, int NewID);
 
     // The command-line run over the command-line state; returns how many projects it started.
     int GoCmdLine();

@@ -36,8 +36,17 @@ TEST_F(ProjectListTest, IdentitiesAndUntitledNames) {
     EXPECT_EQ(list.GetItem(2)->ID, 2);
     EXPECT_EQ(list.GetItem(0)->ProjectName, QStringLiteral("Untitled 1"));
     EXPECT_EQ(list.GetItem(2)->ProjectName, QStringLiteral("Untitled 3"));
+    // An ID once given is not given again: another writer of the list file may still hold it.
+    list.Delete(2);
     list.Delete(1);
-    EXPECT_EQ(list.Add()->ID, 1);
+    EXPECT_EQ(list.Add()->ID, 3);
+    EXPECT_EQ(list.HighestID(), 3);
+    // A temporary entry takes an ID of its own range, which no listed entry's counts with.
+    TProjectListItem* temp = list.AddTemporary();
+    EXPECT_TRUE(temp->IsTemporary);
+    EXPECT_GT(temp->ID, 1000000);
+    EXPECT_NE(list.AddTemporary()->ID, temp->ID);
+    EXPECT_EQ(list.Add()->ID, 4);
 
     TProjectList named;
     named.Add()->ProjectName = QStringLiteral("Untitled 1");
@@ -175,6 +184,34 @@ TEST_F(ProjectListTest, ListFileRoundTrip) {
     EXPECT_FALSE(nowhere.Save(&list, nullptr, nullptr));
 }
 
+// A reload (the settings changed: the list is emptied and read again) reads the file as it is, after a save of this
+// reader's and from the file the list names now.
+TEST_F(ProjectListTest, AReloadReadsTheFileTheListNamesAsItIs) {
+    const auto Write = [&](const QString& File, const QStringList& Names) {
+        TProjectList List;
+        for (const QString& Name : Names)
+            List.Add()->ProjectName = Name;
+        TXMLProjectList Xml;
+        Xml.WriteFilename(File);
+        return Xml.Save(&List, nullptr, nullptr);
+    };
+    const QString First = Dir.filePath("SZSS_ProjectList.xml"), Other = Dir.filePath("Other.xml");
+    ASSERT_TRUE(Write(First, {"Shop", "Orders"}));
+    ASSERT_TRUE(Write(Other, {"Stock"}));
+    TXMLProjectList Xml;
+    Xml.WriteFilename(First);
+    TProjectList List;
+    ASSERT_TRUE(Xml.LoadList(&List));
+    ASSERT_TRUE(Xml.Save(&List, nullptr, nullptr));
+    List.Clear();
+    ASSERT_TRUE(Xml.LoadList(&List));
+    EXPECT_EQ(List.GetProjectCommaList(QString()), QStringLiteral("Shop,Orders"));
+    List.Clear();
+    Xml.WriteFilename(Other);
+    ASSERT_TRUE(Xml.LoadList(&List));
+    EXPECT_EQ(List.GetProjectCommaList(QString()), QStringLiteral("Stock"));
+}
+
 TEST_F(ProjectListTest, ImportProjectFiles) {
     TProjectList list;
     TProjectListItem* item = nullptr;
@@ -260,6 +297,8 @@ TEST_F(ProjectListTest, DatesWrittenUnderAnyLocaleReadBackUnderEvery) {
     for (const char* writerLocale : locales) {
         SCOPED_TRACE(writerLocale);
         QLocale::setDefault(QLocale(QString::fromLatin1(writerLocale)));
+        // Each locale's list is a file of its own: a writer over another's file would merge with it.
+        QFile::remove(file);
         TProjectList list;
         TProjectListItem* item = list.Add();
         item->ProjectName = QStringLiteral("Nightly");

@@ -17,10 +17,12 @@
 #include "startup/startup.h"
 #include "tests/mysql/mysql_test_db.h"
 #include "tests/platform/dac_test_support.h"
+#include "tests/shell/shell_test_support.h"
 #include "tests/support/damaged_client.h"
 #include "tests/support/program_process.h"
 #include "tests/support/severing_proxy.h"
 #include "tests/support/snapshot_round_trip.h"
+#include "ui/projects/project_manager.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -411,9 +413,8 @@ TEST_F(CommandLineRun, ASyncedPairWithAColumnOrderDifferenceEndsWithZero) {
     EXPECT_EQ(FilesHolding("Different Total: 0").size(), 1);
 }
 
-// A quiet run while the window is open: the window read the list before the run, the run writes its Last Run at its
-// end, and the window's exit then writes the list from its memory with a rename of its own. Both writes stay; the
-// window's list writer stands for the window.
+// A quiet run while the window is open: the window read the list before the run and shows the run's Last Run once
+// the run wrote it, without a save or a start of its own; its save of a rename, and its exit, keep the run's write.
 TEST_F(CommandLineRun, AQuietRunWhileTheWindowIsOpenKeepsItsLastRunThroughTheWindowsExit) {
     ZELVO_REQUIRE_MARIADB(server);
     TMySQLTestDb Src(server), Tgt(server);
@@ -422,13 +423,6 @@ TEST_F(CommandLineRun, AQuietRunWhileTheWindowIsOpenKeepsItsLastRunThroughTheWin
     AddToList("Orders", SettingsTypes::ctMySQL, Src.Name(), Tgt.Name());
     SaveList();
     const QString ListFile = Projects + "SZSS_ProjectList.xml";
-    TXMLProjectList Window;
-    Window.WriteFilename(ListFile);
-    TProjectList Shown;
-    ASSERT_TRUE(Window.LoadList(&Shown));
-    ASSERT_EQ(Shown.FindByName("Shop")->LastRun, 0);
-
-    ASSERT_TRUE(Run({"Shop", "/Q"}).Finished) << Describe(R);
     const auto LastRunOnDisk = [&](const QString& Name) {
         TXMLProjectList Reader;
         Reader.WriteFilename(ListFile);
@@ -436,18 +430,30 @@ TEST_F(CommandLineRun, AQuietRunWhileTheWindowIsOpenKeepsItsLastRunThroughTheWin
         const TProjectListItem* I = Reader.LoadList(&Read) ? Read.FindByName(Name) : nullptr;
         return I ? I->LastRun : -1.0;
     };
+    TSystemSettings WindowSettings;
+    WindowSettings.WriteProjectFolder(Projects);
+    auto Window = std::make_unique<TfProjectManager>(nullptr, &WindowSettings);
+    Window->LoadList(ListFile);
+    TProjectListItem* Shown = Window->ProjectList()->FindByName("Shop");
+    ASSERT_TRUE(Shown);
+    ASSERT_EQ(Shown->LastRun, 0);
+
+    ASSERT_TRUE(Run({"Shop", "/Q"}).Finished) << Describe(R);
     const double RunsLastRun = LastRunOnDisk("Shop");
     ASSERT_GT(RunsLastRun, 40000.0) << Describe(R);
+    EXPECT_TRUE(PumpUntil([&] { return Shown->LastRun == RunsLastRun; }, 10000)) << Shown->LastRun;
 
-    TProjectListItem* Renamed = Shown.FindByName("Orders");
+    TProjectListItem* Renamed = Window->ProjectList()->FindByName("Orders");
+    ASSERT_TRUE(Renamed);
     Renamed->ProjectName = "Orders nightly";
     Renamed->ProjectFilename = Projects + "Orders nightly.wkf";
-    ASSERT_TRUE(Window.Save(&Shown, nullptr, nullptr));
+    Window->SaveProjectStuff(false, true);
     EXPECT_EQ(LastRunOnDisk("Shop"), RunsLastRun);
     EXPECT_GE(LastRunOnDisk("Orders nightly"), 0.0);
     EXPECT_EQ(LastRunOnDisk("Orders"), -1.0);
-    // The window shows the run's Last Run.
-    EXPECT_EQ(Shown.FindByName("Shop")->LastRun, RunsLastRun);
+    Window.reset();
+    EXPECT_EQ(LastRunOnDisk("Shop"), RunsLastRun);
+    EXPECT_GE(LastRunOnDisk("Orders nightly"), 0.0);
 }
 
 // A quiet run in a fresh home (no machine settings, no settings file) keeps its error log in the project folder it

@@ -47,6 +47,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QLocale>
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
@@ -971,6 +972,85 @@ TEST_F(ProjectManager, ASavedRenameIsOnTheListOnDiskAtOnce) {
     Bar.setCurrentIndex(0);
     PumpFor(50);
     PM->grab().save("project_manager_renamed.png");
+}
+
+// While the window is open, another writer's save (a quiet run's Last Run, its rename, a project it added and one it
+// deleted) shows on the cards when the file changes, with no save of the window's own. A project the window holds
+// open in a tab stays, and the window's new project, whose ID the other writer's new one took, moves to a free ID
+// with its tab and its history.
+TEST_F(ProjectManager, AnotherWritersSaveShowsOnTheCardsWhileTheWindowIsOpen) {
+    {
+        TProjectList L;
+        for (const char* Name : {"Shop", "Orders", "Old", "Held"}) {
+            TProjectListItem* I = L.Add();
+            I->ProjectName = Name;
+            I->ProjectFilename = Dir.filePath(QString(Name) + ".wkf");
+            I->Source = "srv:db1";
+            I->Target = "srv:db2";
+            I->SourceType = I->TargetType = SettingsTypes::ctMySQL;
+            I->WriteSaved(true);
+        }
+        TXMLProjectList X;
+        X.WriteFilename(ListFile());
+        ASSERT_TRUE(X.Save(&L, nullptr, nullptr));
+    }
+    Host.show();
+    PM->LoadList(ListFile());
+    PM->show();
+    ASSERT_EQ(PM->ProjectCount(), 4);
+    TProjectListItem* Shop = PM->ProjectList()->FindByName("Shop");
+    TProjectListItem* Held = PM->ProjectList()->FindByName("Held");
+    Mgr->Command(ttProjectEdit, Held);
+    PM->NewProject();
+    TProjectListItem* Mine = PM->ProjectList()->FindByName("Untitled 1");
+    ASSERT_TRUE(Mine);
+    ASSERT_EQ(Mine->ID, 4);
+    ASSERT_EQ(Bar.count(), 3);
+    PM->Runs().AddHistory(*Mine);
+
+    TXMLProjectList Other;
+    Other.WriteFilename(ListFile());
+    TProjectList Theirs;
+    ASSERT_TRUE(Other.LoadList(&Theirs));
+    const double Ran = 46386.75;
+    Theirs.FindByName("Shop")->LastRun = Ran;
+    TProjectListItem* Renamed = Theirs.FindByName("Orders");
+    Renamed->ProjectName = "Orders nightly";
+    Renamed->ProjectFilename = Dir.filePath("Orders nightly.wkf");
+    Theirs.Delete(Theirs.FindByName("Old")->Index());
+    Theirs.Delete(Theirs.FindByName("Held")->Index());
+    TProjectListItem* Added = Theirs.Add();
+    Added->ProjectName = "Stock";
+    Added->ProjectFilename = Dir.filePath("Stock.wkf");
+    Added->Source = "srv:stock";
+    Added->Target = "srv:stock_copy";
+    Added->SourceType = Added->TargetType = SettingsTypes::ctMySQL;
+    ASSERT_TRUE(Other.Save(&Theirs, nullptr, nullptr));
+    const QByteArray Written = FileText(ListFile());
+
+    ASSERT_TRUE(PumpUntil([&] { return PM->ProjectList()->FindByName("Stock"); }, 5000));
+    EXPECT_EQ(PM->ProjectList()->FindByName("Shop"), Shop);
+    EXPECT_EQ(Shop->LastRun, Ran);
+    EXPECT_TRUE(PM->ProjectList()->FindByName("Orders nightly"));
+    EXPECT_FALSE(PM->ProjectList()->FindByName("Orders"));
+    EXPECT_FALSE(PM->ProjectList()->FindByName("Old"));
+    EXPECT_EQ(PM->ProjectList()->FindByName("Held"), Held);
+    EXPECT_EQ(PM->ProjectList()->FindByName("Stock")->ID, 4);
+    EXPECT_EQ(PM->ProjectList()->FindByName("Untitled 1"), Mine);
+    EXPECT_EQ(Mine->ID, 5);
+    EXPECT_EQ(Mgr->ItemAt(2)->ProjectItem, Mine);
+    ASSERT_EQ(PM->History().Count(), 1);
+    EXPECT_EQ(PM->History().GetItem(0)->PID, 5);
+    EXPECT_EQ(PM->ShownProjects(), 5);
+    // Taking them wrote nothing.
+    EXPECT_EQ(FileText(ListFile()), Written);
+    Focus(Shop);
+    PM->CardAt(PM->vEd->visualRect(PM->vEd->currentIndex()).center(), false);
+    EXPECT_EQ(PM->fProjectItem->lLastRun->text(),
+              "Last Run: " + QLocale().toString(DaysToDateTime(Ran), QLocale::ShortFormat));
+    Bar.setCurrentIndex(0);
+    PumpFor(50);
+    PM->grab().save("project_manager_other_writer.png");
 }
 
 TEST_F(ProjectManager, RunMessagesRunTheProjectAndDriveTheTimer) {

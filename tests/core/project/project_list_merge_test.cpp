@@ -1,0 +1,320 @@
+#include "core/project/project_factory.h"
+#include "core/project/project_list.h"
+#include "core/settings/settings_registration.h"
+#include "core/settings/system_settings.h"
+
+#include <QFile>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+void RegisterListClasses() {
+    RegisterSettingsClasses();
+    RegisterProjectClasses();
+    RegisterProjectListClasses();
+}
+
+// "0:Shop 1:Orders@5 ^9": entries by ID and name (the file is the name's), @ their Last Run, ^ the list's highest
+// ID; * marks an entry its writer holds open, ~Name a temporary entry.
+void Fill(TProjectList& List, const char* Text, QSet<int>* Held = nullptr) {
+    for (const QString& Part : QString::fromLatin1(Text).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (Part.startsWith(QLatin1Char('^'))) {
+            List.WriteHighestID(Part.mid(1).toInt());
+            continue;
+        }
+        if (Part.startsWith(QLatin1Char('~'))) {
+            List.AddTemporary()->ProjectName = Part.mid(1);
+            continue;
+        }
+        QString Entry = Part;
+        const bool IsHeld = Entry.endsWith(QLatin1Char('*'));
+        if (IsHeld) Entry.chop(1);
+        const int Colon = Entry.indexOf(QLatin1Char(':'));
+        const int At = Entry.indexOf(QLatin1Char('@'));
+        auto* Item = static_cast<TProjectListItem*>(List.TCollection::Add());
+        Item->ID = Entry.left(Colon).toInt();
+        Item->ProjectName = Entry.mid(Colon + 1, At < 0 ? -1 : At - Colon - 1);
+        Item->ProjectFilename = Item->ProjectName + QStringLiteral(".wkf");
+        Item->LastRun = At < 0 ? 0 : Entry.mid(At + 1).toDouble();
+        Item->WriteSaved(true);
+        if (IsHeld && Held) Held->insert(Item->ID);
+    }
+}
+
+// The listed entries by ID, as Fill writes them.
+std::string Describe(const TProjectList& List) {
+    std::vector<const TProjectListItem*> Items;
+    for (int I = 0; I < List.Count(); ++I)
+        if (!List.GetItem(I)->IsTemporary) Items.push_back(List.GetItem(I));
+    std::sort(Items.begin(), Items.end(), [](auto* A, auto* B) { return A->ID < B->ID; });
+    QStringList Parts;
+    for (const TProjectListItem* E : Items)
+        Parts << QStringLiteral("%1:%2").arg(E->ID).arg(E->ProjectName) +
+                     (E->LastRun != 0 ? QStringLiteral("@%1").arg(E->LastRun) : QString());
+    return Parts.join(QLatin1Char(' ')).toStdString();
+}
+
+struct TMergeCase {
+    const char* Name;
+    const char* Base;
+    const char* Mine;
+    const char* Disk;
+    const char* Merged;
+    // Mine's entries moved to a free ID, "old>new".
+    const char* Renumbered;
+    int Highest;
+};
+
+void PrintTo(const TMergeCase& C, std::ostream* Os) {
+    *Os << C.Name;
+}
+
+class ProjectListMerge : public testing::TestWithParam<TMergeCase> {
+protected:
+    static void SetUpTestSuite() { RegisterListClasses(); }
+};
+
+// No project either writer added, renamed, ran or kept is lost, and a project removed on one side goes unless the
+// other changed it since.
+TEST_P(ProjectListMerge, KeepsWhatEitherWriterDid) {
+    const TMergeCase& C = GetParam();
+    TProjectList Base, Mine, Disk;
+    QSet<int> Held;
+    Fill(Base, C.Base);
+    Fill(Mine, C.Mine, &Held);
+    Fill(Disk, C.Disk);
+    const TProjectListMerge R =
+        MergeProjectLists(Base, Mine, Disk, [&](const TProjectListItem& E) { return Held.contains(E.ID); });
+    EXPECT_EQ(Describe(*R.List), C.Merged);
+    QStringList Moved;
+    for (auto It = R.Renumbered.cbegin(); It != R.Renumbered.cend(); ++It)
+        Moved << QStringLiteral("%1>%2").arg(It.key()).arg(It.value());
+    EXPECT_EQ(Moved.join(QLatin1Char(' ')).toStdString(), C.Renumbered);
+    EXPECT_EQ(R.List->HighestID(), C.Highest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ThreeLists, ProjectListMerge,
+    testing::Values(
+        TMergeCase{"NothingChanged", "0:Shop 1:Orders", "0:Shop 1:Orders", "0:Shop 1:Orders", "0:Shop 1:Orders", "", 1},
+        TMergeCase{"ARunThereShowsHere", "0:Shop", "0:Shop", "0:Shop@5", "0:Shop@5", "", 0},
+        TMergeCase{"ARenameHereAndARunThereBothHold", "0:Shop", "0:Sales", "0:Shop@5", "0:Sales@5", "", 0},
+        TMergeCase{"BothRenamedOneProjectMineHolds", "0:Shop", "0:Sales", "0:Stock", "0:Sales", "", 0},
+        TMergeCase{"RemovedThereUnchangedHereGoes", "0:Shop 1:Old", "0:Shop 1:Old", "0:Shop", "0:Shop", "", 1},
+        TMergeCase{"RemovedThereRenamedHereComesBack", "0:Shop 1:Old", "0:Shop 1:Archive", "0:Shop", "0:Shop 1:Archive",
+                   "", 1},
+        TMergeCase{"RemovedThereRunHereComesBack", "0:Shop 1:Old", "0:Shop 1:Old@7", "0:Shop", "0:Shop 1:Old@7", "", 1},
+        TMergeCase{"RemovedThereHeldOpenHereStays", "0:Shop 1:Old", "0:Shop 1:Old*", "0:Shop", "0:Shop 1:Old", "", 1},
+        TMergeCase{"RemovedHereUnchangedThereGoes", "0:Shop 1:Old", "0:Shop", "0:Shop 1:Old", "0:Shop", "", 1},
+        TMergeCase{"RemovedHereRunThereComesBack", "0:Shop 1:Old", "0:Shop", "0:Shop 1:Old@5", "0:Shop 1:Old@5", "", 1},
+        TMergeCase{"RemovedOnBothGoes", "0:Shop 1:Old", "0:Shop", "0:Shop", "0:Shop", "", 1},
+        TMergeCase{"AddedThereJoins", "0:Shop", "0:Shop", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1},
+        TMergeCase{"AddedOnBothUnderOneIDBothStay", "0:Shop", "0:Shop 1:Sales", "0:Shop 1:Stock",
+                   "0:Shop 1:Stock 2:Sales", "1>2", 2},
+        // The other writer's file says which IDs it gave and removed since: Mine's moves past them all.
+        TMergeCase{"AddedOnBothPastTheHighestTheFileHasSeen", "0:Shop", "0:Shop 1:Sales", "0:Shop 1:Stock ^9",
+                   "0:Shop 1:Stock 10:Sales", "1>10", 10},
+        TMergeCase{"OneFileAddedOnBothIsOneProject", "0:Shop", "0:Shop 1:Stock", "0:Shop 1:Stock", "0:Shop 1:Stock", "",
+                   1},
+        TMergeCase{"AnIDRemovedOnBothStaysTaken", "0:Shop 5:Old", "0:Shop", "0:Shop", "0:Shop", "", 5},
+        TMergeCase{"ATemporaryEntryIsMineAlone", "0:Shop", "0:Shop ~Run", "0:Shop 1:Stock", "0:Shop 1:Stock", "", 1}),
+    [](const testing::TestParamInfo<TMergeCase>& I) { return std::string(I.param.Name); });
+
+} // namespace
+
+// Following a merge keeps the entries the window's tabs and runs hold: the same objects, a moved one under its new
+// ID with the last active entry and its layouts; one removed elsewhere leaves the list and its file stays.
+TEST(ProjectListFollow, TheWindowsEntriesStayTheSameObjects) {
+    RegisterListClasses();
+    QTemporaryDir Dir;
+    TSystemSettings Settings;
+    Settings.WriteAllowDelete(true);
+    InstallProjectListSettings(&Settings);
+    TProjectList Base, Mine, Disk;
+    Fill(Base, "0:Shop 1:Old");
+    Fill(Mine, "0:Shop 1:Old 2:Sales ~Run");
+    Fill(Disk, "0:Shop@5 2:Stock");
+    TProjectListItem* Shop = Mine.FindByID(0);
+    TProjectListItem* Sales = Mine.FindByID(2);
+    TProjectListItem* Run = Mine.FindByName(QStringLiteral("Run"));
+    const QString OldFile = Dir.filePath(QStringLiteral("Old.wkf"));
+    Base.FindByID(1)->ProjectFilename = Mine.FindByID(1)->ProjectFilename = OldFile;
+    ASSERT_TRUE(QFile(OldFile).open(QIODevice::WriteOnly));
+    Mine.ProjectSettings()->LastActive = 2;
+    Mine.SysLayout()->CompareLayoutsList()->GetProjectLayout(2)->SplitHeight = 123;
+    Mine.SysLayout()->ViewLayouts()->GetProjectLayout(2);
+    QList<std::pair<int, int>> Told;
+    FollowMerge(Mine, MergeProjectLists(Base, Mine, Disk), [&](int Old, int New) { Told.append({Old, New}); });
+
+    EXPECT_EQ(Describe(Mine), "0:Shop@5 2:Stock 3:Sales");
+    EXPECT_EQ(Mine.FindByID(0), Shop);
+    EXPECT_EQ(Mine.FindByID(3), Sales);
+    EXPECT_EQ(Told, (QList<std::pair<int, int>>{{2, 3}}));
+    EXPECT_EQ(Mine.ProjectSettings()->LastActive, 3);
+    ASSERT_TRUE(Mine.SysLayout()->CompareLayoutsList()->FindLayout(3));
+    EXPECT_EQ(Mine.SysLayout()->CompareLayoutsList()->FindLayout(3)->SplitHeight, 123);
+    EXPECT_FALSE(Mine.SysLayout()->CompareLayoutsList()->FindLayout(2));
+    EXPECT_TRUE(Mine.SysLayout()->ViewLayouts()->FindLayout(3));
+    EXPECT_TRUE(QFile::exists(OldFile));
+    // The run's temporary entry stays where the run holds it.
+    EXPECT_EQ(Mine.FindByName(QStringLiteral("Run")), Run);
+    EXPECT_TRUE(Mine.FindByName(QStringLiteral("Stock"))->Saved());
+    // A new entry takes an ID no writer has given.
+    EXPECT_EQ(Mine.Add()->ID, 4);
+    InstallProjectListSettings(nullptr);
+}
+
+namespace {
+
+// opRunFile: a quiet run of a project file by its path, which lists it for the run alone.
+enum TOp { opDelete, opAdd, opRunFile, opRename, opRun, opSave };
+
+struct TStep {
+    char Writer; // 'A' the window, 'B' the other writer (a second window, a quiet run)
+    TOp Op;
+    const char* Name = nullptr;
+    const char* Arg = nullptr; // the new name, or the Last Run
+    // After a save: the file as the next start reads it, and both lists.
+    const char* File = nullptr;
+    const char* A = nullptr;
+    const char* B = nullptr;
+};
+
+TStep Do(char Writer, TOp Op, const char* Name, const char* Arg = nullptr) {
+    return TStep{Writer, Op, Name, Arg};
+}
+
+TStep Saves(char Writer, const char* File, const char* A, const char* B) {
+    return TStep{Writer, opSave, nullptr, nullptr, File, A, B};
+}
+
+struct TSequence {
+    const char* Name;
+    std::vector<TStep> Steps;
+};
+
+void PrintTo(const TSequence& S, std::ostream* Os) {
+    *Os << S.Name;
+}
+
+// One writer's view of the list file: its list and its reader-writer.
+struct TWriter {
+    explicit TWriter(const QString& File) {
+        Xml.WriteFilename(File);
+        Xml.LoadList(&List);
+    }
+    TXMLProjectList Xml;
+    TProjectList List;
+};
+
+class TwoWriters : public testing::TestWithParam<TSequence> {
+protected:
+    static void SetUpTestSuite() { RegisterListClasses(); }
+    QTemporaryDir Dir;
+};
+
+// Both lists start from one file of three projects; each step is one writer's, and after every save the file (as a
+// writer started then reads it) and both lists hold what the row says.
+TEST_P(TwoWriters, NeverLoseAProjectInAnyOrderOfSaves) {
+    const QString File = Dir.filePath(QStringLiteral("SZSS_ProjectList.xml"));
+    {
+        TProjectList Start;
+        Fill(Start, "0:Shop 1:Orders 2:Old");
+        TXMLProjectList Xml;
+        Xml.WriteFilename(File);
+        ASSERT_TRUE(Xml.Save(&Start, nullptr, nullptr));
+    }
+    TWriter A(File), B(File);
+    int N = 0;
+    for (const TStep& S : GetParam().Steps) {
+        SCOPED_TRACE(testing::Message() << "step " << ++N << " by " << S.Writer);
+        TWriter& W = S.Writer == 'A' ? A : B;
+        const QString Name = QString::fromLatin1(S.Name);
+        TProjectListItem* Item = S.Name ? W.List.FindByName(Name) : nullptr;
+        switch (S.Op) {
+        case opDelete:
+            ASSERT_TRUE(Item);
+            W.List.Delete(Item->Index());
+            break;
+        case opAdd: {
+            TProjectListItem* Added = W.List.Add();
+            Added->ProjectName = Name;
+            Added->ProjectFilename = Name + QStringLiteral(".wkf");
+            Added->WriteSaved(true);
+            break;
+        }
+        case opRunFile:
+            W.List.AddTemporary()->ProjectName = Name;
+            break;
+        case opRename:
+            ASSERT_TRUE(Item);
+            Item->ProjectName = QString::fromLatin1(S.Arg);
+            Item->ProjectFilename = Item->ProjectName + QStringLiteral(".wkf");
+            break;
+        case opRun:
+            ASSERT_TRUE(Item);
+            Item->LastRun = QString::fromLatin1(S.Arg).toDouble();
+            break;
+        case opSave: {
+            ASSERT_TRUE(W.Xml.Save(&W.List, nullptr, nullptr));
+            EXPECT_EQ(Describe(TWriter(File).List), S.File);
+            EXPECT_EQ(Describe(A.List), S.A);
+            EXPECT_EQ(Describe(B.List), S.B);
+            break;
+        }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    OverOneFile, TwoWriters,
+    testing::Values(
+        TSequence{"DeleteThenAddWithTheIDFree",
+                  {Do('A', opDelete, "Old"), Saves('A', "0:Shop 1:Orders", "0:Shop 1:Orders", "0:Shop 1:Orders 2:Old"),
+                   Saves('B', "0:Shop 1:Orders", "0:Shop 1:Orders", "0:Shop 1:Orders"), Do('A', opAdd, "New"),
+                   Saves('A', "0:Shop 1:Orders 3:New", "0:Shop 1:Orders 3:New", "0:Shop 1:Orders"),
+                   Saves('B', "0:Shop 1:Orders 3:New", "0:Shop 1:Orders 3:New", "0:Shop 1:Orders 3:New"),
+                   Saves('A', "0:Shop 1:Orders 3:New", "0:Shop 1:Orders 3:New", "0:Shop 1:Orders 3:New")}},
+        TSequence{"BothAddBeforeEitherSaves",
+                  {Do('A', opAdd, "Stock"), Do('B', opAdd, "Sales"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Stock", "0:Shop 1:Orders 2:Old 3:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Sales"),
+                   Saves('B', "0:Shop 1:Orders 2:Old 3:Stock 4:Sales", "0:Shop 1:Orders 2:Old 3:Stock",
+                         "0:Shop 1:Orders 2:Old 3:Stock 4:Sales"),
+                   Saves('A', "0:Shop 1:Orders 2:Old 3:Stock 4:Sales", "0:Shop 1:Orders 2:Old 3:Stock 4:Sales",
+                         "0:Shop 1:Orders 2:Old 3:Stock 4:Sales")}},
+        TSequence{"RenameAfterADeleteElsewhere",
+                  {Do('B', opDelete, "Old"), Saves('B', "0:Shop 1:Orders", "0:Shop 1:Orders 2:Old", "0:Shop 1:Orders"),
+                   Do('A', opRename, "Old", "Archive"),
+                   Saves('A', "0:Shop 1:Orders 2:Archive", "0:Shop 1:Orders 2:Archive", "0:Shop 1:Orders"),
+                   Saves('B', "0:Shop 1:Orders 2:Archive", "0:Shop 1:Orders 2:Archive", "0:Shop 1:Orders 2:Archive")}},
+        TSequence{"BothRenameOneProject",
+                  {Do('A', opRename, "Orders", "Nightly"), Do('B', opRename, "Orders", "Weekly"),
+                   Saves('A', "0:Shop 1:Nightly 2:Old", "0:Shop 1:Nightly 2:Old", "0:Shop 1:Weekly 2:Old"),
+                   Saves('B', "0:Shop 1:Weekly 2:Old", "0:Shop 1:Nightly 2:Old", "0:Shop 1:Weekly 2:Old"),
+                   Saves('A', "0:Shop 1:Weekly 2:Old", "0:Shop 1:Weekly 2:Old", "0:Shop 1:Weekly 2:Old")}},
+        TSequence{
+            "AQuietRunOfAFileWhileTheWindowAdds",
+            {Do('B', opRunFile, "Nightly"), Do('A', opAdd, "New"),
+             Saves('A', "0:Shop 1:Orders 2:Old 3:New", "0:Shop 1:Orders 2:Old 3:New", "0:Shop 1:Orders 2:Old"),
+             Saves('B', "0:Shop 1:Orders 2:Old 3:New", "0:Shop 1:Orders 2:Old 3:New", "0:Shop 1:Orders 2:Old 3:New")}},
+        // The window (A) deletes a project a quiet run (B) is running; the run's Last Run keeps it, whichever saves
+        // first.
+        TSequence{"ARunsLastRunWhileTheWindowDeletesTheWindowSavingFirst",
+                  {Do('A', opDelete, "Shop"), Do('B', opRun, "Shop", "7"),
+                   Saves('A', "1:Orders 2:Old", "1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old"),
+                   Saves('B', "0:Shop@7 1:Orders 2:Old", "1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old"),
+                   Saves('A', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old")}},
+        TSequence{"ARunsLastRunWhileTheWindowDeletesTheRunSavingFirst",
+                  {Do('A', opDelete, "Shop"), Do('B', opRun, "Shop", "7"),
+                   Saves('B', "0:Shop@7 1:Orders 2:Old", "1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old"),
+                   Saves('A', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old"),
+                   Saves('B', "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old", "0:Shop@7 1:Orders 2:Old")}}),
+    [](const testing::TestParamInfo<TSequence>& I) { return std::string(I.param.Name); });
+
+} // namespace
