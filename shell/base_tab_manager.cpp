@@ -437,11 +437,11 @@ bool TBaseTabManager::RequestCloseTab(int Index) {
     }
 }
 
-QStringList TBaseTabManager::TabsHoldingWork() const {
+QStringList TBaseTabManager::TabsHoldingWork(const QList<int>& Among) const {
     QStringList Captions;
     for (int I = 0; FTabBar && I < FTabBar->count(); ++I) {
         const TTabItem* Item = ItemAt(I);
-        if (!Item || !Item->HoldsWork || Item->AskBeforeClose) continue;
+        if (!Item || !Item->HoldsWork || Item->AskBeforeClose || !Among.contains(Item->TabID)) continue;
         bool Holds = true;
         try {
             Holds = Item->HoldsWork();
@@ -457,18 +457,33 @@ QStringList TBaseTabManager::TabsHoldingWork() const {
 bool TBaseTabManager::AskBeforeClosingAll(const std::function<bool(const QStringList& Named)>& Confirm) {
     ForgetCloseAnswers();
     if (!FTabBar) return true;
+    // A question waits in a nested loop, in which tabs may open (a script made by a compare's On Completion): each
+    // round asks about the tabs no round has asked about yet, until none is left.
+    QList<int> Asked;
+    for (;;) {
+        QList<int> Fresh;
+        for (int I = 0; I < FTabBar->count(); ++I)
+            if (const TTabItem* Item = ItemAt(I); Item && !Asked.contains(Item->TabID)) Fresh.append(Item->TabID);
+        if (Fresh.isEmpty()) return true;
+        Asked += Fresh;
+        if (!AskRound(Fresh, Confirm)) return false;
+    }
+}
+
+bool TBaseTabManager::AskRound(const QList<int>& IDs, const std::function<bool(const QStringList& Named)>& Confirm) {
     for (int I = 1; I < FTabBar->count(); ++I)
         if (const TTabItem* Item = ItemAt(I); Item && RunsScript(*Item)) {
             // Its own close asks about stopping it, or brings it to the front.
             RequestCloseTab(I);
+            ForgetCloseAnswers();
             return false;
         }
-    if (const QStringList Named = TabsHoldingWork(); !Named.isEmpty() && !(Confirm && Confirm(Named))) return false;
+    if (const QStringList Named = TabsHoldingWork(IDs); !Named.isEmpty() && !(Confirm && Confirm(Named))) {
+        ForgetCloseAnswers();
+        return false;
+    }
     // By ID: a question waits in a nested loop, in which tabs may go.
-    QList<int> Asking;
-    for (int I = 0; I < FTabBar->count(); ++I)
-        if (const TTabItem* Item = ItemAt(I); Item && Item->AskBeforeClose) Asking.append(Item->TabID);
-    for (const int ID : Asking) {
+    for (const int ID : IDs) {
         TTabItem* Item = GetTab(ID);
         if (!Item || !Item->AskBeforeClose) continue;
         bool Agreed = true;

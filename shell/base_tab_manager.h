@@ -126,11 +126,12 @@ public:
     void ClearKillList() { FKillList.clear(); }
     void RemoveFromKillList(int ID) { FKillList.removeAll(ID); }
     bool RequestCloseTab(int Index);
-    // The captions of the tabs holding work that no question of their own keeps, in tab order.
-    QStringList TabsHoldingWork() const;
+    // The captions of the tabs among those IDs holding work that no question of their own keeps, in tab order.
+    QStringList TabsHoldingWork(const QList<int>& Among) const;
     // Before a close of every tab, while nothing has closed: a running script keeps them all (its tab comes to the
-    // front); Confirm is asked about the tabs TabsHoldingWork names; then each tab that asks for itself answers.
-    // False when any of them refused (that tab is shown); true holds the answers for the close that follows.
+    // front); Confirm is asked about the tabs TabsHoldingWork names; then each tab that asks for itself answers. A
+    // tab that opened while a question waited is asked in the same way. False when any of them refused (that tab is
+    // shown); true holds the answers for the close that follows.
     bool AskBeforeClosingAll(const std::function<bool(const QStringList& Named)>& Confirm);
     // The answers of AskBeforeClosingAll no longer hold: the close was called off.
     void ForgetCloseAnswers();
@@ -175,6 +176,8 @@ protected:
     // Lets pending messages run (a nested wait); false when the manager was destroyed meanwhile.
     bool ProcessPending();
     int AddTab(std::unique_ptr<TTabItem> Item, int Tag, bool First);
+    // One round of AskBeforeClosingAll over the tabs of IDs.
+    bool AskRound(const QList<int>& IDs, const std::function<bool(const QStringList& Named)>& Confirm);
     void SwapActionsBack();
     void SwapActionsIn(QWidget* Form);
     void Note(const QString& Text, int Ms, TNoteKind Kind = nkResult) const;

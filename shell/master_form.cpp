@@ -281,6 +281,7 @@ void TfMaster::SetTabManager(std::unique_ptr<TTabManager> Manager) {
     FTabMgr->SetMasterActionMan(this);
     FTabMgr->Terminate = [this](int Code) { Terminate(Code); };
     FTabMgr->CloseAllTabs = [this] { return CloseAllTabs(); };
+    FTabMgr->RequestClose = [this](int Code) { return RequestClose(Code); };
     FTabMgr->ShowNote = [this](const QString& Text, int Ms, TNoteKind Kind) { ShowNote(Text, Ms, Kind); };
     FTabMgr->MakerAddress = [this](const QString& Name) {
         return FRegDetail ? FRegDetail->MakerAddress(Name) : QString();
@@ -941,7 +942,6 @@ bool TfMaster::FormCloseQuery() {
     // A request made while the tabs are being asked is answered by their answers.
     if (TriedShutDown && !Forced) return false;
     TriedShutDown = true;
-    if (tbMaster->count() > 0) tbMaster->setCurrentIndex(0);
     SaveSystemSettings(0);
     QCoreApplication::processEvents();
     SetThreadCloseRequested(true);
@@ -960,6 +960,8 @@ bool TfMaster::FormCloseQuery() {
     if (!Forced && !AskBeforeClosingAll(QStringLiteral("SQL Zelvo closes every open tab as it exits."),
                                         QStringLiteral("Close them and exit?")))
         return CallOff();
+    // Only a close that goes ahead leaves the tab the user was on: a No to any question keeps the window as it was.
+    if (tbMaster->count() > 0) tbMaster->setCurrentIndex(0);
     SetProgramClosing(true);
     SetBaseCaption(QStringLiteral("Closing Application..."));
     if (Forced) {
@@ -981,6 +983,21 @@ void TfMaster::FormClose() {
     }
     QCoreApplication::processEvents();
     if (FTabMgr && tbMaster->count() == 1) FTabMgr->InternalCloseTab(0);
+}
+
+bool TfMaster::RequestClose(int Code) {
+    if (FClosed) return true;
+    const int Was = FExitCode;
+    FExitCode = Code;
+    if (isVisible()) {
+        close();
+    } else if (FormCloseQuery()) {
+        FormClose();
+        FClosed = true;
+        if (OnClosed) OnClosed(FExitCode);
+    }
+    if (!FClosed) FExitCode = Was;
+    return FClosed;
 }
 
 void TfMaster::closeEvent(QCloseEvent* Event) {

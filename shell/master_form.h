@@ -69,6 +69,9 @@ public:
     QString BaseCaption() const;
     // Ends the program with the code: the close is forced.
     void Terminate(int Code);
+    // Closes the program with the code as the user's own close does: every tab holding work is asked before any
+    // closes; false when the program stays open.
+    bool RequestClose(int Code);
     int ExitCode() const { return FExitCode; }
     // Called when the window has closed, with the exit code.
     std::function<void(int)> OnClosed;

@@ -284,14 +284,16 @@ void TTabManager::PerformOnComplete(TProjectListItem* ProjectItem, TCompleteItem
             LogLine(L, QStringLiteral("On Completion ended - closing SQL Zelvo"));
         }
         const QPointer<QObject> Self(this);
-        const bool Refused = CloseAllTabs && CloseAllTabs();
-        if (!Self) return;
-        // A tab that keeps unsaved work keeps the program open, unless nobody is there to answer it.
-        if (Refused && !(AutomationMode() && QuietMode())) {
-            LogLine(ListOf(ProjectItem), QStringLiteral("On Completion: a tab refused to close; SQL Zelvo stays open"));
+        // Nobody is there to answer a quiet run's questions: its close is forced.
+        if (AutomationMode() && QuietMode()) {
+            if (CloseAllTabs) CloseAllTabs();
+            if (Self && Terminate) Terminate(ExitCode);
             return;
         }
-        if (Terminate) Terminate(ExitCode);
+        // The window's own close: every tab holding work is asked before any closes, and Cancel keeps them all.
+        const int ID = ProjectItem->ID;
+        if ((RequestClose && RequestClose(ExitCode)) || !Self) return;
+        LogLine(ListOf(FindItem(ID)), QStringLiteral("On Completion: the close was called off; SQL Zelvo stays open"));
         return;
     }
     if (!Next) return;

@@ -93,8 +93,10 @@ public:
     void LoadData(void* Data, const QString& ErrorMsg, TDataStatus& Status, int RowsProcessed);
     // Replaces StartOnCompletion when set (tests of the run count the starts).
     std::function<void(TProjectListItem*)> OnStartOnCompletion;
-    // The main window's CloseAllTabs (true when a tab refused); closing goes through Terminate with the exit code.
+    // The main window's CloseAllTabs (true when a tab refused); a quiet run's close goes through it and Terminate.
     std::function<bool()> CloseAllTabs;
+    // The main window's close as the user's own, with the exit code; false when the user kept the program open.
+    std::function<bool(int Code)> RequestClose;
     // The exit code a quiet run ends with; Terminate is handed it.
     int ExitCode = 0;
     // One turn of an On Completion script's wait; busy flags are looked at every BusyPollMs.

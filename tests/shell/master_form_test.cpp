@@ -11,6 +11,7 @@
 #include "core/project/message_ids.h"
 #include "core/project/on_completion.h"
 #include "core/project/process_events.h"
+#include "core/project/project_list.h"
 #include "core/project/save_queue.h"
 #include "core/settings/base_connection.h"
 #include "core/settings/system_settings.h"
@@ -136,17 +137,17 @@ protected:
         QDir().mkpath(ProjectFolder);
         ASSERT_TRUE(S.Save());
     }
-    // The next question is shown as the window shows it, its picture saved, and answered No.
-    void AnswerNoOnScreen(TfMaster* M, const QString& Picture) {
-        Prompt.Answer = false;
-        Prompt.OnConfirm = [this, M, Picture] {
-            QTimer::singleShot(0, [M, Picture] {
+    // The next question is shown as the window shows it, its picture saved, and answered (No unless Yes).
+    void AnswerOnScreen(TfMaster* M, const QString& Picture, bool Yes = false) {
+        Prompt.Answer = Yes;
+        Prompt.OnConfirm = [this, M, Picture, Yes] {
+            QTimer::singleShot(0, [M, Picture, Yes] {
                 PumpUntil([] { return OpenDialog("startup") != nullptr; });
                 auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("startup"));
                 if (!Box) return;
                 PumpFor(300);
                 M->grab().save(QDir::currentPath() + "/" + Picture);
-                Box->bMsgDlgB4->click();
+                (Yes ? Box->bMsgDlgB3 : Box->bMsgDlgB4)->click();
             });
             TDialogPrompt(M->pBasePanel).Confirm(Prompt.Questions.last());
         };
@@ -352,7 +353,7 @@ TEST_F(MasterForm, BulkProjectToolsAsksBeforeClosingTabsThatHoldWork) {
     ASSERT_TRUE(Bulk);
 
     // The question as the window shows it; No.
-    AnswerNoOnScreen(M, "bulk_tools_asks.png");
+    AnswerOnScreen(M, "bulk_tools_asks.png");
     Bulk->trigger();
     ASSERT_EQ(Prompt.Questions.size(), 1);
     EXPECT_EQ(Prompt.Questions[0], "Bulk Project Tools closes every open tab. These tabs hold work that is not saved "
@@ -555,8 +556,12 @@ TEST_F(MasterForm, TheCloseAsksEveryTabHoldingWorkBeforeAnyCloses) {
     OpenStubTab(M->TabMgr(), "SS: shop - shop_test");
     M->TabMgr()->ItemAt(3)->HoldsWork = [] { return true; };
 
-    // The unrun script is named as the window shows it; No.
-    AnswerNoOnScreen(M, "close_names_unrun_script.png");
+    // The unrun script is named as the window shows it; No leaves the user on the tab they were on.
+    const TTabItem* Help = M->TabMgr()->ItemAt(2);
+    ASSERT_TRUE(Help && Help->Form);
+    M->tbMaster->setCurrentIndex(2);
+    ASSERT_TRUE(PumpUntil([Help] { return Help->Form->isVisible(); }));
+    AnswerOnScreen(M, "close_names_unrun_script.png");
     M->close();
     ASSERT_EQ(Prompt.Questions.size(), 1);
     EXPECT_EQ(Prompt.Questions[0], "SQL Zelvo closes every open tab as it exits. These tabs hold work that is not "
@@ -564,6 +569,10 @@ TEST_F(MasterForm, TheCloseAsksEveryTabHoldingWorkBeforeAnyCloses) {
     EXPECT_FALSE(Entry->Closed());
     EXPECT_EQ(M->tbMaster->count(), 4);
     EXPECT_EQ(Asked, 0);
+    PumpFor(100);
+    EXPECT_EQ(M->tbMaster->currentIndex(), 2);
+    EXPECT_TRUE(Help->Form->isVisible());
+    M->grab().save(QDir::currentPath() + "/close_no_keeps_tab.png");
 
     // Yes to the script; the editor's own Cancel then keeps every tab, and shows the editor.
     Prompt.OnConfirm = nullptr;
@@ -582,6 +591,82 @@ TEST_F(MasterForm, TheCloseAsksEveryTabHoldingWorkBeforeAnyCloses) {
     EXPECT_EQ(Asked, 2);
     EXPECT_EQ(CloseQueries, 0);
     EXPECT_TRUE(Entry->Closed());
+}
+
+// The On Completion step "Close SQL Zelvo" closes as the window's close does: every tab holding work is asked before
+// any closes, a tab that opens while a question waits is asked too, and Cancel or No keeps every tab open and the run's
+// log says the program stayed open.
+TEST_F(MasterForm, CloseSQLZelvoOfAnOnCompletionListAsksAsTheWindowsCloseDoes) {
+    WriteQuietSettings();
+    TfMaster* M = StartAndSettle();
+    TTabManager* Tabs = M->TabMgr();
+    OpenStubTab(Tabs, "Edit Shop");
+    TTabItem* Editor = Tabs->ItemAt(1);
+    bool Refuse = true, OpenMeanwhile = false;
+    int Asked = 0, TabsWhenAsked = 0;
+    Editor->HoldsWork = [] { return true; };
+    Editor->AskBeforeClose = [&] {
+        ++Asked;
+        TabsWhenAsked = M->tbMaster->count();
+        // A compare's On Completion makes its script while the question waits.
+        if (OpenMeanwhile) Tabs->ItemAt(OpenStubTab(Tabs, "SS: made meanwhile"))->HoldsWork = [] { return true; };
+        return !Refuse;
+    };
+    OpenStubTab(Tabs, "Help");
+    OpenStubTab(Tabs, "SS: shop - shop_test");
+    Tabs->ItemAt(3)->HoldsWork = [] { return true; };
+    const TTabItem* Help = Tabs->ItemAt(2);
+    M->tbMaster->setCurrentIndex(2);
+    ASSERT_TRUE(PumpUntil([Help] { return Help->Form->isVisible(); }));
+
+    // A run whose list ends with Close SQL Zelvo, logging.
+    TProjectListItem* Item = StandIn(M)->ProjectList()->Add();
+    auto Run = std::make_unique<TSchemaCompareProject>();
+    TOnCompletion* List = Run->OnCompletion();
+    List->Active = true;
+    List->ActiveLog = true;
+    List->ActualLogFilename = Dir.filePath("oc.log");
+    TCompleteItem* Close = List->Add();
+    Close->ActionID = 20;
+    Item->RunProject = std::move(Run);
+    const QString StayedOpen = "On Completion: the close was called off; SQL Zelvo stays open";
+
+    // The script is named as the window shows it, Yes; the editor is asked while every tab is open, Cancel.
+    AnswerOnScreen(M, "on_completion_close_names_unrun_script.png", true);
+    Tabs->PerformOnComplete(Item, Close, 0);
+    ASSERT_EQ(Prompt.Questions.size(), 1);
+    EXPECT_EQ(Prompt.Questions[0], "SQL Zelvo closes every open tab as it exits. These tabs hold work that is not "
+                                   "saved or not run:\r\n\r\nSS: shop - shop_test\r\n\r\nClose them and exit?");
+    EXPECT_EQ(Asked, 1);
+    EXPECT_EQ(TabsWhenAsked, 4);
+    EXPECT_FALSE(Entry->Closed());
+    EXPECT_FALSE(ProgramClosing());
+    EXPECT_EQ(M->tbMaster->count(), 4);
+    EXPECT_EQ(ReadUtf16Log(List->ActualLogFilename).count(StayedOpen), 1)
+        << ReadUtf16Log(List->ActualLogFilename).toStdString();
+
+    // The editor agrees, and a script tab opens while it asks: that one is named too; No keeps everything.
+    Prompt.OnConfirm = [this] { Prompt.Answer = Prompt.Questions.size() < 3; };
+    Refuse = false;
+    OpenMeanwhile = true;
+    Tabs->PerformOnComplete(Item, Close, 0);
+    ASSERT_EQ(Prompt.Questions.size(), 3);
+    EXPECT_EQ(Prompt.Questions[2], "SQL Zelvo closes every open tab as it exits. These tabs hold work that is not "
+                                   "saved or not run:\r\n\r\nSS: made meanwhile\r\n\r\nClose them and exit?");
+    EXPECT_EQ(Asked, 2);
+    EXPECT_FALSE(Entry->Closed());
+    EXPECT_EQ(M->tbMaster->count(), 5);
+    EXPECT_EQ(ReadUtf16Log(List->ActualLogFilename).count(StayedOpen), 2);
+
+    // Yes to all: the program ends, and no tab closed before the last answer.
+    OpenMeanwhile = false;
+    Prompt.OnConfirm = nullptr;
+    Prompt.Answer = true;
+    Tabs->PerformOnComplete(Item, Close, 0);
+    EXPECT_EQ(Asked, 3);
+    EXPECT_EQ(TabsWhenAsked, 5);
+    EXPECT_TRUE(Entry->Closed());
+    EXPECT_EQ(Entry->ExitCode(), 0);
 }
 
 TEST_F(MasterForm, KeysWorkAcrossTabs) {

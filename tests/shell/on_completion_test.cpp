@@ -56,13 +56,6 @@ public:
     QList<std::shared_ptr<TEmail>> Emails;
 };
 
-QString ReadLog(const QString& File) {
-    QFile F(File);
-    if (!F.open(QIODevice::ReadOnly)) return {};
-    const QByteArray B = F.readAll();
-    return QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2).remove(QChar(0xFEFF));
-}
-
 class OnCompletionFixture : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -92,6 +85,10 @@ protected:
         H.Mgr->CloseAllTabs = [this] {
             ++TabCloses;
             return false;
+        };
+        H.Mgr->RequestClose = [this](int Code) {
+            Requests.append(Code);
+            return !KeepOpen;
         };
         H.Mgr->BusyPollMs = 5;
         H.Mgr->ScriptTurnMs = 20;
@@ -154,7 +151,7 @@ protected:
         C->ExecScriptHash = C->GetHashScript();
         return C;
     }
-    QString Log() const { return ReadLog(Dir.filePath("oc.log")); }
+    QString Log() const { return ReadUtf16Log(Dir.filePath("oc.log")); }
     int StepsDone() const { return PM.Count(ZM_CompletionStepDone); }
 
     QTemporaryDir Dir;
@@ -166,6 +163,9 @@ protected:
     TOnCompletion* List = nullptr;
     QList<int> Exits;
     int TabCloses = 0;
+    // The window's asked closes, with their codes; KeepOpen answers them as a user who keeps a tab.
+    QList<int> Requests;
+    bool KeepOpen = false;
     TControlUnitCommand SavedCommand;
 };
 
@@ -355,22 +355,27 @@ TEST_F(OnCompletion, CloseTabAndCloseProgramComeLastAfterTheBusyFlags) {
     QTimer::singleShot(30, [I] { I->Printing = false; });
     CompletionStepDone(*H.Mgr, Runs.List, MakeMessageRec(ZM_CompletionStepDone, 0, I->ID));
     EXPECT_FALSE(I->Printing);
-    EXPECT_EQ(TabCloses, 1);
-    EXPECT_EQ(Exits, QList<int>{0});
+    // As the window's own close: the window asks and closes its tabs.
+    EXPECT_EQ(Requests, QList<int>{0});
+    EXPECT_EQ(TabCloses, 0);
+    EXPECT_EQ(Exits, QList<int>{});
     (void)Close;
 
-    // A tab that refuses keeps the program open, unless the run is quiet.
+    // A user who keeps a tab keeps the program open; a quiet run closes whatever the tabs say.
+    KeepOpen = true;
     H.Mgr->CloseAllTabs = [this] {
         ++TabCloses;
         return true;
     };
     H.Mgr->PerformOnComplete(I, nullptr, 0);
-    EXPECT_EQ(TabCloses, 2);
-    EXPECT_EQ(Exits, QList<int>{0});
+    EXPECT_EQ(Requests, QList<int>({0, 0}));
+    EXPECT_EQ(Exits, QList<int>{});
     SetAutomationMode(true);
     SetQuietMode(true);
     H.Mgr->PerformOnComplete(I, nullptr, 0);
-    EXPECT_EQ(Exits, QList<int>({0, 0}));
+    EXPECT_EQ(Requests, QList<int>({0, 0}));
+    EXPECT_EQ(TabCloses, 1);
+    EXPECT_EQ(Exits, QList<int>({0}));
 }
 
 TEST_F(OnCompletion, QuietExitCodes) {

@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QStringList>
 #include <QThread>
 #include <functional>
@@ -28,6 +29,14 @@ inline void PumpFor(int Ms) {
     Clock.start();
     while (Clock.elapsed() < Ms)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// The text of a UTF-16 log file (an On Completion list's), its byte order mark dropped; empty when unreadable.
+inline QString ReadUtf16Log(const QString& File) {
+    QFile F(File);
+    if (!F.open(QIODevice::ReadOnly)) return {};
+    const QByteArray B = F.readAll();
+    return QString::fromUtf16(reinterpret_cast<const char16_t*>(B.constData()), B.size() / 2).remove(QChar(0xFEFF));
 }
 
 // Answers every question with Answer and keeps the questions and messages, in order.

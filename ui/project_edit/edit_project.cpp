@@ -933,11 +933,14 @@ bool TfEditProject::AskBeforeClose() {
     }
     int Answer = AutoSave ? mrYes : mrNo;
     if (!AutoSave && Edited && OnAsking) OnAsking();
+    // At the program's close the question speaks of the program, not of one tab.
+    const QString Closing =
+        ThreadCloseRequested() ? QStringLiteral("SQL Zelvo closes") : QStringLiteral("the tab closes");
     if (!AutoSave && Edited)
         Answer = AskSave ? AskSave(QStringLiteral("SaveEdits"), QStringLiteral("Unsaved Changes"),
                                    QStringLiteral("The project %1 has changes that are not saved.\r\n\r\nSave them "
-                                                  "before the tab closes?")
-                                       .arg(eProjectName->text()))
+                                                  "before %2?")
+                                       .arg(eProjectName->text(), Closing))
                          : mrCancel;
     bool Close = Answer == mrNo;
     if (Answer == mrYes) {

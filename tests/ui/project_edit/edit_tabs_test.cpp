@@ -97,11 +97,13 @@ TEST_F(EditTabs, ClosingAnEditedTabAsksAndCancelKeepsTheEdit) {
         if (Index >= 0) emit H.Bar.tabCloseRequested(Index);
         QTest::qWait(20);
     };
+    QString Question;
     const auto Answer = [&](bool Save) {
         QTimer::singleShot(0, [&, Save] {
             PumpUntil([] { return OpenDialog("SaveEdits") != nullptr; }, 5000);
             auto* Box = qobject_cast<TfMsgDialog*>(OpenDialog("SaveEdits"));
             if (!Box) return;
+            Question = Box->lMsgDlgInfo->toPlainText();
             QTest::qWait(300);
             if (!Save) H.Host.grab().save(QDir::currentPath() + "/edit_close_asks.png");
             (Save ? Box->bMsgDlgB2 : Box->bMsgDlgB4)->click();
@@ -109,6 +111,8 @@ TEST_F(EditTabs, ClosingAnEditedTabAsksAndCancelKeepsTheEdit) {
     };
     Answer(false);
     CloseTab();
+    // Its own close speaks of the tab, the program's of the program.
+    EXPECT_TRUE(Question.endsWith("Save them before the tab closes?")) << Question.toStdString();
     ASSERT_EQ(EditorOf(A), Editor);
     EXPECT_EQ(Editor->eProjectName->text(), "ShopWest");
     EXPECT_FALSE(QFile::exists(QDir(Dir.path()).filePath("ShopWest.wkf")));

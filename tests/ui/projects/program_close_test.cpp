@@ -2,7 +2,9 @@
 #include "core/project/base_project.h"
 #include "core/project/closing_flags.h"
 #include "core/project/message_bus.h"
+#include "core/project/on_completion.h"
 #include "core/project/project_factory.h"
+#include "core/project/project_list.h"
 #include "core/settings/system_settings.h"
 #include "platform/os/settings_store.h"
 #include "shell/command_line.h"
@@ -24,14 +26,16 @@
 #include <QScopeGuard>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
 
 // The program with its forms over a fresh home: an edited project's editor is asked at every close of the program,
-// with its tab in front, while the program still runs; Cancel keeps the program and the edit as they were, and Save
-// writes the edit before the program ends.
+// the window's and an On Completion list's "Close SQL Zelvo", with its tab in front, while the program still runs; the
+// question speaks of the program closing; Cancel keeps the program and the edit as they were, and Save writes the edit
+// before the program ends.
 TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
     RegisterUICompareLibrary();
     RegisterUIScriptLibrary();
@@ -89,6 +93,7 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
 
     int Asked = 0;
     bool InFront = false, ClosingWhenAsked = true;
+    QString Question;
     // The close lets pending events run before it asks: the question is looked for on a timer, never waited for.
     QTimer Watch;
     Watch.setInterval(20);
@@ -101,18 +106,42 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
             ++Asked;
             InFront = M->tbMaster->currentIndex() == 1 && Editor->isVisible();
             ClosingWhenAsked = ProgramClosing();
+            Question = Box->lMsgDlgInfo->toPlainText();
             PumpFor(300);
             if (Picture) M->grab().save(QDir::currentPath() + "/" + Picture);
             (Box->*Button)->click();
         });
         Watch.start();
     };
-    for (int Request = 1; Request <= 2; ++Request) {
+    // The project's last run ends its On Completion list with Close SQL Zelvo.
+    TProjectListItem* Item = Tabs->ItemAt(1)->ProjectItem;
+    ASSERT_TRUE(Item);
+    Item->RunProject = std::make_unique<TSchemaCompareProject>();
+    TOnCompletion* List = Item->RunProject->OnCompletion();
+    List->Active = true;
+    List->ActiveLog = true;
+    List->ActualLogFilename = Dir.filePath("oc.log");
+    TCompleteItem* CloseStep = List->Add();
+    CloseStep->ActionID = 20;
+
+    // The window's close, the list's, the window's again; Cancel to each.
+    for (int Request = 1; Request <= 3; ++Request) {
         InFront = false;
-        Answer(&TfMsgDialog::bMsgDlgB4, Request == 1 ? "program_close_asks.png" : nullptr);
-        M->close();
+        Question.clear();
+        const bool ByList = Request == 2;
+        Answer(&TfMsgDialog::bMsgDlgB4, Request == 1 ? "program_close_asks.png"
+                                        : ByList     ? "on_completion_close_asks.png"
+                                                     : nullptr);
+        if (ByList) {
+            M->tbMaster->setCurrentIndex(0);
+            PumpFor(50);
+            Tabs->PerformOnComplete(Item, CloseStep, 0);
+        } else {
+            M->close();
+        }
         EXPECT_EQ(Asked, Request);
         EXPECT_TRUE(InFront);
+        EXPECT_TRUE(Question.endsWith("Save them before SQL Zelvo closes?")) << Question.toStdString();
         EXPECT_FALSE(ClosingWhenAsked);
         EXPECT_FALSE(Entry->Closed());
         EXPECT_FALSE(ProgramClosing());
@@ -120,10 +149,12 @@ TEST(ProgramClose, AnEditedProjectIsAskedAtEveryCloseUntilItIsSaved) {
         EXPECT_EQ(Editor->cbPlay->currentIndex(), 2);
         EXPECT_TRUE(Editor->HasUnsavedEdits());
     }
+    EXPECT_EQ(ReadUtf16Log(List->ActualLogFilename).count("SQL Zelvo stays open"), 1);
+    Item->RunProject.reset();
 
     Answer(&TfMsgDialog::bMsgDlgB2, nullptr);
     M->close();
-    EXPECT_EQ(Asked, 3);
+    EXPECT_EQ(Asked, 4);
     ASSERT_TRUE(Entry->Closed());
     std::unique_ptr<TBaseProject> Saved;
     ASSERT_EQ(OpenProjectFile(File, ptSchemaCompare, Saved), psNone);
