@@ -1,7 +1,9 @@
 // The data compare grid over a stored result of 100,000 and 1,000,000 rows (every tenth a changed pair), against
 // one buffered sequential read of the whole index file: the model alone, the grid form painted offscreen, a filter
-// pass against the reader's own row test, and the peak memory of a run in a process of its own.
-// Goal: BM_FilterPass within 1.2x of BM_IsFilteredEveryRow at each row count.
+// pass against the reader's own row test, the grid over the same result with one damaged record, and the peak
+// memory of a run in a process of its own.
+// Goal: BM_FilterPass within 1.2x of BM_IsFilteredEveryRow at each row count; BM_DamagedRecordGridAnswers (the
+// turn of the event loop after the grid met the damage) within one frame (16 ms) at each row count.
 
 #include "bench/peak_memory.h"
 #include "bench/widget_bench_main.h"
@@ -16,6 +18,7 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -38,9 +41,10 @@ struct TStored {
     QString Path;
 };
 
-TStored& Stored(qint64 Rows) {
-    static std::map<qint64, std::unique_ptr<TStored>> Cache;
-    auto& S = Cache[Rows];
+// Damaged: the target half of the second changed pair (record 11, the Equal view's ninth row) fails its check.
+TStored& Stored(qint64 Rows, bool Damaged = false) {
+    static std::map<std::pair<qint64, bool>, std::unique_ptr<TStored>> Cache;
+    auto& S = Cache[{Rows, Damaged}];
     if (S) return *S;
     S = std::make_unique<TStored>();
     AddColumns(S->Table);
@@ -72,9 +76,22 @@ TStored& Stored(qint64 Rows) {
     }
     Files.FinishHeader(11);
     Files.CloseStreams();
+    if (Damaged) {
+        QFile F(DCIndexFileName(S->Path));
+        if (!F.open(QIODevice::ReadWrite) ||
+            !F.seek(qint64(sizeof(DataCompare::TDataHeader)) + 11 * qint64(sizeof(DataCompare::TIndexData)) + 8) ||
+            F.write("\x5A", 1) != 1)
+            std::abort();
+    }
     S->Result.Filename = S->Path;
     S->Result.MappedTableIndex = 0;
     return *S;
+}
+
+void OpenStored(TDCRowModel& M, TStored& S) {
+    M.Table = &S.Table;
+    M.Result = &S.Result;
+    M.Open(S.Path, 0);
 }
 
 // The grid form over a stored result, as the result tab sets it up.
@@ -122,9 +139,7 @@ void BM_OpenFirstPageAndLastRow(benchmark::State& State) {
     TStored& S = Stored(State.range(0));
     for (auto _ : State) {
         TDCRowModel M;
-        M.Table = &S.Table;
-        M.Result = &S.Result;
-        M.Open(S.Path, 0);
+        OpenStored(M, S);
         M.SetView(vmStandard, csAll);
         for (int R = 0; R < 40; ++R)
             benchmark::DoNotOptimize(M.CellText(R, 4));
@@ -136,9 +151,7 @@ void BM_DifferentViewToItsEnd(benchmark::State& State) {
     TStored& S = Stored(State.range(0));
     for (auto _ : State) {
         TDCRowModel M;
-        M.Table = &S.Table;
-        M.Result = &S.Result;
-        M.Open(S.Path, 0);
+        OpenStored(M, S);
         M.SetView(vmStandard, csDiff);
         for (int R = M.rowCount() - 40; R < M.rowCount(); ++R)
             benchmark::DoNotOptimize(M.CellText(R, 4));
@@ -172,9 +185,7 @@ void BM_GridDifferentViewPaintedToItsEnd(benchmark::State& State) {
 void BM_FilterPass(benchmark::State& State) {
     TStored& S = Stored(State.range(0));
     TDCRowModel M;
-    M.Table = &S.Table;
-    M.Result = &S.Result;
-    M.Open(S.Path, 0);
+    OpenStored(M, S);
     M.SetView(vmStandard, csAll);
     for (auto _ : State) {
         M.SetFilter(QStringLiteral("^,,,1\\d*5,"), false);
@@ -187,9 +198,7 @@ void BM_FilterPass(benchmark::State& State) {
 void BM_FilterPassDifferentView(benchmark::State& State) {
     TStored& S = Stored(State.range(0));
     TDCRowModel M;
-    M.Table = &S.Table;
-    M.Result = &S.Result;
-    M.Open(S.Path, 0);
+    OpenStored(M, S);
     M.SetView(vmStandard, csDiff);
     for (auto _ : State) {
         M.SetFilter(QStringLiteral("^,,,1\\d*5,"), false);
@@ -215,6 +224,42 @@ void BM_IsFilteredEveryRow(benchmark::State& State) {
             Kept += D.IsFiltered(Rec);
         }
         benchmark::DoNotOptimize(Kept);
+    }
+}
+
+// The Equal view anew, its first page read: there it meets the damaged record. The rows it counted before.
+int MeetTheDamage(TDCRowModel& M) {
+    M.SetView(vmStandard, csEqual);
+    const int Counted = M.rowCount();
+    for (int R = 0; R < 40; ++R)
+        benchmark::DoNotOptimize(M.CellText(R, 4));
+    return Counted;
+}
+
+// The Equal view's first page meets the damaged record, whose class is unknown, so the view counts its rows to
+// grow by it: the time from there until the grid answers again, the next turn of the event loop and the next row.
+void BM_DamagedRecordGridAnswers(benchmark::State& State) {
+    TDCRowModel M;
+    OpenStored(M, Stored(State.range(0), true));
+    for (auto _ : State) {
+        State.PauseTiming();
+        MeetTheDamage(M);
+        State.ResumeTiming();
+        QCoreApplication::processEvents();
+        benchmark::DoNotOptimize(M.CellText(40, 4));
+    }
+}
+
+// The same to the end of the count: the turns of the event loop until the view holds the damaged row.
+void BM_DamagedRecordCountedToItsEnd(benchmark::State& State) {
+    TDCRowModel M;
+    OpenStored(M, Stored(State.range(0), true));
+    for (auto _ : State) {
+        State.PauseTiming();
+        const int Counted = MeetTheDamage(M);
+        State.ResumeTiming();
+        while (M.rowCount() == Counted)
+            QCoreApplication::processEvents();
     }
 }
 
@@ -295,6 +340,8 @@ BENCHMARK(BM_GridDifferentViewPaintedToItsEnd)->Arg(100000)->Arg(1000000)->Unit(
 BENCHMARK(BM_FilterPass)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FilterPassDifferentView)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IsFilteredEveryRow)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DamagedRecordGridAnswers)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DamagedRecordCountedToItsEnd)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakRssOwnProcess)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakRssModelOwnProcess)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 

@@ -17,6 +17,8 @@ namespace {
 
 constexpr int CheckpointStep = 1024;
 constexpr int CacheLimit = 4096;
+// Records the count of a scanning view reads in one turn of the event loop: one window of the reader.
+constexpr qint64 CountStep = 4096;
 constexpr int StdCellTextLimit = 256;
 
 QString Bare(QString Type) {
@@ -184,7 +186,7 @@ bool TDCRowModel::Open(const QString& FileName, int ServerMode) {
     FReported.clear();
     FCheckpoints.clear();
     FBackCheckpoints.clear();
-    FDamageCounted = false;
+    EndCount();
     FTotal = 0;
     FLoadError.clear();
     FFileName = FileName;
@@ -219,7 +221,7 @@ void TDCRowModel::Close() {
     FCache.clear();
     FCheckpoints.clear();
     FBackCheckpoints.clear();
-    FDamageCounted = false;
+    EndCount();
     FTotal = 0;
     endResetModel();
 }
@@ -244,7 +246,7 @@ void TDCRowModel::SetView(TViewMode Mode, TCalcStyle Style) {
     FCachedRow = -1;
     FCheckpoints.clear();
     FBackCheckpoints.clear();
-    FDamageCounted = false;
+    EndCount();
     FTotal = 0;
     if (FData.Active()) {
         const TDataHeader& H = FData.DataHeader;
@@ -319,17 +321,34 @@ bool TDCRowModel::InViewOrDamaged(qint64 N, TIndexData& Rec) {
     // Met while the grid asks for data: the rows change once it is done.
     if (!FDamageCounted) {
         FDamageCounted = true;
-        QMetaObject::invokeMethod(this, &TDCRowModel::CountScannedRows, Qt::QueuedConnection);
+        FCountAt = FCountedRows = 0;
+        QMetaObject::invokeMethod(
+            this, [this, Run = FCountRun] { CountScannedRows(Run); }, Qt::QueuedConnection);
     }
     return true;
 }
 
-void TDCRowModel::CountScannedRows() {
-    if ((FStyle != csSource && FStyle != csEqual) || !FData.Active() || FData.FilterActive) return;
-    qint64 Rows = 0;
+void TDCRowModel::EndCount() {
+    FDamageCounted = false;
+    ++FCountRun;
+}
+
+void TDCRowModel::CountScannedRows(quint32 Run) {
+    if (Run != FCountRun || (FStyle != csSource && FStyle != csEqual) || !FData.Active()) return;
+    // A filter's rows are the ones it kept: the count starts again when the grid meets the damage without one.
+    if (FData.FilterActive) {
+        EndCount();
+        return;
+    }
     TIndexData Rec;
-    for (qint64 N = 0; N < FData.TotalRows(); ++N)
-        if (ReadRecord(N, Rec) ? InView(Rec) : Damaged()) ++Rows;
+    for (const qint64 End = std::min(FData.TotalRows(), FCountAt + CountStep); FCountAt < End; ++FCountAt)
+        if (ReadRecord(FCountAt, Rec) ? InView(Rec) : Damaged()) ++FCountedRows;
+    if (FCountAt < FData.TotalRows()) {
+        QMetaObject::invokeMethod(
+            this, [this, Run] { CountScannedRows(Run); }, Qt::QueuedConnection);
+        return;
+    }
+    const qint64 Rows = FCountedRows;
     // Only more: a damaged record of the view's own class is counted already.
     if (Rows <= FTotal) return;
     const int First = int(std::min<qint64>(FTotal, INT_MAX));

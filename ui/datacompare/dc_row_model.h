@@ -137,9 +137,13 @@ private:
     // A scanning view's test of record N: a damaged record is a row of every view, which then shows why it fails.
     bool InViewOrDamaged(qint64 N, DataCompare::TIndexData& Rec);
     // The damaged records' class is unknown, so the header's count may leave them no row: the scanning view counts
-    // its rows once it meets one, and grows to hold them.
-    void CountScannedRows();
+    // its rows once it meets one, and grows to hold them. The count reads a bounded step of records per turn of the
+    // event loop, so the grid answers between them; a new view or file ends it.
+    void CountScannedRows(quint32 Run);
+    void EndCount();
     bool FDamageCounted = false;
+    quint32 FCountRun = 0;
+    qint64 FCountAt = 0, FCountedRows = 0;
     bool Damaged() const { return !FData.ReadError().isEmpty(); }
     QString DamageText() const { return QStringLiteral("The stored result is damaged: ") + FData.ReadError(); }
     const TBound* Bound(int Row);

@@ -408,6 +408,29 @@ protected:
         }
         return Out;
     }
+    // Damages the first record of a missing row past 5,000 and gives the last identical record, which lies after it.
+    void DamageAMissingRow(qint64& LastEqual) {
+        qint64 Damaged = -1;
+        LastEqual = -1;
+        {
+            TDC_Data Data;
+            ASSERT_TRUE(Data.Open(Path, true));
+            TIndexData Rec;
+            for (qint64 N = 0; N < Data.TotalRows(); ++N) {
+                ASSERT_TRUE(Data.GetIndex(N, &Rec, true, true)) << N;
+                if (Rec.Status == 1 && Damaged < 0 && N > 5000) Damaged = N;
+                if (Rec.Status == 0) LastEqual = N;
+            }
+        }
+        ASSERT_GT(Damaged, 0);
+        ASSERT_GT(LastEqual, Damaged);
+        ASSERT_TRUE(DamageRecord(Path, Damaged));
+    }
+    // The turns of the event loop until the count of the view's rows has ended, at most 100.
+    static void RunCount(TDCRowModel& M, int Before) {
+        for (int Turn = 0; Turn < 100 && M.rowCount() == Before; ++Turn)
+            QCoreApplication::processEvents();
+    }
 
     QTemporaryDir Dir;
     TDCTable Table;
@@ -419,20 +442,8 @@ protected:
 // A missing row's record damaged among the identical ones: the Equal view counts it as a row once it meets it, and
 // its last row is still the last identical record, bound from either end.
 TEST_F(DCRowModelLarge, ADamagedRecordOfAnotherClassKeepsTheEqualViewsLastRowReachable) {
-    qint64 Damaged = -1, LastEqual = -1;
-    {
-        TDC_Data Data;
-        ASSERT_TRUE(Data.Open(Path, true));
-        TIndexData Rec;
-        for (qint64 N = 0; N < Data.TotalRows(); ++N) {
-            ASSERT_TRUE(Data.GetIndex(N, &Rec, true, true)) << N;
-            if (Rec.Status == 1 && Damaged < 0 && N > 5000) Damaged = N;
-            if (Rec.Status == 0) LastEqual = N;
-        }
-    }
-    ASSERT_GT(Damaged, 0);
-    ASSERT_GT(LastEqual, Damaged);
-    ASSERT_TRUE(DamageRecord(Path, Damaged));
+    qint64 LastEqual = -1;
+    ASSERT_NO_FATAL_FAILURE(DamageAMissingRow(LastEqual));
     for (const bool Backwards : {false, true}) {
         SCOPED_TRACE(Backwards);
         TDCRowModel M;
@@ -445,11 +456,68 @@ TEST_F(DCRowModelLarge, ADamagedRecordOfAnotherClassKeepsTheEqualViewsLastRowRea
         qint64 RecNo = -1;
         for (int R = 0; R < M.rowCount(); ++R)
             M.BindRow(Backwards ? M.rowCount() - 1 - R : R, Rec, &RecNo);
+        // One turn of the event loop counts a step of the file, not all of it: the grid answers between turns.
         QCoreApplication::processEvents();
+        ASSERT_EQ(M.rowCount(), Result.Identical);
+        ASSERT_TRUE(M.BindRow(0, Rec, &RecNo));
+        RunCount(M, int(Result.Identical));
         ASSERT_EQ(M.rowCount(), Result.Identical + 1);
         ASSERT_TRUE(M.BindRow(M.rowCount() - 1, Rec, &RecNo));
         EXPECT_EQ(RecNo, LastEqual);
         EXPECT_EQ(Rec.Status, 0);
+    }
+}
+
+// What the grid does while the count runs: another view, the same view again, a filter set and cleared. The count
+// it cut short changes no view, and the Equal view still grows by the damaged row once, its last row reachable.
+TEST_F(DCRowModelLarge, ACountCutShortByANewViewOrAFilterChangesNoViewAndRunsAgain) {
+    qint64 LastEqual = -1;
+    ASSERT_NO_FATAL_FAILURE(DamageAMissingRow(LastEqual));
+    const int Identical = int(Result.Identical);
+    const int All = int(TDCRowModel::TotalRowsWithFilt(Files.Header, csAll));
+    const struct {
+        const char* Name;
+        std::function<void(TDCRowModel&)> Between;
+        // The view's rows once the events have run.
+        TCalcStyle Style;
+        int Rows;
+    } Cases[] = {
+        {"another view", [](TDCRowModel& M) { M.SetView(vmStandard, csAll); }, csAll, All},
+        {"the same view", [](TDCRowModel& M) { M.SetView(vmStandard, csEqual); }, csEqual, Identical},
+        {"a filter",
+         [](TDCRowModel& M) {
+             M.SetFilter(QStringLiteral("^"), false);
+             QCoreApplication::processEvents();
+             M.SetFilter(QString(), false);
+         },
+         csEqual, Identical},
+    };
+    for (const auto& C : Cases) {
+        SCOPED_TRACE(C.Name);
+        TDCRowModel M;
+        M.Table = &Table;
+        M.Result = &Result;
+        ASSERT_TRUE(M.Open(Path, 0));
+        M.SetView(vmStandard, csEqual);
+        TIndexData Rec;
+        qint64 RecNo = -1;
+        for (int R = 0; R < M.rowCount(); ++R)
+            M.BindRow(R, Rec, &RecNo);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(M.rowCount(), Identical) << "the count is still running";
+        C.Between(M);
+        for (int Turn = 0; Turn < 100; ++Turn)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(M.rowCount(), C.Rows);
+        if (C.Style != csEqual) M.SetView(vmStandard, csEqual);
+        for (int R = 0; R < M.rowCount(); ++R)
+            M.BindRow(R, Rec, &RecNo);
+        RunCount(M, Identical);
+        for (int Turn = 0; Turn < 100; ++Turn)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(M.rowCount(), Identical + 1);
+        ASSERT_TRUE(M.BindRow(M.rowCount() - 1, Rec, &RecNo));
+        EXPECT_EQ(RecNo, LastEqual);
     }
 }
 
